@@ -1,0 +1,36 @@
+#include "platform/PLError.h"
+
+PLError::PLError(QString domain, qint64 code, QVariantMap userInfo)
+    : m_domain(std::move(domain))
+    , m_code(code)
+    , m_userInfo(std::move(userInfo))
+{
+}
+
+PLError PLError::plenko(qint64 code, const QString& description, const QString& failureReason)
+{
+    QVariantMap info;
+    if (!description.isEmpty())
+        info.insert(PLLocalizedDescriptionKey, description);
+    if (!failureReason.isEmpty())
+        info.insert(PLLocalizedFailureReasonErrorKey, failureReason);
+    return PLError(PlenkoErrorDomain, code, info);
+}
+
+QString PLError::localizedDescription() const
+{
+    const QString text = m_userInfo.value(PLLocalizedDescriptionKey).toString();
+    if (!text.isEmpty())
+        return text;
+    return QStringLiteral("The operation couldn't be completed. (%1 error %2.)").arg(m_domain).arg(m_code);
+}
+
+QString PLError::localizedFailureReason() const
+{
+    return m_userInfo.value(PLLocalizedFailureReasonErrorKey).toString();
+}
+
+bool PLError::operator==(const PLError& other) const
+{
+    return m_domain == other.m_domain && m_code == other.m_code && m_userInfo == other.m_userInfo;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+/// The error domain of every failure the program reports itself.
+inline const QString PlenkoErrorDomain = QStringLiteral("PlenkoErrorDomain");
+
+/// Keys of a PLError's user info.
+inline const QString PLLocalizedDescriptionKey = QStringLiteral("NSLocalizedDescription");
+inline const QString PLLocalizedFailureReasonErrorKey = QStringLiteral("NSLocalizedFailureReason");
+inline const QString PLUnderlyingErrorKey = QStringLiteral("NSUnderlyingError");
+inline const QString PLFilePathErrorKey = QStringLiteral("NSFilePath");
+
+/// A failure: a domain, a code within it and a user info map that carries the texts shown to the user.
+class PLError
+{
+public:
+    PLError() = default;
+    PLError(QString domain, qint64 code, QVariantMap userInfo = {});
+
+    /// An error of the program's own domain with a description.
+    static PLError plenko(qint64 code, const QString& description, const QString& failureReason = {});
+
+    const QString& domain() const { return m_domain; }
+    qint64 code() const { return m_code; }
+    const QVariantMap& userInfo() const { return m_userInfo; }
+
+    /// True for a default-constructed error, which stands for "no error".
+    bool isNull() const { return m_domain.isEmpty(); }
+
+    QString localizedDescription() const;
+    QString localizedFailureReason() const;
+
+    bool operator==(const PLError& other) const;
+
+private:
+    QString m_domain;
+    qint64 m_code = 0;
+    QVariantMap m_userInfo;
+};
+
+/// Stores an error into an optional out-parameter, as the readers report failures.
+inline void setError(PLError* out, const PLError& error)
+{
+    if (out)
+        *out = error;
+}

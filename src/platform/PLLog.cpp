@@ -1,0 +1,3 @@
+#include "platform/PLLog.h"
+
+Q_LOGGING_CATEGORY(plLog, "plenko")

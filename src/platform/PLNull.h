@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QMetaType>
+#include <QVariant>
+
+/// The null object that collections hold where a value is missing but a slot must stay (NSNull).
+/// Distinct from an invalid QVariant, which stands for nil.
+struct PLNull
+{
+    bool operator==(const PLNull&) const { return true; }
+    bool operator!=(const PLNull&) const { return false; }
+
+    /// A QVariant holding the null object.
+    static QVariant variant() { return QVariant::fromValue(PLNull{}); }
+    static bool isNull(const QVariant& value) { return value.metaType() == QMetaType::fromType<PLNull>(); }
+};
+
+Q_DECLARE_METATYPE(PLNull)
