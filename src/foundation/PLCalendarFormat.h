@@ -1,0 +1,32 @@
+#pragma once
+
+#include "foundation/PLDateTime.h"
+
+#include <QString>
+
+class PLLocaleDictionary;
+
+// Calendar formats: literal characters and %-specifiers. The letters are the program's own: %M is the
+// month and %m the minute. %Y %y %M %d %e %j %H %I %m %S %F %p %a %A %b %B %w %x %X %c %r %R %%, and
+// %1H %1I %1m %1S for numbers without a leading zero.
+
+/// The text of t in a calendar format. A null dictionary means the shared one, a null format its short
+/// date format. PLNoDate and INT64_MAX give the empty text.
+QString stringFromDateTime(
+    PLDateTime t, const QString& format = QString(), const PLLocaleDictionary* dictionary = nullptr);
+
+/// Reads a date and time written in a calendar format; PLNoDate when the text is empty, a field is out of
+/// range, a month name does not match or the format holds a specifier the reader does not accept.
+/// A null dictionary means the shared one, a null format its short date format.
+PLDateTime dateTimeFromString(
+    const QString& text, const QString& format = QString(), const PLLocaleDictionary* dictionary = nullptr);
+
+/// Reads a clock time ("08:30:00") and answers its minute of the day, -1 for an empty text. A null format
+/// means "%H:%m:%S". The value is not range checked: "25:99" answers 1599, so callers that index by minute
+/// clamp it to 0..1440. Throws std::invalid_argument for a specifier other than H, I, m, S, p and %.
+int64_t strictDateTimeFromString(
+    const QString& text, const QString& format = QString(), const PLLocaleDictionary* dictionary = nullptr);
+
+/// A system date-formatter pattern ("dd.MM.yyyy", "h:mm a") as a calendar format ("%d.%M.%Y", "%1I:%m %p").
+/// Quoted text and other characters stay literal; letters without a calendar-format counterpart are dropped.
+QString calendarFormatFromDatePattern(const QString& pattern);

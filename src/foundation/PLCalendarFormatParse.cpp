@@ -1,0 +1,362 @@
+#include "foundation/PLCalendarFormat.h"
+#include "foundation/PLLocaleDictionary.h"
+#include "platform/PLLog.h"
+
+#include <stdexcept>
+
+namespace {
+
+// Reads the text against a format one field at a time; the position only moves forward.
+class TextCursor
+{
+public:
+    explicit TextCursor(const QString& text)
+        : m_text(text)
+    { }
+
+    bool atEnd() const { return m_position >= m_text.size(); }
+    QChar current() const { return atEnd() ? QChar() : m_text[m_position]; }
+    void advance(qsizetype count = 1) { m_position = std::min(m_position + count, m_text.size()); }
+    QStringView rest() const { return QStringView(m_text).mid(m_position); }
+
+    /// Up to maxDigits decimal digits, after at most one white-space character; 0 when there is none.
+    int64_t readNumber(int maxDigits)
+    {
+        if (!atEnd() && current().isSpace())
+            advance();
+        int64_t value = 0;
+        for (int i = 0; i < maxDigits && !atEnd(); ++i) {
+            const int digit = current().digitValue();
+            if (digit < 0)
+                break;
+            value = value * 10 + digit;
+            advance();
+        }
+        return value;
+    }
+
+    void skipWhitespace(bool alsoCommas)
+    {
+        while (!atEnd() && (current().isSpace() || (alsoCommas && current() == u',')))
+            advance();
+    }
+
+    /// The run of letters at the position, consumed.
+    QStringView readLetters()
+    {
+        const qsizetype start = m_position;
+        while (!atEnd() && current().isLetter())
+            advance();
+        return QStringView(m_text).mid(start, m_position - start);
+    }
+
+    /// The run up to the next white space, consumed.
+    QStringView readWord()
+    {
+        const qsizetype start = m_position;
+        while (!atEnd() && !current().isSpace())
+            advance();
+        return QStringView(m_text).mid(start, m_position - start);
+    }
+
+    /// Consumes designation when the text continues with it, ignoring case.
+    bool consumePrefix(const QString& designation)
+    {
+        if (designation.isEmpty() || !rest().startsWith(designation, Qt::CaseInsensitive))
+            return false;
+        advance(designation.size());
+        return true;
+    }
+
+    /// Index of the longest of names the text continues with (ignoring case), consumed; otherwise -1 and
+    /// the run of letters at the position is consumed.
+    qsizetype readName(const QStringList& names)
+    {
+        qsizetype best = -1;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString& name = names.at(i);
+            if (!name.isEmpty() && rest().startsWith(name, Qt::CaseInsensitive)
+                && (best < 0 || name.size() > names.at(best).size()))
+                best = i;
+        }
+        if (best >= 0)
+            advance(names.at(best).size());
+        else
+            readLetters();
+        return best;
+    }
+
+    void expectLiteral(QChar expected, const QString& format)
+    {
+        if (current() != expected) {
+            qCDebug(plLog, "Expected literal '%s' but got '%s' parsing'%s' using '%s'", qPrintable(QString(expected)),
+                qPrintable(QString(current())), qPrintable(m_text), qPrintable(format));
+        }
+        advance();
+    }
+
+private:
+    const QString& m_text;
+    qsizetype m_position = 0;
+};
+
+// Replaces %x %X %c %r %R by the formats they stand for until none is left; a replacement may bring
+// others (%c brings %X and %x). Bounded, so that a format that names itself cannot loop.
+QString resolveComposedSpecifiers(QString format, const PLLocaleDictionary& dictionary)
+{
+    const QString date = dictionary.shortDateCalendarFormat().isEmpty() ? QStringLiteral("%y-%M-%d")
+                                                                        : dictionary.shortDateCalendarFormat();
+    const QString time
+        = dictionary.timeCalendarFormat().isEmpty() ? QStringLiteral("%H-%m-%S") : dictionary.timeCalendarFormat();
+    for (int round = 0; round < 8; ++round) {
+        QString resolved;
+        bool replaced = false;
+        for (qsizetype i = 0; i < format.size(); ++i) {
+            if (format[i] != u'%' || i + 1 >= format.size()) {
+                resolved.append(format[i]);
+                continue;
+            }
+            const QChar letter = format[++i];
+            switch (letter.unicode()) {
+            case 'x':
+                resolved.append(date);
+                break;
+            case 'X':
+                resolved.append(time);
+                break;
+            case 'c':
+                resolved.append(QLatin1String("%X %x"));
+                break;
+            case 'r':
+                resolved.append(QLatin1String("%I:%m:%S %p"));
+                break;
+            case 'R':
+                resolved.append(QLatin1String("%H:%m"));
+                break;
+            default:
+                resolved.append(u'%');
+                resolved.append(letter);
+                continue;
+            }
+            replaced = true;
+        }
+        format = std::move(resolved);
+        if (!replaced)
+            break;
+    }
+    return format;
+}
+
+// Hour of a 12-hour text: 12 AM is midnight, 12 PM noon, any other hour + 12 after noon.
+int64_t twentyFourHour(int64_t hour, bool pm)
+{
+    if (hour == 12)
+        return pm ? 12 : 0;
+    return pm ? hour + 12 : hour;
+}
+
+struct ParsedFields
+{
+    int64_t year = 1;
+    int64_t month = 1;
+    int64_t day = 1;
+    int64_t dayOfYear = 0;
+    int64_t hour = 0;
+    int64_t minute = 0;
+    bool twelveHour = false;
+    bool pm = false;
+    bool dayOfYearRead = false;
+};
+
+// Reads one specifier; false for a specifier the reader does not accept.
+bool readSpecifier(QChar specifier, TextCursor& cursor, ParsedFields& fields, const PLLocaleDictionary& dictionary)
+{
+    switch (specifier.unicode()) {
+    case 'Y':
+        fields.year = cursor.readNumber(4);
+        return true;
+    case 'y': {
+        const int64_t value = cursor.readNumber(2);
+        fields.year = value >= 70 ? 1900 + value : 2000 + value;
+        return true;
+    }
+    case 'M':
+        fields.month = cursor.readNumber(2);
+        return true;
+    case 'd':
+    case 'e':
+        fields.day = cursor.readNumber(2);
+        return true;
+    case 'j':
+        fields.dayOfYear = cursor.readNumber(3);
+        fields.dayOfYearRead = true;
+        return true;
+    case 'H':
+        fields.hour = cursor.readNumber(2);
+        return true;
+    case 'I':
+        fields.hour = cursor.readNumber(2);
+        fields.twelveHour = true;
+        return true;
+    case 'm':
+        fields.minute = cursor.readNumber(2);
+        return true;
+    case 'S':
+        cursor.readNumber(2);
+        return true;
+    case 'F':
+        cursor.readNumber(3);
+        return true;
+    case 'p':
+        if (cursor.consumePrefix(dictionary.pmDesignation()))
+            fields.pm = true;
+        else if (!cursor.consumePrefix(dictionary.amDesignation()))
+            fields.pm = cursor.readWord().compare(dictionary.pmDesignation(), Qt::CaseInsensitive) == 0
+                && !dictionary.pmDesignation().isEmpty();
+        return true;
+    case 'a':
+        cursor.readName(dictionary.shortWeekDayNameArray());
+        return true;
+    case 'A':
+        cursor.readName(dictionary.weekDayNameArray());
+        return true;
+    case 'b':
+    case 'B': {
+        const qsizetype index
+            = cursor.readName(specifier == u'b' ? dictionary.shortMonthNameArray() : dictionary.monthNameArray());
+        fields.month = index >= 0 ? index + 1 : 0;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+PLDateTime composeParsedDate(ParsedFields fields)
+{
+    if (fields.twelveHour) {
+        if (fields.hour > 12)
+            return PLNoDate;
+        fields.hour = twentyFourHour(fields.hour, fields.pm);
+    }
+    if (fields.year < 1 || fields.year > 5000 || fields.hour < 0 || fields.hour > 23 || fields.minute < 0
+        || fields.minute > 59)
+        return PLNoDate;
+    const int64_t time = 60 * fields.hour + fields.minute;
+    if (fields.dayOfYearRead) {
+        // A day of the year places the date by itself.
+        const int64_t yearStart = dateTimeFromYearMonthDay(fields.year, 1, 1);
+        if (fields.dayOfYear < 1 || fields.dayOfYear > daysInYearOfDateTime(yearStart))
+            return PLNoDate;
+        return yearStart + (fields.dayOfYear - 1) * PLMinutesPerDay + time;
+    }
+    if (fields.month < 1 || fields.month > 12 || fields.day < 1
+        || fields.day > daysInMonthOfDateTime(dateTimeFromYearMonthDay(fields.year, fields.month, 1)))
+        return PLNoDate;
+    return dateTimeFromYearMonthDay(fields.year, fields.month, fields.day) + time;
+}
+
+} // namespace
+
+PLDateTime dateTimeFromString(const QString& text, const QString& format, const PLLocaleDictionary* dictionary)
+{
+    if (text.isEmpty())
+        return PLNoDate;
+    std::shared_ptr<const PLLocaleDictionary> shared;
+    if (!dictionary) {
+        shared = sharedLocaleDictionary();
+        dictionary = shared.get();
+    }
+    const QString resolved
+        = resolveComposedSpecifiers(format.isNull() ? dictionary->shortDateCalendarFormat() : format, *dictionary);
+
+    ParsedFields fields;
+    TextCursor cursor(text);
+    for (qsizetype i = 0; i < resolved.size(); ++i) {
+        const QChar c = resolved[i];
+        if (c == u'%') {
+            if (++i >= resolved.size())
+                break;
+            // %1H and the like read as %H: a field reads one digit or two either way.
+            if (resolved[i] == u'1' && i + 1 < resolved.size() && resolved[i + 1] != u'%')
+                ++i;
+            if (resolved[i] == u'%')
+                cursor.expectLiteral(u'%', resolved);
+            else if (!readSpecifier(resolved[i], cursor, fields, *dictionary))
+                return PLNoDate;
+        } else if (c.isSpace()) {
+            cursor.skipWhitespace(true);
+        } else {
+            cursor.expectLiteral(c, resolved);
+        }
+    }
+    return composeParsedDate(fields);
+}
+
+int64_t strictDateTimeFromString(const QString& text, const QString& format, const PLLocaleDictionary* dictionary)
+{
+    if (text.isEmpty())
+        return -1;
+    const QString effectiveFormat = format.isNull() ? QStringLiteral("%H:%m:%S") : format;
+    if (effectiveFormat.isEmpty())
+        return 0;
+    std::shared_ptr<const PLLocaleDictionary> shared;
+    if (!dictionary) {
+        shared = sharedLocaleDictionary();
+        dictionary = shared.get();
+    }
+
+    int64_t hours = 0;
+    int64_t minutes = 0;
+    bool twelveHour = false;
+    bool pm = false;
+    TextCursor cursor(text);
+    for (qsizetype i = 0; i < effectiveFormat.size(); ++i) {
+        const QChar c = effectiveFormat[i];
+        if (c.isSpace()) {
+            cursor.skipWhitespace(false);
+            continue;
+        }
+        if (c != u'%') {
+            cursor.expectLiteral(c, effectiveFormat);
+            continue;
+        }
+        if (++i >= effectiveFormat.size())
+            break;
+        if (effectiveFormat[i] == u'1' && i + 1 < effectiveFormat.size() && effectiveFormat[i + 1] != u'%')
+            ++i;
+        const QChar specifier = effectiveFormat[i];
+        switch (specifier.unicode()) {
+        case 'H':
+            hours = cursor.readNumber(2);
+            break;
+        case 'I':
+            hours = cursor.readNumber(2);
+            twelveHour = true;
+            break;
+        case 'm':
+            minutes = cursor.readNumber(2);
+            break;
+        case 'S':
+            cursor.readNumber(2);
+            break;
+        case 'p':
+            if (cursor.consumePrefix(dictionary->pmDesignation()))
+                pm = true;
+            else if (!cursor.consumePrefix(dictionary->amDesignation()))
+                cursor.advance(2);
+            break;
+        case '%':
+            cursor.expectLiteral(u'%', effectiveFormat);
+            break;
+        default:
+            throw std::invalid_argument(
+                QStringLiteral("Invalid NSCalendar date, specifier %1 not recognized in format %2")
+                    .arg(specifier)
+                    .arg(effectiveFormat)
+                    .toStdString());
+        }
+    }
+    // No range check: callers that index by minute clamp the value themselves.
+    return minutes + 60 * (twelveHour ? twentyFourHour(hours, pm) : hours);
+}
