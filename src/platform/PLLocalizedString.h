@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+/// The text of key in the named string table (resources/strings/<table>.json); the key itself when the
+/// table or the key is missing. Safe to call from any thread.
+QString PLLocalizedString(const QString& table, const QString& key);
+
+/// As PLLocalizedString, but answers defaultValue for a missing key when defaultValue is not empty.
+QString PLLocalizedStringWithDefault(const QString& table, const QString& key, const QString& defaultValue);

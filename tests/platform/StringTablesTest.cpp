@@ -1,0 +1,89 @@
+#include "platform/PLLocalizedString.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+TEST(StringTables, ConcurrentFirstLookupsAgree)
+{
+    // Documents are read on worker threads, which may be the first to touch a table.
+    std::vector<QString> results(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < results.size(); ++i) {
+        threads.emplace_back([&results, i] {
+            for (int n = 0; n < 200; ++n)
+                results[i] = PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("ValueNotNumber"));
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (const QString& result : results)
+        EXPECT_EQ(result, results.front());
+    EXPECT_NE(results.front(), QStringLiteral("ValueNotNumber"));
+}
+
+TEST(StringTables, LooksUpKeysAndAnswersTheKeyWhenMissing)
+{
+    const QString corrupt = QStringLiteral("File is corrupt or of the wrong format.");
+    EXPECT_EQ(PLLocalizedString(QStringLiteral("PLErrorStrings"), corrupt), corrupt);
+    EXPECT_EQ(PLLocalizedString(QStringLiteral("LocalizableStrings"), corrupt), corrupt);
+
+    const QString notEmpty = PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("ValueNotEmpty"));
+    EXPECT_FALSE(notEmpty.isEmpty());
+    EXPECT_NE(notEmpty, QStringLiteral("ValueNotEmpty"));
+    EXPECT_EQ(PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLShortFinishToStart")),
+        QStringLiteral("FS"));
+
+    EXPECT_EQ(
+        PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("NoSuchKey")), QStringLiteral("NoSuchKey"));
+    EXPECT_EQ(PLLocalizedString(QStringLiteral("NoSuchTable"), QStringLiteral("ValueNotEmpty")),
+        QStringLiteral("ValueNotEmpty"));
+    EXPECT_EQ(PLLocalizedStringWithDefault(
+                  QStringLiteral("PLErrorStrings"), QStringLiteral("NoSuchKey"), QStringLiteral("fallback")),
+        QStringLiteral("fallback"));
+    EXPECT_EQ(PLLocalizedStringWithDefault(QStringLiteral("PLErrorStrings"), QStringLiteral("NoSuchKey"), QString()),
+        QStringLiteral("NoSuchKey"));
+}
+
+// Every compiled-in table must parse, hold only non-empty texts, and use the placeholders that
+// QString::arg fills (a "%@" or "%d" copied from elsewhere would show up verbatim in the interface).
+TEST(StringTables, EveryTableIsWellFormed)
+{
+    const QStringList files = QDir(QStringLiteral(":/strings")).entryList({ QStringLiteral("*.json") });
+    ASSERT_TRUE(files.contains(QStringLiteral("PLErrorStrings.json")));
+    ASSERT_TRUE(files.contains(QStringLiteral("LocalizableStrings.json")));
+    const QRegularExpression foreignPlaceholder(QStringLiteral("%(@|l?[dilu]|s)"));
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(QStringLiteral(":/strings/") + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+        ASSERT_TRUE(document.isObject());
+        const QJsonObject table = document.object();
+        for (auto it = table.begin(); it != table.end(); ++it) {
+            SCOPED_TRACE(it.key().toStdString());
+            ASSERT_TRUE(it.value().isString());
+            EXPECT_FALSE(it.value().toString().isEmpty());
+            EXPECT_FALSE(foreignPlaceholder.match(it.value().toString()).hasMatch());
+        }
+    }
+}
+
+TEST(StringTables, FormatsFillWithArg)
+{
+    const QString title = PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLLinkCreateErrorTitle"));
+    const QString filled = title.arg(3).arg(7);
+    EXPECT_TRUE(filled.contains(QLatin1Char('3')) && filled.contains(QLatin1Char('7'))) << filled.toStdString();
+    const QString deleteTitle
+        = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLResourceDeleteWarningTitle"));
+    EXPECT_TRUE(deleteTitle.arg(QStringLiteral("(3) \"Anna\"")).contains(QStringLiteral("\"Anna\"")));
+}
