@@ -131,9 +131,10 @@ QStringList qtMonthNames(const QLocale& locale, QLocale::FormatType type)
     return names;
 }
 
+// Masks from the string tables mark the separator with %1; the built-in patterns use %@.
 QString withSeparators(QString format, const QString& separator)
 {
-    return format.replace(QStringLiteral("%@"), separator);
+    return format.replace(QStringLiteral("%@"), separator).replace(QStringLiteral("%1"), separator);
 }
 
 void fillNames(PLLocaleDictionary& dictionary, const QLocale& locale)

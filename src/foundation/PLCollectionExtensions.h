@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/PLIndexSet.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+namespace PLCollectionDetail {
+template <typename P> const void* address(const P& element)
+{
+    if constexpr (requires { element.get(); })
+        return element.get();
+    else
+        return element;
+}
+} // namespace PLCollectionDetail
+
+/// True when the list holds this very object (plain or shared pointers).
+template <typename P, typename T> bool containsObjectIdenticalTo(const QList<P>& list, const T* object)
+{
+    return std::any_of(list.begin(), list.end(), [object](const P& element) {
+        return PLCollectionDetail::address(element) == static_cast<const void*>(object);
+    });
+}
+
+/// True when an element's uid() equals the value.
+template <typename P> bool containsObjectWithUID(const QList<P>& list, std::uint64_t uid)
+{
+    return std::any_of(
+        list.begin(), list.end(), [uid](const P& element) { return element && std::uint64_t(element->uid()) == uid; });
+}
+
+/// Calls the member function with the (scalar) arguments on every element, from the last to the first.
+template <typename P, typename R, typename Class, typename... Params, typename... Args>
+void makeObjectsPerformSelector(const QList<P>& list, R (Class::*selector)(Params...), Args&&... args)
+{
+    for (qsizetype i = list.size(); i > 0; --i)
+        ((*list.at(i - 1)).*selector)(args...);
+}
+
+/// A copy in which nested lists and maps are copied too, all the way down; other values are shared.
+QVariantList deepCopy(const QVariantList& list);
+QVariantMap deepCopy(const QVariantMap& map);
+QVariant deepCopy(const QVariant& value);
+
+/// The first key (in key order) whose value equals the object, or a null string when none does.
+QString containsObject(const QVariantMap& map, const QVariant& object);
+
+/// Removes the element at from and inserts it at to, counted in the list after the removal.
+template <typename T> void moveObjectAtIndex(QList<T>& list, qsizetype from, qsizetype toIndex)
+{
+    if (from < 0 || from >= list.size() || toIndex < 0 || toIndex >= list.size())
+        throw std::out_of_range("in moveObjectAtIndex:toIndex:, index is out of range");
+    T object = list.takeAt(from);
+    list.insert(toIndex, std::move(object));
+}
+
+/// Removes the elements at the indexes and inserts them as one block, in their old order, at toIndex
+/// less the number of moved indexes below it.
+template <typename T> void moveObjectsAtIndexes(QList<T>& list, QList<qsizetype> indexes, qsizetype toIndex)
+{
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    if (indexes.isEmpty())
+        return;
+    if (indexes.first() < 0 || indexes.last() >= list.size() || toIndex < 0 || toIndex > list.size())
+        throw std::out_of_range("in moveObjectsAtIndexes:toIndex:, index is out of range");
+    QList<T> moved;
+    moved.reserve(indexes.size());
+    for (qsizetype index : indexes)
+        moved.append(list.at(index));
+    qsizetype below = 0;
+    for (qsizetype i = indexes.size(); i > 0; --i) {
+        if (indexes.at(i - 1) < toIndex)
+            ++below;
+        list.removeAt(indexes.at(i - 1));
+    }
+    const qsizetype at = std::min(toIndex - below, list.size());
+    for (qsizetype i = 0; i < moved.size(); ++i)
+        list.insert(at + i, moved.at(i));
+}
+
+template <typename T> void moveObjectsAtIndexes(QList<T>& list, const PLIndexSet& indexes, qsizetype toIndex)
+{
+    QList<qsizetype> positions;
+    for (const uint64_t index : indexes.indexes()) {
+        if (index >= uint64_t(list.size()))
+            throw std::out_of_range("in moveObjectsAtIndexes:toIndex:, index is out of range");
+        positions.append(qsizetype(index));
+    }
+    moveObjectsAtIndexes(list, positions, toIndex);
+}
+
+/// True when both are nil, false when only one is, else the first one's equality with the second.
+bool areObjectsEqual(const QVariant& object, const QVariant& other);

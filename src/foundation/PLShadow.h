@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+#include <QMetaType>
+#include <QSizeF>
+#include <QTextFormat>
+
+/// A text or drawing shadow: offset, blur radius and colour.
+struct PLShadow
+{
+    /// Offset of the shadow; a positive height moves it up in y-up drawing.
+    QSizeF offset;
+    qreal blurRadius = 0;
+    QColor color;
+
+    bool operator==(const PLShadow&) const = default;
+};
+
+Q_DECLARE_METATYPE(PLShadow)
+
+/// The property of a text character format that holds a PLShadow.
+inline constexpr int PLShadowTextProperty = QTextFormat::UserProperty + 0x5348;

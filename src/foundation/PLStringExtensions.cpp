@@ -1,0 +1,232 @@
+#include "foundation/PLStringExtensions.h"
+
+#include "foundation/PLDataExtensions.h"
+#include "platform/PLCharacterSet.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qsizetype maximumCSVFields = 201;
+
+bool isLineWhitespace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+bool isNewline(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+QChar qualifierCharacter(const QString& qualifier)
+{
+    return qualifier.isEmpty() ? QChar(u'"') : qualifier.at(0);
+}
+
+} // namespace
+
+QString stringWithCharacter(uint32_t character)
+{
+    if (character > 0xFFFF)
+        return QStringLiteral("");
+    return QString(QChar(char16_t(character)));
+}
+
+QString stringWithCString(const char* cString, QStringConverter::Encoding usingEncoding)
+{
+    if (!cString)
+        return {};
+    QStringDecoder decoder(usingEncoding, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(QByteArrayView(cString));
+    if (decoder.hasError())
+        return {};
+    if (text.isNull())
+        text = QStringLiteral("");
+    return text;
+}
+
+bool isNullOrEmpty(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), isLineWhitespace);
+}
+
+bool isNullOrEmpty(const QVariant& object)
+{
+    // The null object, like any value that is not a string, counts as empty.
+    if (!object.isValid() || object.metaType().id() != QMetaType::QString)
+        return true;
+    return isNullOrEmpty(object.toString());
+}
+
+bool stringIsEqualToString(const QString& a, const QString& b, bool caseInsensite)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    return a.compare(b, caseInsensite ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+}
+
+bool isEmpty(const QString& text)
+{
+    return isNullOrEmpty(text);
+}
+
+QString stringByRemovingSurroundingWhitespace(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && isLineWhitespace(text.at(first)))
+        ++first;
+    while (last > first && isLineWhitespace(text.at(last - 1)))
+        --last;
+    return text.mid(first, last - first);
+}
+
+QString stringByRemovingWhitespace(const QString& text)
+{
+    QString result = text;
+    result.remove(u' ');
+    return result;
+}
+
+QString stringByReplacing(const QString& text, const QString& target, const QString& with)
+{
+    if (target.isEmpty())
+        return text;
+    QString result = text;
+    return result.replace(target, with);
+}
+
+bool isValidEmail(const QString& text)
+{
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("^.+@([A-Za-z0-9-]+\\.)+[A-Za-z]{2}[A-Za-z]*$")));
+    return pattern.match(text).hasMatch();
+}
+
+QString stringByQuotingAndEscaping(const QString& text, const QString& delimiter, const QString& qualifier)
+{
+    if (!qualifier.isNull()) {
+        QString escaped = text;
+        if (!qualifier.isEmpty())
+            escaped.replace(qualifier, qualifier + qualifier);
+        return qualifier + escaped + qualifier;
+    }
+    if (!text.contains(delimiter) && !text.contains(u'\n'))
+        return text;
+    QString escaped = text;
+    escaped.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + escaped + u'"';
+}
+
+QString getNextCSVLine(const QString& text, qsizetype& scanPos, const QString& textQualifier)
+{
+    const QChar qualifier = qualifierCharacter(textQualifier);
+    const qsizetype length = text.size();
+    qsizetype i = std::clamp<qsizetype>(scanPos, 0, length);
+    bool quoted = false;
+    QString line;
+    while (i < length) {
+        const QChar c = text.at(i);
+        if (c == qualifier) {
+            if (i + 1 < length && text.at(i + 1) == qualifier) {
+                line += qualifier;
+                i += 2;
+            } else {
+                quoted = !quoted;
+                ++i;
+            }
+            continue;
+        }
+        if (!quoted && isNewline(c)) {
+            ++i;
+            // CR LF, and likewise two line feeds, end one line.
+            if (i < length - 1 && isNewline(text.at(i)))
+                ++i;
+            break;
+        }
+        line += c;
+        ++i;
+    }
+    scanPos = i;
+    if (line.isEmpty() && i >= length)
+        return {};
+    if (line.isNull())
+        line = QStringLiteral("");
+    return line;
+}
+
+QString parseCSVField(const QString& line, qsizetype& position, const QString& delimiter, const QString& qualifier)
+{
+    const qsizetype length = line.size();
+    const qsizetype start = position < 0 ? 0 : position + std::max<qsizetype>(1, delimiter.size());
+    const QChar q = qualifierCharacter(qualifier);
+    if (start >= length) {
+        position = length;
+        return QStringLiteral("");
+    }
+    if (line.at(start) == q) {
+        const QString qualifierText = qualifier.isEmpty() ? QString(q) : qualifier;
+        if (start == length - 1) {
+            position = length;
+            return qualifierText;
+        }
+        qsizetype i = start + 1;
+        while (i < length) {
+            if (line.at(i) == q) {
+                if (i + 1 < length && line.at(i + 1) == q) {
+                    i += 2;
+                    continue;
+                }
+                break;
+            }
+            ++i;
+        }
+        QString field = line.mid(start + 1, i - start - 1);
+        field.replace(qualifierText + qualifierText, qualifierText);
+        position = std::min(i + 1, length);
+        return field;
+    }
+    const qsizetype next = delimiter.isEmpty() ? -1 : line.indexOf(delimiter, start);
+    position = next < 0 ? length : next;
+    return line.mid(start, position - start);
+}
+
+QStringList extractComponents(const QString& line, const QString& delimiter, const QString& textQualifier)
+{
+    QStringList fields;
+    qsizetype position = -1;
+    while (position < line.size() && fields.size() < maximumCSVFields)
+        fields.append(parseCSVField(line, position, delimiter, textQualifier));
+    return fields;
+}
+
+QString sha256Digest(const QString& text)
+{
+    if (isNullOrEmpty(text))
+        return text;
+    // The digested byte count is the UTF-16 length, never more than the UTF-8 length.
+    return sha256Digest(text.toUtf8().left(text.size()));
+}
+
+void removeCharactesInSet(QString& text, const PLCharacterSet& set)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, text.at(i + 1));
+            if (!set.longCharacterIsMember(code))
+                result.append(c).append(text.at(i + 1));
+            ++i;
+        } else if (!set.characterIsMember(c)) {
+            result.append(c);
+        }
+    }
+    text = result;
+}
