@@ -1,0 +1,409 @@
+#pragma once
+
+#include "foundation/PLCalendarWeekday.h"
+#include "foundation/PLDateTime.h"
+#include "platform/PLCoding.h"
+#include "platform/PLXMLDocumentReader.h"
+
+#include <QList>
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class PLCalendar;
+class PLCalendarException;
+class PLCalendarWorkWeek;
+class PLProject;
+class PLResource;
+
+/// Stored names (string-table keys) of the three standard calendars. "Standart" is the stored spelling.
+inline const QString PLStandartCalendarName = QStringLiteral("PLStandartCalendarName");
+inline const QString PL24HoursCalendarName = QStringLiteral("PL24HoursCalendarName");
+inline const QString PLNightShiftCalendarName = QStringLiteral("PLNightShiftCalendarName");
+
+/// Most dated days one calendar generates; a file could otherwise ask for millions of them.
+inline constexpr int64_t PLCalendarMaxDatedDays = 100000;
+
+/// What a calendar asks of the project that owns it. The project implements it; a calendar without
+/// one (in tests, or before it is added to a project) falls back to the defaults below.
+class PLCalendarProjectServices
+{
+public:
+    virtual ~PLCalendarProjectServices() = default;
+    /// The project behind these services.
+    virtual PLProject* calendarProject() { return nullptr; }
+    /// Hands out the next calendar UID.
+    virtual int64_t newCalendarUID() { return 0; }
+    /// First weekday of the project's weeks, 0 = Sunday.
+    virtual uint32_t weekStartDay() const { return 0; }
+    /// The calendars of the project's resources (the candidates for a base calendar's children).
+    virtual QList<std::shared_ptr<PLCalendar>> resourceCalendars() const { return {}; }
+    /// Position of a calendar in the project's calendar list, -1 when it is not there.
+    virtual int64_t indexOfCalendar(const PLCalendar* calendar) const
+    {
+        (void)calendar;
+        return -1;
+    }
+};
+
+/// A working-time calendar. A base calendar holds seven weekday patterns (index 0 = Monday), seven
+/// defaults, work weeks and exception definitions; a derived calendar takes everything from its base
+/// and overrides single patterns, work weeks and exceptions. Work weeks and definitions are expanded
+/// into an ascending list of dated days; the pattern in force on a date is the dated day of that date,
+/// else the weekday pattern.
+///
+/// The day lookup keeps a one-entry cache, so even read-only questions change the calendar: a calendar
+/// must not be shared between threads without a lock.
+class PLCalendar : public std::enable_shared_from_this<PLCalendar>, public PLCoding
+{
+public:
+    using WeekdayList = QList<std::shared_ptr<PLCalendarWeekday>>;
+    using WorkWeekList = QList<std::shared_ptr<PLCalendarWorkWeek>>;
+    using ExceptionList = QList<std::shared_ptr<PLCalendarException>>;
+
+    /// Use the create functions; the constructor leaves an empty calendar without patterns.
+    PLCalendar();
+    ~PLCalendar();
+
+    PLCalendar(const PLCalendar&) = delete;
+    PLCalendar& operator=(const PLCalendar&) = delete;
+
+    // Creation; every calendar comes back with its summaries done
+
+    /// A base calendar. Without defaults the standard patterns of day types 1...7 are used; given
+    /// defaults are taken over (not copied) and re-parented.
+    static std::shared_ptr<PLCalendar> createWithProject(PLCalendarProjectServices* project,
+        const QString& name = QString(), const WeekdayList& defaultWeekDays = WeekdayList());
+    /// A derived calendar on base (on the base's project), registered as the base's child.
+    static std::shared_ptr<PLCalendar> createWithBaseCalendar(
+        const std::shared_ptr<PLCalendar>& base, const QString& name);
+    /// A full copy of source under another name.
+    static std::shared_ptr<PLCalendar> createWithCalendar(const PLCalendar& source, const QString& name);
+    /// A copy with the stored name that keeps the UID and resource UID.
+    std::shared_ptr<PLCalendar> copy() const;
+    static std::shared_ptr<PLCalendar> baseCalendarWithProject(PLCalendarProjectServices* project, const QString& name);
+    /// Appends the Standard, 24 Hours and Night Shift calendars (ids 0, 1, 2) to calendars.
+    static void createStandartCalendarsForProject(
+        PLCalendarProjectServices* project, QList<std::shared_ptr<PLCalendar>>& calendars);
+
+    // Names
+
+    /// Stores the name unless this is a standard calendar.
+    void setName(const QString& name);
+    void setNameWithoutCheck(const QString& name) { m_name = name; }
+    /// The stored name (the key of a standard calendar).
+    const QString& identifier() const { return m_name; }
+    /// The displayed name: the localized text of a standard calendar's key, else the stored name.
+    QString name() const;
+    bool isStandardCalender() const;
+    /// Case-insensitive order of the displayed names: -1, 0 or 1.
+    int compareName(const PLCalendar& calendar) const;
+    /// The displayed name of a standard calendar's key; other names as they are.
+    static QString displayNameForStoredName(const QString& storedName);
+
+    // Base and derived
+
+    bool isBaseCalendar() const { return m_isBaseCalendar; }
+    const std::shared_ptr<PLCalendar>& baseCalendar() const { return m_baseCalendar; }
+    /// Moves the calendar onto another base (ignored for null or the current base).
+    void setBaseCalendar(const std::shared_ptr<PLCalendar>& calendar);
+    void mergeBaseCalendar();
+    /// Rebuilds a derived calendar's effective state from base and its own patterns and definitions.
+    void mergeCalendar(const PLCalendar& base);
+    void addChildCalendar(PLCalendar* calendar);
+    void removeChildCalendar(PLCalendar* calendar);
+    const QList<PLCalendar*>& childCalendars() const { return m_childCalendars; }
+    /// Re-collects the children from the project's resource calendars and merges each.
+    void updateChildCalendars();
+
+    // Weekday patterns and work weeks
+
+    const WeekdayList& weekDays() const { return m_weekDays; }
+    const WeekdayList& defaultWeekDays() const { return m_defaultWeekDays; }
+    const WeekdayList& resourceWeekDays() const { return m_resourceWeekDays; }
+    const WorkWeekList& workWeeks() const { return m_workWeeks; }
+    const WorkWeekList& resourceWorkWeeks() const { return m_resourceWorkWeeks; }
+    /// A new default work week over copies of the effective patterns.
+    std::shared_ptr<PLCalendarWorkWeek> workWeek();
+    /// A new default work week over copies of the own patterns.
+    std::shared_ptr<PLCalendarWorkWeek> resourceWorkWeek();
+    /// Takes the seven patterns of workWeek as the effective patterns.
+    void setWorkWeek(const PLCalendarWorkWeek& workWeek);
+    /// Takes the seven patterns of workWeek as the own patterns and merges with the base.
+    void setResourceWorkWeek(const PLCalendarWorkWeek& workWeek);
+    /// Adds a dated work week to the calendar's list (the own list of a derived calendar) and regenerates.
+    void addWorkWeek(const std::shared_ptr<PLCalendarWorkWeek>& workWeek);
+    void removeWorkWeek(const std::shared_ptr<PLCalendarWorkWeek>& workWeek);
+    /// Replaces the defaults with copies of the effective patterns.
+    void setWeekdaysAsDefault();
+    /// The default pattern of day type 1...7 (a derived calendar answers from its base); null otherwise.
+    PLCalendarWeekday* standartWeekDayOfDayType(int32_t dayType) const;
+    PLCalendarWeekday* standartWeekDayForDate(PLDateTime date) const;
+    /// The ranges a day of the type receives when it is made working: those of the default pattern of
+    /// that type, the standard ranges for Saturday, Sunday or a default without working time.
+    void templateWorkingTimesForDayType(int32_t dayType, PLWorkingTimesSlots& times) const;
+
+    // Exception definitions
+
+    const ExceptionList& exceptionDefs() const { return m_exceptionDefs; }
+    const ExceptionList& resourceExceptionDefs() const { return m_resourceExceptionDefs; }
+    /// The dated days, ascending, one per date.
+    const WeekdayList& exceptions() const { return m_exceptions; }
+    void addException(const std::shared_ptr<PLCalendarException>& exception);
+    void addResourceException(const std::shared_ptr<PLCalendarException>& exception, bool merge);
+    void removeException(const std::shared_ptr<PLCalendarException>& exception);
+    /// Makes a non-working dated day working from the default pattern of its weekday.
+    void addExceptionForDate(PLDateTime date);
+    /// The dated day of the date's day, or null.
+    PLCalendarWeekday* exceptionForDate(PLDateTime date) const;
+    /// Rebuilds the dated-day list from the work weeks and definitions.
+    void generateExceptions();
+
+    // Day lookup
+
+    /// The pattern in force on the date; null for PLNoDate and INT64_MAX. Valid until the calendar changes.
+    PLCalendarWeekday* calendarWeekDayForDate(PLDateTime date) { return curDay(date); }
+    /// For the editors of a derived calendar: the dated day when it stems from an own definition, else
+    /// the own pattern of the weekday.
+    PLCalendarWeekday* resourceCalendarWeekDayForDate(PLDateTime date) const;
+    bool isWorkday(PLDateTime date);
+    bool isWorkfree(PLDateTime date) { return !isWorkday(date); }
+    /// Whether the minute lies in a working range of its day (from inclusive, to exclusive).
+    bool isWorkingTime(PLDateTime dateTime);
+    /// The day lookup of the working-time arithmetic: the cached pattern of the date's day.
+    inline PLCalendarWeekday* curDay(PLDateTime date);
+
+    // Combination, comparison, saving and restoring
+
+    /// Union of working time with other (a task's calculation calendar).
+    void addCalendar(const PLCalendar& other);
+    /// Intersection of working time with other (an assignment's calculation calendar).
+    void makeDiffCalendar(const PLCalendar& other);
+    /// Takes over base, name, patterns, work weeks and definitions of other (copies).
+    void copyCalendar(const PLCalendar& other);
+    /// Same working and edited flags of the weekday patterns and dated days (ranges not compared).
+    bool isEqualToCalendar(const PLCalendar& other) const;
+    bool hasCommonWorkingTimes(const PLCalendar& other) const;
+    void saveCalendar();
+    void restoreCalendar();
+    const std::shared_ptr<PLCalendar>& savedCalendar() const { return m_savedCalendar; }
+    /// Empties every list but the defaults and the children and starts over from the defaults (base)
+    /// or the base's patterns (derived).
+    void reset();
+
+    // Summaries and settings
+
+    void updateSummaries();
+    int64_t workingTimePerWeek() const { return m_workingTimePerWeek; }
+    double workingTimePerDay() const { return m_workingTimePerDay; }
+    int64_t workingTimeStart() const { return m_minStartTime; }
+    int64_t workingTimeFinish() const { return m_maxFinishTime; }
+    PLDateTime firstExceptionDate() const { return m_firstExceptionDate; }
+    PLDateTime lastExceptionDate() const { return m_lastExceptionDate; }
+    int64_t defaultTaskStartTime() const { return m_defaultTaskStartTime; }
+    void setDefaultTaskStartTime(int64_t minute) { m_defaultTaskStartTime = minute; }
+    int64_t defaultTaskFinishTime() const { return m_defaultTaskFinishTime; }
+    void setDefaultTaskFinishTime(int64_t minute) { m_defaultTaskFinishTime = minute; }
+    uint64_t calendarId() const { return m_calendarId; }
+    void setCalendarId(uint64_t calendarId) { m_calendarId = calendarId; }
+    int64_t UID() const { return m_UID; }
+    void setUID(int64_t uid) { m_UID = uid; }
+    int64_t baseCalUID() const { return m_baseCalUID; }
+    void setBaseCalUID(int64_t uid) { m_baseCalUID = uid; }
+    int64_t resUID() const { return m_resUID; }
+    void setResUID(int64_t uid) { m_resUID = uid; }
+    bool wasProjectCal() const { return m_wasProjectCal; }
+    void setWasProjectCal(bool flag) { m_wasProjectCal = flag; }
+    PLProject* project() const;
+    PLCalendarProjectServices* projectServices() const { return m_project; }
+    void setProject(PLCalendarProjectServices* project) { m_project = project; }
+    PLResource* resource() const { return m_resource; }
+    void setResource(PLResource* resource) { m_resource = resource; }
+
+    // Working-time arithmetic
+
+    // Durations are working minutes unless a record or argument marks them elapsed (plain minutes).
+    // Dates pass through unchanged when they are PLNoDate or INT64_MAX. When a walk finds no working
+    // time in the direction it goes (a calendar without any), it stops, answers the date it started
+    // from and ranOutOfWorkingTime() tells so until the next record calculation, offset or search.
+
+    /// Writes data.finish: start plus duration + splitDuration of working (or elapsed) time.
+    void calculateFinish(struct _PLDateData& data);
+    /// Writes data.start: finish minus duration + splitDuration of working (or elapsed) time.
+    void calculateStart(struct _PLDateData& data);
+    /// Writes data.duration: the working (or elapsed) minutes from start to finish less splitDuration.
+    void calculateDuration(struct _PLDateData& data);
+
+    /// The whole working time of the date's day.
+    int64_t workingTimeInMinutesForDate(PLDateTime date);
+    /// Working minutes of the date's day before the date.
+    int64_t workingTimeInMinutesUntilDate(PLDateTime date);
+    /// Working minutes of the date's day from the date on.
+    int64_t workingTimeInMinutesSinceDate(PLDateTime date);
+    /// Working minutes between two dates on any days; 0 when toDate is not after from.
+    int64_t workingTimeInMinutesFromDate(PLDateTime from, PLDateTime toDate);
+
+    /// The start offset working minutes after (or, negative, before) date.
+    PLDateTime startForDate(PLDateTime date, PLDuration offset, bool isDurationNull, bool isDurationEnumerated);
+    /// The finish offset working minutes after (or, negative, before) date.
+    PLDateTime finishForDate(PLDateTime date, PLDuration offset, bool isDurationNull, bool isDurationEnumerated);
+
+    /// date when it is a valid start, else the next (nextDate) or previous valid start.
+    PLDateTime validateStartForDate(PLDateTime date, bool nextDate, bool isDurationNull, bool isDurationEnumerated);
+    /// date when it is a valid finish, else the next (nextDate) or previous valid finish.
+    PLDateTime validateFinishForDate(PLDateTime date, bool nextDate, bool isDurationNull, bool isDurationEnumerated);
+    /// Whether work can start at date (a zero-length task may also start at a range end).
+    bool isValidStartDate(PLDateTime date, bool isDurationNull, bool isDurationEnumerated);
+    /// Whether work can finish at date (a zero-length task may also finish at a range start).
+    bool isValidFinishDate(PLDateTime date, bool isDurationNull, bool isDurationEnumerated);
+    /// The date itself when it lies in a working range, else the start of the next range.
+    PLDateTime nextStartForDate(PLDateTime date);
+    /// The start of the range the date lies in or of the last range before it.
+    PLDateTime prevStartForDate(PLDateTime date);
+    /// The end of the range the date lies in or of the next range.
+    PLDateTime nextFinishForDate(PLDateTime date);
+    /// The end of the last range that ends at or before the date.
+    PLDateTime prevFinishForDate(PLDateTime date);
+    /// The end of the last working range of the day from date on; date itself when none follows.
+    PLDateTime finishForStartDate(PLDateTime date);
+
+    /// Whether any day of the calendar (weekday pattern or dated day) holds working time.
+    bool hasWorkingTime() const;
+    /// Whether the last operation stopped because it found no working time where it walked.
+    bool ranOutOfWorkingTime() const { return m_ranOutOfWorkingTime; }
+
+    // Archive and MSPDI
+
+    QString archiveClassName() const override;
+    void encodeWithCoder(PLArchiveWriter& coder) const override;
+    /// Reads a calendar of any archive version. The UID comes from the decoding project; a damaged value
+    /// is replaced by its default.
+    bool initWithCoder(PLArchiveReader& coder) override;
+    /// Registers the four calendar classes with the archive class registry.
+    static void registerArchiveClasses();
+    /// How a decoded calendar finds the calendar services of the project being read (the project layer
+    /// installs it); without it decoded calendars have no project.
+    using ProjectServicesLookup = PLCalendarProjectServices* (*)(PLProject* project);
+    static void setArchiveProjectServicesLookup(ProjectServicesLookup lookup);
+
+    /// The Calendar element of an exchange file; lines end in CR LF and are indented by indentation plus
+    /// two spaces per level.
+    QString xmlRepresentationWithIndentation(const QString& indentation) const;
+    /// The Calendar element with empty indentation.
+    QString description() const { return xmlRepresentationWithIndentation(QString()); }
+    /// The document reader that made this calendar the parser's delegate; it gets the delegate role, the
+    /// Calendar end tag and any parse error back. Not owned.
+    PLXMLDocumentReader* xmlParser() const { return m_xmlParser; }
+    void setXmlParser(PLXMLDocumentReader* reader) { m_xmlParser = reader; }
+    /// The delegate that reads a Calendar element into this calendar.
+    PLXMLEventParserDelegate* xmlDelegate();
+
+private:
+    void commonInit(PLCalendarProjectServices* project, const QString& name, const WeekdayList& defaultWeekDays);
+    PLCalendarWeekday* lookupDay(PLDateTime day) const;
+    void emptyCache();
+    /// Summaries, then the base's regeneration or the merge of a derived calendar.
+    void afterDefinitionsChanged();
+    void sortExceptionDefs();
+    /// Splits a daily definition around date so that date can become a working day.
+    bool splitDailyException(
+        const std::shared_ptr<PLCalendarException>& exception, PLDateTime day, const PLCalendarWeekday& templateDay);
+    // Copies that belong to this calendar.
+    WeekdayList copiedWeekDays(const WeekdayList& days);
+    WorkWeekList copiedWorkWeeks(const WorkWeekList& workWeeks);
+    ExceptionList copiedExceptions(const ExceptionList& exceptions);
+
+    int64_t m_UID = 0;
+    int64_t m_baseCalUID = -1;
+    int64_t m_resUID = -1;
+    int64_t m_defaultTaskStartTime = 480;
+    int64_t m_defaultTaskFinishTime = 1020;
+    PLDateTime m_firstExceptionDate = PLNoDate;
+    PLDateTime m_lastExceptionDate = PLNoDate;
+    bool m_wasProjectCal = false;
+    QString m_name;
+    bool m_isBaseCalendar = true;
+    std::shared_ptr<PLCalendar> m_baseCalendar;
+    std::shared_ptr<PLCalendar> m_savedCalendar;
+    PLCalendarWeekday* m_curDay = nullptr;
+    PLDateTime m_curDate = PLNoDate;
+    int64_t m_minStartTime = 0;
+    int64_t m_maxFinishTime = 1440;
+    int64_t m_workingTimePerWeek = 0;
+    double m_workingTimePerDay = 0;
+    PLCalendarProjectServices* m_project = nullptr;
+    uint64_t m_calendarId = 0;
+    WeekdayList m_defaultWeekDays;
+    WorkWeekList m_workWeeks;
+    WeekdayList m_weekDays;
+    ExceptionList m_exceptionDefs;
+    WorkWeekList m_resourceWorkWeeks;
+    WeekdayList m_resourceWeekDays;
+    ExceptionList m_resourceExceptionDefs;
+    WeekdayList m_exceptions;
+    /// Dates of m_exceptions, in the same order, for the binary search of the day lookup.
+    std::vector<PLDateTime> m_exceptionDates;
+    QList<PLCalendar*> m_childCalendars;
+    PLResource* m_resource = nullptr;
+
+    // Working-time arithmetic: private helpers
+
+    class DayWalk;
+    class WalkScope;
+    /// The finish span working minutes after start; a span ending at a range end stays there.
+    PLDateTime finishAfter(PLDateTime start, PLDuration span);
+    /// The start span working minutes before finish; with clampToFirstRange the result never lies
+    /// before the first range of its day.
+    PLDateTime startBefore(PLDateTime finish, PLDuration span, bool clampToFirstRange);
+    /// Working minutes between two dates, from <= to.
+    int64_t workingMinutesBetween(PLDateTime from, PLDateTime to);
+    /// The nearest range start or end (rangeEnd) at or after (forward) or at or before the date.
+    PLDateTime nearestRangeEdge(PLDateTime date, bool forward, bool rangeEnd);
+    /// Records that a walk found no working time and answers the date it started from.
+    PLDateTime noWorkingTimeFrom(PLDateTime date);
+
+    int m_walkDepth = 0;
+    bool m_ranOutOfWorkingTime = false;
+
+    // Archive and MSPDI: private helpers and reader state
+
+    struct XMLReader;
+    struct XMLReaderDeleter
+    {
+        void operator()(XMLReader* reader) const;
+    };
+    std::unique_ptr<XMLReader, XMLReaderDeleter> m_xmlReader;
+    PLXMLDocumentReader* m_xmlParser = nullptr;
+    /// Takes the archived dated days (those with a date) as the dated-day list.
+    void takeDecodedExceptions(const WeekdayList& days);
+    /// Rebuilds the definitions of an archive that kept its exceptions as dated days only.
+    void rebuildExceptionDefsFromDatedDays(const WeekdayList& days, const WeekdayList& resourceDays);
+    /// Whether base can serve as this calendar's base (no loop, a complete set of patterns).
+    bool isUsableBaseCalendar(const PLCalendar* base) const;
+};
+
+inline PLCalendarWeekday* PLCalendar::curDay(PLDateTime date)
+{
+    if (date == PLNoDate || date == PLDistantFutureDateTime)
+        return nullptr;
+    const PLDateTime day = startOfDay(date);
+    if (m_curDay && m_curDate == day)
+        return m_curDay;
+    m_curDate = day;
+    m_curDay = lookupDay(day);
+    return m_curDay;
+}
+
+inline PLCalendarWeekday* PLCalendar::lookupDay(PLDateTime day) const
+{
+    if (!m_exceptionDates.empty() && day >= m_firstExceptionDate && day <= m_lastExceptionDate) {
+        const auto it = std::lower_bound(m_exceptionDates.begin(), m_exceptionDates.end(), day);
+        if (it != m_exceptionDates.end() && *it == day)
+            return m_exceptions[it - m_exceptionDates.begin()].get();
+    }
+    const int64_t index = mondayBasedWeekday(day);
+    return index < m_weekDays.size() ? m_weekDays[index].get() : nullptr;
+}

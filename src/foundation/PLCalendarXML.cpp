@@ -1,0 +1,260 @@
+// The Calendar element of exchange files, written and read.
+
+#include "foundation/PLCalendar.h"
+#include "foundation/PLCalendarArchiveValues.h"
+#include "foundation/PLCalendarException.h"
+#include "foundation/PLCalendarWeekday.h"
+#include "foundation/PLCalendarWorkWeek.h"
+#include "foundation/PLCalendarXMLValues.h"
+#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLXMLElementWriter.h"
+#include "platform/PLLocalizedString.h"
+#include "platform/PLXMLEventParser.h"
+
+#include <algorithm>
+
+namespace {
+
+bool stemsFromOneOf(const PLCalendarWeekday& day, const PLCalendar::ExceptionList& definitions)
+{
+    const auto& exception = day.calendarException();
+    return exception && std::find(definitions.begin(), definitions.end(), exception) != definitions.end();
+}
+
+QString exceptionTitle()
+{
+    return PLLocalizedStringWithDefault(
+        QStringLiteral("LocalizableStrings"), QStringLiteral("PLCalendarExceptionTitle"), QStringLiteral("Exception"));
+}
+
+} // namespace
+
+QString PLCalendar::xmlRepresentationWithIndentation(const QString& indentation) const
+{
+    PLXMLElementWriter writer(indentation);
+    writer.open(QLatin1String("Calendar"));
+    writer.element(QLatin1String("UID"), QString::number(m_calendarId + 1));
+    const QString displayedName = name();
+    if (!displayedName.isEmpty())
+        writer.element(QLatin1String("Name"), xmlEscapedString(displayedName));
+    writer.element(QLatin1String("IsBaseCalendar"), m_isBaseCalendar ? 1 : 0);
+    int64_t baseUID = -1;
+    if (!m_isBaseCalendar)
+        baseUID = (m_project && m_baseCalendar ? m_project->indexOfCalendar(m_baseCalendar.get()) : -1) + 1;
+    writer.element(QLatin1String("BaseCalendarUID"), baseUID);
+
+    auto writeDays = [&writer](const WeekdayList& days) {
+        for (const auto& day : days)
+            writer.append(day->xmlRepresentationWithIndentation(writer.indentation()));
+    };
+    const ExceptionList& definitions = m_isBaseCalendar ? m_exceptionDefs : m_resourceExceptionDefs;
+    const WorkWeekList& workWeeks = m_isBaseCalendar ? m_workWeeks : m_resourceWorkWeeks;
+    if (m_isBaseCalendar) {
+        writer.open(QLatin1String("WeekDays"));
+        writeDays(m_weekDays);
+        writeDays(m_exceptions);
+        writer.close(QLatin1String("WeekDays"));
+    } else {
+        const bool ownPatterns = std::any_of(
+            m_resourceWeekDays.begin(), m_resourceWeekDays.end(), [](const auto& day) { return day->isEdited(); });
+        if (ownPatterns || !definitions.isEmpty()) {
+            writer.open(QLatin1String("WeekDays"));
+            if (ownPatterns)
+                writeDays(m_resourceWeekDays);
+            for (const auto& day : m_exceptions) {
+                if (stemsFromOneOf(*day, definitions))
+                    writer.append(day->xmlRepresentationWithIndentation(writer.indentation()));
+            }
+            writer.close(QLatin1String("WeekDays"));
+        }
+    }
+    if (!definitions.isEmpty()) {
+        writer.open(QLatin1String("Exceptions"));
+        for (const auto& exception : definitions)
+            writer.append(exception->xmlRepresentationWithIndentation(writer.indentation()));
+        writer.close(QLatin1String("Exceptions"));
+    }
+    if (!workWeeks.isEmpty()) {
+        writer.open(QLatin1String("WorkWeeks"));
+        for (const auto& workWeek : workWeeks)
+            writer.append(workWeek->xmlRepresentationWithIndentation(writer.indentation()));
+        writer.close(QLatin1String("WorkWeeks"));
+    }
+    writer.close(QLatin1String("Calendar"));
+    return writer.text();
+}
+
+// Reads a Calendar element into its calendar. WeekDay, Exception and WorkWeek elements are handed to new
+// objects of their classes, which give the delegate role back at their end tag.
+struct PLCalendar::XMLReader : PLXMLEventParserDelegate
+{
+    PLCalendar* calendar = nullptr;
+    QString text;
+    WeekdayList datedWeekDays;
+    std::shared_ptr<PLCalendarWeekday> currentDay;
+    std::shared_ptr<PLCalendarException> currentException;
+    std::shared_ptr<PLCalendarWorkWeek> currentWorkWeek;
+    int64_t definitionsRead = 0;
+
+    WeekdayList& targetWeekDays()
+    {
+        PLCalendar& c = *calendar;
+        if (c.m_isBaseCalendar)
+            return c.m_weekDays;
+        if (c.m_resourceWeekDays.size() != 7) {
+            c.m_resourceWeekDays.clear();
+            for (const auto& day : c.m_weekDays) {
+                auto copy = PLCalendarWeekday::createWithCalendarWeekday(*day, &c);
+                copy->setIsEdited(false);
+                c.m_resourceWeekDays.append(copy);
+            }
+        }
+        return c.m_resourceWeekDays;
+    }
+    ExceptionList& targetDefinitions()
+    {
+        return calendar->m_isBaseCalendar ? calendar->m_exceptionDefs : calendar->m_resourceExceptionDefs;
+    }
+    WorkWeekList& targetWorkWeeks()
+    {
+        return calendar->m_isBaseCalendar ? calendar->m_workWeeks : calendar->m_resourceWorkWeeks;
+    }
+
+    void parserDidStartElement(
+        PLXMLEventParser* parser, const QString& name, const QString&, const QString&, const PLXMLAttributes&) override
+    {
+        text.clear();
+        PLCalendar& c = *calendar;
+        if (isXMLElement(name, QLatin1String("WeekDays"))) {
+            datedWeekDays.clear();
+        } else if (isXMLElement(name, QLatin1String("Exceptions"))) {
+            c.m_exceptionDefs.clear();
+            c.m_resourceExceptionDefs.clear();
+        } else if (isXMLElement(name, QLatin1String("WorkWeeks"))) {
+            c.m_workWeeks.clear();
+            c.m_resourceWorkWeeks.clear();
+        } else if (isXMLElement(name, QLatin1String("WeekDay"))) {
+            currentDay = std::make_shared<PLCalendarWeekday>();
+            currentDay->setCalendar(&c);
+            currentDay->beginXMLElement(parser, this);
+        } else if (isXMLElement(name, QLatin1String("Exception"))) {
+            currentException = PLCalendarException::createWithCalendar(&c);
+            currentException->beginXMLElement(parser, this);
+        } else if (isXMLElement(name, QLatin1String("WorkWeek"))) {
+            currentWorkWeek = PLCalendarWorkWeek::createWithCalendar(&c, c.m_defaultWeekDays);
+            currentWorkWeek->beginXMLElement(parser, this);
+        }
+    }
+
+    void parserFoundCharacters(PLXMLEventParser*, const QString& string) override { text += string; }
+
+    void parserDidEndElement(
+        PLXMLEventParser* parser, const QString& name, const QString& uri, const QString& qName) override
+    {
+        const QString value = text.trimmed();
+        text.clear();
+        PLCalendar& c = *calendar;
+        if (isXMLElement(name, QLatin1String("Calendar"))) {
+            finish();
+            PLXMLDocumentReader* driver = c.m_xmlParser;
+            parser->setDelegate(driver);
+            if (driver)
+                driver->parserDidEndElement(parser, name, uri, qName);
+        } else if (isXMLElement(name, QLatin1String("WeekDay"))) {
+            addWeekDay();
+        } else if (isXMLElement(name, QLatin1String("Exception"))) {
+            if (currentException && currentException->xmlImportValid()) {
+                targetDefinitions().append(currentException);
+                ++definitionsRead;
+            }
+        } else if (isXMLElement(name, QLatin1String("WorkWeek"))) {
+            addWorkWeek();
+        } else if (isXMLElement(name, QLatin1String("UID"))) {
+            c.m_UID = calendarXMLInteger(value);
+        } else if (isXMLElement(name, QLatin1String("Name"))) {
+            c.setName(value);
+        } else if (isXMLElement(name, QLatin1String("IsBaseCalendar"))) {
+            c.m_isBaseCalendar = calendarXMLInteger(value) == 1;
+            if (!c.m_isBaseCalendar) {
+                c.m_resourceWeekDays.clear();
+                targetWeekDays();
+            }
+        } else if (isXMLElement(name, QLatin1String("BaseCalendarUID"))) {
+            c.m_baseCalUID = calendarXMLInteger(value);
+        }
+    }
+
+    void parserParseErrorOccurred(PLXMLEventParser*, const PLError& error) override
+    {
+        if (calendar->m_xmlParser)
+            calendar->m_xmlParser->setLastError(error);
+    }
+
+    void addWeekDay()
+    {
+        if (!currentDay)
+            return;
+        const int32_t type = currentDay->dayType();
+        if (type >= 1 && type <= 7) {
+            flagEditedUnlessStandard(*currentDay, calendar);
+            targetWeekDays()[type - 1] = currentDay;
+        } else if (type == 0) {
+            currentDay->setExceptionName(QStringLiteral("%1 %2").arg(exceptionTitle()).arg(datedWeekDays.size() + 1));
+            currentDay->setIsEdited(true);
+            datedWeekDays.append(currentDay);
+        }
+    }
+
+    void addWorkWeek()
+    {
+        if (!currentWorkWeek)
+            return;
+        // A work week the calendar expands day by day needs both dates and a bounded span.
+        PLCalendarWorkWeek& workWeek = *currentWorkWeek;
+        if (workWeek.start() == PLNoDate || workWeek.finish() == PLNoDate || workWeek.finish() < workWeek.start())
+            return;
+        workWeek.setFinish(boundedCalendarFinish(workWeek.start(), workWeek.finish()));
+        workWeek.setIsDefaultWorkWeek(false);
+        targetWorkWeeks().append(currentWorkWeek);
+    }
+
+    void finish()
+    {
+        PLCalendar& c = *calendar;
+        sortByDates(c.m_exceptionDefs);
+        sortByDates(c.m_resourceExceptionDefs);
+        sortByDates(c.m_workWeeks);
+        sortByDates(c.m_resourceWorkWeeks);
+        // Files that carry their exceptions only as dated days get one definition per day.
+        if (definitionsRead == 0) {
+            for (const auto& day : datedWeekDays) {
+                const PLDateTime from = day->periodFrom() != PLNoDate ? day->periodFrom() : day->date();
+                if (from == PLNoDate)
+                    continue;
+                const PLDateTime to = day->periodTo() != PLNoDate ? day->periodTo() : from;
+                auto exception = PLCalendarException::createWithCalendarWeekDay(*day, startOfDay(from), startOfDay(to));
+                exception->setCalendar(&c);
+                targetDefinitions().append(exception);
+            }
+            sortByDates(targetDefinitions());
+        }
+        c.generateExceptions();
+        c.updateSummaries();
+        datedWeekDays.clear();
+        definitionsRead = 0;
+    }
+};
+
+void PLCalendar::XMLReaderDeleter::operator()(XMLReader* reader) const
+{
+    delete reader;
+}
+
+PLXMLEventParserDelegate* PLCalendar::xmlDelegate()
+{
+    if (!m_xmlReader) {
+        m_xmlReader.reset(new XMLReader);
+        m_xmlReader->calendar = this;
+    }
+    return m_xmlReader.get();
+}

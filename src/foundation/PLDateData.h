@@ -1,0 +1,25 @@
+#pragma once
+
+#include "foundation/PLDateTime.h"
+
+#include <cstdint>
+
+/// The dates of a task as one value, passed between tasks, calendars, the scheduler and the checked
+/// edits. A default-constructed record is in the reset state: no dates, zero durations, not elapsed.
+struct _PLDateData
+{
+    PLDateTime start = PLNoDate;
+    PLDateTime finish = PLNoDate;
+    /// Working minutes from start to finish, or plain minutes when durationEnumerated is set.
+    PLDuration duration = 0;
+    /// Minutes of the gaps (splits) inside the task.
+    PLDuration splitDuration = 0;
+    int32_t constraintType = 0;
+    PLDateTime constraintDate = PLNoDate;
+    PLDateTime earlyStart = PLNoDate;
+    PLDateTime lateStart = PLNoDate;
+    PLDateTime earlyFinish = PLNoDate;
+    PLDateTime lateFinish = PLNoDate;
+    /// The duration is elapsed: calendar time, not working time.
+    bool durationEnumerated = false;
+};

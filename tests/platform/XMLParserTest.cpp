@@ -1,0 +1,297 @@
+#include "platform/PLXMLDocumentReader.h"
+#include "platform/PLXMLEventParser.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Writes every event it receives as one line, so a test can compare the whole sequence.
+class RecordingDelegate : public PLXMLEventParserDelegate
+{
+public:
+    explicit RecordingDelegate(QString tag = {})
+        : m_tag(std::move(tag))
+    { }
+
+    void parserDidStartElement(PLXMLEventParser*, const QString& name, const QString& uri, const QString& qName,
+        const PLXMLAttributes& attributes) override
+    {
+        QString line = m_tag + QStringLiteral("start ") + name;
+        if (!uri.isEmpty())
+            line += QStringLiteral(" {%1} %2").arg(uri, qName);
+        for (auto it = attributes.begin(); it != attributes.end(); ++it)
+            line += QStringLiteral(" %1=%2").arg(it.key(), it.value());
+        log.append(line);
+    }
+    void parserDidEndElement(PLXMLEventParser*, const QString& name, const QString&, const QString&) override
+    {
+        flushText();
+        log.append(m_tag + QStringLiteral("end ") + name);
+    }
+    void parserFoundCharacters(PLXMLEventParser*, const QString& string) override { m_text += string; }
+    void parserFoundCDATA(PLXMLEventParser*, const QByteArray& data) override
+    {
+        log.append(m_tag + QStringLiteral("cdata ") + QString::fromUtf8(data));
+    }
+    void parserParseErrorOccurred(PLXMLEventParser*, const PLError& error) override
+    {
+        errors.append(error);
+        log.append(m_tag + QStringLiteral("error"));
+    }
+
+    QStringList log;
+    QList<PLError> errors;
+
+private:
+    void flushText()
+    {
+        if (!m_text.trimmed().isEmpty())
+            log.append(m_tag + QStringLiteral("text ") + m_text.trimmed());
+        m_text.clear();
+    }
+
+    QString m_tag;
+    QString m_text;
+};
+
+// An element reader as the model objects are: it owns the events up to its own end tag, hands the delegate
+// role to a child reader for each <Item>, and at its end gives the role back and forwards the end event.
+class ElementReader : public PLXMLEventParserDelegate
+{
+public:
+    ElementReader(QString name, PLXMLEventParserDelegate* parent, QStringList* log)
+        : m_name(std::move(name))
+        , m_parent(parent)
+        , m_log(log)
+    { }
+
+    void parserDidStartElement(
+        PLXMLEventParser* parser, const QString& name, const QString&, const QString&, const PLXMLAttributes&) override
+    {
+        m_text.clear();
+        if (name == QLatin1String("Item")) {
+            m_child = std::make_unique<ElementReader>(name, this, m_log);
+            parser->setDelegate(m_child.get());
+        }
+    }
+    void parserFoundCharacters(PLXMLEventParser*, const QString& string) override { m_text += string; }
+    void parserDidEndElement(
+        PLXMLEventParser* parser, const QString& name, const QString& uri, const QString& qName) override
+    {
+        if (name == QLatin1String("Item") && m_child) {
+            m_log->append(m_name + QStringLiteral(" took back Item"));
+            m_child.reset();
+        } else if (name == m_name) {
+            parser->setDelegate(m_parent);
+            m_parent->parserDidEndElement(parser, name, uri, qName);
+        } else {
+            m_log->append(QStringLiteral("%1 read %2=%3").arg(m_name, name, m_text.trimmed()));
+        }
+        m_text.clear();
+    }
+
+private:
+    QString m_name;
+    PLXMLEventParserDelegate* m_parent;
+    QStringList* m_log;
+    QString m_text;
+    std::unique_ptr<ElementReader> m_child;
+};
+
+// The document-level reader: hands each <Group> to an ElementReader.
+class DocumentReader : public PLXMLDocumentReader
+{
+public:
+    void parserDidStartElement(
+        PLXMLEventParser* parser, const QString& name, const QString&, const QString&, const PLXMLAttributes&) override
+    {
+        if (name == QLatin1String("Group")) {
+            m_group = std::make_unique<ElementReader>(name, this, &log);
+            parser->setDelegate(m_group.get());
+        }
+    }
+    void parserDidEndElement(PLXMLEventParser*, const QString& name, const QString&, const QString&) override
+    {
+        log.append(QStringLiteral("document saw end ") + name);
+        if (name == QLatin1String("Group"))
+            m_group.reset();
+    }
+
+    QStringList log;
+
+private:
+    std::unique_ptr<ElementReader> m_group;
+};
+
+} // namespace
+
+TEST(XMLEventParser, ReportsElementsTextAndAttributesInOrder)
+{
+    PLXMLEventParser parser(
+        "<?xml version=\"1.0\"?>\r\n<Project a=\"1\" b='x &amp; y'>\r\n  <Name>R&amp;D &lt;2&gt;</Name>\r\n"
+        "  <Empty/>\r\n</Project>\r\n");
+    RecordingDelegate delegate;
+    parser.setDelegate(&delegate);
+    ASSERT_TRUE(parser.parse());
+    EXPECT_TRUE(parser.parserError().isNull());
+    EXPECT_EQ(delegate.log,
+        (QStringList { "start Project a=1 b=x & y", "start Name", "text R&D <2>", "end Name", "start Empty",
+            "end Empty", "end Project" }));
+}
+
+TEST(XMLEventParser, ReportsNamespacesOnlyWhenAsked)
+{
+    const QByteArray xml = "<p:Project xmlns:p=\"urn:x\"><p:Task/></p:Project>";
+    PLXMLEventParser plain(xml);
+    RecordingDelegate plainDelegate;
+    plain.setDelegate(&plainDelegate);
+    ASSERT_TRUE(plain.parse());
+    EXPECT_EQ(plainDelegate.log.value(1), "start p:Task");
+
+    PLXMLEventParser processing(xml);
+    processing.setShouldProcessNamespaces(true);
+    RecordingDelegate processingDelegate;
+    processing.setDelegate(&processingDelegate);
+    ASSERT_TRUE(processing.parse());
+    EXPECT_EQ(processingDelegate.log.value(1), "start Task {urn:x} p:Task");
+}
+
+TEST(XMLEventParser, DeliversCDATAApartFromCharacters)
+{
+    PLXMLEventParser parser("<Notes>before<![CDATA[<b>bold</b> & \xc3\xa9]]></Notes>");
+    RecordingDelegate delegate;
+    parser.setDelegate(&delegate);
+    ASSERT_TRUE(parser.parse());
+    EXPECT_EQ(delegate.log, (QStringList { "start Notes", "cdata <b>bold</b> & \u00e9", "text before", "end Notes" }));
+}
+
+TEST(XMLEventParser, HandlersPassTheDelegateRoleDownAndBack)
+{
+    PLXMLEventParser parser("<Doc><Group><Title>T</Title><Item><Value>1</Value></Item>"
+                            "<Item><Value>2</Value></Item><After>A</After></Group><Tail>x</Tail></Doc>");
+    DocumentReader document;
+    parser.setDelegate(&document);
+    ASSERT_TRUE(parser.parse());
+    EXPECT_EQ(document.log,
+        (QStringList { "Group read Title=T", "Item read Value=1", "Group took back Item", "Item read Value=2",
+            "Group took back Item", "Group read After=A", "document saw end Group", "document saw end Tail",
+            "document saw end Doc" }));
+    EXPECT_EQ(parser.delegate(), &document);
+}
+
+TEST(XMLEventParser, RefusesMalformedAndHostileDocuments)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray xml;
+        PLXMLParserErrorCode code;
+    };
+    const QList<Case> cases {
+        { "empty", "", PLXMLParserErrorCode::EmptyDocument },
+        { "blank", " \r\n", PLXMLParserErrorCode::EmptyDocument },
+        { "unclosed", "<a><b></b>", PLXMLParserErrorCode::PrematureDocumentEnd },
+        { "mismatched", "<a><b></a></b>", PLXMLParserErrorCode::NotWellBalanced },
+        { "two roots", "<a/><b/>", PLXMLParserErrorCode::NotWellBalanced },
+        { "bad character", "<a>\x01</a>", PLXMLParserErrorCode::NotWellBalanced },
+        { "undeclared entity", "<a>&nope;</a>", PLXMLParserErrorCode::NotWellBalanced },
+        { "entity expansion",
+            "<!DOCTYPE a [<!ENTITY x \"xxxxxxxxxx\"><!ENTITY y \"&x;&x;&x;&x;&x;&x;&x;&x;&x;&x;\">"
+            "<!ENTITY z \"&y;&y;&y;&y;&y;&y;&y;&y;&y;&y;\">]><a>&z;&z;&z;&z;</a>",
+            PLXMLParserErrorCode::EntityRefLoop },
+        { "external entity", "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>",
+            PLXMLParserErrorCode::EntityRefLoop },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PLXMLEventParser parser(c.xml);
+        RecordingDelegate delegate;
+        parser.setDelegate(&delegate);
+        EXPECT_FALSE(parser.parse());
+        EXPECT_EQ(parser.parserError().domain(), PLXMLParserErrorDomain);
+        EXPECT_EQ(parser.parserError().code(), qint64(c.code));
+        EXPECT_FALSE(parser.parserError().userInfo().value(PLXMLParserErrorMessageKey).toString().isEmpty());
+        ASSERT_EQ(delegate.errors.size(), 1);
+        EXPECT_EQ(delegate.errors.first(), parser.parserError());
+        EXPECT_EQ(delegate.log.last(), "error");
+        EXPECT_FALSE(delegate.log.join('\n').contains("root:")); // nothing from outside the document
+    }
+}
+
+TEST(XMLEventParser, NeverLoadsOrExpandsDeclarationsFromTheDTD)
+{
+    const QList<QByteArray> refused {
+        "<!DOCTYPE a [<!ENTITY % x \"aaaaaaaaaa\"><!ENTITY % y \"%x;%x;%x;%x;%x;%x;\"> %y;]><a/>",
+        "<!DOCTYPE a [<!ENTITY % ext SYSTEM \"file:///etc/passwd\"> %ext;]><a/>",
+        "<!DOCTYPE a SYSTEM \"file:///etc/passwd\"><a>&x;</a>",
+    };
+    for (const QByteArray& xml : refused) {
+        SCOPED_TRACE(xml.constData());
+        PLXMLEventParser parser(xml);
+        EXPECT_FALSE(parser.parse());
+        EXPECT_FALSE(parser.parserError().isNull());
+    }
+    // A plain document type declaration is harmless.
+    PLXMLEventParser plain("<!DOCTYPE a><a/>");
+    EXPECT_TRUE(plain.parse());
+}
+
+TEST(XMLEventParser, ErrorCarriesTheLineOfTheFault)
+{
+    PLXMLEventParser parser("<a>\r\n<b>\r\n</c>\r\n</a>");
+    RecordingDelegate delegate;
+    parser.setDelegate(&delegate);
+    EXPECT_FALSE(parser.parse());
+    EXPECT_EQ(parser.parserError().userInfo().value(PLXMLParserErrorLineNumberKey).toLongLong(), 3);
+    // Events before the fault were delivered.
+    EXPECT_EQ(delegate.log.mid(0, 2), (QStringList { "start a", "start b" }));
+}
+
+TEST(XMLEventParser, BoundsTheNestingDepth)
+{
+    const int depth = 10000;
+    const QByteArray deep = QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+    PLXMLEventParser parser(deep);
+    RecordingDelegate delegate;
+    parser.setDelegate(&delegate);
+    EXPECT_FALSE(parser.parse());
+    EXPECT_EQ(parser.parserError().code(), qint64(PLXMLParserErrorCode::Internal));
+    EXPECT_EQ(delegate.log.count("start a"), PLXMLEventParser::DefaultMaximumDepth);
+
+    PLXMLEventParser shallow(QByteArray("<a>").repeated(3) + QByteArray("</a>").repeated(3));
+    shallow.setMaximumDepth(3);
+    EXPECT_TRUE(shallow.parse());
+    shallow.setMaximumDepth(2);
+    EXPECT_FALSE(shallow.parse());
+}
+
+TEST(XMLEventParser, DelegateCanAbortWithoutBeingToldOfAnError)
+{
+    struct Aborting : RecordingDelegate
+    {
+        void parserDidStartElement(PLXMLEventParser* parser, const QString& name, const QString& uri,
+            const QString& qName, const PLXMLAttributes& attributes) override
+        {
+            RecordingDelegate::parserDidStartElement(parser, name, uri, qName, attributes);
+            if (name == QLatin1String("stop"))
+                parser->abortParsing();
+        }
+    } delegate;
+    PLXMLEventParser parser("<a><stop/><later/></a>");
+    parser.setDelegate(&delegate);
+    EXPECT_FALSE(parser.parse());
+    EXPECT_EQ(parser.parserError().code(), qint64(PLXMLParserErrorCode::DelegateAbortedParse));
+    EXPECT_EQ(delegate.log, (QStringList { "start a", "start stop" }));
+    EXPECT_TRUE(delegate.errors.isEmpty());
+}
+
+TEST(XMLEventParser, DocumentReaderKeepsTheLastError)
+{
+    PLXMLDocumentReader reader;
+    EXPECT_TRUE(reader.lastError().isNull());
+    reader.setLastError(PLError::plenko(2, QStringLiteral("first")));
+    reader.setLastError(PLError::plenko(2, QStringLiteral("second")));
+    EXPECT_EQ(reader.lastError().localizedDescription(), "second");
+}
