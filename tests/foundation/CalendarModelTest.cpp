@@ -542,6 +542,27 @@ TEST(CalendarModelDerived, BaseChainsCannotLoopAndChildrenUnregister)
     EXPECT_TRUE(other->childCalendars().isEmpty());
 }
 
+TEST(CalendarModelDerived, ChildrenFollowWhenTheBaseDropsAWorkWeek)
+{
+    auto base = standardCalendars().first();
+    auto derived = PLCalendar::createWithBaseCalendar(base, QStringLiteral("Resource"));
+    auto workWeek = base->workWeek();
+    workWeek->setStart(day(0));
+    workWeek->setFinish(day(6));
+    workWeek->setIsDefaultWorkWeek(false);
+    workWeek->weekDays()[1]->setIsWorkingDay(false);
+    workWeek->weekDays()[1]->setIsEdited(true);
+    base->addWorkWeek(workWeek);
+    EXPECT_FALSE(derived->isWorkday(day(1))) << "the base's work week reaches its child at once";
+    ASSERT_NE(derived->calendarWeekDayForDate(day(1))->workWeek(), nullptr);
+
+    // Once the base lets the work week go, no dated day of the child may still point at it.
+    base->removeWorkWeek(workWeek);
+    workWeek.reset();
+    EXPECT_TRUE(derived->isWorkday(day(1)));
+    EXPECT_EQ(derived->calendarWeekDayForDate(day(1))->workWeek(), nullptr);
+}
+
 TEST(CalendarModelDerived, ChildrenAreCollectedFromTheProject)
 {
     CountingProject project;
