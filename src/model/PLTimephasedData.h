@@ -1,0 +1,419 @@
+#pragma once
+
+#include "foundation/PLDateData.h"
+#include "foundation/PLDateTime.h"
+#include "model/PLTimePhasedBaselineCostDataItem.h"
+#include "model/PLTimePhasedDataItem.h"
+#include "model/PLUsageDetailValue.h"
+#include "model/PLXMLTimephaseDataItem.h"
+#include "platform/PLCoding.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class PLCalendar;
+class PLTimephasedDataParent;
+class PLBaseUsageDetailValue;
+struct PLMppTimephasedWorkDataItem;
+struct PLMppTimephasedCostDataItem;
+struct PLTimephasedXMLContext;
+class PLTimephasedWorkingTime;
+
+/// How the remaining work of a distribution is shaped over time (stored numbers).
+enum PLWorkContour : int32_t {
+    PLWorkContourFlat = 0,
+    PLWorkContourBackLoaded = 1,
+    PLWorkContourFrontLoaded = 2,
+    PLWorkContourDoublePeak = 3,
+    PLWorkContourEarlyPeak = 4,
+    PLWorkContourLatePeak = 5,
+    PLWorkContourBell = 6,
+    PLWorkContourTurtle = 7,
+    /// Set by edits of the usage grid; kept only while some period is modified.
+    PLWorkContourCustom = 8,
+};
+
+/// One segment of a contour table: its level of work per minute and its share of the remaining duration.
+struct PLContourSegment
+{
+    double level;
+    double share;
+};
+
+/// The work of one owner (task, resource, assignment, baseline) laid out over time as an ordered list of
+/// periods, with the totals of those periods. The owner is reached through PLTimephasedDataParent and
+/// owns this object; the object points back without owning.
+///
+/// All dates are PLDateTime minutes; work is in minutes; durations and offsets are working minutes of the
+/// owner's calculation calendar.
+class PLTimephasedData : public PLCoding
+{
+public:
+    /// An empty distribution without owner: no dates, no periods, contour flat.
+    PLTimephasedData();
+    /// A distribution of the owner with one flat period from the owner's values.
+    explicit PLTimephasedData(PLTimephasedDataParent* parent);
+    ~PLTimephasedData() override;
+
+    PLTimephasedData(const PLTimephasedData&) = delete;
+    PLTimephasedData& operator=(const PLTimephasedData&) = delete;
+
+    static std::shared_ptr<PLTimephasedData> createWithParent(PLTimephasedDataParent* parent);
+    /// A distribution of parent that continues the remaining work of a replaced assignment's data. The
+    /// replaced data is cut at its completeThrough on the way.
+    static std::shared_ptr<PLTimephasedData> createWithParent(PLTimephasedDataParent* parent,
+                                                              PLTimephasedData& replacedAssignmentData);
+
+    /// An owner-less copy whose periods are copies; no baseline cost periods.
+    std::shared_ptr<PLTimephasedData> copy() const;
+    /// Takes the contour, dates, periods (copied) and totals of other; nothing when other is null.
+    void updateValues(const PLTimephasedData* other);
+    /// {"PLTimephasedData": copy of the periods}.
+    QVariantMap undoDictionary() const;
+    /// Restores the periods of an undo dictionary and recomputes the totals; the contour stays.
+    void setUndoDictionary(const QVariantMap& dictionary);
+
+    PLTimephasedDataParent* parent() const { return m_parent; }
+    void setParent(PLTimephasedDataParent* parent) { m_parent = parent; }
+
+    // Periods
+
+    const PLTimePhasedDataItemList& data() const { return m_data; }
+    /// Replaces the periods (importers and tests); callers follow with updateSummaries or normalizeData.
+    void setData(const PLTimePhasedDataItemList& data) { m_data = data; }
+    const QList<std::shared_ptr<PLTimePhasedBaselineCostDataItem>>& baselineCostData() const
+    {
+        return m_baselineCostData;
+    }
+    void setBaselineCostData(const QList<std::shared_ptr<PLTimePhasedBaselineCostDataItem>>& data)
+    {
+        m_baselineCostData = data;
+    }
+    /// Records collected while an exchange file is read.
+    QList<PLXMLTimephaseDataItem>& xmlWorkItems() { return m_xmlWorkItems; }
+    QList<PLXMLTimephaseDataItem>& xmlCostItems() { return m_xmlCostItems; }
+
+    // Dates and totals
+
+    PLDateTime start() const { return m_start; }
+    void setStart(PLDateTime start) { m_start = start; }
+    PLDateTime finish() const { return m_finish; }
+    void setFinish(PLDateTime finish) { m_finish = finish; }
+    /// The date through which work is done; the start when nothing is done.
+    PLDateTime completeThrough() const { return m_completeThrough; }
+    void setCompleteThrough(PLDateTime date) { m_completeThrough = date; }
+    /// Where the remaining work continues.
+    PLDateTime resume() const { return m_resume; }
+    void setResume(PLDateTime date) { m_resume = date; }
+
+    double regularWork() const { return m_regularWork; }
+    double overtimeWork() const { return m_overtimeWork; }
+    double actualWork() const { return m_actualWork; }
+    double actualOvertimeWork() const { return m_actualOvertimeWork; }
+    double work() const { return m_regularWork + m_overtimeWork; }
+    double remainingWork() const { return work() - m_actualWork; }
+    double remainingOvertimeWork() const { return m_overtimeWork - m_actualOvertimeWork; }
+    /// Working minutes of the periods that are not splits.
+    PLDuration duration() const { return m_duration; }
+    PLDuration splitDuration() const { return m_splitDuration; }
+    PLDuration actualDuration() const { return m_actualDuration; }
+    PLDuration remainingDuration() const { return m_duration - m_actualDuration; }
+
+    // Working figures for spreading overtime over days
+
+    double actualRegularWork() const { return m_actualRegularWork; }
+    double remainingRegularWork() const { return m_remainingRegularWork; }
+    double actualOvertimeRatio() const { return m_actualOvertimeRatio; }
+    double remainingOvertimeRatio() const { return m_remainingOvertimeRatio; }
+    double overtimeWorkRatio() const { return m_overtimeWorkRatio; }
+
+    // Per-day usage records
+
+    uint64_t usageDetailValuesCount() const { return m_usageDetailValues.size(); }
+    const std::vector<PLUsageDetailValue>& usageDetailValues() const { return m_usageDetailValues; }
+    /// The highest daily units met while the per-day array was built.
+    double peakUnits() const { return m_peakUnits; }
+    /// Frees the per-day array; count 0, peak units 0.
+    void clearUsageDetailValues();
+    /// A zeroed per-day array from the day of the start through the day of the finish.
+    void initUsageDetailValues();
+
+    // Building the periods from the owner
+
+    /// One flat period from the owner's values (none when the owner has no start).
+    void removeAllItems();
+    /// No periods: contour flat, totals 0, all dates the owner's start.
+    void clear();
+    /// Rebuilds one flat period when there are no periods; answers whether it did.
+    bool checkEmptyData();
+    /// Takes the splits (onlySplits) or the custom shape of another distribution at the units given.
+    void initItemsWithTaskTimephasedData(const PLTimephasedData& source, double calcUnits, bool onlySplits);
+    /// Marks periods without work as splits (documents of old versions stored splits that way).
+    void convertSplits();
+    /// Keeps the work before date; the finish becomes date.
+    void removeAllItemsSince(PLDateTime date);
+    /// Keeps the work from date on, laid back to back from date.
+    void removeAllItemsUntil(PLDateTime date);
+
+    // Contours
+
+    int32_t workContour() const { return m_workContour; }
+    /// Stores a different contour and redistributes the remaining work; an equal value does nothing.
+    void setWorkContour(int32_t workContour);
+    void workContourDidChange();
+    /// Replaces the undone periods by one segment per table entry.
+    void applyContour(const PLContourSegment* table, uint64_t count, double mean);
+
+    // Summaries
+
+    /// Recomputes offsets, cumulative work, totals, completeThrough and resume from the periods.
+    void updateSummaries();
+
+    // Range calculations; ranges are half-open [from, toDate).
+
+    /// Work minutes that fall into the range.
+    double workingTimeInMinutesFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* calendar) const;
+    /// Working minutes of the range within the data less the split minutes in it, never below 0.
+    PLDuration durationInMinutesFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* calendar) const;
+    /// Working minutes of split periods in the range.
+    PLDuration splitDurationInMinutesFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* calendar) const;
+    /// Working minutes the periods need to hold regularWork; splitDuration is not written.
+    PLDuration durationInMinutesForRegularWork(double regularWork, PLDuration* splitDuration) const;
+    /// The working start at or after date.
+    PLDateTime calculateNextStartDateForDate(PLDateTime date, PLCalendar* calendar) const;
+    /// The finish of duration working minutes from start, the splits on the way added.
+    PLDateTime calculateFinishForDuration(PLDuration duration, PLDateTime start, PLCalendar* calendar) const;
+    /// Fills the finish and split duration of the record from its start and duration.
+    void calculateFinish(_PLDateData* data, PLCalendar* calendar) const;
+    /// The date at which work minutes are done.
+    PLDateTime calculateFinishForWork(PLCalendar* calendar, double work) const;
+    void calculateStart(_PLDateData* data, PLCalendar* calendar) const;
+    void calculateDuration(_PLDateData* data, PLCalendar* calendar) const;
+    /// Working minutes of the period before completeThrough.
+    double actualDurationOfItem(const PLTimePhasedDataItem& item) const;
+    /// A summary period of the range.
+    PLTimePhasedDataItem timephasedDataFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* calendar) const;
+    /// A period for the range as a flat distribution at the owner's units.
+    PLTimePhasedDataItem defaultTimephasedDataFromDate(PLDateTime from, PLDateTime toDate,
+                                                       PLCalendar* calendar) const;
+    /// Fills the record of the day that starts at date; its cumulative work grows by the day's work.
+    void calcWorkAndDuration(PLUsageDetailValue* value, PLDateTime forDate, PLCalendar* calendar) const;
+    /// Fills the record of the range [fromDate, toDate).
+    void calcWorkAndDuration(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate,
+                             PLCalendar* calendar) const;
+
+    // Normalizing
+
+    /// Drops empty periods, merges neighbours of equal rates and lays the periods back to back from the start.
+    void normalizeData();
+    /// Closes gaps in the offsets with work at the owner's units, then updates the summaries.
+    void fillHolesAndUpdateSummariesWithCalendar(PLCalendar* calendar);
+
+    // Laying out again and keeping actuals
+
+    /// Lays the periods out again one after another from the start, keeping durations and work.
+    void startDidChange();
+    /// Cuts the periods at completeThrough so each is wholly done or wholly remaining, and gives the
+    /// remaining periods their share of overtime.
+    void saveActualsAndSpreadRemainingOvertimeWork(double overtimeWork);
+
+    // Archive
+
+    QString archiveClassName() const override;
+    void encodeWithCoder(PLArchiveWriter& coder) const override;
+    /// Reads the stored dates, periods and contour and repairs them against the owner found in the archive.
+    bool initWithCoder(PLArchiveReader& coder) override;
+    /// The repairs of decoding against the owner: missing dates and periods come from the owner, periods
+    /// are moved when the owner's start differs. Owners that set the parent after decoding call it.
+    void repairAfterDecoding();
+    /// Registers the classes of the distribution and its periods with the archive class registry.
+    static void registerArchiveClasses();
+
+private:
+    void setWorkingFigures();
+    /// The owner's calculation calendar, or null without owner.
+    PLCalendar* ownerCalendar() const;
+    bool elapsed() const;
+
+    PLTimephasedDataParent* m_parent = nullptr;
+    int32_t m_workContour = PLWorkContourFlat;
+    QList<PLXMLTimephaseDataItem> m_xmlWorkItems;
+    QList<PLXMLTimephaseDataItem> m_xmlCostItems;
+    double m_peakUnits = 0;
+    std::vector<PLUsageDetailValue> m_usageDetailValues;
+    PLTimePhasedDataItemList m_data;
+    QList<std::shared_ptr<PLTimePhasedBaselineCostDataItem>> m_baselineCostData;
+    PLDateTime m_start = PLNoDate;
+    PLDateTime m_finish = PLNoDate;
+    double m_actualRegularWork = 0;
+    double m_remainingRegularWork = 0;
+    double m_actualOvertimeRatio = 0;
+    double m_remainingOvertimeRatio = 0;
+    double m_overtimeWorkRatio = 0;
+    PLDateTime m_completeThrough = PLNoDate;
+    PLDateTime m_resume = PLNoDate;
+    double m_regularWork = 0;
+    double m_overtimeWork = 0;
+    double m_actualWork = 0;
+    double m_actualOvertimeWork = 0;
+    PLDuration m_duration = 0;
+    PLDuration m_splitDuration = 0;
+    PLDuration m_actualDuration = 0;
+
+    // Per-day values, exchange and reactions to start, units and calendar
+
+public:
+    /// Builds the per-day array for [start, finish) from the periods and hands every day to the task,
+    /// resource or summary task the owner reports to.
+    void updateUsageDetailValuesWithStart(PLDateTime start, PLDateTime finish, PLCalendar* calendar);
+    /// Adds one day record of another entry into the day of forDate; dates without a record are ignored.
+    void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, int32_t resourceType);
+    /// Adds a task's fixed cost to its days and hands the days to its summary task.
+    void calculateTaskFixedCostUsageDetailValuesAndUpdateSummary();
+    /// The record of the day that contains date; a zero record outside the array.
+    PLUsageDetailValue usageDetailValueForDate(PLDateTime date) const;
+    /// A record computed for any range [from, toDate).
+    PLUsageDetailValue usageDetailValueFromDate(PLDateTime from, PLDateTime toDate) const;
+    /// Replaces the contents of values by the duration, work and cost of every day; nothing for null.
+    void saveBaseUsageValues(QList<std::shared_ptr<PLBaseUsageDetailValue>>* values) const;
+    /// A zeroed array for the current dates with the saved days put back; nothing for null.
+    void loadBaseUsageValues(const QList<std::shared_ptr<PLBaseUsageDetailValue>>* values);
+    void createBaseUsageValues() { }
+    /// Recomputes the cumulative work of every day from the days' work. Entries call it once all
+    /// assignments have added their days, since a later assignment may work on earlier days.
+    void updateUsageCumulativeWork();
+
+    /// The TimephasedData elements of the periods: kind 2 the owner's own work, 3, 4 and 5 the baseline
+    /// of a task, resource or assignment. A null string for a task without work and without splits.
+    QString xmlRepresentationWithIndentation(const QString& indentation, uint64_t parentUID, int32_t type);
+    /// Appends the elements of the periods, cut into slices of a day from each period's start.
+    void processItems(const PLTimePhasedDataItemList& items, int64_t type, uint64_t uid, PLCalendar* calendar,
+                      const QString& indentation, QString& string) const;
+    /// Appends one element; the Value line only when value is not null.
+    static void addXmlDataItemOfType(uint64_t type, uint64_t uid, PLDateTime start, PLDateTime finish, uint64_t unit,
+                                     const QString& value, const QString& indentation, QString& string);
+    void addXMLWorkDataItem(const PLXMLTimephaseDataItem& item);
+    /// Keeps only records with a value.
+    void addXMLCostDataItem(const PLXMLTimephaseDataItem& item);
+    /// Turns the collected records into periods and baseline cost periods; context gives the project's
+    /// minutes per day, minutes per week and days per month of the document being read.
+    void normalizeXMLItems(const PLTimephasedXMLContext& context);
+    /// Lays one block of actual overtime over the periods (offset and duration in working minutes).
+    void addXMLActualOvertimeWork(double overtimeWork, uint64_t offset, uint64_t duration);
+
+    /// Rebuilds the work periods from the records of an MPP file.
+    void addMppTimephasedWork(const QList<PLMppTimephasedWorkDataItem>& items);
+    /// Replaces the baseline cost periods when there are at least two records.
+    void addMppTimephasedCost(const QList<PLMppTimephasedCostDataItem>& items);
+
+    /// Takes the owner's new start and finish and lays the periods out from there.
+    void entryDidChangeStart();
+    /// Gives the remaining overtime to the remaining periods without cutting any period.
+    void spreadRemainingOvertimeWork(double overtimeWork);
+    /// Follows the owner's units: periods keep their work (fixed units or work, automatic) or their durations.
+    void entryDidChangeUnits();
+    /// Lays the periods out again in the owner's (new) calculation calendar.
+    void entryDidChangeCalendar();
+    /// Diagnostic hooks; they write nothing.
+    void dumpTimePhasedData() const { }
+    void dumpUsageDetailValues() const { }
+
+private:
+    /// A zeroed array of count days; raises PLCannotAllocateMemoryException when it cannot be had.
+    void allocateUsageDetailValues(int64_t count);
+    /// The day index of date, or -1 when the array has no record for it.
+    int64_t usageDayIndex(PLDateTime date) const;
+    /// Fills the record of one day like calcWorkAndDuration, starting the period walk at cursor, which it
+    /// moves past the periods that end before the day.
+    void calcDayWorkAndDuration(PLUsageDetailValue& value, PLDateTime day, const PLTimephasedWorkingTime& time,
+                                qsizetype& cursor) const;
+    void normalizeXMLWorkItems(const PLTimephasedXMLContext& context);
+    void normalizeXMLCostItems();
+
+    /// Days were added since the cumulative work was last recomputed.
+    bool m_usageCumulativeWorkStale = false;
+
+    // Range edits, splits and reactions to finish, work, progress and overtime
+
+public:
+    // Values typed into a usage cell. Insert: the range lies before the first period; append: after the
+    // last; set: it overlaps the data. Values are work minutes; unitType is the cell's PLTimelineUnitType,
+    // which does not change the result. Every call answers true.
+
+    bool insertWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
+    bool insertRegularWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
+    bool insertActualWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
+    bool insertActualOvertimeWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
+    bool appendWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
+    bool appendRegularWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
+    bool appendActualWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
+    bool appendActualOvertimeWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
+    /// Total work of the range; 0 at either end of the data cuts the data there and tells the owner.
+    bool setWork(double value, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar);
+    bool setRegularWork(double value, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar);
+    bool setActualWork(double value, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar);
+    bool setActualOvertimeWork(
+        double value, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar);
+
+    /// Interrupts the work between the dates; nothing when the range holds no work.
+    void addSplitFromDate(PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
+    void addAssignmentSplitFromDate(PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
+    /// Inserts a prepared period at its offset, cutting the period it falls into and pushing later ones back.
+    void insertItem(const PLTimePhasedDataItem& item, PLCalendar* calendar);
+    /// Drops every split; the work closes up towards the start.
+    void removeAllSplits();
+    /// Puts the owner's default work back into the range (how a single split is removed).
+    void removeValuesFromDate(PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
+    /// Adds copies of another distribution's periods to this one.
+    void addAssignmentTimephasedData(const PLTimephasedData* other);
+
+    /// Fits an edited period in; later periods stay where they are.
+    void addItemAndKeepDuration(
+        const PLTimePhasedDataItem& item, const PLTimePhasedDataItem* oldItem, PLCalendar* calendar);
+    /// Fits an edited period in and restores the totals that oldItem implies at the end of the work.
+    void addItemAndKeepWork(
+        const PLTimePhasedDataItem& item, const PLTimePhasedDataItem* oldItem, PLCalendar* calendar);
+    /// Fits an edited period of a quantity (material) in, keeping the quantity.
+    void addItemForMaterial(
+        const PLTimePhasedDataItem& item, const PLTimePhasedDataItem* oldItem, PLCalendar* calendar);
+
+    /// Makes the periods end at the owner's new finish.
+    void entryDidChangeFinish();
+    /// Makes the periods end at the owner's new finish, every period wholly done.
+    void entryDidChangeActualFinish();
+    /// Spreads a change of the owner's regular work over the periods not started.
+    void entryDidChangeWork();
+    /// Marks work done up to the owner's actual duration (tasks without work).
+    void entryDidChangeActualDuration();
+    /// Follows the owner's actual work: cleared, lowered or raised.
+    void entryDidChangeActualWork();
+    /// Redistributes the owner's new overtime; the total work stays.
+    void entryDidChangeOvertimeWork();
+    /// Follows the owner's new actual overtime work.
+    void entryDidChangeActualOvertimeWork();
+
+private:
+    enum class FitMode { KeepDuration, KeepWork, Material };
+    /// The walk shared by the three fitting operations; answers the index of the placed period (-1: none).
+    qsizetype fitItem(const PLTimePhasedDataItem& item, FitMode mode, PLCalendar* calendar);
+    /// The first steps shared by the range edits: the working range of the cell.
+    void editRange(PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar, PLDateTime* rangeStart,
+        PLDateTime* rangeFinish) const;
+    bool insertPeriod(double regular, double overtime, double actual, double actualOvertime, PLDateTime fromDate,
+        PLDateTime toDate, PLCalendar* calendar);
+    bool appendPeriod(double regular, double overtime, double actual, double actualOvertime, bool countDuration,
+        PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
+    /// The start move and overtime spreading that precede an edit of actual work.
+    void prepareActualEdit(PLDateTime rangeStart, PLDateTime from);
+    /// Data without periods gets one period made from its own totals.
+    void addPeriodFromTotals();
+    /// The finish reactions; actualFinish also makes every period wholly done.
+    void applyFinishChange(bool actualFinish);
+    void applyFinishOnWorkPath(bool actualFinish);
+    void applyFinishOnQuantityPath();
+};

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "foundation/PLCalendar.h"
+#include "foundation/PLDateData.h"
+#include "foundation/PLDateTime.h"
+
+#include <cmath>
+
+// Working-time arithmetic of the distribution: one calendar with the owner's elapsed flag. Without a
+// calendar (an owner-less copy) plain minutes count as working time.
+
+/// Work rounded to whole minutes, halves away from zero.
+inline double roundWorkMinutes(double minutes)
+{
+    return std::round(minutes);
+}
+
+/// 0 for a result that is not a finite number: a rate or share never stores infinity or NaN.
+inline double finiteOrZero(double value)
+{
+    return std::isfinite(value) ? value : 0.0;
+}
+
+/// Minutes derived from work, truncated to whole minutes. A quotient that misses a whole number only by
+/// rounding noise (264 / 1.1 = 239.99999999999997) counts as that whole number.
+inline PLDuration truncatedWorkMinutes(double minutes)
+{
+    if (!std::isfinite(minutes))
+        return 0;
+    return PLDuration(std::trunc(minutes + std::copysign(1e-7, minutes)));
+}
+
+inline bool isRealTimephasedDate(PLDateTime date)
+{
+    return date != PLNoDate && date != PLDistantFutureDateTime;
+}
+
+class PLTimephasedWorkingTime
+{
+public:
+    PLTimephasedWorkingTime(PLCalendar* calendar, bool elapsed)
+        : m_calendar(calendar)
+        , m_elapsed(elapsed)
+    { }
+
+    PLCalendar* calendar() const { return m_calendar; }
+    bool elapsed() const { return m_elapsed; }
+
+    /// A record in the reset state with the elapsed flag.
+    _PLDateData record() const
+    {
+        _PLDateData data;
+        data.durationEnumerated = m_elapsed;
+        return data;
+    }
+
+    /// Working minutes from from to toDate (0 when toDate is not after from).
+    PLDuration duration(PLDateTime from, PLDateTime toDate) const
+    {
+        _PLDateData data = record();
+        data.start = from;
+        data.finish = toDate;
+        if (m_calendar) {
+            m_calendar->calculateDuration(data);
+            return data.duration;
+        }
+        return isRealTimephasedDate(from) && isRealTimephasedDate(toDate) && toDate > from ? toDate - from : 0;
+    }
+
+    /// The finish of duration (plus split duration) working minutes from start.
+    PLDateTime finish(PLDateTime start, PLDuration duration, PLDuration splitDuration = 0) const
+    {
+        _PLDateData data = record();
+        data.start = start;
+        data.duration = duration;
+        data.splitDuration = splitDuration;
+        calculateFinish(data);
+        return data.finish;
+    }
+
+    void calculateFinish(_PLDateData& data) const
+    {
+        if (m_calendar)
+            m_calendar->calculateFinish(data);
+        else
+            data.finish
+                = isRealTimephasedDate(data.start) ? data.start + data.duration + data.splitDuration : data.start;
+    }
+
+    /// The working start offset minutes after date (at or after it for offset 0).
+    PLDateTime startFor(PLDateTime date, PLDuration offset = 0, bool isDurationNull = false) const
+    {
+        if (m_calendar)
+            return m_calendar->startForDate(date, offset, isDurationNull, m_elapsed);
+        return isRealTimephasedDate(date) ? date + offset : date;
+    }
+
+    /// The working finish at or before date.
+    PLDateTime finishFor(PLDateTime date, bool isDurationNull = false) const
+    {
+        return m_calendar ? m_calendar->finishForDate(date, 0, isDurationNull, m_elapsed) : date;
+    }
+
+    /// date moved back onto working time.
+    PLDateTime validateFinish(PLDateTime date) const
+    {
+        return m_calendar ? m_calendar->validateFinishForDate(date, false, false, m_elapsed) : date;
+    }
+
+    /// The working minutes of the calendar day of date.
+    int64_t dayMinutes(PLDateTime date) const
+    {
+        return m_calendar ? m_calendar->workingTimeInMinutesForDate(date) : PLMinutesPerDay;
+    }
+
+private:
+    PLCalendar* m_calendar;
+    bool m_elapsed;
+};

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "foundation/PLCalendar.h"
+#include "foundation/PLDateTime.h"
+#include "model/PLTimephasedData.h"
+#include "model/PLTimephasedDataParent.h"
+#include "platform/PLArchiveClassRegistry.h"
+#include "platform/PLArchiveReader.h"
+#include "platform/PLArchiveWriter.h"
+#include "platform/PLCoding.h"
+
+#include <QList>
+
+#include <memory>
+
+// Monday 2025-03-03; the standard calendar works Monday to Friday 8-12 and 13-17.
+inline constexpr PLDateTime kTimephasedMonday = dateTimeFromYearMonthDay(2025, 3, 3);
+
+/// A date day days after Monday 2025-03-03 at hour:minute.
+constexpr PLDateTime tpAt(int64_t day, int64_t hour, int64_t minute = 0)
+{
+    return kTimephasedMonday + day * PLMinutesPerDay + hour * 60 + minute;
+}
+
+inline std::shared_ptr<PLCalendar> timephasedStandardCalendar()
+{
+    QList<std::shared_ptr<PLCalendar>> calendars;
+    PLCalendar::createStandartCalendarsForProject(nullptr, calendars);
+    return calendars[0];
+}
+
+/// An owner of timephased data for tests: plain values for everything the distribution asks, the standard
+/// calendar, and an archive of its dates, work and distribution.
+class TestTimephasedOwner : public PLTimephasedDataParent, public PLCoding
+{
+public:
+    TestTimephasedOwner()
+        : m_calendar(timephasedStandardCalendar())
+    { }
+
+    /// An owner from start over duration working minutes with work (the finish from the calendar).
+    static std::shared_ptr<TestTimephasedOwner> make(PLDateTime start, PLDuration duration, double work,
+        PLTimephasedOwnerKind kind = PLTimephasedOwnerKind::Assignment, int32_t resourceType = 1)
+    {
+        auto owner = std::make_shared<TestTimephasedOwner>();
+        owner->m_kind = kind;
+        owner->m_resourceType = resourceType;
+        owner->m_roundWork = resourceType == 1;
+        owner->m_start = start;
+        owner->m_duration = duration;
+        owner->m_work = work;
+        owner->m_units = duration > 0 ? work / double(duration) : 1.0;
+        owner->updateFinish();
+        owner->m_completeThrough = start;
+        return owner;
+    }
+
+    void updateFinish()
+    {
+        _PLDateData data;
+        data.start = m_start;
+        data.duration = m_duration;
+        data.splitDuration = m_splitDuration;
+        data.durationEnumerated = m_elapsed;
+        m_calendar->calculateFinish(data);
+        m_finish = data.finish;
+    }
+
+    /// Builds the owner's distribution from its current values.
+    PLTimephasedData& build()
+    {
+        data = PLTimephasedData::createWithParent(this);
+        return *data;
+    }
+
+    std::shared_ptr<PLTimephasedData> data;
+
+    // Values the tests set directly.
+    PLTimephasedOwnerKind m_kind = PLTimephasedOwnerKind::Assignment;
+    int32_t m_resourceType = 1;
+    bool m_roundWork = true;
+    bool m_elapsed = false;
+    PLDateTime m_start = PLNoDate;
+    PLDateTime m_finish = PLNoDate;
+    PLDateTime m_completeThrough = PLNoDate;
+    PLDuration m_duration = 0;
+    PLDuration m_splitDuration = 0;
+    PLDuration m_actualDuration = 0;
+    double m_work = 0;
+    double m_actualWork = 0;
+    double m_overtimeWork = 0;
+    double m_actualOvertimeWork = 0;
+    double m_peakUnits = 1.0;
+    double m_units = 1.0;
+    double m_calcUnits = -1; // below 0: the units
+    double m_overtimeRatio = 0;
+    double m_maxWorkPerDay = 0;
+    PLDuration m_assignmentDuration = 0;
+    int32_t m_taskMode = 1;
+    int32_t m_taskType = 0;
+    std::shared_ptr<PLCalendar> m_calendar;
+
+    // PLTimephasedDataParent
+
+    void timephasedStartDidChange(PLDateTime date) override { m_start = date; }
+    void timephasedFinishDidChange(PLDateTime date) override { m_finish = date; }
+    double maxWorkInMinutesForDate(PLDateTime) override { return m_maxWorkPerDay; }
+    void addUsageDetailValue(PLUsageDetailValue, PLDateTime, int32_t) override { }
+    void calculateCosts(PLUsageDetailValue*, PLDateTime, PLDateTime) override { }
+    void calculateProgress(PLUsageDetailValue*, PLDateTime, PLDateTime) override { }
+    bool durationEnumerated() const override { return m_elapsed; }
+    PLDateTime start() const override { return m_start; }
+    void setStart(PLDateTime start) override { m_start = start; }
+    PLDateTime finish() const override { return m_finish; }
+    void setFinish(PLDateTime finish) override { m_finish = finish; }
+    PLDateTime completeThrough() const override { return m_completeThrough; }
+    void setCompleteThrough(PLDateTime date) override { m_completeThrough = date; }
+    PLDuration duration() const override { return m_duration; }
+    void setDuration(PLDuration duration) override { m_duration = duration; }
+    PLDuration splitDuration() const override { return m_splitDuration; }
+    void setSplitDuration(PLDuration duration) override { m_splitDuration = duration; }
+    PLDuration actualDuration() const override { return m_actualDuration; }
+    void setActualDuration(PLDuration duration) override { m_actualDuration = duration; }
+    PLDuration remainingDuration() const override { return m_duration - m_actualDuration; }
+    int32_t taskMode() const override { return m_taskMode; }
+    void setTaskMode(int32_t mode) override { m_taskMode = mode; }
+    double work() const override { return m_work; }
+    void setWork(double work) override { m_work = work; }
+    double actualWork() const override { return m_actualWork; }
+    void setActualWork(double work) override { m_actualWork = work; }
+    double remainingWork() const override { return m_work - m_actualWork; }
+    double overtimeWork() const override { return m_overtimeWork; }
+    void setOvertimeWork(double work) override { m_overtimeWork = work; }
+    double actualOvertimeWork() const override { return m_actualOvertimeWork; }
+    void setActualOvertimeWork(double work) override { m_actualOvertimeWork = work; }
+    double remainingOvertimeWork() const override { return m_overtimeWork - m_actualOvertimeWork; }
+    double peakUnits() const override { return m_peakUnits; }
+    void setPeakUnits(double units) override { m_peakUnits = units; }
+    double units() const override { return m_units; }
+    double calcUnits() const override { return m_calcUnits >= 0 ? m_calcUnits : m_units; }
+    double overtimeWorkRatio() const override { return m_overtimeRatio; }
+    PLCalendar* calcCalendar() const override { return m_calendar.get(); }
+    int32_t taskType() const override { return m_taskType; }
+    void setTaskType(int32_t type) override { m_taskType = type; }
+    int32_t resourceType() const override { return m_resourceType; }
+    bool shouldAdjustWork() const override { return m_resourceType == 1; }
+    bool shouldRoundWork() const override { return m_roundWork; }
+    PLTimephasedOwnerKind timephasedOwnerKind() const override { return m_kind; }
+    PLDuration assignmentDurationFromDate(PLDateTime, PLDateTime) const override { return m_assignmentDuration; }
+
+    // PLCoding: the owner's own dates first, then its distribution, as real owners decode.
+
+    QString archiveClassName() const override { return QStringLiteral("TestTimephasedOwner"); }
+    void encodeWithCoder(PLArchiveWriter& coder) const override
+    {
+        coder.encodeInt64(m_start, QStringLiteral("Start"));
+        coder.encodeInt64(m_finish, QStringLiteral("Finish"));
+        coder.encodeInt64(m_duration, QStringLiteral("Duration"));
+        coder.encodeDouble(m_work, QStringLiteral("Work"));
+        coder.encodeDouble(m_units, QStringLiteral("Units"));
+        coder.encodeObject(data, QStringLiteral("Data"));
+    }
+    bool initWithCoder(PLArchiveReader& coder) override
+    {
+        m_start = coder.decodeInt64(QStringLiteral("Start"));
+        m_finish = coder.decodeInt64(QStringLiteral("Finish"));
+        m_duration = coder.decodeInt64(QStringLiteral("Duration"));
+        m_work = coder.decodeDouble(QStringLiteral("Work"));
+        m_units = coder.decodeDouble(QStringLiteral("Units"));
+        m_completeThrough = m_start;
+        if (s_startOverride != PLNoDate) {
+            // Stands for an owner whose own dates moved before its distribution is read.
+            m_start = s_startOverride;
+            updateFinish();
+        }
+        data = coder.decodeObjectOfClass<PLTimephasedData>(QStringLiteral("Data"));
+        return true;
+    }
+
+    static void registerClasses()
+    {
+        PLTimephasedData::registerArchiveClasses();
+        PLArchiveClassRegistry::registerClass<TestTimephasedOwner>(QStringLiteral("TestTimephasedOwner"));
+    }
+
+    static inline PLDateTime s_startOverride = PLNoDate;
+};

@@ -1,0 +1,156 @@
+#include "TestTimephasedOwner.h"
+#include "TimephasedTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TimephasedNormalize : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 720);
+        owner->m_units = 0.5;
+        owner->m_overtimeRatio = 0.1;
+        owner->build();
+    }
+    PLTimephasedData& data() { return *owner->data; }
+
+    std::shared_ptr<TestTimephasedOwner> owner;
+};
+
+TEST_F(TimephasedNormalize, OnlyEmptyPeriodsLeaveNothing)
+{
+    data().setData({ tpPeriod(tpAt(0, 8), tpAt(0, 8), 0, 0), tpPeriod(tpAt(0, 9), tpAt(0, 9), 0, 0) });
+    data().normalizeData();
+    EXPECT_TRUE(data().data().isEmpty());
+}
+
+TEST_F(TimephasedNormalize, MergesEqualRatesButNeverAnEdit)
+{
+    PLTimePhasedDataItem edited = tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 240);
+    edited.setModified(true);
+    data().setData(
+        { tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 240, 24), tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 240, 24), edited });
+    data().normalizeData();
+    ASSERT_EQ(data().data().size(), 2);
+    const PLTimePhasedDataItem& merged = data().data()[0];
+    EXPECT_EQ(merged.duration(), 960);
+    EXPECT_DOUBLE_EQ(merged.regularWork(), 480);
+    EXPECT_DOUBLE_EQ(merged.overtimeWork(), 48);
+    EXPECT_EQ(merged.finish(), tpAt(1, 17));
+    EXPECT_DOUBLE_EQ(merged.cummulativeWork(), 528);
+    EXPECT_TRUE(data().data()[1].modified());
+    EXPECT_EQ(data().data()[1].offset(), 960);
+    EXPECT_DOUBLE_EQ(data().data()[1].cummulativeWork(), 768);
+}
+
+TEST_F(TimephasedNormalize, LaysPeriodsBackToBackFromTheStart)
+{
+    // A gap on Tuesday and an empty period: the Wednesday period moves up to Tuesday.
+    data().setData({ tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480), tpPeriod(tpAt(1, 10), tpAt(1, 10), 0, 0),
+        tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 240) });
+    data().normalizeData();
+    ASSERT_EQ(data().data().size(), 2);
+    EXPECT_EQ(data().data()[1].start(), tpAt(1, 8));
+    EXPECT_EQ(data().data()[1].finish(), tpAt(1, 17));
+    EXPECT_EQ(data().data()[1].offset(), 480);
+    // The totals and dates of the data are left to the caller.
+    EXPECT_EQ(data().finish(), tpAt(2, 17));
+}
+
+TEST_F(TimephasedNormalize, ZeroDurationWithWorkStaysWithoutMovingTheOffset)
+{
+    data().setData({ tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480), tpPeriod(tpAt(0, 17), tpAt(0, 17), 0, 30),
+        tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 240) });
+    data().normalizeData();
+    ASSERT_EQ(data().data().size(), 3);
+    EXPECT_EQ(data().data()[1].duration(), 0);
+    EXPECT_DOUBLE_EQ(data().data()[1].work(), 30);
+    EXPECT_EQ(data().data()[1].offset(), 480);
+    EXPECT_EQ(data().data()[2].offset(), 480);
+    EXPECT_EQ(data().data()[2].start(), tpAt(1, 8));
+    EXPECT_DOUBLE_EQ(data().data()[2].cummulativeWork(), 750);
+}
+
+TEST_F(TimephasedNormalize, FillsAHoleAtTheStartWithTheOwnersUnits)
+{
+    PLTimePhasedDataItem wednesday = tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 480);
+    wednesday.setOffset(480);
+    data().setData({ wednesday });
+    data().fillHolesAndUpdateSummariesWithCalendar(owner->calcCalendar());
+    ASSERT_EQ(data().data().size(), 2);
+    const PLTimePhasedDataItem& filler = data().data()[0];
+    EXPECT_EQ(filler.start(), tpAt(0, 8));
+    EXPECT_EQ(filler.finish(), tpAt(0, 17));
+    EXPECT_EQ(filler.duration(), 480);
+    EXPECT_DOUBLE_EQ(filler.regularWork(), 240);
+    EXPECT_DOUBLE_EQ(filler.overtimeWork(), 24);
+    EXPECT_FALSE(filler.modified());
+    EXPECT_EQ(data().finish(), tpAt(1, 17));
+    EXPECT_DOUBLE_EQ(data().work(), 744);
+}
+
+TEST_F(TimephasedNormalize, AHoleBetweenEqualRatesStretchesTheEarlierPeriod)
+{
+    PLTimePhasedDataItem monday = tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 240);
+    PLTimePhasedDataItem wednesday = tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 240);
+    wednesday.setOffset(960);
+    data().setData({ monday, wednesday });
+    data().fillHolesAndUpdateSummariesWithCalendar(owner->calcCalendar());
+    ASSERT_EQ(data().data().size(), 1);
+    EXPECT_EQ(data().data()[0].duration(), 1440);
+    EXPECT_DOUBLE_EQ(data().data()[0].regularWork(), 720);
+    EXPECT_FALSE(data().data()[0].modified());
+    EXPECT_EQ(data().finish(), tpAt(2, 17));
+    EXPECT_EQ(data().duration(), 1440);
+}
+
+TEST_F(TimephasedNormalize, WithoutHolesOnlyTheEditMarksGo)
+{
+    PLTimePhasedDataItem edited = tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 100);
+    edited.setModified(true);
+    PLTimePhasedDataItem tuesday = tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 240);
+    tuesday.setOffset(480);
+    PLTimePhasedDataItem wednesday = tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 240);
+    wednesday.setOffset(960);
+    data().setData({ edited, tuesday, wednesday });
+    data().setWorkContour(PLWorkContourCustom);
+    data().fillHolesAndUpdateSummariesWithCalendar(owner->calcCalendar());
+    ASSERT_EQ(data().data().size(), 2);
+    EXPECT_FALSE(data().data()[0].modified());
+    EXPECT_DOUBLE_EQ(data().data()[0].work(), 100);
+    EXPECT_EQ(data().data()[1].duration(), 960);
+    EXPECT_DOUBLE_EQ(data().work(), 580);
+    EXPECT_EQ(data().workContour(), PLWorkContourFlat);
+}
+
+TEST_F(TimephasedNormalize, FillingNothingMirrorsTheOwner)
+{
+    data().setData({});
+    data().fillHolesAndUpdateSummariesWithCalendar(owner->calcCalendar());
+    EXPECT_TRUE(data().data().isEmpty());
+    EXPECT_EQ(data().finish(), owner->m_finish);
+    EXPECT_DOUBLE_EQ(data().work(), 720);
+}
+
+TEST(TimephasedLayout, StartDidChangeMovesPeriodsAndKeepsTheirLengths)
+{
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 480);
+    PLTimephasedData& data = owner->build();
+    data.setData({ tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480), tpSplit(tpAt(1, 8), tpAt(1, 12), 240),
+        tpPeriod(tpAt(1, 13), tpAt(1, 17), 240, 0) });
+    data.updateSummaries();
+    data.setStart(tpAt(2, 10));
+    data.startDidChange();
+    EXPECT_EQ(data.data()[0].start(), tpAt(2, 10));
+    EXPECT_EQ(data.data()[0].finish(), tpAt(3, 10));
+    EXPECT_EQ(data.data()[1].start(), tpAt(3, 10));
+    EXPECT_EQ(data.data()[1].finish(), tpAt(3, 15));
+    EXPECT_EQ(data.data()[2].start(), tpAt(3, 15));
+    EXPECT_EQ(data.finish(), tpAt(4, 10));
+    EXPECT_EQ(data.completeThrough(), tpAt(2, 10));
+}
+
+} // namespace
