@@ -1,0 +1,340 @@
+// Values typed into the cells of the usage views: work, regular work, actual work and actual overtime work
+// of one date range, written into the periods as an inserted, appended or fitted period.
+
+#include "foundation/PLCalendar.h"
+#include "model/PLTimephasedData.h"
+#include "model/PLTimephasedDataParent.h"
+#include "model/PLTimephasedDataWorkingTime.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int32_t MaterialResourceType = 0;
+constexpr int32_t FixedDurationTaskType = 1;
+
+/// The end of the last working range at or before date; elapsed owners work around the clock.
+PLDateTime previousFinish(PLCalendar* calendar, bool elapsed, PLDateTime date)
+{
+    return elapsed || !calendar ? date : calendar->prevFinishForDate(date);
+}
+
+PLTimePhasedDataItem emptyEditedPeriod(PLDateTime start, PLDateTime finish, const PLTimephasedWorkingTime& time)
+{
+    PLTimePhasedDataItem gap;
+    gap.setStart(start);
+    gap.setFinish(finish);
+    gap.setDuration(time.duration(start, finish));
+    gap.setModified(true);
+    return gap;
+}
+
+/// The edited period of the clipped range [from, to] of data that starts at dataStart.
+PLTimePhasedDataItem rangePeriod(
+    PLDateTime dataStart, PLDateTime from, PLDateTime to, const PLTimephasedWorkingTime& time)
+{
+    PLTimePhasedDataItem item = emptyEditedPeriod(from, to, time);
+    item.setOffset(time.duration(dataStart, from));
+    return item;
+}
+
+/// The overtime and actual values the range held before the edit.
+void takeOtherWork(PLTimePhasedDataItem& item, const PLTimePhasedDataItem& old)
+{
+    item.setOvertimeWork(old.overtimeWork());
+    item.setActualWork(old.actualWork());
+    item.setActualOvertimeWork(old.actualOvertimeWork());
+}
+
+} // namespace
+
+void PLTimephasedData::editRange(
+    PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar, PLDateTime* rangeStart, PLDateTime* rangeFinish) const
+{
+    const PLTimephasedWorkingTime time(calendar, elapsed());
+    *rangeStart = time.startFor(fromDate);
+    *rangeFinish = time.finishFor(toDate);
+}
+
+bool PLTimephasedData::insertPeriod(double regular, double overtime, double actual, double actualOvertime,
+    PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
+{
+    const PLTimephasedWorkingTime time(calendar, elapsed());
+    PLDateTime rangeStart = PLNoDate;
+    PLDateTime rangeFinish = PLNoDate;
+    editRange(fromDate, toDate, calendar, &rangeStart, &rangeFinish);
+    const PLDateTime next = time.startFor(rangeFinish);
+
+    if (!m_data.isEmpty() && m_data.first().start() > next) {
+        const PLDateTime firstStart = m_data.first().start();
+        m_data.prepend(emptyEditedPeriod(next, previousFinish(calendar, elapsed(), firstStart), time));
+    }
+    PLTimePhasedDataItem item = emptyEditedPeriod(rangeStart, rangeFinish, time);
+    item.setRegularWork(regular);
+    item.setOvertimeWork(overtime);
+    item.setActualWork(actual);
+    item.setActualOvertimeWork(actualOvertime);
+    m_data.prepend(item);
+    m_start = rangeStart;
+    normalizeData();
+    updateSummaries();
+    return true;
+}
+
+bool PLTimephasedData::appendPeriod(double regular, double overtime, double actual, double actualOvertime,
+    bool countDuration, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
+{
+    const PLTimephasedWorkingTime time(calendar, elapsed());
+    PLDateTime rangeStart = PLNoDate;
+    PLDateTime rangeFinish = PLNoDate;
+    editRange(fromDate, toDate, calendar, &rangeStart, &rangeFinish);
+
+    PLDuration offset = 0;
+    if (!m_data.isEmpty()) {
+        const PLTimePhasedDataItem& last = m_data.last();
+        const PLDateTime next = time.startFor(last.finish());
+        offset = last.offset() + last.duration();
+        if (rangeStart > next) {
+            PLTimePhasedDataItem gap = emptyEditedPeriod(next, previousFinish(calendar, elapsed(), rangeStart), time);
+            gap.setOffset(offset);
+            offset += gap.duration();
+            if (countDuration)
+                m_splitDuration += gap.duration();
+            m_data.append(gap);
+        }
+    }
+    PLTimePhasedDataItem item = emptyEditedPeriod(rangeStart, rangeFinish, time);
+    item.setOffset(offset);
+    item.setRegularWork(regular);
+    item.setOvertimeWork(overtime);
+    item.setActualWork(actual);
+    item.setActualOvertimeWork(actualOvertime);
+    if (countDuration)
+        m_duration += item.duration();
+    m_data.append(item);
+
+    m_finish = rangeFinish;
+    normalizeData();
+    if (actual > 0) {
+        // Cutting at completeThrough assumes the work is done from the start on; done work typed after
+        // periods not started would be taken for remaining work and its actual work lost.
+        updateSummaries();
+        return true;
+    }
+    saveActualsAndSpreadRemainingOvertimeWork(m_parent ? m_parent->remainingOvertimeWork() : remainingOvertimeWork());
+    return true;
+}
+
+bool PLTimephasedData::insertWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
+{
+    // Work added before data that has progress counts as done.
+    return insertPeriod(value, 0, m_actualWork > 0 ? value : 0.0, 0, fromDate, toDate, calendar);
+}
+
+bool PLTimephasedData::insertRegularWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
+{
+    return insertWork(value, fromDate, toDate, calendar);
+}
+
+bool PLTimephasedData::insertActualWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
+{
+    return insertPeriod(value, 0, value, 0, fromDate, toDate, calendar);
+}
+
+bool PLTimephasedData::insertActualOvertimeWork(
+    double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
+{
+    return insertPeriod(0, value, value, value, fromDate, toDate, calendar);
+}
+
+bool PLTimephasedData::appendWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
+{
+    return appendPeriod(value, 0, 0, 0, true, fromDate, toDate, calendar);
+}
+
+bool PLTimephasedData::appendRegularWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
+{
+    return appendWork(value, fromDate, toDate, calendar);
+}
+
+bool PLTimephasedData::appendActualWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
+{
+    return appendPeriod(value, 0, value, 0, false, fromDate, toDate, calendar);
+}
+
+bool PLTimephasedData::appendActualOvertimeWork(
+    double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
+{
+    return appendPeriod(0, value, value, value, false, fromDate, toDate, calendar);
+}
+
+// Setting values of a range that overlaps the data
+
+bool PLTimephasedData::setWork(
+    double value, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar)
+{
+    (void)unitType;
+    const PLTimephasedWorkingTime time(calendar, elapsed());
+    PLDateTime rangeStart = PLNoDate;
+    PLDateTime rangeFinish = PLNoDate;
+    editRange(fromDate, toDate, calendar, &rangeStart, &rangeFinish);
+    const PLDateTime from = std::max(m_start, rangeStart);
+    const PLDateTime to = std::min(rangeFinish, m_finish);
+
+    if (value == 0 && rangeStart <= m_start && rangeFinish < m_finish) {
+        removeAllItemsUntil(time.startFor(to));
+        if (m_parent)
+            m_parent->timephasedStartDidChange(m_start);
+        m_workContour = PLWorkContourCustom;
+        return true;
+    }
+    if (value == 0 && rangeFinish >= m_finish && rangeStart > m_start) {
+        removeAllItemsSince(previousFinish(calendar, elapsed(), from));
+        if (m_parent)
+            m_parent->timephasedFinishDidChange(m_finish);
+        m_workContour = PLWorkContourCustom;
+        return true;
+    }
+
+    PLTimePhasedDataItem old = timephasedDataFromDate(from, to, calendar);
+    old.setOvertimeWork(std::min(old.overtimeWork(), value));
+    old.setActualWork(std::min(old.actualWork(), value));
+    old.setActualOvertimeWork(std::min(old.actualOvertimeWork(), value));
+
+    PLTimePhasedDataItem item = rangePeriod(m_start, from, to, time);
+    item.setRegularWork(value - old.overtimeWork());
+    takeOtherWork(item, old);
+    item.setIsSplit(item.work() == 0);
+    addItemAndKeepDuration(item, &old, calendar);
+    m_workContour = PLWorkContourCustom;
+    return true;
+}
+
+bool PLTimephasedData::setRegularWork(
+    double value, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar)
+{
+    (void)unitType;
+    const PLTimephasedWorkingTime time(calendar, elapsed());
+    PLDateTime rangeStart = PLNoDate;
+    PLDateTime rangeFinish = PLNoDate;
+    editRange(fromDate, toDate, calendar, &rangeStart, &rangeFinish);
+    const PLDateTime from = std::max(m_start, rangeStart);
+    const PLDateTime to = std::min(rangeFinish, m_finish);
+
+    if (value == 0 && rangeStart <= m_start) {
+        removeAllItemsUntil(time.startFor(to));
+        if (m_parent)
+            m_parent->timephasedStartDidChange(m_start);
+        m_workContour = PLWorkContourCustom;
+        return true;
+    }
+    if (value == 0 && rangeFinish >= m_finish) {
+        // The owner cuts itself there; its data follows through the finish reaction.
+        if (m_parent)
+            m_parent->timephasedFinishDidChange(previousFinish(calendar, elapsed(), from));
+        m_workContour = PLWorkContourCustom;
+        return true;
+    }
+
+    const PLTimePhasedDataItem old = timephasedDataFromDate(from, to, calendar);
+    PLTimePhasedDataItem item = rangePeriod(m_start, from, to, time);
+    item.setRegularWork(value);
+    takeOtherWork(item, old);
+    addItemAndKeepDuration(item, &old, calendar);
+    m_workContour = PLWorkContourCustom;
+    return true;
+}
+
+void PLTimephasedData::prepareActualEdit(PLDateTime rangeStart, PLDateTime from)
+{
+    if (rangeStart > m_start && m_actualWork == 0) {
+        // Work that starts being done later than planned moves the start, unless the data already begins
+        // with an edited empty stretch.
+        const bool editedGapFirst = !m_data.isEmpty() && m_data.first().work() == 0 && m_data.first().modified();
+        if (!editedGapFirst) {
+            m_start = rangeStart;
+            startDidChange();
+        }
+    }
+    if (from > m_completeThrough)
+        saveActualsAndSpreadRemainingOvertimeWork(remainingOvertimeWork());
+}
+
+bool PLTimephasedData::setActualWork(
+    double value, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar)
+{
+    (void)unitType;
+    const PLTimephasedWorkingTime time(calendar, elapsed());
+    PLDateTime rangeStart = PLNoDate;
+    PLDateTime rangeFinish = PLNoDate;
+    editRange(fromDate, toDate, calendar, &rangeStart, &rangeFinish);
+    prepareActualEdit(rangeStart, std::max(m_start, rangeStart));
+    const PLDateTime from = std::max(m_start, rangeStart);
+    const PLDateTime to = std::min(rangeFinish, m_finish);
+
+    const PLTimePhasedDataItem old = timephasedDataFromDate(from, to, calendar);
+    // A change of actual work is taken up by the overtime first.
+    double overtime = 0;
+    if (old.actualWork() > value) {
+        const double drop = old.actualWork() - value;
+        if (old.actualOvertimeWork() > 0 && old.actualOvertimeWork() >= drop)
+            overtime = old.actualOvertimeWork() - drop;
+    } else {
+        const double drop = old.work() - value;
+        if (old.overtimeWork() > 0 && old.overtimeWork() >= drop)
+            overtime = old.overtimeWork() - drop;
+    }
+
+    PLTimePhasedDataItem item;
+    item.setModified(true);
+    item.setStart(from);
+    item.setOffset(time.duration(m_start, from));
+    item.setRegularWork(value - overtime);
+    item.setOvertimeWork(overtime);
+    item.setActualWork(value);
+    item.setActualOvertimeWork(overtime);
+    const double units = m_parent ? m_parent->units() : 0.0;
+    // Without units the work sets no duration: the period keeps the range's working time.
+    const double minutes = units != 0 ? item.regularWork() / units : NAN;
+    item.setDuration(
+        std::isfinite(minutes) ? std::max<PLDuration>(PLDuration(std::trunc(minutes)), 0) : time.duration(from, to));
+    item.setFinish(time.finish(from, item.duration()));
+
+    if (m_parent && m_parent->resourceType() == MaterialResourceType)
+        addItemForMaterial(item, &old, calendar);
+    else if (m_parent && m_parent->taskType() == FixedDurationTaskType)
+        addItemAndKeepDuration(item, &old, calendar);
+    else
+        addItemAndKeepWork(item, &old, calendar);
+    m_workContour = PLWorkContourCustom;
+    return true;
+}
+
+bool PLTimephasedData::setActualOvertimeWork(
+    double value, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar)
+{
+    (void)unitType;
+    const PLTimephasedWorkingTime time(calendar, elapsed());
+    PLDateTime rangeStart = PLNoDate;
+    PLDateTime rangeFinish = PLNoDate;
+    editRange(fromDate, toDate, calendar, &rangeStart, &rangeFinish);
+    prepareActualEdit(rangeStart, std::max(m_start, rangeStart));
+    const PLDateTime from = std::max(m_start, rangeStart);
+    const PLDateTime to = std::min(rangeFinish, m_finish);
+
+    const PLTimePhasedDataItem old = timephasedDataFromDate(from, to, calendar);
+    const double delta = value - old.actualOvertimeWork();
+    PLTimePhasedDataItem item = rangePeriod(m_start, from, to, time);
+    item.setActualWork(old.actualWork() + delta);
+    item.setActualOvertimeWork(value);
+    item.setOvertimeWork(value);
+    item.setRegularWork(item.actualWork() - item.actualOvertimeWork());
+
+    if (m_parent && m_parent->taskType() == FixedDurationTaskType)
+        addItemAndKeepDuration(item, &old, calendar);
+    else
+        addItemAndKeepWork(item, &old, calendar);
+    m_workContour = PLWorkContourCustom;
+    return true;
+}
