@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/PLArchiveWriter.h"
+
+class PLDocument;
+class PLProject;
+class PLStyle;
+
+/// The archiver of project archives: a keyed archive writer that carries the document and project being
+/// written and the style whose parts are being archived. It owns none of them.
+class PLKeyedArchiver : public PLArchiveWriter
+{
+public:
+    PLKeyedArchiver() = default;
+    ~PLKeyedArchiver() override;
+
+    /// The project archiver behind a coder, or null when the coder is a plain writer.
+    static PLKeyedArchiver* fromCoder(PLArchiveWriter& coder) { return dynamic_cast<PLKeyedArchiver*>(&coder); }
+
+    PLDocument* document() const { return m_document; }
+    void setDocument(PLDocument* document) { m_document = document; }
+    PLProject* project() const { return m_project; }
+    void setProject(PLProject* project) { m_project = project; }
+    PLStyle* styleParent() const { return m_styleParent; }
+    void setStyleParent(PLStyle* styleParent) { m_styleParent = styleParent; }
+    /// Never set by the project writer: a template is written like a project, minus some keys.
+    bool isTemplate() const { return m_isTemplate; }
+    void setIsTemplate(bool isTemplate) { m_isTemplate = isTemplate; }
+
+private:
+    PLDocument* m_document = nullptr;
+    PLProject* m_project = nullptr;
+    PLStyle* m_styleParent = nullptr;
+    bool m_isTemplate = false;
+};

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/PLCoding.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+struct PLArchivedField;
+
+/// Writes a keyed archive in the system's format: a binary property list with `$archiver`
+/// "NSKeyedArchiver", `$version` 100000, `$top` and `$objects` (UID 0 is "$null").
+///
+/// Keys written outside any object go straight into `$top`. Objects are kept once per identity (program
+/// objects by address, strings by value) and may refer to each other in cycles.
+///
+/// Values of QVariant map to the standard classes: QString -> NSString, bool/integers/doubles -> NSNumber,
+/// QByteArray -> NSData, QDateTime -> NSDate, QVariantList/QStringList -> NSArray, QVariantMap ->
+/// NSDictionary, PLArchivedSet -> NSSet, PLNull -> NSNull, PLIndexSet -> NSIndexSet, PLArchivedColor and
+/// QColor -> NSColor, PLArchivedFont and QFont -> NSFont, PLCodingPtr -> the object's own class.
+class PLArchiveWriter
+{
+public:
+    PLArchiveWriter();
+    virtual ~PLArchiveWriter();
+    PLArchiveWriter(const PLArchiveWriter&) = delete;
+    PLArchiveWriter& operator=(const PLArchiveWriter&) = delete;
+
+    void encodeBool(bool value, const QString& key);
+    void encodeInt32(int32_t value, const QString& key);
+    void encodeInt64(int64_t value, const QString& key);
+    /// The coder's native integer (64 bits).
+    void encodeInteger(int64_t value, const QString& key) { encodeInt64(value, key); }
+    /// Stored as a real; reads back as the float widened to double.
+    void encodeFloat(float value, const QString& key);
+    void encodeDouble(double value, const QString& key);
+
+    /// Writes an object reference; an invalid QVariant writes nil.
+    void encodeObject(const QVariant& object, const QString& key);
+    template <class T>
+    requires std::is_base_of_v<PLCoding, T>
+    void encodeObject(const std::shared_ptr<T>& object, const QString& key)
+    {
+        encodeObject(codingVariant(object), key);
+    }
+
+    /// Writes a reference that stays only when the object is also written unconditionally somewhere in
+    /// the archive; otherwise the key reads back as nil.
+    void encodeConditionalObject(const PLCodingPtr& object, const QString& key);
+    template <class T>
+    requires std::is_base_of_v<PLCoding, T>
+    void encodeConditionalObject(const std::shared_ptr<T>& object, const QString& key)
+    {
+        encodeConditionalObject(PLCodingPtr(object), key);
+    }
+
+    /// Writes an array of program objects.
+    template <class T>
+    requires std::is_base_of_v<PLCoding, T>
+    void encodeObjects(const QList<std::shared_ptr<T>>& objects, const QString& key)
+    {
+        QVariantList list;
+        list.reserve(objects.size());
+        for (const auto& object : objects)
+            list.append(codingVariant(object));
+        encodeObject(list, key);
+    }
+
+    /// Writes raw bytes as a value of the record itself (not an object).
+    void encodeBytes(const QByteArray& bytes, const QString& key);
+
+    /// Writes a field of an opaque record back as it was read.
+    void encodeField(const PLArchivedField& field, const QString& key);
+
+    /// Writes `object` under "root", the key of the one-object archives.
+    void encodeRootObject(const QVariant& object);
+
+    /// Completes the archive and answers the binary property list. Later calls answer the same data;
+    /// encoding after it is ignored.
+    QByteArray finishEncoding();
+
+    /// A one-object archive of `rootObject` under "root".
+    static QByteArray archivedData(const QVariant& rootObject);
+
+    struct Private;
+
+private:
+    std::unique_ptr<Private> d;
+};
