@@ -1,3 +1,5 @@
+#include "document/PLArchiveClasses.h"
+
 #include <QApplication>
 #include <QMainWindow>
 
@@ -6,6 +8,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Plenko"));
     QCoreApplication::setApplicationName(QStringLiteral("Plenko"));
+
+    registerArchiveClasses();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Plenko"));

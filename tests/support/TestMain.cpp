@@ -1,3 +1,5 @@
+#include "document/PLArchiveClasses.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QStandardPaths>
@@ -20,6 +22,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("PlenkoTests"));
     QCoreApplication::setApplicationName(QStringLiteral("PlenkoTests"));
+
+    registerArchiveClasses();
 
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

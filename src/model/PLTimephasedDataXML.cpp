@@ -1,0 +1,490 @@
+// The TimephasedData elements of the exchange file: writing the periods as day slices, and turning the
+// records read back into periods and baseline cost periods.
+
+#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLXMLElementWriter.h"
+#include "model/PLTimephasedData.h"
+#include "model/PLTimephasedDataParent.h"
+#include "model/PLTimephasedDataWorkingTime.h"
+#include "model/PLTimephasedOwnerLinks.h"
+#include "model/PLTimephasedXMLContext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr int32_t CostResourceType = 2;
+
+// Record types of the exchange format.
+constexpr int64_t RemainingWorkType = 1;
+constexpr int64_t ActualWorkType = 2;
+constexpr int64_t ActualOvertimeWorkType = 3;
+constexpr int64_t AssignmentBaselineWorkType = 4;
+constexpr int64_t ResourceBaselineWorkType = 7;
+constexpr int64_t TaskBaselineWorkType = 9;
+
+// Kinds of xmlRepresentationWithIndentation.
+constexpr int32_t OwnDataKind = 2;
+constexpr int32_t TaskBaselineKind = 3;
+constexpr int32_t ResourceBaselineKind = 4;
+constexpr int32_t AssignmentBaselineKind = 5;
+
+const QString ZeroDuration = QStringLiteral("PT0H0M0S");
+
+/// The baseline work codes: 4, 7 and 9 for baseline 0, then 6k + 10, 6k + 12 and 6k + 14 for baseline k.
+bool isBaselineWorkType(int64_t type)
+{
+    if (type == AssignmentBaselineWorkType || type == ResourceBaselineWorkType || type == TaskBaselineWorkType)
+        return true;
+    return type >= 16 && type <= 74 && type % 2 == 0;
+}
+
+int64_t baselineWorkType(int32_t kind, int32_t baselineIndex)
+{
+    const int64_t k = std::clamp(baselineIndex, 0, 10);
+    switch (kind) {
+    case TaskBaselineKind:
+        return k == 0 ? TaskBaselineWorkType : 6 * k + 12;
+    case ResourceBaselineKind:
+        return k == 0 ? ResourceBaselineWorkType : 6 * k + 14;
+    default:
+        return k == 0 ? AssignmentBaselineWorkType : 6 * k + 10;
+    }
+}
+
+/// The minutes of a period that the record type writes.
+double amountOfType(const PLTimePhasedDataItem& item, int64_t type)
+{
+    if (type == RemainingWorkType)
+        return item.remainingWork();
+    if (type == ActualWorkType)
+        return item.actualWork();
+    if (type == ActualOvertimeWorkType)
+        return item.actualOvertimeWork();
+    return isBaselineWorkType(type) ? item.work() : 0.0;
+}
+
+double valueMinutes(const PLXMLTimephaseDataItem& record)
+{
+    return fractionalMinutesFromXMLDuration(record.value());
+}
+
+} // namespace
+
+// Writing
+
+void PLTimephasedData::addXmlDataItemOfType(uint64_t type, uint64_t uid, PLDateTime start, PLDateTime finish,
+    uint64_t unit, const QString& value, const QString& indentation, QString& string)
+{
+    PLXMLElementWriter writer(indentation);
+    writer.open(QLatin1String("TimephasedData"));
+    writer.element(QLatin1String("Type"), qint64(type));
+    writer.element(QLatin1String("UID"), QString::number(quint64(uid)));
+    writer.element(QLatin1String("Start"), xmlStringFromDateTime(start));
+    writer.element(QLatin1String("Finish"), xmlStringFromDateTime(finish));
+    writer.element(QLatin1String("Unit"), qint64(unit));
+    if (!value.isNull())
+        writer.element(QLatin1String("Value"), value);
+    writer.close(QLatin1String("TimephasedData"));
+    string += writer.text();
+}
+
+void PLTimephasedData::processItems(const PLTimePhasedDataItemList& items, int64_t type, uint64_t uid,
+    PLCalendar* calendar, const QString& indentation, QString& string) const
+{
+    const PLTimephasedWorkingTime time(calendar, elapsed());
+    const bool costRemaining = m_parent && m_parent->resourceType() == CostResourceType && type == RemainingWorkType;
+    const auto durationText = [costRemaining](double minutes) {
+        return costRemaining ? xmlWorkDurationFromFractionalMinutes(minutes)
+                             : xmlDurationFromFractionalMinutes(minutes);
+    };
+    for (const PLTimePhasedDataItem& item : items) {
+        if (item.regularWork() == 0) {
+            addXmlDataItemOfType(
+                uint64_t(type), uid, item.start(), item.finish(), 1, ZeroDuration, indentation, string);
+            continue;
+        }
+        const double amount = amountOfType(item, type);
+        if (item.duration() <= 0) {
+            // A period without working time (a milestone with work) has no slice to spread over: its
+            // whole amount goes into one element.
+            addXmlDataItemOfType(
+                uint64_t(type), uid, item.start(), item.finish(), 1, durationText(amount), indentation, string);
+            continue;
+        }
+        const double rate = amount / double(item.duration());
+        PLDuration remaining = item.duration();
+        // Slices of a day counted from the period's own start, not from midnight.
+        for (PLDateTime sliceStart = item.start(); remaining > 0 && sliceStart <= item.finish();
+             sliceStart += PLMinutesPerDay) {
+            PLDateTime sliceFinish = sliceStart + PLMinutesPerDay;
+            PLDuration minutes = 0;
+            if (sliceFinish > item.finish()) {
+                sliceFinish = item.finish();
+                minutes = remaining;
+            } else {
+                minutes = time.duration(sliceStart, sliceFinish);
+            }
+            const QString value = minutes < 1 ? ZeroDuration : durationText(double(minutes) * rate);
+            addXmlDataItemOfType(uint64_t(type), uid, sliceStart, sliceFinish, 1, value, indentation, string);
+            remaining -= minutes;
+        }
+    }
+}
+
+QString PLTimephasedData::xmlRepresentationWithIndentation(const QString& indentation, uint64_t parentUID, int32_t type)
+{
+    QString string;
+    PLCalendar* calendar = ownerCalendar();
+    if (type == OwnDataKind) {
+        if (m_parent && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Task && m_parent->work() == 0) {
+            // A task without work writes only its splits, once.
+            if (m_splitDuration == 0)
+                return QString();
+            processItems(m_data, RemainingWorkType, parentUID, calendar, indentation, string);
+            return string;
+        }
+        if (m_actualWork > 0)
+            saveActualsAndSpreadRemainingOvertimeWork(remainingOvertimeWork());
+        PLTimePhasedDataItemList actual;
+        PLTimePhasedDataItemList remaining;
+        for (const PLTimePhasedDataItem& item : m_data)
+            (item.actualWork() > 0 ? actual : remaining).append(item);
+        processItems(actual, ActualWorkType, parentUID, calendar, indentation, string);
+        if (m_actualOvertimeWork > 0)
+            processItems(actual, ActualOvertimeWorkType, parentUID, calendar, indentation, string);
+        processItems(remaining, RemainingWorkType, parentUID, calendar, indentation, string);
+        return string;
+    }
+    if (type == TaskBaselineKind || type == ResourceBaselineKind || type == AssignmentBaselineKind) {
+        const PLTimephasedOwnerLinks* links = dynamic_cast<PLTimephasedOwnerLinks*>(m_parent);
+        const int64_t code = baselineWorkType(type, links ? links->baselineIndex() : 0);
+        processItems(m_data, code, parentUID, calendar, indentation, string);
+    }
+    return string;
+}
+
+// Reading
+
+void PLTimephasedData::addXMLWorkDataItem(const PLXMLTimephaseDataItem& item)
+{
+    m_xmlWorkItems.append(item);
+}
+
+void PLTimephasedData::addXMLCostDataItem(const PLXMLTimephaseDataItem& item)
+{
+    if (!item.value().isEmpty())
+        m_xmlCostItems.append(item);
+}
+
+void PLTimephasedData::normalizeXMLItems(const PLTimephasedXMLContext& context)
+{
+    normalizeXMLWorkItems(context);
+    normalizeXMLCostItems();
+    m_xmlWorkItems.clear();
+    m_xmlCostItems.clear();
+    if (m_parent && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Baseline) {
+        initUsageDetailValues();
+        updateUsageDetailValuesWithStart(m_start, m_finish, ownerCalendar());
+    }
+}
+
+void PLTimephasedData::normalizeXMLWorkItems(const PLTimephasedXMLContext& context)
+{
+    if (!m_parent)
+        return;
+    if (m_xmlWorkItems.isEmpty()) {
+        removeAllItems();
+        return;
+    }
+    QList<PLXMLTimephaseDataItem> records = m_xmlWorkItems;
+    std::stable_sort(records.begin(), records.end(),
+        [](const PLXMLTimephaseDataItem& a, const PLXMLTimephaseDataItem& b) { return a.start() < b.start(); });
+    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+    const auto fillMissingDates = [&]() {
+        if (!isRealTimephasedDate(m_start))
+            m_start = records.first().start();
+        if (!isRealTimephasedDate(m_finish))
+            m_finish = records.last().finish();
+    };
+
+    if (m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Baseline) {
+        const PLDateTime firstStart = isRealTimephasedDate(m_start) ? m_start : records.first().start();
+        m_data.clear();
+        m_start = m_parent->start();
+        m_finish = m_parent->finish();
+        fillMissingDates();
+        // Back-to-back periods, each ending where the next record starts.
+        PLTimePhasedDataItemList periods;
+        double cumulative = 0;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const PLDateTime start = i == 0 ? firstStart : time.startFor(records[i].start());
+            if (!periods.isEmpty()) {
+                PLTimePhasedDataItem& previous = periods.last();
+                previous.setDuration(time.duration(previous.start(), start));
+                previous.setFinish(time.finish(previous.start(), previous.duration()));
+            }
+            PLTimePhasedDataItem item;
+            item.setStart(start);
+            item.setRegularWork(valueMinutes(records[i]));
+            cumulative += item.regularWork();
+            item.setCummulativeWork(cumulative);
+            periods.append(item);
+        }
+        PLTimePhasedDataItem& last = periods.last();
+        last.setDuration(time.duration(last.start(), m_finish));
+        last.setFinish(m_finish);
+        m_data = periods;
+    } else {
+        removeAllItems();
+        m_data.clear();
+        fillMissingDates();
+        bool hasRemaining = false;
+        bool hasActualOvertime = false;
+
+        // Actual work: records of equal rate make one period.
+        PLTimePhasedDataItemList periods;
+        std::optional<PLTimePhasedDataItem> current;
+        double currentRate = 0;
+        PLDateTime lastActualFinish = PLNoDate;
+        const auto close = [&](PLDateTime at) {
+            current->setDuration(time.duration(current->start(), at));
+            current->setFinish(time.finish(current->start(), current->duration()));
+            current->setIsSplit(current->regularWork() == 0);
+            periods.append(*current);
+        };
+        for (const PLXMLTimephaseDataItem& record : records) {
+            const double minutes = valueMinutes(record);
+            if (record.type() == RemainingWorkType)
+                hasRemaining = true;
+            if (record.type() == ActualOvertimeWorkType && minutes > 0)
+                hasActualOvertime = true;
+            if (record.type() != ActualWorkType)
+                continue;
+            // A document without minutes per day must not make every rate infinite.
+            const double factor = context.minutesOfUnit(record.unit());
+            const double rate = factor > 0 ? minutes / factor : minutes;
+            const PLDateTime start = time.startFor(record.start());
+            lastActualFinish = record.finish();
+            if (current && rate == currentRate) {
+                current->setRegularWork(current->regularWork() + minutes);
+                current->setActualWork(current->actualWork() + minutes);
+                continue;
+            }
+            PLDuration offset = 0;
+            if (current) {
+                close(start);
+                offset = periods.last().offset() + periods.last().duration();
+            }
+            current.emplace();
+            current->setStart(start);
+            current->setOffset(offset);
+            current->setRegularWork(minutes);
+            current->setActualWork(minutes);
+            currentRate = rate;
+        }
+        if (current)
+            close(lastActualFinish);
+        m_data = periods;
+
+        // Actual overtime: records of equal amount and unit make one block laid over the periods.
+        if (hasActualOvertime) {
+            struct Block
+            {
+                double minutes = 0;
+                int64_t unit = 0;
+                PLDateTime start = PLNoDate;
+                PLDateTime finish = PLNoDate;
+                double overtime = 0;
+            };
+            std::optional<Block> block;
+            const auto layBlock = [&]() {
+                if (!block || !(block->overtime > 0))
+                    return;
+                const PLDuration offset = time.duration(m_start, block->start);
+                const PLDuration duration = time.duration(block->start, block->finish);
+                addXMLActualOvertimeWork(block->overtime, uint64_t(offset), uint64_t(duration));
+            };
+            for (const PLXMLTimephaseDataItem& record : records) {
+                if (record.type() != ActualOvertimeWorkType)
+                    continue;
+                const double minutes = valueMinutes(record);
+                if (block && block->minutes == minutes && block->unit == record.unit()) {
+                    block->finish = record.finish();
+                    block->overtime += minutes;
+                    continue;
+                }
+                layBlock();
+                block = Block { minutes, record.unit(), time.startFor(record.start()), record.finish(), minutes };
+            }
+            layBlock();
+        }
+
+        // Remaining work: one period per record after the actual periods.
+        if (hasRemaining) {
+            const PLTimephasedOwnerLinks* links = dynamic_cast<PLTimephasedOwnerLinks*>(m_parent);
+            const bool withoutWork = m_parent->resourceType() == CostResourceType && (links ? links->cost() : 0.0) == 0;
+            for (const PLXMLTimephaseDataItem& record : records) {
+                if (record.type() != RemainingWorkType)
+                    continue;
+                PLTimePhasedDataItem item;
+                item.setStart(time.startFor(record.start()));
+                item.setOffset(time.duration(m_start, item.start()));
+                item.setDuration(time.duration(item.start(), record.finish()));
+                item.setFinish(time.finish(item.start(), item.duration()));
+                item.setRegularWork(withoutWork ? 0.0 : valueMinutes(record));
+                item.setIsSplit(item.regularWork() == 0);
+                m_data.append(item);
+            }
+        }
+        if (!m_data.isEmpty())
+            m_finish = m_data.last().finish();
+    }
+    normalizeData();
+    updateSummaries();
+}
+
+void PLTimephasedData::addXMLActualOvertimeWork(double overtimeWork, uint64_t offset, uint64_t duration)
+{
+    if (!(overtimeWork > 0) || duration == 0)
+        return;
+    const PLDuration a = PLDuration(offset);
+    const PLDuration b = PLDuration(duration);
+    const double rate = overtimeWork / double(b);
+    double left = overtimeWork;
+    const PLTimePhasedDataItemList periods = m_data;
+    PLTimePhasedDataItemList result;
+    result.reserve(periods.size() + 3);
+
+    // A piece [from, to) of a period at the period's rates; the actual work follows the regular work of
+    // a period that was done.
+    const auto piece = [](const PLTimePhasedDataItem& item, PLDuration from, PLDuration to) {
+        PLTimePhasedDataItem part = item;
+        part.setOffset(from);
+        part.setDuration(to - from);
+        part.setRegularWork(item.regularRate() * double(to - from));
+        part.setOvertimeWork(0);
+        part.setActualWork(item.actualWork() > 0 ? part.regularWork() : 0.0);
+        part.setActualOvertimeWork(0);
+        return part;
+    };
+
+    for (qsizetype i = 0; i < periods.size(); ++i) {
+        const PLTimePhasedDataItem& period = periods[i];
+        const PLDuration end = period.offset() + period.duration();
+        // Periods before the block, and all after the overtime is given out, stay as they are.
+        if (!(left > 0) || end <= a) {
+            result.append(period);
+            continue;
+        }
+        PLTimePhasedDataItem current = period;
+        if (period.offset() < a) {
+            result.append(piece(period, period.offset(), a));
+            current = piece(period, a, end);
+        }
+        std::optional<PLTimePhasedDataItem> tail;
+        const PLDuration currentEnd = current.offset() + current.duration();
+        if (a + b < currentEnd && a + b > current.offset()) {
+            tail = piece(period, a + b, currentEnd);
+            current.setDuration(current.duration() - tail->duration());
+            current.setRegularWork(current.regularWork() - tail->regularWork());
+            if (current.actualWork() > 0)
+                current.setActualWork(current.actualWork() - tail->actualWork());
+        }
+        const bool last = !tail && i == periods.size() - 1;
+        const bool nextWithoutActual
+            = tail ? !(tail->actualWork() > 0) : (i + 1 < periods.size() && !(periods[i + 1].actualWork() > 0));
+        double share = double(current.duration()) * rate;
+        if ((current.duration() < b && last) || nextWithoutActual)
+            share = left;
+        share = std::min(share, left);
+        current.setOvertimeWork(share);
+        current.setActualOvertimeWork(share);
+        current.setRegularWork(std::max(0.0, current.regularWork() - share));
+        left -= share;
+        result.append(current);
+        if (tail)
+            result.append(*tail);
+    }
+    if (left > 0) {
+        PLTimePhasedDataItem rest;
+        const PLDuration restOffset = result.isEmpty() ? 0 : result.last().offset() + result.last().duration();
+        rest.setOffset(restOffset);
+        rest.setDuration(std::max<PLDuration>(0, a + b - restOffset));
+        rest.setOvertimeWork(left);
+        rest.setActualWork(left);
+        rest.setActualOvertimeWork(left);
+        result.append(rest);
+    }
+    m_data = result;
+}
+
+void PLTimephasedData::normalizeXMLCostItems()
+{
+    if (m_xmlCostItems.isEmpty())
+        return;
+    QList<PLXMLTimephaseDataItem> records = m_xmlCostItems;
+    std::stable_sort(records.begin(), records.end(),
+        [](const PLXMLTimephaseDataItem& a, const PLXMLTimephaseDataItem& b) { return a.start() < b.start(); });
+    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+    m_baselineCostData.clear();
+
+    std::shared_ptr<PLTimePhasedBaselineCostDataItem> current;
+    double currentRate = 0;
+    double cumulative = 0;
+    std::shared_ptr<PLTimePhasedBaselineCostDataItem> lastKept;
+    // Closes the open period; only periods with working time and cost are kept.
+    const auto close = [&]() {
+        current->setFinish(time.finish(current->start(), current->duration()));
+        if (current->duration() != 0 && current->cost() != 0) {
+            m_baselineCostData.append(current);
+            lastKept = current;
+        }
+    };
+    for (const PLXMLTimephaseDataItem& record : records) {
+        bool ok = false;
+        double cost = record.value().trimmed().toDouble(&ok) / 100.0;
+        if (!ok || !std::isfinite(cost))
+            cost = 0;
+        const PLDateTime span = record.finish() - record.start();
+        const double rate = span > 0 ? cost / double(span) : 0.0;
+        const PLDuration minutes = time.duration(record.start(), record.finish());
+        if (current && rate == currentRate) {
+            current->setCost(current->cost() + cost);
+            current->setDuration(current->duration() + minutes);
+            cumulative += cost;
+            current->setCummulativeCost(cumulative);
+            continue;
+        }
+        auto next = std::make_shared<PLTimePhasedBaselineCostDataItem>();
+        if (current) {
+            close();
+            next->setStart(time.startFor(current->finish()));
+            next->setOffset(current->offset() + current->duration());
+        } else {
+            next->setStart(isRealTimephasedDate(m_start) ? m_start : records.first().start());
+        }
+        next->setDuration(minutes);
+        next->setCost(cost);
+        cumulative += cost;
+        next->setCummulativeCost(cumulative);
+        current = next;
+        currentRate = rate;
+    }
+    if (current)
+        close();
+
+    const PLDateTime dataStart = isRealTimephasedDate(m_start) ? m_start : records.first().start();
+    const PLDateTime fillerStart = lastKept ? time.startFor(lastKept->finish()) : dataStart;
+    if (isRealTimephasedDate(m_finish) && fillerStart < m_finish && (!lastKept || lastKept->finish() < m_finish)) {
+        auto filler = std::make_shared<PLTimePhasedBaselineCostDataItem>();
+        filler->setStart(fillerStart);
+        filler->setFinish(m_finish);
+        filler->setOffset(lastKept ? lastKept->offset() + lastKept->duration() : 0);
+        filler->setDuration(time.duration(fillerStart, m_finish));
+        filler->setCummulativeCost(cumulative);
+        m_baselineCostData.append(filler);
+    }
+}

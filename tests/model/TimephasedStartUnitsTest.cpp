@@ -1,0 +1,156 @@
+#include "TimephasedUsageOwner.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace {
+
+std::vector<double> overtimes(const PLTimephasedData& data)
+{
+    std::vector<double> result;
+    for (const PLTimePhasedDataItem& item : data.data())
+        result.push_back(item.overtimeWork());
+    return result;
+}
+
+} // namespace
+
+TEST(TimephasedStart, NewStartMovesThePeriodsAndKeepsTheirShape)
+{
+    auto owner = UsageTestOwner::make(tpAt(0, 8), 2400, 2400);
+    PLTimephasedData& data = owner->build();
+    data.setWorkContour(PLWorkContourBackLoaded);
+    const PLTimePhasedDataItemList before = data.data();
+    const PLDateTime finishBefore = data.finish();
+    ASSERT_EQ(before.size(), 6);
+
+    owner->m_start = tpAt(7, 8);
+    owner->updateFinish();
+    data.entryDidChangeStart();
+    ASSERT_EQ(data.data().size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(data.data()[i].duration(), before[i].duration());
+        EXPECT_DOUBLE_EQ(data.data()[i].work(), before[i].work());
+        EXPECT_EQ(data.data()[i].start(), before[i].start() + PLMinutesPerWeek);
+        EXPECT_EQ(data.data()[i].finish(), before[i].finish() + PLMinutesPerWeek);
+    }
+    EXPECT_EQ(data.start(), tpAt(7, 8));
+    EXPECT_EQ(data.finish(), finishBefore + PLMinutesPerWeek);
+    EXPECT_EQ(data.completeThrough(), tpAt(7, 8));
+}
+
+TEST(TimephasedStart, SpreadOvertimeSharesAddUpToTheOvertime)
+{
+    struct Case
+    {
+        double overtime;
+        QList<TimephasedTestPeriod> periods;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        // 100 over 1440 minutes rounds to 33 per period; the last share takes the remainder.
+        { 100, { { 480, 480 }, { 480, 240 }, { 480, 480 } }, { 33, 33, 34 } },
+        { 2, { { 480, 480 }, { 480, 240 }, { 480, 480 } }, { 1, 1, 0 } },
+        // A split is an interruption and takes no overtime.
+        { 100, { { 480, 480 }, { 480, 0, true }, { 480, 480 } }, { 50, 0, 50 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.overtime);
+        auto owner = UsageTestOwner::make(tpAt(0, 8), 1440, 1200);
+        PLTimephasedData& data = owner->build();
+        layOutPeriods(data, c.periods);
+        data.spreadRemainingOvertimeWork(c.overtime);
+        EXPECT_EQ(overtimes(data), c.expected);
+        EXPECT_DOUBLE_EQ(data.overtimeWork(), c.overtime);
+    }
+}
+
+TEST(TimephasedUnits, FixedUnitsKeepWorkAndDurationsFollow)
+{
+    auto owner = UsageTestOwner::make(tpAt(0, 8), 1921, 1681);
+    PLTimephasedData& data = owner->build();
+    // The first period is done and keeps everything.
+    layOutPeriods(data, { { 480, 480, false, 0, 480 }, { 480, 480 }, { 480, 240 }, { 481, 481 } });
+    owner->m_units = 2.0;
+    data.entryDidChangeUnits();
+    const PLTimePhasedDataItemList& items = data.data();
+    ASSERT_EQ(items.size(), 4);
+    const PLDuration durations[] = { 480, 240, 120, 240 };
+    const double work[] = { 480, 480, 240, 481 };
+    const PLDateTime starts[] = { tpAt(0, 8), tpAt(1, 8), tpAt(1, 13), tpAt(1, 15) };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i].duration(), durations[i]);
+        EXPECT_DOUBLE_EQ(items[i].work(), work[i]);
+        EXPECT_EQ(items[i].start(), starts[i]);
+    }
+    EXPECT_EQ(data.finish(), tpAt(2, 10));
+    EXPECT_EQ(data.finish(), items.last().finish());
+    EXPECT_DOUBLE_EQ(data.work(), 1681);
+    EXPECT_EQ(data.duration(), 1080);
+}
+
+TEST(TimephasedUnits, FixedDurationOrManualKeepDurationsAndWorkFollows)
+{
+    struct Case
+    {
+        int32_t taskType;
+        int32_t taskMode;
+    };
+    for (const Case& c : { Case { 1, 1 }, Case { 0, 0 } }) {
+        SCOPED_TRACE(c.taskType);
+        auto owner = UsageTestOwner::make(tpAt(0, 8), 960, 960);
+        PLTimephasedData& data = owner->build();
+        layOutPeriods(data, { { 480, 480, false, 1000 }, { 480, 240, false, 100 } });
+        owner->m_taskType = c.taskType;
+        owner->m_taskMode = c.taskMode;
+        owner->m_units = 2.0;
+        data.entryDidChangeUnits();
+        const PLTimePhasedDataItemList& items = data.data();
+        ASSERT_EQ(items.size(), 2);
+        EXPECT_EQ(items[0].duration(), 480);
+        EXPECT_DOUBLE_EQ(items[0].regularWork(), 960);
+        // Overtime above the new regular work is cut to it.
+        EXPECT_DOUBLE_EQ(items[0].overtimeWork(), 960);
+        EXPECT_DOUBLE_EQ(items[1].regularWork(), 960);
+        EXPECT_DOUBLE_EQ(items[1].overtimeWork(), 100);
+        EXPECT_EQ(data.finish(), tpAt(1, 17));
+    }
+}
+
+TEST(TimephasedUnits, ZeroUnitsChangeNothing)
+{
+    auto owner = UsageTestOwner::make(tpAt(0, 8), 960, 960);
+    PLTimephasedData& data = owner->build();
+    layOutPeriods(data, { { 480, 480 }, { 480, 240 } });
+    owner->m_units = 0;
+    data.entryDidChangeUnits();
+    ASSERT_EQ(data.data().size(), 2);
+    EXPECT_EQ(data.data()[0].duration(), 480);
+    EXPECT_EQ(data.data()[1].duration(), 480);
+    EXPECT_DOUBLE_EQ(data.work(), 720);
+    EXPECT_EQ(data.finish(), tpAt(1, 17));
+}
+
+TEST(TimephasedUnits, CalendarChangeMovesOnlyTheDates)
+{
+    auto owner = UsageTestOwner::make(tpAt(0, 8), 1440, 1200);
+    PLTimephasedData& data = owner->build();
+    layOutPeriods(data, { { 480, 480 }, { 480, 240 }, { 480, 480 } });
+    QList<std::shared_ptr<PLCalendar>> calendars;
+    PLCalendar::createStandartCalendarsForProject(nullptr, calendars);
+    owner->m_calendar = calendars[1]; // 24 hours
+    owner->updateFinish();
+    data.entryDidChangeCalendar();
+    const PLTimePhasedDataItemList& items = data.data();
+    ASSERT_EQ(items.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(items[i].duration(), 480);
+        EXPECT_EQ(items[i].start(), tpAt(0, 8) + i * 480);
+    }
+    EXPECT_DOUBLE_EQ(data.work(), 1200);
+    EXPECT_EQ(data.duration(), 1440);
+    EXPECT_EQ(data.finish(), tpAt(1, 8));
+}

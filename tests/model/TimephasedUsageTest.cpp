@@ -1,0 +1,270 @@
+#include "TimephasedUsageOwner.h"
+#include "foundation/PLException.h"
+#include "model/PLBaseUsageDetailValue.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+PLCalendar* calendarOf(UsageTestOwner& owner)
+{
+    return owner.calcCalendar();
+}
+
+void buildDays(UsageTestOwner& owner)
+{
+    owner.data->updateUsageDetailValuesWithStart(owner.data->start(), owner.data->finish(), calendarOf(owner));
+}
+
+} // namespace
+
+TEST(TimephasedUsage, FlatAssignmentGetsOneRecordPerCalendarDay)
+{
+    // Thursday to Tuesday: two working days, a weekend, two working days.
+    auto owner = UsageTestOwner::make(tpAt(3, 8), 1920, 1920);
+    owner->build();
+    buildDays(*owner);
+    const auto& days = owner->data->usageDetailValues();
+    ASSERT_EQ(days.size(), 6u);
+    const PLDuration durations[] = { 480, 480, 0, 0, 480, 480 };
+    const double cumulative[] = { 480, 960, 960, 960, 1440, 1920 };
+    for (size_t i = 0; i < days.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(days[i].duration, durations[i]);
+        EXPECT_DOUBLE_EQ(days[i].work, double(durations[i]));
+        EXPECT_DOUBLE_EQ(days[i].availableMinutes, double(durations[i]));
+        EXPECT_DOUBLE_EQ(days[i].cumulativeWork, cumulative[i]);
+    }
+}
+
+TEST(TimephasedUsage, DaysMatchTheRangeRecordOfEveryDay)
+{
+    // A contoured assignment with done work and a split: the one-walk build must give, day by day, what
+    // the range calculation gives for that day alone.
+    for (int variant = 0; variant < 2; ++variant) {
+        SCOPED_TRACE(variant);
+        auto owner = UsageTestOwner::make(tpAt(0, 8), 2400, 2400);
+        PLTimephasedData& data = owner->build();
+        if (variant == 0) {
+            owner->m_actualWork = 600;
+            data.removeAllItems();
+            data.setWorkContour(PLWorkContourBackLoaded);
+        } else {
+            layOutPeriods(data, { { 0, 30 }, { 960, 960 }, { 480, 0, true }, { 720, 360 } });
+        }
+        buildDays(*owner);
+        const auto& days = data.usageDetailValues();
+        ASSERT_GT(days.size(), 4u);
+        double cumulative = 0;
+        for (size_t i = 0; i < days.size(); ++i) {
+            SCOPED_TRACE(i);
+            PLUsageDetailValue expected;
+            expected.cumulativeWork = cumulative;
+            data.calcWorkAndDuration(
+                &expected, startOfDay(data.start()) + PLDateTime(i) * PLMinutesPerDay, calendarOf(*owner));
+            cumulative = expected.cumulativeWork;
+            EXPECT_EQ(days[i].duration, expected.duration);
+            EXPECT_DOUBLE_EQ(days[i].work, expected.work);
+            EXPECT_DOUBLE_EQ(days[i].overtimeWork, expected.overtimeWork);
+            EXPECT_DOUBLE_EQ(days[i].actualWork, expected.actualWork);
+            EXPECT_DOUBLE_EQ(days[i].availableMinutes, expected.availableMinutes);
+            EXPECT_DOUBLE_EQ(days[i].cumulativeWork, expected.cumulativeWork);
+        }
+        EXPECT_DOUBLE_EQ(days.back().cumulativeWork, data.work());
+    }
+}
+
+TEST(TimephasedUsage, TaskSumsItsAssignmentsAndCumulativeWorkRunsOn)
+{
+    auto task = UsageTestOwner::makeCollector(tpAt(0, 8), tpAt(4, 17), PLTimephasedOwnerKind::Task);
+    // The later assignment is added first; the earlier one then works on days before it.
+    auto later = UsageTestOwner::make(tpAt(2, 8), 960, 960);
+    auto earlier = UsageTestOwner::make(tpAt(0, 8), 480, 480);
+    for (auto* assignment : { later.get(), earlier.get() }) {
+        assignment->taskTarget = task.get();
+        assignment->build();
+        buildDays(*assignment);
+    }
+    const double work[] = { 480, 0, 480, 480, 0 };
+    const double cumulative[] = { 480, 480, 960, 1440, 1440 };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const PLUsageDetailValue day = task->data->usageDetailValueForDate(tpAt(i, 12));
+        EXPECT_DOUBLE_EQ(day.work, work[i]);
+        EXPECT_DOUBLE_EQ(day.cumulativeWork, cumulative[i]);
+    }
+    task->data->updateUsageCumulativeWork();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_DOUBLE_EQ(task->data->usageDetailValues()[size_t(i)].cumulativeWork, cumulative[i]) << i;
+}
+
+TEST(TimephasedUsage, AssignmentDayIsOverAllocatedByWholeMinutesOfRegularWork)
+{
+    struct Case
+    {
+        double work;
+        bool overAllocated;
+    };
+    for (const Case& c : { Case { 481, true }, Case { 480.9, false }, Case { 480, false } }) {
+        SCOPED_TRACE(c.work);
+        auto owner = UsageTestOwner::make(tpAt(0, 8), 480, c.work);
+        owner->overAllocated = !c.overAllocated;
+        owner->build();
+        buildDays(*owner);
+        EXPECT_EQ(owner->data->usageDetailValues()[0].overAllocated, c.overAllocated);
+        EXPECT_EQ(owner->overAllocated, c.overAllocated);
+        EXPECT_EQ(owner->data->usageDetailValueFromDate(tpAt(0, 0), tpAt(1, 0)).overAllocated, c.overAllocated);
+    }
+}
+
+TEST(TimephasedUsage, ResourceOverAllocatedWhenItsAssignmentsExceedMaxUnits)
+{
+    for (int assignments = 1; assignments <= 2; ++assignments) {
+        SCOPED_TRACE(assignments);
+        auto resource = UsageTestOwner::makeCollector(tpAt(0, 8), tpAt(0, 17), PLTimephasedOwnerKind::Resource);
+        std::vector<std::shared_ptr<UsageTestOwner>> owners;
+        for (int i = 0; i < assignments; ++i) {
+            owners.push_back(UsageTestOwner::make(tpAt(0, 8), 480, 480));
+            owners.back()->resourceTarget = resource.get();
+            owners.back()->build();
+            buildDays(*owners.back());
+        }
+        const bool expected = assignments > 1;
+        EXPECT_EQ(resource->overAllocated, expected);
+        EXPECT_EQ(resource->data->usageDetailValueForDate(tpAt(0, 9)).overAllocated, expected);
+        EXPECT_DOUBLE_EQ(resource->data->peakUnits(), double(assignments));
+        EXPECT_DOUBLE_EQ(resource->data->usageDetailValueForDate(tpAt(0, 9)).work, 480.0 * assignments);
+    }
+}
+
+TEST(TimephasedUsage, CostResourceAddsOnlyDurationAndCost)
+{
+    auto task = UsageTestOwner::makeCollector(tpAt(0, 8), tpAt(0, 17), PLTimephasedOwnerKind::Task);
+    auto owner = UsageTestOwner::make(tpAt(0, 8), 480, 480, PLTimephasedOwnerKind::Assignment, 2);
+    owner->taskTarget = task.get();
+    owner->costPerMinute = 0.5;
+    owner->build();
+    buildDays(*owner);
+    const PLUsageDetailValue day = task->data->usageDetailValueForDate(tpAt(0, 9));
+    EXPECT_EQ(day.duration, 480);
+    EXPECT_DOUBLE_EQ(day.work, 0);
+    EXPECT_DOUBLE_EQ(day.cost, 240);
+    EXPECT_DOUBLE_EQ(task->data->peakUnits(), 0);
+}
+
+TEST(TimephasedUsage, TaskWithoutWorkGetsDurationsAndPassesThemToItsSummary)
+{
+    auto summary = UsageTestOwner::makeCollector(tpAt(0, 8), tpAt(1, 17), PLTimephasedOwnerKind::Task);
+    auto task = UsageTestOwner::make(tpAt(0, 8), 960, 0, PLTimephasedOwnerKind::Task);
+    task->taskTarget = summary.get();
+    task->build();
+    buildDays(*task);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(task->data->usageDetailValues()[size_t(i)].duration, 480);
+        EXPECT_DOUBLE_EQ(task->data->usageDetailValues()[size_t(i)].work, 0);
+        EXPECT_EQ(summary->data->usageDetailValueForDate(tpAt(i, 9)).duration, 480);
+    }
+}
+
+TEST(TimephasedUsage, DayOutsideTheArrayAnswersAnEmptyRecord)
+{
+    auto owner = UsageTestOwner::make(tpAt(1, 8), 480, 480);
+    owner->build();
+    buildDays(*owner);
+    for (PLDateTime date : { tpAt(0, 12), tpAt(2, 0), PLNoDate, PLDistantFutureDateTime }) {
+        const PLUsageDetailValue day = owner->data->usageDetailValueForDate(date);
+        EXPECT_FALSE(day.hasValue);
+        EXPECT_EQ(day.duration, 0);
+        EXPECT_DOUBLE_EQ(day.work, 0);
+    }
+    EXPECT_TRUE(owner->data->usageDetailValueForDate(tpAt(1, 0)).hasValue);
+    // Days of other entries outside the array are ignored.
+    PLUsageDetailValue value;
+    value.work = 100;
+    owner->data->addUsageDetailValue(value, tpAt(5, 9), 1);
+    EXPECT_EQ(owner->data->usageDetailValuesCount(), 1u);
+    EXPECT_DOUBLE_EQ(owner->data->usageDetailValues()[0].work, 480);
+}
+
+TEST(TimephasedUsage, BaselineDaysSavedAndLoadedAgain)
+{
+    auto owner = UsageTestOwner::make(tpAt(0, 8), 1440, 960);
+    owner->costPerMinute = 2;
+    owner->build();
+    buildDays(*owner);
+    QList<std::shared_ptr<PLBaseUsageDetailValue>> saved;
+    saved.append(std::make_shared<PLBaseUsageDetailValue>());
+    owner->data->saveBaseUsageValues(&saved);
+    ASSERT_EQ(saved.size(), 3);
+
+    auto baseline = UsageTestOwner::make(tpAt(0, 8), 1440, 0, PLTimephasedOwnerKind::Baseline);
+    baseline->build();
+    baseline->data->loadBaseUsageValues(&saved);
+    ASSERT_EQ(baseline->data->usageDetailValuesCount(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const PLUsageDetailValue& original = owner->data->usageDetailValues()[i];
+        const PLUsageDetailValue& loaded = baseline->data->usageDetailValues()[i];
+        EXPECT_EQ(loaded.duration, original.duration);
+        EXPECT_DOUBLE_EQ(loaded.work, original.work);
+        EXPECT_DOUBLE_EQ(loaded.cost, original.cost);
+    }
+    EXPECT_DOUBLE_EQ(baseline->data->usageDetailValues()[1].cost, 640);
+    owner->data->saveBaseUsageValues(nullptr);
+    baseline->data->loadBaseUsageValues(nullptr);
+    EXPECT_EQ(baseline->data->usageDetailValuesCount(), 3u);
+}
+
+TEST(TimephasedUsage, AbsurdSpanIsRefusedWithTheAllocationException)
+{
+    auto owner = UsageTestOwner::make(tpAt(0, 8), 480, 480);
+    owner->build();
+    buildDays(*owner);
+    try {
+        owner->data->updateUsageDetailValuesWithStart(tpAt(0, 8), tpAt(0, 8) + 1000000000, calendarOf(*owner));
+        FAIL() << "no exception";
+    } catch (const PLException& exception) {
+        EXPECT_EQ(exception.name(), QStringLiteral("PLCannotAllocateMemoryException"));
+    }
+    EXPECT_EQ(owner->data->usageDetailValuesCount(), 0u);
+}
+
+TEST(TimephasedUsage, BuildInterruptedByATargetLeavesNoHalfBuiltArray)
+{
+    auto task = UsageTestOwner::makeCollector(tpAt(0, 8), tpAt(4, 17), PLTimephasedOwnerKind::Task);
+    int calls = 0;
+    task->onAdd = [&calls](PLDateTime) {
+        if (++calls == 3)
+            throw std::runtime_error("target failed");
+    };
+    auto owner = UsageTestOwner::make(tpAt(0, 8), 2400, 2400);
+    owner->taskTarget = task.get();
+    owner->build();
+    EXPECT_THROW(buildDays(*owner), std::runtime_error);
+    EXPECT_EQ(owner->data->usageDetailValuesCount(), 0u);
+    task->onAdd = nullptr;
+    buildDays(*owner);
+    EXPECT_EQ(owner->data->usageDetailValuesCount(), 5u);
+}
+
+TEST(TimephasedUsage, TaskFixedCostGoesIntoItsDaysAndItsSummary)
+{
+    auto summary = UsageTestOwner::makeCollector(tpAt(0, 8), tpAt(1, 17), PLTimephasedOwnerKind::Task);
+    auto task = UsageTestOwner::makeCollector(tpAt(0, 8), tpAt(1, 17), PLTimephasedOwnerKind::Task);
+    task->taskTarget = summary.get();
+    task->fixedCostValue = 40;
+    task->fixedCostPerDay = 20;
+    PLUsageDetailValue value;
+    value.work = 480;
+    value.duration = 480;
+    value.availableMinutes = 480;
+    task->data->addUsageDetailValue(value, tpAt(1, 8), 1);
+    task->data->calculateTaskFixedCostUsageDetailValuesAndUpdateSummary();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_DOUBLE_EQ(task->data->usageDetailValues()[size_t(i)].cost, 20);
+        EXPECT_DOUBLE_EQ(summary->data->usageDetailValueForDate(tpAt(i, 9)).cost, 20);
+    }
+    EXPECT_DOUBLE_EQ(task->data->usageDetailValues()[0].cumulativeWork, 0);
+    EXPECT_DOUBLE_EQ(summary->data->usageDetailValueForDate(tpAt(1, 9)).cumulativeWork, 480);
+}
