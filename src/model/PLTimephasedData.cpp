@@ -106,7 +106,7 @@ void PLTimephasedData::initUsageDetailValues()
         = std::max<int64_t>((startOfDay(m_finish) - startOfDay(m_start) + PLMinutesPerDay) / PLMinutesPerDay, 1);
     if (count > MaxUsageDays)
         return;
-    m_usageDetailValues.assign(size_t(count), PLUsageDetailValue {});
+    allocateUsageDetailValues(count);
 }
 
 PLCalendar* PLTimephasedData::ownerCalendar() const
