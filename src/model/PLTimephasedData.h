@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class PLCalendar;
@@ -402,8 +403,7 @@ private:
     /// The walk shared by the three fitting operations; answers the index of the placed period (-1: none).
     qsizetype fitItem(const PLTimePhasedDataItem& item, FitMode mode, PLCalendar* calendar);
     /// The first steps shared by the range edits: the working range of the cell.
-    void editRange(PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar, PLDateTime* rangeStart,
-        PLDateTime* rangeFinish) const;
+    std::pair<PLDateTime, PLDateTime> editRange(PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar) const;
     bool insertPeriod(double regular, double overtime, double actual, double actualOvertime, PLDateTime fromDate,
         PLDateTime toDate, PLCalendar* calendar);
     bool appendPeriod(double regular, double overtime, double actual, double actualOvertime, bool countDuration,

@@ -49,21 +49,18 @@ void takeOtherWork(PLTimePhasedDataItem& item, const PLTimePhasedDataItem& old)
 
 } // namespace
 
-void PLTimephasedData::editRange(
-    PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar, PLDateTime* rangeStart, PLDateTime* rangeFinish) const
+std::pair<PLDateTime, PLDateTime> PLTimephasedData::editRange(
+    PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar) const
 {
     const PLTimephasedWorkingTime time(calendar, elapsed());
-    *rangeStart = time.startFor(fromDate);
-    *rangeFinish = time.finishFor(toDate);
+    return { time.startFor(fromDate), time.finishFor(toDate) };
 }
 
 bool PLTimephasedData::insertPeriod(double regular, double overtime, double actual, double actualOvertime,
     PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
 {
     const PLTimephasedWorkingTime time(calendar, elapsed());
-    PLDateTime rangeStart = PLNoDate;
-    PLDateTime rangeFinish = PLNoDate;
-    editRange(fromDate, toDate, calendar, &rangeStart, &rangeFinish);
+    const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
     const PLDateTime next = time.startFor(rangeFinish);
 
     if (!m_data.isEmpty() && m_data.first().start() > next) {
@@ -86,9 +83,7 @@ bool PLTimephasedData::appendPeriod(double regular, double overtime, double actu
     bool countDuration, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
 {
     const PLTimephasedWorkingTime time(calendar, elapsed());
-    PLDateTime rangeStart = PLNoDate;
-    PLDateTime rangeFinish = PLNoDate;
-    editRange(fromDate, toDate, calendar, &rangeStart, &rangeFinish);
+    const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
 
     PLDuration offset = 0;
     if (!m_data.isEmpty()) {
@@ -176,9 +171,7 @@ bool PLTimephasedData::setWork(
 {
     (void)unitType;
     const PLTimephasedWorkingTime time(calendar, elapsed());
-    PLDateTime rangeStart = PLNoDate;
-    PLDateTime rangeFinish = PLNoDate;
-    editRange(fromDate, toDate, calendar, &rangeStart, &rangeFinish);
+    const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
     const PLDateTime from = std::max(m_start, rangeStart);
     const PLDateTime to = std::min(rangeFinish, m_finish);
 
@@ -216,9 +209,7 @@ bool PLTimephasedData::setRegularWork(
 {
     (void)unitType;
     const PLTimephasedWorkingTime time(calendar, elapsed());
-    PLDateTime rangeStart = PLNoDate;
-    PLDateTime rangeFinish = PLNoDate;
-    editRange(fromDate, toDate, calendar, &rangeStart, &rangeFinish);
+    const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
     const PLDateTime from = std::max(m_start, rangeStart);
     const PLDateTime to = std::min(rangeFinish, m_finish);
 
@@ -266,9 +257,7 @@ bool PLTimephasedData::setActualWork(
 {
     (void)unitType;
     const PLTimephasedWorkingTime time(calendar, elapsed());
-    PLDateTime rangeStart = PLNoDate;
-    PLDateTime rangeFinish = PLNoDate;
-    editRange(fromDate, toDate, calendar, &rangeStart, &rangeFinish);
+    const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
     prepareActualEdit(rangeStart, std::max(m_start, rangeStart));
     const PLDateTime from = std::max(m_start, rangeStart);
     const PLDateTime to = std::min(rangeFinish, m_finish);
@@ -316,9 +305,7 @@ bool PLTimephasedData::setActualOvertimeWork(
 {
     (void)unitType;
     const PLTimephasedWorkingTime time(calendar, elapsed());
-    PLDateTime rangeStart = PLNoDate;
-    PLDateTime rangeFinish = PLNoDate;
-    editRange(fromDate, toDate, calendar, &rangeStart, &rangeFinish);
+    const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
     prepareActualEdit(rangeStart, std::max(m_start, rangeStart));
     const PLDateTime from = std::max(m_start, rangeStart);
     const PLDateTime to = std::min(rangeFinish, m_finish);

@@ -10,9 +10,7 @@
 void PLTimephasedData::addSplitFromDate(PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
 {
     const PLTimephasedWorkingTime time(calendar, elapsed());
-    PLDateTime splitStart = PLNoDate;
-    PLDateTime splitFinish = PLNoDate;
-    editRange(fromDate, toDate, calendar, &splitStart, &splitFinish);
+    const auto [splitStart, splitFinish] = editRange(fromDate, toDate, calendar);
 
     // A range without work has nothing to interrupt.
     const PLTimePhasedDataItem existing = timephasedDataFromDate(splitStart, splitFinish, calendar);
@@ -133,9 +131,7 @@ void PLTimephasedData::removeAllSplits()
 void PLTimephasedData::removeValuesFromDate(PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
 {
     const PLTimephasedWorkingTime time(calendar, elapsed());
-    PLDateTime rangeStart = PLNoDate;
-    PLDateTime rangeFinish = PLNoDate;
-    editRange(fromDate, toDate, calendar, &rangeStart, &rangeFinish);
+    const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
 
     PLTimePhasedDataItem item;
     item.setOffset(time.duration(m_start, rangeStart));
