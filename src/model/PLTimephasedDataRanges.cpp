@@ -393,59 +393,10 @@ PLTimePhasedDataItem PLTimephasedData::defaultTimephasedDataFromDate(
 
 void PLTimephasedData::calcWorkAndDuration(PLUsageDetailValue* value, PLDateTime forDate, PLCalendar* calendar) const
 {
-    if (!value || forDate >= m_finish || forDate + PLMinutesPerDay <= m_start)
+    if (!value)
         return;
-    const PLTimephasedWorkingTime time(calendar, elapsed());
-    const PLDateTime lo = std::max(m_start, forDate);
-    const PLDateTime hi = std::min(m_finish, forDate + PLMinutesPerDay);
-    PLUsageDetailValue& day = *value;
-    day.overAllocated = false;
-    day.work = 0;
-    day.overtimeWork = 0;
-    day.actualWork = 0;
-    day.actualOvertimeWork = 0;
-    day.duration = time.duration(lo, hi);
-    day.availableMinutes = double(time.dayMinutes(forDate));
-
-    if (!m_data.isEmpty()) {
-        double regular = 0;
-        double overtime = 0;
-        for (const PLTimePhasedDataItem& item : m_data) {
-            if (item.finish() < lo)
-                continue;
-            if (item.start() > hi)
-                break;
-            const Share share = shareOf(item, lo, hi, time);
-            if (share.minutes == 0 && share.start == m_start && item.duration() == 0) {
-                regular += item.regularWork();
-                overtime += item.overtimeWork();
-            } else {
-                regular += double(share.minutes) * item.regularRate();
-                overtime += double(share.minutes) * item.overtimeRate();
-            }
-            addActuals(*this, item, lo, hi, time, false, day.actualWork, day.actualOvertimeWork);
-        }
-        day.work = regular + overtime;
-        day.overtimeWork = overtime;
-        if (m_actualWork > 0 && m_completeThrough > lo && hi <= m_completeThrough) {
-            day.actualWork = day.work;
-            day.actualOvertimeWork = day.overtimeWork;
-        }
-    } else if (m_parent) {
-        if (m_parent->resourceType() != MaterialResourceType) {
-            const double minutes = double(time.duration(lo, hi));
-            const double regular = m_parent->peakUnits() * minutes;
-            day.overtimeWork += m_remainingOvertimeRatio * regular;
-            day.work = day.overtimeWork + regular;
-            day.duration = PLDuration(minutes);
-        } else {
-            day.duration = truncatedMinutes(m_parent->maxWorkInMinutesForDate(forDate));
-            day.work = m_parent->calcUnits() * double(day.duration);
-        }
-    }
-    day.cumulativeWork += day.work;
-    if (day.work > day.availableMinutes)
-        day.availableMinutes = day.work;
+    qsizetype cursor = 0;
+    calcDayWorkAndDuration(*value, forDate, PLTimephasedWorkingTime(calendar, elapsed()), cursor);
 }
 
 void PLTimephasedData::calcWorkAndDuration(

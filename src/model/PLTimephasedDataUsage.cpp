@@ -152,7 +152,7 @@ void PLTimephasedData::calcDayWorkAndDuration(
             day.duration = PLDuration(minutes);
         } else {
             const double most = m_parent->maxWorkInMinutesForDate(forDate);
-            day.duration = std::isfinite(most) ? PLDuration(std::trunc(most)) : 0;
+            day.duration = truncatedWorkMinutes(most);
             day.work = m_parent->calcUnits() * double(day.duration);
         }
     }
