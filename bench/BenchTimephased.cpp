@@ -31,7 +31,7 @@ public:
     void timephasedStartDidChange(PLDateTime) override { }
     void timephasedFinishDidChange(PLDateTime) override { }
     double maxWorkInMinutesForDate(PLDateTime) override { return 0; }
-    void addUsageDetailValue(PLUsageDetailValue, PLDateTime, int32_t) override { }
+    void addUsageDetailValue(PLUsageDetailValue, PLDateTime, PLResourceType) override { }
     void calculateCosts(PLUsageDetailValue*, PLDateTime, PLDateTime) override { }
     void calculateProgress(PLUsageDetailValue*, PLDateTime, PLDateTime) override { }
     bool durationEnumerated() const override { return false; }
@@ -48,8 +48,8 @@ public:
     PLDuration actualDuration() const override { return 0; }
     void setActualDuration(PLDuration) override { }
     PLDuration remainingDuration() const override { return m_duration; }
-    int32_t taskMode() const override { return 1; }
-    void setTaskMode(int32_t) override { }
+    PLTaskMode taskMode() const override { return PLTaskMode::Automatic; }
+    void setTaskMode(PLTaskMode) override { }
     double work() const override { return double(m_duration); }
     void setWork(double) override { }
     double actualWork() const override { return 0; }
@@ -66,9 +66,9 @@ public:
     double calcUnits() const override { return 1; }
     double overtimeWorkRatio() const override { return 0; }
     PLCalendar* calcCalendar() const override { return m_calendar.get(); }
-    int32_t taskType() const override { return 0; }
-    void setTaskType(int32_t) override { }
-    int32_t resourceType() const override { return 1; }
+    PLTaskType taskType() const override { return PLTaskType::FixedUnits; }
+    void setTaskType(PLTaskType) override { }
+    PLResourceType resourceType() const override { return PLResourceType::Work; }
     bool shouldAdjustWork() const override { return true; }
     bool shouldRoundWork() const override { return true; }
     PLTimephasedOwnerKind timephasedOwnerKind() const override { return PLTimephasedOwnerKind::Assignment; }

@@ -45,7 +45,7 @@ public:
     void timephasedStartDidChange(PLDateTime) override { }
     void timephasedFinishDidChange(PLDateTime) override { }
     double maxWorkInMinutesForDate(PLDateTime) override { return 0; }
-    void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, int32_t resourceType) override
+    void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType) override
     {
         if (m_kind != PLTimephasedOwnerKind::Assignment)
             data->addUsageDetailValue(value, forDate, resourceType);
@@ -66,8 +66,8 @@ public:
     PLDuration actualDuration() const override { return 0; }
     void setActualDuration(PLDuration) override { }
     PLDuration remainingDuration() const override { return m_duration; }
-    int32_t taskMode() const override { return 1; }
-    void setTaskMode(int32_t) override { }
+    PLTaskMode taskMode() const override { return PLTaskMode::Automatic; }
+    void setTaskMode(PLTaskMode) override { }
     double work() const override { return m_work; }
     void setWork(double work) override { m_work = work; }
     double actualWork() const override { return 0; }
@@ -84,9 +84,9 @@ public:
     double calcUnits() const override { return 1; }
     double overtimeWorkRatio() const override { return 0; }
     PLCalendar* calcCalendar() const override { return m_calendar; }
-    int32_t taskType() const override { return 0; }
-    void setTaskType(int32_t) override { }
-    int32_t resourceType() const override { return 1; }
+    PLTaskType taskType() const override { return PLTaskType::FixedUnits; }
+    void setTaskType(PLTaskType) override { }
+    PLResourceType resourceType() const override { return PLResourceType::Work; }
     bool shouldAdjustWork() const override { return true; }
     bool shouldRoundWork() const override { return true; }
     PLTimephasedOwnerKind timephasedOwnerKind() const override { return m_kind; }
@@ -146,7 +146,7 @@ BenchProject makeProject()
         owner->resource = project.resources[size_t(i % kResources)].get();
         owner->data = PLTimephasedData::createWithParent(owner.get());
         if (bell)
-            owner->data->setWorkContour(PLWorkContourBell);
+            owner->data->setWorkContour(PLWorkContour::Bell);
         project.assignments.push_back(std::move(owner));
     }
     return project;

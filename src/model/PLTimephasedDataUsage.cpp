@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t MaterialResourceType = 0;
-constexpr int32_t WorkResourceType = 1;
 /// Most days one array holds (about 270 years): dates come from files and must not size an allocation.
 constexpr int64_t MaxUsageDays = 100000;
 
@@ -144,7 +142,7 @@ void PLTimephasedData::calcDayWorkAndDuration(
             day.actualOvertimeWork = day.overtimeWork;
         }
     } else if (m_parent) {
-        if (m_parent->resourceType() != MaterialResourceType) {
+        if (m_parent->resourceType() != PLResourceType::Material) {
             const double minutes = double(time.duration(lo, hi));
             const double regular = m_parent->peakUnits() * minutes;
             day.overtimeWork += m_remainingOvertimeRatio * regular;
@@ -179,7 +177,7 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
     PLTimephasedDataParent* owner = m_parent;
     const PLTimephasedOwnerKind kind = owner->timephasedOwnerKind();
     PLTimephasedOwnerLinks* links = linksOf(owner);
-    const int32_t resourceType = owner->resourceType();
+    const PLResourceType resourceType = owner->resourceType();
 
     // The working figures follow the owner's values at every build.
     const double actualRegular = owner->actualWork() - owner->actualOvertimeWork();
@@ -193,7 +191,7 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
     // Where the days go, resolved once for the whole build.
     PLTimephasedDataParent* taskTarget = nullptr;
     PLTimephasedDataParent* resourceTarget = nullptr;
-    int32_t targetType = WorkResourceType;
+    PLResourceType targetType = PLResourceType::Work;
     bool withCosts = false;
     if (kind == PLTimephasedOwnerKind::Baseline) {
         withCosts = true;
@@ -223,7 +221,7 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
 
     allocateUsageDetailValues(count);
     UsageBuildGuard guard(*this);
-    const bool checkAllocation = kind == PLTimephasedOwnerKind::Assignment && resourceType == WorkResourceType;
+    const bool checkAllocation = kind == PLTimephasedOwnerKind::Assignment && resourceType == PLResourceType::Work;
     const double maxUnits = links ? links->maxUnits() : 1.0;
     if (kind == PLTimephasedOwnerKind::Assignment && links)
         links->setOverAllocated(false);
@@ -260,14 +258,14 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
     guard.commit();
 }
 
-void PLTimephasedData::addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, int32_t resourceType)
+void PLTimephasedData::addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType)
 {
     const int64_t index = usageDayIndex(forDate);
     if (index < 0)
         return;
     PLUsageDetailValue& day = m_usageDetailValues[size_t(index)];
     day.duration += value.duration;
-    if (resourceType == MaterialResourceType || resourceType == WorkResourceType) {
+    if (resourceType == PLResourceType::Material || resourceType == PLResourceType::Work) {
         day.availableMinutes = std::max(day.availableMinutes, value.work);
         day.work += value.work;
         day.overtimeWork += value.overtimeWork;
@@ -280,7 +278,7 @@ void PLTimephasedData::addUsageDetailValue(PLUsageDetailValue value, PLDateTime 
             units = (day.work - day.overtimeWork) / value.availableMinutes;
             m_peakUnits = std::max(m_peakUnits, units);
         }
-        if (resourceType == WorkResourceType && m_parent
+        if (resourceType == PLResourceType::Work && m_parent
             && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Resource) {
             PLTimephasedOwnerLinks* links = linksOf(m_parent);
             const double maxUnits = links ? links->maxUnits() : 1.0;
@@ -320,7 +318,7 @@ void PLTimephasedData::calculateTaskFixedCostUsageDetailValuesAndUpdateSummary()
         if (withFixedCost)
             links->calculateFixedCosts(&m_usageDetailValues[i], day, day + PLMinutesPerDay);
         if (summary)
-            summary->addUsageDetailValue(m_usageDetailValues[i], day, WorkResourceType);
+            summary->addUsageDetailValue(m_usageDetailValues[i], day, PLResourceType::Work);
     }
 }
 
@@ -350,7 +348,7 @@ PLUsageDetailValue PLTimephasedData::usageDetailValueFromDate(PLDateTime from, P
         m_parent->calculateCosts(&value, from, toDate);
     value.hasValue = value.duration != 0 || value.work > 0 || value.cost > 0;
     if (value.hasValue && m_parent && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Assignment
-        && m_parent->resourceType() == WorkResourceType) {
+        && m_parent->resourceType() == PLResourceType::Work) {
         const PLTimephasedOwnerLinks* links = linksOf(m_parent);
         value.overAllocated = isOverAllocated(value, links ? links->maxUnits() : 1.0);
     }

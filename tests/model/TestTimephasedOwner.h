@@ -40,12 +40,13 @@ public:
 
     /// An owner from start over duration working minutes with work (the finish from the calendar).
     static std::shared_ptr<TestTimephasedOwner> make(PLDateTime start, PLDuration duration, double work,
-        PLTimephasedOwnerKind kind = PLTimephasedOwnerKind::Assignment, int32_t resourceType = 1)
+        PLTimephasedOwnerKind kind = PLTimephasedOwnerKind::Assignment,
+        PLResourceType resourceType = PLResourceType::Work)
     {
         auto owner = std::make_shared<TestTimephasedOwner>();
         owner->m_kind = kind;
         owner->m_resourceType = resourceType;
-        owner->m_roundWork = resourceType == 1;
+        owner->m_roundWork = resourceType == PLResourceType::Work;
         owner->m_start = start;
         owner->m_duration = duration;
         owner->m_work = work;
@@ -77,7 +78,7 @@ public:
 
     // Values the tests set directly.
     PLTimephasedOwnerKind m_kind = PLTimephasedOwnerKind::Assignment;
-    int32_t m_resourceType = 1;
+    PLResourceType m_resourceType = PLResourceType::Work;
     bool m_roundWork = true;
     bool m_elapsed = false;
     PLDateTime m_start = PLNoDate;
@@ -96,8 +97,8 @@ public:
     double m_overtimeRatio = 0;
     double m_maxWorkPerDay = 0;
     PLDuration m_assignmentDuration = 0;
-    int32_t m_taskMode = 1;
-    int32_t m_taskType = 0;
+    PLTaskMode m_taskMode = PLTaskMode::Automatic;
+    PLTaskType m_taskType = PLTaskType::FixedUnits;
     std::shared_ptr<PLCalendar> m_calendar;
 
     // PLTimephasedDataParent
@@ -105,7 +106,7 @@ public:
     void timephasedStartDidChange(PLDateTime date) override { m_start = date; }
     void timephasedFinishDidChange(PLDateTime date) override { m_finish = date; }
     double maxWorkInMinutesForDate(PLDateTime) override { return m_maxWorkPerDay; }
-    void addUsageDetailValue(PLUsageDetailValue, PLDateTime, int32_t) override { }
+    void addUsageDetailValue(PLUsageDetailValue, PLDateTime, PLResourceType) override { }
     void calculateCosts(PLUsageDetailValue*, PLDateTime, PLDateTime) override { }
     void calculateProgress(PLUsageDetailValue*, PLDateTime, PLDateTime) override { }
     bool durationEnumerated() const override { return m_elapsed; }
@@ -122,8 +123,8 @@ public:
     PLDuration actualDuration() const override { return m_actualDuration; }
     void setActualDuration(PLDuration duration) override { m_actualDuration = duration; }
     PLDuration remainingDuration() const override { return m_duration - m_actualDuration; }
-    int32_t taskMode() const override { return m_taskMode; }
-    void setTaskMode(int32_t mode) override { m_taskMode = mode; }
+    PLTaskMode taskMode() const override { return m_taskMode; }
+    void setTaskMode(PLTaskMode mode) override { m_taskMode = mode; }
     double work() const override { return m_work; }
     void setWork(double work) override { m_work = work; }
     double actualWork() const override { return m_actualWork; }
@@ -140,10 +141,10 @@ public:
     double calcUnits() const override { return m_calcUnits >= 0 ? m_calcUnits : m_units; }
     double overtimeWorkRatio() const override { return m_overtimeRatio; }
     PLCalendar* calcCalendar() const override { return m_calendar.get(); }
-    int32_t taskType() const override { return m_taskType; }
-    void setTaskType(int32_t type) override { m_taskType = type; }
-    int32_t resourceType() const override { return m_resourceType; }
-    bool shouldAdjustWork() const override { return m_resourceType == 1; }
+    PLTaskType taskType() const override { return m_taskType; }
+    void setTaskType(PLTaskType type) override { m_taskType = type; }
+    PLResourceType resourceType() const override { return m_resourceType; }
+    bool shouldAdjustWork() const override { return m_resourceType == PLResourceType::Work; }
     bool shouldRoundWork() const override { return m_roundWork; }
     PLTimephasedOwnerKind timephasedOwnerKind() const override { return m_kind; }
     PLDuration assignmentDurationFromDate(PLDateTime, PLDateTime) const override { return m_assignmentDuration; }

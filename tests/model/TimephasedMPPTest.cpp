@@ -59,7 +59,7 @@ TEST(TimephasedMPP, RecordsBecomePeriodsWithSplitsAndAClosingPeriod)
 
 TEST(TimephasedMPP, CostResourceWithoutCostCarriesNoWork)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 960, 960, PLTimephasedOwnerKind::Assignment, 2);
+    auto owner = UsageTestOwner::make(tpAt(0, 8), 960, 960, PLTimephasedOwnerKind::Assignment, PLResourceType::Cost);
     PLTimephasedData& data = owner->build();
     data.addMppTimephasedWork({ workRecord(480, 480, 100), workRecord(480, 0) });
     const PLTimePhasedDataItemList& items = data.data();

@@ -20,7 +20,7 @@ TEST(TimephasedStart, NewStartMovesThePeriodsAndKeepsTheirShape)
 {
     auto owner = UsageTestOwner::make(tpAt(0, 8), 2400, 2400);
     PLTimephasedData& data = owner->build();
-    data.setWorkContour(PLWorkContourBackLoaded);
+    data.setWorkContour(PLWorkContour::BackLoaded);
     const PLTimePhasedDataItemList before = data.data();
     const PLDateTime finishBefore = data.finish();
     ASSERT_EQ(before.size(), 6);
@@ -96,11 +96,12 @@ TEST(TimephasedUnits, FixedDurationOrManualKeepDurationsAndWorkFollows)
 {
     struct Case
     {
-        int32_t taskType;
-        int32_t taskMode;
+        PLTaskType taskType;
+        PLTaskMode taskMode;
     };
-    for (const Case& c : { Case { 1, 1 }, Case { 0, 0 } }) {
-        SCOPED_TRACE(c.taskType);
+    for (const Case& c : { Case { PLTaskType::FixedDuration, PLTaskMode::Automatic },
+             Case { PLTaskType::FixedUnits, PLTaskMode::Manual } }) {
+        SCOPED_TRACE(storedValue(c.taskType));
         auto owner = UsageTestOwner::make(tpAt(0, 8), 960, 960);
         PLTimephasedData& data = owner->build();
         layOutPeriods(data, { { 480, 480, false, 1000 }, { 480, 240, false, 100 } });

@@ -11,12 +11,13 @@ class UsageTestOwner : public TestTimephasedOwner, public PLTimephasedOwnerLinks
 {
 public:
     static std::shared_ptr<UsageTestOwner> make(PLDateTime start, PLDuration duration, double work,
-        PLTimephasedOwnerKind kind = PLTimephasedOwnerKind::Assignment, int32_t resourceType = 1)
+        PLTimephasedOwnerKind kind = PLTimephasedOwnerKind::Assignment,
+        PLResourceType resourceType = PLResourceType::Work)
     {
         auto owner = std::make_shared<UsageTestOwner>();
         owner->m_kind = kind;
         owner->m_resourceType = resourceType;
-        owner->m_roundWork = resourceType == 1;
+        owner->m_roundWork = resourceType == PLResourceType::Work;
         owner->m_start = start;
         owner->m_duration = duration;
         owner->m_work = work;
@@ -45,7 +46,7 @@ public:
 
     // Tasks and resources hand received days to their own distribution; a baseline would pass them on to
     // its assignment's resource, which these tests leave out.
-    void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, int32_t resourceType) override
+    void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType) override
     {
         if (onAdd)
             onAdd(forDate);

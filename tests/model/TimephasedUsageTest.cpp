@@ -50,7 +50,7 @@ TEST(TimephasedUsage, DaysMatchTheRangeRecordOfEveryDay)
         if (variant == 0) {
             owner->m_actualWork = 600;
             data.removeAllItems();
-            data.setWorkContour(PLWorkContourBackLoaded);
+            data.setWorkContour(PLWorkContour::BackLoaded);
         } else {
             layOutPeriods(data, { { 0, 30 }, { 960, 960 }, { 480, 0, true }, { 720, 360 } });
         }
@@ -142,7 +142,7 @@ TEST(TimephasedUsage, ResourceOverAllocatedWhenItsAssignmentsExceedMaxUnits)
 TEST(TimephasedUsage, CostResourceAddsOnlyDurationAndCost)
 {
     auto task = UsageTestOwner::makeCollector(tpAt(0, 8), tpAt(0, 17), PLTimephasedOwnerKind::Task);
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 480, 480, PLTimephasedOwnerKind::Assignment, 2);
+    auto owner = UsageTestOwner::make(tpAt(0, 8), 480, 480, PLTimephasedOwnerKind::Assignment, PLResourceType::Cost);
     owner->taskTarget = task.get();
     owner->costPerMinute = 0.5;
     owner->build();
@@ -183,7 +183,7 @@ TEST(TimephasedUsage, DayOutsideTheArrayAnswersAnEmptyRecord)
     // Days of other entries outside the array are ignored.
     PLUsageDetailValue value;
     value.work = 100;
-    owner->data->addUsageDetailValue(value, tpAt(5, 9), 1);
+    owner->data->addUsageDetailValue(value, tpAt(5, 9), PLResourceType::Work);
     EXPECT_EQ(owner->data->usageDetailValuesCount(), 1u);
     EXPECT_DOUBLE_EQ(owner->data->usageDetailValues()[0].work, 480);
 }
@@ -259,7 +259,7 @@ TEST(TimephasedUsage, TaskFixedCostGoesIntoItsDaysAndItsSummary)
     value.work = 480;
     value.duration = 480;
     value.availableMinutes = 480;
-    task->data->addUsageDetailValue(value, tpAt(1, 8), 1);
+    task->data->addUsageDetailValue(value, tpAt(1, 8), PLResourceType::Work);
     task->data->calculateTaskFixedCostUsageDetailValuesAndUpdateSummary();
     for (int i = 0; i < 2; ++i) {
         EXPECT_DOUBLE_EQ(task->data->usageDetailValues()[size_t(i)].cost, 20);
