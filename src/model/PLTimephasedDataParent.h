@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class PLCalendar;
+class PLTimephasedOwnerLinks;
 
 /// What kind of object owns a distribution; it stands in for the class checks the distribution makes
 /// (a task or baseline builds its flat period from its duration, entries report their actuals).
@@ -92,6 +93,10 @@ public:
         (void)toDate;
         return 0;
     }
+
+    /// Where the owner's days go and what limits and costs it reports; null for an owner that reports to
+    /// nobody and is never over-allocated.
+    virtual PLTimephasedOwnerLinks* timephasedOwnerLinks() { return nullptr; }
 
     /// Tasks, resources and assignments.
     bool isTimephasedEntry() const

@@ -24,11 +24,6 @@ constexpr int64_t MaxUsageDays = 100000;
         PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLMemoryAllocationError")));
 }
 
-PLTimephasedOwnerLinks* linksOf(PLTimephasedDataParent* parent)
-{
-    return dynamic_cast<PLTimephasedOwnerLinks*>(parent);
-}
-
 bool isOverAllocated(const PLUsageDetailValue& value, double maxUnits)
 {
     return std::floor(value.work - value.overtimeWork) > maxUnits * double(value.duration);
@@ -176,7 +171,7 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
 
     PLTimephasedDataParent* owner = m_parent;
     const PLTimephasedOwnerKind kind = owner->timephasedOwnerKind();
-    PLTimephasedOwnerLinks* links = linksOf(owner);
+    PLTimephasedOwnerLinks* links = owner->timephasedOwnerLinks();
     const PLResourceType resourceType = owner->resourceType();
 
     // The working figures follow the owner's values at every build.
@@ -280,7 +275,7 @@ void PLTimephasedData::addUsageDetailValue(PLUsageDetailValue value, PLDateTime 
         }
         if (resourceType == PLResourceType::Work && m_parent
             && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Resource) {
-            PLTimephasedOwnerLinks* links = linksOf(m_parent);
+            PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
             const double maxUnits = links ? links->maxUnits() : 1.0;
             if (units > maxUnits && links)
                 links->setOverAllocated(true);
@@ -307,7 +302,7 @@ void PLTimephasedData::calculateTaskFixedCostUsageDetailValuesAndUpdateSummary()
         return;
     // Every assignment has added its days by now.
     updateUsageCumulativeWork();
-    PLTimephasedOwnerLinks* links = linksOf(m_parent);
+    PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
     if (!links || m_usageDetailValues.empty())
         return;
     PLTimephasedDataParent* summary = links->timephasedTaskTarget();
@@ -349,7 +344,7 @@ PLUsageDetailValue PLTimephasedData::usageDetailValueFromDate(PLDateTime from, P
     value.hasValue = value.duration != 0 || value.work > 0 || value.cost > 0;
     if (value.hasValue && m_parent && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Assignment
         && m_parent->resourceType() == PLResourceType::Work) {
-        const PLTimephasedOwnerLinks* links = linksOf(m_parent);
+        const PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
         value.overAllocated = isOverAllocated(value, links ? links->maxUnits() : 1.0);
     }
     return value;

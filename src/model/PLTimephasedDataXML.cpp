@@ -154,7 +154,7 @@ QString PLTimephasedData::xmlRepresentationWithIndentation(
     }
     if (kind == PLTimephasedXMLKind::TaskBaseline || kind == PLTimephasedXMLKind::ResourceBaseline
         || kind == PLTimephasedXMLKind::AssignmentBaseline) {
-        const PLTimephasedOwnerLinks* links = dynamic_cast<PLTimephasedOwnerLinks*>(m_parent);
+        const PLTimephasedOwnerLinks* links = m_parent ? m_parent->timephasedOwnerLinks() : nullptr;
         const int64_t code = baselineWorkType(kind, links ? links->baselineIndex() : 0);
         processItems(m_data, code, parentUID, calendar, indentation, string);
     }
@@ -319,7 +319,7 @@ void PLTimephasedData::normalizeXMLWorkItems(const PLTimephasedXMLContext& conte
 
         // Remaining work: one period per record after the actual periods.
         if (hasRemaining) {
-            const PLTimephasedOwnerLinks* links = dynamic_cast<PLTimephasedOwnerLinks*>(m_parent);
+            const PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
             const bool withoutWork
                 = m_parent->resourceType() == PLResourceType::Cost && (links ? links->cost() : 0.0) == 0;
             for (const PLXMLTimephaseDataItem& record : records) {

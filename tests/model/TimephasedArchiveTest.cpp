@@ -1,4 +1,3 @@
-#include "TestTimephasedOwner.h"
 #include "TimephasedTestSupport.h"
 #include "model/PLBaseUsageDetailValue.h"
 

@@ -1,4 +1,4 @@
-#include "TimephasedUsageOwner.h"
+#include "TimephasedTestSupport.h"
 #include "foundation/PLCommonHelpers.h"
 #include "model/PLTimephasedXMLContext.h"
 #include "platform/PLXMLEventParser.h"
@@ -89,7 +89,7 @@ TEST(TimephasedXML, OneElementIsWrittenExactly)
 
 TEST(TimephasedXML, PeriodsAreWrittenInDaySlicesFromTheirStart)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 1440, 1440);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440);
     PLTimephasedData& data = owner->build();
     layOutPeriods(data, { { 1440, 1440 }, { 480, 0, true }, { 480, 240 } });
     const QList<PLXMLTimephaseDataItem> records
@@ -111,7 +111,7 @@ TEST(TimephasedXML, PeriodsAreWrittenInDaySlicesFromTheirStart)
 
 TEST(TimephasedXML, WorkOfAPeriodWithoutWorkingTimeIsWrittenWhole)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 480, 510);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 480, 510);
     PLTimephasedData& data = owner->build();
     layOutPeriods(data, { { 0, 30 }, { 480, 480 } });
     const QList<PLXMLTimephaseDataItem> records
@@ -123,7 +123,7 @@ TEST(TimephasedXML, WorkOfAPeriodWithoutWorkingTimeIsWrittenWhole)
 
 TEST(TimephasedXML, ActualWorkIsWrittenBeforeTheRemainingWork)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 1440, 1440);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440);
     PLTimephasedData& data = owner->build();
     layOutPeriods(data, { { 480, 450, false, 30, 480, 30 }, { 960, 960 } });
     const QList<PLXMLTimephaseDataItem> records
@@ -152,8 +152,8 @@ TEST(TimephasedXML, BaselineKindsWriteTheirWorkCodes)
     for (const Case& c : { Case { Task, 0, 9 }, Case { Resource, 0, 7 }, Case { Assignment, 0, 4 },
              Case { Task, 3, 30 }, Case { Resource, 3, 32 }, Case { Assignment, 10, 70 } }) {
         SCOPED_TRACE(c.type);
-        auto owner = UsageTestOwner::make(tpAt(0, 8), 480, 480, PLTimephasedOwnerKind::Baseline);
-        owner->baselineIndexValue = c.index;
+        auto owner = TestTimephasedOwner::make(tpAt(0, 8), 480, 480, PLTimephasedOwnerKind::Baseline);
+        owner->m_baselineIndex = c.index;
         owner->build();
         const QList<PLXMLTimephaseDataItem> records
             = readRecords(owner->data->xmlRepresentationWithIndentation(QString(), 1, c.kind));
@@ -161,7 +161,7 @@ TEST(TimephasedXML, BaselineKindsWriteTheirWorkCodes)
         EXPECT_EQ(records[0].type(), c.type);
         EXPECT_EQ(records[0].value(), QLatin1String("PT8H0M0S"));
     }
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 480, 480);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 480, 480);
     owner->build();
     EXPECT_TRUE(
         owner->data->xmlRepresentationWithIndentation(QString(), 1, static_cast<PLTimephasedXMLKind>(7)).isEmpty());
@@ -169,7 +169,7 @@ TEST(TimephasedXML, BaselineKindsWriteTheirWorkCodes)
 
 TEST(TimephasedXML, TaskWithoutWorkWritesNothingUnlessSplit)
 {
-    auto task = UsageTestOwner::make(tpAt(0, 8), 960, 0, PLTimephasedOwnerKind::Task);
+    auto task = TestTimephasedOwner::make(tpAt(0, 8), 960, 0, PLTimephasedOwnerKind::Task);
     PLTimephasedData& data = task->build();
     EXPECT_TRUE(data.xmlRepresentationWithIndentation(QString(), 1, PLTimephasedXMLKind::OwnData).isNull());
     layOutPeriods(data, { { 480, 480 }, { 480, 0, true }, { 480, 480 } });
@@ -178,13 +178,13 @@ TEST(TimephasedXML, TaskWithoutWorkWritesNothingUnlessSplit)
 
 TEST(TimephasedXML, RemainingWorkReadBackGivesTheSameDistribution)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 2400, 1440);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 1440);
     PLTimephasedData& data = owner->build();
     layOutPeriods(data, { { 960, 960 }, { 480, 0, true }, { 960, 480 } });
     const QString written
         = data.xmlRepresentationWithIndentation(QStringLiteral("  "), 9, PLTimephasedXMLKind::OwnData);
 
-    auto reread = UsageTestOwner::make(tpAt(0, 8), 2400, 1440);
+    auto reread = TestTimephasedOwner::make(tpAt(0, 8), 2400, 1440);
     PLTimephasedData& copy = reread->build();
     for (const PLXMLTimephaseDataItem& item : readRecords(written))
         copy.addXMLWorkDataItem(item);
@@ -198,7 +198,7 @@ TEST(TimephasedXML, RemainingWorkReadBackGivesTheSameDistribution)
 
 TEST(TimephasedXML, ActualRecordsOfEqualRateMakeOnePeriod)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 2400, 1920);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 1920);
     PLTimephasedData& data = owner->build();
     for (int day = 0; day < 3; ++day)
         data.addXMLWorkDataItem(record(2, tpAt(day, 8), tpAt(day, 17), QStringLiteral("PT8H0M0S")));
@@ -217,7 +217,7 @@ TEST(TimephasedXML, ActualRecordsOfEqualRateMakeOnePeriod)
 
 TEST(TimephasedXML, ActualOvertimeBlockIsCarvedOutOfTheDoneWork)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 1440, 1440);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440);
     PLTimephasedData& data = owner->build();
     layOutPeriods(data, { { 960, 960, false, 0, 960 }, { 480, 480 } });
     data.addXMLActualOvertimeWork(120, 480, 480);
@@ -235,7 +235,7 @@ TEST(TimephasedXML, ActualOvertimeBlockIsCarvedOutOfTheDoneWork)
 
 TEST(TimephasedXML, BaselineCostValuesAreHundredths)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 1440, 1440, PLTimephasedOwnerKind::Baseline);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440, PLTimephasedOwnerKind::Baseline);
     PLTimephasedData& data = owner->build();
     data.addXMLCostDataItem(record(5, tpAt(1, 8), tpAt(1, 17), QStringLiteral("12345")));
     data.addXMLCostDataItem(record(5, tpAt(0, 8), tpAt(0, 17), QStringLiteral("12345")));
