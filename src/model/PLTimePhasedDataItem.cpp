@@ -1,19 +1,28 @@
 #include "model/PLTimePhasedDataItem.h"
 
 #include "foundation/PLCommonHelpers.h"
-#include "model/PLTimephasedDataWorkingTime.h"
+#include "model/PLWorkArithmetic.h"
 
-#include <cmath>
+double PLTimePhasedDataItem::actualMinutes() const
+{
+    if (m_actualWork == work())
+        return double(m_duration);
+    return doneRegularMinutes(m_actualWork, m_actualOvertimeWork, m_regularWork, m_duration);
+}
 
 PLDuration PLTimePhasedDataItem::actualDuration() const
 {
-    if (m_actualWork == work())
-        return m_duration;
-    if (m_duration != 0 && m_regularWork > 0) {
-        const double minutes = (m_actualWork - m_actualOvertimeWork) / (m_regularWork / double(m_duration));
-        return truncatedWorkMinutes(minutes);
+    return truncatedWorkMinutes(actualMinutes());
+}
+
+PLDuration summedActualDuration(const PLTimePhasedDataItemList& items)
+{
+    double minutes = 0;
+    for (const PLTimePhasedDataItem& item : items) {
+        if (item.actualWork() > 0)
+            minutes += item.actualMinutes();
     }
-    return 0;
+    return truncatedWorkMinutes(minutes);
 }
 
 bool PLTimePhasedDataItem::areUnitsEqual(const PLTimePhasedDataItem& other) const

@@ -49,6 +49,8 @@ public:
     double remainingWork() const { return work() - m_actualWork; }
     /// The whole duration when all work is done, else the working minutes the done regular work covers.
     PLDuration actualDuration() const;
+    /// actualDuration before truncation to whole minutes.
+    double actualMinutes() const;
     PLDuration remainingDuration() const { return m_duration - actualDuration(); }
     /// Regular work per minute; 0 for a period without duration.
     double peakUnits() const { return regularRate(); }
@@ -84,5 +86,8 @@ private:
 };
 
 using PLTimePhasedDataItemList = QList<PLTimePhasedDataItem>;
+
+/// The working minutes of the done work of the periods that have actual work, truncated once for all.
+PLDuration summedActualDuration(const PLTimePhasedDataItemList& items);
 
 Q_DECLARE_METATYPE(PLTimePhasedDataItemList)

@@ -145,7 +145,6 @@ void PLTimephasedData::updateSummaries()
 
     double cumulative = 0;
     PLDuration offset = 0;
-    double actualMinutes = 0;
     bool anyModified = false;
     for (PLTimePhasedDataItem& item : m_data) {
         cumulative += item.work();
@@ -160,16 +159,9 @@ void PLTimephasedData::updateSummaries()
             m_splitDuration += item.duration();
         else
             m_duration += item.duration();
-        if (item.actualWork() > 0) {
-            if (item.actualWork() == item.work())
-                actualMinutes += double(item.duration());
-            else if (item.duration() != 0 && item.regularWork() > 0)
-                actualMinutes
-                    += (item.actualWork() - item.actualOvertimeWork()) / (item.regularWork() / double(item.duration()));
-        }
         anyModified = anyModified || item.modified();
     }
-    m_actualDuration = truncatedWorkMinutes(actualMinutes);
+    m_actualDuration = summedActualDuration(m_data);
 
     if (m_workContour == PLWorkContour::Custom && !anyModified)
         m_workContour = PLWorkContour::Flat;

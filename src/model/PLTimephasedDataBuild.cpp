@@ -69,8 +69,8 @@ void PLTimephasedData::removeAllItems()
     m_data.append(item);
 
     if (m_duration != 0 && m_regularWork / double(m_duration) > 0) {
-        const double minutes = (m_actualWork - m_actualOvertimeWork) / (m_regularWork / double(m_duration));
-        m_actualDuration = truncatedWorkMinutes(minutes);
+        m_actualDuration
+            = truncatedWorkMinutes(doneRegularMinutes(m_actualWork, m_actualOvertimeWork, m_regularWork, m_duration));
         if (m_actualDuration != 0) {
             m_completeThrough = calculateFinishForDuration(m_actualDuration, m_start, ownerCalendar());
             saveActualsAndSpreadRemainingOvertimeWork(remainingOvertimeWork());

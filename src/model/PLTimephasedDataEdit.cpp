@@ -284,7 +284,7 @@ bool PLTimephasedData::setActualWork(
     // Without units the work sets no duration: the period keeps the range's working time.
     const double minutes = units != 0 ? item.regularWork() / units : NAN;
     item.setDuration(
-        std::isfinite(minutes) ? std::max<PLDuration>(PLDuration(std::trunc(minutes)), 0) : time.duration(from, to));
+        std::isfinite(minutes) ? std::max<PLDuration>(truncatedWorkMinutes(minutes), 0) : time.duration(from, to));
     item.setFinish(time.finish(from, item.duration()));
 
     if (m_parent && m_parent->resourceType() == PLResourceType::Material)

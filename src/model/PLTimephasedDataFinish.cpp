@@ -134,21 +134,14 @@ void PLTimephasedData::applyFinishOnWorkPath(bool actualFinish)
         return;
     }
 
-    double actualMinutes = 0;
     for (const PLTimePhasedDataItem& item : m_data) {
         // Here a period without work counts as a split, whatever its mark.
         if (item.work() != 0)
             m_duration += item.duration();
         else
             m_splitDuration += item.duration();
-        if (item.actualWork() > 0) {
-            if (item.actualWork() == item.work())
-                actualMinutes += double(item.duration());
-            else if (item.work() > 0)
-                actualMinutes += item.actualWork() / (item.work() / double(item.duration()));
-        }
     }
-    m_actualDuration = std::isfinite(actualMinutes) ? PLDuration(std::trunc(actualMinutes)) : 0;
+    m_actualDuration = summedActualDuration(m_data);
     if (taskWithoutWork)
         m_regularWork = double(m_duration);
     if (m_actualDuration != 0)
@@ -204,10 +197,8 @@ void PLTimephasedData::applyFinishOnQuantityPath()
         item.setStart(start);
         item.setOffset(offset);
         if (i + 1 < m_data.size()) {
-            // Rounded up; the small allowance keeps an exact product from rounding past itself.
-            const PLDuration duration = item.isSplit()
-                ? item.duration()
-                : PLDuration(std::ceil(finiteOrZero(double(item.duration()) * ratio) - 1e-9));
+            const PLDuration duration
+                = item.isSplit() ? item.duration() : roundedUpWorkMinutes(double(item.duration()) * ratio);
             item.setDuration(std::max<PLDuration>(duration, 0));
             item.setFinish(time.finish(start, item.duration()));
             offset += item.duration();

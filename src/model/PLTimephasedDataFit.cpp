@@ -15,11 +15,6 @@ double rateOf(double work, PLDuration duration)
     return duration != 0 ? finiteOrZero(work / double(duration)) : 0.0;
 }
 
-PLDuration truncatedMinutes(double minutes)
-{
-    return std::isfinite(minutes) ? PLDuration(std::trunc(minutes)) : 0;
-}
-
 void clampWork(PLTimePhasedDataItem& item, bool capActualOvertime)
 {
     item.setRegularWork(std::max(item.regularWork(), 0.0));
@@ -171,7 +166,7 @@ qsizetype PLTimephasedData::fitItem(const PLTimePhasedDataItem& item, FitMode mo
                 const bool last = i == periods.size() - 1;
                 PLDuration duration = period.duration() - overlap;
                 if (last && regularRate > 0)
-                    duration = truncatedMinutes(std::max(rest.regularWork(), 0.0) / regularRate);
+                    duration = truncatedWorkMinutes(std::max(rest.regularWork(), 0.0) / regularRate);
                 rest.setDuration(std::max<PLDuration>(duration, 0));
                 rest.setFinish(time.finish(rest.start(), rest.duration()));
                 break;
@@ -246,7 +241,7 @@ void PLTimephasedData::addItemAndKeepWork(
         const double actualDelta = targetActual - m_actualWork;
         const double actualOvertimeDelta = targetActualOvertime - m_actualOvertimeWork;
         // Without units the missing work cannot be turned into minutes: the duration stays.
-        const PLDuration extra = units != 0 ? truncatedMinutes(regularDelta / units) : 0;
+        const PLDuration extra = units != 0 ? truncatedWorkMinutes(regularDelta / units) : 0;
         PLTimePhasedDataItem& last = m_data.last();
         if (extra < 1 || !last.modified()) {
             last.setRegularWork(last.regularWork() + regularDelta);
@@ -294,7 +289,7 @@ void PLTimephasedData::addItemForMaterial(
         // Without remaining duration there is no rate to turn the quantity into minutes: the last period
         // keeps its duration.
         const PLDuration needed
-            = rate > 0 ? std::max<PLDuration>(truncatedMinutes(remaining / rate), 0) : last.duration();
+            = rate > 0 ? std::max<PLDuration>(truncatedWorkMinutes(remaining / rate), 0) : last.duration();
         if (needed < last.duration() || !last.modified() || rate <= 0) {
             last.setDuration(needed);
             last.setRegularWork(std::max(remaining, 0.0));

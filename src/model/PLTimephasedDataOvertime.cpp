@@ -11,11 +11,6 @@
 
 namespace {
 
-PLDuration truncatedMinutes(double minutes)
-{
-    return std::isfinite(minutes) ? PLDuration(std::trunc(minutes)) : 0;
-}
-
 /// Gives a period overtime carved out of its work; a share that reaches the work makes it pure overtime.
 void carveOvertime(PLTimePhasedDataItem& item, double overtime)
 {
@@ -294,7 +289,7 @@ void PLTimephasedData::entryDidChangeActualOvertimeWork()
     if (oldActualOvertime > newActualOvertime) {
         double actualLeft = m_actualWork + newActualOvertime - oldActualOvertime;
         const double regularLeft = newWork - newOvertime - (actualLeft - newActualOvertime);
-        PLDuration durationLeft = units != 0 ? truncatedMinutes(regularLeft / units) : 0;
+        PLDuration durationLeft = units != 0 ? truncatedWorkMinutes(regularLeft / units) : 0;
         double overtimeLeft = newOvertime - newActualOvertime;
         const double rate = durationLeft > 0 ? finiteOrZero(overtimeLeft / double(durationLeft)) : 0.0;
         double toPlace = newActualOvertime;
@@ -311,7 +306,7 @@ void PLTimephasedData::entryDidChangeActualOvertimeWork()
                     // The new end of the actual overtime falls into this period: cut it there.
                     const double regular = toPlace * (item.overtimeWork() / item.regularWork());
                     const PLDuration first = units != 0
-                        ? std::clamp<PLDuration>(truncatedMinutes(regular / units), 0, item.duration())
+                        ? std::clamp<PLDuration>(truncatedWorkMinutes(regular / units), 0, item.duration())
                         : 0;
                     PLTimePhasedDataItem second;
                     second.setStart(time.startFor(item.start(), first));
@@ -405,7 +400,7 @@ void PLTimephasedData::entryDidChangeActualOvertimeWork()
         saveActualsAndSpreadRemainingOvertimeWork(remainingOvertimeWork());
     const double actual = std::min(newWork, m_actualWork + newActualOvertime - oldActualOvertime);
     double regularLeft = newWork - newOvertime - (actual - newActualOvertime);
-    const PLDuration durationLeft = units != 0 ? truncatedMinutes(regularLeft / units) : 0;
+    const PLDuration durationLeft = units != 0 ? truncatedWorkMinutes(regularLeft / units) : 0;
     if (m_overtimeWork == 0 && m_actualWork > 0) {
         // The actual overtime comes on top of the done work; the work not started shrinks by as much.
         const double rate = m_actualDuration != 0 ? finiteOrZero(newActualOvertime / double(m_actualDuration)) : 0.0;

@@ -25,11 +25,6 @@ Share shareOf(const PLTimePhasedDataItem& item, PLDateTime lo, PLDateTime hi, co
     return { start, finish, time.duration(start, finish) };
 }
 
-PLDuration truncatedMinutes(double minutes)
-{
-    return truncatedWorkMinutes(minutes);
-}
-
 } // namespace
 
 double PLTimephasedData::workingTimeInMinutesFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* calendar) const
@@ -115,7 +110,7 @@ PLDuration PLTimephasedData::durationInMinutesForRegularWork(double regularWork,
     };
     if (m_data.isEmpty()) {
         const double rate = m_duration != 0 ? m_regularWork / double(m_duration) : 0.0;
-        return truncatedMinutes(rate > 0 ? rest / rate : minutesAtUnits(rest));
+        return truncatedWorkMinutes(rate > 0 ? rest / rate : minutesAtUnits(rest));
     }
     PLDuration running = 0;
     for (const PLTimePhasedDataItem& item : m_data) {
@@ -128,11 +123,11 @@ PLDuration PLTimephasedData::durationInMinutesForRegularWork(double regularWork,
             continue;
         }
         if (rest > 0 && item.duration() != 0)
-            return running + truncatedMinutes(rest / (item.regularWork() / double(item.duration())));
+            return running + truncatedWorkMinutes(rest / (item.regularWork() / double(item.duration())));
         return running;
     }
     if (rest > 0)
-        running += truncatedMinutes(minutesAtUnits(rest));
+        running += truncatedWorkMinutes(minutesAtUnits(rest));
     return running;
 }
 
@@ -224,7 +219,7 @@ PLDateTime PLTimephasedData::calculateFinishForWork(PLCalendar* calendar, double
                 return item.finish();
             const double before = item.cummulativeWork() - item.work();
             const double minutes = (work - before) / (item.work() / double(item.duration()));
-            return time.finish(item.start(), truncatedMinutes(minutes));
+            return time.finish(item.start(), truncatedWorkMinutes(minutes));
         }
     }
     if (work == total)
@@ -234,8 +229,8 @@ PLDateTime PLTimephasedData::calculateFinishForWork(PLCalendar* calendar, double
         rate = 1.0;
     // Beyond the distribution only the work past its end still needs time.
     if (total < work)
-        return time.finish(m_finish, truncatedMinutes((work - total) / rate));
-    return time.finish(m_start, truncatedMinutes(work / rate));
+        return time.finish(m_finish, truncatedWorkMinutes((work - total) / rate));
+    return time.finish(m_start, truncatedWorkMinutes(work / rate));
 }
 
 void PLTimephasedData::calculateStart(_PLDateData* data, PLCalendar* calendar) const

@@ -159,8 +159,7 @@ void PLTimephasedData::entryDidChangeActualWork()
             ? m_actualOvertimeWork
             : roundWorkMinutes(finiteOrZero(ownerActual * (m_actualOvertimeWork / m_actualWork)));
         const double newActualRegular = ownerActual - newActualOvertime;
-        const double minutes = newActualRegular / units;
-        PLDuration actualDuration = std::isfinite(minutes) ? PLDuration(std::trunc(minutes)) : 0;
+        PLDuration actualDuration = truncatedWorkMinutes(newActualRegular / units);
         const PLDuration rest = m_duration - actualDuration;
         const double overtimeRate = rest > 0 ? finiteOrZero((m_overtimeWork - newActualOvertime) / double(rest)) : 0.0;
 
