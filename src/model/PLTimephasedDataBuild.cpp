@@ -10,13 +10,6 @@
 
 namespace {
 
-void resetTotals(double& regular, double& overtime, double& actual, double& actualOvertime, PLDuration& duration,
-    PLDuration& splitDuration, PLDuration& actualDuration)
-{
-    regular = overtime = actual = actualOvertime = 0;
-    duration = splitDuration = actualDuration = 0;
-}
-
 // Work spread at the rate of a source period: 0 when the source has no duration to take a rate from.
 double shareOf(double work, PLDuration sourceDuration, double minutes)
 {
@@ -29,8 +22,7 @@ void PLTimephasedData::removeAllItems()
 {
     m_data.clear();
     m_workContour = PLWorkContour::Flat;
-    resetTotals(m_regularWork, m_overtimeWork, m_actualWork, m_actualOvertimeWork, m_duration, m_splitDuration,
-        m_actualDuration);
+    resetTotals();
 
     m_start = m_parent ? m_parent->start() : PLNoDate;
     m_completeThrough = m_start;
@@ -56,17 +48,16 @@ void PLTimephasedData::removeAllItems()
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
     m_finish = time.finish(m_start, m_duration, m_splitDuration);
 
-    PLTimePhasedDataItem item;
-    item.setOffset(0);
-    item.setStart(m_start);
-    item.setFinish(m_finish);
-    item.setDuration(m_duration);
-    item.setRegularWork(m_regularWork);
-    item.setOvertimeWork(m_overtimeWork);
-    item.setActualWork(m_actualWork);
-    item.setActualOvertimeWork(m_actualOvertimeWork);
-    item.setCummulativeWork(item.work());
-    m_data.append(item);
+    m_data.append(PLTimePhasedDataItem({
+        .start = m_start,
+        .finish = m_finish,
+        .duration = m_duration,
+        .regularWork = m_regularWork,
+        .overtimeWork = m_overtimeWork,
+        .cummulativeWork = m_regularWork + m_overtimeWork,
+        .actualWork = m_actualWork,
+        .actualOvertimeWork = m_actualOvertimeWork,
+    }));
 
     if (m_duration != 0 && m_regularWork / double(m_duration) > 0) {
         m_actualDuration
@@ -84,8 +75,7 @@ void PLTimephasedData::clear()
 {
     m_data.clear();
     m_workContour = PLWorkContour::Flat;
-    resetTotals(m_regularWork, m_overtimeWork, m_actualWork, m_actualOvertimeWork, m_duration, m_splitDuration,
-        m_actualDuration);
+    resetTotals();
     m_start = m_parent ? m_parent->start() : PLNoDate;
     m_finish = m_start;
     m_completeThrough = m_start;
@@ -136,15 +126,15 @@ std::shared_ptr<PLTimephasedData> PLTimephasedData::createWithParent(
         const PLDuration minutes = time.duration(s, f);
         if (minutes <= 0)
             continue;
-        PLTimePhasedDataItem item;
-        item.setStart(s);
-        item.setFinish(f);
-        item.setDuration(minutes);
-        item.setOffset(time.duration(d.m_start, s));
         const double regular = shareOf(w.regularWork(), w.duration(), double(minutes));
-        item.setRegularWork(round ? roundWorkMinutes(regular) : regular);
-        item.setOvertimeWork(roundWorkMinutes(shareOf(w.overtimeWork(), w.duration(), double(minutes))));
-        d.m_data.append(item);
+        d.m_data.append(PLTimePhasedDataItem({
+            .start = s,
+            .finish = f,
+            .offset = time.duration(d.m_start, s),
+            .duration = minutes,
+            .regularWork = round ? roundWorkMinutes(regular) : regular,
+            .overtimeWork = roundWorkMinutes(shareOf(w.overtimeWork(), w.duration(), double(minutes))),
+        }));
     }
     if (!d.m_data.isEmpty())
         d.m_finish = d.m_data.last().finish();
@@ -171,8 +161,7 @@ void PLTimephasedData::initItemsWithTaskTimephasedData(
     }
 
     m_data.clear();
-    resetTotals(m_regularWork, m_overtimeWork, m_actualWork, m_actualOvertimeWork, m_duration, m_splitDuration,
-        m_actualDuration);
+    resetTotals();
     m_start = m_parent->start();
     m_completeThrough = m_start;
     if (m_start == PLNoDate) {
@@ -205,16 +194,17 @@ void PLTimephasedData::initItemsWithTaskTimephasedData(
         const PLDuration minutes = time.duration(s, f);
         if (minutes <= 0)
             continue;
-        PLTimePhasedDataItem item;
-        item.setStart(s);
-        item.setFinish(f);
-        item.setDuration(minutes);
-        item.setOffset(time.duration(m_start, s));
-        const double regular = shareOf(w.regularWork(), w.duration(), double(minutes) * calcUnits);
-        item.setRegularWork(round ? roundWorkMinutes(regular) : regular);
-        item.setOvertimeWork(item.work() > 0 ? roundWorkMinutes(double(minutes) * overtimeRate) : 0.0);
-        item.setIsSplit(w.isSplit());
-        m_data.append(item);
+        const double exact = shareOf(w.regularWork(), w.duration(), double(minutes) * calcUnits);
+        const double regular = round ? roundWorkMinutes(exact) : exact;
+        m_data.append(PLTimePhasedDataItem({
+            .start = s,
+            .finish = f,
+            .offset = time.duration(m_start, s),
+            .duration = minutes,
+            .regularWork = regular,
+            .overtimeWork = regular > 0 ? roundWorkMinutes(double(minutes) * overtimeRate) : 0.0,
+            .isSplit = w.isSplit(),
+        }));
     }
     fillHolesAndUpdateSummariesWithCalendar(ownerCalendar());
 }

@@ -22,7 +22,7 @@ Share shareOf(const PLTimePhasedDataItem& item, PLDateTime lo, PLDateTime hi, co
 {
     const PLDateTime start = std::max(item.start(), lo);
     const PLDateTime finish = std::min(item.finish(), hi);
-    return { start, finish, time.duration(start, finish) };
+    return { .start = start, .finish = finish, .minutes = time.duration(start, finish) };
 }
 
 } // namespace
@@ -285,73 +285,79 @@ void addActuals(const PLTimephasedData& data, const PLTimePhasedDataItem& item, 
 PLTimePhasedDataItem PLTimephasedData::timephasedDataFromDate(
     PLDateTime from, PLDateTime toDate, PLCalendar* calendar) const
 {
-    PLTimePhasedDataItem result;
-    result.setStart(from);
-    result.setFinish(toDate);
     if (from >= toDate || m_finish <= from || m_start >= toDate)
-        return result;
-
+        return PLTimePhasedDataItem({ .start = from, .finish = toDate });
     const PLTimephasedWorkingTime time(calendar, elapsed());
     const PLDateTime lo = std::max(from, m_start);
     const PLDateTime hi = std::min(toDate, m_finish);
-    result.setOffset(time.duration(m_start, lo));
-    result.setStart(lo);
-    result.setFinish(hi);
-    result.setDuration(time.duration(lo, hi));
+    PLTimePhasedDataItem result({
+        .start = lo,
+        .finish = hi,
+        .offset = time.duration(m_start, lo),
+        .duration = time.duration(lo, hi),
+    });
+    if (!m_data.isEmpty())
+        summarizePeriods(result, time);
+    else if (m_parent)
+        summarizeOwnerValues(result);
+    return result;
+}
 
-    if (!m_data.isEmpty()) {
-        const bool round = m_parent && m_parent->shouldRoundWork();
-        double regular = 0;
-        double overtime = 0;
-        double actual = 0;
-        double actualOvertime = 0;
-        for (const PLTimePhasedDataItem& item : m_data) {
-            if (item.finish() < lo)
-                continue;
-            if (item.start() > hi)
-                break;
-            const Share share = shareOf(item, lo, hi, time);
-            if (share.minutes == 0 && share.start == m_start && item.duration() == 0) {
-                // A milestone with work at the start of the data.
-                overtime += item.overtimeWork();
-                regular = 0;
-            } else {
-                const double work = double(share.minutes) * item.regularRate();
-                regular += round ? roundWorkMinutes(work) : work;
-                overtime += double(share.minutes) * item.overtimeRate();
-            }
-            addActuals(*this, item, lo, hi, time, round, actual, actualOvertime);
+void PLTimephasedData::summarizePeriods(PLTimePhasedDataItem& result, const PLTimephasedWorkingTime& time) const
+{
+    const PLDateTime lo = result.start();
+    const PLDateTime hi = result.finish();
+    const bool round = m_parent && m_parent->shouldRoundWork();
+    double regular = 0;
+    double overtime = 0;
+    double actual = 0;
+    double actualOvertime = 0;
+    for (const PLTimePhasedDataItem& item : m_data) {
+        if (item.finish() < lo)
+            continue;
+        if (item.start() > hi)
+            break;
+        const Share share = shareOf(item, lo, hi, time);
+        if (share.minutes == 0 && share.start == m_start && item.duration() == 0) {
+            // A milestone with work at the start of the data.
+            overtime += item.overtimeWork();
+            regular = 0;
+        } else {
+            const double work = double(share.minutes) * item.regularRate();
+            regular += round ? roundWorkMinutes(work) : work;
+            overtime += double(share.minutes) * item.overtimeRate();
         }
-        result.setRegularWork(regular);
-        result.setOvertimeWork(overtime);
-        if (m_actualWork > 0 && m_completeThrough > lo && hi <= m_completeThrough) {
-            actual = result.work();
-            actualOvertime = overtime;
-        }
-        result.setActualWork(actual);
-        result.setActualOvertimeWork(actualOvertime);
-        return result;
+        addActuals(*this, item, lo, hi, time, round, actual, actualOvertime);
     }
+    result.setRegularWork(regular);
+    result.setOvertimeWork(overtime);
+    if (m_actualWork > 0 && m_completeThrough > lo && hi <= m_completeThrough) {
+        actual = result.work();
+        actualOvertime = overtime;
+    }
+    result.setActualWork(actual);
+    result.setActualOvertimeWork(actualOvertime);
+}
 
-    if (!m_parent)
-        return result;
+void PLTimephasedData::summarizeOwnerValues(PLTimePhasedDataItem& result) const
+{
+    // A flat distribution at the owner's units; the owner's actual work fills the range from its start.
     const double units = m_parent->calcUnits();
     const double ratio = m_parent->overtimeWorkRatio();
     result.setRegularWork(units * double(result.duration()));
     result.setOvertimeWork(ratio * double(result.duration()));
     const double before = (units + ratio) * double(result.offset());
     const double ownerActual = m_parent->actualWork();
-    if (m_parent->isTimephasedEntry() && ownerActual > 0 && lo < m_parent->completeThrough()) {
-        if (ownerActual >= before + result.work()) {
-            result.setActualWork(result.work());
-            result.setActualOvertimeWork(result.overtimeWork());
-        } else if (m_actualWork > before) {
-            result.setActualWork(ownerActual - before);
-            result.setActualOvertimeWork(
-                result.work() > 0 ? result.actualWork() * result.overtimeWork() / result.work() : 0.0);
-        }
+    if (!m_parent->isTimephasedEntry() || !(ownerActual > 0) || result.start() >= m_parent->completeThrough())
+        return;
+    if (ownerActual >= before + result.work()) {
+        result.setActualWork(result.work());
+        result.setActualOvertimeWork(result.overtimeWork());
+    } else if (m_actualWork > before) {
+        result.setActualWork(ownerActual - before);
+        result.setActualOvertimeWork(
+            result.work() > 0 ? result.actualWork() * result.overtimeWork() / result.work() : 0.0);
     }
-    return result;
 }
 
 PLTimePhasedDataItem PLTimephasedData::defaultTimephasedDataFromDate(

@@ -1,10 +1,15 @@
 #pragma once
 
+// The class keeps its historical spelling (Timephase, against PLTimephasedData): the exchange code names it.
+
 #include "foundation/PLDateTime.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <iosfwd>
+
+class QDebug;
 
 /// One TimephasedData record of an exchange file as read, kept until the records become periods.
 class PLXMLTimephaseDataItem
@@ -32,3 +37,6 @@ private:
     int64_t m_unit = 0;
     QString m_value;
 };
+
+QDebug operator<<(QDebug debug, const PLXMLTimephaseDataItem& item);
+void PrintTo(const PLXMLTimephaseDataItem& item, std::ostream* os);

@@ -179,8 +179,11 @@ TEST(TimephasedWork, RaisedWorkIsSpreadOverThePeriodsNotStarted)
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 720, 660);
     PLTimephasedData& data = owner->build();
     tpSetPeriods(data,
-        { tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480, 0, 480), tpPeriod(tpAt(1, 8), tpAt(1, 10), 120, 120),
-            tpPeriod(tpAt(1, 10), tpAt(1, 15), 120, 60) });
+        { PLTimePhasedDataItem(
+              { .start = tpAt(0, 8), .finish = tpAt(0, 17), .duration = 480, .regularWork = 480, .actualWork = 480 }),
+            PLTimePhasedDataItem({ .start = tpAt(1, 8), .finish = tpAt(1, 10), .duration = 120, .regularWork = 120 }),
+            PLTimePhasedDataItem(
+                { .start = tpAt(1, 10), .finish = tpAt(1, 15), .duration = 120, .regularWork = 60 }) });
     owner->m_work = 720;
     data.entryDidChangeWork();
 
@@ -198,8 +201,10 @@ TEST(TimephasedWork, RoundedSharesKeepTheTotal)
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440);
     PLTimephasedData& data = owner->build();
     tpSetPeriods(data,
-        { tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480), tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 240),
-            tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 480) });
+        { PLTimePhasedDataItem({ .start = tpAt(0, 8), .finish = tpAt(0, 17), .duration = 480, .regularWork = 480 }),
+            PLTimePhasedDataItem({ .start = tpAt(1, 8), .finish = tpAt(1, 17), .duration = 480, .regularWork = 240 }),
+            PLTimePhasedDataItem(
+                { .start = tpAt(2, 8), .finish = tpAt(2, 17), .duration = 480, .regularWork = 480 }) });
     owner->m_work = 1300;
     data.entryDidChangeWork();
     EXPECT_DOUBLE_EQ(data.work(), 1300);
@@ -307,8 +312,10 @@ TEST(TimephasedWork, ActualWorkRaisedFillsPeriodsInOrder)
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440);
     PLTimephasedData& data = owner->build();
     tpSetPeriods(data,
-        { tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480), tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 240),
-            tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 480) });
+        { PLTimePhasedDataItem({ .start = tpAt(0, 8), .finish = tpAt(0, 17), .duration = 480, .regularWork = 480 }),
+            PLTimePhasedDataItem({ .start = tpAt(1, 8), .finish = tpAt(1, 17), .duration = 480, .regularWork = 240 }),
+            PLTimePhasedDataItem(
+                { .start = tpAt(2, 8), .finish = tpAt(2, 17), .duration = 480, .regularWork = 480 }) });
     owner->m_work = 1200;
     owner->m_actualWork = 600;
     data.entryDidChangeActualWork();

@@ -48,7 +48,7 @@ TEST(WorkArithmetic, DurationsFromWorkUseTheSameRule)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 480, 528);
     PLTimephasedData& data = owner->build();
-    layOutPeriods(data, { { 240, 264 }, { 240, 264 } });
+    layOutPeriods(data, { { .duration = 240, .regularWork = 264 }, { .duration = 240, .regularWork = 264 } });
     owner->m_units = 1.1;
     data.entryDidChangeUnits();
     ASSERT_EQ(data.data().size(), 2);
