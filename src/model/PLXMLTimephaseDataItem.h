@@ -7,8 +7,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 
+class PLXMLElementHandler;
 class QDebug;
 
 /// One TimephasedData record of an exchange file as read, kept until the records become periods.
@@ -28,6 +31,12 @@ public:
     /// A number or an ISO-8601 duration text such as "PT0H0M0S".
     const QString& value() const { return m_value; }
     void setValue(const QString& value) { m_value = value; }
+
+    /// The handler that reads one TimephasedData element (Type, UID, Start, Finish, Unit, Value) and hands the
+    /// record to didRead at its end tag. The reader of the owner's element pushes it and collects the records
+    /// in a PLTimephasedXMLRecords.
+    static std::unique_ptr<PLXMLElementHandler> xmlElementHandler(
+        std::function<void(const PLXMLTimephaseDataItem&)> didRead);
 
 private:
     PLDateTime m_start = PLNoDate;

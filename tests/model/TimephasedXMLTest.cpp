@@ -2,53 +2,31 @@
 #include "foundation/PLCommonHelpers.h"
 #include "model/PLTimephasedXMLContext.h"
 #include "model/PLTimephasedXMLRecords.h"
+#include "platform/PLXMLDocumentReader.h"
 #include "platform/PLXMLEventParser.h"
-#include "platform/PLXMLEventParserDelegate.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-/// Reads TimephasedData elements back into records, as the owners' element readers do.
-class RecordReader : public PLXMLEventParserDelegate
+/// Reads the TimephasedData elements of an Assignment element back into records, the way an owner's element
+/// reader hands them to the records' own handler.
+class AssignmentReader : public PLXMLDocumentReader
 {
 public:
-    void parserDidStartElement(
-        PLXMLEventParser*, const QString& name, const QString&, const QString&, const PLXMLAttributes&) override
+    void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
     {
-        if (name == QLatin1String("TimephasedData"))
-            m_current = PLXMLTimephaseDataItem();
-        m_text.clear();
-    }
-    void parserFoundCharacters(PLXMLEventParser*, const QString& string) override { m_text += string; }
-    void parserDidEndElement(PLXMLEventParser*, const QString& name, const QString&, const QString&) override
-    {
-        if (name == QLatin1String("Type"))
-            m_current.setType(m_text.toLongLong());
-        else if (name == QLatin1String("UID"))
-            m_current.setUid(m_text.toLongLong());
-        else if (name == QLatin1String("Start"))
-            m_current.setStart(dateTimeFromXMLString(m_text));
-        else if (name == QLatin1String("Finish"))
-            m_current.setFinish(dateTimeFromXMLString(m_text));
-        else if (name == QLatin1String("Unit"))
-            m_current.setUnit(m_text.toLongLong());
-        else if (name == QLatin1String("Value"))
-            m_current.setValue(m_text);
-        else if (name == QLatin1String("TimephasedData"))
-            records.append(m_current);
+        if (isXMLElement(name, QLatin1String("TimephasedData")))
+            reader.push(PLXMLTimephaseDataItem::xmlElementHandler(
+                [this](const PLXMLTimephaseDataItem& record) { records.append(record); }));
     }
 
     QList<PLXMLTimephaseDataItem> records;
-
-private:
-    PLXMLTimephaseDataItem m_current;
-    QString m_text;
 };
 
 QList<PLXMLTimephaseDataItem> readRecords(const QString& elements)
 {
-    RecordReader reader;
+    AssignmentReader reader;
     PLXMLEventParser parser(QStringLiteral("<Assignment>%1</Assignment>").arg(elements).toUtf8());
     parser.setDelegate(&reader);
     EXPECT_TRUE(parser.parse());
@@ -276,4 +254,23 @@ TEST(TimephasedXML, UnitFactorsComeFromTheDocumentContext)
     const double expected[] = { 1, 60, 450, 2250, 450 * 21, 450 * 21 * 12, 1 };
     for (int64_t unit = 0; unit <= 6; ++unit)
         EXPECT_DOUBLE_EQ(context.minutesOfUnit(unit), expected[unit]) << unit;
+}
+
+TEST(TimephasedXML, RecordHandlerReadsOneElementWhateverTheCase)
+{
+    const QList<PLXMLTimephaseDataItem> records
+        = readRecords(QStringLiteral("<timephaseddata><type> 2 </type><uid>7x</uid><START>2025-03-03T08:00:00</START>"
+                                     "<Finish>2025-03-03T17:00:00</Finish><Unit>2</Unit><Value>PT8H0M0S</Value>"
+                                     "</timephaseddata><TimephasedData><Type>1</Type></TimephasedData>"));
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].type(), 2);
+    EXPECT_EQ(records[0].uid(), 7);
+    EXPECT_EQ(records[0].start(), tpAt(0, 8));
+    EXPECT_EQ(records[0].finish(), tpAt(0, 17));
+    EXPECT_EQ(records[0].unit(), 2);
+    EXPECT_EQ(records[0].value(), QLatin1String("PT8H0M0S"));
+    // Each element starts a record of its own.
+    EXPECT_EQ(records[1].type(), 1);
+    EXPECT_TRUE(records[1].value().isEmpty());
+    EXPECT_EQ(records[1].start(), PLNoDate);
 }
