@@ -355,6 +355,9 @@ private:
     void setWorkingFiguresFromOwner();
     /// Work and durations of the totals to 0.
     void resetTotals();
+    /// The owner's start, work and durations as the totals, and the finish its durations give; false (and
+    /// no finish) when the owner has no start.
+    bool takeOwnerTotals();
 
     // Range calculations
 
@@ -420,8 +423,13 @@ private:
         const PLTimePhasedDataItemValues& work, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
     bool appendPeriod(const PLTimePhasedDataItemValues& work, bool countDuration, PLDateTime fromDate,
         PLDateTime toDate, PLCalendar* calendar);
-    /// The start move and overtime spreading that precede an edit of actual work.
-    void prepareActualEdit(PLDateTime rangeStart, PLDateTime from);
+    /// The working range of a cell clipped to the data.
+    std::pair<PLDateTime, PLDateTime> clippedToData(PLDateTime rangeStart, PLDateTime rangeFinish) const;
+    /// An empty cell at the start of the data: the work before to goes and the owner hears of the new start.
+    void cutStartBefore(PLDateTime to, const PLTimephasedWorkingTime& time);
+    /// The start move and overtime spreading that precede an edit of actual work; answers the working range
+    /// of the cell clipped to the data as it is afterwards.
+    std::pair<PLDateTime, PLDateTime> prepareActualEdit(PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
     /// Data without periods gets one period made from its own totals.
     void addPeriodFromTotals();
     /// The walk shared by the three fitting operations; answers the index of the placed period (-1: none).

@@ -18,26 +18,29 @@ double shareOf(double work, PLDuration sourceDuration, double minutes)
 
 } // namespace
 
-void PLTimephasedData::removeAllItems()
+bool PLTimephasedData::takeOwnerTotals()
 {
-    m_data.clear();
-    m_workContour = PLWorkContour::Flat;
-    resetTotals();
-
     m_start = m_parent ? m_parent->start() : PLNoDate;
     m_completeThrough = m_start;
-    m_resume = m_start;
     if (m_start == PLNoDate) {
         m_finish = PLNoDate;
-        return;
+        return false;
     }
-
     m_actualWork = m_parent->actualWork();
     m_actualOvertimeWork = m_parent->actualOvertimeWork();
     m_overtimeWork = m_parent->overtimeWork();
     m_regularWork = m_parent->work() - m_overtimeWork;
     m_duration = m_parent->duration();
     m_splitDuration = m_parent->splitDuration();
+    m_finish = PLTimephasedWorkingTime(ownerCalendar(), elapsed()).finish(m_start, m_duration, m_splitDuration);
+    return true;
+}
+
+void PLTimephasedData::removeAllItems()
+{
+    clear();
+    if (!takeOwnerTotals())
+        return;
     const PLTimephasedOwnerKind kind = m_parent->timephasedOwnerKind();
     if (kind == PLTimephasedOwnerKind::Task || kind == PLTimephasedOwnerKind::Baseline) {
         // Tasks without work still show their duration as their load.
@@ -45,19 +48,7 @@ void PLTimephasedData::removeAllItems()
         m_actualWork = m_parent->actualWork() > 0 ? m_parent->actualWork() : double(m_parent->actualDuration());
     }
 
-    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
-    m_finish = time.finish(m_start, m_duration, m_splitDuration);
-
-    m_data.append(PLTimePhasedDataItem({
-        .start = m_start,
-        .finish = m_finish,
-        .duration = m_duration,
-        .regularWork = m_regularWork,
-        .overtimeWork = m_overtimeWork,
-        .cummulativeWork = m_regularWork + m_overtimeWork,
-        .actualWork = m_actualWork,
-        .actualOvertimeWork = m_actualOvertimeWork,
-    }));
+    addPeriodFromTotals();
 
     if (m_duration != 0 && m_regularWork / double(m_duration) > 0) {
         m_actualDuration
@@ -162,21 +153,9 @@ void PLTimephasedData::initItemsWithTaskTimephasedData(
 
     m_data.clear();
     resetTotals();
-    m_start = m_parent->start();
-    m_completeThrough = m_start;
-    if (m_start == PLNoDate) {
-        m_finish = PLNoDate;
+    if (!takeOwnerTotals())
         return;
-    }
-
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
-    m_actualWork = m_parent->actualWork();
-    m_actualOvertimeWork = m_parent->actualOvertimeWork();
-    m_overtimeWork = m_parent->overtimeWork();
-    m_regularWork = m_parent->work() - m_overtimeWork;
-    m_duration = m_parent->duration();
-    m_splitDuration = m_parent->splitDuration();
-    m_finish = time.finish(m_start, m_duration, m_splitDuration);
     const double overtimeRate = m_duration != 0 ? finiteOrZero(m_overtimeWork / double(m_duration)) : 0.0;
     const bool round = m_parent->shouldRoundWork();
 

@@ -163,14 +163,10 @@ bool PLTimephasedData::setWork(
     (void)unitType;
     const PLTimephasedWorkingTime time(calendar, elapsed());
     const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
-    const PLDateTime from = std::max(m_start, rangeStart);
-    const PLDateTime to = std::min(rangeFinish, m_finish);
+    const auto [from, to] = clippedToData(rangeStart, rangeFinish);
 
     if (value == 0 && rangeStart <= m_start && rangeFinish < m_finish) {
-        removeAllItemsUntil(time.startFor(to));
-        if (m_parent)
-            m_parent->timephasedStartDidChange(m_start);
-        m_workContour = PLWorkContour::Custom;
+        cutStartBefore(to, time);
         return true;
     }
     if (value == 0 && rangeFinish >= m_finish && rangeStart > m_start) {
@@ -201,14 +197,10 @@ bool PLTimephasedData::setRegularWork(
     (void)unitType;
     const PLTimephasedWorkingTime time(calendar, elapsed());
     const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
-    const PLDateTime from = std::max(m_start, rangeStart);
-    const PLDateTime to = std::min(rangeFinish, m_finish);
+    const auto [from, to] = clippedToData(rangeStart, rangeFinish);
 
     if (value == 0 && rangeStart <= m_start) {
-        removeAllItemsUntil(time.startFor(to));
-        if (m_parent)
-            m_parent->timephasedStartDidChange(m_start);
-        m_workContour = PLWorkContour::Custom;
+        cutStartBefore(to, time);
         return true;
     }
     if (value == 0 && rangeFinish >= m_finish) {
@@ -228,8 +220,24 @@ bool PLTimephasedData::setRegularWork(
     return true;
 }
 
-void PLTimephasedData::prepareActualEdit(PLDateTime rangeStart, PLDateTime from)
+std::pair<PLDateTime, PLDateTime> PLTimephasedData::clippedToData(PLDateTime rangeStart, PLDateTime rangeFinish) const
 {
+    return { std::max(m_start, rangeStart), std::min(rangeFinish, m_finish) };
+}
+
+void PLTimephasedData::cutStartBefore(PLDateTime to, const PLTimephasedWorkingTime& time)
+{
+    removeAllItemsUntil(time.startFor(to));
+    if (m_parent)
+        m_parent->timephasedStartDidChange(m_start);
+    m_workContour = PLWorkContour::Custom;
+}
+
+std::pair<PLDateTime, PLDateTime> PLTimephasedData::prepareActualEdit(
+    PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
+{
+    const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
+    const PLDateTime from = std::max(m_start, rangeStart);
     if (rangeStart > m_start && m_actualWork == 0) {
         // Work that starts being done later than planned moves the start, unless the data already begins
         // with an edited empty stretch.
@@ -241,6 +249,7 @@ void PLTimephasedData::prepareActualEdit(PLDateTime rangeStart, PLDateTime from)
     }
     if (from > m_completeThrough)
         saveActualsAndSpreadRemainingOvertimeWork(remainingOvertimeWork());
+    return clippedToData(rangeStart, rangeFinish);
 }
 
 bool PLTimephasedData::setActualWork(
@@ -248,10 +257,7 @@ bool PLTimephasedData::setActualWork(
 {
     (void)unitType;
     const PLTimephasedWorkingTime time(calendar, elapsed());
-    const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
-    prepareActualEdit(rangeStart, std::max(m_start, rangeStart));
-    const PLDateTime from = std::max(m_start, rangeStart);
-    const PLDateTime to = std::min(rangeFinish, m_finish);
+    const auto [from, to] = prepareActualEdit(fromDate, toDate, calendar);
 
     const PLTimePhasedDataItem old = timephasedDataFromDate(from, to, calendar);
     // A change of actual work is taken up by the overtime first.
@@ -298,10 +304,7 @@ bool PLTimephasedData::setActualOvertimeWork(
 {
     (void)unitType;
     const PLTimephasedWorkingTime time(calendar, elapsed());
-    const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
-    prepareActualEdit(rangeStart, std::max(m_start, rangeStart));
-    const PLDateTime from = std::max(m_start, rangeStart);
-    const PLDateTime to = std::min(rangeFinish, m_finish);
+    const auto [from, to] = prepareActualEdit(fromDate, toDate, calendar);
 
     const PLTimePhasedDataItem old = timephasedDataFromDate(from, to, calendar);
     const double delta = value - old.actualOvertimeWork();

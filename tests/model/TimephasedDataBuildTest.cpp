@@ -96,11 +96,8 @@ protected:
     {
         owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 720);
         PLTimephasedData& data = owner->build();
-        data.setData(
-            { PLTimePhasedDataItem({ .start = tpAt(0, 8), .finish = tpAt(0, 17), .duration = 480, .regularWork = 480 }),
-                tpSplit(tpAt(1, 8), tpAt(1, 17), 480),
-                PLTimePhasedDataItem(
-                    { .start = tpAt(2, 8), .finish = tpAt(2, 17), .duration = 480, .regularWork = 240 }) });
+        data.setData({ tpDay(0, { .regularWork = 480 }), tpSplit(tpAt(1, 8), tpAt(1, 17), 480),
+            tpDay(2, { .regularWork = 240 }) });
         data.setFinish(tpAt(2, 17));
         data.updateSummaries();
     }
@@ -173,10 +170,9 @@ TEST(TimephasedBuild, ConvertSplitsMarksOnlyPeriodsWithoutWork)
     PLTimephasedData& data = owner->build();
     PLTimePhasedDataItem already = tpSplit(tpAt(1, 8), tpAt(1, 17), 480);
     already.setModified(false);
-    data.setData({ PLTimePhasedDataItem(
-                       { .start = tpAt(0, 8), .finish = tpAt(0, 17), .duration = 480, .regularWork = 480 }),
+    data.setData({ tpDay(0, { .regularWork = 480 }),
         PLTimePhasedDataItem({ .start = tpAt(1, 8), .finish = tpAt(1, 17), .duration = 480 }), already,
-        PLTimePhasedDataItem({ .start = tpAt(2, 8), .finish = tpAt(2, 17), .duration = 480, .overtimeWork = 10 }) });
+        tpDay(2, { .overtimeWork = 10 }) });
     data.convertSplits();
     EXPECT_FALSE(data.data()[0].isSplit());
     EXPECT_TRUE(data.data()[1].isSplit());
@@ -225,12 +221,9 @@ TEST(TimephasedBuild, TakesTheCustomShapeOfATaskAtItsUnits)
 {
     auto task = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440, PLTimephasedOwnerKind::Task);
     PLTimephasedData& source = task->build();
-    PLTimePhasedDataItem edited({ .start = tpAt(1, 8), .finish = tpAt(1, 17), .duration = 480, .regularWork = 240 });
+    PLTimePhasedDataItem edited = tpDay(1, { .regularWork = 240 });
     edited.setModified(true);
-    source.setData({ PLTimePhasedDataItem(
-                         { .start = tpAt(0, 8), .finish = tpAt(0, 17), .duration = 480, .regularWork = 480 }),
-        edited,
-        PLTimePhasedDataItem({ .start = tpAt(2, 8), .finish = tpAt(2, 17), .duration = 480, .regularWork = 480 }) });
+    source.setData({ tpDay(0, { .regularWork = 480 }), edited, tpDay(2, { .regularWork = 480 }) });
     source.setWorkContour(PLWorkContour::Custom);
     source.updateSummaries();
     ASSERT_EQ(source.workContour(), PLWorkContour::Custom);
@@ -256,9 +249,7 @@ TEST(TimephasedBuild, TakesOnlyTheSplitsOfATask)
 {
     auto task = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440, PLTimephasedOwnerKind::Task);
     PLTimephasedData& source = task->build();
-    source.setData({ PLTimePhasedDataItem(
-                         { .start = tpAt(0, 8), .finish = tpAt(0, 17), .duration = 480, .regularWork = 480 }),
-        tpSplit(tpAt(1, 8), tpAt(1, 17), 480),
+    source.setData({ tpDay(0, { .regularWork = 480 }), tpSplit(tpAt(1, 8), tpAt(1, 17), 480),
         PLTimePhasedDataItem({ .start = tpAt(2, 8), .finish = tpAt(3, 17), .duration = 960, .regularWork = 960 }) });
     source.updateSummaries();
 

@@ -69,12 +69,7 @@ TEST(TimephasedItem, AreUnitsEqual)
 
 TEST(TimephasedItem, Description)
 {
-    const PLTimePhasedDataItem item({ .start = tpAt(0, 8),
-        .finish = tpAt(0, 17),
-        .duration = 480,
-        .regularWork = 400,
-        .overtimeWork = 80,
-        .actualWork = 10 });
+    const PLTimePhasedDataItem item = tpDay(0, { .regularWork = 400, .overtimeWork = 80, .actualWork = 10 });
     const QString text = item.description();
     EXPECT_TRUE(text.startsWith(QStringLiteral("PLTimephasedDataItem:\nFrom: ")));
     EXPECT_TRUE(text.contains(QStringLiteral(
@@ -96,12 +91,8 @@ protected:
 
 TEST_F(TimephasedSummaries, SplitsCountInOffsetsNotInDuration)
 {
-    data().setData(
-        { PLTimePhasedDataItem(
-              { .start = tpAt(0, 8), .finish = tpAt(0, 17), .duration = 480, .regularWork = 480, .overtimeWork = 60 }),
-            tpSplit(tpAt(1, 8), tpAt(1, 17), 480),
-            PLTimePhasedDataItem(
-                { .start = tpAt(2, 8), .finish = tpAt(2, 17), .duration = 480, .regularWork = 240 }) });
+    data().setData({ tpDay(0, { .regularWork = 480, .overtimeWork = 60 }), tpSplit(tpAt(1, 8), tpAt(1, 17), 480),
+        tpDay(2, { .regularWork = 240 }) });
     data().setFinish(tpAt(2, 17));
     data().updateSummaries();
     EXPECT_EQ(data().duration(), 960);
@@ -118,16 +109,14 @@ TEST_F(TimephasedSummaries, SplitsCountInOffsetsNotInDuration)
 
 TEST_F(TimephasedSummaries, CustomContourLastsWhileAPeriodIsModified)
 {
-    PLTimePhasedDataItem edited({ .start = tpAt(0, 8), .finish = tpAt(0, 17), .duration = 480, .regularWork = 100 });
+    PLTimePhasedDataItem edited = tpDay(0, { .regularWork = 100 });
     edited.setModified(true);
-    data().setData({ edited,
-        PLTimePhasedDataItem({ .start = tpAt(1, 8), .finish = tpAt(1, 17), .duration = 480, .regularWork = 480 }) });
+    data().setData({ edited, tpDay(1, { .regularWork = 480 }) });
     data().setWorkContour(PLWorkContour::Custom);
     data().updateSummaries();
     EXPECT_EQ(data().workContour(), PLWorkContour::Custom);
 
-    data().setData(
-        { PLTimePhasedDataItem({ .start = tpAt(1, 8), .finish = tpAt(1, 17), .duration = 480, .regularWork = 480 }) });
+    data().setData({ tpDay(1, { .regularWork = 480 }) });
     data().updateSummaries();
     EXPECT_EQ(data().workContour(), PLWorkContour::Flat);
 }
@@ -135,13 +124,8 @@ TEST_F(TimephasedSummaries, CustomContourLastsWhileAPeriodIsModified)
 TEST_F(TimephasedSummaries, ActualDurationDecidesCompleteThroughAndResume)
 {
     // Done work that covers the first 600 of 960 minutes: Tuesday 10:00.
-    data().setData({ PLTimePhasedDataItem({ .start = tpAt(0, 8),
-                         .finish = tpAt(0, 17),
-                         .duration = 480,
-                         .regularWork = 480,
-                         .actualWork = 480 }),
-        PLTimePhasedDataItem(
-            { .start = tpAt(1, 8), .finish = tpAt(1, 17), .duration = 480, .regularWork = 240, .actualWork = 60 }) });
+    data().setData(
+        { tpDay(0, { .regularWork = 480, .actualWork = 480 }), tpDay(1, { .regularWork = 240, .actualWork = 60 }) });
     data().setFinish(tpAt(1, 17));
     data().updateSummaries();
     EXPECT_EQ(data().actualDuration(), 600);
@@ -149,25 +133,15 @@ TEST_F(TimephasedSummaries, ActualDurationDecidesCompleteThroughAndResume)
     EXPECT_EQ(data().resume(), tpAt(1, 10));
 
     // A period done in full counts its whole duration, even without regular work.
-    data().setData({ PLTimePhasedDataItem({ .start = tpAt(0, 8),
-                         .finish = tpAt(0, 17),
-                         .duration = 480,
-                         .overtimeWork = 120,
-                         .actualWork = 120,
-                         .actualOvertimeWork = 120 }),
-        PLTimePhasedDataItem(
-            { .start = tpAt(1, 8), .finish = tpAt(1, 17), .duration = 480, .regularWork = 480, .actualWork = 480 }) });
+    data().setData({ tpDay(0, { .overtimeWork = 120, .actualWork = 120, .actualOvertimeWork = 120 }),
+        tpDay(1, { .regularWork = 480, .actualWork = 480 }) });
     data().updateSummaries();
     EXPECT_EQ(data().actualDuration(), 960);
     EXPECT_EQ(data().completeThrough(), tpAt(1, 17));
     EXPECT_EQ(data().resume(), tpAt(1, 17));
 
     // Done up to an end of day: the remaining work resumes the next working morning.
-    data().setData(
-        { PLTimePhasedDataItem(
-              { .start = tpAt(0, 8), .finish = tpAt(0, 17), .duration = 480, .regularWork = 480, .actualWork = 480 }),
-            PLTimePhasedDataItem(
-                { .start = tpAt(1, 8), .finish = tpAt(1, 17), .duration = 480, .regularWork = 480 }) });
+    data().setData({ tpDay(0, { .regularWork = 480, .actualWork = 480 }), tpDay(1, { .regularWork = 480 }) });
     data().updateSummaries();
     EXPECT_EQ(data().completeThrough(), tpAt(0, 17));
     EXPECT_EQ(data().resume(), tpAt(1, 8));
@@ -254,8 +228,7 @@ TEST(TimephasedCopy, UndoDictionaryRestoresPeriodsButNotTheContour)
 // A failing comparison shows the values of periods, day records and exchange records.
 TEST(TimephasedData, ValuesPrintTheirFields)
 {
-    const PLTimePhasedDataItem item(
-        { .start = tpAt(0, 8), .finish = tpAt(0, 17), .duration = 480, .regularWork = 240, .isSplit = true });
+    const PLTimePhasedDataItem item = tpDay(0, { .regularWork = 240, .isSplit = true });
     const std::string period = testing::PrintToString(item);
     EXPECT_NE(period.find("2025-03-03T08:00:00 to 2025-03-03T17:00:00"), std::string::npos) << period;
     EXPECT_NE(period.find("duration 480, regular 240"), std::string::npos) << period;

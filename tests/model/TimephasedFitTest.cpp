@@ -66,11 +66,8 @@ TEST(TimephasedFit, NewPeriodReplacesEveryPeriodItSpans)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440);
     PLTimephasedData& data = owner->build();
-    tpSetPeriods(data,
-        { PLTimePhasedDataItem({ .start = tpAt(0, 8), .finish = tpAt(0, 17), .duration = 480, .regularWork = 480 }),
-            PLTimePhasedDataItem({ .start = tpAt(1, 8), .finish = tpAt(1, 17), .duration = 480, .regularWork = 240 }),
-            PLTimePhasedDataItem(
-                { .start = tpAt(2, 8), .finish = tpAt(2, 17), .duration = 480, .regularWork = 120 }) });
+    tpSetPeriods(
+        data, { tpDay(0, { .regularWork = 480 }), tpDay(1, { .regularWork = 240 }), tpDay(2, { .regularWork = 120 }) });
     PLTimePhasedDataItem item({ .start = tpAt(1, 8), .finish = tpAt(2, 17), .duration = 960, .regularWork = 600 });
     item.setOffset(480);
     item.setModified(true);

@@ -136,18 +136,8 @@ TEST(TimephasedActualOvertime, ClearedKeepsThePlannedOvertime)
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
     PLTimephasedData& data = owner->build();
     tpSetPeriods(data,
-        { PLTimePhasedDataItem({ .start = tpAt(0, 8),
-              .finish = tpAt(0, 17),
-              .duration = 480,
-              .regularWork = 420,
-              .overtimeWork = 60,
-              .actualWork = 480,
-              .actualOvertimeWork = 60 }),
-            PLTimePhasedDataItem({ .start = tpAt(1, 8),
-                .finish = tpAt(1, 17),
-                .duration = 480,
-                .regularWork = 420,
-                .overtimeWork = 60 }) });
+        { tpDay(0, { .regularWork = 420, .overtimeWork = 60, .actualWork = 480, .actualOvertimeWork = 60 }),
+            tpDay(1, { .regularWork = 420, .overtimeWork = 60 }) });
     owner->m_actualOvertimeWork = 0;
     data.entryDidChangeActualOvertimeWork();
     EXPECT_DOUBLE_EQ(data.actualOvertimeWork(), 0);
@@ -219,13 +209,7 @@ TEST(TimephasedActualOvertime, RaisedWithinThePlannedOvertime)
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
     PLTimephasedData& data = owner->build();
     tpSetPeriods(data,
-        { PLTimePhasedDataItem(
-              { .start = tpAt(0, 8), .finish = tpAt(0, 17), .duration = 480, .regularWork = 480, .actualWork = 480 }),
-            PLTimePhasedDataItem({ .start = tpAt(1, 8),
-                .finish = tpAt(1, 17),
-                .duration = 480,
-                .regularWork = 240,
-                .overtimeWork = 240 }) });
+        { tpDay(0, { .regularWork = 480, .actualWork = 480 }), tpDay(1, { .regularWork = 240, .overtimeWork = 240 }) });
     owner->m_actualOvertimeWork = 60;
     data.entryDidChangeActualOvertimeWork();
 
@@ -257,11 +241,7 @@ TEST(TimephasedActualOvertime, RaisedBeyondThePlannedOvertimeFillsPeriodsNotStar
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
     PLTimephasedData& data = owner->build();
-    tpSetPeriods(data,
-        { PLTimePhasedDataItem(
-              { .start = tpAt(0, 8), .finish = tpAt(0, 17), .duration = 480, .regularWork = 460, .overtimeWork = 20 }),
-            PLTimePhasedDataItem(
-                { .start = tpAt(1, 8), .finish = tpAt(1, 17), .duration = 480, .regularWork = 480 }) });
+    tpSetPeriods(data, { tpDay(0, { .regularWork = 460, .overtimeWork = 20 }), tpDay(1, { .regularWork = 480 }) });
     owner->m_actualOvertimeWork = 100;
     data.entryDidChangeActualOvertimeWork();
 

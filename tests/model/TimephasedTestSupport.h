@@ -16,6 +16,16 @@ constexpr PLDateTime tpAt(int64_t day, int64_t hour, int64_t minute = 0)
     return kTimephasedMonday + day * PLMinutesPerDay + hour * 60 + minute;
 }
 
+/// A period over working day `day` after Monday 2025-03-03 (8:00 to 17:00, 480 working minutes) with the
+/// work given.
+inline PLTimePhasedDataItem tpDay(int64_t day, PLTimePhasedDataItemValues work)
+{
+    work.start = tpAt(day, 8);
+    work.finish = tpAt(day, 17);
+    work.duration = 480;
+    return PLTimePhasedDataItem(work);
+}
+
 /// A split made by an edit over [start, finish] of duration working minutes.
 inline PLTimePhasedDataItem tpSplit(PLDateTime start, PLDateTime finish, PLDuration duration)
 {
