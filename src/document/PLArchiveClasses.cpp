@@ -1,8 +1,12 @@
 #include "document/PLArchiveClasses.h"
 
+#include "foundation/PLArchivedShadow.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLImage.h"
 #include "model/PLTimephasedData.h"
+#include "styles/PLColor.h"
+#include "styles/PLFont.h"
+#include "viewconfig/PLFormatProps.h"
 
 #include <mutex>
 
@@ -13,5 +17,9 @@ void registerArchiveClasses()
         PLImage::registerArchiveClass();
         PLCalendar::registerArchiveClasses();
         PLTimephasedData::registerArchiveClasses();
+        PLArchivedShadow::registerArchiveClass();
+        PLColor::registerArchiveClass();
+        PLFont::registerArchiveClass();
+        PLFormatProps::registerArchiveClass();
     });
 }
