@@ -30,22 +30,40 @@ enum class PLResourceType : int32_t { Material = 0, Work = 1, Cost = 2 };
 
 enum class PLCostAccrual : int32_t { Start = 1, Prorated = 2, End = 3 };
 
-
 /// The smallest and largest stored number of an enumeration; every enumeration above is contiguous.
-template<typename E>
-struct PLStoredRange;
+template <typename E> struct PLStoredRange;
 
-template<> struct PLStoredRange<PLEntryType> { static constexpr int32_t min = 0, max = 2; };
-template<> struct PLStoredRange<PLLinkType> { static constexpr int32_t min = 0, max = 3; };
-template<> struct PLStoredRange<PLConstraintType> { static constexpr int32_t min = 0, max = 7; };
-template<> struct PLStoredRange<PLTaskType> { static constexpr int32_t min = 0, max = 2; };
-template<> struct PLStoredRange<PLTaskMode> { static constexpr int32_t min = 0, max = 2; };
-template<> struct PLStoredRange<PLResourceType> { static constexpr int32_t min = 0, max = 2; };
-template<> struct PLStoredRange<PLCostAccrual> { static constexpr int32_t min = 1, max = 3; };
+template <> struct PLStoredRange<PLEntryType>
+{
+    static constexpr int32_t min = 0, max = 2;
+};
+template <> struct PLStoredRange<PLLinkType>
+{
+    static constexpr int32_t min = 0, max = 3;
+};
+template <> struct PLStoredRange<PLConstraintType>
+{
+    static constexpr int32_t min = 0, max = 7;
+};
+template <> struct PLStoredRange<PLTaskType>
+{
+    static constexpr int32_t min = 0, max = 2;
+};
+template <> struct PLStoredRange<PLTaskMode>
+{
+    static constexpr int32_t min = 0, max = 2;
+};
+template <> struct PLStoredRange<PLResourceType>
+{
+    static constexpr int32_t min = 0, max = 2;
+};
+template <> struct PLStoredRange<PLCostAccrual>
+{
+    static constexpr int32_t min = 1, max = 3;
+};
 
 /// The enumerator stored as `value`, or nothing when no enumerator has that number.
-template<typename E>
-constexpr std::optional<E> enumFromStored(int64_t value)
+template <typename E> constexpr std::optional<E> enumFromStored(int64_t value)
 {
     if (value < PLStoredRange<E>::min || value > PLStoredRange<E>::max)
         return std::nullopt;
@@ -53,15 +71,13 @@ constexpr std::optional<E> enumFromStored(int64_t value)
 }
 
 /// The enumerator stored as `value`, or `fallback` for a number outside the enumeration.
-template<typename E>
-constexpr E enumFromStored(int64_t value, E fallback)
+template <typename E> constexpr E enumFromStored(int64_t value, E fallback)
 {
     return enumFromStored<E>(value).value_or(fallback);
 }
 
 /// The number under which an enumerator is stored.
-template<typename E>
-constexpr int32_t storedValue(E value)
+template <typename E> constexpr int32_t storedValue(E value)
 {
     return static_cast<int32_t>(value);
 }

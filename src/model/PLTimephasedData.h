@@ -67,8 +67,8 @@ public:
     static std::shared_ptr<PLTimephasedData> createWithParent(PLTimephasedDataParent* parent);
     /// A distribution of parent that continues the remaining work of a replaced assignment's data. The
     /// replaced data is cut at its completeThrough on the way.
-    static std::shared_ptr<PLTimephasedData> createWithParent(PLTimephasedDataParent* parent,
-                                                              PLTimephasedData& replacedAssignmentData);
+    static std::shared_ptr<PLTimephasedData> createWithParent(
+        PLTimephasedDataParent* parent, PLTimephasedData& replacedAssignmentData);
 
     /// An owner-less copy whose periods are copies; no baseline cost periods.
     std::shared_ptr<PLTimephasedData> copy() const;
@@ -200,13 +200,12 @@ public:
     /// A summary period of the range.
     PLTimePhasedDataItem timephasedDataFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* calendar) const;
     /// A period for the range as a flat distribution at the owner's units.
-    PLTimePhasedDataItem defaultTimephasedDataFromDate(PLDateTime from, PLDateTime toDate,
-                                                       PLCalendar* calendar) const;
+    PLTimePhasedDataItem defaultTimephasedDataFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* calendar) const;
     /// Fills the record of the day that starts at date; its cumulative work grows by the day's work.
     void calcWorkAndDuration(PLUsageDetailValue* value, PLDateTime forDate, PLCalendar* calendar) const;
     /// Fills the record of the range [fromDate, toDate).
-    void calcWorkAndDuration(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate,
-                             PLCalendar* calendar) const;
+    void calcWorkAndDuration(
+        PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar) const;
 
     // Normalizing
 
@@ -294,10 +293,10 @@ public:
     QString xmlRepresentationWithIndentation(const QString& indentation, uint64_t parentUID, int32_t type);
     /// Appends the elements of the periods, cut into slices of a day from each period's start.
     void processItems(const PLTimePhasedDataItemList& items, int64_t type, uint64_t uid, PLCalendar* calendar,
-                      const QString& indentation, QString& string) const;
+        const QString& indentation, QString& string) const;
     /// Appends one element; the Value line only when value is not null.
     static void addXmlDataItemOfType(uint64_t type, uint64_t uid, PLDateTime start, PLDateTime finish, uint64_t unit,
-                                     const QString& value, const QString& indentation, QString& string);
+        const QString& value, const QString& indentation, QString& string);
     void addXMLWorkDataItem(const PLXMLTimephaseDataItem& item);
     /// Keeps only records with a value.
     void addXMLCostDataItem(const PLXMLTimephaseDataItem& item);
@@ -331,8 +330,8 @@ private:
     int64_t usageDayIndex(PLDateTime date) const;
     /// Fills the record of one day like calcWorkAndDuration, starting the period walk at cursor, which it
     /// moves past the periods that end before the day.
-    void calcDayWorkAndDuration(PLUsageDetailValue& value, PLDateTime day, const PLTimephasedWorkingTime& time,
-                                qsizetype& cursor) const;
+    void calcDayWorkAndDuration(
+        PLUsageDetailValue& value, PLDateTime day, const PLTimephasedWorkingTime& time, qsizetype& cursor) const;
     void normalizeXMLWorkItems(const PLTimephasedXMLContext& context);
     void normalizeXMLCostItems();
 
