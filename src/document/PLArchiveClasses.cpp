@@ -1,6 +1,7 @@
 #include "document/PLArchiveClasses.h"
 
 #include "foundation/PLArchivedShadow.h"
+#include "grid/columns/PLColumnDescription.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLImage.h"
 #include "model/PLTimephasedData.h"
@@ -19,6 +20,7 @@ void registerArchiveClasses()
         PLTimephasedData::registerArchiveClasses();
         PLArchivedShadow::registerArchiveClass();
         PLColor::registerArchiveClass();
+        PLColumnDescription::registerArchiveClass();
         PLFont::registerArchiveClass();
         PLFormatProps::registerArchiveClass();
     });
