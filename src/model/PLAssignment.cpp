@@ -54,7 +54,7 @@ bool PLAssignment::isEqual(const PLAssignment& other) const
     return this == &other || (m_task == other.m_task && m_resource == other.m_resource);
 }
 
-int32_t PLAssignment::resourceType() const
+PLResourceType PLAssignment::resourceType() const
 {
-    return m_resource ? m_resource->resourceType() : storedValue(PLResourceType::Material);
+    return m_resource ? m_resource->resourceType() : PLResourceType::Material;
 }

@@ -40,9 +40,9 @@ public:
     // PLTimephasedDataParent
     PLTimephasedOwnerKind timephasedOwnerKind() const override { return PLTimephasedOwnerKind::Assignment; }
     /// The resource's type; material without a resource.
-    int32_t resourceType() const override;
-    bool shouldAdjustWork() const override { return resourceType() == storedValue(PLResourceType::Work); }
-    bool shouldRoundWork() const override { return resourceType() == storedValue(PLResourceType::Work); }
+    PLResourceType resourceType() const override;
+    bool shouldAdjustWork() const override { return resourceType() == PLResourceType::Work; }
+    bool shouldRoundWork() const override { return resourceType() == PLResourceType::Work; }
 
 private:
     PLTask* m_task = nullptr;

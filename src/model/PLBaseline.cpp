@@ -204,7 +204,7 @@ void PLBaseline::addMppTimephasedCost(const QList<PLMppTimephasedCostDataItem>& 
 
 // The entry mirror
 
-void PLBaseline::addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, int32_t resourceType)
+void PLBaseline::addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType)
 {
     if (!m_entry || m_entry->entryType() != PLEntryType::Assignment)
         return;

@@ -110,7 +110,7 @@ public:
         return 0;
     }
     /// A baseline of an assignment hands the day to the assignment's resource under its index.
-    void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, int32_t resourceType) override;
+    void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType) override;
     /// The baseline cost of the range; no actual cost.
     void calculateCosts(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) override;
     void calculateProgress(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) override
@@ -133,8 +133,8 @@ public:
     PLDuration actualDuration() const override;
     void setActualDuration(PLDuration duration) override;
     PLDuration remainingDuration() const override;
-    int32_t taskMode() const override { return storedValue(PLTaskMode::Automatic); }
-    void setTaskMode(int32_t taskMode) override { m_taskMode = taskMode; }
+    PLTaskMode taskMode() const override { return PLTaskMode::Automatic; }
+    void setTaskMode(PLTaskMode taskMode) override { m_taskMode = taskMode; }
     double work() const override;
     void setWork(double work) override;
     double actualWork() const override { return 0; }
@@ -151,12 +151,13 @@ public:
     double calcUnits() const override;
     double overtimeWorkRatio() const override { return 0; }
     PLCalendar* calcCalendar() const override;
-    int32_t taskType() const override { return 0; }
-    void setTaskType(int32_t taskType) override { (void)taskType; }
-    int32_t resourceType() const override { return storedValue(PLResourceType::Work); }
+    PLTaskType taskType() const override { return PLTaskType::FixedUnits; }
+    void setTaskType(PLTaskType taskType) override { (void)taskType; }
+    PLResourceType resourceType() const override { return PLResourceType::Work; }
     bool shouldAdjustWork() const override { return false; }
     bool shouldRoundWork() const override { return true; }
     PLTimephasedOwnerKind timephasedOwnerKind() const override { return PLTimephasedOwnerKind::Baseline; }
+    PLTimephasedOwnerLinks* timephasedOwnerLinks() override { return this; }
 
     // Archive and Microsoft Project XML
 
@@ -199,5 +200,5 @@ private:
     double m_cost = 0;
     double m_fixedCost = 0;
     PLCostAccrual m_fixedCostAccrual = PLCostAccrual::Start;
-    int32_t m_taskMode = 0;
+    PLTaskMode m_taskMode = PLTaskMode::Manual;
 };

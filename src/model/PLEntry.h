@@ -236,7 +236,7 @@ public:
     virtual void clearUsageDetailValues() { }
     virtual void initUsageDetailValues() { }
     virtual void addBaselineUsageDetailValue(
-        PLUsageDetailValue value, PLDateTime forDate, int32_t resourceType, int64_t baselineIndex)
+        PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType, int64_t baselineIndex)
     {
         (void)value;
         (void)forDate;
@@ -336,7 +336,7 @@ public:
         (void)date;
         return 0;
     }
-    void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, int32_t resourceType) override
+    void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType) override
     {
         (void)value;
         (void)forDate;
@@ -368,8 +368,8 @@ public:
     PLDuration actualDuration() const override { return 0; }
     void setActualDuration(PLDuration duration) override { (void)duration; }
     PLDuration remainingDuration() const override { return 0; }
-    int32_t taskMode() const override { return m_taskMode; }
-    void setTaskMode(int32_t taskMode) override { m_taskMode = taskMode; }
+    PLTaskMode taskMode() const override { return m_taskMode; }
+    void setTaskMode(PLTaskMode taskMode) override { m_taskMode = taskMode; }
     double work() const override { return 0; }
     void setWork(double work) override { (void)work; }
     double actualWork() const override { return 0; }
@@ -386,9 +386,9 @@ public:
     double calcUnits() const override { return 1.0; }
     double overtimeWorkRatio() const override { return 0; }
     PLCalendar* calcCalendar() const override { return nullptr; }
-    int32_t taskType() const override { return 0; }
-    void setTaskType(int32_t taskType) override { (void)taskType; }
-    int32_t resourceType() const override { return storedValue(PLResourceType::Work); }
+    PLTaskType taskType() const override { return PLTaskType::FixedUnits; }
+    void setTaskType(PLTaskType taskType) override { (void)taskType; }
+    PLResourceType resourceType() const override { return PLResourceType::Work; }
     bool shouldAdjustWork() const override { return false; }
     bool shouldRoundWork() const override { return true; }
 
@@ -431,5 +431,5 @@ private:
     bool m_registerUndo = false;
     bool m_notify = false;
     bool m_indexedByProject = false;
-    int32_t m_taskMode = 0;
+    PLTaskMode m_taskMode = PLTaskMode::Manual;
 };

@@ -402,8 +402,8 @@ public:
 
     // Options
 
-    int32_t firstWeekStart() const { return m_firstWeekStart; }
-    void setFirstWeekStart(int32_t rule) { m_firstWeekStart = rule; }
+    PLFirstWeekRule firstWeekStart() const { return m_firstWeekStart; }
+    void setFirstWeekStart(PLFirstWeekRule rule) { m_firstWeekStart = rule; }
     void setWeekStartDay(int32_t day) { m_weekStartDay = day; }
     int64_t fiscalYearStartMonth() const { return m_fiscalYearStartMonth; }
     void setFiscalYearStartMonth(int64_t month) { m_fiscalYearStartMonth = month; }
@@ -663,7 +663,7 @@ private:
 
     // Options
     int32_t m_weekStartDay = 0;
-    int32_t m_firstWeekStart = 0;
+    PLFirstWeekRule m_firstWeekStart = PLFirstWeekRule::ContainsJanuaryFirst;
     int64_t m_fiscalYearStartMonth = 1;
     bool m_fiscalYearStart = false;
     int64_t m_minutesPerDay = 480;

@@ -102,7 +102,7 @@ void PLRecurringTaskData::calculateOccurences(PLCalendar* calendar)
         };
         const int64_t days = frequency(m_dailyFrequency);
         run(workingStart(m_start),
-            [&](PLDateTime date) { return workingStart(addTimescaleUnits(date, days, PLTimelineUnitDay)); });
+            [&](PLDateTime date) { return workingStart(addTimescaleUnits(date, days, PLTimelineUnitType::Day)); });
         return;
     }
 

@@ -41,10 +41,10 @@ public:
 
     // PLTimephasedDataParent
     PLTimephasedOwnerKind timephasedOwnerKind() const override { return PLTimephasedOwnerKind::Resource; }
-    int32_t resourceType() const override { return storedValue(m_type); }
+    PLResourceType resourceType() const override { return m_type; }
     bool shouldAdjustWork() const override { return m_type == PLResourceType::Work; }
     bool shouldRoundWork() const override { return m_type == PLResourceType::Work; }
-    int32_t taskMode() const override { return storedValue(PLTaskMode::Automatic); }
+    PLTaskMode taskMode() const override { return PLTaskMode::Automatic; }
 
 private:
     QString m_name;

@@ -36,7 +36,7 @@ void PLTask::commonInit()
     m_durationFormat = 39;
     m_levelingDelayFormat = 8;
     m_oldDurationFormat = m_durationFormat;
-    setTaskMode(storedValue(PLTaskMode::Manual));
+    setTaskMode(PLTaskMode::Manual);
     m_duration = 1440;
     m_start = todayDateTime();
     m_finish = m_start + m_duration;
@@ -47,7 +47,7 @@ void PLTask::commonInit()
     m_manualStartText = QLatin1String("");
     m_manualFinishText = QLatin1String("");
     m_manualDurationText = QLatin1String("");
-    m_effortDriven = mode() == PLTaskMode::Automatic;
+    m_effortDriven = taskMode() == PLTaskMode::Automatic;
     m_timephasedData = PLTimephasedData::createWithParent(this);
     m_baselines.reserve(NumberOfBaselines);
     for (int64_t index = 0; index < NumberOfBaselines; ++index) {
@@ -67,13 +67,13 @@ void PLTask::initIdentityWithProject(PLProject* project)
     if (const auto& projectCalendar = project->projectCalendar())
         m_calcCalendar = PLCalendar::createWithCalendar(*projectCalendar, TaskCalcCalendarName);
     m_durationFormat = project->durationFormat() + (project->newTasksEstimated() ? 32 : 0);
-    setTaskMode(storedValue(project->newTaskMode()));
-    m_type = mode() == PLTaskMode::Automatic ? project->newTaskType() : PLTaskType::FixedUnits;
+    setTaskMode(project->newTaskMode());
+    m_type = taskMode() == PLTaskMode::Automatic ? project->newTaskType() : PLTaskType::FixedUnits;
 }
 
 void PLTask::finishInitWithProject(PLProject* project)
 {
-    const bool automatic = mode() == PLTaskMode::Automatic;
+    const bool automatic = taskMode() == PLTaskMode::Automatic;
     m_effortDriven = project->newTaskEffortDriven() && automatic;
     m_critical = true;
     m_fixedCostAccrual = project->defaultFixedCostAccrual();
@@ -90,7 +90,7 @@ std::shared_ptr<PLTask> PLTask::taskWithProject(PLProject* project)
         return task;
     task->initIdentityWithProject(project);
     task->m_duration = project->minutesPerDay();
-    if (project->newTasksStartDate() != 0 && task->mode() == PLTaskMode::Automatic) {
+    if (project->newTasksStartDate() != 0 && task->taskMode() == PLTaskMode::Automatic) {
         task->m_start = project->currentDate();
         task->m_constraintType
             = project->scheduleFromStart() ? PLConstraintType::StartNoEarlierThan : PLConstraintType::StartNoLaterThan;
@@ -140,7 +140,7 @@ std::shared_ptr<PLTask> PLTask::taskWithProject(
     task->m_manualStart = task->m_start;
     task->m_manualFinish = task->m_finish;
     task->m_manualDuration = task->m_duration;
-    if (task->mode() != PLTaskMode::Automatic) {
+    if (task->taskMode() != PLTaskMode::Automatic) {
         task->m_manualStartText = QString();
         task->m_manualFinishText = QString();
         task->m_manualDurationText = QString();
@@ -168,7 +168,7 @@ std::shared_ptr<PLTask> PLTask::taskWithDemoData()
     task->m_manualStart = task->m_start;
     task->m_manualFinish = task->m_finish;
     task->m_manualDuration = task->m_duration;
-    task->setTaskMode(storedValue(PLTaskMode::Automatic));
+    task->setTaskMode(PLTaskMode::Automatic);
     task->m_percentComplete = 30;
     task->m_actualDuration = task->m_duration / 100 * 30;
     task->m_barRect = QRectF(0, 0, 150, 17);

@@ -230,9 +230,6 @@ public:
 
     // Dates, durations and formats
 
-    PLTaskType type() const { return m_type; }
-    void setType(PLTaskType type) { m_type = type; }
-    PLTaskMode mode() const { return enumFromStored<PLTaskMode>(taskMode(), PLTaskMode::Manual); }
     int32_t status() const { return m_status; }
     void setStatus(int32_t status) { m_status = status; }
     /// 3 complete; 2 not started and after the status date; 1 late; 0 on schedule.
@@ -565,6 +562,7 @@ public:
     // PLTimephasedDataParent
 
     PLTimephasedOwnerKind timephasedOwnerKind() const override { return PLTimephasedOwnerKind::Task; }
+    PLTimephasedOwnerLinks* timephasedOwnerLinks() override { return this; }
     bool durationEnumerated() const override;
     PLDateTime start() const override { return m_start; }
     void setStart(PLDateTime start) override { m_start = start; }
@@ -593,14 +591,11 @@ public:
     /// (work - overtime work) / duration for a task with work, else 1.
     double units() const override;
     double calcUnits() const override { return units(); }
-    int32_t taskType() const override { return storedValue(m_type); }
-    void setTaskType(int32_t taskType) override
-    {
-        m_type = enumFromStored<PLTaskType>(taskType, PLTaskType::FixedUnits);
-    }
+    PLTaskType taskType() const override { return m_type; }
+    void setTaskType(PLTaskType taskType) override { m_type = taskType; }
     double maxWorkInMinutesForDate(PLDateTime date) override;
     int64_t durationInMinutesForDate(PLDateTime date) override;
-    void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, int32_t resourceType) override;
+    void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType) override;
     void clearUsageDetailValues() override;
     void initUsageDetailValues() override;
     PLDuration assignmentDurationFromDate(PLDateTime fromDate, PLDateTime toDate) const override;

@@ -171,7 +171,7 @@ void PLTask::resetSummaryValues(bool becomingSummary)
         m_calendar.reset();
         m_constraintType = PLConstraintType::AsSoonAsPossible;
         m_constraintDate = PLNoDate;
-        setTaskMode(storedValue(PLTaskMode::Automatic));
+        setTaskMode(PLTaskMode::Automatic);
         m_milestone = false;
         m_splitDuration = 0;
         m_type = PLTaskType::FixedDuration;
@@ -260,7 +260,7 @@ void PLTask::addPredecessorLink(const std::shared_ptr<PLLink>& link)
         const uint64_t right = b->predecessor() ? b->predecessor()->taskId() : 0;
         return left < right;
     });
-    if (mode() == PLTaskMode::Manual && project() && project()->updateDatesOfManualTasks()) {
+    if (taskMode() == PLTaskMode::Manual && project() && project()->updateDatesOfManualTasks()) {
         m_manualStartText = QString();
         m_manualFinishText = QString();
         m_manualDurationText = QString();
@@ -314,7 +314,7 @@ void PLTask::removeAllAssignments()
 void PLTask::updateWorkAssignmentsCount()
 {
     m_workAssignmentsCount = std::count_if(m_assignments.begin(), m_assignments.end(),
-        [](const auto& assignment) { return assignment->resourceType() == storedValue(PLResourceType::Work); });
+        [](const auto& assignment) { return assignment->resourceType() == PLResourceType::Work; });
 }
 
 void PLTask::assignmentsDidChange(bool notify)
@@ -322,7 +322,7 @@ void PLTask::assignmentsDidChange(bool notify)
     (void)notify;
     updateWorkAssignmentsCount();
     rebuildCalcCalendar();
-    if (m_summary || mode() == PLTaskMode::Hammock || !m_assignments.isEmpty())
+    if (m_summary || taskMode() == PLTaskMode::Hammock || !m_assignments.isEmpty())
         return;
     m_assignmentsUnits = 0;
     m_assignmentsWork = 0;

@@ -261,7 +261,7 @@ void PLTask::loadComplete()
         m_summary = false;
         m_timephasedData->removeAllItems();
     }
-    if (mode() == PLTaskMode::Hammock) {
+    if (taskMode() == PLTaskMode::Hammock) {
         const auto self = std::static_pointer_cast<PLTask>(shared_from_this());
         if (m_hammockTaskStart)
             m_hammockTaskStart->addHammockChildTaskStart(self);

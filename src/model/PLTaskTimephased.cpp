@@ -60,7 +60,7 @@ int64_t PLTask::durationInMinutesForDate(PLDateTime date)
     return m_timephasedData->durationInMinutesFromDate(date, date + PLMinutesPerDay, m_calcCalendar.get());
 }
 
-void PLTask::addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, int32_t resourceType)
+void PLTask::addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType)
 {
     m_timephasedData->addUsageDetailValue(value, forDate, resourceType);
 }
@@ -83,7 +83,7 @@ PLDuration PLTask::assignmentDurationFromDate(PLDateTime fromDate, PLDateTime to
     PLDuration duration = 0;
     bool hasWorkAssignments = false;
     for (const auto& assignment : m_assignments) {
-        if (assignment->resourceType() != storedValue(PLResourceType::Work))
+        if (assignment->resourceType() != PLResourceType::Work)
             continue;
         hasWorkAssignments = true;
         PLCalendar* calendar = assignment->calcCalendar() ? assignment->calcCalendar() : m_calcCalendar.get();

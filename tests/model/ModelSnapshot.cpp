@@ -96,7 +96,7 @@ QVariantMap snapshotOfTimephasedData(const PLTimephasedData& data)
         { "work", data.work() },
         { "actualWork", data.actualWork() },
         { "overtimeWork", data.overtimeWork() },
-        { "workContour", data.workContour() },
+        { "workContour", storedValue(data.workContour()) },
         { "periods", periods },
         { "baselineCostItems", qsizetype(data.baselineCostData().size()) },
     };
@@ -164,8 +164,8 @@ QVariantMap snapshotOfTask(const PLTask& t)
     add("baselines", identities(t.baselines(), [](const PLBaseline& b) { return snapshotOfBaseline(b); }));
     add("lastUsageDetailAddDate", number(t.lastUsageDetailAddDate()));
     // Dates, durations, formats
-    add("type", storedValue(t.type()));
-    add("taskMode", t.taskMode());
+    add("type", storedValue(t.taskType()));
+    add("taskMode", storedValue(t.taskMode()));
     add("status", t.status());
     add("manualStartText", t.manualStartText());
     add("manualFinishText", t.manualFinishText());
