@@ -1,9 +1,14 @@
 #include "document/PLArchiveClasses.h"
 
 #include "foundation/PLArchivedShadow.h"
-#include "grid/columns/PLColumnDescription.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLImage.h"
+#include "grid/columns/PLColumnDescription.h"
+#include "model/PLBaseline.h"
+#include "model/PLEntryStateInfoData.h"
+#include "model/PLFileLink.h"
+#include "model/PLRecurringTaskData.h"
+#include "model/PLTaskSection.h"
 #include "model/PLTimephasedData.h"
 #include "styles/PLColor.h"
 #include "styles/PLFont.h"
@@ -18,6 +23,11 @@ void registerArchiveClasses()
         PLImage::registerArchiveClass();
         PLCalendar::registerArchiveClasses();
         PLTimephasedData::registerArchiveClasses();
+        PLBaseline::registerArchiveClasses();
+        PLTaskSection::registerArchiveClass();
+        PLFileLink::registerArchiveClass();
+        PLEntryStateInfoData::registerArchiveClass();
+        PLRecurringTaskData::registerArchiveClass();
         PLArchivedShadow::registerArchiveClass();
         PLColor::registerArchiveClass();
         PLColumnDescription::registerArchiveClass();

@@ -194,13 +194,15 @@ TEST(CommonHelpers, AddTimescaleUnits)
         EXPECT_EQ(text(addTimescaleUnits(c.t, c.n, c.unit)), text(c.expected)) << text(c.t) << " " << c.n;
 
     // No date stays no date, and steps past the range end on the markers instead of wrapping round.
-    for (const int32_t unit : { PLTimelineUnitMonth, PLTimelineUnitWeek, PLTimelineUnitMinute }) {
-        EXPECT_EQ(addTimescaleUnits(PLNoDate, 3, unit), PLNoDate) << unit;
-        EXPECT_EQ(timescaleRangeStart(PLNoDate, unit, monday, 2, 1), PLNoDate) << unit;
-        EXPECT_EQ(timescaleRangeEnd(PLDistantFutureDateTime, unit, monday, 2, 1), PLDistantFutureDateTime) << unit;
+    for (const PLTimelineUnitType unit :
+        { PLTimelineUnitType::Month, PLTimelineUnitType::Week, PLTimelineUnitType::Minute }) {
+        EXPECT_EQ(addTimescaleUnits(PLNoDate, 3, unit), PLNoDate) << storedValue(unit);
+        EXPECT_EQ(timescaleRangeStart(PLNoDate, unit, monday, 2, 1), PLNoDate) << storedValue(unit);
+        EXPECT_EQ(timescaleRangeEnd(PLDistantFutureDateTime, unit, monday, 2, 1), PLDistantFutureDateTime)
+            << storedValue(unit);
     }
-    EXPECT_EQ(addTimescaleUnits(PLDistantFutureDateTime - 100, 1, PLTimelineUnitDay), PLDistantFutureDateTime);
-    EXPECT_EQ(addTimescaleUnits(PLNoDate + 100, -2, PLTimelineUnitHour), PLNoDate);
+    EXPECT_EQ(addTimescaleUnits(PLDistantFutureDateTime - 100, 1, PLTimelineUnitType::Day), PLDistantFutureDateTime);
+    EXPECT_EQ(addTimescaleUnits(PLNoDate + 100, -2, PLTimelineUnitType::Hour), PLNoDate);
 }
 
 TEST(CommonHelpers, MonthStepsMatchStepByStep)
