@@ -10,9 +10,16 @@
 #include "model/PLRecurringTaskData.h"
 #include "model/PLTaskSection.h"
 #include "model/PLTimephasedData.h"
+#include "styles/PLBarStyle.h"
+#include "styles/PLCellStyle.h"
 #include "styles/PLColor.h"
 #include "styles/PLFont.h"
+#include "styles/PLStyle.h"
 #include "viewconfig/PLFormatProps.h"
+#include "viewconfig/PLNetworkViewDisplayConfig.h"
+#include "viewconfig/PLResourceAssignmentsDisplayConfig.h"
+#include "viewconfig/PLResourceSheetDisplayConfig.h"
+#include "viewconfig/PLTaskSheetDisplayConfig.h"
 
 #include <mutex>
 
@@ -32,6 +39,13 @@ void registerArchiveClasses()
         PLColor::registerArchiveClass();
         PLColumnDescription::registerArchiveClass();
         PLFont::registerArchiveClass();
+        PLCellStyle::registerArchiveClass();
+        PLBarStyle::registerArchiveClass();
+        PLStyle::registerArchiveClass();
         PLFormatProps::registerArchiveClass();
+        PLTaskSheetDisplayConfig::registerArchiveClass();
+        PLResourceSheetDisplayConfig::registerArchiveClass();
+        PLNetworkViewDisplayConfig::registerArchiveClass();
+        PLResourceAssignmentsDisplayConfig::registerArchiveClass();
     });
 }

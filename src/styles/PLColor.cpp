@@ -377,7 +377,8 @@ PLColorPtr PLColor::compositedOver(const PLColorPtr& base) const
         painter.fillRect(QRect(0, 0, 1, 1), base ? base->color() : QColor(Qt::white));
         painter.fillRect(QRect(0, 0, 1, 1), m_color);
     }
-    return colorWithColor(pixel.pixelColor(0, 0));
+    const QRgb value = pixel.pixel(0, 0);
+    return colorWithRed(qRed(value) / 255.0, qGreen(value) / 255.0, qBlue(value) / 255.0, qAlpha(value) / 255.0);
 }
 
 void PLColor::registerArchiveClass()
@@ -416,6 +417,11 @@ bool PLColor::initWithCoder(PLArchiveReader& coder)
     else
         m_color = QColor::fromRgbF(float(m_red), float(m_green), float(m_blue), float(m_alpha));
     return true;
+}
+
+PLColorPtr defaultFillColor(const PLColorPtr& color)
+{
+    return color ? color->blendedColorWithFraction(0.8, PLColor::colorWithCalibratedWhite(1.0, 1.0)) : nullptr;
 }
 
 bool colorsEqual(const PLColorPtr& a, const PLColorPtr& b)

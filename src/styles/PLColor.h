@@ -127,6 +127,10 @@ private:
     QColor m_color;
 };
 
+/// The colour blended with fraction 0.8 toward opaque white (each component 0.2 * c + 0.8), as the
+/// styles' default fills are; null for null.
+PLColorPtr defaultFillColor(const PLColorPtr& color);
+
 /// Both null, or both present and equal.
 bool colorsEqual(const PLColorPtr& a, const PLColorPtr& b);
 

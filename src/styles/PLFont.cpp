@@ -23,6 +23,16 @@ std::optional<QFont> fontFromData(const QByteArray& data)
 
 } // namespace
 
+PLFontPtr PLFont::fontWithFamily(const QString& family, uint32_t traits, int weight, double size)
+{
+    if (std::optional<QFont> font = ::fontWithFamily(family, traits, weight, size))
+        return fontWithFont(*font);
+    const QString interfaceFamily = systemFontOfSize(size).family();
+    if (std::optional<QFont> font = ::fontWithFamily(interfaceFamily, traits, weight, size))
+        return fontWithFont(*font);
+    return fontWithFont(systemFontOfSize(size));
+}
+
 void PLFont::changeFontFamily(const QString& family)
 {
     if (!m_font)
@@ -45,12 +55,17 @@ void PLFont::registerArchiveClass()
 
 void PLFont::encodeWithCoder(PLArchiveWriter& coder) const
 {
-    const QFont font = this->font();
-    m_fontData = PLArchiveWriter::archivedData(QVariant::fromValue(PLArchivedFont::fromFont(font)));
+    // A value without font writes no data, so that it reads back without font.
+    m_fontData.clear();
+    if (!m_font) {
+        coder.encodeFloat(0.0f, QStringLiteral("PLFontSize"));
+        return;
+    }
+    m_fontData = PLArchiveWriter::archivedData(QVariant::fromValue(PLArchivedFont::fromFont(*m_font)));
     coder.encodeObject(QVariant(m_fontData), QStringLiteral("PLFontData"));
-    coder.encodeObject(QVariant(font.family()), QStringLiteral("PLFontFamily"));
-    coder.encodeObject(QVariant(fontName(font)), QStringLiteral("PLFontName"));
-    coder.encodeFloat(float(fontSize(font)), QStringLiteral("PLFontSize"));
+    coder.encodeObject(QVariant(m_font->family()), QStringLiteral("PLFontFamily"));
+    coder.encodeObject(QVariant(fontName(*m_font)), QStringLiteral("PLFontName"));
+    coder.encodeFloat(float(fontSize(*m_font)), QStringLiteral("PLFontSize"));
 }
 
 bool PLFont::initWithCoder(PLArchiveReader& coder)

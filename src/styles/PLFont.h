@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -26,6 +27,10 @@ public:
     { }
 
     static PLFontPtr fontWithFont(const QFont& font) { return std::make_shared<PLFont>(font); }
+    /// The font of the family with the traits, weight (0 to 15) and size. Where the family is not
+    /// installed (a document from another system names it) the interface font with those traits stands
+    /// in, so that styles never measure and draw without a font.
+    static PLFontPtr fontWithFamily(const QString& family, uint32_t traits, int weight, double size);
 
     /// False for a value read without font data; its owner then takes the font of its defaults.
     bool hasFont() const { return m_font.has_value(); }
