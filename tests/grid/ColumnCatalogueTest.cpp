@@ -1,7 +1,11 @@
+#include "document/PLDocument.h"
 #include "grid/columns/PLGridAssignmentColumns.h"
 #include "grid/columns/PLGridResourceColumns.h"
+#include "grid/columns/PLGridResourceUsageColumns.h"
 #include "grid/columns/PLGridTaskColumns.h"
+#include "grid/columns/PLGridTaskUsageColumns.h"
 #include "grid/columns/PLResourceAssignmentColumns.h"
+#include "model/PLProject.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
 #include "support/TestArchiveRecord.h"
@@ -290,6 +294,42 @@ TEST(ColumnCatalogueTest, PlainCatalogueAnswersNothing)
     EXPECT_TRUE(plain->sortedCustomColumns().isEmpty());
     EXPECT_TRUE(PLGridColumn::gridClass().tables().isEmpty());
     EXPECT_TRUE(PLGridColumn::gridClass().columnPrefix().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ColumnCatalogueTest, UsageCataloguesShareTheProjectsDescriptions)
+{
+    PLDocument document;
+    PLProject& project = *document.project();
+    const auto& taskUsage = project.taskUsageColumns();
+    const auto& resourceUsage = project.resourceUsageColumns();
+    ASSERT_TRUE(taskUsage && resourceUsage);
+    EXPECT_EQ(taskUsage->columns().size(), 285);
+    EXPECT_EQ(resourceUsage->columns().size(), 243);
+    // A width set in the task sheet shows in the task usage view.
+    EXPECT_EQ(taskUsage->columnWithIdentifier(QStringLiteral("PLTaskStart")),
+        project.taskColumns()->columnWithIdentifier(QStringLiteral("PLTaskStart")));
+    EXPECT_TRUE(taskUsage->columnWithIdentifier(QStringLiteral("PLAssignmentUnits")));
+    for (const QString& identifier : taskUsage->columnNames())
+        EXPECT_FALSE(identifier.startsWith(QLatin1String("PLAssignmentCustomColumn")));
+
+    const PLGridColumnClass& kind = PLGridTaskUsageColumns::gridClass();
+    EXPECT_EQ(kind.tables().size(), 10);
+    EXPECT_TRUE(kind.columnNamesForTable(QStringLiteral("TaskUsageTableSummaryColumns"))
+                    .contains(QStringLiteral("PLTaskPercentWorkComplete")));
+    EXPECT_FALSE(kind.columnNamesForTable(QStringLiteral("TaskUsageTableUsageColumns"))
+                     .contains(QStringLiteral("PLTaskDurationString")));
+    EXPECT_EQ(
+        kind.defaultCustomTableColumnNames(), kind.columnNamesForTable(QStringLiteral("TaskUsageTableEntryColumns")));
+    EXPECT_EQ(kind.columnPrefix(), QStringLiteral("PLTask"));
+    EXPECT_EQ(PLGridResourceUsageColumns::gridClass().tables().size(), 6);
+    for (const QString& table : PLGridResourceUsageColumns::gridClass().tables()) {
+        for (const QString& identifier : PLGridResourceUsageColumns::gridClass().columnNamesForTable(table))
+            EXPECT_TRUE(resourceUsage->columnWithIdentifier(identifier)) << identifier.toStdString();
+    }
 }
 
 } // namespace

@@ -167,6 +167,21 @@ TEST(BarStyleTest, HeightsAtOtherScales)
     EXPECT_EQ(style->minimumRowHeightForScaleFactor(2.0), style->heightForLine(2, 2.0) + 7);
 }
 
+TEST(BarStyleTest, EditHeightsMeasureASampleWhateverTheFormats)
+{
+    const PLBarStylePtr style = PLBarStyle::defaultStyleForEntryType(PLTaskTypeNormal, PLThemeLight, family());
+    style->setTopTextFont(PLFont::fontWithFont(*fontWithFamily(family(), 0, 5, 20)));
+    const double top = style->editHeightForLine(1);
+    const double bar = style->editHeightForLine(2);
+    EXPECT_EQ(std::fmod(top, 2.0), 1.0);
+    EXPECT_EQ(std::fmod(bar, 2.0), 1.0);
+    EXPECT_GT(top, bar);
+    EXPECT_EQ(style->editHeightForLine(3), bar);
+    EXPECT_EQ(style->editHeightForLine(0), 1.0);
+    // No top format: the line heights leave the top out, the edit heights do not.
+    EXPECT_EQ(style->heightForLine(1), 0.0);
+}
+
 TEST(BarStyleTest, PrintHeights)
 {
     const PLBarStylePtr style = PLBarStyle::defaultStyleForEntryType(PLTaskTypeNormal, PLThemeLight, family());

@@ -6,38 +6,28 @@
 
 namespace {
 
+// Several usage tables show exactly the columns of a resource table.
+QStringList resourceTable(const QString& name)
+{
+    return PLGridResourceColumns::gridClass().columnNamesForTable(name);
+}
+
 const PLColumnTables& resourceUsageTables()
 {
     static const PLColumnTables tables = {
         { QStringLiteral("ResourceUsageTableEntryColumns"),
-            { QStringLiteral("PLResourceInfo"), QStringLiteral("PLResourceName"), QStringLiteral("PLResourceType"),
-                QStringLiteral("PLResourceMaterialLabel"), QStringLiteral("PLResourceInitials"),
-                QStringLiteral("PLResourceGroup"), QStringLiteral("PLResourceMaxUnits"),
-                QStringLiteral("PLResourceStandardRate"), QStringLiteral("PLResourceOvertimeRate"),
-                QStringLiteral("PLResourceCostPerUse"), QStringLiteral("PLResourceAccrueAt"),
-                QStringLiteral("PLResourceCalendar"), QStringLiteral("PLResourceCode") } },
+            resourceTable(QStringLiteral("ResourceTableEntryColumns")) },
         { QStringLiteral("ResourceUsageTableCostColumns"),
             { QStringLiteral("PLResourceInfo"), QStringLiteral("PLResourceName"), QStringLiteral("PLResourceCost"),
                 QStringLiteral("PLResourceBaseCost"), QStringLiteral("PLResourceCostVariance"),
                 QStringLiteral("PLResourceActualCost"), QStringLiteral("PLResourceRemainingCost") } },
         { QStringLiteral("ResourceUsageTableSummaryColumns"),
-            { QStringLiteral("PLResourceInfo"), QStringLiteral("PLResourceName"), QStringLiteral("PLResourceGroup"),
-                QStringLiteral("PLResourceMaxUnits"), QStringLiteral("PLResourcePeakUnits"),
-                QStringLiteral("PLResourceStandardRate"), QStringLiteral("PLResourceOvertimeRate"),
-                QStringLiteral("PLResourceCost"), QStringLiteral("PLResourceWork") } },
+            resourceTable(QStringLiteral("ResourceTableSummaryColumns")) },
         { QStringLiteral("ResourceUsageTableUsageColumns"),
             { QStringLiteral("PLResourceInfo"), QStringLiteral("PLResourceName"), QStringLiteral("PLResourceWork") } },
-        { QStringLiteral("ResourceUsageTableWorkColumns"),
-            { QStringLiteral("PLResourceInfo"), QStringLiteral("PLResourceName"),
-                QStringLiteral("PLResourcePercentWorkComplete"), QStringLiteral("PLResourceWork"),
-                QStringLiteral("PLResourceOvertimeWork"), QStringLiteral("PLResourceBaseWork"),
-                QStringLiteral("PLResourceWorkVariance"), QStringLiteral("PLResourceActualWork"),
-                QStringLiteral("PLResourceRemainingWork"), QStringLiteral("PLResourceOverAllocated") } },
+        { QStringLiteral("ResourceUsageTableWorkColumns"), resourceTable(QStringLiteral("ResourceTableWorkColumns")) },
         { QStringLiteral("ResourceUsageTableEarnedValueColumns"),
-            { QStringLiteral("PLResourceName"), QStringLiteral("PLResourceBCWS"), QStringLiteral("PLResourceBCWP"),
-                QStringLiteral("PLResourceACWP"), QStringLiteral("PLResourceSV"), QStringLiteral("PLResourceCV"),
-                QStringLiteral("PLResourceCost"), QStringLiteral("PLResourceBaseCost"),
-                QStringLiteral("PLResourceVAC") } },
+            resourceTable(QStringLiteral("ResourceTableEarnedValueColumns")) },
     };
     return tables;
 }

@@ -6,13 +6,16 @@
 
 namespace {
 
+// Several usage tables show exactly the columns of a task table.
+QStringList taskTable(const QString& name)
+{
+    return PLGridTaskColumns::gridClass().columnNamesForTable(name);
+}
+
 const PLColumnTables& taskUsageTables()
 {
     static const PLColumnTables tables = {
-        { QStringLiteral("TaskUsageTableEntryColumns"),
-            { QStringLiteral("PLTaskInfo"), QStringLiteral("PLTaskNameForDisclosure"),
-                QStringLiteral("PLTaskDurationString"), QStringLiteral("PLTaskStart"), QStringLiteral("PLTaskFinish"),
-                QStringLiteral("PLTaskPredecessors"), QStringLiteral("PLTaskResourceNames") } },
+        { QStringLiteral("TaskUsageTableEntryColumns"), taskTable(QStringLiteral("TaskTableEntryColumns")) },
         { QStringLiteral("TaskUsageTableCostColumns"),
             { QStringLiteral("PLTaskInfo"), QStringLiteral("PLTaskNameForDisclosure"),
                 QStringLiteral("PLTaskFixedCost"), QStringLiteral("PLTaskFixedCostAccrual"),
@@ -44,17 +47,11 @@ const PLColumnTables& taskUsageTables()
                 QStringLiteral("PLTaskRemainingOvertimeWork"), QStringLiteral("PLTaskPercentWorkComplete"),
                 QStringLiteral("PLTaskOverAllocated") } },
         { QStringLiteral("TaskUsageTableEarnedValueColumns"),
-            { QStringLiteral("PLTaskNameForDisclosure"), QStringLiteral("PLTaskBCWS"), QStringLiteral("PLTaskBCWP"),
-                QStringLiteral("PLTaskACWP"), QStringLiteral("PLTaskSV"), QStringLiteral("PLTaskCV"),
-                QStringLiteral("PLTaskEAC"), QStringLiteral("PLTaskBaseCost"), QStringLiteral("PLTaskVAC") } },
+            taskTable(QStringLiteral("TaskTableEarnedValueColumns")) },
         { QStringLiteral("TaskUsageTableEarnedValueCostIndicatorsColumns"),
-            { QStringLiteral("PLTaskNameForDisclosure"), QStringLiteral("PLTaskBCWS"), QStringLiteral("PLTaskBCWP"),
-                QStringLiteral("PLTaskCV"), QStringLiteral("PLTaskCVPercent"), QStringLiteral("PLTaskCPI"),
-                QStringLiteral("PLTaskBaseCost"), QStringLiteral("PLTaskEAC"), QStringLiteral("PLTaskVAC"),
-                QStringLiteral("PLTaskTCPI") } },
+            taskTable(QStringLiteral("TaskTableEarnedValueCostIndicatorsColumns")) },
         { QStringLiteral("TaskUsageTableEarnedValueScheduleIndicatorsColumns"),
-            { QStringLiteral("PLTaskNameForDisclosure"), QStringLiteral("PLTaskBCWS"), QStringLiteral("PLTaskBCWP"),
-                QStringLiteral("PLTaskSV"), QStringLiteral("PLTaskSVPercent"), QStringLiteral("PLTaskSPI") } },
+            taskTable(QStringLiteral("TaskTableEarnedValueScheduleIndicatorsColumns")) },
     };
     return tables;
 }
