@@ -240,7 +240,9 @@ TEST_F(DisplayConfigTest, PrintModeSwitchesToTheLightTheme)
 
 TEST_F(DisplayConfigTest, PrintSettingsAreCopiedAndUndoable)
 {
-    auto settings = PLImage::imageWithImage(QImage(2, 2, QImage::Format_ARGB32));
+    QImage picture(2, 2, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    auto settings = PLImage::imageWithImage(picture);
     config->setPrintInfo(settings);
     ASSERT_TRUE(config->printInfo());
     EXPECT_NE(config->printInfo(), settings);
