@@ -4,6 +4,7 @@
 #include "foundation/PLException.h"
 #include "foundation/PLShadow.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLNumber.h"
 
 #include <QDir>
 #include <QMutex>
@@ -45,14 +46,6 @@ PLDateTime stepMonths(PLDateTime t, int64_t months)
     for (; months > 0 && dayOfDateTime(t) > 28; --months)
         t += monthLength(t);
     return months == 0 ? t : addCalendarUnits(PLCalendarStepMonths, months, t);
-}
-
-PLDateTime saturatingAdd(PLDateTime t, int64_t minutes)
-{
-    PLDateTime result = 0;
-    if (__builtin_add_overflow(t, minutes, &result))
-        return minutes > 0 ? std::numeric_limits<PLDateTime>::max() : std::numeric_limits<PLDateTime>::min();
-    return result;
 }
 
 int64_t monthsPerUnit(PLTimelineUnitType unit)
@@ -228,33 +221,12 @@ ResourcePath& resourcePath()
     return path;
 }
 
-bool isNumber(const QVariant& value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 PLDateTime timescaleUnitStart(PLDateTime t, PLTimelineUnitType unit, uint32_t fw)
 {
+    if (isNoDate(t))
+        return t;
     const PLDateTime t0 = startOfDay(t);
     switch (unit) {
     case PLTimelineUnitType::Year:
@@ -278,6 +250,8 @@ PLDateTime timescaleUnitStart(PLDateTime t, PLTimelineUnitType unit, uint32_t fw
 
 PLDateTime fiscalTimescaleUnitStart(PLDateTime t, PLTimelineUnitType unit, uint32_t fw, int64_t startMonth)
 {
+    if (isNoDate(t))
+        return t;
     const PLDateTime t0 = startOfDay(t);
     if (unit == PLTimelineUnitType::Year)
         return startOfFiscalYear(t0, startMonth);
@@ -288,7 +262,7 @@ PLDateTime fiscalTimescaleUnitStart(PLDateTime t, PLTimelineUnitType unit, uint3
 
 PLDateTime addTimescaleUnits(PLDateTime t, int64_t n, PLTimelineUnitType unit)
 {
-    if (n == 0)
+    if (n == 0 || isNoDate(t))
         return t;
     // Far beyond any timeline; keeps the arithmetic below from overflowing.
     constexpr int64_t limit = int64_t(1) << 40;
@@ -299,13 +273,13 @@ PLDateTime addTimescaleUnits(PLDateTime t, int64_t n, PLTimelineUnitType unit)
     case PLTimelineUnitType::Month:
         return stepMonths(t, monthsPerUnit(unit) * n);
     case PLTimelineUnitType::Week:
-        return saturatingAdd(t, PLMinutesPerWeek * n);
+        return addMinutesToDate(t, PLMinutesPerWeek * n);
     case PLTimelineUnitType::Day:
-        return saturatingAdd(t, PLMinutesPerDay * n);
+        return addMinutesToDate(t, PLMinutesPerDay * n);
     case PLTimelineUnitType::Hour:
-        return saturatingAdd(t, 60 * n);
+        return addMinutesToDate(t, 60 * n);
     case PLTimelineUnitType::Minute:
-        return saturatingAdd(t, n);
+        return addMinutesToDate(t, n);
     default:
         return t;
     }
@@ -313,6 +287,8 @@ PLDateTime addTimescaleUnits(PLDateTime t, int64_t n, PLTimelineUnitType unit)
 
 PLDateTime timescaleRangeStart(PLDateTime t, PLTimelineUnitType unit, uint32_t fw, int64_t count, double factor)
 {
+    if (isNoDate(t))
+        return t;
     const int64_t c = unitCount(count, factor);
     const PLDateTime t0 = startOfDay(t);
     switch (unit) {
@@ -321,13 +297,13 @@ PLDateTime timescaleRangeStart(PLDateTime t, PLTimelineUnitType unit, uint32_t f
     case PLTimelineUnitType::Month:
         return addTimescaleUnits(timescaleUnitStart(t0, unit, fw), -c, unit);
     case PLTimelineUnitType::Week:
-        return startOfWeek(t0, fw) - PLMinutesPerWeek * c;
+        return subtractMinutesFromDate(startOfWeek(t0, fw), PLMinutesPerWeek * c);
     case PLTimelineUnitType::Day:
-        return t0 - PLMinutesPerDay * c;
+        return subtractMinutesFromDate(t0, PLMinutesPerDay * c);
     case PLTimelineUnitType::Hour:
-        return t0 + 60 * (hourOfDay(t) - c);
+        return addMinutesToDate(t0, 60 * (hourOfDay(t) - c));
     case PLTimelineUnitType::Minute:
-        return t - c;
+        return subtractMinutesFromDate(t, c);
     default:
         return t0;
     }
@@ -335,23 +311,25 @@ PLDateTime timescaleRangeStart(PLDateTime t, PLTimelineUnitType unit, uint32_t f
 
 PLDateTime timescaleRangeEnd(PLDateTime t, PLTimelineUnitType unit, uint32_t fw, int64_t count, double factor)
 {
+    if (isNoDate(t))
+        return t;
     const int64_t c = unitCount(count, factor);
     const PLDateTime t0 = startOfDay(t);
     switch (unit) {
     case PLTimelineUnitType::Year:
-        return addTimescaleUnits(startOfDay(endOfYear(t0)) + PLMinutesPerDay, c, unit);
+        return addTimescaleUnits(addMinutesToDate(startOfDay(endOfYear(t0)), PLMinutesPerDay), c, unit);
     case PLTimelineUnitType::Quarter:
-        return addTimescaleUnits(startOfDay(endOfQuarterOfDateTime(t0)) + PLMinutesPerDay, c, unit);
+        return addTimescaleUnits(addMinutesToDate(startOfDay(endOfQuarterOfDateTime(t0)), PLMinutesPerDay), c, unit);
     case PLTimelineUnitType::Month:
-        return addTimescaleUnits(startOfDay(endOfMonth(t0)) + PLMinutesPerDay, c, unit);
+        return addTimescaleUnits(addMinutesToDate(startOfDay(endOfMonth(t0)), PLMinutesPerDay), c, unit);
     case PLTimelineUnitType::Week:
-        return endOfWeek(t0, fw) + PLMinutesPerWeek * c + PLMinutesPerDay;
+        return addMinutesToDate(endOfWeek(t0, fw), PLMinutesPerWeek * c + PLMinutesPerDay);
     case PLTimelineUnitType::Day:
-        return t + PLMinutesPerDay * (c + 1);
+        return addMinutesToDate(t, PLMinutesPerDay * (c + 1));
     case PLTimelineUnitType::Hour:
-        return t + 60 * (c + 1);
+        return addMinutesToDate(t, 60 * (c + 1));
     case PLTimelineUnitType::Minute:
-        return t + c + 1;
+        return addMinutesToDate(t, c + 1);
     default:
         return t0;
     }
@@ -626,11 +604,6 @@ void flipShadowInAttributedString(QTextDocument& document)
 int compareLongValues(int64_t a, int64_t b)
 {
     return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-int compareIntegerValues(int64_t a, int64_t b)
-{
-    return compareLongValues(a, b);
 }
 
 int compareDoubleValues(double a, double b)

@@ -24,7 +24,8 @@ template <> struct PLStoredRange<PLTimelineUnitType>
 
 // Timescale stepping. fw is the first weekday (0 = Sunday).
 
-/// The start of the unit that contains t.
+/// The start of the unit that contains t; an unknown unit gives the start of t's day. The timescale
+/// functions pass no date through.
 PLDateTime timescaleUnitStart(PLDateTime t, PLTimelineUnitType unit, uint32_t fw);
 /// As timescaleUnitStart, with years and quarters of the fiscal year that starts in startMonth.
 PLDateTime fiscalTimescaleUnitStart(PLDateTime t, PLTimelineUnitType unit, uint32_t fw, int64_t startMonth);
@@ -123,8 +124,9 @@ void flipShadowInAttributes(QTextCharFormat& attributes);
 /// The same for the format of the document's first character.
 void flipShadowInAttributedString(QTextDocument& document);
 
+/// -1, 1 or 0. The one comparison of integers; compareIntegerValues is the same function.
 int compareLongValues(int64_t a, int64_t b);
-int compareIntegerValues(int64_t a, int64_t b);
+inline constexpr auto& compareIntegerValues = compareLongValues;
 /// -1, 1 or 0; 0 also when either is not a number.
 int compareDoubleValues(double a, double b);
 

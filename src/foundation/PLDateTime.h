@@ -21,6 +21,9 @@ inline constexpr PLDateTime PLDistantFutureDateTime = std::numeric_limits<int64_
 
 inline constexpr int64_t PLMinutesPerDay = 1440;
 inline constexpr int64_t PLMinutesPerWeek = 10080;
+/// Most days a per-day array may span (about 270 years). Spans come from file dates: a longer one is
+/// damaged and must not size an allocation.
+inline constexpr int64_t PLMaxUsageDays = 100000;
 /// Minutes and seconds from 2000-01-01 00:00 to the system reference date 2001-01-01 00:00 UTC.
 inline constexpr int64_t PLReferenceDateOffsetMinutes = 527040;
 inline constexpr int64_t PLReferenceDateOffsetSeconds = 31622400;
@@ -446,6 +449,54 @@ constexpr PLDateTime addCalendarUnits(int32_t unit, int64_t n, PLDateTime t)
     const int64_t month = floorMod(months, 12) + 1;
     const int64_t day = std::min(date.day, daysInMonth(year, month));
     return dateTimeFromYearMonthDay(year, month, day) + minuteOfDay(t);
+}
+
+// Checked arithmetic: dates read from files go through these, never through plain + and -.
+
+/// Whether t stands for no date: PLNoDate, or the far-future marker (which the arithmetic above treats as
+/// an ordinary value, so callers that may hold it test both).
+constexpr bool isNoDate(PLDateTime t)
+{
+    return t == PLNoDate || t == PLDistantFutureDateTime;
+}
+
+/// a + b, stopping at the limits of 64 bits instead of wrapping round.
+constexpr int64_t saturatingAdd(int64_t a, int64_t b)
+{
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return sum;
+}
+
+/// a - b, stopping at the limits of 64 bits instead of wrapping round.
+constexpr int64_t saturatingSubtract(int64_t a, int64_t b)
+{
+    int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference))
+        return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return difference;
+}
+
+/// t moved by minutes. No date stays no date; a result past the range of 64 bits becomes the marker on
+/// that side (PLDistantFutureDateTime later, PLNoDate earlier), so that damaged values read as no date
+/// instead of turning into a plausible date one minute short of the marker.
+constexpr PLDateTime addMinutesToDate(PLDateTime t, int64_t minutes)
+{
+    return isNoDate(t) ? t : saturatingAdd(t, minutes);
+}
+
+/// t moved back by minutes, with the rules of addMinutesToDate.
+constexpr PLDateTime subtractMinutesFromDate(PLDateTime t, int64_t minutes)
+{
+    return isNoDate(t) ? t : saturatingSubtract(t, minutes);
+}
+
+/// The minutes from `from` to `to`, negative when `to` is earlier; 0 when either is no date. Stops at the
+/// limits of 64 bits.
+constexpr int64_t minutesBetweenDates(PLDateTime from, PLDateTime to)
+{
+    return isNoDate(from) || isNoDate(to) ? 0 : saturatingSubtract(to, from);
 }
 
 // Conversions and now

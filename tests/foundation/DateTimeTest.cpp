@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 constexpr PLDateTime at(int64_t year, int64_t month, int64_t day, int64_t hour = 0, int64_t minute = 0)
@@ -405,6 +407,58 @@ TEST(DateTimeStepping, AddCalendarUnits)
             << "unit " << c.unit << " n " << c.n << " from " << split(c.t) << " gives "
             << split(addCalendarUnits(c.unit, c.n, c.t));
     }
+}
+
+TEST(DateTimeChecked, AddSubtractAndDifferenceStopAtTheMarkers)
+{
+    constexpr PLDateTime far = PLDistantFutureDateTime;
+    constexpr int64_t big = int64_t(1) << 62;
+    const PLDateTime day = at(2025, 3, 3, 8);
+    struct Case
+    {
+        const char* what;
+        PLDateTime t;
+        int64_t minutes;
+        PLDateTime added, subtracted;
+    };
+    const Case cases[] = {
+        { "an ordinary date", day, 90, at(2025, 3, 3, 9, 30), at(2025, 3, 3, 6, 30) },
+        { "negative minutes", day, -1440, at(2025, 3, 2, 8), at(2025, 3, 4, 8) },
+        { "no date stays", PLNoDate, 60, PLNoDate, PLNoDate },
+        { "the far-future marker stays", far, -60, far, far },
+        { "past the top", far - 10, 11, far, far - 21 },
+        { "exactly onto the top", far - 10, 10, far, far - 20 },
+        { "below the bottom", PLNoDate + 10, -11, PLNoDate, PLNoDate + 21 },
+        { "a damaged count of minutes", big, std::numeric_limits<int64_t>::max(), far,
+            big - std::numeric_limits<int64_t>::max() },
+        { "the smallest step", 0, std::numeric_limits<int64_t>::min(), PLNoDate, far },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(addMinutesToDate(c.t, c.minutes), c.added) << c.what;
+        EXPECT_EQ(subtractMinutesFromDate(c.t, c.minutes), c.subtracted) << c.what;
+    }
+
+    struct Difference
+    {
+        PLDateTime from, to;
+        int64_t minutes;
+    };
+    const Difference differences[] = {
+        { at(2025, 3, 3), at(2025, 3, 4, 1), 1500 },
+        { at(2025, 3, 4, 1), at(2025, 3, 3), -1500 },
+        { PLNoDate, day, 0 },
+        { day, far, 0 },
+        { -big, 3 * (big / 2), far },
+        { 3 * (big / 2), -big, PLNoDate },
+    };
+    for (const Difference& d : differences)
+        EXPECT_EQ(minutesBetweenDates(d.from, d.to), d.minutes) << d.from << " to " << d.to;
+
+    EXPECT_TRUE(isNoDate(PLNoDate));
+    EXPECT_TRUE(isNoDate(far));
+    EXPECT_FALSE(isNoDate(far - 1));
+    EXPECT_FALSE(isNoDate(PLNoDate + 1));
+    EXPECT_FALSE(isNoDate(0));
 }
 
 TEST(DateTimeConversions, SystemDates)
