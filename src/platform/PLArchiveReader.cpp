@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -107,6 +108,25 @@ std::optional<Decoding> standardDecoding(const QString& name)
     return *it;
 }
 
+// The values of the archived objects reached, in blocks that never move: growing copies nothing and
+// leaves no spare half behind.
+class ValueStore
+{
+public:
+    uint32_t add()
+    {
+        if ((m_size >> blockBits) == m_blocks.size())
+            m_blocks.push_back(std::make_unique<QVariant[]>(size_t(1) << blockBits));
+        return m_size++;
+    }
+    QVariant& operator[](uint32_t index) { return m_blocks[index >> blockBits][index & ((1u << blockBits) - 1)]; }
+
+private:
+    static constexpr unsigned blockBits = 12;
+    std::vector<std::unique_ptr<QVariant[]>> m_blocks;
+    uint32_t m_size = 0;
+};
+
 } // namespace
 
 struct PLArchiveReader::Private
@@ -140,7 +160,7 @@ struct PLArchiveReader::Private
     // Per archived object (UID): its state and, once reached, where its value is kept in `values`.
     std::vector<uint8_t> state;
     std::vector<uint32_t> slot;
-    std::vector<QVariant> values;
+    ValueStore values;
     std::vector<Record> records; // records being decoded, innermost last; [0] is $top
     QHash<uint64_t, ClassInfo> classInfos;
     std::optional<QSet<QString>> allowed;
@@ -314,8 +334,7 @@ struct PLArchiveReader::Private
             fail(QStringLiteral("reference loop at object %1").arg(uid));
             return {};
         }
-        slot[uid] = uint32_t(values.size());
-        values.emplace_back();
+        slot[uid] = values.add();
         QVariant value = decodeNode(uid);
         if (failed)
             return {};

@@ -50,6 +50,10 @@ struct PLCodingBackReference
     }
 };
 
+// Both are a pair of pointers that may be moved bytewise: a QVariant then holds them in place, without an
+// allocation per object.
+Q_DECLARE_TYPEINFO(PLCodingPtr, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(PLCodingBackReference, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(PLCodingPtr)
 Q_DECLARE_METATYPE(PLCodingBackReference)
 
