@@ -63,17 +63,23 @@ QByteArray encode(const QList<std::shared_ptr<BenchEntry>>& entries)
     return writer.finishEncoding();
 }
 
-void BM_ArchiveEncode(benchmark::State& state)
+// Times `encode` and reports the size of the archive it makes; items are state.range(0).
+template <class Encode> void measureEncoding(benchmark::State& state, Encode&& encode)
 {
-    const auto entries = makeEntries(state.range(0));
     size_t bytes = 0;
     for (auto _ : state) {
-        const QByteArray data = encode(entries);
+        const QByteArray data = encode();
         bytes = size_t(data.size());
         benchmark::DoNotOptimize(data.constData());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["archiveBytes"] = double(bytes);
+}
+
+void BM_ArchiveEncode(benchmark::State& state)
+{
+    const auto entries = makeEntries(state.range(0));
+    measureEncoding(state, [&] { return encode(entries); });
 }
 BENCHMARK(BM_ArchiveEncode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -316,14 +322,7 @@ void registerMixClasses()
 void BM_ArchiveEncodeMix(benchmark::State& state)
 {
     const MixProject project = makeProject(state.range(0));
-    size_t bytes = 0;
-    for (auto _ : state) {
-        const QByteArray data = encodeProject(project);
-        bytes = size_t(data.size());
-        benchmark::DoNotOptimize(data.constData());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["archiveBytes"] = double(bytes);
+    measureEncoding(state, [&] { return encodeProject(project); });
 }
 BENCHMARK(BM_ArchiveEncodeMix)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
