@@ -408,7 +408,7 @@ struct PLArchiveWriter::Private
                 items.push_back(fieldValue(field.items.at(i), writer));
             plist.beginDictionary();
             for (qsizetype i = 0; i < count; ++i)
-                plist.set(key(field.keys.at(i)), items[size_t(i)]);
+                plist.insert(key(field.keys.at(i)), items[size_t(i)]);
             return plist.end();
         }
         case PLArchivedField::Kind::Value:
@@ -496,7 +496,10 @@ void PLArchiveWriter::encodeField(const PLArchivedField& field, const QString& k
 {
     if (d->finished)
         return;
-    d->set(key, d->fieldValue(field, *this));
+    // The keys of a record read back are distinct as they were stored; adding them without looking for an
+    // earlier one keeps a record of many keys linear to write.
+    const PLBinaryPlistWriter::Ref value = d->fieldValue(field, *this);
+    d->plist.insert(d->key(key), value);
 }
 
 void PLArchiveWriter::encodeRootObject(const QVariant& object)

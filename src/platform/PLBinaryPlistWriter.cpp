@@ -194,6 +194,13 @@ PLBinaryPlistWriter::Ref PLBinaryPlistWriter::string(const QString& text, uint32
     else
         for (size_t k = 0; k < size; ++k)
             out = putBigEndian(out, chars[k], 2);
+    // Past the positions a slot can hold the list will not be written; strings are no longer shared then.
+    if (m_objects.isFull()) {
+        m_spareTag = 0;
+        if (tag)
+            *tag = &m_spareTag;
+        return ref;
+    }
     m_strings[i] = StringSlot { m_objects.position(at), hash, ref, 0 };
     ++m_stringCount;
     if (tag)
@@ -281,13 +288,14 @@ PLBinaryPlistWriter::Ref PLBinaryPlistWriter::reservedUid(UidSlot* slot)
     char* out = newObject(5);
     *out = char(0x83);
     putBigEndian(out + 1, 0, 4);
-    *slot = m_objects.position(out);
+    *slot = m_objects.isFull() ? UINT32_MAX : m_objects.position(out);
     return ref;
 }
 
 void PLBinaryPlistWriter::setUid(UidSlot slot, uint32_t value)
 {
-    putBigEndian(m_objects.at(slot) + 1, value, 4);
+    if (slot != UINT32_MAX)
+        putBigEndian(m_objects.at(slot) + 1, value, 4);
 }
 
 void PLBinaryPlistWriter::beginArray()

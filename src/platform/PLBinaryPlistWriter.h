@@ -116,6 +116,7 @@ private:
     // Open addressing over the written strings: no copy of a string and no allocation per entry.
     std::vector<StringSlot> m_strings;
     size_t m_stringCount = 0;
+    uint32_t m_spareTag = 0;
     NumberCache m_integers;
     NumberCache m_reals;
     std::vector<Ref> m_uids; // UIDs are dense: 0 ..< number of archived objects
