@@ -17,6 +17,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +50,53 @@ void appendVarint(QByteArray& out, uint64_t value)
     } while (value);
 }
 
+// The UIDs of the program objects written, by address: open addressing, one memory access per look-up.
+class ObjectUids
+{
+public:
+    /// The UID of `object`, 0 (the UID of "$null", never an object's) for an object not written yet; the
+    /// reference stays valid until the next object is added.
+    uint64_t& operator[](const PLCoding* object)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        Slot& slot = m_slots[find(object)];
+        if (!slot.object) {
+            slot.object = object;
+            ++m_count;
+        }
+        return slot.uid;
+    }
+    uint64_t value(const PLCoding* object) const { return m_slots.empty() ? 0 : m_slots[find(object)].uid; }
+
+private:
+    struct Slot
+    {
+        const PLCoding* object = nullptr;
+        uint64_t uid = 0;
+    };
+
+    size_t find(const PLCoding* object) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = size_t((uint64_t(reinterpret_cast<uintptr_t>(object)) * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+        while (m_slots[i].object && m_slots[i].object != object)
+            i = (i + 1) & mask;
+        return i;
+    }
+    void grow()
+    {
+        const std::vector<Slot> old
+            = std::exchange(m_slots, std::vector<Slot>(std::max<size_t>(1024, m_slots.size() * 2)));
+        for (const Slot& slot : old)
+            if (slot.object)
+                m_slots[find(slot.object)] = slot;
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+};
+
 } // namespace
 
 struct PLArchiveWriter::Private
@@ -63,7 +112,7 @@ struct PLArchiveWriter::Private
 
     PLBinaryPlistWriter plist;
     std::vector<Ref> objects; // index is the UID; a slot is filled when its object is complete
-    QHash<const PLCoding*, uint64_t> uidByObject;
+    ObjectUids uidByObject;
     std::vector<PLCodingPtr> retained; // keeps addresses unique until the archive is finished
     QHash<QString, uint64_t> classUids;
     // The class chain written last: objects of one class mostly come in runs.
@@ -159,12 +208,12 @@ struct PLArchiveWriter::Private
 
     uint64_t encodeCoding(const PLCodingPtr& object, PLArchiveWriter& writer)
     {
-        auto it = uidByObject.constFind(object.get());
-        if (it != uidByObject.constEnd())
-            return *it;
+        // One probe of the map: a new entry reads 0, which is never an object's UID ("$null" has it).
+        uint64_t& known = uidByObject[object.get()];
+        if (known)
+            return known;
         // Registered before its contents, so that references back to it (cycles) find it.
-        const uint64_t uid = reserve();
-        uidByObject.insert(object.get(), uid);
+        const uint64_t uid = known = reserve();
         retained.push_back(object);
         openRecord();
         object->encodeWithCoder(writer);
@@ -473,9 +522,8 @@ void PLArchiveWriter::encodeConditionalObject(const PLCodingPtr& object, const Q
 {
     if (d->finished)
         return;
-    auto it = object ? d->uidByObject.constFind(object.get()) : d->uidByObject.constEnd();
-    if (it != d->uidByObject.constEnd()) {
-        d->set(key, d->plist.uid(*it));
+    if (const uint64_t uid = object ? d->uidByObject.value(object.get()) : 0) {
+        d->set(key, d->plist.uid(uid));
         return;
     }
     if (!object) {
@@ -516,9 +564,8 @@ QByteArray PLArchiveWriter::finishEncoding()
     const Ref top = plist.end();
     // Conditional references become real ones where the object was written after all.
     for (const auto& conditional : d->conditionals) {
-        auto it = d->uidByObject.constFind(conditional.object.get());
-        if (it != d->uidByObject.constEnd())
-            plist.setUid(conditional.slot, uint32_t(*it));
+        if (const uint64_t uid = d->uidByObject.value(conditional.object.get()))
+            plist.setUid(conditional.slot, uint32_t(uid));
     }
     d->conditionals.clear();
 
