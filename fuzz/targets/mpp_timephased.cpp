@@ -7,7 +7,7 @@
 //   a record that starts with the byte 0xC0 begins the cost records: i64 start, i64 finish, i32 offset,
 //          i32 duration, f64 cumulative cost, f64 cost, u8 modified.
 // The records become the owner's periods and baseline costs, which are then written back as exchange
-// elements. The owner's values are taken as the file gives them, as the MPP reader hands them over.
+// elements.
 
 #include "FuzzModel.h"
 #include "FuzzSupport.h"
@@ -17,12 +17,17 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
 
 constexpr PLDateTime mppEpoch = dateTimeFromYearMonthDay(1984, 1, 1);
 constexpr uint8_t costRecordsMark = 0xC0;
+// A century of minutes for the start, and of working minutes for the duration.
+constexpr uint32_t maximumStartMinutes = 100 * 366 * PLMinutesPerDay;
+constexpr uint32_t maximumDurationMinutes = 10'000'000;
 
 class RecordInput
 {
@@ -53,16 +58,23 @@ constexpr size_t ownerSize = 4 + 1 + 1 + 4 + 8 + 8 + 8 + 1;
 constexpr size_t workRecordSize = 4 + 4 + 8 * 4 + 1;
 constexpr size_t costRecordSize = 8 + 8 + 4 + 4 + 8 + 8 + 1;
 
+double boundedAmount(double value, double high)
+{
+    return std::isfinite(value) ? std::clamp(value, 0.0, high) : 0.0;
+}
+
+// The owner is the task or assignment the MPP reader has already read and checked, so its values are kept
+// to sane ranges: what the fuzzer finds lies in the records.
 FuzzOwnerValues readOwner(RecordInput& input)
 {
     FuzzOwnerValues owner;
-    owner.start = mppEpoch + PLDateTime(input.take<uint32_t>());
+    owner.start = mppEpoch + PLDateTime(input.take<uint32_t>() % maximumStartMinutes);
     owner.kind = PLTimephasedOwnerKind(input.take<uint8_t>() % 5);
     owner.resourceType = input.take<uint8_t>() % 3;
-    owner.duration = input.take<uint32_t>();
-    owner.work = input.take<double>();
-    owner.overtimeWork = input.take<double>();
-    owner.cost = input.take<double>();
+    owner.duration = input.take<uint32_t>() % maximumDurationMinutes;
+    owner.work = boundedAmount(input.take<double>(), 1e8);
+    owner.overtimeWork = boundedAmount(input.take<double>(), owner.work);
+    owner.cost = boundedAmount(input.take<double>(), 1e12);
     owner.elapsed = input.take<uint8_t>() != 0;
     return owner;
 }

@@ -6,6 +6,7 @@
 
 #include <QCborMap>
 #include <QCborValue>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -25,7 +26,10 @@ void readEveryWay(const PLUserDefaults& defaults, const QString& key)
 
 QString storePath()
 {
-    static QTemporaryDir s_folder;
+    // In memory where the system offers it: the settings layer writes every store through a synced file.
+    static QTemporaryDir s_folder(QDir(QStringLiteral("/dev/shm")).exists()
+            ? QStringLiteral("/dev/shm/plenko-fuzz-XXXXXX")
+            : QDir::tempPath() + QStringLiteral("/plenko-fuzz-XXXXXX"));
     static quint64 s_count = 0;
     // A new name for every input: the settings layer caches a file by name and by its time stamp.
     return s_folder.filePath(QStringLiteral("store-%1.defaults").arg(++s_count));
