@@ -38,6 +38,15 @@ bool isReadableDate(PLDateTime date)
 
 } // namespace
 
+int64_t FuzzCalendarProject::indexOfCalendar(const PLCalendar* calendar) const
+{
+    for (qsizetype i = 0; i < calendars.size(); ++i) {
+        if (calendars[i].get() == calendar)
+            return i;
+    }
+    return -1;
+}
+
 void exerciseCalendar(PLCalendar& calendar)
 {
     exerciseAround(calendar, workingMonday);

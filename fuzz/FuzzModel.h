@@ -1,15 +1,29 @@
 #pragma once
 
+#include "foundation/PLCalendar.h"
 #include "foundation/PLDateTime.h"
 #include "model/PLTimephasedDataParent.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
 
-class PLCalendar;
 class PLTimephasedData;
 class UsageTestOwner;
+
+/// The calendar services of the project being read: UIDs handed out in turn, the calendar list.
+class FuzzCalendarProject : public PLCalendarProjectServices
+{
+public:
+    int64_t newCalendarUID() override { return m_nextUID++; }
+    int64_t indexOfCalendar(const PLCalendar* calendar) const override;
+
+    QList<std::shared_ptr<PLCalendar>> calendars;
+
+private:
+    int64_t m_nextUID = 1;
+};
 
 /// What scheduling asks of a calendar it has just read: finishes, starts and working minutes around a
 /// working day of today's projects and around the calendar's own first and last dated days.

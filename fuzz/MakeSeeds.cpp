@@ -6,6 +6,7 @@
 // Formats that the program reads but does not write (RTF, the plain MPP record layout) are made here from
 // small hand-written pieces.
 
+#include "FuzzModel.h"
 #include "FuzzSupport.h"
 #include "document/PLKeyedArchiver.h"
 #include "foundation/PLCalendar.h"
@@ -17,7 +18,6 @@
 #include "foundation/PLDataExtensions.h"
 #include "foundation/PLStringExtensions.h"
 #include "model/PLTimePhasedBaselineCostDataItem.h"
-#include "model/PLTimephasedMPPRecords.h"
 #include "model/TimephasedTestSupport.h"
 #include "model/TimephasedUsageOwner.h"
 #include "platform/PLNull.h"
@@ -66,25 +66,6 @@ QByteArray withSelector(uint8_t selector, const QString& text)
 
 // Calendars
 
-class SeedProject : public PLCalendarProjectServices
-{
-public:
-    int64_t newCalendarUID() override { return m_nextUID++; }
-    int64_t indexOfCalendar(const PLCalendar* calendar) const override
-    {
-        for (qsizetype i = 0; i < calendars.size(); ++i) {
-            if (calendars[i].get() == calendar)
-                return i;
-        }
-        return -1;
-    }
-
-    QList<std::shared_ptr<PLCalendar>> calendars;
-
-private:
-    int64_t m_nextUID = 1;
-};
-
 PLDateTime day(int64_t year, int64_t month, int64_t dayOfMonth)
 {
     return dateTimeFromYearMonthDay(year, month, dayOfMonth);
@@ -104,7 +85,7 @@ void addException(PLCalendar& calendar, int32_t type, const char* name, PLDateTi
 }
 
 // A calendar with an edited weekday, a work week and one definition of each recurrence type.
-std::shared_ptr<PLCalendar> richCalendar(SeedProject& project)
+std::shared_ptr<PLCalendar> richCalendar(FuzzCalendarProject& project)
 {
     auto calendar = PLCalendar::createWithProject(&project, QStringLiteral("Works <North> & Co"));
     PLWorkingTimesSlots morning {};
@@ -171,7 +152,7 @@ std::shared_ptr<PLCalendar> derivedCalendar(const std::shared_ptr<PLCalendar>& b
     return derived;
 }
 
-QList<std::shared_ptr<PLCalendar>> seedCalendars(SeedProject& project)
+QList<std::shared_ptr<PLCalendar>> seedCalendars(FuzzCalendarProject& project)
 {
     PLCalendar::createStandartCalendarsForProject(&project, project.calendars);
     project.calendars.append(richCalendar(project));
@@ -315,7 +296,7 @@ QByteArray archived(const QVariant& root)
 
 void writeModelSeeds(SeedFolder& seeds)
 {
-    SeedProject project;
+    FuzzCalendarProject project;
     const QList<std::shared_ptr<PLCalendar>> calendars = seedCalendars(project);
     const QString projectDocument = QStringLiteral("<Project>\r\n  <Calendars>\r\n%1  </Calendars>\r\n</Project>\r\n");
     QString allCalendars;

@@ -13,25 +13,6 @@
 
 namespace {
 
-class FuzzCalendarProject : public PLCalendarProjectServices
-{
-public:
-    int64_t newCalendarUID() override { return m_nextUID++; }
-    int64_t indexOfCalendar(const PLCalendar* calendar) const override
-    {
-        for (qsizetype i = 0; i < calendars.size(); ++i) {
-            if (calendars[i].get() == calendar)
-                return i;
-        }
-        return -1;
-    }
-
-    QList<std::shared_ptr<PLCalendar>> calendars;
-
-private:
-    int64_t m_nextUID = 1;
-};
-
 // The calendar part of the document reader: a new calendar takes over at each Calendar start tag and gives
 // the delegate role back at its end tag.
 class CalendarDocumentReader : public PLXMLDocumentReader

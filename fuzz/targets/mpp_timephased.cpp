@@ -25,9 +25,10 @@ namespace {
 
 constexpr PLDateTime mppEpoch = dateTimeFromYearMonthDay(1984, 1, 1);
 constexpr uint8_t costRecordsMark = 0xC0;
-// A century of minutes for the start, and of working minutes for the duration.
+// A century of minutes for the start; some eight years of working minutes for the duration, which the
+// writer turns into an element per day.
 constexpr uint32_t maximumStartMinutes = 100 * 366 * PLMinutesPerDay;
-constexpr uint32_t maximumDurationMinutes = 10'000'000;
+constexpr uint32_t maximumDurationMinutes = 1'000'000;
 
 class RecordInput
 {

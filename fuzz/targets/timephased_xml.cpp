@@ -45,7 +45,7 @@ void readOwner(const PLXMLAttributes& attributes, FuzzOwnerValues& owner, PLTime
     const int64_t day = integerAttribute(attributes, "day", 0, -36500, 36500);
     const int64_t hour = integerAttribute(attributes, "hour", 8, 0, 23);
     owner.start = tpAt(day, hour);
-    owner.duration = integerAttribute(attributes, "duration", 1440, 0, 10'000'000);
+    owner.duration = integerAttribute(attributes, "duration", 1440, 0, 1'000'000);
     owner.work = attribute(attributes, "work", 1440, 0, 1e8);
     owner.overtimeWork = attribute(attributes, "overtime", 0, 0, owner.work);
     owner.cost = attribute(attributes, "cost", 0, 0, 1e12);
