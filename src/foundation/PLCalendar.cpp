@@ -430,7 +430,7 @@ void PLCalendar::updateSummaries()
 {
     emptyCache();
     int64_t week = 0;
-    int64_t minStart = PLMinutesInDay;
+    int64_t minStart = PLMinutesPerDay;
     int64_t maxFinish = 0;
     for (const auto& day : m_weekDays) {
         day->updateSummaries();
@@ -444,8 +444,8 @@ void PLCalendar::updateSummaries()
         if (isFilledWorkingTimes(last))
             maxFinish = std::max<int64_t>(maxFinish, last.to);
     }
-    m_minStartTime = (minStart < 0 || minStart == PLMinutesInDay) ? 0 : minStart;
-    m_maxFinishTime = maxFinish == 0 ? PLMinutesInDay : maxFinish;
+    m_minStartTime = (minStart < 0 || minStart == PLMinutesPerDay) ? 0 : minStart;
+    m_maxFinishTime = maxFinish == 0 ? PLMinutesPerDay : maxFinish;
     m_workingTimePerWeek = week;
     m_workingTimePerDay = static_cast<double>(week) / 7.0;
 

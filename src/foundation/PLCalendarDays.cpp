@@ -296,7 +296,7 @@ void PLCalendar::addCalendar(const PLCalendar& other)
         const PLCalendarWeekday* mine = lookupDay(date);
         const PLCalendarWeekday* theirs = other.lookupDay(date);
         auto result = datedCopy(*mine, date, this);
-        if (theirs && result->workingTime() < PLMinutesInDay)
+        if (theirs && result->workingTime() < PLMinutesPerDay)
             result->addWorkingTimesFrom(*theirs);
         datedDays.append(result);
     }

@@ -47,7 +47,7 @@ PLWorkingTimesSlots decodeSlots(PLArchiveReader& coder, bool working, int count)
         if (from < 0 || to < 0)
             continue;
         if (to == 0)
-            to = PLMinutesInDay;
+            to = PLMinutesPerDay;
         if (to <= from)
             continue;
         // Later proper ranges move up, so one damaged slot does not hide the ones after it.
@@ -78,8 +78,7 @@ PLDateTime boundedCalendarFinish(PLDateTime start, PLDateTime finish)
 {
     if (start == PLNoDate || finish == PLNoDate)
         return finish;
-    const PLDateTime last = start + PLCalendarExceptionMaxSpanDays * PLMinutesInDay;
-    return last < start ? finish : std::min(finish, last);
+    return std::min(finish, addMinutesToDate(start, PLCalendarExceptionMaxSpanDays * PLMinutesPerDay));
 }
 
 // Day patterns

@@ -42,7 +42,7 @@ int64_t calendarXMLTimeOfDay(const QString& text)
 
 QString calendarXMLTimeString(int64_t minute)
 {
-    const int64_t m = minute >= PLMinutesInDay ? 0 : std::max<int64_t>(0, minute);
+    const int64_t m = minute >= PLMinutesPerDay ? 0 : std::max<int64_t>(0, minute);
     return QString::asprintf("%02lld:%02lld:%02d", static_cast<long long>(m / 60), static_cast<long long>(m % 60), 0);
 }
 

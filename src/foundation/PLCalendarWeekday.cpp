@@ -214,13 +214,13 @@ void PLCalendarWeekday::makeDifWorkingTimesFrom(const PLCalendarWeekday& weekday
     clearWorkingTimes(m_workingTimes);
     int used = 0;
     int32_t m = 0;
-    while (m < PLMinutesInDay && used < PLWorkingTimesSlotCount) {
+    while (m < PLMinutesPerDay && used < PLWorkingTimesSlotCount) {
         if (!common.test(static_cast<size_t>(m))) {
             ++m;
             continue;
         }
         const int32_t from = m;
-        while (m < PLMinutesInDay && common.test(static_cast<size_t>(m)))
+        while (m < PLMinutesPerDay && common.test(static_cast<size_t>(m)))
             ++m;
         m_workingTimes[used++] = { from, m, m - from };
     }
@@ -257,7 +257,7 @@ PLMinuteBitList PLCalendarWeekday::bitlist() const
 
 static bool isWholeDay(const PLWorkingTimesSlots& times)
 {
-    return times[0].from == 0 && times[0].to == PLMinutesInDay;
+    return times[0].from == 0 && times[0].to == PLMinutesPerDay;
 }
 
 int64_t PLCalendarWeekday::workingTimeUntilTime(int64_t minute) const
@@ -265,7 +265,7 @@ int64_t PLCalendarWeekday::workingTimeUntilTime(int64_t minute) const
     if (!m_dayWorking)
         return 0;
     if (isWholeDay(m_workingTimes))
-        return std::clamp<int64_t>(minute, 0, PLMinutesInDay);
+        return std::clamp<int64_t>(minute, 0, PLMinutesPerDay);
     int64_t total = 0;
     for (const _PLWorkingTimes& slot : m_workingTimes) {
         if (!isFilledWorkingTimes(slot))
@@ -302,7 +302,7 @@ int64_t PLCalendarWeekday::workingTimeFromTime(int64_t from, int64_t to) const
     if (from >= to || !m_dayWorking)
         return 0;
     if (isWholeDay(m_workingTimes))
-        return std::clamp<int64_t>(to, 0, PLMinutesInDay) - std::clamp<int64_t>(from, 0, PLMinutesInDay);
+        return std::clamp<int64_t>(to, 0, PLMinutesPerDay) - std::clamp<int64_t>(from, 0, PLMinutesPerDay);
     int64_t total = 0;
     for (const _PLWorkingTimes& slot : m_workingTimes) {
         if (!isFilledWorkingTimes(slot))

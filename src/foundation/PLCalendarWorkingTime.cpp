@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
@@ -22,28 +21,6 @@ constexpr int64_t kWeek = PLMinutesPerWeek;
 constexpr int64_t kFarBound = int64_t(1) << 52;
 /// "No dated day ahead / behind" for the jumps; far outside every walkable day.
 constexpr int64_t kNoDatedDay = int64_t(1) << 60;
-
-bool isNoDate(PLDateTime date)
-{
-    return date == PLNoDate || date == PLDistantFutureDateTime;
-}
-
-/// Sums and differences of damaged values stop short of the two no-date markers.
-int64_t saturatingAdd(int64_t a, int64_t b)
-{
-    int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<int64_t>::max() - 1 : std::numeric_limits<int64_t>::min() + 1;
-    return sum;
-}
-
-int64_t saturatingSubtract(int64_t a, int64_t b)
-{
-    int64_t difference = 0;
-    if (__builtin_sub_overflow(a, b, &difference))
-        return b < 0 ? std::numeric_limits<int64_t>::max() - 1 : std::numeric_limits<int64_t>::min() + 1;
-    return difference;
-}
 
 /// Whether a walk can start on the date's day (dates beyond the far bound stem from damaged data).
 bool isWalkable(PLDateTime date)
@@ -344,7 +321,7 @@ void PLCalendar::calculateFinish(_PLDateData& data)
     if (isNoDate(data.start))
         data.finish = data.start;
     else if (data.durationEnumerated)
-        data.finish = saturatingAdd(data.start, span);
+        data.finish = addMinutesToDate(data.start, span);
     else if (data.duration <= 0)
         data.finish = data.start;
     else
@@ -358,7 +335,7 @@ void PLCalendar::calculateStart(_PLDateData& data)
     if (isNoDate(data.finish))
         data.start = data.finish;
     else if (data.durationEnumerated)
-        data.start = saturatingSubtract(data.finish, span);
+        data.start = subtractMinutesFromDate(data.finish, span);
     else if (data.duration <= 0)
         data.start = data.finish;
     else
@@ -373,7 +350,7 @@ void PLCalendar::calculateDuration(_PLDateData& data)
         return;
     }
     if (data.durationEnumerated) {
-        data.duration = saturatingSubtract(data.finish, data.start);
+        data.duration = minutesBetweenDates(data.start, data.finish);
         return;
     }
     const int64_t working = workingMinutesBetween(data.start, data.finish);
@@ -505,8 +482,7 @@ PLDateTime PLCalendar::startForDate(PLDateTime date, PLDuration offset, bool isD
         calculateFinish(data);
         return validateStartForDate(data.finish, true, isDurationNull, isDurationEnumerated);
     }
-    const PLDuration back
-        = offset == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -offset;
+    const PLDuration back = saturatingSubtract(0, offset);
     return startBefore(date, back, true);
 }
 
@@ -521,7 +497,7 @@ PLDateTime PLCalendar::finishForDate(PLDateTime date, PLDuration offset, bool is
     if (offset < 0) {
         _PLDateData data;
         data.finish = finish;
-        data.duration = offset == std::numeric_limits<int64_t>::min() ? std::numeric_limits<int64_t>::max() : -offset;
+        data.duration = saturatingSubtract(0, offset);
         calculateStart(data);
         return validateFinishForDate(data.start, false, isDurationNull, isDurationEnumerated);
     }

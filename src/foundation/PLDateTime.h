@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/PLStoredEnum.h"
+
 #include <QDateTime>
 #include <QVariant>
 
@@ -19,6 +21,9 @@ inline constexpr PLDateTime PLDistantFutureDateTime = std::numeric_limits<int64_
 
 inline constexpr int64_t PLMinutesPerDay = 1440;
 inline constexpr int64_t PLMinutesPerWeek = 10080;
+/// Most days a per-day array may span (about 270 years). Spans come from file dates: a longer one is
+/// damaged and must not size an allocation.
+inline constexpr int64_t PLMaxUsageDays = 100000;
 /// Minutes and seconds from 2000-01-01 00:00 to the system reference date 2001-01-01 00:00 UTC.
 inline constexpr int64_t PLReferenceDateOffsetMinutes = 527040;
 inline constexpr int64_t PLReferenceDateOffsetSeconds = 31622400;
@@ -27,7 +32,12 @@ inline constexpr int64_t PLReferenceDateOffsetSeconds = 31622400;
 enum PLCalendarStepUnit : int32_t { PLCalendarStepDays = 0, PLCalendarStepMonths = 1, PLCalendarStepYears = 2 };
 
 /// First-week rules: the week holding 1 January, the first week with four days, the first full week.
-enum PLFirstWeekRule : int32_t { PLFirstWeekContainsJanuaryFirst = 0, PLFirstWeekFourDays = 1, PLFirstWeekFull = 2 };
+enum class PLFirstWeekRule : int32_t { ContainsJanuaryFirst = 0, FourDays = 1, Full = 2 };
+
+template <> struct PLStoredRange<PLFirstWeekRule>
+{
+    static constexpr int32_t min = 0, max = 2;
+};
 
 namespace PLDateTimeDetail {
 
@@ -106,20 +116,20 @@ constexpr int64_t weekdayOfDay(int64_t day)
     return floorMod(day + 6, 7);
 }
 
-constexpr int64_t minDaysOfFirstWeek(int32_t rule)
+constexpr int64_t minDaysOfFirstWeek(PLFirstWeekRule rule)
 {
-    return rule == PLFirstWeekContainsJanuaryFirst ? 1 : rule == PLFirstWeekFull ? 7 : 4;
+    return rule == PLFirstWeekRule::ContainsJanuaryFirst ? 1 : rule == PLFirstWeekRule::Full ? 7 : 4;
 }
 
 /// Day number on which week 1 begins for a year whose first day is yearStart.
-constexpr int64_t firstWeekStart(int64_t yearStart, uint32_t firstWeekday, int32_t rule)
+constexpr int64_t firstWeekStart(int64_t yearStart, uint32_t firstWeekday, PLFirstWeekRule rule)
 {
     const int64_t off = floorMod(weekdayOfDay(yearStart) - int64_t(firstWeekday), 7);
     return 7 - off >= minDaysOfFirstWeek(rule) ? yearStart - off : yearStart - off + 7;
 }
 
 constexpr int64_t weekNumber(int64_t day, int64_t yearStart, int64_t previousYearStart, int64_t nextYearStart,
-    uint32_t firstWeekday, int32_t rule)
+    uint32_t firstWeekday, PLFirstWeekRule rule)
 {
     int64_t week1 = firstWeekStart(yearStart, firstWeekday, rule);
     if (day < week1)
@@ -345,8 +355,8 @@ constexpr int64_t weeksInMonthOfDateTime(PLDateTime t)
     return weekOfMonth(endOfMonth(t));
 }
 
-/// Week number 1 to 53; with first weekday Monday and rule 1 this is the ISO 8601 week.
-constexpr int64_t weekOfYearForFirstWeekday(PLDateTime t, uint32_t firstWeekday, int32_t rule)
+/// Week number 1 to 53; with first weekday Monday and the four-day rule this is the ISO 8601 week.
+constexpr int64_t weekOfYearForFirstWeekday(PLDateTime t, uint32_t firstWeekday, PLFirstWeekRule rule)
 {
     using namespace PLDateTimeDetail;
     const int64_t day = dayOf(t);
@@ -390,7 +400,7 @@ constexpr int64_t fiscalDayOfYear(PLDateTime t, int64_t startMonth)
     return PLDateTimeDetail::dayOf(t) - startOfFiscalYear(t, startMonth) / PLMinutesPerDay + 1;
 }
 
-constexpr int64_t fiscalWeekOfYear(PLDateTime t, uint32_t firstWeekday, int32_t rule, int64_t startMonth)
+constexpr int64_t fiscalWeekOfYear(PLDateTime t, uint32_t firstWeekday, PLFirstWeekRule rule, int64_t startMonth)
 {
     using namespace PLDateTimeDetail;
     const int64_t day = dayOf(t);
@@ -439,6 +449,54 @@ constexpr PLDateTime addCalendarUnits(int32_t unit, int64_t n, PLDateTime t)
     const int64_t month = floorMod(months, 12) + 1;
     const int64_t day = std::min(date.day, daysInMonth(year, month));
     return dateTimeFromYearMonthDay(year, month, day) + minuteOfDay(t);
+}
+
+// Checked arithmetic: dates read from files go through these, never through plain + and -.
+
+/// Whether t stands for no date: PLNoDate, or the far-future marker (which the arithmetic above treats as
+/// an ordinary value, so callers that may hold it test both).
+constexpr bool isNoDate(PLDateTime t)
+{
+    return t == PLNoDate || t == PLDistantFutureDateTime;
+}
+
+/// a + b, stopping at the limits of 64 bits instead of wrapping round.
+constexpr int64_t saturatingAdd(int64_t a, int64_t b)
+{
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return sum;
+}
+
+/// a - b, stopping at the limits of 64 bits instead of wrapping round.
+constexpr int64_t saturatingSubtract(int64_t a, int64_t b)
+{
+    int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference))
+        return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return difference;
+}
+
+/// t moved by minutes. No date stays no date; a result past the range of 64 bits becomes the marker on
+/// that side (PLDistantFutureDateTime later, PLNoDate earlier), so that damaged values read as no date
+/// instead of turning into a plausible date one minute short of the marker.
+constexpr PLDateTime addMinutesToDate(PLDateTime t, int64_t minutes)
+{
+    return isNoDate(t) ? t : saturatingAdd(t, minutes);
+}
+
+/// t moved back by minutes, with the rules of addMinutesToDate.
+constexpr PLDateTime subtractMinutesFromDate(PLDateTime t, int64_t minutes)
+{
+    return isNoDate(t) ? t : saturatingSubtract(t, minutes);
+}
+
+/// The minutes from `from` to `to`, negative when `to` is earlier; 0 when either is no date. Stops at the
+/// limits of 64 bits.
+constexpr int64_t minutesBetweenDates(PLDateTime from, PLDateTime to)
+{
+    return isNoDate(from) || isNoDate(to) ? 0 : saturatingSubtract(to, from);
 }
 
 // Conversions and now

@@ -4,13 +4,13 @@
 
 int32_t clampedTimeOfDay(int64_t minute)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(minute, 0, PLMinutesInDay));
+    return static_cast<int32_t>(std::clamp<int64_t>(minute, 0, PLMinutesPerDay));
 }
 
 int32_t workingTimesDuration(int32_t from, int32_t to)
 {
     if (from == to)
-        return PLMinutesInDay;
+        return PLMinutesPerDay;
     return std::max(0, to - from);
 }
 
@@ -52,7 +52,7 @@ void setWorkingTimesToTime(PLWorkingTimesSlots& times, int64_t minute, int64_t i
     }
     slot.to = clampedTimeOfDay(minute);
     if (slot.to == 0)
-        slot.to = PLMinutesInDay;
+        slot.to = PLMinutesPerDay;
     slot.duration = slot.from < 0 ? 0 : workingTimesDuration(slot.from, slot.to);
 }
 
@@ -68,7 +68,7 @@ void sanitizeWorkingTimes(PLWorkingTimesSlots& times)
         const int32_t from = clampedTimeOfDay(slot.from);
         int32_t to = clampedTimeOfDay(slot.to);
         if (to == 0)
-            to = PLMinutesInDay;
+            to = PLMinutesPerDay;
         if (to > from)
             ranges[count++] = { from, to, to - from };
     }

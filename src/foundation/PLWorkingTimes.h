@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/PLDateTime.h"
+
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -15,14 +17,13 @@ struct _PLWorkingTimes
 };
 
 inline constexpr int PLWorkingTimesSlotCount = 5;
-inline constexpr int32_t PLMinutesInDay = 1440;
 
 /// The five ranges of a day pattern or an exception definition: filled slots first, ascending, without
 /// overlap; the first empty slot ends the list.
 using PLWorkingTimesSlots = std::array<_PLWorkingTimes, PLWorkingTimesSlotCount>;
 
 /// One bit per minute of the day, set where a filled range covers the minute.
-using PLMinuteBitList = std::bitset<PLMinutesInDay>;
+using PLMinuteBitList = std::bitset<PLMinutesPerDay>;
 
 /// A time of day from any source (a file, an editor) forced into 0...1440, so that it can never index
 /// past a per-minute structure.

@@ -4,8 +4,7 @@ PLError::PLError(QString domain, qint64 code, QVariantMap userInfo)
     : m_domain(std::move(domain))
     , m_code(code)
     , m_userInfo(std::move(userInfo))
-{
-}
+{ }
 
 PLError PLError::plenko(qint64 code, const QString& description, const QString& failureReason)
 {

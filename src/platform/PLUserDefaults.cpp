@@ -1,6 +1,7 @@
 #include "platform/PLUserDefaults.h"
 
 #include "platform/PLNotificationCenter.h"
+#include "platform/PLNumber.h"
 #include "platform/PLScanner.h"
 
 #include <QCborMap>
@@ -42,26 +43,6 @@ QSettings::Format defaultsFormat()
     static const QSettings::Format s_format
         = QSettings::registerFormat(QStringLiteral("defaults"), readDefaults, writeDefaults);
     return s_format;
-}
-
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // Texts read as the system reads a string's number: leading blanks, then the longest number prefix.

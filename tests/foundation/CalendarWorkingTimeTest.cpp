@@ -561,4 +561,10 @@ TEST(CalendarWorkingTimeTest, MissingAndDamagedValues)
     EXPECT_EQ(
         durationOf(*calendar, PLNoDate + 1, huge - 1), durationOf(*calendar, -(int64_t(1) << 52), int64_t(1) << 52));
     EXPECT_EQ(finishOf(*calendar, at(0, 8), 60, -600), at(0, 8)) << "a negative split does not move backwards";
+
+    // Elapsed spans that leave the range of dates end on the no-date markers, not on a date beside them.
+    EXPECT_EQ(finishOf(*calendar, huge - 5, 60, 0, true), PLDistantFutureDateTime);
+    EXPECT_EQ(startOf(*calendar, PLNoDate + 5, 60, 0, true), PLNoDate);
+    EXPECT_EQ(finishOf(*calendar, at(0, 8), huge, huge, true), PLDistantFutureDateTime);
+    EXPECT_EQ(durationOf(*calendar, PLNoDate + 1, huge - 1, 0, true), huge);
 }
