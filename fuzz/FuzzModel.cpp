@@ -4,8 +4,8 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
 #include "model/PLTimephasedData.h"
-#include "model/TimephasedUsageOwner.h"
 #include "platform/PLXMLEventParser.h"
+#include "support/TestTimephasedOwner.h"
 
 namespace {
 
@@ -56,13 +56,14 @@ void exerciseCalendar(PLCalendar& calendar)
     }
 }
 
-std::shared_ptr<UsageTestOwner> makeFuzzOwner(const FuzzOwnerValues& values)
+std::shared_ptr<TestTimephasedOwner> makeFuzzOwner(const FuzzOwnerValues& values)
 {
-    auto owner = UsageTestOwner::make(values.start, values.duration, values.work, values.kind, values.resourceType);
+    auto owner
+        = TestTimephasedOwner::make(values.start, values.duration, values.work, values.kind, values.resourceType);
     owner->m_overtimeWork = values.overtimeWork;
     owner->m_elapsed = values.elapsed;
-    owner->costValue = values.cost;
-    owner->costPerMinute = values.work > 0 ? values.cost / values.work : 0;
+    owner->m_cost = values.cost;
+    owner->m_costPerMinute = values.work > 0 ? values.cost / values.work : 0;
     owner->updateFinish();
     owner->build();
     return owner;
@@ -70,8 +71,9 @@ std::shared_ptr<UsageTestOwner> makeFuzzOwner(const FuzzOwnerValues& values)
 
 void writeBackTimephased(PLTimephasedData& data, PLTimephasedOwnerKind kind)
 {
-    // 2: the owner's own work; 5: an assignment's baseline.
-    const int32_t written = kind == PLTimephasedOwnerKind::Baseline ? 5 : 2;
+    const PLTimephasedXMLKind written = kind == PLTimephasedOwnerKind::Baseline
+        ? PLTimephasedXMLKind::AssignmentBaseline
+        : PLTimephasedXMLKind::OwnData;
     const QString elements = data.xmlRepresentationWithIndentation(QStringLiteral("    "), 1, written);
     PL_FUZZ_CHECK(isWellFormedXML(QStringLiteral("<Assignment>\r\n") + elements + QStringLiteral("</Assignment>\r\n")));
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateTime.h"
+#include "model/PLModelTypes.h"
 #include "model/PLTimephasedDataParent.h"
 
 #include <QList>
@@ -10,7 +11,7 @@
 #include <memory>
 
 class PLTimephasedData;
-class UsageTestOwner;
+class TestTimephasedOwner;
 
 /// The calendar services of the project being read: UIDs handed out in turn, the calendar list.
 class FuzzCalendarProject : public PLCalendarProjectServices
@@ -33,7 +34,7 @@ void exerciseCalendar(PLCalendar& calendar);
 struct FuzzOwnerValues
 {
     PLTimephasedOwnerKind kind = PLTimephasedOwnerKind::Assignment;
-    int32_t resourceType = 1;
+    PLResourceType resourceType = PLResourceType::Work;
     PLDateTime start = PLNoDate;
     PLDuration duration = 0;
     double work = 0;
@@ -43,7 +44,7 @@ struct FuzzOwnerValues
 };
 
 /// An owner with those values, its finish from its calendar, and a flat distribution.
-std::shared_ptr<UsageTestOwner> makeFuzzOwner(const FuzzOwnerValues& values);
+std::shared_ptr<TestTimephasedOwner> makeFuzzOwner(const FuzzOwnerValues& values);
 
 /// Writes the distribution back as TimephasedData elements (its own work, or its baseline work for a
 /// baseline) and checks that the written elements read as XML again.

@@ -1,7 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "document/PLArchiveClasses.h"
-#include "model/TestTimephasedOwner.h"
+#include "support/TestTimephasedOwner.h"
 
 #include <QGuiApplication>
 #include <QLocale>

@@ -17,9 +17,16 @@
 #include "foundation/PLCommonHelpers.h"
 #include "foundation/PLDataExtensions.h"
 #include "foundation/PLStringExtensions.h"
+#include "foundation/PLXMLElementWriter.h"
+#include "model/PLBaseline.h"
+#include "model/PLEntryStateInfoData.h"
+#include "model/PLFileLink.h"
+#include "model/PLProject.h"
+#include "model/PLRecurringTaskData.h"
+#include "model/PLTask.h"
+#include "model/PLTaskSection.h"
 #include "model/PLTimePhasedBaselineCostDataItem.h"
 #include "model/TimephasedTestSupport.h"
-#include "model/TimephasedUsageOwner.h"
 #include "platform/PLNull.h"
 #include "platform/PLUserDefaults.h"
 
@@ -165,25 +172,25 @@ QList<std::shared_ptr<PLCalendar>> seedCalendars(FuzzCalendarProject& project)
 struct SeedOwner
 {
     const char* name;
-    std::shared_ptr<UsageTestOwner> owner;
+    std::shared_ptr<TestTimephasedOwner> owner;
 };
 
 QList<SeedOwner> seedOwners()
 {
     QList<SeedOwner> owners;
-    owners.append({ "flat-assignment", UsageTestOwner::make(tpAt(0, 8), 2400, 2400) });
+    owners.append({ "flat-assignment", TestTimephasedOwner::make(tpAt(0, 8), 2400, 2400) });
     owners.last().owner->build();
 
-    auto split = UsageTestOwner::make(tpAt(0, 8), 2400, 1440);
+    auto split = TestTimephasedOwner::make(tpAt(0, 8), 2400, 1440);
     split->m_overtimeWork = 60;
     layOutPeriods(split->build(), { { 480, 450, false, 30, 480, 30 }, { 480, 0, true }, { 960, 960 } });
     owners.append({ "actuals-overtime-split", split });
 
-    auto task = UsageTestOwner::make(tpAt(1, 13), 1440, 0, PLTimephasedOwnerKind::Task);
+    auto task = TestTimephasedOwner::make(tpAt(1, 13), 1440, 0, PLTimephasedOwnerKind::Task);
     layOutPeriods(task->build(), { { 480, 0 }, { 480, 0, true }, { 480, 0 } });
     owners.append({ "task-without-work", task });
 
-    auto baseline = UsageTestOwner::make(tpAt(0, 8), 960, 960, PLTimephasedOwnerKind::Baseline);
+    auto baseline = TestTimephasedOwner::make(tpAt(0, 8), 960, 960, PLTimephasedOwnerKind::Baseline);
     PLTimephasedData& baselineData = baseline->build();
     auto first = std::make_shared<PLTimePhasedBaselineCostDataItem>();
     first->setStart(tpAt(0, 8));
@@ -201,16 +208,18 @@ QList<SeedOwner> seedOwners()
     baselineData.setBaselineCostData({ first, second });
     owners.append({ "baseline-with-costs", baseline });
 
-    auto cost = UsageTestOwner::make(tpAt(2, 8), 960, 960, PLTimephasedOwnerKind::Assignment, 2);
-    cost->costValue = 500;
+    auto cost
+        = TestTimephasedOwner::make(tpAt(2, 8), 960, 960, PLTimephasedOwnerKind::Assignment, PLResourceType::Cost);
+    cost->m_cost = 500;
     cost->build();
     owners.append({ "cost-resource", cost });
 
-    auto material = UsageTestOwner::make(tpAt(0, 8), 1920, 40, PLTimephasedOwnerKind::Assignment, 0);
-    material->build().setWorkContour(PLWorkContourBell);
+    auto material
+        = TestTimephasedOwner::make(tpAt(0, 8), 1920, 40, PLTimephasedOwnerKind::Assignment, PLResourceType::Material);
+    material->build().setWorkContour(PLWorkContour::Bell);
     owners.append({ "material-bell", material });
 
-    auto elapsed = UsageTestOwner::make(tpAt(4, 16), 2880, 2880);
+    auto elapsed = TestTimephasedOwner::make(tpAt(4, 16), 2880, 2880);
     elapsed->m_elapsed = true;
     elapsed->updateFinish();
     elapsed->build();
@@ -218,25 +227,26 @@ QList<SeedOwner> seedOwners()
     return owners;
 }
 
-QString ownerAttributes(const UsageTestOwner& owner)
+QString ownerAttributes(const TestTimephasedOwner& owner)
 {
     return QStringLiteral(R"(kind="%1" resourceType="%2" day="%3" hour="%4" duration="%5" work="%6" cost="%7")"
                           R"( overtime="%8" elapsed="%9")")
         .arg(int(owner.m_kind))
-        .arg(owner.m_resourceType)
+        .arg(int(owner.m_resourceType))
         .arg((owner.m_start - kTimephasedMonday) / PLMinutesPerDay)
         .arg((owner.m_start - kTimephasedMonday) % PLMinutesPerDay / 60)
         .arg(owner.m_duration)
         .arg(owner.m_work)
-        .arg(owner.costValue)
+        .arg(owner.m_cost)
         .arg(owner.m_overtimeWork)
         .arg(owner.m_elapsed ? 1 : 0);
 }
 
-QString timephasedDocument(const UsageTestOwner& owner)
+QString timephasedDocument(const TestTimephasedOwner& owner)
 {
     const bool baseline = owner.m_kind == PLTimephasedOwnerKind::Baseline;
-    QString elements = owner.data->xmlRepresentationWithIndentation(QStringLiteral("  "), 7, baseline ? 5 : 2);
+    QString elements = owner.data->xmlRepresentationWithIndentation(
+        QStringLiteral("  "), 7, baseline ? PLTimephasedXMLKind::AssignmentBaseline : PLTimephasedXMLKind::OwnData);
     // Baseline costs have no writer of their own in the element; the element writer writes one record.
     if (baseline)
         PLTimephasedData::addXmlDataItemOfType(
@@ -250,7 +260,7 @@ template <class T> void append(QByteArray& bytes, T value)
 }
 
 // The plain layout of the MPP target (see targets/mpp_timephased.cpp).
-QByteArray mppRecords(const UsageTestOwner& owner)
+QByteArray mppRecords(const TestTimephasedOwner& owner)
 {
     QByteArray bytes;
     append<uint32_t>(bytes, uint32_t(owner.m_start - dateTimeFromYearMonthDay(1984, 1, 1)));
@@ -259,7 +269,7 @@ QByteArray mppRecords(const UsageTestOwner& owner)
     append<uint32_t>(bytes, uint32_t(owner.m_duration));
     append<double>(bytes, owner.m_work);
     append<double>(bytes, owner.m_overtimeWork);
-    append<double>(bytes, owner.costValue);
+    append<double>(bytes, owner.m_cost);
     append<uint8_t>(bytes, owner.m_elapsed ? 1 : 0);
     for (const PLTimePhasedDataItem& item : owner.data->data()) {
         append<int32_t>(bytes, int32_t(item.offset()));
@@ -327,6 +337,56 @@ void writeModelSeeds(SeedFolder& seeds)
             seeds.write("zlib", QStringLiteral("archive.bin"), zlibCompressed(archived(codingVariant(seed.owner))));
         }
     }
+}
+
+// The entry parts that archives carry besides calendars and distributions, and the Baseline element.
+void writeEntryPartSeeds(SeedFolder& seeds)
+{
+    PLProject project;
+    project.setStartDate(tpAt(0, 8));
+    auto task = PLTask::taskWithProject(&project, QStringLiteral("Design"), project.startDate(), 2400);
+    project.appendTask(task);
+    project.projectTask()->addChildTask(task);
+    task->saveBaseline(0);
+    const std::shared_ptr<PLBaseline> baseline = task->baselineAtIndex(0);
+    seeds.write("archive", QStringLiteral("task-baseline.plist"), archived(codingVariant(baseline)));
+
+    PLXMLElementWriter element(QStringLiteral("    "));
+    element.open(QLatin1String("Baseline"));
+    element.element(QLatin1String("Number"), 0);
+    element.element(QLatin1String("Start"), xmlStringFromDateTime(baseline->start()));
+    element.element(QLatin1String("Finish"), xmlStringFromDateTime(baseline->finish()));
+    element.element(QLatin1String("Duration"), xmlDurationFromMinutes(baseline->duration()));
+    element.element(QLatin1String("DurationFormat"), baseline->durationFormat());
+    element.element(QLatin1String("Work"), xmlDurationFromFractionalMinutes(2400));
+    element.element(QLatin1String("Cost"), 150000);
+    element.element(QLatin1String("FixedCost"), 2500);
+    element.close(QLatin1String("Baseline"));
+    const QString taskElement = QStringLiteral("<Task>\r\n  <UID>1</UID>\r\n%1</Task>\r\n");
+    seeds.write("baseline_xml", QStringLiteral("task-baseline.xml"), taskElement.arg(element.text()).toUtf8());
+
+    auto section = std::make_shared<PLTaskSection>();
+    section->setStart(tpAt(0, 8));
+    section->setFinish(tpAt(1, 17));
+    section->setDuration(960);
+    section->setActualDuration(480);
+    section->setCompleteThrough(tpAt(0, 17));
+    auto link = std::make_shared<PLFileLink>();
+    link->setFileName(QStringLiteral("spec.txt"));
+    link->setData(QByteArray("attached notes"));
+    auto state = std::make_shared<PLEntryStateInfoData>();
+    state->setType(PLEntryStateInfoData::Warning);
+    state->setInfoString(QStringLiteral("The task starts before its predecessor finishes."));
+    auto recurrence = std::make_shared<PLRecurringTaskData>(&project);
+    recurrence->setName(QStringLiteral("Weekly review"));
+    recurrence->setRecurrenceType(PLRecurrenceType::Weekly);
+    recurrence->setWeeklyMonday(true);
+    recurrence->setWeeklyThursday(true);
+    recurrence->setOccurrences(6);
+    recurrence->calculateOccurences(project);
+    seeds.write("archive", QStringLiteral("entry-parts.plist"),
+        archived(QVariantList {
+            codingVariant(section), codingVariant(link), codingVariant(state), codingVariant(recurrence) }));
 }
 
 void writeArchiveValueSeeds(SeedFolder& seeds)
@@ -472,6 +532,7 @@ int main(int argc, char** argv)
     initializeFuzzing();
     SeedFolder seeds(QString::fromLocal8Bit(argv[1]));
     writeModelSeeds(seeds);
+    writeEntryPartSeeds(seeds);
     writeArchiveValueSeeds(seeds);
     writeUserDefaultsSeeds(seeds);
     writeTextSeeds(seeds);

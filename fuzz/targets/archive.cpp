@@ -7,8 +7,11 @@
 #include "document/PLKeyedArchiver.h"
 #include "document/PLKeyedUnarchiver.h"
 #include "foundation/PLCalendar.h"
+#include "foundation/PLException.h"
+#include "model/PLBaseline.h"
+#include "model/PLRecurringTaskData.h"
 #include "model/PLTimephasedData.h"
-#include "model/TestTimephasedOwner.h"
+#include "support/TestTimephasedOwner.h"
 
 #include <QVariantMap>
 
@@ -33,7 +36,16 @@ void use(const QVariant& object)
         calendar->xmlRepresentationWithIndentation(QString());
     } else if (auto data = std::dynamic_pointer_cast<PLTimephasedData>(coding)) {
         data->updateSummaries();
-        data->xmlRepresentationWithIndentation(QString(), 1, 2);
+        data->xmlRepresentationWithIndentation(QString(), 1, PLTimephasedXMLKind::OwnData);
+    } else if (auto baseline = std::dynamic_pointer_cast<PLBaseline>(coding)) {
+        baseline->description();
+        try {
+            baseline->updateUsageDetailValues();
+        } catch (const PLException&) {
+            // A per-day array that cannot be had refuses the command.
+        }
+    } else if (auto recurrence = std::dynamic_pointer_cast<PLRecurringTaskData>(coding)) {
+        recurrence->calculateOccurences(static_cast<PLCalendar*>(nullptr));
     } else if (auto owner = std::dynamic_pointer_cast<TestTimephasedOwner>(coding)) {
         if (owner->data)
             writeBackTimephased(*owner->data, owner->m_kind);

@@ -13,7 +13,7 @@
 #include "FuzzSupport.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLTimephasedMPPRecords.h"
-#include "model/TimephasedUsageOwner.h"
+#include "support/TestTimephasedOwner.h"
 
 #include <QList>
 
@@ -71,7 +71,7 @@ FuzzOwnerValues readOwner(RecordInput& input)
     FuzzOwnerValues owner;
     owner.start = mppEpoch + PLDateTime(input.take<uint32_t>() % maximumStartMinutes);
     owner.kind = PLTimephasedOwnerKind(input.take<uint8_t>() % 5);
-    owner.resourceType = input.take<uint8_t>() % 3;
+    owner.resourceType = PLResourceType(input.take<uint8_t>() % 3);
     owner.duration = input.take<uint32_t>() % maximumDurationMinutes;
     owner.work = boundedAmount(input.take<double>(), 1e8);
     owner.overtimeWork = boundedAmount(input.take<double>(), owner.work);

@@ -9,7 +9,7 @@
 #include "foundation/PLCommonHelpers.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLTimephasedXMLContext.h"
-#include "model/TimephasedUsageOwner.h"
+#include "model/TimephasedTestSupport.h"
 #include "platform/PLXMLEventParser.h"
 #include "platform/PLXMLEventParserDelegate.h"
 
@@ -41,7 +41,7 @@ int64_t integerAttribute(
 void readOwner(const PLXMLAttributes& attributes, FuzzOwnerValues& owner, PLTimephasedXMLContext& context)
 {
     owner.kind = PLTimephasedOwnerKind(integerAttribute(attributes, "kind", 3, 0, 4));
-    owner.resourceType = int32_t(integerAttribute(attributes, "resourceType", 1, 0, 2));
+    owner.resourceType = PLResourceType(integerAttribute(attributes, "resourceType", 1, 0, 2));
     const int64_t day = integerAttribute(attributes, "day", 0, -36500, 36500);
     const int64_t hour = integerAttribute(attributes, "hour", 8, 0, 23);
     owner.start = tpAt(day, hour);
