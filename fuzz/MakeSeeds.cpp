@@ -351,7 +351,7 @@ void writeEntryPartSeeds(SeedFolder& seeds)
     const std::shared_ptr<PLBaseline> baseline = task->baselineAtIndex(0);
     seeds.write("archive", QStringLiteral("task-baseline.plist"), archived(codingVariant(baseline)));
 
-    PLXMLElementWriter element(QStringLiteral("    "));
+    PLXMLElementWriter element(QStringLiteral("  "));
     element.open(QLatin1String("Baseline"));
     element.element(QLatin1String("Number"), 0);
     element.element(QLatin1String("Start"), xmlStringFromDateTime(baseline->start()));
