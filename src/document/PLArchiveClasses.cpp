@@ -6,6 +6,8 @@
 #include "model/PLEntryStateInfoData.h"
 #include "model/PLFileLink.h"
 #include "model/PLRecurringTaskData.h"
+#include "model/PLResourceAvailabilityItem.h"
+#include "model/PLResourceCostRateTableItem.h"
 #include "model/PLTaskSection.h"
 #include "model/PLTimephasedData.h"
 
@@ -23,5 +25,7 @@ void registerArchiveClasses()
         PLFileLink::registerArchiveClass();
         PLEntryStateInfoData::registerArchiveClass();
         PLRecurringTaskData::registerArchiveClass();
+        PLResourceCostRateTableItem::registerArchiveClass();
+        PLResourceAvailabilityItem::registerArchiveClass();
     });
 }
