@@ -170,6 +170,13 @@ void PLResource::updateValues(const PLResource& source)
 
 // Identity and text
 
+void PLResource::setUid(int64_t uid)
+{
+    PLEntry::setUid(uid);
+    if (m_calendar)
+        m_calendar->setResUID(uid);
+}
+
 void PLResource::setResourceId(int64_t resourceId)
 {
     setID(resourceId);

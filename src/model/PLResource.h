@@ -55,6 +55,8 @@ public:
 
     // Identity and text
 
+    /// The entry's UID; the calendar keeps the same resource UID.
+    void setUid(int64_t uid);
     int64_t resourceId() const { return ID(); }
     /// Also renumbers the calendar's calendar ID.
     void setResourceId(int64_t resourceId);
@@ -319,16 +321,12 @@ public:
     /// Detail identifier -> displayed value; empty when the period lies outside the resource.
     QVariantMap usageDetailValuesForDetails(const QStringList& details, bool needsBaseline, PLDateTime fromDate,
         PLDateTime toDate, int32_t unitType) override;
-    bool isUsageDetailEditable(const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType) override
+    bool isUsageDetailEditable(const QString&, PLDateTime, PLDateTime, int32_t) override { return false; }
+    /// Changes nothing.
+    bool setUsageDetailValue(const QVariant&, const QString&, PLDateTime, PLDateTime, int32_t, bool, bool) override
     {
-        (void)detail;
-        (void)fromDate;
-        (void)toDate;
-        (void)unitType;
         return false;
     }
-    bool setUsageDetailValue(const QVariant& value, const QString& forDetail, PLDateTime fromDate, PLDateTime toDate,
-        int32_t unitType, bool notifiy, bool registerUndo) override;
 
     // Per-day values, filled by the assignments during a calculation
 

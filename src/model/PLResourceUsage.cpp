@@ -229,19 +229,6 @@ QVariantMap PLResource::usageDetailValuesForDetails(
     return values;
 }
 
-bool PLResource::setUsageDetailValue(const QVariant& value, const QString& forDetail, PLDateTime fromDate,
-    PLDateTime toDate, int32_t unitType, bool notifiy, bool registerUndo)
-{
-    (void)value;
-    (void)forDetail;
-    (void)fromDate;
-    (void)toDate;
-    (void)unitType;
-    (void)notifiy;
-    (void)registerUndo;
-    return false;
-}
-
 // Per-day values
 
 void PLResource::clearUsageDetailValues()

@@ -96,6 +96,9 @@ TEST_F(ResourceInProject, ResourceCalendarDerivesFromTheProjectCalendar)
     resource->setBaseCalendarIndex(99);
     EXPECT_EQ(resource->baseCalendarIndex(), 1);
 
+    resource->setUid(42);
+    EXPECT_EQ(calendar->resUID(), 42);
+
     // The calendar ID follows the resource's ID behind the project's calendars.
     resource->setResourceId(4);
     EXPECT_EQ(calendar->calendarId(), uint64_t(project.calendars().size() + 3));
