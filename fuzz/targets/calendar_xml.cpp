@@ -13,8 +13,7 @@
 
 namespace {
 
-// The calendar part of the document reader: a new calendar takes over at each Calendar start tag and gives
-// the delegate role back at its end tag.
+// The calendar part of the document reader: a new calendar's handler reads each Calendar element.
 class CalendarDocumentReader : public PLXMLDocumentReader
 {
 public:
@@ -22,15 +21,13 @@ public:
         : m_project(project)
     { }
 
-    void parserDidStartElement(
-        PLXMLEventParser* parser, const QString& name, const QString&, const QString&, const PLXMLAttributes&) override
+    void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
     {
-        if (name.compare(QLatin1String("Calendar"), Qt::CaseInsensitive) != 0)
+        if (!isXMLElement(name, QLatin1String("Calendar")))
             return;
         auto calendar = PLCalendar::baseCalendarWithProject(m_project, QStringLiteral("Calendar"));
-        calendar->setXmlParser(this);
         m_project->calendars.append(calendar);
-        parser->setDelegate(calendar->xmlDelegate());
+        reader.push(PLCalendar::xmlElementHandler(calendar));
     }
 
 private:

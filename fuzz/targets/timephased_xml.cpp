@@ -9,6 +9,8 @@
 #include "foundation/PLCommonHelpers.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLTimephasedXMLContext.h"
+#include "model/PLTimephasedXMLRecords.h"
+#include "model/PLXMLTimephaseDataItem.h"
 #include "model/TimephasedTestSupport.h"
 #include "platform/PLXMLEventParser.h"
 #include "platform/PLXMLEventParserDelegate.h"
@@ -124,13 +126,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     auto owner = makeFuzzOwner(reader.owner);
     PLTimephasedData& timephased = *owner->data;
+    PLTimephasedXMLRecords records;
     for (const PLXMLTimephaseDataItem& record : reader.records) {
         if (isWorkRecord(record.type()))
-            timephased.addXMLWorkDataItem(record);
+            records.addXMLWorkDataItem(record);
         else
-            timephased.addXMLCostDataItem(record);
+            records.addXMLCostDataItem(record);
     }
-    timephased.normalizeXMLItems(reader.context);
+    timephased.normalizeXMLItems(records, reader.context);
     writeBackTimephased(timephased, reader.owner.kind);
     return 0;
 }
