@@ -4,7 +4,6 @@
 #include "model/PLModelTypes.h"
 #include "model/PLTimephasedDataParent.h"
 #include "model/PLUsageDetailValue.h"
-#include "platform/PLXMLEventParserDelegate.h"
 
 #include <QList>
 #include <QMap>
@@ -50,13 +49,10 @@ struct PLEntryUndoRecord
 /// The common base of the three kinds of row: tasks, resources and assignments. It holds identity, the
 /// back pointer to the project, notes, image, custom column values (the only storage of custom fields),
 /// the per-view custom style and per-view, per-table row heights, the earned-value base values and the
-/// calendar-event identifiers. The kinds read their own Microsoft Project XML elements as parser delegates.
-/// Everything else is an overridable interface with neutral answers, so that
+/// calendar-event identifiers. Everything else is an overridable interface with neutral answers, so that
 /// callers need not know which kind of entry they talk to. Entries are created with std::make_shared;
 /// undo steps and notifications refer to them through that ownership.
-class PLEntry : public std::enable_shared_from_this<PLEntry>,
-                public PLTimephasedDataParent,
-                public PLXMLEventParserDelegate
+class PLEntry : public std::enable_shared_from_this<PLEntry>, public PLTimephasedDataParent
 {
 public:
     ~PLEntry() override;

@@ -21,7 +21,6 @@ class PLFileLink;
 class PLKanbanColumn;
 class PLLink;
 class PLRecurringTaskData;
-class PLXMLDocumentReader;
 struct PLTaskDrawingInfo;
 struct _PLDateData;
 
@@ -555,9 +554,6 @@ public:
     };
     const SavedState& savedState() const { return m_savedState; }
     void setSavedState(const SavedState& state) { m_savedState = state; }
-    /// The reader while the task reads its Microsoft Project XML element (not owned).
-    PLXMLDocumentReader* xmlParser() const { return m_xmlParser; }
-    void setXmlParser(PLXMLDocumentReader* parser) { m_xmlParser = parser; }
 
     // PLTimephasedDataParent
 
@@ -838,5 +834,4 @@ private:
     bool m_isUndo = false;
     bool m_undoWasNull = false;
     SavedState m_savedState;
-    PLXMLDocumentReader* m_xmlParser = nullptr;
 };
