@@ -8,11 +8,21 @@
 
 namespace {
 
-bool compareStartDate(const std::shared_ptr<PLTask>& a, const std::shared_ptr<PLTask>& b)
+/// By start, then by ID.
+QList<std::shared_ptr<PLTask>> sortedByStartDate(QList<std::shared_ptr<PLTask>> tasks)
 {
-    if (a->start() != b->start())
-        return a->start() < b->start();
-    return a->taskId() < b->taskId();
+    std::stable_sort(tasks.begin(), tasks.end(), [](const auto& a, const auto& b) {
+        if (a->start() != b->start())
+            return a->start() < b->start();
+        return a->taskId() < b->taskId();
+    });
+    return tasks;
+}
+
+/// The element at the position, null outside the list.
+std::shared_ptr<PLTask> elementAt(const QList<std::shared_ptr<PLTask>>& list, int64_t position)
+{
+    return position >= 0 && position < list.size() ? list[position] : nullptr;
 }
 
 } // namespace
@@ -26,9 +36,7 @@ std::shared_ptr<PLTask> PLProject::projectTask() const
 
 std::shared_ptr<PLTask> PLProject::taskAtIndex(int64_t index) const
 {
-    if (index < 0 || index >= m_tasks.size())
-        return nullptr;
-    return m_tasks[index];
+    return elementAt(m_tasks, index);
 }
 
 uint64_t PLProject::indexOfTask(const PLTask* task) const
@@ -123,9 +131,7 @@ int64_t PLProject::numberOfSummarysWithLevel(int64_t level) const
 
 QList<std::shared_ptr<PLTask>> PLProject::tasksSortedByStartDate() const
 {
-    QList<std::shared_ptr<PLTask>> sorted = m_tasks;
-    std::stable_sort(sorted.begin(), sorted.end(), compareStartDate);
-    return sorted;
+    return sortedByStartDate(m_tasks);
 }
 
 void PLProject::insertTaskAtIndex(const std::shared_ptr<PLTask>& task, int64_t index)
@@ -176,9 +182,7 @@ void PLProject::entryIdentityDidChange()
 
 std::shared_ptr<PLTask> PLProject::taskAtRow(int64_t row) const
 {
-    if (row < 0 || row >= m_visibleTasks.size())
-        return nullptr;
-    return m_visibleTasks[row];
+    return elementAt(m_visibleTasks, row);
 }
 
 uint64_t PLProject::rowForTask(const PLTask* task) const
@@ -202,9 +206,7 @@ bool PLProject::isSummaryTaskAtRow(int64_t row) const
 
 QList<std::shared_ptr<PLTask>> PLProject::visibleTasksSortedByStartDate() const
 {
-    QList<std::shared_ptr<PLTask>> sorted = m_visibleTasks;
-    std::stable_sort(sorted.begin(), sorted.end(), compareStartDate);
-    return sorted;
+    return sortedByStartDate(m_visibleTasks);
 }
 
 void PLProject::insertVisibleTask(const std::shared_ptr<PLTask>& task, int64_t row)

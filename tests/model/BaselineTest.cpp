@@ -13,12 +13,6 @@
 
 namespace {
 
-constexpr PLDateTime kMonday = dateTimeFromYearMonthDay(2025, 3, 3);
-constexpr PLDateTime at(int64_t day, int64_t hour)
-{
-    return kMonday + day * PLMinutesPerDay + hour * 60;
-}
-
 class BaselineOfTask : public ::testing::Test
 {
 protected:
