@@ -30,24 +30,24 @@ void PLProject::removeResourceFromList(const PLResource* resource)
 
 std::shared_ptr<PLResource> PLProject::resourceWithUID(int64_t uid) const
 {
-    return m_lookups->resources.ensure(m_resources).byUid.value(uid);
+    return m_lookups->resources.withUid(m_resources, uid);
 }
 
 std::shared_ptr<PLResource> PLProject::resourceWithGuid(const QString& guid) const
 {
-    return m_lookups->resources.ensure(m_resources).byGuid.value(guid);
+    return m_lookups->resources.withGuid(m_resources, guid);
 }
 
 // Assignments
 
 std::shared_ptr<PLAssignment> PLProject::assignmentWithUID(int64_t uid) const
 {
-    return m_lookups->assignments.ensure(m_assignments).byUid.value(uid);
+    return m_lookups->assignments.withUid(m_assignments, uid);
 }
 
 std::shared_ptr<PLAssignment> PLProject::assignmentWithGuid(const QString& guid) const
 {
-    return m_lookups->assignments.ensure(m_assignments).byGuid.value(guid);
+    return m_lookups->assignments.withGuid(m_assignments, guid);
 }
 
 uint64_t PLProject::indexOfAssignment(const PLAssignment* assignment) const

@@ -16,10 +16,12 @@
 /// of the list; "first in list order" decides between equal keys, as a walk of the list would.
 struct PLProject::Lookups
 {
+    /// Maps to positions in the list: every change of the list goes through the project, which invalidates
+    /// the maps, so a position is good until the next rebuild.
     template <class T> struct Identities
     {
-        QHash<int64_t, std::shared_ptr<T>> byUid;
-        QHash<QString, std::shared_ptr<T>> byGuid;
+        QHash<int64_t, qsizetype> byUid;
+        QHash<QString, qsizetype> byGuid;
         bool valid = false;
 
         void invalidate()
@@ -35,14 +37,27 @@ struct PLProject::Lookups
                 return *this;
             byUid.reserve(list.size());
             byGuid.reserve(list.size());
-            for (const auto& entry : list) {
-                if (!byUid.contains(entry->uid()))
-                    byUid.insert(entry->uid(), entry);
-                if (!byGuid.contains(entry->guid()))
-                    byGuid.insert(entry->guid(), entry);
+            for (qsizetype position = 0; position < list.size(); ++position) {
+                const T& entry = *list.at(position);
+                if (!byUid.contains(entry.uid()))
+                    byUid.insert(entry.uid(), position);
+                if (!byGuid.contains(entry.guid()))
+                    byGuid.insert(entry.guid(), position);
             }
             valid = true;
             return *this;
+        }
+
+        std::shared_ptr<T> withUid(const QList<std::shared_ptr<T>>& list, int64_t uid)
+        {
+            const qsizetype position = ensure(list).byUid.value(uid, -1);
+            return position >= 0 ? list.at(position) : nullptr;
+        }
+
+        std::shared_ptr<T> withGuid(const QList<std::shared_ptr<T>>& list, const QString& guid)
+        {
+            const qsizetype position = ensure(list).byGuid.value(guid, -1);
+            return position >= 0 ? list.at(position) : nullptr;
         }
     };
 

@@ -47,12 +47,12 @@ uint64_t PLProject::indexOfTask(const PLTask* task) const
 
 std::shared_ptr<PLTask> PLProject::taskWithGuid(const QString& guid) const
 {
-    return m_lookups->tasks.ensure(m_tasks).byGuid.value(guid);
+    return m_lookups->tasks.withGuid(m_tasks, guid);
 }
 
 std::shared_ptr<PLTask> PLProject::taskWithUID(uint64_t uid) const
 {
-    return m_lookups->tasks.ensure(m_tasks).byUid.value(int64_t(uid));
+    return m_lookups->tasks.withUid(m_tasks, int64_t(uid));
 }
 
 std::shared_ptr<PLTask> PLProject::taskWithID(int64_t taskId) const
