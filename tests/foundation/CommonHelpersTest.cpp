@@ -196,9 +196,10 @@ TEST(CommonHelpers, AddTimescaleUnits)
     // No date stays no date, and steps past the range end on the markers instead of wrapping round.
     for (const PLTimelineUnitType unit :
         { PLTimelineUnitType::Month, PLTimelineUnitType::Week, PLTimelineUnitType::Minute }) {
-        EXPECT_EQ(addTimescaleUnits(PLNoDate, 3, unit), PLNoDate) << int(unit);
-        EXPECT_EQ(timescaleRangeStart(PLNoDate, unit, monday, 2, 1), PLNoDate) << int(unit);
-        EXPECT_EQ(timescaleRangeEnd(PLDistantFutureDateTime, unit, monday, 2, 1), PLDistantFutureDateTime) << int(unit);
+        EXPECT_EQ(addTimescaleUnits(PLNoDate, 3, unit), PLNoDate) << storedValue(unit);
+        EXPECT_EQ(timescaleRangeStart(PLNoDate, unit, monday, 2, 1), PLNoDate) << storedValue(unit);
+        EXPECT_EQ(timescaleRangeEnd(PLDistantFutureDateTime, unit, monday, 2, 1), PLDistantFutureDateTime)
+            << storedValue(unit);
     }
     EXPECT_EQ(addTimescaleUnits(PLDistantFutureDateTime - 100, 1, PLTimelineUnitType::Day), PLDistantFutureDateTime);
     EXPECT_EQ(addTimescaleUnits(PLNoDate + 100, -2, PLTimelineUnitType::Hour), PLNoDate);
