@@ -34,22 +34,34 @@ QList<uint64_t> spreadUids(const PLProject& project)
     return uids;
 }
 
-// After a change of the task list, 1000 tasks are looked up by UID, as a replay of undo records does.
-void BM_TaskLookupsByUidAfterAChange(benchmark::State& state)
+// After a change of the task list, 1000 tasks are looked up by UID, as a replay of undo records does. An
+// append and the removal of the last task keep the maps; an insertion in the middle rebuilds them once.
+void lookupsAfterAChange(benchmark::State& state, int64_t insertAt)
 {
     PLProject project;
     fill(project, state.range(0));
     const auto extra = PLTask::taskWithProject(&project, QStringLiteral("extra"), project.startDate(), 480);
     const QList<uint64_t> uids = spreadUids(project);
     for (auto _ : state) {
-        project.appendTask(extra);
+        project.insertTaskAtIndex(extra, insertAt < 0 ? project.numberOfTasks() : insertAt);
         for (uint64_t uid : uids)
             benchmark::DoNotOptimize(project.taskWithUID(uid));
         project.removeTaskFromLists(extra.get());
     }
     state.SetItemsProcessed(state.iterations() * uids.size());
 }
-BENCHMARK(BM_TaskLookupsByUidAfterAChange)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_TaskLookupsByUidAfterAnAppend(benchmark::State& state)
+{
+    lookupsAfterAChange(state, -1);
+}
+BENCHMARK(BM_TaskLookupsByUidAfterAnAppend)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_TaskLookupsByUidAfterAnInsertion(benchmark::State& state)
+{
+    lookupsAfterAChange(state, 1);
+}
+BENCHMARK(BM_TaskLookupsByUidAfterAnInsertion)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 // The same look-ups as a walk of the task list each, for comparison in the same run.
 void BM_TaskLookupsByWalkingTheList(benchmark::State& state)

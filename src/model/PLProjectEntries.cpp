@@ -13,9 +13,13 @@ void PLProject::insertResourceAtIndex(const std::shared_ptr<PLResource>& resourc
 {
     if (!resource)
         return;
+    const bool append = index >= m_resources.size();
     m_resources.insert(std::clamp<int64_t>(index, 0, m_resources.size()), resource);
     resource->setIndexedByProject(true);
-    m_lookups->resources.invalidate();
+    if (append)
+        m_lookups->resources.appended(m_resources);
+    else
+        m_lookups->resources.invalidate();
 }
 
 void PLProject::removeResourceFromList(const PLResource* resource)
@@ -60,8 +64,8 @@ void PLProject::appendAssignmentToList(const std::shared_ptr<PLAssignment>& assi
 {
     m_assignments.append(assignment);
     assignment->setIndexedByProject(true);
-    m_lookups->assignments.invalidate();
-    m_lookups->assignmentPositions.invalidate();
+    m_lookups->assignments.appended(m_assignments);
+    m_lookups->assignmentPositions.appended(m_assignments);
 }
 
 bool PLProject::addAssignment(const std::shared_ptr<PLAssignment>& assignment)

@@ -1,6 +1,7 @@
 #include "model/PLProject.h"
 #include "model/PLProjectLookups.h"
 #include "model/PLTask.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QSet>
 
@@ -138,16 +139,28 @@ void PLProject::insertTaskAtIndex(const std::shared_ptr<PLTask>& task, int64_t i
 {
     if (!task)
         return;
+    const bool append = index >= m_tasks.size();
     m_tasks.insert(std::clamp<int64_t>(index, 0, m_tasks.size()), task);
     task->setIndexedByProject(true);
-    m_lookups->tasks.invalidate();
-    m_lookups->taskPositions.invalidate();
+    if (append) {
+        m_lookups->tasks.appended(m_tasks);
+        m_lookups->taskPositions.appended(m_tasks);
+    } else {
+        m_lookups->tasks.invalidate();
+        m_lookups->taskPositions.invalidate();
+    }
 }
 
 void PLProject::removeTaskFromLists(const PLTask* task)
 {
     const auto matches = [task](const auto& element) { return element.get() == task; };
-    if (m_tasks.removeIf(matches) > 0) {
+    if (!m_tasks.isEmpty() && m_tasks.constLast().get() == task) {
+        // Taking off the last task (the undo of an append) moves no other task: the maps stay.
+        const std::shared_ptr<PLTask> last = m_tasks.takeLast();
+        last->setIndexedByProject(false);
+        m_lookups->tasks.removedLast(m_tasks, *last);
+        m_lookups->taskPositions.removedLast(m_tasks, *last);
+    } else if (m_tasks.removeIf(matches) > 0) {
         const_cast<PLTask*>(task)->setIndexedByProject(false);
         m_lookups->tasks.invalidate();
         m_lookups->taskPositions.invalidate();
@@ -211,14 +224,20 @@ QList<std::shared_ptr<PLTask>> PLProject::visibleTasksSortedByStartDate() const
 
 void PLProject::insertVisibleTask(const std::shared_ptr<PLTask>& task, int64_t row)
 {
+    const bool append = row >= m_visibleTasks.size();
     m_visibleTasks.insert(std::clamp<int64_t>(row, 0, m_visibleTasks.size()), task);
     task->setIsVisible(true);
-    m_lookups->rowPositions.invalidate();
+    if (append)
+        m_lookups->rowPositions.appended(m_visibleTasks);
+    else
+        m_lookups->rowPositions.invalidate();
 }
 
 bool PLProject::isIsProjectTaskVisible() const
 {
-    // The view configuration decides once it exists; until then the project's own setting does.
+    // The current view decides; without one (a project still being set up) the project's own setting does.
+    if (const PLContentViewDisplayConfig* config = currentConfig())
+        return config->showsProjectSummary();
     return m_isProjectTaskVisible;
 }
 
