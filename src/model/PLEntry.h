@@ -18,11 +18,13 @@
 
 class PLBaseline;
 class PLCalendar;
+class PLContentViewDisplayConfig;
 class PLDocument;
 class PLEntry;
 class PLEntryStateInfoData;
 class PLImage;
 class PLProject;
+class PLStyle;
 class PLTimephasedData;
 class PLUndoManager;
 class QTextDocument;
@@ -121,6 +123,14 @@ public:
     /// Drops every view's custom style of that name.
     void didRemoveCustomStyle(const QString& styleName);
     void didUndoCustomStyles(const QVariantMap& customStyles) { m_customStyles = customStyles; }
+    /// The entry's custom style of the view, else the style the configuration gives the entry's type. The
+    /// table takes no part.
+    QString styleNameForView(const QString& view, const QString& table, const PLContentViewDisplayConfig& config) const;
+    /// Whether dropping the style on the entry would change its style in the project's current view (false
+    /// without a style or a current view).
+    bool acceptStyleDrop(const PLStyle* style) const;
+    /// The style types of the kind (none for the base).
+    static QStringList entryStyles() { return {}; }
 
     // Row heights per view and table (points; 0: none set)
 

@@ -68,6 +68,8 @@ public:
     // PLEntry
     PLEntryType entryType() const override { return PLEntryType::Task; }
     QString entryTypeString() const override;
+    /// The style types of tasks: project summary, summary, milestone and normal.
+    static QStringList entryStyles();
     QString caption() const override { return m_name; }
     bool estimated() const override;
     void setEstimated(bool estimated);

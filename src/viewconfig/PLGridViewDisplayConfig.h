@@ -2,6 +2,7 @@
 
 #include "grid/columns/PLColumnDescription.h"
 #include "model/PLEntry.h"
+#include "model/PLModelNotifications.h"
 #include "platform/PLIndexSet.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
@@ -18,13 +19,13 @@ class PLCellStyle;
 class PLGridColumn;
 class PLGridColumnClass;
 
-// Notifications of the tables (object: the project's document; userInfo PLDisplayConfig and the keys shown).
+// Notifications of the tables (object: the project's document; userInfo PLDisplayConfig, the keys shown
+// and PLActionKey).
 inline const QString PLNumberOfColumnsDidChange = QStringLiteral("PLNumberOfColumnsDidChange");
 inline const QString PLOrderOfColumnsDidChange = QStringLiteral("PLOrderOfColumnsDidChange");
 inline const QString NumberOfTablesDidChange = QStringLiteral("NumberOfTablesDidChange");
 inline const QString CustomTableDidRename = QStringLiteral("CustomTableDidRename");
 inline const QString PLColumnDescriptionKey = QStringLiteral("PLColumnDescription");
-inline const QString PLActionKey = QStringLiteral("PLAction");
 
 /// A cell position of a grid: column x, row y; (-1, -1) is none.
 struct PLGridCoord

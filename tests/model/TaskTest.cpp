@@ -15,12 +15,6 @@
 
 namespace {
 
-constexpr PLDateTime kMonday = dateTimeFromYearMonthDay(2025, 3, 3);
-constexpr PLDateTime at(int64_t day, int64_t hour)
-{
-    return kMonday + day * PLMinutesPerDay + hour * 60;
-}
-
 /// A project that starts Monday 2025-03-03 at 08:00.
 class TaskInProject : public ::testing::Test
 {
