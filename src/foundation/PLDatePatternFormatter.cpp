@@ -91,6 +91,12 @@ PLDatePatternFormatter::PLDatePatternFormatter(const QString& pattern)
     flush();
 }
 
+QString PLDatePatternFormatter::monthName(const PLLocaleDictionary& locale, int64_t month, bool isShort)
+{
+    return isShort ? nameAt(locale.shortMonthNameArray(), month - 1, shortMonthNames, 12)
+                   : nameAt(locale.monthNameArray(), month - 1, monthNames, 12);
+}
+
 QString PLDatePatternFormatter::format(PLDateTime date, const QString& pattern, const PLLocaleDictionary& locale)
 {
     return PLDatePatternFormatter(pattern).format(date, locale);

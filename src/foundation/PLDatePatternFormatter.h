@@ -22,6 +22,8 @@ public:
     QString format(PLDateTime date, const PLLocaleDictionary& locale) const;
     /// One-off formatting of a pattern.
     static QString format(PLDateTime date, const QString& pattern, const PLLocaleDictionary& locale);
+    /// The name of month 1 to 12 in the locale, or in English where the locale has none.
+    static QString monthName(const PLLocaleDictionary& locale, int64_t month, bool isShort);
 
 private:
     struct Token

@@ -353,10 +353,9 @@ QString PLTimelineClientDisplayConfig::fiscalLabel(PLDateTime date, int64_t form
     const QString shortYear = twoDigits(shortYearNumber(fiscalYear));
     const int64_t quarter = fiscalQuarterOfDateTime(date, startMonth);
     const QString shortQuarterWord = text(QStringLiteral("PLShortShortQuarterDesc"));
-    const PLLocaleDictionary& locale = m_localeDictionary ? *m_localeDictionary : *sharedLocaleDictionary();
+    std::shared_ptr<const PLLocaleDictionary> shared;
+    const PLLocaleDictionary& locale = m_localeDictionary ? *m_localeDictionary : *(shared = sharedLocaleDictionary());
     const int64_t month = monthOfDateTime(date);
-    auto name
-        = [month](const QStringList& names) { return month - 1 < names.size() ? names.at(month - 1) : QString(); };
     switch (format) {
     case 20:
         return QStringLiteral("%1 %2").arg(fiscalDayOfYear(date, startMonth)).arg(fiscalYear);
@@ -375,9 +374,9 @@ QString PLTimelineClientDisplayConfig::fiscalLabel(PLDateTime date, int64_t form
             .arg(text(QStringLiteral("PLWeekDesc")))
             .arg(fiscalWeekOfYear(date, fw, rule, startMonth));
     case 69:
-        return QStringLiteral("%1 %2").arg(name(locale.monthNameArray())).arg(fiscalYear);
+        return QStringLiteral("%1 %2").arg(PLDatePatternFormatter::monthName(locale, month, false)).arg(fiscalYear);
     case 70:
-        return QStringLiteral("%1 %2").arg(name(locale.shortMonthNameArray()), shortYear);
+        return QStringLiteral("%1 %2").arg(PLDatePatternFormatter::monthName(locale, month, true), shortYear);
     case 71:
         return twoDigits(fiscalMonthOfDateTime(date, startMonth)) + locale.dateSeparator() + shortYear;
     case 89:
