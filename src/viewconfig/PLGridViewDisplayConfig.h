@@ -159,6 +159,19 @@ protected:
     /// A new default header style of each theme, with the family, given the project.
     void makeDefaultHeaderStyles(const QString& fontFamily);
 
+    // Cell styles kept per theme.
+    using CellStyleMap = QMap<QString, std::shared_ptr<PLCellStyle>>;
+    /// An exact duplicate: theme and style type included, which a plain copy of a cell style leaves out.
+    static std::shared_ptr<PLCellStyle> duplicateStyle(const std::shared_ptr<PLCellStyle>& style);
+    /// Duplicates of the styles by theme, as reset snapshots hold them.
+    static QVariantMap stylesSnapshot(const CellStyleMap& styles);
+    /// The live styles take over the values of a snapshot's styles of their theme.
+    static void restoreStyles(const CellStyleMap& styles, const QVariantMap& snapshot);
+    /// The live styles take over the values of another configuration's styles of their theme.
+    static void takeStyleValues(const CellStyleMap& styles, const CellStyleMap& source);
+    static QVariantMap fontFamilyUndoValues(const CellStyleMap& styles);
+    static void setFontFamilyUndoValues(const CellStyleMap& styles, const QVariantMap& values);
+
 private:
     QString uniqueCustomTableName(const QString& name) const;
     PLCustomTableRecord removalRecord(const QString& table) const;
