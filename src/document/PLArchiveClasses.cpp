@@ -5,9 +5,11 @@
 #include "model/PLBaseline.h"
 #include "model/PLEntryStateInfoData.h"
 #include "model/PLFileLink.h"
+#include "model/PLLink.h"
 #include "model/PLRecurringTaskData.h"
 #include "model/PLTaskSection.h"
 #include "model/PLTimephasedData.h"
+#include "model/PLWBSMask.h"
 
 #include <mutex>
 
@@ -23,5 +25,7 @@ void registerArchiveClasses()
         PLFileLink::registerArchiveClass();
         PLEntryStateInfoData::registerArchiveClass();
         PLRecurringTaskData::registerArchiveClass();
+        PLLink::registerArchiveClass();
+        PLWBSMask::registerArchiveClasses();
     });
 }
