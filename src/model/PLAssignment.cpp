@@ -40,12 +40,31 @@ std::shared_ptr<PLAssignment> PLAssignment::copy() const
     return assignment;
 }
 
+std::shared_ptr<PLAssignment> PLAssignment::assignmentWithProject(
+    PLProject* project, PLTask* task, PLResource* resource, double units)
+{
+    auto assignment = assignmentWithProject(project, task, resource);
+    assignment->m_units = units;
+    if (resource && resource->type() == PLResourceType::Cost)
+        assignment->m_calcUnits = PLCostResourceUnits;
+    return assignment;
+}
+
 void PLAssignment::updateValues(const PLAssignment& other)
 {
     setUid(other.uid());
     setID(other.ID());
     m_task = other.m_task;
     m_resource = other.m_resource;
+    m_units = other.m_units;
+    m_calcUnits = other.m_calcUnits;
+    m_unitAccrual = other.m_unitAccrual;
+    m_work = other.m_work;
+    m_cost = other.m_cost;
+    m_workBudget = other.m_workBudget;
+    m_costBudget = other.m_costBudget;
+    m_overAllocated = other.m_overAllocated;
+    m_hadCalendarError = other.m_hadCalendarError;
     m_timephasedData->updateValues(other.m_timephasedData.get());
 }
 

@@ -11,6 +11,7 @@
 #include "model/PLProjectStateEntry.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
+#include "model/PLWBSMask.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
@@ -205,6 +206,10 @@ void PLProject::commonInit()
     m_localeDictionary.setFirstWeekStart(m_firstWeekStart);
     m_localeDictionary.setDatesHaveTime(m_datesHaveTime);
     m_localeDictionary.setCurrencySymbol(m_currencySymbol);
+    m_decimalFormatter = std::make_unique<PLNumberFormatter>(PLNumberFormatter::Style::Decimal);
+    m_currencyFormatter = std::make_unique<PLNumberFormatter>(PLNumberFormatter::Style::Currency);
+    m_currencyFormatter->setCurrencySymbol(m_currencySymbol);
+    m_wbsMask = std::make_shared<PLWBSMask>(this);
 
     m_hasTemplate = false;
     m_lastCalendarUID = 0;

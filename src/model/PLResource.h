@@ -32,6 +32,12 @@ public:
     void setResourceId(int64_t resourceId) { setID(resourceId); }
     bool isNull() const { return m_isNull; }
     void setIsNull(bool isNull) { m_isNull = isNull; }
+    /// A budget resource is assigned to the project summary task only.
+    bool budget() const { return m_budget; }
+    void setBudget(bool budget) { m_budget = budget; }
+    /// The unit of a material's quantities.
+    const QString& materialLabel() const { return m_materialLabel; }
+    void setMaterialLabel(const QString& label) { m_materialLabel = label; }
 
     /// The resource's assignments, ordered by start.
     const QList<std::shared_ptr<PLAssignment>>& assignments() const { return m_assignments; }
@@ -50,5 +56,7 @@ private:
     QString m_name;
     PLResourceType m_type = PLResourceType::Work;
     bool m_isNull = false;
+    bool m_budget = false;
+    QString m_materialLabel;
     QList<std::shared_ptr<PLAssignment>> m_assignments;
 };
