@@ -1,15 +1,29 @@
 #include "document/PLArchiveClasses.h"
 
+#include "foundation/PLArchivedShadow.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLImage.h"
+#include "grid/columns/PLColumnDescription.h"
 #include "model/PLBaseline.h"
 #include "model/PLEntryStateInfoData.h"
 #include "model/PLFileLink.h"
 #include "model/PLLink.h"
 #include "model/PLRecurringTaskData.h"
+#include "model/PLResourceAvailabilityItem.h"
+#include "model/PLResourceCostRateTableItem.h"
 #include "model/PLTaskSection.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLWBSMask.h"
+#include "styles/PLBarStyle.h"
+#include "styles/PLCellStyle.h"
+#include "styles/PLColor.h"
+#include "styles/PLFont.h"
+#include "styles/PLStyle.h"
+#include "viewconfig/PLFormatProps.h"
+#include "viewconfig/PLNetworkViewDisplayConfig.h"
+#include "viewconfig/PLResourceAssignmentsDisplayConfig.h"
+#include "viewconfig/PLResourceSheetDisplayConfig.h"
+#include "viewconfig/PLTaskSheetDisplayConfig.h"
 
 #include <mutex>
 
@@ -27,5 +41,19 @@ void registerArchiveClasses()
         PLRecurringTaskData::registerArchiveClass();
         PLLink::registerArchiveClass();
         PLWBSMask::registerArchiveClasses();
+        PLResourceCostRateTableItem::registerArchiveClass();
+        PLResourceAvailabilityItem::registerArchiveClass();
+        PLArchivedShadow::registerArchiveClass();
+        PLColor::registerArchiveClass();
+        PLColumnDescription::registerArchiveClass();
+        PLFont::registerArchiveClass();
+        PLCellStyle::registerArchiveClass();
+        PLBarStyle::registerArchiveClass();
+        PLStyle::registerArchiveClass();
+        PLFormatProps::registerArchiveClass();
+        PLTaskSheetDisplayConfig::registerArchiveClass();
+        PLResourceSheetDisplayConfig::registerArchiveClass();
+        PLNetworkViewDisplayConfig::registerArchiveClass();
+        PLResourceAssignmentsDisplayConfig::registerArchiveClass();
     });
 }

@@ -128,25 +128,6 @@ std::shared_ptr<PLAssignment> PLAssignment::assignmentWithProject(
     return assignment;
 }
 
-QString PLAssignment::workStringValue(double work, const PLProject* project, PLResourceType type, const QString& label)
-{
-    switch (type) {
-    case PLResourceType::Material: {
-        if (!project)
-            return QLatin1String("");
-        QString text = project->sharedDezimalNumberFormatter().stringFromNumber(roundedToOneDecimal(work / 60));
-        if (!label.isEmpty())
-            text += QLatin1Char(' ') + label;
-        return text;
-    }
-    case PLResourceType::Work:
-        return PLTask::workStringValue(work, project);
-    case PLResourceType::Cost:
-        break;
-    }
-    return QLatin1String("");
-}
-
 double PLAssignment::workFromStringValue(const QString& text, const PLProject* project, PLResourceType type)
 {
     if (text.isNull() || !project)

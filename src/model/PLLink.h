@@ -4,7 +4,6 @@
 #include "model/PLModelTypes.h"
 #include "model/PLTaskUndoObject.h"
 #include "platform/PLCoding.h"
-#include "platform/PLXMLEventParserDelegate.h"
 
 #include <QList>
 #include <QPainterPath>
@@ -20,6 +19,7 @@
 class PLLink;
 class PLProject;
 class PLTask;
+class PLXMLElementHandler;
 class QPainter;
 
 // Keys of a link's field access (the link inspectors) and of its archive.
@@ -58,7 +58,7 @@ enum class PLLinkLayout : int32_t { Hidden = 0, Routed = 1, Direct = 2 };
 /// One dependency between two tasks: the predecessor drives the successor by the link type, shifted by the
 /// lag. Both tasks hold the same link object; the project keeps the list of all links. The lag counts
 /// working minutes unless its format is an elapsed code.
-class PLLink : public PLCoding, public PLXMLEventParserDelegate, public std::enable_shared_from_this<PLLink>
+class PLLink : public PLCoding, public std::enable_shared_from_this<PLLink>
 {
 public:
     /// An empty link for the archive reader.
@@ -222,10 +222,9 @@ public:
     /// Resolves the predecessor read from the file; a link whose predecessor is not in the project is
     /// removed from it.
     void assignPredecessor();
-    void parserFoundCharacters(PLXMLEventParser* parser, const QString& string) override;
-    void parserDidEndElement(PLXMLEventParser* parser, const QString& elementName, const QString& namespaceURI,
-        const QString& qualifiedName) override;
-    void parserParseErrorOccurred(PLXMLEventParser* parser, const PLError& parseError) override;
+    /// The handler that reads a PredecessorLink element into the link (predecessor UID, type, lag in tenths
+    /// of minutes, lag format); the reader of the successor's Task element pushes it.
+    static std::unique_ptr<PLXMLElementHandler> xmlElementHandler(std::shared_ptr<PLLink> link);
 
 private:
     void updatePredecessorHasAlsoIncomingLink();
@@ -250,8 +249,6 @@ private:
     int32_t m_lagFormat = 7;
     PLProject* m_project = nullptr;
     bool m_predecessorHasAlsoIncomingLink = false;
-    QString m_currentStringValue;
-    bool m_collectingText = false;
     QPainterPath m_linePath;
     QPainterPath m_arrowPath;
     QPainterPath m_hitTestPath;

@@ -6,6 +6,7 @@
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLScanner.h"
+#include "platform/PLXMLDocumentReader.h"
 #include "platform/PLXMLEventParser.h"
 
 #include <limits>
@@ -106,51 +107,52 @@ QString PLLink::xmlRepresentationWithIndentation(const QString& indentation) con
     return xml;
 }
 
-void PLLink::parserFoundCharacters(PLXMLEventParser* parser, const QString& string)
-{
-    Q_UNUSED(parser)
-    if (!m_collectingText) {
-        m_currentStringValue = QString();
-        m_currentStringValue.reserve(20);
-        m_collectingText = true;
-    }
-    m_currentStringValue += string;
-}
+namespace {
 
-void PLLink::parserDidEndElement(
-    PLXMLEventParser* parser, const QString& elementName, const QString& namespaceURI, const QString& qualifiedName)
+/// Reads one PredecessorLink element into its link; unknown elements are passed over.
+class LinkElementHandler : public PLXMLElementHandler
 {
-    const QString text = m_currentStringValue.trimmed();
-    auto is = [&elementName](
-                  const char* name) { return elementName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
-    if (is("PredecessorUID")) {
-        m_predecessorId = int32ValueOfText(text);
-    } else if (is("Type")) {
-        // A type the format does not know keeps the link finish-to-start.
-        if (const auto type = enumFromStored<PLLinkType>(int32ValueOfText(text)))
-            setType(*type);
-    } else if (is("LinkLag")) {
-        m_lag = int32ValueOfText(text) / 10;
-    } else if (is("LagFormat")) {
-        m_lagFormat = int32ValueOfText(text);
-    } else if (is("PredecessorLink")) {
-        m_currentStringValue = QString();
-        m_collectingText = false;
-        if (parser && m_successor) {
-            parser->setDelegate(m_successor);
-            m_successor->parserDidEndElement(parser, elementName, namespaceURI, qualifiedName);
+public:
+    explicit LinkElementHandler(std::shared_ptr<PLLink> link)
+        : m_link(std::move(link))
+    { }
+
+    void didStartElement(PLXMLDocumentReader&, const QString&, const PLXMLAttributes&) override { m_text.clear(); }
+    void foundCharacters(const QString& string) override
+    {
+        if (m_text.isNull())
+            m_text.reserve(20);
+        m_text += string;
+    }
+    void didEndElement(PLXMLDocumentReader&, const QString& name) override
+    {
+        const QString text = m_text.trimmed();
+        m_text = QString();
+        if (!m_link)
+            return;
+        if (isXMLElement(name, QLatin1String("PredecessorUID"))) {
+            m_link->setPredecessorId(int32ValueOfText(text));
+        } else if (isXMLElement(name, QLatin1String("Type"))) {
+            // A type the format does not know keeps the link finish-to-start.
+            if (const auto type = enumFromStored<PLLinkType>(int32ValueOfText(text)))
+                m_link->setType(*type);
+        } else if (isXMLElement(name, QLatin1String("LinkLag"))) {
+            m_link->setLag(int32ValueOfText(text) / 10);
+        } else if (isXMLElement(name, QLatin1String("LagFormat"))) {
+            m_link->setLagFormat(int32ValueOfText(text));
         }
-        return;
     }
-    m_currentStringValue = QString();
-    m_collectingText = false;
-}
 
-void PLLink::parserParseErrorOccurred(PLXMLEventParser* parser, const PLError& parseError)
+private:
+    std::shared_ptr<PLLink> m_link;
+    QString m_text;
+};
+
+} // namespace
+
+std::unique_ptr<PLXMLElementHandler> PLLink::xmlElementHandler(std::shared_ptr<PLLink> link)
 {
-    Q_UNUSED(parser)
-    if (m_successor && m_successor->xmlParser())
-        m_successor->xmlParser()->setLastError(parseError);
+    return std::make_unique<LinkElementHandler>(std::move(link));
 }
 
 void PLLink::assignPredecessor()

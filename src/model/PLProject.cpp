@@ -4,6 +4,11 @@
 #include "foundation/PLCommonHelpers.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLMenuDescription.h"
+#include "grid/columns/PLGridAssignmentColumns.h"
+#include "grid/columns/PLGridResourceColumns.h"
+#include "grid/columns/PLGridResourceUsageColumns.h"
+#include "grid/columns/PLGridTaskColumns.h"
+#include "grid/columns/PLGridTaskUsageColumns.h"
 #include "model/PLAssignment.h"
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
@@ -20,6 +25,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 
+#include <algorithm>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -206,9 +212,7 @@ void PLProject::commonInit()
     m_localeDictionary.setFirstWeekStart(m_firstWeekStart);
     m_localeDictionary.setDatesHaveTime(m_datesHaveTime);
     m_localeDictionary.setCurrencySymbol(m_currencySymbol);
-    m_decimalFormatter = std::make_unique<PLNumberFormatter>(PLNumberFormatter::Style::Decimal);
-    m_currencyFormatter = std::make_unique<PLNumberFormatter>(PLNumberFormatter::Style::Currency);
-    m_currencyFormatter->setCurrencySymbol(m_currencySymbol);
+    m_sharedCurrencyFormatter.setCurrencySymbol(m_currencySymbol);
     m_wbsMask = std::make_shared<PLWBSMask>(this);
 
     m_hasTemplate = false;
@@ -225,6 +229,13 @@ void PLProject::commonInit()
     calculateDefaultTaskStartDate();
 
     createProjectSummaryTask();
+
+    // The column catalogues; the usage catalogues take their columns from the first three.
+    m_taskColumns = PLGridColumn::create<PLGridTaskColumns>(this);
+    m_resourceColumns = PLGridColumn::create<PLGridResourceColumns>(this);
+    m_assignmentColumns = PLGridColumn::create<PLGridAssignmentColumns>(this);
+    m_taskUsageColumns = PLGridColumn::create<PLGridTaskUsageColumns>(this);
+    m_resourceUsageColumns = PLGridColumn::create<PLGridResourceUsageColumns>(this);
 
     m_finishChanged = false;
     m_forceCalc = false;
@@ -434,9 +445,20 @@ std::shared_ptr<PLCalendar> PLProject::calendarWithUID(int64_t uid) const
     return nullptr;
 }
 
+uint64_t PLProject::indexOfResourceCalendar(const PLResource& resource) const
+{
+    return uint64_t(std::max<int64_t>(int64_t(m_calendars.size()) + resource.resourceId() - 1, 0));
+}
+
 QList<std::shared_ptr<PLCalendar>> PLProject::resourceCalendars() const
 {
-    return {};
+    QList<std::shared_ptr<PLCalendar>> calendars;
+    calendars.reserve(m_resources.size());
+    for (const auto& resource : m_resources) {
+        if (resource->calendarObject())
+            calendars.append(resource->calendarObject());
+    }
+    return calendars;
 }
 
 PLContentViewDisplayConfig* PLProject::currentConfig() const

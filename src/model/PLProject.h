@@ -3,11 +3,11 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateTime.h"
 #include "foundation/PLLocaleDictionary.h"
-#include "foundation/PLNumberFormatter.h"
 #include "foundation/PLPointerArray.h"
 #include "model/PLModelTypes.h"
 #include "model/PLTaskUndoDictionary.h"
 #include "platform/PLIndexSet.h"
+#include "platform/PLNumberFormatter.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -347,6 +347,9 @@ public:
     uint64_t indexOfCalendarObject(const PLCalendar* calendar) const;
     uint64_t projectCalendarIndex() const { return indexOfCalendarObject(m_projectCalendar.get()); }
     std::shared_ptr<PLCalendar> calendarWithUID(int64_t uid) const;
+    /// The calendar ID of a resource's calendar: the number of project calendars plus the resource's ID
+    /// minus 1 (never below 0).
+    uint64_t indexOfResourceCalendar(const PLResource& resource) const;
 
     // PLCalendarProjectServices
     PLProject* calendarProject() override { return this; }
@@ -532,13 +535,13 @@ public:
     // Locale
 
     const QString& currencySymbol() const { return m_currencySymbol; }
-    /// Grouped decimals with at most two fraction digits; durations, work and quantities are written by it.
-    const PLNumberFormatter& sharedDezimalNumberFormatter() const { return *m_decimalFormatter; }
-    /// Amounts with the project's currency symbol and two fraction digits.
-    const PLNumberFormatter& sharedCurrencyFormatter() const { return *m_currencyFormatter; }
     /// A date with the time of day as messages show it (the long date formatter).
     QString longDateString(PLDateTime date) const;
     bool datesHaveTime() const { return m_datesHaveTime; }
+    /// Decimal numbers: grouping, at most two fraction digits.
+    const PLNumberFormatter& sharedDezimalNumberFormatter() const { return m_sharedDezimalNumberFormatter; }
+    /// Currency amounts with the project's currency symbol and two fraction digits.
+    const PLNumberFormatter& sharedCurrencyFormatter() const { return m_sharedCurrencyFormatter; }
     /// The project's own copy of the locale dictionary with its week settings and currency symbol.
     const PLLocaleDictionary& localeDictionary() const { return m_localeDictionary; }
 
@@ -762,10 +765,10 @@ private:
 
     // Locale
     QString m_currencySymbol;
-    std::unique_ptr<PLNumberFormatter> m_decimalFormatter;
-    std::unique_ptr<PLNumberFormatter> m_currencyFormatter;
     bool m_datesHaveTime = false;
     PLLocaleDictionary m_localeDictionary;
+    PLNumberFormatter m_sharedDezimalNumberFormatter = PLNumberFormatter::decimalFormatter();
+    PLNumberFormatter m_sharedCurrencyFormatter { PLNumberFormatter::Style::Currency };
 
     // UID counters: the next UID of each kind
     uint64_t m_lastCalendarUID = 0;

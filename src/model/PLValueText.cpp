@@ -2,6 +2,7 @@
 
 #include "foundation/PLCommonHelpers.h"
 #include "model/PLProject.h"
+#include "model/PLRateAndWorkUnits.h"
 #include "model/PLTimephasedDataWorkingTime.h"
 #include "platform/PLScanner.h"
 
@@ -12,11 +13,7 @@
 
 std::optional<double> leadingNumberOfText(const QString& text)
 {
-    QString plain = text;
-    const QString grouping = QLocale().groupSeparator();
-    if (!grouping.isEmpty())
-        plain.remove(grouping);
-    PLScanner scanner = PLScanner::localizedScannerWithString(plain);
+    PLScanner scanner = PLScanner::localizedScannerWithString(withoutGroupSeparators(text));
     double value = 0;
     if (!scanner.scanDouble(&value) || !std::isfinite(value))
         return std::nullopt;
@@ -25,7 +22,7 @@ std::optional<double> leadingNumberOfText(const QString& text)
 
 QString shortDurationUnitText(PLDurationUnit unit)
 {
-    return localizedDurationUnitName(int32_t(unit) + 1);
+    return shortDurationUnitName(int32_t(unit) + 1);
 }
 
 std::optional<PLUnitInText> durationUnitInText(const QString& text)
@@ -45,19 +42,7 @@ std::optional<PLUnitInText> durationUnitInText(const QString& text)
 
 double workingMinutesPerUnit(PLDurationUnit unit, const PLProject& project)
 {
-    switch (unit) {
-    case PLDurationUnit::Minutes:
-        return 1;
-    case PLDurationUnit::Hours:
-        return 60;
-    case PLDurationUnit::Days:
-        return double(project.minutesPerDay());
-    case PLDurationUnit::Weeks:
-        return double(project.minutesPerWeek());
-    case PLDurationUnit::Months:
-        return double(project.minutesPerDay()) * double(project.daysPerMonth());
-    }
-    return 0;
+    return minutesPerWorkUnit(project, int32_t(unit) + 1).value_or(0);
 }
 
 double elapsedMinutesPerUnit(PLDurationUnit unit)

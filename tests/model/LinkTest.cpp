@@ -5,6 +5,7 @@
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLXMLDocumentReader.h"
 #include "platform/PLXMLEventParser.h"
 
 #include <gtest/gtest.h>
@@ -369,19 +370,19 @@ TEST_F(LinkArchive, DamagedOrOldValuesBecomeDefaults)
 namespace {
 
 /// Hands each PredecessorLink element to a new link of the task, as the task reader does.
-class TaskElementReader : public PLXMLEventParserDelegate
+/// Reads a Task element's links as the exchange reader of tasks does.
+class TaskElementReader : public PLXMLDocumentReader
 {
 public:
     TaskElementReader(PLProject& project, PLTask& task)
         : m_project(project)
         , m_task(task)
     { }
-    void parserDidStartElement(PLXMLEventParser* parser, const QString& elementName, const QString&, const QString&,
-        const PLXMLAttributes&) override
+    void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
     {
-        if (elementName == QLatin1String("PredecessorLink")) {
+        if (isXMLElement(name, QLatin1String("PredecessorLink"))) {
             links.append(m_project.createLinkWithPredecessor(nullptr, &m_task));
-            parser->setDelegate(links.last().get());
+            reader.push(PLLink::xmlElementHandler(links.last()));
         }
     }
     QList<std::shared_ptr<PLLink>> links;
