@@ -279,15 +279,12 @@ public:
 
     QString archiveClassName() const override;
     void encodeWithCoder(PLArchiveWriter& coder) const override;
-    /// Reads a calendar of any archive version. The UID comes from the decoding project; a damaged value
-    /// is replaced by its default.
+    /// Reads a calendar of any archive version. The calendar belongs to the project whose calendar services
+    /// the coder's decoding context names (PLArchiveDecodingContext), and takes its UID from it; a plain
+    /// reader leaves it without project. A damaged value is replaced by its default.
     bool initWithCoder(PLArchiveReader& coder) override;
     /// Registers the four calendar classes with the archive class registry.
     static void registerArchiveClasses();
-    /// How a decoded calendar finds the calendar services of the project being read (the project layer
-    /// installs it); without it decoded calendars have no project.
-    using ProjectServicesLookup = PLCalendarProjectServices* (*)(PLProject* project);
-    static void setArchiveProjectServicesLookup(ProjectServicesLookup lookup);
 
     /// The Calendar element of an exchange file; lines end in CR LF and are indented by indentation plus
     /// two spaces per level.
