@@ -58,7 +58,7 @@ BENCHMARK(BM_Weekday);
 
 void BM_WeekOfYear(benchmark::State& state)
 {
-    runPerDate(state, [](PLDateTime t) { return weekOfYearForFirstWeekday(t, 1, PLFirstWeekFourDays); });
+    runPerDate(state, [](PLDateTime t) { return weekOfYearForFirstWeekday(t, 1, PLFirstWeekRule::FourDays); });
 }
 BENCHMARK(BM_WeekOfYear);
 

@@ -7,7 +7,7 @@
 #include "foundation/PLDateData.h"
 #include "foundation/PLDateTime.h"
 #include "model/PLTimephasedData.h"
-#include "model/PLTimephasedDataParent.h"
+#include "support/TestTimephasedOwner.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,74 +18,14 @@ namespace {
 constexpr PLDateTime kFirstMonday = dateTimeFromYearMonthDay(2025, 1, 6);
 constexpr int kPeriods = 500;
 
-class BenchOwner : public PLTimephasedDataParent
-{
-public:
-    BenchOwner()
-    {
-        QList<std::shared_ptr<PLCalendar>> calendars;
-        PLCalendar::createStandartCalendarsForProject(nullptr, calendars);
-        m_calendar = calendars.first();
-    }
-
-    void timephasedStartDidChange(PLDateTime) override { }
-    void timephasedFinishDidChange(PLDateTime) override { }
-    double maxWorkInMinutesForDate(PLDateTime) override { return 0; }
-    void addUsageDetailValue(PLUsageDetailValue, PLDateTime, int32_t) override { }
-    void calculateCosts(PLUsageDetailValue*, PLDateTime, PLDateTime) override { }
-    void calculateProgress(PLUsageDetailValue*, PLDateTime, PLDateTime) override { }
-    bool durationEnumerated() const override { return false; }
-    PLDateTime start() const override { return m_start; }
-    void setStart(PLDateTime start) override { m_start = start; }
-    PLDateTime finish() const override { return m_finish; }
-    void setFinish(PLDateTime finish) override { m_finish = finish; }
-    PLDateTime completeThrough() const override { return m_start; }
-    void setCompleteThrough(PLDateTime) override { }
-    PLDuration duration() const override { return m_duration; }
-    void setDuration(PLDuration duration) override { m_duration = duration; }
-    PLDuration splitDuration() const override { return 0; }
-    void setSplitDuration(PLDuration) override { }
-    PLDuration actualDuration() const override { return 0; }
-    void setActualDuration(PLDuration) override { }
-    PLDuration remainingDuration() const override { return m_duration; }
-    int32_t taskMode() const override { return 1; }
-    void setTaskMode(int32_t) override { }
-    double work() const override { return double(m_duration); }
-    void setWork(double) override { }
-    double actualWork() const override { return 0; }
-    void setActualWork(double) override { }
-    double remainingWork() const override { return double(m_duration); }
-    double overtimeWork() const override { return 0; }
-    void setOvertimeWork(double) override { }
-    double actualOvertimeWork() const override { return 0; }
-    void setActualOvertimeWork(double) override { }
-    double remainingOvertimeWork() const override { return 0; }
-    double peakUnits() const override { return 1; }
-    void setPeakUnits(double) override { }
-    double units() const override { return 1; }
-    double calcUnits() const override { return 1; }
-    double overtimeWorkRatio() const override { return 0; }
-    PLCalendar* calcCalendar() const override { return m_calendar.get(); }
-    int32_t taskType() const override { return 0; }
-    void setTaskType(int32_t) override { }
-    int32_t resourceType() const override { return 1; }
-    bool shouldAdjustWork() const override { return true; }
-    bool shouldRoundWork() const override { return true; }
-    PLTimephasedOwnerKind timephasedOwnerKind() const override { return PLTimephasedOwnerKind::Assignment; }
-
-    PLDateTime m_start = kFirstMonday + 480;
-    PLDateTime m_finish = PLNoDate;
-    PLDuration m_duration = 0;
-    std::shared_ptr<PLCalendar> m_calendar;
-};
-
 struct Fixture
 {
     Fixture()
+        : owner(TestTimephasedOwner::make(kFirstMonday + 480, 0, 0))
     {
-        PLCalendar& calendar = *owner.m_calendar;
+        PLCalendar& calendar = *owner->m_calendar;
         PLTimePhasedDataItemList periods;
-        PLDateTime start = owner.m_start;
+        PLDateTime start = owner->m_start;
         for (int i = 0; i < kPeriods; ++i) {
             PLTimePhasedDataItem item;
             _PLDateData record;
@@ -102,15 +42,17 @@ struct Fixture
             periods.append(item);
             start = calendar.startForDate(record.finish, 0, false, false);
         }
-        owner.m_finish = periods.last().finish();
-        owner.m_duration = 480 * kPeriods;
-        data = PLTimephasedData::createWithParent(&owner);
+        owner->m_finish = periods.last().finish();
+        owner->m_duration = 480 * kPeriods;
+        owner->m_work = double(owner->m_duration);
+        owner->m_units = 1;
+        data = PLTimephasedData::createWithParent(owner.get());
         data->setData(periods);
-        data->setFinish(owner.m_finish);
+        data->setFinish(owner->m_finish);
         data->updateSummaries();
     }
 
-    BenchOwner owner;
+    std::shared_ptr<TestTimephasedOwner> owner;
     std::shared_ptr<PLTimephasedData> data;
 };
 
@@ -143,7 +85,7 @@ void rangeFor(const benchmark::State& state, PLDateTime& from, PLDateTime& to)
 void BM_WorkingTimeInMinutes(benchmark::State& state)
 {
     PLTimephasedData& data = *fixture().data;
-    PLCalendar* calendar = fixture().owner.calcCalendar();
+    PLCalendar* calendar = fixture().owner->calcCalendar();
     PLDateTime from = 0, to = 0;
     rangeFor(state, from, to);
     for (auto _ : state)
@@ -154,7 +96,7 @@ BENCHMARK(BM_WorkingTimeInMinutes)->Arg(0)->Arg(1)->Arg(2);
 void BM_DurationInMinutes(benchmark::State& state)
 {
     PLTimephasedData& data = *fixture().data;
-    PLCalendar* calendar = fixture().owner.calcCalendar();
+    PLCalendar* calendar = fixture().owner->calcCalendar();
     PLDateTime from = 0, to = 0;
     rangeFor(state, from, to);
     for (auto _ : state)
@@ -165,7 +107,7 @@ BENCHMARK(BM_DurationInMinutes)->Arg(0)->Arg(1)->Arg(2);
 void BM_SplitDurationInMinutes(benchmark::State& state)
 {
     PLTimephasedData& data = *fixture().data;
-    PLCalendar* calendar = fixture().owner.calcCalendar();
+    PLCalendar* calendar = fixture().owner->calcCalendar();
     PLDateTime from = 0, to = 0;
     rangeFor(state, from, to);
     for (auto _ : state)
@@ -176,7 +118,7 @@ BENCHMARK(BM_SplitDurationInMinutes)->Arg(0)->Arg(1)->Arg(2);
 void BM_SummaryPeriod(benchmark::State& state)
 {
     PLTimephasedData& data = *fixture().data;
-    PLCalendar* calendar = fixture().owner.calcCalendar();
+    PLCalendar* calendar = fixture().owner->calcCalendar();
     PLDateTime from = 0, to = 0;
     rangeFor(state, from, to);
     for (auto _ : state)
@@ -187,7 +129,7 @@ BENCHMARK(BM_SummaryPeriod)->Arg(0)->Arg(1)->Arg(2);
 void BM_RangeRecord(benchmark::State& state)
 {
     PLTimephasedData& data = *fixture().data;
-    PLCalendar* calendar = fixture().owner.calcCalendar();
+    PLCalendar* calendar = fixture().owner->calcCalendar();
     PLDateTime from = 0, to = 0;
     rangeFor(state, from, to);
     for (auto _ : state) {
@@ -202,7 +144,7 @@ BENCHMARK(BM_RangeRecord)->Arg(0)->Arg(1)->Arg(2);
 void BM_DayRecord(benchmark::State& state)
 {
     PLTimephasedData& data = *fixture().data;
-    PLCalendar* calendar = fixture().owner.calcCalendar();
+    PLCalendar* calendar = fixture().owner->calcCalendar();
     const PLDateTime day = kFirstMonday + 49 * PLMinutesPerWeek + 2 * PLMinutesPerDay;
     for (auto _ : state) {
         PLUsageDetailValue value;
@@ -215,7 +157,7 @@ BENCHMARK(BM_DayRecord);
 void BM_FinishForWork(benchmark::State& state)
 {
     PLTimephasedData& data = *fixture().data;
-    PLCalendar* calendar = fixture().owner.calcCalendar();
+    PLCalendar* calendar = fixture().owner->calcCalendar();
     const double work = data.work() * 0.75;
     for (auto _ : state)
         benchmark::DoNotOptimize(data.calculateFinishForWork(calendar, work));
@@ -225,7 +167,7 @@ BENCHMARK(BM_FinishForWork);
 void BM_FinishOfRecord(benchmark::State& state)
 {
     PLTimephasedData& data = *fixture().data;
-    PLCalendar* calendar = fixture().owner.calcCalendar();
+    PLCalendar* calendar = fixture().owner->calcCalendar();
     for (auto _ : state) {
         _PLDateData record;
         record.start = data.start();

@@ -48,14 +48,14 @@ PLDateTime stepMonths(PLDateTime t, int64_t months)
     return months == 0 ? t : addCalendarUnits(PLCalendarStepMonths, months, t);
 }
 
-int64_t monthsPerUnit(int32_t unit)
+int64_t monthsPerUnit(PLTimelineUnitType unit)
 {
     switch (unit) {
-    case PLTimelineUnitYear:
+    case PLTimelineUnitType::Year:
         return 12;
-    case PLTimelineUnitQuarter:
+    case PLTimelineUnitType::Quarter:
         return 3;
-    case PLTimelineUnitMonth:
+    case PLTimelineUnitType::Month:
         return 1;
     default:
         return 0;
@@ -223,44 +223,44 @@ ResourcePath& resourcePath()
 
 } // namespace
 
-PLDateTime timescaleUnitStart(PLDateTime t, int32_t unit, uint32_t fw)
+PLDateTime timescaleUnitStart(PLDateTime t, PLTimelineUnitType unit, uint32_t fw)
 {
     if (isNoDate(t))
         return t;
     const PLDateTime t0 = startOfDay(t);
     switch (unit) {
-    case PLTimelineUnitYear:
+    case PLTimelineUnitType::Year:
         return startOfYear(t0);
-    case PLTimelineUnitQuarter:
+    case PLTimelineUnitType::Quarter:
         return startOfQuarterOfDateTime(t0);
-    case PLTimelineUnitMonth:
+    case PLTimelineUnitType::Month:
         return startOfMonth(t0);
-    case PLTimelineUnitWeek:
+    case PLTimelineUnitType::Week:
         return startOfWeek(t0, fw);
-    case PLTimelineUnitDay:
+    case PLTimelineUnitType::Day:
         return t0;
-    case PLTimelineUnitHour:
+    case PLTimelineUnitType::Hour:
         return t0 + 60 * hourOfDay(t);
-    case PLTimelineUnitMinute:
+    case PLTimelineUnitType::Minute:
         return t;
     default:
         return t0;
     }
 }
 
-PLDateTime fiscalTimescaleUnitStart(PLDateTime t, int32_t unit, uint32_t fw, int64_t startMonth)
+PLDateTime fiscalTimescaleUnitStart(PLDateTime t, PLTimelineUnitType unit, uint32_t fw, int64_t startMonth)
 {
     if (isNoDate(t))
         return t;
     const PLDateTime t0 = startOfDay(t);
-    if (unit == PLTimelineUnitYear)
+    if (unit == PLTimelineUnitType::Year)
         return startOfFiscalYear(t0, startMonth);
-    if (unit == PLTimelineUnitQuarter)
+    if (unit == PLTimelineUnitType::Quarter)
         return startOfFiscalQuarter(t0, fiscalQuarterOfDateTime(t0, startMonth), startMonth);
     return timescaleUnitStart(t, unit, fw);
 }
 
-PLDateTime addTimescaleUnits(PLDateTime t, int64_t n, int32_t unit)
+PLDateTime addTimescaleUnits(PLDateTime t, int64_t n, PLTimelineUnitType unit)
 {
     if (n == 0 || isNoDate(t))
         return t;
@@ -268,67 +268,67 @@ PLDateTime addTimescaleUnits(PLDateTime t, int64_t n, int32_t unit)
     constexpr int64_t limit = int64_t(1) << 40;
     n = std::clamp(n, -limit, limit);
     switch (unit) {
-    case PLTimelineUnitYear:
-    case PLTimelineUnitQuarter:
-    case PLTimelineUnitMonth:
+    case PLTimelineUnitType::Year:
+    case PLTimelineUnitType::Quarter:
+    case PLTimelineUnitType::Month:
         return stepMonths(t, monthsPerUnit(unit) * n);
-    case PLTimelineUnitWeek:
+    case PLTimelineUnitType::Week:
         return addMinutesToDate(t, PLMinutesPerWeek * n);
-    case PLTimelineUnitDay:
+    case PLTimelineUnitType::Day:
         return addMinutesToDate(t, PLMinutesPerDay * n);
-    case PLTimelineUnitHour:
+    case PLTimelineUnitType::Hour:
         return addMinutesToDate(t, 60 * n);
-    case PLTimelineUnitMinute:
+    case PLTimelineUnitType::Minute:
         return addMinutesToDate(t, n);
     default:
         return t;
     }
 }
 
-PLDateTime timescaleRangeStart(PLDateTime t, int32_t unit, uint32_t fw, int64_t count, double factor)
+PLDateTime timescaleRangeStart(PLDateTime t, PLTimelineUnitType unit, uint32_t fw, int64_t count, double factor)
 {
     if (isNoDate(t))
         return t;
     const int64_t c = unitCount(count, factor);
     const PLDateTime t0 = startOfDay(t);
     switch (unit) {
-    case PLTimelineUnitYear:
-    case PLTimelineUnitQuarter:
-    case PLTimelineUnitMonth:
+    case PLTimelineUnitType::Year:
+    case PLTimelineUnitType::Quarter:
+    case PLTimelineUnitType::Month:
         return addTimescaleUnits(timescaleUnitStart(t0, unit, fw), -c, unit);
-    case PLTimelineUnitWeek:
+    case PLTimelineUnitType::Week:
         return subtractMinutesFromDate(startOfWeek(t0, fw), PLMinutesPerWeek * c);
-    case PLTimelineUnitDay:
+    case PLTimelineUnitType::Day:
         return subtractMinutesFromDate(t0, PLMinutesPerDay * c);
-    case PLTimelineUnitHour:
+    case PLTimelineUnitType::Hour:
         return addMinutesToDate(t0, 60 * (hourOfDay(t) - c));
-    case PLTimelineUnitMinute:
+    case PLTimelineUnitType::Minute:
         return subtractMinutesFromDate(t, c);
     default:
         return t0;
     }
 }
 
-PLDateTime timescaleRangeEnd(PLDateTime t, int32_t unit, uint32_t fw, int64_t count, double factor)
+PLDateTime timescaleRangeEnd(PLDateTime t, PLTimelineUnitType unit, uint32_t fw, int64_t count, double factor)
 {
     if (isNoDate(t))
         return t;
     const int64_t c = unitCount(count, factor);
     const PLDateTime t0 = startOfDay(t);
     switch (unit) {
-    case PLTimelineUnitYear:
+    case PLTimelineUnitType::Year:
         return addTimescaleUnits(addMinutesToDate(startOfDay(endOfYear(t0)), PLMinutesPerDay), c, unit);
-    case PLTimelineUnitQuarter:
+    case PLTimelineUnitType::Quarter:
         return addTimescaleUnits(addMinutesToDate(startOfDay(endOfQuarterOfDateTime(t0)), PLMinutesPerDay), c, unit);
-    case PLTimelineUnitMonth:
+    case PLTimelineUnitType::Month:
         return addTimescaleUnits(addMinutesToDate(startOfDay(endOfMonth(t0)), PLMinutesPerDay), c, unit);
-    case PLTimelineUnitWeek:
+    case PLTimelineUnitType::Week:
         return addMinutesToDate(endOfWeek(t0, fw), PLMinutesPerWeek * c + PLMinutesPerDay);
-    case PLTimelineUnitDay:
+    case PLTimelineUnitType::Day:
         return addMinutesToDate(t, PLMinutesPerDay * (c + 1));
-    case PLTimelineUnitHour:
+    case PLTimelineUnitType::Hour:
         return addMinutesToDate(t, 60 * (c + 1));
-    case PLTimelineUnitMinute:
+    case PLTimelineUnitType::Minute:
         return addMinutesToDate(t, c + 1);
     default:
         return t0;

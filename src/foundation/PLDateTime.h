@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/PLStoredEnum.h"
+
 #include <QDateTime>
 #include <QVariant>
 
@@ -30,7 +32,12 @@ inline constexpr int64_t PLReferenceDateOffsetSeconds = 31622400;
 enum PLCalendarStepUnit : int32_t { PLCalendarStepDays = 0, PLCalendarStepMonths = 1, PLCalendarStepYears = 2 };
 
 /// First-week rules: the week holding 1 January, the first week with four days, the first full week.
-enum PLFirstWeekRule : int32_t { PLFirstWeekContainsJanuaryFirst = 0, PLFirstWeekFourDays = 1, PLFirstWeekFull = 2 };
+enum class PLFirstWeekRule : int32_t { ContainsJanuaryFirst = 0, FourDays = 1, Full = 2 };
+
+template <> struct PLStoredRange<PLFirstWeekRule>
+{
+    static constexpr int32_t min = 0, max = 2;
+};
 
 namespace PLDateTimeDetail {
 
@@ -109,20 +116,20 @@ constexpr int64_t weekdayOfDay(int64_t day)
     return floorMod(day + 6, 7);
 }
 
-constexpr int64_t minDaysOfFirstWeek(int32_t rule)
+constexpr int64_t minDaysOfFirstWeek(PLFirstWeekRule rule)
 {
-    return rule == PLFirstWeekContainsJanuaryFirst ? 1 : rule == PLFirstWeekFull ? 7 : 4;
+    return rule == PLFirstWeekRule::ContainsJanuaryFirst ? 1 : rule == PLFirstWeekRule::Full ? 7 : 4;
 }
 
 /// Day number on which week 1 begins for a year whose first day is yearStart.
-constexpr int64_t firstWeekStart(int64_t yearStart, uint32_t firstWeekday, int32_t rule)
+constexpr int64_t firstWeekStart(int64_t yearStart, uint32_t firstWeekday, PLFirstWeekRule rule)
 {
     const int64_t off = floorMod(weekdayOfDay(yearStart) - int64_t(firstWeekday), 7);
     return 7 - off >= minDaysOfFirstWeek(rule) ? yearStart - off : yearStart - off + 7;
 }
 
 constexpr int64_t weekNumber(int64_t day, int64_t yearStart, int64_t previousYearStart, int64_t nextYearStart,
-    uint32_t firstWeekday, int32_t rule)
+    uint32_t firstWeekday, PLFirstWeekRule rule)
 {
     int64_t week1 = firstWeekStart(yearStart, firstWeekday, rule);
     if (day < week1)
@@ -348,8 +355,8 @@ constexpr int64_t weeksInMonthOfDateTime(PLDateTime t)
     return weekOfMonth(endOfMonth(t));
 }
 
-/// Week number 1 to 53; with first weekday Monday and rule 1 this is the ISO 8601 week.
-constexpr int64_t weekOfYearForFirstWeekday(PLDateTime t, uint32_t firstWeekday, int32_t rule)
+/// Week number 1 to 53; with first weekday Monday and the four-day rule this is the ISO 8601 week.
+constexpr int64_t weekOfYearForFirstWeekday(PLDateTime t, uint32_t firstWeekday, PLFirstWeekRule rule)
 {
     using namespace PLDateTimeDetail;
     const int64_t day = dayOf(t);
@@ -393,7 +400,7 @@ constexpr int64_t fiscalDayOfYear(PLDateTime t, int64_t startMonth)
     return PLDateTimeDetail::dayOf(t) - startOfFiscalYear(t, startMonth) / PLMinutesPerDay + 1;
 }
 
-constexpr int64_t fiscalWeekOfYear(PLDateTime t, uint32_t firstWeekday, int32_t rule, int64_t startMonth)
+constexpr int64_t fiscalWeekOfYear(PLDateTime t, uint32_t firstWeekday, PLFirstWeekRule rule, int64_t startMonth)
 {
     using namespace PLDateTimeDetail;
     const int64_t day = dayOf(t);

@@ -57,7 +57,7 @@ QVariant PLLocaleDictionary::value(const QString& key) const
     if (key == PLWeekStartDay)
         return m_weekStartDay;
     if (key == PLFirstWeekStart)
-        return m_firstWeekStart;
+        return storedValue(m_firstWeekStart);
     if (key == PLDatesHaveTime)
         return m_datesHaveTime;
     if (key == PLCurrencySymbol)
@@ -142,14 +142,20 @@ bool PLLocaleDictionary::setValue(const QString& key, const QVariant& value)
     if (!isNumber())
         return false;
     const qlonglong number = value.toLongLong();
+    if (key == PLFirstWeekStart) {
+        // A rule the week numbering does not know is refused rather than taken as some other rule.
+        const std::optional<PLFirstWeekRule> rule = enumFromStored<PLFirstWeekRule>(number);
+        if (!rule)
+            return false;
+        m_firstWeekStart = *rule;
+        return true;
+    }
     if (key == PLDateOrder)
         m_dateOrder = int32_t(number);
     else if (key == PLTimeFormat)
         m_timeFormat = int32_t(number);
     else if (key == PLWeekStartDay)
         m_weekStartDay = uint32_t(number);
-    else if (key == PLFirstWeekStart)
-        m_firstWeekStart = int32_t(number);
     else
         m_datesHaveTime = number != 0;
     return true;

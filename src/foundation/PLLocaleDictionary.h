@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/PLDateTime.h"
+
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -85,9 +87,8 @@ public:
     /// First weekday, plain numbering (0 = Sunday).
     uint32_t weekStartDay() const { return m_weekStartDay; }
     void setWeekStartDay(uint32_t day) { m_weekStartDay = day; }
-    /// First-week rule (0 holds 1 January, 1 four days, 2 full week).
-    int32_t firstWeekStart() const { return m_firstWeekStart; }
-    void setFirstWeekStart(int32_t rule) { m_firstWeekStart = rule; }
+    PLFirstWeekRule firstWeekStart() const { return m_firstWeekStart; }
+    void setFirstWeekStart(PLFirstWeekRule rule) { m_firstWeekStart = rule; }
     bool datesHaveTime() const { return m_datesHaveTime; }
     void setDatesHaveTime(bool haveTime) { m_datesHaveTime = haveTime; }
     const QString& currencySymbol() const { return m_currencySymbol; }
@@ -114,7 +115,8 @@ public:
     /// The entry under a key (PLDateOrder, PLWeekDayNameArray, ...); an invalid QVariant for an unknown key
     /// or an entry that is not set.
     QVariant value(const QString& key) const;
-    /// Sets the entry under a key; answers false for an unknown key or a value of the wrong kind.
+    /// Sets the entry under a key; answers false for an unknown key, a value of the wrong kind or a first-week
+    /// rule that does not exist.
     bool setValue(const QString& key, const QVariant& value);
     /// Every set entry by key.
     QVariantMap toVariantMap() const;
@@ -135,7 +137,7 @@ private:
     QString m_timePlaceholderString;
     QString m_longDatePlaceholderString;
     uint32_t m_weekStartDay = 0;
-    int32_t m_firstWeekStart = 0;
+    PLFirstWeekRule m_firstWeekStart = PLFirstWeekRule::ContainsJanuaryFirst;
     bool m_datesHaveTime = false;
     QString m_currencySymbol;
     QStringList m_weekDayNames;

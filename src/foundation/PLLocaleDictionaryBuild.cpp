@@ -190,7 +190,9 @@ void fillWeekRules(PLLocaleDictionary& dictionary, const QLocale& locale)
         minimalDays = calendar->getMinimalDaysInFirstWeek();
     }
     dictionary.setWeekStartDay(firstWeekday);
-    dictionary.setFirstWeekStart(minimalDays == 1 ? 0 : minimalDays == 4 ? 1 : 2);
+    dictionary.setFirstWeekStart(minimalDays == 1 ? PLFirstWeekRule::ContainsJanuaryFirst
+            : minimalDays == 4                    ? PLFirstWeekRule::FourDays
+                                                  : PLFirstWeekRule::Full);
 }
 
 std::mutex s_sharedMutex;

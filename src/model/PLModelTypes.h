@@ -1,7 +1,8 @@
 #pragma once
 
+#include "foundation/PLStoredEnum.h"
+
 #include <cstdint>
-#include <optional>
 
 // The enumerations of the model with their stored numbers. Archives, the exchange formats and the MPP
 // reader store these numbers; they are converted back only through enumFromStored(), which refuses
@@ -30,8 +31,19 @@ enum class PLResourceType : int32_t { Material = 0, Work = 1, Cost = 2 };
 
 enum class PLCostAccrual : int32_t { Start = 1, Prorated = 2, End = 3 };
 
-/// The smallest and largest stored number of an enumeration; every enumeration above is contiguous.
-template <typename E> struct PLStoredRange;
+/// How the remaining work of a distribution is shaped over time.
+enum class PLWorkContour : int32_t {
+    Flat = 0,
+    BackLoaded = 1,
+    FrontLoaded = 2,
+    DoublePeak = 3,
+    EarlyPeak = 4,
+    LatePeak = 5,
+    Bell = 6,
+    Turtle = 7,
+    /// Set by edits of the usage grid; kept only while some period is modified.
+    Custom = 8,
+};
 
 template <> struct PLStoredRange<PLEntryType>
 {
@@ -61,23 +73,7 @@ template <> struct PLStoredRange<PLCostAccrual>
 {
     static constexpr int32_t min = 1, max = 3;
 };
-
-/// The enumerator stored as `value`, or nothing when no enumerator has that number.
-template <typename E> constexpr std::optional<E> enumFromStored(int64_t value)
+template <> struct PLStoredRange<PLWorkContour>
 {
-    if (value < PLStoredRange<E>::min || value > PLStoredRange<E>::max)
-        return std::nullopt;
-    return static_cast<E>(value);
-}
-
-/// The enumerator stored as `value`, or `fallback` for a number outside the enumeration.
-template <typename E> constexpr E enumFromStored(int64_t value, E fallback)
-{
-    return enumFromStored<E>(value).value_or(fallback);
-}
-
-/// The number under which an enumerator is stored.
-template <typename E> constexpr int32_t storedValue(E value)
-{
-    return static_cast<int32_t>(value);
-}
+    static constexpr int32_t min = 0, max = 8;
+};

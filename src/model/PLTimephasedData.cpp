@@ -171,8 +171,8 @@ void PLTimephasedData::updateSummaries()
     }
     m_actualDuration = truncatedWorkMinutes(actualMinutes);
 
-    if (m_workContour == PLWorkContourCustom && !anyModified)
-        m_workContour = PLWorkContourFlat;
+    if (m_workContour == PLWorkContour::Custom && !anyModified)
+        m_workContour = PLWorkContour::Flat;
 
     if (m_actualDuration != 0) {
         if (m_actualDuration < m_duration) {

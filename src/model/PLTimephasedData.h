@@ -2,6 +2,7 @@
 
 #include "foundation/PLDateData.h"
 #include "foundation/PLDateTime.h"
+#include "model/PLModelTypes.h"
 #include "model/PLTimePhasedBaselineCostDataItem.h"
 #include "model/PLTimePhasedDataItem.h"
 #include "model/PLUsageDetailValue.h"
@@ -24,19 +25,15 @@ struct PLMppTimephasedWorkDataItem;
 struct PLMppTimephasedCostDataItem;
 struct PLTimephasedXMLContext;
 class PLTimephasedWorkingTime;
+enum class PLTimelineUnitType : int32_t;
 
-/// How the remaining work of a distribution is shaped over time (stored numbers).
-enum PLWorkContour : int32_t {
-    PLWorkContourFlat = 0,
-    PLWorkContourBackLoaded = 1,
-    PLWorkContourFrontLoaded = 2,
-    PLWorkContourDoublePeak = 3,
-    PLWorkContourEarlyPeak = 4,
-    PLWorkContourLatePeak = 5,
-    PLWorkContourBell = 6,
-    PLWorkContourTurtle = 7,
-    /// Set by edits of the usage grid; kept only while some period is modified.
-    PLWorkContourCustom = 8,
+/// What the TimephasedData elements of a distribution stand for: the owner's own work, or the baseline of a
+/// task, resource or assignment. The numbers are those the exchange writers have always passed.
+enum class PLTimephasedXMLKind : int32_t {
+    OwnData = 2,
+    TaskBaseline = 3,
+    ResourceBaseline = 4,
+    AssignmentBaseline = 5
 };
 
 /// One segment of a contour table: its level of work per minute and its share of the remaining duration.
@@ -163,9 +160,9 @@ public:
 
     // Contours
 
-    int32_t workContour() const { return m_workContour; }
+    PLWorkContour workContour() const { return m_workContour; }
     /// Stores a different contour and redistributes the remaining work; an equal value does nothing.
-    void setWorkContour(int32_t workContour);
+    void setWorkContour(PLWorkContour workContour);
     void workContourDidChange();
     /// Replaces the undone periods by one segment per table entry.
     void applyContour(const PLContourSegment* table, uint64_t count, double mean);
@@ -241,7 +238,7 @@ private:
     bool elapsed() const;
 
     PLTimephasedDataParent* m_parent = nullptr;
-    int32_t m_workContour = PLWorkContourFlat;
+    PLWorkContour m_workContour = PLWorkContour::Flat;
     QList<PLXMLTimephaseDataItem> m_xmlWorkItems;
     QList<PLXMLTimephaseDataItem> m_xmlCostItems;
     double m_peakUnits = 0;
@@ -272,7 +269,7 @@ public:
     /// resource or summary task the owner reports to.
     void updateUsageDetailValuesWithStart(PLDateTime start, PLDateTime finish, PLCalendar* calendar);
     /// Adds one day record of another entry into the day of forDate; dates without a record are ignored.
-    void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, int32_t resourceType);
+    void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType);
     /// Adds a task's fixed cost to its days and hands the days to its summary task.
     void calculateTaskFixedCostUsageDetailValuesAndUpdateSummary();
     /// The record of the day that contains date; a zero record outside the array.
@@ -288,9 +285,8 @@ public:
     /// assignments have added their days, since a later assignment may work on earlier days.
     void updateUsageCumulativeWork();
 
-    /// The TimephasedData elements of the periods: kind 2 the owner's own work, 3, 4 and 5 the baseline
-    /// of a task, resource or assignment. A null string for a task without work and without splits.
-    QString xmlRepresentationWithIndentation(const QString& indentation, uint64_t parentUID, int32_t type);
+    /// The TimephasedData elements of the periods. A null string for a task without work and without splits.
+    QString xmlRepresentationWithIndentation(const QString& indentation, uint64_t parentUID, PLTimephasedXMLKind kind);
     /// Appends the elements of the periods, cut into slices of a day from each period's start.
     void processItems(const PLTimePhasedDataItemList& items, int64_t type, uint64_t uid, PLCalendar* calendar,
         const QString& indentation, QString& string) const;
@@ -342,7 +338,7 @@ private:
 
 public:
     // Values typed into a usage cell. Insert: the range lies before the first period; append: after the
-    // last; set: it overlaps the data. Values are work minutes; unitType is the cell's PLTimelineUnitType,
+    // last; set: it overlaps the data. Values are work minutes; unitType is the cell's timescale unit,
     // which does not change the result. Every call answers true.
 
     bool insertWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
@@ -354,11 +350,14 @@ public:
     bool appendActualWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
     bool appendActualOvertimeWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
     /// Total work of the range; 0 at either end of the data cuts the data there and tells the owner.
-    bool setWork(double value, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar);
-    bool setRegularWork(double value, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar);
-    bool setActualWork(double value, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar);
+    bool setWork(
+        double value, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType, PLCalendar* calendar);
+    bool setRegularWork(
+        double value, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType, PLCalendar* calendar);
+    bool setActualWork(
+        double value, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType, PLCalendar* calendar);
     bool setActualOvertimeWork(
-        double value, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar);
+        double value, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType, PLCalendar* calendar);
 
     /// Interrupts the work between the dates; nothing when the range holds no work.
     void addSplitFromDate(PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);

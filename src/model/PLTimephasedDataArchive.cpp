@@ -183,7 +183,7 @@ void PLTimephasedData::encodeWithCoder(PLArchiveWriter& coder) const
         periods.append(codingVariant(std::make_shared<PLTimePhasedDataItem>(item)));
     coder.encodeObject(periods, DataKey);
     coder.encodeObjects(m_baselineCostData, BaselineCostKey);
-    coder.encodeInt32(m_workContour, ContourKey);
+    coder.encodeInt32(storedValue(m_workContour), ContourKey);
 }
 
 bool PLTimephasedData::initWithCoder(PLArchiveReader& coder)
@@ -198,9 +198,7 @@ bool PLTimephasedData::initWithCoder(PLArchiveReader& coder)
     for (const auto& item : decodeObjectsLeniently<PLTimePhasedDataItem>(coder, DataKey))
         m_data.append(*item);
     m_baselineCostData = decodeObjectsLeniently<PLTimePhasedBaselineCostDataItem>(coder, BaselineCostKey);
-    const int64_t contour = coder.decodeInt64(ContourKey);
-    m_workContour
-        = contour >= PLWorkContourFlat && contour <= PLWorkContourCustom ? int32_t(contour) : PLWorkContourFlat;
+    m_workContour = enumFromStored(coder.decodeInt64(ContourKey), PLWorkContour::Flat);
     m_xmlWorkItems.clear();
     m_xmlCostItems.clear();
     if (m_parent)

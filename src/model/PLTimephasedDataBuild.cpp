@@ -28,7 +28,7 @@ double shareOf(double work, PLDuration sourceDuration, double minutes)
 void PLTimephasedData::removeAllItems()
 {
     m_data.clear();
-    m_workContour = PLWorkContourFlat;
+    m_workContour = PLWorkContour::Flat;
     resetTotals(m_regularWork, m_overtimeWork, m_actualWork, m_actualOvertimeWork, m_duration, m_splitDuration,
         m_actualDuration);
 
@@ -83,7 +83,7 @@ void PLTimephasedData::removeAllItems()
 void PLTimephasedData::clear()
 {
     m_data.clear();
-    m_workContour = PLWorkContourFlat;
+    m_workContour = PLWorkContour::Flat;
     resetTotals(m_regularWork, m_overtimeWork, m_actualWork, m_actualOvertimeWork, m_duration, m_splitDuration,
         m_actualDuration);
     m_start = m_parent ? m_parent->start() : PLNoDate;
@@ -165,7 +165,7 @@ void PLTimephasedData::initItemsWithTaskTimephasedData(
         }
         return;
     }
-    if (source.m_workContour != PLWorkContourCustom || !m_parent) {
+    if (source.m_workContour != PLWorkContour::Custom || !m_parent) {
         removeAllItems();
         return;
     }

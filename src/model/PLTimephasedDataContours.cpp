@@ -41,11 +41,9 @@ constexpr ContourTable ContourTables[] = {
     { Turtle, std::size(Turtle), 0.7 },
 };
 
-constexpr int32_t WorkResourceType = 1;
-
 } // namespace
 
-void PLTimephasedData::setWorkContour(int32_t workContour)
+void PLTimephasedData::setWorkContour(PLWorkContour workContour)
 {
     if (workContour == m_workContour)
         return;
@@ -55,12 +53,12 @@ void PLTimephasedData::setWorkContour(int32_t workContour)
 
 void PLTimephasedData::workContourDidChange()
 {
-    if (m_workContour == PLWorkContourFlat) {
+    if (m_workContour == PLWorkContour::Flat) {
         removeAllItems();
         return;
     }
-    if (m_workContour >= PLWorkContourBackLoaded && m_workContour <= PLWorkContourTurtle) {
-        const ContourTable& table = ContourTables[m_workContour - 1];
+    if (m_workContour >= PLWorkContour::BackLoaded && m_workContour <= PLWorkContour::Turtle) {
+        const ContourTable& table = ContourTables[storedValue(m_workContour) - 1];
         applyContour(table.segments, table.count, table.mean);
     }
 }
@@ -77,7 +75,7 @@ void PLTimephasedData::applyContour(const PLContourSegment* table, uint64_t coun
     const double overtimeRatio = remainingOvertimeWork() > 0 ? m_remainingOvertimeRatio : 0.0;
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
     PLDateTime cursor = time.startFor(m_completeThrough);
-    const bool workResource = m_parent->resourceType() == WorkResourceType;
+    const bool workResource = m_parent->resourceType() == PLResourceType::Work;
     const double divisor = workResource ? mean : 1.0;
 
     if (m_completeThrough > m_start)

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int32_t MaterialResourceType = 0;
-constexpr int32_t FixedDurationTaskType = 1;
-
 /// The end of the last working range at or before date; elapsed owners work around the clock.
 PLDateTime previousFinish(PLCalendar* calendar, bool elapsed, PLDateTime date)
 {
@@ -167,7 +164,7 @@ bool PLTimephasedData::appendActualOvertimeWork(
 // Setting values of a range that overlaps the data
 
 bool PLTimephasedData::setWork(
-    double value, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar)
+    double value, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType, PLCalendar* calendar)
 {
     (void)unitType;
     const PLTimephasedWorkingTime time(calendar, elapsed());
@@ -179,14 +176,14 @@ bool PLTimephasedData::setWork(
         removeAllItemsUntil(time.startFor(to));
         if (m_parent)
             m_parent->timephasedStartDidChange(m_start);
-        m_workContour = PLWorkContourCustom;
+        m_workContour = PLWorkContour::Custom;
         return true;
     }
     if (value == 0 && rangeFinish >= m_finish && rangeStart > m_start) {
         removeAllItemsSince(previousFinish(calendar, elapsed(), from));
         if (m_parent)
             m_parent->timephasedFinishDidChange(m_finish);
-        m_workContour = PLWorkContourCustom;
+        m_workContour = PLWorkContour::Custom;
         return true;
     }
 
@@ -200,12 +197,12 @@ bool PLTimephasedData::setWork(
     takeOtherWork(item, old);
     item.setIsSplit(item.work() == 0);
     addItemAndKeepDuration(item, &old, calendar);
-    m_workContour = PLWorkContourCustom;
+    m_workContour = PLWorkContour::Custom;
     return true;
 }
 
 bool PLTimephasedData::setRegularWork(
-    double value, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar)
+    double value, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType, PLCalendar* calendar)
 {
     (void)unitType;
     const PLTimephasedWorkingTime time(calendar, elapsed());
@@ -217,14 +214,14 @@ bool PLTimephasedData::setRegularWork(
         removeAllItemsUntil(time.startFor(to));
         if (m_parent)
             m_parent->timephasedStartDidChange(m_start);
-        m_workContour = PLWorkContourCustom;
+        m_workContour = PLWorkContour::Custom;
         return true;
     }
     if (value == 0 && rangeFinish >= m_finish) {
         // The owner cuts itself there; its data follows through the finish reaction.
         if (m_parent)
             m_parent->timephasedFinishDidChange(previousFinish(calendar, elapsed(), from));
-        m_workContour = PLWorkContourCustom;
+        m_workContour = PLWorkContour::Custom;
         return true;
     }
 
@@ -233,7 +230,7 @@ bool PLTimephasedData::setRegularWork(
     item.setRegularWork(value);
     takeOtherWork(item, old);
     addItemAndKeepDuration(item, &old, calendar);
-    m_workContour = PLWorkContourCustom;
+    m_workContour = PLWorkContour::Custom;
     return true;
 }
 
@@ -253,7 +250,7 @@ void PLTimephasedData::prepareActualEdit(PLDateTime rangeStart, PLDateTime from)
 }
 
 bool PLTimephasedData::setActualWork(
-    double value, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar)
+    double value, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType, PLCalendar* calendar)
 {
     (void)unitType;
     const PLTimephasedWorkingTime time(calendar, elapsed());
@@ -290,18 +287,18 @@ bool PLTimephasedData::setActualWork(
         std::isfinite(minutes) ? std::max<PLDuration>(PLDuration(std::trunc(minutes)), 0) : time.duration(from, to));
     item.setFinish(time.finish(from, item.duration()));
 
-    if (m_parent && m_parent->resourceType() == MaterialResourceType)
+    if (m_parent && m_parent->resourceType() == PLResourceType::Material)
         addItemForMaterial(item, &old, calendar);
-    else if (m_parent && m_parent->taskType() == FixedDurationTaskType)
+    else if (m_parent && m_parent->taskType() == PLTaskType::FixedDuration)
         addItemAndKeepDuration(item, &old, calendar);
     else
         addItemAndKeepWork(item, &old, calendar);
-    m_workContour = PLWorkContourCustom;
+    m_workContour = PLWorkContour::Custom;
     return true;
 }
 
 bool PLTimephasedData::setActualOvertimeWork(
-    double value, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar)
+    double value, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType, PLCalendar* calendar)
 {
     (void)unitType;
     const PLTimephasedWorkingTime time(calendar, elapsed());
@@ -318,10 +315,10 @@ bool PLTimephasedData::setActualOvertimeWork(
     item.setOvertimeWork(value);
     item.setRegularWork(item.actualWork() - item.actualOvertimeWork());
 
-    if (m_parent && m_parent->taskType() == FixedDurationTaskType)
+    if (m_parent && m_parent->taskType() == PLTaskType::FixedDuration)
         addItemAndKeepDuration(item, &old, calendar);
     else
         addItemAndKeepWork(item, &old, calendar);
-    m_workContour = PLWorkContourCustom;
+    m_workContour = PLWorkContour::Custom;
     return true;
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int32_t WorkResourceType = 1;
-
 void markDone(PLTimePhasedDataItem& item)
 {
     item.setActualWork(item.work());
@@ -44,7 +42,7 @@ void PLTimephasedData::applyFinishChange(bool actualFinish)
         updateSummaries();
         return;
     }
-    if (m_parent->resourceType() == WorkResourceType) {
+    if (m_parent->resourceType() == PLResourceType::Work) {
         applyFinishOnWorkPath(actualFinish);
         return;
     }

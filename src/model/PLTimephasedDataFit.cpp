@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int32_t FixedDurationTaskType = 1;
-
 double rateOf(double work, PLDuration duration)
 {
     return duration != 0 ? finiteOrZero(work / double(duration)) : 0.0;
@@ -286,7 +284,7 @@ void PLTimephasedData::addItemForMaterial(
 
     fitItem(item, FitMode::Material, calendar);
 
-    if (m_parent && m_parent->taskType() != FixedDurationTaskType && !m_data.isEmpty()) {
+    if (m_parent && m_parent->taskType() != PLTaskType::FixedDuration && !m_data.isEmpty()) {
         const PLTimephasedWorkingTime time(calendar, elapsed());
         // The last period takes whatever quantity the other periods do not hold, so the total stays.
         double remaining = regularBefore;

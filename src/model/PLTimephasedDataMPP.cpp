@@ -8,12 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int32_t CostResourceType = 2;
-
-} // namespace
-
 void PLTimephasedData::addMppTimephasedWork(const QList<PLMppTimephasedWorkDataItem>& items)
 {
     if (!m_parent)
@@ -22,9 +16,9 @@ void PLTimephasedData::addMppTimephasedWork(const QList<PLMppTimephasedWorkDataI
     m_data.clear();
     m_start = m_parent->start();
     m_finish = m_parent->finish();
-    const PLTimephasedOwnerLinks* links = dynamic_cast<PLTimephasedOwnerLinks*>(m_parent);
+    const PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
     // An assignment of a cost resource without cost carries no work in any period.
-    const bool withoutWork = m_parent->resourceType() == CostResourceType && (links ? links->cost() : 0.0) == 0;
+    const bool withoutWork = m_parent->resourceType() == PLResourceType::Cost && (links ? links->cost() : 0.0) == 0;
     double recordsActualOvertime = 0;
     PLDateTime nextStart = m_start;
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "foundation/PLDateTime.h"
+#include "model/PLModelTypes.h"
 #include "model/PLUsageDetailValue.h"
 
 #include <cstdint>
 
 class PLCalendar;
+class PLTimephasedOwnerLinks;
 
 /// What kind of object owns a distribution; it stands in for the class checks the distribution makes
 /// (a task or baseline builds its flat period from its duration, entries report their actuals).
@@ -13,8 +15,7 @@ enum class PLTimephasedOwnerKind : int32_t { Other = 0, Task = 1, Resource = 2, 
 
 /// The owner of a PLTimephasedData: a task, resource, assignment or baseline. The distribution reads the
 /// owner's dates, durations, work and calendar through it and never writes to it except through the two
-/// notifications of a moved start or finish. Resource, task and task mode values are the stored numbers of
-/// the model's enumerations (resource type 0 material, 1 work, 2 cost).
+/// notifications of a moved start or finish.
 class PLTimephasedDataParent
 {
 public:
@@ -27,7 +28,7 @@ public:
     /// Most work minutes of the owner on the day that begins at date.
     virtual double maxWorkInMinutesForDate(PLDateTime date) = 0;
     /// Adds one day record of an assignment into the owner's own per-day array.
-    virtual void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, int32_t resourceType) = 0;
+    virtual void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType) = 0;
     /// Adds the cost and actual cost of [fromDate, toDate) to the record.
     virtual void calculateCosts(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) = 0;
     virtual void calculateProgress(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) = 0;
@@ -49,8 +50,8 @@ public:
     virtual void setActualDuration(PLDuration duration) = 0;
     virtual PLDuration remainingDuration() const = 0;
 
-    virtual int32_t taskMode() const = 0;
-    virtual void setTaskMode(int32_t taskMode) = 0;
+    virtual PLTaskMode taskMode() const = 0;
+    virtual void setTaskMode(PLTaskMode taskMode) = 0;
 
     virtual double work() const = 0;
     virtual void setWork(double work) = 0;
@@ -74,10 +75,9 @@ public:
     /// The calendar of all working-time arithmetic of the distribution.
     virtual PLCalendar* calcCalendar() const = 0;
 
-    virtual int32_t taskType() const = 0;
-    virtual void setTaskType(int32_t taskType) = 0;
-    /// 0 material, 1 work, 2 cost.
-    virtual int32_t resourceType() const = 0;
+    virtual PLTaskType taskType() const = 0;
+    virtual void setTaskType(PLTaskType taskType) = 0;
+    virtual PLResourceType resourceType() const = 0;
     /// Work follows the calendar (work resources).
     virtual bool shouldAdjustWork() const = 0;
     /// Distributed regular work is rounded to whole minutes (work resources).
@@ -93,6 +93,10 @@ public:
         (void)toDate;
         return 0;
     }
+
+    /// Where the owner's days go and what limits and costs it reports; null for an owner that reports to
+    /// nobody and is never over-allocated.
+    virtual PLTimephasedOwnerLinks* timephasedOwnerLinks() { return nullptr; }
 
     /// Tasks, resources and assignments.
     bool isTimephasedEntry() const

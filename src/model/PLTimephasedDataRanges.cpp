@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int32_t MaterialResourceType = 0;
-
 /// The part of a period that lies in the window [lo, hi], measured in working minutes.
 struct Share
 {
@@ -448,7 +446,7 @@ void PLTimephasedData::calcWorkAndDuration(
             }
         }
     } else if (m_parent) {
-        if (m_parent->resourceType() != MaterialResourceType) {
+        if (m_parent->resourceType() != PLResourceType::Material) {
             const PLDuration minutes = time.duration(lo, hi);
             range.work = m_parent->calcUnits() * double(minutes);
             range.duration += minutes;

@@ -25,7 +25,7 @@ void PLTimephasedData::addSplitFromDate(PLDateTime fromDate, PLDateTime toDate, 
     split.setModified(true);
     split.setIsSplit(true);
     insertItem(split, calendar);
-    m_workContour = PLWorkContourCustom;
+    m_workContour = PLWorkContour::Custom;
 }
 
 void PLTimephasedData::addAssignmentSplitFromDate(PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)

@@ -6,13 +6,6 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr int32_t FixedDurationTaskType = 1;
-constexpr int32_t AutomaticTaskMode = 1;
-
-} // namespace
-
 void PLTimephasedData::entryDidChangeUnits()
 {
     if (!m_parent || checkEmptyData())
@@ -24,7 +17,8 @@ void PLTimephasedData::entryDidChangeUnits()
     const double units = m_parent->units();
     // Under fixed units or fixed work in automatic scheduling the work stays and the durations follow;
     // otherwise the durations stay and the work follows.
-    const bool keepWork = m_parent->taskType() != FixedDurationTaskType && m_parent->taskMode() == AutomaticTaskMode;
+    const bool keepWork
+        = m_parent->taskType() != PLTaskType::FixedDuration && m_parent->taskMode() == PLTaskMode::Automatic;
     PLDateTime start = m_start;
     PLDuration offset = 0;
     double cumulative = 0;

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t MaterialResourceType = 0;
-constexpr int32_t WorkResourceType = 1;
 /// Most days one array holds (about 270 years): dates come from files and must not size an allocation.
 constexpr int64_t MaxUsageDays = 100000;
 
@@ -24,11 +22,6 @@ constexpr int64_t MaxUsageDays = 100000;
 {
     throw PLException(QStringLiteral("PLCannotAllocateMemoryException"),
         PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLMemoryAllocationError")));
-}
-
-PLTimephasedOwnerLinks* linksOf(PLTimephasedDataParent* parent)
-{
-    return dynamic_cast<PLTimephasedOwnerLinks*>(parent);
 }
 
 bool isOverAllocated(const PLUsageDetailValue& value, double maxUnits)
@@ -144,7 +137,7 @@ void PLTimephasedData::calcDayWorkAndDuration(
             day.actualOvertimeWork = day.overtimeWork;
         }
     } else if (m_parent) {
-        if (m_parent->resourceType() != MaterialResourceType) {
+        if (m_parent->resourceType() != PLResourceType::Material) {
             const double minutes = double(time.duration(lo, hi));
             const double regular = m_parent->peakUnits() * minutes;
             day.overtimeWork += m_remainingOvertimeRatio * regular;
@@ -178,8 +171,8 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
 
     PLTimephasedDataParent* owner = m_parent;
     const PLTimephasedOwnerKind kind = owner->timephasedOwnerKind();
-    PLTimephasedOwnerLinks* links = linksOf(owner);
-    const int32_t resourceType = owner->resourceType();
+    PLTimephasedOwnerLinks* links = owner->timephasedOwnerLinks();
+    const PLResourceType resourceType = owner->resourceType();
 
     // The working figures follow the owner's values at every build.
     const double actualRegular = owner->actualWork() - owner->actualOvertimeWork();
@@ -193,7 +186,7 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
     // Where the days go, resolved once for the whole build.
     PLTimephasedDataParent* taskTarget = nullptr;
     PLTimephasedDataParent* resourceTarget = nullptr;
-    int32_t targetType = WorkResourceType;
+    PLResourceType targetType = PLResourceType::Work;
     bool withCosts = false;
     if (kind == PLTimephasedOwnerKind::Baseline) {
         withCosts = true;
@@ -223,7 +216,7 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
 
     allocateUsageDetailValues(count);
     UsageBuildGuard guard(*this);
-    const bool checkAllocation = kind == PLTimephasedOwnerKind::Assignment && resourceType == WorkResourceType;
+    const bool checkAllocation = kind == PLTimephasedOwnerKind::Assignment && resourceType == PLResourceType::Work;
     const double maxUnits = links ? links->maxUnits() : 1.0;
     if (kind == PLTimephasedOwnerKind::Assignment && links)
         links->setOverAllocated(false);
@@ -260,14 +253,14 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
     guard.commit();
 }
 
-void PLTimephasedData::addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, int32_t resourceType)
+void PLTimephasedData::addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType)
 {
     const int64_t index = usageDayIndex(forDate);
     if (index < 0)
         return;
     PLUsageDetailValue& day = m_usageDetailValues[size_t(index)];
     day.duration += value.duration;
-    if (resourceType == MaterialResourceType || resourceType == WorkResourceType) {
+    if (resourceType == PLResourceType::Material || resourceType == PLResourceType::Work) {
         day.availableMinutes = std::max(day.availableMinutes, value.work);
         day.work += value.work;
         day.overtimeWork += value.overtimeWork;
@@ -280,9 +273,9 @@ void PLTimephasedData::addUsageDetailValue(PLUsageDetailValue value, PLDateTime 
             units = (day.work - day.overtimeWork) / value.availableMinutes;
             m_peakUnits = std::max(m_peakUnits, units);
         }
-        if (resourceType == WorkResourceType && m_parent
+        if (resourceType == PLResourceType::Work && m_parent
             && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Resource) {
-            PLTimephasedOwnerLinks* links = linksOf(m_parent);
+            PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
             const double maxUnits = links ? links->maxUnits() : 1.0;
             if (units > maxUnits && links)
                 links->setOverAllocated(true);
@@ -309,7 +302,7 @@ void PLTimephasedData::calculateTaskFixedCostUsageDetailValuesAndUpdateSummary()
         return;
     // Every assignment has added its days by now.
     updateUsageCumulativeWork();
-    PLTimephasedOwnerLinks* links = linksOf(m_parent);
+    PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
     if (!links || m_usageDetailValues.empty())
         return;
     PLTimephasedDataParent* summary = links->timephasedTaskTarget();
@@ -320,7 +313,7 @@ void PLTimephasedData::calculateTaskFixedCostUsageDetailValuesAndUpdateSummary()
         if (withFixedCost)
             links->calculateFixedCosts(&m_usageDetailValues[i], day, day + PLMinutesPerDay);
         if (summary)
-            summary->addUsageDetailValue(m_usageDetailValues[i], day, WorkResourceType);
+            summary->addUsageDetailValue(m_usageDetailValues[i], day, PLResourceType::Work);
     }
 }
 
@@ -350,8 +343,8 @@ PLUsageDetailValue PLTimephasedData::usageDetailValueFromDate(PLDateTime from, P
         m_parent->calculateCosts(&value, from, toDate);
     value.hasValue = value.duration != 0 || value.work > 0 || value.cost > 0;
     if (value.hasValue && m_parent && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Assignment
-        && m_parent->resourceType() == WorkResourceType) {
-        const PLTimephasedOwnerLinks* links = linksOf(m_parent);
+        && m_parent->resourceType() == PLResourceType::Work) {
+        const PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
         value.overAllocated = isOverAllocated(value, links ? links->maxUnits() : 1.0);
     }
     return value;

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t CostResourceType = 2;
-
 // Record types of the exchange format.
 constexpr int64_t RemainingWorkType = 1;
 constexpr int64_t ActualWorkType = 2;
@@ -24,12 +22,6 @@ constexpr int64_t ActualOvertimeWorkType = 3;
 constexpr int64_t AssignmentBaselineWorkType = 4;
 constexpr int64_t ResourceBaselineWorkType = 7;
 constexpr int64_t TaskBaselineWorkType = 9;
-
-// Kinds of xmlRepresentationWithIndentation.
-constexpr int32_t OwnDataKind = 2;
-constexpr int32_t TaskBaselineKind = 3;
-constexpr int32_t ResourceBaselineKind = 4;
-constexpr int32_t AssignmentBaselineKind = 5;
 
 const QString ZeroDuration = QStringLiteral("PT0H0M0S");
 
@@ -41,13 +33,13 @@ bool isBaselineWorkType(int64_t type)
     return type >= 16 && type <= 74 && type % 2 == 0;
 }
 
-int64_t baselineWorkType(int32_t kind, int32_t baselineIndex)
+int64_t baselineWorkType(PLTimephasedXMLKind kind, int32_t baselineIndex)
 {
     const int64_t k = std::clamp(baselineIndex, 0, 10);
     switch (kind) {
-    case TaskBaselineKind:
+    case PLTimephasedXMLKind::TaskBaseline:
         return k == 0 ? TaskBaselineWorkType : 6 * k + 12;
-    case ResourceBaselineKind:
+    case PLTimephasedXMLKind::ResourceBaseline:
         return k == 0 ? ResourceBaselineWorkType : 6 * k + 14;
     default:
         return k == 0 ? AssignmentBaselineWorkType : 6 * k + 10;
@@ -95,7 +87,8 @@ void PLTimephasedData::processItems(const PLTimePhasedDataItemList& items, int64
     PLCalendar* calendar, const QString& indentation, QString& string) const
 {
     const PLTimephasedWorkingTime time(calendar, elapsed());
-    const bool costRemaining = m_parent && m_parent->resourceType() == CostResourceType && type == RemainingWorkType;
+    const bool costRemaining
+        = m_parent && m_parent->resourceType() == PLResourceType::Cost && type == RemainingWorkType;
     const auto durationText = [costRemaining](double minutes) {
         return costRemaining ? xmlWorkDurationFromFractionalMinutes(minutes)
                              : xmlDurationFromFractionalMinutes(minutes);
@@ -134,11 +127,12 @@ void PLTimephasedData::processItems(const PLTimePhasedDataItemList& items, int64
     }
 }
 
-QString PLTimephasedData::xmlRepresentationWithIndentation(const QString& indentation, uint64_t parentUID, int32_t type)
+QString PLTimephasedData::xmlRepresentationWithIndentation(
+    const QString& indentation, uint64_t parentUID, PLTimephasedXMLKind kind)
 {
     QString string;
     PLCalendar* calendar = ownerCalendar();
-    if (type == OwnDataKind) {
+    if (kind == PLTimephasedXMLKind::OwnData) {
         if (m_parent && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Task && m_parent->work() == 0) {
             // A task without work writes only its splits, once.
             if (m_splitDuration == 0)
@@ -158,9 +152,10 @@ QString PLTimephasedData::xmlRepresentationWithIndentation(const QString& indent
         processItems(remaining, RemainingWorkType, parentUID, calendar, indentation, string);
         return string;
     }
-    if (type == TaskBaselineKind || type == ResourceBaselineKind || type == AssignmentBaselineKind) {
-        const PLTimephasedOwnerLinks* links = dynamic_cast<PLTimephasedOwnerLinks*>(m_parent);
-        const int64_t code = baselineWorkType(type, links ? links->baselineIndex() : 0);
+    if (kind == PLTimephasedXMLKind::TaskBaseline || kind == PLTimephasedXMLKind::ResourceBaseline
+        || kind == PLTimephasedXMLKind::AssignmentBaseline) {
+        const PLTimephasedOwnerLinks* links = m_parent ? m_parent->timephasedOwnerLinks() : nullptr;
+        const int64_t code = baselineWorkType(kind, links ? links->baselineIndex() : 0);
         processItems(m_data, code, parentUID, calendar, indentation, string);
     }
     return string;
@@ -324,8 +319,9 @@ void PLTimephasedData::normalizeXMLWorkItems(const PLTimephasedXMLContext& conte
 
         // Remaining work: one period per record after the actual periods.
         if (hasRemaining) {
-            const PLTimephasedOwnerLinks* links = dynamic_cast<PLTimephasedOwnerLinks*>(m_parent);
-            const bool withoutWork = m_parent->resourceType() == CostResourceType && (links ? links->cost() : 0.0) == 0;
+            const PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
+            const bool withoutWork
+                = m_parent->resourceType() == PLResourceType::Cost && (links ? links->cost() : 0.0) == 0;
             for (const PLXMLTimephaseDataItem& record : records) {
                 if (record.type() != RemainingWorkType)
                     continue;

@@ -10,8 +10,7 @@ class PLTimephasedDataParent;
 /// What a distribution asks of its owner beyond PLTimephasedDataParent when it builds the per-day records
 /// and exchanges its periods: where the days go (an assignment's task and resource, a task's summary task),
 /// the resource's limit and over-allocation flag, fixed and total cost, and the baseline's index. Owners
-/// implement it beside PLTimephasedDataParent; the distribution finds it once per operation. An owner
-/// without it reports to nobody and is never over-allocated.
+/// implement it beside PLTimephasedDataParent and answer it from PLTimephasedDataParent::timephasedOwnerLinks.
 class PLTimephasedOwnerLinks
 {
 public:

@@ -345,13 +345,15 @@ TEST(LocaleDictionary, BuiltFromLocales)
         const char* shortDate;
         const char* time;
         uint32_t weekStart;
-        int32_t firstWeek;
+        PLFirstWeekRule firstWeek;
     };
+    constexpr PLFirstWeekRule January1 = PLFirstWeekRule::ContainsJanuaryFirst;
+    constexpr PLFirstWeekRule FourDays = PLFirstWeekRule::FourDays;
     const Case cases[] = {
-        { QLocale::English, QLocale::UnitedStates, 0, "/", 0, "MM/dd/yyyy", "hh:mm a", 0, 0 },
-        { QLocale::German, QLocale::Germany, 1, ".", 1, "dd.MM.yyyy", "HH:mm", 1, 1 },
-        { QLocale::English, QLocale::UnitedKingdom, 1, "/", 1, "dd/MM/yyyy", "HH:mm", 1, 1 },
-        { QLocale::Japanese, QLocale::Japan, 2, "/", 1, "yyyy/MM/dd", "HH:mm", 0, 0 },
+        { QLocale::English, QLocale::UnitedStates, 0, "/", 0, "MM/dd/yyyy", "hh:mm a", 0, January1 },
+        { QLocale::German, QLocale::Germany, 1, ".", 1, "dd.MM.yyyy", "HH:mm", 1, FourDays },
+        { QLocale::English, QLocale::UnitedKingdom, 1, "/", 1, "dd/MM/yyyy", "HH:mm", 1, FourDays },
+        { QLocale::Japanese, QLocale::Japan, 2, "/", 1, "yyyy/MM/dd", "HH:mm", 0, January1 },
     };
     for (const Case& c : cases) {
         const QLocale locale(c.language, c.territory);
@@ -406,7 +408,7 @@ TEST(LocaleDictionary, EntriesByKey)
     EXPECT_TRUE(dictionary.setValue(PLCurrencySymbol, QStringLiteral("€")));
     EXPECT_TRUE(dictionary.setValue(PLShortDateFormatString, QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(dictionary.weekStartDay(), 1u);
-    EXPECT_EQ(dictionary.firstWeekStart(), 2);
+    EXPECT_EQ(dictionary.firstWeekStart(), PLFirstWeekRule::Full);
     EXPECT_TRUE(dictionary.datesHaveTime());
     EXPECT_EQ(dictionary.value(PLCurrencySymbol).toString(), QStringLiteral("€"));
     // The calendar format follows a changed pattern.
@@ -414,6 +416,10 @@ TEST(LocaleDictionary, EntriesByKey)
 
     EXPECT_FALSE(dictionary.setValue(QStringLiteral("PLNoSuchKey"), 1));
     EXPECT_FALSE(dictionary.setValue(PLWeekStartDay, QStringLiteral("Monday")));
+    // A rule number that names no rule is refused and the rule stays.
+    EXPECT_FALSE(dictionary.setValue(PLFirstWeekStart, 3));
+    EXPECT_FALSE(dictionary.setValue(PLFirstWeekStart, -1));
+    EXPECT_EQ(dictionary.firstWeekStart(), PLFirstWeekRule::Full);
     EXPECT_FALSE(dictionary.setValue(PLMonthNameArray, QStringLiteral("January")));
     EXPECT_FALSE(dictionary.value(QStringLiteral("PLNoSuchKey")).isValid());
 

@@ -141,28 +141,29 @@ TEST(CommonHelpers, TimescaleUnitStart)
     const PLDateTime t = date(2025, 5, 14, 13, 47); // a Wednesday
     struct Case
     {
-        int32_t unit;
+        PLTimelineUnitType unit;
         PLDateTime start;
         PLDateTime fiscalStart; // fiscal year from April
     };
     const Case cases[] = {
-        { PLTimelineUnitYear, date(2025, 1, 1), date(2025, 4, 1) },
-        { PLTimelineUnitQuarter, date(2025, 4, 1), date(2025, 4, 1) },
-        { PLTimelineUnitMonth, date(2025, 5, 1), date(2025, 5, 1) },
-        { PLTimelineUnitWeek, date(2025, 5, 12), date(2025, 5, 12) },
-        { PLTimelineUnitDay, date(2025, 5, 14), date(2025, 5, 14) },
-        { PLTimelineUnitHour, date(2025, 5, 14, 13), date(2025, 5, 14, 13) },
-        { PLTimelineUnitMinute, t, t },
-        { 7, date(2025, 5, 14), date(2025, 5, 14) },
+        { PLTimelineUnitType::Year, date(2025, 1, 1), date(2025, 4, 1) },
+        { PLTimelineUnitType::Quarter, date(2025, 4, 1), date(2025, 4, 1) },
+        { PLTimelineUnitType::Month, date(2025, 5, 1), date(2025, 5, 1) },
+        { PLTimelineUnitType::Week, date(2025, 5, 12), date(2025, 5, 12) },
+        { PLTimelineUnitType::Day, date(2025, 5, 14), date(2025, 5, 14) },
+        { PLTimelineUnitType::Hour, date(2025, 5, 14, 13), date(2025, 5, 14, 13) },
+        { PLTimelineUnitType::Minute, t, t },
+        { static_cast<PLTimelineUnitType>(7), date(2025, 5, 14), date(2025, 5, 14) },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(text(timescaleUnitStart(t, c.unit, monday)), text(c.start)) << c.unit;
-        EXPECT_EQ(text(fiscalTimescaleUnitStart(t, c.unit, monday, 4)), text(c.fiscalStart)) << c.unit;
+        EXPECT_EQ(text(timescaleUnitStart(t, c.unit, monday)), text(c.start)) << storedValue(c.unit);
+        EXPECT_EQ(text(fiscalTimescaleUnitStart(t, c.unit, monday, 4)), text(c.fiscalStart)) << storedValue(c.unit);
     }
-    EXPECT_EQ(text(timescaleUnitStart(t, PLTimelineUnitWeek, sunday)), text(date(2025, 5, 11)));
+    EXPECT_EQ(text(timescaleUnitStart(t, PLTimelineUnitType::Week, sunday)), text(date(2025, 5, 11)));
     // Fiscal quarters follow the fiscal start month: from February, 14 May is in the quarter from 1 May.
-    EXPECT_EQ(text(fiscalTimescaleUnitStart(t, PLTimelineUnitQuarter, monday, 2)), text(date(2025, 5, 1)));
-    EXPECT_EQ(text(fiscalTimescaleUnitStart(date(2025, 2, 10), PLTimelineUnitYear, monday, 4)), text(date(2024, 4, 1)));
+    EXPECT_EQ(text(fiscalTimescaleUnitStart(t, PLTimelineUnitType::Quarter, monday, 2)), text(date(2025, 5, 1)));
+    EXPECT_EQ(
+        text(fiscalTimescaleUnitStart(date(2025, 2, 10), PLTimelineUnitType::Year, monday, 4)), text(date(2024, 4, 1)));
 }
 
 TEST(CommonHelpers, AddTimescaleUnits)
@@ -171,35 +172,37 @@ TEST(CommonHelpers, AddTimescaleUnits)
     {
         PLDateTime t;
         int64_t n;
-        int32_t unit;
+        PLTimelineUnitType unit;
         PLDateTime expected;
     };
     const Case cases[] = {
-        { date(2025, 1, 1), -1, PLTimelineUnitQuarter, date(2024, 10, 1) },
-        { date(2025, 1, 1), 1, PLTimelineUnitYear, date(2026, 1, 1) },
-        { date(2024, 3, 1), -12, PLTimelineUnitMonth, date(2023, 3, 1) },
-        { date(2025, 1, 31), 1, PLTimelineUnitMonth, date(2025, 3, 3) },
-        { date(2024, 1, 31), 1, PLTimelineUnitMonth, date(2024, 3, 2) },
-        { date(2025, 3, 31), -1, PLTimelineUnitMonth, date(2025, 2, 28) },
-        { date(2025, 1, 15, 10), 2, PLTimelineUnitMonth, date(2025, 3, 15, 10) },
-        { date(2025, 1, 1), 2, PLTimelineUnitWeek, date(2025, 1, 15) },
-        { date(2025, 1, 1), -3, PLTimelineUnitDay, date(2024, 12, 29) },
-        { date(2025, 1, 1), 5, PLTimelineUnitHour, date(2025, 1, 1, 5) },
-        { date(2025, 1, 1), 90, PLTimelineUnitMinute, date(2025, 1, 1, 1, 30) },
-        { date(2025, 1, 1), 0, PLTimelineUnitYear, date(2025, 1, 1) },
-        { date(2025, 1, 1), 3, 9, date(2025, 1, 1) },
+        { date(2025, 1, 1), -1, PLTimelineUnitType::Quarter, date(2024, 10, 1) },
+        { date(2025, 1, 1), 1, PLTimelineUnitType::Year, date(2026, 1, 1) },
+        { date(2024, 3, 1), -12, PLTimelineUnitType::Month, date(2023, 3, 1) },
+        { date(2025, 1, 31), 1, PLTimelineUnitType::Month, date(2025, 3, 3) },
+        { date(2024, 1, 31), 1, PLTimelineUnitType::Month, date(2024, 3, 2) },
+        { date(2025, 3, 31), -1, PLTimelineUnitType::Month, date(2025, 2, 28) },
+        { date(2025, 1, 15, 10), 2, PLTimelineUnitType::Month, date(2025, 3, 15, 10) },
+        { date(2025, 1, 1), 2, PLTimelineUnitType::Week, date(2025, 1, 15) },
+        { date(2025, 1, 1), -3, PLTimelineUnitType::Day, date(2024, 12, 29) },
+        { date(2025, 1, 1), 5, PLTimelineUnitType::Hour, date(2025, 1, 1, 5) },
+        { date(2025, 1, 1), 90, PLTimelineUnitType::Minute, date(2025, 1, 1, 1, 30) },
+        { date(2025, 1, 1), 0, PLTimelineUnitType::Year, date(2025, 1, 1) },
+        { date(2025, 1, 1), 3, static_cast<PLTimelineUnitType>(9), date(2025, 1, 1) },
     };
     for (const Case& c : cases)
         EXPECT_EQ(text(addTimescaleUnits(c.t, c.n, c.unit)), text(c.expected)) << text(c.t) << " " << c.n;
 
     // No date stays no date, and steps past the range end on the markers instead of wrapping round.
-    for (const int32_t unit : { PLTimelineUnitMonth, PLTimelineUnitWeek, PLTimelineUnitMinute }) {
-        EXPECT_EQ(addTimescaleUnits(PLNoDate, 3, unit), PLNoDate) << unit;
-        EXPECT_EQ(timescaleRangeStart(PLNoDate, unit, monday, 2, 1), PLNoDate) << unit;
-        EXPECT_EQ(timescaleRangeEnd(PLDistantFutureDateTime, unit, monday, 2, 1), PLDistantFutureDateTime) << unit;
+    for (const PLTimelineUnitType unit :
+        { PLTimelineUnitType::Month, PLTimelineUnitType::Week, PLTimelineUnitType::Minute }) {
+        EXPECT_EQ(addTimescaleUnits(PLNoDate, 3, unit), PLNoDate) << storedValue(unit);
+        EXPECT_EQ(timescaleRangeStart(PLNoDate, unit, monday, 2, 1), PLNoDate) << storedValue(unit);
+        EXPECT_EQ(timescaleRangeEnd(PLDistantFutureDateTime, unit, monday, 2, 1), PLDistantFutureDateTime)
+            << storedValue(unit);
     }
-    EXPECT_EQ(addTimescaleUnits(PLDistantFutureDateTime - 100, 1, PLTimelineUnitDay), PLDistantFutureDateTime);
-    EXPECT_EQ(addTimescaleUnits(PLNoDate + 100, -2, PLTimelineUnitHour), PLNoDate);
+    EXPECT_EQ(addTimescaleUnits(PLDistantFutureDateTime - 100, 1, PLTimelineUnitType::Day), PLDistantFutureDateTime);
+    EXPECT_EQ(addTimescaleUnits(PLNoDate + 100, -2, PLTimelineUnitType::Hour), PLNoDate);
 }
 
 TEST(CommonHelpers, MonthStepsMatchStepByStep)
@@ -214,10 +217,11 @@ TEST(CommonHelpers, MonthStepsMatchStepByStep)
     };
     for (PLDateTime day = date(2023, 12, 1, 9, 30); day < date(2024, 4, 1); day += PLMinutesPerDay) {
         for (int64_t n = -40; n <= 40; n += 3)
-            ASSERT_EQ(text(addTimescaleUnits(day, n, PLTimelineUnitMonth)), text(stepwise(day, n))) << text(day) << n;
+            ASSERT_EQ(text(addTimescaleUnits(day, n, PLTimelineUnitType::Month)), text(stepwise(day, n)))
+                << text(day) << n;
     }
-    EXPECT_EQ(text(addTimescaleUnits(date(2025, 1, 1), 100000, PLTimelineUnitYear)), text(date(102025, 1, 1)));
-    EXPECT_EQ(text(addTimescaleUnits(date(2025, 1, 1), -100000, PLTimelineUnitYear)), text(date(-97975, 1, 1)));
+    EXPECT_EQ(text(addTimescaleUnits(date(2025, 1, 1), 100000, PLTimelineUnitType::Year)), text(date(102025, 1, 1)));
+    EXPECT_EQ(text(addTimescaleUnits(date(2025, 1, 1), -100000, PLTimelineUnitType::Year)), text(date(-97975, 1, 1)));
 }
 
 TEST(CommonHelpers, TimescaleRanges)
@@ -227,25 +231,26 @@ TEST(CommonHelpers, TimescaleRanges)
     struct Case
     {
         PLDateTime t;
-        int32_t unit;
+        PLTimelineUnitType unit;
         int64_t count;
         double factor;
         PLDateTime start;
         PLDateTime end;
     };
     const Case cases[] = {
-        { may10, PLTimelineUnitMonth, 2, 1, date(2025, 3, 1), date(2025, 8, 1) },
-        { may10, PLTimelineUnitYear, 1, 1, date(2024, 1, 1), date(2027, 1, 1) },
-        { may10, PLTimelineUnitQuarter, 1, 2, date(2024, 10, 1), date(2026, 1, 1) },
-        { t, PLTimelineUnitWeek, 1, 1, date(2025, 5, 5), date(2025, 5, 26) },
-        { t, PLTimelineUnitDay, 2, 1, date(2025, 5, 12), t + 3 * PLMinutesPerDay },
-        { t, PLTimelineUnitHour, 3, 1, date(2025, 5, 14, 10), t + 4 * 60 },
-        { t, PLTimelineUnitMinute, 10, 1, t - 10, t + 11 },
-        { t, 12, 10, 1, date(2025, 5, 14), date(2025, 5, 14) },
+        { may10, PLTimelineUnitType::Month, 2, 1, date(2025, 3, 1), date(2025, 8, 1) },
+        { may10, PLTimelineUnitType::Year, 1, 1, date(2024, 1, 1), date(2027, 1, 1) },
+        { may10, PLTimelineUnitType::Quarter, 1, 2, date(2024, 10, 1), date(2026, 1, 1) },
+        { t, PLTimelineUnitType::Week, 1, 1, date(2025, 5, 5), date(2025, 5, 26) },
+        { t, PLTimelineUnitType::Day, 2, 1, date(2025, 5, 12), t + 3 * PLMinutesPerDay },
+        { t, PLTimelineUnitType::Hour, 3, 1, date(2025, 5, 14, 10), t + 4 * 60 },
+        { t, PLTimelineUnitType::Minute, 10, 1, t - 10, t + 11 },
+        { t, static_cast<PLTimelineUnitType>(12), 10, 1, date(2025, 5, 14), date(2025, 5, 14) },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(text(timescaleRangeStart(c.t, c.unit, monday, c.count, c.factor)), text(c.start)) << c.unit;
-        EXPECT_EQ(text(timescaleRangeEnd(c.t, c.unit, monday, c.count, c.factor)), text(c.end)) << c.unit;
+        EXPECT_EQ(text(timescaleRangeStart(c.t, c.unit, monday, c.count, c.factor)), text(c.start))
+            << storedValue(c.unit);
+        EXPECT_EQ(text(timescaleRangeEnd(c.t, c.unit, monday, c.count, c.factor)), text(c.end)) << storedValue(c.unit);
     }
 }
 

@@ -201,9 +201,9 @@ TEST(DateTimeWeeks, IsoWeeksAgreeWithTheIsoCalendar)
 {
     for (PLDateTime t = at(1990, 1, 1, 12); t < at(2040, 1, 1); t += PLMinutesPerDay) {
         const QDate date = qdateOfDay(startOfDay(t) / PLMinutesPerDay);
-        if (weekOfYearForFirstWeekday(t, 1, PLFirstWeekFourDays) != date.weekNumber()) {
+        if (weekOfYearForFirstWeekday(t, 1, PLFirstWeekRule::FourDays) != date.weekNumber()) {
             FAIL() << date.toString(Qt::ISODate).toStdString() << " gives "
-                   << weekOfYearForFirstWeekday(t, 1, PLFirstWeekFourDays) << ", ISO week " << date.weekNumber();
+                   << weekOfYearForFirstWeekday(t, 1, PLFirstWeekRule::FourDays) << ", ISO week " << date.weekNumber();
         }
     }
 }
@@ -214,38 +214,41 @@ TEST(DateTimeWeeks, RulesAndFirstWeekdays)
     {
         PLDateTime t;
         uint32_t firstWeekday;
-        int32_t rule;
+        PLFirstWeekRule rule;
         int64_t week;
     };
+    constexpr PLFirstWeekRule Iso = PLFirstWeekRule::FourDays;
+    constexpr PLFirstWeekRule January1 = PLFirstWeekRule::ContainsJanuaryFirst;
+    constexpr PLFirstWeekRule Full = PLFirstWeekRule::Full;
     const Case cases[] = {
         // ISO weeks.
-        { at(2021, 1, 3), 1, 1, 53 },
-        { at(2020, 12, 31), 1, 1, 53 },
-        { at(2025, 12, 29), 1, 1, 1 },
-        { at(2027, 1, 1, 23, 59), 1, 1, 53 },
-        // Any rule other than 0 and 2 acts like 1.
-        { at(2021, 1, 3), 1, 9, 53 },
+        { at(2021, 1, 3), 1, Iso, 53 },
+        { at(2020, 12, 31), 1, Iso, 53 },
+        { at(2025, 12, 29), 1, Iso, 1 },
+        { at(2027, 1, 1, 23, 59), 1, Iso, 53 },
+        // A number outside the rules acts like the four-day rule.
+        { at(2021, 1, 3), 1, static_cast<PLFirstWeekRule>(9), 53 },
         // US weeks: Sunday first, the week holding 1 January is week 1.
-        { at(2025, 1, 1), 0, 0, 1 },
-        { at(2024, 12, 29), 0, 0, 1 },
-        { at(2024, 12, 28), 0, 0, 52 },
-        { at(2024, 12, 31), 0, 0, 1 },
+        { at(2025, 1, 1), 0, January1, 1 },
+        { at(2024, 12, 29), 0, January1, 1 },
+        { at(2024, 12, 28), 0, January1, 52 },
+        { at(2024, 12, 31), 0, January1, 1 },
         // First full week, Sunday first: 2025's week 1 begins on Sunday 5 January.
-        { at(2025, 1, 4), 0, 2, 52 },
-        { at(2025, 1, 5), 0, 2, 1 },
-        { at(2025, 1, 12), 0, 2, 2 },
+        { at(2025, 1, 4), 0, Full, 52 },
+        { at(2025, 1, 5), 0, Full, 1 },
+        { at(2025, 1, 12), 0, Full, 2 },
         // Saturday first, week holding 1 January.
-        { at(2024, 12, 28), 6, 0, 1 },
-        { at(2024, 12, 27), 6, 0, 52 },
+        { at(2024, 12, 28), 6, January1, 1 },
+        { at(2024, 12, 27), 6, January1, 52 },
         // Monday first, first full week: 2024 begins on a Monday.
-        { at(2024, 1, 1), 1, 2, 1 },
-        { at(2023, 1, 1), 1, 2, 52 },
+        { at(2024, 1, 1), 1, Full, 1 },
+        { at(2023, 1, 1), 1, Full, 52 },
         // Before 2000.
-        { at(1998, 12, 31), 1, 1, 53 },
+        { at(1998, 12, 31), 1, Iso, 53 },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(weekOfYearForFirstWeekday(c.t, c.firstWeekday, c.rule), c.week)
-            << split(c.t) << " first weekday " << c.firstWeekday << " rule " << c.rule;
+            << split(c.t) << " first weekday " << c.firstWeekday << " rule " << storedValue(c.rule);
     }
 }
 
@@ -281,17 +284,18 @@ TEST(DateTimeFiscal, FiscalWeeks)
 {
     // With start month 1 the fiscal week is the calendar week.
     for (PLDateTime t = at(2019, 12, 1); t < at(2021, 2, 1); t += PLMinutesPerDay) {
-        for (int32_t rule = 0; rule <= 2; ++rule)
+        for (PLFirstWeekRule rule :
+            { PLFirstWeekRule::ContainsJanuaryFirst, PLFirstWeekRule::FourDays, PLFirstWeekRule::Full })
             ASSERT_EQ(fiscalWeekOfYear(t, 1, rule, 1), weekOfYearForFirstWeekday(t, 1, rule)) << split(t);
     }
     // Fiscal year from 1 April 2025 (a Tuesday), Monday weeks with four days: week 1 begins Monday 31 March.
-    EXPECT_EQ(fiscalWeekOfYear(at(2025, 3, 31), 1, 1, 4), 1);
-    EXPECT_EQ(fiscalWeekOfYear(at(2025, 4, 7), 1, 1, 4), 2);
+    EXPECT_EQ(fiscalWeekOfYear(at(2025, 3, 31), 1, PLFirstWeekRule::FourDays, 4), 1);
+    EXPECT_EQ(fiscalWeekOfYear(at(2025, 4, 7), 1, PLFirstWeekRule::FourDays, 4), 2);
     // Sunday 30 March belongs to the last week of the fiscal year that began 1 April 2024 (a Monday).
-    EXPECT_EQ(fiscalWeekOfYear(at(2025, 3, 30), 1, 1, 4), 52);
+    EXPECT_EQ(fiscalWeekOfYear(at(2025, 3, 30), 1, PLFirstWeekRule::FourDays, 4), 52);
     // The same days with full weeks: week 1 begins Monday 7 April, the days before count to the old year.
-    EXPECT_EQ(fiscalWeekOfYear(at(2025, 4, 6), 1, 2, 4), 53);
-    EXPECT_EQ(fiscalWeekOfYear(at(2025, 4, 7), 1, 2, 4), 1);
+    EXPECT_EQ(fiscalWeekOfYear(at(2025, 4, 6), 1, PLFirstWeekRule::Full, 4), 53);
+    EXPECT_EQ(fiscalWeekOfYear(at(2025, 4, 7), 1, PLFirstWeekRule::Full, 4), 1);
 }
 
 namespace {
@@ -507,6 +511,6 @@ TEST(DateTimeConversions, NumbersAndNow)
 
 // The functions are meant for constant tables too.
 static_assert(dateTimeFromYearMonthDay(2001, 1, 1) == PLReferenceDateOffsetMinutes);
-static_assert(weekOfYearForFirstWeekday(dateTimeFromYearMonthDay(2021, 1, 3), 1, 1) == 53);
+static_assert(weekOfYearForFirstWeekday(dateTimeFromYearMonthDay(2021, 1, 3), 1, PLFirstWeekRule::FourDays) == 53);
 static_assert(addCalendarUnits(PLCalendarStepMonths, 1, dateTimeFromYearMonthDay(2025, 1, 31))
     == dateTimeFromYearMonthDay(2025, 2, 28));

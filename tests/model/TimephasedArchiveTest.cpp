@@ -1,4 +1,3 @@
-#include "TestTimephasedOwner.h"
 #include "TimephasedTestSupport.h"
 #include "model/PLBaseUsageDetailValue.h"
 
@@ -51,7 +50,7 @@ TEST_F(TimephasedArchive, RoundTripKeepsPeriodsContourAndOwner)
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 2400);
     owner->m_overtimeWork = 240;
     PLTimephasedData& data = owner->build();
-    data.setWorkContour(PLWorkContourBackLoaded);
+    data.setWorkContour(PLWorkContour::BackLoaded);
     // The owner's finish follows its distribution, as a real owner's does.
     owner->m_finish = data.finish();
     owner->m_duration = data.duration();
@@ -67,7 +66,7 @@ TEST_F(TimephasedArchive, RoundTripKeepsPeriodsContourAndOwner)
     ASSERT_TRUE(decoded && decoded->data);
     const PLTimephasedData& copy = *decoded->data;
     EXPECT_EQ(copy.parent(), decoded.get());
-    EXPECT_EQ(copy.workContour(), PLWorkContourBackLoaded);
+    EXPECT_EQ(copy.workContour(), PLWorkContour::BackLoaded);
     EXPECT_EQ(copy.start(), data.start());
     EXPECT_EQ(copy.finish(), data.finish());
     expectSamePeriods(copy, data);
@@ -86,7 +85,7 @@ TEST_F(TimephasedArchive, EditedPeriodsSurviveWhenTheDatesMatch)
     PLTimePhasedDataItem edited = tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480);
     edited.setModified(true);
     data.setData({ edited, tpSplit(tpAt(1, 8), tpAt(1, 17), 480), tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 240) });
-    data.setWorkContour(PLWorkContourCustom);
+    data.setWorkContour(PLWorkContour::Custom);
     data.setFinish(tpAt(2, 17));
     data.updateSummaries();
     owner->m_finish = tpAt(2, 17);
@@ -94,7 +93,7 @@ TEST_F(TimephasedArchive, EditedPeriodsSurviveWhenTheDatesMatch)
     auto decoded = roundTrip(owner);
     ASSERT_TRUE(decoded && decoded->data);
     expectSamePeriods(*decoded->data, data);
-    EXPECT_EQ(decoded->data->workContour(), PLWorkContourCustom);
+    EXPECT_EQ(decoded->data->workContour(), PLWorkContour::Custom);
     EXPECT_EQ(decoded->data->splitDuration(), 480);
 }
 
@@ -140,7 +139,7 @@ TEST_F(TimephasedArchive, DamagedValuesAreReplaced)
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 480, 480);
     PLTimephasedData& data = owner->build();
     data.setData({ tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, nan, std::numeric_limits<double>::infinity()) });
-    data.setWorkContour(42);
+    data.setWorkContour(static_cast<PLWorkContour>(42)); // a number no contour has
     auto negative = std::make_shared<PLTimePhasedBaselineCostDataItem>();
     negative->setCost(-5);
     negative->setCummulativeCost(nan);
@@ -149,7 +148,7 @@ TEST_F(TimephasedArchive, DamagedValuesAreReplaced)
     auto decoded = roundTrip(owner);
     ASSERT_TRUE(decoded && decoded->data);
     const PLTimephasedData& repaired = *decoded->data;
-    EXPECT_EQ(repaired.workContour(), PLWorkContourFlat);
+    EXPECT_EQ(repaired.workContour(), PLWorkContour::Flat);
     ASSERT_EQ(repaired.data().size(), 1);
     EXPECT_DOUBLE_EQ(repaired.data()[0].regularWork(), 0);
     EXPECT_DOUBLE_EQ(repaired.data()[0].overtimeWork(), 0);

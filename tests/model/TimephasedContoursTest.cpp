@@ -1,4 +1,3 @@
-#include "TestTimephasedOwner.h"
 #include "TimephasedTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -35,10 +34,10 @@ TEST(TimephasedContours, BackLoadedWorkResourceStretchesTheDuration)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 2400);
     PLTimephasedData& data = owner->build();
-    data.setWorkContour(PLWorkContourBackLoaded);
+    data.setWorkContour(PLWorkContour::BackLoaded);
 
     expectSegments(data, { { 400, 40 }, { 400, 60 }, { 400, 100 }, { 800, 400 }, { 800, 600 }, { 1200, 1200 } });
-    EXPECT_EQ(data.workContour(), PLWorkContourBackLoaded);
+    EXPECT_EQ(data.workContour(), PLWorkContour::BackLoaded);
     EXPECT_EQ(data.duration(), 4000);
     EXPECT_DOUBLE_EQ(data.work(), 2400);
     // 4000 working minutes from Monday 8:00: eight whole days, then 160 minutes into the ninth.
@@ -49,9 +48,10 @@ TEST(TimephasedContours, BackLoadedWorkResourceStretchesTheDuration)
 
 TEST(TimephasedContours, MaterialResourceKeepsDurationAndWork)
 {
-    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 2400, PLTimephasedOwnerKind::Assignment, 0);
+    auto owner = TestTimephasedOwner::make(
+        tpAt(0, 8), 2400, 2400, PLTimephasedOwnerKind::Assignment, PLResourceType::Material);
     PLTimephasedData& data = owner->build();
-    data.setWorkContour(PLWorkContourBackLoaded);
+    data.setWorkContour(PLWorkContour::BackLoaded);
     expectSegments(data, { { 240, 40 }, { 240, 60 }, { 240, 100 }, { 480, 400 }, { 480, 600 }, { 720, 1200 } });
     EXPECT_EQ(data.duration(), 2400);
     EXPECT_DOUBLE_EQ(data.work(), 2400);
@@ -62,23 +62,24 @@ TEST(TimephasedContours, EveryContourKeepsTheWork)
 {
     struct Case
     {
-        int32_t contour;
+        PLWorkContour contour;
         size_t segments;
         PLDuration workResourceDuration;
     };
     // Work resources stretch to 2400 / mean minutes; the others keep 2400.
-    const Case cases[] = { { PLWorkContourBackLoaded, 6, 4000 }, { PLWorkContourFrontLoaded, 6, 4000 },
-        { PLWorkContourDoublePeak, 9, 4800 }, { PLWorkContourEarlyPeak, 8, 4800 }, { PLWorkContourLatePeak, 8, 4800 },
-        { PLWorkContourBell, 9, 4800 }, { PLWorkContourTurtle, 7, 3429 } };
+    const Case cases[] = { { PLWorkContour::BackLoaded, 6, 4000 }, { PLWorkContour::FrontLoaded, 6, 4000 },
+        { PLWorkContour::DoublePeak, 9, 4800 }, { PLWorkContour::EarlyPeak, 8, 4800 },
+        { PLWorkContour::LatePeak, 8, 4800 }, { PLWorkContour::Bell, 9, 4800 }, { PLWorkContour::Turtle, 7, 3429 } };
     for (const Case& c : cases) {
-        for (int32_t type : { 0, 1, 2 }) {
+        for (PLResourceType type : { PLResourceType::Material, PLResourceType::Work, PLResourceType::Cost }) {
             auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 2400, PLTimephasedOwnerKind::Assignment, type);
             PLTimephasedData& data = owner->build();
             data.setWorkContour(c.contour);
-            SCOPED_TRACE(testing::Message() << "contour " << c.contour << " type " << type);
+            SCOPED_TRACE(testing::Message() << "contour " << storedValue(c.contour) << " type " << storedValue(type));
+            const bool workResource = type == PLResourceType::Work;
             EXPECT_EQ(size_t(data.data().size()), c.segments);
-            EXPECT_NEAR(data.work(), 2400, type == 1 ? 1.0 : 1e-6);
-            EXPECT_EQ(data.duration(), type == 1 ? c.workResourceDuration : 2400);
+            EXPECT_NEAR(data.work(), 2400, workResource ? 1.0 : 1e-6);
+            EXPECT_EQ(data.duration(), workResource ? c.workResourceDuration : 2400);
             EXPECT_EQ(data.finish(), data.data().last().finish());
         }
     }
@@ -88,19 +89,19 @@ TEST(TimephasedContours, SettingTheSameContourOrCustomChangesNothing)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 2400);
     PLTimephasedData& data = owner->build();
-    data.setWorkContour(PLWorkContourBell);
+    data.setWorkContour(PLWorkContour::Bell);
     PLTimePhasedDataItemList periods = data.data();
     periods[0].setRegularWork(7);
     data.setData(periods);
-    data.setWorkContour(PLWorkContourBell);
+    data.setWorkContour(PLWorkContour::Bell);
     EXPECT_DOUBLE_EQ(data.data()[0].regularWork(), 7);
 
     const qsizetype count = data.data().size();
-    data.setWorkContour(PLWorkContourCustom);
+    data.setWorkContour(PLWorkContour::Custom);
     EXPECT_EQ(data.data().size(), count);
     EXPECT_DOUBLE_EQ(data.data()[0].regularWork(), 7);
 
-    data.setWorkContour(PLWorkContourFlat);
+    data.setWorkContour(PLWorkContour::Flat);
     ASSERT_EQ(data.data().size(), 1);
     EXPECT_EQ(data.duration(), 2400);
     EXPECT_DOUBLE_EQ(data.work(), 2400);
@@ -108,11 +109,12 @@ TEST(TimephasedContours, SettingTheSameContourOrCustomChangesNothing)
 
 TEST(TimephasedContours, DoneWorkStaysAndOnlyTheRestIsContoured)
 {
-    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 2400, PLTimephasedOwnerKind::Assignment, 0);
+    auto owner = TestTimephasedOwner::make(
+        tpAt(0, 8), 2400, 2400, PLTimephasedOwnerKind::Assignment, PLResourceType::Material);
     owner->m_actualWork = 480;
     PLTimephasedData& data = owner->build();
     ASSERT_EQ(data.completeThrough(), tpAt(0, 17));
-    data.setWorkContour(PLWorkContourFrontLoaded);
+    data.setWorkContour(PLWorkContour::FrontLoaded);
 
     ASSERT_EQ(data.data().size(), 7);
     EXPECT_EQ(data.data()[0].finish(), tpAt(0, 17));
@@ -131,7 +133,7 @@ TEST(TimephasedContours, NothingRemainsNothingHappens)
     owner->m_actualWork = 480;
     PLTimephasedData& data = owner->build();
     const PLTimePhasedDataItemList before = data.data();
-    data.setWorkContour(PLWorkContourTurtle);
+    data.setWorkContour(PLWorkContour::Turtle);
     EXPECT_EQ(data.data().size(), before.size());
     EXPECT_DOUBLE_EQ(data.work(), 480);
 }
@@ -142,7 +144,7 @@ TEST(TimephasedContours, OvertimeFollowsTheRemainingRatio)
     owner->m_overtimeWork = 480;
     PLTimephasedData& data = owner->build();
     ASSERT_DOUBLE_EQ(data.remainingOvertimeRatio(), 480.0 / 1920.0);
-    data.setWorkContour(PLWorkContourBackLoaded);
+    data.setWorkContour(PLWorkContour::BackLoaded);
     for (const PLTimePhasedDataItem& item : data.data())
         EXPECT_DOUBLE_EQ(item.overtimeWork(), item.regularWork() * 0.25);
     EXPECT_TRUE(tpAllFinite(data));
@@ -156,7 +158,7 @@ TEST(TimephasedContours, DoneWorkKeepsTheOvertimeOfTheRest)
     PLTimephasedData& data = owner->build();
     const double ratio = data.remainingOvertimeRatio();
     ASSERT_GT(ratio, 0);
-    data.setWorkContour(PLWorkContourBackLoaded);
+    data.setWorkContour(PLWorkContour::BackLoaded);
     int contoured = 0;
     for (const PLTimePhasedDataItem& item : data.data()) {
         if (item.start() < data.resume())

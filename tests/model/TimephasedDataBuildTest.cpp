@@ -1,4 +1,3 @@
-#include "TestTimephasedOwner.h"
 #include "TimephasedTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +23,7 @@ TEST(TimephasedBuild, FlatPeriodFromOwner)
     EXPECT_EQ(data.completeThrough(), tpAt(0, 8));
     EXPECT_EQ(data.duration(), 2400);
     EXPECT_DOUBLE_EQ(data.work(), 2400);
-    EXPECT_EQ(data.workContour(), PLWorkContourFlat);
+    EXPECT_EQ(data.workContour(), PLWorkContour::Flat);
     EXPECT_DOUBLE_EQ(data.remainingOvertimeRatio(), 120.0 / 2280.0);
     EXPECT_DOUBLE_EQ(data.overtimeWorkRatio(), 120.0 / 2400.0);
 }
@@ -225,9 +224,9 @@ TEST(TimephasedBuild, TakesTheCustomShapeOfATaskAtItsUnits)
     edited.setModified(true);
     source.setData(
         { tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480), edited, tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 480) });
-    source.setWorkContour(PLWorkContourCustom);
+    source.setWorkContour(PLWorkContour::Custom);
     source.updateSummaries();
-    ASSERT_EQ(source.workContour(), PLWorkContourCustom);
+    ASSERT_EQ(source.workContour(), PLWorkContour::Custom);
 
     auto assignment = TestTimephasedOwner::make(tpAt(0, 8), 1440, 720);
     assignment->m_units = 0.5;
@@ -240,7 +239,7 @@ TEST(TimephasedBuild, TakesTheCustomShapeOfATaskAtItsUnits)
     EXPECT_EQ(data.finish(), tpAt(2, 17));
 
     // A source without a custom shape gives the flat period.
-    source.setWorkContour(PLWorkContourFlat);
+    source.setWorkContour(PLWorkContour::Flat);
     data.initItemsWithTaskTimephasedData(source, 0.5, false);
     ASSERT_EQ(data.data().size(), 1);
     EXPECT_DOUBLE_EQ(data.work(), 720);

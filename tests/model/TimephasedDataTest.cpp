@@ -1,4 +1,3 @@
-#include "TestTimephasedOwner.h"
 #include "TimephasedTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -102,13 +101,13 @@ TEST_F(TimephasedSummaries, CustomContourLastsWhileAPeriodIsModified)
     PLTimePhasedDataItem edited = tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 100);
     edited.setModified(true);
     data().setData({ edited, tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 480) });
-    data().setWorkContour(PLWorkContourCustom);
+    data().setWorkContour(PLWorkContour::Custom);
     data().updateSummaries();
-    EXPECT_EQ(data().workContour(), PLWorkContourCustom);
+    EXPECT_EQ(data().workContour(), PLWorkContour::Custom);
 
     data().setData({ tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 480) });
     data().updateSummaries();
-    EXPECT_EQ(data().workContour(), PLWorkContourFlat);
+    EXPECT_EQ(data().workContour(), PLWorkContour::Flat);
 }
 
 TEST_F(TimephasedSummaries, ActualDurationDecidesCompleteThroughAndResume)
@@ -158,13 +157,13 @@ TEST(TimephasedCopy, CopiesShareNoPeriodAndHaveNoOwner)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 2400);
     PLTimephasedData& data = owner->build();
-    data.setWorkContour(PLWorkContourBell);
+    data.setWorkContour(PLWorkContour::Bell);
     data.initUsageDetailValues();
     ASSERT_EQ(data.usageDetailValuesCount(), 12u);
 
     auto copy = data.copy();
     EXPECT_EQ(copy->parent(), nullptr);
-    EXPECT_EQ(copy->workContour(), PLWorkContourBell);
+    EXPECT_EQ(copy->workContour(), PLWorkContour::Bell);
     EXPECT_EQ(copy->start(), data.start());
     EXPECT_EQ(copy->finish(), data.finish());
     EXPECT_EQ(copy->duration(), data.duration());
@@ -195,7 +194,7 @@ TEST(TimephasedCopy, UndoDictionaryRestoresPeriodsButNotTheContour)
     const QVariantMap flat = data.undoDictionary();
     ASSERT_TRUE(flat.contains(QStringLiteral("PLTimephasedData")));
 
-    data.setWorkContour(PLWorkContourBackLoaded);
+    data.setWorkContour(PLWorkContour::BackLoaded);
     ASSERT_EQ(data.duration(), 4000);
     const QVariantMap contoured = data.undoDictionary();
 
@@ -203,7 +202,7 @@ TEST(TimephasedCopy, UndoDictionaryRestoresPeriodsButNotTheContour)
     ASSERT_EQ(data.data().size(), 1);
     EXPECT_EQ(data.duration(), 2400);
     EXPECT_DOUBLE_EQ(data.data()[0].cummulativeWork(), 2400);
-    EXPECT_EQ(data.workContour(), PLWorkContourBackLoaded);
+    EXPECT_EQ(data.workContour(), PLWorkContour::BackLoaded);
 
     data.setUndoDictionary(contoured);
     EXPECT_EQ(data.data().size(), 6);

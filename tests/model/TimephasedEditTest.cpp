@@ -1,4 +1,3 @@
-#include "TestTimephasedOwner.h"
 #include "TimephasedEditChecks.h"
 #include "foundation/PLCommonHelpers.h"
 
@@ -86,7 +85,7 @@ TEST(TimephasedEdit, SetWorkInTheMiddleReplacesTheDay)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 2400);
     PLTimephasedData& data = owner->build();
-    data.setWork(120, dayCell(2), dayCell(3), PLTimelineUnitDay, owner->calcCalendar());
+    data.setWork(120, dayCell(2), dayCell(3), PLTimelineUnitType::Day, owner->calcCalendar());
 
     ASSERT_EQ(data.data().size(), 3);
     EXPECT_DOUBLE_EQ(data.data()[1].work(), 120);
@@ -94,7 +93,7 @@ TEST(TimephasedEdit, SetWorkInTheMiddleReplacesTheDay)
     EXPECT_EQ(data.data()[1].finish(), tpAt(2, 17));
     EXPECT_DOUBLE_EQ(data.work(), 2400 - 480 + 120);
     EXPECT_EQ(data.finish(), tpAt(4, 17));
-    EXPECT_EQ(data.workContour(), PLWorkContourCustom);
+    EXPECT_EQ(data.workContour(), PLWorkContour::Custom);
     tpExpectConsistent(data);
 }
 
@@ -102,7 +101,7 @@ TEST(TimephasedEdit, SetWorkZeroAtEitherEndCutsTheDataAndTellsTheOwner)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 2400);
     PLTimephasedData& data = owner->build();
-    data.setWork(0, dayCell(0), dayCell(1), PLTimelineUnitDay, owner->calcCalendar());
+    data.setWork(0, dayCell(0), dayCell(1), PLTimelineUnitType::Day, owner->calcCalendar());
     EXPECT_EQ(data.start(), tpAt(1, 8));
     EXPECT_EQ(owner->m_start, tpAt(1, 8));
     EXPECT_DOUBLE_EQ(data.work(), 1920);
@@ -110,7 +109,7 @@ TEST(TimephasedEdit, SetWorkZeroAtEitherEndCutsTheDataAndTellsTheOwner)
 
     auto second = TestTimephasedOwner::make(tpAt(0, 8), 2400, 2400);
     PLTimephasedData& end = second->build();
-    end.setWork(0, dayCell(4), dayCell(5), PLTimelineUnitDay, second->calcCalendar());
+    end.setWork(0, dayCell(4), dayCell(5), PLTimelineUnitType::Day, second->calcCalendar());
     EXPECT_EQ(end.finish(), tpAt(3, 17));
     EXPECT_EQ(second->m_finish, tpAt(3, 17));
     EXPECT_DOUBLE_EQ(end.work(), 1920);
@@ -121,12 +120,12 @@ TEST(TimephasedEdit, SetWorkZeroOverTheWholeDataLeavesOneSplit)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
     PLTimephasedData& data = owner->build();
-    data.setWork(0, dayCell(0), dayCell(2), PLTimelineUnitWeek, owner->calcCalendar());
+    data.setWork(0, dayCell(0), dayCell(2), PLTimelineUnitType::Week, owner->calcCalendar());
     ASSERT_EQ(data.data().size(), 1);
     EXPECT_TRUE(data.data().first().isSplit());
     EXPECT_DOUBLE_EQ(data.work(), 0);
     EXPECT_EQ(data.splitDuration(), 960);
-    EXPECT_EQ(data.workContour(), PLWorkContourCustom);
+    EXPECT_EQ(data.workContour(), PLWorkContour::Custom);
 }
 
 TEST(TimephasedEdit, SetRegularWorkZero)
@@ -134,14 +133,14 @@ TEST(TimephasedEdit, SetRegularWorkZero)
     // Over the whole data: every period goes and the owner's default period comes back.
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
     PLTimephasedData& data = owner->build();
-    data.setRegularWork(0, dayCell(0), dayCell(2), PLTimelineUnitDay, owner->calcCalendar());
+    data.setRegularWork(0, dayCell(0), dayCell(2), PLTimelineUnitType::Day, owner->calcCalendar());
     ASSERT_EQ(data.data().size(), 1);
     EXPECT_DOUBLE_EQ(data.work(), 960);
 
     // At the end: only the cut date is reported; the periods stay.
     auto second = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
     PLTimephasedData& end = second->build();
-    end.setRegularWork(0, dayCell(1), dayCell(2), PLTimelineUnitDay, second->calcCalendar());
+    end.setRegularWork(0, dayCell(1), dayCell(2), PLTimelineUnitType::Day, second->calcCalendar());
     EXPECT_EQ(second->m_finish, tpAt(0, 17));
     EXPECT_DOUBLE_EQ(end.work(), 960);
     EXPECT_EQ(end.finish(), tpAt(1, 17));
@@ -149,13 +148,13 @@ TEST(TimephasedEdit, SetRegularWorkZero)
 
 TEST(TimephasedEdit, EverySetOperationLeavesACustomContour)
 {
-    using Setter = bool (PLTimephasedData::*)(double, PLDateTime, PLDateTime, int32_t, PLCalendar*);
+    using Setter = bool (PLTimephasedData::*)(double, PLDateTime, PLDateTime, PLTimelineUnitType, PLCalendar*);
     for (Setter setter : { &PLTimephasedData::setWork, &PLTimephasedData::setRegularWork,
              &PLTimephasedData::setActualWork, &PLTimephasedData::setActualOvertimeWork }) {
         auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 2400);
         PLTimephasedData& data = owner->build();
-        EXPECT_TRUE((data.*setter)(240, dayCell(0), dayCell(1), PLTimelineUnitDay, owner->calcCalendar()));
-        EXPECT_EQ(data.workContour(), PLWorkContourCustom);
+        EXPECT_TRUE((data.*setter)(240, dayCell(0), dayCell(1), PLTimelineUnitType::Day, owner->calcCalendar()));
+        EXPECT_EQ(data.workContour(), PLWorkContour::Custom);
         tpExpectConsistent(data);
     }
 }
@@ -164,7 +163,7 @@ TEST(TimephasedEdit, ActualWorkLaterThanTheStartMovesTheWork)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 2400);
     PLTimephasedData& data = owner->build();
-    data.setActualWork(480, dayCell(2), dayCell(3), PLTimelineUnitDay, owner->calcCalendar());
+    data.setActualWork(480, dayCell(2), dayCell(3), PLTimelineUnitType::Day, owner->calcCalendar());
 
     EXPECT_EQ(data.start(), tpAt(2, 8));
     EXPECT_DOUBLE_EQ(data.actualWork(), 480);
@@ -182,7 +181,7 @@ TEST(TimephasedEdit, ActualWorkDoesNotMoveAStartThatBeginsWithAnEditedGap)
     data.insertWork(0, dayCell(0), dayCell(1), calendar);
     const PLDateTime start = data.start();
     ASSERT_EQ(start, tpAt(0, 8));
-    data.setActualWork(240, dayCell(2), dayCell(3), PLTimelineUnitDay, calendar);
+    data.setActualWork(240, dayCell(2), dayCell(3), PLTimelineUnitType::Day, calendar);
     EXPECT_EQ(data.start(), start);
     EXPECT_DOUBLE_EQ(data.actualWork(), 240);
     tpExpectConsistent(data);
@@ -194,7 +193,7 @@ TEST(TimephasedEdit, LowerActualWorkIsTakenFromTheActualOvertimeFirst)
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 480, 480);
     PLTimephasedData& data = owner->build();
     tpSetPeriods(data, { tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480, 120, 600, 120) });
-    data.setActualWork(540, dayCell(0), dayCell(1), PLTimelineUnitDay, owner->calcCalendar());
+    data.setActualWork(540, dayCell(0), dayCell(1), PLTimelineUnitType::Day, owner->calcCalendar());
 
     EXPECT_DOUBLE_EQ(data.data().first().overtimeWork(), 60);
     EXPECT_DOUBLE_EQ(data.data().first().actualWork(), 540);
@@ -210,7 +209,7 @@ TEST(TimephasedEdit, ActualWorkWithoutUnitsStaysFinite)
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
     PLTimephasedData& data = owner->build();
     owner->m_units = 0;
-    data.setActualWork(240, dayCell(0), dayCell(1), PLTimelineUnitDay, owner->calcCalendar());
+    data.setActualWork(240, dayCell(0), dayCell(1), PLTimelineUnitType::Day, owner->calcCalendar());
     EXPECT_TRUE(tpAllFinite(data));
     EXPECT_DOUBLE_EQ(data.actualWork(), 240);
     EXPECT_EQ(data.data().first().duration(), 480);
@@ -220,9 +219,9 @@ TEST(TimephasedEdit, ActualWorkWithoutUnitsStaysFinite)
 TEST(TimephasedEdit, RaisedActualOvertimeOfADay)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
-    owner->m_taskType = 1; // fixed duration: the later periods stay where they are
+    owner->m_taskType = PLTaskType::FixedDuration; // the later periods stay where they are
     PLTimephasedData& data = owner->build();
-    data.setActualOvertimeWork(60, dayCell(0), dayCell(1), PLTimelineUnitDay, owner->calcCalendar());
+    data.setActualOvertimeWork(60, dayCell(0), dayCell(1), PLTimelineUnitType::Day, owner->calcCalendar());
     EXPECT_DOUBLE_EQ(data.actualOvertimeWork(), 60);
     EXPECT_DOUBLE_EQ(data.data().first().overtimeWork(), 60);
     EXPECT_EQ(data.finish(), tpAt(1, 17));

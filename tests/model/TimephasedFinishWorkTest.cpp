@@ -1,5 +1,5 @@
-#include "TestTimephasedOwner.h"
 #include "TimephasedEditChecks.h"
+#include "foundation/PLCommonHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST(TimephasedFinish, LaterFinishAfterAnEditedLastDayAppendsAPeriodAtTheUnits)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
     PLTimephasedData& data = owner->build();
-    data.setWork(120, tpAt(1, 0), tpAt(2, 0), 4, owner->calcCalendar());
+    data.setWork(120, tpAt(1, 0), tpAt(2, 0), PLTimelineUnitType::Day, owner->calcCalendar());
     moveFinish(*owner, 1440);
     data.entryDidChangeFinish();
 
@@ -111,7 +111,8 @@ TEST(TimephasedFinish, TaskWithoutWorkCarriesItsDuration)
 
 TEST(TimephasedFinish, QuantityPathRescalesPeriodsAndKeepsSplits)
 {
-    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 100, PLTimephasedOwnerKind::Assignment, 0);
+    auto owner
+        = TestTimephasedOwner::make(tpAt(0, 8), 2400, 100, PLTimephasedOwnerKind::Assignment, PLResourceType::Material);
     PLTimephasedData& data = owner->build();
     data.addSplitFromDate(tpAt(2, 0), tpAt(3, 0), owner->calcCalendar());
     ASSERT_EQ(data.data().size(), 3);
@@ -129,7 +130,8 @@ TEST(TimephasedFinish, QuantityPathRescalesPeriodsAndKeepsSplits)
     tpExpectConsistent(data);
 
     // A single period takes the owner's work.
-    auto single = TestTimephasedOwner::make(tpAt(0, 8), 480, 40, PLTimephasedOwnerKind::Assignment, 0);
+    auto single
+        = TestTimephasedOwner::make(tpAt(0, 8), 480, 40, PLTimephasedOwnerKind::Assignment, PLResourceType::Material);
     PLTimephasedData& one = single->build();
     single->m_work = 80;
     moveFinish(*single, 960);
@@ -140,7 +142,7 @@ TEST(TimephasedFinish, QuantityPathRescalesPeriodsAndKeepsSplits)
 
 TEST(TimephasedFinish, ActualFinishMakesEveryPeriodDone)
 {
-    for (int32_t resourceType : { 1, 0 }) {
+    for (PLResourceType resourceType : { PLResourceType::Work, PLResourceType::Material }) {
         auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 2400, PLTimephasedOwnerKind::Assignment, resourceType);
         owner->m_actualWork = 600;
         PLTimephasedData& data = owner->build();
@@ -148,9 +150,10 @@ TEST(TimephasedFinish, ActualFinishMakesEveryPeriodDone)
         owner->m_actualWork = owner->m_work;
         data.entryDidChangeActualFinish();
 
-        EXPECT_EQ(data.finish(), tpAt(3, 17)) << resourceType;
-        EXPECT_DOUBLE_EQ(data.actualWork(), data.work()) << resourceType;
-        EXPECT_EQ(data.completeThrough(), data.finish()) << resourceType;
+        SCOPED_TRACE(storedValue(resourceType));
+        EXPECT_EQ(data.finish(), tpAt(3, 17));
+        EXPECT_DOUBLE_EQ(data.actualWork(), data.work());
+        EXPECT_EQ(data.completeThrough(), data.finish());
         for (const auto& period : data.data())
             EXPECT_DOUBLE_EQ(period.actualWork(), period.work());
         tpExpectConsistent(data);

@@ -1,4 +1,3 @@
-#include "TestTimephasedOwner.h"
 #include "TimephasedEditChecks.h"
 
 #include <gtest/gtest.h>
@@ -158,7 +157,8 @@ TEST(TimephasedFit, KeepWorkAppendsAfterAnEditedLastPeriod)
 
 TEST(TimephasedFit, MaterialKeepsTheQuantity)
 {
-    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 100, PLTimephasedOwnerKind::Assignment, 0);
+    auto owner
+        = TestTimephasedOwner::make(tpAt(0, 8), 2400, 100, PLTimephasedOwnerKind::Assignment, PLResourceType::Material);
     PLTimephasedData& data = owner->build();
     data.addItemForMaterial(editedDay(1, 50, 50), nullptr, owner->calcCalendar());
 
@@ -175,7 +175,8 @@ TEST(TimephasedFit, MaterialKeepsTheQuantity)
 
 TEST(TimephasedFit, MaterialWithoutRemainingDurationStaysFinite)
 {
-    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 480, 100, PLTimephasedOwnerKind::Assignment, 0);
+    auto owner
+        = TestTimephasedOwner::make(tpAt(0, 8), 480, 100, PLTimephasedOwnerKind::Assignment, PLResourceType::Material);
     owner->m_actualWork = 100;
     PLTimephasedData& data = owner->build();
     ASSERT_EQ(data.remainingDuration(), 0);

@@ -1,4 +1,4 @@
-#include "TimephasedUsageOwner.h"
+#include "TimephasedTestSupport.h"
 #include "model/PLTimephasedMPPRecords.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ PLMppTimephasedWorkDataItem workRecord(
 
 TEST(TimephasedMPP, NoRecordsGiveTheDefaultFlatPeriod)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 960, 960);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
     PLTimephasedData& data = owner->build();
     data.addMppTimephasedWork({});
     ASSERT_EQ(data.data().size(), 1);
@@ -31,7 +31,7 @@ TEST(TimephasedMPP, NoRecordsGiveTheDefaultFlatPeriod)
 
 TEST(TimephasedMPP, RecordsBecomePeriodsWithSplitsAndAClosingPeriod)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 2400, 2400);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 2400);
     owner->m_overtimeWork = 100;
     PLTimephasedData& data = owner->build();
     data.addMppTimephasedWork({ workRecord(480, 480, 480, 30), workRecord(480, 0), workRecord(480, 480) });
@@ -59,7 +59,8 @@ TEST(TimephasedMPP, RecordsBecomePeriodsWithSplitsAndAClosingPeriod)
 
 TEST(TimephasedMPP, CostResourceWithoutCostCarriesNoWork)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 960, 960, PLTimephasedOwnerKind::Assignment, 2);
+    auto owner
+        = TestTimephasedOwner::make(tpAt(0, 8), 960, 960, PLTimephasedOwnerKind::Assignment, PLResourceType::Cost);
     PLTimephasedData& data = owner->build();
     data.addMppTimephasedWork({ workRecord(480, 480, 100), workRecord(480, 0) });
     const PLTimePhasedDataItemList& items = data.data();
@@ -72,7 +73,7 @@ TEST(TimephasedMPP, CostResourceWithoutCostCarriesNoWork)
 
 TEST(TimephasedMPP, CostRecordsReplaceTheBaselineCostsOnlyFromTwoOn)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 960, 960, PLTimephasedOwnerKind::Baseline);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960, PLTimephasedOwnerKind::Baseline);
     PLTimephasedData& data = owner->build();
     auto existing = std::make_shared<PLTimePhasedBaselineCostDataItem>();
     existing->setCost(5);

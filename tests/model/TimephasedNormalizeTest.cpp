@@ -1,4 +1,3 @@
-#include "TestTimephasedOwner.h"
 #include "TimephasedTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -116,14 +115,14 @@ TEST_F(TimephasedNormalize, WithoutHolesOnlyTheEditMarksGo)
     PLTimePhasedDataItem wednesday = tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 240);
     wednesday.setOffset(960);
     data().setData({ edited, tuesday, wednesday });
-    data().setWorkContour(PLWorkContourCustom);
+    data().setWorkContour(PLWorkContour::Custom);
     data().fillHolesAndUpdateSummariesWithCalendar(owner->calcCalendar());
     ASSERT_EQ(data().data().size(), 2);
     EXPECT_FALSE(data().data()[0].modified());
     EXPECT_DOUBLE_EQ(data().data()[0].work(), 100);
     EXPECT_EQ(data().data()[1].duration(), 960);
     EXPECT_DOUBLE_EQ(data().work(), 580);
-    EXPECT_EQ(data().workContour(), PLWorkContourFlat);
+    EXPECT_EQ(data().workContour(), PLWorkContour::Flat);
 }
 
 TEST_F(TimephasedNormalize, FillingNothingMirrorsTheOwner)

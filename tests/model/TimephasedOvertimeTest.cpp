@@ -1,4 +1,3 @@
-#include "TestTimephasedOwner.h"
 #include "TimephasedEditChecks.h"
 
 #include <gtest/gtest.h>

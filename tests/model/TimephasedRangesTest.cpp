@@ -1,4 +1,3 @@
-#include "TestTimephasedOwner.h"
 #include "TimephasedTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -343,7 +342,7 @@ TEST_F(TimephasedRanges, DayRecordWithoutPeriods)
     EXPECT_EQ(day.duration, 480);
     EXPECT_DOUBLE_EQ(day.work, 240);
 
-    owner->m_resourceType = 0;
+    owner->m_resourceType = PLResourceType::Material;
     owner->m_maxWorkPerDay = 120.7;
     owner->m_calcUnits = 2;
     day = {};
@@ -375,7 +374,7 @@ TEST_F(TimephasedRanges, RangeRecord)
 
     // Without periods, a material resource takes its task's duration of the range.
     data().setData({});
-    owner->m_resourceType = 0;
+    owner->m_resourceType = PLResourceType::Material;
     owner->m_assignmentDuration = 300;
     owner->m_calcUnits = 2;
     range = {};
@@ -393,13 +392,13 @@ TEST(TimephasedRangesSafety, OwnersWithoutUnitsOrDurationStoreNoInfinity)
         PLDuration duration;
         double work;
         double units;
-        int32_t resourceType;
+        PLResourceType resourceType;
     };
     const Case cases[] = {
-        { "milestone with work", 0, 100, 0, 1 },
-        { "no units", 960, 0, 0, 1 },
-        { "material without units", 960, 500, 0, 0 },
-        { "cost resource", 960, 0, 0, 2 },
+        { "milestone with work", 0, 100, 0, PLResourceType::Work },
+        { "no units", 960, 0, 0, PLResourceType::Work },
+        { "material without units", 960, 500, 0, PLResourceType::Material },
+        { "cost resource", 960, 0, 0, PLResourceType::Cost },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -408,8 +407,9 @@ TEST(TimephasedRangesSafety, OwnersWithoutUnitsOrDurationStoreNoInfinity)
         owner->m_units = c.units;
         PLTimephasedData& data = owner->build();
         PLCalendar* calendar = owner->calcCalendar();
-        for (int32_t contour = PLWorkContourFlat; contour <= PLWorkContourCustom; ++contour)
-            data.setWorkContour(contour);
+        for (int32_t contour = storedValue(PLWorkContour::Flat); contour <= storedValue(PLWorkContour::Custom);
+             ++contour)
+            data.setWorkContour(*enumFromStored<PLWorkContour>(contour));
         EXPECT_TRUE(tpAllFinite(data));
         EXPECT_TRUE(std::isfinite(data.workingTimeInMinutesFromDate(tpAt(0, 0), tpAt(5, 0), calendar)));
         EXPECT_GE(data.durationInMinutesForRegularWork(1000, nullptr), 0);

@@ -1,5 +1,5 @@
-#include "TestTimephasedOwner.h"
 #include "TimephasedEditChecks.h"
+#include "foundation/PLCommonHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ TEST(TimephasedSplits, SplitInsideAPeriodPushesTheRestBack)
     EXPECT_EQ(data.duration(), 2400);
     EXPECT_EQ(data.splitDuration(), 480);
     EXPECT_DOUBLE_EQ(data.work(), 2400);
-    EXPECT_EQ(data.workContour(), PLWorkContourCustom);
+    EXPECT_EQ(data.workContour(), PLWorkContour::Custom);
     tpExpectConsistent(data);
 }
 
@@ -44,7 +44,7 @@ TEST(TimephasedSplits, SplitWithoutWorkToInterruptChangesNothing)
         if (onSplit)
             data.addSplitFromDate(tpAt(2, 0), tpAt(3, 0), owner->calcCalendar());
         const PLTimePhasedDataItemList before = data.data();
-        const int32_t contour = data.workContour();
+        const PLWorkContour contour = data.workContour();
         data.addSplitFromDate(c.from, c.to, owner->calcCalendar());
         EXPECT_EQ(data.data().size(), before.size()) << c.name;
         EXPECT_EQ(data.workContour(), contour) << c.name;
@@ -121,7 +121,7 @@ TEST(TimephasedSplits, MergingIntoEmptyDataTakesCopiesOfThePeriods)
 
     // Changing the other distribution afterwards leaves this one as it was.
     other.removeAllSplits();
-    other.setWork(0, tpAt(1, 0), tpAt(2, 0), 4, source->calcCalendar());
+    other.setWork(0, tpAt(1, 0), tpAt(2, 0), PLTimelineUnitType::Day, source->calcCalendar());
     EXPECT_EQ(data.splitDuration(), 480);
     EXPECT_DOUBLE_EQ(data.work(), 960);
     EXPECT_TRUE(data.data()[1].isSplit());

@@ -1,4 +1,4 @@
-#include "TimephasedUsageOwner.h"
+#include "TimephasedTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@ std::vector<double> overtimes(const PLTimephasedData& data)
 
 TEST(TimephasedStart, NewStartMovesThePeriodsAndKeepsTheirShape)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 2400, 2400);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 2400);
     PLTimephasedData& data = owner->build();
-    data.setWorkContour(PLWorkContourBackLoaded);
+    data.setWorkContour(PLWorkContour::BackLoaded);
     const PLTimePhasedDataItemList before = data.data();
     const PLDateTime finishBefore = data.finish();
     ASSERT_EQ(before.size(), 6);
@@ -58,7 +58,7 @@ TEST(TimephasedStart, SpreadOvertimeSharesAddUpToTheOvertime)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.overtime);
-        auto owner = UsageTestOwner::make(tpAt(0, 8), 1440, 1200);
+        auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1200);
         PLTimephasedData& data = owner->build();
         layOutPeriods(data, c.periods);
         data.spreadRemainingOvertimeWork(c.overtime);
@@ -69,7 +69,7 @@ TEST(TimephasedStart, SpreadOvertimeSharesAddUpToTheOvertime)
 
 TEST(TimephasedUnits, FixedUnitsKeepWorkAndDurationsFollow)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 1921, 1681);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1921, 1681);
     PLTimephasedData& data = owner->build();
     // The first period is done and keeps everything.
     layOutPeriods(data, { { 480, 480, false, 0, 480 }, { 480, 480 }, { 480, 240 }, { 481, 481 } });
@@ -96,12 +96,13 @@ TEST(TimephasedUnits, FixedDurationOrManualKeepDurationsAndWorkFollows)
 {
     struct Case
     {
-        int32_t taskType;
-        int32_t taskMode;
+        PLTaskType taskType;
+        PLTaskMode taskMode;
     };
-    for (const Case& c : { Case { 1, 1 }, Case { 0, 0 } }) {
-        SCOPED_TRACE(c.taskType);
-        auto owner = UsageTestOwner::make(tpAt(0, 8), 960, 960);
+    for (const Case& c : { Case { PLTaskType::FixedDuration, PLTaskMode::Automatic },
+             Case { PLTaskType::FixedUnits, PLTaskMode::Manual } }) {
+        SCOPED_TRACE(storedValue(c.taskType));
+        auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
         PLTimephasedData& data = owner->build();
         layOutPeriods(data, { { 480, 480, false, 1000 }, { 480, 240, false, 100 } });
         owner->m_taskType = c.taskType;
@@ -122,7 +123,7 @@ TEST(TimephasedUnits, FixedDurationOrManualKeepDurationsAndWorkFollows)
 
 TEST(TimephasedUnits, ZeroUnitsChangeNothing)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 960, 960);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
     PLTimephasedData& data = owner->build();
     layOutPeriods(data, { { 480, 480 }, { 480, 240 } });
     owner->m_units = 0;
@@ -136,7 +137,7 @@ TEST(TimephasedUnits, ZeroUnitsChangeNothing)
 
 TEST(TimephasedUnits, CalendarChangeMovesOnlyTheDates)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 1440, 1200);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1200);
     PLTimephasedData& data = owner->build();
     layOutPeriods(data, { { 480, 480 }, { 480, 240 }, { 480, 480 } });
     QList<std::shared_ptr<PLCalendar>> calendars;

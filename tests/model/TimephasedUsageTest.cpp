@@ -1,4 +1,4 @@
-#include "TimephasedUsageOwner.h"
+#include "TimephasedTestSupport.h"
 #include "foundation/PLException.h"
 #include "model/PLBaseUsageDetailValue.h"
 
@@ -8,12 +8,12 @@
 
 namespace {
 
-PLCalendar* calendarOf(UsageTestOwner& owner)
+PLCalendar* calendarOf(TestTimephasedOwner& owner)
 {
     return owner.calcCalendar();
 }
 
-void buildDays(UsageTestOwner& owner)
+void buildDays(TestTimephasedOwner& owner)
 {
     owner.data->updateUsageDetailValuesWithStart(owner.data->start(), owner.data->finish(), calendarOf(owner));
 }
@@ -23,7 +23,7 @@ void buildDays(UsageTestOwner& owner)
 TEST(TimephasedUsage, FlatAssignmentGetsOneRecordPerCalendarDay)
 {
     // Thursday to Tuesday: two working days, a weekend, two working days.
-    auto owner = UsageTestOwner::make(tpAt(3, 8), 1920, 1920);
+    auto owner = TestTimephasedOwner::make(tpAt(3, 8), 1920, 1920);
     owner->build();
     buildDays(*owner);
     const auto& days = owner->data->usageDetailValues();
@@ -45,12 +45,12 @@ TEST(TimephasedUsage, DaysMatchTheRangeRecordOfEveryDay)
     // the range calculation gives for that day alone.
     for (int variant = 0; variant < 2; ++variant) {
         SCOPED_TRACE(variant);
-        auto owner = UsageTestOwner::make(tpAt(0, 8), 2400, 2400);
+        auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 2400);
         PLTimephasedData& data = owner->build();
         if (variant == 0) {
             owner->m_actualWork = 600;
             data.removeAllItems();
-            data.setWorkContour(PLWorkContourBackLoaded);
+            data.setWorkContour(PLWorkContour::BackLoaded);
         } else {
             layOutPeriods(data, { { 0, 30 }, { 960, 960 }, { 480, 0, true }, { 720, 360 } });
         }
@@ -78,12 +78,12 @@ TEST(TimephasedUsage, DaysMatchTheRangeRecordOfEveryDay)
 
 TEST(TimephasedUsage, TaskSumsItsAssignmentsAndCumulativeWorkRunsOn)
 {
-    auto task = UsageTestOwner::makeCollector(tpAt(0, 8), tpAt(4, 17), PLTimephasedOwnerKind::Task);
+    auto task = TestTimephasedOwner::makeCollector(tpAt(0, 8), tpAt(4, 17), PLTimephasedOwnerKind::Task);
     // The later assignment is added first; the earlier one then works on days before it.
-    auto later = UsageTestOwner::make(tpAt(2, 8), 960, 960);
-    auto earlier = UsageTestOwner::make(tpAt(0, 8), 480, 480);
+    auto later = TestTimephasedOwner::make(tpAt(2, 8), 960, 960);
+    auto earlier = TestTimephasedOwner::make(tpAt(0, 8), 480, 480);
     for (auto* assignment : { later.get(), earlier.get() }) {
-        assignment->taskTarget = task.get();
+        assignment->m_taskTarget = task.get();
         assignment->build();
         buildDays(*assignment);
     }
@@ -109,12 +109,12 @@ TEST(TimephasedUsage, AssignmentDayIsOverAllocatedByWholeMinutesOfRegularWork)
     };
     for (const Case& c : { Case { 481, true }, Case { 480.9, false }, Case { 480, false } }) {
         SCOPED_TRACE(c.work);
-        auto owner = UsageTestOwner::make(tpAt(0, 8), 480, c.work);
-        owner->overAllocated = !c.overAllocated;
+        auto owner = TestTimephasedOwner::make(tpAt(0, 8), 480, c.work);
+        owner->m_overAllocated = !c.overAllocated;
         owner->build();
         buildDays(*owner);
         EXPECT_EQ(owner->data->usageDetailValues()[0].overAllocated, c.overAllocated);
-        EXPECT_EQ(owner->overAllocated, c.overAllocated);
+        EXPECT_EQ(owner->m_overAllocated, c.overAllocated);
         EXPECT_EQ(owner->data->usageDetailValueFromDate(tpAt(0, 0), tpAt(1, 0)).overAllocated, c.overAllocated);
     }
 }
@@ -123,16 +123,16 @@ TEST(TimephasedUsage, ResourceOverAllocatedWhenItsAssignmentsExceedMaxUnits)
 {
     for (int assignments = 1; assignments <= 2; ++assignments) {
         SCOPED_TRACE(assignments);
-        auto resource = UsageTestOwner::makeCollector(tpAt(0, 8), tpAt(0, 17), PLTimephasedOwnerKind::Resource);
-        std::vector<std::shared_ptr<UsageTestOwner>> owners;
+        auto resource = TestTimephasedOwner::makeCollector(tpAt(0, 8), tpAt(0, 17), PLTimephasedOwnerKind::Resource);
+        std::vector<std::shared_ptr<TestTimephasedOwner>> owners;
         for (int i = 0; i < assignments; ++i) {
-            owners.push_back(UsageTestOwner::make(tpAt(0, 8), 480, 480));
-            owners.back()->resourceTarget = resource.get();
+            owners.push_back(TestTimephasedOwner::make(tpAt(0, 8), 480, 480));
+            owners.back()->m_resourceTarget = resource.get();
             owners.back()->build();
             buildDays(*owners.back());
         }
         const bool expected = assignments > 1;
-        EXPECT_EQ(resource->overAllocated, expected);
+        EXPECT_EQ(resource->m_overAllocated, expected);
         EXPECT_EQ(resource->data->usageDetailValueForDate(tpAt(0, 9)).overAllocated, expected);
         EXPECT_DOUBLE_EQ(resource->data->peakUnits(), double(assignments));
         EXPECT_DOUBLE_EQ(resource->data->usageDetailValueForDate(tpAt(0, 9)).work, 480.0 * assignments);
@@ -141,10 +141,11 @@ TEST(TimephasedUsage, ResourceOverAllocatedWhenItsAssignmentsExceedMaxUnits)
 
 TEST(TimephasedUsage, CostResourceAddsOnlyDurationAndCost)
 {
-    auto task = UsageTestOwner::makeCollector(tpAt(0, 8), tpAt(0, 17), PLTimephasedOwnerKind::Task);
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 480, 480, PLTimephasedOwnerKind::Assignment, 2);
-    owner->taskTarget = task.get();
-    owner->costPerMinute = 0.5;
+    auto task = TestTimephasedOwner::makeCollector(tpAt(0, 8), tpAt(0, 17), PLTimephasedOwnerKind::Task);
+    auto owner
+        = TestTimephasedOwner::make(tpAt(0, 8), 480, 480, PLTimephasedOwnerKind::Assignment, PLResourceType::Cost);
+    owner->m_taskTarget = task.get();
+    owner->m_costPerMinute = 0.5;
     owner->build();
     buildDays(*owner);
     const PLUsageDetailValue day = task->data->usageDetailValueForDate(tpAt(0, 9));
@@ -156,9 +157,9 @@ TEST(TimephasedUsage, CostResourceAddsOnlyDurationAndCost)
 
 TEST(TimephasedUsage, TaskWithoutWorkGetsDurationsAndPassesThemToItsSummary)
 {
-    auto summary = UsageTestOwner::makeCollector(tpAt(0, 8), tpAt(1, 17), PLTimephasedOwnerKind::Task);
-    auto task = UsageTestOwner::make(tpAt(0, 8), 960, 0, PLTimephasedOwnerKind::Task);
-    task->taskTarget = summary.get();
+    auto summary = TestTimephasedOwner::makeCollector(tpAt(0, 8), tpAt(1, 17), PLTimephasedOwnerKind::Task);
+    auto task = TestTimephasedOwner::make(tpAt(0, 8), 960, 0, PLTimephasedOwnerKind::Task);
+    task->m_taskTarget = summary.get();
     task->build();
     buildDays(*task);
     for (int i = 0; i < 2; ++i) {
@@ -170,7 +171,7 @@ TEST(TimephasedUsage, TaskWithoutWorkGetsDurationsAndPassesThemToItsSummary)
 
 TEST(TimephasedUsage, DayOutsideTheArrayAnswersAnEmptyRecord)
 {
-    auto owner = UsageTestOwner::make(tpAt(1, 8), 480, 480);
+    auto owner = TestTimephasedOwner::make(tpAt(1, 8), 480, 480);
     owner->build();
     buildDays(*owner);
     for (PLDateTime date : { tpAt(0, 12), tpAt(2, 0), PLNoDate, PLDistantFutureDateTime }) {
@@ -183,15 +184,15 @@ TEST(TimephasedUsage, DayOutsideTheArrayAnswersAnEmptyRecord)
     // Days of other entries outside the array are ignored.
     PLUsageDetailValue value;
     value.work = 100;
-    owner->data->addUsageDetailValue(value, tpAt(5, 9), 1);
+    owner->data->addUsageDetailValue(value, tpAt(5, 9), PLResourceType::Work);
     EXPECT_EQ(owner->data->usageDetailValuesCount(), 1u);
     EXPECT_DOUBLE_EQ(owner->data->usageDetailValues()[0].work, 480);
 }
 
 TEST(TimephasedUsage, BaselineDaysSavedAndLoadedAgain)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 1440, 960);
-    owner->costPerMinute = 2;
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 960);
+    owner->m_costPerMinute = 2;
     owner->build();
     buildDays(*owner);
     QList<std::shared_ptr<PLBaseUsageDetailValue>> saved;
@@ -199,7 +200,7 @@ TEST(TimephasedUsage, BaselineDaysSavedAndLoadedAgain)
     owner->data->saveBaseUsageValues(&saved);
     ASSERT_EQ(saved.size(), 3);
 
-    auto baseline = UsageTestOwner::make(tpAt(0, 8), 1440, 0, PLTimephasedOwnerKind::Baseline);
+    auto baseline = TestTimephasedOwner::make(tpAt(0, 8), 1440, 0, PLTimephasedOwnerKind::Baseline);
     baseline->build();
     baseline->data->loadBaseUsageValues(&saved);
     ASSERT_EQ(baseline->data->usageDetailValuesCount(), 3u);
@@ -218,7 +219,7 @@ TEST(TimephasedUsage, BaselineDaysSavedAndLoadedAgain)
 
 TEST(TimephasedUsage, AbsurdSpanIsRefusedWithTheAllocationException)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 480, 480);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 480, 480);
     owner->build();
     buildDays(*owner);
     try {
@@ -232,34 +233,34 @@ TEST(TimephasedUsage, AbsurdSpanIsRefusedWithTheAllocationException)
 
 TEST(TimephasedUsage, BuildInterruptedByATargetLeavesNoHalfBuiltArray)
 {
-    auto task = UsageTestOwner::makeCollector(tpAt(0, 8), tpAt(4, 17), PLTimephasedOwnerKind::Task);
+    auto task = TestTimephasedOwner::makeCollector(tpAt(0, 8), tpAt(4, 17), PLTimephasedOwnerKind::Task);
     int calls = 0;
-    task->onAdd = [&calls](PLDateTime) {
+    task->m_onAdd = [&calls](PLDateTime) {
         if (++calls == 3)
             throw std::runtime_error("target failed");
     };
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 2400, 2400);
-    owner->taskTarget = task.get();
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 2400);
+    owner->m_taskTarget = task.get();
     owner->build();
     EXPECT_THROW(buildDays(*owner), std::runtime_error);
     EXPECT_EQ(owner->data->usageDetailValuesCount(), 0u);
-    task->onAdd = nullptr;
+    task->m_onAdd = nullptr;
     buildDays(*owner);
     EXPECT_EQ(owner->data->usageDetailValuesCount(), 5u);
 }
 
 TEST(TimephasedUsage, TaskFixedCostGoesIntoItsDaysAndItsSummary)
 {
-    auto summary = UsageTestOwner::makeCollector(tpAt(0, 8), tpAt(1, 17), PLTimephasedOwnerKind::Task);
-    auto task = UsageTestOwner::makeCollector(tpAt(0, 8), tpAt(1, 17), PLTimephasedOwnerKind::Task);
-    task->taskTarget = summary.get();
-    task->fixedCostValue = 40;
-    task->fixedCostPerDay = 20;
+    auto summary = TestTimephasedOwner::makeCollector(tpAt(0, 8), tpAt(1, 17), PLTimephasedOwnerKind::Task);
+    auto task = TestTimephasedOwner::makeCollector(tpAt(0, 8), tpAt(1, 17), PLTimephasedOwnerKind::Task);
+    task->m_taskTarget = summary.get();
+    task->m_fixedCost = 40;
+    task->m_fixedCostPerDay = 20;
     PLUsageDetailValue value;
     value.work = 480;
     value.duration = 480;
     value.availableMinutes = 480;
-    task->data->addUsageDetailValue(value, tpAt(1, 8), 1);
+    task->data->addUsageDetailValue(value, tpAt(1, 8), PLResourceType::Work);
     task->data->calculateTaskFixedCostUsageDetailValuesAndUpdateSummary();
     for (int i = 0; i < 2; ++i) {
         EXPECT_DOUBLE_EQ(task->data->usageDetailValues()[size_t(i)].cost, 20);

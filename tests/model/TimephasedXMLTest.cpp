@@ -1,4 +1,4 @@
-#include "TimephasedUsageOwner.h"
+#include "TimephasedTestSupport.h"
 #include "foundation/PLCommonHelpers.h"
 #include "model/PLTimephasedXMLContext.h"
 #include "platform/PLXMLEventParser.h"
@@ -89,10 +89,11 @@ TEST(TimephasedXML, OneElementIsWrittenExactly)
 
 TEST(TimephasedXML, PeriodsAreWrittenInDaySlicesFromTheirStart)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 1440, 1440);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440);
     PLTimephasedData& data = owner->build();
     layOutPeriods(data, { { 1440, 1440 }, { 480, 0, true }, { 480, 240 } });
-    const QList<PLXMLTimephaseDataItem> records = readRecords(data.xmlRepresentationWithIndentation(QString(), 3, 2));
+    const QList<PLXMLTimephaseDataItem> records
+        = readRecords(data.xmlRepresentationWithIndentation(QString(), 3, PLTimephasedXMLKind::OwnData));
     ASSERT_EQ(records.size(), 5);
     const PLDateTime starts[] = { tpAt(0, 8), tpAt(1, 8), tpAt(2, 8), tpAt(3, 8), tpAt(4, 8) };
     const PLDateTime finishes[] = { tpAt(1, 8), tpAt(2, 8), tpAt(2, 17), tpAt(3, 17), tpAt(4, 17) };
@@ -110,10 +111,11 @@ TEST(TimephasedXML, PeriodsAreWrittenInDaySlicesFromTheirStart)
 
 TEST(TimephasedXML, WorkOfAPeriodWithoutWorkingTimeIsWrittenWhole)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 480, 510);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 480, 510);
     PLTimephasedData& data = owner->build();
     layOutPeriods(data, { { 0, 30 }, { 480, 480 } });
-    const QList<PLXMLTimephaseDataItem> records = readRecords(data.xmlRepresentationWithIndentation(QString(), 1, 2));
+    const QList<PLXMLTimephaseDataItem> records
+        = readRecords(data.xmlRepresentationWithIndentation(QString(), 1, PLTimephasedXMLKind::OwnData));
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(records[0].value(), QLatin1String("PT0H30M0S"));
     EXPECT_EQ(records[1].value(), QLatin1String("PT8H0M0S"));
@@ -121,10 +123,11 @@ TEST(TimephasedXML, WorkOfAPeriodWithoutWorkingTimeIsWrittenWhole)
 
 TEST(TimephasedXML, ActualWorkIsWrittenBeforeTheRemainingWork)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 1440, 1440);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440);
     PLTimephasedData& data = owner->build();
     layOutPeriods(data, { { 480, 450, false, 30, 480, 30 }, { 960, 960 } });
-    const QList<PLXMLTimephaseDataItem> records = readRecords(data.xmlRepresentationWithIndentation(QString(), 1, 2));
+    const QList<PLXMLTimephaseDataItem> records
+        = readRecords(data.xmlRepresentationWithIndentation(QString(), 1, PLTimephasedXMLKind::OwnData));
     ASSERT_EQ(records.size(), 4);
     EXPECT_EQ(records[0].type(), 2);
     EXPECT_EQ(records[0].value(), QLatin1String("PT8H0M0S"));
@@ -139,15 +142,18 @@ TEST(TimephasedXML, BaselineKindsWriteTheirWorkCodes)
 {
     struct Case
     {
-        int32_t kind;
+        PLTimephasedXMLKind kind;
         int32_t index;
         int64_t type;
     };
-    for (const Case& c : { Case { 3, 0, 9 }, Case { 4, 0, 7 }, Case { 5, 0, 4 }, Case { 3, 3, 30 }, Case { 4, 3, 32 },
-             Case { 5, 10, 70 } }) {
+    constexpr PLTimephasedXMLKind Task = PLTimephasedXMLKind::TaskBaseline;
+    constexpr PLTimephasedXMLKind Resource = PLTimephasedXMLKind::ResourceBaseline;
+    constexpr PLTimephasedXMLKind Assignment = PLTimephasedXMLKind::AssignmentBaseline;
+    for (const Case& c : { Case { Task, 0, 9 }, Case { Resource, 0, 7 }, Case { Assignment, 0, 4 },
+             Case { Task, 3, 30 }, Case { Resource, 3, 32 }, Case { Assignment, 10, 70 } }) {
         SCOPED_TRACE(c.type);
-        auto owner = UsageTestOwner::make(tpAt(0, 8), 480, 480, PLTimephasedOwnerKind::Baseline);
-        owner->baselineIndexValue = c.index;
+        auto owner = TestTimephasedOwner::make(tpAt(0, 8), 480, 480, PLTimephasedOwnerKind::Baseline);
+        owner->m_baselineIndex = c.index;
         owner->build();
         const QList<PLXMLTimephaseDataItem> records
             = readRecords(owner->data->xmlRepresentationWithIndentation(QString(), 1, c.kind));
@@ -155,28 +161,30 @@ TEST(TimephasedXML, BaselineKindsWriteTheirWorkCodes)
         EXPECT_EQ(records[0].type(), c.type);
         EXPECT_EQ(records[0].value(), QLatin1String("PT8H0M0S"));
     }
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 480, 480);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 480, 480);
     owner->build();
-    EXPECT_TRUE(owner->data->xmlRepresentationWithIndentation(QString(), 1, 7).isEmpty());
+    EXPECT_TRUE(
+        owner->data->xmlRepresentationWithIndentation(QString(), 1, static_cast<PLTimephasedXMLKind>(7)).isEmpty());
 }
 
 TEST(TimephasedXML, TaskWithoutWorkWritesNothingUnlessSplit)
 {
-    auto task = UsageTestOwner::make(tpAt(0, 8), 960, 0, PLTimephasedOwnerKind::Task);
+    auto task = TestTimephasedOwner::make(tpAt(0, 8), 960, 0, PLTimephasedOwnerKind::Task);
     PLTimephasedData& data = task->build();
-    EXPECT_TRUE(data.xmlRepresentationWithIndentation(QString(), 1, 2).isNull());
+    EXPECT_TRUE(data.xmlRepresentationWithIndentation(QString(), 1, PLTimephasedXMLKind::OwnData).isNull());
     layOutPeriods(data, { { 480, 480 }, { 480, 0, true }, { 480, 480 } });
-    EXPECT_EQ(readRecords(data.xmlRepresentationWithIndentation(QString(), 1, 2)).size(), 3);
+    EXPECT_EQ(readRecords(data.xmlRepresentationWithIndentation(QString(), 1, PLTimephasedXMLKind::OwnData)).size(), 3);
 }
 
 TEST(TimephasedXML, RemainingWorkReadBackGivesTheSameDistribution)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 2400, 1440);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 1440);
     PLTimephasedData& data = owner->build();
     layOutPeriods(data, { { 960, 960 }, { 480, 0, true }, { 960, 480 } });
-    const QString written = data.xmlRepresentationWithIndentation(QStringLiteral("  "), 9, 2);
+    const QString written
+        = data.xmlRepresentationWithIndentation(QStringLiteral("  "), 9, PLTimephasedXMLKind::OwnData);
 
-    auto reread = UsageTestOwner::make(tpAt(0, 8), 2400, 1440);
+    auto reread = TestTimephasedOwner::make(tpAt(0, 8), 2400, 1440);
     PLTimephasedData& copy = reread->build();
     for (const PLXMLTimephaseDataItem& item : readRecords(written))
         copy.addXMLWorkDataItem(item);
@@ -185,12 +193,12 @@ TEST(TimephasedXML, RemainingWorkReadBackGivesTheSameDistribution)
     EXPECT_DOUBLE_EQ(copy.work(), 1440);
     EXPECT_EQ(copy.splitDuration(), 480);
     EXPECT_EQ(copy.finish(), data.finish());
-    EXPECT_EQ(copy.xmlRepresentationWithIndentation(QStringLiteral("  "), 9, 2), written);
+    EXPECT_EQ(copy.xmlRepresentationWithIndentation(QStringLiteral("  "), 9, PLTimephasedXMLKind::OwnData), written);
 }
 
 TEST(TimephasedXML, ActualRecordsOfEqualRateMakeOnePeriod)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 2400, 1920);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 1920);
     PLTimephasedData& data = owner->build();
     for (int day = 0; day < 3; ++day)
         data.addXMLWorkDataItem(record(2, tpAt(day, 8), tpAt(day, 17), QStringLiteral("PT8H0M0S")));
@@ -209,7 +217,7 @@ TEST(TimephasedXML, ActualRecordsOfEqualRateMakeOnePeriod)
 
 TEST(TimephasedXML, ActualOvertimeBlockIsCarvedOutOfTheDoneWork)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 1440, 1440);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440);
     PLTimephasedData& data = owner->build();
     layOutPeriods(data, { { 960, 960, false, 0, 960 }, { 480, 480 } });
     data.addXMLActualOvertimeWork(120, 480, 480);
@@ -227,7 +235,7 @@ TEST(TimephasedXML, ActualOvertimeBlockIsCarvedOutOfTheDoneWork)
 
 TEST(TimephasedXML, BaselineCostValuesAreHundredths)
 {
-    auto owner = UsageTestOwner::make(tpAt(0, 8), 1440, 1440, PLTimephasedOwnerKind::Baseline);
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440, PLTimephasedOwnerKind::Baseline);
     PLTimephasedData& data = owner->build();
     data.addXMLCostDataItem(record(5, tpAt(1, 8), tpAt(1, 17), QStringLiteral("12345")));
     data.addXMLCostDataItem(record(5, tpAt(0, 8), tpAt(0, 17), QStringLiteral("12345")));

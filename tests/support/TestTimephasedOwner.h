@@ -1,9 +1,11 @@
 #pragma once
 
 #include "foundation/PLCalendar.h"
+#include "foundation/PLDateData.h"
 #include "foundation/PLDateTime.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLTimephasedDataParent.h"
+#include "model/PLTimephasedOwnerLinks.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
@@ -11,17 +13,10 @@
 
 #include <QList>
 
+#include <functional>
 #include <memory>
 
-// Monday 2025-03-03; the standard calendar works Monday to Friday 8-12 and 13-17.
-inline constexpr PLDateTime kTimephasedMonday = dateTimeFromYearMonthDay(2025, 3, 3);
-
-/// A date day days after Monday 2025-03-03 at hour:minute.
-constexpr PLDateTime tpAt(int64_t day, int64_t hour, int64_t minute = 0)
-{
-    return kTimephasedMonday + day * PLMinutesPerDay + hour * 60 + minute;
-}
-
+/// The standard calendar of a new project: Monday to Friday 8-12 and 13-17.
 inline std::shared_ptr<PLCalendar> timephasedStandardCalendar()
 {
     QList<std::shared_ptr<PLCalendar>> calendars;
@@ -29,23 +24,30 @@ inline std::shared_ptr<PLCalendar> timephasedStandardCalendar()
     return calendars[0];
 }
 
-/// An owner of timephased data for tests: plain values for everything the distribution asks, the standard
-/// calendar, and an archive of its dates, work and distribution.
-class TestTimephasedOwner : public PLTimephasedDataParent, public PLCoding
+/// The one fake owner of timephased data, shared by the tests and the benchmarks: plain values for
+/// everything a distribution asks of its owner, the standard calendar, the links of a real entry (a task or
+/// resource hands the days it receives to its own distribution, an assignment names its task and resource)
+/// and an archive of its dates, work and distribution.
+class TestTimephasedOwner : public PLTimephasedDataParent, public PLTimephasedOwnerLinks, public PLCoding
 {
 public:
     TestTimephasedOwner()
         : m_calendar(timephasedStandardCalendar())
     { }
+    /// An owner on a calendar that many owners share.
+    explicit TestTimephasedOwner(std::shared_ptr<PLCalendar> calendar)
+        : m_calendar(std::move(calendar))
+    { }
 
     /// An owner from start over duration working minutes with work (the finish from the calendar).
     static std::shared_ptr<TestTimephasedOwner> make(PLDateTime start, PLDuration duration, double work,
-        PLTimephasedOwnerKind kind = PLTimephasedOwnerKind::Assignment, int32_t resourceType = 1)
+        PLTimephasedOwnerKind kind = PLTimephasedOwnerKind::Assignment,
+        PLResourceType resourceType = PLResourceType::Work)
     {
         auto owner = std::make_shared<TestTimephasedOwner>();
         owner->m_kind = kind;
         owner->m_resourceType = resourceType;
-        owner->m_roundWork = resourceType == 1;
+        owner->m_roundWork = resourceType == PLResourceType::Work;
         owner->m_start = start;
         owner->m_duration = duration;
         owner->m_work = work;
@@ -55,15 +57,32 @@ public:
         return owner;
     }
 
+    /// A task or resource with an empty per-day array for [start, finish) that collects the days of others.
+    static std::shared_ptr<TestTimephasedOwner> makeCollector(
+        PLDateTime start, PLDateTime finish, PLTimephasedOwnerKind kind)
+    {
+        auto owner = std::make_shared<TestTimephasedOwner>();
+        owner->m_kind = kind;
+        owner->m_start = start;
+        owner->m_finish = finish;
+        owner->m_completeThrough = start;
+        owner->data = std::make_shared<PLTimephasedData>();
+        owner->data->setParent(owner.get());
+        owner->data->setStart(start);
+        owner->data->setFinish(finish);
+        owner->data->initUsageDetailValues();
+        return owner;
+    }
+
     void updateFinish()
     {
-        _PLDateData data;
-        data.start = m_start;
-        data.duration = m_duration;
-        data.splitDuration = m_splitDuration;
-        data.durationEnumerated = m_elapsed;
-        m_calendar->calculateFinish(data);
-        m_finish = data.finish;
+        _PLDateData dates;
+        dates.start = m_start;
+        dates.duration = m_duration;
+        dates.splitDuration = m_splitDuration;
+        dates.durationEnumerated = m_elapsed;
+        m_calendar->calculateFinish(dates);
+        m_finish = dates.finish;
     }
 
     /// Builds the owner's distribution from its current values.
@@ -77,7 +96,7 @@ public:
 
     // Values the tests set directly.
     PLTimephasedOwnerKind m_kind = PLTimephasedOwnerKind::Assignment;
-    int32_t m_resourceType = 1;
+    PLResourceType m_resourceType = PLResourceType::Work;
     bool m_roundWork = true;
     bool m_elapsed = false;
     PLDateTime m_start = PLNoDate;
@@ -96,17 +115,43 @@ public:
     double m_overtimeRatio = 0;
     double m_maxWorkPerDay = 0;
     PLDuration m_assignmentDuration = 0;
-    int32_t m_taskMode = 1;
-    int32_t m_taskType = 0;
+    PLTaskMode m_taskMode = PLTaskMode::Automatic;
+    PLTaskType m_taskType = PLTaskType::FixedUnits;
     std::shared_ptr<PLCalendar> m_calendar;
+
+    // Links the tests set directly.
+    PLTimephasedDataParent* m_taskTarget = nullptr;
+    PLTimephasedDataParent* m_resourceTarget = nullptr;
+    double m_maxUnits = 1.0;
+    bool m_overAllocated = false;
+    double m_fixedCost = 0;
+    double m_fixedCostPerDay = 0;
+    double m_cost = 0;
+    /// Cost of a minute of work, and the same for actual work.
+    double m_costPerMinute = 0;
+    int32_t m_baselineIndex = 0;
+    /// Called for every day received (tests make it throw).
+    std::function<void(PLDateTime)> m_onAdd;
 
     // PLTimephasedDataParent
 
     void timephasedStartDidChange(PLDateTime date) override { m_start = date; }
     void timephasedFinishDidChange(PLDateTime date) override { m_finish = date; }
     double maxWorkInMinutesForDate(PLDateTime) override { return m_maxWorkPerDay; }
-    void addUsageDetailValue(PLUsageDetailValue, PLDateTime, int32_t) override { }
-    void calculateCosts(PLUsageDetailValue*, PLDateTime, PLDateTime) override { }
+    // Tasks and resources hand received days to their own distribution; a baseline would pass them on to
+    // its assignment's resource, which the tests leave out.
+    void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType) override
+    {
+        if (m_onAdd)
+            m_onAdd(forDate);
+        if (data && (m_kind == PLTimephasedOwnerKind::Task || m_kind == PLTimephasedOwnerKind::Resource))
+            data->addUsageDetailValue(value, forDate, resourceType);
+    }
+    void calculateCosts(PLUsageDetailValue* value, PLDateTime, PLDateTime) override
+    {
+        value->cost += m_costPerMinute * value->work;
+        value->actualCost += m_costPerMinute * value->actualWork;
+    }
     void calculateProgress(PLUsageDetailValue*, PLDateTime, PLDateTime) override { }
     bool durationEnumerated() const override { return m_elapsed; }
     PLDateTime start() const override { return m_start; }
@@ -122,8 +167,8 @@ public:
     PLDuration actualDuration() const override { return m_actualDuration; }
     void setActualDuration(PLDuration duration) override { m_actualDuration = duration; }
     PLDuration remainingDuration() const override { return m_duration - m_actualDuration; }
-    int32_t taskMode() const override { return m_taskMode; }
-    void setTaskMode(int32_t mode) override { m_taskMode = mode; }
+    PLTaskMode taskMode() const override { return m_taskMode; }
+    void setTaskMode(PLTaskMode mode) override { m_taskMode = mode; }
     double work() const override { return m_work; }
     void setWork(double work) override { m_work = work; }
     double actualWork() const override { return m_actualWork; }
@@ -140,13 +185,28 @@ public:
     double calcUnits() const override { return m_calcUnits >= 0 ? m_calcUnits : m_units; }
     double overtimeWorkRatio() const override { return m_overtimeRatio; }
     PLCalendar* calcCalendar() const override { return m_calendar.get(); }
-    int32_t taskType() const override { return m_taskType; }
-    void setTaskType(int32_t type) override { m_taskType = type; }
-    int32_t resourceType() const override { return m_resourceType; }
-    bool shouldAdjustWork() const override { return m_resourceType == 1; }
+    PLTaskType taskType() const override { return m_taskType; }
+    void setTaskType(PLTaskType type) override { m_taskType = type; }
+    PLResourceType resourceType() const override { return m_resourceType; }
+    bool shouldAdjustWork() const override { return m_resourceType == PLResourceType::Work; }
     bool shouldRoundWork() const override { return m_roundWork; }
     PLTimephasedOwnerKind timephasedOwnerKind() const override { return m_kind; }
     PLDuration assignmentDurationFromDate(PLDateTime, PLDateTime) const override { return m_assignmentDuration; }
+    PLTimephasedOwnerLinks* timephasedOwnerLinks() override { return this; }
+
+    // PLTimephasedOwnerLinks
+
+    PLTimephasedDataParent* timephasedTaskTarget() const override { return m_taskTarget; }
+    PLTimephasedDataParent* timephasedResourceTarget() const override { return m_resourceTarget; }
+    double maxUnits() const override { return m_maxUnits; }
+    void setOverAllocated(bool flag) override { m_overAllocated = flag; }
+    double fixedCost() const override { return m_fixedCost; }
+    void calculateFixedCosts(PLUsageDetailValue* value, PLDateTime, PLDateTime) override
+    {
+        value->cost += m_fixedCostPerDay;
+    }
+    double cost() const override { return m_cost; }
+    int32_t baselineIndex() const override { return m_baselineIndex; }
 
     // PLCoding: the owner's own dates first, then its distribution, as real owners decode.
 
