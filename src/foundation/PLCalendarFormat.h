@@ -30,3 +30,6 @@ int64_t strictDateTimeFromString(
 /// A system date-formatter pattern ("dd.MM.yyyy", "h:mm a") as a calendar format ("%d.%M.%Y", "%1I:%m %p").
 /// Quoted text and other characters stay literal; letters without a calendar-format counterpart are dropped.
 QString calendarFormatFromDatePattern(const QString& pattern);
+
+/// "Sat 01-03-2025 08:00:00" style text for logs and diagnostics.
+QString displayStringFromDateTime(PLDateTime t);

@@ -23,3 +23,7 @@ struct _PLDateData
     /// The duration is elapsed: calendar time, not working time.
     bool durationEnumerated = false;
 };
+
+/// Clears the record: no dates, zero durations and constraint type, not elapsed.
+void resetCalcDates(_PLDateData& dates);
+void copyCalcDates(_PLDateData& destination, const _PLDateData& source);

@@ -5,6 +5,9 @@
 #include <QSizeF>
 #include <QTextFormat>
 
+class QTextCharFormat;
+class QTextDocument;
+
 /// A text or drawing shadow: offset, blur radius and colour.
 struct PLShadow
 {
@@ -20,3 +23,8 @@ Q_DECLARE_METATYPE(PLShadow)
 
 /// The property of a text character format that holds a PLShadow.
 inline constexpr int PLShadowTextProperty = QTextFormat::UserProperty + 0x5348;
+
+/// Negates the vertical offset of the shadow in the format, if it holds one.
+void flipShadowInAttributes(QTextCharFormat& attributes);
+/// The same for the format of the document's first character.
+void flipShadowInAttributedString(QTextDocument& document);

@@ -1,6 +1,6 @@
 #include "model/PLTimePhasedDataItem.h"
 
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLCalendarFormat.h"
 #include "model/PLTimephasedDataWorkingTime.h"
 
 #include <cmath>
