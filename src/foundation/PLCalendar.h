@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ class PLCalendar;
 class PLCalendarException;
 class PLCalendarWorkWeek;
 class PLProject;
+class QDebug;
 class PLResource;
 
 /// Stored names (string-table keys) of the three standard calendars. "Standart" is the stored spelling.
@@ -38,6 +40,9 @@ struct PLWalkedDate
     /// Callers that want only the date use the answer as one.
     constexpr operator PLDateTime() const { return date; }
 };
+
+QDebug operator<<(QDebug debug, const PLWalkedDate& walked);
+void PrintTo(const PLWalkedDate& walked, std::ostream* out);
 
 /// What a calendar asks of the project that owns it. The project implements it; a calendar without
 /// one (in tests, or before it is added to a project) falls back to the defaults below.

@@ -7,6 +7,7 @@
 
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
+#include "platform/PLDebugPrint.h"
 
 #include <algorithm>
 #include <array>
@@ -297,6 +298,19 @@ PLWalkedDate after(const PLWalkedDate& earlier, PLWalkedDate later)
 }
 
 } // namespace
+
+QDebug operator<<(QDebug debug, const PLWalkedDate& walked)
+{
+    const QDebugStateSaver saver(debug);
+    debug.nospace().noquote() << debugStringFromDateTime(walked.date)
+                              << (walked.ranOutOfWorkingTime ? " (ran out of working time)" : "");
+    return debug;
+}
+
+void PrintTo(const PLWalkedDate& walked, std::ostream* out)
+{
+    printWithQDebug(walked, out);
+}
 
 bool PLCalendar::hasWorkingTime() const
 {

@@ -1,5 +1,7 @@
 #include "foundation/PLShadow.h"
 
+#include "platform/PLDebugPrint.h"
+
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -26,4 +28,17 @@ void flipShadowInAttributedString(QTextDocument& document)
         return;
     flipShadowInAttributes(format);
     cursor.setCharFormat(format);
+}
+
+QDebug operator<<(QDebug debug, const PLShadow& shadow)
+{
+    const QDebugStateSaver saver(debug);
+    debug.nospace().noquote() << "PLShadow(offset " << shadow.offset.width() << ", " << shadow.offset.height()
+                              << ", blur " << shadow.blurRadius << ", " << shadow.color.name(QColor::HexArgb) << ')';
+    return debug;
+}
+
+void PrintTo(const PLShadow& shadow, std::ostream* out)
+{
+    printWithQDebug(shadow, out);
 }

@@ -5,6 +5,9 @@
 #include <QSizeF>
 #include <QTextFormat>
 
+#include <iosfwd>
+
+class QDebug;
 class QTextCharFormat;
 class QTextDocument;
 
@@ -20,6 +23,9 @@ struct PLShadow
 };
 
 Q_DECLARE_METATYPE(PLShadow)
+
+QDebug operator<<(QDebug debug, const PLShadow& shadow);
+void PrintTo(const PLShadow& shadow, std::ostream* out);
 
 /// The property of a text character format that holds a PLShadow.
 inline constexpr int PLShadowTextProperty = QTextFormat::UserProperty + 0x5348;

@@ -119,48 +119,16 @@ PLDateTime timescaleRangeStart(PLDateTime t, PLTimelineUnitType unit, uint32_t f
 {
     if (isNoDate(t))
         return t;
-    const int64_t c = unitCount(count, factor);
-    const PLDateTime t0 = startOfDay(t);
-    switch (unit) {
-    case PLTimelineUnitType::Year:
-    case PLTimelineUnitType::Quarter:
-    case PLTimelineUnitType::Month:
-        return addTimescaleUnits(timescaleUnitStart(t0, unit, fw), -c, unit);
-    case PLTimelineUnitType::Week:
-        return subtractMinutesFromDate(startOfWeek(t0, fw), PLMinutesPerWeek * c);
-    case PLTimelineUnitType::Day:
-        return subtractMinutesFromDate(t0, PLMinutesPerDay * c);
-    case PLTimelineUnitType::Hour:
-        return addMinutesToDate(t0, 60 * (hourOfDay(t) - c));
-    case PLTimelineUnitType::Minute:
-        return subtractMinutesFromDate(t, c);
-    default:
-        return t0;
-    }
+    return addTimescaleUnits(timescaleUnitStart(t, unit, fw), -unitCount(count, factor), unit);
 }
 
 PLDateTime timescaleRangeEnd(PLDateTime t, PLTimelineUnitType unit, uint32_t fw, int64_t count, double factor)
 {
     if (isNoDate(t))
         return t;
-    const int64_t c = unitCount(count, factor);
-    const PLDateTime t0 = startOfDay(t);
-    switch (unit) {
-    case PLTimelineUnitType::Year:
-        return addTimescaleUnits(addMinutesToDate(startOfDay(endOfYear(t0)), PLMinutesPerDay), c, unit);
-    case PLTimelineUnitType::Quarter:
-        return addTimescaleUnits(addMinutesToDate(startOfDay(endOfQuarterOfDateTime(t0)), PLMinutesPerDay), c, unit);
-    case PLTimelineUnitType::Month:
-        return addTimescaleUnits(addMinutesToDate(startOfDay(endOfMonth(t0)), PLMinutesPerDay), c, unit);
-    case PLTimelineUnitType::Week:
-        return addMinutesToDate(endOfWeek(t0, fw), PLMinutesPerWeek * c + PLMinutesPerDay);
-    case PLTimelineUnitType::Day:
-        return addMinutesToDate(t, PLMinutesPerDay * (c + 1));
-    case PLTimelineUnitType::Hour:
-        return addMinutesToDate(t, 60 * (c + 1));
-    case PLTimelineUnitType::Minute:
-        return addMinutesToDate(t, c + 1);
-    default:
-        return t0;
-    }
+    // Days, hours and minutes count from t itself, the longer units from the start of the unit holding t.
+    const bool fromItself
+        = unit == PLTimelineUnitType::Day || unit == PLTimelineUnitType::Hour || unit == PLTimelineUnitType::Minute;
+    const PLDateTime from = fromItself ? t : timescaleUnitStart(t, unit, fw);
+    return addTimescaleUnits(from, unitCount(count, factor) + 1, unit);
 }
