@@ -2,6 +2,11 @@
 
 #include "foundation/PLCalendar.h"
 #include "foundation/PLImage.h"
+#include "model/PLBaseline.h"
+#include "model/PLEntryStateInfoData.h"
+#include "model/PLFileLink.h"
+#include "model/PLRecurringTaskData.h"
+#include "model/PLTaskSection.h"
 #include "model/PLTimephasedData.h"
 
 #include <mutex>
@@ -13,5 +18,10 @@ void registerArchiveClasses()
         PLImage::registerArchiveClass();
         PLCalendar::registerArchiveClasses();
         PLTimephasedData::registerArchiveClasses();
+        PLBaseline::registerArchiveClasses();
+        PLTaskSection::registerArchiveClass();
+        PLFileLink::registerArchiveClass();
+        PLEntryStateInfoData::registerArchiveClass();
+        PLRecurringTaskData::registerArchiveClass();
     });
 }

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+/// The index that answers "not found" (NSNotFound).
+inline constexpr uint64_t PLNotFound = UINT64_MAX;
+
 /// A sorted set of non-negative indexes kept as disjoint, non-adjacent ranges (NSIndexSet).
 class PLIndexSet
 {

@@ -1,0 +1,100 @@
+#include "document/PLDocument.h"
+
+#include "document/PLDocumentWindowControllerInterface.h"
+#include "model/PLProject.h"
+#include "platform/PLUndoManager.h"
+#include "platform/PLUserDefaults.h"
+
+PLDocument::PLDocument()
+    : m_undoManager(std::make_unique<PLUndoManager>())
+{
+    m_undoManager->setLevelsOfUndo(0);
+    m_undoManager->setDelegate(this);
+    observeUndoManager();
+    m_project = std::make_unique<PLProject>(this);
+}
+
+PLDocument::~PLDocument()
+{
+    // Undo steps refer to the project and its entries: they go first.
+    m_undoManager->removeAllActions();
+    m_undoManager->setDelegate(nullptr);
+    m_project.reset();
+}
+
+void PLDocument::observeUndoManager()
+{
+    PLNotificationCenter& center = PLNotificationCenter::defaultCenter();
+    const PLUndoManager* manager = m_undoManager.get();
+    m_willUndoToken = center.observe(PLUndoManagerWillUndoChangeNotification, manager, [this](const PLNotification&) {
+        if (m_project)
+            m_project->resetLastAssignmentChange();
+    });
+    m_didCloseGroupToken
+        = center.observe(PLUndoManagerDidCloseUndoGroupNotification, manager, [this](const PLNotification&) {
+              if (m_undoManager->groupingLevel() == 0 && !m_undoManager->isUndoing() && !m_undoManager->isRedoing())
+                  updateChangeCount(PLDocumentChangeType::Done);
+          });
+    m_didUndoToken = center.observe(PLUndoManagerDidUndoChangeNotification, manager,
+        [this](const PLNotification&) { updateChangeCount(PLDocumentChangeType::Undone); });
+    m_didRedoToken = center.observe(PLUndoManagerDidRedoChangeNotification, manager,
+        [this](const PLNotification&) { updateChangeCount(PLDocumentChangeType::Redone); });
+}
+
+void PLDocument::setController(PLDocumentWindowControllerInterface* controller)
+{
+    m_controller = controller;
+    if (m_project)
+        m_project->setController(controller);
+}
+
+void PLDocument::updateChangeCount(PLDocumentChangeType change)
+{
+    switch (change) {
+    case PLDocumentChangeType::Done:
+    case PLDocumentChangeType::Redone:
+        ++m_changeCount;
+        break;
+    case PLDocumentChangeType::Undone:
+        --m_changeCount;
+        break;
+    case PLDocumentChangeType::Cleared:
+        m_changeCount = 0;
+        break;
+    }
+}
+
+QString PLDocument::currentViewName() const
+{
+    return m_project ? m_project->currentViewName() : QString();
+}
+
+void PLDocument::userDefaultsDidChange()
+{
+    if (m_project)
+        m_project->setShowShedulingMessages(
+            PLUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("PLShowSchedulingMessages")));
+}
+
+QVariantMap PLDocument::getUserInfoForUndoOperation()
+{
+    if (!m_isAssignmentChange && m_project)
+        m_project->resetLastAssignmentChange();
+    m_isAssignmentChange = false;
+    if (m_registerViewState && m_controller)
+        return m_controller->viewState();
+    return {};
+}
+
+void PLDocument::undoManagerWillUndoWithUserInfo(const QVariantMap& userInfo)
+{
+    (void)userInfo;
+    if (m_project)
+        m_project->resetLastAssignmentChange();
+}
+
+void PLDocument::undoManagerDidUndoWithUserInfo(const QVariantMap& userInfo)
+{
+    if (m_controller)
+        m_controller->setViewState(userInfo);
+}

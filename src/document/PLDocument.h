@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/PLNotificationCenter.h"
+#include "platform/PLUndoManagerDelegate.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <memory>
+
+class PLDocumentWindowControllerInterface;
+class PLProject;
+class PLUndoManager;
+
+/// How a change affects the document's change count (the stored numbers of the system's change kinds).
+enum class PLDocumentChangeType : int32_t { Done = 0, Undone = 1, Cleared = 2, Redone = 5 };
+
+/// The document of one project file, model side: it owns the project and the project's undo manager
+/// (unlimited levels, the document as its delegate), keeps the change count and the loading state, and
+/// knows its window only through PLDocumentWindowControllerInterface.
+class PLDocument : public PLUndoManagerDelegate
+{
+public:
+    PLDocument();
+    ~PLDocument() override;
+    PLDocument(const PLDocument&) = delete;
+    PLDocument& operator=(const PLDocument&) = delete;
+
+    PLProject* project() const { return m_project.get(); }
+    PLUndoManager* undoManager() const { return m_undoManager.get(); }
+
+    /// The document's window controller, or null (not owned).
+    PLDocumentWindowControllerInterface* controller() const { return m_controller; }
+    /// Makes the window controller the document's and hands it to the project.
+    void setController(PLDocumentWindowControllerInterface* controller);
+
+    /// False while a read is running, true otherwise.
+    bool didFinishLoading() const { return m_didFinishLoading; }
+    void setDidFinishLoading(bool finished) { m_didFinishLoading = finished; }
+    /// Whether each undo group carries the state of the view on screen.
+    bool registerViewState() const { return m_registerViewState; }
+    void setRegisterViewState(bool registerViewState) { m_registerViewState = registerViewState; }
+    /// Set by edits of assignments before they register their undo: that registration then keeps the
+    /// project's record of the last assignment change.
+    bool isAssignmentChange() const { return m_isAssignmentChange; }
+    void setIsAssignmentChange(bool isAssignmentChange) { m_isAssignmentChange = isAssignmentChange; }
+
+    void updateChangeCount(PLDocumentChangeType change);
+    int64_t changeCount() const { return m_changeCount; }
+    bool isDocumentEdited() const { return m_changeCount != 0; }
+
+    /// The name of the project's current view.
+    QString currentViewName() const;
+    /// Takes the user default PLShowSchedulingMessages into the project.
+    void userDefaultsDidChange();
+
+    // PLUndoManagerDelegate
+    QVariantMap getUserInfoForUndoOperation() override;
+    void undoManagerWillUndoWithUserInfo(const QVariantMap& userInfo) override;
+    void undoManagerDidUndoWithUserInfo(const QVariantMap& userInfo) override;
+
+private:
+    void observeUndoManager();
+
+    std::unique_ptr<PLUndoManager> m_undoManager;
+    std::unique_ptr<PLProject> m_project;
+    PLDocumentWindowControllerInterface* m_controller = nullptr;
+    int64_t m_changeCount = 0;
+    bool m_didFinishLoading = true;
+    bool m_registerViewState = true;
+    bool m_isAssignmentChange = false;
+    PLObserverToken m_willUndoToken;
+    PLObserverToken m_didCloseGroupToken;
+    PLObserverToken m_didUndoToken;
+    PLObserverToken m_didRedoToken;
+};

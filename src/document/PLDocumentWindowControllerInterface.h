@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <cstdint>
+
+/// What the model asks of a document's window: the status line and the view state kept with undo steps.
+/// The window controller of the shell implements it; the model holds it without owning it.
+class PLDocumentWindowControllerInterface
+{
+public:
+    virtual ~PLDocumentWindowControllerInterface() = default;
+
+    /// Shows a text on the status line (type 0 plain, 1 the project's last warning, 3 while working).
+    /// May be called from any thread.
+    virtual void setCurrentStatus(const QString& status, int32_t type) = 0;
+    /// The state of the view on screen, kept with each undo group; empty when there is nothing to keep.
+    virtual QVariantMap viewState() const { return {}; }
+    /// Returns the view to a state kept with an undo group.
+    virtual void setViewState(const QVariantMap& state) { (void)state; }
+};

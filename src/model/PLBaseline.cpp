@@ -1,0 +1,278 @@
+#include "model/PLBaseline.h"
+
+#include "foundation/PLCalendar.h"
+#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLDateData.h"
+#include "model/PLAssignment.h"
+#include "model/PLEntry.h"
+#include "model/PLResource.h"
+#include "model/PLTimephasedData.h"
+#include "model/PLTimephasedMPPRecords.h"
+#include "platform/PLLocalizedString.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+
+/// Working minutes from from to toDate in the calendar (plain minutes when elapsed or without calendar).
+int64_t workingMinutes(PLCalendar* calendar, PLDateTime from, PLDateTime toDate, bool elapsed)
+{
+    if (from >= toDate)
+        return 0;
+    if (!calendar)
+        return toDate - from;
+    _PLDateData dates;
+    dates.start = from;
+    dates.finish = toDate;
+    dates.durationEnumerated = elapsed;
+    calendar->calculateDuration(dates);
+    return dates.duration;
+}
+
+} // namespace
+
+PLBaseline::PLBaseline(PLEntry* entry)
+    : m_entry(entry)
+{
+    // Made once every field has its value: the distribution reads its owner's dates.
+    m_timephasedData = PLTimephasedData::createWithParent(this);
+}
+
+PLBaseline::~PLBaseline()
+{
+    if (m_timephasedData && m_timephasedData->parent() == this)
+        m_timephasedData->setParent(nullptr);
+}
+
+std::shared_ptr<PLBaseline> PLBaseline::makeEmptyCopy() const
+{
+    return std::make_shared<PLBaseline>(m_entry);
+}
+
+std::shared_ptr<PLBaseline> PLBaseline::copy() const
+{
+    std::shared_ptr<PLBaseline> baseline = makeEmptyCopy();
+    baseline->updateValues(*this);
+    return baseline;
+}
+
+void PLBaseline::updateValues(const PLBaseline& other)
+{
+    m_ID = other.m_ID;
+    m_saved = other.m_saved;
+    m_start = other.m_start;
+    m_finish = other.m_finish;
+    m_duration = other.m_duration;
+    m_durationFormat = other.m_durationFormat;
+    m_work = other.m_work;
+    m_cost = other.m_cost;
+    m_workBudget = other.m_workBudget;
+    m_costBudget = other.m_costBudget;
+    m_fixedCost = other.m_fixedCost;
+    m_fixedCostAccrual = other.m_fixedCostAccrual;
+    m_timephasedData->updateValues(other.m_timephasedData.get());
+}
+
+void PLBaseline::copyValues(const PLBaseline& other)
+{
+    const uint64_t ownID = m_ID;
+    updateValues(other);
+    m_ID = ownID;
+    m_saved = currentDateTime();
+}
+
+int32_t PLBaseline::baselineIndex() const
+{
+    if (!m_entry)
+        return -1;
+    const QList<std::shared_ptr<PLBaseline>> baselines = m_entry->baselines();
+    for (qsizetype i = 0; i < baselines.size(); ++i) {
+        if (baselines[i].get() == this)
+            return int32_t(i);
+    }
+    return -1;
+}
+
+QString PLBaseline::localizedName() const
+{
+    QString name = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Baseline"));
+    if (m_ID != 0)
+        name += QStringLiteral(" %1").arg(m_ID);
+    if (m_saved == PLNoDate && m_start == PLNoDate)
+        return name;
+    if (m_saved == PLNoDate)
+        return name
+            + QStringLiteral(" (%1)").arg(
+                PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("LastSavedOnUnknown")));
+    const QLocale locale;
+    const QDateTime saved = nsDateFromDateTime(m_saved);
+    const QString when = locale.toString(saved.date(), QLocale::LongFormat) + QLatin1Char(' ')
+        + locale.toString(saved.time(), QLocale::ShortFormat);
+    return name
+        + QStringLiteral(" (%1%2)").arg(
+            PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("LastSavedOn")), when);
+}
+
+QString PLBaseline::description() const
+{
+    return QStringLiteral("Saved: %1, Start: %2, Finish: %3, Work: %4, Cost: %5, FixedCost: %6")
+        .arg(
+            displayStringFromDateTime(m_saved), displayStringFromDateTime(m_start), displayStringFromDateTime(m_finish))
+        .arg(m_work, 0, 'f', 6)
+        .arg(m_cost, 0, 'f', 6)
+        .arg(m_fixedCost, 0, 'f', 6);
+}
+
+// Usage values and cost
+
+void PLBaseline::fillMissingDuration()
+{
+    if (m_start == PLNoDate || m_finish == PLNoDate || m_duration != 0)
+        return;
+    if (m_entry)
+        m_durationFormat = m_entry->durationFormat();
+    m_duration = workingMinutes(calcCalendar(), m_start, m_finish, isElapsedDurationFormat(m_durationFormat));
+}
+
+void PLBaseline::clearUsageDetailValues()
+{
+    m_timephasedData->clearUsageDetailValues();
+}
+
+void PLBaseline::initUsageDetailValues()
+{
+    if (m_start == PLNoDate || m_finish == PLNoDate) {
+        m_start = PLNoDate;
+        m_finish = PLNoDate;
+        m_duration = 0;
+        m_timephasedData->clearUsageDetailValues();
+        return;
+    }
+    fillMissingDuration();
+    m_timephasedData->initUsageDetailValues();
+}
+
+void PLBaseline::updateUsageDetailValues()
+{
+    fillMissingDuration();
+    m_timephasedData->updateUsageDetailValuesWithStart(m_start, m_finish, calcCalendar());
+}
+
+double PLBaseline::costFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* calendar) const
+{
+    if (from >= toDate || from >= m_finish || m_start >= toDate)
+        return 0;
+    from = std::max(from, m_start);
+    const bool elapsed = isElapsedDurationFormat(m_durationFormat);
+    const auto& items = m_timephasedData->baselineCostData();
+    if (items.isEmpty()) {
+        if (m_duration < 1)
+            return 0;
+        return m_cost / double(m_duration)
+            * double(workingMinutes(calendar, from, std::min(toDate, m_finish), elapsed));
+    }
+    double cost = 0;
+    for (const auto& item : items) {
+        if (item->finish() < from)
+            continue;
+        if (item->start() > toDate)
+            break;
+        if (item->duration() == 0) {
+            cost += item->cost();
+            continue;
+        }
+        const double rate = item->cost() / double(item->duration());
+        if (rate != 0)
+            cost += rate
+                * double(
+                    workingMinutes(calendar, std::max(item->start(), from), std::min(item->finish(), toDate), elapsed));
+    }
+    return cost;
+}
+
+void PLBaseline::addMppTimephasedWork(const QList<PLMppTimephasedWorkDataItem>& items)
+{
+    m_timephasedData->addMppTimephasedWork(items);
+}
+
+void PLBaseline::addMppTimephasedCost(const QList<PLMppTimephasedCostDataItem>& items)
+{
+    m_timephasedData->addMppTimephasedCost(items);
+}
+
+// The entry mirror
+
+void PLBaseline::addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType)
+{
+    if (!m_entry || m_entry->entryType() != PLEntryType::Assignment)
+        return;
+    auto* assignment = static_cast<PLAssignment*>(m_entry);
+    if (PLResource* resource = assignment->resource())
+        resource->addBaselineUsageDetailValue(value, forDate, resourceType, baselineIndex());
+}
+
+void PLBaseline::calculateCosts(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate)
+{
+    value->cost = costFromDate(fromDate, toDate, calcCalendar());
+    value->actualCost = 0;
+}
+
+bool PLBaseline::durationEnumerated() const
+{
+    return isElapsedDurationFormat(m_durationFormat);
+}
+
+PLDuration PLBaseline::actualDuration() const
+{
+    return m_entry ? m_entry->actualDuration() : 0;
+}
+
+void PLBaseline::setActualDuration(PLDuration duration)
+{
+    if (m_entry)
+        m_entry->setActualDuration(duration);
+}
+
+PLDuration PLBaseline::remainingDuration() const
+{
+    return m_entry ? m_entry->remainingDuration() : 0;
+}
+
+double PLBaseline::work() const
+{
+    return m_entry ? m_entry->work() : 0;
+}
+
+void PLBaseline::setWork(double work)
+{
+    if (m_entry)
+        m_entry->setWork(work);
+}
+
+double PLBaseline::remainingWork() const
+{
+    return m_entry ? m_entry->remainingWork() : 0;
+}
+
+void PLBaseline::setPeakUnits(double units)
+{
+    if (m_entry)
+        m_entry->setPeakUnits(units);
+}
+
+double PLBaseline::units() const
+{
+    return m_entry ? m_entry->units() : 1.0;
+}
+
+double PLBaseline::calcUnits() const
+{
+    return m_entry ? m_entry->calcUnits() : 1.0;
+}
+
+PLCalendar* PLBaseline::calcCalendar() const
+{
+    return m_entry ? m_entry->calcCalendar() : nullptr;
+}

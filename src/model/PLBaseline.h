@@ -1,0 +1,204 @@
+#pragma once
+
+#include "foundation/PLDateTime.h"
+#include "model/PLModelTypes.h"
+#include "model/PLTimephasedDataParent.h"
+#include "model/PLTimephasedOwnerLinks.h"
+#include "platform/PLCoding.h"
+#include "platform/PLXMLEventParserDelegate.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class PLCalendar;
+class PLEntry;
+class PLTimephasedData;
+struct PLMppTimephasedCostDataItem;
+struct PLMppTimephasedWorkDataItem;
+
+/// A saved copy of the plan values of one entry: when it was saved, start, finish, duration, work, cost,
+/// budgets and fixed cost, and the work and cost over time. Every entry owns eleven, indexed 0 to 10.
+///
+/// Toward its distribution and the usage views a baseline stands in for an entry: dates, duration and
+/// budgets are its own, while actual duration, work, units and calendar are its owner's. The stored work is
+/// baselineWork(); work() answers the owner's. Amounts are kept as doubles and archived in single precision.
+class PLBaseline : public PLCoding,
+                   public PLTimephasedDataParent,
+                   public PLTimephasedOwnerLinks,
+                   public PLXMLEventParserDelegate
+{
+public:
+    /// A baseline of the entry (not owned) with a new distribution; nothing saved.
+    explicit PLBaseline(PLEntry* entry = nullptr);
+    ~PLBaseline() override;
+    PLBaseline(const PLBaseline&) = delete;
+    PLBaseline& operator=(const PLBaseline&) = delete;
+
+    static QString className() { return QStringLiteral("PLBaseline"); }
+    static void registerArchiveClasses();
+
+    /// A new baseline of the same kind and entry with every value taken by updateValues.
+    std::shared_ptr<PLBaseline> copy() const;
+    /// Takes the other's index, saved date, dates, duration and format, amounts and accrual, and the values
+    /// of its distribution.
+    void updateValues(const PLBaseline& other);
+    /// As updateValues, but keeps its own index and is saved now.
+    void copyValues(const PLBaseline& other);
+
+    PLEntry* entry() const { return m_entry; }
+    void setEntry(PLEntry* entry) { m_entry = entry; }
+    /// Never saved: no start or no finish.
+    bool isEmpty() const { return m_start == PLNoDate || m_finish == PLNoDate; }
+    /// The position of this very baseline in its entry's list; -1 without entry.
+    int32_t baselineIndex() const override;
+    /// "Baseline", "Baseline 3", with the save date or "unknown" when the baseline holds dates.
+    QString localizedName() const;
+    QString description() const;
+
+    // The stored fields
+
+    uint64_t ID() const { return m_ID; }
+    void setID(uint64_t ID) { m_ID = ID; }
+    PLDateTime saved() const { return m_saved; }
+    void setSaved(PLDateTime saved) { m_saved = saved; }
+    PLDateTime estimatedStart() const { return m_estimatedStart; }
+    void setEstimatedStart(PLDateTime date) { m_estimatedStart = date; }
+    PLDateTime estimatedFinish() const { return m_estimatedFinish; }
+    void setEstimatedFinish(PLDateTime date) { m_estimatedFinish = date; }
+    PLDuration estimatedDuration() const { return m_estimatedDuration; }
+    void setEstimatedDuration(PLDuration duration) { m_estimatedDuration = duration; }
+    double baselineWork() const { return m_work; }
+    void setBaselineWork(double work) { m_work = work; }
+    double cost() const override { return m_cost; }
+    void setCost(double cost) { m_cost = cost; }
+    double fixedCost() const override { return m_fixedCost; }
+    void setFixedCost(double cost) { m_fixedCost = cost; }
+    PLCostAccrual fixedCostAccrual() const { return m_fixedCostAccrual; }
+    void setFixedCostAccrual(PLCostAccrual accrual) { m_fixedCostAccrual = accrual; }
+    double workBudget() const { return m_workBudget; }
+    void setWorkBudget(double budget) { m_workBudget = budget; }
+    double costBudget() const { return m_costBudget; }
+    void setCostBudget(double budget) { m_costBudget = budget; }
+    int32_t durationFormat() const { return m_durationFormat; }
+    void setDurationFormat(int32_t format) { m_durationFormat = format; }
+    /// The duration format is an estimated one.
+    bool estimated() const { return m_durationFormat > 34; }
+    PLTimephasedData* timephasedData() const { return m_timephasedData.get(); }
+    const std::shared_ptr<PLTimephasedData>& timephasedDataObject() const { return m_timephasedData; }
+
+    // Usage values and cost
+
+    void clearUsageDetailValues();
+    /// The per-day array over the baseline's dates; without dates the baseline is emptied.
+    void initUsageDetailValues();
+    /// Recomputes the per-day values in the owner's calculation calendar.
+    void updateUsageDetailValues();
+    /// The baseline cost that falls into [from, toDate).
+    double costFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* calendar) const;
+    void addMppTimephasedWork(const QList<PLMppTimephasedWorkDataItem>& items);
+    void addMppTimephasedCost(const QList<PLMppTimephasedCostDataItem>& items);
+
+    // PLTimephasedDataParent
+
+    void timephasedStartDidChange(PLDateTime date) override { (void)date; }
+    void timephasedFinishDidChange(PLDateTime date) override { (void)date; }
+    double maxWorkInMinutesForDate(PLDateTime date) override
+    {
+        (void)date;
+        return 0;
+    }
+    /// A baseline of an assignment hands the day to the assignment's resource under its index.
+    void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType) override;
+    /// The baseline cost of the range; no actual cost.
+    void calculateCosts(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) override;
+    void calculateProgress(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) override
+    {
+        (void)value;
+        (void)fromDate;
+        (void)toDate;
+    }
+    bool durationEnumerated() const override;
+    PLDateTime start() const override { return m_start; }
+    void setStart(PLDateTime start) override { m_start = start; }
+    PLDateTime finish() const override { return m_finish; }
+    void setFinish(PLDateTime finish) override { m_finish = finish; }
+    PLDateTime completeThrough() const override { return m_start; }
+    void setCompleteThrough(PLDateTime date) override { (void)date; }
+    PLDuration duration() const override { return m_duration; }
+    void setDuration(PLDuration duration) override { m_duration = duration; }
+    PLDuration splitDuration() const override { return 0; }
+    void setSplitDuration(PLDuration duration) override { (void)duration; }
+    PLDuration actualDuration() const override;
+    void setActualDuration(PLDuration duration) override;
+    PLDuration remainingDuration() const override;
+    PLTaskMode taskMode() const override { return PLTaskMode::Automatic; }
+    void setTaskMode(PLTaskMode taskMode) override { m_taskMode = taskMode; }
+    double work() const override;
+    void setWork(double work) override;
+    double actualWork() const override { return 0; }
+    void setActualWork(double work) override { (void)work; }
+    double remainingWork() const override;
+    double overtimeWork() const override { return 0; }
+    void setOvertimeWork(double work) override { (void)work; }
+    double actualOvertimeWork() const override { return 0; }
+    void setActualOvertimeWork(double work) override { (void)work; }
+    double remainingOvertimeWork() const override { return 0; }
+    double peakUnits() const override { return 1.0; }
+    void setPeakUnits(double units) override;
+    double units() const override;
+    double calcUnits() const override;
+    double overtimeWorkRatio() const override { return 0; }
+    PLCalendar* calcCalendar() const override;
+    PLTaskType taskType() const override { return PLTaskType::FixedUnits; }
+    void setTaskType(PLTaskType taskType) override { (void)taskType; }
+    PLResourceType resourceType() const override { return PLResourceType::Work; }
+    bool shouldAdjustWork() const override { return false; }
+    bool shouldRoundWork() const override { return true; }
+    PLTimephasedOwnerKind timephasedOwnerKind() const override { return PLTimephasedOwnerKind::Baseline; }
+    PLTimephasedOwnerLinks* timephasedOwnerLinks() override { return this; }
+
+    // Archive and Microsoft Project XML
+
+    QString archiveClassName() const override { return className(); }
+    QStringList archiveClassHierarchy() const override;
+    void encodeWithCoder(PLArchiveWriter& coder) const override;
+    bool initWithCoder(PLArchiveReader& coder) override;
+
+    /// The child elements of a Baseline element; at its end tag the delegate role and the end event go back
+    /// to the owning entry.
+    void parserDidStartElement(PLXMLEventParser* parser, const QString& elementName, const QString& namespaceURI,
+        const QString& qualifiedName, const PLXMLAttributes& attributes) override;
+    void parserDidEndElement(PLXMLEventParser* parser, const QString& elementName, const QString& namespaceURI,
+        const QString& qualifiedName) override;
+    void parserFoundCharacters(PLXMLEventParser* parser, const QString& string) override;
+
+protected:
+    /// A new baseline of the same kind for copy().
+    virtual std::shared_ptr<PLBaseline> makeEmptyCopy() const;
+
+private:
+    /// With dates but no duration: the owner's duration format and the working minutes between the dates.
+    void fillMissingDuration();
+
+    PLEntry* m_entry = nullptr;
+    QString m_currentStringValue;
+    std::shared_ptr<PLTimephasedData> m_timephasedData;
+    uint64_t m_ID = 0;
+    PLDateTime m_saved = PLNoDate;
+    PLDateTime m_start = PLNoDate;
+    PLDateTime m_finish = PLNoDate;
+    PLDateTime m_estimatedStart = 0;
+    PLDateTime m_estimatedFinish = 0;
+    PLDuration m_duration = 0;
+    PLDuration m_estimatedDuration = 0;
+    int32_t m_durationFormat = 39;
+    double m_workBudget = 0;
+    double m_costBudget = 0;
+    double m_work = 0;
+    double m_cost = 0;
+    double m_fixedCost = 0;
+    PLCostAccrual m_fixedCostAccrual = PLCostAccrual::Start;
+    PLTaskMode m_taskMode = PLTaskMode::Manual;
+};

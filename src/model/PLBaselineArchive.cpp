@@ -1,0 +1,188 @@
+#include "foundation/PLCommonHelpers.h"
+#include "model/PLAssignmentBaseline.h"
+#include "model/PLBaseUsageDetailValue.h"
+#include "model/PLBaseline.h"
+#include "model/PLEntry.h"
+#include "model/PLResourceBaseline.h"
+#include "model/PLTaskBaseline.h"
+#include "model/PLTimephasedData.h"
+#include "platform/PLArchiveClassRegistry.h"
+#include "platform/PLArchiveReader.h"
+#include "platform/PLArchiveWriter.h"
+#include "platform/PLXMLEventParser.h"
+
+#include <cmath>
+
+namespace {
+
+const QString EntryKey = QStringLiteral("PLBaselineEntry");
+const QString IDKey = QStringLiteral("PLBaselineID");
+const QString SavedKey = QStringLiteral("PLBaselineSaved");
+const QString StartKey = QStringLiteral("PLBaselineStart");
+const QString FinishKey = QStringLiteral("PLBaselineFinish");
+const QString DurationKey = QStringLiteral("PLBaselineDuration");
+const QString DurationFormatKey = QStringLiteral("PLBaselineDurationFormat");
+const QString WorkKey = QStringLiteral("PLBaselineWork");
+const QString CostKey = QStringLiteral("PLBaselineCost");
+const QString WorkBudgetKey = QStringLiteral("PLBaselineWorkBudget");
+const QString CostBudgetKey = QStringLiteral("PLBaselineCostBudget");
+const QString FixedCostKey = QStringLiteral("PLBaselineFixedCost");
+const QString FixedCostAccrualKey = QStringLiteral("PLBaselineFixedCostAccrual");
+const QString TimephasedDataKey = QStringLiteral("PLBaselineTimephasedData");
+const QString UsageDetailValuesKey = QStringLiteral("PLBaselineUsageDetailValues");
+
+constexpr int64_t MaxBaselineIndex = 10;
+
+/// Duration formats run from 3 (minutes) to 53 (estimated none); anything else is days.
+int32_t checkedDurationFormat(int64_t format)
+{
+    return format >= 3 && format <= 53 ? int32_t(format) : 7;
+}
+
+/// Work is never negative and always finite.
+double checkedWork(double work)
+{
+    return std::isfinite(work) && work >= 0 ? work : 0.0;
+}
+
+double checkedAmount(double amount)
+{
+    return std::isfinite(amount) ? amount : 0.0;
+}
+
+/// A stored 0 stands for no date.
+PLDateTime checkedDate(int64_t date)
+{
+    return date == 0 ? PLNoDate : date;
+}
+
+} // namespace
+
+QStringList PLBaseline::archiveClassHierarchy() const
+{
+    return { className(), QStringLiteral("NSObject") };
+}
+
+void PLBaseline::encodeWithCoder(PLArchiveWriter& coder) const
+{
+    // The entry is referred to, not owned: it is written only when it is archived elsewhere too.
+    if (auto* entry = dynamic_cast<PLCoding*>(m_entry))
+        coder.encodeConditionalObject(PLCodingPtr(PLCodingPtr(), entry), EntryKey);
+    coder.encodeObject(QVariant::fromValue<quint64>(m_ID), IDKey);
+    coder.encodeInt64(m_saved, SavedKey);
+    coder.encodeInt64(m_start, StartKey);
+    coder.encodeInt64(m_finish, FinishKey);
+    coder.encodeInteger(m_duration, DurationKey);
+    coder.encodeInteger(m_durationFormat, DurationFormatKey);
+    // The file format keeps the amounts in single precision; the model computes with doubles.
+    coder.encodeFloat(float(m_work), WorkKey);
+    coder.encodeFloat(float(m_cost), CostKey);
+    coder.encodeFloat(float(m_workBudget), WorkBudgetKey);
+    coder.encodeFloat(float(m_costBudget), CostBudgetKey);
+    coder.encodeFloat(float(m_fixedCost), FixedCostKey);
+    coder.encodeInt32(storedValue(m_fixedCostAccrual), FixedCostAccrualKey);
+    coder.encodeObject(m_timephasedData, TimephasedDataKey);
+    QList<std::shared_ptr<PLBaseUsageDetailValue>> days;
+    days.reserve(qsizetype(m_timephasedData->usageDetailValuesCount()));
+    m_timephasedData->saveBaseUsageValues(&days);
+    coder.encodeObjects(days, UsageDetailValuesKey);
+}
+
+bool PLBaseline::initWithCoder(PLArchiveReader& coder)
+{
+    const PLCodingPtr entry = codingObject(coder.decodeObject(EntryKey));
+    m_entry = dynamic_cast<PLEntry*>(entry.get());
+    const QVariant identifier = coder.decodeObject(IDKey);
+    const qulonglong ID = identifier.toULongLong();
+    m_ID = ID <= uint64_t(MaxBaselineIndex) ? ID : 0;
+    m_saved = checkedDate(coder.decodeInt64(SavedKey));
+    m_start = checkedDate(coder.decodeInt64(StartKey));
+    m_finish = checkedDate(coder.decodeInt64(FinishKey));
+    m_duration = std::max<int64_t>(coder.decodeInteger(DurationKey), 0);
+    m_durationFormat = checkedDurationFormat(coder.decodeInteger(DurationFormatKey));
+    m_work = checkedWork(coder.decodeDouble(WorkKey));
+    m_cost = checkedAmount(coder.decodeDouble(CostKey));
+    m_workBudget = checkedAmount(coder.decodeDouble(WorkBudgetKey));
+    m_costBudget = checkedAmount(coder.decodeDouble(CostBudgetKey));
+    m_fixedCost = checkedAmount(coder.decodeDouble(FixedCostKey));
+    m_fixedCostAccrual = enumFromStored<PLCostAccrual>(coder.decodeInt32(FixedCostAccrualKey), PLCostAccrual::Start);
+
+    if (auto data = coder.decodeObjectOfClass<PLTimephasedData>(TimephasedDataKey))
+        m_timephasedData = data;
+    else if (!m_timephasedData)
+        m_timephasedData = PLTimephasedData::createWithParent(this);
+    m_timephasedData->setParent(this);
+    m_timephasedData->setStart(m_start);
+    m_timephasedData->setFinish(m_finish);
+
+    QList<std::shared_ptr<PLBaseUsageDetailValue>> days;
+    const QVariantList stored = coder.decodeObject(UsageDetailValuesKey).toList();
+    days.reserve(stored.size());
+    for (const QVariant& value : stored) {
+        if (auto day = codingObject<PLBaseUsageDetailValue>(value))
+            days.append(day);
+    }
+    m_timephasedData->loadBaseUsageValues(&days);
+    return true;
+}
+
+void PLBaseline::registerArchiveClasses()
+{
+    PLArchiveClassRegistry::registerClass<PLBaseline>(PLBaseline::className());
+    PLArchiveClassRegistry::registerClass<PLTaskBaseline>(PLTaskBaseline::className());
+    PLArchiveClassRegistry::registerClass<PLResourceBaseline>(PLResourceBaseline::className());
+    PLArchiveClassRegistry::registerClass<PLAssignmentBaseline>(PLAssignmentBaseline::className());
+}
+
+// The Baseline element of Microsoft Project XML
+
+void PLBaseline::parserDidStartElement(PLXMLEventParser* parser, const QString& elementName,
+    const QString& namespaceURI, const QString& qualifiedName, const PLXMLAttributes& attributes)
+{
+    (void)parser;
+    (void)elementName;
+    (void)namespaceURI;
+    (void)qualifiedName;
+    (void)attributes;
+}
+
+void PLBaseline::parserFoundCharacters(PLXMLEventParser* parser, const QString& string)
+{
+    (void)parser;
+    m_currentStringValue += string;
+}
+
+void PLBaseline::parserDidEndElement(
+    PLXMLEventParser* parser, const QString& elementName, const QString& namespaceURI, const QString& qualifiedName)
+{
+    const QString element = elementName.toLower();
+    const QString text = m_currentStringValue.trimmed();
+    if (element == QLatin1String("timephaseddata"))
+        return; // the collected text stays for the next element
+    if (element == QLatin1String("baseline")) {
+        m_currentStringValue.clear();
+        fillMissingDuration();
+        if (m_entry) {
+            parser->setDelegate(m_entry);
+            m_entry->parserDidEndElement(parser, elementName, namespaceURI, qualifiedName);
+        }
+        return;
+    }
+    if (element == QLatin1String("number"))
+        m_ID = uint64_t(std::max<qlonglong>(text.toLongLong(), 0));
+    else if (element == QLatin1String("start"))
+        m_start = dateTimeFromXMLString(text);
+    else if (element == QLatin1String("finish"))
+        m_finish = dateTimeFromXMLString(text);
+    else if (element == QLatin1String("duration"))
+        m_duration = minutesFromXMLDuration(text);
+    else if (element == QLatin1String("durationformat"))
+        m_durationFormat = checkedDurationFormat(text.toLongLong());
+    else if (element == QLatin1String("work"))
+        m_work = checkedWork(fractionalMinutesFromXMLDuration(text));
+    else if (element == QLatin1String("cost"))
+        m_cost = checkedAmount(text.toDouble() / 100.0);
+    else if (element == QLatin1String("fixedcost"))
+        m_fixedCost = checkedAmount(text.toDouble() / 100.0);
+    m_currentStringValue.clear();
+}

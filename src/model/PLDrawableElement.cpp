@@ -1,0 +1,5 @@
+#include "model/PLDrawableElement.h"
+
+PLDrawableElement::PLDrawableElement() = default;
+
+PLDrawableElement::~PLDrawableElement() = default;

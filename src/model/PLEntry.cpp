@@ -1,0 +1,251 @@
+#include "model/PLEntry.h"
+
+#include "document/PLDocument.h"
+#include "model/PLBaseline.h"
+#include "model/PLModelNotifications.h"
+#include "model/PLProject.h"
+#include "platform/PLAssert.h"
+#include "platform/PLLocalizedString.h"
+#include "platform/PLNotificationCenter.h"
+#include "platform/PLUndoManager.h"
+
+#include <QTextDocument>
+
+PLEntry::PLEntry() = default;
+
+PLEntry::~PLEntry() = default;
+
+PLDocument* PLEntry::document() const
+{
+    return m_project ? m_project->document() : nullptr;
+}
+
+PLUndoManager* PLEntry::undoManager() const
+{
+    PLDocument* doc = document();
+    return doc ? doc->undoManager() : nullptr;
+}
+
+void PLEntry::setUid(int64_t uid)
+{
+    if (uid == m_UID)
+        return;
+    m_UID = uid;
+    identityDidChange();
+}
+
+void PLEntry::setGuid(const QString& guid)
+{
+    if (guid == m_guid)
+        return;
+    m_guid = guid;
+    identityDidChange();
+}
+
+void PLEntry::identityDidChange()
+{
+    if (m_indexedByProject && m_project)
+        m_project->entryIdentityDidChange();
+}
+
+// Notes and image
+
+QString PLEntry::notes() const
+{
+    return m_notesTextStorage ? m_notesTextStorage->toPlainText() : m_notes;
+}
+
+void PLEntry::setNotes(const QString& notes)
+{
+    m_notes = notes.isNull() ? QString(QLatin1String("")) : notes;
+    if (m_notesTextStorage)
+        m_notesTextStorage->setPlainText(m_notes);
+}
+
+QTextDocument* PLEntry::notesTextStorage()
+{
+    if (!m_notesTextStorage) {
+        m_notesTextStorage = std::make_unique<QTextDocument>();
+        m_notesTextStorage->setPlainText(m_notes);
+    }
+    return m_notesTextStorage.get();
+}
+
+void PLEntry::setCustomColumnValue(const QVariant& value, const QString& forKey)
+{
+    if (value.isValid())
+        m_customColumnValues.insert(forKey, value);
+    else
+        m_customColumnValues.remove(forKey);
+}
+
+// Baselines
+
+void PLEntry::copyBaseline(int64_t fromIndex, int64_t toBaseline)
+{
+    const auto source = baselineAtIndex(fromIndex);
+    const auto target = baselineAtIndex(toBaseline);
+    PL_ASSERT(source && target, return );
+    target->copyValues(*source);
+}
+
+void PLEntry::setBaselineValues(const PLBaseline& baseline, int64_t atIndex)
+{
+    const auto target = baselineAtIndex(atIndex);
+    PL_ASSERT(target, return );
+    target->updateValues(baseline);
+}
+
+// Calendar-event transaction
+
+void PLEntry::saveICalIdentifiersWithCalendarIdentifier(const QString& calendarIdentifier)
+{
+    m_iCalIdentifier = calendarIdentifier;
+    m_oldICalIdentifiers = m_iCalIdentifiers.value(calendarIdentifier);
+}
+
+void PLEntry::commitICalIdentifiers()
+{
+    m_iCalIdentifier.clear();
+    m_oldICalIdentifiers.clear();
+}
+
+void PLEntry::rollbackICalIdentifiers()
+{
+    auto it = m_iCalIdentifiers.find(m_iCalIdentifier);
+    if (it != m_iCalIdentifiers.end())
+        *it = m_oldICalIdentifiers;
+    m_oldICalIdentifiers.clear();
+    m_iCalIdentifier.clear();
+}
+
+void PLEntry::calculateEVValues()
+{
+    m_acwp = 0;
+    m_bcwp = 0;
+    m_bcws = 0;
+}
+
+// Neutral answers of field access and usage details
+
+bool PLEntry::setValue(
+    const QVariant& value, const QString& forColumn, bool notifiy, bool registerUndo, PLCompletion completionHandler)
+{
+    (void)value;
+    (void)forColumn;
+    (void)notifiy;
+    (void)registerUndo;
+    (void)completionHandler;
+    return true;
+}
+
+bool PLEntry::isValidValue(const QVariant& value, const QString& forColumn, QString* errorDescription) const
+{
+    (void)value;
+    (void)forColumn;
+    (void)errorDescription;
+    return true;
+}
+
+bool PLEntry::setUsageDetailValue(const QVariant& value, const QString& forDetail, PLDateTime fromDate,
+    PLDateTime toDate, int32_t unitType, bool notifiy, bool registerUndo)
+{
+    (void)value;
+    (void)forDetail;
+    (void)fromDate;
+    (void)toDate;
+    (void)unitType;
+    (void)notifiy;
+    (void)registerUndo;
+    return true;
+}
+
+bool PLEntry::removeAllUsageDetailValuesAndNotify(bool notifiy, bool registerUndo)
+{
+    (void)notifiy;
+    (void)registerUndo;
+    return true;
+}
+
+PLUsageDetailValue PLEntry::usageDetailValuesFromDate(PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+{
+    (void)fromDate;
+    (void)toDate;
+    (void)unitType;
+    return PLUsageDetailValue {};
+}
+
+PLUsageDetailValue PLEntry::baseUsageDetailValuesFromDate(PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+{
+    (void)fromDate;
+    (void)toDate;
+    (void)unitType;
+    return PLUsageDetailValue {};
+}
+
+QVariantMap PLEntry::usageDetailValuesForDetails(
+    const QStringList& details, bool needsBaseline, PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+{
+    (void)details;
+    (void)needsBaseline;
+    (void)fromDate;
+    (void)toDate;
+    (void)unitType;
+    return {};
+}
+
+QVariant PLEntry::usageDetailValueForDetail(
+    const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+{
+    (void)detail;
+    (void)fromDate;
+    (void)toDate;
+    (void)unitType;
+    return {};
+}
+
+bool PLEntry::isValidUsageDetailValue(const QVariant& value, const QString& forDetail, QString* errorDescription)
+{
+    (void)value;
+    (void)forDetail;
+    (void)errorDescription;
+    return true;
+}
+
+bool PLEntry::isUsageDetailEditable(const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+{
+    (void)detail;
+    (void)fromDate;
+    (void)toDate;
+    (void)unitType;
+    return false;
+}
+
+// Undo and notifications
+
+void PLEntry::registerUndoStep(std::function<void(PLEntry&)> step, const QString& actionKey)
+{
+    PLUndoManager* manager = undoManager();
+    if (!manager)
+        return;
+    std::weak_ptr<PLEntry> weak = weak_from_this();
+    PL_ASSERT(!weak.expired(), return );
+    manager->registerUndo(this, [weak, step = std::move(step)] {
+        if (auto self = weak.lock())
+            step(*self);
+    });
+    if (!actionKey.isEmpty())
+        manager->setActionName(PLLocalizedString(QStringLiteral("PLUndoActionStrings"), actionKey));
+}
+
+void PLEntry::postEntryNotification(const QString& name)
+{
+    PLDocument* doc = document();
+    if (!doc)
+        return;
+    const std::shared_ptr<PLEntry> self = weak_from_this().lock();
+    PL_ASSERT(self, return );
+    QVariantMap userInfo;
+    userInfo.insert(PLEntryKey, QVariant::fromValue(self));
+    PLNotificationCenter::defaultCenter().post(name, doc, userInfo);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+#include <memory>
+
+class PLEntry;
+class PLLink;
+class PLResource;
+class PLTask;
+
+// Notifications of the model, posted with the document as object, and the keys of their user info.
+
+inline const QString PLTaskDidChange = QStringLiteral("PLTaskDidChange");
+inline const QString PLResourceDidChange = QStringLiteral("PLResourceDidChange");
+inline const QString PLAssignmentDidChange = QStringLiteral("PLAssignmentDidChange");
+inline const QString PLNumberOfTasksDidChange = QStringLiteral("PLNumberOfTasksDidChange");
+inline const QString PLNumberOfResourcesDidChange = QStringLiteral("PLNumberOfResourcesDidChange");
+inline const QString PLNumberOfAssignmentsDidChange = QStringLiteral("PLNumberOfAssignmentsDidChange");
+inline const QString PLNumberOfSummaryGraphsDidChange = QStringLiteral("PLNumberOfSummaryGraphsDidChange");
+inline const QString PLLinksDidChange = QStringLiteral("PLLinksDidChange");
+inline const QString PLEntryStyleDidChange = QStringLiteral("PLEntryStyleDidChange");
+inline const QString PLTableRowHeightDidChanged = QStringLiteral("PLTableRowHeightDidChanged");
+/// The project forgot its last assignment change (always posted).
+inline const QString PLLastAssignmentChangeCleared = QStringLiteral("PLLastAssignmentChangeCleared");
+/// Posted with the project itself as object.
+inline const QString PLProjectNewTaskModeDidChange = QStringLiteral("PLProjectNewTaskModeDidChange");
+
+/// The changed entry (a std::shared_ptr<PLEntry>).
+inline const QString PLEntryKey = QStringLiteral("PLEntry");
+/// The restored or changed tasks of a bulk change (a PLTaskPtrList value).
+inline const QString PLTasksKey = QStringLiteral("Tasks");
+/// The tasks whose assignments changed (a PLTaskPtrList value).
+inline const QString PLTasksAssignmentsKey = QStringLiteral("PLTasks");
+/// The changed links (a PLLinkPtrList value).
+inline const QString PLLinksKey = QStringLiteral("PLLinks");
+/// The added resource (a std::shared_ptr<PLResource>).
+inline const QString PLResourceKey = QStringLiteral("PLResource");
+/// "add" or "delete".
+inline const QString PLActionKey = QStringLiteral("PLAction");
+
+using PLTaskPtrList = QList<std::shared_ptr<PLTask>>;
+using PLLinkPtrList = QList<std::shared_ptr<PLLink>>;
+
+Q_DECLARE_METATYPE(std::shared_ptr<PLEntry>)
+Q_DECLARE_METATYPE(std::shared_ptr<PLResource>)
+Q_DECLARE_METATYPE(PLTaskPtrList)
+Q_DECLARE_METATYPE(PLLinkPtrList)

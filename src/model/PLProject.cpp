@@ -1,0 +1,440 @@
+#include "model/PLProject.h"
+
+#include "document/PLDocument.h"
+#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLDateData.h"
+#include "foundation/PLMenuDescription.h"
+#include "model/PLAssignment.h"
+#include "model/PLLink.h"
+#include "model/PLModelNotifications.h"
+#include "model/PLProjectLookups.h"
+#include "model/PLProjectStateEntry.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "platform/PLError.h"
+#include "platform/PLLocalizedString.h"
+#include "platform/PLUndoManager.h"
+#include "platform/PLUserDefaults.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+const QString PLThemeLight = QStringLiteral("PLThemeLight");
+const QString PLTaskGantt = QStringLiteral("PLTaskGantt");
+constexpr qint64 FileIsCorruptErrorCode = 2;
+
+PLProjectNativeLoader& nativeLoader()
+{
+    static PLProjectNativeLoader loader;
+    return loader;
+}
+
+/// The full name of the logged-in user, else the login name.
+QString fullUserName()
+{
+    if (const passwd* entry = getpwuid(getuid())) {
+        const QString gecos = QString::fromLocal8Bit(entry->pw_gecos).section(QLatin1Char(','), 0, 0).trimmed();
+        if (!gecos.isEmpty())
+            return gecos;
+        return QString::fromLocal8Bit(entry->pw_name);
+    }
+    return qEnvironmentVariable("USER");
+}
+
+/// Reads data into the project with the installed reader; false with an error when nothing could read it.
+bool loadNative(PLProject& project, const QByteArray& data, bool isTemplate, PLError* error)
+{
+    PLError failure;
+    const PLProjectNativeLoader& loader = nativeLoader();
+    if (loader && loader(project, data, isTemplate, &failure))
+        return true;
+    if (failure.isNull())
+        failure = PLError::plenko(FileIsCorruptErrorCode,
+            PLLocalizedString(
+                QStringLiteral("LocalizableStrings"), QStringLiteral("File is corrupt or of the wrong format.")));
+    setError(error, failure);
+    return false;
+}
+
+} // namespace
+
+PLProject::PLProject(PLDocument* document)
+    : m_document(document)
+    , m_lookups(std::make_unique<Lookups>())
+{
+    commonInit();
+}
+
+PLProject::~PLProject()
+{
+    if (PLUndoManager* manager = undoManager())
+        manager->removeAllActionsWithTarget(this);
+    m_document = nullptr;
+    m_controller = nullptr;
+}
+
+std::unique_ptr<PLProject> PLProject::createWithTemplate(PLDocument* document, const QByteArray& data, PLError* error)
+{
+    auto project = std::make_unique<PLProject>(document);
+    if (!loadNative(*project, data, true, error))
+        return nullptr;
+    project->setHasTemplate(true);
+    return project;
+}
+
+std::unique_ptr<PLProject> PLProject::createWithData(PLDocument* document, const QByteArray& data, PLError* error)
+{
+    auto project = std::make_unique<PLProject>(document);
+    if (!loadNative(*project, data, false, error))
+        return nullptr;
+    return project;
+}
+
+void PLProject::setNativeLoader(PLProjectNativeLoader loader)
+{
+    nativeLoader() = std::move(loader);
+}
+
+PLDocumentWindowControllerInterface* PLProject::controller() const
+{
+    return m_document ? m_document->controller() : nullptr;
+}
+
+PLUndoManager* PLProject::undoManager() const
+{
+    return m_document ? m_document->undoManager() : nullptr;
+}
+
+// Creation and clearing
+
+void PLProject::commonInit()
+{
+    PLUserDefaults& defaults = PLUserDefaults::standardUserDefaults();
+    const std::shared_ptr<const PLLocaleDictionary> sharedLocale = sharedLocaleDictionary();
+
+    m_guid = newUUIDString();
+
+    m_registerUndo = true;
+    m_notify = true;
+    m_multipleTasks = false;
+    m_multipleAssignments = false;
+    m_multipleResources = false;
+    m_showDeleteWarning = true;
+    m_controller = nullptr;
+
+    // Information
+    m_fontFamily = qGuiApp ? QGuiApplication::font().family() : QString();
+    m_name = QString();
+    m_title = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLNewProjectTitle"));
+    m_subject = QString();
+    m_company = QString();
+    m_manager = QString();
+    m_author = fullUserName();
+    m_creationDate = currentDateTime();
+    m_lastSaved = PLNoDate;
+    m_revison = 0;
+    m_costBudget = 0;
+    m_workBudget = 0;
+    m_baselineSaveDates.fill(PLNoDate);
+
+    // Dates: the working day of the creation day
+    const PLDateTime day = startOfDay(m_creationDate);
+    m_scheduleFromStart = true;
+    m_minutesPerDay = 480;
+    m_minutesPerWeek = 2400;
+    m_daysPerMonth = 20;
+    m_currentDate = day + 480;
+    m_statusDate = PLNoDate;
+    m_startDate = day + 480;
+    m_finishDate = day + 1020;
+    m_effectiveStartDate = m_startDate;
+    m_effectiveFinishDate = m_finishDate;
+    m_defaultTaskStartTime = 0;
+    m_defaultTaskFinishTime = 1440;
+    m_defaultTaskStartDate = m_startDate;
+
+    // Calendar options
+    m_weekStartDay = int32_t(sharedLocale->weekStartDay());
+    m_firstWeekStart = sharedLocale->firstWeekStart();
+    m_fiscalYearStartMonth = 1;
+    m_fiscalYearStart = false;
+
+    // Scheduling options
+    m_durationFormat = 7;
+    m_workFormat = 2;
+    m_newTaskStartDate = 0;
+    m_defaultTaskType = PLTaskType::FixedUnits;
+    m_defaultTaskMode = PLTaskMode::Manual;
+    m_newTasksEffortDriven = true;
+    m_splitsInProgressTasks = true;
+    m_honorConstraints = true;
+    m_indicateEstimated = true;
+    m_newTasksEstimated = true;
+    m_showShedulingMessages = true;
+    m_autocalc = true;
+    m_taskUpdatesResource = true;
+    m_updateDatesOfManualTasks = true;
+    m_autoAddNewResourcesAndTasks = true;
+    m_autolink = true;
+    m_moveCompletedEndsBack = false;
+    m_moveRemainingStartsBack = false;
+    m_moveRemainingStartsForward = false;
+    m_moveCompletedEndsForward = false;
+    m_spreadPercentComplete = false;
+    m_editableActualCosts = false;
+    m_spreadActualCost = false;
+    m_multipleCriticalPaths = false;
+    m_keepDatesWhenSwitchingToAutoScheduled = false;
+    m_defaultFixedCostAccrual = PLCostAccrual::Prorated;
+    m_criticalSlackLimit = 0;
+    m_defaultStandardRate = 0;
+    m_defaultOvertimeRate = 0;
+    m_standardRateFormat = 2;
+    m_overtimeRateFormat = 2;
+
+    // Locale: the project's own copy with its week settings and currency symbol
+    m_currencySymbol = QLocale().currencySymbol();
+    m_datesHaveTime = false;
+    m_localeDictionary = *sharedLocale;
+    m_localeDictionary.setWeekStartDay(uint32_t(m_weekStartDay));
+    m_localeDictionary.setFirstWeekStart(m_firstWeekStart);
+    m_localeDictionary.setDatesHaveTime(m_datesHaveTime);
+    m_localeDictionary.setCurrencySymbol(m_currencySymbol);
+
+    m_hasTemplate = false;
+    m_lastCalendarUID = 0;
+    m_lastTaskUID = 0;
+    m_lastResourceUID = 0;
+    m_lastAssignmentUID = 0;
+
+    // Calendars
+    PLCalendar::createStandartCalendarsForProject(this, m_calendars);
+    m_projectCalendar = m_calendars.value(0);
+    placeProjectDatesOnWorkingTime();
+    m_defaultTaskStartDate = m_startDate;
+    calculateDefaultTaskStartDate();
+
+    createProjectSummaryTask();
+
+    m_finishChanged = false;
+    m_forceCalc = false;
+    m_lastFileSystemError = QLatin1String("");
+    clearLastAssignmentChange();
+
+    const QString theme = defaults.stringForKey(QStringLiteral("PLDefaultsTheme"));
+    m_currentTheme = theme.isEmpty() ? PLThemeLight : theme;
+    m_currentViewName = PLTaskGantt;
+
+    m_navigationContainerVisible = defaults.boolForKey(QStringLiteral("PLNavigationContainerVisible"));
+    m_inspectorContainerVisible = defaults.boolForKey(QStringLiteral("PLInspectorContainerVisible"));
+    m_navigationContainerWidth = double(defaults.integerForKey(QStringLiteral("PLNavigationContainerWidth")));
+    m_inspectorContainerWidth = double(defaults.integerForKey(QStringLiteral("PLInspectorContainerWidth")));
+}
+
+void PLProject::placeProjectDatesOnWorkingTime()
+{
+    if (!m_projectCalendar)
+        return;
+    m_startDate = m_projectCalendar->validateStartForDate(m_startDate, true, false, false);
+    _PLDateData dates;
+    resetCalcDates(dates);
+    dates.start = m_startDate;
+    dates.duration = m_minutesPerDay;
+    m_projectCalendar->calculateFinish(dates);
+    m_finishDate = dates.finish;
+}
+
+void PLProject::createProjectSummaryTask()
+{
+    const std::shared_ptr<PLTask> task = PLTask::taskWithProject(this);
+    task->setName(m_title);
+    task->setIsNull(false);
+    task->setHideBar(false);
+    task->setSummary(true);
+    task->setIsExpanded(true);
+    task->setOutlineLevel(0);
+    task->setOutlineNumber(QStringLiteral("0"));
+    task->setEstimated(false);
+    task->setIsNull(true);
+    insertTaskAtIndex(task, 0);
+}
+
+void PLProject::releaseContent()
+{
+    for (const auto& task : std::as_const(m_tasks))
+        task->setIndexedByProject(false);
+    for (const auto& resource : std::as_const(m_resources))
+        resource->setIndexedByProject(false);
+    for (const auto& assignment : std::as_const(m_assignments))
+        assignment->setIndexedByProject(false);
+
+    m_viewDisplayConfigs.clear();
+    m_customViewNames.clear();
+    m_currentViewName.clear();
+    m_styleManager.reset();
+    m_printInfo.reset();
+    m_lastImageRep = QImage();
+    m_lastPdfData.clear();
+    m_fontFamilyForPrint.clear();
+    m_printModeActive = false;
+    m_disableUpdateFontFamily = false;
+    m_isProjectTaskVisible = false;
+    m_taskColumns.reset();
+    m_resourceColumns.reset();
+    m_assignmentColumns.reset();
+    m_taskUsageColumns.reset();
+    m_resourceUsageColumns.reset();
+    m_taskFilters.clear();
+    m_resourceFilters.clear();
+    m_filterValues.clear();
+    m_kanbanColumns.clear();
+    m_sortedCustomKanbanColumns.clear();
+
+    m_calendars.clear();
+    m_projectCalendar.reset();
+    m_tasks.clear();
+    m_resources.clear();
+    m_assignments.clear();
+    m_pseudoAssignments.clear();
+    m_links.clear();
+    m_linksToRemove.clear();
+    m_circularReferences.clear();
+    m_visibleTasks.clear();
+    m_visibleResources.clear();
+    m_sortedTasks.removeAllObjects();
+    m_summaryTasks.removeAllObjects();
+    m_tasksWithoutPredecessors.removeAllObjects();
+    m_tasksWithoutSuccessors.removeAllObjects();
+    m_tasksWithAlapOrAsap.removeAllObjects();
+    m_alapTasks.clear();
+    m_selectedTaskIndexes.clear();
+    m_selectedResourceIndexes.clear();
+    m_selectedTaskColumn.clear();
+    m_selectedResourceColumn.clear();
+    m_lastTask = nullptr;
+    m_lookups = std::make_unique<Lookups>();
+
+    m_password.clear();
+    m_passwordHint.clear();
+    m_rememberPasswordInKeyChain = false;
+    m_currencySymbol.clear();
+    m_lastWarningMessage.clear();
+    m_lastFileSystemError.clear();
+    m_defaultTime = 0;
+    m_ignoreAssignmentChange = false;
+    m_multipleLinks = false;
+    m_needsRebuild = false;
+    m_needsRecalc = false;
+    m_haveCircularReference = false;
+    m_inFileLoad = false;
+    m_errors.clear();
+    m_warnings.clear();
+    m_wbsMask.reset();
+    m_shareAppointmentOptions.reset();
+    m_iCalIdentifiersToDelete.clear();
+}
+
+void PLProject::clearAllData()
+{
+    // The switch in force before the reset decides; the reset turns it on again.
+    const bool notify = m_notify;
+    releaseContent();
+    commonInit();
+    if (notify && m_document)
+        postNotification(PLNumberOfTasksDidChange);
+}
+
+void PLProject::initValuesForStandardTemplate(const QString& templateName)
+{
+    if (templateName == PLTemplateStandardAutomatical) {
+        m_defaultTaskMode = PLTaskMode::Automatic;
+        return;
+    }
+    qsizetype calendarIndex = -1;
+    if (templateName == PLTemplate24Hours) {
+        calendarIndex = 1;
+        m_minutesPerDay = 1440;
+        m_minutesPerWeek = 10080;
+        m_daysPerMonth = 28;
+    } else if (templateName == PLTemplateNightShift) {
+        calendarIndex = 2;
+        m_minutesPerDay = 480;
+        m_minutesPerWeek = 2400;
+        m_daysPerMonth = 20;
+    }
+    if (calendarIndex < 0 || calendarIndex >= m_calendars.size())
+        return;
+    m_projectCalendar = m_calendars[calendarIndex];
+    m_defaultTaskStartTime = m_projectCalendar->defaultTaskStartTime();
+    m_defaultTaskFinishTime = m_projectCalendar->defaultTaskFinishTime();
+    m_startDate = startOfDay(m_creationDate);
+    placeProjectDatesOnWorkingTime();
+    m_currentDate = m_startDate;
+    m_effectiveStartDate = m_startDate;
+    m_defaultTaskStartDate = m_startDate;
+    m_effectiveFinishDate = m_finishDate;
+    calculateDefaultTaskStartDate();
+}
+
+void PLProject::resetLastAssignmentChange()
+{
+    clearLastAssignmentChange();
+    postNotification(PLLastAssignmentChangeCleared);
+}
+
+void PLProject::clearLastAssignmentChange()
+{
+    m_lastAssignmentChangeEntry.reset();
+    m_lastAssignmentChangeUndoDictionary.clear();
+    m_lastAssignmentChangeType = 0;
+    m_lastAssignmentChangeOption = 0;
+    m_lastAssignmentChangeMenu.reset();
+}
+
+// Calendars
+
+std::shared_ptr<PLCalendar> PLProject::calendarAtIndex(int64_t index) const
+{
+    if (index < 0 || index >= m_calendars.size())
+        return nullptr;
+    return m_calendars[index];
+}
+
+uint64_t PLProject::indexOfCalendarObject(const PLCalendar* calendar) const
+{
+    for (qsizetype index = 0; index < m_calendars.size(); ++index) {
+        if (m_calendars[index].get() == calendar)
+            return uint64_t(index);
+    }
+    return PLNotFound;
+}
+
+int64_t PLProject::indexOfCalendar(const PLCalendar* calendar) const
+{
+    const uint64_t index = indexOfCalendarObject(calendar);
+    return index == PLNotFound ? -1 : int64_t(index);
+}
+
+std::shared_ptr<PLCalendar> PLProject::calendarWithUID(int64_t uid) const
+{
+    for (const auto& calendar : m_calendars) {
+        if (calendar->UID() == uid)
+            return calendar;
+    }
+    return nullptr;
+}
+
+QList<std::shared_ptr<PLCalendar>> PLProject::resourceCalendars() const
+{
+    return {};
+}
+
+PLContentViewDisplayConfig* PLProject::currentConfig() const
+{
+    return m_viewDisplayConfigs.value(m_currentViewName).get();
+}

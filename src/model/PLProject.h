@@ -1,0 +1,744 @@
+#pragma once
+
+#include "foundation/PLCalendar.h"
+#include "foundation/PLDateTime.h"
+#include "foundation/PLLocaleDictionary.h"
+#include "foundation/PLPointerArray.h"
+#include "model/PLModelTypes.h"
+#include "model/PLTaskUndoDictionary.h"
+#include "platform/PLIndexSet.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class PLAssignment;
+class PLContentViewDisplayConfig;
+class PLDocument;
+class PLDocumentWindowControllerInterface;
+class PLEntry;
+class PLError;
+class PLFilterDescription;
+class PLGridAssignmentColumns;
+class PLGridResourceColumns;
+class PLGridResourceUsageColumns;
+class PLGridTaskColumns;
+class PLGridTaskUsageColumns;
+class PLKanbanColumn;
+class PLLink;
+class PLMenuDescription;
+class PLPrintInfo;
+class PLProjectStateEntry;
+class PLResource;
+class PLShareAppointmentsOptions;
+class PLStyleManager;
+class PLTask;
+class PLUndoManager;
+class PLWBSMask;
+
+/// Names of the built-in templates whose presets initValuesForStandardTemplate applies.
+inline const QString PLTemplateStandard = QStringLiteral("PLTemplateStandard");
+inline const QString PLTemplateStandardAutomatical = QStringLiteral("PLTemplateStandardAutomatical");
+inline const QString PLTemplate24Hours = QStringLiteral("PLTemplate24Hours");
+inline const QString PLTemplateNightShift = QStringLiteral("PLTemplateNightShift");
+
+/// Reads a native archive of an older version into a project; answers false with the reason in error.
+using PLProjectNativeLoader
+    = std::function<bool(PLProject& project, const QByteArray& data, bool isTemplate, PLError* error)>;
+
+/// The one model object of a document. It owns the project's tasks (element 0 is the project summary task),
+/// resources, assignments, links and calendars, the views, filters, Kanban columns, options and counters,
+/// and carries out the editing operations on them: each builds its undo record, applies the change,
+/// registers the inverse on the document's undo manager, recalculates and posts its notification.
+///
+/// Used on the main thread; a document read on a worker fills its project there before the window opens.
+class PLProject : public PLCalendarProjectServices
+{
+public:
+    /// A new project of the document (not owned; may be null) with every field at its starting value.
+    explicit PLProject(PLDocument* document = nullptr);
+    ~PLProject() override;
+    PLProject(const PLProject&) = delete;
+    PLProject& operator=(const PLProject&) = delete;
+
+    /// A project of the document filled from a template archive; null with the reader's error when the
+    /// archive cannot be read completely.
+    static std::unique_ptr<PLProject> createWithTemplate(PLDocument* document, const QByteArray& data, PLError* error);
+    /// A project of the document filled from a project archive; null with the reader's error on failure.
+    static std::unique_ptr<PLProject> createWithData(PLDocument* document, const QByteArray& data, PLError* error);
+    /// The reader of the two functions above, installed by the document layer at start-up.
+    static void setNativeLoader(PLProjectNativeLoader loader);
+
+    /// Applies the presets of a built-in template; other names change nothing.
+    void initValuesForStandardTemplate(const QString& templateName);
+    /// Returns the project to the state of a new project inside the same object (same document).
+    void clearAllData();
+
+    // Back pointers
+
+    PLDocument* document() const { return m_document; }
+    void setDocument(PLDocument* document) { m_document = document; }
+    /// The document's window controller; null without a document.
+    PLDocumentWindowControllerInterface* controller() const;
+    void setController(PLDocumentWindowControllerInterface* controller) { m_controller = controller; }
+    /// The document's undo manager; null without a document.
+    PLUndoManager* undoManager() const;
+
+    // Switches of the edit pattern
+
+    bool registerUndo() const { return m_registerUndo; }
+    void setRegisterUndo(bool registerUndo) { m_registerUndo = registerUndo; }
+    bool notify() const { return m_notify; }
+    void setNotify(bool notify) { m_notify = notify; }
+    bool ignoreAssignmentChange() const { return m_ignoreAssignmentChange; }
+    void setIgnoreAssignmentChange(bool ignore) { m_ignoreAssignmentChange = ignore; }
+    /// Batch flags: while set, the change hook of the kind only marks the project.
+    bool isMultipleTasks() const { return m_multipleTasks; }
+    void setMultipleTasks(bool multiple) { m_multipleTasks = multiple; }
+    bool isMultipleAssignments() const { return m_multipleAssignments; }
+    void setMultipleAssignments(bool multiple) { m_multipleAssignments = multiple; }
+    bool isMultipleResources() const { return m_multipleResources; }
+    void setMultipleResources(bool multiple) { m_multipleResources = multiple; }
+    bool isMultipleLinks() const { return m_multipleLinks; }
+    void setMultipleLinks(bool multiple) { m_multipleLinks = multiple; }
+    /// The dates must be recalculated.
+    bool needsRecalc() const { return m_needsRecalc; }
+    void setNeedsRecalc(bool needsRecalc) { m_needsRecalc = needsRecalc; }
+    /// The calculation chain must be rebuilt (IDs renumbered, summary relations) before the next calculation.
+    bool needsRebuild() const { return m_needsRebuild; }
+    void setNeedsRebuild(bool needsRebuild) { m_needsRebuild = needsRebuild; }
+    bool forceCalc() const { return m_forceCalc; }
+    void setForceCalc(bool forceCalc) { m_forceCalc = forceCalc; }
+    bool haveCircularReference() const { return m_haveCircularReference; }
+    void setHaveCircularReference(bool have) { m_haveCircularReference = have; }
+    /// Set by the file readers while a document is loaded: setters skip their recalculation.
+    bool inFileLoad() const { return m_inFileLoad; }
+    void setInFileLoad(bool inFileLoad) { m_inFileLoad = inFileLoad; }
+    bool showDeleteWarning() const { return m_showDeleteWarning; }
+    void setShowDeleteWarning(bool show) { m_showDeleteWarning = show; }
+    /// The project was loaded from a template.
+    bool hasTemplate() const { return m_hasTemplate; }
+    void setHasTemplate(bool hasTemplate) { m_hasTemplate = hasTemplate; }
+    /// The last warning left for the status line of the document window.
+    const QString& lastWarningMessage() const { return m_lastWarningMessage; }
+    void setLastWarningMessage(const QString& message) { m_lastWarningMessage = message; }
+    const QString& lastFileSystemError() const { return m_lastFileSystemError; }
+    void setLastFileSystemError(const QString& error) { m_lastFileSystemError = error; }
+
+    // The remembered last assignment change
+
+    const std::shared_ptr<PLEntry>& lastAssignmentChangeEntry() const { return m_lastAssignmentChangeEntry; }
+    const QVariantMap& lastAssignmentChangeUndoDictionary() const { return m_lastAssignmentChangeUndoDictionary; }
+    uint64_t lastAssignmentChangeType() const { return m_lastAssignmentChangeType; }
+    uint64_t lastAssignmentChangeOption() const { return m_lastAssignmentChangeOption; }
+    const std::shared_ptr<PLMenuDescription>& lastAssignmentChangeMenu() const { return m_lastAssignmentChangeMenu; }
+    /// Forgets the remembered change and posts PLLastAssignmentChangeCleared (the document does this before
+    /// every undo and for every undo step that is not an assignment change).
+    void resetLastAssignmentChange();
+
+    // Task list (outline order; element 0 is the project summary task)
+
+    const QList<std::shared_ptr<PLTask>>& tasks() const { return m_tasks; }
+    int64_t numberOfTasks() const { return m_tasks.size(); }
+    std::shared_ptr<PLTask> projectTask() const;
+    /// Null for an index outside the list.
+    std::shared_ptr<PLTask> taskAtIndex(int64_t index) const;
+    /// The index of that very object; PLNotFound when it is not in the list.
+    uint64_t indexOfTask(const PLTask* task) const;
+    std::shared_ptr<PLTask> taskWithGuid(const QString& guid) const;
+    std::shared_ptr<PLTask> taskWithID(int64_t taskId) const;
+    std::shared_ptr<PLTask> taskWithUID(uint64_t uid) const;
+    std::shared_ptr<PLTask> taskWithOutlineNumber(const QString& outlineNumber) const;
+    std::shared_ptr<PLTask> firstTaskWithOutlineLevel(int64_t level) const;
+    /// The project summary task for a level below 1.
+    std::shared_ptr<PLTask> lastTaskWithOutlineLevel(int64_t level) const;
+    /// The last summary task of that level; the project summary task for a level below 1 or when none.
+    std::shared_ptr<PLTask> lastSummaryWithOutlineLevel(int64_t level) const;
+    /// The summary task that the outline levels give the task at the index.
+    std::shared_ptr<PLTask> summaryForTaskAtIndex(int64_t index) const;
+    std::shared_ptr<PLTask> summaryForTask(const PLTask* task) const;
+    int64_t levelForTaskAtIndex(int64_t index) const;
+    int64_t numberOfSummarysWithLevel(int64_t level) const;
+    QList<std::shared_ptr<PLTask>> tasksSortedByStartDate() const;
+
+    /// Inserts a task into the list (keeping the lookups in step); IDs are not touched.
+    void insertTaskAtIndex(const std::shared_ptr<PLTask>& task, int64_t index);
+    void appendTask(const std::shared_ptr<PLTask>& task) { insertTaskAtIndex(task, numberOfTasks()); }
+    /// Takes that very object out of the task list and the row list.
+    void removeTaskFromLists(const PLTask* task);
+    /// Replaces the whole task list (sorting and its undo).
+    void setTasks(const QList<std::shared_ptr<PLTask>>& tasks);
+    /// Sets the ID of every task from the index on to its index.
+    void renumberTasksFromIndex(int64_t index);
+
+    // Rows (the tasks the views show)
+
+    const QList<std::shared_ptr<PLTask>>& visibleTasks() const { return m_visibleTasks; }
+    int64_t numberOfVisibleTasks() const { return m_visibleTasks.size(); }
+    std::shared_ptr<PLTask> taskAtRow(int64_t row) const;
+    /// The row of that very object; PLNotFound when it is not shown.
+    uint64_t rowForTask(const PLTask* task) const;
+    /// The outline level, one less when the project summary row is not shown.
+    int64_t levelForTaskAtRow(int64_t row) const;
+    bool isSummaryTaskAtRow(int64_t row) const;
+    QList<std::shared_ptr<PLTask>> visibleTasksSortedByStartDate() const;
+    /// Inserts a task into the row list at a row (cut to the row count).
+    void insertVisibleTask(const std::shared_ptr<PLTask>& task, int64_t row);
+    /// Whether the current view shows the project summary task as its first row.
+    bool isIsProjectTaskVisible() const;
+    bool isProjectTaskVisible() const { return m_isProjectTaskVisible; }
+    void setIsProjectTaskVisible(bool visible) { m_isProjectTaskVisible = visible; }
+    /// Rebuilds the rows from the task list: the project summary row when the view shows it, then every
+    /// task whose summary tasks are all expanded, in outline order.
+    void applyTaskFilter();
+
+    // Selection of the task table
+
+    /// The project's set itself: holders see later selections.
+    const PLIndexSet& selectedTaskIndexes() const { return m_selectedTaskIndexes; }
+    void setSelectedTaskIndexes(const PLIndexSet& indexes) { m_selectedTaskIndexes = indexes; }
+    const QString& selectedTaskColumn() const { return m_selectedTaskColumn; }
+    void setSelectedTaskColumn(const QString& column) { m_selectedTaskColumn = column; }
+    const PLIndexSet& selectedResourceIndexes() const { return m_selectedResourceIndexes; }
+    void setSelectedResourceIndexes(const PLIndexSet& indexes) { m_selectedResourceIndexes = indexes; }
+    const QString& selectedResourceColumn() const { return m_selectedResourceColumn; }
+    void setSelectedResourceColumn(const QString& column) { m_selectedResourceColumn = column; }
+    /// The IDs of the selected rows' tasks, each summary with its whole subtree, each task once.
+    PLIndexSet taskIdsForSelectedRows(const PLIndexSet& rows) const;
+    /// The dragged tasks with their subtrees, in outline order (asked of their own project).
+    QList<std::shared_ptr<PLTask>> tasksForDraggedTasks(const QList<std::shared_ptr<PLTask>>& tasks) const;
+
+    // Edit pattern
+
+    std::shared_ptr<PLTaskUndoDictionary> taskUndoDictionary() const;
+    /// Adds a task (a snapshot of it with copy), its links and its assignments; each at most once.
+    void addTaskToUndoDictionary(const std::shared_ptr<PLTask>& task, PLTaskUndoDictionary& undoDictionary, bool copy);
+    /// Adds the whole subtree below the summary, depth first, every task before its children.
+    void addChildsOfSummaryToUndoDictionary(const PLTask& summary, PLTaskUndoDictionary& undoDictionary, bool copy);
+    /// As addChildsOfSummaryToUndoDictionary, keeping each task's present index for a later reinsertion.
+    void processChildTasksOfTask(const PLTask& task, PLTaskUndoDictionary& undoDictionary, bool copy);
+    /// Replay: restores tasks from their snapshots; its own inverse.
+    void updateTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictionary>& undoDictionary);
+
+    /// Change hooks sent by the entries after they changed a value.
+    void taskDidChange(PLTask* task, bool needsRecalc);
+    void assignmentDidChange(PLAssignment* assignment, bool needsRecalc);
+    void resourceDidChange(PLResource* resource, bool needsRecalc);
+    void linkDidChange(PLLink* link, bool needsRecalc);
+    /// The view's sort order changed: rebuild the rows.
+    void taskOrderDidChange();
+    /// A task was decoded: the UID counter stays above its UID.
+    void taskDidLoad(const PLTask& task);
+    /// Sent by entries in the project's lists whose UID or GUID changed.
+    void entryIdentityDidChange();
+
+    // Task operations
+
+    /// Appends a task at the end of the list under the last summary, with undo.
+    bool addTask(const std::shared_ptr<PLTask>& task);
+    /// Replay: removes the tasks at the indexes with their subtrees, links and assignments; the inverse of
+    /// every insertion.
+    void removeTasksAtIndexes(const PLIndexSet& indexes);
+    /// Replay: puts removed tasks back with their links and assignments.
+    void insertTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictionary>& undoDictionary);
+
+    // Recalculation
+
+    /// Recalculates when needsRecalc or needsRebuild is set and clears both.
+    void recalcProject();
+    void checkTasksForCircularReferences();
+    /// The errors and warnings of the last calculation; the engine and the entries add to them.
+    QList<std::shared_ptr<PLProjectStateEntry>>& errors() { return m_errors; }
+    QList<std::shared_ptr<PLProjectStateEntry>>& warnings() { return m_warnings; }
+    const QList<std::shared_ptr<PLLink>>& circularReferences() const { return m_circularReferences; }
+    PLTask* lastTask() const { return m_lastTask; }
+    void setLastTask(PLTask* task) { m_lastTask = task; }
+
+    // Resources, assignments and links
+
+    const QList<std::shared_ptr<PLResource>>& resources() const { return m_resources; }
+    const QList<std::shared_ptr<PLResource>>& visibleResources() const { return m_visibleResources; }
+    void insertResourceAtIndex(const std::shared_ptr<PLResource>& resource, int64_t index);
+    void removeResourceFromList(const PLResource* resource);
+    std::shared_ptr<PLResource> resourceWithUID(int64_t uid) const;
+    std::shared_ptr<PLResource> resourceWithGuid(const QString& guid) const;
+    const QList<std::shared_ptr<PLAssignment>>& assignments() const { return m_assignments; }
+    const QList<std::shared_ptr<PLAssignment>>& pseudoAssignments() const { return m_pseudoAssignments; }
+    std::shared_ptr<PLAssignment> assignmentWithUID(int64_t uid) const;
+    std::shared_ptr<PLAssignment> assignmentWithGuid(const QString& guid) const;
+    uint64_t indexOfAssignment(const PLAssignment* assignment) const;
+    /// Appends the assignment to the project and to its task's and resource's lists.
+    bool addAssignment(const std::shared_ptr<PLAssignment>& assignment);
+    /// Takes that very assignment out of the project and out of its task's and resource's lists.
+    bool removeAssignment(const std::shared_ptr<PLAssignment>& assignment);
+    bool removeAssignmentsFromTask(PLTask& task);
+    const QList<std::shared_ptr<PLLink>>& links() const { return m_links; }
+    QList<std::shared_ptr<PLLink>>& linksToRemove() { return m_linksToRemove; }
+    void appendLink(const std::shared_ptr<PLLink>& link);
+    void removeLinkFromList(const PLLink* link);
+    /// Unhooks every link of the task from the project and from the tasks at the other ends.
+    void removeAllLinksFromTask(PLTask& task, bool calc);
+
+    // Calendar-event identifiers waiting to be deleted from the system calendar
+
+    const QMap<QString, QStringList>& iCalIdentifiersToDelete() const { return m_iCalIdentifiersToDelete; }
+    void addICalIdentifiersOfEntry(const PLEntry& entry);
+    void removeICalIdentifiersOfEntry(const PLEntry& entry);
+
+    // Calendars
+
+    const QList<std::shared_ptr<PLCalendar>>& calendars() const { return m_calendars; }
+    const std::shared_ptr<PLCalendar>& projectCalendar() const { return m_projectCalendar; }
+    /// Null for an index outside the list.
+    std::shared_ptr<PLCalendar> calendarAtIndex(int64_t index) const;
+    /// The position of that very calendar; PLNotFound when absent.
+    uint64_t indexOfCalendarObject(const PLCalendar* calendar) const;
+    uint64_t projectCalendarIndex() const { return indexOfCalendarObject(m_projectCalendar.get()); }
+    std::shared_ptr<PLCalendar> calendarWithUID(int64_t uid) const;
+
+    // PLCalendarProjectServices
+    PLProject* calendarProject() override { return this; }
+    int64_t newCalendarUID() override { return int64_t(m_lastCalendarUID++); }
+    uint32_t weekStartDay() const override { return uint32_t(m_weekStartDay); }
+    QList<std::shared_ptr<PLCalendar>> resourceCalendars() const override;
+    int64_t indexOfCalendar(const PLCalendar* calendar) const override;
+
+    // UID counters: each answers the next UID of its kind and raises the counter.
+
+    uint64_t newTaskUID() { return m_lastTaskUID++; }
+    uint64_t newResourceUID() { return m_lastResourceUID++; }
+    uint64_t newAssignmentUID() { return m_lastAssignmentUID++; }
+    uint64_t lastTaskUID() const { return m_lastTaskUID; }
+    void setLastTaskUID(uint64_t uid) { m_lastTaskUID = uid; }
+    uint64_t lastResourceUID() const { return m_lastResourceUID; }
+    void setLastResourceUID(uint64_t uid) { m_lastResourceUID = uid; }
+    uint64_t lastAssignmentUID() const { return m_lastAssignmentUID; }
+    void setLastAssignmentUID(uint64_t uid) { m_lastAssignmentUID = uid; }
+    uint64_t lastCalendarUID() const { return m_lastCalendarUID; }
+    void setLastCalendarUID(uint64_t uid) { m_lastCalendarUID = uid; }
+
+    // Information
+
+    const QString& guid() const { return m_guid; }
+    void setGuid(const QString& guid) { m_guid = guid; }
+    const QString& name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
+    const QString& title() const { return m_title; }
+    /// Also names the project summary task.
+    void setTitle(const QString& title);
+    const QString& subject() const { return m_subject; }
+    void setSubject(const QString& subject) { m_subject = subject; }
+    const QString& company() const { return m_company; }
+    void setCompany(const QString& company) { m_company = company; }
+    const QString& manager() const { return m_manager; }
+    void setManager(const QString& manager) { m_manager = manager; }
+    const QString& author() const { return m_author; }
+    void setAuthor(const QString& author) { m_author = author; }
+    PLDateTime creationDate() const { return m_creationDate; }
+    void setCreationDate(PLDateTime date) { m_creationDate = date; }
+    PLDateTime lastSave() const { return m_lastSaved; }
+    void setLastSave(PLDateTime date) { m_lastSaved = date; }
+    int64_t revision() const { return m_revison; }
+    void setRevision(int64_t revision) { m_revison = revision; }
+    const QString& password() const { return m_password; }
+    void setPassword(const QString& password) { m_password = password; }
+    const QString& passwordHint() const { return m_passwordHint; }
+    void setPasswordHint(const QString& hint) { m_passwordHint = hint; }
+    bool rememberPasswordInKeyChain() const { return m_rememberPasswordInKeyChain; }
+    void setRememberPasswordInKeyChain(bool remember) { m_rememberPasswordInKeyChain = remember; }
+    double costBudget() const { return m_costBudget; }
+    /// Recalculates, also while a file is loaded.
+    void setCostBudget(double budget);
+    double workBudget() const { return m_workBudget; }
+    void setWorkBudget(double budget);
+    /// PLNoDate for an index outside 0 to 10.
+    PLDateTime baselineSaveDate(int64_t index) const;
+    void setBaselineSaveDate(PLDateTime date, int64_t forIndex);
+    /// True when the project has no tasks, else whether the first task's baseline of the index is empty.
+    bool isEmptyBaseline(int64_t index) const;
+
+    // Project dates
+
+    bool scheduleFromStart() const { return m_scheduleFromStart; }
+    void setScheduleFromStart(bool scheduleFromStart);
+    PLDateTime startDate() const { return m_startDate; }
+    void setStartDate(PLDateTime date);
+    PLDateTime finishDate() const { return m_finishDate; }
+    void setFinishDate(PLDateTime date);
+    bool finishChanged() const { return m_finishChanged; }
+    PLDateTime statusDate() const { return m_statusDate; }
+    void setStatusDate(PLDateTime date);
+    PLDateTime currentDate() const { return m_currentDate; }
+    void setCurrentDate(PLDateTime date);
+    PLDateTime effectivStartDate() const { return m_effectiveStartDate; }
+    PLDateTime effectivFinishDate() const { return m_effectiveFinishDate; }
+    /// Kept by the recalculation.
+    void setEffectiveDates(PLDateTime start, PLDateTime finish);
+    /// The status date when set, else the end of the working day of the current date.
+    PLDateTime effectiveStatusDate() const;
+    /// The start a new task gets (see calculateDefaultTaskStartDate).
+    PLDateTime defaultTaskStartDate() const { return m_defaultTaskStartDate; }
+    /// The start of the day of the current date (new tasks at the current date), or of the project start
+    /// (finish when scheduled backwards), at the default start time, moved onto working time.
+    void calculateDefaultTaskStartDate();
+    int64_t defaultTaskStartTime() const { return m_defaultTaskStartTime; }
+    void setDefaultTaskStartTime(int64_t minute) { m_defaultTaskStartTime = minute; }
+    int64_t defaultTaskFinishTime() const { return m_defaultTaskFinishTime; }
+    void setDefaultTaskFinishTime(int64_t minute) { m_defaultTaskFinishTime = minute; }
+    int64_t defaultTime() const { return m_defaultTime; }
+    void setDefaultTime(int64_t time) { m_defaultTime = time; }
+    /// As soon as possible when scheduled from the start, else as late as possible.
+    PLConstraintType defaultConstraintType() const;
+
+    // Options
+
+    PLFirstWeekRule firstWeekStart() const { return m_firstWeekStart; }
+    void setFirstWeekStart(PLFirstWeekRule rule) { m_firstWeekStart = rule; }
+    void setWeekStartDay(int32_t day) { m_weekStartDay = day; }
+    int64_t fiscalYearStartMonth() const { return m_fiscalYearStartMonth; }
+    void setFiscalYearStartMonth(int64_t month) { m_fiscalYearStartMonth = month; }
+    bool fiscalYearStart() const { return m_fiscalYearStart; }
+    void setFiscalYearStart(bool fiscalYearStart) { m_fiscalYearStart = fiscalYearStart; }
+    int64_t minutesPerDay() const { return m_minutesPerDay; }
+    void setMinutesPerDay(int64_t minutes) { m_minutesPerDay = minutes; }
+    int64_t minutesPerWeek() const { return m_minutesPerWeek; }
+    void setMinutesPerWeek(int64_t minutes) { m_minutesPerWeek = minutes; }
+    int64_t daysPerMonth() const { return m_daysPerMonth; }
+    void setDaysPerMonth(int64_t days) { m_daysPerMonth = days; }
+    /// The duration-format code of new durations.
+    int32_t durationFormat() const { return m_durationFormat; }
+    void setDurationFormat(int32_t format) { m_durationFormat = format; }
+    /// The duration unit as the options dialog shows it: 0 minutes, 1 hours, 2 days, 3 weeks, 4 months.
+    int64_t optionsDurationFormat() const;
+    void setOptionsDurationFormat(int64_t index);
+    int32_t workFormat() const { return m_workFormat; }
+    void setWorkFormat(int32_t format) { m_workFormat = format; }
+    /// 0: new tasks start at the project start; otherwise at the current date.
+    int32_t newTasksStartDate() const { return m_newTaskStartDate; }
+    void setNewTasksStartDate(int32_t newTaskStartDate);
+    PLTaskType newTaskType() const { return m_defaultTaskType; }
+    void setNewTaskType(PLTaskType type) { m_defaultTaskType = type; }
+    PLTaskMode newTaskMode() const { return m_defaultTaskMode; }
+    /// Posts PLProjectNewTaskModeDidChange with the project as object.
+    void setNewTaskMode(PLTaskMode mode);
+    bool newTaskEffortDriven() const { return m_newTasksEffortDriven; }
+    void setNewTaskEffortDriven(bool effortDriven) { m_newTasksEffortDriven = effortDriven; }
+    bool splitInProgressTasks() const { return m_splitsInProgressTasks; }
+    void setSplitInProgressTasks(bool split) { m_splitsInProgressTasks = split; }
+    bool honorConstraints() const { return m_honorConstraints; }
+    void setHonorConstraints(bool honor) { m_honorConstraints = honor; }
+    bool indicateEstimated() const { return m_indicateEstimated; }
+    void setIndicateEstimated(bool indicate) { m_indicateEstimated = indicate; }
+    bool newTasksEstimated() const { return m_newTasksEstimated; }
+    void setNewTasksEstimated(bool estimated) { m_newTasksEstimated = estimated; }
+    bool showShedulingMessages() const { return m_showShedulingMessages; }
+    void setShowShedulingMessages(bool show) { m_showShedulingMessages = show; }
+    bool autocalc() const { return m_autocalc; }
+    void setAutocalc(bool autocalc) { m_autocalc = autocalc; }
+    bool taskUpdatesResource() const { return m_taskUpdatesResource; }
+    void setTaskUpdatesResource(bool update) { m_taskUpdatesResource = update; }
+    bool moveCompletedEndsBack() const { return m_moveCompletedEndsBack; }
+    void setMoveCompletedEndsBack(bool move) { m_moveCompletedEndsBack = move; }
+    bool moveRemainingStartsBack() const { return m_moveRemainingStartsBack; }
+    void setMoveRemainingStartsBack(bool move) { m_moveRemainingStartsBack = move; }
+    bool moveRemainingStartsForward() const { return m_moveRemainingStartsForward; }
+    void setMoveRemainingStartsForward(bool move) { m_moveRemainingStartsForward = move; }
+    bool moveCompletedEndsForward() const { return m_moveCompletedEndsForward; }
+    void setMoveCompletedEndsForward(bool move) { m_moveCompletedEndsForward = move; }
+    bool spreadPercentComplete() const { return m_spreadPercentComplete; }
+    void setSpreadPercentComplete(bool spread) { m_spreadPercentComplete = spread; }
+    bool editableActualCosts() const { return m_editableActualCosts; }
+    void setEditableActualCosts(bool editable) { m_editableActualCosts = editable; }
+    bool spreadActualCost() const { return m_spreadActualCost; }
+    void setSpreadActualCost(bool spread) { m_spreadActualCost = spread; }
+    bool multipleCriticalPaths() const { return m_multipleCriticalPaths; }
+    void setMultipleCriticalPaths(bool multiple) { m_multipleCriticalPaths = multiple; }
+    bool updateDatesOfManualTasks() const { return m_updateDatesOfManualTasks; }
+    void setUpdateDatesOfManualTasks(bool update) { m_updateDatesOfManualTasks = update; }
+    bool keepDatesWhenSwitchingToAutoScheduled() const { return m_keepDatesWhenSwitchingToAutoScheduled; }
+    void setKeepDatesWhenSwitchingToAutoScheduled(bool keep) { m_keepDatesWhenSwitchingToAutoScheduled = keep; }
+    bool autoAddNewResourcesAndTasks() const { return m_autoAddNewResourcesAndTasks; }
+    void setAutoAddNewResourcesAndTasks(bool add) { m_autoAddNewResourcesAndTasks = add; }
+    bool autolink() const { return m_autolink; }
+    void setAutolink(bool autolink) { m_autolink = autolink; }
+    PLCostAccrual defaultFixedCostAccrual() const { return m_defaultFixedCostAccrual; }
+    void setDefaultFixedCostAccrual(PLCostAccrual accrual) { m_defaultFixedCostAccrual = accrual; }
+    /// Days of total slack up to which a task is critical.
+    int64_t criticalSlackLimit() const { return m_criticalSlackLimit; }
+    void setCriticalSlackLimit(int64_t days);
+    double defaultStandartRate() const { return m_defaultStandardRate; }
+    void setDefaultStandartRate(double rate) { m_defaultStandardRate = rate; }
+    double defaultOvertimeRate() const { return m_defaultOvertimeRate; }
+    void setDefaultOvertimeRate(double rate) { m_defaultOvertimeRate = rate; }
+    int32_t standardRateFormat() const { return m_standardRateFormat; }
+    void setStandardRateFormat(int32_t format) { m_standardRateFormat = format; }
+    int32_t overtimeRateFormat() const { return m_overtimeRateFormat; }
+    void setOvertimeRateFormat(int32_t format) { m_overtimeRateFormat = format; }
+    /// The 19 standard options by key.
+    static QVariantMap standartProjectOptions();
+
+    // Locale
+
+    const QString& currencySymbol() const { return m_currencySymbol; }
+    bool datesHaveTime() const { return m_datesHaveTime; }
+    /// The project's own copy of the locale dictionary with its week settings and currency symbol.
+    const PLLocaleDictionary& localeDictionary() const { return m_localeDictionary; }
+
+    // Views, styles, print and window layout
+
+    const QString& currentViewName() const { return m_currentViewName; }
+    void setCurrentViewName(const QString& name) { m_currentViewName = name; }
+    /// The configuration of the current view; null until the view configurations exist.
+    PLContentViewDisplayConfig* currentConfig() const;
+    const QMap<QString, std::shared_ptr<PLContentViewDisplayConfig>>& viewDisplayConfigs() const
+    {
+        return m_viewDisplayConfigs;
+    }
+    const QStringList& customViewNames() const { return m_customViewNames; }
+    const QString& currentTheme() const { return m_currentTheme; }
+    const QString& fontFamily() const { return m_fontFamily; }
+    const QString& fontFamilyForPrint() const { return m_fontFamilyForPrint; }
+    bool printModeActive() const { return m_printModeActive; }
+    bool disableUpdateFontFamily() const { return m_disableUpdateFontFamily; }
+    const std::shared_ptr<PLStyleManager>& styleManager() const { return m_styleManager; }
+    const std::shared_ptr<PLPrintInfo>& printInfo() const { return m_printInfo; }
+    const QImage& lastImageRep() const { return m_lastImageRep; }
+    const QByteArray& lastPdfData() const { return m_lastPdfData; }
+    bool navigationContainerVisible() const { return m_navigationContainerVisible; }
+    void setNavigationContainerVisible(bool visible) { m_navigationContainerVisible = visible; }
+    double navigationContainerWidth() const { return m_navigationContainerWidth; }
+    void setNavigationContainerWidth(double width) { m_navigationContainerWidth = width; }
+    bool inspectorContainerVisible() const { return m_inspectorContainerVisible; }
+    void setInspectorContainerVisible(bool visible) { m_inspectorContainerVisible = visible; }
+    double inspectorContainerWidth() const { return m_inspectorContainerWidth; }
+    void setInspectorContainerWidth(double width) { m_inspectorContainerWidth = width; }
+
+    // Parts kept for their own subsystems
+
+    const std::shared_ptr<PLGridTaskColumns>& taskColumns() const { return m_taskColumns; }
+    const std::shared_ptr<PLGridResourceColumns>& resourceColumns() const { return m_resourceColumns; }
+    const std::shared_ptr<PLGridAssignmentColumns>& assignmentColumns() const { return m_assignmentColumns; }
+    const std::shared_ptr<PLGridTaskUsageColumns>& taskUsageColumns() const { return m_taskUsageColumns; }
+    const std::shared_ptr<PLGridResourceUsageColumns>& resourceUsageColumns() const { return m_resourceUsageColumns; }
+    const QMap<QString, std::shared_ptr<PLFilterDescription>>& taskFilters() const { return m_taskFilters; }
+    const QMap<QString, std::shared_ptr<PLFilterDescription>>& resourceFilters() const { return m_resourceFilters; }
+    const QVariantMap& filterValues() const { return m_filterValues; }
+    const QList<std::shared_ptr<PLKanbanColumn>>& kanbanColumns() const { return m_kanbanColumns; }
+    const QList<std::shared_ptr<PLKanbanColumn>>& sortedCustomKanbanColumns() const
+    {
+        return m_sortedCustomKanbanColumns;
+    }
+    const std::shared_ptr<PLWBSMask>& wbsMask() const { return m_wbsMask; }
+    const std::shared_ptr<PLShareAppointmentsOptions>& shareAppointmentOptions() const
+    {
+        return m_shareAppointmentOptions;
+    }
+
+private:
+    void commonInit();
+    void releaseContent();
+    void clearLastAssignmentChange();
+    void createProjectSummaryTask();
+    /// Moves the start onto working time of the project calendar and takes the finish of one working day.
+    void placeProjectDatesOnWorkingTime();
+    void recalculateAfterDateChange(bool rebuild);
+    /// Registers the inverse on the document's undo manager, named from PLUndoActionStrings unless the key
+    /// is empty; nothing without a document.
+    void registerInverse(std::function<void(PLProject&)> inverse, const QString& actionKey = QString());
+    void postNotification(const QString& name, const QVariantMap& userInfo = {}) const;
+    void showStatus(const QString& text, int32_t type) const;
+    void rebuildCalculationChain();
+    void refreshProjectState();
+    void appendVisibleChildTasks(const PLTask& task);
+    /// Appends to the assignment list, keeping the look-ups in step (no task or resource is told).
+    void appendAssignmentToList(const std::shared_ptr<PLAssignment>& assignment);
+    void addChildRowsToSelection(const PLTask& summary, PLIndexSet& ids) const;
+    void removeChildRowsFromSelection(const PLTask& summary, PLIndexSet& rows) const;
+
+    struct Lookups;
+
+    // Back pointers
+    PLDocument* m_document = nullptr;
+    PLDocumentWindowControllerInterface* m_controller = nullptr;
+
+    // Entries and their bookkeeping
+    QList<std::shared_ptr<PLTask>> m_tasks;
+    QList<std::shared_ptr<PLResource>> m_resources;
+    QList<std::shared_ptr<PLAssignment>> m_assignments;
+    QList<std::shared_ptr<PLAssignment>> m_pseudoAssignments;
+    QList<std::shared_ptr<PLLink>> m_links;
+    QList<std::shared_ptr<PLLink>> m_linksToRemove;
+    QList<std::shared_ptr<PLLink>> m_circularReferences;
+    QList<std::shared_ptr<PLTask>> m_visibleTasks;
+    QList<std::shared_ptr<PLResource>> m_visibleResources;
+    PLPointerArray<PLTask> m_sortedTasks { 500 };
+    PLPointerArray<PLTask> m_summaryTasks { 500 };
+    PLPointerArray<PLTask> m_tasksWithoutPredecessors { 500 };
+    PLPointerArray<PLTask> m_tasksWithoutSuccessors { 500 };
+    PLPointerArray<PLTask> m_tasksWithAlapOrAsap { 500 };
+    PLIndexSet m_alapTasks;
+    PLIndexSet m_selectedTaskIndexes;
+    PLIndexSet m_selectedResourceIndexes;
+    QString m_selectedTaskColumn;
+    QString m_selectedResourceColumn;
+    PLTask* m_lastTask = nullptr;
+    std::unique_ptr<Lookups> m_lookups;
+
+    // Calendars
+    QList<std::shared_ptr<PLCalendar>> m_calendars;
+    std::shared_ptr<PLCalendar> m_projectCalendar;
+
+    // Views, styles and print
+    std::shared_ptr<PLStyleManager> m_styleManager;
+    QMap<QString, std::shared_ptr<PLContentViewDisplayConfig>> m_viewDisplayConfigs;
+    QStringList m_customViewNames;
+    QString m_currentViewName;
+    QString m_currentTheme;
+    QString m_fontFamily;
+    QString m_fontFamilyForPrint;
+    bool m_printModeActive = false;
+    bool m_disableUpdateFontFamily = false;
+    bool m_isProjectTaskVisible = false;
+    std::shared_ptr<PLPrintInfo> m_printInfo;
+    QImage m_lastImageRep;
+    QByteArray m_lastPdfData;
+    bool m_navigationContainerVisible = false;
+    bool m_inspectorContainerVisible = true;
+    double m_navigationContainerWidth = 250;
+    double m_inspectorContainerWidth = 250;
+
+    // Column catalogues, filters, Kanban
+    std::shared_ptr<PLGridTaskColumns> m_taskColumns;
+    std::shared_ptr<PLGridResourceColumns> m_resourceColumns;
+    std::shared_ptr<PLGridAssignmentColumns> m_assignmentColumns;
+    std::shared_ptr<PLGridTaskUsageColumns> m_taskUsageColumns;
+    std::shared_ptr<PLGridResourceUsageColumns> m_resourceUsageColumns;
+    QMap<QString, std::shared_ptr<PLFilterDescription>> m_taskFilters;
+    QMap<QString, std::shared_ptr<PLFilterDescription>> m_resourceFilters;
+    QVariantMap m_filterValues;
+    QList<std::shared_ptr<PLKanbanColumn>> m_kanbanColumns;
+    QList<std::shared_ptr<PLKanbanColumn>> m_sortedCustomKanbanColumns;
+
+    // Document information
+    QString m_guid;
+    QString m_name;
+    QString m_title;
+    QString m_subject;
+    QString m_company;
+    QString m_manager;
+    QString m_author;
+    PLDateTime m_creationDate = PLNoDate;
+    PLDateTime m_lastSaved = PLNoDate;
+    int64_t m_revison = 0;
+    QString m_password;
+    QString m_passwordHint;
+    bool m_rememberPasswordInKeyChain = false;
+    double m_costBudget = 0;
+    double m_workBudget = 0;
+    std::array<PLDateTime, 11> m_baselineSaveDates {};
+
+    // Dates
+    PLDateTime m_startDate = PLNoDate;
+    PLDateTime m_finishDate = PLNoDate;
+    PLDateTime m_effectiveStartDate = PLNoDate;
+    PLDateTime m_effectiveFinishDate = PLNoDate;
+    PLDateTime m_statusDate = PLNoDate;
+    PLDateTime m_currentDate = PLNoDate;
+    PLDateTime m_defaultTaskStartDate = PLNoDate;
+    int64_t m_defaultTaskStartTime = 0;
+    int64_t m_defaultTaskFinishTime = 1440;
+    int64_t m_defaultTime = 0;
+    bool m_scheduleFromStart = true;
+    bool m_finishChanged = false;
+
+    // Options
+    int32_t m_weekStartDay = 0;
+    PLFirstWeekRule m_firstWeekStart = PLFirstWeekRule::ContainsJanuaryFirst;
+    int64_t m_fiscalYearStartMonth = 1;
+    bool m_fiscalYearStart = false;
+    int64_t m_minutesPerDay = 480;
+    int64_t m_minutesPerWeek = 2400;
+    int64_t m_daysPerMonth = 20;
+    int32_t m_durationFormat = 7;
+    int32_t m_workFormat = 2;
+    int32_t m_newTaskStartDate = 0;
+    PLTaskType m_defaultTaskType = PLTaskType::FixedUnits;
+    PLTaskMode m_defaultTaskMode = PLTaskMode::Manual;
+    bool m_newTasksEffortDriven = true;
+    bool m_splitsInProgressTasks = true;
+    bool m_honorConstraints = true;
+    bool m_indicateEstimated = true;
+    bool m_newTasksEstimated = true;
+    bool m_showShedulingMessages = true;
+    bool m_autocalc = true;
+    bool m_taskUpdatesResource = true;
+    bool m_moveCompletedEndsBack = false;
+    bool m_moveRemainingStartsBack = false;
+    bool m_moveRemainingStartsForward = false;
+    bool m_moveCompletedEndsForward = false;
+    bool m_spreadPercentComplete = false;
+    bool m_editableActualCosts = false;
+    bool m_spreadActualCost = false;
+    bool m_multipleCriticalPaths = false;
+    bool m_updateDatesOfManualTasks = true;
+    bool m_keepDatesWhenSwitchingToAutoScheduled = false;
+    bool m_autoAddNewResourcesAndTasks = true;
+    bool m_autolink = true;
+    PLCostAccrual m_defaultFixedCostAccrual = PLCostAccrual::Prorated;
+    int64_t m_criticalSlackLimit = 0;
+    double m_defaultStandardRate = 0;
+    double m_defaultOvertimeRate = 0;
+    int32_t m_standardRateFormat = 2;
+    int32_t m_overtimeRateFormat = 2;
+
+    // Locale
+    QString m_currencySymbol;
+    bool m_datesHaveTime = false;
+    PLLocaleDictionary m_localeDictionary;
+
+    // UID counters: the next UID of each kind
+    uint64_t m_lastCalendarUID = 0;
+    uint64_t m_lastTaskUID = 0;
+    uint64_t m_lastResourceUID = 0;
+    uint64_t m_lastAssignmentUID = 0;
+
+    // Edit state
+    bool m_registerUndo = true;
+    bool m_notify = true;
+    bool m_ignoreAssignmentChange = false;
+    bool m_multipleTasks = false;
+    bool m_multipleAssignments = false;
+    bool m_multipleResources = false;
+    bool m_multipleLinks = false;
+    bool m_needsRebuild = false;
+    bool m_needsRecalc = false;
+    bool m_forceCalc = false;
+    bool m_haveCircularReference = false;
+    bool m_inFileLoad = false;
+    bool m_showDeleteWarning = true;
+    bool m_hasTemplate = false;
+    QString m_lastWarningMessage;
+    QString m_lastFileSystemError;
+    std::shared_ptr<PLEntry> m_lastAssignmentChangeEntry;
+    QVariantMap m_lastAssignmentChangeUndoDictionary;
+    uint64_t m_lastAssignmentChangeType = 0;
+    uint64_t m_lastAssignmentChangeOption = 0;
+    std::shared_ptr<PLMenuDescription> m_lastAssignmentChangeMenu;
+
+    // Other owned parts
+    QList<std::shared_ptr<PLProjectStateEntry>> m_errors;
+    QList<std::shared_ptr<PLProjectStateEntry>> m_warnings;
+    std::shared_ptr<PLWBSMask> m_wbsMask;
+    std::shared_ptr<PLShareAppointmentsOptions> m_shareAppointmentOptions;
+    QMap<QString, QStringList> m_iCalIdentifiersToDelete;
+};

@@ -1,0 +1,230 @@
+#include "document/PLDocument.h"
+#include "document/PLDocumentWindowControllerInterface.h"
+#include "model/PLAssignment.h"
+#include "model/PLLink.h"
+#include "model/PLModelNotifications.h"
+#include "model/PLProject.h"
+#include "model/PLProjectLookups.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "platform/PLLocalizedString.h"
+#include "platform/PLNotificationCenter.h"
+#include "platform/PLUndoManager.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+/// Walks the subtree below a summary depth first, every task before its own children, and calls visit
+/// with each descendant. The visited set ends a damaged outline that loops.
+template <class Visit> void walkSubtree(const PLTask& summary, Visit visit)
+{
+    QSet<const PLTask*> visited { &summary };
+    QList<const PLTask*> parents { &summary };
+    QList<qsizetype> nextChild { 0 };
+    while (!parents.isEmpty()) {
+        const PLTask* parent = parents.last();
+        qsizetype& position = nextChild.last();
+        if (position >= parent->childTasks().size()) {
+            parents.removeLast();
+            nextChild.removeLast();
+            continue;
+        }
+        const std::shared_ptr<PLTask>& child = parent->childTasks()[position++];
+        if (visited.contains(child.get()))
+            continue;
+        visited.insert(child.get());
+        visit(child);
+        if (child->summary()) {
+            parents.append(child.get());
+            nextChild.append(0);
+        }
+    }
+}
+
+} // namespace
+
+// Undo records of tasks
+
+std::shared_ptr<PLTaskUndoDictionary> PLProject::taskUndoDictionary() const
+{
+    return std::make_shared<PLTaskUndoDictionary>();
+}
+
+void PLProject::addTaskToUndoDictionary(
+    const std::shared_ptr<PLTask>& task, PLTaskUndoDictionary& undoDictionary, bool copy)
+{
+    if (!task || undoDictionary.taskUids.contains(task->uid()))
+        return;
+    undoDictionary.taskUids.insert(task->uid());
+    if (copy) {
+        undoDictionary.tasks.append(task->copy());
+        undoDictionary.updateAssignments.insert(task->guid(), task->assignmentsUndoDictionaries());
+    } else {
+        undoDictionary.tasks.append(task);
+    }
+    for (const auto* links : { &task->predecessorLinks(), &task->successorLinks() }) {
+        for (const auto& link : *links) {
+            if (undoDictionary.linkObjects.contains(link.get()))
+                continue;
+            undoDictionary.linkObjects.insert(link.get());
+            undoDictionary.links.append(link);
+        }
+    }
+    for (const auto& assignment : task->assignments()) {
+        const bool present = std::any_of(undoDictionary.assignments.begin(), undoDictionary.assignments.end(),
+            [&assignment](const auto& other) { return other->isEqual(*assignment); });
+        if (!present)
+            undoDictionary.assignments.append(assignment);
+    }
+}
+
+void PLProject::addChildsOfSummaryToUndoDictionary(
+    const PLTask& summary, PLTaskUndoDictionary& undoDictionary, bool copy)
+{
+    walkSubtree(
+        summary, [&](const std::shared_ptr<PLTask>& child) { addTaskToUndoDictionary(child, undoDictionary, copy); });
+}
+
+void PLProject::processChildTasksOfTask(const PLTask& task, PLTaskUndoDictionary& undoDictionary, bool copy)
+{
+    walkSubtree(task, [&](const std::shared_ptr<PLTask>& child) {
+        child->setPreDeleteIndexForUndo(indexOfTask(child.get()));
+        addTaskToUndoDictionary(child, undoDictionary, copy);
+    });
+}
+
+void PLProject::updateTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictionary>& undoDictionary)
+{
+    if (!undoDictionary)
+        return;
+    const PLTaskUndoDictionary& saved = *undoDictionary;
+    const std::shared_ptr<PLTaskUndoDictionary> present = taskUndoDictionary();
+    for (const auto& snapshot : saved.tasks) {
+        if (const auto task = taskWithUID(uint64_t(snapshot->uid())))
+            addTaskToUndoDictionary(task, *present, true);
+    }
+    for (const auto& link : saved.links)
+        appendLink(link);
+    for (const auto& assignment : saved.assignments) {
+        if (indexOfAssignment(assignment.get()) != PLNotFound)
+            continue;
+        appendAssignmentToList(assignment);
+        removeICalIdentifiersOfEntry(*assignment);
+        if (PLResource* resource = assignment->resource())
+            resource->addAssignment(assignment);
+    }
+
+    PLTaskPtrList restored;
+    for (const auto& snapshot : saved.tasks) {
+        const auto task = taskWithUID(uint64_t(snapshot->uid()));
+        if (!task)
+            continue;
+        restored.append(task);
+        // The child lists come back with the summaries' own snapshots.
+        if (PLTask* summary = task->summaryTask(); summary && summary != snapshot->summaryTask())
+            summary->removeChildTask(task.get());
+        task->updateValues(*snapshot);
+        const auto assignments = saved.updateAssignments.constFind(snapshot->guid());
+        if (assignments != saved.updateAssignments.constEnd())
+            task->setAssignmentsUndoDictionaries(*assignments);
+    }
+
+    if (present->tasks.isEmpty())
+        return;
+    m_needsRebuild = true;
+    m_needsRecalc = true;
+    recalcProject();
+    applyTaskFilter();
+    registerInverse([present](PLProject& project) { project.updateTasksWithUndoDict(present); });
+    postNotification(PLTaskDidChange, { { PLTasksKey, QVariant::fromValue(restored) } });
+}
+
+// Change hooks
+
+void PLProject::taskDidChange(PLTask* task, bool needsRecalc)
+{
+    (void)task;
+    if (!needsRecalc)
+        return;
+    m_needsRecalc = true;
+    if (m_multipleTasks)
+        return;
+    recalcProject();
+    if (!m_lastWarningMessage.isEmpty())
+        showStatus(m_lastWarningMessage, 1);
+}
+
+void PLProject::assignmentDidChange(PLAssignment* assignment, bool needsRecalc)
+{
+    (void)assignment;
+    if (!needsRecalc)
+        return;
+    m_needsRecalc = true;
+    if (!m_multipleAssignments)
+        recalcProject();
+}
+
+void PLProject::resourceDidChange(PLResource* resource, bool needsRecalc)
+{
+    (void)resource;
+    if (!needsRecalc)
+        return;
+    m_needsRecalc = true;
+    if (!m_multipleResources)
+        recalcProject();
+}
+
+void PLProject::linkDidChange(PLLink* link, bool needsRecalc)
+{
+    (void)link;
+    if (m_haveCircularReference)
+        checkTasksForCircularReferences();
+    if (!needsRecalc)
+        return;
+    m_needsRebuild = true;
+    m_needsRecalc = true;
+    if (!m_multipleLinks)
+        recalcProject();
+}
+
+void PLProject::taskOrderDidChange()
+{
+    applyTaskFilter();
+    if (m_notify)
+        postNotification(PLNumberOfTasksDidChange);
+}
+
+void PLProject::taskDidLoad(const PLTask& task)
+{
+    // A UID outside the counter's range (a damaged file) cannot raise it.
+    const int64_t uid = task.uid();
+    if (uid >= 0 && uint64_t(uid) >= m_lastTaskUID && uint64_t(uid) < UINT64_MAX)
+        m_lastTaskUID = uint64_t(uid) + 1;
+}
+
+// Undo, notifications and status
+
+void PLProject::registerInverse(std::function<void(PLProject&)> inverse, const QString& actionKey)
+{
+    PLUndoManager* manager = undoManager();
+    if (!manager)
+        return;
+    manager->registerUndo(this, [this, inverse = std::move(inverse)] { inverse(*this); });
+    if (!actionKey.isEmpty())
+        manager->setActionName(PLLocalizedString(QStringLiteral("PLUndoActionStrings"), actionKey));
+}
+
+void PLProject::postNotification(const QString& name, const QVariantMap& userInfo) const
+{
+    if (m_document)
+        PLNotificationCenter::defaultCenter().post(name, m_document, userInfo);
+}
+
+void PLProject::showStatus(const QString& text, int32_t type) const
+{
+    if (PLDocumentWindowControllerInterface* windowController = controller())
+        windowController->setCurrentStatus(text, type);
+}

@@ -1,0 +1,180 @@
+#include "model/PLAssignment.h"
+#include "model/PLLink.h"
+#include "model/PLProject.h"
+#include "model/PLProjectLookups.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+
+#include <algorithm>
+
+// Resources
+
+void PLProject::insertResourceAtIndex(const std::shared_ptr<PLResource>& resource, int64_t index)
+{
+    if (!resource)
+        return;
+    m_resources.insert(std::clamp<int64_t>(index, 0, m_resources.size()), resource);
+    resource->setIndexedByProject(true);
+    m_lookups->resources.invalidate();
+}
+
+void PLProject::removeResourceFromList(const PLResource* resource)
+{
+    const auto matches = [resource](const auto& element) { return element.get() == resource; };
+    if (m_resources.removeIf(matches) > 0) {
+        const_cast<PLResource*>(resource)->setIndexedByProject(false);
+        m_lookups->resources.invalidate();
+    }
+    m_visibleResources.removeIf(matches);
+}
+
+std::shared_ptr<PLResource> PLProject::resourceWithUID(int64_t uid) const
+{
+    return m_lookups->resources.ensure(m_resources).byUid.value(uid);
+}
+
+std::shared_ptr<PLResource> PLProject::resourceWithGuid(const QString& guid) const
+{
+    return m_lookups->resources.ensure(m_resources).byGuid.value(guid);
+}
+
+// Assignments
+
+std::shared_ptr<PLAssignment> PLProject::assignmentWithUID(int64_t uid) const
+{
+    return m_lookups->assignments.ensure(m_assignments).byUid.value(uid);
+}
+
+std::shared_ptr<PLAssignment> PLProject::assignmentWithGuid(const QString& guid) const
+{
+    return m_lookups->assignments.ensure(m_assignments).byGuid.value(guid);
+}
+
+uint64_t PLProject::indexOfAssignment(const PLAssignment* assignment) const
+{
+    const qsizetype index = m_lookups->assignmentPositions.find(m_assignments, assignment);
+    return index < 0 ? PLNotFound : uint64_t(index);
+}
+
+void PLProject::appendAssignmentToList(const std::shared_ptr<PLAssignment>& assignment)
+{
+    m_assignments.append(assignment);
+    assignment->setIndexedByProject(true);
+    m_lookups->assignments.invalidate();
+    m_lookups->assignmentPositions.invalidate();
+}
+
+bool PLProject::addAssignment(const std::shared_ptr<PLAssignment>& assignment)
+{
+    if (!assignment)
+        return false;
+    appendAssignmentToList(assignment);
+    removeICalIdentifiersOfEntry(*assignment);
+    PLTask* task = assignment->task();
+    if (task)
+        task->addAssignment(assignment);
+    if (PLResource* resource = assignment->resource())
+        resource->addAssignment(assignment);
+    m_needsRecalc = true;
+    if (!m_multipleAssignments && task)
+        task->assignmentsDidChange(true);
+    return true;
+}
+
+bool PLProject::removeAssignment(const std::shared_ptr<PLAssignment>& assignment)
+{
+    if (!assignment)
+        return false;
+    PLTask* task = assignment->task();
+    if (task)
+        task->removeAssignment(assignment.get());
+    if (PLResource* resource = assignment->resource())
+        resource->removeAssignment(assignment.get());
+    if (m_assignments.removeIf([&assignment](const auto& element) { return element == assignment; }) > 0) {
+        assignment->setIndexedByProject(false);
+        m_lookups->assignments.invalidate();
+        m_lookups->assignmentPositions.invalidate();
+    }
+    addICalIdentifiersOfEntry(*assignment);
+    m_needsRecalc = true;
+    if (!m_multipleAssignments && task)
+        task->assignmentsDidChange(true);
+    return true;
+}
+
+bool PLProject::removeAssignmentsFromTask(PLTask& task)
+{
+    if (task.assignments().isEmpty())
+        return false;
+    m_multipleAssignments = true;
+    const QList<std::shared_ptr<PLAssignment>> assignments = task.assignments();
+    for (auto it = assignments.crbegin(); it != assignments.crend(); ++it)
+        removeAssignment(*it);
+    m_multipleAssignments = false;
+    task.assignmentsDidChange(true);
+    return true;
+}
+
+// Links
+
+void PLProject::appendLink(const std::shared_ptr<PLLink>& link)
+{
+    if (link && !m_links.contains(link))
+        m_links.append(link);
+}
+
+void PLProject::removeLinkFromList(const PLLink* link)
+{
+    m_links.removeIf([link](const auto& element) { return element.get() == link; });
+}
+
+void PLProject::removeAllLinksFromTask(PLTask& task, bool calc)
+{
+    bool removedAny = false;
+    const QList<std::shared_ptr<PLLink>> predecessors = task.predecessorLinks();
+    for (const auto& link : predecessors) {
+        if (PLTask* predecessor = link->predecessor())
+            predecessor->removeSuccessorLink(link.get());
+        removeLinkFromList(link.get());
+        removedAny = true;
+    }
+    task.removeAllPredecessorLinks();
+    const QList<std::shared_ptr<PLLink>> successors = task.successorLinks();
+    for (const auto& link : successors) {
+        if (PLTask* successor = link->successor())
+            successor->removePredecessorLink(link.get());
+        removeLinkFromList(link.get());
+        removedAny = true;
+    }
+    task.removeAllSuccessorLinks();
+    if (!removedAny)
+        return;
+    m_needsRebuild = true;
+    m_needsRecalc = true;
+    if (m_haveCircularReference)
+        checkTasksForCircularReferences();
+    if (calc)
+        recalcProject();
+}
+
+// Calendar-event identifiers waiting to be deleted
+
+void PLProject::addICalIdentifiersOfEntry(const PLEntry& entry)
+{
+    const QMap<QString, QStringList>& identifiers = entry.iCalIdentifiers();
+    for (auto it = identifiers.constBegin(); it != identifiers.constEnd(); ++it)
+        m_iCalIdentifiersToDelete[it.key()].append(*it);
+}
+
+void PLProject::removeICalIdentifiersOfEntry(const PLEntry& entry)
+{
+    const QMap<QString, QStringList>& identifiers = entry.iCalIdentifiers();
+    for (auto it = identifiers.constBegin(); it != identifiers.constEnd(); ++it) {
+        auto stored = m_iCalIdentifiersToDelete.find(it.key());
+        if (stored == m_iCalIdentifiersToDelete.end())
+            continue;
+        stored->removeIf([&it](const QString& identifier) { return it->contains(identifier); });
+        if (stored->isEmpty())
+            m_iCalIdentifiersToDelete.erase(stored);
+    }
+}

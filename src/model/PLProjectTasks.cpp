@@ -1,0 +1,354 @@
+#include "model/PLProject.h"
+#include "model/PLProjectLookups.h"
+#include "model/PLTask.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+bool compareStartDate(const std::shared_ptr<PLTask>& a, const std::shared_ptr<PLTask>& b)
+{
+    if (a->start() != b->start())
+        return a->start() < b->start();
+    return a->taskId() < b->taskId();
+}
+
+} // namespace
+
+// Task list
+
+std::shared_ptr<PLTask> PLProject::projectTask() const
+{
+    return m_tasks.isEmpty() ? nullptr : m_tasks.first();
+}
+
+std::shared_ptr<PLTask> PLProject::taskAtIndex(int64_t index) const
+{
+    if (index < 0 || index >= m_tasks.size())
+        return nullptr;
+    return m_tasks[index];
+}
+
+uint64_t PLProject::indexOfTask(const PLTask* task) const
+{
+    const qsizetype index = m_lookups->taskPositions.find(m_tasks, task);
+    return index < 0 ? PLNotFound : uint64_t(index);
+}
+
+std::shared_ptr<PLTask> PLProject::taskWithGuid(const QString& guid) const
+{
+    return m_lookups->tasks.ensure(m_tasks).byGuid.value(guid);
+}
+
+std::shared_ptr<PLTask> PLProject::taskWithUID(uint64_t uid) const
+{
+    return m_lookups->tasks.ensure(m_tasks).byUid.value(int64_t(uid));
+}
+
+std::shared_ptr<PLTask> PLProject::taskWithID(int64_t taskId) const
+{
+    // After every rebuild the ID is the index; the walk covers lists that were changed since.
+    if (const auto candidate = taskAtIndex(taskId); candidate && candidate->ID() == taskId)
+        return candidate;
+    const auto found
+        = std::find_if(m_tasks.begin(), m_tasks.end(), [taskId](const auto& task) { return task->ID() == taskId; });
+    return found != m_tasks.end() ? *found : nullptr;
+}
+
+std::shared_ptr<PLTask> PLProject::taskWithOutlineNumber(const QString& outlineNumber) const
+{
+    const auto found = std::find_if(m_tasks.begin(), m_tasks.end(),
+        [&outlineNumber](const auto& task) { return task->outlineNumber() == outlineNumber; });
+    return found != m_tasks.end() ? *found : nullptr;
+}
+
+std::shared_ptr<PLTask> PLProject::firstTaskWithOutlineLevel(int64_t level) const
+{
+    const auto found = std::find_if(
+        m_tasks.begin(), m_tasks.end(), [level](const auto& task) { return task->outlineLevel() == level; });
+    return found != m_tasks.end() ? *found : nullptr;
+}
+
+std::shared_ptr<PLTask> PLProject::lastTaskWithOutlineLevel(int64_t level) const
+{
+    if (level < 1)
+        return projectTask();
+    const auto found = std::find_if(
+        m_tasks.rbegin(), m_tasks.rend(), [level](const auto& task) { return task->outlineLevel() == level; });
+    return found != m_tasks.rend() ? *found : nullptr;
+}
+
+std::shared_ptr<PLTask> PLProject::lastSummaryWithOutlineLevel(int64_t level) const
+{
+    if (level > 0) {
+        const auto found = std::find_if(m_tasks.rbegin(), m_tasks.rend(),
+            [level](const auto& task) { return task->outlineLevel() == level && task->summary(); });
+        if (found != m_tasks.rend())
+            return *found;
+    }
+    return projectTask();
+}
+
+std::shared_ptr<PLTask> PLProject::summaryForTaskAtIndex(int64_t index) const
+{
+    if (index < 1 || index >= m_tasks.size())
+        return projectTask();
+    const int64_t level = std::max<int64_t>(m_tasks[index]->outlineLevel(), 1);
+    for (int64_t position = index - 1; position >= 1; --position) {
+        if (m_tasks[position]->outlineLevel() + 1 == level)
+            return m_tasks[position];
+    }
+    return projectTask();
+}
+
+std::shared_ptr<PLTask> PLProject::summaryForTask(const PLTask* task) const
+{
+    const uint64_t index = indexOfTask(task);
+    return index == PLNotFound ? projectTask() : summaryForTaskAtIndex(int64_t(index));
+}
+
+int64_t PLProject::levelForTaskAtIndex(int64_t index) const
+{
+    const auto task = taskAtIndex(index);
+    return task ? task->outlineLevel() : 0;
+}
+
+int64_t PLProject::numberOfSummarysWithLevel(int64_t level) const
+{
+    return std::count_if(m_tasks.begin(), m_tasks.end(),
+        [level](const auto& task) { return task->summary() && task->outlineLevel() == level; });
+}
+
+QList<std::shared_ptr<PLTask>> PLProject::tasksSortedByStartDate() const
+{
+    QList<std::shared_ptr<PLTask>> sorted = m_tasks;
+    std::stable_sort(sorted.begin(), sorted.end(), compareStartDate);
+    return sorted;
+}
+
+void PLProject::insertTaskAtIndex(const std::shared_ptr<PLTask>& task, int64_t index)
+{
+    if (!task)
+        return;
+    m_tasks.insert(std::clamp<int64_t>(index, 0, m_tasks.size()), task);
+    task->setIndexedByProject(true);
+    m_lookups->tasks.invalidate();
+    m_lookups->taskPositions.invalidate();
+}
+
+void PLProject::removeTaskFromLists(const PLTask* task)
+{
+    const auto matches = [task](const auto& element) { return element.get() == task; };
+    if (m_tasks.removeIf(matches) > 0) {
+        const_cast<PLTask*>(task)->setIndexedByProject(false);
+        m_lookups->tasks.invalidate();
+        m_lookups->taskPositions.invalidate();
+    }
+    if (m_visibleTasks.removeIf(matches) > 0)
+        m_lookups->rowPositions.invalidate();
+}
+
+void PLProject::setTasks(const QList<std::shared_ptr<PLTask>>& tasks)
+{
+    for (const auto& task : std::as_const(m_tasks))
+        task->setIndexedByProject(false);
+    m_tasks = tasks;
+    for (const auto& task : std::as_const(m_tasks))
+        task->setIndexedByProject(true);
+    m_lookups->tasks.invalidate();
+    m_lookups->taskPositions.invalidate();
+}
+
+void PLProject::renumberTasksFromIndex(int64_t index)
+{
+    for (int64_t position = std::max<int64_t>(index, 0); position < m_tasks.size(); ++position)
+        m_tasks[position]->setTaskId(uint64_t(position));
+}
+
+void PLProject::entryIdentityDidChange()
+{
+    m_lookups->invalidateIdentities();
+}
+
+// Rows
+
+std::shared_ptr<PLTask> PLProject::taskAtRow(int64_t row) const
+{
+    if (row < 0 || row >= m_visibleTasks.size())
+        return nullptr;
+    return m_visibleTasks[row];
+}
+
+uint64_t PLProject::rowForTask(const PLTask* task) const
+{
+    const qsizetype row = m_lookups->rowPositions.find(m_visibleTasks, task);
+    return row < 0 ? PLNotFound : uint64_t(row);
+}
+
+int64_t PLProject::levelForTaskAtRow(int64_t row) const
+{
+    const auto task = taskAtRow(row);
+    const int64_t level = task ? task->outlineLevel() : 0;
+    return isIsProjectTaskVisible() ? level : level - 1;
+}
+
+bool PLProject::isSummaryTaskAtRow(int64_t row) const
+{
+    const auto task = taskAtRow(row);
+    return task && task->summary();
+}
+
+QList<std::shared_ptr<PLTask>> PLProject::visibleTasksSortedByStartDate() const
+{
+    QList<std::shared_ptr<PLTask>> sorted = m_visibleTasks;
+    std::stable_sort(sorted.begin(), sorted.end(), compareStartDate);
+    return sorted;
+}
+
+void PLProject::insertVisibleTask(const std::shared_ptr<PLTask>& task, int64_t row)
+{
+    m_visibleTasks.insert(std::clamp<int64_t>(row, 0, m_visibleTasks.size()), task);
+    task->setIsVisible(true);
+    m_lookups->rowPositions.invalidate();
+}
+
+bool PLProject::isIsProjectTaskVisible() const
+{
+    // The view configuration decides once it exists; until then the project's own setting does.
+    return m_isProjectTaskVisible;
+}
+
+void PLProject::applyTaskFilter()
+{
+    m_visibleTasks.clear();
+    m_lookups->rowPositions.invalidate();
+    for (const auto& task : std::as_const(m_tasks))
+        task->setIsVisible(false);
+    const auto projectTask = this->projectTask();
+    if (!projectTask)
+        return;
+    const bool showsProjectTask = isIsProjectTaskVisible();
+    projectTask->setIsVisible(showsProjectTask);
+    projectTask->setDrawRollup(false);
+    if (showsProjectTask)
+        m_visibleTasks.append(projectTask);
+    else
+        projectTask->setIsExpanded(true);
+    if (projectTask->isExpanded())
+        appendVisibleChildTasks(*projectTask);
+}
+
+void PLProject::appendVisibleChildTasks(const PLTask& task)
+{
+    // Depth first with an explicit stack, each sibling group in ID order (the rows' default order); the
+    // visited set ends a damaged outline that loops.
+    auto childrenInOrder = [](const PLTask& parent) {
+        QList<std::shared_ptr<PLTask>> children = parent.childTasks();
+        std::stable_sort(
+            children.begin(), children.end(), [](const auto& a, const auto& b) { return a->taskId() < b->taskId(); });
+        return children;
+    };
+    QSet<const PLTask*> visited { &task };
+    QList<QList<std::shared_ptr<PLTask>>> groups { childrenInOrder(task) };
+    QList<qsizetype> nextChild { 0 };
+    while (!groups.isEmpty()) {
+        qsizetype& position = nextChild.last();
+        if (position >= groups.last().size()) {
+            groups.removeLast();
+            nextChild.removeLast();
+            continue;
+        }
+        const std::shared_ptr<PLTask> child = groups.last()[position++];
+        if (visited.contains(child.get()))
+            continue;
+        visited.insert(child.get());
+        child->setIsVisible(true);
+        m_visibleTasks.append(child);
+        if (child->summary() && child->isExpanded()) {
+            groups.append(childrenInOrder(*child));
+            nextChild.append(0);
+        }
+    }
+}
+
+// Selection
+
+PLIndexSet PLProject::taskIdsForSelectedRows(const PLIndexSet& rows) const
+{
+    PLIndexSet selection = rows;
+    for (uint64_t row : rows.indexes()) {
+        if (!selection.contains(row))
+            continue;
+        const auto task = taskAtRow(int64_t(row));
+        if (task && task->summary())
+            removeChildRowsFromSelection(*task, selection);
+    }
+    PLIndexSet ids;
+    for (uint64_t row : selection.indexes()) {
+        const auto task = taskAtRow(int64_t(row));
+        if (!task)
+            continue;
+        ids.add(task->taskId());
+        if (task->summary())
+            addChildRowsToSelection(*task, ids);
+    }
+    return ids;
+}
+
+void PLProject::removeChildRowsFromSelection(const PLTask& summary, PLIndexSet& rows) const
+{
+    QSet<const PLTask*> visited { &summary };
+    QList<const PLTask*> pending { &summary };
+    while (!pending.isEmpty()) {
+        const PLTask* task = pending.takeLast();
+        for (const auto& child : task->childTasks()) {
+            if (visited.contains(child.get()))
+                continue;
+            visited.insert(child.get());
+            const uint64_t row = rowForTask(child.get());
+            if (row != PLNotFound)
+                rows.remove(row);
+            if (child->summary())
+                pending.append(child.get());
+        }
+    }
+}
+
+void PLProject::addChildRowsToSelection(const PLTask& summary, PLIndexSet& ids) const
+{
+    QSet<const PLTask*> visited { &summary };
+    QList<const PLTask*> pending { &summary };
+    while (!pending.isEmpty()) {
+        const PLTask* task = pending.takeLast();
+        for (const auto& child : task->childTasks()) {
+            if (visited.contains(child.get()))
+                continue;
+            visited.insert(child.get());
+            ids.add(child->taskId());
+            if (child->summary())
+                pending.append(child.get());
+        }
+    }
+}
+
+QList<std::shared_ptr<PLTask>> PLProject::tasksForDraggedTasks(const QList<std::shared_ptr<PLTask>>& tasks) const
+{
+    if (tasks.isEmpty())
+        return {};
+    if (PLProject* other = tasks.first()->project(); other && other != this)
+        return other->tasksForDraggedTasks(tasks);
+    PLIndexSet rows;
+    for (const auto& task : tasks) {
+        const uint64_t row = rowForTask(task.get());
+        if (row != PLNotFound)
+            rows.add(row);
+    }
+    QList<std::shared_ptr<PLTask>> dragged;
+    for (uint64_t index : taskIdsForSelectedRows(rows).indexes()) {
+        if (const auto task = taskAtIndex(int64_t(index)))
+            dragged.append(task);
+    }
+    return dragged;
+}

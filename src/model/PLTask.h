@@ -1,0 +1,842 @@
+#pragma once
+
+#include "model/PLDrawableElement.h"
+#include "model/PLTaskSection.h"
+#include "model/PLTaskUndoDictionary.h"
+#include "model/PLTimephasedOwnerLinks.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+
+class PLAssignment;
+class PLBarStyle;
+class PLColor;
+class PLFileLink;
+class PLKanbanColumn;
+class PLLink;
+class PLRecurringTaskData;
+class PLXMLDocumentReader;
+struct PLTaskDrawingInfo;
+struct _PLDateData;
+
+/// One row of a project's task outline: an ordinary task, a summary task, a milestone, a hammock task or
+/// the project summary task (element 0 of the project's task list). Dates are PLDateTime minutes (PLNoDate
+/// when absent), durations and task work whole minutes, amounts doubles. A task owns its distribution of
+/// work over time and its eleven baselines and answers its distribution as PLTimephasedDataParent.
+///
+/// The fields follow the groups of the record: identity and texts; outline, links and calculation chains;
+/// calendars, distribution, baselines and sections; dates, durations and formats; work and cost; flags and
+/// progress; drawing state; editing, undo and import state. The implementation is split by concern
+/// (PLTask.cpp creation, PLTaskRecord.cpp copies and load completion, PLTaskOutline.cpp the outline,
+/// PLTaskTimephased.cpp the distribution's owner, PLTaskBaselines.cpp the baselines).
+class PLTask : public PLDrawableElement, public PLTimephasedOwnerLinks
+{
+public:
+    /// A blank task without project (copies take their project afterwards). Use the create functions.
+    PLTask();
+    ~PLTask() override;
+
+    /// A new placeholder row of the project with the project's defaults for new tasks.
+    static std::shared_ptr<PLTask> taskWithProject(PLProject* project);
+    /// A task of the project with a name (an empty one leaves it a placeholder), start and duration.
+    static std::shared_ptr<PLTask> taskWithProject(
+        PLProject* project, const QString& name, PLDateTime start, PLDuration duration);
+    /// A self-contained sample task for style previews and print legends.
+    static std::shared_ptr<PLTask> taskWithDemoData();
+
+    /// A snapshot of the same project with the same GUID and every value taken by updateValues.
+    std::shared_ptr<PLTask> copy() const;
+    /// Takes over every value of the other task (the GUID, custom row heights, drawing state and edited
+    /// values excepted). Lists are refilled with the same elements; calendars of calculation, the
+    /// distribution and the baselines are the receiver's own copies.
+    void updateValues(const PLTask& other);
+    /// Keeps start, finish, duration, work and actual work as the values before an edit.
+    void saveValues();
+    /// Keeps the drawing state aside while print mode lays the task out.
+    void saveDrawinginfo();
+    /// Brings the kept drawing state back; nothing when none is kept.
+    void restoreDrawingInfo();
+    const PLTaskDrawingInfo* savedDrawingInfo() const { return m_savedDrawingInfo.get(); }
+    /// Sent after a whole file was read, in task-list order.
+    void loadComplete() override;
+
+    // PLEntry
+    PLEntryType entryType() const override { return PLEntryType::Task; }
+    QString entryTypeString() const override;
+    QString caption() const override { return m_name; }
+    bool estimated() const override;
+    void setEstimated(bool estimated);
+
+    // Identity and descriptive text
+
+    const QString& name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
+    const QString& contact() const { return m_contact; }
+    void setContact(const QString& contact) { m_contact = contact; }
+    const QString& outlineNumber() const { return m_outlineNumber; }
+    void setOutlineNumber(const QString& number) { m_outlineNumber = number; }
+    const QString& wbsCode() const { return m_wbsCode; }
+    void setWbsCode(const QString& code) { m_wbsCode = code; }
+    const QString& wbsLevelString() const { return m_wbsLevelString; }
+    void setWbsLevelString(const QString& text) { m_wbsLevelString = text; }
+    const std::shared_ptr<PLFileLink>& linkData() const { return m_linkData; }
+    void setLinkData(const std::shared_ptr<PLFileLink>& link) { m_linkData = link; }
+    const QList<std::shared_ptr<PLColor>>& tags() const { return m_tags; }
+    void setTags(const QList<std::shared_ptr<PLColor>>& tags) { m_tags = tags; }
+    PLDateTime createDate() const { return m_createDate; }
+    void setCreateDate(PLDateTime date) { m_createDate = date; }
+    /// A placeholder row that holds no task data yet.
+    bool isNull() const { return m_isNull; }
+    void setIsNull(bool isNull) { m_isNull = isNull; }
+    uint64_t taskId() const { return uint64_t(ID()); }
+    void setTaskId(uint64_t taskId) { setID(int64_t(taskId)); }
+
+    // Outline, links and calculation chains
+
+    PLTask* summaryTask() const { return m_summaryTask; }
+    void setSummaryTask(PLTask* task) { m_summaryTask = task; }
+    const QList<std::shared_ptr<PLTask>>& childTasks() const { return m_childTasks; }
+    const QList<std::shared_ptr<PLTask>>& visibleChildTasks() const { return m_visibleChildTasks; }
+    const QList<std::shared_ptr<PLTask>>& rollupTasks() const { return m_rollupTasks; }
+    /// Appends a child (nothing for null, the receiver or a present child but the roll-up step), takes it
+    /// from its previous summary, gives it its level and outline number and makes the receiver a summary.
+    void addChildTask(const std::shared_ptr<PLTask>& child);
+    /// Takes the child out of the child and roll-up lists; the child keeps its summary task pointer.
+    void removeChildTask(const PLTask* child);
+    /// True when the task is the receiver's summary task or any ancestor of it.
+    bool isChildOfSummary(const PLTask* summary) const;
+    /// 1 + the number of children that are not placeholder rows.
+    int64_t nextOutlineNumber() const;
+    void rebuildOutlineNumbersOfChildTasks();
+    /// Orders the children by task ID and renumbers them.
+    void sortChildTasks();
+    void rollupTasksDidChange();
+    PLTask* hammockTaskStart() const { return m_hammockTaskStart; }
+    void setHammockTaskStart(PLTask* task) { m_hammockTaskStart = task; }
+    PLTask* hammockTaskFinish() const { return m_hammockTaskFinish; }
+    void setHammockTaskFinish(PLTask* task) { m_hammockTaskFinish = task; }
+    const QList<std::shared_ptr<PLTask>>& hammockChildTasksStart() const { return m_hammockChildTasksStart; }
+    const QList<std::shared_ptr<PLTask>>& hammockChildTasksFinish() const { return m_hammockChildTasksFinish; }
+    /// Registers a hammock task whose start this task drives.
+    void addHammockChildTaskStart(const std::shared_ptr<PLTask>& hammock);
+    void removeHammockChildTaskStart(const PLTask* hammock);
+    void addHammockChildTaskFinish(const std::shared_ptr<PLTask>& hammock);
+    void removeHammockChildTaskFinish(const PLTask* hammock);
+    const QList<std::shared_ptr<PLLink>>& predecessorLinks() const { return m_predecessorLinks; }
+    const QList<std::shared_ptr<PLLink>>& successorLinks() const { return m_successorLinks; }
+    /// Appends a link unless that very link is there.
+    void addPredecessorLink(const std::shared_ptr<PLLink>& link);
+    void addSuccessorLink(const std::shared_ptr<PLLink>& link);
+    void removePredecessorLink(const PLLink* link);
+    void removeSuccessorLink(const PLLink* link);
+    void removeAllPredecessorLinks() { m_predecessorLinks.clear(); }
+    void removeAllSuccessorLinks() { m_successorLinks.clear(); }
+    bool predecessorLinksForCalcValid() const { return m_predecessorLinksForCalcValid; }
+    void setPredecessorLinksForCalcValid(bool valid) { m_predecessorLinksForCalcValid = valid; }
+    bool successorLinksForCalcValid() const { return m_successorLinksForCalcValid; }
+    void setSuccessorLinksForCalcValid(bool valid) { m_successorLinksForCalcValid = valid; }
+    PLTask* nextTask() const { return m_nextTask; }
+    void setNextTask(PLTask* task) { m_nextTask = task; }
+    PLTask* priorTask() const { return m_priorTask; }
+    void setPriorTask(PLTask* task) { m_priorTask = task; }
+    PLTask* lastTask() const { return m_lastTask; }
+    void setLastTask(PLTask* task) { m_lastTask = task; }
+    uint64_t calcedChildCount() const { return m_calcedChildCount; }
+    void setCalcedChildCount(uint64_t count) { m_calcedChildCount = count; }
+    const QList<std::shared_ptr<PLAssignment>>& assignments() const { return m_assignments; }
+    /// Adds that very assignment unless it is there.
+    void addAssignment(const std::shared_ptr<PLAssignment>& assignment);
+    void removeAssignment(const PLAssignment* assignment);
+    /// Empties the list and the count of work assignments.
+    void removeAllAssignments();
+    /// Recounts the work assignments and, for a task that is neither summary nor hammock and has no
+    /// assignments left, clears the work taken from assignments and resets its distribution.
+    void assignmentsDidChange(bool notify);
+    /// Counts the assignments of work resources.
+    void updateWorkAssignmentsCount();
+    /// One record per assignment: its GUID, a value copy and a copy of its distribution.
+    QList<PLAssignmentUndoRecord> assignmentsUndoDictionaries() const;
+    /// Writes the records back into the assignments of the same GUIDs.
+    void setAssignmentsUndoDictionaries(const QList<PLAssignmentUndoRecord>& records);
+
+    int64_t outlineLevel() const { return m_outlineLevel; }
+    /// Stores the level; every child gets the level + 1.
+    void setOutlineLevel(int64_t level);
+    int64_t wbsLevel() const { return m_wbsLevel; }
+    void setWbsLevel(int64_t level) { m_wbsLevel = level; }
+    int64_t priority() const { return m_priority; }
+    void setPriority(int64_t priority) { m_priority = priority; }
+    /// The ID read from an imported file.
+    int64_t loadedId() const { return m_loadedId; }
+    void setLoadedId(int64_t loadedId) { m_loadedId = loadedId; }
+    int64_t summaryTaskUID() const { return m_summaryTaskUID; }
+    void setSummaryTaskUID(int64_t uid) { m_summaryTaskUID = uid; }
+    /// The list index before a removal, for its undo.
+    uint64_t preDeleteIndexForUndo() const { return m_preDeleteIndexForUndo; }
+    void setPreDeleteIndexForUndo(uint64_t index) { m_preDeleteIndexForUndo = index; }
+    int64_t callCount() const { return m_callCount; }
+    void setCallCount(int64_t count) { m_callCount = count; }
+    uint64_t childsCaculated() const { return m_childsCaculated; }
+    void setChildsCaculated(uint64_t count) { m_childsCaculated = count; }
+    bool visited() const { return m_visited; }
+    void setVisited(bool visited) { m_visited = visited; }
+    bool needsTaskValuesCalculation() const { return m_needsTaskValuesCalculation; }
+    void setNeedsTaskValuesCalculation(bool needs) { m_needsTaskValuesCalculation = needs; }
+    bool isSALAPBroken() const { return m_isSALAPBroken; }
+    void setIsSALAPBroken(bool broken) { m_isSALAPBroken = broken; }
+
+    // Calendars, distribution, baselines and sections
+
+    PLCalendar* calendar() const override { return m_calendar.get(); }
+    const std::shared_ptr<PLCalendar>& calendarObject() const { return m_calendar; }
+    void setCalendar(const std::shared_ptr<PLCalendar>& calendar) { m_calendar = calendar; }
+    PLCalendar* calcCalendar() const override { return m_calcCalendar.get(); }
+    const std::shared_ptr<PLCalendar>& calcCalendarObject() const { return m_calcCalendar; }
+    void setCalcCalendar(const std::shared_ptr<PLCalendar>& calendar) { m_calcCalendar = calendar; }
+    /// A new calculation calendar derived from the task's calendar, or from the project calendar for an
+    /// elapsed duration or a task without calendar.
+    void rebuildCalcCalendar();
+    /// 1 + the index of the calendar in the project's list; 0 for the project calendar.
+    int64_t calendarIndex() const { return m_calendarIndex; }
+    void setCalendarIndex(int64_t index) { m_calendarIndex = index; }
+    int64_t calendarUID() const { return m_calendarUID; }
+    void setCalendarUID(int64_t uid) { m_calendarUID = uid; }
+    bool ignoreResourceCalendar() const { return m_ignoreResourceCalendar; }
+    void setIgnoreResourceCalendar(bool ignore) { m_ignoreResourceCalendar = ignore; }
+    PLTimephasedData* timephasedData() const override { return m_timephasedData.get(); }
+    const std::shared_ptr<PLTimephasedData>& timephasedDataObject() const { return m_timephasedData; }
+    QList<std::shared_ptr<PLBaseline>> baselines() const override { return m_baselines; }
+    std::shared_ptr<PLBaseline> baselineAtIndex(int64_t index) const override;
+    /// Saves the present plan values and distribution into the baseline of the index (0 to 10).
+    void saveBaseline(int64_t index) override;
+    void clearBaseline(int64_t index) override;
+    void clearAllBaselines() override;
+    const QList<std::shared_ptr<PLTaskSection>>& taskSections() const { return m_taskSections; }
+    QList<std::shared_ptr<PLTaskSection>>& taskSections() { return m_taskSections; }
+    const QList<std::shared_ptr<PLTaskSection>>& baseSections() const { return m_baseSections; }
+    QList<std::shared_ptr<PLTaskSection>>& baseSections() { return m_baseSections; }
+    /// The bar sections: one per period of the distribution, splits marked, or one over the whole task.
+    void rebuildSections();
+    const std::shared_ptr<PLBaseline>& curBaseline() const { return m_curBaseline; }
+    void setCurBaseline(const std::shared_ptr<PLBaseline>& baseline) { m_curBaseline = baseline; }
+    PLDateTime lastUsageDetailAddDate() const { return m_lastUsageDetailAddDate; }
+    void setLastUsageDetailAddDate(PLDateTime date) { m_lastUsageDetailAddDate = date; }
+
+    // Dates, durations and formats
+
+    int32_t status() const { return m_status; }
+    void setStatus(int32_t status) { m_status = status; }
+    /// 3 complete; 2 not started and after the status date; 1 late; 0 on schedule.
+    void calculateStatus();
+    const QString& manualStartText() const { return m_manualStartText; }
+    void setManualStartText(const QString& text) { m_manualStartText = text; }
+    const QString& manualFinishText() const { return m_manualFinishText; }
+    void setManualFinishText(const QString& text) { m_manualFinishText = text; }
+    const QString& manualDurationText() const { return m_manualDurationText; }
+    void setManualDurationText(const QString& text) { m_manualDurationText = text; }
+    PLDateTime actualStart() const { return m_actualStart; }
+    void setActualStart(PLDateTime date) { m_actualStart = date; }
+    PLDateTime actualFinish() const { return m_actualFinish; }
+    void setActualFinish(PLDateTime date) { m_actualFinish = date; }
+    PLDateTime oldStart() const { return m_oldStart; }
+    PLDateTime oldFinish() const { return m_oldFinish; }
+    PLDateTime manualStart() const { return m_manualStart; }
+    void setManualStart(PLDateTime date) { m_manualStart = date; }
+    PLDateTime manualFinish() const { return m_manualFinish; }
+    void setManualFinish(PLDateTime date) { m_manualFinish = date; }
+    PLDateTime scheduledStart() const { return m_scheduledStart; }
+    void setScheduledStart(PLDateTime date) { m_scheduledStart = date; }
+    PLDateTime scheduledFinish() const { return m_scheduledFinish; }
+    void setScheduledFinish(PLDateTime date) { m_scheduledFinish = date; }
+    PLDateTime workAssignmentsFinish() const { return m_workAssignmentsFinish; }
+    void setWorkAssignmentsFinish(PLDateTime date) { m_workAssignmentsFinish = date; }
+    PLDuration levelingDelay() const { return m_levelingDelay; }
+    void setLevelingDelay(PLDuration delay) { m_levelingDelay = delay; }
+    PLDuration manualDuration() const { return m_manualDuration; }
+    void setManualDuration(PLDuration duration) { m_manualDuration = duration; }
+    PLDuration scheduledDuration() const { return m_scheduledDuration; }
+    void setScheduledDuration(PLDuration duration) { m_scheduledDuration = duration; }
+    PLDuration oldDuration() const { return m_oldDuration; }
+    PLDuration oldActualDuration() const { return m_oldActualDuration; }
+    int32_t oldDurationFormat() const { return m_oldDurationFormat; }
+    void setOldDurationFormat(int32_t format) { m_oldDurationFormat = format; }
+    int32_t durationFormat() const override { return m_durationFormat; }
+    void setDurationFormat(int32_t format) override { m_durationFormat = format; }
+    /// Switches the duration format to its elapsed form or back.
+    void setDurationEnumerated(bool enumerated) override;
+    int32_t levelingDelayFormat() const { return m_levelingDelayFormat; }
+    void setLevelingDelayFormat(int32_t format) { m_levelingDelayFormat = format; }
+    PLDateTime resume() const override { return m_resume; }
+    void setResume(PLDateTime date) override { m_resume = date; }
+    bool resumeValid() const { return m_resumeValid; }
+    void setResumeValid(bool valid) { m_resumeValid = valid; }
+    PLDateTime earlyStart() const { return m_earlyStart; }
+    void setEarlyStart(PLDateTime date) { m_earlyStart = date; }
+    PLDateTime earlyFinish() const { return m_earlyFinish; }
+    void setEarlyFinish(PLDateTime date) { m_earlyFinish = date; }
+    PLDateTime lateStart() const { return m_lateStart; }
+    void setLateStart(PLDateTime date) { m_lateStart = date; }
+    PLDateTime lateFinish() const { return m_lateFinish; }
+    void setLateFinish(PLDateTime date) { m_lateFinish = date; }
+    PLDateTime realEarlyStart() const { return m_realEarlyStart; }
+    void setRealEarlyStart(PLDateTime date) { m_realEarlyStart = date; }
+    PLDateTime realEarlyFinish() const { return m_realEarlyFinish; }
+    void setRealEarlyFinish(PLDateTime date) { m_realEarlyFinish = date; }
+    PLDateTime realLateStart() const { return m_realLateStart; }
+    void setRealLateStart(PLDateTime date) { m_realLateStart = date; }
+    PLDateTime realLateFinish() const { return m_realLateFinish; }
+    void setRealLateFinish(PLDateTime date) { m_realLateFinish = date; }
+    PLDuration startSlack() const { return m_startSlack; }
+    void setStartSlack(PLDuration slack) { m_startSlack = slack; }
+    PLDuration finishSlack() const { return m_finishSlack; }
+    void setFinishSlack(PLDuration slack) { m_finishSlack = slack; }
+    PLDuration totalSlack() const { return m_totalSlack; }
+    void setTotalSlack(PLDuration slack) { m_totalSlack = slack; }
+    PLDuration freeSlack() const { return m_freeSlack; }
+    void setFreeSlack(PLDuration slack) { m_freeSlack = slack; }
+    PLConstraintType constraintType() const { return m_constraintType; }
+    void setConstraintType(PLConstraintType type) { m_constraintType = type; }
+    PLDateTime constraintDate() const { return m_constraintDate; }
+    void setConstraintDate(PLDateTime date) { m_constraintDate = date; }
+    PLDateTime deadline() const { return m_deadline; }
+    void setDeadline(PLDateTime date) { m_deadline = date; }
+    PLDateTime summaryEarlyConstraintDate() const { return m_summaryEarlyConstraintDate; }
+    void setSummaryEarlyConstraintDate(PLDateTime date) { m_summaryEarlyConstraintDate = date; }
+    PLDateTime summaryLateConstraintDate() const { return m_summaryLateConstraintDate; }
+    void setSummaryLateConstraintDate(PLDateTime date) { m_summaryLateConstraintDate = date; }
+    bool summaryEarlyConstraintOk() const { return m_summaryEarlyConstraintOk; }
+    void setSummaryEarlyConstraintOk(bool ok) { m_summaryEarlyConstraintOk = ok; }
+    bool summaryLateConstraintOk() const { return m_summaryLateConstraintOk; }
+    void setSummaryLateConstraintOk(bool ok) { m_summaryLateConstraintOk = ok; }
+    bool updateManualDates() const { return m_updateManualDates; }
+    void setUpdateManualDates(bool update) { m_updateManualDates = update; }
+    bool hadMppTimephasedWork() const { return m_hadMppTimephasedWork; }
+    void setHadMppTimephasedWork(bool had) { m_hadMppTimephasedWork = had; }
+    /// Fills the record with the task's start, finish, duration, splits, constraint and elapsed flag.
+    void getScheduledDates(_PLDateData& dates) const;
+    /// The finish of the record from its start and duration in the calculation calendar; a zero duration
+    /// finishes at the start.
+    void calculateFinish(_PLDateData& dates) const;
+
+    // Work and cost (work in whole minutes)
+
+    int64_t summaryWork() const { return m_summaryWork; }
+    void setSummaryWork(int64_t work) { m_summaryWork = work; }
+    int64_t oldWork() const { return m_oldWork; }
+    int64_t oldActualWork() const { return m_oldActualWork; }
+    double summaryDuration() const { return m_summaryDuration; }
+    void setSummaryDuration(double duration) { m_summaryDuration = duration; }
+    double summaryActualDuration() const { return m_summaryActualDuration; }
+    void setSummaryActualDuration(double duration) { m_summaryActualDuration = duration; }
+    double assignmentsUnits() const { return m_assignmentsUnits; }
+    void setAssignmentsUnits(double units) { m_assignmentsUnits = units; }
+    double assignmentsWork() const { return m_assignmentsWork; }
+    void setAssignmentsWork(double work) { m_assignmentsWork = work; }
+    double assignmentsActualWork() const { return m_assignmentsActualWork; }
+    void setAssignmentsActualWork(double work) { m_assignmentsActualWork = work; }
+    double assignmentsOvertimeWork() const { return m_assignmentsOvertimeWork; }
+    void setAssignmentsOvertimeWork(double work) { m_assignmentsOvertimeWork = work; }
+    double assignmentsActualOvertimeWork() const { return m_assignmentsActualOvertimeWork; }
+    void setAssignmentsActualOvertimeWork(double work) { m_assignmentsActualOvertimeWork = work; }
+    double assignmentsCost() const { return m_assignmentsCost; }
+    void setAssignmentsCost(double cost) { m_assignmentsCost = cost; }
+    double assignmentsActualCost() const { return m_assignmentsActualCost; }
+    void setAssignmentsActualCost(double cost) { m_assignmentsActualCost = cost; }
+    double assignmentsOvertimeCost() const { return m_assignmentsOvertimeCost; }
+    void setAssignmentsOvertimeCost(double cost) { m_assignmentsOvertimeCost = cost; }
+    double assignmentsActualOvertimeCost() const { return m_assignmentsActualOvertimeCost; }
+    void setAssignmentsActualOvertimeCost(double cost) { m_assignmentsActualOvertimeCost = cost; }
+    int64_t assignmentStart() const { return m_assignmentStart; }
+    void setAssignmentStart(int64_t date) { m_assignmentStart = date; }
+    int64_t assignmentFinish() const { return m_assignmentFinish; }
+    void setAssignmentFinish(int64_t date) { m_assignmentFinish = date; }
+    int64_t assignmentCompleteThrough() const { return m_assignmentCompleteThrough; }
+    void setAssignmentCompleteThrough(int64_t date) { m_assignmentCompleteThrough = date; }
+    int64_t assignmentActualDuration() const { return m_assignmentActualDuration; }
+    void setAssignmentActualDuration(int64_t duration) { m_assignmentActualDuration = duration; }
+    double cost() const override { return m_cost; }
+    void setCost(double cost) { m_cost = cost; }
+    double actualCost() const { return m_actualCost; }
+    void setActualCost(double cost) { m_actualCost = cost; }
+    double overtimeCost() const { return m_overtimeCost; }
+    void setOvertimeCost(double cost) { m_overtimeCost = cost; }
+    double actualOvertimeCost() const { return m_actualOvertimeCost; }
+    void setActualOvertimeCost(double cost) { m_actualOvertimeCost = cost; }
+    double fixedCost() const override { return m_fixedCost; }
+    void setFixedCost(double cost) { m_fixedCost = cost; }
+    PLCostAccrual fixedCostAccrual() const { return m_fixedCostAccrual; }
+    void setFixedCostAccrual(PLCostAccrual accrual) { m_fixedCostAccrual = accrual; }
+    double costBudget() const override { return m_costBudget; }
+    void setCostBudget(double budget) override { m_costBudget = budget; }
+    double workBudget() const override { return m_workBudget; }
+    void setWorkBudget(double budget) override { m_workBudget = budget; }
+    int64_t workAssignmentsCount() const { return m_workAssignmentsCount; }
+
+    // Flags and progress
+
+    bool inactive() const { return m_inactive; }
+    void setInactive(bool inactive) { m_inactive = inactive; }
+    bool effortDriven() const { return m_effortDriven; }
+    void setEffortDriven(bool effortDriven) { m_effortDriven = effortDriven; }
+    bool overAllocated() const override { return m_overAllocated; }
+    void setOverAllocated(bool overAllocated) override { m_overAllocated = overAllocated; }
+    bool milestone() const { return m_milestone; }
+    void setMilestone(bool milestone) { m_milestone = milestone; }
+    bool summary() const { return m_summary; }
+    /// Entering or leaving the summary state resets what a summary task takes from its children.
+    void setSummary(bool summary);
+    bool critical() const override { return m_critical; }
+    void setCritical(bool critical) override { m_critical = critical; }
+    bool isExpanded() const { return m_isExpanded; }
+    void setIsExpanded(bool expanded) { m_isExpanded = expanded; }
+    bool isSplitTask() const { return m_isSplitTask; }
+    void setIsSplitTask(bool split) { m_isSplitTask = split; }
+    /// The row is in the project's row list.
+    bool isVisible() const { return m_isVisible; }
+    void setIsVisible(bool visible) { m_isVisible = visible; }
+    bool recurringSummary() const { return m_recurringSummary; }
+    void setRecurringSummary(bool recurringSummary) { m_recurringSummary = recurringSummary; }
+    bool recurring() const { return m_recurring; }
+    void setRecurring(bool recurring) { m_recurring = recurring; }
+    const std::shared_ptr<PLRecurringTaskData>& recurringTaskData() const { return m_recurringTaskData; }
+    void setRecurringTaskData(const std::shared_ptr<PLRecurringTaskData>& data) { m_recurringTaskData = data; }
+    int64_t oldPercentComplete() const { return m_oldPercentComplete; }
+    void setOldPercentComplete(int64_t percent) { m_oldPercentComplete = percent; }
+    int64_t percentComplete() const { return m_percentComplete; }
+    void setPercentComplete(int64_t percent) { m_percentComplete = percent; }
+    int64_t percentWorkComplete() const { return m_percentWorkComplete; }
+    void setPercentWorkComplete(int64_t percent) { m_percentWorkComplete = percent; }
+    int64_t physicalPercentComplete() const { return m_physicalPercentComplete; }
+    void setPhysicalPercentComplete(int64_t percent) { m_physicalPercentComplete = percent; }
+    bool hideBar() const { return m_hideBar; }
+    void setHideBar(bool hide) { m_hideBar = hide; }
+    bool drawRollup() const { return m_drawRollup; }
+    void setDrawRollup(bool draw) { m_drawRollup = draw; }
+    bool isSubProject() const { return m_isSubProject; }
+    void setIsSubProject(bool subProject) { m_isSubProject = subProject; }
+    bool isExternal() const { return m_isExternal; }
+    void setIsExternal(bool external) { m_isExternal = external; }
+
+    // Drawing state, written by the Gantt chart, network diagram, Kanban board and printing
+
+    const QString& topText() const { return m_topText; }
+    void setTopText(const QString& text) { m_topText = text; }
+    const QString& bottomText() const { return m_bottomText; }
+    void setBottomText(const QString& text) { m_bottomText = text; }
+    const QString& leftText() const { return m_leftText; }
+    void setLeftText(const QString& text) { m_leftText = text; }
+    const QString& rightText() const { return m_rightText; }
+    void setRightText(const QString& text) { m_rightText = text; }
+    const QString& insideText() const { return m_insideText; }
+    void setInsideText(const QString& text) { m_insideText = text; }
+    const QString& boxString() const { return m_boxString; }
+    void setBoxString(const QString& text) { m_boxString = text; }
+    const PLRange& boxTitleRange() const { return m_boxTitleRange; }
+    void setBoxTitleRange(const PLRange& range) { m_boxTitleRange = range; }
+    const PLRange& boxPropsRange() const { return m_boxPropsRange; }
+    void setBoxPropsRange(const PLRange& range) { m_boxPropsRange = range; }
+    const PLRange& boxTextFinderStringRange() const { return m_boxTextFinderStringRange; }
+    void setBoxTextFinderStringRange(const PLRange& range) { m_boxTextFinderStringRange = range; }
+    /// The measured size of the bar texts, cached by the view that measured them.
+    const QSizeF& measuredTextSize() const { return m_measuredTextSize; }
+    void setMeasuredTextSize(const QSizeF& size) { m_measuredTextSize = size; }
+    int64_t lastRowIndex() const { return m_lastRowIndex; }
+    void setLastRowIndex(int64_t row) { m_lastRowIndex = row; }
+    uint64_t horizontalPageIndex() const { return m_horizontalPageIndex; }
+    void setHorizontalPageIndex(uint64_t index) { m_horizontalPageIndex = index; }
+    uint64_t verticalPageIndex() const { return m_verticalPageIndex; }
+    void setVerticalPageIndex(uint64_t index) { m_verticalPageIndex = index; }
+    uint64_t boxColumnIndex() const { return m_boxColumnIndex; }
+    void setBoxColumnIndex(uint64_t index) { m_boxColumnIndex = index; }
+    uint64_t boxRowIndex() const { return m_boxRowIndex; }
+    void setBoxRowIndex(uint64_t index) { m_boxRowIndex = index; }
+    const std::shared_ptr<PLColor>& linkColor() const { return m_linkColor; }
+    void setLinkColor(const std::shared_ptr<PLColor>& color) { m_linkColor = color; }
+    /// The bar style of the last layout (not owned).
+    PLBarStyle* currentBarStyle() const { return m_currentBarStyle; }
+    void setCurrentBarStyle(PLBarStyle* style) { m_currentBarStyle = style; }
+    const QRectF& barRect() const { return m_barRect; }
+    void setBarRect(const QRectF& rect) { m_barRect = rect; }
+    const QRectF& progressRect() const { return m_progressRect; }
+    void setProgressRect(const QRectF& rect) { m_progressRect = rect; }
+    const QRectF& baseRect() const { return m_baseRect; }
+    void setBaseRect(const QRectF& rect) { m_baseRect = rect; }
+    const QRectF& topTextRect() const { return m_topTextRect; }
+    void setTopTextRect(const QRectF& rect) { m_topTextRect = rect; }
+    const QRectF& bottomTextRect() const { return m_bottomTextRect; }
+    void setBottomTextRect(const QRectF& rect) { m_bottomTextRect = rect; }
+    const QRectF& leftTextRect() const { return m_leftTextRect; }
+    void setLeftTextRect(const QRectF& rect) { m_leftTextRect = rect; }
+    const QRectF& insideTextRect() const { return m_insideTextRect; }
+    void setInsideTextRect(const QRectF& rect) { m_insideTextRect = rect; }
+    const QRectF& rightTextRect() const { return m_rightTextRect; }
+    void setRightTextRect(const QRectF& rect) { m_rightTextRect = rect; }
+    const QRectF& displayRect() const { return m_displayRect; }
+    void setDisplayRect(const QRectF& rect) { m_displayRect = rect; }
+    const QRectF& trackingRect() const { return m_trackingRect; }
+    void setTrackingRect(const QRectF& rect) { m_trackingRect = rect; }
+    const QRectF& progressTrackingRect() const { return m_progressTrackingRect; }
+    void setProgressTrackingRect(const QRectF& rect) { m_progressTrackingRect = rect; }
+    const QRectF& moveAndLinkTrackingRect() const { return m_moveAndLinkTrackingRect; }
+    void setMoveAndLinkTrackingRect(const QRectF& rect) { m_moveAndLinkTrackingRect = rect; }
+    const QRectF& durationTrackingRect() const { return m_durationTrackingRect; }
+    void setDurationTrackingRect(const QRectF& rect) { m_durationTrackingRect = rect; }
+    const QRectF& rowRect() const { return m_rowRect; }
+    void setRowRect(const QRectF& rect) { m_rowRect = rect; }
+    const QRectF& deadlineRect() const { return m_deadlineRect; }
+    void setDeadlineRect(const QRectF& rect) { m_deadlineRect = rect; }
+    const QRectF& boxRect() const { return m_boxRect; }
+    void setBoxRect(const QRectF& rect) { m_boxRect = rect; }
+    const QRectF& boxPrintRect() const { return m_boxPrintRect; }
+    void setBoxPrintRect(const QRectF& rect) { m_boxPrintRect = rect; }
+    const QRectF& kanbanPrintRect() const { return m_kanbanPrintRect; }
+    void setKanbanPrintRect(const QRectF& rect) { m_kanbanPrintRect = rect; }
+    bool rectsNeedRecalc() const { return m_rectsNeedRecalc; }
+    void setRectsNeedRecalc(bool needs) { m_rectsNeedRecalc = needs; }
+    /// The task's column on the Kanban board (owned by the project).
+    PLKanbanColumn* kanbanColumn() const { return m_kanbanColumn; }
+    void setKanbanColumn(PLKanbanColumn* column) { m_kanbanColumn = column; }
+    /// The column the task is shown in during a drag.
+    PLKanbanColumn* currentKanbanColumn() const { return m_currentKanbanColumn; }
+    void setCurrentKanbanColumn(PLKanbanColumn* column) { m_currentKanbanColumn = column; }
+    const QVariant& kanbanPrintEntry() const { return m_kanbanPrintEntry; }
+    void setKanbanPrintEntry(const QVariant& entry) { m_kanbanPrintEntry = entry; }
+    const QVariant& kanbanPrintPageData() const { return m_kanbanPrintPageData; }
+    void setKanbanPrintPageData(const QVariant& data) { m_kanbanPrintPageData = data; }
+    const QVariant& kanbanPrintPage() const { return m_kanbanPrintPage; }
+    void setKanbanPrintPage(const QVariant& page) { m_kanbanPrintPage = page; }
+    uint64_t kanbanPrintPageDataIndex() const { return m_kanbanPrintPageDataIndex; }
+    void setKanbanPrintPageDataIndex(uint64_t index) { m_kanbanPrintPageDataIndex = index; }
+
+    // Editing, undo and import state
+
+    const QDateTime& editedStart() const { return m_editedStart; }
+    void setEditedStart(const QDateTime& date) { m_editedStart = date; }
+    const QDateTime& editedFinish() const { return m_editedFinish; }
+    void setEditedFinish(const QDateTime& date) { m_editedFinish = date; }
+    const QString& editedWork() const { return m_editedWork; }
+    void setEditedWork(const QString& text) { m_editedWork = text; }
+    const QString& editedOvertimeWork() const { return m_editedOvertimeWork; }
+    void setEditedOvertimeWork(const QString& text) { m_editedOvertimeWork = text; }
+    const QString& editedRemainingWork() const { return m_editedRemainingWork; }
+    void setEditedRemainingWork(const QString& text) { m_editedRemainingWork = text; }
+    const QString& editedUnits() const { return m_editedUnits; }
+    void setEditedUnits(const QString& text) { m_editedUnits = text; }
+    const QString& editedDurationString() const { return m_editedDurationString; }
+    void setEditedDurationString(const QString& text) { m_editedDurationString = text; }
+    const QVariant& editedCost() const { return m_editedCost; }
+    void setEditedCost(const QVariant& cost) { m_editedCost = cost; }
+    /// A value is being set by undo.
+    bool isUndo() const { return m_isUndo; }
+    void setIsUndo(bool isUndo) { m_isUndo = isUndo; }
+    bool undoWasNull() const { return m_undoWasNull; }
+    void setUndoWasNull(bool wasNull) { m_undoWasNull = wasNull; }
+    /// The state the scheduler keeps around a trial calculation.
+    struct SavedState
+    {
+        bool isNull = false;
+        PLDateTime start = 0;
+        PLDateTime finish = 0;
+        PLDateTime manualStart = 0;
+        PLDateTime manualFinish = 0;
+        PLDateTime completeThrough = 0;
+        PLDuration duration = 0;
+        PLDuration manualDuration = 0;
+        PLDuration actualDuration = 0;
+        int64_t percentComplete = 0;
+        QList<std::shared_ptr<PLTaskSection>> sections;
+        bool hasSections = false;
+    };
+    const SavedState& savedState() const { return m_savedState; }
+    void setSavedState(const SavedState& state) { m_savedState = state; }
+    /// The reader while the task reads its Microsoft Project XML element (not owned).
+    PLXMLDocumentReader* xmlParser() const { return m_xmlParser; }
+    void setXmlParser(PLXMLDocumentReader* parser) { m_xmlParser = parser; }
+
+    // PLTimephasedDataParent
+
+    PLTimephasedOwnerKind timephasedOwnerKind() const override { return PLTimephasedOwnerKind::Task; }
+    PLTimephasedOwnerLinks* timephasedOwnerLinks() override { return this; }
+    bool durationEnumerated() const override;
+    PLDateTime start() const override { return m_start; }
+    void setStart(PLDateTime start) override { m_start = start; }
+    PLDateTime finish() const override { return m_finish; }
+    void setFinish(PLDateTime finish) override { m_finish = finish; }
+    PLDateTime completeThrough() const override { return m_completeThrough; }
+    void setCompleteThrough(PLDateTime date) override { m_completeThrough = date; }
+    PLDuration duration() const override { return m_duration; }
+    void setDuration(PLDuration duration) override { m_duration = duration; }
+    PLDuration splitDuration() const override { return m_splitDuration; }
+    void setSplitDuration(PLDuration duration) override { m_splitDuration = duration; }
+    PLDuration actualDuration() const override { return m_actualDuration; }
+    void setActualDuration(PLDuration duration) override { m_actualDuration = duration; }
+    PLDuration remainingDuration() const override { return m_duration - m_actualDuration; }
+    double work() const override { return double(m_work); }
+    /// Work minutes are kept whole: the value is rounded, halves away from zero.
+    void setWork(double work) override;
+    double actualWork() const override { return double(m_actualWork); }
+    void setActualWork(double work) override;
+    double remainingWork() const override { return double(m_work - m_actualWork); }
+    double overtimeWork() const override { return double(m_overtimeWork); }
+    void setOvertimeWork(double work) override;
+    double actualOvertimeWork() const override { return double(m_actualOvertimeWork); }
+    void setActualOvertimeWork(double work) override;
+    double remainingOvertimeWork() const override { return double(m_overtimeWork - m_actualOvertimeWork); }
+    /// (work - overtime work) / duration for a task with work, else 1.
+    double units() const override;
+    double calcUnits() const override { return units(); }
+    PLTaskType taskType() const override { return m_type; }
+    void setTaskType(PLTaskType taskType) override { m_type = taskType; }
+    double maxWorkInMinutesForDate(PLDateTime date) override;
+    int64_t durationInMinutesForDate(PLDateTime date) override;
+    void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType) override;
+    void clearUsageDetailValues() override;
+    void initUsageDetailValues() override;
+    PLDuration assignmentDurationFromDate(PLDateTime fromDate, PLDateTime toDate) const override;
+
+    // PLTimephasedOwnerLinks
+    PLTimephasedDataParent* timephasedTaskTarget() const override;
+    void calculateFixedCosts(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) override;
+
+private:
+    void commonInit();
+    /// Steps of the project initialiser shared by both project creations.
+    void initIdentityWithProject(PLProject* project);
+    void finishInitWithProject(PLProject* project);
+    void resetSummaryValues(bool becomingSummary);
+    void emptyTimephasedData();
+
+    // Identity and descriptive text
+    QString m_name;
+    QString m_contact;
+    QString m_outlineNumber;
+    QString m_wbsCode;
+    QString m_wbsLevelString;
+    std::shared_ptr<PLFileLink> m_linkData;
+    QList<std::shared_ptr<PLColor>> m_tags;
+    PLDateTime m_createDate = 0;
+    bool m_isNull = true;
+
+    // Outline, links and calculation chains
+    PLTask* m_nextTask = nullptr;
+    PLTask* m_priorTask = nullptr;
+    PLTask* m_lastTask = nullptr;
+    bool m_predecessorLinksForCalcValid = false;
+    bool m_successorLinksForCalcValid = false;
+    uint64_t m_calcedChildCount = 0;
+    PLTask* m_summaryTask = nullptr;
+    PLTask* m_hammockTaskStart = nullptr;
+    PLTask* m_hammockTaskFinish = nullptr;
+    QList<std::shared_ptr<PLLink>> m_predecessorLinks;
+    QList<std::shared_ptr<PLLink>> m_successorLinks;
+    QList<std::shared_ptr<PLLink>> m_predecessorLinksForCalc;
+    QList<std::shared_ptr<PLLink>> m_successorLinksForCalc;
+    QList<std::shared_ptr<PLTask>> m_childTasks;
+    QList<std::shared_ptr<PLTask>> m_visibleChildTasks;
+    QList<std::shared_ptr<PLTask>> m_hammockChildTasksStart;
+    QList<std::shared_ptr<PLTask>> m_hammockChildTasksFinish;
+    QList<std::shared_ptr<PLTask>> m_rollupTasks;
+    QList<std::shared_ptr<PLAssignment>> m_assignments;
+    int64_t m_outlineLevel = 1;
+    int64_t m_wbsLevel = 0;
+    int64_t m_priority = 500;
+    int64_t m_loadedId = 0;
+    int64_t m_summaryTaskUID = 0;
+    uint64_t m_preDeleteIndexForUndo = 0;
+    int64_t m_callCount = 0;
+    uint64_t m_childsCaculated = 0;
+    bool m_visited = false;
+    bool m_earliestDatesValid = false;
+    bool m_latestDatesValid = false;
+    bool m_allChildEarliestDatesValid = false;
+    bool m_allChildLatestDatesValid = false;
+    bool m_summaryLateConstraintOk = false;
+    bool m_summaryEarlyConstraintOk = false;
+    bool m_ignoreSummaryConstraint = false;
+    bool m_isSALAPBroken = false;
+    bool m_needsTaskValuesCalculation = false;
+
+    // Calendars, distribution, baselines and sections
+    std::shared_ptr<PLCalendar> m_calendar;
+    std::shared_ptr<PLCalendar> m_calcCalendar;
+    int64_t m_calendarIndex = 0;
+    int64_t m_calendarUID = 0;
+    bool m_ignoreResourceCalendar = false;
+    std::shared_ptr<PLTimephasedData> m_timephasedData;
+    QList<std::shared_ptr<PLBaseline>> m_baselines;
+    QList<std::shared_ptr<PLTaskSection>> m_taskSections;
+    QList<std::shared_ptr<PLTaskSection>> m_baseSections;
+    std::shared_ptr<PLBaseline> m_curBaseline;
+    PLDateTime m_lastUsageDetailAddDate = 0;
+
+    // Dates, durations and formats
+    PLTaskType m_type = PLTaskType::FixedUnits;
+    int32_t m_status = 0;
+    QString m_manualStartText;
+    QString m_manualFinishText;
+    QString m_manualDurationText;
+    PLDateTime m_start = 0;
+    PLDateTime m_finish = 0;
+    PLDateTime m_actualStart = PLNoDate;
+    PLDateTime m_actualFinish = PLNoDate;
+    PLDateTime m_oldStart = 0;
+    PLDateTime m_oldFinish = 0;
+    PLDateTime m_manualStart = 0;
+    PLDateTime m_manualFinish = 0;
+    PLDateTime m_scheduledStart = 0;
+    PLDateTime m_scheduledFinish = 0;
+    PLDateTime m_workAssignmentsFinish = 0;
+    PLDuration m_levelingDelay = 0;
+    PLDuration m_splitDuration = 0;
+    PLDuration m_duration = 1440;
+    PLDuration m_actualDuration = 0;
+    PLDuration m_manualDuration = 1440;
+    PLDuration m_scheduledDuration = 0;
+    PLDuration m_oldDuration = 0;
+    PLDuration m_oldActualDuration = 0;
+    int32_t m_oldDurationFormat = 39;
+    int32_t m_durationFormat = 39;
+    int32_t m_levelingDelayFormat = 8;
+    PLDateTime m_completeThrough = 0;
+    PLDateTime m_resume = 0;
+    bool m_resumeValid = false;
+    PLDateTime m_earlyStart = PLNoDate;
+    PLDateTime m_earlyFinish = PLNoDate;
+    PLDateTime m_lateStart = PLNoDate;
+    PLDateTime m_lateFinish = PLNoDate;
+    PLDateTime m_realEarlyStart = 0;
+    PLDateTime m_realEarlyFinish = 0;
+    PLDateTime m_realLateStart = PLNoDate;
+    PLDateTime m_realLateFinish = PLNoDate;
+    PLDuration m_startSlack = 0;
+    PLDuration m_finishSlack = 0;
+    PLDuration m_totalSlack = 0;
+    PLDuration m_freeSlack = 0;
+    PLConstraintType m_constraintType = PLConstraintType::AsSoonAsPossible;
+    PLDateTime m_constraintDate = PLNoDate;
+    PLDateTime m_deadline = PLNoDate;
+    PLDateTime m_summaryEarlyConstraintDate = PLNoDate;
+    PLDateTime m_summaryLateConstraintDate = PLDistantFutureDateTime;
+    bool m_updateManualDates = false;
+    bool m_hadMppTimephasedWork = false;
+
+    // Work and cost
+    int64_t m_work = 0;
+    int64_t m_actualWork = 0;
+    int64_t m_summaryWork = 0;
+    int64_t m_oldWork = 0;
+    int64_t m_oldActualWork = 0;
+    int64_t m_overtimeWork = 0;
+    int64_t m_actualOvertimeWork = 0;
+    double m_summaryDuration = 0;
+    double m_summaryActualDuration = 0;
+    double m_assignmentsUnits = 0;
+    double m_assignmentsWork = 0;
+    double m_assignmentsActualWork = 0;
+    double m_assignmentsOvertimeWork = 0;
+    double m_assignmentsActualOvertimeWork = 0;
+    double m_assignmentsCost = 0;
+    double m_assignmentsActualCost = 0;
+    double m_assignmentsOvertimeCost = 0;
+    double m_assignmentsActualOvertimeCost = 0;
+    int64_t m_assignmentStart = 0;
+    int64_t m_assignmentFinish = 0;
+    int64_t m_assignmentCompleteThrough = 0;
+    int64_t m_assignmentActualDuration = 0;
+    double m_cost = 0;
+    double m_actualCost = 0;
+    double m_overtimeCost = 0;
+    double m_actualOvertimeCost = 0;
+    double m_fixedCost = 0;
+    PLCostAccrual m_fixedCostAccrual = PLCostAccrual::Start;
+    double m_costBudget = 0;
+    double m_workBudget = 0;
+    int64_t m_workAssignmentsCount = 0;
+
+    // Flags and progress
+    bool m_inactive = false;
+    bool m_effortDriven = false;
+    bool m_overAllocated = false;
+    bool m_milestone = false;
+    bool m_summary = false;
+    bool m_critical = false;
+    bool m_isExpanded = true;
+    bool m_isSplitTask = false;
+    bool m_isVisible = true;
+    bool m_recurringSummary = false;
+    bool m_recurring = false;
+    std::shared_ptr<PLRecurringTaskData> m_recurringTaskData;
+    int64_t m_oldPercentComplete = 0;
+    int64_t m_percentComplete = 0;
+    int64_t m_percentWorkComplete = 0;
+    int64_t m_physicalPercentComplete = 0;
+    bool m_hideBar = false;
+    bool m_drawRollup = false;
+    bool m_isSubProject = false;
+    bool m_isExternal = false;
+
+    // Drawing state
+    std::unique_ptr<PLTaskDrawingInfo> m_savedDrawingInfo;
+    QString m_topText;
+    QString m_bottomText;
+    QString m_leftText;
+    QString m_rightText;
+    QString m_insideText;
+    QString m_boxString;
+    PLRange m_boxTitleRange;
+    PLRange m_boxPropsRange;
+    PLRange m_boxTextFinderStringRange;
+    QSizeF m_measuredTextSize;
+    int64_t m_lastRowIndex = -1;
+    uint64_t m_horizontalPageIndex = 0;
+    uint64_t m_verticalPageIndex = 0;
+    uint64_t m_boxColumnIndex = 0;
+    uint64_t m_boxRowIndex = 0;
+    std::shared_ptr<PLColor> m_linkColor;
+    PLBarStyle* m_currentBarStyle = nullptr;
+    QRectF m_barRect;
+    QRectF m_progressRect;
+    QRectF m_baseRect;
+    QRectF m_topTextRect;
+    QRectF m_bottomTextRect;
+    QRectF m_leftTextRect;
+    QRectF m_insideTextRect;
+    QRectF m_rightTextRect;
+    QRectF m_displayRect;
+    QRectF m_trackingRect;
+    QRectF m_progressTrackingRect;
+    QRectF m_moveAndLinkTrackingRect;
+    QRectF m_durationTrackingRect;
+    QRectF m_rowRect;
+    QRectF m_deadlineRect;
+    QRectF m_boxRect;
+    QRectF m_boxPrintRect;
+    QRectF m_kanbanPrintRect;
+    bool m_rectsNeedRecalc = false;
+    PLKanbanColumn* m_kanbanColumn = nullptr;
+    PLKanbanColumn* m_currentKanbanColumn = nullptr;
+    QVariant m_kanbanPrintEntry;
+    QVariant m_kanbanPrintPageData;
+    QVariant m_kanbanPrintPage;
+    uint64_t m_kanbanPrintPageDataIndex = 0;
+
+    // Editing, undo and import state
+    QDateTime m_editedStart;
+    QDateTime m_editedFinish;
+    QString m_editedWork;
+    QString m_editedOvertimeWork;
+    QString m_editedRemainingWork;
+    QString m_editedUnits;
+    QString m_editedDurationString;
+    QVariant m_editedCost;
+    bool m_isUndo = false;
+    bool m_undoWasNull = false;
+    SavedState m_savedState;
+    PLXMLDocumentReader* m_xmlParser = nullptr;
+};

@@ -1,0 +1,306 @@
+#include "foundation/PLCalendar.h"
+#include "foundation/PLImage.h"
+#include "model/PLBaseline.h"
+#include "model/PLProject.h"
+#include "model/PLTask.h"
+#include "model/PLTaskDrawingInfo.h"
+#include "model/PLTimephasedData.h"
+
+#include <algorithm>
+
+namespace {
+
+QList<std::shared_ptr<PLTaskSection>> copiedSections(const QList<std::shared_ptr<PLTaskSection>>& sections)
+{
+    QList<std::shared_ptr<PLTaskSection>> copies;
+    copies.reserve(sections.size());
+    for (const auto& section : sections)
+        copies.append(section->copy());
+    return copies;
+}
+
+} // namespace
+
+std::shared_ptr<PLTask> PLTask::copy() const
+{
+    auto task = std::make_shared<PLTask>();
+    task->setProject(project());
+    task->setGuid(guid());
+    task->updateValues(*this);
+    return task;
+}
+
+void PLTask::updateValues(const PLTask& other)
+{
+    // Texts and references
+    setName(other.m_name);
+    setContact(other.m_contact);
+    setOutlineNumber(other.m_outlineNumber);
+    setWbsCode(other.m_wbsCode);
+    setWbsLevelString(other.m_wbsLevelString);
+    setNotes(other.notes());
+    setImage(other.image() ? other.image()->copy() : nullptr);
+    setTags(other.m_tags);
+    setLinkData(other.m_linkData);
+    setKanbanColumn(other.m_kanbanColumn);
+    setCurrentKanbanColumn(other.m_currentKanbanColumn);
+
+    // Calendars and distribution: the calculation calendar and the distribution are the receiver's own.
+    m_calendar = other.m_calendar;
+    m_calcCalendar = other.m_calcCalendar
+        ? PLCalendar::createWithCalendar(*other.m_calcCalendar, QStringLiteral("TaskCalcCalendar"))
+        : nullptr;
+    m_timephasedData = other.m_timephasedData->copy();
+    m_timephasedData->setParent(this);
+
+    // Values
+    m_summaryTask = other.m_summaryTask;
+    m_hammockTaskStart = other.m_hammockTaskStart;
+    m_hammockTaskFinish = other.m_hammockTaskFinish;
+    m_type = other.m_type;
+    setTaskMode(other.taskMode());
+    m_isNull = other.m_isNull;
+    m_createDate = other.m_createDate;
+    m_outlineLevel = other.m_outlineLevel;
+    m_priority = other.m_priority;
+    m_start = other.m_start;
+    m_actualStart = other.m_actualStart;
+    m_oldStart = other.m_oldStart;
+    m_manualStart = other.m_manualStart;
+    m_finish = other.m_finish;
+    m_actualFinish = other.m_actualFinish;
+    m_oldFinish = other.m_oldFinish;
+    m_manualFinish = other.m_manualFinish;
+    m_lastUsageDetailAddDate = other.m_lastUsageDetailAddDate;
+    m_levelingDelay = other.m_levelingDelay;
+    m_splitDuration = other.m_splitDuration;
+    m_duration = other.m_duration;
+    m_actualDuration = other.m_actualDuration;
+    m_summaryDuration = other.m_summaryDuration;
+    m_summaryActualDuration = other.m_summaryActualDuration;
+    m_manualDuration = other.m_manualDuration;
+    m_oldDuration = other.m_oldDuration;
+    m_oldActualDuration = other.m_oldActualDuration;
+    m_durationFormat = other.m_durationFormat;
+    m_levelingDelayFormat = other.m_levelingDelayFormat;
+    setManualStartText(other.m_manualStartText);
+    setManualFinishText(other.m_manualFinishText);
+    setManualDurationText(other.m_manualDurationText);
+    m_work = other.m_work;
+    m_actualWork = other.m_actualWork;
+    m_summaryWork = other.m_summaryWork;
+    m_oldWork = other.m_oldWork;
+    m_oldActualWork = other.m_oldActualWork;
+    m_overtimeWork = other.m_overtimeWork;
+    m_actualOvertimeWork = other.m_actualOvertimeWork;
+    m_assignmentsUnits = other.m_assignmentsUnits;
+    m_assignmentsWork = other.m_assignmentsWork;
+    m_assignmentsActualWork = other.m_assignmentsActualWork;
+    m_assignmentsOvertimeWork = other.m_assignmentsOvertimeWork;
+    m_assignmentsActualOvertimeWork = other.m_assignmentsActualOvertimeWork;
+    m_assignmentsCost = other.m_assignmentsCost;
+    m_assignmentsActualCost = other.m_assignmentsActualCost;
+    m_assignmentsOvertimeCost = other.m_assignmentsOvertimeCost;
+    m_assignmentsActualOvertimeCost = other.m_assignmentsActualOvertimeCost;
+    m_cost = other.m_cost;
+    m_actualCost = other.m_actualCost;
+    m_overtimeCost = other.m_overtimeCost;
+    m_actualOvertimeCost = other.m_actualOvertimeCost;
+    m_fixedCost = other.m_fixedCost;
+    m_fixedCostAccrual = other.m_fixedCostAccrual;
+    m_workBudget = other.m_workBudget;
+    m_costBudget = other.m_costBudget;
+    m_resumeValid = other.m_resumeValid;
+    m_effortDriven = other.m_effortDriven;
+    m_overAllocated = other.m_overAllocated;
+    m_milestone = other.m_milestone;
+    m_summary = other.m_summary;
+    m_critical = other.m_critical;
+    m_isExpanded = other.m_isExpanded;
+    m_isSplitTask = other.m_isSplitTask;
+    m_isVisible = other.m_isVisible;
+    m_earlyStart = other.m_earlyStart;
+    m_earlyFinish = other.m_earlyFinish;
+    m_lateStart = other.m_lateStart;
+    m_lateFinish = other.m_lateFinish;
+    m_realEarlyStart = other.m_realEarlyStart;
+    m_realEarlyFinish = other.m_realEarlyFinish;
+    m_realLateStart = other.m_realLateStart;
+    m_realLateFinish = other.m_realLateFinish;
+    m_completeThrough = other.m_completeThrough;
+    m_resume = other.m_resume;
+    m_startSlack = other.m_startSlack;
+    m_finishSlack = other.m_finishSlack;
+    m_totalSlack = other.m_totalSlack;
+    m_freeSlack = other.m_freeSlack;
+    m_oldPercentComplete = other.m_oldPercentComplete;
+    m_percentComplete = other.m_percentComplete;
+    m_percentWorkComplete = other.m_percentWorkComplete;
+    m_constraintType = other.m_constraintType;
+    m_constraintDate = other.m_constraintDate;
+    m_deadline = other.m_deadline;
+    m_calendarIndex = other.m_calendarIndex;
+    m_workAssignmentsCount = other.m_workAssignmentsCount;
+    m_ignoreResourceCalendar = other.m_ignoreResourceCalendar;
+    m_hideBar = other.m_hideBar;
+    m_drawRollup = other.m_drawRollup;
+    m_isSubProject = other.m_isSubProject;
+    m_isExternal = other.m_isExternal;
+    m_inactive = other.m_inactive;
+    setUid(other.uid());
+    setID(other.ID());
+    m_loadedId = other.m_loadedId;
+    m_summaryTaskUID = other.m_summaryTaskUID;
+    m_visited = other.m_visited;
+    m_needsTaskValuesCalculation = other.m_needsTaskValuesCalculation;
+    m_isSALAPBroken = other.m_isSALAPBroken;
+    m_calendarUID = other.m_calendarUID;
+    m_rectsNeedRecalc = true;
+
+    // Lists: the same elements in new lists
+    m_rollupTasks = other.m_rollupTasks;
+    m_childTasks = other.m_childTasks;
+    m_hammockChildTasksStart = other.m_hammockChildTasksStart;
+    m_hammockChildTasksFinish = other.m_hammockChildTasksFinish;
+    m_assignments = other.m_assignments;
+    m_predecessorLinks = other.m_predecessorLinks;
+    m_successorLinks = other.m_successorLinks;
+    for (const auto& child : m_childTasks)
+        child->setOutlineLevel(m_outlineLevel + 1);
+    m_recurring = other.m_recurring;
+    m_recurringSummary = other.m_recurringSummary;
+    m_recurringTaskData = other.m_recurringTaskData;
+
+    for (qsizetype index = 0; index < m_baselines.size() && index < other.m_baselines.size(); ++index)
+        m_baselines[index]->updateValues(*other.m_baselines[index]);
+
+    rebuildSections();
+
+    setCustomColumnValues(other.customColumnValues());
+    setCustomStyles(other.customStyles());
+    setRowHeights(other.rowHeights());
+    setICalIdentifiers(other.iCalIdentifiers());
+}
+
+void PLTask::saveValues()
+{
+    m_oldStart = m_start;
+    m_oldFinish = m_finish;
+    m_oldDuration = m_duration;
+    m_oldWork = m_work;
+    m_oldActualWork = m_actualWork;
+}
+
+void PLTask::saveDrawinginfo()
+{
+    auto info = std::make_unique<PLTaskDrawingInfo>();
+    info->taskSections = copiedSections(m_taskSections);
+    info->baseSections = copiedSections(m_baseSections);
+    info->topText = m_topText;
+    info->bottomText = m_bottomText;
+    info->leftText = m_leftText;
+    info->rightText = m_rightText;
+    info->insideText = m_insideText;
+    info->barRect = m_barRect;
+    info->progressRect = m_progressRect;
+    info->baseRect = m_baseRect;
+    info->topTextRect = m_topTextRect;
+    info->bottomTextRect = m_bottomTextRect;
+    info->leftTextRect = m_leftTextRect;
+    info->insideTextRect = m_insideTextRect;
+    info->rightTextRect = m_rightTextRect;
+    info->displayRect = m_displayRect;
+    info->rowRect = m_rowRect;
+    info->deadlineRect = m_deadlineRect;
+    info->trackingRect = m_trackingRect;
+    info->progressTrackingRect = m_progressTrackingRect;
+    info->moveAndLinkTrackingRect = m_moveAndLinkTrackingRect;
+    info->durationTrackingRect = m_durationTrackingRect;
+    info->boxRect = m_boxRect;
+    info->barStyle = m_currentBarStyle;
+    m_savedDrawingInfo = std::move(info);
+}
+
+void PLTask::restoreDrawingInfo()
+{
+    if (!m_savedDrawingInfo)
+        return;
+    const PLTaskDrawingInfo& info = *m_savedDrawingInfo;
+    m_taskSections = info.taskSections;
+    m_baseSections = info.baseSections;
+    m_topText = info.topText;
+    m_bottomText = info.bottomText;
+    m_leftText = info.leftText;
+    m_rightText = info.rightText;
+    m_insideText = info.insideText;
+    m_barRect = info.barRect;
+    m_progressRect = info.progressRect;
+    m_baseRect = info.baseRect;
+    m_topTextRect = info.topTextRect;
+    m_bottomTextRect = info.bottomTextRect;
+    m_leftTextRect = info.leftTextRect;
+    m_insideTextRect = info.insideTextRect;
+    m_rightTextRect = info.rightTextRect;
+    m_displayRect = info.displayRect;
+    m_rowRect = info.rowRect;
+    m_deadlineRect = info.deadlineRect;
+    m_trackingRect = info.trackingRect;
+    m_progressTrackingRect = info.progressTrackingRect;
+    m_moveAndLinkTrackingRect = info.moveAndLinkTrackingRect;
+    m_durationTrackingRect = info.durationTrackingRect;
+    m_boxRect = info.boxRect;
+    m_currentBarStyle = info.barStyle;
+    m_rectsNeedRecalc = true;
+    m_savedDrawingInfo.reset();
+}
+
+void PLTask::loadComplete()
+{
+    const bool isProjectTask = project() && project()->projectTask().get() == this;
+    if (m_summary && !isProjectTask && m_childTasks.isEmpty()) {
+        m_summary = false;
+        m_timephasedData->removeAllItems();
+    }
+    if (taskMode() == PLTaskMode::Hammock) {
+        const auto self = std::static_pointer_cast<PLTask>(shared_from_this());
+        if (m_hammockTaskStart)
+            m_hammockTaskStart->addHammockChildTaskStart(self);
+        if (m_hammockTaskFinish)
+            m_hammockTaskFinish->addHammockChildTaskFinish(self);
+    }
+    updateWorkAssignmentsCount();
+    rebuildCalcCalendar();
+    rebuildSections();
+    calculateStatus();
+}
+
+void PLTask::rebuildSections()
+{
+    m_taskSections.clear();
+    const auto& periods = m_timephasedData->data();
+    const PLDateTime completeThrough = m_completeThrough;
+    auto addSection = [&](uint64_t offset, uint64_t duration, PLDateTime start, PLDateTime finish, bool split) {
+        auto section = std::make_shared<PLTaskSection>();
+        section->setTask(this);
+        section->setOffset(offset);
+        section->setDuration(duration);
+        section->setStart(start);
+        section->setFinish(finish);
+        section->setIsSplit(split);
+        section->setCompleteThrough(
+            start <= finish && completeThrough != PLNoDate ? std::clamp(completeThrough, start, finish) : start);
+        m_taskSections.append(section);
+        return section;
+    };
+    if (periods.isEmpty() || periods.size() == 1) {
+        if (m_start != PLNoDate)
+            addSection(0, uint64_t(std::max<PLDuration>(m_duration, 0)), m_start, m_finish, false)
+                ->setActualDuration(uint64_t(std::max<PLDuration>(m_actualDuration, 0)));
+        return;
+    }
+    for (const PLTimePhasedDataItem& period : periods) {
+        addSection(uint64_t(std::max<PLDuration>(period.offset(), 0)),
+            uint64_t(std::max<PLDuration>(period.duration(), 0)), period.start(), period.finish(), period.isSplit())
+            ->setActualDuration(uint64_t(std::max<PLDuration>(period.actualDuration(), 0)));
+    }
+}

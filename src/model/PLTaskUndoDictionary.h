@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/PLIndexSet.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class PLAssignment;
+class PLLink;
+class PLTask;
+class PLTimephasedData;
+
+/// The saved state of one assignment of a task: its values and a copy of its distribution.
+struct PLAssignmentUndoRecord
+{
+    QString guid;
+    /// A value copy of the assignment.
+    std::shared_ptr<PLAssignment> undoObject;
+    std::shared_ptr<PLTimephasedData> timephasedData;
+};
+
+/// The undo record of task operations: the tasks themselves (removal) or snapshots of them, their links and
+/// assignments, the summary graphs removed with them and the saved assignments of snapshots. Undo steps
+/// hold it strongly, so removed tasks stay complete for redo.
+struct PLTaskUndoDictionary
+{
+    /// At most one element per task UID.
+    QList<std::shared_ptr<PLTask>> tasks;
+    /// Each link object once.
+    QList<std::shared_ptr<PLLink>> links;
+    /// No two equal assignments (same task and resource).
+    QList<std::shared_ptr<PLAssignment>> assignments;
+    /// {"PLDisplayConfig", "PLGraphIndex", "PLSummaryGraph"} of each summary graph removed with its task.
+    QList<QVariantMap> summaryGraphs;
+    /// Task GUID -> the saved assignments of that task's snapshot.
+    QHash<QString, QList<PLAssignmentUndoRecord>> updateAssignments;
+    /// The task-list indexes a removal took out.
+    std::optional<PLIndexSet> originalIndexes;
+
+    /// What tasks and links already holds, so that adding a subtree stays linear.
+    QSet<int64_t> taskUids;
+    QSet<const PLLink*> linkObjects;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QVariantMap>
+
+class PLBaseline;
+class PLProject;
+class PLTask;
+class PLTimephasedData;
+
+// Complete dumps of the model's state as maps, so that tests compare whole states (undo followed by redo,
+// copies) instead of a few fields. References to other objects are dumped by identity (UIDs, GUIDs). Bar
+// sections are left out: every calculation derives them from the distribution, which is dumped.
+
+QVariantMap snapshotOfTimephasedData(const PLTimephasedData& data);
+QVariantMap snapshotOfBaseline(const PLBaseline& baseline);
+QVariantMap snapshotOfTask(const PLTask& task);
+/// Every field of the project, its task list (each task dumped), rows, links, assignments and calendars.
+/// The UID counters are left out: they only grow, and no undo hands a UID back.
+QVariantMap snapshotOfProject(const PLProject& project);
+
+/// The paths whose values differ between two snapshots, with both values, for a readable failure message.
+QString describeSnapshotDifference(const QVariantMap& expected, const QVariantMap& actual);

@@ -1,0 +1,304 @@
+#include "ModelSnapshot.h"
+#include "ProjectTestSupport.h"
+#include "model/PLAssignment.h"
+#include "model/PLBaseline.h"
+#include "model/PLLink.h"
+#include "model/PLModelNotifications.h"
+#include "model/PLResource.h"
+#include "platform/PLLocalizedString.h"
+#include "platform/PLUndoManager.h"
+#include "support/NotificationRecorder.h"
+#include "support/TestWindowController.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// 0 project, 1 A [2 A1, 3 A2], 4 B; a link A1 -> B; an assignment of R on A2.
+class ProjectEditPattern : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        a = appendTask(project, QStringLiteral("A"));
+        a1 = appendTask(project, QStringLiteral("A1"), a.get());
+        a2 = appendTask(project, QStringLiteral("A2"), a.get());
+        b = appendTask(project, QStringLiteral("B"));
+        link = PLLink::linkWithProject(&project, a1.get(), b.get(), PLLinkType::FinishToStart);
+        project.appendLink(link);
+        a1->addSuccessorLink(link);
+        b->addPredecessorLink(link);
+        resource = PLResource::resourceWithProject(&project);
+        resource->setName(QStringLiteral("R"));
+        project.insertResourceAtIndex(resource, 0);
+        assignment = PLAssignment::assignmentWithProject(&project, a2.get(), resource.get());
+        project.addAssignment(assignment);
+        rebuildProject(project);
+        undo()->removeAllActions();
+    }
+
+    PLUndoManager* undo() { return document.undoManager(); }
+    QVariantMap state() { return snapshotOfProject(project); }
+
+    PLDocument document;
+    PLProject& project = *document.project();
+    std::shared_ptr<PLTask> a, a1, a2, b;
+    std::shared_ptr<PLLink> link;
+    std::shared_ptr<PLResource> resource;
+    std::shared_ptr<PLAssignment> assignment;
+};
+
+#define EXPECT_SAME_STATE(expected, actual)                                                                            \
+    EXPECT_TRUE((expected) == (actual)) << describeSnapshotDifference(expected, actual).toStdString()
+
+} // namespace
+
+TEST_F(ProjectEditPattern, UndoThenRedoOfAnAppendedTaskRestoresTheWholeState)
+{
+    // The new task takes its UID from the project's counter, which no undo turns back.
+    const auto task = PLTask::taskWithProject(&project, QStringLiteral("N"), project.startDate(), 480);
+    const QVariantMap before = state();
+    NotificationRecorder recorder(PLNumberOfTasksDidChange, &document);
+    ASSERT_TRUE(project.addTask(task));
+    EXPECT_EQ(recorder.count(), 1);
+    EXPECT_EQ(project.taskAtIndex(5), task);
+    EXPECT_EQ(task->summaryTask(), project.projectTask().get());
+    EXPECT_EQ(task->outlineNumber(), QStringLiteral("3"));
+    project.recalcProject();
+    const QVariantMap after = state();
+
+    EXPECT_EQ(undo()->undoActionName(),
+        PLLocalizedString(QStringLiteral("PLUndoActionStrings"), QStringLiteral("PLUndoActionInsertTasks")));
+    undo()->undo();
+    EXPECT_SAME_STATE(before, state());
+    EXPECT_EQ(recorder.count(), 2);
+    undo()->redo();
+    EXPECT_SAME_STATE(after, state());
+    EXPECT_EQ(recorder.count(), 3);
+}
+
+TEST_F(ProjectEditPattern, RemovedSubtreeComesBackWithLinksAndAssignments)
+{
+    a1->iCalIdentifiers().insert(QStringLiteral("calendar"), { QStringLiteral("event-1") });
+    const QVariantMap before = state();
+    project.removeTasksAtIndexes(PLIndexSet { 1 });
+    const QVariantMap removed = state();
+
+    ASSERT_EQ(project.numberOfTasks(), 2);
+    EXPECT_EQ(project.taskAtIndex(1), b);
+    EXPECT_EQ(b->ID(), 1);
+    EXPECT_TRUE(project.links().isEmpty());
+    EXPECT_TRUE(b->predecessorLinks().isEmpty());
+    EXPECT_TRUE(project.assignments().isEmpty());
+    EXPECT_TRUE(resource->assignments().isEmpty());
+    EXPECT_EQ(project.iCalIdentifiersToDelete().value(QStringLiteral("calendar")), QStringList { "event-1" });
+    EXPECT_EQ(project.taskWithUID(uint64_t(a1->uid())), nullptr);
+
+    undo()->undo();
+    EXPECT_SAME_STATE(before, state());
+    EXPECT_EQ(project.links().size(), 1);
+    EXPECT_EQ(resource->assignments().size(), 1);
+    EXPECT_EQ(project.taskWithUID(uint64_t(a1->uid())), a1);
+    undo()->redo();
+    EXPECT_SAME_STATE(removed, state());
+}
+
+TEST_F(ProjectEditPattern, UndoOfRemovingAMiddleChildRestoresOrderAndNumbers)
+{
+    const auto a3 = PLTask::taskWithProject(&project, QStringLiteral("A3"), project.startDate(), 480);
+    project.insertTaskAtIndex(a3, 4);
+    a->addChildTask(a3);
+    rebuildProject(project);
+    undo()->removeAllActions();
+    const QVariantMap before = state();
+
+    project.removeTasksAtIndexes(PLIndexSet { 3 });
+    EXPECT_EQ(a->childTasks().size(), 2);
+    undo()->undo();
+    EXPECT_SAME_STATE(before, state());
+    EXPECT_EQ(a->childTasks()[1], a2);
+    EXPECT_EQ(a2->outlineNumber(), QStringLiteral("1.2"));
+    EXPECT_EQ(a3->outlineNumber(), QStringLiteral("1.3"));
+}
+
+TEST_F(ProjectEditPattern, SnapshotReplayRestoresTasksAndIsItsOwnInverse)
+{
+    const QVariantMap before = state();
+    const auto saved = project.taskUndoDictionary();
+    for (const auto& task : { a, a1, a2, b })
+        project.addTaskToUndoDictionary(task, *saved, true);
+
+    // Change values and move A2 from A to B, as an indent would.
+    a1->setName(QStringLiteral("renamed"));
+    a1->setDuration(960);
+    a1->setPercentComplete(40);
+    a1->baselineAtIndex(3)->setBaselineWork(120);
+    a->removeChildTask(a2.get());
+    b->addChildTask(a2);
+    rebuildProject(project);
+    const QVariantMap changed = state();
+    ASSERT_NE(changed, before);
+
+    NotificationRecorder recorder(PLTaskDidChange, &document);
+    project.updateTasksWithUndoDict(saved);
+    EXPECT_SAME_STATE(before, state());
+    ASSERT_EQ(recorder.count(), 1);
+    const auto restored = recorder.notifications[0].userInfo.value(PLTasksKey).value<PLTaskPtrList>();
+    EXPECT_EQ(restored, PLTaskPtrList({ a, a1, a2, b }));
+
+    undo()->undo();
+    EXPECT_SAME_STATE(changed, state());
+    undo()->redo();
+    EXPECT_SAME_STATE(before, state());
+}
+
+TEST_F(ProjectEditPattern, ReplayWithoutLiveTasksChangesNothing)
+{
+    const auto saved = project.taskUndoDictionary();
+    const auto stranger = PLTask::taskWithProject(&project, QStringLiteral("gone"), project.startDate(), 480);
+    project.addTaskToUndoDictionary(stranger, *saved, true);
+    const QVariantMap before = state();
+    NotificationRecorder recorder(QString(), &document);
+    project.updateTasksWithUndoDict(saved);
+    EXPECT_SAME_STATE(before, state());
+    EXPECT_EQ(recorder.count(), 0);
+    EXPECT_FALSE(undo()->canUndo());
+}
+
+TEST_F(ProjectEditPattern, UndoRecordKeepsEachTaskLinkAndAssignmentOnce)
+{
+    const auto twin = PLAssignment::assignmentWithProject(&project, a2.get(), resource.get());
+    a2->addAssignment(twin);
+    const auto record = project.taskUndoDictionary();
+    project.addTaskToUndoDictionary(a1, *record, true);
+    project.addTaskToUndoDictionary(a1, *record, true);
+    project.addTaskToUndoDictionary(b, *record, true);
+    project.addTaskToUndoDictionary(a2, *record, false);
+    EXPECT_EQ(record->tasks.size(), 3);
+    EXPECT_NE(record->tasks[0], a1);
+    EXPECT_EQ(record->tasks[2], a2);
+    EXPECT_EQ(record->links.size(), 1);
+    EXPECT_EQ(record->assignments.size(), 1);
+
+    const auto subtree = project.taskUndoDictionary();
+    project.processChildTasksOfTask(*project.projectTask(), *subtree, false);
+    ASSERT_EQ(subtree->tasks.size(), 4);
+    EXPECT_EQ(subtree->tasks, PLTaskPtrList({ a, a1, a2, b }));
+    EXPECT_EQ(a2->preDeleteIndexForUndo(), 3u);
+}
+
+TEST_F(ProjectEditPattern, SwitchesSilenceUndoAndNotifications)
+{
+    NotificationRecorder recorder(PLNumberOfTasksDidChange, &document);
+    project.setRegisterUndo(false);
+    project.addTask(PLTask::taskWithProject(&project, QStringLiteral("quiet"), project.startDate(), 480));
+    EXPECT_EQ(project.numberOfTasks(), 6);
+    EXPECT_FALSE(undo()->canUndo());
+    EXPECT_EQ(recorder.count(), 1);
+
+    project.setRegisterUndo(true);
+    project.setNotify(false);
+    project.addTask(PLTask::taskWithProject(&project, QStringLiteral("silent"), project.startDate(), 480));
+    EXPECT_EQ(recorder.count(), 1);
+    EXPECT_TRUE(undo()->canUndo());
+}
+
+TEST_F(ProjectEditPattern, BatchFlagsLeaveTheCalculationToTheBatch)
+{
+    TestWindowController controller;
+    document.setController(&controller);
+    const auto calculations = [&controller] { return controller.statusesOfType(3).size(); };
+    struct Hook
+    {
+        const char* name;
+        std::function<void(bool)> setFlag;
+        std::function<void(bool)> change;
+    };
+    const QList<Hook> hooks {
+        { "task", [this](bool on) { project.setMultipleTasks(on); },
+            [this](bool recalc) { project.taskDidChange(a1.get(), recalc); } },
+        { "assignment", [this](bool on) { project.setMultipleAssignments(on); },
+            [this](bool recalc) { project.assignmentDidChange(assignment.get(), recalc); } },
+        { "resource", [this](bool on) { project.setMultipleResources(on); },
+            [this](bool recalc) { project.resourceDidChange(resource.get(), recalc); } },
+        { "link", [this](bool on) { project.setMultipleLinks(on); },
+            [this](bool recalc) { project.linkDidChange(link.get(), recalc); } },
+    };
+    for (const Hook& hook : hooks) {
+        SCOPED_TRACE(hook.name);
+        project.recalcProject();
+        const auto before = calculations();
+        hook.change(false);
+        EXPECT_FALSE(project.needsRecalc());
+        hook.setFlag(true);
+        hook.change(true);
+        EXPECT_TRUE(project.needsRecalc());
+        hook.setFlag(false);
+        EXPECT_TRUE(project.needsRecalc());
+        EXPECT_EQ(calculations(), before);
+        hook.change(true);
+        EXPECT_FALSE(project.needsRecalc());
+        EXPECT_EQ(calculations(), before + 1);
+    }
+}
+
+TEST_F(ProjectEditPattern, LastWarningIsShownAfterEveryRecalculatingTaskChange)
+{
+    TestWindowController controller;
+    document.setController(&controller);
+    project.setLastWarningMessage(QStringLiteral("Linked task would start before the project"));
+    project.taskDidChange(a1.get(), true);
+    project.taskDidChange(b.get(), true);
+    project.taskDidChange(b.get(), false);
+    EXPECT_EQ(controller.statusesOfType(1).size(), 2);
+    project.setLastWarningMessage(QStringLiteral("another"));
+    project.taskDidChange(b.get(), true);
+    EXPECT_EQ(controller.statusesOfType(1).last(), QStringLiteral("another"));
+}
+
+TEST_F(ProjectEditPattern, WithoutAWindowTheCalculationLeavesItsStatusAsTheLastWarning)
+{
+    project.setLastWarningMessage(QString());
+    project.taskDidChange(b.get(), true);
+    EXPECT_EQ(project.lastWarningMessage(),
+        PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("CalculatingDone")));
+}
+
+TEST_F(ProjectEditPattern, DocumentForgetsTheLastAssignmentChangeUnlessTheStepIsOne)
+{
+    NotificationRecorder cleared(PLLastAssignmentChangeCleared, &document);
+    project.addTask(PLTask::taskWithProject(&project, QStringLiteral("N"), project.startDate(), 480));
+    EXPECT_EQ(cleared.count(), 1);
+    document.setIsAssignmentChange(true);
+    undo()->registerUndo(nullptr, [] {});
+    EXPECT_EQ(cleared.count(), 1);
+    EXPECT_FALSE(document.isAssignmentChange());
+    undo()->undo();
+    EXPECT_GE(cleared.count(), 2);
+    EXPECT_EQ(document.changeCount(), 0);
+}
+
+TEST_F(ProjectEditPattern, ChangeCountFollowsUndoAndRedo)
+{
+    EXPECT_FALSE(document.isDocumentEdited());
+    undo()->beginUndoGrouping();
+    project.addTask(PLTask::taskWithProject(&project, QStringLiteral("N"), project.startDate(), 480));
+    undo()->endUndoGrouping();
+    EXPECT_EQ(document.changeCount(), 1);
+    undo()->undo();
+    EXPECT_EQ(document.changeCount(), 0);
+    undo()->redo();
+    EXPECT_EQ(document.changeCount(), 1);
+}
+
+TEST_F(ProjectEditPattern, SortOrderChangeRebuildsRowsAndNotifies)
+{
+    NotificationRecorder recorder(PLNumberOfTasksDidChange, &document);
+    a->setIsExpanded(false);
+    project.taskOrderDidChange();
+    EXPECT_EQ(rowNames(project), QStringList({ "A", "B" }));
+    EXPECT_EQ(recorder.count(), 1);
+    project.setNotify(false);
+    project.taskOrderDidChange();
+    EXPECT_EQ(recorder.count(), 1);
+}

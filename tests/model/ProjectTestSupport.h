@@ -1,0 +1,37 @@
+#pragma once
+
+#include "document/PLDocument.h"
+#include "model/PLProject.h"
+#include "model/PLTask.h"
+
+#include <QString>
+
+#include <memory>
+
+/// A named task of the project appended at the end of the task list as the last child of parent (the
+/// project summary task when null). Build outlines in outline order.
+inline std::shared_ptr<PLTask> appendTask(PLProject& project, const QString& name, PLTask* parent = nullptr)
+{
+    auto task = PLTask::taskWithProject(&project, name, project.startDate(), project.minutesPerDay());
+    project.appendTask(task);
+    (parent ? parent : project.projectTask().get())->addChildTask(task);
+    return task;
+}
+
+/// Renumbers and rebuilds the rows as every structural operation does at its end.
+inline void rebuildProject(PLProject& project)
+{
+    project.setNeedsRebuild(true);
+    project.setNeedsRecalc(true);
+    project.recalcProject();
+    project.applyTaskFilter();
+}
+
+/// The names of the tasks in the rows.
+inline QStringList rowNames(const PLProject& project)
+{
+    QStringList names;
+    for (const auto& task : project.visibleTasks())
+        names.append(task->name());
+    return names;
+}

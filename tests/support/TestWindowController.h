@@ -1,0 +1,33 @@
+#pragma once
+
+#include "document/PLDocumentWindowControllerInterface.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <utility>
+
+/// A window controller for model tests: it records the status line and keeps a view state.
+class TestWindowController : public PLDocumentWindowControllerInterface
+{
+public:
+    void setCurrentStatus(const QString& status, int32_t type) override { statuses.append({ status, type }); }
+    QVariantMap viewState() const override { return state; }
+    void setViewState(const QVariantMap& newState) override { restoredStates.append(newState); }
+
+    /// The texts shown with the status type.
+    QList<QString> statusesOfType(int32_t type) const
+    {
+        QList<QString> texts;
+        for (const auto& [text, statusType] : statuses) {
+            if (statusType == type)
+                texts.append(text);
+        }
+        return texts;
+    }
+
+    QList<std::pair<QString, int32_t>> statuses;
+    QVariantMap state;
+    QList<QVariantMap> restoredStates;
+};
