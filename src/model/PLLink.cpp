@@ -1,6 +1,6 @@
 #include "model/PLLink.h"
 
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLStringExtensions.h"
 #include "model/PLTask.h"
 
 PLLink::PLLink(PLProject* project, PLTask* predecessor, PLTask* successor, PLLinkType type)

@@ -1,9 +1,9 @@
 #include "model/PLProject.h"
 
 #include "document/PLDocument.h"
-#include "foundation/PLCommonHelpers.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLMenuDescription.h"
+#include "foundation/PLStringExtensions.h"
 #include "model/PLAssignment.h"
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
@@ -16,6 +16,7 @@
 #include "platform/PLUndoManager.h"
 #include "platform/PLUserDefaults.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QLocale>
 

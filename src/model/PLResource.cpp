@@ -1,6 +1,6 @@
 #include "model/PLResource.h"
 
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLStringExtensions.h"
 #include "model/PLAssignment.h"
 #include "model/PLProject.h"
 

@@ -1,5 +1,4 @@
 #include "foundation/PLCalendar.h"
-#include "foundation/PLCommonHelpers.h"
 #include "foundation/PLDateData.h"
 #include "model/PLAssignment.h"
 #include "model/PLLink.h"
