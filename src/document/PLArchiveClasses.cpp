@@ -1,13 +1,25 @@
 #include "document/PLArchiveClasses.h"
 
+#include "foundation/PLArchivedShadow.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLImage.h"
+#include "grid/columns/PLColumnDescription.h"
 #include "model/PLBaseline.h"
 #include "model/PLEntryStateInfoData.h"
 #include "model/PLFileLink.h"
 #include "model/PLRecurringTaskData.h"
 #include "model/PLTaskSection.h"
 #include "model/PLTimephasedData.h"
+#include "styles/PLBarStyle.h"
+#include "styles/PLCellStyle.h"
+#include "styles/PLColor.h"
+#include "styles/PLFont.h"
+#include "styles/PLStyle.h"
+#include "viewconfig/PLFormatProps.h"
+#include "viewconfig/PLNetworkViewDisplayConfig.h"
+#include "viewconfig/PLResourceAssignmentsDisplayConfig.h"
+#include "viewconfig/PLResourceSheetDisplayConfig.h"
+#include "viewconfig/PLTaskSheetDisplayConfig.h"
 
 #include <mutex>
 
@@ -23,5 +35,17 @@ void registerArchiveClasses()
         PLFileLink::registerArchiveClass();
         PLEntryStateInfoData::registerArchiveClass();
         PLRecurringTaskData::registerArchiveClass();
+        PLArchivedShadow::registerArchiveClass();
+        PLColor::registerArchiveClass();
+        PLColumnDescription::registerArchiveClass();
+        PLFont::registerArchiveClass();
+        PLCellStyle::registerArchiveClass();
+        PLBarStyle::registerArchiveClass();
+        PLStyle::registerArchiveClass();
+        PLFormatProps::registerArchiveClass();
+        PLTaskSheetDisplayConfig::registerArchiveClass();
+        PLResourceSheetDisplayConfig::registerArchiveClass();
+        PLNetworkViewDisplayConfig::registerArchiveClass();
+        PLResourceAssignmentsDisplayConfig::registerArchiveClass();
     });
 }

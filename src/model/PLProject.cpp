@@ -4,6 +4,11 @@
 #include "foundation/PLDateData.h"
 #include "foundation/PLMenuDescription.h"
 #include "foundation/PLStringExtensions.h"
+#include "grid/columns/PLGridAssignmentColumns.h"
+#include "grid/columns/PLGridResourceColumns.h"
+#include "grid/columns/PLGridResourceUsageColumns.h"
+#include "grid/columns/PLGridTaskColumns.h"
+#include "grid/columns/PLGridTaskUsageColumns.h"
 #include "model/PLAssignment.h"
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
@@ -221,6 +226,13 @@ void PLProject::commonInit()
     calculateDefaultTaskStartDate();
 
     createProjectSummaryTask();
+
+    // The column catalogues; the usage catalogues take their columns from the first three.
+    m_taskColumns = PLGridColumn::create<PLGridTaskColumns>(this);
+    m_resourceColumns = PLGridColumn::create<PLGridResourceColumns>(this);
+    m_assignmentColumns = PLGridColumn::create<PLGridAssignmentColumns>(this);
+    m_taskUsageColumns = PLGridColumn::create<PLGridTaskUsageColumns>(this);
+    m_resourceUsageColumns = PLGridColumn::create<PLGridResourceUsageColumns>(this);
 
     m_finishChanged = false;
     m_forceCalc = false;

@@ -1,9 +1,15 @@
 #include "platform/PLArchivedFont.h"
 
-#include <QFontInfo>
+#include "platform/PLFontManager.h"
 
 QFont PLArchivedFont::toFont() const
 {
+    const bool sized = size > 0.0 && size < 10000.0;
+    if (std::optional<QFont> installed = fontWithName(name, size)) {
+        if (!sized)
+            installed->setPointSizeF(QFont().pointSizeF());
+        return *installed;
+    }
     QFont font;
     if (!name.isEmpty()) {
         // Stored names are PostScript names ("Helvetica-Bold"); the family is the part before the style.
@@ -16,24 +22,16 @@ QFont PLArchivedFont::toFont() const
             || style.contains(QLatin1String("Oblique"), Qt::CaseInsensitive))
             font.setItalic(true);
     }
-    if (size > 0.0 && size < 10000.0)
-        font.setPointSizeF(size);
+    // Archived sizes are the styles' points, which draw as logical pixels.
+    if (sized)
+        setFontSize(font, size);
     return font;
 }
 
 PLArchivedFont PLArchivedFont::fromFont(const QFont& font)
 {
     PLArchivedFont result;
-    QString name = font.family();
-    name.remove(QLatin1Char(' '));
-    QString style;
-    if (font.bold())
-        style += QLatin1String("Bold");
-    if (font.italic())
-        style += QLatin1String("Italic");
-    if (!style.isEmpty())
-        name += QLatin1Char('-') + style;
-    result.name = name;
-    result.size = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
+    result.name = fontName(font);
+    result.size = fontSize(font);
     return result;
 }

@@ -4,6 +4,7 @@
 #include "foundation/PLCalendarWeekday.h"
 #include "foundation/PLCalendarWorkWeek.h"
 #include "platform/PLArchiveWriter.h"
+#include "support/TestArchiveRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -19,26 +20,9 @@ public:
     int64_t nextUID = 500;
 };
 
-// A record written under any class name and keys, to build archives as older versions wrote them.
-class OldRecord : public PLCoding
+std::shared_ptr<TestArchiveRecord> record(const char* className, std::function<void(PLArchiveWriter&)> write)
 {
-public:
-    OldRecord(QString className, std::function<void(PLArchiveWriter&)> write)
-        : m_className(std::move(className))
-        , m_write(std::move(write))
-    { }
-    QString archiveClassName() const override { return m_className; }
-    void encodeWithCoder(PLArchiveWriter& coder) const override { m_write(coder); }
-    bool initWithCoder(PLArchiveReader&) override { return false; }
-
-private:
-    QString m_className;
-    std::function<void(PLArchiveWriter&)> m_write;
-};
-
-std::shared_ptr<OldRecord> record(const char* className, std::function<void(PLArchiveWriter&)> write)
-{
-    return std::make_shared<OldRecord>(QString::fromLatin1(className), std::move(write));
+    return testRecord(QString::fromLatin1(className), std::move(write));
 }
 
 PLDateTime day(int64_t year, int64_t month, int64_t dayOfMonth)
@@ -267,7 +251,7 @@ TEST_F(CalendarArchive, VersionTwoRebuildsDefinitionsFromDatedDays)
         c.encodeInteger(420, QStringLiteral("DefaultTaskStartTime"));
         c.encodeInteger(900, QStringLiteral("DefaultTaskFinishTime"));
         c.encodeObjects(
-            QList<std::shared_ptr<OldRecord>> { unnamed, defaultNamed, named }, QStringLiteral("Exceptions"));
+            QList<std::shared_ptr<TestArchiveRecord>> { unnamed, defaultNamed, named }, QStringLiteral("Exceptions"));
     });
 
     const auto calendar = decodeOne<PLCalendar>(old);
@@ -308,7 +292,7 @@ TEST_F(CalendarArchive, VersionTwoDerivedCalendarRebuildsItsOwnDefinitions)
         c.encodeInteger(2, QStringLiteral("ObjectVersion"));
         c.encodeBool(false, QStringLiteral("IsBaseCalendar"));
         c.encodeConditionalObject(base, QStringLiteral("BaseCalendar"));
-        c.encodeObjects(QList<std::shared_ptr<OldRecord>> { sickDay }, QStringLiteral("ResourceExceptions"));
+        c.encodeObjects(QList<std::shared_ptr<TestArchiveRecord>> { sickDay }, QStringLiteral("ResourceExceptions"));
     });
     const QVariantList decoded
         = decode(QVariantList { codingVariant(base), QVariant::fromValue(PLCodingPtr(derived)) }).toList();
@@ -434,7 +418,7 @@ TEST_F(CalendarArchive, DamagedCalendarStaysUsable)
         });
     };
     // Out of order, one date twice and one day without a date.
-    const QList<std::shared_ptr<OldRecord>> datedDays { datedDay(day(2025, 3, 8), true),
+    const QList<std::shared_ptr<TestArchiveRecord>> datedDays { datedDay(day(2025, 3, 8), true),
         datedDay(day(2025, 3, 3), false), datedDay(day(2025, 3, 8), false), datedDay(PLNoDate, false) };
     auto calendar = record("PLCalendar", [&](PLArchiveWriter& c) {
         c.encodeInteger(3, QStringLiteral("ObjectVersion"));
@@ -442,9 +426,11 @@ TEST_F(CalendarArchive, DamagedCalendarStaysUsable)
         c.encodeBool(true, QStringLiteral("IsBaseCalendar"));
         c.encodeInteger(-300, QStringLiteral("DefaultTaskStartTime"));
         c.encodeInteger(90000, QStringLiteral("DefaultTaskFinishTime"));
-        c.encodeObjects(QList<std::shared_ptr<OldRecord>> { monday }, QStringLiteral("WeekDays"));
-        c.encodeObjects(QList<std::shared_ptr<OldRecord>> { undatedWeek, endlessWeek }, QStringLiteral("WorkWeeks"));
-        c.encodeObjects(QList<std::shared_ptr<OldRecord>> { endlessException }, QStringLiteral("ExceptionDefs"));
+        c.encodeObjects(QList<std::shared_ptr<TestArchiveRecord>> { monday }, QStringLiteral("WeekDays"));
+        c.encodeObjects(
+            QList<std::shared_ptr<TestArchiveRecord>> { undatedWeek, endlessWeek }, QStringLiteral("WorkWeeks"));
+        c.encodeObjects(
+            QList<std::shared_ptr<TestArchiveRecord>> { endlessException }, QStringLiteral("ExceptionDefs"));
     });
     const auto decoded = decodeOne<PLCalendar>(calendar);
     ASSERT_TRUE(decoded);
@@ -466,9 +452,9 @@ TEST_F(CalendarArchive, DamagedCalendarStaysUsable)
 
 TEST_F(CalendarArchive, BaseCalendarLoopIsBroken)
 {
-    std::shared_ptr<OldRecord> first;
-    std::shared_ptr<OldRecord> second;
-    auto writeDerived = [](const std::shared_ptr<OldRecord>* base) {
+    std::shared_ptr<TestArchiveRecord> first;
+    std::shared_ptr<TestArchiveRecord> second;
+    auto writeDerived = [](const std::shared_ptr<TestArchiveRecord>* base) {
         return [base](PLArchiveWriter& c) {
             c.encodeInteger(3, QStringLiteral("ObjectVersion"));
             c.encodeBool(false, QStringLiteral("IsBaseCalendar"));
@@ -478,7 +464,7 @@ TEST_F(CalendarArchive, BaseCalendarLoopIsBroken)
     first = record("PLCalendar", writeDerived(&second));
     second = record("PLCalendar", writeDerived(&first));
     auto self = record("PLCalendar", [](PLArchiveWriter&) {});
-    std::weak_ptr<OldRecord> weakSelf = self;
+    std::weak_ptr<TestArchiveRecord> weakSelf = self;
     self = record("PLCalendar", [&weakSelf](PLArchiveWriter& c) {
         c.encodeInteger(3, QStringLiteral("ObjectVersion"));
         c.encodeBool(false, QStringLiteral("IsBaseCalendar"));

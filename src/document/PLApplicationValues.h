@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Process-wide values that the document controller makes once at start-up and that configurations and
+// styles read from anywhere.
+
+inline const QString PLThemeLight = QStringLiteral("PLThemeLight");
+inline const QString PLThemeDark = QStringLiteral("PLThemeDark");
+
+/// The application's themes in their order: light, then dark. Values kept per theme have one entry each.
+const QStringList& themeNames();
+
+/// The default font family of styles and views, chosen once by the user-interface language (user default
+/// `PLLanguage`, else the system's first language); always an installed family.
+QString interfaceFontFamily();

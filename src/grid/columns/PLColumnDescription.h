@@ -1,0 +1,159 @@
+#pragma once
+
+#include "foundation/PLStoredEnum.h"
+#include "platform/PLCoding.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <memory>
+
+class PLColumnDescription;
+
+using PLColumnDescriptionPtr = std::shared_ptr<PLColumnDescription>;
+using PLColumnDescriptionMap = QHash<QString, PLColumnDescriptionPtr>;
+
+/// The cell type of a custom field; -1 for a column whose cell class was given explicitly.
+enum class PLCustomCellType : int32_t {
+    Explicit = -1,
+    Text = 0,
+    Date = 1,
+    Duration = 2,
+    Cost = 3,
+    Number = 4,
+    Flag = 5,
+};
+
+/// How filters and sorting treat a column.
+enum class PLFilterDataType : int32_t {
+    None = 0,
+    Text = 1,
+    Duration = 2,
+    Work = 3,
+    Integer = 4,
+    Decimal = 5,
+    Date = 6,
+    Flag = 7,
+    TaskType = 8,
+    ConstraintType = 9,
+    ResourceType = 10,
+    CostAccrual = 11,
+};
+
+template <> struct PLStoredRange<PLCustomCellType>
+{
+    static constexpr int32_t min = -1, max = 5;
+};
+template <> struct PLStoredRange<PLFilterDataType>
+{
+    static constexpr int32_t min = 0, max = 11;
+};
+
+/// Text alignments as the archives number them.
+enum PLTextAlignment : int64_t {
+    PLTextAlignmentLeft = 0,
+    PLTextAlignmentRight = 1,
+    PLTextAlignmentCenter = 2,
+};
+
+/// One column of a grid: its identifier (which also names the entry field), title, cell class (by
+/// name; the grid keeps the classes), widths, alignments, read-only flag, filter data type and, for
+/// custom fields, the Microsoft Project field identifiers. Made only by the column catalogues.
+class PLColumnDescription : public PLCoding
+{
+public:
+    /// An empty description (what an archive reader fills in).
+    PLColumnDescription() = default;
+    /// The general initialiser; field identifiers stay 0.
+    PLColumnDescription(const QString& identifier, const QString& title, const QString& cellClass, bool readOnly,
+        int64_t standardWidth, int64_t minimumWidth, int64_t maximumWidth, int64_t width, int64_t headerAlignment,
+        int64_t dataAlignment, PLFilterDataType filterDataType, PLCustomCellType type);
+
+    /// A standard column: cell type -1, no title.
+    static PLColumnDescriptionPtr columnDescriptionWithIdentifier(const QString& identifier, const QString& cellClass,
+        bool readOnly, int64_t standardWidth, int64_t minimumWidth, int64_t maximumWidth, int64_t width,
+        int64_t headerAlignment, int64_t dataAlignment, PLFilterDataType filterDataType);
+    /// A custom field with its defaults by kind.
+    static PLColumnDescriptionPtr msProjectCustomColumnWithIdentifier(
+        const QString& identifier, uint64_t fieldId, uint64_t secondaryFieldId);
+
+    /// The cell type of a task or resource custom field identifier; -1 for any other.
+    static PLCustomCellType customGridCellTypeForIdentifier(const QString& identifier);
+    /// "Number 7" for PLTaskCustomColumnNumber7; null for other identifiers.
+    static QString localizedCustomColumnTitleForIndentifier(const QString& identifier);
+    /// Splits a numbered identifier into its stem and number (at most two digits): PLTaskBaseCost10 gives
+    /// PLTaskBaseCost and 10; an identifier without a final digit comes back whole with 0.
+    static QString identifierWithoutIndex(const QString& identifier, uint64_t* index);
+    /// The cell class of a custom cell type.
+    static QString cellClassForCellType(PLCustomCellType type);
+
+    const QString& identifier() const { return m_identifier; }
+    /// The user's caption; null when none.
+    const QString& title() const { return m_title; }
+    /// An empty title clears it.
+    void setTitle(const QString& title);
+    const QString& localizedName() const { return m_localizedName; }
+    /// The title when there is one, else the localized name.
+    QString caption() const;
+    /// The localized name, with the title in parentheses when there is one.
+    QString localizedTitle() const;
+    /// The localized entry kind (Task, Resource, Assignment) of the column; empty for others.
+    QString localizedParentName() const;
+    /// The longer description of a standard column; empty for custom fields.
+    QString localizedDescription() const;
+
+    const QString& cellClass() const { return m_cellClass; }
+    PLCustomCellType cellType() const { return m_cellType; }
+    bool readOnly() const { return m_readOnly; }
+    bool isCustomColumn() const { return m_isCustomColumn; }
+    int64_t standardWidth() const { return m_standardWidth; }
+    int64_t minimumWidth() const { return m_minimumWidth; }
+    int64_t maximumWidth() const { return m_maximumWidth; }
+    int64_t width() const { return m_width; }
+    void setWidth(int64_t width) { m_width = width; }
+    int64_t headerAlignment() const { return m_headerAlignment; }
+    void setHeaderAlignment(int64_t alignment) { m_headerAlignment = alignment; }
+    int64_t dataAlignment() const { return m_dataAlignment; }
+    void setDataAlignment(int64_t alignment) { m_dataAlignment = alignment; }
+    PLFilterDataType filterDataType() const { return m_filterDataType; }
+    uint64_t fieldId() const { return m_fieldId; }
+    uint64_t secondaryFieldId() const { return m_secondaryFieldId; }
+
+    /// Takes title, width and both alignments from a stored description.
+    void loadValues(const PLColumnDescription& stored);
+    /// Same identifier.
+    bool isEqual(const PLColumnDescription& other) const { return m_identifier == other.m_identifier; }
+    /// Order by localized title as the Finder sorts names.
+    int compareLocalizedTitle(const PLColumnDescription& other) const;
+    int compareFieldId(const PLColumnDescription& other) const;
+    /// A new description with the same values; field identifiers 0.
+    PLColumnDescriptionPtr copy() const;
+
+    static QString className() { return QStringLiteral("PLColumnDescription"); }
+    static void registerArchiveClass();
+    QString archiveClassName() const override { return className(); }
+    void encodeWithCoder(PLArchiveWriter& coder) const override;
+    bool initWithCoder(PLArchiveReader& coder) override;
+
+private:
+    void deriveFromIdentifier();
+
+    QString m_identifier;
+    QString m_title;
+    QString m_localizedName;
+    QString m_cellClass;
+    PLCustomCellType m_cellType = PLCustomCellType::Explicit;
+    bool m_readOnly = false;
+    bool m_isCustomColumn = false;
+    int64_t m_standardWidth = 0;
+    int64_t m_minimumWidth = 0;
+    int64_t m_maximumWidth = 0;
+    int64_t m_width = 0;
+    int64_t m_headerAlignment = PLTextAlignmentLeft;
+    int64_t m_dataAlignment = PLTextAlignmentLeft;
+    PLFilterDataType m_filterDataType = PLFilterDataType::None;
+    uint64_t m_fieldId = 0;
+    uint64_t m_secondaryFieldId = 0;
+};

@@ -1,0 +1,300 @@
+#include "styles/PLBarStyle.h"
+
+#include "document/PLApplicationValues.h"
+#include "platform/PLArchiveClassRegistry.h"
+#include "styles/PLStyleTypes.h"
+
+namespace {
+
+const QString defaultBarKey = QStringLiteral("PLBarStyle");
+
+PLColorPtr defaultBlue()
+{
+    return PLColor::colorWithRed(29 / 255.0, 155 / 255.0, 246 / 255.0, 1);
+}
+
+QString fieldCode(const char* columnIdentifier)
+{
+    return QLatin1Char('%') + QLatin1String(columnIdentifier);
+}
+
+} // namespace
+
+PLBarStyle::PLBarStyle()
+    : PLBarStyle(PLThemeLight, interfaceFontFamily())
+{ }
+
+PLBarStyle::PLBarStyle(const QString& theme, const QString& fontFamily)
+{
+    m_defaultStyleName = PLTaskTypeNormal;
+    m_theme = theme;
+    m_fontFamily = fontFamily;
+    // One blue for the line endings, the outlines and the progress fill.
+    const PLColorPtr blue = defaultBlue();
+    m_start = { 0, true, true, 1.0, blue, blue };
+    m_end = { 0, true, true, 1.0, blue, blue };
+    m_bars[PLBarTypeNormal] = { 1, true, true, 1.0, blue, defaultFillColor(blue) };
+    m_bars[PLBarTypeProgress] = { 1, false, true, 1.0, blue, blue };
+    m_bars[PLBarTypeBaseline] = { 7, false, true, 1.0, blue, PLColor::grayColor() };
+    m_attentionColor = PLColor::redColor();
+
+    // One font value shared by all five texts.
+    const PLFontPtr font = PLFont::fontWithFamily(fontFamily, 0, 4, 7);
+    const PLColorPtr textColor = textColorForTheme(theme);
+    for (size_t i = 0; i < m_texts.size(); ++i) {
+        Text& t = m_texts[i];
+        t.font = font;
+        t.color = PLBarTextPosition(i) == PLBarTextPosition::Inside ? PLColor::whiteColor() : textColor;
+        t.attributes.paragraph
+            = clippingParagraph(PLBarTextPosition(i) == PLBarTextPosition::Left ? Qt::AlignRight : Qt::AlignLeft);
+    }
+    updateTextAttributes();
+    updateMinimumRowHeight();
+}
+
+PLBarStyle::~PLBarStyle() = default;
+
+PLColorPtr PLBarStyle::textColorForTheme(const QString& theme)
+{
+    return theme == PLThemeDark ? PLColor::whiteColor() : PLColor::blackColor();
+}
+
+PLColorPtr PLBarStyle::secondaryTextColorForTheme(const QString& theme)
+{
+    return theme == PLThemeDark ? PLColor::lightGrayColor() : PLColor::grayColor();
+}
+
+void PLBarStyle::applyDefaultRow(const QString& type)
+{
+    // Named colours of a row cover the outline and fill of the task and progress bars and of both line
+    // endings (outline first, so that the fill ends as named); the baseline keeps the base colours.
+    auto paint = [this](const PLColorPtr& taskFill, const PLColorPtr& color) {
+        setBarFillColor(taskFill, PLBarTypeNormal);
+        setBarFillColor(color, PLBarTypeProgress);
+        setBarStrokeColor(color, PLBarTypeNormal);
+        setBarStrokeColor(color, PLBarTypeProgress);
+        setStartLineEndingStrokeColor(color);
+        setStartLineEndingFillColor(color);
+        setEndLineEndingStrokeColor(color);
+        setEndLineEndingFillColor(color);
+    };
+    auto shapes = [this](int64_t bar, int64_t progress, int64_t baseline, int64_t start, int64_t end) {
+        setBarShapeStyle(bar, PLBarTypeNormal);
+        setBarShapeStyle(progress, PLBarTypeProgress);
+        setBarShapeStyle(baseline, PLBarTypeBaseline);
+        setStartLineEndingShapeStyle(start);
+        setEndLineEndingShapeStyle(end);
+    };
+    const PLColorPtr contrast = m_theme == PLThemeDark ? PLColor::whiteColor() : PLColor::blackColor();
+    if (type == PLTaskTypeNormal) {
+        setRightTextFormat(fieldCode("PLTaskResourceNames"));
+    } else if (type == PLTaskTypeMilestone) {
+        shapes(0, 0, 0, 0, 3);
+        paint(PLColor::orangeColor(), PLColor::orangeColor());
+        setRightTextFormat(fieldCode("PLTaskFinish"));
+    } else if (type == PLTaskTypeSummary) {
+        shapes(2, 2, 7, 2, 2);
+        paint(defaultFillColor(PLColor::blackColor()), contrast);
+        setRightTextFormat(fieldCode("PLTaskResourceNames"));
+    } else if (type == PLTaskTypeProjectSummary) {
+        shapes(2, 2, 7, 2, 2);
+        paint(defaultFillColor(PLColor::grayColor()), PLColor::grayColor());
+        setRightTextFormat(fieldCode("PLTaskResourceNames"));
+    } else if (type == PLTaskTypeTrackingNormal) {
+        shapes(2, 2, 7, 0, 0);
+        setRightTextFormat(fieldCode("PLTaskPercentComplete"));
+    } else if (type == PLTaskTypeTrackingMilestone) {
+        shapes(0, 0, 0, 0, 3);
+        paint(PLColor::blackColor(), PLColor::blackColor());
+        setRightTextFormat(fieldCode("PLTaskFinish"));
+    } else if (type == PLTaskTypeTrackingSummary) {
+        shapes(2, 2, 7, 2, 2);
+        paint(PLColor::blackColor(), PLColor::blackColor());
+        setRightTextFormat(fieldCode("PLTaskPercentComplete"));
+    } else if (type == PLTaskTypeTrackingProjectSummary) {
+        shapes(2, 2, 7, 2, 2);
+        paint(PLColor::grayColor(), PLColor::grayColor());
+        setRightTextFormat(fieldCode("PLTaskPercentComplete"));
+    }
+}
+
+PLBarStylePtr PLBarStyle::defaultStyleForEntryType(
+    const QString& styleType, const QString& theme, const QString& fontFamily)
+{
+    if (!barStyleTypes().contains(styleType))
+        return nullptr;
+    auto style = std::make_shared<PLBarStyle>(theme, fontFamily);
+    style->m_registerUndo = style->m_notify = false;
+    style->m_defaultStyleName = styleType;
+    style->applyDefaultRow(styleType);
+    style->m_theme = theme;
+    style->m_fontFamily = fontFamily;
+    style->updateLineHeights();
+    style->updateMinimumRowHeight();
+    style->m_registerUndo = style->m_notify = true;
+    return style;
+}
+
+PLBarStylePtr PLBarStyle::copy() const
+{
+    auto result = std::make_shared<PLBarStyle>();
+    result->updateValues(*this);
+    result->m_project = m_project;
+    result->m_parent = m_parent;
+    return result;
+}
+
+PLBarStyle::Shape* PLBarStyle::bar(int32_t barType)
+{
+    return barType >= 0 && barType < int32_t(m_bars.size()) ? &m_bars[size_t(barType)] : nullptr;
+}
+
+const PLBarStyle::Shape* PLBarStyle::bar(int32_t barType) const
+{
+    return barType >= 0 && barType < int32_t(m_bars.size()) ? &m_bars[size_t(barType)] : nullptr;
+}
+
+PLColorPtr PLBarStyle::startLineEndingStrokeColor() const
+{
+    return m_useAttentionColor && m_attentionColor ? m_attentionColor : m_start.strokeColor;
+}
+
+PLColorPtr PLBarStyle::startLineEndingFillColor() const
+{
+    return m_useAttentionColor && m_attentionColor ? m_attentionColor : m_start.fillColor;
+}
+
+PLColorPtr PLBarStyle::endLineEndingStrokeColor() const
+{
+    return m_useAttentionColor && m_attentionColor ? m_attentionColor : m_end.strokeColor;
+}
+
+PLColorPtr PLBarStyle::endLineEndingFillColor() const
+{
+    return m_useAttentionColor && m_attentionColor ? m_attentionColor : m_end.fillColor;
+}
+
+PLColorPtr PLBarStyle::barStrokeColorForBarType(int32_t barType) const
+{
+    const Shape* b = bar(barType);
+    if (!b)
+        return nullptr;
+    if (m_useAttentionColor && m_attentionColor && barType != PLBarTypeBaseline)
+        return m_attentionColor;
+    return b->strokeColor;
+}
+
+PLColorPtr PLBarStyle::barFillColorForBarType(int32_t barType) const
+{
+    const Shape* b = bar(barType);
+    if (!b)
+        return nullptr;
+    if (m_useAttentionColor && m_attentionColor) {
+        if (barType == PLBarTypeNormal)
+            return defaultFillColor(m_attentionColor);
+        if (barType == PLBarTypeProgress)
+            return m_attentionColor;
+    }
+    return b->fillColor;
+}
+
+int64_t PLBarStyle::barShapeStyleForBarType(int32_t barType) const
+{
+    const Shape* b = bar(barType);
+    return b ? b->shape : 0;
+}
+
+bool PLBarStyle::drawBarStokeForBarType(int32_t barType) const
+{
+    const Shape* b = bar(barType);
+    return b && b->drawStroke;
+}
+
+bool PLBarStyle::drawBarFillForBarType(int32_t barType) const
+{
+    const Shape* b = bar(barType);
+    return b && b->drawFill;
+}
+
+double PLBarStyle::barStrokeLineWidthForBarType(int32_t barType) const
+{
+    const Shape* b = bar(barType);
+    return b ? b->strokeWidth : 0.0;
+}
+
+void PLBarStyle::changed()
+{
+    if (m_notify)
+        postToDocument(QStringLiteral("PLBarStyleDidChange"), { { className(), selfVariant() } });
+}
+
+void PLBarStyle::registerArchiveClass()
+{
+    PLArchiveClassRegistry::registerClass<PLBarStyle>(className());
+}
+
+QVariantMap PLBarStyle::undoDictionary() const
+{
+    return { { defaultBarKey, codingVariant(copy()) } };
+}
+
+void PLBarStyle::setUndoDictionary(const QVariantMap& dictionary)
+{
+    if (m_registerUndo) {
+        const QVariantMap current = undoDictionary();
+        registerUndoStep(
+            onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [current](PLBarStyle& s) { s.undoStyleChange(current); }),
+            QStringLiteral("PLUndoActionChangeStyle"));
+    }
+    if (auto values = codingObject<PLBarStyle>(dictionary.value(defaultBarKey)))
+        updateValues(*values);
+    changed();
+}
+
+void PLBarStyle::undoStyleChange(const QVariantMap& dictionary)
+{
+    const QVariantMap current = undoDictionary();
+    registerUndoStepAlways(
+        onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [current](PLBarStyle& s) { s.undoStyleChange(current); }),
+        QStringLiteral("PLUndoActionChangeStyle"));
+    // The inverse is registered above; applying must not register it a second time.
+    m_registerUndo = false;
+    setUndoDictionary(dictionary);
+    m_registerUndo = true;
+    postToDocument(QStringLiteral("StylesDidChange"));
+}
+
+bool PLBarStyle::isEqual(const PLBarStyle& other) const
+{
+    if (this == &other)
+        return true;
+    // A missing line-ending colour never compares equal, not even with another missing one.
+    auto present = [](const PLColorPtr& a, const PLColorPtr& b) { return a && b && a->isEqual(*b); };
+    if (!present(startLineEndingStrokeColor(), other.startLineEndingStrokeColor())
+        || !present(startLineEndingFillColor(), other.startLineEndingFillColor())
+        || !present(endLineEndingStrokeColor(), other.endLineEndingStrokeColor())
+        || !present(endLineEndingFillColor(), other.endLineEndingFillColor()))
+        return false;
+    if (!colorsEqual(m_backgroundColor, other.m_backgroundColor) || m_barShadow != other.m_barShadow
+        || m_drawBarShadow != other.m_drawBarShadow)
+        return false;
+    for (int32_t type = 0; type < int32_t(m_bars.size()); ++type) {
+        const Shape& a = m_bars[size_t(type)];
+        const Shape& b = other.m_bars[size_t(type)];
+        if (!colorsEqual(barStrokeColorForBarType(type), other.barStrokeColorForBarType(type))
+            || !colorsEqual(barFillColorForBarType(type), other.barFillColorForBarType(type)) || a.shape != b.shape
+            || a.drawStroke != b.drawStroke || a.drawFill != b.drawFill || a.strokeWidth != b.strokeWidth)
+            return false;
+    }
+    for (size_t i = 0; i < m_texts.size(); ++i) {
+        const Text& a = m_texts[i];
+        const Text& b = other.m_texts[i];
+        // Font values have no equality of their own: only the same value agrees.
+        if (a.font != b.font || !colorsEqual(a.color, b.color) || a.shadow != b.shadow || a.format != b.format)
+            return false;
+    }
+    return m_start.shape == other.m_start.shape && m_end.shape == other.m_end.shape
+        && m_start.drawStroke == other.m_start.drawStroke && m_start.drawFill == other.m_start.drawFill
+        && m_end.drawStroke == other.m_end.drawStroke && m_end.drawFill == other.m_end.drawFill
+        && m_start.strokeWidth == other.m_start.strokeWidth && m_end.strokeWidth == other.m_end.strokeWidth;
+}

@@ -1,0 +1,498 @@
+#include "document/PLApplicationValues.h"
+#include "platform/PLFontManager.h"
+#include "styles/PLBarStyle.h"
+
+#include <QHash>
+
+namespace {
+
+const std::array<QString, 5> textStyleActions = {
+    QStringLiteral("PLUndoActionSetBarStyleLeftTextStyle"),
+    QStringLiteral("PLUndoActionSetBarStyleRightTextStyle"),
+    QStringLiteral("PLUndoActionSetBarStyleTopTextStyle"),
+    QStringLiteral("PLUndoActionSetBarStyleBottomTextStyle"),
+    QStringLiteral("PLUndoActionSetBarStyleInsideTextStyle"),
+};
+
+const std::array<QString, 5> textFormatActions = {
+    QStringLiteral("PLUndoActionSetBarStyleLeftTextFormat"),
+    QStringLiteral("PLUndoActionSetBarStyleRightTextFormat"),
+    QStringLiteral("PLUndoActionSetBarStyleTopTextFormat"),
+    QStringLiteral("PLUndoActionSetBarStyleBottomTextFormat"),
+    QStringLiteral("PLUndoActionSetBarStyleInsideTextFormat"),
+};
+
+const std::array<QString, 5> fontKeys = {
+    QStringLiteral("PLBarStyleLeftTextFont"),
+    QStringLiteral("PLBarStyleRightTextFont"),
+    QStringLiteral("PLBarStyleTopTextFont"),
+    QStringLiteral("PLBarStyleBottomTextFont"),
+    QStringLiteral("PLBarStyleInsideTextFont"),
+};
+
+constexpr std::array<PLBarTextPosition, 5> positions = { PLBarTextPosition::Left, PLBarTextPosition::Right,
+    PLBarTextPosition::Top, PLBarTextPosition::Bottom, PLBarTextPosition::Inside };
+
+} // namespace
+
+// A setter of one value: keep the old value, store the new one, register the same setter with the old
+// value and tell the observers.
+template <class T, class Setter>
+void PLBarStyle::storeWithUndo(T& slot, const T& value, const QString& actionKey, Setter setter)
+{
+    const T old = slot;
+    slot = value;
+    registerUndoStep(
+        onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [old, setter](PLBarStyle& s) { setter(s, old); }), actionKey);
+    changed();
+}
+
+void PLBarStyle::setBarShapeStyle(int64_t shape, int32_t barType)
+{
+    Shape* b = bar(barType);
+    if (!b)
+        return;
+    storeWithUndo(b->shape, shape, QStringLiteral("PLUndoActionSetBarStyleBarShape"),
+        [barType](PLBarStyle& s, const auto& v) { s.setBarShapeStyle(v, barType); });
+}
+
+void PLBarStyle::setStartLineEndingShapeStyle(int64_t shape)
+{
+    storeWithUndo(m_start.shape, shape, QStringLiteral("PLUndoActionSetBarStyleBarStartShape"),
+        [](PLBarStyle& s, const auto& v) { s.setStartLineEndingShapeStyle(v); });
+}
+
+void PLBarStyle::setEndLineEndingShapeStyle(int64_t shape)
+{
+    storeWithUndo(m_end.shape, shape, QStringLiteral("PLUndoActionSetBarStyleBarEndShape"),
+        [](PLBarStyle& s, const auto& v) { s.setEndLineEndingShapeStyle(v); });
+}
+
+void PLBarStyle::setBarStrokeColor(const PLColorPtr& color, int32_t barType)
+{
+    Shape* b = bar(barType);
+    if (!b)
+        return;
+    storeWithUndo(b->strokeColor, color, QStringLiteral("PLUndoActionSetBarStyleBarStrokeColor"),
+        [barType](PLBarStyle& s, const auto& v) { s.setBarStrokeColor(v, barType); });
+}
+
+void PLBarStyle::setBarFillColor(const PLColorPtr& color, int32_t barType)
+{
+    Shape* b = bar(barType);
+    if (!b)
+        return;
+    storeWithUndo(b->fillColor, color, QStringLiteral("PLUndoActionSetBarStyleBarFillColor"),
+        [barType](PLBarStyle& s, const auto& v) { s.setBarFillColor(v, barType); });
+}
+
+void PLBarStyle::setLineEndingColors(
+    Ending which, const PLColorPtr& stroke, const PLColorPtr& fill, const QString& actionKey)
+{
+    Shape& e = ending(which);
+    // Undo puts back both colours: the outline setter replaces the fill as well.
+    const PLColorPtr oldStroke = e.strokeColor;
+    const PLColorPtr oldFill = e.fillColor;
+    e.strokeColor = stroke;
+    e.fillColor = fill;
+    registerUndoStep(onSelf<PLBarStyle>(weakSelf<PLBarStyle>(),
+                         [=](PLBarStyle& s) { s.setLineEndingColors(which, oldStroke, oldFill, actionKey); }),
+        actionKey);
+    changed();
+}
+
+void PLBarStyle::setLineEndingFillColor(Ending which, const PLColorPtr& color, const QString& actionKey)
+{
+    Shape& e = ending(which);
+    const PLColorPtr old = e.fillColor;
+    e.fillColor = color;
+    registerUndoStep(onSelf<PLBarStyle>(weakSelf<PLBarStyle>(),
+                         [=](PLBarStyle& s) { s.setLineEndingFillColor(which, old, actionKey); }),
+        actionKey);
+    changed();
+}
+
+void PLBarStyle::setStartLineEndingStrokeColor(const PLColorPtr& color)
+{
+    setLineEndingColors(Ending::Start, color, color ? color->copy() : nullptr,
+        QStringLiteral("PLUndoActionSetBarStyleBarStartStrokeColor"));
+}
+
+void PLBarStyle::setStartLineEndingFillColor(const PLColorPtr& color)
+{
+    setLineEndingFillColor(Ending::Start, color, QStringLiteral("PLUndoActionSetBarStyleBarStartFillColor"));
+}
+
+void PLBarStyle::setEndLineEndingStrokeColor(const PLColorPtr& color)
+{
+    setLineEndingColors(Ending::End, color, color ? color->copy() : nullptr,
+        QStringLiteral("PLUndoActionSetBarStyleBarEndStrokeColor"));
+}
+
+void PLBarStyle::setEndLineEndingFillColor(const PLColorPtr& color)
+{
+    setLineEndingFillColor(Ending::End, color, QStringLiteral("PLUndoActionSetBarStyleBarEndFillColor"));
+}
+
+void PLBarStyle::setBackgroundColor(const PLColorPtr& color)
+{
+    if (m_backgroundColor && color && m_backgroundColor->isEqual(*color))
+        return;
+    storeWithUndo(m_backgroundColor, color, QStringLiteral("PLUndoActionSetBarStyleBackgroundColor"),
+        [](PLBarStyle& s, const auto& v) { s.setBackgroundColor(v); });
+}
+
+void PLBarStyle::setDrawBarStroke(bool draw, int32_t barType)
+{
+    Shape* b = bar(barType);
+    if (!b)
+        return;
+    storeWithUndo(b->drawStroke, draw, QStringLiteral("PLUndoActionSetBarStyleBarDrawBarStroke"),
+        [barType](PLBarStyle& s, const auto& v) { s.setDrawBarStroke(v, barType); });
+}
+
+void PLBarStyle::setDrawBarFill(bool draw, int32_t barType)
+{
+    Shape* b = bar(barType);
+    if (!b)
+        return;
+    storeWithUndo(b->drawFill, draw, QStringLiteral("PLUndoActionSetBarStyleBarDrawBarFill"),
+        [barType](PLBarStyle& s, const auto& v) { s.setDrawBarFill(v, barType); });
+}
+
+void PLBarStyle::setDrawStartLineEndingStroke(bool draw)
+{
+    storeWithUndo(m_start.drawStroke, draw, QStringLiteral("PLUndoActionSetBarStyleBarDrawBarStartStroke"),
+        [](PLBarStyle& s, const auto& v) { s.setDrawStartLineEndingStroke(v); });
+}
+
+void PLBarStyle::setDrawStartLineEndingFill(bool draw)
+{
+    storeWithUndo(m_start.drawFill, draw, QStringLiteral("PLUndoActionSetBarStyleBarDrawBarStartFill"),
+        [](PLBarStyle& s, const auto& v) { s.setDrawStartLineEndingFill(v); });
+}
+
+void PLBarStyle::setDrawEndLineEndingStroke(bool draw)
+{
+    storeWithUndo(m_end.drawStroke, draw, QStringLiteral("PLUndoActionSetBarStyleBarDrawBarEndStroke"),
+        [](PLBarStyle& s, const auto& v) { s.setDrawEndLineEndingStroke(v); });
+}
+
+void PLBarStyle::setDrawEndLineEndingFill(bool draw)
+{
+    storeWithUndo(m_end.drawFill, draw, QStringLiteral("PLUndoActionSetBarStyleBarDrawBarEndFill"),
+        [](PLBarStyle& s, const auto& v) { s.setDrawEndLineEndingFill(v); });
+}
+
+void PLBarStyle::setBarStrokeLineWidth(double width, int32_t barType)
+{
+    Shape* b = bar(barType);
+    if (!b)
+        return;
+    storeWithUndo(b->strokeWidth, width, QStringLiteral("PLUndoActionSetBarStyleBarStrokeLineWidth"),
+        [barType](PLBarStyle& s, const auto& v) { s.setBarStrokeLineWidth(v, barType); });
+}
+
+void PLBarStyle::setStartLineEndingStrokeLineWidth(double width)
+{
+    storeWithUndo(m_start.strokeWidth, width, QStringLiteral("PLUndoActionSetBarStyleBarStartStrokeLineWidth"),
+        [](PLBarStyle& s, const auto& v) { s.setStartLineEndingStrokeLineWidth(v); });
+}
+
+void PLBarStyle::setEndLineEndingStrokeLineWidth(double width)
+{
+    storeWithUndo(m_end.strokeWidth, width, QStringLiteral("PLUndoActionSetBarStyleBarEndStrokeLineWidth"),
+        [](PLBarStyle& s, const auto& v) { s.setEndLineEndingStrokeLineWidth(v); });
+}
+
+void PLBarStyle::setDrawBarShadow(bool draw)
+{
+    storeWithUndo(m_drawBarShadow, draw, QStringLiteral("PLUndoActionSetBarStyleBarDrawShadow"),
+        [](PLBarStyle& s, const auto& v) { s.setDrawBarShadow(v); });
+}
+
+void PLBarStyle::setBarShadow(const std::optional<PLShadow>& shadow)
+{
+    storeWithUndo(m_barShadow, shadow, QStringLiteral("PLUndoActionSetBarStyleBarShadow"),
+        [](PLBarStyle& s, const auto& v) { s.setBarShadow(v); });
+}
+
+void PLBarStyle::textChanged()
+{
+    updateTextAttributes();
+    updateMinimumRowHeight();
+    changed();
+}
+
+void PLBarStyle::setTextFont(const PLFontPtr& font, PLBarTextPosition position)
+{
+    Text& t = text(position);
+    if (font == t.font)
+        return;
+    const PLFontPtr old = t.font;
+    registerUndoStep(onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [=](PLBarStyle& s) { s.setTextFont(old, position); }),
+        textStyleActions[size_t(position)]);
+    t.font = font;
+    textChanged();
+}
+
+void PLBarStyle::setTextFontColor(const PLColorPtr& color, PLBarTextPosition position)
+{
+    Text& t = text(position);
+    if (color == t.color)
+        return;
+    const PLColorPtr old = t.color;
+    registerUndoStep(
+        onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [=](PLBarStyle& s) { s.setTextFontColor(old, position); }),
+        textStyleActions[size_t(position)]);
+    t.color = color;
+    textChanged();
+}
+
+void PLBarStyle::setTextShadow(const std::optional<PLShadow>& shadow, PLBarTextPosition position)
+{
+    Text& t = text(position);
+    if (shadow == t.shadow)
+        return;
+    const std::optional<PLShadow> old = t.shadow;
+    registerUndoStep(onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [=](PLBarStyle& s) { s.setTextShadow(old, position); }),
+        textStyleActions[size_t(position)]);
+    t.shadow = shadow;
+    textChanged();
+}
+
+void PLBarStyle::setTextStyle(const PLTextAttributes& attributes, PLBarTextPosition position)
+{
+    Text& t = text(position);
+    const PLTextAttributes old = t.attributes;
+    t.font = attributes.hasFont() ? PLFont::fontWithFont(attributes.font()) : nullptr;
+    t.color = attributes.hasForegroundColor() ? PLColor::colorWithColor(attributes.foregroundColor()) : nullptr;
+    t.shadow = attributes.shadow();
+    updateTextAttributes();
+    updateMinimumRowHeight();
+    registerUndoStep(onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [=](PLBarStyle& s) { s.setTextStyle(old, position); }),
+        textStyleActions[size_t(position)]);
+    changed();
+}
+
+void PLBarStyle::setTextFormat(const QString& format, PLBarTextPosition position)
+{
+    Text& t = text(position);
+    const QString old = t.format;
+    t.format = format;
+    registerUndoStep(onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [=](PLBarStyle& s) { s.setTextFormat(old, position); }),
+        textFormatActions[size_t(position)]);
+    updateLineHeights();
+    updateMinimumRowHeight();
+    changed();
+}
+
+void PLBarStyle::setAttentionColor(const PLColorPtr& color)
+{
+    m_attentionColor = color;
+    updateTextAttributes();
+}
+
+void PLBarStyle::setUseAttentionColor(bool use)
+{
+    m_useAttentionColor = use;
+    updateTextAttributes();
+}
+
+void PLBarStyle::changeBarColor(const PLColorPtr& color)
+{
+    const bool notify = m_notify;
+    m_notify = false;
+    for (int32_t type : { PLBarTypeNormal, PLBarTypeProgress, PLBarTypeBaseline }) {
+        setDrawBarFill(true, type);
+        setDrawBarStroke(type == PLBarTypeNormal, type);
+    }
+    setDrawStartLineEndingFill(true);
+    setDrawStartLineEndingStroke(true);
+    setDrawEndLineEndingFill(true);
+    setDrawEndLineEndingStroke(true);
+    setStartLineEndingFillColor(color);
+    setEndLineEndingFillColor(color);
+    setStartLineEndingStrokeColor(color);
+    setEndLineEndingStrokeColor(color);
+    if (color) {
+        PLTextAttributes inside = textStyle(PLBarTextPosition::Inside);
+        inside.setForegroundColor(color->contrastingLabelColor()->color());
+        setTextStyle(inside, PLBarTextPosition::Inside);
+    }
+    setBarFillColor(defaultFillColor(color), PLBarTypeNormal);
+    setBarFillColor(color, PLBarTypeProgress);
+    setBarFillColor(color, PLBarTypeBaseline);
+    for (int32_t type : { PLBarTypeNormal, PLBarTypeProgress, PLBarTypeBaseline })
+        setBarStrokeColor(color, type);
+    m_notify = notify;
+    changed();
+}
+
+void PLBarStyle::changeBarShape(uint64_t preset)
+{
+    const bool notify = m_notify;
+    m_notify = false;
+    auto shapes = [this](int64_t start, int64_t end, int64_t bar, int64_t progress, int64_t baseline) {
+        setStartLineEndingShapeStyle(start);
+        setEndLineEndingShapeStyle(end);
+        setBarShapeStyle(bar, PLBarTypeNormal);
+        setBarShapeStyle(progress, PLBarTypeProgress);
+        setBarShapeStyle(baseline, PLBarTypeBaseline);
+    };
+    switch (preset) {
+    case 0:
+        shapes(0, 0, 1, 1, 7);
+        break;
+    case 1:
+        shapes(2, 2, 2, 2, 7);
+        break;
+    case 2:
+        shapes(0, 3, 0, 0, 0);
+        break;
+    default:
+        break;
+    }
+    m_notify = notify;
+    changed();
+}
+
+void PLBarStyle::changeBarText(const QVariant&)
+{ }
+
+void PLBarStyle::changeTextColor(const PLColorPtr& color)
+{
+    Silently silently(*this);
+    for (Text& t : m_texts)
+        t.color = color;
+    updateTextAttributes();
+}
+
+void PLBarStyle::changeFontFamily(const QString& family)
+{
+    Silently silently(*this);
+    // Each font value is replaced by a new one, not changed in place: copies and undo snapshots that
+    // share the old value keep their fonts. Slots that shared a value share the new one.
+    QHash<const PLFont*, PLFontPtr> converted;
+    for (Text& t : m_texts) {
+        if (!hasFont(t.font))
+            continue;
+        PLFontPtr& replacement = converted[t.font.get()];
+        if (!replacement) {
+            replacement = t.font->copy();
+            replacement->changeFontFamily(family);
+        }
+        t.font = replacement;
+    }
+    updateTextAttributes();
+    updateMinimumRowHeight();
+}
+
+QVariantMap PLBarStyle::undoValuesForChangeFontFamily() const
+{
+    QVariantMap values;
+    for (PLBarTextPosition position : positions)
+        values.insert(fontKeys[size_t(position)], codingVariant(textFont(position)));
+    return values;
+}
+
+void PLBarStyle::setUndoValuesForChangeFontFamily(const QVariantMap& values)
+{
+    Silently silently(*this);
+    for (PLBarTextPosition position : positions)
+        setTextFont(codingObject<PLFont>(values.value(fontKeys[size_t(position)])), position);
+}
+
+void PLBarStyle::updateValues(const PLBarStyle& other)
+{
+    m_registerUndo = m_notify = false;
+    m_theme = other.m_theme;
+    m_fontFamily = other.m_fontFamily;
+    m_useAttentionColor = other.m_useAttentionColor;
+    m_attentionColor = other.m_attentionColor;
+    m_bars = other.m_bars;
+    m_backgroundColor = other.m_backgroundColor;
+    m_effectiveBackgroundColor = other.m_effectiveBackgroundColor;
+    m_start = other.m_start;
+    m_end = other.m_end;
+    // The line-ending colours as the getters answer them (the attention colour while it is on).
+    m_start.strokeColor = other.startLineEndingStrokeColor();
+    m_start.fillColor = other.startLineEndingFillColor();
+    m_end.strokeColor = other.endLineEndingStrokeColor();
+    m_end.fillColor = other.endLineEndingFillColor();
+    m_drawBarShadow = other.m_drawBarShadow;
+    m_barShadow = other.m_barShadow;
+    for (size_t i = 0; i < m_texts.size(); ++i) {
+        m_texts[i].font = other.m_texts[i].font;
+        m_texts[i].color = other.m_texts[i].color;
+        m_texts[i].shadow = other.m_texts[i].shadow;
+        m_texts[i].format = other.m_texts[i].format;
+    }
+    m_defaultStyleName = other.m_defaultStyleName;
+    updateTextAttributes();
+    updateMinimumRowHeight();
+    m_registerUndo = m_notify = true;
+}
+
+void PLBarStyle::updateStyles(const PLBarStyle& other)
+{
+    Silently silently(*this);
+    setStartLineEndingStrokeColor(other.startLineEndingStrokeColor());
+    setStartLineEndingFillColor(other.startLineEndingFillColor());
+    setEndLineEndingStrokeColor(other.endLineEndingStrokeColor());
+    setEndLineEndingFillColor(other.endLineEndingFillColor());
+    setBackgroundColor(other.m_backgroundColor);
+    m_effectiveBackgroundColor = other.m_effectiveBackgroundColor;
+    setBarShadow(other.m_barShadow);
+    setDrawBarShadow(other.m_drawBarShadow);
+    for (int32_t type : { PLBarTypeNormal, PLBarTypeProgress, PLBarTypeBaseline }) {
+        setBarStrokeColor(other.barStrokeColorForBarType(type), type);
+        setBarFillColor(other.barFillColorForBarType(type), type);
+        setBarShapeStyle(other.barShapeStyleForBarType(type), type);
+        setDrawBarStroke(other.drawBarStokeForBarType(type), type);
+        setDrawBarFill(other.drawBarFillForBarType(type), type);
+        setBarStrokeLineWidth(other.barStrokeLineWidthForBarType(type), type);
+    }
+    for (PLBarTextPosition position : positions) {
+        setTextFont(other.textFont(position), position);
+        setTextFontColor(other.textFontColor(position), position);
+        setTextShadow(other.textShadow(position), position);
+        setTextFormat(other.textFormat(position), position);
+    }
+    m_defaultStyleName = other.m_defaultStyleName;
+    setStartLineEndingShapeStyle(other.m_start.shape);
+    setEndLineEndingShapeStyle(other.m_end.shape);
+    setDrawStartLineEndingStroke(other.m_start.drawStroke);
+    setDrawStartLineEndingFill(other.m_start.drawFill);
+    setDrawEndLineEndingStroke(other.m_end.drawStroke);
+    setDrawEndLineEndingFill(other.m_end.drawFill);
+    setStartLineEndingStrokeLineWidth(other.m_start.strokeWidth);
+    setEndLineEndingStrokeLineWidth(other.m_end.strokeWidth);
+    m_fontFamily = other.m_fontFamily;
+}
+
+void PLBarStyle::resetStyles()
+{
+    m_fontFamily = interfaceFontFamily();
+    const PLBarStylePtr defaults = defaultStyleForEntryType(m_defaultStyleName, m_theme, m_fontFamily);
+    if (!defaults || isEqual(*defaults))
+        return;
+    const PLBarStylePtr snapshot = copy();
+    updateStyles(*defaults);
+    registerUndoStep(
+        onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [snapshot](PLBarStyle& s) { s.undoResetStyles(snapshot); }),
+        QStringLiteral("PLUndoActionResetBarStyle"));
+    changed();
+}
+
+void PLBarStyle::undoResetStyles(const PLBarStylePtr& snapshot)
+{
+    if (!snapshot)
+        return;
+    const PLBarStylePtr current = copy();
+    updateStyles(*snapshot);
+    registerUndoStepAlways(
+        onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [current](PLBarStyle& s) { s.undoResetStyles(current); }),
+        QString());
+    postToDocument(QStringLiteral("PLBarStyleDidChange"), { { className(), selfVariant() } });
+}

@@ -1,0 +1,421 @@
+#include "styles/PLCellStyle.h"
+
+#include "document/PLApplicationValues.h"
+#include "platform/PLArchiveClassRegistry.h"
+#include "platform/PLFontManager.h"
+#include "platform/PLNull.h"
+#include "styles/PLStyle.h"
+#include "styles/PLStyleTypes.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+#include <cmath>
+
+namespace {
+
+const QString themeKey = QStringLiteral("PLCellStyleTheme");
+const QString familyKey = QStringLiteral("PLCellStyleFontFamily");
+const QString backgroundKey = QStringLiteral("PLCellStyleBackgroundColor");
+const QString fontKey = QStringLiteral("PLCellStyleFont");
+const QString textColorKey = QStringLiteral("PLCellStyleTextColor");
+const QString shadowKey = QStringLiteral("PLCellStyleShadow");
+
+constexpr double baseFontSize = 8.0;
+constexpr int regularWeight = 5;
+
+PLFontPtr boldFont(const QString& family)
+{
+    const PLFontPtr bold = PLFont::fontWithFamily(family, PLBoldFontMask, regularWeight, baseFontSize);
+    return PLFont::fontWithFont(convertFontToNotHaveTrait(bold->font(), PLCondensedFontMask));
+}
+
+PLFontPtr italicFont(const QString& family)
+{
+    return PLFont::fontWithFamily(family, PLItalicFontMask, regularWeight, baseFontSize);
+}
+
+// The text colour of controls, which follows the system's appearance.
+PLColorPtr controlTextColor()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return PLColor::colorWithColor(QGuiApplication::palette().color(QPalette::Active, QPalette::ButtonText));
+    return PLColor::blackColor();
+}
+
+} // namespace
+
+PLCellStyle::PLCellStyle()
+    : PLCellStyle(PLThemeLight, interfaceFontFamily())
+{ }
+
+PLCellStyle::PLCellStyle(const QString& theme, const QString& fontFamily)
+{
+    m_theme = theme;
+    m_fontFamily = fontFamily;
+    m_defaultStyleName = PLTaskTypeNormal;
+    m_effectiveBackgroundColor = PLColor::whiteColor();
+    m_font = PLFont::fontWithFamily(fontFamily, 0, regularWeight, baseFontSize);
+    m_fontColor = textColorForTheme(theme);
+    m_attentionColor = PLColor::redColor();
+    m_minimumRowHeight = calcMinimumRowHeight();
+    updateTextAttributes();
+}
+
+PLColorPtr PLCellStyle::textColorForTheme(const QString& theme)
+{
+    return theme == PLThemeDark ? PLColor::whiteColor() : PLColor::blackColor();
+}
+
+PLColorPtr PLCellStyle::secondaryTextColorForTheme(const QString& theme)
+{
+    return theme == PLThemeDark ? PLColor::lightGrayColor() : PLColor::grayColor();
+}
+
+void PLCellStyle::applyDefaultRow(const QString& type)
+{
+    if (type == PLTaskTypeSummary || type == PLTaskTypeTrackingSummary) {
+        m_font = boldFont(m_fontFamily);
+    } else if (type == PLTaskTypeProjectSummary || type == PLTaskAssignmentsStyleType) {
+        m_fontColor = secondaryTextColorForTheme(m_theme);
+    } else if (type == PLTaskTypeTrackingProjectSummary) {
+        m_font = boldFont(m_fontFamily);
+        m_fontColor = secondaryTextColorForTheme(m_theme);
+    } else if (type == PLAssignmentType) {
+        m_font = italicFont(m_fontFamily);
+    } else if (type == PLSummaryTitleStyleType) {
+        m_font = PLFont::fontWithFamily(m_fontFamily, 0, 4, 12);
+    } else if (type == PLResourceAssignmentsStyleType) {
+        m_fontColor = controlTextColor();
+    } else if (type == PLKanbanBoxStyleType) {
+        const PLColorPtr blue = PLColor::colorWithRed(29 / 255.0, 155 / 255.0, 246 / 255.0, 1);
+        m_cellColor = defaultFillColor(blue);
+        if (m_theme == PLThemeDark)
+            m_fontColor = PLColor::blackColor();
+    }
+}
+
+PLCellStylePtr PLCellStyle::defaultStyleForEntryType(
+    const QString& styleType, const QString& theme, const QString& fontFamily)
+{
+    if (!styleTypes().contains(styleType) && styleType != PLTaskAssignmentsStyleType
+        && styleType != PLResourceAssignmentsStyleType)
+        return nullptr;
+    auto style = std::make_shared<PLCellStyle>(theme, fontFamily);
+    style->m_registerUndo = style->m_notify = false;
+    style->applyDefaultRow(styleType);
+    style->m_defaultStyleName = styleType;
+    style->updateTextAttributes();
+    style->updateEffectiveBgColor();
+    style->updateMinimumRowHeight();
+    style->m_registerUndo = style->m_notify = true;
+    return style;
+}
+
+PLCellStylePtr PLCellStyle::defaultUsageStyleForEntryType(
+    const QString& styleType, const QString& theme, const QString& fontFamily)
+{
+    static const QStringList plain { PLTaskTypeNormal, PLTaskTypeMilestone, PLTaskTypeTrackingNormal,
+        PLTaskTypeTrackingMilestone, PLResourceTypeMaterial, PLResourceTypeWork, PLResourceTypeCost };
+    static const QStringList summaries { PLTaskTypeSummary, PLTaskTypeProjectSummary, PLTaskTypeTrackingSummary,
+        PLTaskTypeTrackingProjectSummary };
+    const bool isPlain = plain.contains(styleType);
+    const bool isSummary = summaries.contains(styleType);
+    if (!isPlain && !isSummary && styleType != PLAssignmentType)
+        return nullptr;
+    auto style = std::make_shared<PLCellStyle>(theme, fontFamily);
+    style->m_registerUndo = style->m_notify = false;
+    if (isPlain || isSummary)
+        style->m_cellColor = PLColor::colorWithCalibratedWhite(0.4, 0.15);
+    if (isSummary)
+        style->m_font = boldFont(fontFamily);
+    if (styleType == PLAssignmentType)
+        style->m_font = italicFont(fontFamily);
+    style->m_defaultStyleName = styleType;
+    style->m_isUsageStyle = true;
+    style->updateTextAttributes();
+    style->updateEffectiveBgColor();
+    style->updateMinimumRowHeight();
+    style->m_registerUndo = style->m_notify = true;
+    return style;
+}
+
+PLCellStylePtr PLCellStyle::copy() const
+{
+    auto result = std::make_shared<PLCellStyle>();
+    result->updateStyles(*this);
+    result->m_project = m_project;
+    result->m_parent = m_parent;
+    return result;
+}
+
+void PLCellStyle::updateValues(const PLCellStyle& other)
+{
+    m_registerUndo = m_notify = false;
+    m_theme = other.m_theme;
+    m_fontFamily = other.m_fontFamily;
+    setCellColor(other.m_cellColor);
+    m_effectiveBackgroundColor = other.m_effectiveBackgroundColor;
+    m_attentionColor = other.m_attentionColor;
+    m_useAttentionColor = other.m_useAttentionColor;
+    m_defaultStyleName = other.m_defaultStyleName;
+    m_isUsageStyle = other.m_isUsageStyle;
+    setFont(other.m_font);
+    setFontColor(other.m_fontColor);
+    setShadow(other.m_shadow);
+    updateTextAttributes();
+    m_registerUndo = m_notify = true;
+}
+
+void PLCellStyle::updateStyles(const PLCellStyle& other)
+{
+    Silently silently(*this);
+    if (!colorsEqual(m_cellColor, other.m_cellColor)) {
+        setCellColor(other.m_cellColor);
+        m_effectiveBackgroundColor = other.m_effectiveBackgroundColor;
+    }
+    setFont(other.m_font);
+    setFontColor(other.m_fontColor);
+    setShadow(other.m_shadow);
+    m_fontFamily = other.m_fontFamily;
+    updateTextAttributes();
+}
+
+void PLCellStyle::setCellColor(const PLColorPtr& color)
+{
+    if (color == m_cellColor)
+        return;
+    const PLColorPtr old = m_cellColor;
+    registerUndoStep(onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [old](PLCellStyle& s) { s.setCellColor(old); }),
+        QStringLiteral("PLUndoActionSetCellStyleColor"));
+    m_cellColor = color;
+    updateEffectiveBgColor();
+    changed();
+}
+
+void PLCellStyle::setFontColor(const PLColorPtr& color)
+{
+    if (color == m_fontColor)
+        return;
+    const PLColorPtr old = m_fontColor;
+    registerUndoStep(onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [old](PLCellStyle& s) { s.setFontColor(old); }),
+        QStringLiteral("PLUndoActionSetCellStyleFontColor"));
+    m_fontColor = color;
+    updateTextAttributes();
+    changed();
+}
+
+void PLCellStyle::setFont(const PLFontPtr& font)
+{
+    if (font == m_font)
+        return;
+    const PLFontPtr old = m_font;
+    registerUndoStep(onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [old](PLCellStyle& s) { s.setFont(old); }),
+        QStringLiteral("PLUndoActionSetCellStyleFont"));
+    m_font = font;
+    updateTextAttributes();
+    updateMinimumRowHeight();
+    changed();
+}
+
+void PLCellStyle::setShadow(const std::optional<PLShadow>& shadow)
+{
+    if (shadow == m_shadow)
+        return;
+    const std::optional<PLShadow> old = m_shadow;
+    registerUndoStep(onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [old](PLCellStyle& s) { s.setShadow(old); }),
+        QStringLiteral("PLUndoActionSetCellStyleShadow"));
+    m_shadow = shadow;
+    updateTextAttributes();
+    updateMinimumRowHeight();
+    changed();
+}
+
+void PLCellStyle::setTextAttributes(const PLTextAttributes& attributes)
+{
+    const PLTextAttributes old = m_textAttributes;
+    registerUndoStep(onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [old](PLCellStyle& s) { s.setTextAttributes(old); }),
+        QStringLiteral("PLUndoActionSetCellStyle"));
+    // Cell texts are always 8 points, whatever size the attributes carry.
+    m_font = attributes.hasFont() ? PLFont::fontWithFont(convertFontToSize(attributes.font(), baseFontSize))
+                                  : std::make_shared<PLFont>();
+    m_fontColor = attributes.hasForegroundColor() ? PLColor::colorWithColor(attributes.foregroundColor()) : nullptr;
+    m_shadow = attributes.shadow();
+    updateTextAttributes();
+    updateMinimumRowHeight();
+    changed();
+}
+
+void PLCellStyle::setAttentionColor(const PLColorPtr& color)
+{
+    m_attentionColor = color;
+    updateTextAttributes();
+}
+
+void PLCellStyle::setUseAttentionColor(bool use)
+{
+    m_useAttentionColor = use;
+    updateTextAttributes();
+}
+
+void PLCellStyle::updateTextAttributes()
+{
+    if (hasFont(m_font))
+        m_textAttributes.setFont(m_font->font());
+    else
+        m_textAttributes.character.clearProperty(QTextFormat::FontFamilies);
+    const PLColorPtr& color = m_useAttentionColor && m_attentionColor ? m_attentionColor : m_fontColor;
+    m_textAttributes.setForegroundColor(color ? color->color() : QColor());
+    m_textAttributes.setShadow(m_shadow);
+}
+
+void PLCellStyle::updateEffectiveBgColor()
+{
+    m_effectiveBackgroundColor = effectiveColorOverView(m_cellColor);
+}
+
+double PLCellStyle::calcMinimumRowHeight() const
+{
+    if (!hasFont(m_font))
+        return 4.0;
+    const PLFontMetrics metrics = fontMetrics(m_font->font());
+    return std::ceil(metrics.ascender) + std::ceil(-metrics.descender) + 4.0;
+}
+
+void PLCellStyle::updateMinimumRowHeight()
+{
+    m_minimumRowHeight = calcMinimumRowHeight();
+    if (m_parent)
+        m_parent->updateMinimumRowHeight();
+}
+
+void PLCellStyle::changed()
+{
+    if (!m_notify)
+        return;
+    if (m_defaultStyleName == PLHeaderStyleType)
+        postToDocument(QStringLiteral("PLHeaderStyleDidChanged"));
+    else if (m_defaultStyleName == PLSummaryTitleStyleType)
+        postToDocument(QStringLiteral("PLSummaryTitleStyleDidChanged"));
+    else if (m_defaultStyleName == PLSummaryLabelStyleType)
+        postToDocument(QStringLiteral("PLSummaryLabelStyleDidChanged"));
+    else
+        postToDocument(QStringLiteral("PLCellStyleDidChange"), { { className(), selfVariant() } });
+}
+
+void PLCellStyle::resetStyles()
+{
+    m_fontFamily = interfaceFontFamily();
+    const PLCellStylePtr defaults = m_isUsageStyle
+        ? defaultUsageStyleForEntryType(m_defaultStyleName, m_theme, m_fontFamily)
+        : defaultStyleForEntryType(m_defaultStyleName, m_theme, m_fontFamily);
+    if (!defaults || isEqual(*defaults))
+        return;
+    const PLCellStylePtr snapshot = copy();
+    updateStyles(*defaults);
+    registerUndoStep(
+        onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [snapshot](PLCellStyle& s) { s.undoResetStyles(snapshot); }),
+        QStringLiteral("PLUndoActionResetCellStyle"));
+    changed();
+}
+
+void PLCellStyle::undoResetStyles(const PLCellStylePtr& snapshot)
+{
+    if (!snapshot)
+        return;
+    const PLCellStylePtr current = copy();
+    updateStyles(*snapshot);
+    registerUndoStepAlways(
+        onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [current](PLCellStyle& s) { s.undoResetStyles(current); }),
+        QString());
+    postToDocument(QStringLiteral("PLCellStyleDidChange"), { { className(), selfVariant() } });
+}
+
+QVariantMap PLCellStyle::undoDictionary() const
+{
+    QVariantMap dictionary;
+    dictionary.insert(themeKey, m_theme);
+    dictionary.insert(familyKey, m_fontFamily);
+    if (m_cellColor)
+        dictionary.insert(backgroundKey, codingVariant(m_cellColor));
+    dictionary.insert(fontKey, codingVariant(m_font));
+    dictionary.insert(textColorKey, codingVariant(m_fontColor));
+    dictionary.insert(shadowKey, m_shadow ? QVariant::fromValue(*m_shadow) : PLNull::variant());
+    return dictionary;
+}
+
+void PLCellStyle::setUndoDictionary(const QVariantMap& dictionary)
+{
+    if (m_registerUndo) {
+        const QVariantMap current = undoDictionary();
+        registerUndoStep(
+            onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [current](PLCellStyle& s) { s.undoStyleChange(current); }),
+            QStringLiteral("PLUndoActionChangeStyle"));
+    }
+    m_theme = dictionary.value(themeKey).toString();
+    m_fontFamily = dictionary.value(familyKey).toString();
+    m_cellColor = PLColor::colorWithColor(dictionary.value(backgroundKey));
+    m_font = codingObject<PLFont>(dictionary.value(fontKey));
+    m_fontColor = PLColor::colorWithColor(dictionary.value(textColorKey));
+    const QVariant shadow = dictionary.value(shadowKey);
+    m_shadow
+        = shadow.metaType() == QMetaType::fromType<PLShadow>() ? std::optional(shadow.value<PLShadow>()) : std::nullopt;
+    updateEffectiveBgColor();
+    updateTextAttributes();
+    updateMinimumRowHeight();
+    changed();
+}
+
+void PLCellStyle::undoStyleChange(const QVariantMap& dictionary)
+{
+    const QVariantMap current = undoDictionary();
+    registerUndoStepAlways(
+        onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [current](PLCellStyle& s) { s.undoStyleChange(current); }),
+        QStringLiteral("PLUndoActionChangeStyle"));
+    // The inverse is registered above; applying must not register it a second time.
+    const bool registerUndo = m_registerUndo;
+    m_registerUndo = false;
+    setUndoDictionary(dictionary);
+    m_registerUndo = registerUndo;
+    postToDocument(QStringLiteral("StylesDidChange"));
+}
+
+void PLCellStyle::changeFontFamily(const QString& family)
+{
+    if (!hasFont(m_font))
+        return;
+    std::optional<QFont> converted = convertFontToFamily(m_font->font(), family);
+    if (!converted)
+        return;
+    Silently silently(*this);
+    setFont(PLFont::fontWithFont(*converted));
+}
+
+QVariantMap PLCellStyle::undoValuesForChangeFontFamily() const
+{
+    return { { fontKey, codingVariant(m_font) } };
+}
+
+void PLCellStyle::setUndoValuesForChangeFontFamily(const QVariantMap& values)
+{
+    Silently silently(*this);
+    setFont(codingObject<PLFont>(values.value(fontKey)));
+}
+
+bool PLCellStyle::isEqual(const PLCellStyle& other) const
+{
+    if (this == &other)
+        return true;
+    if (!colorsEqual(m_cellColor, other.m_cellColor))
+        return false;
+    const bool fonts
+        = hasFont(m_font) == hasFont(other.m_font) && (!hasFont(m_font) || m_font->font() == other.m_font->font());
+    const bool textColors = (m_fontColor ? m_fontColor->color() : QColor())
+        == (other.m_fontColor ? other.m_fontColor->color() : QColor());
+    return fonts && textColors && m_shadow == other.m_shadow;
+}
+
+void PLCellStyle::registerArchiveClass()
+{
+    PLArchiveClassRegistry::registerClass<PLCellStyle>(className());
+}

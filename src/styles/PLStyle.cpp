@@ -1,0 +1,250 @@
+#include "styles/PLStyle.h"
+
+#include "document/PLApplicationValues.h"
+#include "document/PLKeyedUnarchiver.h"
+#include "platform/PLArchiveClassRegistry.h"
+#include "platform/PLArchiveReader.h"
+#include "platform/PLArchiveWriter.h"
+#include "platform/PLLocalizedString.h"
+#include "styles/PLBarStyle.h"
+#include "styles/PLCellStyle.h"
+#include "styles/PLStyleTypes.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int64_t styleVersion = 2;
+
+QString standardStyleName(const QString& key)
+{
+    return PLLocalizedString(QStringLiteral("PLEntryTypesStrings"), key);
+}
+
+} // namespace
+
+PLStyle::PLStyle()
+    : m_attentionColor(PLColor::redColor())
+    , m_theme(PLThemeLight)
+    , m_fontFamily(interfaceFontFamily())
+{ }
+
+PLStyle::~PLStyle() = default;
+
+PLStylePtr PLStyle::defaultStyleForEntryType(
+    const QString& styleType, const QString& theme, const QString& fontFamily, PLProject* project)
+{
+    auto style = std::make_shared<PLStyle>();
+    style->m_registerUndo = style->m_notify = false;
+    style->setCellStyle(PLCellStyle::defaultStyleForEntryType(styleType, theme, fontFamily));
+    auto usage = PLCellStyle::defaultUsageStyleForEntryType(styleType, theme, fontFamily);
+    if (usage)
+        usage->setIsUsageStyle(true);
+    style->setUsageDetailStyle(usage);
+    style->setBarStyle(PLBarStyle::defaultStyleForEntryType(styleType, theme, fontFamily));
+    style->setProject(project);
+    style->m_key = styleType;
+    style->m_name = standardStyleName(styleType);
+    style->m_theme = theme;
+    style->setFontFamily(fontFamily);
+    style->updateMinimumRowHeight();
+    style->m_registerUndo = style->m_notify = true;
+    return style;
+}
+
+void PLStyle::setFontFamily(const QString& family)
+{
+    m_fontFamily = family;
+    changeFontFamily(family);
+}
+
+void PLStyle::changeFontFamily(const QString& family)
+{
+    for (const auto& part : { m_cellStyle, m_usageDetailStyle }) {
+        if (part) {
+            part->setFontFamily(family);
+            part->changeFontFamily(family);
+        }
+    }
+    if (m_barStyle) {
+        m_barStyle->setFontFamily(family);
+        m_barStyle->changeFontFamily(family);
+    }
+    for (const auto& column : std::as_const(m_columnStyles)) {
+        const bool notify = column->notify();
+        column->setNotify(false);
+        column->setFontFamily(family);
+        column->changeFontFamily(family);
+        column->setNotify(notify);
+    }
+}
+
+void PLStyle::adopt(const std::shared_ptr<PLCellStyle>& part)
+{
+    if (part) {
+        part->setParent(this);
+        part->setProject(m_project);
+    }
+}
+
+void PLStyle::setCellStyle(const std::shared_ptr<PLCellStyle>& style)
+{
+    m_cellStyle = style;
+    adopt(style);
+}
+
+void PLStyle::setUsageDetailStyle(const std::shared_ptr<PLCellStyle>& style)
+{
+    m_usageDetailStyle = style;
+    adopt(style);
+}
+
+void PLStyle::setBarStyle(const std::shared_ptr<PLBarStyle>& style)
+{
+    m_barStyle = style;
+    if (style) {
+        style->setParent(this);
+        style->setProject(m_project);
+    }
+}
+
+std::shared_ptr<PLCellStyle> PLStyle::cellStyleForColumnWithIdentifier(const QString& identifier) const
+{
+    return m_columnStyles.value(identifier, m_cellStyle);
+}
+
+void PLStyle::setProject(PLProject* project)
+{
+    m_project = project;
+    for (const auto& part : { m_cellStyle, m_usageDetailStyle }) {
+        if (part)
+            part->setProject(project);
+    }
+    if (m_barStyle)
+        m_barStyle->setProject(project);
+}
+
+void PLStyle::updateMinimumRowHeight()
+{
+    m_minimumRowHeight = 0;
+    if (m_cellStyle)
+        m_minimumRowHeight = std::max(m_minimumRowHeight, m_cellStyle->minimumRowHeight());
+    for (const auto& column : std::as_const(m_columnStyles))
+        m_minimumRowHeight = std::max(m_minimumRowHeight, column->minimumRowHeight());
+    m_minimumTableRowHeight = m_minimumRowHeight;
+    if (m_barStyle)
+        m_minimumRowHeight = std::max(m_minimumRowHeight, m_barStyle->minimumRowHeight());
+}
+
+void PLStyle::setAttentionColor(const PLColorPtr& color)
+{
+    m_attentionColor = color;
+    if (m_cellStyle)
+        m_cellStyle->setAttentionColor(color);
+    if (m_barStyle)
+        m_barStyle->setAttentionColor(color);
+}
+
+void PLStyle::setUseAttentionColor(bool use)
+{
+    m_useAttentionColor = use;
+    if (m_cellStyle)
+        m_cellStyle->setUseAttentionColor(use);
+    if (m_barStyle)
+        m_barStyle->setUseAttentionColor(use);
+}
+
+void PLStyle::updateEffectiveBgColor()
+{
+    if (m_cellStyle)
+        m_cellStyle->updateEffectiveBgColor();
+    if (m_barStyle)
+        m_barStyle->updateEffectiveBgColor();
+    if (m_usageDetailStyle)
+        m_usageDetailStyle->updateEffectiveBgColor();
+}
+
+void PLStyle::registerArchiveClass()
+{
+    PLArchiveClassRegistry::registerClass<PLStyle>(className());
+}
+
+void PLStyle::encodeWithCoder(PLArchiveWriter& coder) const
+{
+    QVariantMap columns;
+    for (auto it = m_columnStyles.cbegin(); it != m_columnStyles.cend(); ++it)
+        columns.insert(it.key(), codingVariant(it.value()));
+    coder.encodeInteger(styleVersion, QStringLiteral("PLObjectVersion"));
+    coder.encodeObject(columns, QStringLiteral("PLStyleColumnStyles"));
+    coder.encodeDouble(m_minimumRowHeight, QStringLiteral("PLStyleMinimumRowHeight"));
+    coder.encodeDouble(m_minimumTableRowHeight, QStringLiteral("PLStyleMinimumTableRowHeight"));
+    coder.encodeObject(QVariant(m_name), QStringLiteral("PLStyleName"));
+    coder.encodeObject(QVariant(m_key), QStringLiteral("PLStyleKey"));
+    coder.encodeObject(QVariant(m_theme), QStringLiteral("PLStyleTheme"));
+    coder.encodeObject(QVariant(m_fontFamily), QStringLiteral("PLStyleFontFamily"));
+    coder.encodeObject(m_cellStyle, QStringLiteral("PLStyleCellStyle"));
+    coder.encodeObject(m_usageDetailStyle, QStringLiteral("PLUsageDetailStyle"));
+    coder.encodeObject(m_barStyle, QStringLiteral("PLStyleBarStyle"));
+}
+
+bool PLStyle::initWithCoder(PLArchiveReader& coder)
+{
+    m_registerUndo = m_notify = false;
+    PLKeyedUnarchiver* unarchiver = PLKeyedUnarchiver::fromCoder(coder);
+    const int64_t version = coder.decodeInteger(QStringLiteral("PLObjectVersion"));
+    const QVariantMap columns = coder.decodeDictionary(QStringLiteral("PLStyleColumnStyles"));
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        if (auto column = codingObject<PLCellStyle>(it.value()))
+            m_columnStyles.insert(it.key(), column);
+    }
+    m_project = unarchiver ? unarchiver->project() : nullptr;
+
+    m_key = coder.decodeString(QStringLiteral("PLStyleKey"));
+    m_name = isCustomStyle() ? coder.decodeString(QStringLiteral("PLStyleName")) : standardStyleName(m_key);
+    m_theme = coder.decodeString(QStringLiteral("PLStyleTheme"));
+    if (m_theme.isNull())
+        m_theme = PLThemeLight;
+    const QString family = coder.decodeString(QStringLiteral("PLStyleFontFamily"));
+    if (!family.isNull())
+        setFontFamily(family);
+    else
+        m_fontFamily = interfaceFontFamily();
+
+    // The parts read next attach to this style; the reader's previous parent comes back afterwards so
+    // that nothing read later attaches here by mistake.
+    PLStyle* previousParent = unarchiver ? unarchiver->styleParent() : nullptr;
+    if (unarchiver)
+        unarchiver->setStyleParent(this);
+    m_cellStyle = coder.decodeObjectOfClass<PLCellStyle>(QStringLiteral("PLStyleCellStyle"));
+    m_barStyle = coder.decodeObjectOfClass<PLBarStyle>(QStringLiteral("PLStyleBarStyle"));
+    if (version >= 2) {
+        m_usageDetailStyle = coder.decodeObjectOfClass<PLCellStyle>(QStringLiteral("PLUsageDetailStyle"));
+    } else {
+        QString type = PLTaskTypeNormal;
+        for (const QString& name : { m_cellStyle ? m_cellStyle->defaultStyleName() : QString(),
+                 m_barStyle ? m_barStyle->defaultStyleName() : QString() }) {
+            if (!name.isEmpty()) {
+                type = name;
+                break;
+            }
+        }
+        m_usageDetailStyle = PLCellStyle::defaultUsageStyleForEntryType(type, m_theme, m_fontFamily);
+    }
+    if (unarchiver)
+        unarchiver->setStyleParent(previousParent);
+
+    if (m_usageDetailStyle)
+        m_usageDetailStyle->setIsUsageStyle(true);
+    for (const auto& part : { m_cellStyle, m_usageDetailStyle })
+        adopt(part);
+    for (const auto& column : std::as_const(m_columnStyles))
+        column->setParent(this);
+    if (m_barStyle) {
+        m_barStyle->setParent(this);
+        m_barStyle->setProject(m_project);
+    }
+    setAttentionColor(PLColor::redColor());
+    updateMinimumRowHeight();
+    m_registerUndo = m_notify = true;
+    return true;
+}

@@ -1,0 +1,206 @@
+#include "document/PLApplicationValues.h"
+#include "document/PLKeyedUnarchiver.h"
+#include "model/PLProject.h"
+#include "platform/PLArchiveReader.h"
+#include "platform/PLArchiveWriter.h"
+#include "styles/PLCellStyle.h"
+#include "styles/PLStyleTypes.h"
+#include "viewconfig/PLGridViewDisplayConfig.h"
+
+namespace {
+
+constexpr int64_t gridVersion = 102;
+
+const QString versionKey = QStringLiteral("PLGridViewDisplayConfigObjectVersion");
+const QString customTablesKey = QStringLiteral("PLDisplayConfigCustomTableNames");
+const QString horizontalKey = QStringLiteral("PLDisplayConfigDrawsHorizontalTableGridLines");
+const QString verticalKey = QStringLiteral("PLDisplayConfigDrawsVerticalTableGridLines");
+const QString indentsKey = QStringLiteral("PLDisplayConfigShowIndents");
+const QString selectedCellsKey = QStringLiteral("PLDisplayConfigSelectedCells");
+const QString selectedRowsKey = QStringLiteral("PLDisplayConfigSelectedRows");
+const QString selectedColsKey = QStringLiteral("PLDisplayConfigSelectedCols");
+const QString headerStylesKey = QStringLiteral("PLDisplayConfigHeaderStyles");
+const QString tableColumnsKey = QStringLiteral("PLDisplayConfigTableColumns");
+
+void encodeCoord(PLArchiveWriter& coder, const PLGridCoord& cell, const QString& name)
+{
+    coder.encodeInteger(cell.x, QStringLiteral("PLDisplayConfig%1X").arg(name));
+    coder.encodeInteger(cell.y, QStringLiteral("PLDisplayConfig%1Y").arg(name));
+}
+
+// An exact duplicate: theme and style type included, which a plain copy of a cell style leaves out.
+std::shared_ptr<PLCellStyle> duplicate(const std::shared_ptr<PLCellStyle>& style)
+{
+    auto copy = std::make_shared<PLCellStyle>();
+    copy->updateValues(*style);
+    copy->setProject(style->project());
+    copy->setParent(style->parent());
+    return copy;
+}
+
+} // namespace
+
+void PLGridViewDisplayConfig::setCurrentTheme(const QString& theme)
+{
+    PLContentViewDisplayConfig::setCurrentTheme(theme);
+    for (const auto& style : std::as_const(m_headerStyles))
+        style->updateEffectiveBgColor();
+}
+
+void PLGridViewDisplayConfig::changeFontFamily(const QString& family)
+{
+    for (const auto& style : std::as_const(m_headerStyles))
+        style->changeFontFamily(family);
+}
+
+QVariantMap PLGridViewDisplayConfig::undoValuesForChangeFontFamily() const
+{
+    QVariantMap values;
+    for (auto it = m_headerStyles.cbegin(); it != m_headerStyles.cend(); ++it)
+        values.insert(it.key(), it.value()->undoValuesForChangeFontFamily());
+    return values;
+}
+
+void PLGridViewDisplayConfig::setUndoValuesForChangeFontFamily(const QVariantMap& values)
+{
+    for (auto it = m_headerStyles.cbegin(); it != m_headerStyles.cend(); ++it) {
+        if (values.contains(it.key()))
+            it.value()->setUndoValuesForChangeFontFamily(values.value(it.key()).toMap());
+    }
+}
+
+void PLGridViewDisplayConfig::initResetUndoDict()
+{
+    PLContentViewDisplayConfig::initResetUndoDict();
+    m_resetUndoDict.insert(horizontalKey, m_drawsHorizontalTableGridLines);
+    m_resetUndoDict.insert(verticalKey, m_drawsVerticalTableGridLines);
+    m_resetUndoDict.insert(indentsKey, m_showIndents);
+    QVariantMap headers;
+    for (auto it = m_headerStyles.cbegin(); it != m_headerStyles.cend(); ++it)
+        headers.insert(it.key(), codingVariant(duplicate(it.value())));
+    m_resetUndoDict.insert(headerStylesKey, headers);
+}
+
+void PLGridViewDisplayConfig::resetOptions()
+{
+    PLContentViewDisplayConfig::resetOptions();
+    m_drawsHorizontalTableGridLines = m_drawsVerticalTableGridLines = m_showIndents = true;
+    makeDefaultHeaderStyles(interfaceFontFamily());
+}
+
+void PLGridViewDisplayConfig::undoResetOptions(const QVariantMap& snapshot)
+{
+    PLContentViewDisplayConfig::undoResetOptions(snapshot);
+    m_drawsHorizontalTableGridLines = snapshot.value(horizontalKey).toBool();
+    m_drawsVerticalTableGridLines = snapshot.value(verticalKey).toBool();
+    m_showIndents = snapshot.value(indentsKey).toBool();
+    const QVariantMap headers = snapshot.value(headerStylesKey).toMap();
+    for (auto it = m_headerStyles.cbegin(); it != m_headerStyles.cend(); ++it) {
+        if (auto saved = codingObject<PLCellStyle>(headers.value(it.key())))
+            it.value()->updateValues(*saved);
+    }
+}
+
+void PLGridViewDisplayConfig::importOptions(const PLContentViewDisplayConfig& source)
+{
+    PLContentViewDisplayConfig::importOptions(source);
+    const auto* grid = dynamic_cast<const PLGridViewDisplayConfig*>(&source);
+    if (!grid)
+        return;
+    m_drawsHorizontalTableGridLines = grid->m_drawsHorizontalTableGridLines;
+    m_drawsVerticalTableGridLines = grid->m_drawsVerticalTableGridLines;
+    m_showIndents = grid->m_showIndents;
+    // The styles stay this configuration's own objects.
+    for (auto it = m_headerStyles.cbegin(); it != m_headerStyles.cend(); ++it) {
+        if (const auto theirs = grid->m_headerStyles.value(it.key()))
+            it.value()->updateValues(*theirs);
+    }
+}
+
+void PLGridViewDisplayConfig::encodeWithCoder(PLArchiveWriter& coder) const
+{
+    PLContentViewDisplayConfig::encodeWithCoder(coder);
+    coder.encodeInteger(gridVersion, versionKey);
+    coder.encodeObject(QVariant(m_customTableNames), customTablesKey);
+    coder.encodeBool(m_drawsHorizontalTableGridLines, horizontalKey);
+    coder.encodeBool(m_drawsVerticalTableGridLines, verticalKey);
+    coder.encodeBool(m_showIndents, indentsKey);
+    coder.encodeObject(QVariant::fromValue(m_selectedCells), selectedCellsKey);
+    coder.encodeObject(QVariant::fromValue(m_selectedRows), selectedRowsKey);
+    coder.encodeObject(QVariant::fromValue(m_selectedCols), selectedColsKey);
+    QVariantMap headers;
+    for (auto it = m_headerStyles.cbegin(); it != m_headerStyles.cend(); ++it)
+        headers.insert(it.key(), codingVariant(it.value()));
+    coder.encodeObject(headers, headerStylesKey);
+    encodeCoord(coder, m_currentCell, QStringLiteral("CurrentCell"));
+    encodeCoord(coder, m_focusedCell, QStringLiteral("FocusedCell"));
+    encodeCoord(coder, m_clickedCell, QStringLiteral("ClickedCell"));
+    coder.encodeInteger(m_focusedRow, QStringLiteral("DisplayConfigFocusedRow"));
+    QVariantMap tables;
+    for (auto it = m_tableColumns.cbegin(); it != m_tableColumns.cend(); ++it) {
+        QStringList identifiers;
+        identifiers.reserve(it->size());
+        for (const PLColumnDescriptionPtr& column : *it)
+            identifiers.append(column->identifier());
+        tables.insert(it.key(), identifiers);
+    }
+    coder.encodeObject(tables, tableColumnsKey);
+}
+
+bool PLGridViewDisplayConfig::initWithCoder(PLArchiveReader& coder)
+{
+    if (!PLContentViewDisplayConfig::initWithCoder(coder))
+        return false;
+    Silently silently(*this);
+    const int64_t version = coder.decodeInteger(versionKey);
+    m_customTableNames.clear();
+    for (const QVariant& name : coder.decodeArray(customTablesKey)) {
+        const QString table = name.toString();
+        if (name.metaType().id() == QMetaType::QString && !table.isEmpty() && !m_customTableNames.contains(table))
+            m_customTableNames.append(table);
+    }
+    m_drawsHorizontalTableGridLines = coder.decodeBool(horizontalKey);
+    m_drawsVerticalTableGridLines = coder.decodeBool(verticalKey);
+    // Indents came with version 101; older views always showed them.
+    m_showIndents = version < 101 ? true : coder.decodeBool(indentsKey);
+    // The selection is the grid's to set again.
+    m_selectedCells.clear();
+    m_selectedRows.clear();
+    m_selectedCols.clear();
+    m_currentCell = m_focusedCell = m_clickedCell = PLGridCoord {};
+    m_focusedRow = -1;
+
+    m_headerStyles.clear();
+    const QVariantMap headers = coder.decodeDictionary(headerStylesKey);
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        if (auto style = codingObject<PLCellStyle>(it.value()))
+            m_headerStyles.insert(it.key(), style);
+    }
+    // Older views keep no header styles: every theme takes the header defaults.
+    for (const QString& theme : themeNames()) {
+        if (m_headerStyles.value(theme))
+            continue;
+        const QString family
+            = project() && !project()->fontFamily().isEmpty() ? project()->fontFamily() : interfaceFontFamily();
+        auto style = PLCellStyle::defaultStyleForEntryType(PLHeaderStyleType, theme, family);
+        style->setProject(project());
+        m_headerStyles.insert(theme, style);
+    }
+
+    m_tableColumns.clear();
+    const QVariantMap tables = coder.decodeDictionary(tableColumnsKey);
+    for (auto it = tables.cbegin(); it != tables.cend(); ++it) {
+        QStringList identifiers;
+        for (const QVariant& identifier : it.value().toList())
+            identifiers.append(identifier.toString());
+        // Identifiers that the catalogue no longer has are dropped.
+        m_tableColumns.insert(it.key(), descriptionsForIdentifiers(identifiers));
+    }
+    addMissingStandardTables();
+    for (const QString& table : std::as_const(m_customTableNames)) {
+        if (!m_tableColumns.contains(table))
+            m_tableColumns.insert(table, {});
+    }
+    setCurrentTableName(firstTableName());
+    return coder.isValid();
+}

@@ -1,0 +1,210 @@
+#include "document/PLApplicationValues.h"
+#include "document/PLDocument.h"
+#include "model/PLProject.h"
+#include "platform/PLLocalizedString.h"
+#include "platform/PLUndoManager.h"
+#include "styles/PLBarStyle.h"
+#include "styles/PLCellStyle.h"
+#include "styles/PLStyle.h"
+#include "styles/PLStyleTypes.h"
+#include "support/NotificationRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Style parts of a project with a document: their setters register undo and post notifications.
+class StyleUndoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        cell->setProject(&project);
+        header->setProject(&project);
+        bar->setProject(&project);
+        undoManager().removeAllActions();
+    }
+
+    PLUndoManager& undoManager() { return *document.undoManager(); }
+    template <class F> void step(F change)
+    {
+        undoManager().beginUndoGrouping();
+        change();
+        undoManager().endUndoGrouping();
+    }
+    QString actionName(const char* key)
+    {
+        return PLLocalizedString(QStringLiteral("PLUndoActionStrings"), QLatin1String(key));
+    }
+
+    PLDocument document;
+    PLProject& project = *document.project();
+    NotificationRecorder recorder { QString(), &document };
+    PLCellStylePtr cell = PLCellStyle::defaultStyleForEntryType(PLTaskTypeNormal, PLThemeLight, interfaceFontFamily());
+    PLCellStylePtr header
+        = PLCellStyle::defaultStyleForEntryType(PLHeaderStyleType, PLThemeLight, interfaceFontFamily());
+    PLBarStylePtr bar = PLBarStyle::defaultStyleForEntryType(PLTaskTypeNormal, PLThemeLight, interfaceFontFamily());
+};
+
+TEST_F(StyleUndoTest, CellSettersCompareByIdentity)
+{
+    const PLColorPtr yellow = PLColor::yellowColor();
+    step([&] { cell->setCellColor(yellow); });
+    EXPECT_EQ(recorder.count(QStringLiteral("PLCellStyleDidChange")), 1);
+    EXPECT_EQ(recorder.notifications.back().userInfo.value(QStringLiteral("PLCellStyle")), codingVariant(cell));
+    EXPECT_EQ(undoManager().undoActionName(), actionName("PLUndoActionSetCellStyleColor"));
+    EXPECT_TRUE(colorsEqual(cell->effectiveBackgroundColor(), yellow));
+
+    // The very same colour: nothing at all.
+    recorder.clear();
+    step([&] { cell->setCellColor(yellow); });
+    EXPECT_EQ(recorder.count(), 0);
+    EXPECT_EQ(undoManager().undoGroupCount(), 1);
+    // An equal colour of another object: undo and notification.
+    step([&] { cell->setCellColor(yellow->copy()); });
+    EXPECT_EQ(recorder.count(QStringLiteral("PLCellStyleDidChange")), 1);
+
+    undoManager().undo();
+    undoManager().undo();
+    EXPECT_FALSE(cell->cellColor());
+    EXPECT_TRUE(colorsEqual(cell->effectiveBackgroundColor(), PLColor::whiteColor()));
+    undoManager().redo();
+    EXPECT_EQ(cell->cellColor(), yellow);
+}
+
+TEST_F(StyleUndoTest, HeaderStylesPostTheirOwnNotification)
+{
+    step([&] { header->setFontColor(PLColor::blueColor()); });
+    EXPECT_EQ(recorder.count(QStringLiteral("PLHeaderStyleDidChanged")), 1);
+    EXPECT_EQ(recorder.count(QStringLiteral("PLCellStyleDidChange")), 0);
+}
+
+TEST_F(StyleUndoTest, CellResetAndUndo)
+{
+    cell->resetStyles();
+    EXPECT_EQ(recorder.count(), 0);
+    EXPECT_FALSE(undoManager().canUndo());
+
+    cell->setNotify(false);
+    cell->setRegisterUndo(false);
+    cell->setFontColor(PLColor::redColor());
+    cell->setNotify(true);
+    cell->setRegisterUndo(true);
+    step([&] { cell->resetStyles(); });
+    EXPECT_TRUE(colorsEqual(cell->fontColor(), PLColor::blackColor()));
+    EXPECT_EQ(undoManager().undoActionName(), actionName("PLUndoActionResetCellStyle"));
+    undoManager().undo();
+    EXPECT_TRUE(colorsEqual(cell->fontColor(), PLColor::redColor()));
+    undoManager().redo();
+    EXPECT_TRUE(colorsEqual(cell->fontColor(), PLColor::blackColor()));
+}
+
+TEST_F(StyleUndoTest, CellUndoDictionaryIsOneStep)
+{
+    const QVariantMap before = cell->undoDictionary();
+    cell->setRegisterUndo(false);
+    cell->setCellColor(PLColor::greenColor());
+    cell->setShadow(PLShadow { QSizeF(1, 1), 2, Qt::black });
+    cell->setRegisterUndo(true);
+    const QVariantMap after = cell->undoDictionary();
+    cell->setRegisterUndo(false);
+    cell->setUndoDictionary(before);
+    cell->setRegisterUndo(true);
+    undoManager().removeAllActions();
+
+    step([&] { cell->setUndoDictionary(after); });
+    EXPECT_TRUE(colorsEqual(cell->cellColor(), PLColor::greenColor()));
+    recorder.clear();
+    undoManager().undo();
+    EXPECT_FALSE(cell->cellColor());
+    EXPECT_FALSE(cell->shadow());
+    EXPECT_EQ(recorder.count(QStringLiteral("StylesDidChange")), 1);
+    undoManager().redo();
+    EXPECT_TRUE(colorsEqual(cell->cellColor(), PLColor::greenColor()));
+    EXPECT_TRUE(cell->shadow());
+}
+
+TEST_F(StyleUndoTest, LineEndingOutlineUndoRestoresTheFillToo)
+{
+    step([&] { bar->setStartLineEndingFillColor(PLColor::yellowColor()); });
+    const PLColorPtr oldStroke = bar->startLineEndingStrokeColor();
+    step([&] { bar->setStartLineEndingStrokeColor(PLColor::blueColor()); });
+    EXPECT_TRUE(colorsEqual(bar->startLineEndingFillColor(), PLColor::blueColor()));
+    EXPECT_EQ(undoManager().undoActionName(), actionName("PLUndoActionSetBarStyleBarStartStrokeColor"));
+    undoManager().undo();
+    EXPECT_EQ(bar->startLineEndingStrokeColor(), oldStroke);
+    EXPECT_TRUE(colorsEqual(bar->startLineEndingFillColor(), PLColor::yellowColor()));
+    undoManager().redo();
+    EXPECT_TRUE(colorsEqual(bar->startLineEndingStrokeColor(), PLColor::blueColor()));
+    EXPECT_TRUE(colorsEqual(bar->startLineEndingFillColor(), PLColor::blueColor()));
+}
+
+TEST_F(StyleUndoTest, BarSettersWithUndo)
+{
+    step([&] { bar->setBarShapeStyle(4, PLBarTypeProgress); });
+    EXPECT_EQ(recorder.count(QStringLiteral("PLBarStyleDidChange")), 1);
+    step([&] { bar->setTopTextFormat(QStringLiteral("%PLTaskName")); });
+    const double taller = bar->minimumRowHeight();
+    undoManager().undo();
+    EXPECT_TRUE(bar->topTextFormat().isEmpty());
+    EXPECT_LT(bar->minimumRowHeight(), taller);
+    undoManager().undo();
+    EXPECT_EQ(bar->barShapeStyleForBarType(PLBarTypeProgress), 1);
+    undoManager().redo();
+    EXPECT_EQ(bar->barShapeStyleForBarType(PLBarTypeProgress), 4);
+
+    // An equal background colour, and the font already in its slot, are no change.
+    step([&] { bar->setBackgroundColor(PLColor::whiteColor()); });
+    recorder.clear();
+    const int groups = undoManager().undoGroupCount();
+    step([&] { bar->setBackgroundColor(PLColor::whiteColor()); });
+    step([&] { bar->setRightTextFont(bar->rightTextFont()); });
+    EXPECT_EQ(recorder.count(), 0);
+    EXPECT_EQ(undoManager().undoGroupCount(), groups);
+}
+
+TEST_F(StyleUndoTest, BarCommandsPostOnce)
+{
+    step([&] { bar->changeBarShape(5); });
+    EXPECT_EQ(recorder.count(QStringLiteral("PLBarStyleDidChange")), 1);
+    EXPECT_FALSE(undoManager().canUndo());
+
+    recorder.clear();
+    const PLColorPtr before = bar->barFillColorForBarType(PLBarTypeProgress);
+    step([&] { bar->changeBarColor(PLColor::redColor()); });
+    EXPECT_EQ(recorder.count(QStringLiteral("PLBarStyleDidChange")), 1);
+    undoManager().undo();
+    EXPECT_TRUE(colorsEqual(bar->barFillColorForBarType(PLBarTypeProgress), before));
+    EXPECT_EQ(bar->insideTextFontColor()->color(), QColor(Qt::white));
+}
+
+TEST_F(StyleUndoTest, BarResetRegistersEvenWhenTheValuesMatch)
+{
+    // The fresh defaults hold a font value of their own, and fonts compare by identity.
+    step([&] { bar->resetStyles(); });
+    EXPECT_EQ(recorder.count(QStringLiteral("PLBarStyleDidChange")), 1);
+    EXPECT_EQ(undoManager().undoActionName(), actionName("PLUndoActionResetBarStyle"));
+
+    step([&] { bar->setBarShapeStyle(6, PLBarTypeNormal); });
+    step([&] { bar->resetStyles(); });
+    EXPECT_EQ(bar->barShapeStyleForBarType(PLBarTypeNormal), 1);
+    recorder.clear();
+    undoManager().undo();
+    EXPECT_EQ(bar->barShapeStyleForBarType(PLBarTypeNormal), 6);
+    EXPECT_EQ(recorder.count(QStringLiteral("PLBarStyleDidChange")), 1);
+    undoManager().redo();
+    EXPECT_EQ(bar->barShapeStyleForBarType(PLBarTypeNormal), 1);
+}
+
+TEST_F(StyleUndoTest, WithoutDocumentNothingIsRegistered)
+{
+    PLProject loose;
+    auto part = PLBarStyle::defaultStyleForEntryType(PLTaskTypeMilestone, PLThemeLight, interfaceFontFamily());
+    part->setProject(&loose);
+    part->setBarShapeStyle(3, PLBarTypeNormal);
+    EXPECT_EQ(part->barShapeStyleForBarType(PLBarTypeNormal), 3);
+    EXPECT_FALSE(undoManager().canUndo());
+    EXPECT_EQ(recorder.count(), 0);
+}
+
+} // namespace
