@@ -2,12 +2,16 @@
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
 
+#include <QDateTime>
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 // Keyed archives of many small objects, as a project with many entries makes them: each object has a
-// name, an identifier, a number and a flag. Items per second are objects per second.
+// name, an identifier, a number and a flag. Items per second are objects per second. The mixed
+// benchmarks archive a project-like graph instead.
 
 namespace {
 
@@ -59,17 +63,23 @@ QByteArray encode(const QList<std::shared_ptr<BenchEntry>>& entries)
     return writer.finishEncoding();
 }
 
-void BM_ArchiveEncode(benchmark::State& state)
+// Times `encode` and reports the size of the archive it makes; items are state.range(0).
+template <class Encode> void measureEncoding(benchmark::State& state, Encode&& encode)
 {
-    const auto entries = makeEntries(state.range(0));
     size_t bytes = 0;
     for (auto _ : state) {
-        const QByteArray data = encode(entries);
+        const QByteArray data = encode();
         bytes = size_t(data.size());
         benchmark::DoNotOptimize(data.constData());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["archiveBytes"] = double(bytes);
+}
+
+void BM_ArchiveEncode(benchmark::State& state)
+{
+    const auto entries = makeEntries(state.range(0));
+    measureEncoding(state, [&] { return encode(entries); });
 }
 BENCHMARK(BM_ArchiveEncode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -87,5 +97,249 @@ void BM_ArchiveDecode(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ArchiveDecode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A project-like graph: an outline of tasks (summary tasks of ten, three levels) with names, notes,
+// dates, numbers, flags and custom fields, children held by their parent and pointing back to it
+// conditionally, links to earlier tasks, and assignments sharing a few resources.
+
+class MixResource : public PLCoding
+{
+public:
+    QString name;
+    double rate = 0.0;
+    QVariantList rates;
+
+    QString archiveClassName() const override { return QStringLiteral("PLBenchResource"); }
+    void encodeWithCoder(PLArchiveWriter& coder) const override
+    {
+        coder.encodeObject(QVariant(name), QStringLiteral("Name"));
+        coder.encodeDouble(rate, QStringLiteral("Rate"));
+        coder.encodeObject(rates, QStringLiteral("Rates"));
+    }
+    bool initWithCoder(PLArchiveReader& coder) override
+    {
+        name = coder.decodeString(QStringLiteral("Name"));
+        rate = coder.decodeDouble(QStringLiteral("Rate"));
+        rates = coder.decodeArray(QStringLiteral("Rates"));
+        return true;
+    }
+};
+
+class MixTask;
+
+class MixAssignment : public PLCoding
+{
+public:
+    MixTask* task = nullptr;
+    std::shared_ptr<MixResource> resource;
+    double units = 1.0;
+    double work = 0.0;
+
+    QString archiveClassName() const override { return QStringLiteral("PLBenchAssignment"); }
+    void encodeWithCoder(PLArchiveWriter& coder) const override;
+    bool initWithCoder(PLArchiveReader& coder) override;
+};
+
+class MixLink : public PLCoding
+{
+public:
+    std::shared_ptr<MixTask> predecessor;
+    int32_t type = 1;
+    int64_t lag = 0;
+
+    QString archiveClassName() const override { return QStringLiteral("PLBenchLink"); }
+    void encodeWithCoder(PLArchiveWriter& coder) const override;
+    bool initWithCoder(PLArchiveReader& coder) override;
+};
+
+class MixTask : public PLCoding, public std::enable_shared_from_this<MixTask>
+{
+public:
+    QString name;
+    QString notes;
+    int64_t uid = 0;
+    QDateTime start;
+    QDateTime finish;
+    int64_t duration = 0;
+    double work = 0.0;
+    int32_t percentComplete = 0;
+    bool milestone = false;
+    QVariantMap custom;
+    MixTask* parent = nullptr;
+    QList<std::shared_ptr<MixTask>> children;
+    QList<std::shared_ptr<MixLink>> predecessors;
+    QList<std::shared_ptr<MixAssignment>> assignments;
+
+    QString archiveClassName() const override { return QStringLiteral("PLBenchTask"); }
+    void encodeWithCoder(PLArchiveWriter& coder) const override
+    {
+        coder.encodeObject(QVariant(name), QStringLiteral("Name"));
+        coder.encodeObject(QVariant(notes), QStringLiteral("Notes"));
+        coder.encodeInt64(uid, QStringLiteral("UID"));
+        coder.encodeObject(start, QStringLiteral("Start"));
+        coder.encodeObject(finish, QStringLiteral("Finish"));
+        coder.encodeInt64(duration, QStringLiteral("Duration"));
+        coder.encodeDouble(work, QStringLiteral("Work"));
+        coder.encodeInt32(percentComplete, QStringLiteral("PercentComplete"));
+        coder.encodeBool(milestone, QStringLiteral("Milestone"));
+        coder.encodeObject(custom, QStringLiteral("Custom"));
+        coder.encodeConditionalObject(parent ? parent->shared_from_this() : nullptr, QStringLiteral("Parent"));
+        coder.encodeObjects(children, QStringLiteral("Children"));
+        coder.encodeObjects(predecessors, QStringLiteral("Predecessors"));
+        coder.encodeObjects(assignments, QStringLiteral("Assignments"));
+    }
+    bool initWithCoder(PLArchiveReader& coder) override
+    {
+        name = coder.decodeString(QStringLiteral("Name"));
+        notes = coder.decodeString(QStringLiteral("Notes"));
+        uid = coder.decodeInt64(QStringLiteral("UID"));
+        start = coder.decodeObject(QStringLiteral("Start")).toDateTime();
+        finish = coder.decodeObject(QStringLiteral("Finish")).toDateTime();
+        duration = coder.decodeInt64(QStringLiteral("Duration"));
+        work = coder.decodeDouble(QStringLiteral("Work"));
+        percentComplete = coder.decodeInt32(QStringLiteral("PercentComplete"));
+        milestone = coder.decodeBool(QStringLiteral("Milestone"));
+        custom = coder.decodeDictionary(QStringLiteral("Custom"));
+        parent = coder.decodeObjectOfClass<MixTask>(QStringLiteral("Parent")).get();
+        children = coder.decodeArrayOfObjects<MixTask>(QStringLiteral("Children"));
+        predecessors = coder.decodeArrayOfObjects<MixLink>(QStringLiteral("Predecessors"));
+        assignments = coder.decodeArrayOfObjects<MixAssignment>(QStringLiteral("Assignments"));
+        return true;
+    }
+};
+
+void MixAssignment::encodeWithCoder(PLArchiveWriter& coder) const
+{
+    coder.encodeConditionalObject(task ? task->shared_from_this() : nullptr, QStringLiteral("Task"));
+    coder.encodeObject(resource, QStringLiteral("Resource"));
+    coder.encodeDouble(units, QStringLiteral("Units"));
+    coder.encodeDouble(work, QStringLiteral("Work"));
+}
+
+bool MixAssignment::initWithCoder(PLArchiveReader& coder)
+{
+    task = coder.decodeObjectOfClass<MixTask>(QStringLiteral("Task")).get();
+    resource = coder.decodeObjectOfClass<MixResource>(QStringLiteral("Resource"));
+    units = coder.decodeDouble(QStringLiteral("Units"));
+    work = coder.decodeDouble(QStringLiteral("Work"));
+    return true;
+}
+
+void MixLink::encodeWithCoder(PLArchiveWriter& coder) const
+{
+    coder.encodeObject(predecessor, QStringLiteral("Predecessor"));
+    coder.encodeInt32(type, QStringLiteral("Type"));
+    coder.encodeInt64(lag, QStringLiteral("Lag"));
+}
+
+bool MixLink::initWithCoder(PLArchiveReader& coder)
+{
+    predecessor = coder.decodeObjectOfClass<MixTask>(QStringLiteral("Predecessor"));
+    type = coder.decodeInt32(QStringLiteral("Type"));
+    lag = coder.decodeInt64(QStringLiteral("Lag"));
+    return true;
+}
+
+struct MixProject
+{
+    QList<std::shared_ptr<MixTask>> outline;
+    QList<std::shared_ptr<MixResource>> resources;
+};
+
+MixProject makeProject(int64_t taskCount)
+{
+    MixProject project;
+    for (int i = 0; i < 20; ++i) {
+        auto resource = std::make_shared<MixResource>();
+        resource->name = QStringLiteral("Resource %1").arg(i);
+        resource->rate = 40.0 + i;
+        resource->rates = { 40.0 + i, 60.0 + i, QStringLiteral("per hour") };
+        project.resources.append(resource);
+    }
+    const QDateTime origin = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    std::shared_ptr<MixTask> previous;
+    QList<MixTask*> summaries;
+    for (int64_t i = 0; i < taskCount; ++i) {
+        auto task = std::make_shared<MixTask>();
+        task->name = QStringLiteral("Task %1").arg(i);
+        task->notes = i % 7 == 0 ? QStringLiteral("Check with the site manager before starting.") : QString();
+        task->uid = i + 1;
+        task->start = origin.addSecs(i * 3600);
+        task->finish = task->start.addSecs(8 * 3600);
+        task->duration = 480;
+        task->work = 8.0 + double(i % 5);
+        task->percentComplete = int32_t(i % 101);
+        task->milestone = i % 50 == 0;
+        task->custom = { { QStringLiteral("Cost Centre"), QStringLiteral("CC-%1").arg(i % 12) },
+            { QStringLiteral("Risk"), qint64(i % 3) } };
+        if (previous) {
+            auto link = std::make_shared<MixLink>();
+            link->predecessor = previous;
+            link->lag = i % 4 == 0 ? 60 : 0;
+            task->predecessors.append(link);
+        }
+        for (int a = 0; a < 2; ++a) {
+            auto assignment = std::make_shared<MixAssignment>();
+            assignment->task = task.get();
+            assignment->resource = project.resources[(i + a * 7) % project.resources.size()];
+            assignment->work = task->work / 2;
+            task->assignments.append(assignment);
+        }
+        // Every hundredth task heads an outline of summaries of ten: three levels.
+        const qsizetype level = i % 100 == 0 ? 0 : (i % 10 == 0 ? 1 : 2);
+        summaries.resize(std::min(summaries.size(), level));
+        if (summaries.isEmpty()) {
+            project.outline.append(task);
+        } else {
+            summaries.last()->children.append(task);
+            task->parent = summaries.last();
+        }
+        if (level < 2)
+            summaries.append(task.get());
+        previous = task;
+    }
+    return project;
+}
+
+QByteArray encodeProject(const MixProject& project)
+{
+    PLArchiveWriter writer;
+    writer.encodeObject(QStringLiteral("Bridge over the river"), QStringLiteral("Title"));
+    writer.encodeObjects(project.resources, QStringLiteral("Resources"));
+    writer.encodeObjects(project.outline, QStringLiteral("Outline"));
+    return writer.finishEncoding();
+}
+
+void registerMixClasses()
+{
+    PLArchiveClassRegistry::registerClass<MixTask>(QStringLiteral("PLBenchTask"));
+    PLArchiveClassRegistry::registerClass<MixResource>(QStringLiteral("PLBenchResource"));
+    PLArchiveClassRegistry::registerClass<MixAssignment>(QStringLiteral("PLBenchAssignment"));
+    PLArchiveClassRegistry::registerClass<MixLink>(QStringLiteral("PLBenchLink"));
+}
+
+// Items are tasks; each brings about nine archived objects (task, dates, custom fields, link, assignments).
+void BM_ArchiveEncodeMix(benchmark::State& state)
+{
+    const MixProject project = makeProject(state.range(0));
+    measureEncoding(state, [&] { return encodeProject(project); });
+}
+BENCHMARK(BM_ArchiveEncodeMix)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ArchiveDecodeMix(benchmark::State& state)
+{
+    registerMixClasses();
+    const QByteArray data = encodeProject(makeProject(state.range(0)));
+    for (auto _ : state) {
+        PLArchiveReader reader(data);
+        const auto resources = reader.decodeArrayOfObjects<MixResource>(QStringLiteral("Resources"));
+        const auto outline = reader.decodeArrayOfObjects<MixTask>(QStringLiteral("Outline"));
+        if (!reader.isValid() || resources.size() != 20 || outline.isEmpty())
+            state.SkipWithError("decoding failed");
+        benchmark::DoNotOptimize(outline.constData());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ArchiveDecodeMix)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "model/PLEntryStateInfoData.h"
 #include "model/PLFileLink.h"
 #include "model/PLRecurringTaskData.h"
+#include "model/PLResourceAvailabilityItem.h"
+#include "model/PLResourceCostRateTableItem.h"
 #include "model/PLTaskSection.h"
 #include "model/PLTimephasedData.h"
 #include "styles/PLBarStyle.h"
@@ -35,6 +37,8 @@ void registerArchiveClasses()
         PLFileLink::registerArchiveClass();
         PLEntryStateInfoData::registerArchiveClass();
         PLRecurringTaskData::registerArchiveClass();
+        PLResourceCostRateTableItem::registerArchiveClass();
+        PLResourceAvailabilityItem::registerArchiveClass();
         PLArchivedShadow::registerArchiveClass();
         PLColor::registerArchiveClass();
         PLColumnDescription::registerArchiveClass();

@@ -3,7 +3,7 @@
 #include "foundation/PLCalendarWeekday.h"
 #include "foundation/PLDateTime.h"
 #include "platform/PLCoding.h"
-#include "platform/PLXMLDocumentReader.h"
+#include "platform/PLXMLElementHandler.h"
 
 #include <QList>
 #include <QString>
@@ -306,12 +306,9 @@ public:
     QString xmlRepresentationWithIndentation(const QString& indentation) const;
     /// The Calendar element with empty indentation.
     QString description() const { return xmlRepresentationWithIndentation(QString()); }
-    /// The document reader that made this calendar the parser's delegate; it gets the delegate role, the
-    /// Calendar end tag and any parse error back. Not owned.
-    PLXMLDocumentReader* xmlParser() const { return m_xmlParser; }
-    void setXmlParser(PLXMLDocumentReader* reader) { m_xmlParser = reader; }
-    /// The delegate that reads a Calendar element into this calendar.
-    PLXMLEventParserDelegate* xmlDelegate();
+    /// The handler that reads a Calendar element into calendar; the document reader pushes it at the start
+    /// tag and adds the calendar to its project at the end tag.
+    static std::unique_ptr<PLXMLElementHandler> xmlElementHandler(std::shared_ptr<PLCalendar> calendar);
 
 private:
     void commonInit(PLCalendarProjectServices* project, const QString& name, const WeekdayList& defaultWeekDays);
@@ -381,13 +378,7 @@ private:
 
     // Archive and MSPDI: private helpers and reader state
 
-    struct XMLReader;
-    struct XMLReaderDeleter
-    {
-        void operator()(XMLReader* reader) const;
-    };
-    std::unique_ptr<XMLReader, XMLReaderDeleter> m_xmlReader;
-    PLXMLDocumentReader* m_xmlParser = nullptr;
+    struct XMLHandler;
     /// Takes the archived dated days (those with a date) as the dated-day list.
     void takeDecodedExceptions(const WeekdayList& days);
     /// Rebuilds the definitions of an archive that kept its exceptions as dated days only.

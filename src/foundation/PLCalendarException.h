@@ -3,12 +3,13 @@
 #include "foundation/PLDateTime.h"
 #include "foundation/PLWorkingTimes.h"
 #include "platform/PLCoding.h"
-#include "platform/PLXMLEventParserDelegate.h"
+#include "platform/PLXMLElementHandler.h"
 
 #include <QList>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class PLCalendar;
@@ -161,11 +162,10 @@ public:
     /// The Exception element of an exchange file; lines end in CR LF and are indented by indentation plus two
     /// spaces per level.
     QString xmlRepresentationWithIndentation(const QString& indentation) const;
-    /// Makes this object the parser's delegate until its Exception end tag; then the delegate role and that end
-    /// tag go back to parent, which also receives any parse error.
-    void beginXMLElement(PLXMLEventParser* parser, PLXMLEventParserDelegate* parent);
-    /// After its Exception element was read: whether the definition is complete enough to be used.
-    bool xmlImportValid() const;
+    /// The handler that reads an Exception element into exception. At the end tag it tells didRead whether
+    /// the definition is complete enough to be used.
+    static std::unique_ptr<PLXMLElementHandler> xmlElementHandler(
+        std::shared_ptr<PLCalendarException> exception, std::function<void(bool valid)> didRead);
 
 private:
     PLCalendar* m_calendar = nullptr;
@@ -196,11 +196,5 @@ private:
     int64_t m_yearlyRelativeDay = 0;
     int64_t m_yearlyRelativeMonth = 1;
 
-    // Archive and MSPDI: reader state
-    struct XMLReader;
-    struct XMLReaderDeleter
-    {
-        void operator()(XMLReader* reader) const;
-    };
-    std::unique_ptr<XMLReader, XMLReaderDeleter> m_xmlReader;
+    struct XMLHandler;
 };

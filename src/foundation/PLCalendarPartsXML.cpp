@@ -9,27 +9,17 @@
 #include "foundation/PLTextEscaping.h"
 #include "foundation/PLXMLElementWriter.h"
 #include "foundation/PLXMLValues.h"
-#include "platform/PLScanner.h"
-#include "platform/PLXMLEventParser.h"
+#include "platform/PLXMLDocumentReader.h"
 
 #include <algorithm>
 #include <limits>
 
 // Shared values
 
-int64_t calendarXMLInteger(const QString& text)
-{
-    int64_t value = 0;
-    PLScanner scanner(text);
-    if (!scanner.scanLongLong(&value))
-        return 0;
-    return value;
-}
-
 int32_t calendarXMLInt32(const QString& text)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(
-        calendarXMLInteger(text), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        xmlIntegerValue(text), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 int64_t calendarXMLTimeOfDay(const QString& text)
@@ -76,19 +66,21 @@ void finishCalendarXMLWorkingTimes(PLWorkingTimesSlots& ranges, int64_t lastInde
 
 namespace {
 
-// The state every element reader of this file keeps: where the delegate role goes back to, the text of the
-// current element and the slot the last WorkingTime element opened.
-struct ElementReaderState : PLXMLEventParserDelegate
+// What every element handler of this file keeps: the text of the current element and the slot the last
+// WorkingTime element opened.
+struct CalendarPartHandler : PLXMLElementHandler
 {
-    PLXMLEventParserDelegate* parent = nullptr;
     QString text;
     int64_t workingTimeIndex = -1;
 
-    void parserFoundCharacters(PLXMLEventParser*, const QString& string) override { text += string; }
-    void parserParseErrorOccurred(PLXMLEventParser* parser, const PLError& error) override
+    void foundCharacters(const QString& string) override { text += string; }
+
+    /// The trimmed text of the element that ends; the text starts afresh for the next one.
+    QString takeText()
     {
-        if (parent)
-            parent->parserParseErrorOccurred(parser, error);
+        const QString value = text.trimmed();
+        text.clear();
+        return value;
     }
 
     // Counts the WorkingTime elements; answers true when the start tag was one of the two.
@@ -119,16 +111,6 @@ struct ElementReaderState : PLXMLEventParserDelegate
             setWorkingTimesToTime(ranges, calendarXMLTimeOfDay(value), workingTimeIndex);
         return true;
     }
-
-    // Gives the delegate role and the end tag back to the parent. Nothing of the reader may be touched after
-    // this: the parent may release the object that owns it.
-    void handBack(PLXMLEventParser* parser, const QString& name, const QString& uri, const QString& qName)
-    {
-        PLXMLEventParserDelegate* target = parent;
-        parser->setDelegate(target);
-        if (target)
-            target->parserDidEndElement(parser, name, uri, qName);
-    }
 };
 
 void writeTimePeriod(PLXMLElementWriter& writer, PLDateTime from, PLDateTime to)
@@ -155,32 +137,23 @@ void flagEditedUnlessStandard(PLCalendarWeekday& day, PLCalendar* calendar)
 
 // Day patterns
 
-struct PLCalendarWeekday::XMLReader : ElementReaderState
+struct PLCalendarWeekday::XMLHandler : CalendarPartHandler
 {
-    PLCalendarWeekday* day = nullptr;
+    std::shared_ptr<PLCalendarWeekday> day;
 
-    void parserDidStartElement(
-        PLXMLEventParser*, const QString& name, const QString&, const QString&, const PLXMLAttributes&) override
+    void didStartElement(PLXMLDocumentReader&, const QString& name, const PLXMLAttributes&) override
     {
         text.clear();
         startWorkingTimes(name);
     }
 
-    void parserDidEndElement(
-        PLXMLEventParser* parser, const QString& name, const QString& uri, const QString& qName) override
+    void didEndElement(PLXMLDocumentReader&, const QString& name) override
     {
-        const QString value = text.trimmed();
-        text.clear();
-        if (isXMLElement(name, QLatin1String("WeekDay"))) {
-            // Order inside the element does not matter, so the ranges are settled once all is known.
-            finishCalendarXMLWorkingTimes(day->m_workingTimes, workingTimeIndex, day->m_dayWorking);
-            day->makeWorkingTimesConsistent();
-            day->updateSummaries();
-            handBack(parser, name, uri, qName);
-        } else if (isXMLElement(name, QLatin1String("DayType"))) {
+        const QString value = takeText();
+        if (isXMLElement(name, QLatin1String("DayType"))) {
             day->m_dayType = dayTypeFromMSPDIDayType(calendarXMLInt32(value));
         } else if (isXMLElement(name, QLatin1String("DayWorking"))) {
-            day->m_dayWorking = calendarXMLInteger(value) == 1;
+            day->m_dayWorking = xmlIntegerValue(value) == 1;
         } else if (isXMLElement(name, QLatin1String("FromDate"))) {
             const PLDateTime date = dateTimeFromXMLString(value);
             day->setDate(date);
@@ -191,22 +164,21 @@ struct PLCalendarWeekday::XMLReader : ElementReaderState
             applyTime(name, value, day->m_workingTimes);
         }
     }
+
+    void didEndOwnElement(PLXMLDocumentReader&, const QString&) override
+    {
+        // Order inside the element does not matter, so the ranges are settled once all is known.
+        finishCalendarXMLWorkingTimes(day->m_workingTimes, workingTimeIndex, day->m_dayWorking);
+        day->makeWorkingTimesConsistent();
+        day->updateSummaries();
+    }
 };
 
-void PLCalendarWeekday::XMLReaderDeleter::operator()(XMLReader* reader) const
+std::unique_ptr<PLXMLElementHandler> PLCalendarWeekday::xmlElementHandler(std::shared_ptr<PLCalendarWeekday> day)
 {
-    delete reader;
-}
-
-void PLCalendarWeekday::beginXMLElement(PLXMLEventParser* parser, PLXMLEventParserDelegate* parent)
-{
-    if (!m_xmlReader)
-        m_xmlReader.reset(new XMLReader);
-    m_xmlReader->day = this;
-    m_xmlReader->parent = parent;
-    m_xmlReader->text.clear();
-    m_xmlReader->workingTimeIndex = -1;
-    parser->setDelegate(m_xmlReader.get());
+    auto handler = std::make_unique<XMLHandler>();
+    handler->day = std::move(day);
+    return handler;
 }
 
 QString PLCalendarWeekday::xmlRepresentationWithIndentation(const QString& indentation) const
@@ -227,30 +199,25 @@ QString PLCalendarWeekday::xmlRepresentationWithIndentation(const QString& inden
 
 // Work weeks
 
-struct PLCalendarWorkWeek::XMLReader : ElementReaderState
+struct PLCalendarWorkWeek::XMLHandler : CalendarPartHandler
 {
-    PLCalendarWorkWeek* workWeek = nullptr;
+    std::shared_ptr<PLCalendarWorkWeek> workWeek;
     std::shared_ptr<PLCalendarWeekday> currentDay;
 
-    void parserDidStartElement(
-        PLXMLEventParser* parser, const QString& name, const QString&, const QString&, const PLXMLAttributes&) override
+    void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
     {
         text.clear();
         if (isXMLElement(name, QLatin1String("WeekDay"))) {
             currentDay = std::make_shared<PLCalendarWeekday>();
             currentDay->setCalendar(workWeek->m_calendar);
-            currentDay->beginXMLElement(parser, this);
+            reader.push(PLCalendarWeekday::xmlElementHandler(currentDay));
         }
     }
 
-    void parserDidEndElement(
-        PLXMLEventParser* parser, const QString& name, const QString& uri, const QString& qName) override
+    void didEndElement(PLXMLDocumentReader&, const QString& name) override
     {
-        const QString value = text.trimmed();
-        text.clear();
-        if (isXMLElement(name, QLatin1String("WorkWeek"))) {
-            handBack(parser, name, uri, qName);
-        } else if (isXMLElement(name, QLatin1String("WeekDay"))) {
+        const QString value = takeText();
+        if (isXMLElement(name, QLatin1String("WeekDay"))) {
             // A dated day has no place in a work week and is dropped.
             if (currentDay && currentDay->dayType() >= 1 && currentDay->dayType() <= 7) {
                 flagEditedUnlessStandard(*currentDay, workWeek->m_calendar);
@@ -266,19 +233,11 @@ struct PLCalendarWorkWeek::XMLReader : ElementReaderState
     }
 };
 
-void PLCalendarWorkWeek::XMLReaderDeleter::operator()(XMLReader* reader) const
+std::unique_ptr<PLXMLElementHandler> PLCalendarWorkWeek::xmlElementHandler(std::shared_ptr<PLCalendarWorkWeek> workWeek)
 {
-    delete reader;
-}
-
-void PLCalendarWorkWeek::beginXMLElement(PLXMLEventParser* parser, PLXMLEventParserDelegate* parent)
-{
-    if (!m_xmlReader)
-        m_xmlReader.reset(new XMLReader);
-    m_xmlReader->workWeek = this;
-    m_xmlReader->parent = parent;
-    m_xmlReader->text.clear();
-    parser->setDelegate(m_xmlReader.get());
+    auto handler = std::make_unique<XMLHandler>();
+    handler->workWeek = std::move(workWeek);
+    return handler;
 }
 
 QString PLCalendarWorkWeek::xmlRepresentationWithIndentation(const QString& indentation) const
@@ -298,9 +257,10 @@ QString PLCalendarWorkWeek::xmlRepresentationWithIndentation(const QString& inde
 
 // Exception definitions
 
-struct PLCalendarException::XMLReader : ElementReaderState
+struct PLCalendarException::XMLHandler : CalendarPartHandler
 {
-    PLCalendarException* exception = nullptr;
+    std::shared_ptr<PLCalendarException> exception;
+    std::function<void(bool valid)> didRead;
     int64_t enteredByOccurrences = 0;
     int64_t period = 0;
     int64_t daysOfWeek = 0;
@@ -310,23 +270,15 @@ struct PLCalendarException::XMLReader : ElementReaderState
     int64_t monthDay = 0;
     bool valid = false;
 
-    void parserDidStartElement(
-        PLXMLEventParser*, const QString& name, const QString&, const QString&, const PLXMLAttributes&) override
+    void didStartElement(PLXMLDocumentReader&, const QString& name, const PLXMLAttributes&) override
     {
         text.clear();
         startWorkingTimes(name);
     }
 
-    void parserDidEndElement(
-        PLXMLEventParser* parser, const QString& name, const QString& uri, const QString& qName) override
+    void didEndElement(PLXMLDocumentReader&, const QString& name) override
     {
-        const QString value = text.trimmed();
-        text.clear();
-        if (isXMLElement(name, QLatin1String("Exception"))) {
-            finish();
-            handBack(parser, name, uri, qName);
-            return;
-        }
+        const QString value = takeText();
         if (applyTime(name, value, exception->m_workingTimes))
             return;
         struct Field
@@ -339,7 +291,7 @@ struct PLCalendarException::XMLReader : ElementReaderState
             { "Month", &month }, { "MonthDay", &monthDay } };
         for (const Field& field : fields) {
             if (isXMLElement(name, QLatin1String(field.name))) {
-                *field.target = calendarXMLInteger(value);
+                *field.target = xmlIntegerValue(value);
                 return;
             }
         }
@@ -348,13 +300,20 @@ struct PLCalendarException::XMLReader : ElementReaderState
         else if (isXMLElement(name, QLatin1String("ToDate")))
             exception->m_finish = dayFromXML(value);
         else if (isXMLElement(name, QLatin1String("Occurrences")))
-            exception->m_occurrences = std::max<int64_t>(0, calendarXMLInteger(value));
+            exception->m_occurrences = std::max<int64_t>(0, xmlIntegerValue(value));
         else if (isXMLElement(name, QLatin1String("Name")))
             exception->m_name = value;
         else if (isXMLElement(name, QLatin1String("Type")))
             exception->m_exceptionType = calendarXMLInt32(value);
         else if (isXMLElement(name, QLatin1String("DayWorking")))
-            exception->m_dayWorking = calendarXMLInteger(value) == 1;
+            exception->m_dayWorking = xmlIntegerValue(value) == 1;
+    }
+
+    void didEndOwnElement(PLXMLDocumentReader&, const QString&) override
+    {
+        finish();
+        if (didRead)
+            didRead(valid);
     }
 
     void finish()
@@ -417,22 +376,13 @@ struct PLCalendarException::XMLReader : ElementReaderState
     }
 };
 
-void PLCalendarException::XMLReaderDeleter::operator()(XMLReader* reader) const
+std::unique_ptr<PLXMLElementHandler> PLCalendarException::xmlElementHandler(
+    std::shared_ptr<PLCalendarException> exception, std::function<void(bool valid)> didRead)
 {
-    delete reader;
-}
-
-void PLCalendarException::beginXMLElement(PLXMLEventParser* parser, PLXMLEventParserDelegate* parent)
-{
-    m_xmlReader.reset(new XMLReader);
-    m_xmlReader->exception = this;
-    m_xmlReader->parent = parent;
-    parser->setDelegate(m_xmlReader.get());
-}
-
-bool PLCalendarException::xmlImportValid() const
-{
-    return m_xmlReader && m_xmlReader->valid;
+    auto handler = std::make_unique<XMLHandler>();
+    handler->exception = std::move(exception);
+    handler->didRead = std::move(didRead);
+    return handler;
 }
 
 QString PLCalendarException::xmlRepresentationWithIndentation(const QString& indentation) const

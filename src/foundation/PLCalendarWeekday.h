@@ -3,7 +3,7 @@
 #include "foundation/PLDateTime.h"
 #include "foundation/PLWorkingTimes.h"
 #include "platform/PLCoding.h"
-#include "platform/PLXMLEventParserDelegate.h"
+#include "platform/PLXMLElementHandler.h"
 
 #include <QString>
 
@@ -141,9 +141,8 @@ public:
     /// The WeekDay element of an exchange file; lines end in CR LF and are indented by indentation plus two
     /// spaces per level.
     QString xmlRepresentationWithIndentation(const QString& indentation) const;
-    /// Makes this object the parser's delegate until its WeekDay end tag; then the delegate role and that end
-    /// tag go back to parent, which also receives any parse error.
-    void beginXMLElement(PLXMLEventParser* parser, PLXMLEventParserDelegate* parent);
+    /// The handler that reads a WeekDay element into day.
+    static std::unique_ptr<PLXMLElementHandler> xmlElementHandler(std::shared_ptr<PLCalendarWeekday> day);
     /// A working pattern without a first range, as a file may leave it, receives the standard ranges and
     /// stays working.
     void makeWorkingTimesConsistent();
@@ -166,11 +165,5 @@ private:
     PLCalendarWorkWeek* m_workWeek = nullptr;
     std::shared_ptr<PLCalendarException> m_calendarException;
 
-    // Archive and MSPDI: reader state
-    struct XMLReader;
-    struct XMLReaderDeleter
-    {
-        void operator()(XMLReader* reader) const;
-    };
-    std::unique_ptr<XMLReader, XMLReaderDeleter> m_xmlReader;
+    struct XMLHandler;
 };

@@ -2,7 +2,7 @@
 
 #include "foundation/PLDateTime.h"
 #include "platform/PLCoding.h"
-#include "platform/PLXMLEventParserDelegate.h"
+#include "platform/PLXMLElementHandler.h"
 
 #include <QList>
 #include <QString>
@@ -71,9 +71,8 @@ public:
     /// The WorkWeek element of an exchange file; lines end in CR LF and are indented by indentation plus two
     /// spaces per level.
     QString xmlRepresentationWithIndentation(const QString& indentation) const;
-    /// Makes this object the parser's delegate until its WorkWeek end tag; then the delegate role and that end
-    /// tag go back to parent, which also receives any parse error.
-    void beginXMLElement(PLXMLEventParser* parser, PLXMLEventParserDelegate* parent);
+    /// The handler that reads a WorkWeek element into workWeek.
+    static std::unique_ptr<PLXMLElementHandler> xmlElementHandler(std::shared_ptr<PLCalendarWorkWeek> workWeek);
 
 private:
     bool m_isDefaultWorkWeek = false;
@@ -84,11 +83,5 @@ private:
     PLDateTime m_finish = PLNoDate;
     QList<std::shared_ptr<PLCalendarWeekday>> m_weekDays;
 
-    // Archive and MSPDI: reader state
-    struct XMLReader;
-    struct XMLReaderDeleter
-    {
-        void operator()(XMLReader* reader) const;
-    };
-    std::unique_ptr<XMLReader, XMLReaderDeleter> m_xmlReader;
+    struct XMLHandler;
 };

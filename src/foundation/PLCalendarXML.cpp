@@ -9,7 +9,7 @@
 #include "foundation/PLTextEscaping.h"
 #include "foundation/PLXMLElementWriter.h"
 #include "platform/PLLocalizedString.h"
-#include "platform/PLXMLEventParser.h"
+#include "platform/PLXMLDocumentReader.h"
 
 #include <algorithm>
 
@@ -84,15 +84,14 @@ QString PLCalendar::xmlRepresentationWithIndentation(const QString& indentation)
     return writer.text();
 }
 
-// Reads a Calendar element into its calendar. WeekDay, Exception and WorkWeek elements are handed to new
-// objects of their classes, which give the delegate role back at their end tag.
-struct PLCalendar::XMLReader : PLXMLEventParserDelegate
+// Reads a Calendar element into its calendar. WeekDay, Exception and WorkWeek elements are read by handlers
+// of their classes into new objects, which this handler files at their end tags.
+struct PLCalendar::XMLHandler : PLXMLElementHandler
 {
-    PLCalendar* calendar = nullptr;
+    std::shared_ptr<PLCalendar> calendar;
     QString text;
     WeekdayList datedWeekDays;
     std::shared_ptr<PLCalendarWeekday> currentDay;
-    std::shared_ptr<PLCalendarException> currentException;
     std::shared_ptr<PLCalendarWorkWeek> currentWorkWeek;
     int64_t definitionsRead = 0;
 
@@ -120,8 +119,7 @@ struct PLCalendar::XMLReader : PLXMLEventParserDelegate
         return calendar->m_isBaseCalendar ? calendar->m_workWeeks : calendar->m_resourceWorkWeeks;
     }
 
-    void parserDidStartElement(
-        PLXMLEventParser* parser, const QString& name, const QString&, const QString&, const PLXMLAttributes&) override
+    void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
     {
         text.clear();
         PLCalendar& c = *calendar;
@@ -136,58 +134,45 @@ struct PLCalendar::XMLReader : PLXMLEventParserDelegate
         } else if (isXMLElement(name, QLatin1String("WeekDay"))) {
             currentDay = std::make_shared<PLCalendarWeekday>();
             currentDay->setCalendar(&c);
-            currentDay->beginXMLElement(parser, this);
+            reader.push(PLCalendarWeekday::xmlElementHandler(currentDay));
         } else if (isXMLElement(name, QLatin1String("Exception"))) {
-            currentException = PLCalendarException::createWithCalendar(&c);
-            currentException->beginXMLElement(parser, this);
+            std::shared_ptr<PLCalendarException> exception = PLCalendarException::createWithCalendar(&c);
+            reader.push(PLCalendarException::xmlElementHandler(exception, [this, exception](bool valid) {
+                if (!valid)
+                    return;
+                targetDefinitions().append(exception);
+                ++definitionsRead;
+            }));
         } else if (isXMLElement(name, QLatin1String("WorkWeek"))) {
             currentWorkWeek = PLCalendarWorkWeek::createWithCalendar(&c, c.m_defaultWeekDays);
-            currentWorkWeek->beginXMLElement(parser, this);
+            reader.push(PLCalendarWorkWeek::xmlElementHandler(currentWorkWeek));
         }
     }
 
-    void parserFoundCharacters(PLXMLEventParser*, const QString& string) override { text += string; }
+    void foundCharacters(const QString& string) override { text += string; }
 
-    void parserDidEndElement(
-        PLXMLEventParser* parser, const QString& name, const QString& uri, const QString& qName) override
+    void didEndElement(PLXMLDocumentReader&, const QString& name) override
     {
         const QString value = text.trimmed();
         text.clear();
         PLCalendar& c = *calendar;
-        if (isXMLElement(name, QLatin1String("Calendar"))) {
-            finish();
-            PLXMLDocumentReader* driver = c.m_xmlParser;
-            parser->setDelegate(driver);
-            if (driver)
-                driver->parserDidEndElement(parser, name, uri, qName);
-        } else if (isXMLElement(name, QLatin1String("WeekDay"))) {
+        if (isXMLElement(name, QLatin1String("WeekDay"))) {
             addWeekDay();
-        } else if (isXMLElement(name, QLatin1String("Exception"))) {
-            if (currentException && currentException->xmlImportValid()) {
-                targetDefinitions().append(currentException);
-                ++definitionsRead;
-            }
         } else if (isXMLElement(name, QLatin1String("WorkWeek"))) {
             addWorkWeek();
         } else if (isXMLElement(name, QLatin1String("UID"))) {
-            c.m_UID = calendarXMLInteger(value);
+            c.m_UID = xmlIntegerValue(value);
         } else if (isXMLElement(name, QLatin1String("Name"))) {
             c.setName(value);
         } else if (isXMLElement(name, QLatin1String("IsBaseCalendar"))) {
-            c.m_isBaseCalendar = calendarXMLInteger(value) == 1;
+            c.m_isBaseCalendar = xmlIntegerValue(value) == 1;
             if (!c.m_isBaseCalendar) {
                 c.m_resourceWeekDays.clear();
                 targetWeekDays();
             }
         } else if (isXMLElement(name, QLatin1String("BaseCalendarUID"))) {
-            c.m_baseCalUID = calendarXMLInteger(value);
+            c.m_baseCalUID = xmlIntegerValue(value);
         }
-    }
-
-    void parserParseErrorOccurred(PLXMLEventParser*, const PLError& error) override
-    {
-        if (calendar->m_xmlParser)
-            calendar->m_xmlParser->setLastError(error);
     }
 
     void addWeekDay()
@@ -196,7 +181,7 @@ struct PLCalendar::XMLReader : PLXMLEventParserDelegate
             return;
         const int32_t type = currentDay->dayType();
         if (type >= 1 && type <= 7) {
-            flagEditedUnlessStandard(*currentDay, calendar);
+            flagEditedUnlessStandard(*currentDay, calendar.get());
             targetWeekDays()[type - 1] = currentDay;
         } else if (type == 0) {
             currentDay->setExceptionName(QStringLiteral("%1 %2").arg(exceptionTitle()).arg(datedWeekDays.size() + 1));
@@ -218,7 +203,7 @@ struct PLCalendar::XMLReader : PLXMLEventParserDelegate
         targetWorkWeeks().append(currentWorkWeek);
     }
 
-    void finish()
+    void didEndOwnElement(PLXMLDocumentReader&, const QString&) override
     {
         PLCalendar& c = *calendar;
         sortByDates(c.m_exceptionDefs);
@@ -240,21 +225,12 @@ struct PLCalendar::XMLReader : PLXMLEventParserDelegate
         }
         c.generateExceptions();
         c.updateSummaries();
-        datedWeekDays.clear();
-        definitionsRead = 0;
     }
 };
 
-void PLCalendar::XMLReaderDeleter::operator()(XMLReader* reader) const
+std::unique_ptr<PLXMLElementHandler> PLCalendar::xmlElementHandler(std::shared_ptr<PLCalendar> calendar)
 {
-    delete reader;
-}
-
-PLXMLEventParserDelegate* PLCalendar::xmlDelegate()
-{
-    if (!m_xmlReader) {
-        m_xmlReader.reset(new XMLReader);
-        m_xmlReader->calendar = this;
-    }
-    return m_xmlReader.get();
+    auto handler = std::make_unique<XMLHandler>();
+    handler->calendar = std::move(calendar);
+    return handler;
 }

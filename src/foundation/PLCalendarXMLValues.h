@@ -1,21 +1,13 @@
 #pragma once
 
 #include "foundation/PLWorkingTimes.h"
+#include "platform/PLXMLElementHandler.h"
 
 #include <QString>
 
 #include <cstdint>
 
 // Values of the calendar elements of exchange files, shared by the calendar classes' readers and writers.
-
-/// Whether an element name is `expected`, ignoring case as the readers do.
-inline bool isXMLElement(const QString& name, QLatin1StringView expected)
-{
-    return name.compare(expected, Qt::CaseInsensitive) == 0;
-}
-
-/// The leading integer of an element's text (0 when there is none), as the readers take numbers.
-int64_t calendarXMLInteger(const QString& text);
 
 /// A 32-bit integer field read from an element; values that do not fit are clamped.
 int32_t calendarXMLInt32(const QString& text);

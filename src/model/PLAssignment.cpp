@@ -46,6 +46,18 @@ void PLAssignment::updateValues(const PLAssignment& other)
     setID(other.ID());
     m_task = other.m_task;
     m_resource = other.m_resource;
+    m_start = other.m_start;
+    m_finish = other.m_finish;
+    m_duration = other.m_duration;
+    m_work = other.m_work;
+    m_actualWork = other.m_actualWork;
+    m_overtimeWork = other.m_overtimeWork;
+    m_actualOvertimeWork = other.m_actualOvertimeWork;
+    m_cost = other.m_cost;
+    m_actualCost = other.m_actualCost;
+    m_overtimeCost = other.m_overtimeCost;
+    m_actualOvertimeCost = other.m_actualOvertimeCost;
+    m_overAllocated = other.m_overAllocated;
     m_timephasedData->updateValues(other.m_timephasedData.get());
 }
 
@@ -57,4 +69,20 @@ bool PLAssignment::isEqual(const PLAssignment& other) const
 PLResourceType PLAssignment::resourceType() const
 {
     return m_resource ? m_resource->resourceType() : PLResourceType::Material;
+}
+
+void PLAssignment::resourceMaxUnitsDidChange()
+{
+    m_overAllocated = m_resource && m_resource->type() == PLResourceType::Work
+        && regularWork() > m_resource->maxUnits() * double(m_duration);
+}
+
+void PLAssignment::resourceCalendarDidChange()
+{
+    // The assignment's calculation calendar and dates follow with its own calendar reaction.
+}
+
+void PLAssignment::resourceCostsDidChange()
+{
+    // The assignment's costs follow with its own cost calculation.
 }

@@ -22,6 +22,11 @@ public:
     std::shared_ptr<PLAssignment> copy() const;
     /// Takes the values of a copy back.
     void updateValues(const PLAssignment& other);
+    /// Work (minutes) as text, rounded to one decimal: a quantity with the material label for a material,
+    /// otherwise in the project's work unit ("1.5 h"); empty for a cost resource or an unknown work format.
+    static QString workStringValue(
+        double work, const PLProject* project, PLResourceType resourceType, const QString& label);
+
     /// The same object, or an assignment of the same task and resource.
     bool isEqual(const PLAssignment& other) const;
 
@@ -33,6 +38,43 @@ public:
     void setTask(PLTask* task) { m_task = task; }
     PLResource* resource() const { return m_resource; }
     void setResource(PLResource* resource) { m_resource = resource; }
+
+    // The values and reactions a resource reads and sends. The assignment's own calculation keeps them.
+
+    PLDateTime start() const override { return m_start; }
+    void setStart(PLDateTime start) override { m_start = start; }
+    PLDateTime finish() const override { return m_finish; }
+    void setFinish(PLDateTime finish) override { m_finish = finish; }
+    PLDuration duration() const override { return m_duration; }
+    void setDuration(PLDuration duration) override { m_duration = duration; }
+    double work() const override { return m_work; }
+    void setWork(double work) override { m_work = work; }
+    double actualWork() const override { return m_actualWork; }
+    void setActualWork(double work) override { m_actualWork = work; }
+    double overtimeWork() const override { return m_overtimeWork; }
+    void setOvertimeWork(double work) override { m_overtimeWork = work; }
+    double actualOvertimeWork() const override { return m_actualOvertimeWork; }
+    void setActualOvertimeWork(double work) override { m_actualOvertimeWork = work; }
+    /// Work less overtime work.
+    double regularWork() const { return m_work - m_overtimeWork; }
+    double cost() const { return m_cost; }
+    void setCost(double cost) { m_cost = cost; }
+    double actualCost() const { return m_actualCost; }
+    void setActualCost(double cost) { m_actualCost = cost; }
+    double overtimeCost() const { return m_overtimeCost; }
+    void setOvertimeCost(double cost) { m_overtimeCost = cost; }
+    double actualOvertimeCost() const { return m_actualOvertimeCost; }
+    void setActualOvertimeCost(double cost) { m_actualOvertimeCost = cost; }
+    bool overAllocated() const override { return m_overAllocated; }
+    void setOverAllocated(bool overAllocated) override { m_overAllocated = overAllocated; }
+
+    /// The resource's maximum units changed: over-allocated exactly when a work resource's maximum units
+    /// cannot hold the regular work within the duration.
+    void resourceMaxUnitsDidChange();
+    /// The resource's calendar changed.
+    void resourceCalendarDidChange();
+    /// The resource's accrual, rates, cost per use or rate tables changed.
+    void resourceCostsDidChange();
 
     PLTimephasedData* timephasedData() const override { return m_timephasedData.get(); }
     const std::shared_ptr<PLTimephasedData>& timephasedDataObject() const { return m_timephasedData; }
@@ -48,4 +90,16 @@ private:
     PLTask* m_task = nullptr;
     PLResource* m_resource = nullptr;
     std::shared_ptr<PLTimephasedData> m_timephasedData;
+    PLDateTime m_start = PLNoDate;
+    PLDateTime m_finish = PLNoDate;
+    PLDuration m_duration = 0;
+    double m_work = 0;
+    double m_actualWork = 0;
+    double m_overtimeWork = 0;
+    double m_actualOvertimeWork = 0;
+    double m_cost = 0;
+    double m_actualCost = 0;
+    double m_overtimeCost = 0;
+    double m_actualOvertimeCost = 0;
+    bool m_overAllocated = false;
 };

@@ -21,6 +21,8 @@ inline const QString PLNumberOfResourcesDidChange = QStringLiteral("PLNumberOfRe
 inline const QString PLNumberOfAssignmentsDidChange = QStringLiteral("PLNumberOfAssignmentsDidChange");
 inline const QString PLNumberOfSummaryGraphsDidChange = QStringLiteral("PLNumberOfSummaryGraphsDidChange");
 inline const QString PLLinksDidChange = QStringLiteral("PLLinksDidChange");
+/// A resource calendar took the content of another (its undo restores it).
+inline const QString CalendarsDidChange = QStringLiteral("CalendarsDidChange");
 inline const QString PLEntryStyleDidChange = QStringLiteral("PLEntryStyleDidChange");
 inline const QString PLTableRowHeightDidChanged = QStringLiteral("PLTableRowHeightDidChanged");
 /// The project forgot its last assignment change (always posted).

@@ -31,6 +31,20 @@ enum class PLResourceType : int32_t { Material = 0, Work = 1, Cost = 2 };
 
 enum class PLCostAccrual : int32_t { Start = 1, Prorated = 2, End = 3 };
 
+/// The unit in which a rate is shown and entered. Rates are held per minute of work whatever the format;
+/// a year is 52 weeks. WithoutTimeUnit serves material and cost resources and a work rate entered without
+/// a unit. 6 is never written: a stored 6 is kept as read and converts like an unknown code.
+enum class PLRateFormat : int32_t {
+    PerMinute = 1,
+    PerHour = 2,
+    PerDay = 3,
+    PerWeek = 4,
+    PerMonth = 5,
+    Unused = 6,
+    PerYear = 7,
+    WithoutTimeUnit = 8,
+};
+
 /// How the remaining work of a distribution is shaped over time.
 enum class PLWorkContour : int32_t {
     Flat = 0,
@@ -72,6 +86,10 @@ template <> struct PLStoredRange<PLResourceType>
 template <> struct PLStoredRange<PLCostAccrual>
 {
     static constexpr int32_t min = 1, max = 3;
+};
+template <> struct PLStoredRange<PLRateFormat>
+{
+    static constexpr int32_t min = 1, max = 8;
 };
 template <> struct PLStoredRange<PLWorkContour>
 {

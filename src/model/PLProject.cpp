@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 
+#include <algorithm>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -211,6 +212,7 @@ void PLProject::commonInit()
     m_localeDictionary.setFirstWeekStart(m_firstWeekStart);
     m_localeDictionary.setDatesHaveTime(m_datesHaveTime);
     m_localeDictionary.setCurrencySymbol(m_currencySymbol);
+    m_sharedCurrencyFormatter.setCurrencySymbol(m_currencySymbol);
 
     m_hasTemplate = false;
     m_lastCalendarUID = 0;
@@ -442,9 +444,20 @@ std::shared_ptr<PLCalendar> PLProject::calendarWithUID(int64_t uid) const
     return nullptr;
 }
 
+uint64_t PLProject::indexOfResourceCalendar(const PLResource& resource) const
+{
+    return uint64_t(std::max<int64_t>(int64_t(m_calendars.size()) + resource.resourceId() - 1, 0));
+}
+
 QList<std::shared_ptr<PLCalendar>> PLProject::resourceCalendars() const
 {
-    return {};
+    QList<std::shared_ptr<PLCalendar>> calendars;
+    calendars.reserve(m_resources.size());
+    for (const auto& resource : m_resources) {
+        if (resource->calendarObject())
+            calendars.append(resource->calendarObject());
+    }
+    return calendars;
 }
 
 PLContentViewDisplayConfig* PLProject::currentConfig() const

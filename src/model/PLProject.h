@@ -7,6 +7,7 @@
 #include "model/PLModelTypes.h"
 #include "model/PLTaskUndoDictionary.h"
 #include "platform/PLIndexSet.h"
+#include "platform/PLNumberFormatter.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -305,6 +306,9 @@ public:
     uint64_t indexOfCalendarObject(const PLCalendar* calendar) const;
     uint64_t projectCalendarIndex() const { return indexOfCalendarObject(m_projectCalendar.get()); }
     std::shared_ptr<PLCalendar> calendarWithUID(int64_t uid) const;
+    /// The calendar ID of a resource's calendar: the number of project calendars plus the resource's ID
+    /// minus 1 (never below 0).
+    uint64_t indexOfResourceCalendar(const PLResource& resource) const;
 
     // PLCalendarProjectServices
     PLProject* calendarProject() override { return this; }
@@ -491,6 +495,10 @@ public:
 
     const QString& currencySymbol() const { return m_currencySymbol; }
     bool datesHaveTime() const { return m_datesHaveTime; }
+    /// Decimal numbers: grouping, at most two fraction digits.
+    const PLNumberFormatter& sharedDezimalNumberFormatter() const { return m_sharedDezimalNumberFormatter; }
+    /// Currency amounts with the project's currency symbol and two fraction digits.
+    const PLNumberFormatter& sharedCurrencyFormatter() const { return m_sharedCurrencyFormatter; }
     /// The project's own copy of the locale dictionary with its week settings and currency symbol.
     const PLLocaleDictionary& localeDictionary() const { return m_localeDictionary; }
 
@@ -705,6 +713,8 @@ private:
     QString m_currencySymbol;
     bool m_datesHaveTime = false;
     PLLocaleDictionary m_localeDictionary;
+    PLNumberFormatter m_sharedDezimalNumberFormatter = PLNumberFormatter::decimalFormatter();
+    PLNumberFormatter m_sharedCurrencyFormatter { PLNumberFormatter::Style::Currency };
 
     // UID counters: the next UID of each kind
     uint64_t m_lastCalendarUID = 0;

@@ -1,28 +1,217 @@
 #include "model/PLResource.h"
 
+#include "foundation/PLCalendar.h"
+#include "foundation/PLImage.h"
+#include "foundation/PLLocalizedNames.h"
 #include "foundation/PLStringExtensions.h"
 #include "model/PLAssignment.h"
 #include "model/PLProject.h"
+#include "model/PLResourceAvailabilityItem.h"
+#include "model/PLResourceBaseline.h"
+#include "model/PLTimephasedData.h"
 
 #include <algorithm>
 
+// The resource record: creation, copies, identity, type queries, assignments, baselines and calendar.
+
 PLResource::PLResource()
+    : PLResource(nullptr)
+{ }
+
+PLResource::PLResource(PLProject* project, std::shared_ptr<PLCalendar> calendar)
 {
-    setGuid(newUUIDString());
+    commonInit(project, std::move(calendar));
 }
 
-PLResource::~PLResource() = default;
+PLResource::~PLResource()
+{
+    if (m_timephasedData && m_timephasedData->parent() == this)
+        m_timephasedData->setParent(nullptr);
+    if (m_calendar && m_calendar->resource() == this)
+        m_calendar->setResource(nullptr);
+}
 
 std::shared_ptr<PLResource> PLResource::resourceWithProject(PLProject* project)
 {
+    return resourceWithProject(project, nullptr);
+}
+
+std::shared_ptr<PLResource> PLResource::resourceWithProject(PLProject* project, std::shared_ptr<PLCalendar> calendar)
+{
+    return std::make_shared<PLResource>(project, std::move(calendar));
+}
+
+void PLResource::commonInit(PLProject* project, std::shared_ptr<PLCalendar> calendar)
+{
+    setProject(project);
+    setUid(project ? int64_t(project->newResourceUID()) : 0);
+    setGuid(newUUIDString());
+    m_isNull = true;
+
+    if (!calendar) {
+        const QString name = QStringLiteral("Resource-Calendar%1").arg(uid());
+        const std::shared_ptr<PLCalendar> base = project ? project->projectCalendar() : nullptr;
+        calendar = base ? PLCalendar::createWithBaseCalendar(base, name) : PLCalendar::createWithProject(project, name);
+    }
+    m_calendar = std::move(calendar);
+    adoptCalendar();
+
+    m_start = PLNoDate;
+    m_finish = PLNoDate;
+    m_standardRateFormat = project ? rateFormatFromStored(project->standardRateFormat()) : PLRateFormat::PerHour;
+    m_overtimeRateFormat = project ? rateFormatFromStored(project->overtimeRateFormat()) : PLRateFormat::PerHour;
+    m_standardRate = project ? project->defaultStandartRate() : 0;
+    m_overtimeRate = project ? project->defaultOvertimeRate() : 0;
+    m_maxUnits = 1.0;
+    m_accrueAt = PLCostAccrual::Prorated;
+    m_type = PLResourceType::Work;
+    m_overAllocated = false;
+    m_generic = false;
+    m_budget = false;
+    m_durationFormat = 7;
+
+    m_timephasedData = PLTimephasedData::createWithParent(this);
+    m_baselines.reserve(NumberOfBaselines);
+    for (int64_t index = 0; index < NumberOfBaselines; ++index) {
+        auto baseline = std::make_shared<PLResourceBaseline>(this);
+        baseline->setID(uint64_t(index));
+        m_baselines.append(baseline);
+    }
+    for (PLCostRateTable& table : m_costRateTables)
+        table = { PLResourceCostRateTableItem::costRateTableItem() };
+    updateCostRateTable();
+
+    setRegisterUndo(true);
+    setNotify(true);
+}
+
+void PLResource::adoptCalendar()
+{
+    m_calendar->setResUID(uid());
+    m_calendar->setResource(this);
+}
+
+std::shared_ptr<PLResource> PLResource::copy() const
+{
     auto resource = std::make_shared<PLResource>();
-    resource->setProject(project);
-    if (project)
-        resource->setUid(int64_t(project->newResourceUID()));
-    resource->setRegisterUndo(true);
-    resource->setNotify(true);
+    resource->setProject(project());
+    resource->setGuid(guid());
+    resource->updateValues(*this);
     return resource;
 }
+
+void PLResource::updateValues(const PLResource& source)
+{
+    setUid(source.uid());
+    setID(source.ID());
+    m_type = source.m_type;
+    m_maxUnits = source.m_maxUnits;
+    m_peakUnits = source.m_peakUnits;
+    m_overAllocated = source.m_overAllocated;
+    m_generic = source.m_generic;
+    m_budget = source.m_budget;
+    m_start = source.m_start;
+    m_finish = source.m_finish;
+    m_accrueAt = source.m_accrueAt;
+    m_work = source.m_work;
+    m_actualWork = source.m_actualWork;
+    m_overtimeWork = source.m_overtimeWork;
+    m_actualOvertimeWork = source.m_actualOvertimeWork;
+    m_percentWorkComplete = source.m_percentWorkComplete;
+    m_standardRate = source.m_standardRate;
+    m_overtimeRate = source.m_overtimeRate;
+    m_standardRateFormat = source.m_standardRateFormat;
+    m_overtimeRateFormat = source.m_overtimeRateFormat;
+    m_cost = source.m_cost;
+    m_actualCost = source.m_actualCost;
+    m_overtimeCost = source.m_overtimeCost;
+    m_actualOvertimeCost = source.m_actualOvertimeCost;
+    m_costPerUse = source.m_costPerUse;
+
+    // The name first: it derives initials, which the source's own initials then replace.
+    setName(source.m_name);
+    setInitials(source.m_initials);
+    setMaterialLabel(source.m_materialLabel);
+    setCode(source.m_code);
+    setEmailAddress(source.m_emailAddress);
+    setGroup(source.m_group);
+    setPhone(source.m_phone);
+    setState(source.m_state);
+    setCountry(source.m_country);
+    setZip(source.m_zip);
+    setCity(source.m_city);
+    setStreet(source.m_street);
+    setNotes(source.notes());
+    setImage(source.image() ? source.image()->copy() : nullptr);
+    setTags(source.m_tags);
+
+    if (source.m_calendar) {
+        if (m_calendar && m_calendar->resource() == this)
+            m_calendar->setResource(nullptr);
+        m_calendar = PLCalendar::createWithCalendar(*source.m_calendar, source.m_calendar->identifier());
+        if (PLProject* owner = project())
+            m_calendar->setCalendarId(owner->indexOfResourceCalendar(*this));
+        adoptCalendar();
+    }
+
+    if (m_timephasedData && m_timephasedData->parent() == this)
+        m_timephasedData->setParent(nullptr);
+    m_timephasedData = source.m_timephasedData->copy();
+    m_timephasedData->setParent(this);
+
+    m_availability = source.m_availability;
+    for (qsizetype index = 0; index < m_baselines.size() && index < source.m_baselines.size(); ++index)
+        m_baselines[index]->updateValues(*source.m_baselines[index]);
+    for (size_t index = 0; index < m_costRateTables.size(); ++index)
+        m_costRateTables[index] = copiedCostRateTable(source.m_costRateTables[index]);
+
+    setICalIdentifier(source.iCalIdentifier());
+    setICalIdentifiers(source.iCalIdentifiers());
+}
+
+// Identity and text
+
+void PLResource::setUid(int64_t uid)
+{
+    PLEntry::setUid(uid);
+    if (m_calendar)
+        m_calendar->setResUID(uid);
+}
+
+void PLResource::setResourceId(int64_t resourceId)
+{
+    setID(resourceId);
+    if (PLProject* owner = project())
+        m_calendar->setCalendarId(owner->indexOfResourceCalendar(*this));
+}
+
+QString PLResource::stringValue() const
+{
+    return QStringLiteral("%1 #%2").arg(m_name).arg(ID() + 1);
+}
+
+void PLResource::setName(const QString& name)
+{
+    m_name = name;
+    if (name.isEmpty())
+        return;
+    // Anna Maria Berg gives AM: the first letters of the first two pieces between spaces.
+    const QStringList pieces = name.split(QLatin1Char(' '));
+    QString initials;
+    if (!pieces[0].isEmpty())
+        initials += pieces[0].front();
+    if (pieces.size() >= 2 && !pieces[1].isEmpty())
+        initials += pieces[1].front();
+    m_initials = initials;
+}
+
+int PLResource::compareName(const PLResource& other) const
+{
+    const int order = QString::compare(m_name, other.m_name, Qt::CaseInsensitive);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+// Type
 
 QString PLResource::entryTypeString() const
 {
@@ -37,16 +226,163 @@ QString PLResource::entryTypeString() const
     return QStringLiteral("PLResourceTypeWork");
 }
 
+QStringList PLResource::entryTypes()
+{
+    return { QStringLiteral("PLResourceTypeWork"), QStringLiteral("PLResourceTypeMaterial"),
+        QStringLiteral("PLResourceTypeCost") };
+}
+
+QString PLResource::localizedResourceTypeString() const
+{
+    return localizedResourceTypeName(storedValue(m_type));
+}
+
+QString PLResource::localizedCostAccrualTypeString() const
+{
+    return localizedCostAccrualName(storedValue(m_accrueAt));
+}
+
+double PLResource::peakUnits() const
+{
+    return m_timephasedData->peakUnits();
+}
+
+void PLResource::setDurationFormat(int32_t format)
+{
+    if (format == 53)
+        format = 39;
+    else if (format == 21)
+        format = 7;
+    m_durationFormat = format;
+}
+
+// Assignments
+
 void PLResource::addAssignment(const std::shared_ptr<PLAssignment>& assignment)
 {
     if (!assignment || m_assignments.contains(assignment))
         return;
-    const auto at = std::upper_bound(m_assignments.begin(), m_assignments.end(), assignment,
+    m_assignments.append(assignment);
+    sortAssignments();
+}
+
+void PLResource::setAssignments(const QList<std::shared_ptr<PLAssignment>>& assignments)
+{
+    m_assignments = assignments;
+    m_assignments.removeAll(nullptr);
+    sortAssignments();
+}
+
+void PLResource::sortAssignments()
+{
+    std::stable_sort(m_assignments.begin(), m_assignments.end(),
         [](const auto& a, const auto& b) { return a->start() < b->start(); });
-    m_assignments.insert(at, assignment);
 }
 
 void PLResource::removeAssignment(const PLAssignment* assignment)
 {
     m_assignments.removeIf([assignment](const auto& element) { return element.get() == assignment; });
+    if (m_assignments.isEmpty()) {
+        m_work = 0;
+        m_overtimeWork = 0;
+    }
+}
+
+void PLResource::removeAllAssignments()
+{
+    m_assignments.clear();
+    m_work = 0;
+    m_overtimeWork = 0;
+}
+
+// Baselines
+
+std::shared_ptr<PLBaseline> PLResource::baselineAtIndex(int64_t index) const
+{
+    if (index < 0 || index >= m_baselines.size())
+        return nullptr;
+    return m_baselines[index];
+}
+
+void PLResource::saveBaseline(int64_t index)
+{
+    const auto baseline = baselineAtIndex(index);
+    if (!baseline)
+        return;
+    baseline->setSaved(currentDateTime());
+    baseline->setStart(m_start);
+    baseline->setFinish(m_finish);
+    baseline->setBaselineWork(m_work);
+    baseline->setCost(m_cost);
+    baseline->timephasedData()->updateValues(m_timephasedData.get());
+}
+
+void PLResource::clearBaseline(int64_t index)
+{
+    const auto baseline = baselineAtIndex(index);
+    if (!baseline)
+        return;
+    baseline->setSaved(PLNoDate);
+    baseline->setStart(PLNoDate);
+    baseline->setFinish(PLNoDate);
+    baseline->setBaselineWork(0);
+    baseline->setCost(0);
+    baseline->timephasedData()->removeAllItems();
+}
+
+void PLResource::clearAllBaselines()
+{
+    for (int64_t index = 0; index < m_baselines.size(); ++index)
+        clearBaseline(index);
+}
+
+double PLResource::baseWork() const
+{
+    return m_baselines[0]->baselineWork();
+}
+
+void PLResource::setBaseWork(double work)
+{
+    m_baselines[0]->setBaselineWork(work);
+}
+
+double PLResource::baseCost() const
+{
+    return m_baselines[0]->cost();
+}
+
+void PLResource::setBaseCost(double cost)
+{
+    m_baselines[0]->setCost(cost);
+}
+
+// Calendar
+
+const std::shared_ptr<PLCalendar>& PLResource::baseCalendar() const
+{
+    return m_calendar->baseCalendar();
+}
+
+void PLResource::setBaseCalendar(const std::shared_ptr<PLCalendar>& calendar)
+{
+    m_calendar->setBaseCalendar(calendar);
+}
+
+int64_t PLResource::baseCalendarIndex() const
+{
+    PLProject* owner = project();
+    return owner ? owner->indexOfCalendar(baseCalendar().get()) : -1;
+}
+
+void PLResource::setBaseCalendarIndex(int64_t index)
+{
+    PLProject* owner = project();
+    const std::shared_ptr<PLCalendar> calendar = owner ? owner->calendarAtIndex(index) : nullptr;
+    if (calendar && calendar != baseCalendar())
+        m_calendar->setBaseCalendar(calendar);
+}
+
+void PLResource::rebuildCalendar()
+{
+    m_calendar->reset();
 }

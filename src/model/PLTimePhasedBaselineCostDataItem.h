@@ -1,5 +1,7 @@
 #pragma once
 
+// The class keeps its historical spelling (TimePhased, against PLTimephasedData): stored files name it.
+
 #include "foundation/PLDateTime.h"
 #include "platform/PLCoding.h"
 

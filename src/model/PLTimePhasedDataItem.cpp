@@ -1,55 +1,110 @@
 #include "model/PLTimePhasedDataItem.h"
 
 #include "foundation/PLCalendarFormat.h"
-#include "model/PLTimephasedDataWorkingTime.h"
+#include "foundation/PLXMLValues.h"
+#include "model/PLWorkArithmetic.h"
 
-#include <cmath>
+#include <QDebug>
+
+#include <ostream>
+
+double PLTimePhasedDataItem::actualMinutes() const
+{
+    const PLTimePhasedDataItemValues& v = m_values;
+    if (v.actualWork == work())
+        return double(v.duration);
+    return doneRegularMinutes(v.actualWork, v.actualOvertimeWork, v.regularWork, v.duration);
+}
 
 PLDuration PLTimePhasedDataItem::actualDuration() const
 {
-    if (m_actualWork == work())
-        return m_duration;
-    if (m_duration != 0 && m_regularWork > 0) {
-        const double minutes = (m_actualWork - m_actualOvertimeWork) / (m_regularWork / double(m_duration));
-        return truncatedWorkMinutes(minutes);
+    return truncatedWorkMinutes(actualMinutes());
+}
+
+PLDuration summedActualDuration(const PLTimePhasedDataItemList& items)
+{
+    double minutes = 0;
+    for (const PLTimePhasedDataItem& item : items) {
+        if (item.actualWork() > 0)
+            minutes += item.actualMinutes();
     }
-    return 0;
+    return truncatedWorkMinutes(minutes);
 }
 
 bool PLTimePhasedDataItem::areUnitsEqual(const PLTimePhasedDataItem& other) const
 {
-    if (m_modified || other.m_modified || m_isSplit != other.m_isSplit)
+    const PLTimePhasedDataItemValues& mine = m_values;
+    const PLTimePhasedDataItemValues& theirs = other.m_values;
+    if (mine.modified || theirs.modified || mine.isSplit != theirs.isSplit)
         return false;
-    if (m_duration == 0)
-        return other.m_duration == 0 && m_regularWork == other.m_regularWork;
-    if (other.m_duration == 0)
+    if (mine.duration == 0)
+        return theirs.duration == 0 && mine.regularWork == theirs.regularWork;
+    if (theirs.duration == 0)
         return false;
-    const double own = double(m_duration);
-    const double theirs = double(other.m_duration);
-    return m_regularWork / own == other.m_regularWork / theirs && m_overtimeWork / own == other.m_overtimeWork / theirs
-        && m_actualWork / own == other.m_actualWork / theirs
-        && m_actualOvertimeWork / own == other.m_actualOvertimeWork / theirs;
+    const double d1 = double(mine.duration);
+    const double d2 = double(theirs.duration);
+    return mine.regularWork / d1 == theirs.regularWork / d2 && mine.overtimeWork / d1 == theirs.overtimeWork / d2
+        && mine.actualWork / d1 == theirs.actualWork / d2
+        && mine.actualOvertimeWork / d1 == theirs.actualOvertimeWork / d2;
 }
 
 void PLTimePhasedDataItem::scaleToDuration(PLDuration duration)
 {
+    PLTimePhasedDataItemValues& v = m_values;
     // A period without duration has no rate to scale by: it keeps its work.
-    if (m_duration != 0) {
-        m_regularWork = m_regularWork / double(m_duration) * double(duration);
-        m_overtimeWork = m_overtimeWork / double(m_duration) * double(duration);
+    if (v.duration != 0) {
+        v.regularWork = v.regularWork / double(v.duration) * double(duration);
+        v.overtimeWork = v.overtimeWork / double(v.duration) * double(duration);
     }
-    if (m_actualWork > work())
-        m_actualWork = work();
-    if (m_actualOvertimeWork > m_overtimeWork)
-        m_actualOvertimeWork = m_overtimeWork;
-    m_duration = duration;
+    if (v.actualWork > work())
+        v.actualWork = work();
+    if (v.actualOvertimeWork > v.overtimeWork)
+        v.actualOvertimeWork = v.overtimeWork;
+    v.duration = duration;
 }
 
 QString PLTimePhasedDataItem::description() const
 {
+    const PLTimePhasedDataItemValues& v = m_values;
     return QStringLiteral("PLTimephasedDataItem:\nFrom: %1  to: %2\n")
-               .arg(displayStringFromDateTime(m_start), displayStringFromDateTime(m_finish))
+               .arg(displayStringFromDateTime(v.start), displayStringFromDateTime(v.finish))
         + QString::asprintf("Offset: %lu, Duration: %lu, Work: %f, RegWork: %f, OtWork: %f, AWork: %f, AOtWork: %f",
-            static_cast<unsigned long>(m_offset), static_cast<unsigned long>(m_duration), work(), m_regularWork,
-            m_overtimeWork, m_actualWork, m_actualOvertimeWork);
+            static_cast<unsigned long>(v.offset), static_cast<unsigned long>(v.duration), work(), v.regularWork,
+            v.overtimeWork, v.actualWork, v.actualOvertimeWork);
+}
+
+namespace {
+
+QString debugText(const PLTimePhasedDataItem& item)
+{
+    const PLTimePhasedDataItemValues& v = item.values();
+    QString text = QStringLiteral("Period(%1 to %2, offset %3, duration %4, regular %5, overtime %6, actual %7, "
+                                  "actual overtime %8, cumulative %9")
+                       .arg(xmlStringFromDateTime(v.start), xmlStringFromDateTime(v.finish))
+                       .arg(v.offset)
+                       .arg(v.duration)
+                       .arg(v.regularWork)
+                       .arg(v.overtimeWork)
+                       .arg(v.actualWork)
+                       .arg(v.actualOvertimeWork)
+                       .arg(v.cummulativeWork);
+    if (v.modified)
+        text += QStringLiteral(", modified");
+    if (v.isSplit)
+        text += QStringLiteral(", split");
+    return text + QLatin1Char(')');
+}
+
+} // namespace
+
+QDebug operator<<(QDebug debug, const PLTimePhasedDataItem& item)
+{
+    QDebugStateSaver saver(debug);
+    debug.noquote() << debugText(item);
+    return debug;
+}
+
+void PrintTo(const PLTimePhasedDataItem& item, std::ostream* os)
+{
+    *os << debugText(item).toStdString();
 }

@@ -13,10 +13,6 @@ namespace {
 
 const QString UndoKey = QStringLiteral("PLTimephasedData");
 
-// Most days a per-day array spans (about 270 years): dates beyond that come from damaged data and must not
-// size an allocation.
-constexpr int64_t MaxUsageDays = 100000;
-
 } // namespace
 
 PLTimephasedData::PLTimephasedData()
@@ -69,10 +65,9 @@ void PLTimephasedData::updateValues(const PLTimephasedData* other)
     m_actualDuration = other->m_actualDuration;
     m_splitDuration = other->m_splitDuration;
     setWorkingFigures();
-    if (!other->m_usageDetailValues.empty()) {
+    if (!other->m_days.isEmpty()) {
         initUsageDetailValues();
-        const size_t count = std::min(m_usageDetailValues.size(), other->m_usageDetailValues.size());
-        std::copy_n(other->m_usageDetailValues.begin(), count, m_usageDetailValues.begin());
+        m_days.copyDays(other->m_days);
     }
 }
 
@@ -90,25 +85,6 @@ void PLTimephasedData::setUndoDictionary(const QVariantMap& dictionary)
     updateSummaries();
 }
 
-void PLTimephasedData::clearUsageDetailValues()
-{
-    m_usageDetailValues.clear();
-    m_usageDetailValues.shrink_to_fit();
-    m_peakUnits = 0;
-}
-
-void PLTimephasedData::initUsageDetailValues()
-{
-    clearUsageDetailValues();
-    if (!isRealTimephasedDate(m_start) || !isRealTimephasedDate(m_finish) || m_finish < m_start)
-        return;
-    const int64_t count
-        = std::max<int64_t>((startOfDay(m_finish) - startOfDay(m_start) + PLMinutesPerDay) / PLMinutesPerDay, 1);
-    if (count > MaxUsageDays)
-        return;
-    allocateUsageDetailValues(count);
-}
-
 PLCalendar* PLTimephasedData::ownerCalendar() const
 {
     return m_parent ? m_parent->calcCalendar() : nullptr;
@@ -117,6 +93,17 @@ PLCalendar* PLTimephasedData::ownerCalendar() const
 bool PLTimephasedData::elapsed() const
 {
     return m_parent && m_parent->durationEnumerated();
+}
+
+void PLTimephasedData::resetTotals()
+{
+    m_regularWork = 0;
+    m_overtimeWork = 0;
+    m_actualWork = 0;
+    m_actualOvertimeWork = 0;
+    m_duration = 0;
+    m_splitDuration = 0;
+    m_actualDuration = 0;
 }
 
 void PLTimephasedData::setWorkingFigures()
@@ -133,19 +120,12 @@ void PLTimephasedData::setWorkingFigures()
 
 void PLTimephasedData::updateSummaries()
 {
-    m_duration = 0;
-    m_splitDuration = 0;
-    m_actualDuration = 0;
-    m_regularWork = 0;
-    m_overtimeWork = 0;
-    m_actualWork = 0;
-    m_actualOvertimeWork = 0;
+    resetTotals();
     m_completeThrough = m_start;
     m_resume = m_start;
 
     double cumulative = 0;
     PLDuration offset = 0;
-    double actualMinutes = 0;
     bool anyModified = false;
     for (PLTimePhasedDataItem& item : m_data) {
         cumulative += item.work();
@@ -160,16 +140,9 @@ void PLTimephasedData::updateSummaries()
             m_splitDuration += item.duration();
         else
             m_duration += item.duration();
-        if (item.actualWork() > 0) {
-            if (item.actualWork() == item.work())
-                actualMinutes += double(item.duration());
-            else if (item.duration() != 0 && item.regularWork() > 0)
-                actualMinutes
-                    += (item.actualWork() - item.actualOvertimeWork()) / (item.regularWork() / double(item.duration()));
-        }
         anyModified = anyModified || item.modified();
     }
-    m_actualDuration = truncatedWorkMinutes(actualMinutes);
+    m_actualDuration = summedActualDuration(m_data);
 
     if (m_workContour == PLWorkContour::Custom && !anyModified)
         m_workContour = PLWorkContour::Flat;

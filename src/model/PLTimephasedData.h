@@ -5,8 +5,7 @@
 #include "model/PLModelTypes.h"
 #include "model/PLTimePhasedBaselineCostDataItem.h"
 #include "model/PLTimePhasedDataItem.h"
-#include "model/PLUsageDetailValue.h"
-#include "model/PLXMLTimephaseDataItem.h"
+#include "model/PLUsageDetailValues.h"
 #include "platform/PLCoding.h"
 
 #include <QList>
@@ -15,16 +14,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
-#include <vector>
 
 class PLCalendar;
 class PLTimephasedDataParent;
 class PLBaseUsageDetailValue;
+class PLTimephasedWorkingTime;
+class PLTimephasedXMLRecords;
+class PLXMLTimephaseDataItem;
 struct PLMppTimephasedWorkDataItem;
 struct PLMppTimephasedCostDataItem;
 struct PLTimephasedXMLContext;
-class PLTimephasedWorkingTime;
 enum class PLTimelineUnitType : int32_t;
 
 /// What the TimephasedData elements of a distribution stand for: the owner's own work, or the baseline of a
@@ -44,20 +45,22 @@ struct PLContourSegment
 };
 
 /// The work of one owner (task, resource, assignment, baseline) laid out over time as an ordered list of
-/// periods, with the totals of those periods. The owner is reached through PLTimephasedDataParent and
-/// owns this object; the object points back without owning.
+/// periods, with the totals of those periods and the per-day usage records built from them. The owner is
+/// reached through PLTimephasedDataParent and owns this object; the object points back without owning and
+/// never writes to it, except to report a start or finish moved by an edit of a usage cell.
 ///
 /// All dates are PLDateTime minutes; work is in minutes; durations and offsets are working minutes of the
-/// owner's calculation calendar.
+/// owner's calculation calendar. Ranges are half-open [from, toDate).
 class PLTimephasedData : public PLCoding
 {
 public:
+    // Construction, copies and undo
+
     /// An empty distribution without owner: no dates, no periods, contour flat.
     PLTimephasedData();
     /// A distribution of the owner with one flat period from the owner's values.
     explicit PLTimephasedData(PLTimephasedDataParent* parent);
     ~PLTimephasedData() override;
-
     PLTimephasedData(const PLTimephasedData&) = delete;
     PLTimephasedData& operator=(const PLTimephasedData&) = delete;
 
@@ -66,10 +69,9 @@ public:
     /// replaced data is cut at its completeThrough on the way.
     static std::shared_ptr<PLTimephasedData> createWithParent(
         PLTimephasedDataParent* parent, PLTimephasedData& replacedAssignmentData);
-
     /// An owner-less copy whose periods are copies; no baseline cost periods.
     std::shared_ptr<PLTimephasedData> copy() const;
-    /// Takes the contour, dates, periods (copied) and totals of other; nothing when other is null.
+    /// Takes the contour, dates, periods (copied), totals and days of other; nothing when other is null.
     void updateValues(const PLTimephasedData* other);
     /// {"PLTimephasedData": copy of the periods}.
     QVariantMap undoDictionary() const;
@@ -92,9 +94,6 @@ public:
     {
         m_baselineCostData = data;
     }
-    /// Records collected while an exchange file is read.
-    QList<PLXMLTimephaseDataItem>& xmlWorkItems() { return m_xmlWorkItems; }
-    QList<PLXMLTimephaseDataItem>& xmlCostItems() { return m_xmlCostItems; }
 
     // Dates and totals
 
@@ -130,17 +129,6 @@ public:
     double remainingOvertimeRatio() const { return m_remainingOvertimeRatio; }
     double overtimeWorkRatio() const { return m_overtimeWorkRatio; }
 
-    // Per-day usage records
-
-    uint64_t usageDetailValuesCount() const { return m_usageDetailValues.size(); }
-    const std::vector<PLUsageDetailValue>& usageDetailValues() const { return m_usageDetailValues; }
-    /// The highest daily units met while the per-day array was built.
-    double peakUnits() const { return m_peakUnits; }
-    /// Frees the per-day array; count 0, peak units 0.
-    void clearUsageDetailValues();
-    /// A zeroed per-day array from the day of the start through the day of the finish.
-    void initUsageDetailValues();
-
     // Building the periods from the owner
 
     /// One flat period from the owner's values (none when the owner has no start).
@@ -167,12 +155,16 @@ public:
     /// Replaces the undone periods by one segment per table entry.
     void applyContour(const PLContourSegment* table, uint64_t count, double mean);
 
-    // Summaries
+    // Summaries and the normal form of the periods
 
     /// Recomputes offsets, cumulative work, totals, completeThrough and resume from the periods.
     void updateSummaries();
+    /// Drops empty periods, merges neighbours of equal rates and lays the periods back to back from the start.
+    void normalizeData();
+    /// Closes gaps in the offsets with work at the owner's units, then updates the summaries.
+    void fillHolesAndUpdateSummariesWithCalendar(PLCalendar* calendar);
 
-    // Range calculations; ranges are half-open [from, toDate).
+    // Range calculations
 
     /// Work minutes that fall into the range.
     double workingTimeInMinutesFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* calendar) const;
@@ -204,76 +196,28 @@ public:
     void calcWorkAndDuration(
         PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar) const;
 
-    // Normalizing
+    // Per-day usage records
 
-    /// Drops empty periods, merges neighbours of equal rates and lays the periods back to back from the start.
-    void normalizeData();
-    /// Closes gaps in the offsets with work at the owner's units, then updates the summaries.
-    void fillHolesAndUpdateSummariesWithCalendar(PLCalendar* calendar);
-
-    // Laying out again and keeping actuals
-
-    /// Lays the periods out again one after another from the start, keeping durations and work.
-    void startDidChange();
-    /// Cuts the periods at completeThrough so each is wholly done or wholly remaining, and gives the
-    /// remaining periods their share of overtime.
-    void saveActualsAndSpreadRemainingOvertimeWork(double overtimeWork);
-
-    // Archive
-
-    QString archiveClassName() const override;
-    void encodeWithCoder(PLArchiveWriter& coder) const override;
-    /// Reads the stored dates, periods and contour and repairs them against the owner found in the archive.
-    bool initWithCoder(PLArchiveReader& coder) override;
-    /// The repairs of decoding against the owner: missing dates and periods come from the owner, periods
-    /// are moved when the owner's start differs. Owners that set the parent after decoding call it.
-    void repairAfterDecoding();
-    /// Registers the classes of the distribution and its periods with the archive class registry.
-    static void registerArchiveClasses();
-
-private:
-    void setWorkingFigures();
-    /// The owner's calculation calendar, or null without owner.
-    PLCalendar* ownerCalendar() const;
-    bool elapsed() const;
-
-    PLTimephasedDataParent* m_parent = nullptr;
-    PLWorkContour m_workContour = PLWorkContour::Flat;
-    QList<PLXMLTimephaseDataItem> m_xmlWorkItems;
-    QList<PLXMLTimephaseDataItem> m_xmlCostItems;
-    double m_peakUnits = 0;
-    std::vector<PLUsageDetailValue> m_usageDetailValues;
-    PLTimePhasedDataItemList m_data;
-    QList<std::shared_ptr<PLTimePhasedBaselineCostDataItem>> m_baselineCostData;
-    PLDateTime m_start = PLNoDate;
-    PLDateTime m_finish = PLNoDate;
-    double m_actualRegularWork = 0;
-    double m_remainingRegularWork = 0;
-    double m_actualOvertimeRatio = 0;
-    double m_remainingOvertimeRatio = 0;
-    double m_overtimeWorkRatio = 0;
-    PLDateTime m_completeThrough = PLNoDate;
-    PLDateTime m_resume = PLNoDate;
-    double m_regularWork = 0;
-    double m_overtimeWork = 0;
-    double m_actualWork = 0;
-    double m_actualOvertimeWork = 0;
-    PLDuration m_duration = 0;
-    PLDuration m_splitDuration = 0;
-    PLDuration m_actualDuration = 0;
-
-    // Per-day values, exchange and reactions to start, units and calendar
-
-public:
+    uint64_t usageDetailValuesCount() const { return m_days.count(); }
+    const std::vector<PLUsageDetailValue>& usageDetailValues() const { return m_days.days(); }
+    /// The highest daily units met while the per-day array was built.
+    double peakUnits() const { return m_days.peakUnits(); }
+    /// Frees the per-day array; count 0, peak units 0.
+    void clearUsageDetailValues() { m_days.clear(); }
+    /// A zeroed per-day array from the day of the start through the day of the finish.
+    void initUsageDetailValues();
     /// Builds the per-day array for [start, finish) from the periods and hands every day to the task,
     /// resource or summary task the owner reports to.
     void updateUsageDetailValuesWithStart(PLDateTime start, PLDateTime finish, PLCalendar* calendar);
     /// Adds one day record of another entry into the day of forDate; dates without a record are ignored.
     void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType);
+    /// Recomputes the cumulative work of every day from the days' work. Entries call it once all
+    /// assignments have added their days, since a later assignment may work on earlier days.
+    void updateUsageCumulativeWork() { m_days.updateCumulativeWork(); }
     /// Adds a task's fixed cost to its days and hands the days to its summary task.
     void calculateTaskFixedCostUsageDetailValuesAndUpdateSummary();
     /// The record of the day that contains date; a zero record outside the array.
-    PLUsageDetailValue usageDetailValueForDate(PLDateTime date) const;
+    PLUsageDetailValue usageDetailValueForDate(PLDateTime date) const { return m_days.valueForDate(date); }
     /// A record computed for any range [from, toDate).
     PLUsageDetailValue usageDetailValueFromDate(PLDateTime from, PLDateTime toDate) const;
     /// Replaces the contents of values by the duration, work and cost of every day; nothing for null.
@@ -281,62 +225,38 @@ public:
     /// A zeroed array for the current dates with the saved days put back; nothing for null.
     void loadBaseUsageValues(const QList<std::shared_ptr<PLBaseUsageDetailValue>>* values);
     void createBaseUsageValues() { }
-    /// Recomputes the cumulative work of every day from the days' work. Entries call it once all
-    /// assignments have added their days, since a later assignment may work on earlier days.
-    void updateUsageCumulativeWork();
 
-    /// The TimephasedData elements of the periods. A null string for a task without work and without splits.
-    QString xmlRepresentationWithIndentation(const QString& indentation, uint64_t parentUID, PLTimephasedXMLKind kind);
-    /// Appends the elements of the periods, cut into slices of a day from each period's start.
-    void processItems(const PLTimePhasedDataItemList& items, int64_t type, uint64_t uid, PLCalendar* calendar,
-        const QString& indentation, QString& string) const;
-    /// Appends one element; the Value line only when value is not null.
-    static void addXmlDataItemOfType(uint64_t type, uint64_t uid, PLDateTime start, PLDateTime finish, uint64_t unit,
-        const QString& value, const QString& indentation, QString& string);
-    void addXMLWorkDataItem(const PLXMLTimephaseDataItem& item);
-    /// Keeps only records with a value.
-    void addXMLCostDataItem(const PLXMLTimephaseDataItem& item);
-    /// Turns the collected records into periods and baseline cost periods; context gives the project's
-    /// minutes per day, minutes per week and days per month of the document being read.
-    void normalizeXMLItems(const PLTimephasedXMLContext& context);
-    /// Lays one block of actual overtime over the periods (offset and duration in working minutes).
-    void addXMLActualOvertimeWork(double overtimeWork, uint64_t offset, uint64_t duration);
-
-    /// Rebuilds the work periods from the records of an MPP file.
-    void addMppTimephasedWork(const QList<PLMppTimephasedWorkDataItem>& items);
-    /// Replaces the baseline cost periods when there are at least two records.
-    void addMppTimephasedCost(const QList<PLMppTimephasedCostDataItem>& items);
+    // Reactions to the owner's values. The owner sets its own value first and reads its dates, durations
+    // and work back afterwards.
 
     /// Takes the owner's new start and finish and lays the periods out from there.
     void entryDidChangeStart();
-    /// Gives the remaining overtime to the remaining periods without cutting any period.
-    void spreadRemainingOvertimeWork(double overtimeWork);
+    /// Makes the periods end at the owner's new finish.
+    void entryDidChangeFinish();
+    /// Makes the periods end at the owner's new finish, every period wholly done.
+    void entryDidChangeActualFinish();
+    /// Spreads a change of the owner's regular work over the periods not started.
+    void entryDidChangeWork();
+    /// Marks work done up to the owner's actual duration (tasks without work).
+    void entryDidChangeActualDuration();
+    /// Follows the owner's actual work: cleared, lowered or raised.
+    void entryDidChangeActualWork();
+    /// Redistributes the owner's new overtime; the total work stays.
+    void entryDidChangeOvertimeWork();
+    /// Follows the owner's new actual overtime work.
+    void entryDidChangeActualOvertimeWork();
     /// Follows the owner's units: periods keep their work (fixed units or work, automatic) or their durations.
     void entryDidChangeUnits();
     /// Lays the periods out again in the owner's (new) calculation calendar.
     void entryDidChangeCalendar();
-    /// Diagnostic hooks; they write nothing.
-    void dumpTimePhasedData() const { }
-    void dumpUsageDetailValues() const { }
+    /// Lays the periods out again one after another from the start, keeping durations and work.
+    void startDidChange();
+    /// Cuts the periods at completeThrough so each is wholly done or wholly remaining, and gives the
+    /// remaining periods their share of overtime.
+    void saveActualsAndSpreadRemainingOvertimeWork(double overtimeWork);
+    /// Gives the remaining overtime to the remaining periods without cutting any period.
+    void spreadRemainingOvertimeWork(double overtimeWork);
 
-private:
-    /// A zeroed array of count days; raises PLCannotAllocateMemoryException when it cannot be had.
-    void allocateUsageDetailValues(int64_t count);
-    /// The day index of date, or -1 when the array has no record for it.
-    int64_t usageDayIndex(PLDateTime date) const;
-    /// Fills the record of one day like calcWorkAndDuration, starting the period walk at cursor, which it
-    /// moves past the periods that end before the day.
-    void calcDayWorkAndDuration(
-        PLUsageDetailValue& value, PLDateTime day, const PLTimephasedWorkingTime& time, qsizetype& cursor) const;
-    void normalizeXMLWorkItems(const PLTimephasedXMLContext& context);
-    void normalizeXMLCostItems();
-
-    /// Days were added since the cumulative work was last recomputed.
-    bool m_usageCumulativeWorkStale = false;
-
-    // Range edits, splits and reactions to finish, work, progress and overtime
-
-public:
     // Values typed into a usage cell. Insert: the range lies before the first period; append: after the
     // last; set: it overlaps the data. Values are work minutes; unitType is the cell's timescale unit,
     // which does not change the result. Every call answers true.
@@ -359,6 +279,8 @@ public:
     bool setActualOvertimeWork(
         double value, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType, PLCalendar* calendar);
 
+    // Splits and inserted periods
+
     /// Interrupts the work between the dates; nothing when the range holds no work.
     void addSplitFromDate(PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
     void addAssignmentSplitFromDate(PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
@@ -371,47 +293,177 @@ public:
     /// Adds copies of another distribution's periods to this one.
     void addAssignmentTimephasedData(const PLTimephasedData* other);
 
-    /// Fits an edited period in; later periods stay where they are.
+    // Fitting an edited period into the periods
+
+    /// Later periods stay where they are.
     void addItemAndKeepDuration(
         const PLTimePhasedDataItem& item, const PLTimePhasedDataItem* oldItem, PLCalendar* calendar);
-    /// Fits an edited period in and restores the totals that oldItem implies at the end of the work.
+    /// Restores the totals that oldItem implies at the end of the work.
     void addItemAndKeepWork(
         const PLTimePhasedDataItem& item, const PLTimePhasedDataItem* oldItem, PLCalendar* calendar);
-    /// Fits an edited period of a quantity (material) in, keeping the quantity.
+    /// A period of a quantity (material): the quantity stays.
     void addItemForMaterial(
         const PLTimePhasedDataItem& item, const PLTimePhasedDataItem* oldItem, PLCalendar* calendar);
 
-    /// Makes the periods end at the owner's new finish.
-    void entryDidChangeFinish();
-    /// Makes the periods end at the owner's new finish, every period wholly done.
-    void entryDidChangeActualFinish();
-    /// Spreads a change of the owner's regular work over the periods not started.
-    void entryDidChangeWork();
-    /// Marks work done up to the owner's actual duration (tasks without work).
-    void entryDidChangeActualDuration();
-    /// Follows the owner's actual work: cleared, lowered or raised.
-    void entryDidChangeActualWork();
-    /// Redistributes the owner's new overtime; the total work stays.
-    void entryDidChangeOvertimeWork();
-    /// Follows the owner's new actual overtime work.
-    void entryDidChangeActualOvertimeWork();
+    // Exchange files
+
+    /// The TimephasedData elements of the periods. A null string for a task without work and without splits.
+    QString xmlRepresentationWithIndentation(const QString& indentation, uint64_t parentUID, PLTimephasedXMLKind kind);
+    /// Appends the elements of the periods, cut into slices of a day from each period's start.
+    void processItems(const PLTimePhasedDataItemList& items, int64_t type, uint64_t uid, PLCalendar* calendar,
+        const QString& indentation, QString& string) const;
+    /// Appends one element; the Value line only when value is not null.
+    static void addXmlDataItemOfType(uint64_t type, uint64_t uid, PLDateTime start, PLDateTime finish, uint64_t unit,
+        const QString& value, const QString& indentation, QString& string);
+    /// Turns the records read for this distribution into periods and baseline cost periods; context gives
+    /// the project's minutes per day, minutes per week and days per month of the document being read.
+    void normalizeXMLItems(const PLTimephasedXMLRecords& records, const PLTimephasedXMLContext& context);
+    /// Lays one block of actual overtime over the periods (offset and duration in working minutes).
+    void addXMLActualOvertimeWork(double overtimeWork, uint64_t offset, uint64_t duration);
+    /// Rebuilds the work periods from the records of an MPP file.
+    void addMppTimephasedWork(const QList<PLMppTimephasedWorkDataItem>& items);
+    /// Replaces the baseline cost periods when there are at least two records.
+    void addMppTimephasedCost(const QList<PLMppTimephasedCostDataItem>& items);
+
+    // Archive
+
+    QString archiveClassName() const override;
+    void encodeWithCoder(PLArchiveWriter& coder) const override;
+    /// Reads the stored dates, periods and contour and repairs them against the owner found in the archive.
+    bool initWithCoder(PLArchiveReader& coder) override;
+    /// The repairs of decoding against the owner: missing dates and periods come from the owner, periods
+    /// are moved when the owner's start differs. Owners that set the parent after decoding call it.
+    void repairAfterDecoding();
+    /// Registers the classes of the distribution and its periods with the archive class registry.
+    static void registerArchiveClasses();
+
+    /// Diagnostic hooks; they write nothing.
+    void dumpTimePhasedData() const { }
+    void dumpUsageDetailValues() const { }
 
 private:
     enum class FitMode { KeepDuration, KeepWork, Material };
-    /// The walk shared by the three fitting operations; answers the index of the placed period (-1: none).
-    qsizetype fitItem(const PLTimePhasedDataItem& item, FitMode mode, PLCalendar* calendar);
-    /// The first steps shared by the range edits: the working range of the cell.
-    std::pair<PLDateTime, PLDateTime> editRange(PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar) const;
-    bool insertPeriod(double regular, double overtime, double actual, double actualOvertime, PLDateTime fromDate,
-        PLDateTime toDate, PLCalendar* calendar);
-    bool appendPeriod(double regular, double overtime, double actual, double actualOvertime, bool countDuration,
-        PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
-    /// The start move and overtime spreading that precede an edit of actual work.
-    void prepareActualEdit(PLDateTime rangeStart, PLDateTime from);
-    /// Data without periods gets one period made from its own totals.
-    void addPeriodFromTotals();
+    struct FitWalk;
+
+    // The owner
+
+    /// The owner's calculation calendar, or null without owner.
+    PLCalendar* ownerCalendar() const;
+    bool elapsed() const;
+    void setWorkingFigures();
+    /// The working figures from the owner's values, as every build of the per-day array takes them.
+    void setWorkingFiguresFromOwner();
+    /// Work and durations of the totals to 0.
+    void resetTotals();
+    /// The owner's start, work and durations as the totals, and the finish its durations give; false (and
+    /// no finish) when the owner has no start.
+    bool takeOwnerTotals();
+
+    // Range calculations
+
+    /// The work and actuals of the periods in the range of result, a summary period of its dates.
+    void summarizePeriods(PLTimePhasedDataItem& result, const PLTimephasedWorkingTime& time) const;
+    /// The same for data without periods, from the owner's values.
+    void summarizeOwnerValues(PLTimePhasedDataItem& result) const;
+
+    // Per-day records
+
+    /// Fills the record of one day like calcWorkAndDuration, starting the period walk at cursor, which it
+    /// moves past the periods that end before the day.
+    void calcDayWorkAndDuration(
+        PLUsageDetailValue& value, PLDateTime day, const PLTimephasedWorkingTime& time, qsizetype& cursor) const;
+    /// The share of the periods in one day's record.
+    void addPeriodsToDay(PLUsageDetailValue& day, PLDateTime lo, PLDateTime hi, const PLTimephasedWorkingTime& time,
+        qsizetype& cursor) const;
+    /// Days without work for the task from its first day to firstDay, so that its cumulative work runs on.
+    static void fillTaskDaysBefore(PLTimephasedDataParent& task, PLDateTime firstDay, PLResourceType type);
+    /// A day of data without periods, from the owner's values.
+    void addOwnerValuesToDay(PLUsageDetailValue& day, PLDateTime forDate, PLDateTime lo, PLDateTime hi,
+        const PLTimephasedWorkingTime& time) const;
+
+    // Reactions
+
     /// The finish reactions; actualFinish also makes every period wholly done.
     void applyFinishChange(bool actualFinish);
     void applyFinishOnWorkPath(bool actualFinish);
     void applyFinishOnQuantityPath();
+    /// Stretches or cuts the last period to the owner's finish; answers its old rate when it did (an edited
+    /// last period is followed by a new one instead).
+    std::optional<double> moveLastPeriodToFinish(bool taskWithoutWork);
+    /// The recount after an actual finish, every period done; and after a finish.
+    void completeEveryPeriod();
+    void recountAfterFinish();
+    /// Tasks and baselines spread the remaining regular work flat over the remaining working time.
+    void spreadRemainingWorkFlat();
+    /// The two cases of saving actuals: nothing remains, or the periods are cut at completeThrough.
+    void carveOvertimeOutOfDoneWork(double overtimeWork);
+    void cutAtCompleteThroughAndSpreadOvertime(double overtimeWork);
+    /// One period of zero duration at the start that holds all the work.
+    void collapseToOnePeriod(double regular, double overtime, double actual, double actualOvertime);
+    /// Overtime changes: all the work done, none done, part done.
+    void spreadOvertimeOverDoneWork(double overtime);
+    void reshapeForOvertime(double overtime);
+    void reshapeForOvertimeWithProgress(double overtime);
+    /// Actual overtime changes: beyond all the work, cleared, lowered, within the planned overtime, beyond it.
+    void takeActualOvertimeBeyondWork(double newActualOvertime);
+    void clearActualOvertime();
+    void lowerActualOvertime(double newActualOvertime, double newOvertime, double newWork);
+    void setActualOvertimeWithinOvertime(double newActualOvertime, double newOvertime);
+    void raiseActualOvertimeBeyondOvertime(double newActualOvertime, double newOvertime, double newWork);
+    /// Actual work changes: cleared, lowered, raised.
+    void clearActualWork();
+    void lowerActualWork(double ownerActual);
+    void raiseActualWork(double ownerActual);
+
+    // Edits of usage cells
+
+    /// The first steps shared by the range edits: the working range of the cell.
+    std::pair<PLDateTime, PLDateTime> editRange(PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar) const;
+    bool insertPeriod(
+        const PLTimePhasedDataItemValues& work, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
+    bool appendPeriod(const PLTimePhasedDataItemValues& work, bool countDuration, PLDateTime fromDate,
+        PLDateTime toDate, PLCalendar* calendar);
+    /// The working range of a cell clipped to the data.
+    std::pair<PLDateTime, PLDateTime> clippedToData(PLDateTime rangeStart, PLDateTime rangeFinish) const;
+    /// An empty cell at the start of the data: the work before to goes and the owner hears of the new start.
+    void cutStartBefore(PLDateTime to, const PLTimephasedWorkingTime& time);
+    /// The start move and overtime spreading that precede an edit of actual work; answers the working range
+    /// of the cell clipped to the data as it is afterwards.
+    std::pair<PLDateTime, PLDateTime> prepareActualEdit(PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar);
+    /// Data without periods gets one period made from its own totals.
+    void addPeriodFromTotals();
+    /// The walk shared by the three fitting operations; answers the index of the placed period (-1: none).
+    qsizetype fitItem(const PLTimePhasedDataItem& item, FitMode mode, PLCalendar* calendar);
+
+    // Exchange files
+
+    void normalizeXMLWorkItems(const QList<PLXMLTimephaseDataItem>& records, const PLTimephasedXMLContext& context);
+    /// A baseline's records become back-to-back periods.
+    void layBaselineRecords(const QList<PLXMLTimephaseDataItem>& records);
+    /// An entry's records: actual work, actual overtime laid over it, then remaining work.
+    void layEntryRecords(const QList<PLXMLTimephaseDataItem>& records, const PLTimephasedXMLContext& context);
+    void layActualOvertimeRecords(const QList<PLXMLTimephaseDataItem>& records);
+    void normalizeXMLCostItems(const QList<PLXMLTimephaseDataItem>& records);
+
+    PLTimephasedDataParent* m_parent = nullptr;
+    PLWorkContour m_workContour = PLWorkContour::Flat;
+    PLUsageDetailValues m_days;
+    PLTimePhasedDataItemList m_data;
+    QList<std::shared_ptr<PLTimePhasedBaselineCostDataItem>> m_baselineCostData;
+    PLDateTime m_start = PLNoDate;
+    PLDateTime m_finish = PLNoDate;
+    double m_actualRegularWork = 0;
+    double m_remainingRegularWork = 0;
+    double m_actualOvertimeRatio = 0;
+    double m_remainingOvertimeRatio = 0;
+    double m_overtimeWorkRatio = 0;
+    PLDateTime m_completeThrough = PLNoDate;
+    PLDateTime m_resume = PLNoDate;
+    double m_regularWork = 0;
+    double m_overtimeWork = 0;
+    double m_actualWork = 0;
+    double m_actualOvertimeWork = 0;
+    PLDuration m_duration = 0;
+    PLDuration m_splitDuration = 0;
+    PLDuration m_actualDuration = 0;
 };

@@ -73,32 +73,35 @@ QString PLTimePhasedDataItem::archiveClassName() const
 
 void PLTimePhasedDataItem::encodeWithCoder(PLArchiveWriter& coder) const
 {
-    coder.encodeInt64(m_start, itemKey("Start"));
-    coder.encodeInt64(m_finish, itemKey("Finish"));
-    coder.encodeInteger(m_offset, itemKey("Offset"));
-    coder.encodeInteger(m_duration, itemKey("Duration"));
-    coder.encodeDouble(m_regularWork, itemKey("Work"));
-    coder.encodeDouble(m_overtimeWork, itemKey("OvertimeWork"));
-    coder.encodeDouble(m_actualWork, itemKey("ActualWork"));
-    coder.encodeDouble(m_actualOvertimeWork, itemKey("ActualOvertimeWork"));
-    coder.encodeDouble(m_cummulativeWork, itemKey("CummulativeWork"));
-    coder.encodeBool(m_modified, itemKey("Modified"));
-    coder.encodeBool(m_isSplit, itemKey("IsSplit"));
+    const PLTimePhasedDataItemValues& v = m_values;
+    coder.encodeInt64(v.start, itemKey("Start"));
+    coder.encodeInt64(v.finish, itemKey("Finish"));
+    coder.encodeInteger(v.offset, itemKey("Offset"));
+    coder.encodeInteger(v.duration, itemKey("Duration"));
+    coder.encodeDouble(v.regularWork, itemKey("Work"));
+    coder.encodeDouble(v.overtimeWork, itemKey("OvertimeWork"));
+    coder.encodeDouble(v.actualWork, itemKey("ActualWork"));
+    coder.encodeDouble(v.actualOvertimeWork, itemKey("ActualOvertimeWork"));
+    coder.encodeDouble(v.cummulativeWork, itemKey("CummulativeWork"));
+    coder.encodeBool(v.modified, itemKey("Modified"));
+    coder.encodeBool(v.isSplit, itemKey("IsSplit"));
 }
 
 bool PLTimePhasedDataItem::initWithCoder(PLArchiveReader& coder)
 {
-    m_start = coder.decodeInt64(itemKey("Start"));
-    m_finish = coder.decodeInt64(itemKey("Finish"));
-    m_offset = decodeMinutes(coder, itemKey("Offset"));
-    m_duration = decodeMinutes(coder, itemKey("Duration"));
-    m_regularWork = decodeFiniteDouble(coder, itemKey("Work"));
-    m_overtimeWork = decodeFiniteDouble(coder, itemKey("OvertimeWork"));
-    m_actualWork = decodeFiniteDouble(coder, itemKey("ActualWork"));
-    m_actualOvertimeWork = decodeFiniteDouble(coder, itemKey("ActualOvertimeWork"));
-    m_cummulativeWork = decodeFiniteDouble(coder, itemKey("CummulativeWork"));
-    m_modified = coder.decodeBool(itemKey("Modified"));
-    m_isSplit = coder.decodeBool(itemKey("IsSplit"));
+    m_values = {
+        .start = coder.decodeInt64(itemKey("Start")),
+        .finish = coder.decodeInt64(itemKey("Finish")),
+        .offset = decodeMinutes(coder, itemKey("Offset")),
+        .duration = decodeMinutes(coder, itemKey("Duration")),
+        .regularWork = decodeFiniteDouble(coder, itemKey("Work")),
+        .overtimeWork = decodeFiniteDouble(coder, itemKey("OvertimeWork")),
+        .cummulativeWork = decodeFiniteDouble(coder, itemKey("CummulativeWork")),
+        .modified = coder.decodeBool(itemKey("Modified")),
+        .isSplit = coder.decodeBool(itemKey("IsSplit")),
+        .actualWork = decodeFiniteDouble(coder, itemKey("ActualWork")),
+        .actualOvertimeWork = decodeFiniteDouble(coder, itemKey("ActualOvertimeWork")),
+    };
     return true;
 }
 
@@ -198,8 +201,6 @@ bool PLTimephasedData::initWithCoder(PLArchiveReader& coder)
         m_data.append(*item);
     m_baselineCostData = decodeObjectsLeniently<PLTimePhasedBaselineCostDataItem>(coder, BaselineCostKey);
     m_workContour = enumFromStored(coder.decodeInt64(ContourKey), PLWorkContour::Flat);
-    m_xmlWorkItems.clear();
-    m_xmlCostItems.clear();
     if (m_parent)
         repairAfterDecoding();
     return true;

@@ -10,13 +10,6 @@
 
 namespace {
 
-void resetTotals(double& regular, double& overtime, double& actual, double& actualOvertime, PLDuration& duration,
-    PLDuration& splitDuration, PLDuration& actualDuration)
-{
-    regular = overtime = actual = actualOvertime = 0;
-    duration = splitDuration = actualDuration = 0;
-}
-
 // Work spread at the rate of a source period: 0 when the source has no duration to take a rate from.
 double shareOf(double work, PLDuration sourceDuration, double minutes)
 {
@@ -25,27 +18,29 @@ double shareOf(double work, PLDuration sourceDuration, double minutes)
 
 } // namespace
 
-void PLTimephasedData::removeAllItems()
+bool PLTimephasedData::takeOwnerTotals()
 {
-    m_data.clear();
-    m_workContour = PLWorkContour::Flat;
-    resetTotals(m_regularWork, m_overtimeWork, m_actualWork, m_actualOvertimeWork, m_duration, m_splitDuration,
-        m_actualDuration);
-
     m_start = m_parent ? m_parent->start() : PLNoDate;
     m_completeThrough = m_start;
-    m_resume = m_start;
     if (m_start == PLNoDate) {
         m_finish = PLNoDate;
-        return;
+        return false;
     }
-
     m_actualWork = m_parent->actualWork();
     m_actualOvertimeWork = m_parent->actualOvertimeWork();
     m_overtimeWork = m_parent->overtimeWork();
     m_regularWork = m_parent->work() - m_overtimeWork;
     m_duration = m_parent->duration();
     m_splitDuration = m_parent->splitDuration();
+    m_finish = PLTimephasedWorkingTime(ownerCalendar(), elapsed()).finish(m_start, m_duration, m_splitDuration);
+    return true;
+}
+
+void PLTimephasedData::removeAllItems()
+{
+    clear();
+    if (!takeOwnerTotals())
+        return;
     const PLTimephasedOwnerKind kind = m_parent->timephasedOwnerKind();
     if (kind == PLTimephasedOwnerKind::Task || kind == PLTimephasedOwnerKind::Baseline) {
         // Tasks without work still show their duration as their load.
@@ -53,24 +48,11 @@ void PLTimephasedData::removeAllItems()
         m_actualWork = m_parent->actualWork() > 0 ? m_parent->actualWork() : double(m_parent->actualDuration());
     }
 
-    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
-    m_finish = time.finish(m_start, m_duration, m_splitDuration);
-
-    PLTimePhasedDataItem item;
-    item.setOffset(0);
-    item.setStart(m_start);
-    item.setFinish(m_finish);
-    item.setDuration(m_duration);
-    item.setRegularWork(m_regularWork);
-    item.setOvertimeWork(m_overtimeWork);
-    item.setActualWork(m_actualWork);
-    item.setActualOvertimeWork(m_actualOvertimeWork);
-    item.setCummulativeWork(item.work());
-    m_data.append(item);
+    addPeriodFromTotals();
 
     if (m_duration != 0 && m_regularWork / double(m_duration) > 0) {
-        const double minutes = (m_actualWork - m_actualOvertimeWork) / (m_regularWork / double(m_duration));
-        m_actualDuration = truncatedWorkMinutes(minutes);
+        m_actualDuration
+            = truncatedWorkMinutes(doneRegularMinutes(m_actualWork, m_actualOvertimeWork, m_regularWork, m_duration));
         if (m_actualDuration != 0) {
             m_completeThrough = calculateFinishForDuration(m_actualDuration, m_start, ownerCalendar());
             saveActualsAndSpreadRemainingOvertimeWork(remainingOvertimeWork());
@@ -84,8 +66,7 @@ void PLTimephasedData::clear()
 {
     m_data.clear();
     m_workContour = PLWorkContour::Flat;
-    resetTotals(m_regularWork, m_overtimeWork, m_actualWork, m_actualOvertimeWork, m_duration, m_splitDuration,
-        m_actualDuration);
+    resetTotals();
     m_start = m_parent ? m_parent->start() : PLNoDate;
     m_finish = m_start;
     m_completeThrough = m_start;
@@ -136,15 +117,15 @@ std::shared_ptr<PLTimephasedData> PLTimephasedData::createWithParent(
         const PLDuration minutes = time.duration(s, f);
         if (minutes <= 0)
             continue;
-        PLTimePhasedDataItem item;
-        item.setStart(s);
-        item.setFinish(f);
-        item.setDuration(minutes);
-        item.setOffset(time.duration(d.m_start, s));
         const double regular = shareOf(w.regularWork(), w.duration(), double(minutes));
-        item.setRegularWork(round ? roundWorkMinutes(regular) : regular);
-        item.setOvertimeWork(roundWorkMinutes(shareOf(w.overtimeWork(), w.duration(), double(minutes))));
-        d.m_data.append(item);
+        d.m_data.append(PLTimePhasedDataItem({
+            .start = s,
+            .finish = f,
+            .offset = time.duration(d.m_start, s),
+            .duration = minutes,
+            .regularWork = round ? roundWorkMinutes(regular) : regular,
+            .overtimeWork = roundWorkMinutes(shareOf(w.overtimeWork(), w.duration(), double(minutes))),
+        }));
     }
     if (!d.m_data.isEmpty())
         d.m_finish = d.m_data.last().finish();
@@ -171,23 +152,10 @@ void PLTimephasedData::initItemsWithTaskTimephasedData(
     }
 
     m_data.clear();
-    resetTotals(m_regularWork, m_overtimeWork, m_actualWork, m_actualOvertimeWork, m_duration, m_splitDuration,
-        m_actualDuration);
-    m_start = m_parent->start();
-    m_completeThrough = m_start;
-    if (m_start == PLNoDate) {
-        m_finish = PLNoDate;
+    resetTotals();
+    if (!takeOwnerTotals())
         return;
-    }
-
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
-    m_actualWork = m_parent->actualWork();
-    m_actualOvertimeWork = m_parent->actualOvertimeWork();
-    m_overtimeWork = m_parent->overtimeWork();
-    m_regularWork = m_parent->work() - m_overtimeWork;
-    m_duration = m_parent->duration();
-    m_splitDuration = m_parent->splitDuration();
-    m_finish = time.finish(m_start, m_duration, m_splitDuration);
     const double overtimeRate = m_duration != 0 ? finiteOrZero(m_overtimeWork / double(m_duration)) : 0.0;
     const bool round = m_parent->shouldRoundWork();
 
@@ -205,16 +173,17 @@ void PLTimephasedData::initItemsWithTaskTimephasedData(
         const PLDuration minutes = time.duration(s, f);
         if (minutes <= 0)
             continue;
-        PLTimePhasedDataItem item;
-        item.setStart(s);
-        item.setFinish(f);
-        item.setDuration(minutes);
-        item.setOffset(time.duration(m_start, s));
-        const double regular = shareOf(w.regularWork(), w.duration(), double(minutes) * calcUnits);
-        item.setRegularWork(round ? roundWorkMinutes(regular) : regular);
-        item.setOvertimeWork(item.work() > 0 ? roundWorkMinutes(double(minutes) * overtimeRate) : 0.0);
-        item.setIsSplit(w.isSplit());
-        m_data.append(item);
+        const double exact = shareOf(w.regularWork(), w.duration(), double(minutes) * calcUnits);
+        const double regular = round ? roundWorkMinutes(exact) : exact;
+        m_data.append(PLTimePhasedDataItem({
+            .start = s,
+            .finish = f,
+            .offset = time.duration(m_start, s),
+            .duration = minutes,
+            .regularWork = regular,
+            .overtimeWork = regular > 0 ? roundWorkMinutes(double(minutes) * overtimeRate) : 0.0,
+            .isSplit = w.isSplit(),
+        }));
     }
     fillHolesAndUpdateSummariesWithCalendar(ownerCalendar());
 }

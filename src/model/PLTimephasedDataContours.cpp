@@ -90,22 +90,20 @@ void PLTimephasedData::applyContour(const PLContourSegment* table, uint64_t coun
     PLDuration previousDuration = 0;
     for (uint64_t i = 0; i < count; ++i) {
         const PLContourSegment& segment = table[i];
-        PLTimePhasedDataItem item;
         const PLDateTime start = time.startFor(cursor, previousDuration);
         const PLDuration duration = PLDuration(roundWorkMinutes(segment.share * scale));
-        item.setStart(start);
-        item.setDuration(duration);
-        item.setFinish(time.finish(start, duration));
-        if (workResource) {
-            const double regular = units * double(duration) * segment.level;
-            item.setRegularWork(regular);
-            item.setOvertimeWork(regular * overtimeRatio);
-        } else {
-            item.setRegularWork(finiteOrZero(double(duration) * perMinute * segment.level));
-        }
-        cumulative += item.work();
-        item.setCummulativeWork(cumulative);
-        m_data.append(item);
+        const double regular = workResource ? units * double(duration) * segment.level
+                                            : finiteOrZero(double(duration) * perMinute * segment.level);
+        const double overtime = workResource ? regular * overtimeRatio : 0.0;
+        cumulative += regular + overtime;
+        m_data.append(PLTimePhasedDataItem({
+            .start = start,
+            .finish = time.finish(start, duration),
+            .duration = duration,
+            .regularWork = regular,
+            .overtimeWork = overtime,
+            .cummulativeWork = cumulative,
+        }));
         cursor = start;
         previousDuration = duration;
     }

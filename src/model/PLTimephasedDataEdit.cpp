@@ -17,23 +17,24 @@ PLDateTime previousFinish(PLCalendar* calendar, bool elapsed, PLDateTime date)
     return elapsed || !calendar ? date : calendar->prevFinishForDate(date);
 }
 
-PLTimePhasedDataItem emptyEditedPeriod(PLDateTime start, PLDateTime finish, const PLTimephasedWorkingTime& time)
+/// An edited period over [start, finish] at offset with the given work.
+PLTimePhasedDataItem editedPeriod(PLDateTime start, PLDateTime finish, PLDuration offset,
+    const PLTimePhasedDataItemValues& work, const PLTimephasedWorkingTime& time)
 {
-    PLTimePhasedDataItem gap;
-    gap.setStart(start);
-    gap.setFinish(finish);
-    gap.setDuration(time.duration(start, finish));
-    gap.setModified(true);
-    return gap;
+    PLTimePhasedDataItemValues values = work;
+    values.start = start;
+    values.finish = finish;
+    values.offset = offset;
+    values.duration = time.duration(start, finish);
+    values.modified = true;
+    return PLTimePhasedDataItem(values);
 }
 
-/// The edited period of the clipped range [from, to] of data that starts at dataStart.
+/// The edited period of the clipped range [from, to] of data that starts at dataStart, without work yet.
 PLTimePhasedDataItem rangePeriod(
     PLDateTime dataStart, PLDateTime from, PLDateTime to, const PLTimephasedWorkingTime& time)
 {
-    PLTimePhasedDataItem item = emptyEditedPeriod(from, to, time);
-    item.setOffset(time.duration(dataStart, from));
-    return item;
+    return editedPeriod(from, to, time.duration(dataStart, from), {}, time);
 }
 
 /// The overtime and actual values the range held before the edit.
@@ -53,8 +54,8 @@ std::pair<PLDateTime, PLDateTime> PLTimephasedData::editRange(
     return { time.startFor(fromDate), time.finishFor(toDate) };
 }
 
-bool PLTimephasedData::insertPeriod(double regular, double overtime, double actual, double actualOvertime,
-    PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
+bool PLTimephasedData::insertPeriod(
+    const PLTimePhasedDataItemValues& work, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
 {
     const PLTimephasedWorkingTime time(calendar, elapsed());
     const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
@@ -62,22 +63,17 @@ bool PLTimephasedData::insertPeriod(double regular, double overtime, double actu
 
     if (!m_data.isEmpty() && m_data.first().start() > next) {
         const PLDateTime firstStart = m_data.first().start();
-        m_data.prepend(emptyEditedPeriod(next, previousFinish(calendar, elapsed(), firstStart), time));
+        m_data.prepend(editedPeriod(next, previousFinish(calendar, elapsed(), firstStart), 0, {}, time));
     }
-    PLTimePhasedDataItem item = emptyEditedPeriod(rangeStart, rangeFinish, time);
-    item.setRegularWork(regular);
-    item.setOvertimeWork(overtime);
-    item.setActualWork(actual);
-    item.setActualOvertimeWork(actualOvertime);
-    m_data.prepend(item);
+    m_data.prepend(editedPeriod(rangeStart, rangeFinish, 0, work, time));
     m_start = rangeStart;
     normalizeData();
     updateSummaries();
     return true;
 }
 
-bool PLTimephasedData::appendPeriod(double regular, double overtime, double actual, double actualOvertime,
-    bool countDuration, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
+bool PLTimephasedData::appendPeriod(const PLTimePhasedDataItemValues& work, bool countDuration, PLDateTime fromDate,
+    PLDateTime toDate, PLCalendar* calendar)
 {
     const PLTimephasedWorkingTime time(calendar, elapsed());
     const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
@@ -88,27 +84,22 @@ bool PLTimephasedData::appendPeriod(double regular, double overtime, double actu
         const PLDateTime next = time.startFor(last.finish());
         offset = last.offset() + last.duration();
         if (rangeStart > next) {
-            PLTimePhasedDataItem gap = emptyEditedPeriod(next, previousFinish(calendar, elapsed(), rangeStart), time);
-            gap.setOffset(offset);
+            const PLTimePhasedDataItem gap
+                = editedPeriod(next, previousFinish(calendar, elapsed(), rangeStart), offset, {}, time);
             offset += gap.duration();
             if (countDuration)
                 m_splitDuration += gap.duration();
             m_data.append(gap);
         }
     }
-    PLTimePhasedDataItem item = emptyEditedPeriod(rangeStart, rangeFinish, time);
-    item.setOffset(offset);
-    item.setRegularWork(regular);
-    item.setOvertimeWork(overtime);
-    item.setActualWork(actual);
-    item.setActualOvertimeWork(actualOvertime);
+    const PLTimePhasedDataItem item = editedPeriod(rangeStart, rangeFinish, offset, work, time);
     if (countDuration)
         m_duration += item.duration();
     m_data.append(item);
 
     m_finish = rangeFinish;
     normalizeData();
-    if (actual > 0) {
+    if (work.actualWork > 0) {
         // Cutting at completeThrough assumes the work is done from the start on; done work typed after
         // periods not started would be taken for remaining work and its actual work lost.
         updateSummaries();
@@ -121,7 +112,8 @@ bool PLTimephasedData::appendPeriod(double regular, double overtime, double actu
 bool PLTimephasedData::insertWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
 {
     // Work added before data that has progress counts as done.
-    return insertPeriod(value, 0, m_actualWork > 0 ? value : 0.0, 0, fromDate, toDate, calendar);
+    return insertPeriod(
+        { .regularWork = value, .actualWork = m_actualWork > 0 ? value : 0.0 }, fromDate, toDate, calendar);
 }
 
 bool PLTimephasedData::insertRegularWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
@@ -131,18 +123,19 @@ bool PLTimephasedData::insertRegularWork(double value, PLDateTime fromDate, PLDa
 
 bool PLTimephasedData::insertActualWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
 {
-    return insertPeriod(value, 0, value, 0, fromDate, toDate, calendar);
+    return insertPeriod({ .regularWork = value, .actualWork = value }, fromDate, toDate, calendar);
 }
 
 bool PLTimephasedData::insertActualOvertimeWork(
     double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
 {
-    return insertPeriod(0, value, value, value, fromDate, toDate, calendar);
+    return insertPeriod(
+        { .overtimeWork = value, .actualWork = value, .actualOvertimeWork = value }, fromDate, toDate, calendar);
 }
 
 bool PLTimephasedData::appendWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
 {
-    return appendPeriod(value, 0, 0, 0, true, fromDate, toDate, calendar);
+    return appendPeriod({ .regularWork = value }, true, fromDate, toDate, calendar);
 }
 
 bool PLTimephasedData::appendRegularWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
@@ -152,13 +145,14 @@ bool PLTimephasedData::appendRegularWork(double value, PLDateTime fromDate, PLDa
 
 bool PLTimephasedData::appendActualWork(double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
 {
-    return appendPeriod(value, 0, value, 0, false, fromDate, toDate, calendar);
+    return appendPeriod({ .regularWork = value, .actualWork = value }, false, fromDate, toDate, calendar);
 }
 
 bool PLTimephasedData::appendActualOvertimeWork(
     double value, PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
 {
-    return appendPeriod(0, value, value, value, false, fromDate, toDate, calendar);
+    return appendPeriod(
+        { .overtimeWork = value, .actualWork = value, .actualOvertimeWork = value }, false, fromDate, toDate, calendar);
 }
 
 // Setting values of a range that overlaps the data
@@ -169,14 +163,10 @@ bool PLTimephasedData::setWork(
     (void)unitType;
     const PLTimephasedWorkingTime time(calendar, elapsed());
     const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
-    const PLDateTime from = std::max(m_start, rangeStart);
-    const PLDateTime to = std::min(rangeFinish, m_finish);
+    const auto [from, to] = clippedToData(rangeStart, rangeFinish);
 
     if (value == 0 && rangeStart <= m_start && rangeFinish < m_finish) {
-        removeAllItemsUntil(time.startFor(to));
-        if (m_parent)
-            m_parent->timephasedStartDidChange(m_start);
-        m_workContour = PLWorkContour::Custom;
+        cutStartBefore(to, time);
         return true;
     }
     if (value == 0 && rangeFinish >= m_finish && rangeStart > m_start) {
@@ -207,14 +197,10 @@ bool PLTimephasedData::setRegularWork(
     (void)unitType;
     const PLTimephasedWorkingTime time(calendar, elapsed());
     const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
-    const PLDateTime from = std::max(m_start, rangeStart);
-    const PLDateTime to = std::min(rangeFinish, m_finish);
+    const auto [from, to] = clippedToData(rangeStart, rangeFinish);
 
     if (value == 0 && rangeStart <= m_start) {
-        removeAllItemsUntil(time.startFor(to));
-        if (m_parent)
-            m_parent->timephasedStartDidChange(m_start);
-        m_workContour = PLWorkContour::Custom;
+        cutStartBefore(to, time);
         return true;
     }
     if (value == 0 && rangeFinish >= m_finish) {
@@ -234,8 +220,24 @@ bool PLTimephasedData::setRegularWork(
     return true;
 }
 
-void PLTimephasedData::prepareActualEdit(PLDateTime rangeStart, PLDateTime from)
+std::pair<PLDateTime, PLDateTime> PLTimephasedData::clippedToData(PLDateTime rangeStart, PLDateTime rangeFinish) const
 {
+    return { std::max(m_start, rangeStart), std::min(rangeFinish, m_finish) };
+}
+
+void PLTimephasedData::cutStartBefore(PLDateTime to, const PLTimephasedWorkingTime& time)
+{
+    removeAllItemsUntil(time.startFor(to));
+    if (m_parent)
+        m_parent->timephasedStartDidChange(m_start);
+    m_workContour = PLWorkContour::Custom;
+}
+
+std::pair<PLDateTime, PLDateTime> PLTimephasedData::prepareActualEdit(
+    PLDateTime fromDate, PLDateTime toDate, PLCalendar* calendar)
+{
+    const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
+    const PLDateTime from = std::max(m_start, rangeStart);
     if (rangeStart > m_start && m_actualWork == 0) {
         // Work that starts being done later than planned moves the start, unless the data already begins
         // with an edited empty stretch.
@@ -247,6 +249,7 @@ void PLTimephasedData::prepareActualEdit(PLDateTime rangeStart, PLDateTime from)
     }
     if (from > m_completeThrough)
         saveActualsAndSpreadRemainingOvertimeWork(remainingOvertimeWork());
+    return clippedToData(rangeStart, rangeFinish);
 }
 
 bool PLTimephasedData::setActualWork(
@@ -254,10 +257,7 @@ bool PLTimephasedData::setActualWork(
 {
     (void)unitType;
     const PLTimephasedWorkingTime time(calendar, elapsed());
-    const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
-    prepareActualEdit(rangeStart, std::max(m_start, rangeStart));
-    const PLDateTime from = std::max(m_start, rangeStart);
-    const PLDateTime to = std::min(rangeFinish, m_finish);
+    const auto [from, to] = prepareActualEdit(fromDate, toDate, calendar);
 
     const PLTimePhasedDataItem old = timephasedDataFromDate(from, to, calendar);
     // A change of actual work is taken up by the overtime first.
@@ -272,20 +272,22 @@ bool PLTimephasedData::setActualWork(
             overtime = old.overtimeWork() - drop;
     }
 
-    PLTimePhasedDataItem item;
-    item.setModified(true);
-    item.setStart(from);
-    item.setOffset(time.duration(m_start, from));
-    item.setRegularWork(value - overtime);
-    item.setOvertimeWork(overtime);
-    item.setActualWork(value);
-    item.setActualOvertimeWork(overtime);
     const double units = m_parent ? m_parent->units() : 0.0;
     // Without units the work sets no duration: the period keeps the range's working time.
-    const double minutes = units != 0 ? item.regularWork() / units : NAN;
-    item.setDuration(
-        std::isfinite(minutes) ? std::max<PLDuration>(PLDuration(std::trunc(minutes)), 0) : time.duration(from, to));
-    item.setFinish(time.finish(from, item.duration()));
+    const double minutes = units != 0 ? (value - overtime) / units : NAN;
+    const PLDuration duration
+        = std::isfinite(minutes) ? std::max<PLDuration>(truncatedWorkMinutes(minutes), 0) : time.duration(from, to);
+    const PLTimePhasedDataItem item({
+        .start = from,
+        .finish = time.finish(from, duration),
+        .offset = time.duration(m_start, from),
+        .duration = duration,
+        .regularWork = value - overtime,
+        .overtimeWork = overtime,
+        .modified = true,
+        .actualWork = value,
+        .actualOvertimeWork = overtime,
+    });
 
     if (m_parent && m_parent->resourceType() == PLResourceType::Material)
         addItemForMaterial(item, &old, calendar);
@@ -302,10 +304,7 @@ bool PLTimephasedData::setActualOvertimeWork(
 {
     (void)unitType;
     const PLTimephasedWorkingTime time(calendar, elapsed());
-    const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
-    prepareActualEdit(rangeStart, std::max(m_start, rangeStart));
-    const PLDateTime from = std::max(m_start, rangeStart);
-    const PLDateTime to = std::min(rangeFinish, m_finish);
+    const auto [from, to] = prepareActualEdit(fromDate, toDate, calendar);
 
     const PLTimePhasedDataItem old = timephasedDataFromDate(from, to, calendar);
     const double delta = value - old.actualOvertimeWork();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -57,128 +58,134 @@ void PLTimephasedData::applyFinishChange(bool actualFinish)
 
 void PLTimephasedData::applyFinishOnWorkPath(bool actualFinish)
 {
-    PLCalendar* calendar = ownerCalendar();
-    const PLTimephasedWorkingTime time(calendar, elapsed());
-    const PLDateTime newFinish = m_finish;
-    const bool adjust = m_parent->shouldAdjustWork();
-    const bool round = m_parent->shouldRoundWork();
-    const bool isTask = m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Task;
-    const bool taskWithoutWork = isTask && m_parent->work() == 0;
-    const auto rounded = [round](double value) { return round ? roundWorkMinutes(value) : value; };
-
-    bool resized = false;
-    double rate = 0;
-    if (m_data.last().finish() < newFinish) {
-        PLTimePhasedDataItem& last = m_data.last();
-        if (last.modified()) {
-            // An edited last period stays as the user left it; the new time gets its own period.
-            PLTimePhasedDataItem added;
-            added.setOffset(last.offset() + last.duration());
-            added.setStart(time.startFor(m_start, added.offset()));
-            added.setFinish(newFinish);
-            added.setDuration(time.duration(added.start(), newFinish));
-            if (adjust)
-                added.setRegularWork(rounded(double(added.duration()) * m_parent->units()));
-            if (taskWithoutWork)
-                added.setRegularWork(double(added.duration()));
-            m_data.append(added);
-        } else {
-            rate = last.regularRate();
-            last.setFinish(newFinish);
-            last.setDuration(time.duration(last.start(), newFinish));
-            if (adjust)
-                last.setRegularWork(rounded(finiteOrZero(double(last.duration()) * rate)));
-            resized = true;
-        }
-    } else if (m_data.last().finish() > newFinish) {
-        while (m_data.size() >= 2 && m_data.last().start() >= newFinish)
-            m_data.removeLast();
-        PLTimePhasedDataItem& last = m_data.last();
-        if (last.finish() > newFinish) {
-            rate = last.regularRate();
-            last.setDuration(time.duration(last.start(), newFinish));
-            last.setFinish(newFinish);
-            if (adjust) {
-                last.setRegularWork(rounded(finiteOrZero(double(last.duration()) * rate)));
-                if (last.actualWork() > last.work())
-                    last.setActualWork(last.work());
-            }
-            resized = true;
-        }
-    }
-    if (isTask && resized) {
+    const bool taskWithoutWork
+        = m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Task && m_parent->work() == 0;
+    const std::optional<double> rate = moveLastPeriodToFinish(taskWithoutWork);
+    if (rate && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Task) {
         PLTimePhasedDataItem& last = m_data.last();
         if (taskWithoutWork)
             last.setRegularWork(double(last.duration()));
         else if (actualFinish)
-            last.setRegularWork(roundWorkMinutes(finiteOrZero(double(last.duration()) * rate)));
+            last.setRegularWork(roundWorkMinutes(finiteOrZero(double(last.duration()) * *rate)));
     }
 
     m_duration = 0;
     m_splitDuration = 0;
     m_actualDuration = 0;
     m_completeThrough = m_start;
-    if (actualFinish) {
-        for (PLTimePhasedDataItem& item : m_data) {
-            if (item.isSplit())
-                m_splitDuration += item.duration();
-            else
-                m_duration += item.duration();
-            m_actualDuration += item.duration();
-            markDone(item);
-        }
-        if (taskWithoutWork)
-            m_regularWork = double(m_duration);
+    if (actualFinish)
+        completeEveryPeriod();
+    else
+        recountAfterFinish();
+    if (taskWithoutWork)
+        m_regularWork = double(m_duration);
+    if (actualFinish)
         m_completeThrough = m_finish;
-        updateSummaries();
-        return;
-    }
+    else if (!m_parent->shouldAdjustWork())
+        spreadRemainingWorkFlat();
+    updateSummaries();
+}
 
-    double actualMinutes = 0;
+std::optional<double> PLTimephasedData::moveLastPeriodToFinish(bool taskWithoutWork)
+{
+    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+    const PLDateTime newFinish = m_finish;
+    const bool adjust = m_parent->shouldAdjustWork();
+    const bool round = m_parent->shouldRoundWork();
+    const auto rounded = [round](double value) { return round ? roundWorkMinutes(value) : value; };
+    // The last period takes the new finish at its own rate.
+    const auto moveLast = [&]() {
+        PLTimePhasedDataItem& last = m_data.last();
+        const double rate = last.regularRate();
+        last.setFinish(newFinish);
+        last.setDuration(time.duration(last.start(), newFinish));
+        if (adjust)
+            last.setRegularWork(rounded(finiteOrZero(double(last.duration()) * rate)));
+        return rate;
+    };
+
+    if (m_data.last().finish() < newFinish) {
+        const PLTimePhasedDataItem& last = m_data.last();
+        if (!last.modified())
+            return moveLast();
+        // An edited last period stays as the user left it; the new time gets its own period.
+        const PLDuration offset = last.offset() + last.duration();
+        const PLDateTime start = time.startFor(m_start, offset);
+        const PLDuration duration = time.duration(start, newFinish);
+        double regular = adjust ? rounded(double(duration) * m_parent->units()) : 0.0;
+        if (taskWithoutWork)
+            regular = double(duration);
+        m_data.append(PLTimePhasedDataItem(
+            { .start = start, .finish = newFinish, .offset = offset, .duration = duration, .regularWork = regular }));
+        return std::nullopt;
+    }
+    if (m_data.last().finish() == newFinish)
+        return std::nullopt;
+    while (m_data.size() >= 2 && m_data.last().start() >= newFinish)
+        m_data.removeLast();
+    if (m_data.last().finish() <= newFinish)
+        return std::nullopt;
+    const double rate = moveLast();
+    // A cut period never keeps more actual work than its new work.
+    PLTimePhasedDataItem& last = m_data.last();
+    if (adjust && last.actualWork() > last.work())
+        last.setActualWork(last.work());
+    return rate;
+}
+
+void PLTimephasedData::completeEveryPeriod()
+{
+    for (PLTimePhasedDataItem& item : m_data) {
+        if (item.isSplit())
+            m_splitDuration += item.duration();
+        else
+            m_duration += item.duration();
+        m_actualDuration += item.duration();
+        markDone(item);
+    }
+}
+
+void PLTimephasedData::recountAfterFinish()
+{
     for (const PLTimePhasedDataItem& item : m_data) {
         // Here a period without work counts as a split, whatever its mark.
         if (item.work() != 0)
             m_duration += item.duration();
         else
             m_splitDuration += item.duration();
-        if (item.actualWork() > 0) {
-            if (item.actualWork() == item.work())
-                actualMinutes += double(item.duration());
-            else if (item.work() > 0)
-                actualMinutes += item.actualWork() / (item.work() / double(item.duration()));
-        }
     }
-    m_actualDuration = std::isfinite(actualMinutes) ? PLDuration(std::trunc(actualMinutes)) : 0;
-    if (taskWithoutWork)
-        m_regularWork = double(m_duration);
+    m_actualDuration = summedActualDuration(m_data);
     if (m_actualDuration != 0)
-        m_completeThrough = calculateFinishForDuration(m_actualDuration, m_start, calendar);
+        m_completeThrough = calculateFinishForDuration(m_actualDuration, m_start, ownerCalendar());
+}
 
-    if (!adjust) {
-        // Tasks and baselines: the remaining regular work is spread flat over the remaining working time.
-        double actual = m_actualWork;
-        if (actual > 0) {
-            saveActualsAndSpreadRemainingOvertimeWork(remainingOvertimeWork());
-            actual = m_actualWork;
-        }
-        double spreadRate = 0;
-        if (m_duration != 0 && remainingDuration() != 0)
-            spreadRate = finiteOrZero((m_regularWork - (actual - m_actualOvertimeWork)) / double(remainingDuration()));
-        for (PLTimePhasedDataItem& item : m_data) {
-            if (item.actualWork() > 0) {
-                if (actual >= item.actualWork()) {
-                    actual -= item.actualWork();
-                } else {
-                    item.setActualWork(actual);
-                    item.setRegularWork(actual);
-                    actual = 0;
-                }
+void PLTimephasedData::spreadRemainingWorkFlat()
+{
+    // Tasks and baselines: the remaining regular work is spread flat over the remaining working time.
+    const bool round = m_parent->shouldRoundWork();
+    double actual = m_actualWork;
+    if (actual > 0) {
+        saveActualsAndSpreadRemainingOvertimeWork(remainingOvertimeWork());
+        actual = m_actualWork;
+    }
+    double rate = 0;
+    if (m_duration != 0 && remainingDuration() != 0)
+        rate = finiteOrZero((m_regularWork - (actual - m_actualOvertimeWork)) / double(remainingDuration()));
+    for (PLTimePhasedDataItem& item : m_data) {
+        if (item.actualWork() > 0) {
+            if (actual >= item.actualWork()) {
+                actual -= item.actualWork();
+            } else {
+                item.setActualWork(actual);
+                item.setRegularWork(actual);
+                actual = 0;
             }
-            if (item.work() > item.actualWork())
-                item.setRegularWork(rounded(double(item.duration()) * spreadRate));
+        }
+        if (item.work() > item.actualWork()) {
+            const double regular = double(item.duration()) * rate;
+            item.setRegularWork(round ? roundWorkMinutes(regular) : regular);
         }
     }
-    updateSummaries();
 }
 
 void PLTimephasedData::applyFinishOnQuantityPath()
@@ -204,10 +211,8 @@ void PLTimephasedData::applyFinishOnQuantityPath()
         item.setStart(start);
         item.setOffset(offset);
         if (i + 1 < m_data.size()) {
-            // Rounded up; the small allowance keeps an exact product from rounding past itself.
-            const PLDuration duration = item.isSplit()
-                ? item.duration()
-                : PLDuration(std::ceil(finiteOrZero(double(item.duration()) * ratio) - 1e-9));
+            const PLDuration duration
+                = item.isSplit() ? item.duration() : roundedUpWorkMinutes(double(item.duration()) * ratio);
             item.setDuration(std::max<PLDuration>(duration, 0));
             item.setFinish(time.finish(start, item.duration()));
             offset += item.duration();

@@ -23,28 +23,28 @@ void PLTimephasedData::addMppTimephasedWork(const QList<PLMppTimephasedWorkDataI
     PLDateTime nextStart = m_start;
 
     for (const PLMppTimephasedWorkDataItem& record : items) {
-        PLTimePhasedDataItem item;
         // Records from a file may carry negative spans; they count as empty.
-        item.setOffset(std::max<int32_t>(record.offset, 0));
-        item.setDuration(std::max<int32_t>(record.duration, 0));
-        item.setModified(record.modified != 0);
-        if (withoutWork) {
-            item.setIsSplit(record.regularWork == 0);
-        } else {
-            item.setRegularWork(finiteOrZero(record.regularWork));
-            item.setActualWork(finiteOrZero(record.actualRegularWork) + finiteOrZero(record.actualOvertimeWork));
-            item.setActualOvertimeWork(finiteOrZero(record.actualOvertimeWork));
-            item.setOvertimeWork(item.actualOvertimeWork());
-            item.setCummulativeWork(finiteOrZero(record.cummulativeWork));
-            item.setIsSplit(item.work() == 0);
-        }
-        if (item.isSplit())
-            item.setModified(true);
-        recordsActualOvertime += item.actualOvertimeWork();
-        item.setStart(nextStart);
-        item.setFinish(time.finish(nextStart, item.duration()));
-        if (!isRealTimephasedDate(item.start()))
+        const PLDuration duration = std::max<int32_t>(record.duration, 0);
+        const double actualOvertime = withoutWork ? 0.0 : finiteOrZero(record.actualOvertimeWork);
+        const double regular = withoutWork ? 0.0 : finiteOrZero(record.regularWork);
+        const bool isSplit = withoutWork ? record.regularWork == 0 : regular + actualOvertime == 0;
+        recordsActualOvertime += actualOvertime;
+        if (!isRealTimephasedDate(nextStart))
             continue;
+        const PLTimePhasedDataItem item({
+            .start = nextStart,
+            .finish = time.finish(nextStart, duration),
+            .offset = std::max<int32_t>(record.offset, 0),
+            .duration = duration,
+            .regularWork = regular,
+            .overtimeWork = actualOvertime,
+            .cummulativeWork = withoutWork ? 0.0 : finiteOrZero(record.cummulativeWork),
+            // Splits read from a file count as edited, so that they never merge away.
+            .modified = record.modified != 0 || isSplit,
+            .isSplit = isSplit,
+            .actualWork = withoutWork ? 0.0 : finiteOrZero(record.actualRegularWork) + actualOvertime,
+            .actualOvertimeWork = actualOvertime,
+        });
         m_data.append(item);
         nextStart = time.startFor(item.finish());
     }
@@ -54,14 +54,15 @@ void PLTimephasedData::addMppTimephasedWork(const QList<PLMppTimephasedWorkDataI
         return;
     }
     if (m_data.last().finish() < m_finish) {
-        PLTimePhasedDataItem closing;
-        closing.setStart(nextStart);
-        closing.setFinish(m_finish);
-        closing.setDuration(time.duration(nextStart, m_finish));
-        closing.setRegularWork(m_parent->units() * double(closing.duration()));
-        // More actual overtime in the records than the owner holds leaves none for the rest, never less.
-        closing.setOvertimeWork(std::max(0.0, m_parent->overtimeWork() - recordsActualOvertime));
-        m_data.append(closing);
+        const PLDuration duration = time.duration(nextStart, m_finish);
+        m_data.append(PLTimePhasedDataItem({
+            .start = nextStart,
+            .finish = m_finish,
+            .duration = duration,
+            .regularWork = m_parent->units() * double(duration),
+            // More actual overtime in the records than the owner holds leaves none for the rest, never less.
+            .overtimeWork = std::max(0.0, m_parent->overtimeWork() - recordsActualOvertime),
+        }));
     }
     updateSummaries();
 }

@@ -7,14 +7,6 @@
 
 namespace {
 
-void copyWork(PLTimePhasedDataItem& target, const PLTimePhasedDataItem& source)
-{
-    target.setRegularWork(source.regularWork());
-    target.setOvertimeWork(source.overtimeWork());
-    target.setActualWork(source.actualWork());
-    target.setActualOvertimeWork(source.actualOvertimeWork());
-}
-
 void addWork(PLTimePhasedDataItem& target, const PLTimePhasedDataItem& source)
 {
     target.setDuration(target.duration() + source.duration());
@@ -38,18 +30,15 @@ void PLTimephasedData::normalizeData()
         if (item.duration() == 0 && item.work() == 0)
             continue;
         if (output.isEmpty() || !output.last().areUnitsEqual(item)) {
-            PLTimePhasedDataItem next;
-            next.setOffset(offset);
-            next.setStart(output.isEmpty() ? dataStart : time.startFor(dataStart, offset));
-            next.setDuration(item.duration());
-            next.setFinish(time.finish(next.start(), next.duration()));
-            copyWork(next, item);
-            next.setModified(item.modified());
-            next.setIsSplit(item.isSplit());
+            const PLDateTime start = output.isEmpty() ? dataStart : time.startFor(dataStart, offset);
             cumulative += item.work();
-            next.setCummulativeWork(cumulative);
-            if (output.isEmpty() || next.duration() != 0 || next.work() > 0)
-                output.append(next);
+            PLTimePhasedDataItemValues next = item.values();
+            next.start = start;
+            next.finish = time.finish(start, item.duration());
+            next.offset = offset;
+            next.cummulativeWork = cumulative;
+            if (output.isEmpty() || next.duration != 0 || item.work() > 0)
+                output.append(PLTimePhasedDataItem(next));
         } else {
             PLTimePhasedDataItem& current = output.last();
             addWork(current, item);
@@ -94,15 +83,18 @@ void PLTimephasedData::fillHolesAndUpdateSummariesWithCalendar(PLCalendar* calen
                 current.setIsSplit(current.work() == 0);
                 current.setModified(current.work() != units * double(current.duration()));
             } else {
-                PLTimePhasedDataItem filler;
-                filler.setOffset(expected);
-                filler.setStart(time.startFor(m_start, expected));
-                filler.setDuration(hole);
-                filler.setFinish(time.finish(filler.start(), hole));
-                filler.setRegularWork(units * double(hole));
-                filler.setOvertimeWork(overtimeRatio * filler.regularWork());
-                filler.setIsSplit(filler.work() == 0);
-                output.append(filler);
+                const PLDateTime start = time.startFor(m_start, expected);
+                const double regular = units * double(hole);
+                const double overtime = overtimeRatio * regular;
+                output.append(PLTimePhasedDataItem({
+                    .start = start,
+                    .finish = time.finish(start, hole),
+                    .offset = expected,
+                    .duration = hole,
+                    .regularWork = regular,
+                    .overtimeWork = overtime,
+                    .isSplit = regular + overtime == 0,
+                }));
             }
             position = item.offset();
         }
@@ -116,14 +108,11 @@ void PLTimephasedData::fillHolesAndUpdateSummariesWithCalendar(PLCalendar* calen
                 PLTimePhasedDataItem& current = output.last();
                 current.setFinish(time.finish(current.start(), current.duration()));
             }
-            PLTimePhasedDataItem next;
-            next.setOffset(position);
-            next.setStart(item.start());
-            next.setFinish(item.finish());
-            next.setDuration(item.duration());
-            copyWork(next, item);
-            next.setIsSplit(next.work() == 0);
-            output.append(next);
+            PLTimePhasedDataItemValues next = item.values();
+            next.offset = position;
+            next.modified = false;
+            next.isSplit = item.work() == 0;
+            output.append(PLTimePhasedDataItem(next));
         }
         cumulative += item.work();
         output.last().setCummulativeWork(cumulative);

@@ -22,12 +22,7 @@ Share shareOf(const PLTimePhasedDataItem& item, PLDateTime lo, PLDateTime hi, co
 {
     const PLDateTime start = std::max(item.start(), lo);
     const PLDateTime finish = std::min(item.finish(), hi);
-    return { start, finish, time.duration(start, finish) };
-}
-
-PLDuration truncatedMinutes(double minutes)
-{
-    return truncatedWorkMinutes(minutes);
+    return { .start = start, .finish = finish, .minutes = time.duration(start, finish) };
 }
 
 } // namespace
@@ -115,7 +110,7 @@ PLDuration PLTimephasedData::durationInMinutesForRegularWork(double regularWork,
     };
     if (m_data.isEmpty()) {
         const double rate = m_duration != 0 ? m_regularWork / double(m_duration) : 0.0;
-        return truncatedMinutes(rate > 0 ? rest / rate : minutesAtUnits(rest));
+        return truncatedWorkMinutes(rate > 0 ? rest / rate : minutesAtUnits(rest));
     }
     PLDuration running = 0;
     for (const PLTimePhasedDataItem& item : m_data) {
@@ -128,11 +123,11 @@ PLDuration PLTimephasedData::durationInMinutesForRegularWork(double regularWork,
             continue;
         }
         if (rest > 0 && item.duration() != 0)
-            return running + truncatedMinutes(rest / (item.regularWork() / double(item.duration())));
+            return running + truncatedWorkMinutes(rest / (item.regularWork() / double(item.duration())));
         return running;
     }
     if (rest > 0)
-        running += truncatedMinutes(minutesAtUnits(rest));
+        running += truncatedWorkMinutes(minutesAtUnits(rest));
     return running;
 }
 
@@ -224,7 +219,7 @@ PLDateTime PLTimephasedData::calculateFinishForWork(PLCalendar* calendar, double
                 return item.finish();
             const double before = item.cummulativeWork() - item.work();
             const double minutes = (work - before) / (item.work() / double(item.duration()));
-            return time.finish(item.start(), truncatedMinutes(minutes));
+            return time.finish(item.start(), truncatedWorkMinutes(minutes));
         }
     }
     if (work == total)
@@ -234,8 +229,8 @@ PLDateTime PLTimephasedData::calculateFinishForWork(PLCalendar* calendar, double
         rate = 1.0;
     // Beyond the distribution only the work past its end still needs time.
     if (total < work)
-        return time.finish(m_finish, truncatedMinutes((work - total) / rate));
-    return time.finish(m_start, truncatedMinutes(work / rate));
+        return time.finish(m_finish, truncatedWorkMinutes((work - total) / rate));
+    return time.finish(m_start, truncatedWorkMinutes(work / rate));
 }
 
 void PLTimephasedData::calculateStart(_PLDateData* data, PLCalendar* calendar) const
@@ -290,73 +285,79 @@ void addActuals(const PLTimephasedData& data, const PLTimePhasedDataItem& item, 
 PLTimePhasedDataItem PLTimephasedData::timephasedDataFromDate(
     PLDateTime from, PLDateTime toDate, PLCalendar* calendar) const
 {
-    PLTimePhasedDataItem result;
-    result.setStart(from);
-    result.setFinish(toDate);
     if (from >= toDate || m_finish <= from || m_start >= toDate)
-        return result;
-
+        return PLTimePhasedDataItem({ .start = from, .finish = toDate });
     const PLTimephasedWorkingTime time(calendar, elapsed());
     const PLDateTime lo = std::max(from, m_start);
     const PLDateTime hi = std::min(toDate, m_finish);
-    result.setOffset(time.duration(m_start, lo));
-    result.setStart(lo);
-    result.setFinish(hi);
-    result.setDuration(time.duration(lo, hi));
+    PLTimePhasedDataItem result({
+        .start = lo,
+        .finish = hi,
+        .offset = time.duration(m_start, lo),
+        .duration = time.duration(lo, hi),
+    });
+    if (!m_data.isEmpty())
+        summarizePeriods(result, time);
+    else if (m_parent)
+        summarizeOwnerValues(result);
+    return result;
+}
 
-    if (!m_data.isEmpty()) {
-        const bool round = m_parent && m_parent->shouldRoundWork();
-        double regular = 0;
-        double overtime = 0;
-        double actual = 0;
-        double actualOvertime = 0;
-        for (const PLTimePhasedDataItem& item : m_data) {
-            if (item.finish() < lo)
-                continue;
-            if (item.start() > hi)
-                break;
-            const Share share = shareOf(item, lo, hi, time);
-            if (share.minutes == 0 && share.start == m_start && item.duration() == 0) {
-                // A milestone with work at the start of the data.
-                overtime += item.overtimeWork();
-                regular = 0;
-            } else {
-                const double work = double(share.minutes) * item.regularRate();
-                regular += round ? roundWorkMinutes(work) : work;
-                overtime += double(share.minutes) * item.overtimeRate();
-            }
-            addActuals(*this, item, lo, hi, time, round, actual, actualOvertime);
+void PLTimephasedData::summarizePeriods(PLTimePhasedDataItem& result, const PLTimephasedWorkingTime& time) const
+{
+    const PLDateTime lo = result.start();
+    const PLDateTime hi = result.finish();
+    const bool round = m_parent && m_parent->shouldRoundWork();
+    double regular = 0;
+    double overtime = 0;
+    double actual = 0;
+    double actualOvertime = 0;
+    for (const PLTimePhasedDataItem& item : m_data) {
+        if (item.finish() < lo)
+            continue;
+        if (item.start() > hi)
+            break;
+        const Share share = shareOf(item, lo, hi, time);
+        if (share.minutes == 0 && share.start == m_start && item.duration() == 0) {
+            // A milestone with work at the start of the data.
+            overtime += item.overtimeWork();
+            regular = 0;
+        } else {
+            const double work = double(share.minutes) * item.regularRate();
+            regular += round ? roundWorkMinutes(work) : work;
+            overtime += double(share.minutes) * item.overtimeRate();
         }
-        result.setRegularWork(regular);
-        result.setOvertimeWork(overtime);
-        if (m_actualWork > 0 && m_completeThrough > lo && hi <= m_completeThrough) {
-            actual = result.work();
-            actualOvertime = overtime;
-        }
-        result.setActualWork(actual);
-        result.setActualOvertimeWork(actualOvertime);
-        return result;
+        addActuals(*this, item, lo, hi, time, round, actual, actualOvertime);
     }
+    result.setRegularWork(regular);
+    result.setOvertimeWork(overtime);
+    if (m_actualWork > 0 && m_completeThrough > lo && hi <= m_completeThrough) {
+        actual = result.work();
+        actualOvertime = overtime;
+    }
+    result.setActualWork(actual);
+    result.setActualOvertimeWork(actualOvertime);
+}
 
-    if (!m_parent)
-        return result;
+void PLTimephasedData::summarizeOwnerValues(PLTimePhasedDataItem& result) const
+{
+    // A flat distribution at the owner's units; the owner's actual work fills the range from its start.
     const double units = m_parent->calcUnits();
     const double ratio = m_parent->overtimeWorkRatio();
     result.setRegularWork(units * double(result.duration()));
     result.setOvertimeWork(ratio * double(result.duration()));
     const double before = (units + ratio) * double(result.offset());
     const double ownerActual = m_parent->actualWork();
-    if (m_parent->isTimephasedEntry() && ownerActual > 0 && lo < m_parent->completeThrough()) {
-        if (ownerActual >= before + result.work()) {
-            result.setActualWork(result.work());
-            result.setActualOvertimeWork(result.overtimeWork());
-        } else if (m_actualWork > before) {
-            result.setActualWork(ownerActual - before);
-            result.setActualOvertimeWork(
-                result.work() > 0 ? result.actualWork() * result.overtimeWork() / result.work() : 0.0);
-        }
+    if (!m_parent->isTimephasedEntry() || !(ownerActual > 0) || result.start() >= m_parent->completeThrough())
+        return;
+    if (ownerActual >= before + result.work()) {
+        result.setActualWork(result.work());
+        result.setActualOvertimeWork(result.overtimeWork());
+    } else if (m_actualWork > before) {
+        result.setActualWork(ownerActual - before);
+        result.setActualOvertimeWork(
+            result.work() > 0 ? result.actualWork() * result.overtimeWork() / result.work() : 0.0);
     }
-    return result;
 }
 
 PLTimePhasedDataItem PLTimephasedData::defaultTimephasedDataFromDate(

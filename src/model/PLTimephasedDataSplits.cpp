@@ -3,6 +3,7 @@
 
 #include "model/PLTimephasedData.h"
 #include "model/PLTimephasedDataParent.h"
+#include "model/PLTimephasedDataPeriods.h"
 #include "model/PLTimephasedDataWorkingTime.h"
 
 #include <algorithm>
@@ -17,14 +18,15 @@ void PLTimephasedData::addSplitFromDate(PLDateTime fromDate, PLDateTime toDate, 
     if (existing.regularWork() == 0 && existing.overtimeWork() == 0)
         return;
 
-    PLTimePhasedDataItem split;
-    split.setOffset(time.duration(m_start, splitStart));
-    split.setStart(splitStart);
-    split.setFinish(splitFinish);
-    split.setDuration(time.duration(splitStart, splitFinish));
-    split.setModified(true);
-    split.setIsSplit(true);
-    insertItem(split, calendar);
+    insertItem(PLTimePhasedDataItem({
+                   .start = splitStart,
+                   .finish = splitFinish,
+                   .offset = time.duration(m_start, splitStart),
+                   .duration = time.duration(splitStart, splitFinish),
+                   .modified = true,
+                   .isSplit = true,
+               }),
+        calendar);
     m_workContour = PLWorkContour::Custom;
 }
 
@@ -96,13 +98,8 @@ void PLTimephasedData::insertItem(const PLTimePhasedDataItem& item, PLCalendar* 
     if (placedAt < 0)
         return;
 
-    if (item.actualWork() > 0 && placedAt > 0) {
-        for (qsizetype j = 0; j < placedAt; ++j) {
-            PLTimePhasedDataItem& before = out[j];
-            if (before.work() > 0)
-                before.setRegularWork(before.actualWork() - before.actualOvertimeWork());
-        }
-    }
+    if (item.actualWork() > 0)
+        keepOnlyActualWorkBefore(out, placedAt);
     m_data = out;
     normalizeData();
     updateSummaries();
@@ -133,15 +130,16 @@ void PLTimephasedData::removeValuesFromDate(PLDateTime fromDate, PLDateTime toDa
     const PLTimephasedWorkingTime time(calendar, elapsed());
     const auto [rangeStart, rangeFinish] = editRange(fromDate, toDate, calendar);
 
-    PLTimePhasedDataItem item;
-    item.setOffset(time.duration(m_start, rangeStart));
-    item.setStart(rangeStart);
-    item.setFinish(rangeFinish);
-    item.setDuration(time.duration(rangeStart, rangeFinish));
-    const double units = m_parent ? m_parent->units() : 0.0;
-    const double overtimeRatio = m_parent ? m_parent->overtimeWorkRatio() : 0.0;
-    item.setRegularWork(units * double(item.duration()));
-    item.setOvertimeWork(overtimeRatio * item.regularWork());
+    const PLDuration duration = time.duration(rangeStart, rangeFinish);
+    const double regular = (m_parent ? m_parent->units() : 0.0) * double(duration);
+    const PLTimePhasedDataItem item({
+        .start = rangeStart,
+        .finish = rangeFinish,
+        .offset = time.duration(m_start, rangeStart),
+        .duration = duration,
+        .regularWork = regular,
+        .overtimeWork = (m_parent ? m_parent->overtimeWorkRatio() : 0.0) * regular,
+    });
     addItemAndKeepDuration(item, nullptr, calendar);
     fillHolesAndUpdateSummariesWithCalendar(calendar);
 }

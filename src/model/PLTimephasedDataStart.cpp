@@ -36,7 +36,7 @@ public:
     {
         const double rounded = roundWorkMinutes(finiteOrZero(exact));
         m_given += rounded;
-        m_shares.push_back({ index, base, rounded });
+        m_shares.push_back({ .index = index, .base = base, .rounded = rounded });
     }
 
     /// Writes every share into the periods; limit caps the overtime of a period (its work, when the overtime
@@ -100,44 +100,52 @@ void PLTimephasedData::entryDidChangeStart()
 
 void PLTimephasedData::saveActualsAndSpreadRemainingOvertimeWork(double overtimeWork)
 {
+    if (remainingDuration() == 0 && !(remainingWork() > 0))
+        carveOvertimeOutOfDoneWork(overtimeWork);
+    else
+        cutAtCompleteThroughAndSpreadOvertime(overtimeWork);
+    updateSummaries();
+}
+
+void PLTimephasedData::carveOvertimeOutOfDoneWork(double overtimeWork)
+{
+    // Nothing remains: the overtime is carved out of the work the periods already hold.
+    const auto carve = [](PLTimePhasedDataItem& item, double work) {
+        item.setRegularWork(work - item.overtimeWork());
+        if (item.actualWork() > 0)
+            item.setActualOvertimeWork(item.actualWork() - item.regularWork());
+    };
+    if (m_duration == 0) {
+        if (!m_data.isEmpty()) {
+            PLTimePhasedDataItem& first = m_data.first();
+            const double work = first.work();
+            first.setOvertimeWork(std::max(0.0, std::min(overtimeWork, work)));
+            carve(first, work);
+        }
+        return;
+    }
+    const PLTimePhasedDataItemList periods = m_data;
+    const double rate = finiteOrZero(overtimeWork / double(m_duration));
+    OvertimeShares shares(overtimeWork);
+    for (qsizetype i = 0; i < m_data.size(); ++i) {
+        if (m_data[i].work() > 0)
+            shares.add(i, double(m_data[i].duration()) * rate);
+    }
+    shares.apply(m_data, [](const PLTimePhasedDataItem& item) { return item.work(); });
+    for (qsizetype i = 0; i < m_data.size(); ++i) {
+        if (periods[i].work() > 0)
+            carve(m_data[i], periods[i].work());
+    }
+}
+
+void PLTimephasedData::cutAtCompleteThroughAndSpreadOvertime(double overtimeWork)
+{
+    // Something remains: cut the period that straddles completeThrough and give the remaining periods
+    // their overtime. Without a remaining duration the whole overtime goes to the first remaining period.
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
     const PLTimePhasedDataItemList periods = m_data;
     const PLDuration remainingDuration = this->remainingDuration();
     const double actualWork = m_actualWork;
-
-    if (remainingDuration == 0 && !(remainingWork() > 0)) {
-        // Nothing remains: the overtime is carved out of the work the periods already hold.
-        auto carve = [](PLTimePhasedDataItem& item, double work) {
-            item.setRegularWork(work - item.overtimeWork());
-            if (item.actualWork() > 0)
-                item.setActualOvertimeWork(item.actualWork() - item.regularWork());
-        };
-        if (m_duration == 0) {
-            if (!m_data.isEmpty()) {
-                PLTimePhasedDataItem& first = m_data.first();
-                const double work = first.work();
-                first.setOvertimeWork(std::max(0.0, std::min(overtimeWork, work)));
-                carve(first, work);
-            }
-        } else {
-            const double rate = finiteOrZero(overtimeWork / double(m_duration));
-            OvertimeShares shares(overtimeWork);
-            for (qsizetype i = 0; i < m_data.size(); ++i) {
-                if (m_data[i].work() > 0)
-                    shares.add(i, double(m_data[i].duration()) * rate);
-            }
-            shares.apply(m_data, [](const PLTimePhasedDataItem& item) { return item.work(); });
-            for (qsizetype i = 0; i < m_data.size(); ++i) {
-                if (periods[i].work() > 0)
-                    carve(m_data[i], periods[i].work());
-            }
-        }
-        updateSummaries();
-        return;
-    }
-
-    // Something remains: cut the period that straddles completeThrough and give the remaining periods
-    // their overtime. Without a remaining duration the whole overtime goes to the first remaining period.
     const double rate = remainingDuration != 0 ? finiteOrZero(overtimeWork / double(remainingDuration)) : 0.0;
     double toGive = overtimeWork;
     OvertimeShares shares(overtimeWork);
@@ -161,16 +169,17 @@ void PLTimephasedData::saveActualsAndSpreadRemainingOvertimeWork(double overtime
         const ProgressClass progress = progressClass(item, actualWork);
         if (progress == ProgressClass::Straddling) {
             const PLDateTime restStart = time.startFor(m_completeThrough);
-            PLTimePhasedDataItem rest;
-            rest.setOffset(m_actualDuration);
-            rest.setStart(restStart);
-            rest.setFinish(item.finish());
-            rest.setDuration(time.duration(restStart, item.finish()));
             // Done regular work beyond the period's regular work leaves the rest without work, never below 0.
             const double actualRegular = item.actualWork() - item.actualOvertimeWork();
-            rest.setRegularWork(item.regularWork() > 0 ? std::max(0.0, item.regularWork() - actualRegular) : 0.0);
-            rest.setModified(item.modified());
-            rest.setIsSplit(item.isSplit());
+            PLTimePhasedDataItem rest({
+                .start = restStart,
+                .finish = item.finish(),
+                .offset = m_actualDuration,
+                .duration = time.duration(restStart, item.finish()),
+                .regularWork = item.regularWork() > 0 ? std::max(0.0, item.regularWork() - actualRegular) : 0.0,
+                .modified = item.modified(),
+                .isSplit = item.isSplit(),
+            });
 
             item.setFinish(m_completeThrough);
             item.setDuration(time.duration(item.start(), m_completeThrough));
@@ -204,7 +213,6 @@ void PLTimephasedData::saveActualsAndSpreadRemainingOvertimeWork(double overtime
     }
     shares.apply(result, noLimit);
     m_data = result;
-    updateSummaries();
 }
 
 void PLTimephasedData::spreadRemainingOvertimeWork(double overtimeWork)

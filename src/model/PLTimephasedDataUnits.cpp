@@ -27,9 +27,8 @@ void PLTimephasedData::entryDidChangeUnits()
         if (item.work() > item.actualWork()) {
             if (keepWork) {
                 // Without units the work cannot set a duration: the period keeps the one it has.
-                const double minutes = item.regularWork() / units;
-                if (units != 0 && std::isfinite(minutes))
-                    item.setDuration(PLDuration(std::trunc(minutes)));
+                if (units != 0 && std::isfinite(item.regularWork() / units))
+                    item.setDuration(truncatedWorkMinutes(item.regularWork() / units));
                 item.setStart(start);
                 item.setFinish(time.finish(start, item.duration()));
                 item.setOffset(offset);

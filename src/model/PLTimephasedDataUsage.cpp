@@ -1,28 +1,16 @@
 // The per-day usage records: building them from the periods in one walk, adding the days of assignments
 // into their tasks and resources, reading days and ranges, and saving baseline days.
 
-#include "foundation/PLException.h"
 #include "model/PLBaseUsageDetailValue.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLTimephasedDataParent.h"
 #include "model/PLTimephasedDataWorkingTime.h"
 #include "model/PLTimephasedOwnerLinks.h"
-#include "platform/PLLocalizedString.h"
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace {
-
-/// Most days one array holds (about 270 years): dates come from files and must not size an allocation.
-constexpr int64_t MaxUsageDays = 100000;
-
-[[noreturn]] void raiseCannotAllocateMemory()
-{
-    throw PLException(QStringLiteral("PLCannotAllocateMemoryException"),
-        PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLMemoryAllocationError")));
-}
 
 bool isOverAllocated(const PLUsageDetailValue& value, double maxUnits)
 {
@@ -34,48 +22,72 @@ bool isOverAllocated(const PLUsageDetailValue& value, double maxUnits)
 class UsageBuildGuard
 {
 public:
-    explicit UsageBuildGuard(PLTimephasedData& data)
-        : m_data(data)
+    explicit UsageBuildGuard(PLUsageDetailValues& days)
+        : m_days(days)
     { }
     ~UsageBuildGuard()
     {
         if (!m_committed)
-            m_data.clearUsageDetailValues();
+            m_days.clear();
     }
     UsageBuildGuard(const UsageBuildGuard&) = delete;
     UsageBuildGuard& operator=(const UsageBuildGuard&) = delete;
     void commit() { m_committed = true; }
 
 private:
-    PLTimephasedData& m_data;
+    PLUsageDetailValues& m_days;
     bool m_committed = false;
 };
 
-} // namespace
-
-void PLTimephasedData::allocateUsageDetailValues(int64_t count)
+/// Where an owner's days go, resolved once for a whole build.
+struct DayTargets
 {
-    clearUsageDetailValues();
-    if (count > MaxUsageDays)
-        raiseCannotAllocateMemory();
-    try {
-        m_usageDetailValues.assign(size_t(std::max<int64_t>(count, 1)), PLUsageDetailValue {});
-    } catch (const std::bad_alloc&) {
-        clearUsageDetailValues();
-        raiseCannotAllocateMemory();
+    PLTimephasedDataParent* task = nullptr;
+    PLTimephasedDataParent* resource = nullptr;
+    /// The resource type the targets count the days as.
+    PLResourceType type = PLResourceType::Work;
+    /// The owner adds the costs of each day.
+    bool withCosts = false;
+};
+
+DayTargets dayTargetsOf(PLTimephasedDataParent& owner, PLTimephasedOwnerLinks* links)
+{
+    DayTargets targets;
+    switch (owner.timephasedOwnerKind()) {
+    case PLTimephasedOwnerKind::Baseline:
+        targets.withCosts = true;
+        targets.task = &owner;
+        break;
+    case PLTimephasedOwnerKind::Assignment:
+        targets.withCosts = true;
+        targets.type = owner.resourceType();
+        if (links) {
+            targets.task = links->timephasedTaskTarget();
+            targets.resource = links->timephasedResourceTarget();
+        }
+        break;
+    case PLTimephasedOwnerKind::Task:
+        targets.withCosts = true;
+        targets.task = links ? links->timephasedTaskTarget() : nullptr;
+        break;
+    default:
+        break;
     }
-    m_usageCumulativeWorkStale = false;
+    return targets;
 }
 
-int64_t PLTimephasedData::usageDayIndex(PLDateTime date) const
+} // namespace
+
+void PLTimephasedData::initUsageDetailValues()
 {
-    if (m_usageDetailValues.empty() || !isRealTimephasedDate(date) || !isRealTimephasedDate(m_start))
-        return -1;
-    const PLDateTime first = startOfDay(m_start);
-    if (date < first)
-        return -1;
-    const int64_t index = (date - first) / PLMinutesPerDay;
-    return index < int64_t(m_usageDetailValues.size()) ? index : -1;
+    clearUsageDetailValues();
+    if (!isRealTimephasedDate(m_start) || !isRealTimephasedDate(m_finish) || m_finish < m_start)
+        return;
+    const int64_t count
+        = std::max<int64_t>((startOfDay(m_finish) - startOfDay(m_start) + PLMinutesPerDay) / PLMinutesPerDay, 1);
+    if (count > PLUsageDetailValues::MaxDays)
+        return;
+    m_days.allocate(m_start, count);
 }
 
 void PLTimephasedData::calcDayWorkAndDuration(
@@ -92,66 +104,75 @@ void PLTimephasedData::calcDayWorkAndDuration(
     day.actualOvertimeWork = 0;
     day.duration = time.duration(lo, hi);
     day.availableMinutes = double(time.dayMinutes(forDate));
-
-    if (!m_data.isEmpty()) {
-        // The days move forward, so periods that end before this day end before every later day too.
-        while (cursor < m_data.size() && m_data[cursor].finish() < lo)
-            ++cursor;
-        const bool completeInside = lo < m_completeThrough && m_completeThrough < hi;
-        double regular = 0;
-        double overtime = 0;
-        for (qsizetype i = cursor; i < m_data.size(); ++i) {
-            const PLTimePhasedDataItem& item = m_data[i];
-            if (item.finish() < lo)
-                continue;
-            if (item.start() > hi)
-                break;
-            const PLDateTime shareStart = std::max(item.start(), lo);
-            const PLDuration minutes = time.duration(shareStart, std::min(item.finish(), hi));
-            if (minutes == 0 && shareStart == m_start && item.duration() == 0) {
-                regular += item.regularWork();
-                overtime += item.overtimeWork();
-            } else {
-                regular += double(minutes) * item.regularRate();
-                overtime += double(minutes) * item.overtimeRate();
-            }
-            if (completeInside && item.start() < lo) {
-                const double done = actualDurationOfItem(item);
-                if (done > 0) {
-                    const double doneMinutes = double(time.duration(shareStart, m_completeThrough));
-                    day.actualWork += doneMinutes * item.actualWork() / done;
-                    day.actualOvertimeWork += doneMinutes * item.actualOvertimeWork() / done;
-                }
-            } else if (completeInside) {
-                day.actualWork += item.actualWork();
-                day.actualOvertimeWork += item.actualOvertimeWork();
-            } else if (item.start() == lo && item.start() == m_completeThrough) {
-                day.actualWork = item.actualWork();
-                day.actualOvertimeWork = item.actualOvertimeWork();
-            }
-        }
-        day.work = regular + overtime;
-        day.overtimeWork = overtime;
-        if (m_actualWork > 0 && m_completeThrough > lo && hi <= m_completeThrough) {
-            day.actualWork = day.work;
-            day.actualOvertimeWork = day.overtimeWork;
-        }
-    } else if (m_parent) {
-        if (m_parent->resourceType() != PLResourceType::Material) {
-            const double minutes = double(time.duration(lo, hi));
-            const double regular = m_parent->peakUnits() * minutes;
-            day.overtimeWork += m_remainingOvertimeRatio * regular;
-            day.work = day.overtimeWork + regular;
-            day.duration = PLDuration(minutes);
-        } else {
-            const double most = m_parent->maxWorkInMinutesForDate(forDate);
-            day.duration = truncatedWorkMinutes(most);
-            day.work = m_parent->calcUnits() * double(day.duration);
-        }
-    }
+    if (!m_data.isEmpty())
+        addPeriodsToDay(day, lo, hi, time, cursor);
+    else if (m_parent)
+        addOwnerValuesToDay(day, forDate, lo, hi, time);
     day.cumulativeWork += day.work;
     if (day.work > day.availableMinutes)
         day.availableMinutes = day.work;
+}
+
+void PLTimephasedData::addPeriodsToDay(
+    PLUsageDetailValue& day, PLDateTime lo, PLDateTime hi, const PLTimephasedWorkingTime& time, qsizetype& cursor) const
+{
+    // The days move forward, so periods that end before this day end before every later day too.
+    while (cursor < m_data.size() && m_data[cursor].finish() < lo)
+        ++cursor;
+    const bool completeInside = lo < m_completeThrough && m_completeThrough < hi;
+    double regular = 0;
+    double overtime = 0;
+    for (qsizetype i = cursor; i < m_data.size(); ++i) {
+        const PLTimePhasedDataItem& item = m_data[i];
+        if (item.finish() < lo)
+            continue;
+        if (item.start() > hi)
+            break;
+        const PLDateTime shareStart = std::max(item.start(), lo);
+        const PLDuration minutes = time.duration(shareStart, std::min(item.finish(), hi));
+        if (minutes == 0 && shareStart == m_start && item.duration() == 0) {
+            regular += item.regularWork();
+            overtime += item.overtimeWork();
+        } else {
+            regular += double(minutes) * item.regularRate();
+            overtime += double(minutes) * item.overtimeRate();
+        }
+        if (completeInside && item.start() < lo) {
+            const double done = actualDurationOfItem(item);
+            if (done > 0) {
+                const double doneMinutes = double(time.duration(shareStart, m_completeThrough));
+                day.actualWork += doneMinutes * item.actualWork() / done;
+                day.actualOvertimeWork += doneMinutes * item.actualOvertimeWork() / done;
+            }
+        } else if (completeInside) {
+            day.actualWork += item.actualWork();
+            day.actualOvertimeWork += item.actualOvertimeWork();
+        } else if (item.start() == lo && item.start() == m_completeThrough) {
+            day.actualWork = item.actualWork();
+            day.actualOvertimeWork = item.actualOvertimeWork();
+        }
+    }
+    day.work = regular + overtime;
+    day.overtimeWork = overtime;
+    if (m_actualWork > 0 && m_completeThrough > lo && hi <= m_completeThrough) {
+        day.actualWork = day.work;
+        day.actualOvertimeWork = day.overtimeWork;
+    }
+}
+
+void PLTimephasedData::addOwnerValuesToDay(PLUsageDetailValue& day, PLDateTime forDate, PLDateTime lo, PLDateTime hi,
+    const PLTimephasedWorkingTime& time) const
+{
+    if (m_parent->resourceType() != PLResourceType::Material) {
+        const double minutes = double(time.duration(lo, hi));
+        const double regular = m_parent->peakUnits() * minutes;
+        day.overtimeWork += m_remainingOvertimeRatio * regular;
+        day.work = day.overtimeWork + regular;
+        day.duration = PLDuration(minutes);
+    } else {
+        day.duration = truncatedWorkMinutes(m_parent->maxWorkInMinutesForDate(forDate));
+        day.work = m_parent->calcUnits() * double(day.duration);
+    }
 }
 
 void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDateTime finish, PLCalendar* calendar)
@@ -165,58 +186,23 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
     const PLDateTime end = minuteOfDay(finish) == 0 ? finish : startOfDay(finish) + PLMinutesPerDay;
     const int64_t count = std::max<int64_t>((end - firstDay) / PLMinutesPerDay, 1);
     if (!m_parent) {
-        allocateUsageDetailValues(count);
+        m_days.allocate(start, count);
         return;
     }
 
     PLTimephasedDataParent* owner = m_parent;
     const PLTimephasedOwnerKind kind = owner->timephasedOwnerKind();
     PLTimephasedOwnerLinks* links = owner->timephasedOwnerLinks();
-    const PLResourceType resourceType = owner->resourceType();
 
-    // The working figures follow the owner's values at every build.
-    const double actualRegular = owner->actualWork() - owner->actualOvertimeWork();
-    const double remainingRegular = owner->remainingWork() - owner->remainingOvertimeWork();
-    m_actualRegularWork = actualRegular;
-    m_remainingRegularWork = remainingRegular;
-    m_actualOvertimeRatio = actualRegular > 0 ? owner->actualOvertimeWork() / actualRegular : 0.0;
-    m_remainingOvertimeRatio = remainingRegular > 0 ? owner->remainingOvertimeWork() / remainingRegular : 0.0;
-    m_overtimeWorkRatio = owner->work() > 0 ? owner->overtimeWork() / owner->work() : 0.0;
+    setWorkingFiguresFromOwner();
+    const DayTargets targets = dayTargetsOf(*owner, links);
+    if (kind == PLTimephasedOwnerKind::Assignment && targets.task)
+        fillTaskDaysBefore(*targets.task, firstDay, targets.type);
 
-    // Where the days go, resolved once for the whole build.
-    PLTimephasedDataParent* taskTarget = nullptr;
-    PLTimephasedDataParent* resourceTarget = nullptr;
-    PLResourceType targetType = PLResourceType::Work;
-    bool withCosts = false;
-    if (kind == PLTimephasedOwnerKind::Baseline) {
-        withCosts = true;
-        taskTarget = owner;
-    } else if (kind == PLTimephasedOwnerKind::Assignment) {
-        withCosts = true;
-        targetType = resourceType;
-        if (links) {
-            taskTarget = links->timephasedTaskTarget();
-            resourceTarget = links->timephasedResourceTarget();
-        }
-    } else if (kind == PLTimephasedOwnerKind::Task) {
-        withCosts = true;
-        taskTarget = links ? links->timephasedTaskTarget() : nullptr;
-    }
-
-    // The task of an assignment that starts later runs its cumulative work on through the earlier days.
-    if (kind == PLTimephasedOwnerKind::Assignment && taskTarget && isRealTimephasedDate(taskTarget->start())) {
-        PLUsageDetailValue empty;
-        empty.hasValue = true;
-        const PLDateTime taskFirstDay = startOfDay(taskTarget->start());
-        if (taskFirstDay < firstDay && (firstDay - taskFirstDay) / PLMinutesPerDay <= MaxUsageDays) {
-            for (PLDateTime day = taskFirstDay; day < firstDay; day += PLMinutesPerDay)
-                taskTarget->addUsageDetailValue(empty, day, targetType);
-        }
-    }
-
-    allocateUsageDetailValues(count);
-    UsageBuildGuard guard(*this);
-    const bool checkAllocation = kind == PLTimephasedOwnerKind::Assignment && resourceType == PLResourceType::Work;
+    m_days.allocate(start, count);
+    UsageBuildGuard guard(m_days);
+    const bool checkAllocation
+        = kind == PLTimephasedOwnerKind::Assignment && owner->resourceType() == PLResourceType::Work;
     const double maxUnits = links ? links->maxUnits() : 1.0;
     if (kind == PLTimephasedOwnerKind::Assignment && links)
         links->setOverAllocated(false);
@@ -225,9 +211,9 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
 
     double carried = 0;
     qsizetype cursor = 0;
-    for (int64_t i = 0; i < count; ++i) {
-        const PLDateTime day = firstDay + i * PLMinutesPerDay;
-        PLUsageDetailValue& value = m_usageDetailValues[size_t(i)];
+    for (size_t i = 0; i < m_days.count(); ++i) {
+        const PLDateTime day = m_days.dayAt(i);
+        PLUsageDetailValue& value = m_days[i];
         value.cumulativeWork = carried;
         if (taskWithoutWork) {
             value.overAllocated = false;
@@ -238,12 +224,12 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
         carried = value.cumulativeWork;
         value.cost = 0;
         value.actualCost = 0;
-        if (withCosts)
+        if (targets.withCosts)
             owner->calculateCosts(&value, day, day + PLMinutesPerDay);
-        if (taskTarget)
-            taskTarget->addUsageDetailValue(value, day, targetType);
-        if (resourceTarget)
-            resourceTarget->addUsageDetailValue(value, day, targetType);
+        if (targets.task)
+            targets.task->addUsageDetailValue(value, day, targets.type);
+        if (targets.resource)
+            targets.resource->addUsageDetailValue(value, day, targets.type);
         if (checkAllocation) {
             value.overAllocated = isOverAllocated(value, maxUnits);
             if (value.overAllocated && links)
@@ -253,47 +239,47 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
     guard.commit();
 }
 
-void PLTimephasedData::addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType)
+void PLTimephasedData::setWorkingFiguresFromOwner()
 {
-    const int64_t index = usageDayIndex(forDate);
-    if (index < 0)
-        return;
-    PLUsageDetailValue& day = m_usageDetailValues[size_t(index)];
-    day.duration += value.duration;
-    if (resourceType == PLResourceType::Material || resourceType == PLResourceType::Work) {
-        day.availableMinutes = std::max(day.availableMinutes, value.work);
-        day.work += value.work;
-        day.overtimeWork += value.overtimeWork;
-        day.actualWork += value.actualWork;
-        day.actualOvertimeWork += value.actualOvertimeWork;
-        day.cumulativeWork = index == 0 ? day.work : m_usageDetailValues[size_t(index - 1)].cumulativeWork + day.work;
-        m_usageCumulativeWorkStale = true;
-        double units = 0;
-        if (value.availableMinutes > 0) {
-            units = (day.work - day.overtimeWork) / value.availableMinutes;
-            m_peakUnits = std::max(m_peakUnits, units);
-        }
-        if (resourceType == PLResourceType::Work && m_parent
-            && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Resource) {
-            PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
-            const double maxUnits = links ? links->maxUnits() : 1.0;
-            if (units > maxUnits && links)
-                links->setOverAllocated(true);
-            day.overAllocated = units > maxUnits;
-        }
-    }
-    day.cost += value.cost;
-    day.actualCost += value.actualCost;
+    const PLTimephasedDataParent& owner = *m_parent;
+    const double actualRegular = owner.actualWork() - owner.actualOvertimeWork();
+    const double remainingRegular = owner.remainingWork() - owner.remainingOvertimeWork();
+    m_actualRegularWork = actualRegular;
+    m_remainingRegularWork = remainingRegular;
+    m_actualOvertimeRatio = actualRegular > 0 ? owner.actualOvertimeWork() / actualRegular : 0.0;
+    m_remainingOvertimeRatio = remainingRegular > 0 ? owner.remainingOvertimeWork() / remainingRegular : 0.0;
+    m_overtimeWorkRatio = owner.work() > 0 ? owner.overtimeWork() / owner.work() : 0.0;
 }
 
-void PLTimephasedData::updateUsageCumulativeWork()
+void PLTimephasedData::fillTaskDaysBefore(PLTimephasedDataParent& task, PLDateTime firstDay, PLResourceType type)
 {
-    double cumulative = 0;
-    for (PLUsageDetailValue& day : m_usageDetailValues) {
-        cumulative += day.work;
-        day.cumulativeWork = cumulative;
+    // The task of an assignment that starts later runs its cumulative work on through the earlier days.
+    if (!isRealTimephasedDate(task.start()))
+        return;
+    PLUsageDetailValue empty;
+    empty.hasValue = true;
+    const PLDateTime taskFirstDay = startOfDay(task.start());
+    if (taskFirstDay >= firstDay || (firstDay - taskFirstDay) / PLMinutesPerDay > PLUsageDetailValues::MaxDays)
+        return;
+    for (PLDateTime day = taskFirstDay; day < firstDay; day += PLMinutesPerDay)
+        task.addUsageDetailValue(empty, day, type);
+}
+
+void PLTimephasedData::addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType)
+{
+    const int64_t index = m_days.indexOf(forDate);
+    if (index < 0)
+        return;
+    const bool withWork = resourceType == PLResourceType::Material || resourceType == PLResourceType::Work;
+    const double units = m_days.add(size_t(index), value, withWork);
+    if (resourceType == PLResourceType::Work && m_parent
+        && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Resource) {
+        PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
+        const double maxUnits = links ? links->maxUnits() : 1.0;
+        if (units > maxUnits && links)
+            links->setOverAllocated(true);
+        m_days[size_t(index)].overAllocated = units > maxUnits;
     }
-    m_usageCumulativeWorkStale = false;
 }
 
 void PLTimephasedData::calculateTaskFixedCostUsageDetailValuesAndUpdateSummary()
@@ -303,34 +289,17 @@ void PLTimephasedData::calculateTaskFixedCostUsageDetailValuesAndUpdateSummary()
     // Every assignment has added its days by now.
     updateUsageCumulativeWork();
     PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
-    if (!links || m_usageDetailValues.empty())
+    if (!links || m_days.isEmpty())
         return;
     PLTimephasedDataParent* summary = links->timephasedTaskTarget();
     const bool withFixedCost = links->fixedCost() != 0;
-    const PLDateTime firstDay = startOfDay(m_start);
-    for (size_t i = 0; i < m_usageDetailValues.size(); ++i) {
-        const PLDateTime day = firstDay + PLDateTime(i) * PLMinutesPerDay;
+    for (size_t i = 0; i < m_days.count(); ++i) {
+        const PLDateTime day = m_days.dayAt(i);
         if (withFixedCost)
-            links->calculateFixedCosts(&m_usageDetailValues[i], day, day + PLMinutesPerDay);
+            links->calculateFixedCosts(&m_days[i], day, day + PLMinutesPerDay);
         if (summary)
-            summary->addUsageDetailValue(m_usageDetailValues[i], day, PLResourceType::Work);
+            summary->addUsageDetailValue(m_days[i], day, PLResourceType::Work);
     }
-}
-
-PLUsageDetailValue PLTimephasedData::usageDetailValueForDate(PLDateTime date) const
-{
-    const int64_t index = usageDayIndex(date);
-    if (index < 0)
-        return PLUsageDetailValue {};
-    PLUsageDetailValue value = m_usageDetailValues[size_t(index)];
-    if (m_usageCumulativeWorkStale) {
-        double cumulative = 0;
-        for (int64_t i = 0; i <= index; ++i)
-            cumulative += m_usageDetailValues[size_t(i)].work;
-        value.cumulativeWork = cumulative;
-    }
-    value.hasValue = value.duration != 0 || value.work > 0 || value.cost > 0;
-    return value;
 }
 
 PLUsageDetailValue PLTimephasedData::usageDetailValueFromDate(PLDateTime from, PLDateTime toDate) const
@@ -355,8 +324,8 @@ void PLTimephasedData::saveBaseUsageValues(QList<std::shared_ptr<PLBaseUsageDeta
     if (!values)
         return;
     values->clear();
-    values->reserve(qsizetype(m_usageDetailValues.size()));
-    for (const PLUsageDetailValue& day : m_usageDetailValues) {
+    values->reserve(qsizetype(m_days.count()));
+    for (const PLUsageDetailValue& day : m_days.days()) {
         auto saved = std::make_shared<PLBaseUsageDetailValue>();
         saved->setDuration(day.duration);
         saved->setBaseWork(day.work);
@@ -370,14 +339,14 @@ void PLTimephasedData::loadBaseUsageValues(const QList<std::shared_ptr<PLBaseUsa
     if (!values)
         return;
     initUsageDetailValues();
-    const size_t count = std::min(size_t(values->size()), m_usageDetailValues.size());
+    const size_t count = std::min(size_t(values->size()), size_t(m_days.count()));
     for (size_t i = 0; i < count; ++i) {
         const std::shared_ptr<PLBaseUsageDetailValue>& saved = (*values)[qsizetype(i)];
         if (!saved)
             continue;
-        m_usageDetailValues[i].duration = saved->duration();
-        m_usageDetailValues[i].work = saved->baseWork();
-        m_usageDetailValues[i].cost = saved->baseCost();
+        m_days[i].duration = saved->duration();
+        m_days[i].work = saved->baseWork();
+        m_days[i].cost = saved->baseCost();
     }
-    m_usageCumulativeWorkStale = false;
+    m_days.setCumulativeWorkCurrent();
 }

@@ -129,103 +129,111 @@ void PLTimephasedData::entryDidChangeActualWork()
 {
     if (!m_parent || checkEmptyData())
         return;
-    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
     const double ownerActual = m_parent->actualWork();
-
     if (ownerActual == 0) {
-        // Overtime is spread again over the working (not split) minutes; the residuals of rounding are
-        // carried so that the total overtime stays.
-        const double rate = m_duration != 0 ? finiteOrZero(m_overtimeWork / double(m_duration)) : 0.0;
-        PLRoundedShares shares;
-        for (PLTimePhasedDataItem& item : m_data) {
-            item.setActualWork(0);
-            item.setActualOvertimeWork(0);
-            if (!item.isSplit() && m_duration != 0)
-                item.setOvertimeWork(shares.next(double(item.duration()) * rate));
-        }
-        normalizeData();
-        updateSummaries();
-        return;
-    }
-
-    if (m_actualWork > ownerActual) {
-        const double units = m_parent->units();
+        clearActualWork();
+    } else if (m_actualWork > ownerActual) {
         // Without units the new actual work has no duration: nothing is changed.
-        if (units == 0) {
+        if (m_parent->units() == 0) {
             updateSummaries();
             return;
         }
-        const double newActualOvertime = ownerActual >= m_actualOvertimeWork
-            ? m_actualOvertimeWork
-            : roundWorkMinutes(finiteOrZero(ownerActual * (m_actualOvertimeWork / m_actualWork)));
-        const double newActualRegular = ownerActual - newActualOvertime;
-        const double minutes = newActualRegular / units;
-        PLDuration actualDuration = std::isfinite(minutes) ? PLDuration(std::trunc(minutes)) : 0;
-        const PLDuration rest = m_duration - actualDuration;
-        const double overtimeRate = rest > 0 ? finiteOrZero((m_overtimeWork - newActualOvertime) / double(rest)) : 0.0;
-
-        double actual = ownerActual;
-        PLDuration remainderDuration = 0;
-        double remainderRegular = 0;
-        PLDuration offset = 0;
-        PLTimePhasedDataItemList out;
-        out.reserve(m_data.size() + 1);
-        const auto addRemainder = [&]() {
-            PLTimePhasedDataItem remainder;
-            remainder.setOffset(offset);
-            remainder.setStart(out.isEmpty() ? m_start : time.startFor(out.last().finish()));
-            remainder.setDuration(remainderDuration);
-            remainder.setFinish(time.finish(remainder.start(), remainderDuration));
-            remainder.setRegularWork(remainderRegular);
-            out.append(remainder);
-            offset += remainderDuration;
-            remainderDuration = 0;
-            remainderRegular = 0;
-        };
-        for (const PLTimePhasedDataItem& period : m_data) {
-            PLTimePhasedDataItem item = period;
-            if (item.actualWork() > 0 && actual > 0) {
-                if (item.actualWork() > actual) {
-                    // The new end of the done work falls into this period.
-                    const PLDuration kept = std::clamp<PLDuration>(actualDuration, 0, item.duration());
-                    remainderDuration += item.duration() - kept;
-                    item.setActualWork(actual);
-                    item.setActualOvertimeWork(actualOvertimeFor(actual, item));
-                    item.setOvertimeWork(item.actualOvertimeWork());
-                    remainderRegular += item.regularWork() - (item.actualWork() - item.actualOvertimeWork());
-                    item.setRegularWork(item.actualWork() - item.actualOvertimeWork());
-                    item.setDuration(kept);
-                    item.setFinish(time.finish(item.start(), kept));
-                }
-                actual -= item.actualWork();
-                actualDuration -= item.duration();
-                offset += item.duration();
-                out.append(item);
-            } else if (item.actualWork() > 0) {
-                // Done work beyond the new actual work is not done any more.
-                remainderDuration += item.duration();
-                remainderRegular += item.regularWork();
-            } else {
-                if (item.offset() > offset && (remainderDuration > 0 || remainderRegular > 0))
-                    addRemainder();
-                out.append(item);
-                offset += item.duration();
-            }
-        }
-        if (remainderDuration > 0 || remainderRegular > 0)
-            addRemainder();
-
-        PLRoundedShares shares;
-        for (PLTimePhasedDataItem& item : out) {
-            if (item.actualWork() == 0 && !item.isSplit())
-                item.setOvertimeWork(shares.next(double(item.duration()) * overtimeRate));
-        }
-        m_data = out;
-        normalizeData();
-        updateSummaries();
-        return;
+        lowerActualWork(ownerActual);
+    } else {
+        raiseActualWork(ownerActual);
     }
+    normalizeData();
+    updateSummaries();
+}
 
+void PLTimephasedData::clearActualWork()
+{
+    // Overtime is spread again over the working (not split) minutes; the residuals of rounding are carried
+    // so that the total overtime stays.
+    const double rate = m_duration != 0 ? finiteOrZero(m_overtimeWork / double(m_duration)) : 0.0;
+    PLRoundedShares shares;
+    for (PLTimePhasedDataItem& item : m_data) {
+        item.setActualWork(0);
+        item.setActualOvertimeWork(0);
+        if (!item.isSplit() && m_duration != 0)
+            item.setOvertimeWork(shares.next(double(item.duration()) * rate));
+    }
+}
+
+void PLTimephasedData::lowerActualWork(double ownerActual)
+{
+    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+    const double units = m_parent->units();
+    const double newActualOvertime = ownerActual >= m_actualOvertimeWork
+        ? m_actualOvertimeWork
+        : roundWorkMinutes(finiteOrZero(ownerActual * (m_actualOvertimeWork / m_actualWork)));
+    PLDuration actualDuration = truncatedWorkMinutes((ownerActual - newActualOvertime) / units);
+    const PLDuration rest = m_duration - actualDuration;
+    const double overtimeRate = rest > 0 ? finiteOrZero((m_overtimeWork - newActualOvertime) / double(rest)) : 0.0;
+
+    // Work no longer done collects in a remainder that follows the done periods.
+    double actual = ownerActual;
+    PLDuration remainderDuration = 0;
+    double remainderRegular = 0;
+    PLDuration offset = 0;
+    PLTimePhasedDataItemList out;
+    out.reserve(m_data.size() + 1);
+    const auto addRemainder = [&]() {
+        const PLDateTime start = out.isEmpty() ? m_start : time.startFor(out.last().finish());
+        out.append(PLTimePhasedDataItem({
+            .start = start,
+            .finish = time.finish(start, remainderDuration),
+            .offset = offset,
+            .duration = remainderDuration,
+            .regularWork = remainderRegular,
+        }));
+        offset += remainderDuration;
+        remainderDuration = 0;
+        remainderRegular = 0;
+    };
+    for (const PLTimePhasedDataItem& period : m_data) {
+        PLTimePhasedDataItem item = period;
+        if (item.actualWork() > 0 && actual > 0) {
+            if (item.actualWork() > actual) {
+                // The new end of the done work falls into this period.
+                const PLDuration kept = std::clamp<PLDuration>(actualDuration, 0, item.duration());
+                remainderDuration += item.duration() - kept;
+                item.setActualWork(actual);
+                item.setActualOvertimeWork(actualOvertimeFor(actual, item));
+                item.setOvertimeWork(item.actualOvertimeWork());
+                remainderRegular += item.regularWork() - (item.actualWork() - item.actualOvertimeWork());
+                item.setRegularWork(item.actualWork() - item.actualOvertimeWork());
+                item.setDuration(kept);
+                item.setFinish(time.finish(item.start(), kept));
+            }
+            actual -= item.actualWork();
+            actualDuration -= item.duration();
+            offset += item.duration();
+            out.append(item);
+        } else if (item.actualWork() > 0) {
+            // Done work beyond the new actual work is not done any more.
+            remainderDuration += item.duration();
+            remainderRegular += item.regularWork();
+        } else {
+            if (item.offset() > offset && (remainderDuration > 0 || remainderRegular > 0))
+                addRemainder();
+            out.append(item);
+            offset += item.duration();
+        }
+    }
+    if (remainderDuration > 0 || remainderRegular > 0)
+        addRemainder();
+
+    PLRoundedShares shares;
+    for (PLTimePhasedDataItem& item : out) {
+        if (item.actualWork() == 0 && !item.isSplit())
+            item.setOvertimeWork(shares.next(double(item.duration()) * overtimeRate));
+    }
+    m_data = out;
+}
+
+void PLTimephasedData::raiseActualWork(double ownerActual)
+{
     if (m_actualWork > 0 && m_actualWork < work())
         saveActualsAndSpreadRemainingOvertimeWork(remainingOvertimeWork());
     double actual = ownerActual;
@@ -241,6 +249,4 @@ void PLTimephasedData::entryDidChangeActualWork()
     updateSummaries();
     if (m_actualWork > 0 && m_actualWork < work())
         saveActualsAndSpreadRemainingOvertimeWork(remainingOvertimeWork());
-    normalizeData();
-    updateSummaries();
 }

@@ -3,32 +3,10 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLDateTime.h"
-
-#include <cmath>
+#include "model/PLWorkArithmetic.h"
 
 // Working-time arithmetic of the distribution: one calendar with the owner's elapsed flag. Without a
 // calendar (an owner-less copy) plain minutes count as working time.
-
-/// Work rounded to whole minutes, halves away from zero.
-inline double roundWorkMinutes(double minutes)
-{
-    return std::round(minutes);
-}
-
-/// 0 for a result that is not a finite number: a rate or share never stores infinity or NaN.
-inline double finiteOrZero(double value)
-{
-    return std::isfinite(value) ? value : 0.0;
-}
-
-/// Minutes derived from work, truncated to whole minutes. A quotient that misses a whole number only by
-/// rounding noise (264 / 1.1 = 239.99999999999997) counts as that whole number.
-inline PLDuration truncatedWorkMinutes(double minutes)
-{
-    if (!std::isfinite(minutes))
-        return 0;
-    return PLDuration(std::trunc(minutes + std::copysign(1e-7, minutes)));
-}
 
 inline bool isRealTimephasedDate(PLDateTime date)
 {

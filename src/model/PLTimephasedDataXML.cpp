@@ -5,9 +5,11 @@
 #include "foundation/PLXMLValues.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLTimephasedDataParent.h"
+#include "model/PLTimephasedDataPeriods.h"
 #include "model/PLTimephasedDataWorkingTime.h"
 #include "model/PLTimephasedOwnerLinks.h"
 #include "model/PLTimephasedXMLContext.h"
+#include "model/PLTimephasedXMLRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,183 +165,191 @@ QString PLTimephasedData::xmlRepresentationWithIndentation(
 
 // Reading
 
-void PLTimephasedData::addXMLWorkDataItem(const PLXMLTimephaseDataItem& item)
+namespace {
+
+QList<PLXMLTimephaseDataItem> sortedByStart(QList<PLXMLTimephaseDataItem> records)
 {
-    m_xmlWorkItems.append(item);
+    std::stable_sort(records.begin(), records.end(),
+        [](const PLXMLTimephaseDataItem& a, const PLXMLTimephaseDataItem& b) { return a.start() < b.start(); });
+    return records;
 }
 
-void PLTimephasedData::addXMLCostDataItem(const PLXMLTimephaseDataItem& item)
+/// Periods of the actual-work records: consecutive records of equal rate make one period.
+PLTimePhasedDataItemList actualWorkPeriods(const QList<PLXMLTimephaseDataItem>& records,
+    const PLTimephasedXMLContext& context, const PLTimephasedWorkingTime& time)
 {
-    if (!item.value().isEmpty())
-        m_xmlCostItems.append(item);
+    PLTimePhasedDataItemList periods;
+    std::optional<PLTimePhasedDataItem> current;
+    double currentRate = 0;
+    PLDateTime lastActualFinish = PLNoDate;
+    const auto close = [&](PLDateTime at) {
+        cutToDuration(*current, time.duration(current->start(), at), time);
+        current->setIsSplit(current->regularWork() == 0);
+        periods.append(*current);
+    };
+    for (const PLXMLTimephaseDataItem& record : records) {
+        if (record.type() != ActualWorkType)
+            continue;
+        const double minutes = valueMinutes(record);
+        // A document without minutes per day must not make every rate infinite.
+        const double factor = context.minutesOfUnit(record.unit());
+        const double rate = factor > 0 ? minutes / factor : minutes;
+        const PLDateTime start = time.startFor(record.start());
+        lastActualFinish = record.finish();
+        if (current && rate == currentRate) {
+            current->setRegularWork(current->regularWork() + minutes);
+            current->setActualWork(current->actualWork() + minutes);
+            continue;
+        }
+        PLDuration offset = 0;
+        if (current) {
+            close(start);
+            offset = periods.last().offset() + periods.last().duration();
+        }
+        current.emplace(PLTimePhasedDataItemValues {
+            .start = start, .offset = offset, .regularWork = minutes, .actualWork = minutes });
+        currentRate = rate;
+    }
+    if (current)
+        close(lastActualFinish);
+    return periods;
 }
 
-void PLTimephasedData::normalizeXMLItems(const PLTimephasedXMLContext& context)
+} // namespace
+
+void PLTimephasedData::normalizeXMLItems(const PLTimephasedXMLRecords& records, const PLTimephasedXMLContext& context)
 {
-    normalizeXMLWorkItems(context);
-    normalizeXMLCostItems();
-    m_xmlWorkItems.clear();
-    m_xmlCostItems.clear();
+    normalizeXMLWorkItems(records.workItems(), context);
+    normalizeXMLCostItems(records.costItems());
     if (m_parent && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Baseline) {
         initUsageDetailValues();
         updateUsageDetailValuesWithStart(m_start, m_finish, ownerCalendar());
     }
 }
 
-void PLTimephasedData::normalizeXMLWorkItems(const PLTimephasedXMLContext& context)
+void PLTimephasedData::normalizeXMLWorkItems(
+    const QList<PLXMLTimephaseDataItem>& records, const PLTimephasedXMLContext& context)
 {
     if (!m_parent)
         return;
-    if (m_xmlWorkItems.isEmpty()) {
+    if (records.isEmpty()) {
         removeAllItems();
         return;
     }
-    QList<PLXMLTimephaseDataItem> records = m_xmlWorkItems;
-    std::stable_sort(records.begin(), records.end(),
-        [](const PLXMLTimephaseDataItem& a, const PLXMLTimephaseDataItem& b) { return a.start() < b.start(); });
-    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
-    const auto fillMissingDates = [&]() {
-        if (!isRealTimephasedDate(m_start))
-            m_start = records.first().start();
-        if (!isRealTimephasedDate(m_finish))
-            m_finish = records.last().finish();
-    };
-
-    if (m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Baseline) {
-        const PLDateTime firstStart = isRealTimephasedDate(m_start) ? m_start : records.first().start();
-        m_data.clear();
-        m_start = m_parent->start();
-        m_finish = m_parent->finish();
-        fillMissingDates();
-        // Back-to-back periods, each ending where the next record starts.
-        PLTimePhasedDataItemList periods;
-        double cumulative = 0;
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            const PLDateTime start = i == 0 ? firstStart : time.startFor(records[i].start());
-            if (!periods.isEmpty()) {
-                PLTimePhasedDataItem& previous = periods.last();
-                previous.setDuration(time.duration(previous.start(), start));
-                previous.setFinish(time.finish(previous.start(), previous.duration()));
-            }
-            PLTimePhasedDataItem item;
-            item.setStart(start);
-            item.setRegularWork(valueMinutes(records[i]));
-            cumulative += item.regularWork();
-            item.setCummulativeWork(cumulative);
-            periods.append(item);
-        }
-        PLTimePhasedDataItem& last = periods.last();
-        last.setDuration(time.duration(last.start(), m_finish));
-        last.setFinish(m_finish);
-        m_data = periods;
-    } else {
-        removeAllItems();
-        m_data.clear();
-        fillMissingDates();
-        bool hasRemaining = false;
-        bool hasActualOvertime = false;
-
-        // Actual work: records of equal rate make one period.
-        PLTimePhasedDataItemList periods;
-        std::optional<PLTimePhasedDataItem> current;
-        double currentRate = 0;
-        PLDateTime lastActualFinish = PLNoDate;
-        const auto close = [&](PLDateTime at) {
-            current->setDuration(time.duration(current->start(), at));
-            current->setFinish(time.finish(current->start(), current->duration()));
-            current->setIsSplit(current->regularWork() == 0);
-            periods.append(*current);
-        };
-        for (const PLXMLTimephaseDataItem& record : records) {
-            const double minutes = valueMinutes(record);
-            if (record.type() == RemainingWorkType)
-                hasRemaining = true;
-            if (record.type() == ActualOvertimeWorkType && minutes > 0)
-                hasActualOvertime = true;
-            if (record.type() != ActualWorkType)
-                continue;
-            // A document without minutes per day must not make every rate infinite.
-            const double factor = context.minutesOfUnit(record.unit());
-            const double rate = factor > 0 ? minutes / factor : minutes;
-            const PLDateTime start = time.startFor(record.start());
-            lastActualFinish = record.finish();
-            if (current && rate == currentRate) {
-                current->setRegularWork(current->regularWork() + minutes);
-                current->setActualWork(current->actualWork() + minutes);
-                continue;
-            }
-            PLDuration offset = 0;
-            if (current) {
-                close(start);
-                offset = periods.last().offset() + periods.last().duration();
-            }
-            current.emplace();
-            current->setStart(start);
-            current->setOffset(offset);
-            current->setRegularWork(minutes);
-            current->setActualWork(minutes);
-            currentRate = rate;
-        }
-        if (current)
-            close(lastActualFinish);
-        m_data = periods;
-
-        // Actual overtime: records of equal amount and unit make one block laid over the periods.
-        if (hasActualOvertime) {
-            struct Block
-            {
-                double minutes = 0;
-                int64_t unit = 0;
-                PLDateTime start = PLNoDate;
-                PLDateTime finish = PLNoDate;
-                double overtime = 0;
-            };
-            std::optional<Block> block;
-            const auto layBlock = [&]() {
-                if (!block || !(block->overtime > 0))
-                    return;
-                const PLDuration offset = time.duration(m_start, block->start);
-                const PLDuration duration = time.duration(block->start, block->finish);
-                addXMLActualOvertimeWork(block->overtime, uint64_t(offset), uint64_t(duration));
-            };
-            for (const PLXMLTimephaseDataItem& record : records) {
-                if (record.type() != ActualOvertimeWorkType)
-                    continue;
-                const double minutes = valueMinutes(record);
-                if (block && block->minutes == minutes && block->unit == record.unit()) {
-                    block->finish = record.finish();
-                    block->overtime += minutes;
-                    continue;
-                }
-                layBlock();
-                block = Block { minutes, record.unit(), time.startFor(record.start()), record.finish(), minutes };
-            }
-            layBlock();
-        }
-
-        // Remaining work: one period per record after the actual periods.
-        if (hasRemaining) {
-            const PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
-            const bool withoutWork
-                = m_parent->resourceType() == PLResourceType::Cost && (links ? links->cost() : 0.0) == 0;
-            for (const PLXMLTimephaseDataItem& record : records) {
-                if (record.type() != RemainingWorkType)
-                    continue;
-                PLTimePhasedDataItem item;
-                item.setStart(time.startFor(record.start()));
-                item.setOffset(time.duration(m_start, item.start()));
-                item.setDuration(time.duration(item.start(), record.finish()));
-                item.setFinish(time.finish(item.start(), item.duration()));
-                item.setRegularWork(withoutWork ? 0.0 : valueMinutes(record));
-                item.setIsSplit(item.regularWork() == 0);
-                m_data.append(item);
-            }
-        }
-        if (!m_data.isEmpty())
-            m_finish = m_data.last().finish();
-    }
+    const QList<PLXMLTimephaseDataItem> sorted = sortedByStart(records);
+    if (m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Baseline)
+        layBaselineRecords(sorted);
+    else
+        layEntryRecords(sorted, context);
     normalizeData();
     updateSummaries();
+}
+
+void PLTimephasedData::layBaselineRecords(const QList<PLXMLTimephaseDataItem>& records)
+{
+    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+    const PLDateTime firstStart = isRealTimephasedDate(m_start) ? m_start : records.first().start();
+    m_data.clear();
+    m_start = m_parent->start();
+    m_finish = m_parent->finish();
+    if (!isRealTimephasedDate(m_start))
+        m_start = records.first().start();
+    if (!isRealTimephasedDate(m_finish))
+        m_finish = records.last().finish();
+    // Back-to-back periods, each ending where the next record starts.
+    PLTimePhasedDataItemList periods;
+    double cumulative = 0;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const PLDateTime start = i == 0 ? firstStart : time.startFor(records[i].start());
+        if (!periods.isEmpty()) {
+            PLTimePhasedDataItem& previous = periods.last();
+            cutToDuration(previous, time.duration(previous.start(), start), time);
+        }
+        const double minutes = valueMinutes(records[i]);
+        cumulative += minutes;
+        periods.append(PLTimePhasedDataItem({ .start = start, .regularWork = minutes, .cummulativeWork = cumulative }));
+    }
+    PLTimePhasedDataItem& last = periods.last();
+    last.setDuration(time.duration(last.start(), m_finish));
+    last.setFinish(m_finish);
+    m_data = periods;
+}
+
+void PLTimephasedData::layEntryRecords(
+    const QList<PLXMLTimephaseDataItem>& records, const PLTimephasedXMLContext& context)
+{
+    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+    removeAllItems();
+    m_data.clear();
+    if (!isRealTimephasedDate(m_start))
+        m_start = records.first().start();
+    if (!isRealTimephasedDate(m_finish))
+        m_finish = records.last().finish();
+
+    m_data = actualWorkPeriods(records, context, time);
+    layActualOvertimeRecords(records);
+
+    // Remaining work: one period per record after the actual periods.
+    const PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
+    const bool withoutWork = m_parent->resourceType() == PLResourceType::Cost && (links ? links->cost() : 0.0) == 0;
+    for (const PLXMLTimephaseDataItem& record : records) {
+        if (record.type() != RemainingWorkType)
+            continue;
+        const PLDateTime start = time.startFor(record.start());
+        const PLDuration duration = time.duration(start, record.finish());
+        const double regular = withoutWork ? 0.0 : valueMinutes(record);
+        m_data.append(PLTimePhasedDataItem({
+            .start = start,
+            .finish = time.finish(start, duration),
+            .offset = time.duration(m_start, start),
+            .duration = duration,
+            .regularWork = regular,
+            .isSplit = regular == 0,
+        }));
+    }
+    if (!m_data.isEmpty())
+        m_finish = m_data.last().finish();
+}
+
+void PLTimephasedData::layActualOvertimeRecords(const QList<PLXMLTimephaseDataItem>& records)
+{
+    // Records of equal amount and unit make one block laid over the periods.
+    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+    struct Block
+    {
+        double minutes = 0;
+        int64_t unit = 0;
+        PLDateTime start = PLNoDate;
+        PLDateTime finish = PLNoDate;
+        double overtime = 0;
+    };
+    std::optional<Block> block;
+    const auto layBlock = [&]() {
+        if (!block || !(block->overtime > 0))
+            return;
+        const PLDuration offset = time.duration(m_start, block->start);
+        const PLDuration duration = time.duration(block->start, block->finish);
+        addXMLActualOvertimeWork(block->overtime, uint64_t(offset), uint64_t(duration));
+    };
+    for (const PLXMLTimephaseDataItem& record : records) {
+        if (record.type() != ActualOvertimeWorkType)
+            continue;
+        const double minutes = valueMinutes(record);
+        if (block && block->minutes == minutes && block->unit == record.unit()) {
+            block->finish = record.finish();
+            block->overtime += minutes;
+            continue;
+        }
+        layBlock();
+        block = Block {
+            .minutes = minutes,
+            .unit = record.unit(),
+            .start = time.startFor(record.start()),
+            .finish = record.finish(),
+            .overtime = minutes,
+        };
+    }
+    layBlock();
 }
 
 void PLTimephasedData::addXMLActualOvertimeWork(double overtimeWork, uint64_t offset, uint64_t duration)
@@ -405,25 +415,24 @@ void PLTimephasedData::addXMLActualOvertimeWork(double overtimeWork, uint64_t of
             result.append(*tail);
     }
     if (left > 0) {
-        PLTimePhasedDataItem rest;
+        // Dates follow from the offsets when the periods are normalized.
         const PLDuration restOffset = result.isEmpty() ? 0 : result.last().offset() + result.last().duration();
-        rest.setOffset(restOffset);
-        rest.setDuration(std::max<PLDuration>(0, a + b - restOffset));
-        rest.setOvertimeWork(left);
-        rest.setActualWork(left);
-        rest.setActualOvertimeWork(left);
-        result.append(rest);
+        result.append(PLTimePhasedDataItem({
+            .offset = restOffset,
+            .duration = std::max<PLDuration>(0, a + b - restOffset),
+            .overtimeWork = left,
+            .actualWork = left,
+            .actualOvertimeWork = left,
+        }));
     }
     m_data = result;
 }
 
-void PLTimephasedData::normalizeXMLCostItems()
+void PLTimephasedData::normalizeXMLCostItems(const QList<PLXMLTimephaseDataItem>& costRecords)
 {
-    if (m_xmlCostItems.isEmpty())
+    if (costRecords.isEmpty())
         return;
-    QList<PLXMLTimephaseDataItem> records = m_xmlCostItems;
-    std::stable_sort(records.begin(), records.end(),
-        [](const PLXMLTimephaseDataItem& a, const PLXMLTimephaseDataItem& b) { return a.start() < b.start(); });
+    const QList<PLXMLTimephaseDataItem> records = sortedByStart(costRecords);
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
     m_baselineCostData.clear();
 

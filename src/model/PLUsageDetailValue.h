@@ -2,6 +2,10 @@
 
 #include "foundation/PLDateTime.h"
 
+#include <iosfwd>
+
+class QDebug;
+
 /// The usage of one owner on one day (or over one requested range), passed by value. A new record has
 /// every field 0 and false.
 struct PLUsageDetailValue
@@ -24,3 +28,6 @@ struct PLUsageDetailValue
     double cost = 0;
     double actualCost = 0;
 };
+
+QDebug operator<<(QDebug debug, const PLUsageDetailValue& value);
+void PrintTo(const PLUsageDetailValue& value, std::ostream* os);

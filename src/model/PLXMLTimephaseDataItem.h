@@ -1,10 +1,18 @@
 #pragma once
 
+// The class keeps its historical spelling (Timephase, against PLTimephasedData): the exchange code names it.
+
 #include "foundation/PLDateTime.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+
+class PLXMLElementHandler;
+class QDebug;
 
 /// One TimephasedData record of an exchange file as read, kept until the records become periods.
 class PLXMLTimephaseDataItem
@@ -24,6 +32,12 @@ public:
     const QString& value() const { return m_value; }
     void setValue(const QString& value) { m_value = value; }
 
+    /// The handler that reads one TimephasedData element (Type, UID, Start, Finish, Unit, Value) and hands the
+    /// record to didRead at its end tag. The reader of the owner's element pushes it and collects the records
+    /// in a PLTimephasedXMLRecords.
+    static std::unique_ptr<PLXMLElementHandler> xmlElementHandler(
+        std::function<void(const PLXMLTimephaseDataItem&)> didRead);
+
 private:
     PLDateTime m_start = PLNoDate;
     PLDateTime m_finish = PLNoDate;
@@ -32,3 +46,6 @@ private:
     int64_t m_unit = 0;
     QString m_value;
 };
+
+QDebug operator<<(QDebug debug, const PLXMLTimephaseDataItem& item);
+void PrintTo(const PLXMLTimephaseDataItem& item, std::ostream* os);

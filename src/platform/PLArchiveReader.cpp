@@ -2,87 +2,33 @@
 
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchivedColor.h"
+#include "platform/PLArchivedDate.h"
 #include "platform/PLArchivedFont.h"
 #include "platform/PLArchivedObject.h"
 #include "platform/PLArchivedSet.h"
+#include "platform/PLBinaryPlist.h"
 #include "platform/PLBinaryPlistValidator.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLLog.h"
 #include "platform/PLNull.h"
 
-#include <QDateTime>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <optional>
-#include <plist/plist.h>
-#include <unordered_map>
 #include <vector>
+
+// The reader decodes straight from the bytes of the property list, after the validator has walked them:
+// objects are parsed where they lie when a reference reaches them, and each archived object is decoded once.
 
 namespace {
 
-constexpr qint64 referenceDateOffsetMSecs = 978307200000LL;
-
-QString stringOf(plist_t node)
-{
-    uint64_t length = 0;
-    const char* text = plist_get_string_ptr(node, &length);
-    return text ? QString::fromUtf8(text, qsizetype(length)) : QString();
-}
-
-QByteArray dataOf(plist_t node)
-{
-    uint64_t length = 0;
-    const char* bytes = plist_get_data_ptr(node, &length);
-    return bytes ? QByteArray(bytes, qsizetype(length)) : QByteArray();
-}
-
-uint64_t uidOf(plist_t node)
-{
-    uint64_t value = 0;
-    plist_get_uid_val(node, &value);
-    return value;
-}
-
-// Calls `f` with each element of a plist array; the iterator walks the list once.
-template <class F> void forEachItem(plist_t array, F&& f)
-{
-    plist_array_iter iter = nullptr;
-    plist_array_new_iter(array, &iter);
-    if (!iter)
-        return;
-    for (;;) {
-        plist_t item = nullptr;
-        plist_array_next_item(array, iter, &item);
-        if (!item || !f(item))
-            break;
-    }
-    std::free(iter);
-}
-
-// Calls `f` with each key and value of a plist dictionary.
-template <class F> void forEachEntry(plist_t dict, F&& f)
-{
-    plist_dict_iter iter = nullptr;
-    plist_dict_new_iter(dict, &iter);
-    if (!iter)
-        return;
-    for (;;) {
-        char* key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(dict, iter, &key, &value);
-        if (!key)
-            break;
-        const bool more = f(QString::fromUtf8(key), value);
-        std::free(key);
-        if (!more)
-            break;
-    }
-    std::free(iter);
-}
+using Type = PLBinaryPlist::Type;
+using Object = PLBinaryPlist::Object;
 
 // Colour components as the system writes them: numbers separated by blanks, ended by a NUL.
 std::optional<QList<double>> parseComponents(const QByteArray& text)
@@ -118,6 +64,69 @@ bool readVarint(const QByteArray& bytes, qsizetype& at, uint64_t& value)
     return false;
 }
 
+// How the objects of a class record are decoded: as a standard class, by a registered program class, or
+// kept as an opaque record.
+enum class Decoding : uint8_t {
+    String,
+    Data,
+    Date,
+    Array,
+    Set,
+    MutableSet,
+    Dictionary,
+    Null,
+    IndexSet,
+    Color,
+    Font,
+    Program,
+    Opaque,
+};
+
+std::optional<Decoding> standardDecoding(const QString& name)
+{
+    static const QHash<QString, Decoding> decodings = {
+        { QStringLiteral("NSString"), Decoding::String },
+        { QStringLiteral("NSMutableString"), Decoding::String },
+        { QStringLiteral("NSData"), Decoding::Data },
+        { QStringLiteral("NSMutableData"), Decoding::Data },
+        { QStringLiteral("NSDate"), Decoding::Date },
+        { QStringLiteral("NSArray"), Decoding::Array },
+        { QStringLiteral("NSMutableArray"), Decoding::Array },
+        { QStringLiteral("NSSet"), Decoding::Set },
+        { QStringLiteral("NSMutableSet"), Decoding::MutableSet },
+        { QStringLiteral("NSDictionary"), Decoding::Dictionary },
+        { QStringLiteral("NSMutableDictionary"), Decoding::Dictionary },
+        { QStringLiteral("NSNull"), Decoding::Null },
+        { QStringLiteral("NSIndexSet"), Decoding::IndexSet },
+        { QStringLiteral("NSMutableIndexSet"), Decoding::IndexSet },
+        { QStringLiteral("NSColor"), Decoding::Color },
+        { QStringLiteral("NSFont"), Decoding::Font },
+    };
+    auto it = decodings.constFind(name);
+    if (it == decodings.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+// The values of the archived objects reached, in blocks that never move: growing copies nothing and
+// leaves no spare half behind.
+class ValueStore
+{
+public:
+    uint32_t add()
+    {
+        if ((m_size >> blockBits) == m_blocks.size())
+            m_blocks.push_back(std::make_unique<QVariant[]>(size_t(1) << blockBits));
+        return m_size++;
+    }
+    QVariant& operator[](uint32_t index) { return m_blocks[index >> blockBits][index & ((1u << blockBits) - 1)]; }
+
+private:
+    static constexpr unsigned blockBits = 12;
+    std::vector<std::unique_ptr<QVariant[]>> m_blocks;
+    uint32_t m_size = 0;
+};
+
 } // namespace
 
 struct PLArchiveReader::Private
@@ -129,26 +138,40 @@ struct PLArchiveReader::Private
         bool valid = false;
         QString name;
         QStringList classes;
+        Decoding decoding = Decoding::Opaque;
+        PLArchiveClassRegistry::Factory factory;
+        // Whether the class may be decoded under the allowed list of `allowedGeneration`.
+        int allowedGeneration = -1;
+        bool allowed = false;
+    };
+
+    // A record being decoded; `hint` is where the next key is looked for first, since records are mostly
+    // read in the order they were written.
+    struct Record
+    {
+        Object dict;
+        uint64_t hint = 0;
     };
 
     PLArchiveReader* q = nullptr;
-    plist_t root = nullptr;
-    std::vector<plist_t> objects;
-    std::vector<plist_t> records; // records being decoded, innermost last; [0] is $top
+    PLBinaryPlist plist;
+    Object objectsArray;
+    uint64_t uidCount = 0;
+    // Per archived object (UID): its state and, once reached, where its value is kept in `values`.
     std::vector<uint8_t> state;
-    std::vector<QVariant> cache;
-    std::unordered_map<uint64_t, ClassInfo> classInfos;
+    std::vector<uint32_t> slot;
+    ValueStore values;
+    std::vector<Record> records; // records being decoded, innermost last; [0] is $top
+    QHash<uint64_t, ClassInfo> classInfos;
     std::optional<QSet<QString>> allowed;
+    int allowedGeneration = 0;
+    bool stringsAllowed = true;
+    bool numbersAllowed = true;
+    bool dataAllowed = true;
     PLError error;
     bool failed = false;
     bool finished = false;
     int depth = 0;
-
-    ~Private()
-    {
-        if (root)
-            plist_free(root);
-    }
 
     bool active() const { return !failed && !finished && !records.empty(); }
 
@@ -164,37 +187,47 @@ struct PLArchiveReader::Private
 
     void open(const QByteArray& data)
     {
+        const char* why = nullptr;
+        if (!plist.open(data, &why))
+            return fail(QStringLiteral("damaged property list: ") + QLatin1String(why));
         QString reason;
-        if (!PLBinaryPlistValidator::validate(data, &reason))
+        if (!PLBinaryPlistValidator::validate(plist, &reason))
             return fail(QStringLiteral("damaged property list: ") + reason);
-        if (data.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
-            return fail(QStringLiteral("archive larger than 4 GB"));
-        plist_from_bin(data.constData(), uint32_t(data.size()), &root);
-        if (!root || plist_get_node_type(root) != PLIST_DICT)
+        Record root { plist.object(plist.topObject()) };
+        if (root.dict.type != Type::Dictionary)
             return fail(QStringLiteral("the property list is not an archive"));
-        plist_t list = plist_dict_get_item(root, "$objects");
-        plist_t top = plist_dict_get_item(root, "$top");
-        if (!list || plist_get_node_type(list) != PLIST_ARRAY || !top || plist_get_node_type(top) != PLIST_DICT)
+        objectsArray = lookupIn(root, QLatin1StringView("$objects"));
+        const Object top = lookupIn(root, QLatin1StringView("$top"));
+        if (objectsArray.type != Type::Array || top.type != Type::Dictionary)
             return fail(QStringLiteral("no $objects or $top"));
-        plist_t version = plist_dict_get_item(root, "$version");
-        if (version && plist_get_node_type(version) != PLIST_UINT)
+        const Object version = lookupIn(root, QLatin1StringView("$version"));
+        if (version.isValid() && version.type != Type::Integer)
             return fail(QStringLiteral("$version is not a number"));
-        objects.reserve(plist_array_get_size(list));
-        forEachItem(list, [&](plist_t item) {
-            objects.push_back(item);
-            return true;
-        });
-        state.assign(objects.size(), Unread);
-        cache.resize(objects.size());
-        records.push_back(top);
+        uidCount = objectsArray.count;
+        state.assign(uidCount, Unread);
+        slot.assign(uidCount, 0);
+        records.push_back(Record { top });
     }
 
-    plist_t lookup(const QString& key) const
+    // The value under `key` of a record, or an invalid object. Keys are compared where they lie.
+    template <class Key> Object lookupIn(Record& record, Key key) const
     {
-        if (records.empty())
-            return nullptr;
-        return plist_dict_get_item(records.back(), key.toUtf8().constData());
+        const uint64_t count = record.dict.count;
+        for (uint64_t k = 0, i = record.hint; k < count; ++k, ++i) {
+            if (i >= count)
+                i = 0;
+            if (plist.isString(plist.reference(record.dict, i), key)) {
+                record.hint = i + 1;
+                return plist.object(plist.reference(record.dict, count + i));
+            }
+        }
+        return {};
     }
+
+    Object lookup(QStringView key) { return records.empty() ? Object() : lookupIn(records.back(), key); }
+    Object lookup(QLatin1StringView key) { return records.empty() ? Object() : lookupIn(records.back(), key); }
+
+    Object archivedObject(uint64_t uid) const { return plist.object(plist.reference(objectsArray, uid)); }
 
     bool isAllowed(const QStringList& classes) const
     {
@@ -206,45 +239,78 @@ struct PLArchiveReader::Private
         return false;
     }
 
-    bool checkAllowed(const QString& implicitClass)
+    void setAllowed(std::optional<QSet<QString>> classNames)
     {
-        if (isAllowed({ implicitClass }))
-            return true;
-        fail(QStringLiteral("class %1 is not allowed here").arg(implicitClass));
-        return false;
+        allowed = std::move(classNames);
+        ++allowedGeneration;
+        stringsAllowed = isAllowed({ QStringLiteral("NSString") });
+        numbersAllowed = isAllowed({ QStringLiteral("NSNumber") });
+        dataAllowed = isAllowed({ QStringLiteral("NSData") });
+    }
+
+    bool checkAllowed(bool isAllowed, const char* implicitClass)
+    {
+        if (!isAllowed)
+            fail(QStringLiteral("class %1 is not allowed here").arg(QLatin1String(implicitClass)));
+        return isAllowed;
     }
 
     const ClassInfo* classInfo(uint64_t uid)
     {
         auto it = classInfos.find(uid);
-        if (it != classInfos.end())
-            return it->second.valid ? &it->second : nullptr;
+        if (it == classInfos.end())
+            it = classInfos.insert(uid, readClassInfo(uid));
+        ClassInfo& info = *it;
+        if (!info.valid)
+            return nullptr;
+        if (info.allowedGeneration != allowedGeneration) {
+            info.allowed = isAllowed(info.classes);
+            info.allowedGeneration = allowedGeneration;
+        }
+        return &info;
+    }
+
+    ClassInfo readClassInfo(uint64_t uid)
+    {
         ClassInfo info;
-        plist_t node = uid < objects.size() ? objects[uid] : nullptr;
-        if (node && plist_get_node_type(node) == PLIST_DICT) {
-            plist_t name = plist_dict_get_item(node, "$classname");
-            plist_t classes = plist_dict_get_item(node, "$classes");
-            if (name && plist_get_node_type(name) == PLIST_STRING) {
-                info.name = stringOf(name);
-                info.valid = !info.name.isEmpty();
-                if (classes && plist_get_node_type(classes) == PLIST_ARRAY) {
-                    forEachItem(classes, [&](plist_t item) {
-                        if (plist_get_node_type(item) != PLIST_STRING) {
-                            info.valid = false;
-                            return false;
-                        }
-                        info.classes.append(stringOf(item));
-                        return true;
-                    });
-                } else if (classes) {
+        Record record { uid < uidCount ? archivedObject(uid) : Object() };
+        if (record.dict.type != Type::Dictionary)
+            return info;
+        const Object name = lookupIn(record, QLatin1StringView("$classname"));
+        const Object classes = lookupIn(record, QLatin1StringView("$classes"));
+        if (!name.isString())
+            return info;
+        info.name = plist.stringValue(name);
+        info.valid = !info.name.isEmpty();
+        if (classes.type == Type::Array) {
+            for (uint64_t i = 0; i < classes.count; ++i) {
+                const Object item = plist.object(plist.reference(classes, i));
+                if (!item.isString()) {
                     info.valid = false;
+                    break;
                 }
-                if (info.classes.isEmpty() || info.classes.first() != info.name)
-                    info.classes.prepend(info.name);
+                info.classes.append(plist.stringValue(item));
+            }
+        } else if (classes.isValid()) {
+            info.valid = false;
+        }
+        if (info.classes.isEmpty() || info.classes.first() != info.name)
+            info.classes.prepend(info.name);
+        // The class name first, then the fallbacks that the class record lists.
+        for (const QString& candidate : std::as_const(info.classes)) {
+            if (candidate == QLatin1String("NSObject"))
+                continue;
+            if (std::optional<Decoding> standard = standardDecoding(candidate)) {
+                info.decoding = *standard;
+                return info;
+            }
+            if (PLArchiveClassRegistry::Factory factory = PLArchiveClassRegistry::factory(candidate)) {
+                info.decoding = Decoding::Program;
+                info.factory = std::move(factory);
+                return info;
             }
         }
-        auto& stored = classInfos[uid] = info;
-        return stored.valid ? &stored : nullptr;
+        return info;
     }
 
     // --- references ---
@@ -253,65 +319,58 @@ struct PLArchiveReader::Private
     {
         if (failed)
             return {};
-        if (uid >= objects.size()) {
+        if (uid >= uidCount) {
             fail(QStringLiteral("reference %1 outside $objects").arg(uid));
             return {};
         }
         if (state[uid] == Read)
-            return cache[uid];
+            return values[slot[uid]];
         if (state[uid] == Reading) {
-            // Program objects are registered before their contents: a cycle through them is allowed.
-            if (cache[uid].metaType() == QMetaType::fromType<PLCodingPtr>())
-                return cache[uid];
+            // Program objects are registered before their contents, so a cycle through them is allowed; the
+            // reference back does not own the object, so that no archive can build objects owning each other.
+            const QVariant& value = values[slot[uid]];
+            if (value.metaType() == QMetaType::fromType<PLCodingPtr>())
+                return QVariant::fromValue(PLCodingBackReference { value.value<PLCodingPtr>() });
             fail(QStringLiteral("reference loop at object %1").arg(uid));
             return {};
         }
+        slot[uid] = values.add();
         QVariant value = decodeNode(uid);
         if (failed)
             return {};
         state[uid] = Read;
-        cache[uid] = value;
+        values[slot[uid]] = value;
         return value;
     }
 
     QVariant decodeNode(uint64_t uid)
     {
-        plist_t node = objects[uid];
-        switch (plist_get_node_type(node)) {
-        case PLIST_STRING: {
-            QString text = stringOf(node);
-            if (text == QLatin1String("$null"))
+        const Object node = archivedObject(uid);
+        switch (node.type) {
+        case Type::AsciiString:
+        case Type::Utf16String:
+            if (plist.stringEquals(node, QLatin1StringView("$null")))
                 return {};
-            if (!checkAllowed(QStringLiteral("NSString")))
+            if (!checkAllowed(stringsAllowed, "NSString"))
                 return {};
-            return text;
-        }
-        case PLIST_BOOLEAN: {
-            if (!checkAllowed(QStringLiteral("NSNumber")))
+            return plist.stringValue(node);
+        case Type::Boolean:
+            if (!checkAllowed(numbersAllowed, "NSNumber"))
                 return {};
-            uint8_t b = 0;
-            plist_get_bool_val(node, &b);
-            return bool(b);
-        }
-        case PLIST_UINT: {
-            if (!checkAllowed(QStringLiteral("NSNumber")))
+            return bool(node.count);
+        case Type::Integer:
+            if (!checkAllowed(numbersAllowed, "NSNumber"))
                 return {};
-            uint64_t v = 0;
-            plist_get_uint_val(node, &v);
-            return qint64(v);
-        }
-        case PLIST_REAL: {
-            if (!checkAllowed(QStringLiteral("NSNumber")))
+            return qint64(plist.integerValue(node));
+        case Type::Real:
+            if (!checkAllowed(numbersAllowed, "NSNumber"))
                 return {};
-            double v = 0;
-            plist_get_real_val(node, &v);
-            return v;
-        }
-        case PLIST_DATA:
-            if (!checkAllowed(QStringLiteral("NSData")))
+            return plist.realValue(node);
+        case Type::Data:
+            if (!checkAllowed(dataAllowed, "NSData"))
                 return {};
-            return dataOf(node);
-        case PLIST_DICT:
+            return plist.dataValue(node);
+        case Type::Dictionary:
             return decodeRecord(uid, node);
         default:
             fail(QStringLiteral("object %1 is not an archived object").arg(uid));
@@ -319,19 +378,22 @@ struct PLArchiveReader::Private
         }
     }
 
-    QVariant decodeRecord(uint64_t uid, plist_t node)
+    QVariant decodeRecord(uint64_t uid, const Object& node)
     {
-        plist_t classRef = plist_dict_get_item(node, "$class");
-        if (!classRef || plist_get_node_type(classRef) != PLIST_UID) {
+        // Writers put the class last (ours) or first; look from the end, then read the keys from the start.
+        Record record { node, node.count ? node.count - 1 : 0 };
+        const Object classRef = lookupIn(record, QLatin1StringView("$class"));
+        record.hint = 0;
+        if (classRef.type != Type::Uid) {
             fail(QStringLiteral("object %1 has no class").arg(uid));
             return {};
         }
-        const ClassInfo* info = classInfo(uidOf(classRef));
+        const ClassInfo* info = classInfo(plist.uidValue(classRef));
         if (!info) {
             fail(QStringLiteral("$class of object %1 is not a class record").arg(uid));
             return {};
         }
-        if (!isAllowed(info->classes)) {
+        if (!info->allowed) {
             fail(QStringLiteral("class %1 is not allowed here").arg(info->name));
             return {};
         }
@@ -339,103 +401,103 @@ struct PLArchiveReader::Private
             fail(QStringLiteral("objects nested too deeply"));
             return {};
         }
-        const QString name = info->name;
-        const QStringList classes = info->classes;
+        // The info lives in a hash that nested records may grow: take what is needed now.
+        const Decoding decoding = info->decoding;
+        PLCodingPtr object;
+        if (decoding == Decoding::Program) {
+            object = info->factory();
+            if (!object) {
+                fail(QStringLiteral("no object made for object %1").arg(uid));
+                return {};
+            }
+        } else if (decoding == Decoding::Opaque) {
+            object = std::make_shared<PLArchivedObject>(info->name, info->classes);
+        }
         state[uid] = Reading;
         ++depth;
-        records.push_back(node);
-        QVariant value = decodeClass(uid, name, classes);
+        records.push_back(record);
+        QVariant value = object ? decodeProgramObject(uid, std::move(object)) : decodeStandard(decoding);
         records.pop_back();
         --depth;
         return value;
     }
 
-    QVariant decodeClass(uint64_t uid, const QString& name, const QStringList& classes)
-    {
-        // The class name first, then the fallbacks that the class record lists.
-        for (const QString& candidate : classes) {
-            if (candidate == QLatin1String("NSObject"))
-                continue;
-            if (std::optional<QVariant> standard = decodeStandard(candidate))
-                return *standard;
-            if (PLArchiveClassRegistry::Factory factory = PLArchiveClassRegistry::factory(candidate))
-                return decodeProgramObject(uid, factory());
-        }
-        return decodeProgramObject(uid, std::make_shared<PLArchivedObject>(name, classes));
-    }
-
     QVariant decodeProgramObject(uint64_t uid, PLCodingPtr object)
     {
-        if (!object) {
-            fail(QStringLiteral("no object made for object %1").arg(uid));
-            return {};
-        }
-        cache[uid] = QVariant::fromValue(object);
+        values[slot[uid]] = QVariant::fromValue(object);
         const bool made = object->initWithCoder(*q);
         if (failed || !made)
             return {};
-        return QVariant::fromValue(object);
+        return QVariant::fromValue(std::move(object));
     }
 
     // --- standard classes, decoded from the current record ---
 
-    std::optional<QVariant> decodeStandard(const QString& name)
+    QVariant decodeStandard(Decoding decoding)
     {
-        if (name == QLatin1String("NSString") || name == QLatin1String("NSMutableString"))
+        switch (decoding) {
+        case Decoding::String:
             return decodeStringRecord();
-        if (name == QLatin1String("NSData") || name == QLatin1String("NSMutableData"))
+        case Decoding::Data:
             return decodeDataRecord();
-        if (name == QLatin1String("NSDate"))
+        case Decoding::Date:
             return decodeDate();
-        if (name == QLatin1String("NSArray") || name == QLatin1String("NSMutableArray"))
+        case Decoding::Array:
             return QVariant(decodeElements());
-        if (name == QLatin1String("NSSet") || name == QLatin1String("NSMutableSet")) {
+        case Decoding::Set:
+        case Decoding::MutableSet: {
             PLArchivedSet set;
             set.objects = decodeElements();
-            set.isMutable = name == QLatin1String("NSMutableSet");
+            set.isMutable = decoding == Decoding::MutableSet;
             return QVariant::fromValue(set);
         }
-        if (name == QLatin1String("NSDictionary") || name == QLatin1String("NSMutableDictionary"))
+        case Decoding::Dictionary:
             return decodeMap();
-        if (name == QLatin1String("NSNull"))
+        case Decoding::Null:
             return PLNull::variant();
-        if (name == QLatin1String("NSIndexSet") || name == QLatin1String("NSMutableIndexSet"))
+        case Decoding::IndexSet:
             return decodeIndexSet();
-        if (name == QLatin1String("NSColor"))
+        case Decoding::Color:
             return decodeColor();
-        if (name == QLatin1String("NSFont"))
+        case Decoding::Font:
             return decodeFont();
-        return std::nullopt;
+        case Decoding::Program:
+        case Decoding::Opaque:
+            break;
+        }
+        return {};
     }
 
     QVariant decodeStringRecord()
     {
-        plist_t node = lookup(QStringLiteral("NS.string"));
-        if (node && plist_get_node_type(node) == PLIST_STRING)
-            return stringOf(node);
-        if (node && plist_get_node_type(node) == PLIST_UID) {
-            QVariant value = reference(uidOf(node));
+        const Object node = lookup(QLatin1StringView("NS.string"));
+        if (node.isString())
+            return plist.stringValue(node);
+        if (node.type == Type::Uid) {
+            QVariant value = reference(plist.uidValue(node));
             if (value.metaType().id() == QMetaType::QString)
                 return value;
         }
-        plist_t bytes = lookup(QStringLiteral("NS.bytes"));
-        if (!node && bytes && plist_get_node_type(bytes) == PLIST_DATA)
-            return QString::fromUtf8(dataOf(bytes));
+        const Object bytes = lookup(QLatin1StringView("NS.bytes"));
+        if (!node.isValid() && bytes.type == Type::Data)
+            return QString::fromUtf8(plist.dataValue(bytes));
         fail(QStringLiteral("string record without text"));
         return {};
     }
 
     QVariant decodeDataRecord()
     {
-        plist_t node = lookup(QStringLiteral("NS.data"));
-        if (!node)
+        const Object node = lookup(QLatin1StringView("NS.data"));
+        if (!node.isValid())
             return QByteArray();
-        if (plist_get_node_type(node) == PLIST_DATA)
-            return dataOf(node);
-        if (plist_get_node_type(node) == PLIST_UID) {
-            QVariant value = reference(uidOf(node));
-            if (value.metaType().id() == QMetaType::QByteArray || !value.isValid())
-                return value.isValid() ? value : QVariant(QByteArray());
+        if (node.type == Type::Data)
+            return plist.dataValue(node);
+        if (node.type == Type::Uid) {
+            QVariant value = reference(plist.uidValue(node));
+            if (value.metaType().id() == QMetaType::QByteArray)
+                return value;
+            if (!value.isValid() && !failed)
+                return QByteArray();
         }
         fail(QStringLiteral("data record with a wrong value"));
         return {};
@@ -443,51 +505,50 @@ struct PLArchiveReader::Private
 
     QVariant decodeDate()
     {
-        plist_t node = lookup(QStringLiteral("NS.time"));
+        const Object node = lookup(QLatin1StringView("NS.time"));
         double seconds = 0;
-        if (node && plist_get_node_type(node) == PLIST_REAL)
-            plist_get_real_val(node, &seconds);
-        else if (node && plist_get_node_type(node) == PLIST_UINT)
-            seconds = double(q->decodeInt64(QStringLiteral("NS.time")));
-        else if (node) {
+        if (node.type == Type::Real)
+            seconds = plist.realValue(node);
+        else if (node.type == Type::Integer)
+            seconds = double(plist.integerValue(node));
+        else if (node.isValid()) {
             fail(QStringLiteral("date record with a wrong value"));
             return {};
         }
-        // About 300,000 years either way: far beyond any plan, well inside QDateTime.
-        if (!std::isfinite(seconds) || std::fabs(seconds) > 1e13) {
+        const std::optional<QDateTime> date = dateFromArchivedTime(seconds);
+        if (!date) {
             fail(QStringLiteral("date out of range"));
             return {};
         }
-        const qint64 msecs = qint64(std::llround(seconds * 1000.0)) + referenceDateOffsetMSecs;
-        return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+        return *date;
     }
 
     // The references of a record's `key` array, each decoded.
-    QVariantList referencesIn(const QString& key)
+    QVariantList referencesIn(QLatin1StringView key)
     {
         QVariantList list;
-        plist_t node = lookup(key);
-        if (!node)
+        const Object node = lookup(key);
+        if (!node.isValid())
             return list;
-        if (plist_get_node_type(node) != PLIST_ARRAY) {
+        if (node.type != Type::Array) {
             fail(QStringLiteral("%1 is not an array").arg(key));
             return list;
         }
-        list.reserve(qsizetype(plist_array_get_size(node)));
-        forEachItem(node, [&](plist_t item) {
-            if (plist_get_node_type(item) != PLIST_UID) {
+        list.reserve(qsizetype(node.count));
+        for (uint64_t i = 0; i < node.count && !failed; ++i) {
+            const Object item = plist.object(plist.reference(node, i));
+            if (item.type != Type::Uid) {
                 fail(QStringLiteral("%1 holds a value that is not a reference").arg(key));
-                return false;
+                break;
             }
-            list.append(reference(uidOf(item)));
-            return !failed;
-        });
+            list.append(reference(plist.uidValue(item)));
+        }
         return list;
     }
 
     QVariantList decodeElements()
     {
-        QVariantList list = referencesIn(QStringLiteral("NS.objects"));
+        QVariantList list = referencesIn(QLatin1StringView("NS.objects"));
         // A collection cannot hold nil: an element whose object declined to be made is left out.
         list.removeIf([](const QVariant& element) { return !element.isValid(); });
         return failed ? QVariantList() : list;
@@ -495,8 +556,8 @@ struct PLArchiveReader::Private
 
     QVariant decodeMap()
     {
-        const QVariantList keys = referencesIn(QStringLiteral("NS.keys"));
-        const QVariantList values = referencesIn(QStringLiteral("NS.objects"));
+        const QVariantList keys = referencesIn(QLatin1StringView("NS.keys"));
+        const QVariantList values = referencesIn(QLatin1StringView("NS.objects"));
         if (failed)
             return {};
         if (keys.size() != values.size()) {
@@ -631,58 +692,44 @@ struct PLArchiveReader::Private
 
     // --- fields of opaque records ---
 
-    PLArchivedField field(plist_t node)
+    PLArchivedField field(const Object& node)
     {
         PLArchivedField result;
-        switch (plist_get_node_type(node)) {
-        case PLIST_UID: {
+        switch (node.type) {
+        case Type::Uid:
             result.kind = PLArchivedField::Kind::Reference;
-            const uint64_t uid = uidOf(node);
-            if (uid < objects.size() && state[uid] == Reading
-                && cache[uid].metaType() == QMetaType::fromType<PLCodingPtr>())
-                result.backReference = cache[uid].value<PLCodingPtr>();
-            else
-                result.value = reference(uid);
+            result.value = reference(plist.uidValue(node));
             break;
-        }
-        case PLIST_ARRAY:
+        case Type::Array:
             result.kind = PLArchivedField::Kind::Array;
-            forEachItem(node, [&](plist_t item) {
-                result.items.append(field(item));
-                return !failed;
-            });
+            result.items.reserve(qsizetype(node.count));
+            for (uint64_t i = 0; i < node.count && !failed; ++i)
+                result.items.append(field(plist.object(plist.reference(node, i))));
             break;
-        case PLIST_DICT:
+        case Type::Dictionary:
             result.kind = PLArchivedField::Kind::Dictionary;
-            forEachEntry(node, [&](const QString& key, plist_t value) {
-                result.keys.append(key);
-                result.items.append(field(value));
-                return !failed;
-            });
+            result.keys.reserve(qsizetype(node.count));
+            result.items.reserve(qsizetype(node.count));
+            for (uint64_t i = 0; i < node.count && !failed; ++i) {
+                result.keys.append(plist.stringValue(plist.object(plist.reference(node, i))));
+                result.items.append(field(plist.object(plist.reference(node, node.count + i))));
+            }
             break;
-        case PLIST_BOOLEAN: {
-            uint8_t b = 0;
-            plist_get_bool_val(node, &b);
-            result.value = bool(b);
+        case Type::Boolean:
+            result.value = bool(node.count);
             break;
-        }
-        case PLIST_UINT: {
-            uint64_t v = 0;
-            plist_get_uint_val(node, &v);
-            result.value = qint64(v);
+        case Type::Integer:
+            result.value = qint64(plist.integerValue(node));
             break;
-        }
-        case PLIST_REAL: {
-            double v = 0;
-            plist_get_real_val(node, &v);
-            result.value = v;
+        case Type::Real:
+            result.value = plist.realValue(node);
             break;
-        }
-        case PLIST_STRING:
-            result.value = stringOf(node);
+        case Type::AsciiString:
+        case Type::Utf16String:
+            result.value = plist.stringValue(node);
             break;
-        case PLIST_DATA:
-            result.value = dataOf(node);
+        case Type::Data:
+            result.value = plist.dataValue(node);
             break;
         default:
             fail(QStringLiteral("value of a kind an archive does not hold"));
@@ -731,12 +778,12 @@ void PLArchiveReader::failWrongType(const QString& key)
 
 void PLArchiveReader::setAllowedClasses(const QStringList& classNames)
 {
-    d->allowed = QSet<QString>(classNames.begin(), classNames.end());
+    d->setAllowed(QSet<QString>(classNames.begin(), classNames.end()));
 }
 
 void PLArchiveReader::clearAllowedClasses()
 {
-    d->allowed.reset();
+    d->setAllowed(std::nullopt);
 }
 
 bool PLArchiveReader::requiresSecureCoding() const
@@ -746,7 +793,7 @@ bool PLArchiveReader::requiresSecureCoding() const
 
 bool PLArchiveReader::containsValueForKey(const QString& key) const
 {
-    return d->active() && d->lookup(key) != nullptr;
+    return d->active() && d->lookup(key).isValid();
 }
 
 QStringList PLArchiveReader::allKeys() const
@@ -754,35 +801,28 @@ QStringList PLArchiveReader::allKeys() const
     QStringList keys;
     if (!d->active())
         return keys;
-    forEachEntry(d->records.back(), [&](const QString& key, plist_t) {
-        if (key != QLatin1String("$class"))
-            keys.append(key);
-        return true;
-    });
+    const Object& dict = d->records.back().dict;
+    keys.reserve(qsizetype(dict.count));
+    for (uint64_t i = 0; i < dict.count; ++i) {
+        const Object key = d->plist.object(d->plist.reference(dict, i));
+        if (!d->plist.stringEquals(key, QLatin1StringView("$class")))
+            keys.append(d->plist.stringValue(key));
+    }
     return keys;
 }
 
 bool PLArchiveReader::decodeBool(const QString& key)
 {
-    plist_t node = d->active() ? d->lookup(key) : nullptr;
-    if (!node)
+    const Object node = d->active() ? d->lookup(key) : Object();
+    switch (node.type) {
+    case Type::Invalid:
         return false;
-    switch (plist_get_node_type(node)) {
-    case PLIST_BOOLEAN: {
-        uint8_t b = 0;
-        plist_get_bool_val(node, &b);
-        return b != 0;
-    }
-    case PLIST_UINT: {
-        uint64_t v = 0;
-        plist_get_uint_val(node, &v);
-        return v != 0;
-    }
-    case PLIST_REAL: {
-        double v = 0;
-        plist_get_real_val(node, &v);
-        return v != 0.0;
-    }
+    case Type::Boolean:
+        return node.count != 0;
+    case Type::Integer:
+        return d->plist.integerValue(node) != 0;
+    case Type::Real:
+        return d->plist.realValue(node) != 0.0;
     default:
         failWrongType(key);
         return false;
@@ -791,23 +831,16 @@ bool PLArchiveReader::decodeBool(const QString& key)
 
 int64_t PLArchiveReader::decodeInt64(const QString& key)
 {
-    plist_t node = d->active() ? d->lookup(key) : nullptr;
-    if (!node)
+    const Object node = d->active() ? d->lookup(key) : Object();
+    switch (node.type) {
+    case Type::Invalid:
         return 0;
-    switch (plist_get_node_type(node)) {
-    case PLIST_UINT: {
-        uint64_t v = 0;
-        plist_get_uint_val(node, &v);
-        return int64_t(v);
-    }
-    case PLIST_BOOLEAN: {
-        uint8_t b = 0;
-        plist_get_bool_val(node, &b);
-        return b ? 1 : 0;
-    }
-    case PLIST_REAL: {
-        double v = 0;
-        plist_get_real_val(node, &v);
+    case Type::Integer:
+        return d->plist.integerValue(node);
+    case Type::Boolean:
+        return node.count ? 1 : 0;
+    case Type::Real: {
+        const double v = d->plist.realValue(node);
         // Converting an out-of-range real is undefined; such a value is damage.
         if (!std::isfinite(v) || v >= 9.2233720368547758e18 || v < -9.2233720368547758e18) {
             d->fail(QStringLiteral("value under key %1 does not fit an integer").arg(key));
@@ -833,18 +866,16 @@ int32_t PLArchiveReader::decodeInt32(const QString& key)
 
 double PLArchiveReader::decodeDouble(const QString& key)
 {
-    plist_t node = d->active() ? d->lookup(key) : nullptr;
-    if (!node)
+    const Object node = d->active() ? d->lookup(key) : Object();
+    switch (node.type) {
+    case Type::Invalid:
         return 0.0;
-    switch (plist_get_node_type(node)) {
-    case PLIST_REAL: {
-        double v = 0;
-        plist_get_real_val(node, &v);
-        return v;
-    }
-    case PLIST_UINT:
-    case PLIST_BOOLEAN:
-        return double(decodeInt64(key));
+    case Type::Real:
+        return d->plist.realValue(node);
+    case Type::Integer:
+        return double(d->plist.integerValue(node));
+    case Type::Boolean:
+        return node.count ? 1.0 : 0.0;
     default:
         failWrongType(key);
         return 0.0;
@@ -858,14 +889,14 @@ float PLArchiveReader::decodeFloat(const QString& key)
 
 QVariant PLArchiveReader::decodeObject(const QString& key)
 {
-    plist_t node = d->active() ? d->lookup(key) : nullptr;
-    if (!node)
+    const Object node = d->active() ? d->lookup(key) : Object();
+    if (!node.isValid())
         return {};
-    if (plist_get_node_type(node) != PLIST_UID) {
+    if (node.type != Type::Uid) {
         failWrongType(key);
         return {};
     }
-    return d->reference(uidOf(node));
+    return d->reference(d->plist.uidValue(node));
 }
 
 QString PLArchiveReader::decodeString(const QString& key)
@@ -906,20 +937,20 @@ QVariantMap PLArchiveReader::decodeDictionary(const QString& key)
 
 QByteArray PLArchiveReader::decodeBytes(const QString& key)
 {
-    plist_t node = d->active() ? d->lookup(key) : nullptr;
-    if (!node)
+    const Object node = d->active() ? d->lookup(key) : Object();
+    if (!node.isValid())
         return {};
-    if (plist_get_node_type(node) != PLIST_DATA) {
+    if (node.type != Type::Data) {
         failWrongType(key);
         return {};
     }
-    return dataOf(node);
+    return d->plist.dataValue(node);
 }
 
 PLArchivedField PLArchiveReader::decodeField(const QString& key)
 {
-    plist_t node = d->active() ? d->lookup(key) : nullptr;
-    if (!node)
+    const Object node = d->active() ? d->lookup(key) : Object();
+    if (!node.isValid())
         return {};
     return d->field(node);
 }

@@ -29,6 +29,12 @@ inline constexpr qint64 PLCoderValueNotFoundError = 4865;
 ///
 /// Standard classes decode to the QVariant types listed at PLArchiveWriter; registered program classes
 /// are made by their factory, others become PLArchivedObject records.
+///
+/// A program object is known to the reader before its keys are decoded, so objects may refer to each other
+/// in cycles. A reference back to an object that is still being decoded (an owner, seen from what it owns)
+/// answers a PLCodingBackReference, which does not own it: hold it as a plain back-pointer. Every other
+/// reference answers the finished object itself, so objects decoded from any archive never own each other
+/// in a cycle.
 class PLArchiveReader
 {
 public:

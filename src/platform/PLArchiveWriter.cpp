@@ -1,6 +1,7 @@
 #include "platform/PLArchiveWriter.h"
 
 #include "platform/PLArchivedColor.h"
+#include "platform/PLArchivedDate.h"
 #include "platform/PLArchivedFont.h"
 #include "platform/PLArchivedObject.h"
 #include "platform/PLArchivedSet.h"
@@ -15,13 +16,12 @@
 #include <QHash>
 #include <QStringList>
 
-#include <unordered_map>
+#include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
-
-// Seconds between 1970-01-01 and 2001-01-01, the reference date of archived dates.
-constexpr qint64 referenceDateOffsetMSecs = 978307200000LL;
 
 const QString nullMarker = QStringLiteral("$null");
 
@@ -50,27 +50,75 @@ void appendVarint(QByteArray& out, uint64_t value)
     } while (value);
 }
 
+// The UIDs of the program objects written, by address: open addressing, one memory access per look-up.
+class ObjectUids
+{
+public:
+    /// The UID of `object`, 0 (the UID of "$null", never an object's) for an object not written yet; the
+    /// reference stays valid until the next object is added.
+    uint64_t& operator[](const PLCoding* object)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        Slot& slot = m_slots[find(object)];
+        if (!slot.object) {
+            slot.object = object;
+            ++m_count;
+        }
+        return slot.uid;
+    }
+    uint64_t value(const PLCoding* object) const { return m_slots.empty() ? 0 : m_slots[find(object)].uid; }
+
+private:
+    struct Slot
+    {
+        const PLCoding* object = nullptr;
+        uint64_t uid = 0;
+    };
+
+    size_t find(const PLCoding* object) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = size_t((uint64_t(reinterpret_cast<uintptr_t>(object)) * 0x9E3779B97F4A7C15ULL) >> 20) & mask;
+        while (m_slots[i].object && m_slots[i].object != object)
+            i = (i + 1) & mask;
+        return i;
+    }
+    void grow()
+    {
+        const std::vector<Slot> old
+            = std::exchange(m_slots, std::vector<Slot>(std::max<size_t>(1024, m_slots.size() * 2)));
+        for (const Slot& slot : old)
+            if (slot.object)
+                m_slots[find(slot.object)] = slot;
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
+};
+
 } // namespace
 
 struct PLArchiveWriter::Private
 {
-    using Value = PLBinaryPlistWriter::Value;
+    using Ref = PLBinaryPlistWriter::Ref;
 
+    // A reference written before it is known whether its object will be in the archive.
     struct Conditional
     {
-        Value record;
-        QString key;
+        PLBinaryPlistWriter::UidSlot slot;
         PLCodingPtr object;
     };
 
     PLBinaryPlistWriter plist;
-    std::vector<Value> objects; // index is the UID; a slot is filled when its object is complete
-    Value top;
-    std::vector<Value> records; // records being written, innermost last
-    std::unordered_map<const PLCoding*, uint64_t> uidByObject;
+    std::vector<Ref> objects; // index is the UID; a slot is filled when its object is complete
+    ObjectUids uidByObject;
     std::vector<PLCodingPtr> retained; // keeps addresses unique until the archive is finished
-    QHash<QString, uint64_t> stringUids;
     QHash<QString, uint64_t> classUids;
+    // The class chain written last: objects of one class mostly come in runs.
+    QStringList lastHierarchy;
+    uint64_t lastClassUid = 0;
+    uint64_t nullTextUid = 0;
     std::vector<Conditional> conditionals;
     bool finished = false;
     QByteArray data;
@@ -78,25 +126,24 @@ struct PLArchiveWriter::Private
     Private()
     {
         objects.push_back(plist.string(nullMarker));
-        top = plist.newDict();
-        records.push_back(top);
+        plist.beginDictionary(); // $top, the innermost container while no object is being written
     }
 
-    Value current() const { return records.back(); }
+    Ref key(const QString& key) { return plist.string(key); }
 
-    void set(const QString& key, Value value)
+    void set(const QString& key, Ref value)
     {
         if (!finished)
-            plist.set(current(), key, value);
+            plist.set(plist.string(key), value);
     }
 
     uint64_t reserve()
     {
-        objects.push_back(Value {});
+        objects.push_back(0);
         return objects.size() - 1;
     }
 
-    uint64_t appendObject(Value value)
+    uint64_t appendObject(Ref value)
     {
         objects.push_back(value);
         return objects.size() - 1;
@@ -104,123 +151,140 @@ struct PLArchiveWriter::Private
 
     uint64_t classUid(const QStringList& hierarchy)
     {
-        const QString key = hierarchy.join(QLatin1Char('\n'));
-        auto it = classUids.constFind(key);
-        if (it != classUids.constEnd())
-            return *it;
-        const Value record = plist.newDict();
-        plist.set(record, QStringLiteral("$classname"), plist.string(hierarchy.value(0)));
-        const Value classes = plist.newArray();
-        for (const QString& name : hierarchy)
-            plist.append(classes, plist.string(name));
-        plist.set(record, QStringLiteral("$classes"), classes);
-        const uint64_t uid = appendObject(record);
-        classUids.insert(key, uid);
+        if (!classUids.isEmpty() && hierarchy == lastHierarchy)
+            return lastClassUid;
+        const QString name = hierarchy.join(QLatin1Char('\n'));
+        auto it = classUids.constFind(name);
+        uint64_t uid = 0;
+        if (it != classUids.constEnd()) {
+            uid = *it;
+        } else {
+            plist.beginArray();
+            for (const QString& className : hierarchy)
+                plist.append(plist.string(className));
+            const Ref classes = plist.end();
+            plist.beginDictionary();
+            plist.insert(key(QStringLiteral("$classname")), plist.string(hierarchy.value(0)));
+            plist.insert(key(QStringLiteral("$classes")), classes);
+            uid = appendObject(plist.end());
+            classUids.insert(name, uid);
+        }
+        lastHierarchy = hierarchy;
+        lastClassUid = uid;
         return uid;
     }
 
     // Starts the record of an object; its keys go into it until closeRecord.
-    Value openRecord()
-    {
-        const Value record = plist.newDict();
-        records.push_back(record);
-        return record;
-    }
+    void openRecord() { plist.beginDictionary(); }
 
     uint64_t closeRecord(uint64_t uid, const QStringList& hierarchy)
     {
-        const Value record = records.back();
-        records.pop_back();
-        plist.set(record, QStringLiteral("$class"), Value::uid(classUid(hierarchy)));
-        objects[uid] = record;
+        // The class record is written while this record is still the innermost open one; it nests cleanly.
+        const Ref classRef = plist.uid(classUid(hierarchy));
+        plist.set(key(QStringLiteral("$class")), classRef);
+        objects[uid] = plist.end();
         return uid;
     }
 
     uint64_t encodeString(const QString& string)
     {
-        auto it = stringUids.constFind(string);
-        if (it != stringUids.constEnd())
-            return *it;
-        uint64_t uid;
         if (string == nullMarker) {
             // A plain "$null" would read back as nil; a mutable string record keeps the text.
-            uid = reserve();
-            const Value record = openRecord();
-            plist.set(record, QStringLiteral("NS.string"), plist.string(string));
-            closeRecord(
-                uid, { QStringLiteral("NSMutableString"), QStringLiteral("NSString"), QStringLiteral("NSObject") });
-        } else {
-            uid = appendObject(plist.string(string));
+            if (!nullTextUid) {
+                nullTextUid = reserve();
+                openRecord();
+                plist.insert(key(QStringLiteral("NS.string")), plist.string(string));
+                closeRecord(nullTextUid,
+                    { QStringLiteral("NSMutableString"), QStringLiteral("NSString"), QStringLiteral("NSObject") });
+            }
+            return nullTextUid;
         }
-        stringUids.insert(string, uid);
-        return uid;
+        uint32_t* uid = nullptr;
+        const Ref ref = plist.string(string, &uid);
+        if (!*uid)
+            *uid = uint32_t(appendObject(ref));
+        return *uid;
     }
 
     uint64_t encodeCoding(const PLCodingPtr& object, PLArchiveWriter& writer)
     {
-        auto it = uidByObject.find(object.get());
-        if (it != uidByObject.end())
-            return it->second;
+        // One probe of the map: a new entry reads 0, which is never an object's UID ("$null" has it).
+        uint64_t& known = uidByObject[object.get()];
+        if (known)
+            return known;
         // Registered before its contents, so that references back to it (cycles) find it.
-        const uint64_t uid = reserve();
-        uidByObject.emplace(object.get(), uid);
+        const uint64_t uid = known = reserve();
         retained.push_back(object);
         openRecord();
         object->encodeWithCoder(writer);
         return closeRecord(uid, object->archiveClassHierarchy());
     }
 
+    // An array of references, made after its elements (which may open records of their own).
+    Ref uidArray(const std::vector<uint64_t>& uids)
+    {
+        plist.beginArray();
+        for (uint64_t uid : uids)
+            plist.append(plist.uid(uid));
+        return plist.end();
+    }
+
     uint64_t encodeList(const QVariantList& list, const QStringList& hierarchy, PLArchiveWriter& writer)
     {
         const uint64_t uid = reserve();
-        const Value array = plist.newArray();
+        std::vector<uint64_t> elements;
+        elements.reserve(size_t(list.size()));
         for (const QVariant& element : list)
-            plist.append(array, Value::uid(encodeValue(element, writer)));
-        const Value record = openRecord();
-        plist.set(record, QStringLiteral("NS.objects"), array);
+            elements.push_back(encodeValue(element, writer));
+        const Ref array = uidArray(elements);
+        openRecord();
+        plist.insert(key(QStringLiteral("NS.objects")), array);
         return closeRecord(uid, hierarchy);
     }
 
     uint64_t encodeMap(const QVariantMap& map, PLArchiveWriter& writer)
     {
         const uint64_t uid = reserve();
-        const Value keys = plist.newArray();
-        const Value values = plist.newArray();
+        std::vector<uint64_t> keys;
+        std::vector<uint64_t> values;
+        keys.reserve(size_t(map.size()));
+        values.reserve(size_t(map.size()));
         for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-            plist.append(keys, Value::uid(encodeString(it.key())));
-            plist.append(values, Value::uid(encodeValue(it.value(), writer)));
+            keys.push_back(encodeString(it.key()));
+            values.push_back(encodeValue(it.value(), writer));
         }
-        const Value record = openRecord();
-        plist.set(record, QStringLiteral("NS.keys"), keys);
-        plist.set(record, QStringLiteral("NS.objects"), values);
+        const Ref keyArray = uidArray(keys);
+        const Ref valueArray = uidArray(values);
+        openRecord();
+        plist.insert(key(QStringLiteral("NS.keys")), keyArray);
+        plist.insert(key(QStringLiteral("NS.objects")), valueArray);
         return closeRecord(uid, { QStringLiteral("NSDictionary"), QStringLiteral("NSObject") });
     }
 
     uint64_t encodeDate(const QDateTime& date)
     {
         const uint64_t uid = reserve();
-        const Value record = openRecord();
-        const double seconds = double(date.toMSecsSinceEpoch() - referenceDateOffsetMSecs) / 1000.0;
-        plist.set(record, QStringLiteral("NS.time"), Value::real(seconds));
+        openRecord();
+        plist.insert(key(QStringLiteral("NS.time")), plist.real(archivedTimeFromDate(date)));
         return closeRecord(uid, { QStringLiteral("NSDate"), QStringLiteral("NSObject") });
     }
 
     uint64_t encodeIndexSet(const PLIndexSet& set)
     {
         const uint64_t uid = reserve();
-        const Value record = openRecord();
+        openRecord();
         const auto& ranges = set.ranges();
-        plist.set(record, QStringLiteral("NSRangeCount"), Value::integer(ranges.size()));
+        plist.insert(key(QStringLiteral("NSRangeCount")), plist.integer(ranges.size()));
         if (ranges.size() == 1) {
-            plist.set(record, QStringLiteral("NSLocation"), Value::integer(int64_t(ranges.first().location)));
-            plist.set(record, QStringLiteral("NSLength"), Value::integer(int64_t(ranges.first().length)));
+            plist.insert(key(QStringLiteral("NSLocation")), plist.integer(int64_t(ranges.first().location)));
+            plist.insert(key(QStringLiteral("NSLength")), plist.integer(int64_t(ranges.first().length)));
         } else if (ranges.size() > 1) {
             QByteArray bytes;
             for (const auto& range : ranges) {
                 appendVarint(bytes, range.location);
                 appendVarint(bytes, range.length);
             }
-            plist.set(record, QStringLiteral("NSRangeData"), plist.data(bytes));
+            plist.insert(key(QStringLiteral("NSRangeData")), plist.data(bytes));
         }
         return closeRecord(uid, { QStringLiteral("NSIndexSet"), QStringLiteral("NSObject") });
     }
@@ -237,10 +301,10 @@ struct PLArchiveWriter::Private
             if (color.fallback())
                 fallbackUid = encodeColor(*color.fallback());
         }
-        const Value record = openRecord();
-        plist.set(record, QStringLiteral("NSColorSpace"), Value::integer(color.space()));
+        openRecord();
+        plist.insert(key(QStringLiteral("NSColorSpace")), plist.integer(color.space()));
         QList<double> components = color.components();
-        auto put = [&](const QString& key) { plist.set(record, key, plist.data(formatComponents(components))); };
+        auto put = [&](const QString& name) { plist.insert(key(name), plist.data(formatComponents(components))); };
         switch (color.space()) {
         case PLArchivedColor::CalibratedRGB:
         case PLArchivedColor::DeviceRGB:
@@ -259,10 +323,10 @@ struct PLArchiveWriter::Private
             put(QStringLiteral("NSCYMK"));
             break;
         case PLArchivedColor::Catalog:
-            plist.set(record, QStringLiteral("NSCatalogName"), Value::uid(catalogUid));
-            plist.set(record, QStringLiteral("NSColorName"), Value::uid(nameUid));
+            plist.insert(key(QStringLiteral("NSCatalogName")), plist.uid(catalogUid));
+            plist.insert(key(QStringLiteral("NSColorName")), plist.uid(nameUid));
             if (fallbackUid)
-                plist.set(record, QStringLiteral("NSColor"), Value::uid(fallbackUid));
+                plist.insert(key(QStringLiteral("NSColor")), plist.uid(fallbackUid));
             break;
         case PLArchivedColor::ComponentBased:
             put(QStringLiteral("NSComponents"));
@@ -277,10 +341,10 @@ struct PLArchiveWriter::Private
     {
         const uint64_t uid = reserve();
         const uint64_t nameUid = encodeString(font.name);
-        const Value record = openRecord();
-        plist.set(record, QStringLiteral("NSName"), Value::uid(nameUid));
-        plist.set(record, QStringLiteral("NSSize"), Value::real(font.size));
-        plist.set(record, QStringLiteral("NSfFlags"), Value::integer(font.flags));
+        openRecord();
+        plist.insert(key(QStringLiteral("NSName")), plist.uid(nameUid));
+        plist.insert(key(QStringLiteral("NSSize")), plist.real(font.size));
+        plist.insert(key(QStringLiteral("NSfFlags")), plist.integer(font.flags));
         return closeRecord(uid, { QStringLiteral("NSFont"), QStringLiteral("NSObject") });
     }
 
@@ -300,11 +364,16 @@ struct PLArchiveWriter::Private
             const PLCodingPtr object = value.value<PLCodingPtr>();
             return object ? encodeCoding(object, writer) : 0;
         }
+        if (type == QMetaType::fromType<PLCodingBackReference>()) {
+            // Written while the object lives (it then has its record, or gets one); nil once it died.
+            const PLCodingPtr object = value.value<PLCodingBackReference>().object.lock();
+            return object ? encodeCoding(object, writer) : 0;
+        }
         switch (type.id()) {
         case QMetaType::QString:
             return encodeString(value.toString());
         case QMetaType::Bool:
-            return appendObject(Value::boolean(value.toBool()));
+            return appendObject(plist.boolean(value.toBool()));
         case QMetaType::Int:
         case QMetaType::Long:
         case QMetaType::LongLong:
@@ -316,10 +385,10 @@ struct PLArchiveWriter::Private
         case QMetaType::ULongLong:
         case QMetaType::UShort:
         case QMetaType::UChar:
-            return appendObject(Value::integer(value.toLongLong()));
+            return appendObject(plist.integer(value.toLongLong()));
         case QMetaType::Double:
         case QMetaType::Float:
-            return appendObject(Value::real(value.toDouble()));
+            return appendObject(plist.real(value.toDouble()));
         case QMetaType::QByteArray:
             return appendObject(plist.data(value.toByteArray()));
         case QMetaType::QDateTime: {
@@ -364,32 +433,32 @@ struct PLArchiveWriter::Private
         return 0;
     }
 
-    Value fieldValue(const PLArchivedField& field, PLArchiveWriter& writer)
+    // A field of an opaque record; nested arrays and dictionaries are made after their items.
+    Ref fieldValue(const PLArchivedField& field, PLArchiveWriter& writer)
     {
         switch (field.kind) {
-        case PLArchivedField::Kind::Reference: {
-            if (auto back = field.backReference.lock())
-                return Value::uid(encodeCoding(back, writer));
-            return Value::uid(encodeValue(field.value, writer));
-        }
+        case PLArchivedField::Kind::Reference:
+            return plist.uid(encodeValue(field.value, writer));
         case PLArchivedField::Kind::Array: {
-            std::vector<Value> items;
+            std::vector<Ref> items;
             items.reserve(size_t(field.items.size()));
             for (const PLArchivedField& item : field.items)
                 items.push_back(fieldValue(item, writer));
-            const Value array = plist.newArray();
-            for (const Value& item : items)
-                plist.append(array, item);
-            return array;
+            plist.beginArray();
+            for (Ref item : items)
+                plist.append(item);
+            return plist.end();
         }
         case PLArchivedField::Kind::Dictionary: {
-            std::vector<Value> items;
-            for (qsizetype i = 0; i < field.items.size() && i < field.keys.size(); ++i)
+            std::vector<Ref> items;
+            const qsizetype count = std::min(field.items.size(), field.keys.size());
+            items.reserve(size_t(count));
+            for (qsizetype i = 0; i < count; ++i)
                 items.push_back(fieldValue(field.items.at(i), writer));
-            const Value dict = plist.newDict();
-            for (size_t i = 0; i < items.size(); ++i)
-                plist.set(dict, field.keys.at(qsizetype(i)), items[i]);
-            return dict;
+            plist.beginDictionary();
+            for (qsizetype i = 0; i < count; ++i)
+                plist.insert(key(field.keys.at(i)), items[size_t(i)]);
+            return plist.end();
         }
         case PLArchivedField::Kind::Value:
             break;
@@ -397,16 +466,16 @@ struct PLArchiveWriter::Private
         const QVariant& v = field.value;
         switch (v.metaType().id()) {
         case QMetaType::Bool:
-            return Value::boolean(v.toBool());
+            return plist.boolean(v.toBool());
         case QMetaType::Double:
         case QMetaType::Float:
-            return Value::real(v.toDouble());
+            return plist.real(v.toDouble());
         case QMetaType::QString:
             return plist.string(v.toString());
         case QMetaType::QByteArray:
             return plist.data(v.toByteArray());
         default:
-            return Value::integer(v.toLongLong());
+            return plist.integer(v.toLongLong());
         }
     }
 };
@@ -419,48 +488,51 @@ PLArchiveWriter::~PLArchiveWriter() = default;
 
 void PLArchiveWriter::encodeBool(bool value, const QString& key)
 {
-    d->set(key, Private::Value::boolean(value));
+    d->set(key, d->plist.boolean(value));
 }
 
 void PLArchiveWriter::encodeInt32(int32_t value, const QString& key)
 {
-    d->set(key, Private::Value::integer(value));
+    d->set(key, d->plist.integer(value));
 }
 
 void PLArchiveWriter::encodeInt64(int64_t value, const QString& key)
 {
-    d->set(key, Private::Value::integer(value));
+    d->set(key, d->plist.integer(value));
 }
 
 void PLArchiveWriter::encodeFloat(float value, const QString& key)
 {
-    d->set(key, Private::Value::real(double(value)));
+    d->set(key, d->plist.real(double(value)));
 }
 
 void PLArchiveWriter::encodeDouble(double value, const QString& key)
 {
-    d->set(key, Private::Value::real(value));
+    d->set(key, d->plist.real(value));
 }
 
 void PLArchiveWriter::encodeObject(const QVariant& object, const QString& key)
 {
     if (d->finished)
         return;
-    d->set(key, Private::Value::uid(d->encodeValue(object, *this)));
+    d->set(key, d->plist.uid(d->encodeValue(object, *this)));
 }
 
 void PLArchiveWriter::encodeConditionalObject(const PLCodingPtr& object, const QString& key)
 {
     if (d->finished)
         return;
-    auto it = object ? d->uidByObject.find(object.get()) : d->uidByObject.end();
-    if (it != d->uidByObject.end()) {
-        d->set(key, Private::Value::uid(it->second));
+    if (const uint64_t uid = object ? d->uidByObject.value(object.get()) : 0) {
+        d->set(key, d->plist.uid(uid));
         return;
     }
-    d->set(key, Private::Value::uid(0));
-    if (object)
-        d->conditionals.push_back({ d->current(), key, object });
+    if (!object) {
+        d->set(key, d->plist.uid(0));
+        return;
+    }
+    PLBinaryPlistWriter::UidSlot slot = 0;
+    d->set(key, d->plist.reservedUid(&slot));
+    d->conditionals.push_back({ slot, object });
 }
 
 void PLArchiveWriter::encodeBytes(const QByteArray& bytes, const QString& key)
@@ -472,7 +544,10 @@ void PLArchiveWriter::encodeField(const PLArchivedField& field, const QString& k
 {
     if (d->finished)
         return;
-    d->set(key, d->fieldValue(field, *this));
+    // The keys of a record read back are distinct as they were stored; adding them without looking for an
+    // earlier one keeps a record of many keys linear to write.
+    const PLBinaryPlistWriter::Ref value = d->fieldValue(field, *this);
+    d->plist.insert(d->key(key), value);
 }
 
 void PLArchiveWriter::encodeRootObject(const QVariant& object)
@@ -484,31 +559,30 @@ QByteArray PLArchiveWriter::finishEncoding()
 {
     if (d->finished)
         return d->data;
-    using Value = Private::Value;
+    using Ref = Private::Ref;
     PLBinaryPlistWriter& plist = d->plist;
+    const Ref top = plist.end();
     // Conditional references become real ones where the object was written after all.
     for (const auto& conditional : d->conditionals) {
-        auto it = d->uidByObject.find(conditional.object.get());
-        if (it != d->uidByObject.end())
-            if (Value* slot = plist.find(conditional.record, conditional.key))
-                *slot = Value::uid(it->second);
+        if (const uint64_t uid = d->uidByObject.value(conditional.object.get()))
+            plist.setUid(conditional.slot, uint32_t(uid));
     }
     d->conditionals.clear();
 
-    const Value objects = plist.newArray();
-    for (const Value& object : d->objects)
-        plist.append(objects, object);
-    const Value root = plist.newDict();
-    plist.set(root, QStringLiteral("$archiver"), plist.string(QStringLiteral("NSKeyedArchiver")));
-    plist.set(root, QStringLiteral("$version"), Value::integer(100000));
-    plist.set(root, QStringLiteral("$top"), d->top);
-    plist.set(root, QStringLiteral("$objects"), objects);
-    d->data = plist.write(root);
+    plist.beginArray();
+    for (Ref object : d->objects)
+        plist.append(object);
+    const Ref objects = plist.end();
+    plist.beginDictionary();
+    plist.insert(d->key(QStringLiteral("$archiver")), plist.string(QStringLiteral("NSKeyedArchiver")));
+    plist.insert(d->key(QStringLiteral("$version")), plist.integer(100000));
+    plist.insert(d->key(QStringLiteral("$top")), top);
+    plist.insert(d->key(QStringLiteral("$objects")), objects);
+    d->data = plist.write(plist.end());
     d->finished = true;
-    d->objects.clear();
-    d->records.clear();
-    d->retained.clear();
-    d->plist = PLBinaryPlistWriter();
+    d->objects = {};
+    d->retained = {};
+    d->uidByObject = {};
     return d->data;
 }
 

@@ -74,7 +74,8 @@ public:
     /// Writes raw bytes as a value of the record itself (not an object).
     void encodeBytes(const QByteArray& bytes, const QString& key);
 
-    /// Writes a field of an opaque record back as it was read.
+    /// Writes a field of an opaque record back as it was read (added as it is, without replacing an earlier
+    /// value of the same key).
     void encodeField(const PLArchivedField& field, const QString& key);
 
     /// Writes `object` under "root", the key of the one-object archives.

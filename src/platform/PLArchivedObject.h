@@ -16,11 +16,9 @@ struct PLArchivedField
     enum class Kind { Value, Reference, Array, Dictionary };
 
     Kind kind = Kind::Value;
-    /// Value: bool, qint64, double, QString or QByteArray. Reference: the object (nil when invalid).
+    /// Value: bool, qint64, double, QString or QByteArray. Reference: the object (nil when invalid), a
+    /// PLCodingBackReference when it points back to an object that was still being read.
     QVariant value;
-    /// A reference back to an object that was still being read (a cycle); kept weak so that a cycle of
-    /// records does not keep itself alive.
-    std::weak_ptr<PLCoding> backReference;
     /// Array elements, or dictionary values in the order of `keys`.
     QList<PLArchivedField> items;
     QStringList keys;

@@ -3,9 +3,11 @@
 #include <QByteArray>
 #include <QString>
 
-/// Checks the structure of a binary property list (`bplist00`) before a parser walks it: the trailer,
+class PLBinaryPlist;
+
+/// Checks the structure of a binary property list (`bplist00`) before a reader walks it: the trailer,
 /// the offset table, every reachable object's extent, counts and references, and the nesting depth and
-/// expanded size of the object tree. Parsers recurse and copy shared subtrees, so without this a small
+/// expanded size of the object tree. Readers recurse and may copy shared subtrees, so without this a small
 /// hostile file could overflow the stack or expand into an allocation far larger than the file.
 class PLBinaryPlistValidator
 {
@@ -16,4 +18,6 @@ public:
     /// True when `data` is a well-formed binary property list within the limits; otherwise false with a
     /// short reason for the developer log.
     static bool validate(const QByteArray& data, QString* reason = nullptr);
+    /// The same for a property list already opened.
+    static bool validate(const PLBinaryPlist& plist, QString* reason = nullptr);
 };

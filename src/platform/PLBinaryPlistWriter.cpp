@@ -1,7 +1,14 @@
 #include "platform/PLBinaryPlistWriter.h"
 
+#include "platform/PLLog.h"
+
+#include <QHash>
+#include <QtEndian>
+
+#include <algorithm>
 #include <bit>
-#include <string>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -16,258 +23,388 @@ unsigned bytesFor(uint64_t value)
     return 8;
 }
 
-void appendBigEndian(std::string& out, uint64_t value, unsigned width)
+char* putBigEndian(char* out, uint64_t value, unsigned width)
 {
-    for (unsigned i = width; i > 0; --i)
-        out.push_back(char((value >> (8 * (i - 1))) & 0xFF));
+    switch (width) {
+    case 1:
+        *out = char(value);
+        break;
+    case 2:
+        qToBigEndian(uint16_t(value), out);
+        break;
+    case 4:
+        qToBigEndian(uint32_t(value), out);
+        break;
+    default:
+        qToBigEndian(value, out);
+        break;
+    }
+    return out + width;
 }
 
-void appendInteger(std::string& out, uint64_t value)
+uint64_t getBigEndian(const char* in, unsigned width)
 {
-    // One, two and four bytes are unsigned; eight bytes are signed, so negative values take eight.
-    const unsigned width = int64_t(value) < 0 ? 8 : bytesFor(value);
-    out.push_back(char(0x10 | std::countr_zero(width)));
-    appendBigEndian(out, value, width);
+    switch (width) {
+    case 1:
+        return uint8_t(*in);
+    case 2:
+        return qFromBigEndian<uint16_t>(in);
+    case 4:
+        return qFromBigEndian<uint32_t>(in);
+    default:
+        return qFromBigEndian<uint64_t>(in);
+    }
 }
 
-void appendMarker(std::string& out, uint8_t type, uint64_t count)
+// One, two and four bytes are unsigned; eight bytes are signed, so negative values take eight.
+unsigned integerWidth(uint64_t value)
+{
+    return int64_t(value) < 0 ? 8 : bytesFor(value);
+}
+
+size_t markerSize(uint64_t count)
+{
+    return count < 15 ? 1 : 2 + integerWidth(count);
+}
+
+char* putInteger(char* out, uint64_t value)
+{
+    const unsigned width = integerWidth(value);
+    *out++ = char(0x10 | std::countr_zero(width));
+    return putBigEndian(out, value, width);
+}
+
+char* putMarker(char* out, uint8_t type, uint64_t count)
 {
     if (count < 15) {
-        out.push_back(char((type << 4) | count));
-        return;
+        *out++ = char((type << 4) | count);
+        return out;
     }
-    out.push_back(char((type << 4) | 0x0F));
-    appendInteger(out, count);
+    *out++ = char((type << 4) | 0x0F);
+    return putInteger(out, count);
+}
+
+// Reads back the count of a marker written by putMarker; `in` moves past it.
+uint64_t takeCount(const char*& in)
+{
+    const uint8_t low = uint8_t(*in++) & 0x0F;
+    if (low != 0x0F)
+        return low;
+    const unsigned width = 1u << (uint8_t(*in++) & 0x0F);
+    const uint64_t count = getBigEndian(in, width);
+    in += width;
+    return count;
+}
+
+// True when the string written at `in` holds `text`.
+bool writtenStringEquals(const char* in, QStringView text)
+{
+    const bool ascii = (uint8_t(*in) >> 4) == 0x5;
+    const uint64_t count = takeCount(in);
+    if (count != uint64_t(text.size()))
+        return false;
+    const char16_t* chars = text.utf16();
+    for (uint64_t i = 0; i < count; ++i) {
+        const char16_t c = ascii ? char16_t(uint8_t(in[i])) : char16_t(getBigEndian(in + 2 * i, 2));
+        if (c != chars[i])
+            return false;
+    }
+    return true;
+}
+
+// The size of a scalar written by this writer.
+size_t scalarSize(const char* in)
+{
+    const uint8_t marker = uint8_t(*in);
+    switch (marker >> 4) {
+    case 0x0:
+        return 1;
+    case 0x1:
+    case 0x2:
+        return 1 + (size_t(1) << (marker & 0x0F));
+    case 0x8:
+        return 2 + (marker & 0x0F);
+    default: {
+        const char* at = in;
+        const uint64_t count = takeCount(at);
+        return size_t(at - in) + size_t(count) * ((marker >> 4) == 0x6 ? 2 : 1);
+    }
+    }
 }
 
 } // namespace
 
-PLBinaryPlistWriter::Value PLBinaryPlistWriter::Value::real(double v)
+char* PLBinaryPlistWriter::Blocks::append(size_t size)
 {
-    return { Kind::Real, std::bit_cast<uint64_t>(v) };
-}
-
-uint32_t PLBinaryPlistWriter::stringId(const QString& text)
-{
-    auto it = m_stringIds.constFind(text);
-    if (it != m_stringIds.constEnd())
-        return *it;
-    const uint32_t id = uint32_t(m_strings.size());
-    m_strings.push_back(text);
-    m_stringIds.insert(text, id);
-    return id;
-}
-
-PLBinaryPlistWriter::Value PLBinaryPlistWriter::string(const QString& text)
-{
-    return { Kind::String, stringId(text) };
-}
-
-PLBinaryPlistWriter::Value PLBinaryPlistWriter::data(const QByteArray& bytes)
-{
-    m_data.push_back(bytes);
-    return { Kind::Data, m_data.size() - 1 };
-}
-
-PLBinaryPlistWriter::Value PLBinaryPlistWriter::newArray()
-{
-    m_containers.emplace_back();
-    return { Kind::Array, m_containers.size() - 1 };
-}
-
-PLBinaryPlistWriter::Value PLBinaryPlistWriter::newDict()
-{
-    m_containers.emplace_back();
-    return { Kind::Dict, m_containers.size() - 1 };
-}
-
-void PLBinaryPlistWriter::append(Value array, Value item)
-{
-    m_containers[array.bits].values.push_back(item);
-}
-
-PLBinaryPlistWriter::Value* PLBinaryPlistWriter::find(Value dict, const QString& key)
-{
-    Container& c = m_containers[dict.bits];
-    auto it = m_stringIds.constFind(key);
-    if (it == m_stringIds.constEnd())
-        return nullptr;
-    for (size_t i = 0; i < c.keys.size(); ++i)
-        if (c.keys[i] == *it)
-            return &c.values[i];
-    return nullptr;
-}
-
-void PLBinaryPlistWriter::set(Value dict, const QString& key, Value value)
-{
-    if (Value* existing = find(dict, key)) {
-        *existing = value;
-        return;
+    if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().used < size) {
+        const size_t capacity = std::max(size, blockSize);
+        m_blocks.push_back(Block { std::make_unique_for_overwrite<char[]>(capacity), 0, capacity });
     }
-    const uint32_t keyId = stringId(key);
-    Container& c = m_containers[dict.bits];
-    c.keys.push_back(keyId);
-    c.values.push_back(value);
+    Block& block = m_blocks.back();
+    char* at = block.bytes.get() + block.used;
+    block.used += size;
+    m_size += size;
+    return at;
 }
 
-// Gives `value` its object number in the output (once per unique scalar), numbering containers before
-// their contents.
-uint64_t PLBinaryPlistWriter::assign(Value value)
+// Only the last block grows, and an object that does not fit a block starts one of its own, so every
+// object but those of the last block lies at an offset below blockSize.
+uint32_t PLBinaryPlistWriter::Blocks::position(const char* at) const
 {
-    auto number = [&](uint32_t& slot) {
-        if (slot == UINT32_MAX) {
-            slot = uint32_t(m_order.size());
-            m_order.push_back(value);
+    const size_t offset = size_t(at - m_blocks.back().bytes.get());
+    return uint32_t(((m_blocks.size() - 1) << offsetBits) | offset);
+}
+
+char* PLBinaryPlistWriter::Blocks::at(uint32_t position) const
+{
+    return m_blocks[position >> offsetBits].bytes.get() + (position & (blockSize - 1));
+}
+
+char* PLBinaryPlistWriter::newObject(size_t size)
+{
+    ++m_objectCount;
+    return m_objects.append(size);
+}
+
+PLBinaryPlistWriter::Ref PLBinaryPlistWriter::string(const QString& text, uint32_t** tag)
+{
+    if ((m_stringCount + 1) * 2 > m_strings.size())
+        growStrings();
+    // Seeded like Qt's own hashes, so that strings read from a file cannot be chosen to collide.
+    const size_t fullHash = qHash(QStringView(text), QHashSeed::globalSeed());
+    const uint32_t hash = uint32_t(fullHash ^ (fullHash >> 32));
+    const size_t mask = m_strings.size() - 1;
+    size_t i = hash & mask;
+    for (; m_strings[i].ref != UINT32_MAX; i = (i + 1) & mask) {
+        if (m_strings[i].hash == hash && writtenStringEquals(m_objects.at(m_strings[i].at), text)) {
+            if (tag)
+                *tag = &m_strings[i].tag;
+            return m_strings[i].ref;
         }
-        return uint64_t(slot);
-    };
-    auto numberIn = [&](QHash<uint64_t, uint32_t>& map) {
-        auto it = map.constFind(value.bits);
-        if (it != map.constEnd())
-            return uint64_t(*it);
-        const uint32_t slot = uint32_t(m_order.size());
-        map.insert(value.bits, slot);
-        m_order.push_back(value);
-        return uint64_t(slot);
-    };
-    switch (value.kind) {
-    case Kind::Bool:
-        return number(m_boolIndex[value.bits ? 1 : 0]);
-    case Kind::Integer:
-        return numberIn(m_integerIndex);
-    case Kind::Real:
-        return numberIn(m_realIndex);
-    case Kind::Uid:
-        if (value.bits >= m_uidIndex.size())
-            m_uidIndex.resize(size_t(value.bits) + 1, UINT32_MAX);
-        return number(m_uidIndex[value.bits]);
-    case Kind::String:
-        return number(m_stringIndex[value.bits]);
-    case Kind::Data:
-        return number(m_dataIndex[value.bits]);
-    case Kind::Array:
-    case Kind::Dict: {
-        if (m_containerIndex[value.bits] != UINT32_MAX)
-            return m_containerIndex[value.bits];
-        const uint64_t own = number(m_containerIndex[value.bits]);
-        // Copy the ids out: assigning may not grow containers, but keep the loop independent of that.
-        const Container& c = m_containers[value.bits];
-        for (uint32_t key : c.keys)
-            assign(Value { Kind::String, key });
-        for (size_t i = 0; i < c.values.size(); ++i)
-            assign(m_containers[value.bits].values[i]);
-        return own;
     }
+
+    const Ref ref = m_objectCount;
+    const size_t size = size_t(text.size());
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
+    const bool ascii = std::all_of(chars, chars + size, [](char16_t c) { return c < 0x80; });
+    char* const at = newObject(markerSize(size) + (ascii ? size : 2 * size));
+    char* out = putMarker(at, ascii ? 0x5 : 0x6, size);
+    if (ascii)
+        std::transform(chars, chars + size, out, [](char16_t c) { return char(c); });
+    else
+        for (size_t k = 0; k < size; ++k)
+            out = putBigEndian(out, chars[k], 2);
+    // Past the positions a slot can hold the list will not be written; strings are no longer shared then.
+    if (m_objects.isFull()) {
+        m_spareTag = 0;
+        if (tag)
+            *tag = &m_spareTag;
+        return ref;
     }
-    return 0;
+    m_strings[i] = StringSlot { m_objects.position(at), hash, ref, 0 };
+    ++m_stringCount;
+    if (tag)
+        *tag = &m_strings[i].tag;
+    return ref;
 }
 
-uint64_t PLBinaryPlistWriter::indexOf(Value value) const
+void PLBinaryPlistWriter::growStrings()
 {
-    switch (value.kind) {
-    case Kind::Bool:
-        return m_boolIndex[value.bits ? 1 : 0];
-    case Kind::Integer:
-        return m_integerIndex.value(value.bits);
-    case Kind::Real:
-        return m_realIndex.value(value.bits);
-    case Kind::Uid:
-        return m_uidIndex[value.bits];
-    case Kind::String:
-        return m_stringIndex[value.bits];
-    case Kind::Data:
-        return m_dataIndex[value.bits];
-    case Kind::Array:
-    case Kind::Dict:
-        return m_containerIndex[value.bits];
+    const size_t size = std::max<size_t>(1024, m_strings.size() * 2);
+    const std::vector<StringSlot> old = std::exchange(m_strings, std::vector<StringSlot>(size));
+    const size_t mask = m_strings.size() - 1;
+    for (const StringSlot& slot : old) {
+        if (slot.ref == UINT32_MAX)
+            continue;
+        size_t i = slot.hash & mask;
+        while (m_strings[i].ref != UINT32_MAX)
+            i = (i + 1) & mask;
+        m_strings[i] = slot;
     }
-    return 0;
 }
 
-void PLBinaryPlistWriter::writeObject(Value value, std::string& out, unsigned refSize) const
+PLBinaryPlistWriter::Ref PLBinaryPlistWriter::data(const QByteArray& bytes)
 {
-    switch (value.kind) {
-    case Kind::Bool:
-        out.push_back(char(value.bits ? 0x09 : 0x08));
-        break;
-    case Kind::Integer:
-        appendInteger(out, value.bits);
-        break;
-    case Kind::Real:
-        out.push_back(char(0x23));
-        appendBigEndian(out, value.bits, 8);
-        break;
-    case Kind::Uid: {
-        const unsigned width = bytesFor(value.bits);
-        out.push_back(char(0x80 | (width - 1)));
-        appendBigEndian(out, value.bits, width);
-        break;
+    const Ref ref = m_objectCount;
+    const size_t size = size_t(bytes.size());
+    char* out = putMarker(newObject(markerSize(size) + size), 0x4, size);
+    std::memcpy(out, bytes.constData(), size);
+    return ref;
+}
+
+PLBinaryPlistWriter::Ref PLBinaryPlistWriter::integer(int64_t value)
+{
+    NumberCache::Entry& cached = m_integers.slot(uint64_t(value));
+    if (cached.ref != UINT32_MAX && cached.bits == uint64_t(value))
+        return cached.ref;
+    const Ref ref = m_objectCount;
+    putInteger(newObject(1 + integerWidth(uint64_t(value))), uint64_t(value));
+    cached = { uint64_t(value), ref };
+    return ref;
+}
+
+PLBinaryPlistWriter::Ref PLBinaryPlistWriter::real(double value)
+{
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    NumberCache::Entry& cached = m_reals.slot(bits);
+    if (cached.ref != UINT32_MAX && cached.bits == bits)
+        return cached.ref;
+    const Ref ref = m_objectCount;
+    char* out = newObject(9);
+    *out = char(0x23);
+    putBigEndian(out + 1, bits, 8);
+    cached = { bits, ref };
+    return ref;
+}
+
+PLBinaryPlistWriter::Ref PLBinaryPlistWriter::boolean(bool value)
+{
+    Ref& ref = m_booleans[value ? 1 : 0];
+    if (ref == UINT32_MAX) {
+        ref = m_objectCount;
+        *newObject(1) = char(value ? 0x09 : 0x08);
     }
-    case Kind::String: {
-        const QString& text = m_strings[value.bits];
-        bool ascii = true;
-        for (QChar c : text)
-            if (c.unicode() >= 0x80) {
-                ascii = false;
-                break;
-            }
-        appendMarker(out, ascii ? 0x5 : 0x6, uint64_t(text.size()));
-        for (QChar c : text) {
-            if (ascii)
-                out.push_back(char(c.unicode()));
-            else
-                appendBigEndian(out, c.unicode(), 2);
+    return ref;
+}
+
+PLBinaryPlistWriter::Ref PLBinaryPlistWriter::uid(uint64_t value)
+{
+    if (value >= m_uids.size())
+        m_uids.resize(std::max<size_t>(size_t(value) + 1, m_uids.size() * 2), UINT32_MAX);
+    Ref& ref = m_uids[size_t(value)];
+    if (ref == UINT32_MAX) {
+        ref = m_objectCount;
+        const unsigned width = bytesFor(value);
+        char* out = newObject(1 + width);
+        *out = char(0x80 | (width - 1));
+        putBigEndian(out + 1, value, width);
+    }
+    return ref;
+}
+
+PLBinaryPlistWriter::Ref PLBinaryPlistWriter::reservedUid(UidSlot* slot)
+{
+    const Ref ref = m_objectCount;
+    char* out = newObject(5);
+    *out = char(0x83);
+    putBigEndian(out + 1, 0, 4);
+    *slot = m_objects.isFull() ? UINT32_MAX : m_objects.position(out);
+    return ref;
+}
+
+void PLBinaryPlistWriter::setUid(UidSlot slot, uint32_t value)
+{
+    if (slot != UINT32_MAX)
+        putBigEndian(m_objects.at(slot) + 1, value, 4);
+}
+
+void PLBinaryPlistWriter::beginArray()
+{
+    m_open.push_back(m_scratch.size());
+    m_openIsDictionary.push_back(false);
+}
+
+void PLBinaryPlistWriter::beginDictionary()
+{
+    m_open.push_back(m_scratch.size());
+    m_openIsDictionary.push_back(true);
+}
+
+void PLBinaryPlistWriter::append(Ref item)
+{
+    m_scratch.push_back(item);
+}
+
+void PLBinaryPlistWriter::set(Ref key, Ref value)
+{
+    for (size_t i = m_open.back(); i < m_scratch.size(); i += 2) {
+        if (m_scratch[i] == key) {
+            m_scratch[i + 1] = value;
+            return;
         }
-        break;
     }
-    case Kind::Data: {
-        const QByteArray& bytes = m_data[value.bits];
-        appendMarker(out, 0x4, uint64_t(bytes.size()));
-        out.append(bytes.constData(), size_t(bytes.size()));
-        break;
-    }
-    case Kind::Array:
-    case Kind::Dict: {
-        const Container& c = m_containers[value.bits];
-        appendMarker(out, value.kind == Kind::Array ? 0xA : 0xD, c.values.size());
-        for (uint32_t key : c.keys)
-            appendBigEndian(out, m_stringIndex[key], refSize);
-        for (const Value& item : c.values)
-            appendBigEndian(out, indexOf(item), refSize);
-        break;
-    }
-    }
+    insert(key, value);
 }
 
-QByteArray PLBinaryPlistWriter::write(Value root)
+void PLBinaryPlistWriter::insert(Ref key, Ref value)
 {
-    m_order.clear();
-    m_stringIndex.assign(m_strings.size(), UINT32_MAX);
-    m_dataIndex.assign(m_data.size(), UINT32_MAX);
-    m_containerIndex.assign(m_containers.size(), UINT32_MAX);
-    m_integerIndex.clear();
-    m_realIndex.clear();
-    m_uidIndex.clear();
-    m_boolIndex[0] = m_boolIndex[1] = UINT32_MAX;
-    assign(root);
+    m_scratch.push_back(key);
+    m_scratch.push_back(value);
+}
 
-    const unsigned refSize = bytesFor(m_order.size() - 1);
-    std::vector<uint64_t> offsets;
-    offsets.reserve(m_order.size());
-    std::string out = "bplist00";
-    for (const Value& value : m_order) {
-        offsets.push_back(out.size());
-        writeObject(value, out, refSize);
+PLBinaryPlistWriter::Ref PLBinaryPlistWriter::end()
+{
+    const size_t start = m_open.back();
+    const bool dictionary = m_openIsDictionary.back();
+    m_open.pop_back();
+    m_openIsDictionary.pop_back();
+    const size_t refs = m_scratch.size() - start;
+    const size_t count = dictionary ? refs / 2 : refs;
+    const Ref ref = m_objectCount;
+    char* out = newObject(markerSize(count) + refs * 4);
+    out = putMarker(out, dictionary ? 0xD : 0xA, count);
+    // Dictionaries list their keys, then their values.
+    for (size_t i = start; i < m_scratch.size(); i += dictionary ? 2 : 1)
+        out = putBigEndian(out, m_scratch[i], 4);
+    for (size_t i = start + 1; dictionary && i < m_scratch.size(); i += 2)
+        out = putBigEndian(out, m_scratch[i], 4);
+    m_scratch.resize(start);
+    m_containerRefs += refs;
+    return ref;
+}
+
+QByteArray PLBinaryPlistWriter::write(Ref root)
+{
+    if (!m_open.empty()) {
+        qCWarning(plLog) << "Property list written with a container still open";
+        return {};
     }
-    const uint64_t tableOffset = out.size();
+    if (m_objects.isFull()) {
+        qCWarning(plLog) << "Property list beyond 4 GB not written";
+        return {};
+    }
+    // References take four bytes while the list is built; fewer objects get narrower ones here.
+    const uint64_t objectCount = m_objectCount;
+    const unsigned refSize = std::min(bytesFor(objectCount - 1), 4u);
+    const uint64_t tableOffset = 8 + m_objects.size() - m_containerRefs * (4 - refSize);
     const unsigned offsetSize = bytesFor(tableOffset);
-    for (uint64_t offset : offsets)
-        appendBigEndian(out, offset, offsetSize);
-    out.append(6, '\0');
-    out.push_back(char(offsetSize));
-    out.push_back(char(refSize));
-    appendBigEndian(out, m_order.size(), 8);
-    appendBigEndian(out, 0, 8); // the root is numbered first
-    appendBigEndian(out, tableOffset, 8);
-    return QByteArray(out.data(), qsizetype(out.size()));
+
+    QByteArray result(qsizetype(tableOffset + objectCount * offsetSize + 32), Qt::Uninitialized);
+    char* const begin = result.data();
+    std::memcpy(begin, "bplist00", 8);
+    char* out = begin + 8;
+    char* table = begin + tableOffset;
+    m_objects.forEach([&](const char* block, size_t size) {
+        if (refSize == 4)
+            std::memcpy(out, block, size);
+        for (const char* in = block; in < block + size;) {
+            table = putBigEndian(table, uint64_t(out - begin), offsetSize);
+            const uint8_t type = uint8_t(*in) >> 4;
+            const char* const object = in;
+            if (type != 0xA && type != 0xD) {
+                in += scalarSize(in);
+                if (refSize != 4)
+                    std::memcpy(out, object, size_t(in - object));
+                out += in - object;
+                continue;
+            }
+            const uint64_t count = takeCount(in);
+            const uint64_t refs = type == 0xD ? count * 2 : count;
+            if (refSize == 4) {
+                in += refs * 4;
+                out += in - object;
+                continue;
+            }
+            out = std::copy(object, in, out);
+            for (uint64_t i = 0; i < refs; ++i, in += 4)
+                out = putBigEndian(out, getBigEndian(in, 4), refSize);
+        }
+    });
+    std::memset(table, 0, 6);
+    table[6] = char(offsetSize);
+    table[7] = char(refSize);
+    table = putBigEndian(table + 8, objectCount, 8);
+    table = putBigEndian(table, root, 8);
+    putBigEndian(table, tableOffset, 8);
+    return result;
 }

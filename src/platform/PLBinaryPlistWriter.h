@@ -1,74 +1,128 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-/// Builds a property list in memory and writes it as a binary property list (`bplist00`) in time and
-/// space linear in its size. Equal strings, numbers and UIDs are stored once; dictionaries and arrays
-/// are written as they are. (A general plist tree costs about a kilobyte per archived object and its
-/// serialiser grows quadratically with the number of objects; projects of many thousand entries are
-/// saved often.)
+/// Builds a binary property list (`bplist00`) in time and space linear in its size, without a tree of
+/// nodes: every object is numbered and written out in its binary form as soon as it is complete (scalars
+/// when they are made, containers when they end, so that a container only ever refers to finished
+/// objects), into blocks that never move; `write` copies them out once behind the header and adds the
+/// offset table. Equal strings are stored once, and so are UIDs and most repeated numbers. Containers are
+/// filled while they are the innermost one begun, so that the items of nested containers never mix. Lists
+/// up to 4 GB; one list per writer.
 class PLBinaryPlistWriter
 {
 public:
-    enum class Kind : uint8_t { Bool, Integer, Real, Uid, String, Data, Array, Dict };
-
-    /// A node: scalars hold their value, strings/data/containers the id this writer gave them.
-    struct Value
-    {
-        Kind kind = Kind::Integer;
-        uint64_t bits = 0;
-
-        static Value boolean(bool b) { return { Kind::Bool, b ? 1u : 0u }; }
-        static Value integer(int64_t v) { return { Kind::Integer, uint64_t(v) }; }
-        static Value real(double v);
-        static Value uid(uint64_t v) { return { Kind::Uid, v }; }
-    };
+    /// An object of the list, by its number: scalars are numbered as they are made, containers when they end.
+    using Ref = uint32_t;
+    /// Where the value of a reserved UID lies, to be given later.
+    using UidSlot = uint32_t;
 
     PLBinaryPlistWriter() = default;
 
-    Value string(const QString& text);
-    Value data(const QByteArray& bytes);
-    Value newArray();
-    Value newDict();
+    /// A string, stored once per text. `tag`, when given, points to a number kept with the string for the
+    /// caller (0 at first); it stays valid until the next string is made.
+    Ref string(const QString& text, uint32_t** tag = nullptr);
+    Ref data(const QByteArray& bytes);
+    Ref integer(int64_t value);
+    Ref real(double value);
+    Ref boolean(bool value);
+    Ref uid(uint64_t value);
+    /// A UID of its own whose value (0 until then) may be given later by setUid, before write.
+    Ref reservedUid(UidSlot* slot);
+    void setUid(UidSlot slot, uint32_t value);
 
-    void append(Value array, Value item);
-    /// Sets `key` of a dictionary, replacing an earlier value of the same key.
-    void set(Value dict, const QString& key, Value value);
-    /// The value of `key`, or null when the dictionary has none.
-    Value* find(Value dict, const QString& key);
+    /// Begins an array or a dictionary; append() and set() fill it until end().
+    void beginArray();
+    void beginDictionary();
+    /// Appends an item to the innermost array begun.
+    void append(Ref item);
+    /// Sets `key` of the innermost dictionary begun, replacing an earlier value of the same key.
+    void set(Ref key, Ref value);
+    /// Adds an entry to the innermost dictionary begun whose keys are known to be distinct.
+    void insert(Ref key, Ref value);
+    /// Ends the innermost container begun and answers it.
+    Ref end();
 
-    /// The binary property list with `root` as its top object.
-    QByteArray write(Value root);
+    /// Completes the list with `root` as its top object and answers it; every container must have ended.
+    /// Answers nothing for a list beyond 4 GB. The writer is spent afterwards.
+    QByteArray write(Ref root);
 
 private:
-    struct Container
+    // Bytes in blocks that never move: appending copies nothing already written, and no object spans two
+    // blocks. Blocks are small enough to come from the heap; a larger object gets a block of its own. A
+    // position packs the block and the offset in it into 32 bits.
+    class Blocks
     {
-        std::vector<Value> values;
-        std::vector<uint32_t> keys; // string ids, dictionaries only
+    public:
+        static constexpr unsigned offsetBits = 16;
+        static constexpr size_t blockSize = size_t(1) << offsetBits;
+
+        char* append(size_t size);
+        uint32_t position(const char* at) const;
+        char* at(uint32_t position) const;
+        uint64_t size() const { return m_size; }
+        bool isFull() const { return m_blocks.size() >= (size_t(1) << (32 - offsetBits)); }
+        template <class F> void forEach(F&& f) const
+        {
+            for (const Block& block : m_blocks)
+                f(block.bytes.get(), block.used);
+        }
+
+    private:
+        struct Block
+        {
+            std::unique_ptr<char[]> bytes;
+            size_t used = 0;
+            size_t capacity = 0;
+        };
+        std::vector<Block> m_blocks;
+        uint64_t m_size = 0;
     };
 
-    uint32_t stringId(const QString& text);
-    uint64_t assign(Value value);
-    uint64_t indexOf(Value value) const;
-    void writeObject(Value value, std::string& out, unsigned refSize) const;
+    // A string already written: where it lies, for comparing, the hash it was filed under and the tag.
+    struct StringSlot
+    {
+        uint32_t at = 0;
+        uint32_t hash = 0;
+        Ref ref = UINT32_MAX;
+        uint32_t tag = 0;
+    };
 
-    std::vector<QString> m_strings;
-    QHash<QString, uint32_t> m_stringIds;
-    std::vector<QByteArray> m_data;
-    std::vector<Container> m_containers;
+    // A small table that remembers recent numbers: most repeated values are stored once, in fixed space.
+    struct NumberCache
+    {
+        static constexpr size_t size = 1024;
+        struct Entry
+        {
+            uint64_t bits = 0;
+            Ref ref = UINT32_MAX;
+        };
+        std::unique_ptr<Entry[]> entries = std::make_unique<Entry[]>(size);
+        Entry& slot(uint64_t bits) { return entries[(bits * 0x9E3779B97F4A7C15ULL) >> 54]; }
+    };
 
-    // Object numbers of the output, filled by write().
-    std::vector<Value> m_order;
-    std::vector<uint32_t> m_stringIndex;
-    std::vector<uint32_t> m_dataIndex;
-    std::vector<uint32_t> m_containerIndex;
-    QHash<uint64_t, uint32_t> m_integerIndex;
-    QHash<uint64_t, uint32_t> m_realIndex;
-    std::vector<uint32_t> m_uidIndex; // UIDs are dense: 0 ..< number of archived objects
-    uint32_t m_boolIndex[2] = { UINT32_MAX, UINT32_MAX };
+    char* newObject(size_t size);
+    void growStrings();
+
+    // The objects in the order of their numbers; containers with four-byte references.
+    Blocks m_objects;
+    uint32_t m_objectCount = 0;
+    uint64_t m_containerRefs = 0;
+    // Open addressing over the written strings: no copy of a string and no allocation per entry.
+    std::vector<StringSlot> m_strings;
+    size_t m_stringCount = 0;
+    uint32_t m_spareTag = 0;
+    NumberCache m_integers;
+    NumberCache m_reals;
+    std::vector<Ref> m_uids; // UIDs are dense: 0 ..< number of archived objects
+    Ref m_booleans[2] = { UINT32_MAX, UINT32_MAX };
+
+    std::vector<Ref> m_scratch; // items of the containers begun, innermost last (dictionaries: key, value)
+    std::vector<size_t> m_open; // where each container begun starts in m_scratch
+    std::vector<bool> m_openIsDictionary;
 };

@@ -37,7 +37,25 @@ public:
 
 using PLCodingPtr = std::shared_ptr<PLCoding>;
 
+/// A reference to an archivable object that does not keep it alive. A reader answers it for a reference
+/// back to an object that is still being read: owners hold what they own by shared_ptr and refer back by
+/// plain pointers, and an archive, whatever it holds, must not make objects own each other in a cycle.
+struct PLCodingBackReference
+{
+    std::weak_ptr<PLCoding> object;
+
+    bool operator==(const PLCodingBackReference& other) const
+    {
+        return !object.owner_before(other.object) && !other.object.owner_before(object);
+    }
+};
+
+// Both are a pair of pointers that may be moved bytewise: a QVariant then holds them in place, without an
+// allocation per object.
+Q_DECLARE_TYPEINFO(PLCodingPtr, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(PLCodingBackReference, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(PLCodingPtr)
+Q_DECLARE_METATYPE(PLCodingBackReference)
 
 /// Wraps an archivable object into a QVariant, as arrays and dictionaries of the archive hold it.
 template <class T> QVariant codingVariant(const std::shared_ptr<T>& object)
@@ -47,7 +65,8 @@ template <class T> QVariant codingVariant(const std::shared_ptr<T>& object)
     return QVariant::fromValue(PLCodingPtr(std::static_pointer_cast<PLCoding>(object)));
 }
 
-/// The archivable object held by a QVariant, or null.
+/// The archivable object held by a QVariant, or null. A back reference answers its object without
+/// ownership (a plain pointer in shared_ptr form) while the object lives, and null after it died.
 PLCodingPtr codingObject(const QVariant& value);
 
 /// The archivable object held by a QVariant when it is of class T, or null.

@@ -11,6 +11,9 @@
 #include <QMutexLocker>
 #include <QSettings>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // Qt's INI format turns booleans and numbers into strings. Our own format keeps the values as CBOR, so
@@ -48,6 +51,21 @@ int64_t leadingInteger(const QString& text)
     int64_t value = 0;
     PLScanner(text).scanLongLong(&value);
     return value;
+}
+
+// A stored real as an integer: truncated toward zero, as a number's integer value is. The store is a file
+// anyone can edit, so NaN reads as 0 and a real beyond the range as the nearest limit; converting either
+// directly would be undefined.
+int64_t integerFromReal(double value)
+{
+    constexpr double twoTo63 = 9223372036854775808.0;
+    if (std::isnan(value))
+        return 0;
+    if (value >= twoTo63)
+        return std::numeric_limits<int64_t>::max();
+    if (value < -twoTo63)
+        return std::numeric_limits<int64_t>::min();
+    return int64_t(value);
 }
 
 double leadingDouble(const QString& text)
@@ -134,7 +152,7 @@ int64_t PLUserDefaults::integerForKey(const QString& key) const
 {
     const QVariant value = objectForKey(key);
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-        return int64_t(value.toDouble()); // truncates, as a number's integer value does
+        return integerFromReal(value.toDouble());
     if (isNumber(value))
         return value.toLongLong();
     if (value.typeId() == QMetaType::QString)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 class XMLTestProject : public PLCalendarProjectServices
@@ -30,8 +32,8 @@ private:
     int64_t m_nextUID = 100;
 };
 
-// The part of the document reader that concerns calendars: a new calendar takes over at each Calendar start
-// tag and gives the delegate role back at its end tag.
+// The part of the document reader that concerns calendars: a new calendar's handler reads each Calendar
+// element.
 class CalendarDocumentReader : public PLXMLDocumentReader
 {
 public:
@@ -39,20 +41,16 @@ public:
         : m_project(project)
     { }
 
-    void parserDidStartElement(
-        PLXMLEventParser* parser, const QString& name, const QString&, const QString&, const PLXMLAttributes&) override
+    void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
     {
-        if (name.compare(QLatin1String("Calendar"), Qt::CaseInsensitive) == 0) {
+        if (isXMLElement(name, QLatin1String("Calendar"))) {
+            // Filed at once: what was read before a failure stays.
             auto calendar = PLCalendar::baseCalendarWithProject(m_project, QStringLiteral("Calendar"));
-            calendar->setXmlParser(this);
             calendars.append(calendar);
-            parser->setDelegate(calendar->xmlDelegate());
+            reader.push(PLCalendar::xmlElementHandler(calendar));
         }
     }
-    void parserDidEndElement(PLXMLEventParser*, const QString& name, const QString&, const QString&) override
-    {
-        endTags.append(name);
-    }
+    void didEndElement(PLXMLDocumentReader&, const QString& name) override { endTags.append(name); }
 
     QList<std::shared_ptr<PLCalendar>> calendars;
     QStringList endTags;

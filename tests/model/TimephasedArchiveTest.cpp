@@ -82,9 +82,9 @@ TEST_F(TimephasedArchive, EditedPeriodsSurviveWhenTheDatesMatch)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 720);
     PLTimephasedData& data = owner->build();
-    PLTimePhasedDataItem edited = tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480);
+    PLTimePhasedDataItem edited = tpDay(0, { .regularWork = 480 });
     edited.setModified(true);
-    data.setData({ edited, tpSplit(tpAt(1, 8), tpAt(1, 17), 480), tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 240) });
+    data.setData({ edited, tpSplit(tpAt(1, 8), tpAt(1, 17), 480), tpDay(2, { .regularWork = 240 }) });
     data.setWorkContour(PLWorkContour::Custom);
     data.setFinish(tpAt(2, 17));
     data.updateSummaries();
@@ -101,8 +101,8 @@ TEST_F(TimephasedArchive, AMovedOwnerMovesThePeriods)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 720);
     PLTimephasedData& data = owner->build();
-    data.setData({ tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480), tpSplit(tpAt(1, 8), tpAt(1, 17), 480),
-        tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 240) });
+    data.setData(
+        { tpDay(0, { .regularWork = 480 }), tpSplit(tpAt(1, 8), tpAt(1, 17), 480), tpDay(2, { .regularWork = 240 }) });
     data.setFinish(tpAt(2, 17));
     data.updateSummaries();
 
@@ -138,7 +138,7 @@ TEST_F(TimephasedArchive, DamagedValuesAreReplaced)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 480, 480);
     PLTimephasedData& data = owner->build();
-    data.setData({ tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, nan, std::numeric_limits<double>::infinity()) });
+    data.setData({ tpDay(0, { .regularWork = nan, .overtimeWork = std::numeric_limits<double>::infinity() }) });
     data.setWorkContour(static_cast<PLWorkContour>(42)); // a number no contour has
     auto negative = std::make_shared<PLTimePhasedBaselineCostDataItem>();
     negative->setCost(-5);

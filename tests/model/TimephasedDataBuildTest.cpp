@@ -96,8 +96,8 @@ protected:
     {
         owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 720);
         PLTimephasedData& data = owner->build();
-        data.setData({ tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480), tpSplit(tpAt(1, 8), tpAt(1, 17), 480),
-            tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 240) });
+        data.setData({ tpDay(0, { .regularWork = 480 }), tpSplit(tpAt(1, 8), tpAt(1, 17), 480),
+            tpDay(2, { .regularWork = 240 }) });
         data.setFinish(tpAt(2, 17));
         data.updateSummaries();
     }
@@ -157,7 +157,7 @@ TEST_F(TimephasedCuts, RemoveAllItemsUntilClosesTheGaps)
 TEST_F(TimephasedCuts, CuttingAPeriodWithoutDurationKeepsItsWork)
 {
     PLTimephasedData& data = *owner->data;
-    data.setData({ tpPeriod(tpAt(0, 8), tpAt(0, 17), 0, 50) });
+    data.setData({ PLTimePhasedDataItem({ .start = tpAt(0, 8), .finish = tpAt(0, 17), .regularWork = 50 }) });
     data.removeAllItemsUntil(tpAt(0, 12));
     ASSERT_EQ(data.data().size(), 1);
     EXPECT_DOUBLE_EQ(data.data()[0].work(), 50);
@@ -170,8 +170,9 @@ TEST(TimephasedBuild, ConvertSplitsMarksOnlyPeriodsWithoutWork)
     PLTimephasedData& data = owner->build();
     PLTimePhasedDataItem already = tpSplit(tpAt(1, 8), tpAt(1, 17), 480);
     already.setModified(false);
-    data.setData({ tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480), tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 0), already,
-        tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 0, 10) });
+    data.setData({ tpDay(0, { .regularWork = 480 }),
+        PLTimePhasedDataItem({ .start = tpAt(1, 8), .finish = tpAt(1, 17), .duration = 480 }), already,
+        tpDay(2, { .overtimeWork = 10 }) });
     data.convertSplits();
     EXPECT_FALSE(data.data()[0].isSplit());
     EXPECT_TRUE(data.data()[1].isSplit());
@@ -220,10 +221,9 @@ TEST(TimephasedBuild, TakesTheCustomShapeOfATaskAtItsUnits)
 {
     auto task = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440, PLTimephasedOwnerKind::Task);
     PLTimephasedData& source = task->build();
-    PLTimePhasedDataItem edited = tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 240);
+    PLTimePhasedDataItem edited = tpDay(1, { .regularWork = 240 });
     edited.setModified(true);
-    source.setData(
-        { tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480), edited, tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 480) });
+    source.setData({ tpDay(0, { .regularWork = 480 }), edited, tpDay(2, { .regularWork = 480 }) });
     source.setWorkContour(PLWorkContour::Custom);
     source.updateSummaries();
     ASSERT_EQ(source.workContour(), PLWorkContour::Custom);
@@ -249,8 +249,8 @@ TEST(TimephasedBuild, TakesOnlyTheSplitsOfATask)
 {
     auto task = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440, PLTimephasedOwnerKind::Task);
     PLTimephasedData& source = task->build();
-    source.setData({ tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480), tpSplit(tpAt(1, 8), tpAt(1, 17), 480),
-        tpPeriod(tpAt(2, 8), tpAt(3, 17), 960, 960) });
+    source.setData({ tpDay(0, { .regularWork = 480 }), tpSplit(tpAt(1, 8), tpAt(1, 17), 480),
+        PLTimePhasedDataItem({ .start = tpAt(2, 8), .finish = tpAt(3, 17), .duration = 960, .regularWork = 960 }) });
     source.updateSummaries();
 
     auto assignment = TestTimephasedOwner::make(tpAt(0, 8), 1440, 720);

@@ -1,4 +1,5 @@
 #include "TimephasedTestSupport.h"
+#include "model/PLXMLTimephaseDataItem.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,17 @@ TEST(TimephasedItem, DerivedValues)
         double peakUnits;
     };
     const Case cases[] = {
-        { "all done", tpPeriod(0, 0, 480, 480, 0, 480), 480, 1.0 },
-        { "all done without regular work", tpPeriod(0, 0, 480, 0, 60, 60, 60), 480, 0.0 },
-        { "part done", tpPeriod(0, 0, 480, 240, 0, 100), 200, 0.5 },
-        { "part done, truncated", tpPeriod(0, 0, 480, 360, 0, 100), 133, 0.75 },
-        { "other actual without regular work", tpPeriod(0, 0, 480, 0, 60, 30, 30), 0, 0.0 },
-        { "no duration", tpPeriod(0, 0, 0, 50, 0, 10), 0, 0.0 },
+        { "all done", PLTimePhasedDataItem({ .duration = 480, .regularWork = 480, .actualWork = 480 }), 480, 1.0 },
+        { "all done without regular work",
+            PLTimePhasedDataItem({ .duration = 480, .overtimeWork = 60, .actualWork = 60, .actualOvertimeWork = 60 }),
+            480, 0.0 },
+        { "part done", PLTimePhasedDataItem({ .duration = 480, .regularWork = 240, .actualWork = 100 }), 200, 0.5 },
+        { "part done, truncated", PLTimePhasedDataItem({ .duration = 480, .regularWork = 360, .actualWork = 100 }), 133,
+            0.75 },
+        { "other actual without regular work",
+            PLTimePhasedDataItem({ .duration = 480, .overtimeWork = 60, .actualWork = 30, .actualOvertimeWork = 30 }),
+            0, 0.0 },
+        { "no duration", PLTimePhasedDataItem({ .regularWork = 50, .actualWork = 10 }), 0, 0.0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -31,7 +37,7 @@ TEST(TimephasedItem, DerivedValues)
 
 TEST(TimephasedItem, AreUnitsEqual)
 {
-    PLTimePhasedDataItem modified = tpPeriod(0, 0, 480, 480);
+    PLTimePhasedDataItem modified({ .duration = 480, .regularWork = 480 });
     modified.setModified(true);
     struct Case
     {
@@ -41,14 +47,19 @@ TEST(TimephasedItem, AreUnitsEqual)
         bool equal;
     };
     const Case cases[] = {
-        { "same rates, other lengths", tpPeriod(0, 0, 480, 240, 48), tpPeriod(0, 0, 960, 480, 96), true },
-        { "other regular rate", tpPeriod(0, 0, 480, 240), tpPeriod(0, 0, 480, 241), false },
-        { "other actual rate", tpPeriod(0, 0, 480, 480, 0, 10), tpPeriod(0, 0, 480, 480), false },
-        { "modified never merges", modified, tpPeriod(0, 0, 480, 480), false },
-        { "split against work", tpSplit(0, 0, 480), tpPeriod(0, 0, 480, 0), false },
-        { "zero durations compare regular work only", tpPeriod(0, 0, 0, 5, 1), tpPeriod(0, 0, 0, 5, 3), true },
-        { "zero against non-zero duration", tpPeriod(0, 0, 0, 0), tpPeriod(0, 0, 480, 0), false },
-        { "non-zero against zero duration", tpPeriod(0, 0, 480, 0), tpPeriod(0, 0, 0, 0), false },
+        { "same rates, other lengths",
+            PLTimePhasedDataItem({ .duration = 480, .regularWork = 240, .overtimeWork = 48 }),
+            PLTimePhasedDataItem({ .duration = 960, .regularWork = 480, .overtimeWork = 96 }), true },
+        { "other regular rate", PLTimePhasedDataItem({ .duration = 480, .regularWork = 240 }),
+            PLTimePhasedDataItem({ .duration = 480, .regularWork = 241 }), false },
+        { "other actual rate", PLTimePhasedDataItem({ .duration = 480, .regularWork = 480, .actualWork = 10 }),
+            PLTimePhasedDataItem({ .duration = 480, .regularWork = 480 }), false },
+        { "modified never merges", modified, PLTimePhasedDataItem({ .duration = 480, .regularWork = 480 }), false },
+        { "split against work", tpSplit(0, 0, 480), PLTimePhasedDataItem({ .duration = 480 }), false },
+        { "zero durations compare regular work only", PLTimePhasedDataItem({ .regularWork = 5, .overtimeWork = 1 }),
+            PLTimePhasedDataItem({ .regularWork = 5, .overtimeWork = 3 }), true },
+        { "zero against non-zero duration", PLTimePhasedDataItem(), PLTimePhasedDataItem({ .duration = 480 }), false },
+        { "non-zero against zero duration", PLTimePhasedDataItem({ .duration = 480 }), PLTimePhasedDataItem(), false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -58,7 +69,7 @@ TEST(TimephasedItem, AreUnitsEqual)
 
 TEST(TimephasedItem, Description)
 {
-    const PLTimePhasedDataItem item = tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 400, 80, 10, 0);
+    const PLTimePhasedDataItem item = tpDay(0, { .regularWork = 400, .overtimeWork = 80, .actualWork = 10 });
     const QString text = item.description();
     EXPECT_TRUE(text.startsWith(QStringLiteral("PLTimephasedDataItem:\nFrom: ")));
     EXPECT_TRUE(text.contains(QStringLiteral(
@@ -80,8 +91,8 @@ protected:
 
 TEST_F(TimephasedSummaries, SplitsCountInOffsetsNotInDuration)
 {
-    data().setData({ tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480, 60), tpSplit(tpAt(1, 8), tpAt(1, 17), 480),
-        tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 240) });
+    data().setData({ tpDay(0, { .regularWork = 480, .overtimeWork = 60 }), tpSplit(tpAt(1, 8), tpAt(1, 17), 480),
+        tpDay(2, { .regularWork = 240 }) });
     data().setFinish(tpAt(2, 17));
     data().updateSummaries();
     EXPECT_EQ(data().duration(), 960);
@@ -98,14 +109,14 @@ TEST_F(TimephasedSummaries, SplitsCountInOffsetsNotInDuration)
 
 TEST_F(TimephasedSummaries, CustomContourLastsWhileAPeriodIsModified)
 {
-    PLTimePhasedDataItem edited = tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 100);
+    PLTimePhasedDataItem edited = tpDay(0, { .regularWork = 100 });
     edited.setModified(true);
-    data().setData({ edited, tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 480) });
+    data().setData({ edited, tpDay(1, { .regularWork = 480 }) });
     data().setWorkContour(PLWorkContour::Custom);
     data().updateSummaries();
     EXPECT_EQ(data().workContour(), PLWorkContour::Custom);
 
-    data().setData({ tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 480) });
+    data().setData({ tpDay(1, { .regularWork = 480 }) });
     data().updateSummaries();
     EXPECT_EQ(data().workContour(), PLWorkContour::Flat);
 }
@@ -114,7 +125,7 @@ TEST_F(TimephasedSummaries, ActualDurationDecidesCompleteThroughAndResume)
 {
     // Done work that covers the first 600 of 960 minutes: Tuesday 10:00.
     data().setData(
-        { tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480, 0, 480), tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 240, 0, 60) });
+        { tpDay(0, { .regularWork = 480, .actualWork = 480 }), tpDay(1, { .regularWork = 240, .actualWork = 60 }) });
     data().setFinish(tpAt(1, 17));
     data().updateSummaries();
     EXPECT_EQ(data().actualDuration(), 600);
@@ -122,16 +133,15 @@ TEST_F(TimephasedSummaries, ActualDurationDecidesCompleteThroughAndResume)
     EXPECT_EQ(data().resume(), tpAt(1, 10));
 
     // A period done in full counts its whole duration, even without regular work.
-    data().setData({ tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 0, 120, 120, 120),
-        tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 480, 0, 480) });
+    data().setData({ tpDay(0, { .overtimeWork = 120, .actualWork = 120, .actualOvertimeWork = 120 }),
+        tpDay(1, { .regularWork = 480, .actualWork = 480 }) });
     data().updateSummaries();
     EXPECT_EQ(data().actualDuration(), 960);
     EXPECT_EQ(data().completeThrough(), tpAt(1, 17));
     EXPECT_EQ(data().resume(), tpAt(1, 17));
 
     // Done up to an end of day: the remaining work resumes the next working morning.
-    data().setData(
-        { tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480, 0, 480), tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 480) });
+    data().setData({ tpDay(0, { .regularWork = 480, .actualWork = 480 }), tpDay(1, { .regularWork = 480 }) });
     data().updateSummaries();
     EXPECT_EQ(data().completeThrough(), tpAt(0, 17));
     EXPECT_EQ(data().resume(), tpAt(1, 8));
@@ -214,3 +224,25 @@ TEST(TimephasedCopy, UndoDictionaryRestoresPeriodsButNotTheContour)
 }
 
 } // namespace
+
+// A failing comparison shows the values of periods, day records and exchange records.
+TEST(TimephasedData, ValuesPrintTheirFields)
+{
+    const PLTimePhasedDataItem item = tpDay(0, { .regularWork = 240, .isSplit = true });
+    const std::string period = testing::PrintToString(item);
+    EXPECT_NE(period.find("2025-03-03T08:00:00 to 2025-03-03T17:00:00"), std::string::npos) << period;
+    EXPECT_NE(period.find("duration 480, regular 240"), std::string::npos) << period;
+    EXPECT_NE(period.find("split"), std::string::npos) << period;
+
+    PLUsageDetailValue day;
+    day.work = 120;
+    day.overAllocated = true;
+    const std::string usage = testing::PrintToString(day);
+    EXPECT_NE(usage.find("work 120"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("over-allocated"), std::string::npos) << usage;
+
+    PLXMLTimephaseDataItem record;
+    record.setType(2);
+    record.setValue(QStringLiteral("PT8H0M0S"));
+    EXPECT_NE(testing::PrintToString(record).find("type 2"), std::string::npos);
+}

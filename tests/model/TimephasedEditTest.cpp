@@ -192,7 +192,8 @@ TEST(TimephasedEdit, LowerActualWorkIsTakenFromTheActualOvertimeFirst)
     // Ten hours done on Monday, two of them overtime.
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 480, 480);
     PLTimephasedData& data = owner->build();
-    tpSetPeriods(data, { tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480, 120, 600, 120) });
+    tpSetPeriods(
+        data, { tpDay(0, { .regularWork = 480, .overtimeWork = 120, .actualWork = 600, .actualOvertimeWork = 120 }) });
     data.setActualWork(540, dayCell(0), dayCell(1), PLTimelineUnitType::Day, owner->calcCalendar());
 
     EXPECT_DOUBLE_EQ(data.data().first().overtimeWork(), 60);

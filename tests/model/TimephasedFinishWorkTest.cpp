@@ -179,8 +179,10 @@ TEST(TimephasedWork, RaisedWorkIsSpreadOverThePeriodsNotStarted)
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 720, 660);
     PLTimephasedData& data = owner->build();
     tpSetPeriods(data,
-        { tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480, 0, 480), tpPeriod(tpAt(1, 8), tpAt(1, 10), 120, 120),
-            tpPeriod(tpAt(1, 10), tpAt(1, 15), 120, 60) });
+        { tpDay(0, { .regularWork = 480, .actualWork = 480 }),
+            PLTimePhasedDataItem({ .start = tpAt(1, 8), .finish = tpAt(1, 10), .duration = 120, .regularWork = 120 }),
+            PLTimePhasedDataItem(
+                { .start = tpAt(1, 10), .finish = tpAt(1, 15), .duration = 120, .regularWork = 60 }) });
     owner->m_work = 720;
     data.entryDidChangeWork();
 
@@ -197,9 +199,8 @@ TEST(TimephasedWork, RoundedSharesKeepTheTotal)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440);
     PLTimephasedData& data = owner->build();
-    tpSetPeriods(data,
-        { tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480), tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 240),
-            tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 480) });
+    tpSetPeriods(
+        data, { tpDay(0, { .regularWork = 480 }), tpDay(1, { .regularWork = 240 }), tpDay(2, { .regularWork = 480 }) });
     owner->m_work = 1300;
     data.entryDidChangeWork();
     EXPECT_DOUBLE_EQ(data.work(), 1300);
@@ -306,9 +307,8 @@ TEST(TimephasedWork, ActualWorkRaisedFillsPeriodsInOrder)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440);
     PLTimephasedData& data = owner->build();
-    tpSetPeriods(data,
-        { tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480), tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 240),
-            tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 480) });
+    tpSetPeriods(
+        data, { tpDay(0, { .regularWork = 480 }), tpDay(1, { .regularWork = 240 }), tpDay(2, { .regularWork = 480 }) });
     owner->m_work = 1200;
     owner->m_actualWork = 600;
     data.entryDidChangeActualWork();

@@ -9,7 +9,11 @@ namespace {
 /// An edited period of a whole working day (day 0 = Monday), offset from the data's Monday start.
 PLTimePhasedDataItem editedDay(int64_t day, double regular, double actual = 0)
 {
-    PLTimePhasedDataItem item = tpPeriod(tpAt(day, 8), tpAt(day, 17), 480, regular, 0, actual);
+    PLTimePhasedDataItem item({ .start = tpAt(day, 8),
+        .finish = tpAt(day, 17),
+        .duration = 480,
+        .regularWork = regular,
+        .actualWork = actual });
     item.setOffset(day * 480);
     item.setModified(true);
     return item;
@@ -41,7 +45,12 @@ TEST(TimephasedFit, KeepDurationKeepsActualWorkBeyondTheNewPeriod)
     // One period done through Wednesday noon, not yet cut at its completion.
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 2400);
     PLTimephasedData& data = owner->build();
-    tpSetPeriods(data, { tpPeriod(tpAt(0, 8), tpAt(4, 17), 2400, 2400, 0, 1200) });
+    tpSetPeriods(data,
+        { PLTimePhasedDataItem({ .start = tpAt(0, 8),
+            .finish = tpAt(4, 17),
+            .duration = 2400,
+            .regularWork = 2400,
+            .actualWork = 1200 }) });
     data.addItemAndKeepDuration(editedDay(1, 480, 480), nullptr, owner->calcCalendar());
 
     ASSERT_EQ(data.data().size(), 3);
@@ -57,10 +66,9 @@ TEST(TimephasedFit, NewPeriodReplacesEveryPeriodItSpans)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440);
     PLTimephasedData& data = owner->build();
-    tpSetPeriods(data,
-        { tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480), tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 240),
-            tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 120) });
-    PLTimePhasedDataItem item = tpPeriod(tpAt(1, 8), tpAt(2, 17), 960, 600);
+    tpSetPeriods(
+        data, { tpDay(0, { .regularWork = 480 }), tpDay(1, { .regularWork = 240 }), tpDay(2, { .regularWork = 120 }) });
+    PLTimePhasedDataItem item({ .start = tpAt(1, 8), .finish = tpAt(2, 17), .duration = 960, .regularWork = 600 });
     item.setOffset(480);
     item.setModified(true);
     data.addItemAndKeepDuration(item, nullptr, owner->calcCalendar());
@@ -78,7 +86,7 @@ TEST(TimephasedFit, RoundingOwnerGetsWholeMinutesInHeadAndTail)
     // 1000 minutes over 2400 working minutes: the rate is not a whole number of minutes per minute.
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 1000);
     PLTimephasedData& data = owner->build();
-    PLTimePhasedDataItem item = tpPeriod(tpAt(1, 10), tpAt(1, 15), 240, 100);
+    PLTimePhasedDataItem item({ .start = tpAt(1, 10), .finish = tpAt(1, 15), .duration = 240, .regularWork = 100 });
     item.setOffset(480 + 120);
     item.setModified(true);
     data.addItemAndKeepDuration(item, nullptr, owner->calcCalendar());
@@ -97,7 +105,8 @@ TEST(TimephasedFit, KeepWorkTakesTheLongerEditFromTheFollowingWork)
     PLCalendar* calendar = owner->calcCalendar();
     const PLTimePhasedDataItem old = data.timephasedDataFromDate(tpAt(0, 8), tpAt(0, 17), calendar);
     // 600 minutes done from Monday 8:00 at 100 % run into Tuesday 10:00.
-    PLTimePhasedDataItem item = tpPeriod(tpAt(0, 8), tpAt(1, 10), 600, 600, 0, 600);
+    PLTimePhasedDataItem item(
+        { .start = tpAt(0, 8), .finish = tpAt(1, 10), .duration = 600, .regularWork = 600, .actualWork = 600 });
     item.setModified(true);
     data.addItemAndKeepWork(item, &old, calendar);
 

@@ -21,17 +21,18 @@ protected:
 
 TEST_F(TimephasedNormalize, OnlyEmptyPeriodsLeaveNothing)
 {
-    data().setData({ tpPeriod(tpAt(0, 8), tpAt(0, 8), 0, 0), tpPeriod(tpAt(0, 9), tpAt(0, 9), 0, 0) });
+    data().setData({ PLTimePhasedDataItem({ .start = tpAt(0, 8), .finish = tpAt(0, 8) }),
+        PLTimePhasedDataItem({ .start = tpAt(0, 9), .finish = tpAt(0, 9) }) });
     data().normalizeData();
     EXPECT_TRUE(data().data().isEmpty());
 }
 
 TEST_F(TimephasedNormalize, MergesEqualRatesButNeverAnEdit)
 {
-    PLTimePhasedDataItem edited = tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 240);
+    PLTimePhasedDataItem edited = tpDay(2, { .regularWork = 240 });
     edited.setModified(true);
-    data().setData(
-        { tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 240, 24), tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 240, 24), edited });
+    data().setData({ tpDay(0, { .regularWork = 240, .overtimeWork = 24 }),
+        tpDay(1, { .regularWork = 240, .overtimeWork = 24 }), edited });
     data().normalizeData();
     ASSERT_EQ(data().data().size(), 2);
     const PLTimePhasedDataItem& merged = data().data()[0];
@@ -48,8 +49,8 @@ TEST_F(TimephasedNormalize, MergesEqualRatesButNeverAnEdit)
 TEST_F(TimephasedNormalize, LaysPeriodsBackToBackFromTheStart)
 {
     // A gap on Tuesday and an empty period: the Wednesday period moves up to Tuesday.
-    data().setData({ tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480), tpPeriod(tpAt(1, 10), tpAt(1, 10), 0, 0),
-        tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 240) });
+    data().setData({ tpDay(0, { .regularWork = 480 }),
+        PLTimePhasedDataItem({ .start = tpAt(1, 10), .finish = tpAt(1, 10) }), tpDay(2, { .regularWork = 240 }) });
     data().normalizeData();
     ASSERT_EQ(data().data().size(), 2);
     EXPECT_EQ(data().data()[1].start(), tpAt(1, 8));
@@ -61,8 +62,9 @@ TEST_F(TimephasedNormalize, LaysPeriodsBackToBackFromTheStart)
 
 TEST_F(TimephasedNormalize, ZeroDurationWithWorkStaysWithoutMovingTheOffset)
 {
-    data().setData({ tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480), tpPeriod(tpAt(0, 17), tpAt(0, 17), 0, 30),
-        tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 240) });
+    data().setData({ tpDay(0, { .regularWork = 480 }),
+        PLTimePhasedDataItem({ .start = tpAt(0, 17), .finish = tpAt(0, 17), .regularWork = 30 }),
+        tpDay(1, { .regularWork = 240 }) });
     data().normalizeData();
     ASSERT_EQ(data().data().size(), 3);
     EXPECT_EQ(data().data()[1].duration(), 0);
@@ -75,7 +77,7 @@ TEST_F(TimephasedNormalize, ZeroDurationWithWorkStaysWithoutMovingTheOffset)
 
 TEST_F(TimephasedNormalize, FillsAHoleAtTheStartWithTheOwnersUnits)
 {
-    PLTimePhasedDataItem wednesday = tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 480);
+    PLTimePhasedDataItem wednesday = tpDay(1, { .regularWork = 480 });
     wednesday.setOffset(480);
     data().setData({ wednesday });
     data().fillHolesAndUpdateSummariesWithCalendar(owner->calcCalendar());
@@ -93,8 +95,8 @@ TEST_F(TimephasedNormalize, FillsAHoleAtTheStartWithTheOwnersUnits)
 
 TEST_F(TimephasedNormalize, AHoleBetweenEqualRatesStretchesTheEarlierPeriod)
 {
-    PLTimePhasedDataItem monday = tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 240);
-    PLTimePhasedDataItem wednesday = tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 240);
+    PLTimePhasedDataItem monday = tpDay(0, { .regularWork = 240 });
+    PLTimePhasedDataItem wednesday = tpDay(2, { .regularWork = 240 });
     wednesday.setOffset(960);
     data().setData({ monday, wednesday });
     data().fillHolesAndUpdateSummariesWithCalendar(owner->calcCalendar());
@@ -108,11 +110,11 @@ TEST_F(TimephasedNormalize, AHoleBetweenEqualRatesStretchesTheEarlierPeriod)
 
 TEST_F(TimephasedNormalize, WithoutHolesOnlyTheEditMarksGo)
 {
-    PLTimePhasedDataItem edited = tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 100);
+    PLTimePhasedDataItem edited = tpDay(0, { .regularWork = 100 });
     edited.setModified(true);
-    PLTimePhasedDataItem tuesday = tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 240);
+    PLTimePhasedDataItem tuesday = tpDay(1, { .regularWork = 240 });
     tuesday.setOffset(480);
-    PLTimePhasedDataItem wednesday = tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 240);
+    PLTimePhasedDataItem wednesday = tpDay(2, { .regularWork = 240 });
     wednesday.setOffset(960);
     data().setData({ edited, tuesday, wednesday });
     data().setWorkContour(PLWorkContour::Custom);
@@ -138,8 +140,8 @@ TEST(TimephasedLayout, StartDidChangeMovesPeriodsAndKeepsTheirLengths)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 480);
     PLTimephasedData& data = owner->build();
-    data.setData({ tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480), tpSplit(tpAt(1, 8), tpAt(1, 12), 240),
-        tpPeriod(tpAt(1, 13), tpAt(1, 17), 240, 0) });
+    data.setData({ tpDay(0, { .regularWork = 480 }), tpSplit(tpAt(1, 8), tpAt(1, 12), 240),
+        PLTimePhasedDataItem({ .start = tpAt(1, 13), .finish = tpAt(1, 17), .duration = 240 }) });
     data.updateSummaries();
     data.setStart(tpAt(2, 10));
     data.startDidChange();

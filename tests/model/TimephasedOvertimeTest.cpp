@@ -136,7 +136,8 @@ TEST(TimephasedActualOvertime, ClearedKeepsThePlannedOvertime)
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
     PLTimephasedData& data = owner->build();
     tpSetPeriods(data,
-        { tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 420, 60, 480, 60), tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 420, 60) });
+        { tpDay(0, { .regularWork = 420, .overtimeWork = 60, .actualWork = 480, .actualOvertimeWork = 60 }),
+            tpDay(1, { .regularWork = 420, .overtimeWork = 60 }) });
     owner->m_actualOvertimeWork = 0;
     data.entryDidChangeActualOvertimeWork();
     EXPECT_DOUBLE_EQ(data.actualOvertimeWork(), 0);
@@ -180,7 +181,15 @@ TEST(TimephasedActualOvertime, LoweredInsideADonePeriodSplitsIt)
     owner->m_units = 1.0;
     PLTimephasedData& data = owner->build();
     tpSetPeriods(data,
-        { tpPeriod(tpAt(0, 8), tpAt(0, 15), 360, 360, 120, 480, 120), tpPeriod(tpAt(0, 15), tpAt(1, 15), 480, 480) });
+        { PLTimePhasedDataItem({ .start = tpAt(0, 8),
+              .finish = tpAt(0, 15),
+              .duration = 360,
+              .regularWork = 360,
+              .overtimeWork = 120,
+              .actualWork = 480,
+              .actualOvertimeWork = 120 }),
+            PLTimePhasedDataItem(
+                { .start = tpAt(0, 15), .finish = tpAt(1, 15), .duration = 480, .regularWork = 480 }) });
     owner->m_actualOvertimeWork = 60;
     data.entryDidChangeActualOvertimeWork();
 
@@ -200,7 +209,7 @@ TEST(TimephasedActualOvertime, RaisedWithinThePlannedOvertime)
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
     PLTimephasedData& data = owner->build();
     tpSetPeriods(data,
-        { tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480, 0, 480), tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 240, 240) });
+        { tpDay(0, { .regularWork = 480, .actualWork = 480 }), tpDay(1, { .regularWork = 240, .overtimeWork = 240 }) });
     owner->m_actualOvertimeWork = 60;
     data.entryDidChangeActualOvertimeWork();
 
@@ -232,8 +241,7 @@ TEST(TimephasedActualOvertime, RaisedBeyondThePlannedOvertimeFillsPeriodsNotStar
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
     PLTimephasedData& data = owner->build();
-    tpSetPeriods(
-        data, { tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 460, 20), tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 480) });
+    tpSetPeriods(data, { tpDay(0, { .regularWork = 460, .overtimeWork = 20 }), tpDay(1, { .regularWork = 480 }) });
     owner->m_actualOvertimeWork = 100;
     data.entryDidChangeActualOvertimeWork();
 

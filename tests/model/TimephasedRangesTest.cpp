@@ -17,8 +17,8 @@ protected:
         owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 768);
         owner->m_units = 0.5;
         owner->build();
-        data().setData({ tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480, 48), tpSplit(tpAt(1, 8), tpAt(1, 17), 480),
-            tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 240) });
+        data().setData({ tpDay(0, { .regularWork = 480, .overtimeWork = 48 }), tpSplit(tpAt(1, 8), tpAt(1, 17), 480),
+            tpDay(2, { .regularWork = 240 }) });
         data().setFinish(tpAt(2, 17));
         data().updateSummaries();
     }
@@ -89,8 +89,8 @@ TEST_F(TimephasedRanges, DurationLeavesOutSplitMinutes)
 TEST_F(TimephasedRanges, DurationNeverDropsBelowZero)
 {
     // Damaged data: two splits over the same day.
-    data().setData({ tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480), tpSplit(tpAt(1, 8), tpAt(1, 17), 480),
-        tpSplit(tpAt(1, 8), tpAt(1, 17), 480), tpPeriod(tpAt(2, 8), tpAt(2, 17), 480, 240) });
+    data().setData({ tpDay(0, { .regularWork = 480 }), tpSplit(tpAt(1, 8), tpAt(1, 17), 480),
+        tpSplit(tpAt(1, 8), tpAt(1, 17), 480), tpDay(2, { .regularWork = 240 }) });
     EXPECT_EQ(data().durationInMinutesFromDate(tpAt(1, 8), tpAt(1, 17), calendar()), 0);
 }
 
@@ -194,7 +194,7 @@ TEST_F(TimephasedRanges, SummaryPeriodOfARange)
 
 TEST_F(TimephasedRanges, SummaryRoundsRegularWorkForRoundingOwners)
 {
-    data().setData({ tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 100) });
+    data().setData({ tpDay(0, { .regularWork = 100 }) });
     data().setFinish(tpAt(0, 17));
     data().updateSummaries();
     // 60 minutes at 100/480 per minute: 12.5 minutes.
@@ -300,7 +300,8 @@ TEST_F(TimephasedRanges, DayRecordOfAMilestoneAndOfAnOverfullDay)
 {
     data().setStart(tpAt(0, 8));
     data().setFinish(tpAt(0, 8));
-    data().setData({ tpPeriod(tpAt(0, 8), tpAt(0, 8), 0, 60, 6) });
+    data().setData(
+        { PLTimePhasedDataItem({ .start = tpAt(0, 8), .finish = tpAt(0, 8), .regularWork = 60, .overtimeWork = 6 }) });
     data().updateSummaries();
     PLUsageDetailValue day;
     data().calcWorkAndDuration(&day, tpAt(0, 0), calendar());
@@ -309,7 +310,7 @@ TEST_F(TimephasedRanges, DayRecordOfAMilestoneAndOfAnOverfullDay)
     EXPECT_EQ(day.duration, 0);
 
     data().setFinish(tpAt(0, 17));
-    data().setData({ tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 600) });
+    data().setData({ tpDay(0, { .regularWork = 600 }) });
     data().updateSummaries();
     day = {};
     data().calcWorkAndDuration(&day, tpAt(0, 0), calendar());
@@ -322,7 +323,8 @@ TEST_F(TimephasedRanges, ADayWithoutWorkingTimeOfALongPeriodGetsNoWork)
     // The data starts at the end of Monday's working time: Monday holds none of the period's work.
     data().setStart(tpAt(0, 17));
     data().setFinish(tpAt(1, 17));
-    data().setData({ tpPeriod(tpAt(0, 17), tpAt(1, 17), 480, 480) });
+    data().setData(
+        { PLTimePhasedDataItem({ .start = tpAt(0, 17), .finish = tpAt(1, 17), .duration = 480, .regularWork = 480 }) });
     data().updateSummaries();
     PLUsageDetailValue day;
     data().calcWorkAndDuration(&day, tpAt(0, 0), calendar());
@@ -362,8 +364,8 @@ TEST_F(TimephasedRanges, RangeRecord)
     EXPECT_DOUBLE_EQ(range.availableMinutes, 480);
 
     // A range of a whole day that holds more work than working time.
-    data().setData(
-        { tpPeriod(tpAt(0, 8), tpAt(0, 17), 480, 480, 0, 120), tpPeriod(tpAt(0, 17), tpAt(0, 17), 0, 30, 0, 30) });
+    data().setData({ tpDay(0, { .regularWork = 480, .actualWork = 120 }),
+        PLTimePhasedDataItem({ .start = tpAt(0, 17), .finish = tpAt(0, 17), .regularWork = 30, .actualWork = 30 }) });
     data().updateSummaries();
     range = {};
     data().calcWorkAndDuration(&range, tpAt(0, 0), tpAt(1, 0), calendar());

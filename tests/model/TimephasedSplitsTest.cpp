@@ -90,7 +90,7 @@ TEST(TimephasedSplits, InsertedDonePeriodCutsEarlierPeriodsToTheirActualWork)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440);
     PLTimephasedData& data = owner->build();
-    PLTimePhasedDataItem done = tpPeriod(tpAt(1, 8), tpAt(1, 17), 480, 480, 0, 480);
+    PLTimePhasedDataItem done = tpDay(1, { .regularWork = 480, .actualWork = 480 });
     done.setOffset(480);
     done.setModified(true);
     data.insertItem(done, owner->calcCalendar());

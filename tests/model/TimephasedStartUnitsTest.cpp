@@ -46,15 +46,24 @@ TEST(TimephasedStart, SpreadOvertimeSharesAddUpToTheOvertime)
     struct Case
     {
         double overtime;
-        QList<TimephasedTestPeriod> periods;
+        QList<PLTimePhasedDataItemValues> periods;
         std::vector<double> expected;
     };
     const Case cases[] = {
         // 100 over 1440 minutes rounds to 33 per period; the last share takes the remainder.
-        { 100, { { 480, 480 }, { 480, 240 }, { 480, 480 } }, { 33, 33, 34 } },
-        { 2, { { 480, 480 }, { 480, 240 }, { 480, 480 } }, { 1, 1, 0 } },
+        { 100,
+            { { .duration = 480, .regularWork = 480 }, { .duration = 480, .regularWork = 240 },
+                { .duration = 480, .regularWork = 480 } },
+            { 33, 33, 34 } },
+        { 2,
+            { { .duration = 480, .regularWork = 480 }, { .duration = 480, .regularWork = 240 },
+                { .duration = 480, .regularWork = 480 } },
+            { 1, 1, 0 } },
         // A split is an interruption and takes no overtime.
-        { 100, { { 480, 480 }, { 480, 0, true }, { 480, 480 } }, { 50, 0, 50 } },
+        { 100,
+            { { .duration = 480, .regularWork = 480 }, { .duration = 480, .isSplit = true },
+                { .duration = 480, .regularWork = 480 } },
+            { 50, 0, 50 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.overtime);
@@ -72,7 +81,9 @@ TEST(TimephasedUnits, FixedUnitsKeepWorkAndDurationsFollow)
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1921, 1681);
     PLTimephasedData& data = owner->build();
     // The first period is done and keeps everything.
-    layOutPeriods(data, { { 480, 480, false, 0, 480 }, { 480, 480 }, { 480, 240 }, { 481, 481 } });
+    layOutPeriods(data,
+        { { .duration = 480, .regularWork = 480, .actualWork = 480 }, { .duration = 480, .regularWork = 480 },
+            { .duration = 480, .regularWork = 240 }, { .duration = 481, .regularWork = 481 } });
     owner->m_units = 2.0;
     data.entryDidChangeUnits();
     const PLTimePhasedDataItemList& items = data.data();
@@ -104,7 +115,9 @@ TEST(TimephasedUnits, FixedDurationOrManualKeepDurationsAndWorkFollows)
         SCOPED_TRACE(storedValue(c.taskType));
         auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
         PLTimephasedData& data = owner->build();
-        layOutPeriods(data, { { 480, 480, false, 1000 }, { 480, 240, false, 100 } });
+        layOutPeriods(data,
+            { { .duration = 480, .regularWork = 480, .overtimeWork = 1000 },
+                { .duration = 480, .regularWork = 240, .overtimeWork = 100 } });
         owner->m_taskType = c.taskType;
         owner->m_taskMode = c.taskMode;
         owner->m_units = 2.0;
@@ -125,7 +138,7 @@ TEST(TimephasedUnits, ZeroUnitsChangeNothing)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
     PLTimephasedData& data = owner->build();
-    layOutPeriods(data, { { 480, 480 }, { 480, 240 } });
+    layOutPeriods(data, { { .duration = 480, .regularWork = 480 }, { .duration = 480, .regularWork = 240 } });
     owner->m_units = 0;
     data.entryDidChangeUnits();
     ASSERT_EQ(data.data().size(), 2);
@@ -139,7 +152,9 @@ TEST(TimephasedUnits, CalendarChangeMovesOnlyTheDates)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1200);
     PLTimephasedData& data = owner->build();
-    layOutPeriods(data, { { 480, 480 }, { 480, 240 }, { 480, 480 } });
+    layOutPeriods(data,
+        { { .duration = 480, .regularWork = 480 }, { .duration = 480, .regularWork = 240 },
+            { .duration = 480, .regularWork = 480 } });
     QList<std::shared_ptr<PLCalendar>> calendars;
     PLCalendar::createStandartCalendarsForProject(nullptr, calendars);
     owner->m_calendar = calendars[1]; // 24 hours

@@ -16,27 +16,21 @@ constexpr PLDateTime tpAt(int64_t day, int64_t hour, int64_t minute = 0)
     return kTimephasedMonday + day * PLMinutesPerDay + hour * 60 + minute;
 }
 
-/// A period with the given dates, duration and work (offsets and cumulative work come from updateSummaries).
-inline PLTimePhasedDataItem tpPeriod(PLDateTime start, PLDateTime finish, PLDuration duration, double regular,
-    double overtime = 0, double actual = 0, double actualOvertime = 0)
+/// A period over working day `day` after Monday 2025-03-03 (8:00 to 17:00, 480 working minutes) with the
+/// work given.
+inline PLTimePhasedDataItem tpDay(int64_t day, PLTimePhasedDataItemValues work)
 {
-    PLTimePhasedDataItem item;
-    item.setStart(start);
-    item.setFinish(finish);
-    item.setDuration(duration);
-    item.setRegularWork(regular);
-    item.setOvertimeWork(overtime);
-    item.setActualWork(actual);
-    item.setActualOvertimeWork(actualOvertime);
-    return item;
+    work.start = tpAt(day, 8);
+    work.finish = tpAt(day, 17);
+    work.duration = 480;
+    return PLTimePhasedDataItem(work);
 }
 
+/// A split made by an edit over [start, finish] of duration working minutes.
 inline PLTimePhasedDataItem tpSplit(PLDateTime start, PLDateTime finish, PLDuration duration)
 {
-    PLTimePhasedDataItem item = tpPeriod(start, finish, duration, 0);
-    item.setIsSplit(true);
-    item.setModified(true);
-    return item;
+    return PLTimePhasedDataItem(
+        { .start = start, .finish = finish, .duration = duration, .modified = true, .isSplit = true });
 }
 
 /// Whether every number of every period and every total is finite.
@@ -57,31 +51,12 @@ inline bool tpAllFinite(const PLTimephasedData& data)
     return true;
 }
 
-/// One period for layOutPeriods.
-struct TimephasedTestPeriod
-{
-    PLDuration duration;
-    double work;
-    bool split = false;
-    double overtime = 0;
-    double actual = 0;
-    double actualOvertime = 0;
-};
-
 /// Replaces the periods by these, laid out back to back from the data's start, with the totals updated.
-inline void layOutPeriods(PLTimephasedData& data, const QList<TimephasedTestPeriod>& periods)
+inline void layOutPeriods(PLTimephasedData& data, const QList<PLTimePhasedDataItemValues>& periods)
 {
     PLTimePhasedDataItemList items;
-    for (const TimephasedTestPeriod& period : periods) {
-        PLTimePhasedDataItem item;
-        item.setDuration(period.duration);
-        item.setRegularWork(period.work);
-        item.setOvertimeWork(period.overtime);
-        item.setActualWork(period.actual);
-        item.setActualOvertimeWork(period.actualOvertime);
-        item.setIsSplit(period.split);
-        items.append(item);
-    }
+    for (const PLTimePhasedDataItemValues& period : periods)
+        items.append(PLTimePhasedDataItem(period));
     data.setData(items);
     data.updateSummaries();
     data.startDidChange();

@@ -52,7 +52,9 @@ TEST(TimephasedUsage, DaysMatchTheRangeRecordOfEveryDay)
             data.removeAllItems();
             data.setWorkContour(PLWorkContour::BackLoaded);
         } else {
-            layOutPeriods(data, { { 0, 30 }, { 960, 960 }, { 480, 0, true }, { 720, 360 } });
+            layOutPeriods(data,
+                { { .regularWork = 30 }, { .duration = 960, .regularWork = 960 }, { .duration = 480, .isSplit = true },
+                    { .duration = 720, .regularWork = 360 } });
         }
         buildDays(*owner);
         const auto& days = data.usageDetailValues();

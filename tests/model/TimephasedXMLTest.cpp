@@ -1,53 +1,32 @@
 #include "TimephasedTestSupport.h"
 #include "foundation/PLXMLValues.h"
 #include "model/PLTimephasedXMLContext.h"
+#include "model/PLTimephasedXMLRecords.h"
+#include "platform/PLXMLDocumentReader.h"
 #include "platform/PLXMLEventParser.h"
-#include "platform/PLXMLEventParserDelegate.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-/// Reads TimephasedData elements back into records, as the owners' element readers do.
-class RecordReader : public PLXMLEventParserDelegate
+/// Reads the TimephasedData elements of an Assignment element back into records, the way an owner's element
+/// reader hands them to the records' own handler.
+class AssignmentReader : public PLXMLDocumentReader
 {
 public:
-    void parserDidStartElement(
-        PLXMLEventParser*, const QString& name, const QString&, const QString&, const PLXMLAttributes&) override
+    void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
     {
-        if (name == QLatin1String("TimephasedData"))
-            m_current = PLXMLTimephaseDataItem();
-        m_text.clear();
-    }
-    void parserFoundCharacters(PLXMLEventParser*, const QString& string) override { m_text += string; }
-    void parserDidEndElement(PLXMLEventParser*, const QString& name, const QString&, const QString&) override
-    {
-        if (name == QLatin1String("Type"))
-            m_current.setType(m_text.toLongLong());
-        else if (name == QLatin1String("UID"))
-            m_current.setUid(m_text.toLongLong());
-        else if (name == QLatin1String("Start"))
-            m_current.setStart(dateTimeFromXMLString(m_text));
-        else if (name == QLatin1String("Finish"))
-            m_current.setFinish(dateTimeFromXMLString(m_text));
-        else if (name == QLatin1String("Unit"))
-            m_current.setUnit(m_text.toLongLong());
-        else if (name == QLatin1String("Value"))
-            m_current.setValue(m_text);
-        else if (name == QLatin1String("TimephasedData"))
-            records.append(m_current);
+        if (isXMLElement(name, QLatin1String("TimephasedData")))
+            reader.push(PLXMLTimephaseDataItem::xmlElementHandler(
+                [this](const PLXMLTimephaseDataItem& record) { records.append(record); }));
     }
 
     QList<PLXMLTimephaseDataItem> records;
-
-private:
-    PLXMLTimephaseDataItem m_current;
-    QString m_text;
 };
 
 QList<PLXMLTimephaseDataItem> readRecords(const QString& elements)
 {
-    RecordReader reader;
+    AssignmentReader reader;
     PLXMLEventParser parser(QStringLiteral("<Assignment>%1</Assignment>").arg(elements).toUtf8());
     parser.setDelegate(&reader);
     EXPECT_TRUE(parser.parse());
@@ -91,7 +70,9 @@ TEST(TimephasedXML, PeriodsAreWrittenInDaySlicesFromTheirStart)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440);
     PLTimephasedData& data = owner->build();
-    layOutPeriods(data, { { 1440, 1440 }, { 480, 0, true }, { 480, 240 } });
+    layOutPeriods(data,
+        { { .duration = 1440, .regularWork = 1440 }, { .duration = 480, .isSplit = true },
+            { .duration = 480, .regularWork = 240 } });
     const QList<PLXMLTimephaseDataItem> records
         = readRecords(data.xmlRepresentationWithIndentation(QString(), 3, PLTimephasedXMLKind::OwnData));
     ASSERT_EQ(records.size(), 5);
@@ -113,7 +94,7 @@ TEST(TimephasedXML, WorkOfAPeriodWithoutWorkingTimeIsWrittenWhole)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 480, 510);
     PLTimephasedData& data = owner->build();
-    layOutPeriods(data, { { 0, 30 }, { 480, 480 } });
+    layOutPeriods(data, { { .regularWork = 30 }, { .duration = 480, .regularWork = 480 } });
     const QList<PLXMLTimephaseDataItem> records
         = readRecords(data.xmlRepresentationWithIndentation(QString(), 1, PLTimephasedXMLKind::OwnData));
     ASSERT_EQ(records.size(), 2);
@@ -125,7 +106,9 @@ TEST(TimephasedXML, ActualWorkIsWrittenBeforeTheRemainingWork)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440);
     PLTimephasedData& data = owner->build();
-    layOutPeriods(data, { { 480, 450, false, 30, 480, 30 }, { 960, 960 } });
+    layOutPeriods(data,
+        { { .duration = 480, .regularWork = 450, .overtimeWork = 30, .actualWork = 480, .actualOvertimeWork = 30 },
+            { .duration = 960, .regularWork = 960 } });
     const QList<PLXMLTimephaseDataItem> records
         = readRecords(data.xmlRepresentationWithIndentation(QString(), 1, PLTimephasedXMLKind::OwnData));
     ASSERT_EQ(records.size(), 4);
@@ -172,7 +155,9 @@ TEST(TimephasedXML, TaskWithoutWorkWritesNothingUnlessSplit)
     auto task = TestTimephasedOwner::make(tpAt(0, 8), 960, 0, PLTimephasedOwnerKind::Task);
     PLTimephasedData& data = task->build();
     EXPECT_TRUE(data.xmlRepresentationWithIndentation(QString(), 1, PLTimephasedXMLKind::OwnData).isNull());
-    layOutPeriods(data, { { 480, 480 }, { 480, 0, true }, { 480, 480 } });
+    layOutPeriods(data,
+        { { .duration = 480, .regularWork = 480 }, { .duration = 480, .isSplit = true },
+            { .duration = 480, .regularWork = 480 } });
     EXPECT_EQ(readRecords(data.xmlRepresentationWithIndentation(QString(), 1, PLTimephasedXMLKind::OwnData)).size(), 3);
 }
 
@@ -180,16 +165,18 @@ TEST(TimephasedXML, RemainingWorkReadBackGivesTheSameDistribution)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 1440);
     PLTimephasedData& data = owner->build();
-    layOutPeriods(data, { { 960, 960 }, { 480, 0, true }, { 960, 480 } });
+    layOutPeriods(data,
+        { { .duration = 960, .regularWork = 960 }, { .duration = 480, .isSplit = true },
+            { .duration = 960, .regularWork = 480 } });
     const QString written
         = data.xmlRepresentationWithIndentation(QStringLiteral("  "), 9, PLTimephasedXMLKind::OwnData);
 
     auto reread = TestTimephasedOwner::make(tpAt(0, 8), 2400, 1440);
     PLTimephasedData& copy = reread->build();
+    PLTimephasedXMLRecords records;
     for (const PLXMLTimephaseDataItem& item : readRecords(written))
-        copy.addXMLWorkDataItem(item);
-    copy.normalizeXMLItems(PLTimephasedXMLContext {});
-    EXPECT_TRUE(copy.xmlWorkItems().isEmpty());
+        records.addXMLWorkDataItem(item);
+    copy.normalizeXMLItems(records, PLTimephasedXMLContext {});
     EXPECT_DOUBLE_EQ(copy.work(), 1440);
     EXPECT_EQ(copy.splitDuration(), 480);
     EXPECT_EQ(copy.finish(), data.finish());
@@ -200,11 +187,12 @@ TEST(TimephasedXML, ActualRecordsOfEqualRateMakeOnePeriod)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 2400, 1920);
     PLTimephasedData& data = owner->build();
+    PLTimephasedXMLRecords records;
     for (int day = 0; day < 3; ++day)
-        data.addXMLWorkDataItem(record(2, tpAt(day, 8), tpAt(day, 17), QStringLiteral("PT8H0M0S")));
+        records.addXMLWorkDataItem(record(2, tpAt(day, 8), tpAt(day, 17), QStringLiteral("PT8H0M0S")));
     for (int day = 3; day < 5; ++day)
-        data.addXMLWorkDataItem(record(2, tpAt(day, 8), tpAt(day, 17), QStringLiteral("PT4H0M0S")));
-    data.normalizeXMLItems(PLTimephasedXMLContext {});
+        records.addXMLWorkDataItem(record(2, tpAt(day, 8), tpAt(day, 17), QStringLiteral("PT4H0M0S")));
+    data.normalizeXMLItems(records, PLTimephasedXMLContext {});
     const PLTimePhasedDataItemList& items = data.data();
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0].duration(), 1440);
@@ -219,7 +207,8 @@ TEST(TimephasedXML, ActualOvertimeBlockIsCarvedOutOfTheDoneWork)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440);
     PLTimephasedData& data = owner->build();
-    layOutPeriods(data, { { 960, 960, false, 0, 960 }, { 480, 480 } });
+    layOutPeriods(
+        data, { { .duration = 960, .regularWork = 960, .actualWork = 960 }, { .duration = 480, .regularWork = 480 } });
     data.addXMLActualOvertimeWork(120, 480, 480);
     const PLTimePhasedDataItemList& items = data.data();
     ASSERT_EQ(items.size(), 3);
@@ -237,11 +226,12 @@ TEST(TimephasedXML, BaselineCostValuesAreHundredths)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440, PLTimephasedOwnerKind::Baseline);
     PLTimephasedData& data = owner->build();
-    data.addXMLCostDataItem(record(5, tpAt(1, 8), tpAt(1, 17), QStringLiteral("12345")));
-    data.addXMLCostDataItem(record(5, tpAt(0, 8), tpAt(0, 17), QStringLiteral("12345")));
-    data.addXMLCostDataItem(record(5, tpAt(2, 8), tpAt(2, 17), QString()));
-    EXPECT_EQ(data.xmlCostItems().size(), 2);
-    data.normalizeXMLItems(PLTimephasedXMLContext {});
+    PLTimephasedXMLRecords records;
+    records.addXMLCostDataItem(record(5, tpAt(1, 8), tpAt(1, 17), QStringLiteral("12345")));
+    records.addXMLCostDataItem(record(5, tpAt(0, 8), tpAt(0, 17), QStringLiteral("12345")));
+    records.addXMLCostDataItem(record(5, tpAt(2, 8), tpAt(2, 17), QString()));
+    EXPECT_EQ(records.costItems().size(), 2);
+    data.normalizeXMLItems(records, PLTimephasedXMLContext {});
     const auto& costs = data.baselineCostData();
     ASSERT_EQ(costs.size(), 2);
     EXPECT_DOUBLE_EQ(costs[0]->cost(), 246.9);
@@ -252,7 +242,6 @@ TEST(TimephasedXML, BaselineCostValuesAreHundredths)
     EXPECT_DOUBLE_EQ(costs[1]->cummulativeCost(), 246.9);
     EXPECT_EQ(costs[1]->start(), tpAt(2, 8));
     EXPECT_EQ(costs[1]->finish(), tpAt(2, 17));
-    EXPECT_TRUE(data.xmlCostItems().isEmpty());
     EXPECT_EQ(data.usageDetailValuesCount(), 3u);
 }
 
@@ -265,4 +254,23 @@ TEST(TimephasedXML, UnitFactorsComeFromTheDocumentContext)
     const double expected[] = { 1, 60, 450, 2250, 450 * 21, 450 * 21 * 12, 1 };
     for (int64_t unit = 0; unit <= 6; ++unit)
         EXPECT_DOUBLE_EQ(context.minutesOfUnit(unit), expected[unit]) << unit;
+}
+
+TEST(TimephasedXML, RecordHandlerReadsOneElementWhateverTheCase)
+{
+    const QList<PLXMLTimephaseDataItem> records
+        = readRecords(QStringLiteral("<timephaseddata><type> 2 </type><uid>7x</uid><START>2025-03-03T08:00:00</START>"
+                                     "<Finish>2025-03-03T17:00:00</Finish><Unit>2</Unit><Value>PT8H0M0S</Value>"
+                                     "</timephaseddata><TimephasedData><Type>1</Type></TimephasedData>"));
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[0].type(), 2);
+    EXPECT_EQ(records[0].uid(), 7);
+    EXPECT_EQ(records[0].start(), tpAt(0, 8));
+    EXPECT_EQ(records[0].finish(), tpAt(0, 17));
+    EXPECT_EQ(records[0].unit(), 2);
+    EXPECT_EQ(records[0].value(), QLatin1String("PT8H0M0S"));
+    // Each element starts a record of its own.
+    EXPECT_EQ(records[1].type(), 1);
+    EXPECT_TRUE(records[1].value().isEmpty());
+    EXPECT_EQ(records[1].start(), PLNoDate);
 }

@@ -173,6 +173,11 @@ TEST_F(KeyedArchiveFixtureTest, WritesArchiveForPlistlib)
     writer.encodeObject(PLNull::variant(), QStringLiteral("Null"));
     writer.encodeObject(QVariant::fromValue(PLArchivedSet { { QStringLiteral("s") }, false }), QStringLiteral("Set"));
     writer.encodeObject(QStringLiteral("$null"), QStringLiteral("NullText"));
+    // Enough objects for four-byte references.
+    QVariantList many;
+    for (qint64 i = 0; i < 70000; ++i)
+        many.append(i);
+    writer.encodeObject(many, QStringLiteral("Many"));
     const QByteArray data = writer.finishEncoding();
 
     const QString folder = QStringLiteral(PLENKO_TEST_OUTPUT_DIR "/archives");

@@ -23,6 +23,13 @@ public:
     PLTestNode* parent = nullptr;
     std::shared_ptr<PLTestNode> partner;
 
+    // Nodes alive, so that tests can tell that every node a reader made was freed.
+    static inline int liveCount = 0;
+    PLTestNode() { ++liveCount; }
+    ~PLTestNode() override { --liveCount; }
+    PLTestNode(const PLTestNode&) = delete;
+    PLTestNode& operator=(const PLTestNode&) = delete;
+
     static std::shared_ptr<PLTestNode> make(const QString& name, int64_t value = 0)
     {
         auto node = std::make_shared<PLTestNode>();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -122,6 +123,52 @@ TEST_F(UserDefaultsTest, TypedGettersConvertLikeTheSystem)
         EXPECT_EQ(defaults->boolForKey(QStringLiteral("key")), c.boolean);
         EXPECT_EQ(defaults->integerForKey(QStringLiteral("key")), c.integer);
         EXPECT_DOUBLE_EQ(defaults->doubleForKey(QStringLiteral("key")), c.real);
+    }
+}
+
+TEST_F(UserDefaultsTest, RealsBeyondTheIntegerRangeReadAsTheNearestLimit)
+{
+    constexpr int64_t max = std::numeric_limits<int64_t>::max();
+    constexpr int64_t min = std::numeric_limits<int64_t>::min();
+    const struct
+    {
+        double real;
+        int64_t integer;
+    } cases[] = {
+        { std::numeric_limits<double>::quiet_NaN(), 0 },
+        { std::numeric_limits<double>::infinity(), max },
+        { -std::numeric_limits<double>::infinity(), min },
+        { 1e300, max },
+        { -1e300, min },
+        { 9223372036854775808.0, max }, // 2^63, the first real past the range
+        { -9223372036854775808.0, min }, // -2^63 itself fits
+        { 9.2e18, 9200000000000000000 },
+        { -2.9, -2 },
+    };
+    auto defaults = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.real);
+        defaults->setDouble(c.real, QStringLiteral("key"));
+        EXPECT_EQ(defaults->integerForKey(QStringLiteral("key")), c.integer);
+    }
+
+    // Stores found by fuzzing: a huge real and a NaN under "a", a huge real under a key with NULs.
+    const struct
+    {
+        const char* file;
+        QString key;
+        int64_t integer;
+    } stores[] = {
+        { "integer-from-huge-double.defaults", QStringLiteral("a"), max },
+        { "integer-from-nan.defaults", QStringLiteral("a"), 0 },
+        { "fuzzer-integer-cast.min.defaults", QString::fromUtf8("\0\0lPL ", 6), max },
+    };
+    for (const auto& store : stores) {
+        SCOPED_TRACE(store.file);
+        const QString source = QStringLiteral(PLENKO_TEST_DATA_DIR "/fuzz/userdefaults/") + QLatin1String(store.file);
+        const QString copy = m_dir.filePath(QLatin1String(store.file));
+        ASSERT_TRUE(QFile::copy(source, copy));
+        EXPECT_EQ(PLUserDefaults(copy).integerForKey(store.key), store.integer);
     }
 }
 

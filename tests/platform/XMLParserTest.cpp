@@ -1,4 +1,5 @@
 #include "platform/PLXMLDocumentReader.h"
+#include "platform/PLXMLElementHandler.h"
 #include "platform/PLXMLEventParser.h"
 
 #include <gtest/gtest.h>
@@ -56,73 +57,59 @@ private:
     QString m_text;
 };
 
-// An element reader as the model objects are: it owns the events up to its own end tag, hands the delegate
-// role to a child reader for each <Item>, and at its end gives the role back and forwards the end event.
-class ElementReader : public PLXMLEventParserDelegate
+// An element reader as the model classes make them: it reads its element and hands each <Item> to a handler
+// of its own kind. The log shows the order of the calls and when a handler is released.
+class ElementReader : public PLXMLElementHandler
 {
 public:
-    ElementReader(QString name, PLXMLEventParserDelegate* parent, QStringList* log)
+    ElementReader(QString name, QStringList* log)
         : m_name(std::move(name))
-        , m_parent(parent)
         , m_log(log)
     { }
+    ~ElementReader() override { m_log->append(m_name + QStringLiteral(" released")); }
 
-    void parserDidStartElement(
-        PLXMLEventParser* parser, const QString& name, const QString&, const QString&, const PLXMLAttributes&) override
+    void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
     {
         m_text.clear();
-        if (name == QLatin1String("Item")) {
-            m_child = std::make_unique<ElementReader>(name, this, m_log);
-            parser->setDelegate(m_child.get());
-        }
+        if (name == QLatin1String("Item"))
+            reader.push(std::make_unique<ElementReader>(name, m_log));
     }
-    void parserFoundCharacters(PLXMLEventParser*, const QString& string) override { m_text += string; }
-    void parserDidEndElement(
-        PLXMLEventParser* parser, const QString& name, const QString& uri, const QString& qName) override
+    void foundCharacters(const QString& string) override { m_text += string; }
+    void didEndElement(PLXMLDocumentReader&, const QString& name) override
     {
-        if (name == QLatin1String("Item") && m_child) {
+        if (name == QLatin1String("Item"))
             m_log->append(m_name + QStringLiteral(" took back Item"));
-            m_child.reset();
-        } else if (name == m_name) {
-            parser->setDelegate(m_parent);
-            m_parent->parserDidEndElement(parser, name, uri, qName);
-        } else {
+        else
             m_log->append(QStringLiteral("%1 read %2=%3").arg(m_name, name, m_text.trimmed()));
-        }
         m_text.clear();
+    }
+    void didEndOwnElement(PLXMLDocumentReader&, const QString&) override
+    {
+        // The handler is still whole here: its members are read after the stack has let go of it.
+        m_log->append(m_name + QStringLiteral(" finished"));
     }
 
 private:
     QString m_name;
-    PLXMLEventParserDelegate* m_parent;
     QStringList* m_log;
     QString m_text;
-    std::unique_ptr<ElementReader> m_child;
 };
 
 // The document-level reader: hands each <Group> to an ElementReader.
 class DocumentReader : public PLXMLDocumentReader
 {
 public:
-    void parserDidStartElement(
-        PLXMLEventParser* parser, const QString& name, const QString&, const QString&, const PLXMLAttributes&) override
+    void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
     {
-        if (name == QLatin1String("Group")) {
-            m_group = std::make_unique<ElementReader>(name, this, &log);
-            parser->setDelegate(m_group.get());
-        }
+        if (name == QLatin1String("Group"))
+            reader.push(std::make_unique<ElementReader>(name, &log));
     }
-    void parserDidEndElement(PLXMLEventParser*, const QString& name, const QString&, const QString&) override
+    void didEndElement(PLXMLDocumentReader&, const QString& name) override
     {
         log.append(QStringLiteral("document saw end ") + name);
-        if (name == QLatin1String("Group"))
-            m_group.reset();
     }
 
     QStringList log;
-
-private:
-    std::unique_ptr<ElementReader> m_group;
 };
 
 } // namespace
@@ -167,7 +154,7 @@ TEST(XMLEventParser, DeliversCDATAApartFromCharacters)
     EXPECT_EQ(delegate.log, (QStringList { "start Notes", "cdata <b>bold</b> & \u00e9", "text before", "end Notes" }));
 }
 
-TEST(XMLEventParser, HandlersPassTheDelegateRoleDownAndBack)
+TEST(XMLDocumentReader, HandlersReadTheirElementsAndEndAfterTheirLastCall)
 {
     PLXMLEventParser parser("<Doc><Group><Title>T</Title><Item><Value>1</Value></Item>"
                             "<Item><Value>2</Value></Item><After>A</After></Group><Tail>x</Tail></Doc>");
@@ -175,10 +162,51 @@ TEST(XMLEventParser, HandlersPassTheDelegateRoleDownAndBack)
     parser.setDelegate(&document);
     ASSERT_TRUE(parser.parse());
     EXPECT_EQ(document.log,
-        (QStringList { "Group read Title=T", "Item read Value=1", "Group took back Item", "Item read Value=2",
-            "Group took back Item", "Group read After=A", "document saw end Group", "document saw end Tail",
+        (QStringList { "Group read Title=T", "Item read Value=1", "Item finished", "Group took back Item",
+            "Item released", "Item read Value=2", "Item finished", "Group took back Item", "Item released",
+            "Group read After=A", "Group finished", "document saw end Group", "Group released", "document saw end Tail",
             "document saw end Doc" }));
     EXPECT_EQ(parser.delegate(), &document);
+    EXPECT_EQ(document.depth(), 0u);
+}
+
+TEST(XMLDocumentReader, RefusesPushesOutsideTheStartOfAnElement)
+{
+    // A handler that tries to push at its end tag and twice at one start tag.
+    struct Pushing : PLXMLElementHandler
+    {
+        explicit Pushing(QStringList* log)
+            : m_log(log)
+        { }
+        ~Pushing() override { m_log->append(QStringLiteral("released")); }
+        void didStartElement(PLXMLDocumentReader& reader, const QString&, const PLXMLAttributes&) override
+        {
+            reader.push(std::make_unique<Pushing>(m_log));
+            reader.push(std::make_unique<Pushing>(m_log));
+        }
+        void didEndOwnElement(PLXMLDocumentReader& reader, const QString&) override
+        {
+            reader.push(std::make_unique<Pushing>(m_log));
+            m_log->append(QStringLiteral("finished"));
+        }
+        QStringList* m_log;
+    };
+    struct Document : PLXMLDocumentReader
+    {
+        void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
+        {
+            if (name == QLatin1String("a"))
+                reader.push(std::make_unique<Pushing>(&log));
+        }
+        QStringList log;
+    } document;
+    PLXMLEventParser parser("<doc><a><b/></a></doc>");
+    parser.setDelegate(&document);
+    ASSERT_TRUE(parser.parse());
+    // Refused handlers are released at once; each accepted one finishes before it is released.
+    EXPECT_EQ(document.log,
+        (QStringList { "released", "released", "finished", "released", "released", "finished", "released" }));
+    EXPECT_EQ(document.depth(), 0u);
 }
 
 TEST(XMLEventParser, RefusesMalformedAndHostileDocuments)
@@ -287,11 +315,14 @@ TEST(XMLEventParser, DelegateCanAbortWithoutBeingToldOfAnError)
     EXPECT_TRUE(delegate.errors.isEmpty());
 }
 
-TEST(XMLEventParser, DocumentReaderKeepsTheLastError)
+TEST(XMLDocumentReader, KeepsTheLastErrorOfTheParse)
 {
-    PLXMLDocumentReader reader;
+    DocumentReader reader;
     EXPECT_TRUE(reader.lastError().isNull());
-    reader.setLastError(PLError::plenko(2, QStringLiteral("first")));
-    reader.setLastError(PLError::plenko(2, QStringLiteral("second")));
-    EXPECT_EQ(reader.lastError().localizedDescription(), "second");
+    PLXMLEventParser parser("<Doc><Group><Item></Group></Doc>");
+    parser.setDelegate(&reader);
+    EXPECT_FALSE(parser.parse());
+    EXPECT_EQ(reader.lastError(), parser.parserError());
+    // Handlers still reading when the parse fails are released with the reader.
+    EXPECT_EQ(reader.depth(), 2u);
 }

@@ -116,6 +116,7 @@ def main(path):
           "colour components")
     font = objects[top["Font"].data]
     check(resolve(font["NSName"]) == "Helvetica" and font["NSSize"] == 12.0 and font["NSfFlags"] == 16, "font")
+    check(resolve(top["Many"]) == list(range(70000)), "a list long enough for four-byte references")
     print("check_archive: %s is a keyed archive plistlib reads (%d objects)" % (path, len(objects)))
 
 

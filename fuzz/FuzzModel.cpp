@@ -1,0 +1,85 @@
+#include "FuzzModel.h"
+
+#include "FuzzSupport.h"
+#include "foundation/PLCalendar.h"
+#include "foundation/PLDateData.h"
+#include "model/PLTimephasedData.h"
+#include "platform/PLXMLEventParser.h"
+#include "support/TestTimephasedOwner.h"
+
+namespace {
+
+constexpr PLDateTime workingMonday = dateTimeFromYearMonthDay(2025, 3, 3) + 8 * 60;
+
+void exerciseAround(PLCalendar& calendar, PLDateTime date)
+{
+    _PLDateData forward;
+    forward.start = date;
+    forward.duration = 5 * 480;
+    calendar.calculateFinish(forward);
+    _PLDateData backward;
+    backward.finish = date;
+    backward.duration = 5 * 480;
+    calendar.calculateStart(backward);
+    _PLDateData span;
+    span.start = date;
+    span.finish = forward.finish;
+    calendar.calculateDuration(span);
+    calendar.workingTimeInMinutesFromDate(date, date + 366 * PLMinutesPerDay);
+    calendar.nextStartForDate(date);
+    calendar.prevFinishForDate(date);
+}
+
+// The years the exchange readers accept.
+bool isReadableDate(PLDateTime date)
+{
+    return date >= dateTimeFromYearMonthDay(1, 1, 1) && date < dateTimeFromYearMonthDay(5001, 1, 1);
+}
+
+} // namespace
+
+int64_t FuzzCalendarProject::indexOfCalendar(const PLCalendar* calendar) const
+{
+    for (qsizetype i = 0; i < calendars.size(); ++i) {
+        if (calendars[i].get() == calendar)
+            return i;
+    }
+    return -1;
+}
+
+void exerciseCalendar(PLCalendar& calendar)
+{
+    exerciseAround(calendar, workingMonday);
+    for (PLDateTime date : { calendar.firstExceptionDate(), calendar.lastExceptionDate() }) {
+        if (isReadableDate(date))
+            exerciseAround(calendar, date);
+    }
+}
+
+std::shared_ptr<TestTimephasedOwner> makeFuzzOwner(const FuzzOwnerValues& values)
+{
+    auto owner
+        = TestTimephasedOwner::make(values.start, values.duration, values.work, values.kind, values.resourceType);
+    owner->m_overtimeWork = values.overtimeWork;
+    owner->m_elapsed = values.elapsed;
+    owner->m_cost = values.cost;
+    owner->m_costPerMinute = values.work > 0 ? values.cost / values.work : 0;
+    owner->updateFinish();
+    owner->build();
+    return owner;
+}
+
+void writeBackTimephased(PLTimephasedData& data, PLTimephasedOwnerKind kind)
+{
+    const PLTimephasedXMLKind written = kind == PLTimephasedOwnerKind::Baseline
+        ? PLTimephasedXMLKind::AssignmentBaseline
+        : PLTimephasedXMLKind::OwnData;
+    const QString elements = data.xmlRepresentationWithIndentation(QStringLiteral("    "), 1, written);
+    PL_FUZZ_CHECK(isWellFormedXML(QStringLiteral("<Assignment>\r\n") + elements + QStringLiteral("</Assignment>\r\n")));
+}
+
+bool isWellFormedXML(const QString& text)
+{
+    PLXMLEventParser parser(text.toUtf8());
+    return parser.parse();
+}

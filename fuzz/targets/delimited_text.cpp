@@ -1,0 +1,47 @@
+// Delimited text (the text import): byte 0 picks the delimiter, byte 1 the text qualifier, the rest is the
+// text. Lines are read until the text is used up, each split into fields, and the fields written back
+// as the text export writes them; with a one-character qualifier the written line splits into the same
+// fields again.
+
+#include "FuzzSupport.h"
+#include "foundation/PLStringExtensions.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString delimiters[] = { QStringLiteral(","), QStringLiteral(";"), QStringLiteral("\t"), QStringLiteral("|"),
+    QStringLiteral(" "), QStringLiteral(", ") };
+const QString qualifiers[] = { QString(), QStringLiteral(""), QStringLiteral("\""), QStringLiteral("'") };
+// extractComponents keeps at most this many fields.
+constexpr qsizetype fieldLimit = 201;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    initializeFuzzing();
+    FuzzInput input(data, size);
+    const QString& delimiter = delimiters[input.takeByte() % std::size(delimiters)];
+    const QString& qualifier = qualifiers[input.takeByte() % std::size(qualifiers)];
+    const QString text = input.rest();
+
+    qsizetype position = 0;
+    for (;;) {
+        const qsizetype before = position;
+        const QString line = getNextCSVLine(text, position, qualifier);
+        if (line.isNull())
+            break;
+        // Every line read moves on, or the import would never end.
+        PL_FUZZ_CHECK(position > before && position <= text.size());
+        const QStringList fields = extractComponents(line, delimiter, qualifier);
+        PL_FUZZ_CHECK(fields.size() <= fieldLimit);
+        QStringList written;
+        for (const QString& field : fields)
+            written.append(stringByQuotingAndEscaping(field, delimiter, qualifier));
+        const QString writtenLine = written.join(delimiter);
+        if (qualifier.size() == 1 && fields.size() < fieldLimit)
+            PL_FUZZ_CHECK(extractComponents(writtenLine, delimiter, qualifier) == fields);
+    }
+    return 0;
+}

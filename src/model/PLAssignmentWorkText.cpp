@@ -1,0 +1,39 @@
+#include "model/PLAssignment.h"
+#include "model/PLProject.h"
+#include "model/PLRateAndWorkUnits.h"
+
+#include <cmath>
+
+namespace {
+
+/// Rounded to one decimal in single precision, halves away from zero, as the work cells have always shown.
+double roundedToOneDecimal(double value)
+{
+    return double(std::roundf(float(value * 10)) / 10.0f);
+}
+
+} // namespace
+
+QString PLAssignment::workStringValue(
+    double work, const PLProject* project, PLResourceType resourceType, const QString& label)
+{
+    if (!project)
+        return QString(QLatin1String(""));
+    const PLNumberFormatter& decimal = project->sharedDezimalNumberFormatter();
+    if (resourceType == PLResourceType::Material) {
+        QString text = decimal.stringFromNumber(roundedToOneDecimal(work / 60));
+        if (!label.isEmpty())
+            text += QLatin1Char(' ') + label;
+        return text;
+    }
+    if (resourceType != PLResourceType::Work)
+        return QString(QLatin1String(""));
+    const int32_t format = project->workFormat();
+    const std::optional<double> minutes = minutesPerWorkUnit(*project, format);
+    if (!minutes)
+        return QString(QLatin1String(""));
+    const double value = roundedToOneDecimal(quotientOrUnchanged(work, *minutes));
+    const QString number
+        = format == 1 ? QString::number(qlonglong(std::trunc(value))) : decimal.stringFromNumber(value);
+    return number + QLatin1Char(' ') + shortDurationUnitName(format);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+/// Turns numbers into text and back as the system's number formatter does for the two styles the model
+/// formats with: decimal numbers (grouping, at most a few fraction digits) and currency amounts (a symbol,
+/// a fixed number of fraction digits). Numbers follow the locale set, or else the default locale at the
+/// time of each call, so that a change of the locale reaches every holder of a formatter.
+class PLNumberFormatter
+{
+public:
+    enum class Style { Decimal, Currency };
+
+    explicit PLNumberFormatter(Style style = Style::Decimal);
+
+    /// The pattern ",##0.##": grouping, no fraction digit required and at most two.
+    static PLNumberFormatter decimalFormatter();
+    /// Currency style with exactly two fraction digits and the given symbol.
+    static PLNumberFormatter currencyFormatter(const QString& currencySymbol);
+
+    Style style() const { return m_style; }
+    const QString& currencySymbol() const { return m_currencySymbol; }
+    void setCurrencySymbol(const QString& symbol) { m_currencySymbol = symbol; }
+    int minimumFractionDigits() const { return m_minimumFractionDigits; }
+    int maximumFractionDigits() const { return m_maximumFractionDigits; }
+    /// Both bounds; the maximum is raised to the minimum when it is smaller. Currency amounts always show
+    /// the maximum.
+    void setFractionDigits(int minimum, int maximum);
+    /// None: the default locale of the moment.
+    const std::optional<QLocale>& locale() const { return m_locale; }
+    void setLocale(std::optional<QLocale> locale) { m_locale = std::move(locale); }
+
+    /// The text of the value; empty for a value that is not a finite number.
+    QString stringFromNumber(double value) const;
+    /// Reads leniently: blanks, grouping separators and the currency symbol are ignored. Nothing when the
+    /// text holds no number.
+    std::optional<double> numberFromString(const QString& text) const;
+
+private:
+    QLocale effectiveLocale() const { return m_locale.value_or(QLocale()); }
+
+    Style m_style = Style::Decimal;
+    QString m_currencySymbol;
+    int m_minimumFractionDigits = 0;
+    int m_maximumFractionDigits = 2;
+    std::optional<QLocale> m_locale;
+};
