@@ -528,24 +528,36 @@ PLWalkedDate PLCalendar::finishAfterOffset(PLDateTime date, PLDateTime finish, P
 
 // Validity and snapping
 
+namespace {
+
+// Whether a start (the minute opens working time) or a finish (the minute closes it) may lie at the
+// minute of a day of this pattern. A zero-length task may also start where a range ends, or finish
+// where one begins.
+bool isWorkingMinute(const PLCalendarWeekday* pattern, int64_t minute, bool isFinish, bool isDurationNull)
+{
+    if (dayWorkingTime(pattern) == kDay)
+        return true;
+    const Ranges ranges(pattern);
+    for (int i = 0; i < ranges.count; ++i) {
+        const _PLWorkingTimes& range = ranges[i];
+        const bool inside
+            = isFinish ? range.from < minute && minute <= range.to : range.from <= minute && minute < range.to;
+        const bool atOtherEnd = isDurationNull && minute == (isFinish ? range.from : range.to);
+        if ((range.from == 0 && range.to == kDay) || inside || atOtherEnd)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool PLCalendar::isValidStartDate(PLDateTime date, bool isDurationNull, bool isDurationEnumerated)
 {
     if (isDurationEnumerated)
         return true;
     if (isNoDate(date))
         return false;
-    const PLCalendarWeekday* pattern = calendarWeekDayForDate(date);
-    if (dayWorkingTime(pattern) == kDay)
-        return true;
-    const int64_t minute = minuteOfDay(date);
-    const Ranges ranges(pattern);
-    for (int i = 0; i < ranges.count; ++i) {
-        const _PLWorkingTimes& range = ranges[i];
-        if ((range.from == 0 && range.to == kDay) || (range.from <= minute && minute < range.to)
-            || (isDurationNull && minute == range.to))
-            return true;
-    }
-    return false;
+    return isWorkingMinute(calendarWeekDayForDate(date), minuteOfDay(date), false, isDurationNull);
 }
 
 bool PLCalendar::isValidFinishDate(PLDateTime date, bool isDurationNull, bool isDurationEnumerated)
@@ -555,18 +567,8 @@ bool PLCalendar::isValidFinishDate(PLDateTime date, bool isDurationNull, bool is
     if (isNoDate(date))
         return false;
     // A finish at 00:00 is checked as 24:00 against the pattern of the day that begins there.
-    const PLCalendarWeekday* pattern = calendarWeekDayForDate(date);
-    if (dayWorkingTime(pattern) == kDay)
-        return true;
     const int64_t minute = minuteOfDay(date) == 0 ? kDay : minuteOfDay(date);
-    const Ranges ranges(pattern);
-    for (int i = 0; i < ranges.count; ++i) {
-        const _PLWorkingTimes& range = ranges[i];
-        if ((range.from == 0 && range.to == kDay) || (range.from < minute && minute <= range.to)
-            || (isDurationNull && minute == range.from))
-            return true;
-    }
-    return false;
+    return isWorkingMinute(calendarWeekDayForDate(date), minute, true, isDurationNull);
 }
 
 PLWalkedDate PLCalendar::validateStartForDate(
