@@ -4,6 +4,7 @@
 #include "foundation/PLShadow.h"
 #include "foundation/PLWorkingTimes.h"
 #include "platform/PLError.h"
+#include "platform/PLIndexSet.h"
 
 #include <QDebug>
 
@@ -36,6 +37,8 @@ TEST(ValuePrinting, TestsAndLogsShowTheFields)
         { testing::PrintToString(PLError::plenko(2, QStringLiteral("File is corrupt."))),
             "PLError(PlenkoErrorDomain 2: File is corrupt.)" },
         { testing::PrintToString(PLError()), "PLError(none)" },
+        { testing::PrintToString(PLIndexSet { 2, 3, 4, 7, 9, 10 }), "{2-4, 7, 9-10}" },
+        { testing::PrintToString(PLIndexSet()), "{}" },
         { testing::PrintToString(PLShadow { QSizeF(2, -3), 1.5, QColor(255, 0, 0, 128) }),
             "PLShadow(offset 2, -3, blur 1.5, #80ff0000)" },
         { testing::PrintToString(PLPathElement { PLPathElement::Type::QuadCurveTo, { QPointF(1, 2), QPointF(3, 4) } }),
