@@ -6,7 +6,7 @@
 
 #include "FuzzModel.h"
 #include "FuzzSupport.h"
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLXMLValues.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLTimephasedXMLContext.h"
 #include "model/PLTimephasedXMLRecords.h"

@@ -1,6 +1,6 @@
 #include "model/PLAssignment.h"
 
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLStringExtensions.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTimephasedData.h"

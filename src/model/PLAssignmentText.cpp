@@ -1,4 +1,7 @@
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLDateTime.h"
+#include "foundation/PLException.h"
+#include "foundation/PLLocalizedNames.h"
+#include "foundation/PLStringExtensions.h"
 #include "model/PLAssignment.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"

@@ -1,4 +1,4 @@
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLXMLValues.h"
 #include "model/PLAssignmentBaseline.h"
 #include "model/PLBaseUsageDetailValue.h"
 #include "model/PLBaseline.h"

@@ -1,6 +1,12 @@
 #include "model/PLLink.h"
 
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLCalendarFormat.h"
+#include "foundation/PLComparisons.h"
+#include "foundation/PLDateTime.h"
+#include "foundation/PLDurationFormat.h"
+#include "foundation/PLException.h"
+#include "foundation/PLLocalizedNames.h"
+#include "foundation/PLStringExtensions.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"

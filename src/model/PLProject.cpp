@@ -1,9 +1,9 @@
 #include "model/PLProject.h"
 
 #include "document/PLDocument.h"
-#include "foundation/PLCommonHelpers.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLMenuDescription.h"
+#include "foundation/PLStringExtensions.h"
 #include "grid/columns/PLGridAssignmentColumns.h"
 #include "grid/columns/PLGridResourceColumns.h"
 #include "grid/columns/PLGridResourceUsageColumns.h"
@@ -22,6 +22,7 @@
 #include "platform/PLUndoManager.h"
 #include "platform/PLUserDefaults.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QLocale>
 

@@ -1,8 +1,9 @@
 #include "model/PLTask.h"
 
 #include "foundation/PLCalendar.h"
-#include "foundation/PLCommonHelpers.h"
 #include "foundation/PLDateData.h"
+#include "foundation/PLDurationFormat.h"
+#include "foundation/PLStringExtensions.h"
 #include "model/PLProject.h"
 #include "model/PLTaskBaseline.h"
 #include "model/PLTaskDrawingInfo.h"

@@ -1,4 +1,6 @@
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLComparisons.h"
+#include "foundation/PLDateTime.h"
+#include "foundation/PLException.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"

@@ -1,6 +1,7 @@
 #include "foundation/PLCalendar.h"
-#include "foundation/PLCommonHelpers.h"
 #include "foundation/PLDateData.h"
+#include "foundation/PLDateTime.h"
+#include "foundation/PLStringExtensions.h"
 #include "model/PLAssignment.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"

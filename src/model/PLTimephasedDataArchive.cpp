@@ -1,7 +1,6 @@
 // Keyed archives of the distribution and its period records, the repairs made while decoding, and the
 // registration of the classes.
 
-#include "foundation/PLCommonHelpers.h"
 #include "model/PLBaseUsageDetailValue.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLTimephasedDataParent.h"

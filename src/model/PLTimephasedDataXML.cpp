@@ -1,8 +1,8 @@
 // The TimephasedData elements of the exchange file: writing the periods as day slices, and turning the
 // records read back into periods and baseline cost periods.
 
-#include "foundation/PLCommonHelpers.h"
 #include "foundation/PLXMLElementWriter.h"
+#include "foundation/PLXMLValues.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLTimephasedDataParent.h"
 #include "model/PLTimephasedDataPeriods.h"

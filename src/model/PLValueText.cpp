@@ -1,6 +1,7 @@
 #include "model/PLValueText.h"
 
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLDateTime.h"
+#include "foundation/PLStringExtensions.h"
 #include "model/PLProject.h"
 #include "model/PLRateAndWorkUnits.h"
 #include "model/PLTimephasedDataWorkingTime.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "foundation/PLCommonHelpers.h"
 #include "foundation/PLDatePatternFormatter.h"
 #include "foundation/PLDateTime.h"
 #include "foundation/PLLocaleDictionary.h"
+#include "foundation/PLTimescale.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 
 #include <QList>

@@ -1,5 +1,5 @@
 #include "ResourceTestSupport.h"
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLTimescale.h"
 #include "model/PLBaseline.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLUsageDetailIdentifiers.h"

@@ -1,5 +1,5 @@
 #include "TimephasedTestSupport.h"
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLXMLValues.h"
 #include "model/PLTimephasedXMLContext.h"
 #include "model/PLTimephasedXMLRecords.h"
 #include "platform/PLXMLDocumentReader.h"
