@@ -20,11 +20,13 @@
 #include "styles/PLStyle.h"
 #include "viewconfig/PLFormatProps.h"
 #include "viewconfig/PLKanbanViewDisplayConfig.h"
+#include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "viewconfig/PLNetworkViewDisplayConfig.h"
 #include "viewconfig/PLResourceAssignmentsDisplayConfig.h"
 #include "viewconfig/PLResourceSheetDisplayConfig.h"
 #include "viewconfig/PLTaskSheetDisplayConfig.h"
 #include "viewconfig/PLUsageViewDisplayConfig.h"
+#include "viewconfig/PLTrackingViewDisplayConfig.h"
 
 #include <mutex>
 
@@ -58,5 +60,8 @@ void registerArchiveClasses()
         PLKanbanViewDisplayConfig::registerArchiveClass();
         PLTaskUsageViewDisplayConfig::registerArchiveClass();
         PLResourceUsageDisplayConfig::registerArchiveClass();
+        PLTimelineClientDisplayConfig::registerArchiveClass();
+        PLGanttViewDisplayConfig::registerArchiveClass();
+        PLTrackingViewDisplayConfig::registerArchiveClass();
     });
 }

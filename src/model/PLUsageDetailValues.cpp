@@ -32,12 +32,16 @@ void PLUsageDetailValues::allocate(PLDateTime start, int64_t count)
 {
     clear();
     // Callers size the array from real dates; without one there is no day to index from.
-    if (start == PLNoDate || start == PLDistantFutureDateTime)
+    if (isNoDate(start))
         return;
     if (count > MaxDays)
         raiseCannotAllocateMemory();
+    // Every day's end must be a date, so that the callers can step through the days unchecked.
+    const int64_t days = std::max<int64_t>(count, 1);
+    if (startOfDay(start) > PLDistantFutureDateTime - (days + 1) * PLMinutesPerDay)
+        return;
     try {
-        m_days.assign(size_t(std::max<int64_t>(count, 1)), PLUsageDetailValue {});
+        m_days.assign(size_t(days), PLUsageDetailValue {});
     } catch (const std::bad_alloc&) {
         clear();
         raiseCannotAllocateMemory();

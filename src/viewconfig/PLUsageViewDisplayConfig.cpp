@@ -20,6 +20,7 @@ const QString detailColumnsKey = QStringLiteral("PLDisplayConfigDetailColumns");
 const QString formatChangeAction = QStringLiteral("PLUndoActionFormatChange");
 
 constexpr int64_t usageVersion = 1;
+constexpr int64_t usageDetailColumnWidth = 50;
 
 bool hasPrefixOf(const QString& identifier, const PLGridColumnClass& kind)
 {
@@ -33,15 +34,18 @@ void PLUsageViewDisplayConfig::initWithName(const QString& name, PLProject* proj
 {
     PLTimelineClientDisplayConfig::initWithName(name, project);
     Silently silently(*this);
-    makeDefaults();
+    makeDefaultDetails();
+    setDrawsHorizontalGridLines(true);
+    setDrawsVerticalGridLines(true);
+    setDrawsWorkfreeIndicator(true);
+    setDrawsTodayIndicator(false);
+    setDetailColumnWidth(usageDetailColumnWidth);
 }
 
-void PLUsageViewDisplayConfig::makeDefaults()
+void PLUsageViewDisplayConfig::makeDefaultDetails()
 {
     m_detailColumns = { PLUsageDetailWork };
     m_showAssignments = true;
-    setDrawsHorizontalTableGridLines(true);
-    setDrawsVerticalTableGridLines(true);
 }
 
 void PLUsageViewDisplayConfig::setDetailColumns(const QStringList& columns)
@@ -90,8 +94,7 @@ void PLUsageViewDisplayConfig::initResetUndoDict()
 void PLUsageViewDisplayConfig::resetOptions()
 {
     PLTimelineClientDisplayConfig::resetOptions();
-    Silently silently(*this);
-    makeDefaults();
+    makeDefaultDetails();
 }
 
 void PLUsageViewDisplayConfig::undoResetOptions(const QVariantMap& snapshot)

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "viewconfig/PLGridViewDisplayConfig.h"
+#include "viewconfig/PLTimelineClientDisplayConfig.h"
 
 #include <QStringList>
 
-/// The base of the usage views' configurations until the timeline configuration exists: the usage
-/// views' tables are grids like the sheets'.
-using PLTimelineClientDisplayConfig = PLGridViewDisplayConfig;
-
 /// The configuration of the usage views: the detail lines shown per row (work by default) and whether
-/// assignment rows are shown. Grid lines are on from the start.
+/// assignment rows are shown. Grid lines and the work-free indicator are on from the start, the today
+/// line off.
 class PLUsageViewDisplayConfig : public PLTimelineClientDisplayConfig
 {
 public:
@@ -33,7 +30,7 @@ protected:
     void initWithName(const QString& name, PLProject* project) override;
 
 private:
-    void makeDefaults();
+    void makeDefaultDetails();
 
     QStringList m_detailColumns;
     bool m_showAssignments = true;

@@ -175,7 +175,10 @@ TEST_F(UsageConfigTest, TaskAndResourceUsageDiffer)
     EXPECT_EQ(resources->filterType(), 2);
     EXPECT_EQ(tasks->gridColumns(), project.taskUsageColumns().get());
     EXPECT_EQ(resources->gridColumns(), project.resourceUsageColumns().get());
-    EXPECT_TRUE(tasks->drawsHorizontalTableGridLines() && tasks->drawsVerticalTableGridLines());
+    EXPECT_TRUE(tasks->drawsHorizontalGridLines() && tasks->drawsVerticalGridLines());
+    EXPECT_TRUE(tasks->drawsWorkfreeIndicator());
+    EXPECT_FALSE(tasks->drawsTodayIndicator());
+    EXPECT_EQ(tasks->detailColumnWidth(), 50);
     EXPECT_TRUE(tasks->showAssignments());
     EXPECT_EQ(tasks->detailColumns(), QStringList { QStringLiteral("PLUsageDetailWork") });
     EXPECT_TRUE(tasks->columnDescriptionForColumnWithName(QStringLiteral("PLAssignmentUnits")));
