@@ -15,16 +15,19 @@
 #include "model/PLTimephasedData.h"
 #include "model/PLWBSMask.h"
 #include "styles/PLBarStyle.h"
+#include "styles/PLBoxStyle.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLColor.h"
 #include "styles/PLFont.h"
 #include "styles/PLStyle.h"
 #include "viewconfig/PLFormatProps.h"
+#include "viewconfig/PLKanbanViewDisplayConfig.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "viewconfig/PLNetworkViewDisplayConfig.h"
 #include "viewconfig/PLResourceAssignmentsDisplayConfig.h"
 #include "viewconfig/PLResourceSheetDisplayConfig.h"
 #include "viewconfig/PLTaskSheetDisplayConfig.h"
+#include "viewconfig/PLUsageViewDisplayConfig.h"
 #include "viewconfig/PLTrackingViewDisplayConfig.h"
 
 #include <mutex>
@@ -51,12 +54,16 @@ void registerArchiveClasses()
         PLFont::registerArchiveClass();
         PLCellStyle::registerArchiveClass();
         PLBarStyle::registerArchiveClass();
+        PLBoxStyle::registerArchiveClass();
         PLStyle::registerArchiveClass();
         PLFormatProps::registerArchiveClass();
         PLTaskSheetDisplayConfig::registerArchiveClass();
         PLResourceSheetDisplayConfig::registerArchiveClass();
         PLNetworkViewDisplayConfig::registerArchiveClass();
         PLResourceAssignmentsDisplayConfig::registerArchiveClass();
+        PLKanbanViewDisplayConfig::registerArchiveClass();
+        PLTaskUsageViewDisplayConfig::registerArchiveClass();
+        PLResourceUsageDisplayConfig::registerArchiveClass();
         PLTimelineClientDisplayConfig::registerArchiveClass();
         PLGanttViewDisplayConfig::registerArchiveClass();
         PLTrackingViewDisplayConfig::registerArchiveClass();

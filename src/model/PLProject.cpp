@@ -21,6 +21,7 @@
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "platform/PLUserDefaults.h"
+#include "styles/PLStyleManager.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -247,6 +248,7 @@ void PLProject::commonInit()
 
     const QString theme = defaults.stringForKey(QStringLiteral("PLDefaultsTheme"));
     m_currentTheme = theme.isEmpty() ? PLThemeLight : theme;
+    m_styleManager = std::make_shared<PLStyleManager>(this);
     m_currentViewName = PLTaskGantt;
 
     m_navigationContainerVisible = defaults.boolForKey(QStringLiteral("PLNavigationContainerVisible"));
