@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 // Keyed archives of many small objects, as a project with many entries makes them: each object has a
@@ -97,6 +98,23 @@ void BM_ArchiveDecode(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ArchiveDecode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The yardstick for the two above, in the same run: the archive's bytes of new memory taken from the
+// system, written once and given back. On a loaded or virtual machine a first touch of a page can cost
+// tens of microseconds; an archive made in new memory cannot be made faster than this.
+void BM_ArchiveReferenceNewMemory(benchmark::State& state)
+{
+    const qsizetype bytes = encode(makeEntries(state.range(0))).size();
+    for (auto _ : state) {
+        QByteArray data(bytes, Qt::Uninitialized);
+        std::memset(data.data(), 0x5A, size_t(bytes));
+        benchmark::DoNotOptimize(data.constData());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["archiveBytes"] = double(bytes);
+}
+BENCHMARK(BM_ArchiveReferenceNewMemory)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A project-like graph: an outline of tasks (summary tasks of ten, three levels) with names, notes,
 // dates, numbers, flags and custom fields, children held by their parent and pointing back to it
