@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <sys/mman.h>
 
 // Keyed archives of many small objects, as a project with many entries makes them: each object has a
 // name, an identifier, a number and a flag. Items per second are objects per second. The mixed
@@ -100,16 +101,22 @@ void BM_ArchiveDecode(benchmark::State& state)
 BENCHMARK(BM_ArchiveDecode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The yardstick for the two above, in the same run: the archive's bytes of new memory taken from the
-// system, written once and given back. On a loaded or virtual machine a first touch of a page can cost
-// tens of microseconds; an archive made in new memory cannot be made faster than this.
+// system, written once and given back. A first touch of a page costs far more on a loaded or virtual
+// machine than the bytes written; an archive made in new memory cannot be made faster than this, and the
+// ratio of the two shows how much of an archive's time is the system's.
 void BM_ArchiveReferenceNewMemory(benchmark::State& state)
 {
-    const qsizetype bytes = encode(makeEntries(state.range(0))).size();
+    const size_t bytes = size_t(encode(makeEntries(state.range(0))).size());
     for (auto _ : state) {
-        QByteArray data(bytes, Qt::Uninitialized);
-        std::memset(data.data(), 0x5A, size_t(bytes));
-        benchmark::DoNotOptimize(data.constData());
+        void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED) {
+            state.SkipWithError("no memory");
+            break;
+        }
+        std::memset(pages, 0x5A, bytes);
+        benchmark::DoNotOptimize(pages);
         benchmark::ClobberMemory();
+        munmap(pages, bytes);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["archiveBytes"] = double(bytes);

@@ -11,16 +11,14 @@ namespace {
 PLUsageDetailValue record(PLDuration duration, double work, double overtime = 0, double actualWork = 0,
     double actualOvertime = 0, double cost = 0, double actualCost = 0)
 {
-    PLUsageDetailValue value;
-    value.duration = duration;
-    value.availableMinutes = double(duration);
-    value.work = work;
-    value.overtimeWork = overtime;
-    value.actualWork = actualWork;
-    value.actualOvertimeWork = actualOvertime;
-    value.cost = cost;
-    value.actualCost = actualCost;
-    return value;
+    return { .duration = duration,
+        .availableMinutes = double(duration),
+        .work = work,
+        .overtimeWork = overtime,
+        .actualWork = actualWork,
+        .actualOvertimeWork = actualOvertime,
+        .cost = cost,
+        .actualCost = actualCost };
 }
 
 void expectSameFigures(const PLUsageDetailValue& actual, const PLUsageDetailValue& expected)
