@@ -18,10 +18,12 @@
 #include "styles/PLFont.h"
 #include "styles/PLStyle.h"
 #include "viewconfig/PLFormatProps.h"
+#include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "viewconfig/PLNetworkViewDisplayConfig.h"
 #include "viewconfig/PLResourceAssignmentsDisplayConfig.h"
 #include "viewconfig/PLResourceSheetDisplayConfig.h"
 #include "viewconfig/PLTaskSheetDisplayConfig.h"
+#include "viewconfig/PLTrackingViewDisplayConfig.h"
 
 #include <mutex>
 
@@ -51,5 +53,8 @@ void registerArchiveClasses()
         PLResourceSheetDisplayConfig::registerArchiveClass();
         PLNetworkViewDisplayConfig::registerArchiveClass();
         PLResourceAssignmentsDisplayConfig::registerArchiveClass();
+        PLTimelineClientDisplayConfig::registerArchiveClass();
+        PLGanttViewDisplayConfig::registerArchiveClass();
+        PLTrackingViewDisplayConfig::registerArchiveClass();
     });
 }

@@ -134,7 +134,9 @@ void PLProject::commonInit()
     m_controller = nullptr;
 
     // Information
-    m_fontFamily = qGuiApp ? QGuiApplication::font().family() : QString();
+    // Without a graphical application (a tool, a benchmark) there is no interface font to take.
+    m_fontFamily
+        = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::font().family() : QString();
     m_name = QString();
     m_title = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLNewProjectTitle"));
     m_subject = QString();

@@ -501,6 +501,9 @@ public:
     const PLNumberFormatter& sharedCurrencyFormatter() const { return m_sharedCurrencyFormatter; }
     /// The project's own copy of the locale dictionary with its week settings and currency symbol.
     const PLLocaleDictionary& localeDictionary() const { return m_localeDictionary; }
+    /// Another locale's facts (after the system locale changed); the views rebuild their labels when
+    /// they are given the project again.
+    void setLocaleDictionary(const PLLocaleDictionary& dictionary) { m_localeDictionary = dictionary; }
 
     // Views, styles, print and window layout
 
@@ -508,6 +511,8 @@ public:
     void setCurrentViewName(const QString& name) { m_currentViewName = name; }
     /// The configuration of the current view; null until the view configurations exist.
     PLContentViewDisplayConfig* currentConfig() const;
+    /// Lays the summary graphs of the current view out again over its summaries period.
+    void updateSummaryGraphs();
     const QMap<QString, std::shared_ptr<PLContentViewDisplayConfig>>& viewDisplayConfigs() const
     {
         return m_viewDisplayConfigs;

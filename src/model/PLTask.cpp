@@ -193,6 +193,12 @@ QString PLTask::entryTypeString() const
     return QStringLiteral("PLTaskTypeNormal");
 }
 
+QStringList PLTask::entryStyles()
+{
+    return { QStringLiteral("PLTaskTypeProjectSummary"), QStringLiteral("PLTaskTypeSummary"),
+        QStringLiteral("PLTaskTypeMilestone"), QStringLiteral("PLTaskTypeNormal") };
+}
+
 bool PLTask::estimated() const
 {
     return isEstimatedDurationFormat(m_durationFormat);

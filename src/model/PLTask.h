@@ -21,7 +21,6 @@ class PLFileLink;
 class PLKanbanColumn;
 class PLLink;
 class PLRecurringTaskData;
-class PLXMLDocumentReader;
 struct PLTaskDrawingInfo;
 struct _PLDateData;
 
@@ -69,6 +68,8 @@ public:
     // PLEntry
     PLEntryType entryType() const override { return PLEntryType::Task; }
     QString entryTypeString() const override;
+    /// The style types of tasks: project summary, summary, milestone and normal.
+    static QStringList entryStyles();
     QString caption() const override { return m_name; }
     bool estimated() const override;
     void setEstimated(bool estimated);
@@ -555,9 +556,6 @@ public:
     };
     const SavedState& savedState() const { return m_savedState; }
     void setSavedState(const SavedState& state) { m_savedState = state; }
-    /// The reader while the task reads its Microsoft Project XML element (not owned).
-    PLXMLDocumentReader* xmlParser() const { return m_xmlParser; }
-    void setXmlParser(PLXMLDocumentReader* parser) { m_xmlParser = parser; }
 
     // PLTimephasedDataParent
 
@@ -838,5 +836,4 @@ private:
     bool m_isUndo = false;
     bool m_undoWasNull = false;
     SavedState m_savedState;
-    PLXMLDocumentReader* m_xmlParser = nullptr;
 };

@@ -29,7 +29,7 @@ void PLTimephasedData::addMppTimephasedWork(const QList<PLMppTimephasedWorkDataI
         const double regular = withoutWork ? 0.0 : finiteOrZero(record.regularWork);
         const bool isSplit = withoutWork ? record.regularWork == 0 : regular + actualOvertime == 0;
         recordsActualOvertime += actualOvertime;
-        if (!isRealTimephasedDate(nextStart))
+        if (isNoDate(nextStart))
             continue;
         const PLTimePhasedDataItem item({
             .start = nextStart,

@@ -80,12 +80,11 @@ DayTargets dayTargetsOf(PLTimephasedDataParent& owner, PLTimephasedOwnerLinks* l
 
 void PLTimephasedData::initUsageDetailValues()
 {
-    if (!isRealTimephasedDate(m_start) || !isRealTimephasedDate(m_finish) || m_finish < m_start) {
+    if (isNoDate(m_start) || isNoDate(m_finish) || m_finish < m_start) {
         clearUsageDetailValues();
         return;
     }
-    const int64_t count
-        = std::max<int64_t>((startOfDay(m_finish) - startOfDay(m_start) + PLMinutesPerDay) / PLMinutesPerDay, 1);
+    const int64_t count = minutesBetweenDates(startOfDay(m_start), startOfDay(m_finish)) / PLMinutesPerDay + 1;
     if (count > PLUsageDetailValues::MaxDays) {
         clearUsageDetailValues();
         return;
@@ -183,13 +182,14 @@ void PLTimephasedData::addOwnerValuesToDay(PLUsageDetailValue& day, PLDateTime f
 
 void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDateTime finish, PLCalendar* calendar)
 {
-    if (!isRealTimephasedDate(start) || !isRealTimephasedDate(finish) || start > finish)
+    if (isNoDate(start) || isNoDate(finish) || start > finish)
         return;
     m_start = start;
     m_finish = finish;
     const PLDateTime firstDay = startOfDay(start);
-    const PLDateTime end = minuteOfDay(finish) == 0 ? finish : startOfDay(finish) + PLMinutesPerDay;
-    const int64_t count = std::max<int64_t>((end - firstDay) / PLMinutesPerDay, 1);
+    // The days up to the one that holds the finish, that day left out when the finish is its midnight.
+    const int64_t count = std::max<int64_t>(
+        minutesBetweenDates(firstDay, startOfDay(finish)) / PLMinutesPerDay + (minuteOfDay(finish) == 0 ? 0 : 1), 1);
     // Zeroed first (in the memory of the last build), so that no earlier day stays readable if this build
     // is left by an exception.
     m_days.allocate(start, count);
@@ -260,12 +260,13 @@ void PLTimephasedData::setWorkingFiguresFromOwner()
 void PLTimephasedData::fillTaskDaysBefore(PLTimephasedDataParent& task, PLDateTime firstDay, PLResourceType type)
 {
     // The task of an assignment that starts later runs its cumulative work on through the earlier days.
-    if (!isRealTimephasedDate(task.start()))
+    if (isNoDate(task.start()))
         return;
     PLUsageDetailValue empty;
     empty.hasValue = true;
     const PLDateTime taskFirstDay = startOfDay(task.start());
-    if (taskFirstDay >= firstDay || (firstDay - taskFirstDay) / PLMinutesPerDay > PLUsageDetailValues::MaxDays)
+    if (taskFirstDay >= firstDay
+        || minutesBetweenDates(taskFirstDay, firstDay) / PLMinutesPerDay > PLUsageDetailValues::MaxDays)
         return;
     for (PLDateTime day = taskFirstDay; day < firstDay; day += PLMinutesPerDay)
         task.addUsageDetailValue(empty, day, type);

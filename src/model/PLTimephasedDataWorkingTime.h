@@ -8,11 +8,6 @@
 // Working-time arithmetic of the distribution: one calendar with the owner's elapsed flag. Without a
 // calendar (an owner-less copy) plain minutes count as working time.
 
-inline bool isRealTimephasedDate(PLDateTime date)
-{
-    return date != PLNoDate && date != PLDistantFutureDateTime;
-}
-
 class PLTimephasedWorkingTime
 {
 public:
@@ -42,7 +37,7 @@ public:
             m_calendar->calculateDuration(data);
             return data.duration;
         }
-        return isRealTimephasedDate(from) && isRealTimephasedDate(toDate) && toDate > from ? toDate - from : 0;
+        return !isNoDate(from) && !isNoDate(toDate) && toDate > from ? toDate - from : 0;
     }
 
     /// The finish of duration (plus split duration) working minutes from start.
@@ -61,8 +56,7 @@ public:
         if (m_calendar)
             m_calendar->calculateFinish(data);
         else
-            data.finish
-                = isRealTimephasedDate(data.start) ? data.start + data.duration + data.splitDuration : data.start;
+            data.finish = !isNoDate(data.start) ? data.start + data.duration + data.splitDuration : data.start;
     }
 
     /// The working start offset minutes after date (at or after it for offset 0).
@@ -70,7 +64,7 @@ public:
     {
         if (m_calendar)
             return m_calendar->startForDate(date, offset, isDurationNull, m_elapsed);
-        return isRealTimephasedDate(date) ? date + offset : date;
+        return !isNoDate(date) ? date + offset : date;
     }
 
     /// The working finish at or before date.

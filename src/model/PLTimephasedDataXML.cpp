@@ -248,13 +248,13 @@ void PLTimephasedData::normalizeXMLWorkItems(
 void PLTimephasedData::layBaselineRecords(const QList<PLXMLTimephaseDataItem>& records)
 {
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
-    const PLDateTime firstStart = isRealTimephasedDate(m_start) ? m_start : records.first().start();
+    const PLDateTime firstStart = !isNoDate(m_start) ? m_start : records.first().start();
     m_data.clear();
     m_start = m_parent->start();
     m_finish = m_parent->finish();
-    if (!isRealTimephasedDate(m_start))
+    if (isNoDate(m_start))
         m_start = records.first().start();
-    if (!isRealTimephasedDate(m_finish))
+    if (isNoDate(m_finish))
         m_finish = records.last().finish();
     // Back-to-back periods, each ending where the next record starts.
     PLTimePhasedDataItemList periods;
@@ -281,9 +281,9 @@ void PLTimephasedData::layEntryRecords(
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
     removeAllItems();
     m_data.clear();
-    if (!isRealTimephasedDate(m_start))
+    if (isNoDate(m_start))
         m_start = records.first().start();
-    if (!isRealTimephasedDate(m_finish))
+    if (isNoDate(m_finish))
         m_finish = records.last().finish();
 
     m_data = actualWorkPeriods(records, context, time);
@@ -469,7 +469,7 @@ void PLTimephasedData::normalizeXMLCostItems(const QList<PLXMLTimephaseDataItem>
             next->setStart(time.startFor(current->finish()));
             next->setOffset(current->offset() + current->duration());
         } else {
-            next->setStart(isRealTimephasedDate(m_start) ? m_start : records.first().start());
+            next->setStart(!isNoDate(m_start) ? m_start : records.first().start());
         }
         next->setDuration(minutes);
         next->setCost(cost);
@@ -481,9 +481,9 @@ void PLTimephasedData::normalizeXMLCostItems(const QList<PLXMLTimephaseDataItem>
     if (current)
         close();
 
-    const PLDateTime dataStart = isRealTimephasedDate(m_start) ? m_start : records.first().start();
+    const PLDateTime dataStart = !isNoDate(m_start) ? m_start : records.first().start();
     const PLDateTime fillerStart = lastKept ? time.startFor(lastKept->finish()) : dataStart;
-    if (isRealTimephasedDate(m_finish) && fillerStart < m_finish && (!lastKept || lastKept->finish() < m_finish)) {
+    if (!isNoDate(m_finish) && fillerStart < m_finish && (!lastKept || lastKept->finish() < m_finish)) {
         auto filler = std::make_shared<PLTimePhasedBaselineCostDataItem>();
         filler->setStart(fillerStart);
         filler->setFinish(m_finish);

@@ -44,16 +44,18 @@ void PLUsageDetailValues::clear()
 
 void PLUsageDetailValues::allocate(PLDateTime start, int64_t count)
 {
-    // Without a start there is no day to index from; callers size the array from real dates.
-    if (start == PLNoDate || start == PLDistantFutureDateTime || count > MaxDays) {
+    // Callers size the array from real dates; without one there is no day to index from. Every day's end
+    // must be a date, so that the callers can step through the days unchecked.
+    const int64_t days = std::max<int64_t>(count, 1);
+    if (isNoDate(start) || count > MaxDays
+        || startOfDay(start) > PLDistantFutureDateTime - (days + 1) * PLMinutesPerDay) {
         clear();
-        if (count > MaxDays)
+        if (!isNoDate(start) && count > MaxDays)
             raiseCannotAllocateMemory();
         return;
     }
-    const size_t days = size_t(std::max<int64_t>(count, 1));
     // An array rebuilt at about its old size keeps its memory; one that shrank a lot gives it back.
-    if (m_days.capacity() > 2 * days + 64)
+    if (m_days.capacity() > 2 * size_t(days) + 64)
         clear();
     m_extras.clear();
     m_wideDurations.clear();
@@ -61,7 +63,7 @@ void PLUsageDetailValues::allocate(PLDateTime start, int64_t count)
     m_cumulativeWorkStale = true;
     m_peakUnits = 0;
     try {
-        m_days.assign(days, Day {});
+        m_days.assign(size_t(days), Day {});
     } catch (const std::bad_alloc&) {
         clear();
         raiseCannotAllocateMemory();

@@ -8,6 +8,15 @@
 
 #include <memory>
 
+/// Monday 2025-03-03; the standard calendar works Monday to Friday 8-12 and 13-17.
+inline constexpr PLDateTime kMonday = dateTimeFromYearMonthDay(2025, 3, 3);
+
+/// A date day days after Monday 2025-03-03 at hour o'clock.
+constexpr PLDateTime at(int64_t day, int64_t hour)
+{
+    return kMonday + day * PLMinutesPerDay + hour * 60;
+}
+
 /// A named task of the project appended at the end of the task list as the last child of parent (the
 /// project summary task when null). Build outlines in outline order.
 inline std::shared_ptr<PLTask> appendTask(PLProject& project, const QString& name, PLTask* parent = nullptr)
