@@ -21,14 +21,14 @@
 #include "styles/PLFont.h"
 #include "styles/PLStyle.h"
 #include "viewconfig/PLFormatProps.h"
-#include "viewconfig/PLKanbanViewDisplayConfig.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
+#include "viewconfig/PLKanbanViewDisplayConfig.h"
 #include "viewconfig/PLNetworkViewDisplayConfig.h"
 #include "viewconfig/PLResourceAssignmentsDisplayConfig.h"
 #include "viewconfig/PLResourceSheetDisplayConfig.h"
 #include "viewconfig/PLTaskSheetDisplayConfig.h"
-#include "viewconfig/PLUsageViewDisplayConfig.h"
 #include "viewconfig/PLTrackingViewDisplayConfig.h"
+#include "viewconfig/PLUsageViewDisplayConfig.h"
 
 #include <mutex>
 

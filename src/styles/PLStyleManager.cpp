@@ -2,7 +2,11 @@
 
 #include "document/PLApplicationValues.h"
 #include "document/PLDocument.h"
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLApplicationPaths.h"
+#include "foundation/PLComparisons.h"
+#include "foundation/PLDateTime.h"
+#include "foundation/PLException.h"
+#include "foundation/PLStringExtensions.h"
 #include "foundation/PLUndoSupport.h"
 #include "model/PLAssignment.h"
 #include "model/PLProject.h"

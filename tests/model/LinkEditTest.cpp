@@ -21,8 +21,6 @@ QVariant taskValue(const std::shared_ptr<PLTask>& task)
     return QVariant::fromValue(std::static_pointer_cast<PLEntry>(task));
 }
 
-constexpr PLDateTime kMonday = dateTimeFromYearMonthDay(2025, 3, 3);
-
 // 0 project, 1 S [2 S1, 3 S2], 4 A, 5 B, 6 H (hammock); a link A -> B. The project starts Monday 08:00.
 class LinkEdits : public ::testing::Test
 {
