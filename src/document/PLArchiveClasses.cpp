@@ -7,11 +7,13 @@
 #include "model/PLBaseline.h"
 #include "model/PLEntryStateInfoData.h"
 #include "model/PLFileLink.h"
+#include "model/PLLink.h"
 #include "model/PLRecurringTaskData.h"
 #include "model/PLResourceAvailabilityItem.h"
 #include "model/PLResourceCostRateTableItem.h"
 #include "model/PLTaskSection.h"
 #include "model/PLTimephasedData.h"
+#include "model/PLWBSMask.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLColor.h"
@@ -39,6 +41,8 @@ void registerArchiveClasses()
         PLFileLink::registerArchiveClass();
         PLEntryStateInfoData::registerArchiveClass();
         PLRecurringTaskData::registerArchiveClass();
+        PLLink::registerArchiveClass();
+        PLWBSMask::registerArchiveClasses();
         PLResourceCostRateTableItem::registerArchiveClass();
         PLResourceAvailabilityItem::registerArchiveClass();
         PLArchivedShadow::registerArchiveClass();

@@ -31,6 +31,14 @@ template <typename P, typename T> bool containsObjectIdenticalTo(const QList<P>&
     });
 }
 
+/// Removes every occurrence of this very object (plain or shared pointers).
+template <typename P, typename T> void removeObjectIdenticalTo(QList<P>& list, const T* object)
+{
+    list.removeIf([object](const P& element) {
+        return PLCollectionDetail::address(element) == static_cast<const void*>(object);
+    });
+}
+
 /// True when an element's uid() equals the value.
 template <typename P> bool containsObjectWithUID(const QList<P>& list, std::uint64_t uid)
 {

@@ -446,6 +446,12 @@ QString localizedTaskTypeName(int32_t taskType)
     return nameFromKeys(taskType, 0, { "PLFixedUnits", "PLFixedDuration", "PLFixedWork" });
 }
 
+QString localizedTaskStatusName(int32_t status)
+{
+    return nameFromKeys(
+        status, 0, { "PLTaskStatusOnSchedule", "PLTaskStatusLate", "PLTaskStatusFuture", "PLTaskStatusComplete" });
+}
+
 QString localizedResourceTypeName(int32_t resourceType)
 {
     return nameFromKeys(resourceType, 0, { "PLResourceTypeMaterial", "PLResourceTypeWork", "PLResourceTypeCost" });

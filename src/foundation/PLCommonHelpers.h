@@ -77,6 +77,8 @@ QString localizedDurationUnitName(int32_t durationUnit);
 QString localizedCostAccrualName(int32_t costAccrual);
 /// 0 fixed units, 1 fixed duration, 2 fixed work; "" otherwise.
 QString localizedTaskTypeName(int32_t taskType);
+/// 0 on schedule, 1 late, 2 future, 3 complete; "" otherwise.
+QString localizedTaskStatusName(int32_t status);
 /// 0 material, 1 work, 2 cost; "" otherwise.
 QString localizedResourceTypeName(int32_t resourceType);
 bool constraintTypeFromLocalizedName(const QString& text, int32_t* value);

@@ -40,6 +40,16 @@ std::shared_ptr<PLAssignment> PLAssignment::copy() const
     return assignment;
 }
 
+std::shared_ptr<PLAssignment> PLAssignment::assignmentWithProject(
+    PLProject* project, PLTask* task, PLResource* resource, double units)
+{
+    auto assignment = assignmentWithProject(project, task, resource);
+    assignment->m_units = units;
+    if (resource && resource->type() == PLResourceType::Cost)
+        assignment->m_calcUnits = PLCostResourceUnits;
+    return assignment;
+}
+
 void PLAssignment::updateValues(const PLAssignment& other)
 {
     setUid(other.uid());
@@ -58,6 +68,13 @@ void PLAssignment::updateValues(const PLAssignment& other)
     m_overtimeCost = other.m_overtimeCost;
     m_actualOvertimeCost = other.m_actualOvertimeCost;
     m_overAllocated = other.m_overAllocated;
+
+    m_units = other.m_units;
+    m_calcUnits = other.m_calcUnits;
+    m_unitAccrual = other.m_unitAccrual;
+    m_workBudget = other.m_workBudget;
+    m_costBudget = other.m_costBudget;
+    m_hadCalendarError = other.m_hadCalendarError;
     m_timephasedData->updateValues(other.m_timephasedData.get());
 }
 

@@ -2,9 +2,26 @@
 
 #include "model/PLEntry.h"
 
+#include <QString>
+
+#include <cstdint>
 #include <memory>
 
 class PLResource;
+
+/// The units of every assignment of a cost resource; its work is its cost times these units.
+inline constexpr double PLCostResourceUnits = 0.006;
+
+/// What one entry of a resources text names.
+struct PLResourceStringValues
+{
+    int64_t resourceId = INT64_MAX;
+    PLResource* resource = nullptr;
+    double units = 1.0;
+    int32_t accrual = 0;
+    double cost = 0.0;
+};
+
 class PLTask;
 class PLTimephasedData;
 
@@ -17,6 +34,26 @@ public:
 
     /// A new assignment of the resource to the task with new UID and GUID and its own distribution.
     static std::shared_ptr<PLAssignment> assignmentWithProject(PLProject* project, PLTask* task, PLResource* resource);
+    /// The same with the units given; a cost resource calculates with its fixed units 0.006.
+    static std::shared_ptr<PLAssignment> assignmentWithProject(
+        PLProject* project, PLTask* task, PLResource* resource, double units);
+
+    // Assignments and values from text (one entry of a task's resources text: "name (units)")
+
+    /// Reads "name" or "name (units)"; false with the reason appended to the message.
+    static bool parseResourceString(
+        const QString& text, PLProject* project, PLResourceStringValues* resultValues, QString* errorDescription);
+    /// A new assignment (not yet added anywhere) of the named resource to the task; null with the reason
+    /// appended to the message.
+    static std::shared_ptr<PLAssignment> assignmentWithProject(
+        PLProject* project, PLTask* task, const QString& resourceString, QString* errorDescription);
+    /// Work from text: a material quantity (times 60) or work in the unit the text names.
+    static double workFromStringValue(const QString& text, const PLProject* project, PLResourceType type);
+    /// Units of a work resource as a percentage; a material quantity with its label and accrual unit.
+    static QString unitStringValue(
+        double units, int32_t accrual, PLResourceType type, const QString& label, const PLProject* project);
+    /// Units from text; a material text with "/" names its accrual unit. Empty text gives 0.
+    static double unitFromStringValue(const QString& text, int32_t* accrual, PLResourceType type, const QString& label);
 
     /// A value copy of the assignment (same GUID and UID, same task and resource).
     std::shared_ptr<PLAssignment> copy() const;
@@ -76,6 +113,23 @@ public:
     /// The resource's accrual, rates, cost per use or rate tables changed.
     void resourceCostsDidChange();
 
+    double units() const override { return m_units; }
+    void setUnits(double units) override { m_units = units; }
+    double calcUnits() const override { return m_calcUnits; }
+    void setCalcUnits(double units) { m_calcUnits = units; }
+    /// The time unit a material quantity is consumed per: 0 none, 1 minute ... 5 month.
+    int32_t unitAccrual() const { return m_unitAccrual; }
+    void setUnitAccrual(int32_t accrual) { m_unitAccrual = accrual; }
+    double workBudget() const override { return m_workBudget; }
+    void setWorkBudget(double budget) override { m_workBudget = budget; }
+    double costBudget() const override { return m_costBudget; }
+    void setCostBudget(double budget) override { m_costBudget = budget; }
+    /// The calendar of resource and task had no working time in common.
+    bool calendarError() const { return m_hadCalendarError; }
+    void setCalendarError(bool error) { m_hadCalendarError = error; }
+    /// The units as text for the resource's type.
+    QString unitString() const;
+
     PLTimephasedData* timephasedData() const override { return m_timephasedData.get(); }
     const std::shared_ptr<PLTimephasedData>& timephasedDataObject() const { return m_timephasedData; }
 
@@ -87,6 +141,12 @@ public:
     bool shouldRoundWork() const override { return resourceType() == PLResourceType::Work; }
 
 private:
+    double m_units = 1.0;
+    double m_calcUnits = 0;
+    int32_t m_unitAccrual = 0;
+    double m_workBudget = 0;
+    double m_costBudget = 0;
+    bool m_hadCalendarError = false;
     PLTask* m_task = nullptr;
     PLResource* m_resource = nullptr;
     std::shared_ptr<PLTimephasedData> m_timephasedData;

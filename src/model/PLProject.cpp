@@ -16,6 +16,7 @@
 #include "model/PLProjectStateEntry.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
+#include "model/PLWBSMask.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
@@ -214,6 +215,7 @@ void PLProject::commonInit()
     m_localeDictionary.setDatesHaveTime(m_datesHaveTime);
     m_localeDictionary.setCurrencySymbol(m_currencySymbol);
     m_sharedCurrencyFormatter.setCurrencySymbol(m_currencySymbol);
+    m_wbsMask = std::make_shared<PLWBSMask>(this);
 
     m_hasTemplate = false;
     m_lastCalendarUID = 0;

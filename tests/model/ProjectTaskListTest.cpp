@@ -205,6 +205,9 @@ TEST_F(ProjectTaskList, SelectionIsTheProjectsOwnSet)
 
 TEST_F(ProjectTaskList, TasksSortedByStartThenId)
 {
+    // Scheduled starts are what automatic tasks report (a manual task reports its manual start).
+    for (const auto& task : project.tasks())
+        task->PLEntry::setTaskMode(PLTaskMode::Automatic);
     b->setStart(project.startDate() - 60);
     c1->setStart(project.startDate() - 60);
     a1->setStart(project.startDate() + 60);

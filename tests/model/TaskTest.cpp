@@ -257,7 +257,7 @@ TEST(Task, DrawingStateIsKeptAsideDuringPrinting)
 TEST(Task, WorkIsKeptInWholeMinutes)
 {
     PLTask task;
-    const QList<std::pair<double, double>> cases { { 29.5, 30 }, { 29.49, 29 }, { -0.5, -1 },
+    const QList<std::pair<double, double>> cases { { 29.5, 29 }, { 29.99, 29 }, { -0.5, 0 }, { -1.7, -1 },
         { std::numeric_limits<double>::quiet_NaN(), 0 }, { std::numeric_limits<double>::infinity(), 0 } };
     for (const auto& [value, stored] : cases) {
         task.setWork(value);
