@@ -4,6 +4,7 @@
 #include "model/PLTimePhasedBaselineCostDataItem.h"
 #include "model/PLTimephasedData.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLXMLDocumentReader.h"
 #include "platform/PLXMLEventParser.h"
 
 #include <gtest/gtest.h>
@@ -52,27 +53,33 @@ QString localized(const char* key)
     return PLLocalizedString(QStringLiteral("LocalizableStrings"), QString::fromLatin1(key));
 }
 
-/// A task that creates the baseline of a Baseline element and hands the parser to it, as the task's own
-/// reader does, and counts the end events handed back.
-class BaselineReadingTask : public PLTask
+/// The task's part of a document reader: it hands each Baseline element to a new baseline's own handler
+/// and counts the end events that come back to it once the handler is gone.
+class BaselineReader : public PLXMLDocumentReader
 {
 public:
-    void parserDidStartElement(
-        PLXMLEventParser* parser, const QString& name, const QString&, const QString&, const PLXMLAttributes&) override
+    explicit BaselineReader(PLTask* task)
+        : m_task(task)
+    { }
+
+    void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
     {
         if (name != QLatin1String("Baseline"))
             return;
-        reading = std::make_shared<PLTaskBaseline>(this);
-        parser->setDelegate(reading.get());
+        reading = std::make_shared<PLTaskBaseline>(m_task);
+        reader.push(PLBaseline::xmlElementHandler(reading));
     }
-    void parserDidEndElement(PLXMLEventParser* parser, const QString& name, const QString&, const QString&) override
+    void didEndElement(PLXMLDocumentReader& reader, const QString& name) override
     {
-        if (name == QLatin1String("Baseline") && parser->delegate() == this)
+        if (name == QLatin1String("Baseline") && reader.depth() == 0)
             ++baselinesEnded;
     }
 
     std::shared_ptr<PLBaseline> reading;
     int baselinesEnded = 0;
+
+private:
+    PLTask* m_task;
 };
 
 } // namespace
@@ -210,7 +217,7 @@ TEST_F(BaselineOfTask, DamagedArchiveValuesAreCleaned)
 
 TEST_F(BaselineOfTask, ProjectXMLBaselineTakesTheOwnersDurationWhenItHasNone)
 {
-    auto owner = std::make_shared<BaselineReadingTask>();
+    auto owner = std::make_shared<PLTask>();
     owner->setProject(&project);
     owner->rebuildCalcCalendar();
     owner->setDurationFormat(39);
@@ -219,11 +226,12 @@ TEST_F(BaselineOfTask, ProjectXMLBaselineTakesTheOwnersDurationWhenItHasNone)
                                               "<Work>PT16H0M0S</Work><Cost>12345</Cost><FixedCost>250</FixedCost>"
                                               "<TimephasedData><Type>1</Type></TimephasedData><Other>x</Other>"
                                               "</Baseline></Task>"));
-    parser.setDelegate(owner.get());
+    BaselineReader reader(owner.get());
+    parser.setDelegate(&reader);
     ASSERT_TRUE(parser.parse());
-    ASSERT_NE(owner->reading, nullptr);
-    EXPECT_EQ(owner->baselinesEnded, 1);
-    const PLBaseline& read = *owner->reading;
+    ASSERT_NE(reader.reading, nullptr);
+    EXPECT_EQ(reader.baselinesEnded, 1);
+    const PLBaseline& read = *reader.reading;
     EXPECT_EQ(read.ID(), 2u);
     EXPECT_EQ(read.start(), at(0, 8));
     EXPECT_EQ(read.finish(), at(1, 17));

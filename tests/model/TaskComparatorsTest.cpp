@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr PLDateTime kMonday = dateTimeFromYearMonthDay(2025, 3, 3);
-
 /// A task that answers its start and name by column, as the field-access layer does.
 class ColumnTask : public PLTask
 {

@@ -11,16 +11,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-constexpr PLDateTime kMonday = dateTimeFromYearMonthDay(2025, 3, 3);
-constexpr PLDateTime at(int64_t day, int64_t hour)
-{
-    return kMonday + day * PLMinutesPerDay + hour * 60;
-}
-
-} // namespace
-
 TEST(DurationText, WritesEveryFormat)
 {
     PLProject project;

@@ -11,12 +11,6 @@
 
 namespace {
 
-constexpr PLDateTime kMonday = dateTimeFromYearMonthDay(2025, 3, 3);
-constexpr PLDateTime at(int64_t day, int64_t hour)
-{
-    return kMonday + day * PLMinutesPerDay + hour * 60;
-}
-
 QString errorText(const char* key)
 {
     return PLLocalizedString(QStringLiteral("PLErrorStrings"), QString::fromLatin1(key));
