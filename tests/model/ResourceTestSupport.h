@@ -3,6 +3,7 @@
 #include "ProjectTestSupport.h"
 #include "model/PLAssignment.h"
 #include "model/PLResource.h"
+#include "model/PLResourceCostRateTableItem.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,18 @@ inline constexpr PLDateTime kResourceMonday = dateTimeFromYearMonthDay(2025, 3, 
 constexpr PLDateTime resourceAt(int64_t day, int64_t hour)
 {
     return kResourceMonday + day * PLMinutesPerDay + hour * 60;
+}
+
+/// A rate row ending at endDate.
+inline std::shared_ptr<PLResourceCostRateTableItem> rateRow(
+    PLDateTime endDate, double standardRate, double overtimeRate = 0, double costPerUse = 0)
+{
+    auto item = PLResourceCostRateTableItem::costRateTableItem();
+    item->setEndDate(endDate);
+    item->setStandardRate(standardRate);
+    item->setOvertimeRate(overtimeRate);
+    item->setCostPerUse(costPerUse);
+    return item;
 }
 
 /// The values of an assignment that a resource reads.
