@@ -22,10 +22,10 @@ protected:
     void setTaskDays(int64_t days)
     {
         task->setTaskMode(PLTaskMode::Automatic);
-        task->setStart(resourceAt(0, 8));
+        task->setStart(at(0, 8));
         task->setDuration(days * 480);
-        task->setFinish(resourceAt(days - 1, 17));
-        task->setCompleteThrough(resourceAt(0, 8));
+        task->setFinish(at(days - 1, 17));
+        task->setCompleteThrough(at(0, 8));
         // The task's distribution follows its new length, as after a task edit.
         task->timephasedData()->removeAllItems();
     }
@@ -76,11 +76,11 @@ TEST_F(AssignmentInTask, CreationPlacesTheAssignmentOverTheWholeTask)
         EXPECT_DOUBLE_EQ(assignment->calcUnits(), c.expectedCalcUnits);
         EXPECT_DOUBLE_EQ(assignment->work(), c.work);
         EXPECT_EQ(assignment->duration(), c.duration);
-        EXPECT_EQ(assignment->start(), resourceAt(0, 8));
-        EXPECT_EQ(assignment->finish(), resourceAt(1, 17));
+        EXPECT_EQ(assignment->start(), at(0, 8));
+        EXPECT_EQ(assignment->finish(), at(1, 17));
         EXPECT_EQ(assignment->completeThrough(), assignment->start());
         EXPECT_EQ(assignment->resume(), assignment->start());
-        EXPECT_EQ(assignment->taskStart(), resourceAt(0, 8));
+        EXPECT_EQ(assignment->taskStart(), at(0, 8));
         EXPECT_EQ(assignment->baselines().size(), 11);
         EXPECT_EQ(assignment->calcCalendar()->name(), QStringLiteral("CalcCalendar"));
         EXPECT_TRUE(assignment->registerUndo());
@@ -105,12 +105,12 @@ TEST_F(AssignmentInTask, ALaterAssignmentTakesOnlyWhatRemainsOfTheTask)
     create(*resource, 1.0);
     // Monday is done.
     task->setActualDuration(480);
-    task->setCompleteThrough(resourceAt(1, 8));
+    task->setCompleteThrough(at(1, 8));
     const auto helper = addResource(QStringLiteral("Ben"));
     const auto second = create(*helper, 1.0);
     EXPECT_EQ(second->delay(), 480);
-    EXPECT_EQ(second->start(), resourceAt(1, 8));
-    EXPECT_EQ(second->finish(), resourceAt(1, 17));
+    EXPECT_EQ(second->start(), at(1, 8));
+    EXPECT_EQ(second->finish(), at(1, 17));
     EXPECT_DOUBLE_EQ(second->work(), 480);
     EXPECT_EQ(second->duration(), 480);
 }
@@ -120,13 +120,13 @@ TEST_F(AssignmentInTask, DateHelpersAnswerWithinTheAssignment)
     setTaskDays(2);
     const auto assignment = create(*resource, 1.0);
     // The only assignment answers its own finish for the task.
-    EXPECT_EQ(assignment->taskFinishForDate(resourceAt(0, 8), 480), assignment->finishForDate(resourceAt(0, 8), 480));
-    EXPECT_EQ(assignment->taskFinishForDate(resourceAt(0, 8), 480), resourceAt(0, 17));
-    EXPECT_EQ(assignment->taskStartForDate(resourceAt(0, 17), 0), assignment->startForDate(resourceAt(0, 17), 0));
+    EXPECT_EQ(assignment->taskFinishForDate(at(0, 8), 480), assignment->finishForDate(at(0, 8), 480));
+    EXPECT_EQ(assignment->taskFinishForDate(at(0, 8), 480), at(0, 17));
+    EXPECT_EQ(assignment->taskStartForDate(at(0, 17), 0), assignment->startForDate(at(0, 17), 0));
     // Days outside the assignment have no working minutes.
-    EXPECT_EQ(assignment->durationForDate(resourceAt(-1, 10)), 0);
-    EXPECT_EQ(assignment->durationForDate(resourceAt(2, 10)), 0);
-    EXPECT_EQ(assignment->durationForDate(resourceAt(1, 10)), 480);
+    EXPECT_EQ(assignment->durationForDate(at(-1, 10)), 0);
+    EXPECT_EQ(assignment->durationForDate(at(2, 10)), 0);
+    EXPECT_EQ(assignment->durationForDate(at(1, 10)), 480);
 }
 
 TEST_F(AssignmentInTask, CopyAndSavedValues)
@@ -172,8 +172,8 @@ TEST_F(AssignmentInTask, CostsFollowTheRateRowsInEffect)
     const Case cases[] = {
         { "one row", { rateRow(PLDistantFutureDateTime, 1, 0, 10) }, 490 },
         // The rate changes at noon: the morning at 1, the afternoon at 2.
-        { "change inside", { rateRow(resourceAt(0, 12), 1, 0, 10), rateRow(PLDistantFutureDateTime, 2, 0, 20) }, 730 },
-        { "ended rows skipped", { rateRow(resourceAt(-3, 8), 9, 0, 99), rateRow(PLDistantFutureDateTime, 1) }, 480 },
+        { "change inside", { rateRow(at(0, 12), 1, 0, 10), rateRow(PLDistantFutureDateTime, 2, 0, 20) }, 730 },
+        { "ended rows skipped", { rateRow(at(-3, 8), 9, 0, 99), rateRow(PLDistantFutureDateTime, 1) }, 480 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,7 +234,7 @@ TEST_F(AssignmentInTask, ActualCostsByAccrual)
         const auto assignment = create(*resource, 1.0);
         assignment->setActualWork(c.actualWork);
         assignment->setPercentWorkComplete(c.percent);
-        assignment->setCompleteThrough(resourceAt(0, 12));
+        assignment->setCompleteThrough(at(0, 12));
         assignment->calculateCosts();
         EXPECT_DOUBLE_EQ(assignment->cost(), 490);
         EXPECT_DOUBLE_EQ(assignment->actualCost(), c.actualCost);
@@ -254,10 +254,10 @@ TEST_F(AssignmentInTask, PeriodCostsByAccrual)
         double cost;
     };
     const Case cases[] = {
-        { PLCostAccrual::End, resourceAt(0, 0), resourceAt(0, 12), 0 },
-        { PLCostAccrual::End, resourceAt(0, 12), resourceAt(1, 0), 490 },
-        { PLCostAccrual::Start, resourceAt(0, 0), resourceAt(0, 12), 490 },
-        { PLCostAccrual::Start, resourceAt(0, 12), resourceAt(1, 0), 0 },
+        { PLCostAccrual::End, at(0, 0), at(0, 12), 0 },
+        { PLCostAccrual::End, at(0, 12), at(1, 0), 490 },
+        { PLCostAccrual::Start, at(0, 0), at(0, 12), 490 },
+        { PLCostAccrual::Start, at(0, 12), at(1, 0), 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.accrual));
@@ -272,7 +272,7 @@ TEST_F(AssignmentInTask, PeriodCostsByAccrual)
     PLUsageDetailValue morning;
     morning.work = 240;
     morning.actualWork = 120;
-    assignment->calculateCosts(&morning, resourceAt(0, 0), resourceAt(0, 12));
+    assignment->calculateCosts(&morning, at(0, 0), at(0, 12));
     EXPECT_DOUBLE_EQ(morning.cost, 250);
     EXPECT_DOUBLE_EQ(morning.actualCost, 125);
 }
@@ -318,7 +318,7 @@ TEST_F(AssignmentInTask, PeriodProgressByCumulativeWork)
         PLUsageDetailValue value;
         value.work = 100;
         value.cumulativeWork = 300;
-        assignment->calculateProgress(&value, resourceAt(0, 8), resourceAt(0, 10));
+        assignment->calculateProgress(&value, at(0, 8), at(0, 10));
         EXPECT_DOUBLE_EQ(value.actualWork, c.periodActual);
     }
 }
@@ -521,11 +521,11 @@ TEST_F(AssignmentInTask, TaskShorterThanTheDelayCollapsesTheAssignment)
     setTaskDays(2);
     const auto assignment = create(*resource, 1.0);
     assignment->setDelay(480);
-    assignment->setStart(resourceAt(1, 8));
+    assignment->setStart(at(1, 8));
     task->setDuration(240);
     assignment->taskDurationDidChange();
     EXPECT_EQ(assignment->delay(), 240);
-    EXPECT_EQ(assignment->start(), resourceAt(0, 13));
+    EXPECT_EQ(assignment->start(), at(0, 13));
     EXPECT_EQ(assignment->finish(), assignment->start());
     EXPECT_EQ(assignment->duration(), 0);
     EXPECT_EQ(assignment->work(), 0);
@@ -542,10 +542,10 @@ TEST_F(AssignmentInTask, TaskStartMovesTheAssignmentAndMaterialIgnoresTaskWork)
 {
     setTaskDays(2);
     const auto assignment = create(*resource, 1.0);
-    task->setStart(resourceAt(2, 8));
+    task->setStart(at(2, 8));
     assignment->taskStartDidChange();
-    EXPECT_EQ(assignment->start(), resourceAt(2, 8));
-    EXPECT_EQ(assignment->finish(), resourceAt(3, 17));
+    EXPECT_EQ(assignment->start(), at(2, 8));
+    EXPECT_EQ(assignment->finish(), at(3, 17));
     EXPECT_DOUBLE_EQ(assignment->work(), 960);
 
     const auto sand = addTypedResource(QStringLiteral("Sand"), PLResourceType::Material);

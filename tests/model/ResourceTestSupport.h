@@ -9,14 +9,6 @@
 
 #include <memory>
 
-inline constexpr PLDateTime kResourceMonday = dateTimeFromYearMonthDay(2025, 3, 3);
-
-/// Monday 2025-03-03 plus days and hours.
-constexpr PLDateTime resourceAt(int64_t day, int64_t hour)
-{
-    return kResourceMonday + day * PLMinutesPerDay + hour * 60;
-}
-
 /// A rate row ending at endDate.
 inline std::shared_ptr<PLResourceCostRateTableItem> rateRow(
     PLDateTime endDate, double standardRate, double overtimeRate = 0, double costPerUse = 0)
@@ -47,8 +39,8 @@ class ResourceInProject : public ::testing::Test
 protected:
     void SetUp() override
     {
-        project.setStartDate(resourceAt(0, 8));
-        project.setCurrentDate(resourceAt(0, 8));
+        project.setStartDate(at(0, 8));
+        project.setCurrentDate(at(0, 8));
         resource = addResource(QStringLiteral("Anna"));
     }
 

@@ -369,11 +369,7 @@ protected:
 
     std::shared_ptr<PLResource> addResource(const QString& name, PLResourceType type)
     {
-        auto resource = PLResource::resourceWithProject(&project);
-        resource->setName(name);
-        resource->setType(type);
-        project.insertResourceAtIndex(resource, project.resources().size());
-        return resource;
+        return appendResource(project, name, type);
     }
 
     PLProject project;
