@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <map>
 #include <memory>
 
 namespace {
@@ -35,7 +36,7 @@ void addHolidays(PLCalendar& calendar)
 /// A project of `count` tasks three outline levels deep (a summary per 50 tasks, a sub-summary per 10), with
 /// 1.5 links per work task of all four types with lags, pointing forwards so that there is no cycle, and one
 /// assignment per two work tasks spread over 20 resources.
-std::unique_ptr<PLProject> generatedProject(int64_t count)
+std::unique_ptr<PLProject> generateProject(int64_t count)
 {
     auto project = std::make_unique<PLProject>();
     project->setStartDate(Start);
@@ -97,10 +98,21 @@ std::unique_ptr<PLProject> generatedProject(int64_t count)
     return project;
 }
 
+/// One generated project per size, shared by the benchmarks: building 100,000 tasks takes longer than
+/// calculating them.
+PLProject* generatedProject(int64_t count)
+{
+    static std::map<int64_t, std::unique_ptr<PLProject>> projects;
+    auto& project = projects[count];
+    if (!project)
+        project = generateProject(count);
+    return project.get();
+}
+
 // A recalculation after a structural edit: the cycle check, the chain rebuilt, then every pass.
 void BM_RecalcWithRebuild(benchmark::State& state)
 {
-    const auto project = generatedProject(state.range(0));
+    PLProject* project = generatedProject(state.range(0));
     for (auto _ : state) {
         project->checkTasksForCircularReferences();
         project->setNeedsRebuild(true);
@@ -114,7 +126,7 @@ BENCHMARK(BM_RecalcWithRebuild)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchm
 // A recalculation after a value edit: the chain is kept, every pass runs.
 void BM_RecalcOfValues(benchmark::State& state)
 {
-    const auto project = generatedProject(state.range(0));
+    PLProject* project = generatedProject(state.range(0));
     for (auto _ : state) {
         project->setNeedsRecalc(true);
         project->recalcProject();
@@ -126,7 +138,7 @@ BENCHMARK(BM_RecalcOfValues)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark
 // The calculation calendars of every task built again, as after loading a file.
 void BM_RebuildCalcCalendars(benchmark::State& state)
 {
-    const auto project = generatedProject(state.range(0));
+    PLProject* project = generatedProject(state.range(0));
     for (auto _ : state) {
         for (const auto& task : project->tasks())
             task->rebuildCalcCalendar();

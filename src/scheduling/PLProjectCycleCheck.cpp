@@ -21,36 +21,51 @@ namespace {
 class CycleSearch
 {
 public:
-    explicit CycleSearch(int64_t taskCount) { m_state.reserve(size_t(std::max<int64_t>(taskCount, 0)) * 2); }
+    explicit CycleSearch(const QList<std::shared_ptr<PLTask>>& tasks)
+        : m_tasks(tasks)
+        , m_listState(size_t(tasks.size()), State::Unseen)
+    { }
 
     /// Walks from the task (unless an earlier walk passed it); the circular links are appended to found in
     /// the order met, the links from a task to its own summary task to toOwnSummary.
     void searchFrom(PLTask* start, QList<std::shared_ptr<PLLink>>& found, QList<std::shared_ptr<PLLink>>& toOwnSummary);
 
 private:
-    enum class State : uint8_t { OnPath, Finished };
+    enum class State : uint8_t { Unseen, OnPath, Finished };
     struct Frame
     {
         PLTask* task;
         qsizetype next;
     };
-    std::unordered_map<const PLTask*, State> m_state;
+    /// The state of a task: kept by position for the tasks of the list (their IDs are their positions after
+    /// every calculation), by address for any other a damaged file links to.
+    State& state(const PLTask* task)
+    {
+        const int64_t id = task->ID();
+        if (id >= 0 && id < m_tasks.size() && m_tasks[id].get() == task)
+            return m_listState[size_t(id)];
+        return m_otherState.try_emplace(task, State::Unseen).first->second;
+    }
+
+    const QList<std::shared_ptr<PLTask>>& m_tasks;
+    std::vector<State> m_listState;
+    std::unordered_map<const PLTask*, State> m_otherState;
     std::vector<Frame> m_path;
 };
 
 void CycleSearch::searchFrom(
     PLTask* start, QList<std::shared_ptr<PLLink>>& found, QList<std::shared_ptr<PLLink>>& toOwnSummary)
 {
-    if (m_state.count(start))
+    if (state(start) != State::Unseen)
         return;
-    m_state.emplace(start, State::OnPath);
+    state(start) = State::OnPath;
     m_path.push_back({ start, 0 });
     while (!m_path.empty()) {
         Frame& frame = m_path.back();
         PLTask* task = frame.task;
         const QList<std::shared_ptr<PLLink>>& links = task->successorLinks();
         if (frame.next >= links.size()) {
-            m_state[task] = State::Finished;
+            state(task) = State::Finished;
             m_path.pop_back();
             continue;
         }
@@ -62,11 +77,11 @@ void CycleSearch::searchFrom(
             toOwnSummary.append(link);
             continue;
         }
-        const auto state = m_state.find(successor);
-        if (state == m_state.end()) {
-            m_state.emplace(successor, State::OnPath);
+        State& successorState = state(successor);
+        if (successorState == State::Unseen) {
+            successorState = State::OnPath;
             m_path.push_back({ successor, 0 });
-        } else if (state->second == State::OnPath) {
+        } else if (successorState == State::OnPath) {
             found.append(link);
             PLLog("CircularReference between: %s and %s", qPrintable(task->description()),
                 qPrintable(successor->description()));
@@ -129,7 +144,7 @@ void PLProject::checkTasksForCircularReferences()
 {
     QList<std::shared_ptr<PLLink>> found;
     QList<std::shared_ptr<PLLink>> toOwnSummary;
-    CycleSearch search(numberOfTasks());
+    CycleSearch search(m_tasks);
     if (const auto projectTask = this->projectTask()) {
         const QList<PLTask*> starts = cycleStartTasks(projectTask.get());
         for (qsizetype index = starts.size(); index > 0; --index)

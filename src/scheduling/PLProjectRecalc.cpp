@@ -219,19 +219,21 @@ void PLProject::recalculateProjectTaskOnly()
 
 void PLProject::refreshProjectState()
 {
-    for (const auto& task : std::as_const(m_tasks))
+    // A calendar without working time leaves a task where it was: say so rather than show a date as planned.
+    QString noWorkingTime;
+    for (const auto& task : std::as_const(m_tasks)) {
         task->updateProjectState();
+        if (!task->calcCalendarError())
+            continue;
+        if (noWorkingTime.isEmpty())
+            noWorkingTime
+                = localizedText(QStringLiteral("PLErrorStrings"), QStringLiteral("PLTaskCalendarNoWorkingTime"));
+        m_warnings.append(std::make_shared<PLProjectStateEntry>(task, noWorkingTime));
+    }
     for (const auto& resource : std::as_const(m_resources))
         resource->updateProjectState();
     for (const auto& assignment : std::as_const(m_assignments))
         assignment->updateProjectState();
-    // A calendar without working time leaves a task where it was: say so rather than show a date as planned.
-    const QString message
-        = localizedText(QStringLiteral("PLErrorStrings"), QStringLiteral("PLTaskCalendarNoWorkingTime"));
-    for (const auto& task : std::as_const(m_tasks)) {
-        if (task->calcCalendarError())
-            m_warnings.append(std::make_shared<PLProjectStateEntry>(task, message));
-    }
 }
 
 void PLProject::finishCalculationStatus(const QString& key, int32_t type, bool reloadStates)
