@@ -22,6 +22,25 @@ bool isWorkAssignment(const PLAssignment& assignment)
     return assignment.resourceType() == PLResourceType::Work;
 }
 
+/// Hands each work assignment, the calendar it computes on (its own, else the task's) and its own copy of the
+/// task's record with the assignment's duration and splits to visit.
+template <class Visit>
+void forEachWorkAssignmentRecord(const QList<std::shared_ptr<PLAssignment>>& assignments, PLCalendar* taskCalendar,
+    const _PLDateData& dates, Visit visit)
+{
+    for (const auto& assignment : assignments) {
+        if (!isWorkAssignment(*assignment))
+            continue;
+        PLCalendar* calendar = assignment->calcCalendar() ? assignment->calcCalendar() : taskCalendar;
+        if (!calendar)
+            continue;
+        _PLDateData own = dates;
+        own.duration = assignment->duration();
+        own.splitDuration = assignment->splitDuration();
+        visit(*assignment, *calendar, own);
+    }
+}
+
 } // namespace
 
 // The calendar
@@ -138,23 +157,16 @@ void PLTask::calculateOwnFinish(_PLDateData& dates) const
     }
     if (taskMode() != PLTaskMode::Manual && datesFollowWorkAssignments()) {
         PLDateTime latest = PLNoDate;
-        for (const auto& assignment : std::as_const(m_assignments)) {
-            if (!isWorkAssignment(*assignment))
-                continue;
-            PLCalendar* calendar = assignment->calcCalendar() ? assignment->calcCalendar() : m_calcCalendar.get();
-            if (!calendar)
-                continue;
-            _PLDateData own = dates;
-            // An assignment without a calendar of its own still waits its delay in working time.
-            own.start = assignment->calcCalendar()
-                ? assignment->startForDate(dates.start, assignment->delay())
-                : walked(calendar->startForDate(dates.start, assignment->delay(), assignment->duration() == 0, false));
-            own.duration = assignment->duration();
-            own.splitDuration = assignment->splitDuration();
-            walked(calendar->calculateFinish(own));
-            if (!isNoDate(own.finish) && (latest == PLNoDate || own.finish > latest))
-                latest = own.finish;
-        }
+        forEachWorkAssignmentRecord(m_assignments, m_calcCalendar.get(), dates,
+            [&](const PLAssignment& assignment, PLCalendar& calendar, _PLDateData& own) {
+                // An assignment without a calendar of its own still waits its delay in working time.
+                own.start = assignment.calcCalendar()
+                    ? assignment.startForDate(dates.start, assignment.delay())
+                    : walked(calendar.startForDate(dates.start, assignment.delay(), own.duration == 0, false));
+                walked(calendar.calculateFinish(own));
+                if (!isNoDate(own.finish) && (latest == PLNoDate || own.finish > latest))
+                    latest = own.finish;
+            });
         if (latest != PLNoDate) {
             dates.finish = latest;
             return;
@@ -175,22 +187,15 @@ void PLTask::calculateOwnStart(_PLDateData& dates) const
     }
     if (taskMode() != PLTaskMode::Manual && datesFollowWorkAssignments()) {
         PLDateTime earliest = PLDistantFutureDateTime;
-        for (const auto& assignment : std::as_const(m_assignments)) {
-            if (!isWorkAssignment(*assignment))
-                continue;
-            PLCalendar* calendar = assignment->calcCalendar() ? assignment->calcCalendar() : m_calcCalendar.get();
-            if (!calendar)
-                continue;
-            _PLDateData own = dates;
-            own.finish = assignment->calcCalendar()
-                ? assignment->finishForDate(dates.finish, 0)
-                : walked(calendar->finishForDate(dates.finish, 0, assignment->duration() == 0, false));
-            own.duration = assignment->duration();
-            own.splitDuration = assignment->splitDuration();
-            walked(calendar->calculateStart(own));
-            if (!isNoDate(own.start))
-                earliest = std::min(earliest, own.start);
-        }
+        forEachWorkAssignmentRecord(m_assignments, m_calcCalendar.get(), dates,
+            [&](const PLAssignment& assignment, PLCalendar& calendar, _PLDateData& own) {
+                own.finish = assignment.calcCalendar()
+                    ? assignment.finishForDate(dates.finish, 0)
+                    : walked(calendar.finishForDate(dates.finish, 0, own.duration == 0, false));
+                walked(calendar.calculateStart(own));
+                if (!isNoDate(own.start))
+                    earliest = std::min(earliest, own.start);
+            });
         if (earliest < PLDistantFutureDateTime) {
             dates.start = earliest;
             return;
