@@ -15,6 +15,11 @@ public:
     /// Shows a text on the status line (type 0 plain, 1 the project's last warning, 3 while working).
     /// May be called from any thread.
     virtual void setCurrentStatus(const QString& status, int32_t type) = 0;
+    /// How far a long recalculation has come, 0 to 1, while "Calculating" is shown; called at most a few
+    /// times a second.
+    virtual void setCalculationProgress(double fraction) { (void)fraction; }
+    /// The project's error and warning lists were rebuilt.
+    virtual void reloadProjectStates() { }
     /// The state of the view on screen, kept with each undo group; empty when there is nothing to keep.
     virtual QVariantMap viewState() const { return {}; }
     /// Returns the view to a state kept with an undo group.

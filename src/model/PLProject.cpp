@@ -470,3 +470,8 @@ PLContentViewDisplayConfig* PLProject::currentConfig() const
 {
     return m_viewDisplayConfigs.value(m_currentViewName).get();
 }
+
+bool PLProject::documentFinishedLoading() const
+{
+    return !m_document || m_document->didFinishLoading();
+}

@@ -24,6 +24,7 @@
 #include <memory>
 
 class PLAssignment;
+class PLCalcCalendarCache;
 class PLContentViewDisplayConfig;
 class PLDocument;
 class PLDocumentWindowControllerInterface;
@@ -262,13 +263,29 @@ public:
 
     // Recalculation
 
-    /// Recalculates when needsRecalc or needsRebuild is set and clears both.
+    /// Recalculates the whole schedule when needsRecalc or needsRebuild is set; while a dependency cycle is
+    /// flagged only the cycle check runs and every circular link is listed as an error.
     void recalcProject();
+    /// Finds the links that close dependency cycles (circularReferences) and sets haveCircularReference;
+    /// the links stay in place, moved to the end of their lists.
     void checkTasksForCircularReferences();
+    /// Renumbers the tasks, resets their calculation marks and orders them into the calculation chain.
+    void rebuildSortedTaskList();
+    /// Brings each resource's span, totals, percent work complete and per-day values up to date.
+    void doResourcesPass();
+    /// Every timeline view takes the effective dates again; with notifiy (once loaded) the current one tells
+    /// its views, unless it shows a range of its own.
+    void updateTimelineRangeAndNotifiy(bool notifiy);
+    /// The reverse-scheduled tasks collected by the last recalculation.
+    const PLPointerArray<PLTask>& tasksWithAlapOrAsap() const { return m_tasksWithAlapOrAsap; }
+    PLIndexSet& alapTasks() { return m_alapTasks; }
+    /// The calculation calendars of the project's tasks, one per distinct combination of calendars.
+    PLCalcCalendarCache& calcCalendarCache();
     /// The errors and warnings of the last calculation; the engine and the entries add to them.
     QList<std::shared_ptr<PLProjectStateEntry>>& errors() { return m_errors; }
     QList<std::shared_ptr<PLProjectStateEntry>>& warnings() { return m_warnings; }
     const QList<std::shared_ptr<PLLink>>& circularReferences() const { return m_circularReferences; }
+    /// The tail of the calculation chain; the project summary task heads it.
     PLTask* lastTask() const { return m_lastTask; }
     void setLastTask(PLTask* task) { m_lastTask = task; }
 
@@ -617,9 +634,21 @@ private:
     /// is empty; nothing without a document.
     void registerInverse(std::function<void(PLProject&)> inverse, const QString& actionKey = QString());
     void postNotification(const QString& name, const QVariantMap& userInfo = {}) const;
+    /// True without a document and once the document has been read.
+    bool documentFinishedLoading() const;
     void showStatus(const QString& text, int32_t type) const;
-    void rebuildCalculationChain();
+    // The three paths of the recalculation and the passes of a full one, in the order they run.
+    void recalculateWithCircularReference();
+    void recalculateTasks();
+    void recalculateProjectTaskOnly();
+    void doForwardPass();
+    void doBackwardPass();
+    void rollUpProjectTask();
+    void doAlapPass();
+    void updateUsageValues();
     void refreshProjectState();
+    /// Tells the window the calculation is over: status text, then the error list unless reloadStates is off.
+    void finishCalculationStatus(const QString& key, int32_t type, bool reloadStates);
     void appendVisibleChildTasks(const PLTask& task);
     /// Marks the chain for rebuild after links came or went and recalculates unless links are batched.
     void linksDidChangeStructure();
@@ -660,6 +689,7 @@ private:
     QString m_selectedResourceColumn;
     PLTask* m_lastTask = nullptr;
     std::unique_ptr<Lookups> m_lookups;
+    std::shared_ptr<PLCalcCalendarCache> m_calcCalendarCache;
 
     // Calendars
     QList<std::shared_ptr<PLCalendar>> m_calendars;

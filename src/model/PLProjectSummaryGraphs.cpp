@@ -10,3 +10,16 @@ void PLProject::updateSummaryGraphs()
     for (const auto& graph : timeline->summaryGraphs())
         graph->updateSlots();
 }
+
+void PLProject::updateTimelineRangeAndNotifiy(bool notifiy)
+{
+    for (const auto& config : std::as_const(m_viewDisplayConfigs)) {
+        if (auto* timeline = dynamic_cast<PLTimelineClientDisplayConfig*>(config.get()))
+            timeline->updateTimelineRange();
+    }
+    if (!notifiy || m_inFileLoad || !documentFinishedLoading())
+        return;
+    const auto* current = dynamic_cast<const PLTimelineClientDisplayConfig*>(currentConfig());
+    if (current && !current->useCustomTimelineRange())
+        postNotification(PLTimelineRangeDidChanged);
+}

@@ -11,7 +11,6 @@
 
 namespace {
 
-const QString TaskCalcCalendarName = QStringLiteral("TaskCalcCalendar");
 constexpr int64_t NumberOfBaselines = 11;
 
 } // namespace
@@ -65,8 +64,7 @@ void PLTask::initIdentityWithProject(PLProject* project)
     setProject(project);
     setUid(int64_t(project->newTaskUID()));
     m_calendar.reset();
-    if (const auto& projectCalendar = project->projectCalendar())
-        m_calcCalendar = PLCalendar::createWithCalendar(*projectCalendar, TaskCalcCalendarName);
+    rebuildCalcCalendar();
     m_durationFormat = project->durationFormat() + (project->newTasksEstimated() ? 32 : 0);
     PLEntry::setTaskMode(project->newTaskMode());
     m_type = taskMode() == PLTaskMode::Automatic ? project->newTaskType() : PLTaskType::FixedUnits;
@@ -155,7 +153,7 @@ std::shared_ptr<PLTask> PLTask::taskWithDemoData()
     auto task = std::make_shared<PLTask>();
     task->m_isNull = false;
     task->m_calendar.reset();
-    task->m_calcCalendar = PLCalendar::createWithProject(nullptr, TaskCalcCalendarName);
+    task->m_calcCalendar = PLCalendar::createWithProject(nullptr, PLTaskCalcCalendarName);
     task->m_name = QStringLiteral("Task1");
     task->m_createDate = currentDateTime();
     task->m_contact = QStringLiteral("Alex Sample");
@@ -228,16 +226,6 @@ bool PLTask::durationEnumerated() const
     return isElapsedDurationFormat(m_durationFormat);
 }
 
-void PLTask::rebuildCalcCalendar()
-{
-    std::shared_ptr<PLCalendar> base = m_calendar;
-    if (!base || durationEnumerated())
-        base = project() ? project()->projectCalendar() : nullptr;
-    if (!base)
-        return;
-    m_calcCalendar = PLCalendar::createWithBaseCalendar(base, TaskCalcCalendarName);
-}
-
 void PLTask::getScheduledDates(_PLDateData& dates) const
 {
     resetCalcDates(dates);
@@ -252,19 +240,6 @@ void PLTask::getScheduledDates(_PLDateData& dates) const
     dates.lateStart = m_lateStart;
     dates.lateFinish = m_lateFinish;
     dates.durationEnumerated = durationEnumerated();
-}
-
-void PLTask::calculateFinish(_PLDateData& dates) const
-{
-    if (dates.duration == 0 || dates.start == PLNoDate) {
-        dates.finish = dates.start;
-        return;
-    }
-    if (!m_calcCalendar) {
-        dates.finish = dates.start + dates.duration + dates.splitDuration;
-        return;
-    }
-    m_calcCalendar->calculateFinish(dates);
 }
 
 void PLTask::calculateStatus()

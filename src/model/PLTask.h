@@ -27,7 +27,11 @@ class PLLink;
 class PLRecurringTaskData;
 class PLResource;
 struct PLTaskDrawingInfo;
+struct PLWalkedDate;
 struct _PLDateData;
+
+/// The name of every task's calculation calendar.
+inline const QString PLTaskCalcCalendarName = QStringLiteral("TaskCalcCalendar");
 
 /// One row of a project's task outline: an ordinary task, a summary task, a milestone, a hammock task or
 /// the project summary task (element 0 of the project's task list). Dates are PLDateTime minutes (PLNoDate
@@ -298,6 +302,16 @@ public:
     void setNeedsTaskValuesCalculation(bool needs) { m_needsTaskValuesCalculation = needs; }
     bool isSALAPBroken() const { return m_isSALAPBroken; }
     void setIsSALAPBroken(bool broken) { m_isSALAPBroken = broken; }
+    /// Takes the task out of the calculation chain and clears every calculation mark.
+    void resetCPTree();
+    /// Clears the calculation marks of one recalculation; the chain stays.
+    void resetVisited();
+    /// The project summary task of a project without tasks: the given span, no progress, no work, no cost.
+    void resetToEmptyProject(PLDateTime start, PLDateTime finish);
+    /// A date walk of the task found no working time in its calculation calendar and kept the date it
+    /// started from; the recalculation reports the task. Cleared with the calculation marks.
+    bool calcCalendarError() const { return m_calcCalendarError; }
+    void setCalcCalendarError(bool error) { m_calcCalendarError = error; }
 
     // Calendars, distribution, baselines and sections
 
@@ -307,11 +321,14 @@ public:
     const std::shared_ptr<PLCalendar>& calendarObject() const { return m_calendar; }
     /// Stores the calendar (null: none), its index and a new calculation calendar.
     void setCalendar(const std::shared_ptr<PLCalendar>& calendar);
+    /// The calendar all of the task's date arithmetic runs on (shared with tasks on the same calendars;
+    /// never edited in place).
     PLCalendar* calcCalendar() const override { return m_calcCalendar.get(); }
     const std::shared_ptr<PLCalendar>& calcCalendarObject() const { return m_calcCalendar; }
     void setCalcCalendar(const std::shared_ptr<PLCalendar>& calendar) { m_calcCalendar = calendar; }
-    /// A new calculation calendar derived from the task's calendar, or from the project calendar for an
-    /// elapsed duration or a task without calendar.
+    /// A new calculation calendar: the project calendar for an elapsed duration; else the task's calendar
+    /// (or the project's) united with the calendars of its work resources, unless it is a summary or
+    /// hammock or ignores resource calendars. The distribution is re-spread on it.
     void rebuildCalcCalendar();
     /// 1 + the index of the task's own calendar in the project's list; 0 without one.
     int64_t calendarIndex() const;
@@ -534,10 +551,11 @@ public:
     void setHadMppTimephasedWork(bool had) { m_hadMppTimephasedWork = had; }
     /// Fills the record with the task's start, finish, duration, splits, constraint and elapsed flag.
     void getScheduledDates(_PLDateData& dates) const;
-    /// The finish of the record from its start and duration in the calculation calendar; a zero duration
-    /// finishes at the start.
+    /// The finish of the record from its start: a hammock's finish task decides; a zero duration finishes
+    /// at the start; a task scheduled by its work resources finishes with the last of them; else the
+    /// calculation calendar walks the duration and splits.
     void calculateFinish(_PLDateData& dates) const;
-    /// The start of the record from its finish and duration in the calculation calendar.
+    /// The start of the record from its finish, mirroring calculateFinish.
     void calculateStart(_PLDateData& dates) const;
 
     // Date stepping and the early start, in the task's calculation calendar
@@ -573,6 +591,9 @@ public:
     void percentCompleteDidChange();
     /// Dates, duration, work and costs taken from the assignments and their distributions.
     void calculateAllValuesFromAssignments();
+    /// Adds the fixed cost to cost, and the part accrued so far (by the accrual and the progress) to
+    /// actual cost; the callers have set both from the other costs first.
+    void calculateFixedCosts();
 
     // Work and cost (work in whole minutes)
 
@@ -870,12 +891,26 @@ public:
     void initUsageDetailValues() override;
     PLDuration assignmentDurationFromDate(PLDateTime fromDate, PLDateTime toDate) const override;
 
+    /// The task's cost and actual cost falling into [fromDate, toDate] by the fixed-cost accrual.
+    void calculateCosts(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) override;
+
     // PLTimephasedOwnerLinks
     PLTimephasedDataParent* timephasedTaskTarget() const override;
     void calculateFixedCosts(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) override;
 
 private:
     void commonInit();
+    /// The task whose dates a hammock's start (or finish) follows: the end of the chain of hammock tasks,
+    /// each visited once; the task itself when it is no hammock with such a task.
+    const PLTask* hammockDateSource(bool finish) const;
+    /// calculateFinish / calculateStart of a task that is not handed on to another task.
+    void calculateOwnFinish(_PLDateData& dates) const;
+    void calculateOwnStart(_PLDateData& dates) const;
+    /// The work assignments decide the task's dates: it has some, is no summary, heeds resource calendars
+    /// and its assignments have units.
+    bool datesFollowWorkAssignments() const;
+    /// The date of a walk; a walk that ran out of working time marks the task.
+    PLDateTime walked(const PLWalkedDate& result) const;
     const QList<std::shared_ptr<PLLink>>& linksForCalc(bool predecessors);
     bool parseLinksString(const QString& text, bool predecessors, QList<std::shared_ptr<PLLink>>* resultArray,
         QString* errorDescription) const;
@@ -940,6 +975,7 @@ private:
     bool m_summaryEarlyConstraintOk = false;
     bool m_ignoreSummaryConstraint = false;
     bool m_isSALAPBroken = false;
+    mutable bool m_calcCalendarError = false;
     bool m_needsTaskValuesCalculation = false;
 
     // Calendars, distribution, baselines and sections

@@ -15,49 +15,6 @@
 // reactions that keep its values in step when a date, duration or progress value was set. The passes of
 // the recalculation build on them.
 
-// Date stepping
-
-PLDateTime PLTask::startForDate(PLDateTime date, PLDuration offset) const
-{
-    if (!m_calcCalendar)
-        return addMinutesToDate(date, offset);
-    return m_calcCalendar->startForDate(date, offset, m_duration == 0, durationEnumerated());
-}
-
-PLDateTime PLTask::finishForDate(PLDateTime date, PLDuration offset) const
-{
-    if (!m_calcCalendar)
-        return addMinutesToDate(date, offset);
-    return m_calcCalendar->finishForDate(date, offset, m_duration == 0, durationEnumerated());
-}
-
-PLDateTime PLTask::validateStartForDate(PLDateTime date, bool nextDate) const
-{
-    if (!m_calcCalendar)
-        return date;
-    return m_calcCalendar->validateStartForDate(date, nextDate, m_duration == 0, durationEnumerated());
-}
-
-PLDateTime PLTask::validateFinishForDate(PLDateTime date, bool nextDate) const
-{
-    if (!m_calcCalendar)
-        return date;
-    return m_calcCalendar->validateFinishForDate(date, nextDate, m_duration == 0, durationEnumerated());
-}
-
-void PLTask::calculateStart(_PLDateData& dates) const
-{
-    if (dates.duration == 0 || isNoDate(dates.finish)) {
-        dates.start = dates.finish;
-        return;
-    }
-    if (!m_calcCalendar) {
-        dates.start = subtractMinutesFromDate(dates.finish, saturatingAdd(dates.duration, dates.splitDuration));
-        return;
-    }
-    m_calcCalendar->calculateStart(dates);
-}
-
 // Early start
 
 PLDateTime PLTask::calculateStartWithPredecessors(const QList<std::shared_ptr<PLLink>>& links) const

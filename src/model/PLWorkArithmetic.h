@@ -55,3 +55,9 @@ inline double doneRegularMinutes(double actualWork, double actualOvertimeWork, d
         return 0;
     return finiteOrZero((actualWork - actualOvertimeWork) / (regularWork / double(duration)));
 }
+
+/// An amount rounded to cents, halves away from zero.
+inline double roundedToCents(double amount)
+{
+    return std::round(amount * 100) / 100;
+}

@@ -234,9 +234,10 @@ TEST(Project, DefaultStartOfNewTasksFollowsTheOptions)
     EXPECT_EQ(project.defaultTaskStartDate(), kMonday + 7 * PLMinutesPerDay + 8 * 60);
 
     // Scheduled backwards: new tasks start on the day of the project finish and are as late as possible.
+    // (The finish is the user's only once the project is scheduled from it: before, the calculation sets it.)
     project.setNewTasksStartDate(0);
-    project.setFinishDate(kMonday + 2 * PLMinutesPerDay + 17 * 60);
     project.setScheduleFromStart(false);
+    project.setFinishDate(kMonday + 2 * PLMinutesPerDay + 17 * 60);
     EXPECT_EQ(project.defaultConstraintType(), PLConstraintType::AsLateAsPossible);
     EXPECT_EQ(project.defaultTaskStartDate(), kMonday + 2 * PLMinutesPerDay + 8 * 60);
 

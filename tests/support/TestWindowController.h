@@ -15,6 +15,8 @@ public:
     void setCurrentStatus(const QString& status, int32_t type) override { statuses.append({ status, type }); }
     QVariantMap viewState() const override { return state; }
     void setViewState(const QVariantMap& newState) override { restoredStates.append(newState); }
+    void setCalculationProgress(double fraction) override { progress.append(fraction); }
+    void reloadProjectStates() override { ++stateReloads; }
 
     /// The texts shown with the status type.
     QList<QString> statusesOfType(int32_t type) const
@@ -30,4 +32,6 @@ public:
     QList<std::pair<QString, int32_t>> statuses;
     QVariantMap state;
     QList<QVariantMap> restoredStates;
+    QList<double> progress;
+    int stateReloads = 0;
 };

@@ -1,0 +1,150 @@
+#include "foundation/PLCalendar.h"
+#include "foundation/PLCalendarException.h"
+#include "model/PLAssignment.h"
+#include "model/PLLink.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr PLDateTime Start = dateTimeFromYearMonthDay(2025, 1, 6) + 480;
+
+/// Ten one-day holidays a year over three years of the project calendar.
+void addHolidays(PLCalendar& calendar)
+{
+    for (int64_t year = 2025; year <= 2027; ++year) {
+        for (int64_t month = 1; month <= 10; ++month) {
+            auto holiday = PLCalendarException::createWithCalendar(&calendar);
+            const PLDateTime day = dateTimeFromYearMonthDay(year, month, 14);
+            holiday->setStart(day);
+            holiday->setFinish(day);
+            holiday->setExceptionType(1);
+            holiday->setDailyFrequency(1);
+            holiday->setOccurrences(1);
+            calendar.addException(holiday);
+        }
+    }
+}
+
+/// A project of `count` tasks three outline levels deep (a summary per 50 tasks, a sub-summary per 10), with
+/// 1.5 links per work task of all four types with lags, pointing forwards so that there is no cycle, and one
+/// assignment per two work tasks spread over 20 resources.
+std::unique_ptr<PLProject> generateProject(int64_t count)
+{
+    auto project = std::make_unique<PLProject>();
+    project->setStartDate(Start);
+    addHolidays(*project->projectCalendar());
+    project->setMultipleLinks(true);
+    project->setMultipleAssignments(true);
+    QList<std::shared_ptr<PLResource>> resources;
+    for (int index = 0; index < 20; ++index) {
+        auto resource = PLResource::resourceWithProject(project.get());
+        resource->setName(QStringLiteral("R%1").arg(index));
+        project->insertResourceAtIndex(resource, index);
+        resources.append(resource);
+    }
+    constexpr std::array types { PLLinkType::FinishToStart, PLLinkType::StartToStart, PLLinkType::FinishToFinish,
+        PLLinkType::StartToFinish };
+    constexpr std::array<int64_t, 4> lags { 0, 60, -120, 480 };
+    std::shared_ptr<PLTask> summary;
+    std::shared_ptr<PLTask> subSummary;
+    QList<PLTask*> workTasks;
+    int64_t linkCount = 0;
+    for (int64_t index = 0; index < count; ++index) {
+        auto task = PLTask::taskWithProject(project.get(), QStringLiteral("T%1").arg(index), Start, 480);
+        task->setTaskMode(PLTaskMode::Automatic);
+        project->appendTask(task);
+        if (index % 50 == 0) {
+            project->projectTask()->addChildTask(task);
+            summary = task;
+            continue;
+        }
+        if (index % 10 == 0) {
+            summary->addChildTask(task);
+            subSummary = task;
+            continue;
+        }
+        (subSummary ? subSummary : summary)->addChildTask(task);
+        const qsizetype position = workTasks.size();
+        workTasks.append(task.get());
+        for (int64_t back : { int64_t(1), int64_t(7) }) {
+            if (back == 7 && position % 2 == 1)
+                continue;
+            if (position < back)
+                continue;
+            auto link = PLLink::linkWithProject(
+                project.get(), workTasks[position - back], task.get(), types[linkCount % 4], lags[linkCount % 4]);
+            project->addLink(link, false, false);
+            ++linkCount;
+        }
+        if (position % 2 == 0) {
+            auto assignment = PLAssignment::assignmentWithProject(
+                project.get(), task.get(), resources[(position / 2) % resources.size()].get());
+            project->addAssignment(assignment);
+        }
+    }
+    project->setMultipleLinks(false);
+    project->setMultipleAssignments(false);
+    project->checkTasksForCircularReferences();
+    project->setNeedsRebuild(true);
+    project->recalcProject();
+    return project;
+}
+
+/// One generated project per size, shared by the benchmarks: building 100,000 tasks takes longer than
+/// calculating them.
+PLProject* generatedProject(int64_t count)
+{
+    static std::map<int64_t, std::unique_ptr<PLProject>> projects;
+    auto& project = projects[count];
+    if (!project)
+        project = generateProject(count);
+    return project.get();
+}
+
+// A recalculation after a structural edit: the cycle check, the chain rebuilt, then every pass.
+void BM_RecalcWithRebuild(benchmark::State& state)
+{
+    PLProject* project = generatedProject(state.range(0));
+    for (auto _ : state) {
+        project->checkTasksForCircularReferences();
+        project->setNeedsRebuild(true);
+        project->recalcProject();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["links"] = double(project->links().size());
+}
+BENCHMARK(BM_RecalcWithRebuild)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A recalculation after a value edit: the chain is kept, every pass runs.
+void BM_RecalcOfValues(benchmark::State& state)
+{
+    PLProject* project = generatedProject(state.range(0));
+    for (auto _ : state) {
+        project->setNeedsRecalc(true);
+        project->recalcProject();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RecalcOfValues)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The calculation calendars of every task built again, as after loading a file.
+void BM_RebuildCalcCalendars(benchmark::State& state)
+{
+    PLProject* project = generatedProject(state.range(0));
+    for (auto _ : state) {
+        for (const auto& task : project->tasks())
+            task->rebuildCalcCalendar();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RebuildCalcCalendars)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,70 @@
+#include "scheduling/PLCalcCalendarCache.h"
+
+#include "foundation/PLCalendar.h"
+#include "foundation/PLCalendarWeekday.h"
+
+namespace {
+
+// FNV-1a over 64-bit words: cheap, and order-sensitive as the patterns are.
+void mix(uint64_t& hash, uint64_t value)
+{
+    for (int byte = 0; byte < 8; ++byte) {
+        hash ^= (value >> (byte * 8)) & 0xff;
+        hash *= 1099511628211ULL;
+    }
+}
+
+void mixDay(uint64_t& hash, const PLCalendarWeekday& day)
+{
+    mix(hash, uint64_t(day.date()));
+    mix(hash, day.isWorkingDay() ? 1 : 0);
+    if (!day.isWorkingDay())
+        return;
+    const int64_t last = int64_t(day.lastValidWorkingTimeIndex());
+    for (int64_t index = 0; index <= last && index < 5; ++index) {
+        mix(hash, uint64_t(day.fromTimeAtIndex(index)));
+        mix(hash, uint64_t(day.toTimeAtIndex(index)));
+    }
+}
+
+} // namespace
+
+PLCalcCalendarCache::PLCalcCalendarCache() = default;
+PLCalcCalendarCache::~PLCalcCalendarCache() = default;
+
+uint64_t PLCalcCalendarCache::fingerprint(const PLCalendar& calendar)
+{
+    uint64_t hash = 14695981039346656037ULL;
+    for (const auto& day : calendar.weekDays())
+        mixDay(hash, *day);
+    mix(hash, uint64_t(calendar.exceptions().size()));
+    for (const auto& day : calendar.exceptions())
+        mixDay(hash, *day);
+    return hash;
+}
+
+std::shared_ptr<PLCalendar> PLCalcCalendarCache::calendarFor(
+    const PLCalendar* base, const QList<const PLCalendar*>& additions, const QString& name)
+{
+    if (!base)
+        return nullptr;
+    QList<const PLCalendar*> key { base };
+    for (const PLCalendar* calendar : additions) {
+        if (calendar && !key.contains(calendar))
+            key.append(calendar);
+    }
+    std::vector<uint64_t> fingerprints;
+    fingerprints.reserve(key.size());
+    for (const PLCalendar* calendar : std::as_const(key))
+        fingerprints.push_back(fingerprint(*calendar));
+
+    auto found = m_entries.find(key);
+    if (found != m_entries.end() && found->fingerprints == fingerprints)
+        return found->calendar;
+
+    auto united = PLCalendar::createWithCalendar(*base, name);
+    for (qsizetype index = 1; index < key.size(); ++index)
+        united->addCalendar(*key[index]);
+    m_entries.insert(key, Entry { std::move(fingerprints), united });
+    return united;
+}

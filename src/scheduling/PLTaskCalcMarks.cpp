@@ -1,0 +1,54 @@
+#include "model/PLTask.h"
+#include "model/PLTimephasedData.h"
+
+// The calculation state that every recalculation starts from.
+
+void PLTask::resetCPTree()
+{
+    m_priorTask = nullptr;
+    m_nextTask = nullptr;
+    m_lastTask = this;
+    m_predecessorLinksForCalcValid = false;
+    m_successorLinksForCalcValid = false;
+    resetVisited();
+}
+
+void PLTask::resetVisited()
+{
+    m_visited = false;
+    m_isSALAPBroken = false;
+    m_earliestDatesValid = false;
+    m_allChildEarliestDatesValid = false;
+    m_allChildLatestDatesValid = false;
+    m_latestDatesValid = false;
+    m_rectsNeedRecalc = true;
+    m_status = 0;
+}
+
+void PLTask::resetToEmptyProject(PLDateTime start, PLDateTime finish)
+{
+    m_start = start;
+    m_finish = finish;
+    m_actualStart = PLNoDate;
+    m_actualFinish = PLNoDate;
+    m_earlyStart = start;
+    m_lateStart = start;
+    m_earlyFinish = finish;
+    m_lateFinish = finish;
+    m_completeThrough = start;
+    m_resume = start;
+    calculateDuration();
+    initUsageDetailValues();
+    m_summaryDuration = 0;
+    m_summaryActualDuration = 0;
+    m_summaryWork = 0;
+    m_actualDuration = 0;
+    m_work = 0;
+    m_actualWork = 0;
+    m_overtimeWork = 0;
+    m_actualOvertimeWork = 0;
+    m_cost = 0;
+    m_actualCost = 0;
+    m_overtimeCost = 0;
+    m_actualOvertimeCost = 0;
+}
