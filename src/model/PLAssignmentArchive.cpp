@@ -13,7 +13,6 @@
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
 #include "platform/PLArchiveClassRegistry.h"
-#include "styles/PLStyleManager.h"
 
 #include <cmath>
 #include <limits>
@@ -250,13 +249,6 @@ bool PLAssignment::initWithCoder(PLArchiveReader& coder)
     m_resource->addAssignment(self);
     if (version <= 33 && m_splitDuration > 0)
         m_timephasedData->convertSplits();
-    if (owner && owner->styleManager()
-        && (!cellStyles().isEmpty() || !barStyles().isEmpty() || !boxStyles().isEmpty())) {
-        owner->styleManager()->convertFormatsToStylesOfEntry(*this);
-        setCellStyles({});
-        setBarStyles({});
-        setBoxStyles({});
-    }
     return true;
 }
 

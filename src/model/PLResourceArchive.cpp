@@ -12,7 +12,6 @@
 #include "model/PLResourceCostRateTableItem.h"
 #include "model/PLTimephasedData.h"
 #include "platform/PLArchiveClassRegistry.h"
-#include "styles/PLStyleManager.h"
 
 #include <algorithm>
 #include <array>
@@ -194,12 +193,7 @@ bool PLResource::initWithCoder(PLArchiveReader& coder)
     for (const auto& baseline : std::as_const(m_baselines))
         baseline->setEntry(this);
 
-    if (owner && owner->styleManager() && (!cellStyles().isEmpty() || !barStyles().isEmpty() || !boxStyles().isEmpty()))
-        owner->styleManager()->convertFormatsToStylesOfEntry(*this);
-    setCellStyles({});
-    setBarStyles({});
-    setBoxStyles({});
-
+    // Cell formats of older files stay until the project's style catalogue turns them into styles.
     switch (m_type) {
     case PLResourceType::Material:
         m_emailAddress.clear();

@@ -14,7 +14,6 @@
 #include "model/PLTimephasedData.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "styles/PLColor.h"
-#include "styles/PLStyleManager.h"
 
 #include <limits>
 
@@ -371,13 +370,8 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     if (version <= 40) {
         setCellStyles(decodeMapLeniently(coder, key("PLTaskCellStyles")));
         setBarStyles(decodeMapLeniently(coder, key("PLTaskBarStyles")));
+        // The project's style catalogue turns them into styles once the file is read.
         setBoxStyles(decodeMapLeniently(coder, key("PLTaskBoxStyles")));
-        if (owner && owner->styleManager()
-            && (!cellStyles().isEmpty() || !barStyles().isEmpty() || !boxStyles().isEmpty()))
-            owner->styleManager()->convertFormatsToStylesOfEntry(*this);
-        setCellStyles({});
-        setBarStyles({});
-        setBoxStyles({});
     }
 
     m_recurring = coder.decodeBool(key("PLTaskRecurring"));

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 QString corruptReason()
@@ -376,6 +378,31 @@ TEST_F(RichProject, WritesNativeFileForPlistlib)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     const QByteArray data = document.project()->exportPLPFileAsTemplate(false);
     ASSERT_EQ(file.write(data), data.size());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RichProject, AssignmentsWithoutTheirResourceAreDroppedAndOpenFinishesRecomputed)
+{
+    PLProject& p = *document.project();
+    // The permit is no longer in the project: its assignment refers to a resource the file does not hold.
+    p.removeResourceFromList(permit.get());
+    const auto work = p.assignments().first();
+    work->setFinish(std::numeric_limits<int64_t>::max());
+    const auto opened = openNativeFile(p.exportPLPFileAsTemplate(false));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->resources().size(), 2);
+    ASSERT_EQ(opened->assignments().size(), 2);
+    const auto readWork = opened->assignmentWithGuid(work->guid());
+    ASSERT_NE(readWork, nullptr);
+    EXPECT_NE(readWork->finish(), std::numeric_limits<int64_t>::max());
+    EXPECT_GT(readWork->finish(), readWork->start());
+    for (const auto& task : opened->tasks()) {
+        for (const auto& assignment : task->assignments())
+            EXPECT_NE(assignment->resource(), nullptr);
+    }
 }
 
 } // namespace

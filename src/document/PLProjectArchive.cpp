@@ -477,6 +477,22 @@ void PLProject::finishArchiveLoad(bool isTemplate, bool hadWbsMask)
     m_hasTemplate = false;
     m_needsRebuild = true;
     m_needsRecalc = true;
+    // Entries of older files carry per-view formats that the style catalogue turns into styles.
+    const auto convertFormats = [this](PLEntry& entry) {
+        if (!m_styleManager
+            || (entry.cellStyles().isEmpty() && entry.barStyles().isEmpty() && entry.boxStyles().isEmpty()))
+            return;
+        m_styleManager->convertFormatsToStylesOfEntry(entry);
+        entry.setCellStyles({});
+        entry.setBarStyles({});
+        entry.setBoxStyles({});
+    };
+    for (const auto& task : std::as_const(m_tasks))
+        convertFormats(*task);
+    for (const auto& resource : std::as_const(m_resources))
+        convertFormats(*resource);
+    for (const auto& assignment : std::as_const(m_assignments))
+        convertFormats(*assignment);
     for (const auto& assignment : std::as_const(m_assignments))
         assignment->loadComplete();
     for (const auto& task : std::as_const(m_tasks))
