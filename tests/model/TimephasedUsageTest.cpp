@@ -206,9 +206,11 @@ TEST(TimephasedUsage, BaselineDaysSavedAndLoadedAgain)
     baseline->build();
     baseline->data->loadBaseUsageValues(&saved);
     ASSERT_EQ(baseline->data->usageDetailValuesCount(), 3u);
+    const std::vector<PLUsageDetailValue> originalDays = owner->data->usageDetailValues();
+    const std::vector<PLUsageDetailValue> loadedDays = baseline->data->usageDetailValues();
     for (size_t i = 0; i < 3; ++i) {
-        const PLUsageDetailValue& original = owner->data->usageDetailValues()[i];
-        const PLUsageDetailValue& loaded = baseline->data->usageDetailValues()[i];
+        const PLUsageDetailValue& original = originalDays[i];
+        const PLUsageDetailValue& loaded = loadedDays[i];
         EXPECT_EQ(loaded.duration, original.duration);
         EXPECT_DOUBLE_EQ(loaded.work, original.work);
         EXPECT_DOUBLE_EQ(loaded.cost, original.cost);
