@@ -406,3 +406,26 @@ TEST_F(RichProject, AssignmentsWithoutTheirResourceAreDroppedAndOpenFinishesReco
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RichProject, ATemplateKeepsTheWorkingTimeOfConstraintDatesFromTheProjectStart)
+{
+    // Wednesday 08:00 lies two working days after the template's start, Monday 08:00.
+    review->setConstraintType(PLConstraintType::StartNoEarlierThan);
+    review->setConstraintDate(at(2, 8));
+    PLProject fromTemplate;
+    PLError error;
+    ASSERT_TRUE(fromTemplate.loadPLPFile(document.project()->exportPLPFileAsTemplate(true), true, &error))
+        << error.localizedFailureReason().toStdString();
+    const auto task = fromTemplate.tasks().last();
+    ASSERT_EQ(task->name(), QStringLiteral("Review"));
+    EXPECT_EQ(task->constraintType(), PLConstraintType::StartNoEarlierThan);
+    const PLDateTime expected
+        = fromTemplate.projectCalendar()->startForDate(fromTemplate.startDate(), 2 * 480, false, false);
+    EXPECT_EQ(task->constraintDate(), expected);
+    EXPECT_NE(task->guid(), review->guid());
+    EXPECT_EQ(task->baselineAtIndex(0)->start(), PLNoDate);
+}
+
+} // namespace
