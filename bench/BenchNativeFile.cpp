@@ -1,4 +1,5 @@
 #include "document/PLArchiveClasses.h"
+#include "foundation/PLDataExtensions.h"
 #include "model/PLAssignment.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
@@ -80,5 +81,20 @@ void BM_OpenNativeFile(benchmark::State& state)
     state.counters["fileBytes"] = double(file.size());
 }
 BENCHMARK(BM_OpenNativeFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The yardstick of the two above in the same run: the zlib compression alone of the same project's archive,
+// which saving does once and opening undoes once.
+void BM_CompressNativeArchive(benchmark::State& state)
+{
+    PLProject source;
+    fillPlan(source, state.range(0));
+    const QByteArray file = source.exportPLPFileAsTemplate(false);
+    const qint32 propertiesLength = *reinterpret_cast<const qint32*>(file.constData() + 36);
+    const QByteArray archive = zlibDecompressed(file.mid(68 + propertiesLength));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zlibCompressed(archive).size());
+    state.counters["archiveBytes"] = double(archive.size());
+}
+BENCHMARK(BM_CompressNativeArchive)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
