@@ -18,11 +18,14 @@
 #include "foundation/PLStringExtensions.h"
 #include "foundation/PLXMLElementWriter.h"
 #include "foundation/PLXMLValues.h"
+#include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
 #include "model/PLEntryStateInfoData.h"
 #include "model/PLFileLink.h"
+#include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLRecurringTaskData.h"
+#include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "model/PLTaskSection.h"
 #include "model/PLTimePhasedBaselineCostDataItem.h"
@@ -523,6 +526,36 @@ void writeTextSeeds(SeedFolder& seeds)
 
 } // namespace
 
+void writeNativeDocumentSeeds(SeedFolder& seeds)
+{
+    PLProject empty;
+    seeds.write("native_document", QStringLiteral("empty.plp6"), empty.exportPLPFileAsTemplate(false));
+    seeds.write("native_document", QStringLiteral("empty.plt6"), empty.exportPLPFileAsTemplate(true));
+
+    PLProject plan;
+    plan.setTitle(QStringLiteral("Plan"));
+    std::shared_ptr<PLTask> previous;
+    for (int index = 0; index < 3; ++index) {
+        auto task = PLTask::taskWithProject(
+            &plan, QStringLiteral("Task %1").arg(index + 1), plan.startDate(), plan.minutesPerDay());
+        task->setTaskMode(PLTaskMode::Automatic);
+        plan.appendTask(task);
+        plan.projectTask()->addChildTask(task);
+        if (previous)
+            plan.addLink(
+                PLLink::linkWithProject(&plan, previous.get(), task.get(), PLLinkType::FinishToStart), false, false);
+        previous = task;
+    }
+    auto resource = PLResource::resourceWithProject(&plan);
+    resource->setName(QStringLiteral("Crew"));
+    plan.insertResourceAtIndex(resource, 0);
+    plan.addAssignment(PLAssignment::assignmentWithProject(&plan, previous.get(), resource.get(), 1.0));
+    plan.setNeedsRebuild(true);
+    plan.setNeedsRecalc(true);
+    plan.recalcProject();
+    seeds.write("native_document", QStringLiteral("plan.plp6"), plan.exportPLPFileAsTemplate(false));
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -536,6 +569,7 @@ int main(int argc, char** argv)
     writeArchiveValueSeeds(seeds);
     writeUserDefaultsSeeds(seeds);
     writeTextSeeds(seeds);
+    writeNativeDocumentSeeds(seeds);
     std::printf("%d seeds written\n", seeds.count());
     return 0;
 }

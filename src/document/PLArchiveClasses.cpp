@@ -4,13 +4,17 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLImage.h"
 #include "grid/columns/PLColumnDescription.h"
+#include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
 #include "model/PLEntryStateInfoData.h"
 #include "model/PLFileLink.h"
 #include "model/PLLink.h"
+#include "model/PLProject.h"
 #include "model/PLRecurringTaskData.h"
+#include "model/PLResource.h"
 #include "model/PLResourceAvailabilityItem.h"
 #include "model/PLResourceCostRateTableItem.h"
+#include "model/PLTask.h"
 #include "model/PLTaskSection.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLWBSMask.h"
@@ -45,6 +49,9 @@ void registerArchiveClasses()
         PLEntryStateInfoData::registerArchiveClass();
         PLRecurringTaskData::registerArchiveClass();
         PLLink::registerArchiveClass();
+        PLTask::registerArchiveClass();
+        PLResource::registerArchiveClass();
+        PLAssignment::registerArchiveClass();
         PLWBSMask::registerArchiveClasses();
         PLResourceCostRateTableItem::registerArchiveClass();
         PLResourceAvailabilityItem::registerArchiveClass();
@@ -67,5 +74,8 @@ void registerArchiveClasses()
         PLTimelineClientDisplayConfig::registerArchiveClass();
         PLGanttViewDisplayConfig::registerArchiveClass();
         PLTrackingViewDisplayConfig::registerArchiveClass();
+        PLProject::setNativeLoader([](PLProject& project, const QByteArray& data, bool isTemplate, PLError* error) {
+            return project.loadPLPFile(data, isTemplate, error);
+        });
     });
 }

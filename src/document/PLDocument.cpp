@@ -2,8 +2,12 @@
 
 #include "document/PLDocumentWindowControllerInterface.h"
 #include "model/PLProject.h"
+#include "platform/PLError.h"
 #include "platform/PLUndoManager.h"
 #include "platform/PLUserDefaults.h"
+
+#include <QFile>
+#include <QSaveFile>
 
 PLDocument::PLDocument()
     : m_undoManager(std::make_unique<PLUndoManager>())
@@ -20,6 +24,44 @@ PLDocument::~PLDocument()
     m_undoManager->removeAllActions();
     m_undoManager->setDelegate(nullptr);
     m_project.reset();
+}
+
+bool PLDocument::writeToFile(const QString& path, PLError* error)
+{
+    const QByteArray data = m_project->exportPLPFileAsTemplate(false);
+    QSaveFile file(path);
+    if (!data.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
+        return true;
+    file.cancelWriting();
+    const QString reason = data.isEmpty() ? QStringLiteral("The project could not be archived.") : file.errorString();
+    setError(
+        error, PLError(PlenkoErrorDomain, 2, { { PLLocalizedDescriptionKey, reason }, { PLFilePathErrorKey, path } }));
+    return false;
+}
+
+bool PLDocument::readFromFile(const QString& path, bool isTemplate, PLError* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error,
+            PLError(PlenkoErrorDomain, 2,
+                { { PLLocalizedDescriptionKey, file.errorString() }, { PLFilePathErrorKey, path } }));
+        return false;
+    }
+    m_didFinishLoading = false;
+    m_undoManager->disableUndoRegistration();
+    auto project = std::make_unique<PLProject>(this);
+    const bool loaded = project->loadPLPFile(file.readAll(), isTemplate, error);
+    if (loaded) {
+        m_undoManager->removeAllActions();
+        project->setController(m_controller);
+        if (isTemplate)
+            project->setHasTemplate(true);
+        m_project = std::move(project);
+    }
+    m_undoManager->enableUndoRegistration();
+    m_didFinishLoading = true;
+    return loaded;
 }
 
 void PLDocument::observeUndoManager()

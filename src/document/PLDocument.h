@@ -10,6 +10,7 @@
 #include <memory>
 
 class PLDocumentWindowControllerInterface;
+class PLError;
 class PLProject;
 class PLUndoManager;
 
@@ -49,6 +50,15 @@ public:
     void updateChangeCount(PLDocumentChangeType change);
     int64_t changeCount() const { return m_changeCount; }
     bool isDocumentEdited() const { return m_changeCount != 0; }
+
+    // Native files
+
+    /// Writes the project as a version-6 file, atomically: a failed write reports an error and leaves the
+    /// file that was there.
+    bool writeToFile(const QString& path, PLError* error);
+    /// Reads a version-6 project (or, with isTemplate, a template) into a new project that replaces the
+    /// document's only when the whole file was read; on failure the document keeps its project.
+    bool readFromFile(const QString& path, bool isTemplate, PLError* error);
 
     /// The name of the project's current view.
     QString currentViewName() const;

@@ -85,6 +85,17 @@ public:
     /// The same object, or an assignment of the same task and resource.
     bool isEqual(const PLAssignment& other) const;
 
+    // Keyed archive (the native project file)
+    static QString className() { return QStringLiteral("PLAssignment"); }
+    static void registerArchiveClass();
+    QString archiveClassName() const override { return className(); }
+    void encodeWithCoder(PLArchiveWriter& coder) const override;
+    /// Reads either layout with a new UID; false (the reference reads as nil) when the archive lacks the
+    /// task or the resource.
+    bool initWithCoder(PLArchiveReader& coder) override;
+    /// The layout of save versions up to 32.
+    bool initPre3AssignmentWithCoder(PLArchiveReader& coder);
+
     PLEntryType entryType() const override { return PLEntryType::Assignment; }
     QString entryTypeString() const override { return QStringLiteral("PLAssignmentType"); }
 

@@ -4,6 +4,7 @@
 #include "model/PLModelTypes.h"
 #include "model/PLTimephasedDataParent.h"
 #include "model/PLUsageDetailValue.h"
+#include "platform/PLCoding.h"
 
 #include <QList>
 #include <QMap>
@@ -54,7 +55,7 @@ struct PLEntryUndoRecord
 /// calendar-event identifiers. Everything else is an overridable interface with neutral answers, so that
 /// callers need not know which kind of entry they talk to. Entries are created with std::make_shared;
 /// undo steps and notifications refer to them through that ownership.
-class PLEntry : public std::enable_shared_from_this<PLEntry>, public PLTimephasedDataParent
+class PLEntry : public std::enable_shared_from_this<PLEntry>, public PLTimephasedDataParent, public PLCoding
 {
 public:
     ~PLEntry() override;
@@ -82,6 +83,15 @@ public:
     /// The style display type of the entry ("PLTaskTypeNormal", "PLResourceTypeWork", ...).
     virtual QString entryTypeString() const { return QString(); }
     virtual QString caption() const { return QString(); }
+
+    // PLCoding: tasks, resources and assignments archive themselves; a bare entry writes nothing.
+    QString archiveClassName() const override { return QStringLiteral("PLEntry"); }
+    void encodeWithCoder(PLArchiveWriter& coder) const override { (void)coder; }
+    bool initWithCoder(PLArchiveReader& coder) override
+    {
+        (void)coder;
+        return false;
+    }
 
     /// The project keeps its lookups of UIDs and GUIDs in step with the entries that are in its lists.
     bool isIndexedByProject() const { return m_indexedByProject; }

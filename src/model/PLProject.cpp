@@ -35,7 +35,6 @@ namespace {
 
 const QString PLThemeLight = QStringLiteral("PLThemeLight");
 const QString PLTaskGantt = QStringLiteral("PLTaskGantt");
-constexpr qint64 FileIsCorruptErrorCode = 2;
 
 PLProjectNativeLoader& nativeLoader()
 {
@@ -63,9 +62,7 @@ bool loadNative(PLProject& project, const QByteArray& data, bool isTemplate, PLE
     if (loader && loader(project, data, isTemplate, &failure))
         return true;
     if (failure.isNull())
-        failure = PLError::plenko(FileIsCorruptErrorCode,
-            PLLocalizedString(
-                QStringLiteral("LocalizableStrings"), QStringLiteral("File is corrupt or of the wrong format.")));
+        failure = PLProject::nativeFileError(QStringLiteral("File is corrupt or of the wrong format."));
     setError(error, failure);
     return false;
 }

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PLAssignment;
 class PLCalcCalendarCache;
@@ -37,6 +38,8 @@ class PLGridResourceUsageColumns;
 class PLGridTaskColumns;
 class PLGridTaskUsageColumns;
 class PLKanbanColumn;
+class PLKeyedArchiver;
+class PLKeyedUnarchiver;
 class PLLink;
 class PLMenuDescription;
 class PLPrintInfo;
@@ -87,6 +90,30 @@ public:
     static std::unique_ptr<PLProject> createWithData(PLDocument* document, const QByteArray& data, PLError* error);
     /// The reader of the two functions above, installed by the document layer at start-up.
     static void setNativeLoader(PLProjectNativeLoader loader);
+
+    // The native file (version 6)
+
+    /// The complete file of the project; a template leaves out the password and the calendar identifiers
+    /// still to delete.
+    QByteArray exportPLPFileAsTemplate(bool asTemplate);
+    /// Reads a version-6 file into this project (a new one: the caller discards it on failure). False with
+    /// the reader's error (code 2) for a damaged, foreign or newer file.
+    bool loadPLPFile(const QByteArray& data, bool isTemplate, PLError* error);
+    /// The properties of a version-6 file without reading the rest; nothing when there is no such file
+    /// or its properties cannot be read.
+    static std::optional<QVariantMap> readPLPFileProps(const QString& path);
+    /// Reads a template file into the project.
+    bool loadTemplate(const QString& path, PLError* error);
+    /// The properties archive's dictionary: identity, texts and figures of the project.
+    QVariantMap projectProps() const;
+    /// The error of the native readers (code 2) with the failure reason of the string-table key: "File is
+    /// corrupt or of the wrong format." or "PLFileVersionNewer".
+    static PLError nativeFileError(const QString& reasonKey);
+    /// The classes a reader accepts in a properties archive.
+    static QStringList usedClassesForProjectProps();
+    /// Archive values that no part of the project reads yet (Kanban columns, filters, print settings,
+    /// sharing options), kept by key as they were read and written back unchanged.
+    const QVariantMap& keptArchiveValues() const { return m_keptArchiveValues; }
 
     /// Applies the presets of a built-in template; other names change nothing.
     void initValuesForStandardTemplate(const QString& templateName);
@@ -577,6 +604,8 @@ public:
     {
         return m_viewDisplayConfigs;
     }
+    /// Stores the configuration under the view's name, replacing one of the same name.
+    void setDisplayConfig(const std::shared_ptr<PLContentViewDisplayConfig>& config, const QString& forViewName);
     const QStringList& customViewNames() const { return m_customViewNames; }
     const QString& currentTheme() const { return m_currentTheme; }
     const QString& fontFamily() const { return m_fontFamily; }
@@ -623,6 +652,13 @@ public:
     }
 
 private:
+    void encodeArchive(PLKeyedArchiver& archiver, bool asTemplate) const;
+    bool decodeArchive(PLKeyedUnarchiver& unarchiver, bool isTemplate, PLError* error);
+    void decodeArchiveDates(PLKeyedUnarchiver& unarchiver, bool isTemplate);
+    void decodeArchiveOptions(PLKeyedUnarchiver& unarchiver);
+    void decodeArchiveCalendars(PLKeyedUnarchiver& unarchiver);
+    void decodeArchiveEntries(PLKeyedUnarchiver& unarchiver, int64_t version);
+    void finishArchiveLoad(bool isTemplate, bool hadWbsMask);
     void commonInit();
     void releaseContent();
     void clearLastAssignmentChange();
@@ -840,4 +876,5 @@ private:
     std::shared_ptr<PLWBSMask> m_wbsMask;
     std::shared_ptr<PLShareAppointmentsOptions> m_shareAppointmentOptions;
     QMap<QString, QStringList> m_iCalIdentifiersToDelete;
+    QVariantMap m_keptArchiveValues;
 };

@@ -53,6 +53,14 @@ public:
     /// fields and styles); the calendar, distribution, baselines and tables become copies of the source's.
     void updateValues(const PLResource& source);
 
+    // Keyed archive (the native project file)
+    static QString className() { return QStringLiteral("PLResource"); }
+    static void registerArchiveClass();
+    QString archiveClassName() const override { return className(); }
+    void encodeWithCoder(PLArchiveWriter& coder) const override;
+    /// Reads either layout; every read gives the resource a new UID from the project.
+    bool initWithCoder(PLArchiveReader& coder) override;
+
     // Identity and text
 
     /// The entry's UID; the calendar keeps the same resource UID.
@@ -351,6 +359,8 @@ public:
 
 private:
     void commonInit(PLProject* project, std::shared_ptr<PLCalendar> calendar);
+    /// The layout of save versions up to 32.
+    void initPre3ResourceWithCoder(PLArchiveReader& coder, int64_t version);
     /// The calendar's back references to this resource.
     void adoptCalendar();
     /// The project's format for new rates; per hour without project.

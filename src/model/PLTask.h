@@ -74,6 +74,19 @@ public:
     /// Sent after a whole file was read, in task-list order.
     void loadComplete() override;
 
+    // Keyed archive (the native project file)
+    static QString className() { return QStringLiteral("PLTask"); }
+    static void registerArchiveClass();
+    QString archiveClassName() const override { return className(); }
+    QStringList archiveClassHierarchy() const override;
+    void encodeWithCoder(PLArchiveWriter& coder) const override;
+    /// Reads a task of any save version; the project comes from the project unarchiver.
+    bool initWithCoder(PLArchiveReader& coder) override;
+    /// The identifier of the Kanban column the task was read with, kept while no column of the project
+    /// takes it, so that saving writes it back.
+    const QString& kanbanColumnIdentifier() const { return m_kanbanColumnIdentifier; }
+    void setKanbanColumnIdentifier(const QString& identifier) { m_kanbanColumnIdentifier = identifier; }
+
     // PLEntry
     PLEntryType entryType() const override { return PLEntryType::Task; }
     QString entryTypeString() const override;
@@ -911,6 +924,10 @@ private:
     bool datesFollowWorkAssignments() const;
     /// The date of a walk; a walk that ran out of working time marks the task.
     PLDateTime walked(const PLWalkedDate& result) const;
+    /// The layout of save versions up to 32.
+    void initPre3TaskWithCoder(PLArchiveReader& coder);
+    /// A template's date moved to the new project start, keeping its working time from the old start.
+    PLDateTime templateShiftedDate(PLDateTime date, PLDateTime oldStart) const;
     const QList<std::shared_ptr<PLLink>>& linksForCalc(bool predecessors);
     bool parseLinksString(const QString& text, bool predecessors, QList<std::shared_ptr<PLLink>>* resultArray,
         QString* errorDescription) const;
@@ -1136,6 +1153,7 @@ private:
     QRectF m_kanbanPrintRect;
     bool m_rectsNeedRecalc = false;
     PLKanbanColumn* m_kanbanColumn = nullptr;
+    QString m_kanbanColumnIdentifier;
     PLKanbanColumn* m_currentKanbanColumn = nullptr;
     QVariant m_kanbanPrintEntry;
     QVariant m_kanbanPrintPageData;

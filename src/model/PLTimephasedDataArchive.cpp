@@ -2,6 +2,7 @@
 // registration of the classes.
 
 #include "model/PLBaseUsageDetailValue.h"
+#include "model/PLEntryArchive.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLTimephasedDataParent.h"
 #include "model/PLTimephasedDataWorkingTime.h"
@@ -46,20 +47,6 @@ double decodeFiniteDouble(PLArchiveReader& coder, const QString& key)
 PLDuration decodeMinutes(PLArchiveReader& coder, const QString& key)
 {
     return std::max<int64_t>(coder.decodeInt64(key), 0);
-}
-
-// The program objects of an array; other elements (a damaged or foreign record) are left out.
-template <class T> QList<std::shared_ptr<T>> decodeObjectsLeniently(PLArchiveReader& coder, const QString& key)
-{
-    QList<std::shared_ptr<T>> result;
-    const QVariant value = coder.decodeObject(key);
-    if (value.typeId() != QMetaType::QVariantList)
-        return result;
-    for (const QVariant& element : value.toList()) {
-        if (auto object = codingObject<T>(element))
-            result.append(std::move(object));
-    }
-    return result;
 }
 
 } // namespace

@@ -233,7 +233,7 @@ TEST_F(LinkStrings, EqualLinksNeedNotShareTheirGuid)
 namespace {
 
 /// A task that takes part in archives, standing in for the task archive in these tests.
-class ArchivedTask : public PLTask, public PLCoding
+class ArchivedTask : public PLTask
 {
 public:
     QString archiveClassName() const override { return QStringLiteral("PLTestArchivedTask"); }

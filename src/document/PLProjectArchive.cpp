@@ -1,0 +1,511 @@
+// The keyed archive of a project inside the native file: what the writer puts under $top and how the
+// reader of version 6 takes it back.
+
+#include "document/PLApplicationValues.h"
+#include "document/PLKeyedArchiver.h"
+#include "document/PLKeyedUnarchiver.h"
+#include "foundation/PLCalendar.h"
+#include "foundation/PLLocaleDictionary.h"
+#include "foundation/PLStringExtensions.h"
+#include "grid/columns/PLGridAssignmentColumns.h"
+#include "grid/columns/PLGridResourceColumns.h"
+#include "grid/columns/PLGridTaskColumns.h"
+#include "model/PLAssignment.h"
+#include "model/PLEntryArchive.h"
+#include "model/PLLink.h"
+#include "model/PLProject.h"
+#include "model/PLProjectLookups.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "model/PLWBSMask.h"
+#include "platform/PLArchivedObject.h"
+#include "platform/PLError.h"
+#include "styles/PLStyleManager.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
+
+namespace {
+
+constexpr int64_t ProjectSaveVersion = 60;
+const QString FirstStandardViewName = QStringLiteral("PLTaskGantt");
+const QString KanbanNextUpIdentifier = QStringLiteral("PLKanbanStandardColumnNextUp");
+
+// Values whose classes the project does not model yet: read as they are and written back unchanged.
+const QString KanbanColumnsKey = QStringLiteral("ProjectKanbanColumns");
+const QString TaskFiltersKey = QStringLiteral("TaskFilters");
+const QString ResourceFiltersKey = QStringLiteral("ResourceFilters");
+const QString PrintInfoKey = QStringLiteral("ProjectPrintInfo");
+const QString ShareOptionsKey = QStringLiteral("ShareAppointmentsOptions");
+
+QString key(const char* name)
+{
+    return QLatin1String(name);
+}
+
+QString baselineDateKey(int64_t index)
+{
+    return QStringLiteral("BaselineDate%1").arg(index);
+}
+
+/// A Kanban column record's identifier, read from what the archive kept of it.
+QString kanbanColumnIdentifier(const QVariant& column)
+{
+    const auto record = codingObject(column);
+    auto* archived = dynamic_cast<PLArchivedObject*>(record.get());
+    const PLArchivedField* field = archived ? archived->field(QStringLiteral("identifier")) : nullptr;
+    if (!field)
+        field = archived ? archived->field(QStringLiteral("PLKanbanColumnIdentifier")) : nullptr;
+    return field ? field->value.toString() : QString();
+}
+
+} // namespace
+
+void PLProject::setDisplayConfig(const std::shared_ptr<PLContentViewDisplayConfig>& config, const QString& forViewName)
+{
+    if (!config)
+        return;
+    config->setProject(this);
+    m_viewDisplayConfigs.insert(forViewName, config);
+}
+
+void PLProject::encodeArchive(PLKeyedArchiver& coder, bool asTemplate) const
+{
+    coder.encodeObject(QStringLiteral("6.0"), key("FileVersion"));
+    coder.encodeInteger(ProjectSaveVersion, key("PLProjectSaveVersion"));
+    coder.encodeObject(stringObject(m_guid), key("GUID"));
+    coder.encodeObject(stringObject(m_fontFamily), key("FontFamily"));
+    coder.encodeObject(stringObject(m_currentTheme), key("CurrentTheme"));
+    coder.encodeObject(stringObject(m_name), key("Name"));
+    coder.encodeObject(stringObject(m_title), key("Title"));
+    coder.encodeObject(stringObject(m_subject), key("Subject"));
+    coder.encodeObject(stringObject(m_company), key("Company"));
+    coder.encodeObject(stringObject(m_manager), key("Manager"));
+    coder.encodeObject(stringObject(m_author), key("Author"));
+    if (!asTemplate) {
+        coder.encodeObject(stringObject(m_password), key("Password"));
+        coder.encodeObject(stringObject(m_passwordHint), key("PasswordHint"));
+    }
+    coder.encodeInt64(m_creationDate, key("CreationDate"));
+    coder.encodeInt64(m_lastSaved, key("LastSaved"));
+    coder.encodeInteger(m_revison, key("Revision"));
+    coder.encodeDouble(m_costBudget, key("Buget"));
+    coder.encodeDouble(m_workBudget, key("WorkBuget"));
+    for (int64_t index = 0; index < int64_t(m_baselineSaveDates.size()); ++index)
+        coder.encodeInt64(m_baselineSaveDates[size_t(index)], baselineDateKey(index));
+    coder.encodeBool(m_scheduleFromStart, key("ScheduleFromStart"));
+    coder.encodeInteger(m_minutesPerDay, key("MinutesPerDay"));
+    coder.encodeInteger(m_minutesPerWeek, key("MinutesPerWeek"));
+    coder.encodeInteger(m_daysPerMonth, key("DaysPerMonth"));
+    coder.encodeInt64(m_startDate, key("StartDate"));
+    coder.encodeInt64(m_finishDate, key("FinishDate"));
+    coder.encodeInt64(m_currentDate, key("CurrentDate"));
+    coder.encodeInt64(m_statusDate, key("StatusDate"));
+    coder.encodeInt32(m_weekStartDay, key("WeekStartDay"));
+    coder.encodeInt32(storedValue(m_firstWeekStart), key("FirstWeekStart"));
+    coder.encodeInteger(m_fiscalYearStartMonth, key("PLProjectFiscalYearStartMonth"));
+    coder.encodeInt32(m_durationFormat, key("DurationFormat"));
+    coder.encodeInt32(m_workFormat, key("WorkFormat"));
+    coder.encodeInt32(m_newTaskStartDate, key("NewTaskStartDate"));
+    coder.encodeInt32(storedValue(m_defaultTaskType), key("DefaultTaskType"));
+    coder.encodeInt32(storedValue(m_defaultTaskMode), key("DefaultTaskMode"));
+    coder.encodeBool(m_newTasksEffortDriven, key("NewTasksEffortDriven"));
+    coder.encodeBool(m_splitsInProgressTasks, key("SplitsInProgressTasks"));
+    coder.encodeBool(m_honorConstraints, key("HonorConstraints"));
+    coder.encodeBool(m_indicateEstimated, key("IndicateEstimated"));
+    coder.encodeBool(m_newTasksEstimated, key("NewTasksEstimated"));
+    coder.encodeBool(m_showShedulingMessages, key("ShowShedulingMessages"));
+    coder.encodeBool(m_updateDatesOfManualTasks, key("UpdateDatesOfManualTasks"));
+    coder.encodeBool(m_keepDatesWhenSwitchingToAutoScheduled, key("KeepDatesWhenSwitchingToAutoScheduled"));
+    coder.encodeBool(m_autocalc, key("AutoCalc"));
+    coder.encodeBool(m_taskUpdatesResource, key("TaskUpdatesResource"));
+    coder.encodeBool(m_moveCompletedEndsBack, key("MoveCompletedEndsBack"));
+    coder.encodeBool(m_moveRemainingStartsBack, key("MoveRemainingStartsBack"));
+    coder.encodeBool(m_moveRemainingStartsForward, key("MoveRemainingStartsForward"));
+    coder.encodeBool(m_moveCompletedEndsForward, key("MoveCompletedEndsForward"));
+    coder.encodeBool(m_spreadPercentComplete, key("SpreadPercentComplete"));
+    coder.encodeBool(m_editableActualCosts, key("EditableActualCosts"));
+    coder.encodeBool(m_spreadActualCost, key("SpreadActualCost"));
+    coder.encodeBool(m_multipleCriticalPaths, key("MultipleCriticalPaths"));
+    coder.encodeInt32(storedValue(m_defaultFixedCostAccrual), key("DefaultFixedCostAccrual"));
+    coder.encodeInteger(m_criticalSlackLimit, key("CriticalSlackLimit"));
+    coder.encodeBool(m_autoAddNewResourcesAndTasks, key("AutoAddNewResourcesAndTasks"));
+    coder.encodeBool(m_autolink, key("Autolink"));
+    coder.encodeDouble(m_defaultStandardRate, key("DefaultStandardRate"));
+    coder.encodeDouble(m_defaultOvertimeRate, key("DefaultOvertimeRate"));
+    coder.encodeInt32(m_standardRateFormat, key("StandardRateFormat"));
+    coder.encodeInt32(m_overtimeRateFormat, key("OvertimeRateFormat"));
+    coder.encodeObject(stringObject(m_currencySymbol), key("CurrencySymbol"));
+    coder.encodeBool(m_datesHaveTime, key("DatesHaveTime"));
+    coder.encodeBool(m_haveCircularReference, key("HaveCircularReference"));
+    coder.encodeObjects(m_circularReferences, key("CircularReferences"));
+    coder.encodeObjects(m_calendars, key("Calendars"));
+    coder.encodeConditionalObject(m_projectCalendar, key("ProjectCalendar"));
+    coder.encodeObjects(m_tasks, key("Tasks"));
+    coder.encodeObjects(m_links, key("Links"));
+    coder.encodeObjects(m_resources, key("Resources"));
+    coder.encodeObjects(m_assignments, key("Assignments"));
+    coder.encodeObject(m_customViewNames, key("CustomViewNames"));
+    QVariantMap configs;
+    for (auto it = m_viewDisplayConfigs.begin(); it != m_viewDisplayConfigs.end(); ++it)
+        configs.insert(it.key(), codingVariant(it.value()));
+    coder.encodeObject(configs, key("DisplayConfigs"));
+    coder.encodeObject(stringObject(m_currentViewName), key("CurrentViewName"));
+    coder.encodeObject(m_wbsMask, key("ProjectWBSMask"));
+    if (m_keptArchiveValues.contains(KanbanColumnsKey))
+        coder.encodeObject(m_keptArchiveValues.value(KanbanColumnsKey), KanbanColumnsKey);
+    coder.encodeObject(QVariant::fromValue(m_selectedTaskIndexes), key("SelectedTaskIndexes"));
+    coder.encodeObject(QVariant::fromValue(m_selectedResourceIndexes), key("SelectedResourceIndexes"));
+    coder.encodeObject(stringObject(m_selectedTaskColumn), key("SelectedTaskColumn"));
+    coder.encodeObject(stringObject(m_selectedResourceColumn), key("SelectedResourceColumn"));
+    if (m_keptArchiveValues.contains(ShareOptionsKey))
+        coder.encodeObject(m_keptArchiveValues.value(ShareOptionsKey), ShareOptionsKey);
+    if (!asTemplate) {
+        QVariantMap identifiers;
+        for (auto it = m_iCalIdentifiersToDelete.begin(); it != m_iCalIdentifiersToDelete.end(); ++it)
+            identifiers.insert(it.key(), it.value());
+        coder.encodeObject(identifiers, key("ICalIdentifiersToDelete"));
+    }
+    if (m_styleManager)
+        m_styleManager->saveStylesWithCoder(coder);
+    if (m_taskColumns)
+        m_taskColumns->saveColumnsWithCoder(coder);
+    if (m_resourceColumns)
+        m_resourceColumns->saveColumnsWithCoder(coder);
+    if (m_assignmentColumns)
+        m_assignmentColumns->saveColumnsWithCoder(coder);
+    coder.encodeObject(m_keptArchiveValues.value(TaskFiltersKey, QVariantMap()), TaskFiltersKey);
+    coder.encodeObject(m_keptArchiveValues.value(ResourceFiltersKey, QVariantMap()), ResourceFiltersKey);
+    coder.encodeObject(m_filterValues, key("FilterValues"));
+    if (m_keptArchiveValues.contains(PrintInfoKey))
+        coder.encodeObject(m_keptArchiveValues.value(PrintInfoKey), PrintInfoKey);
+}
+
+bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError* error)
+{
+    m_registerUndo = false;
+    m_notify = false;
+    m_inFileLoad = true;
+
+    coder.decodeObject(key("FileVersion"));
+    const int64_t version = coder.decodeInt32(key("PLProjectSaveVersion"));
+    if (version > ProjectSaveVersion) {
+        setError(error, nativeFileError(QStringLiteral("PLFileVersionNewer")));
+        return false;
+    }
+    m_lastCalendarUID = 0;
+    m_lastTaskUID = 0;
+    m_lastResourceUID = 0;
+    m_lastAssignmentUID = 0;
+
+    const QString theme = coder.decodeString(key("CurrentTheme"));
+    m_currentTheme = theme.isEmpty() ? QStringLiteral("PLThemeLight") : theme;
+    const QString fontFamily = coder.decodeString(key("FontFamily"));
+    m_fontFamily = fontFamily.isEmpty() ? interfaceFontFamily() : fontFamily;
+    m_currentViewName = FirstStandardViewName;
+
+    m_customViewNames.clear();
+    for (const QVariant& name : coder.decodeArray(key("CustomViewNames"))) {
+        if (name.typeId() == QMetaType::QString)
+            m_customViewNames.append(name.toString());
+    }
+    const QVariantMap configs = coder.decodeDictionary(key("DisplayConfigs"));
+    for (auto it = configs.begin(); it != configs.end(); ++it) {
+        if (auto config = codingObject<PLContentViewDisplayConfig>(it.value()))
+            setDisplayConfig(config, it.key());
+    }
+    if (m_styleManager) {
+        m_styleManager->loadStylesWithCoder(coder);
+        m_styleManager->cleanUpStyles();
+    }
+    if (m_taskColumns)
+        m_taskColumns->loadColumnsWithCoder(coder);
+    if (m_resourceColumns)
+        m_resourceColumns->loadColumnsWithCoder(coder);
+    if (m_assignmentColumns)
+        m_assignmentColumns->loadColumnsWithCoder(coder);
+
+    if (!isTemplate) {
+        m_guid = coder.decodeString(key("GUID"));
+        if (m_guid.isNull())
+            m_guid = newUUIDString();
+        setName(coder.decodeString(key("Name")));
+        setTitle(coder.decodeString(key("Title")));
+        m_creationDate = coder.decodeInt64(key("CreationDate"));
+        m_lastSaved = coder.decodeInt64(key("LastSaved"));
+        m_revison = coder.decodeInt32(key("Revision"));
+        setAuthor(coder.decodeString(key("Author")));
+        setPassword(coder.decodeString(key("Password")));
+        setPasswordHint(coder.decodeString(key("PasswordHint")));
+    }
+    setSubject(coder.decodeString(key("Subject")));
+    setCompany(coder.decodeString(key("Company")));
+    setManager(coder.decodeString(key("Manager")));
+    m_costBudget = finiteOrZero(coder.decodeDouble(key("Buget")));
+    m_workBudget = finiteOrZero(coder.decodeDouble(key("WorkBuget")));
+    if (!isTemplate) {
+        for (int64_t index = 0; index < int64_t(m_baselineSaveDates.size()); ++index)
+            m_baselineSaveDates[size_t(index)] = coder.decodeInt64(baselineDateKey(index));
+    }
+    m_scheduleFromStart = coder.decodeBool(key("ScheduleFromStart"));
+    const int64_t minutesPerDay = coder.decodeInt32(key("MinutesPerDay"));
+    m_minutesPerDay = minutesPerDay > 0 ? minutesPerDay : 480;
+    const int64_t minutesPerWeek = coder.decodeInt32(key("MinutesPerWeek"));
+    m_minutesPerWeek = minutesPerWeek > 0 ? minutesPerWeek : 2400;
+    m_daysPerMonth = std::max<int64_t>(coder.decodeInt32(key("DaysPerMonth")), 0);
+
+    decodeArchiveDates(coder, isTemplate);
+    decodeArchiveOptions(coder);
+
+    // The value classes of these keys are kept as read; the Kanban board leaves out the "next up" column.
+    m_keptArchiveValues.clear();
+    if (m_document && coder.containsValueForKey(PrintInfoKey))
+        m_keptArchiveValues.insert(PrintInfoKey, coder.decodeObject(PrintInfoKey));
+    const bool hadWbsMask = coder.containsValueForKey(key("ProjectWBSMask"));
+    if (auto mask = coder.decodeObjectOfClass<PLWBSMask>(key("ProjectWBSMask"))) {
+        mask->setProject(this);
+        m_wbsMask = mask;
+    }
+    if (coder.containsValueForKey(KanbanColumnsKey)) {
+        QVariantList columns;
+        for (const QVariant& column : coder.decodeArray(KanbanColumnsKey)) {
+            if (kanbanColumnIdentifier(column) != KanbanNextUpIdentifier)
+                columns.append(column);
+        }
+        m_keptArchiveValues.insert(KanbanColumnsKey, columns);
+    }
+    for (const QString& filtersKey : { TaskFiltersKey, ResourceFiltersKey }) {
+        const QVariantMap filters = coder.decodeDictionary(filtersKey);
+        if (!filters.isEmpty())
+            m_keptArchiveValues.insert(filtersKey, filters);
+    }
+    const QVariantMap filterValues = coder.decodeDictionary(key("FilterValues"));
+    for (auto it = filterValues.begin(); it != filterValues.end(); ++it)
+        m_filterValues.insert(it.key(), it.value());
+
+    decodeArchiveCalendars(coder);
+    decodeArchiveEntries(coder, version);
+
+    if (version >= 44) {
+        const QVariant tasks = coder.decodeObject(key("SelectedTaskIndexes"));
+        if (tasks.canConvert<PLIndexSet>())
+            m_selectedTaskIndexes = tasks.value<PLIndexSet>();
+        const QVariant resources = coder.decodeObject(key("SelectedResourceIndexes"));
+        if (resources.canConvert<PLIndexSet>())
+            m_selectedResourceIndexes = resources.value<PLIndexSet>();
+        m_selectedTaskColumn = coder.decodeString(key("SelectedTaskColumn"));
+        m_selectedResourceColumn = coder.decodeString(key("SelectedResourceColumn"));
+    }
+    if (version >= 45 && coder.containsValueForKey(ShareOptionsKey))
+        m_keptArchiveValues.insert(ShareOptionsKey, coder.decodeObject(ShareOptionsKey));
+    if (version >= 60) {
+        const QVariantMap identifiers = coder.decodeDictionary(key("ICalIdentifiersToDelete"));
+        for (auto it = identifiers.begin(); it != identifiers.end(); ++it) {
+            QStringList& list = m_iCalIdentifiersToDelete[it.key()];
+            for (const QVariant& identifier : it.value().toList()) {
+                if (identifier.typeId() == QMetaType::QString)
+                    list.append(identifier.toString());
+            }
+        }
+    }
+    // A failure anywhere in the archive refuses the whole file: the caller discards the project.
+    if (!coder.isValid()) {
+        setError(error, nativeFileError(QStringLiteral("File is corrupt or of the wrong format.")));
+        return false;
+    }
+    finishArchiveLoad(isTemplate, hadWbsMask);
+    return true;
+}
+
+void PLProject::decodeArchiveDates(PLKeyedUnarchiver& coder, bool isTemplate)
+{
+    const PLDateTime storedStart = coder.decodeInt64(key("StartDate"));
+    if (isTemplate) {
+        // Today at the template's start time; every entity decoded later moves by the same amount.
+        const PLDateTime start
+            = storedStart == PLNoDate ? m_startDate : startOfDay(m_creationDate) + minuteOfDay(storedStart);
+        m_startDate = start;
+        coder.setOffset(storedStart == PLNoDate ? 0 : start - storedStart);
+        coder.setOldStart(storedStart == PLNoDate ? start : storedStart);
+    } else {
+        m_startDate = storedStart;
+        m_finishDate = coder.decodeInt64(key("FinishDate"));
+        m_currentDate = coder.decodeInt64(key("CurrentDate"));
+        m_statusDate = coder.decodeInt64(key("StatusDate"));
+        coder.setOffset(0);
+        coder.setOldStart(m_startDate);
+    }
+    m_currentDate = todayDateTime() + (m_startDate == PLNoDate ? 0 : minuteOfDay(m_startDate));
+    m_effectiveStartDate = m_startDate;
+    m_effectiveFinishDate = m_finishDate;
+}
+
+void PLProject::decodeArchiveOptions(PLKeyedUnarchiver& coder)
+{
+    const std::shared_ptr<const PLLocaleDictionary> locale = sharedLocaleDictionary();
+    m_weekStartDay = int32_t(locale->weekStartDay());
+    m_firstWeekStart = locale->firstWeekStart();
+    const int64_t fiscalMonth = coder.decodeInteger(key("PLProjectFiscalYearStartMonth"));
+    m_fiscalYearStartMonth = fiscalMonth >= 1 && fiscalMonth <= 12 ? fiscalMonth : 1;
+    const int32_t durationFormat = coder.decodeInt32(key("DurationFormat"));
+    m_durationFormat = durationFormat >= 3 && durationFormat <= 53 ? durationFormat : 7;
+    const int32_t workFormat = coder.decodeInt32(key("WorkFormat"));
+    m_workFormat = workFormat >= 1 && workFormat <= 7 ? workFormat : 2;
+    m_newTaskStartDate = coder.decodeInt32(key("NewTaskStartDate"));
+    m_defaultTaskType = enumFromStored(coder.decodeInt32(key("DefaultTaskType")), PLTaskType::FixedUnits);
+    m_defaultTaskMode = enumFromStored(coder.decodeInt32(key("DefaultTaskMode")), PLTaskMode::Manual);
+    m_newTasksEffortDriven = coder.decodeBool(key("NewTasksEffortDriven"));
+    m_splitsInProgressTasks = coder.decodeBool(key("SplitsInProgressTasks"));
+    m_honorConstraints = coder.decodeBool(key("HonorConstraints"));
+    m_indicateEstimated = coder.decodeBool(key("IndicateEstimated"));
+    m_newTasksEstimated = coder.decodeBool(key("NewTasksEstimated"));
+    m_showShedulingMessages = true;
+    m_updateDatesOfManualTasks = coder.decodeBool(key("UpdateDatesOfManualTasks"));
+    m_keepDatesWhenSwitchingToAutoScheduled = coder.decodeBool(key("KeepDatesWhenSwitchingToAutoScheduled"));
+    m_autocalc = coder.decodeBool(key("AutoCalc"));
+    m_taskUpdatesResource = coder.decodeBool(key("TaskUpdatesResource"));
+    m_moveCompletedEndsBack = coder.decodeBool(key("MoveCompletedEndsBack"));
+    m_moveRemainingStartsBack = coder.decodeBool(key("MoveRemainingStartsBack"));
+    m_moveRemainingStartsForward = coder.decodeBool(key("MoveRemainingStartsForward"));
+    m_moveCompletedEndsForward = coder.decodeBool(key("MoveCompletedEndsForward"));
+    m_spreadPercentComplete = coder.decodeBool(key("SpreadPercentComplete"));
+    m_editableActualCosts = coder.decodeBool(key("EditableActualCosts"));
+    m_spreadActualCost = coder.decodeBool(key("SpreadActualCost"));
+    m_multipleCriticalPaths = coder.decodeBool(key("MultipleCriticalPaths"));
+    m_defaultFixedCostAccrual
+        = enumFromStored(coder.decodeInt32(key("DefaultFixedCostAccrual")), PLCostAccrual::Prorated);
+    m_criticalSlackLimit = std::max<int64_t>(coder.decodeInt32(key("CriticalSlackLimit")), 0);
+    m_autoAddNewResourcesAndTasks = coder.decodeBool(key("AutoAddNewResourcesAndTasks"));
+    m_autolink = coder.decodeBool(key("Autolink"));
+    m_defaultStandardRate = finiteOrZero(coder.decodeDouble(key("DefaultStandardRate")));
+    m_defaultOvertimeRate = finiteOrZero(coder.decodeDouble(key("DefaultOvertimeRate")));
+    const int32_t standardRateFormat = coder.decodeInt32(key("StandardRateFormat"));
+    m_standardRateFormat = standardRateFormat == 0 ? 2 : standardRateFormat;
+    const int32_t overtimeRateFormat = coder.decodeInt32(key("OvertimeRateFormat"));
+    m_overtimeRateFormat = overtimeRateFormat == 0 ? 2 : overtimeRateFormat;
+    m_currencySymbol = coder.decodeString(key("CurrencySymbol"));
+    m_datesHaveTime = coder.decodeBool(key("DatesHaveTime"));
+    m_sharedCurrencyFormatter.setCurrencySymbol(m_currencySymbol);
+    m_localeDictionary = *locale;
+    m_localeDictionary.setWeekStartDay(uint32_t(m_weekStartDay));
+    m_localeDictionary.setFirstWeekStart(m_firstWeekStart);
+    m_localeDictionary.setDatesHaveTime(m_datesHaveTime);
+    m_localeDictionary.setCurrencySymbol(m_currencySymbol);
+}
+
+void PLProject::decodeArchiveCalendars(PLKeyedUnarchiver& coder)
+{
+    const QList<std::shared_ptr<PLCalendar>> calendars = decodeEntityArray<PLCalendar>(coder, key("Calendars"));
+    // A file without calendars keeps the standard ones: tasks and resources need a project calendar.
+    if (!calendars.isEmpty())
+        m_calendars = calendars;
+    const auto projectCalendar = codingObject<PLCalendar>(coder.decodeObject(key("ProjectCalendar")));
+    if (projectCalendar && indexOfCalendarObject(projectCalendar.get()) != PLNotFound)
+        m_projectCalendar = projectCalendar;
+    else if (indexOfCalendarObject(m_projectCalendar.get()) == PLNotFound)
+        m_projectCalendar = m_calendars.value(0);
+    for (qsizetype index = 0; index < m_calendars.size(); ++index) {
+        PLCalendar& calendar = *m_calendars[index];
+        calendar.setCalendarId(uint64_t(index));
+        const QString name = calendar.name();
+        for (const auto& other : std::as_const(m_calendars)) {
+            if (other.get() != &calendar && other->name().compare(name, Qt::CaseInsensitive) == 0) {
+                calendar.setNameWithoutCheck(QStringLiteral("%1 %2").arg(name).arg(calendar.UID()));
+                break;
+            }
+        }
+        if (uint64_t(calendar.UID()) >= m_lastCalendarUID)
+            m_lastCalendarUID = uint64_t(calendar.UID()) + 1;
+    }
+    if (m_projectCalendar) {
+        m_defaultTaskStartTime = m_projectCalendar->defaultTaskStartTime();
+        m_defaultTaskFinishTime = m_projectCalendar->defaultTaskFinishTime();
+    }
+    calculateDefaultTaskStartDate();
+}
+
+void PLProject::decodeArchiveEntries(PLKeyedUnarchiver& coder, int64_t version)
+{
+    for (const auto& task : std::as_const(m_tasks))
+        task->setIndexedByProject(false);
+    for (const auto& resource : std::as_const(m_resources))
+        resource->setIndexedByProject(false);
+    for (const auto& assignment : std::as_const(m_assignments))
+        assignment->setIndexedByProject(false);
+    m_resources.clear();
+    m_tasks.clear();
+    m_visibleTasks.clear();
+    m_visibleResources.clear();
+    m_links.clear();
+    m_assignments.clear();
+    m_linksToRemove.clear();
+    m_circularReferences.clear();
+    m_selectedTaskIndexes.clear();
+    m_selectedResourceIndexes.clear();
+    m_selectedTaskColumn.clear();
+    m_selectedResourceColumn.clear();
+    m_lookups = std::make_unique<Lookups>();
+
+    for (const auto& resource : decodeEntityArray<PLResource>(coder, key("Resources")))
+        insertResourceAtIndex(resource, m_resources.size());
+    for (const auto& task : decodeEntityArray<PLTask>(coder, key("Tasks")))
+        appendTask(task);
+    if (version < 42) {
+        m_needsRebuild = true;
+    } else {
+        m_haveCircularReference = coder.decodeBool(key("HaveCircularReference"));
+        m_circularReferences = decodeEntityArray<PLLink>(coder, key("CircularReferences"));
+    }
+    for (const auto& link : decodeEntityArray<PLLink>(coder, key("Links")))
+        appendLink(link);
+    for (const auto& assignment : decodeEntityArray<PLAssignment>(coder, key("Assignments")))
+        appendAssignmentToList(assignment);
+    for (const auto& link : std::as_const(m_linksToRemove))
+        removeLinkFromList(link.get());
+    m_linksToRemove.clear();
+    // A file without the project summary task gets a new one, so that element 0 is always the project.
+    if (m_tasks.isEmpty() || m_tasks.first()->outlineLevel() != 0)
+        createProjectSummaryTask();
+    renumberTasksFromIndex(0);
+    for (qsizetype index = 0; index < m_resources.size(); ++index)
+        m_resources[index]->setResourceId(index + 1);
+    if (version < 42)
+        checkTasksForCircularReferences();
+}
+
+void PLProject::finishArchiveLoad(bool isTemplate, bool hadWbsMask)
+{
+    m_lastFileSystemError = QLatin1String("");
+    m_hasTemplate = false;
+    m_needsRebuild = true;
+    m_needsRecalc = true;
+    // Entries of older files carry per-view formats that the style catalogue turns into styles.
+    const auto convertFormats = [this](PLEntry& entry) {
+        if (!m_styleManager
+            || (entry.cellStyles().isEmpty() && entry.barStyles().isEmpty() && entry.boxStyles().isEmpty()))
+            return;
+        m_styleManager->convertFormatsToStylesOfEntry(entry);
+        entry.setCellStyles({});
+        entry.setBarStyles({});
+        entry.setBoxStyles({});
+    };
+    for (const auto& task : std::as_const(m_tasks))
+        convertFormats(*task);
+    for (const auto& resource : std::as_const(m_resources))
+        convertFormats(*resource);
+    for (const auto& assignment : std::as_const(m_assignments))
+        convertFormats(*assignment);
+    for (const auto& assignment : std::as_const(m_assignments))
+        assignment->loadComplete();
+    for (const auto& task : std::as_const(m_tasks))
+        task->loadComplete();
+    for (const auto& resource : std::as_const(m_resources))
+        resource->loadComplete();
+    recalcProject();
+    if (!isTemplate && !hadWbsMask) {
+        if (const auto task = projectTask())
+            task->rebuildWbsCodes();
+    }
+    applyTaskFilter();
+    m_registerUndo = true;
+    m_notify = true;
+    m_inFileLoad = false;
+}

@@ -1,0 +1,254 @@
+// The native file of version 6: a header with the digest of the compressed archive, the properties
+// archive that can be read alone, and the compressed keyed archive of the project.
+
+#include "document/PLKeyedArchiver.h"
+#include "document/PLKeyedUnarchiver.h"
+#include "foundation/PLDataExtensions.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "platform/PLArchiveReader.h"
+#include "platform/PLArchiveWriter.h"
+#include "platform/PLError.h"
+#include "platform/PLLocalizedString.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QtEndian>
+
+#include <exception>
+
+namespace {
+
+constexpr qint64 NativeFileErrorCode = 2;
+constexpr qsizetype HeaderLength = 68;
+constexpr qsizetype DigestLength = 32;
+constexpr qsizetype MagicOffset = 32;
+constexpr qsizetype PropertiesLengthOffset = 36;
+/// The four-character code "PLb6" with its first character as the most significant byte.
+constexpr quint32 Magic = 0x504C6236;
+
+const QString CorruptReason = QStringLiteral("File is corrupt or of the wrong format.");
+
+QString propsKey(const char* name)
+{
+    return QStringLiteral("com_plenko_") + QLatin1String(name);
+}
+
+/// Whether the header carries the magic, stored little-endian as written or in the other byte order.
+bool hasMagic(const QByteArray& data)
+{
+    const quint32 magic = qFromLittleEndian<quint32>(data.constData() + MagicOffset);
+    return magic == Magic || magic == qbswap(Magic);
+}
+
+/// The properties archive's bytes, or null when the header or its length does not fit the data.
+QByteArray propertiesArchive(const QByteArray& data)
+{
+    if (data.size() < HeaderLength || !hasMagic(data))
+        return {};
+    const qint32 length = qFromLittleEndian<qint32>(data.constData() + PropertiesLengthOffset);
+    if (length < 0 || length > data.size() - HeaderLength)
+        return {};
+    return data.mid(HeaderLength, length);
+}
+
+QVariant unarchivedProperties(const QByteArray& archive)
+{
+    const QStringList allowed = PLProject::usedClassesForProjectProps();
+    PLError error;
+    const QVariant root = PLArchiveReader::unarchivedObject(archive, &error, &allowed);
+    return error.isNull() && root.typeId() == QMetaType::QVariantMap ? root : QVariant();
+}
+
+QByteArray pngData(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+PLError PLProject::nativeFileError(const QString& reasonKey)
+{
+    return PLError::plenko(
+        NativeFileErrorCode, QString(), PLLocalizedString(QStringLiteral("LocalizableStrings"), reasonKey));
+}
+
+QStringList PLProject::usedClassesForProjectProps()
+{
+    return { QStringLiteral("NSMutableDictionary"), QStringLiteral("NSMutableArray"), QStringLiteral("NSMutableData"),
+        QStringLiteral("NSDictionary"), QStringLiteral("NSData"), QStringLiteral("NSArray"), QStringLiteral("NSDate"),
+        QStringLiteral("NSString"), QStringLiteral("NSNumber") };
+}
+
+QVariantMap PLProject::projectProps() const
+{
+    QVariantMap props;
+    const auto text = [](const QString& value) { return value.isNull() ? QLatin1String("") : value; };
+    props.insert(propsKey("guid"), text(m_guid));
+    props.insert(propsKey("title"), text(m_title));
+    props.insert(propsKey("subject"), text(m_subject));
+    props.insert(propsKey("company"), text(m_company));
+    props.insert(propsKey("author"), text(m_author));
+    props.insert(propsKey("manager"), text(m_manager));
+    props.insert(propsKey("password"), text(m_password));
+    props.insert(propsKey("passwordHint"), text(m_passwordHint));
+    // A dictionary holds no nil: a project without a date leaves its key out.
+    if (m_startDate != PLNoDate)
+        props.insert(propsKey("projectStartDate"), nsDateFromDateTime(m_startDate));
+    if (m_finishDate != PLNoDate)
+        props.insert(propsKey("projectFinishDate"), nsDateFromDateTime(m_finishDate));
+    if (const auto summary = projectTask()) {
+        const int32_t format = summary->durationFormat();
+        props.insert(propsKey("projectDuration"), PLTask::durationStringValue(summary->duration(), format, this));
+        props.insert(
+            propsKey("projectActualDuration"), PLTask::durationStringValue(summary->actualDuration(), format, this));
+        props.insert(propsKey("projectRemainingDuration"),
+            PLTask::durationStringValue(summary->remainingDuration(), format, this));
+        props.insert(propsKey("projectWork"), PLTask::workStringValue(summary->work(), this));
+        props.insert(propsKey("projectActualWork"), PLTask::workStringValue(summary->actualWork(), this));
+        props.insert(propsKey("projectRemainingWork"), PLTask::workStringValue(summary->remainingWork(), this));
+        props.insert(propsKey("projectCost"), m_sharedCurrencyFormatter.stringFromNumber(summary->cost()));
+        props.insert(propsKey("projectActualCost"), m_sharedCurrencyFormatter.stringFromNumber(summary->actualCost()));
+        props.insert(
+            propsKey("projectRemainingCost"), m_sharedCurrencyFormatter.stringFromNumber(summary->remainingCost()));
+        props.insert(propsKey("projectPercentComplete"), QStringLiteral("%1%").arg(summary->percentComplete()));
+        props.insert(propsKey("projectPercentWorkComplete"), QStringLiteral("%1%").arg(summary->percentWorkComplete()));
+    }
+    props.insert(propsKey("numberOfResources"), qint64(m_resources.size()));
+    props.insert(propsKey("numberOfTasks"), qint64(m_tasks.size()));
+    QStringList resourceNames;
+    for (const auto& resource : m_resources) {
+        if (!resource->name().isEmpty())
+            resourceNames.append(resource->name());
+    }
+    QStringList taskNames;
+    for (const auto& task : m_tasks) {
+        if (!task->name().isEmpty())
+            taskNames.append(task->name());
+    }
+    props.insert(propsKey("resourceNames"),
+        resourceNames.isEmpty() ? QStringList { QString(QLatin1String("")) } : resourceNames);
+    props.insert(propsKey("taskNames"), taskNames.isEmpty() ? QStringList { QString(QLatin1String("")) } : taskNames);
+    // The views draw the previews; without a new one the last previews of the project are kept.
+    if (!m_lastImageRep.isNull())
+        props.insert(propsKey("previewImage"), pngData(m_lastImageRep));
+    if (!m_lastPdfData.isEmpty())
+        props.insert(propsKey("previewPdfData"), m_lastPdfData);
+    return props;
+}
+
+QByteArray PLProject::exportPLPFileAsTemplate(bool asTemplate)
+{
+    QByteArray compressed;
+    {
+        // The archiver and its objects go before the container is assembled.
+        PLKeyedArchiver archiver;
+        archiver.setDocument(m_document);
+        archiver.setProject(this);
+        encodeArchive(archiver, asTemplate);
+        compressed = zlibCompressed(archiver.finishEncoding());
+    }
+    if (compressed.isNull())
+        return {};
+
+    QVariantMap props = projectProps();
+    if (asTemplate) {
+        props.remove(propsKey("password"));
+        props.remove(propsKey("passwordHint"));
+    }
+    const QByteArray properties = PLArchiveWriter::archivedData(props);
+
+    QByteArray file(HeaderLength, '\0');
+    qToLittleEndian<quint32>(Magic, file.data() + MagicOffset);
+    qToLittleEndian<qint32>(qint32(properties.size()), file.data() + PropertiesLengthOffset);
+    const QByteArray digest = QCryptographicHash::hash(compressed, QCryptographicHash::Sha256);
+    std::copy(digest.begin(), digest.end(), file.begin());
+    file.reserve(HeaderLength + properties.size() + compressed.size());
+    file.append(properties);
+    file.append(compressed);
+    return file;
+}
+
+bool PLProject::loadPLPFile(const QByteArray& data, bool isTemplate, PLError* error)
+{
+    m_lastImageRep = QImage();
+    const auto refuse = [error] {
+        setError(error, nativeFileError(CorruptReason));
+        return false;
+    };
+    if (data.size() < HeaderLength || !hasMagic(data))
+        return refuse();
+    const qint32 propertiesLength = qFromLittleEndian<qint32>(data.constData() + PropertiesLengthOffset);
+    if (propertiesLength < 0 || propertiesLength > data.size() - HeaderLength)
+        return refuse();
+
+    const QVariant properties = unarchivedProperties(data.mid(HeaderLength, propertiesLength));
+    if (properties.isValid()) {
+        const QVariantMap props = properties.toMap();
+        if (props.contains(propsKey("previewImage")))
+            m_lastImageRep = QImage::fromData(props.value(propsKey("previewImage")).toByteArray(), "PNG");
+        if (props.contains(propsKey("previewPdfData")))
+            m_lastPdfData = props.value(propsKey("previewPdfData")).toByteArray();
+    }
+
+    const QByteArray compressed = data.mid(HeaderLength + propertiesLength);
+    const QByteArray digest = QCryptographicHash::hash(compressed, QCryptographicHash::Sha256);
+    if (digest != QByteArrayView(data.constData(), DigestLength))
+        return refuse();
+    if (!properties.isValid())
+        return refuse();
+    const QByteArray archive = zlibDecompressed(compressed);
+    if (archive.isNull())
+        return refuse();
+
+    PLKeyedUnarchiver unarchiver(archive);
+    if (!unarchiver.isValid())
+        return refuse();
+    unarchiver.setProject(this);
+    unarchiver.setDocument(m_document);
+    unarchiver.setCalendarProjectServices(this);
+    unarchiver.setIsTemplate(isTemplate);
+    unarchiver.setOffset(0);
+    try {
+        return decodeArchive(unarchiver, isTemplate, error);
+    } catch (const std::exception&) {
+        // Running out of memory for a damaged figure is a refused file, not a crash.
+        return refuse();
+    }
+}
+
+std::optional<QVariantMap> PLProject::readPLPFileProps(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < HeaderLength)
+        return std::nullopt;
+    // Only the header and the properties are read: the archive behind them may be large.
+    QByteArray data = file.read(HeaderLength);
+    if (data.size() < HeaderLength || !hasMagic(data))
+        return std::nullopt;
+    const qint32 length = qFromLittleEndian<qint32>(data.constData() + PropertiesLengthOffset);
+    if (length < 0 || length > file.size() - HeaderLength)
+        return std::nullopt;
+    data.append(file.read(length));
+    const QVariant properties = unarchivedProperties(propertiesArchive(data));
+    if (!properties.isValid())
+        return std::nullopt;
+    return properties.toMap();
+}
+
+bool PLProject::loadTemplate(const QString& path, PLError* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QVariantMap info { { PLLocalizedDescriptionKey, file.errorString() }, { PLFilePathErrorKey, path } };
+        setError(error, PLError(PlenkoErrorDomain, NativeFileErrorCode, info));
+        return false;
+    }
+    return loadPLPFile(file.readAll(), true, error);
+}

@@ -1,0 +1,346 @@
+// The assignment in the keyed archive of the native project file.
+
+#include "foundation/PLArchiveDecodingContext.h"
+#include "foundation/PLCalendar.h"
+#include "foundation/PLDateData.h"
+#include "foundation/PLImage.h"
+#include "foundation/PLStringExtensions.h"
+#include "model/PLAssignment.h"
+#include "model/PLAssignmentBaseline.h"
+#include "model/PLEntryArchive.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "model/PLTimephasedData.h"
+#include "platform/PLArchiveClassRegistry.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int64_t AssignmentSaveVersion = 34;
+/// A cost resource calculates with these fixed units.
+constexpr double CostResourceUnits = 0.006;
+
+QString key(const char* name)
+{
+    return QLatin1String(name);
+}
+
+std::shared_ptr<PLBaseline> newAssignmentBaseline()
+{
+    return std::make_shared<PLAssignmentBaseline>();
+}
+
+bool differs(double left, double right)
+{
+    return !std::isfinite(left) || !std::isfinite(right) || left != right;
+}
+
+} // namespace
+
+void PLAssignment::registerArchiveClass()
+{
+    PLArchiveClassRegistry::registerClass<PLAssignment>(className());
+}
+
+void PLAssignment::encodeWithCoder(PLArchiveWriter& coder) const
+{
+    coder.encodeInteger(AssignmentSaveVersion, key("PLAssignmentSaveVersion"));
+    coder.encodeObject(stringObject(guid()), key("PLAssignmentGuid"));
+    encodeICalIdentifiers(*this, coder);
+    coder.encodeConditionalObject(unownedCodingPointer(m_task), key("PLAssignmentTaskGuid"));
+    coder.encodeConditionalObject(unownedCodingPointer(m_resource), key("PLAssignmentResourceGuid"));
+    coder.encodeObject(notes(), key("PLAssignmentNotes"));
+    coder.encodeObject(image(), key("PLAssignmentImage"));
+    coder.encodeObject(m_tags, key("PLAssignmentTags"));
+    coder.encodeObject(m_calcCalendar, key("AssignmentCalcCalendar"));
+    coder.encodeObject(m_timephasedData, key("PLAssignmentTimephasedData"));
+    coder.encodeObjects(m_baselines, key("PLAssignmentBaselines"));
+    encodeEntryDictionaries(*this, coder, className(), true);
+    coder.encodeInt64(m_taskStart, key("PLAssignmentTaskStart"));
+    coder.encodeInt64(m_start, key("PLAssignmentStart"));
+    coder.encodeInt64(m_actualStart, key("PLAssignmentActualStart"));
+    coder.encodeInt64(m_finish, key("PLAssignmentFinish"));
+    coder.encodeInt64(m_actualFinish, key("PLAssignmentActualFinish"));
+    coder.encodeInt64(m_completeThrough, key("PLAssignmentCompleteTrought"));
+    coder.encodeInt64(m_resume, key("PLAssignmentResume"));
+    coder.encodeInteger(m_delay, key("PLAssignmentDelay"));
+    coder.encodeInteger(m_levelingDelay, key("PLAssignmentLevelingDelay"));
+    coder.encodeInteger(m_duration, key("PLAssignmentDuration"));
+    coder.encodeInteger(m_actualDuration, key("PLAssignmentActualDuration"));
+    coder.encodeInteger(m_splitDuration, key("PLAssignmentSplitDuration"));
+    coder.encodeInteger(m_taskDuration, key("PLAssignmentTaskDuration"));
+    coder.encodeInteger(m_levelingDelayFormat, key("PLAssignmentLevelingDelayFormat"));
+    coder.encodeInteger(m_percentWorkComplete, key("PLAssignmentPercentWorkComplete"));
+    coder.encodeDouble(m_work, key("PLAssignmentWork"));
+    coder.encodeDouble(m_actualWork, key("PLAssignmentActualWork"));
+    coder.encodeDouble(m_overtimeWork, key("PLAssignmentOvertimeWork"));
+    coder.encodeDouble(m_actualOvertimeWork, key("PLAssignmentActualOvertimeWork"));
+    coder.encodeDouble(m_cost, key("PLAssignmentCost"));
+    coder.encodeDouble(m_actualCost, key("PLAssignmentActualCost"));
+    coder.encodeDouble(m_remainingCost, key("PLAssignmentRemainingCost"));
+    coder.encodeDouble(m_overtimeCost, key("PLAssignmentOvertimeCost"));
+    coder.encodeDouble(m_actualOvertimeCost, key("PLAssignmentActualOvertimeCost"));
+    coder.encodeDouble(m_remainingOvertimeCost, key("PLAssignmentRemainingOvertimeCost"));
+    coder.encodeInteger(int64_t(m_costRateTable), key("PLAssignmentCostRateTable"));
+    coder.encodeDouble(m_calcUnits, key("PLAssignmentPeakUnits"));
+    coder.encodeDouble(m_units, key("PLAssignmentUnits"));
+    coder.encodeInteger(m_unitAccrual, key("PLAssignmentUnitAccrual"));
+    coder.encodeInteger(storedValue(m_timephasedData->workContour()), key("PLAssignmentWorkContour"));
+    coder.encodeDouble(m_workBudget, key("PLAssignmentWorkBudget"));
+    coder.encodeDouble(m_costBudget, key("PLAssignmentCostBudget"));
+    coder.encodeBool(m_overAllocated, key("PLAssignmentOverAllocated"));
+    coder.encodeBool(m_confirmed, key("PLAssignmentConfirmed"));
+    coder.encodeBool(m_responsePending, key("PLAssignmentResponsePending"));
+    coder.encodeBool(m_updateNeeded, key("PLAssignmentUpdatesNeeded"));
+    coder.encodeBool(m_hadCalendarError, key("PLAssignmentHadCalendarError"));
+    coder.encodeBool(m_haveCustomFinish, key("PLAssignmentHaveCustomFinish"));
+}
+
+bool PLAssignment::initWithCoder(PLArchiveReader& coder)
+{
+    PLArchiveDecodingContext* context = PLArchiveDecodingContext::fromCoder(coder);
+    PLProject* owner = context ? context->project() : nullptr;
+    const bool isTemplate = context && context->isTemplate();
+    const int64_t offset = context ? context->offset() : 0;
+    const PLDateTime oldStart = context ? context->oldStart() : PLNoDate;
+    setRegisterUndo(false);
+    setNotify(false);
+    const int64_t version = coder.decodeInteger(key("PLAssignmentSaveVersion"));
+    setProject(owner);
+    setUid(owner ? int64_t(owner->newAssignmentUID()) : 0);
+    if (version <= 32)
+        return initPre3AssignmentWithCoder(coder);
+
+    decodeEntryIdentity(*this, coder, key("PLAssignmentGuid"), isTemplate);
+    m_task = dynamic_cast<PLTask*>(codingObject(coder.decodeObject(key("PLAssignmentTaskGuid"))).get());
+    m_resource = dynamic_cast<PLResource*>(codingObject(coder.decodeObject(key("PLAssignmentResourceGuid"))).get());
+    setNotes(decodeNotes(coder, key("PLAssignmentNotes")));
+    setImage(codingObject<PLImage>(coder.decodeObject(key("PLAssignmentImage"))));
+    m_tags = decodeStringList(coder, key("PLAssignmentTags"));
+    m_calcCalendar = codingObject<PLCalendar>(coder.decodeObject(key("AssignmentCalcCalendar")));
+    if (!m_calcCalendar)
+        applyCalendarRule();
+    if (isTemplate)
+        m_baselines = freshBaselines(newAssignmentBaseline);
+    else
+        m_baselines = decodeBaselines(coder, key("PLAssignmentBaselines"), *this, newAssignmentBaseline);
+    for (const auto& baseline : std::as_const(m_baselines))
+        baseline->setEntry(this);
+
+    decodeEntryDictionaries(*this, coder, className(), true);
+
+    m_taskStart = coder.decodeInt64(key("PLAssignmentTaskStart"));
+    m_start = coder.decodeInt64(key("PLAssignmentStart"));
+    m_actualStart = coder.decodeInt64(key("PLAssignmentActualStart"));
+    m_finish = coder.decodeInt64(key("PLAssignmentFinish"));
+    m_actualFinish = coder.decodeInt64(key("PLAssignmentActualFinish"));
+    m_completeThrough = coder.decodeInt64(key("PLAssignmentCompleteTrought"));
+    m_resume = coder.decodeInt64(key("PLAssignmentResume"));
+    m_delay = coder.decodeInteger(key("PLAssignmentDelay"));
+    m_levelingDelay = nonNegativeMinutes(coder.decodeInteger(key("PLAssignmentLevelingDelay")));
+    m_duration = nonNegativeMinutes(coder.decodeInteger(key("PLAssignmentDuration")));
+    m_actualDuration = nonNegativeMinutes(coder.decodeInteger(key("PLAssignmentActualDuration")));
+    m_splitDuration = nonNegativeMinutes(coder.decodeInteger(key("PLAssignmentSplitDuration")));
+    m_taskDuration = nonNegativeMinutes(coder.decodeInteger(key("PLAssignmentTaskDuration")));
+    const int64_t delayFormat = coder.decodeInteger(key("PLAssignmentLevelingDelayFormat"));
+    m_levelingDelayFormat = delayFormat >= 3 && delayFormat <= 53 ? int32_t(delayFormat) : 8;
+    m_percentWorkComplete = checkedPercent(coder.decodeInteger(key("PLAssignmentPercentWorkComplete")));
+    m_work = nonNegativeOrZero(coder.decodeDouble(key("PLAssignmentWork")));
+    m_actualWork = nonNegativeOrZero(coder.decodeDouble(key("PLAssignmentActualWork")));
+    m_overtimeWork = nonNegativeOrZero(coder.decodeDouble(key("PLAssignmentOvertimeWork")));
+    m_actualOvertimeWork = nonNegativeOrZero(coder.decodeDouble(key("PLAssignmentActualOvertimeWork")));
+    m_cost = finiteOrZero(coder.decodeDouble(key("PLAssignmentCost")));
+    m_actualCost = finiteOrZero(coder.decodeDouble(key("PLAssignmentActualCost")));
+    m_remainingCost = finiteOrZero(coder.decodeDouble(key("PLAssignmentRemainingCost")));
+    m_overtimeCost = nonNegativeOrZero(coder.decodeDouble(key("PLAssignmentOvertimeCost")));
+    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeDouble(key("PLAssignmentActualOvertimeCost")));
+    m_remainingOvertimeCost = nonNegativeOrZero(coder.decodeDouble(key("PLAssignmentRemainingOvertimeCost")));
+    const int64_t rateTable = coder.decodeInteger(key("PLAssignmentCostRateTable"));
+    m_costRateTable = rateTable >= 0 && rateTable < PLResource::NumberOfCostRateTables ? uint64_t(rateTable) : 0;
+    m_calcUnits = nonNegativeOrZero(coder.decodeDouble(key("PLAssignmentPeakUnits")));
+    m_units = nonNegativeOrZero(coder.decodeDouble(key("PLAssignmentUnits")));
+    m_unitAccrual = coder.decodeInt32(key("PLAssignmentUnitAccrual"));
+    const PLWorkContour contour
+        = enumFromStored(coder.decodeInteger(key("PLAssignmentWorkContour")), PLWorkContour::Flat);
+    m_workBudget = finiteOrZero(coder.decodeDouble(key("PLAssignmentWorkBudget")));
+    m_costBudget = finiteOrZero(coder.decodeDouble(key("PLAssignmentCostBudget")));
+    m_overAllocated = coder.decodeBool(key("PLAssignmentOverAllocated"));
+    m_confirmed = coder.decodeBool(key("PLAssignmentConfirmed"));
+    m_responsePending = coder.decodeBool(key("PLAssignmentResponsePending"));
+    m_updateNeeded = coder.decodeBool(key("PLAssignmentUpdatesNeeded"));
+    m_hadCalendarError = coder.decodeBool(key("PLAssignmentHadCalendarError"));
+    m_haveCustomFinish = coder.decodeBool(key("PLAssignmentHaveCustomFinish"));
+
+    const PLResourceType type = m_resource ? m_resource->type() : PLResourceType::Work;
+    if (m_resource && type == PLResourceType::Cost) {
+        m_units = CostResourceUnits;
+        m_calcUnits = CostResourceUnits;
+        m_work = m_cost * CostResourceUnits;
+    }
+    const bool elapsed = durationEnumerated();
+    if (m_finish == std::numeric_limits<int64_t>::max() && m_calcCalendar)
+        m_finish = calendarFinish(m_start, m_duration, m_splitDuration);
+
+    auto timephased = codingObject<PLTimephasedData>(coder.decodeObject(key("PLAssignmentTimephasedData")));
+    if (timephased)
+        m_timephasedData = timephased;
+    m_timephasedData->setParent(this);
+    if (!timephased && contour != PLWorkContour::Flat)
+        m_timephasedData->setWorkContour(contour);
+
+    if (m_resource && m_task && m_calcCalendar) {
+        const bool material = type != PLResourceType::Work;
+        const bool summary = m_task->summary();
+        if (material && summary) {
+            if (m_start != m_task->start())
+                m_start = m_calcCalendar->startForDate(m_task->start(), m_delay, false, elapsed);
+            if (m_finish != m_task->finish())
+                m_finish = m_calcCalendar->finishForDate(m_task->finish(), 0, false, elapsed);
+            m_duration = calendarDuration(m_start, m_finish, m_task->splitDuration());
+            m_splitDuration = m_task->splitDuration();
+            m_taskStart = m_task->start();
+            m_taskFinish = m_task->finish();
+            m_timephasedData->removeAllItems();
+        }
+        if (material && m_task->splitDuration() == 0)
+            m_splitDuration = 0;
+        if (type == PLResourceType::Cost) {
+            m_duration = calendarDuration(m_start, m_finish, m_splitDuration);
+            m_timephasedData->removeAllItems();
+        }
+        if (!material && summary && (m_task->start() != m_start || m_task->finish() != m_finish)) {
+            m_delay = 0;
+            m_start = m_calcCalendar->startForDate(m_task->start(), 0, false, elapsed);
+            m_finish = m_calcCalendar->finishForDate(m_task->finish(), 0, false, elapsed);
+            m_duration = calendarDuration(m_start, m_finish, m_task->splitDuration());
+            m_work = double(m_duration) * m_units;
+            m_splitDuration = m_task->splitDuration();
+            m_taskStart = m_task->start();
+            m_taskFinish = m_task->finish();
+            m_timephasedData->removeAllItems();
+        }
+        if (differs(m_timephasedData->work(), m_work) || m_timephasedData->duration() != m_duration)
+            m_timephasedData->removeAllItems();
+    }
+
+    if (isTemplate && m_actualStart != PLNoDate && offset > 0 && m_calcCalendar && owner) {
+        const PLDuration fromStart = calendarDuration(oldStart, m_actualStart, 0);
+        m_actualStart = m_calcCalendar->startForDate(owner->startDate(), fromStart, m_duration == 0, elapsed);
+        m_start = m_actualStart;
+        m_finish = calendarFinish(m_start, m_duration, m_splitDuration);
+        if (m_actualFinish != PLNoDate)
+            m_actualFinish = m_finish;
+        m_timephasedData->entryDidChangeStart();
+        m_start = m_timephasedData->start();
+        m_finish = m_timephasedData->finish();
+    }
+    m_completeThrough = m_timephasedData->completeThrough();
+    m_resume = m_timephasedData->resume();
+
+    setRegisterUndo(true);
+    setNotify(true);
+    if (!m_task || !m_resource)
+        return false;
+    const auto self = std::static_pointer_cast<PLAssignment>(shared_from_this());
+    m_task->addAssignment(self);
+    m_resource->addAssignment(self);
+    if (version <= 33 && m_splitDuration > 0)
+        m_timephasedData->convertSplits();
+    return true;
+}
+
+bool PLAssignment::initPre3AssignmentWithCoder(PLArchiveReader& coder)
+{
+    const QString guid = coder.decodeString(key("PLAssignmentGuid"));
+    setGuid(guid.isNull() ? newUUIDString() : guid);
+    m_task = dynamic_cast<PLTask*>(codingObject(coder.decodeObject(key("PLAssignmentTaskGuid"))).get());
+    m_resource = dynamic_cast<PLResource*>(codingObject(coder.decodeObject(key("PLAssignmentResourceGuid"))).get());
+    m_percentWorkComplete = checkedPercent(coder.decodeInt32(key("PLAssignmentPercentWorkComplete")));
+    m_work = nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentWork")));
+    m_actualWork = nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentActualWork")));
+    m_overtimeWork = nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentOvertimeWork")));
+    m_actualOvertimeWork = nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentActualOvertimeWork")));
+    m_cost = finiteOrZero(coder.decodeFloat(key("PLAssignmentCost")));
+    m_actualCost = finiteOrZero(coder.decodeFloat(key("PLAssignmentActualCost")));
+    m_remainingCost = finiteOrZero(coder.decodeFloat(key("PLAssignmentRemainingCost")));
+    m_overtimeCost = nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentOvertimeCost")));
+    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentActualOvertimeCost")));
+    m_remainingOvertimeCost = nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentRemainingOvertimeCost")));
+    // These versions kept units as percentages.
+    m_units = nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentUnits")) / 100.0);
+    m_calcUnits = m_units;
+    m_unitAccrual = coder.decodeInt32(key("PLAssignmentUnitAccrual"));
+    const PLWorkContour contour
+        = enumFromStored(coder.decodeInt32(key("PLAssignmentWorkContour")), PLWorkContour::Flat);
+    setNotes(coder.decodeString(key("PLAssignmentNotes")));
+    m_overAllocated = coder.decodeBool(key("PLAssignmentOverAllocated"));
+    m_confirmed = coder.decodeBool(key("PLAssignmentConfirmed"));
+    m_responsePending = coder.decodeBool(key("PLAssignmentResponsePending"));
+    m_updateNeeded = coder.decodeBool(key("PLAssignmentUpdatesNeeded"));
+    m_workBudget = 0;
+    m_costBudget = 0;
+    if (coder.containsValueForKey(key("PLAssignmentStart"))) {
+        m_start = coder.decodeInt64(key("PLAssignmentStart"));
+        m_finish = coder.decodeInt64(key("PLAssignmentFinish"));
+        m_actualStart = coder.decodeInt64(key("PLAssignmentActualStart"));
+        m_actualFinish = coder.decodeInt64(key("PLAssignmentActualFinish"));
+        m_completeThrough = coder.decodeInt64(key("PLAssignmentCompleteTrought"));
+        m_haveCustomFinish = coder.decodeBool(key("PLAssignmentHaveCustomFinish"));
+        m_delay = coder.decodeInt32(key("PLAssignmentDelay"));
+        m_duration = nonNegativeMinutes(coder.decodeInt32(key("PLAssignmentDuration")));
+        m_actualDuration = nonNegativeMinutes(coder.decodeInt32(key("PLAssignmentActualDuration")));
+        m_splitDuration = nonNegativeMinutes(coder.decodeInt32(key("PLAssignmentSplitDuration")));
+    } else {
+        m_start = m_finish = m_actualStart = m_actualFinish = m_completeThrough = PLNoDate;
+        m_delay = m_duration = m_actualDuration = m_splitDuration = 0;
+    }
+    m_tags.clear();
+    m_baselines = freshBaselines(newAssignmentBaseline);
+    for (const auto& baseline : std::as_const(m_baselines))
+        baseline->setEntry(this);
+    m_baselines.first()->setStart(coder.decodeInt64(key("PLAssignmentBaseStart")));
+    m_baselines.first()->setFinish(coder.decodeInt64(key("PLAssignmentBaseFinish")));
+    m_baselines.first()->setWork(nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentBaseWork"))));
+    m_baselines.first()->setCost(finiteOrZero(coder.decodeFloat(key("PLAssignmentBaseCost"))));
+    applyCalendarRule();
+    const auto self = std::static_pointer_cast<PLAssignment>(shared_from_this());
+    if (m_task)
+        m_task->addAssignment(self);
+    if (m_resource)
+        m_resource->addAssignment(self);
+    auto timephased = codingObject<PLTimephasedData>(coder.decodeObject(key("PLAssignmentTimephasedData")));
+    if (timephased)
+        m_timephasedData = timephased;
+    m_timephasedData->setParent(this);
+    if (!timephased && contour != PLWorkContour::Flat)
+        m_timephasedData->setWorkContour(contour);
+
+    const bool taskNull = m_task && m_task->duration() == 0;
+    const bool elapsed = m_task && m_task->durationEnumerated();
+    if (m_task && m_resource && m_start == PLNoDate && m_calcCalendar) {
+        m_start = m_calcCalendar->startForDate(m_task->start(), m_delay, taskNull, elapsed);
+        if (!taskNull) {
+            if (m_resource->type() == PLResourceType::Work)
+                m_finish = m_calcCalendar->validateFinishForDate(m_task->finish(), true, taskNull, elapsed);
+            m_duration = calendarDuration(m_start, m_finish, 0);
+        } else {
+            m_duration = 0;
+        }
+        calculateProgress();
+        calculateCosts();
+    } else if (m_calcCalendar && m_completeThrough != PLNoDate) {
+        m_resume = m_calcCalendar->nextStartForDate(m_completeThrough);
+    }
+    if (m_actualStart == PLNoDate && m_actualWork > 0)
+        m_actualStart = m_start;
+    if (m_actualFinish == PLNoDate && m_percentWorkComplete == 100)
+        m_actualFinish = m_finish;
+    if (m_calcCalendar && m_start != PLNoDate)
+        m_taskStart = m_calcCalendar->startForDate(m_start, -m_delay, m_task && taskNull, m_task && elapsed);
+    setRegisterUndo(true);
+    setNotify(true);
+    return m_task && m_resource;
+}

@@ -1,0 +1,127 @@
+#include "model/PLEntryArchive.h"
+
+#include "foundation/PLStringExtensions.h"
+#include "model/PLBaseline.h"
+#include "model/PLEntry.h"
+
+namespace {
+
+const QString ICalIdentifiersKey = QStringLiteral("PLiCalIdentifiers");
+const QString ICalIdentifierKey = QStringLiteral("PLIcalIdentifier");
+constexpr int64_t NumberOfBaselines = 11;
+
+} // namespace
+
+QVariantMap iCalIdentifiersObject(const QMap<QString, QStringList>& identifiers)
+{
+    QVariantMap result;
+    for (auto it = identifiers.begin(); it != identifiers.end(); ++it)
+        result.insert(it.key(), it.value());
+    return result;
+}
+
+void mergeICalIdentifiers(PLEntry& entry, const QVariant& stored)
+{
+    if (stored.typeId() != QMetaType::QVariantMap)
+        return;
+    const QVariantMap map = stored.toMap();
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        QStringList identifiers;
+        for (const QVariant& identifier : it.value().toList()) {
+            if (identifier.typeId() == QMetaType::QString)
+                identifiers.append(identifier.toString());
+        }
+        entry.iCalIdentifiers().insert(it.key(), identifiers);
+    }
+}
+
+void encodeICalIdentifiers(const PLEntry& entry, PLArchiveWriter& coder)
+{
+    if (!entry.iCalIdentifiers().isEmpty())
+        coder.encodeObject(iCalIdentifiersObject(entry.iCalIdentifiers()), ICalIdentifiersKey);
+}
+
+void decodeEntryIdentity(PLEntry& entry, PLArchiveReader& coder, const QString& guidKey, bool isTemplate)
+{
+    if (isTemplate) {
+        entry.setGuid(newUUIDString());
+        entry.setICalIdentifiers({});
+        return;
+    }
+    const QVariant guid = coder.decodeObject(guidKey);
+    entry.setGuid(guid.typeId() == QMetaType::QString ? guid.toString() : newUUIDString());
+    const QVariant identifier = coder.decodeObject(ICalIdentifierKey);
+    if (identifier.typeId() == QMetaType::QString)
+        entry.setICalIdentifier(identifier.toString());
+    mergeICalIdentifiers(entry, coder.decodeObject(ICalIdentifiersKey));
+}
+
+QStringList decodeStringList(PLArchiveReader& coder, const QString& key)
+{
+    QStringList result;
+    for (const QVariant& value : coder.decodeArray(key)) {
+        if (value.typeId() == QMetaType::QString)
+            result.append(value.toString());
+    }
+    return result;
+}
+
+QString decodeNotes(PLArchiveReader& coder, const QString& key)
+{
+    const QVariant notes = coder.decodeObject(key);
+    return notes.typeId() == QMetaType::QString ? notes.toString() : QString();
+}
+
+void encodeEntryDictionaries(const PLEntry& entry, PLArchiveWriter& coder, const QString& prefix, bool withCellStyles)
+{
+    coder.encodeObject(entry.customColumnValues(), prefix + QLatin1String("CustomColumnValues"));
+    coder.encodeObject(entry.customStyles(), prefix + QLatin1String("CustomStyles"));
+    if (withCellStyles)
+        coder.encodeObject(entry.cellStyles(), prefix + QLatin1String("CellStyles"));
+    coder.encodeObject(entry.rowHeights(), prefix + QLatin1String("RowHeights"));
+    coder.encodeObject(entry.customRowHeights(), prefix + QLatin1String("CustomRowHeights"));
+}
+
+void decodeEntryDictionaries(PLEntry& entry, PLArchiveReader& coder, const QString& prefix, bool withCellStyles)
+{
+    entry.setCustomColumnValues(decodeMapLeniently(coder, prefix + QLatin1String("CustomColumnValues")));
+    entry.setCustomStyles(decodeMapLeniently(coder, prefix + QLatin1String("CustomStyles")));
+    entry.setCellStyles(
+        withCellStyles ? decodeMapLeniently(coder, prefix + QLatin1String("CellStyles")) : QVariantMap());
+    entry.setRowHeights(decodeMapLeniently(coder, prefix + QLatin1String("RowHeights")));
+    entry.setCustomRowHeights(decodeMapLeniently(coder, prefix + QLatin1String("CustomRowHeights")));
+    entry.setBarStyles({});
+    entry.setBoxStyles({});
+}
+
+QVariantMap decodeMapLeniently(PLArchiveReader& coder, const QString& key)
+{
+    const QVariant value = coder.decodeObject(key);
+    return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
+}
+
+QList<std::shared_ptr<PLBaseline>> freshBaselines(const std::function<std::shared_ptr<PLBaseline>()>& factory)
+{
+    QList<std::shared_ptr<PLBaseline>> baselines;
+    baselines.reserve(NumberOfBaselines);
+    for (int64_t index = 0; index < NumberOfBaselines; ++index) {
+        auto baseline = factory();
+        baseline->setID(uint64_t(index));
+        baselines.append(baseline);
+    }
+    return baselines;
+}
+
+QList<std::shared_ptr<PLBaseline>> decodeBaselines(PLArchiveReader& coder, const QString& key, PLEntry& entry,
+    const std::function<std::shared_ptr<PLBaseline>()>& factory)
+{
+    QList<std::shared_ptr<PLBaseline>> baselines = decodeObjectsLeniently<PLBaseline>(coder, key);
+    // The views index baselines 0 to 10 directly; a damaged list is replaced as a whole.
+    if (baselines.size() != NumberOfBaselines)
+        baselines = freshBaselines(factory);
+    for (int64_t index = 0; index < NumberOfBaselines; ++index) {
+        baselines[index]->setID(uint64_t(index));
+        baselines[index]->setEntry(&entry);
+    }
+    return baselines;
+}

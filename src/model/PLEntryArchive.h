@@ -1,0 +1,129 @@
+#pragma once
+
+#include "foundation/PLDateTime.h"
+#include "model/PLWorkArithmetic.h"
+#include "platform/PLArchiveReader.h"
+#include "platform/PLArchiveWriter.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+class PLBaseline;
+class PLCalendar;
+class PLEntry;
+
+// What the archives of tasks, resources and assignments share: the entry's own collections, the
+// calendar-event identifiers, lenient lists and the repairs of damaged numbers.
+
+/// The elements of class T in the array under key; anything else in it is passed over.
+template <class T> QList<std::shared_ptr<T>> decodeObjectsLeniently(PLArchiveReader& coder, const QString& key)
+{
+    QList<std::shared_ptr<T>> result;
+    const QVariant value = coder.decodeObject(key);
+    if (value.typeId() != QMetaType::QVariantList)
+        return result;
+    const QVariantList list = value.toList();
+    result.reserve(list.size());
+    for (const QVariant& element : list) {
+        if (auto object = codingObject<T>(element))
+            result.append(std::move(object));
+    }
+    return result;
+}
+
+/// The elements of class T in the array under key, nil elements left out (a record that could not be made
+/// from the archive). Anything else under the key, or an element of another class, fails the archive: a
+/// project's lists hold nothing but their entities.
+template <class T> QList<std::shared_ptr<T>> decodeEntityArray(PLArchiveReader& coder, const QString& key)
+{
+    QList<std::shared_ptr<T>> result;
+    const QVariant value = coder.decodeObject(key);
+    if (!value.isValid())
+        return result;
+    if (value.typeId() != QMetaType::QVariantList) {
+        coder.failWithReason(QStringLiteral("\"%1\" holds no array").arg(key));
+        return result;
+    }
+    const QVariantList list = value.toList();
+    result.reserve(list.size());
+    for (const QVariant& element : list) {
+        if (!element.isValid())
+            continue;
+        auto object = codingObject<T>(element);
+        if (!object) {
+            coder.failWithReason(QStringLiteral("\"%1\" holds an element of another class").arg(key));
+            return {};
+        }
+        result.append(std::move(object));
+    }
+    return result;
+}
+
+/// A reference to an object that the archive does not own through this key (conditional references).
+inline PLCodingPtr unownedCodingPointer(const PLCoding* object)
+{
+    return object ? PLCodingPtr(PLCodingPtr(), const_cast<PLCoding*>(object)) : PLCodingPtr();
+}
+
+/// A string value, or nil for a null string.
+inline QVariant stringObject(const QString& text)
+{
+    return text.isNull() ? QVariant() : QVariant(text);
+}
+
+/// An amount that is negative or not a number becomes 0.
+inline double nonNegativeOrZero(double value)
+{
+    return std::isfinite(value) && value >= 0 ? value : 0.0;
+}
+
+/// Durations and work minutes are never negative.
+inline int64_t nonNegativeMinutes(int64_t value)
+{
+    return value < 0 ? 0 : value;
+}
+
+/// Percentages are whole numbers from 0 to 100.
+inline int64_t checkedPercent(int64_t value)
+{
+    return value < 0 ? 0 : (value > 100 ? 100 : value);
+}
+
+/// The dictionary of calendar-event identifiers as the archive holds it.
+QVariantMap iCalIdentifiersObject(const QMap<QString, QStringList>& identifiers);
+/// Adds the stored identifiers (a dictionary of string arrays) to the entry's.
+void mergeICalIdentifiers(PLEntry& entry, const QVariant& stored);
+
+/// Writes the identifier dictionary under "PLiCalIdentifiers" when it has entries.
+void encodeICalIdentifiers(const PLEntry& entry, PLArchiveWriter& coder);
+/// Reads the entry's identity: a template gives a new GUID and no identifiers, a project the stored ones.
+void decodeEntryIdentity(PLEntry& entry, PLArchiveReader& coder, const QString& guidKey, bool isTemplate);
+
+/// The strings of the array under key; other elements are passed over.
+QStringList decodeStringList(PLArchiveReader& coder, const QString& key);
+/// The notes under key (empty text for anything but a string).
+QString decodeNotes(PLArchiveReader& coder, const QString& key);
+
+/// The entry's own dictionaries under the kind's prefix ("PLResource", "PLAssignment", "PLTask"):
+/// custom column values, custom styles, the legacy cell formats (withCellStyles), row heights and custom
+/// row heights.
+void encodeEntryDictionaries(const PLEntry& entry, PLArchiveWriter& coder, const QString& prefix, bool withCellStyles);
+/// Reads them back into the entry; the legacy bar and box formats are emptied.
+void decodeEntryDictionaries(PLEntry& entry, PLArchiveReader& coder, const QString& prefix, bool withCellStyles);
+
+/// A dictionary of the archive, or empty for anything else.
+QVariantMap decodeMapLeniently(PLArchiveReader& coder, const QString& key);
+
+/// Eleven empty baselines of the entry's kind made by the factory, IDs 0 to 10.
+QList<std::shared_ptr<PLBaseline>> freshBaselines(const std::function<std::shared_ptr<PLBaseline>()>& factory);
+
+/// The archived baselines when there are eleven, each given its ID and the entry; else fresh ones.
+QList<std::shared_ptr<PLBaseline>> decodeBaselines(PLArchiveReader& coder, const QString& key, PLEntry& entry,
+    const std::function<std::shared_ptr<PLBaseline>()>& factory);

@@ -1,0 +1,79 @@
+#include "document/PLDocument.h"
+#include "model/PLProject.h"
+#include "model/PLTask.h"
+#include "platform/PLError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(DocumentFile, WritesAndReadsTheProjectAndKeepsTheOldFileWhenAWriteFails)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("plan.plp6"));
+    PLDocument document;
+    document.project()->setTitle(QStringLiteral("First"));
+    PLError error;
+    ASSERT_TRUE(document.writeToFile(path, &error));
+    const QByteArray written = contents(path);
+    EXPECT_EQ(written.mid(32, 4), QByteArray("6bLP"));
+
+    PLDocument reader;
+    ASSERT_TRUE(reader.readFromFile(path, false, &error));
+    EXPECT_EQ(reader.project()->title(), QStringLiteral("First"));
+    EXPECT_EQ(reader.project()->guid(), document.project()->guid());
+    EXPECT_EQ(reader.project()->document(), &reader);
+    EXPECT_TRUE(reader.didFinishLoading());
+
+    // A save that cannot replace what is there (a folder of that name) fails with an error and leaves it.
+    const QString blocked = folder.filePath(QStringLiteral("blocked.plp6"));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    {
+        QFile inside(blocked + QStringLiteral("/keep"));
+        ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+        inside.write("kept");
+    }
+    error = PLError();
+    EXPECT_FALSE(document.writeToFile(blocked, &error));
+    EXPECT_FALSE(error.isNull());
+    EXPECT_EQ(contents(blocked + QStringLiteral("/keep")), QByteArray("kept"));
+    EXPECT_EQ(contents(path), written);
+}
+
+TEST(DocumentFile, AFileThatCannotBeReadLeavesTheDocumentsProjectAsItWas)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("damaged.plp6"));
+    PLDocument source;
+    source.project()->setTitle(QStringLiteral("Damaged"));
+    ASSERT_TRUE(source.writeToFile(path, nullptr));
+    QByteArray data = contents(path);
+    data.chop(40);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+
+    PLDocument document;
+    document.project()->setTitle(QStringLiteral("Open"));
+    PLProject* before = document.project();
+    PLError error;
+    EXPECT_FALSE(document.readFromFile(path, false, &error));
+    EXPECT_EQ(error.code(), 2);
+    EXPECT_EQ(document.project(), before);
+    EXPECT_EQ(document.project()->title(), QStringLiteral("Open"));
+    EXPECT_FALSE(document.readFromFile(folder.filePath(QStringLiteral("missing.plp6")), false, &error));
+}
+
+} // namespace

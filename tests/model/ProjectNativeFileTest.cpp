@@ -1,0 +1,431 @@
+#include "ModelSnapshot.h"
+#include "NativeFileTestSupport.h"
+#include "model/PLBaseline.h"
+#include "platform/PLArchivedObject.h"
+#include "platform/PLLocalizedString.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+QString corruptReason()
+{
+    return PLLocalizedString(
+        QStringLiteral("LocalizableStrings"), QStringLiteral("File is corrupt or of the wrong format."));
+}
+
+QString newerReason()
+{
+    return PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLFileVersionNewer"));
+}
+
+void expectRefused(const QByteArray& data, const QString& reason)
+{
+    PLError error;
+    EXPECT_EQ(openNativeFile(data, &error), nullptr);
+    EXPECT_EQ(error.domain(), PlenkoErrorDomain);
+    EXPECT_EQ(error.code(), 2);
+    EXPECT_EQ(error.localizedFailureReason(), reason);
+}
+
+TEST_F(RichProject, SavedAndOpenedKeepsTheArchivedStateAndSavesTheSameBytes)
+{
+    PLProject& original = *document.project();
+    const QByteArray first = original.exportPLPFileAsTemplate(false);
+    ASSERT_FALSE(first.isEmpty());
+    PLError error;
+    const auto opened = openNativeFile(first, &error);
+    ASSERT_NE(opened, nullptr) << error.localizedFailureReason().toStdString();
+
+    // Reading ends with a recalculation: from then on, saving and opening changes nothing.
+    const QByteArray second = opened->exportPLPFileAsTemplate(false);
+    const auto reopened = openNativeFile(second, &error);
+    ASSERT_NE(reopened, nullptr) << error.localizedFailureReason().toStdString();
+    EXPECT_EQ(snapshotOfProject(*reopened), snapshotOfProject(*opened))
+        << describeSnapshotDifference(snapshotOfProject(*opened), snapshotOfProject(*reopened)).toStdString();
+    EXPECT_EQ(reopened->exportPLPFileAsTemplate(false), second);
+
+    // The tasks come back with the values the file holds.
+    ASSERT_EQ(opened->tasks().size(), original.tasks().size());
+    for (qsizetype index = 0; index < original.tasks().size(); ++index) {
+        const PLTask& expected = *original.tasks()[index];
+        const PLTask& actual = *opened->tasks()[index];
+        SCOPED_TRACE(expected.name().toStdString());
+        EXPECT_EQ(actual.guid(), expected.guid());
+        EXPECT_EQ(actual.uid(), expected.uid());
+        EXPECT_EQ(actual.outlineNumber(), expected.outlineNumber());
+        EXPECT_EQ(actual.start(), expected.start());
+        EXPECT_EQ(actual.finish(), expected.finish());
+        EXPECT_EQ(actual.duration(), expected.duration());
+        EXPECT_EQ(actual.splitDuration(), expected.splitDuration());
+        EXPECT_EQ(actual.work(), expected.work());
+        EXPECT_EQ(actual.actualWork(), expected.actualWork());
+        EXPECT_EQ(actual.taskMode(), expected.taskMode());
+    }
+
+    // Spot checks of what each kind of entry brings back.
+    ASSERT_EQ(opened->tasks().size(), original.tasks().size());
+    const auto build = opened->taskWithGuid(this->build->guid());
+    ASSERT_NE(build, nullptr);
+    EXPECT_GT(design->splitDuration(), 0);
+    EXPECT_EQ(
+        opened->taskWithGuid(design->guid())->timephasedData()->data().size(), design->timephasedData()->data().size());
+    EXPECT_EQ(build->predecessorLinks().size(), 1);
+    EXPECT_EQ(build->predecessorLinks().first()->lag(), 60);
+    EXPECT_EQ(opened->taskWithGuid(design->guid())->notes(), QStringLiteral("Two variants, then pick one."));
+    EXPECT_EQ(opened->taskWithGuid(design->guid())->baselineAtIndex(0)->start(), design->baselineAtIndex(0)->start());
+    EXPECT_EQ(opened->taskWithGuid(phase->guid())->childTasks().size(), 2);
+    EXPECT_EQ(opened->links().size(), 2);
+
+    ASSERT_EQ(opened->resources().size(), 3);
+    const auto crew = opened->resourceWithGuid(this->crew->guid());
+    ASSERT_NE(crew, nullptr);
+    EXPECT_EQ(crew->costRateTableAtIndex(1)->size(), 2);
+    EXPECT_DOUBLE_EQ(crew->costRateTableAtIndex(0)->first()->costPerUse(), 10);
+    EXPECT_EQ(opened->resourceWithGuid(steel->guid())->materialLabel(), QStringLiteral("t"));
+    EXPECT_EQ(opened->resourceWithGuid(permit->guid())->type(), PLResourceType::Cost);
+
+    ASSERT_EQ(opened->assignments().size(), 3);
+    const auto work = opened->assignmentWithGuid(original.assignments().first()->guid());
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->task(), build.get());
+    EXPECT_EQ(work->resource(), crew.get());
+    EXPECT_DOUBLE_EQ(work->actualWork(), 240);
+    EXPECT_NE(work->timephasedData()->workContour(), PLWorkContour::Flat);
+    EXPECT_EQ(work->timephasedData()->workContour(), original.assignments().first()->timephasedData()->workContour());
+
+    ASSERT_FALSE(opened->projectCalendar()->exceptionDefs().isEmpty());
+    EXPECT_EQ(opened->projectCalendar()->exceptionDefs().first()->name(), QStringLiteral("Works holiday"));
+    EXPECT_TRUE(opened->viewDisplayConfigs().contains(QStringLiteral("PLTaskGantt")));
+    EXPECT_EQ(opened->baselineSaveDate(0), at(0, 9));
+}
+
+TEST_F(RichProject, ResourcesAndAssignmentsTakeNewUIDsAtEveryRead)
+{
+    const QByteArray data = document.project()->exportPLPFileAsTemplate(false);
+    const auto opened = openNativeFile(data);
+    ASSERT_NE(opened, nullptr);
+    QList<int64_t> uids;
+    for (const auto& resource : opened->resources())
+        uids.append(resource->uid());
+    EXPECT_EQ(uids, (QList<int64_t> { 0, 1, 2 }));
+    EXPECT_EQ(opened->lastResourceUID(), 3);
+    EXPECT_EQ(opened->lastAssignmentUID(), 3);
+    // Task UIDs are kept; the counter stays above them.
+    for (const auto& task : opened->tasks())
+        EXPECT_LT(uint64_t(task->uid()), opened->lastTaskUID());
+}
+
+TEST_F(RichProject, DamagedFilesAreRefusedAsCorrupt)
+{
+    const QByteArray good = document.project()->exportPLPFileAsTemplate(false);
+    const qint32 propertiesLength = qFromLittleEndian<qint32>(good.constData() + 36);
+    const qsizetype archiveStart = 68 + propertiesLength;
+
+    struct Case
+    {
+        const char* name;
+        std::function<QByteArray(QByteArray)> damage;
+    };
+    const Case cases[] = {
+        { "35 bytes", [](QByteArray d) { return d.left(35); } },
+        { "67 bytes", [](QByteArray d) { return d.left(67); } },
+        { "cut in the archive", [](QByteArray d) { return d.left(d.size() - 100); } },
+        { "one byte of the archive changed",
+            [&](QByteArray d) {
+                d[archiveStart + 20] = char(d[archiveStart + 20] ^ 1);
+                return d;
+            } },
+        { "digest changed",
+            [](QByteArray d) {
+                d[0] = char(d[0] ^ 1);
+                return d;
+            } },
+        { "wrong magic",
+            [](QByteArray d) {
+                d[33] = 'x';
+                return d;
+            } },
+        { "properties length past the end",
+            [](QByteArray d) {
+                qToLittleEndian<qint32>(qint32(d.size()), d.data() + 36);
+                return d;
+            } },
+        { "negative properties length",
+            [](QByteArray d) {
+                qToLittleEndian<qint32>(-5, d.data() + 36);
+                return d;
+            } },
+        { "damaged properties",
+            [](QByteArray d) {
+                d[70] = char(d[70] ^ 0x55);
+                return d;
+            } },
+        { "foreign bytes", [](QByteArray d) { return QByteArray(d.size(), 'a'); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRefused(c.damage(good), corruptReason());
+    }
+}
+
+TEST_F(RichProject, MagicInEitherByteOrderAndReservedBytesDoNotMatter)
+{
+    QByteArray data = document.project()->exportPLPFileAsTemplate(false);
+    EXPECT_EQ(data.mid(32, 4), QByteArray("6bLP"));
+    data.replace(32, 4, QByteArray("PLb6"));
+    data[50] = 'r';
+    EXPECT_NE(openNativeFile(data), nullptr);
+}
+
+TEST(ProjectNativeFile, ArchiveWithWrongClassesOrNoArchiveIsRefused)
+{
+    // Tasks that are not tasks, and a compressed archive that is no keyed archive.
+    expectRefused(nativeFileWithKeys(60,
+                      [](PLKeyedArchiver& archiver) {
+                          archiver.encodeObject(
+                              QVariantList { QStringLiteral("not a task") }, QStringLiteral("Calendars"));
+                          archiver.encodeObject(QStringLiteral("not a list"), QStringLiteral("Tasks"));
+                      }),
+        corruptReason());
+    expectRefused(nativeContainer(QByteArray("plain text, no archive"), PLArchiveWriter::archivedData(QVariantMap())),
+        corruptReason());
+    // A class outside the properties' allowed list.
+    auto record
+        = std::make_shared<PLArchivedObject>(QStringLiteral("PLTask"), QStringList { QStringLiteral("PLTask") });
+    const QByteArray properties
+        = PLArchiveWriter::archivedData(QVariantMap { { QStringLiteral("x"), codingVariant(record) } });
+    PLKeyedArchiver archiver;
+    archiver.encodeInteger(60, QStringLiteral("PLProjectSaveVersion"));
+    expectRefused(nativeContainer(archiver.finishEncoding(), properties), corruptReason());
+}
+
+TEST(ProjectNativeFile, LaterVersionsAreRefusedAndOlderOnesReadByTheirGates)
+{
+    expectRefused(nativeFileWithKeys(61, nullptr), newerReason());
+
+    struct Case
+    {
+        int64_t version;
+        bool selection, iCalIdentifiers;
+    };
+    const Case cases[] = { { 43, false, false }, { 44, true, false }, { 59, true, false }, { 60, true, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const auto project = openNativeFile(nativeFileWithKeys(c.version, [](PLKeyedArchiver& archiver) {
+            PLIndexSet rows;
+            rows.add(1);
+            archiver.encodeObject(QVariant::fromValue(rows), QStringLiteral("SelectedTaskIndexes"));
+            archiver.encodeObject(QStringLiteral("PLTaskName"), QStringLiteral("SelectedTaskColumn"));
+            archiver.encodeObject(
+                QVariantMap { { QStringLiteral("calendar"), QStringList { QStringLiteral("event") } } },
+                QStringLiteral("ICalIdentifiersToDelete"));
+        }));
+        ASSERT_NE(project, nullptr);
+        EXPECT_EQ(project->selectedTaskIndexes().contains(1), c.selection);
+        EXPECT_EQ(project->selectedTaskColumn().isEmpty(), !c.selection);
+        EXPECT_EQ(project->iCalIdentifiersToDelete().contains(QStringLiteral("calendar")), c.iCalIdentifiers);
+    }
+}
+
+TEST(ProjectNativeFile, MissingAndZeroOptionsTakeTheirDefaults)
+{
+    const auto project = openNativeFile(nativeFileWithKeys(60, [](PLKeyedArchiver& archiver) {
+        archiver.encodeObject(QStringLiteral("PLResourceSheet"), QStringLiteral("CurrentViewName"));
+        archiver.encodeBool(false, QStringLiteral("ShowShedulingMessages"));
+    }));
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->minutesPerDay(), 480);
+    EXPECT_EQ(project->minutesPerWeek(), 2400);
+    EXPECT_EQ(project->daysPerMonth(), 0);
+    EXPECT_EQ(project->standardRateFormat(), 2);
+    EXPECT_EQ(project->overtimeRateFormat(), 2);
+    EXPECT_EQ(project->fiscalYearStartMonth(), 1);
+    EXPECT_EQ(project->currentViewName(), QStringLiteral("PLTaskGantt"));
+    EXPECT_TRUE(project->showShedulingMessages());
+    EXPECT_EQ(project->currentTheme(), QStringLiteral("PLThemeLight"));
+    EXPECT_EQ(project->lastFileSystemError(), QString(QLatin1String("")));
+    EXPECT_FALSE(project->inFileLoad());
+    EXPECT_TRUE(project->registerUndo());
+    // Element 0 is always the project summary task.
+    ASSERT_FALSE(project->tasks().isEmpty());
+    EXPECT_EQ(project->tasks().first()->outlineLevel(), 0);
+}
+
+TEST(ProjectNativeFile, CalendarsWhoseNamesDifferOnlyInCaseAreMadeUnique)
+{
+    PLProject source;
+    auto first = PLCalendar::createWithProject(&source, QStringLiteral("Shift"));
+    first->setUID(3);
+    auto second = PLCalendar::createWithProject(&source, QStringLiteral("SHIFT"));
+    second->setUID(7);
+    const auto project = openNativeFile(nativeFileWithKeys(60, [&](PLKeyedArchiver& archiver) {
+        archiver.encodeObjects(QList<std::shared_ptr<PLCalendar>> { first, second }, QStringLiteral("Calendars"));
+    }));
+    ASSERT_NE(project, nullptr);
+    ASSERT_EQ(project->calendars().size(), 2);
+    // Calendars are numbered afresh by every read; the first of the pair takes its number.
+    EXPECT_EQ(project->calendars()[0]->name(), QStringLiteral("Shift %1").arg(project->calendars()[0]->UID()));
+    EXPECT_EQ(project->calendars()[1]->name(), QStringLiteral("SHIFT"));
+    EXPECT_EQ(project->calendars()[1]->calendarId(), 1);
+    EXPECT_EQ(project->projectCalendar(), project->calendars()[0]);
+}
+
+TEST(ProjectNativeFile, RecordsOfClassesNotModelledYetAreWrittenBack)
+{
+    auto filter = std::make_shared<PLArchivedObject>(QStringLiteral("PLFilterDescription"),
+        QStringList { QStringLiteral("PLFilterDescription"), QStringLiteral("NSObject") });
+    PLArchivedField name;
+    name.value = QStringLiteral("Late tasks");
+    filter->setField(QStringLiteral("PLFilterName"), name);
+    const auto project = openNativeFile(nativeFileWithKeys(60, [&](PLKeyedArchiver& archiver) {
+        archiver.encodeObject(
+            QVariantMap { { QStringLiteral("Late tasks"), codingVariant(filter) } }, QStringLiteral("TaskFilters"));
+    }));
+    ASSERT_NE(project, nullptr);
+    const auto reopened = openNativeFile(project->exportPLPFileAsTemplate(false));
+    ASSERT_NE(reopened, nullptr);
+    const QVariantMap filters = reopened->keptArchiveValues().value(QStringLiteral("TaskFilters")).toMap();
+    const auto kept = codingObject<PLArchivedObject>(filters.value(QStringLiteral("Late tasks")));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->archiveClassName(), QStringLiteral("PLFilterDescription"));
+    ASSERT_NE(kept->field(QStringLiteral("PLFilterName")), nullptr);
+    EXPECT_EQ(kept->field(QStringLiteral("PLFilterName"))->value.toString(), QStringLiteral("Late tasks"));
+}
+
+TEST_F(RichProject, TemplatesLeaveOutThePasswordAndStartToday)
+{
+    PLProject& original = *document.project();
+    original.setPassword(QStringLiteral("0123456789abcdef0123456789abcdef"));
+    original.setStartDate(at(0, 9));
+    const QByteArray projectFile = original.exportPLPFileAsTemplate(false);
+    const QByteArray templateFile = original.exportPLPFileAsTemplate(true);
+
+    QTemporaryDir folder;
+    const QString projectPath = folder.filePath(QStringLiteral("plan.plp6"));
+    const QString templatePath = folder.filePath(QStringLiteral("plan.plt6"));
+    {
+        QFile file(projectPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(projectFile);
+    }
+    {
+        QFile file(templatePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(templateFile);
+    }
+    const auto projectProps = PLProject::readPLPFileProps(projectPath);
+    ASSERT_TRUE(projectProps.has_value());
+    EXPECT_EQ(projectProps->value(QStringLiteral("com_plenko_password")).toString(), original.password());
+    EXPECT_EQ(projectProps->value(QStringLiteral("com_plenko_numberOfTasks")).toLongLong(), original.numberOfTasks());
+    EXPECT_EQ(projectProps->value(QStringLiteral("com_plenko_title")).toString(), QStringLiteral("Bridge"));
+    const auto templateProps = PLProject::readPLPFileProps(templatePath);
+    ASSERT_TRUE(templateProps.has_value());
+    EXPECT_FALSE(templateProps->contains(QStringLiteral("com_plenko_password")));
+    EXPECT_FALSE(templateProps->contains(QStringLiteral("com_plenko_passwordHint")));
+    EXPECT_FALSE(PLProject::readPLPFileProps(folder.filePath(QStringLiteral("missing.plp6"))).has_value());
+
+    PLProject fromTemplate;
+    PLError error;
+    ASSERT_TRUE(fromTemplate.loadTemplate(templatePath, &error)) << error.localizedFailureReason().toStdString();
+    EXPECT_NE(fromTemplate.guid(), original.guid());
+    EXPECT_TRUE(fromTemplate.password().isEmpty());
+    EXPECT_EQ(fromTemplate.startDate(), startOfDay(fromTemplate.creationDate()) + 9 * 60);
+    EXPECT_EQ(fromTemplate.baselineSaveDate(0), PLNoDate);
+    const auto task = fromTemplate.taskWithGuid(design->guid());
+    EXPECT_EQ(task, nullptr);
+    EXPECT_EQ(fromTemplate.numberOfTasks(), original.numberOfTasks());
+
+    PLProject missing;
+    EXPECT_FALSE(missing.loadTemplate(folder.filePath(QStringLiteral("missing.plt6")), &error));
+}
+
+TEST_F(RichProject, EntityRepairsOnReading)
+{
+    PLProject& p = *document.project();
+    crew->setName(QStringLiteral("Crane (big)"));
+    steel->setEmailAddress(QStringLiteral("steel@example.com"));
+    steel->setMaxUnits(4);
+    permit->setOvertimeCost(-5);
+    design->setPriority(50000);
+    review->setPriority(9999);
+    const auto opened = openNativeFile(p.exportPLPFileAsTemplate(false));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->resourceWithGuid(crew->guid())->name(), QStringLiteral("Crane [big]"));
+    EXPECT_TRUE(opened->resourceWithGuid(steel->guid())->emailAddress().isEmpty());
+    EXPECT_DOUBLE_EQ(opened->resourceWithGuid(steel->guid())->maxUnits(), 1.0);
+    EXPECT_DOUBLE_EQ(opened->resourceWithGuid(permit->guid())->overtimeCost(), 0);
+    EXPECT_EQ(opened->taskWithGuid(design->guid())->priority(), 500);
+    EXPECT_EQ(opened->taskWithGuid(review->guid())->priority(), 9999);
+}
+
+} // namespace
+
+namespace {
+
+// Python's plistlib, written by others than us, reads both archives of this file (see check_native_file.py).
+TEST_F(RichProject, WritesNativeFileForPlistlib)
+{
+    const QString folder = QStringLiteral(PLENKO_TEST_OUTPUT_DIR "/native");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + QStringLiteral("/plan.plp6"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray data = document.project()->exportPLPFileAsTemplate(false);
+    ASSERT_EQ(file.write(data), data.size());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RichProject, AssignmentsWithoutTheirResourceAreDroppedAndOpenFinishesRecomputed)
+{
+    PLProject& p = *document.project();
+    // The permit is no longer in the project: its assignment refers to a resource the file does not hold.
+    p.removeResourceFromList(permit.get());
+    const auto work = p.assignments().first();
+    work->setFinish(std::numeric_limits<int64_t>::max());
+    const auto opened = openNativeFile(p.exportPLPFileAsTemplate(false));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->resources().size(), 2);
+    ASSERT_EQ(opened->assignments().size(), 2);
+    const auto readWork = opened->assignmentWithGuid(work->guid());
+    ASSERT_NE(readWork, nullptr);
+    EXPECT_NE(readWork->finish(), std::numeric_limits<int64_t>::max());
+    EXPECT_GT(readWork->finish(), readWork->start());
+    for (const auto& task : opened->tasks()) {
+        for (const auto& assignment : task->assignments())
+            EXPECT_NE(assignment->resource(), nullptr);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RichProject, ATemplateKeepsTheWorkingTimeOfConstraintDatesFromTheProjectStart)
+{
+    // Wednesday 08:00 lies two working days after the template's start, Monday 08:00.
+    review->setConstraintType(PLConstraintType::StartNoEarlierThan);
+    review->setConstraintDate(at(2, 8));
+    PLProject fromTemplate;
+    PLError error;
+    ASSERT_TRUE(fromTemplate.loadPLPFile(document.project()->exportPLPFileAsTemplate(true), true, &error))
+        << error.localizedFailureReason().toStdString();
+    const auto task = fromTemplate.tasks().last();
+    ASSERT_EQ(task->name(), QStringLiteral("Review"));
+    EXPECT_EQ(task->constraintType(), PLConstraintType::StartNoEarlierThan);
+    const PLDateTime expected
+        = fromTemplate.projectCalendar()->startForDate(fromTemplate.startDate(), 2 * 480, false, false);
+    EXPECT_EQ(task->constraintDate(), expected);
+    EXPECT_NE(task->guid(), review->guid());
+    EXPECT_EQ(task->baselineAtIndex(0)->start(), PLNoDate);
+}
+
+} // namespace

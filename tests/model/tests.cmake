@@ -1,0 +1,16 @@
+# Python's plistlib reads the native file our writer makes: a GoogleTest case writes it into the build
+# folder, then check_native_file.py checks its header and reads both of its archives.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME NativeFile.WriteForPlistlib
+    COMMAND tests_model --gtest_filter=RichProject.WritesNativeFileForPlistlib
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(NativeFile.WriteForPlistlib PROPERTIES
+    FIXTURES_SETUP native_file_output
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC")
+  add_test(NAME NativeFile.PlistlibReadsWriterOutput
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/model/check_native_file.py
+            ${CMAKE_CURRENT_BINARY_DIR}/output/native/plan.plp6)
+  set_tests_properties(NativeFile.PlistlibReadsWriterOutput PROPERTIES
+    FIXTURES_REQUIRED native_file_output)
+endif()
