@@ -15,6 +15,22 @@
 // reactions that keep its values in step when a date, duration or progress value was set. The passes of
 // the recalculation build on them.
 
+namespace {
+
+/// Sends the reaction to every assignment of the task, then takes the task's values from them; nothing
+/// for a task without assignments.
+template <typename Reaction> void assignmentsFollow(PLTask& task, Reaction reaction)
+{
+    if (task.assignments().isEmpty())
+        return;
+    const QList<std::shared_ptr<PLAssignment>> assignments = task.assignments();
+    for (const auto& assignment : assignments)
+        reaction(*assignment);
+    task.calculateAllValuesFromAssignments();
+}
+
+} // namespace
+
 // Date stepping
 
 PLDateTime PLTask::startForDate(PLDateTime date, PLDuration offset) const
@@ -302,6 +318,8 @@ void PLTask::durationDidChange()
         setFinish(dates.finish);
     }
     m_timephasedData->removeAllItems();
+    // The assignments take the new length as the task type says.
+    assignmentsFollow(*this, [](PLAssignment& assignment) { assignment.taskDurationDidChange(); });
     m_rectsNeedRecalc = true;
     rebuildSections();
 }
@@ -315,7 +333,7 @@ void PLTask::actualDurationDidChange()
         setStart(calculateEarlyestStart());
     }
     if (!m_assignments.isEmpty() && taskMode() != PLTaskMode::Hammock) {
-        calculateAllValuesFromAssignments();
+        assignmentsFollow(*this, [](PLAssignment& assignment) { assignment.taskActualDurationDidChange(); });
         updateSectionDates();
         return;
     }
@@ -351,9 +369,18 @@ void PLTask::actualDurationDidChange()
 
 void PLTask::percentCompleteDidChange()
 {
-    if (!m_assignments.isEmpty())
-        calculateAllValuesFromAssignments();
+    assignmentsFollow(*this, [](PLAssignment& assignment) { assignment.taskPercentCompleteDidChange(); });
     rebuildSections();
+}
+
+void PLTask::actualStartDidChange()
+{
+    assignmentsFollow(*this, [](PLAssignment& assignment) { assignment.taskActualStartDidChange(); });
+}
+
+void PLTask::actualFinishDidChange()
+{
+    assignmentsFollow(*this, [](PLAssignment& assignment) { assignment.taskActualFinishDidChange(); });
 }
 
 void PLTask::calculateAllValuesFromAssignments()
