@@ -16,17 +16,25 @@
 
 namespace {
 
-/// Makes Saturday a working day of the calendar's own week.
-void makeSaturdayWorking(PLCalendar& calendar)
+/// Makes the weekday (0 Monday ... 6 Sunday) of the calendar's own week a standard working day or a day off.
+void setWorkingDay(PLCalendar& calendar, int weekday, bool working)
 {
     auto week = calendar.resourceWorkWeek();
-    PLCalendarWeekday& saturday = *week->weekDays()[5];
+    PLCalendarWeekday& day = *week->weekDays()[weekday];
     PLWorkingTimesSlots times {};
-    setStandardWorkingTimes(times);
-    saturday.setIsWorkingDay(true);
-    saturday.setWorkingTimes(times);
-    saturday.setIsEdited(true);
+    if (working)
+        setStandardWorkingTimes(times);
+    else
+        clearWorkingTimes(times);
+    day.setIsWorkingDay(working);
+    day.setWorkingTimes(times);
+    day.setIsEdited(true);
     calendar.setResourceWorkWeek(*week);
+}
+
+void makeSaturdayWorking(PLCalendar& calendar)
+{
+    setWorkingDay(calendar, 5, true);
 }
 
 } // namespace
@@ -134,6 +142,23 @@ TEST_F(ResourceInProject, ReactionsRecostEveryAssignmentAndTellTheirTasks)
     resource->costRateTableDidChange(true);
     EXPECT_DOUBLE_EQ(a->cost(), 16);
     EXPECT_DOUBLE_EQ(resource->cost(), 56);
+}
+
+TEST_F(ResourceInProject, CalendarChangeMovesTheAssignmentsIntoTheNewWorkingTime)
+{
+    const auto task = appendTask(project, QStringLiteral("Task"));
+    task->setTaskMode(PLTaskMode::Automatic);
+    auto assignment = PLAssignment::assignmentWithProject(&project, task.get(), resource.get(), 1.0);
+    project.addAssignment(assignment);
+    ASSERT_EQ(assignment->start(), at(0, 8));
+
+    // Monday off: the work moves to Tuesday.
+    setWorkingDay(*resource->calendar(), 0, false);
+    resource->calendarDidChange(true);
+    EXPECT_EQ(assignment->start(), at(1, 8));
+    EXPECT_EQ(assignment->finish(), at(1, 17));
+    EXPECT_DOUBLE_EQ(assignment->work(), 480);
+    EXPECT_EQ(assignment->duration(), 480);
 }
 
 TEST_F(ResourceInProject, TotalsAreGatheredFromTheAssignments)
