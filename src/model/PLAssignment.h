@@ -313,6 +313,9 @@ public:
     QVariantMap undoDictionaryWithTaskAndAssignments() const;
     /// The same with a copy of the assignment's resource.
     QVariantMap undoDictionaryWithTaskAssignmentsAndResource() const;
+    /// The record a resource change fills: the task and a copy of it (only with a task) and the lists of
+    /// the assignments the change adds, removes and updates, empty so far.
+    std::shared_ptr<PLResourceChangeUndoRecord> undoDictionaryForResourceChange() const;
     /// Puts the task's assignments (found by GUID) and then the task back as the record holds them.
     void setUndoDictionaryWithTaskAndAssignments(const QVariantMap& undoDict);
     /// The record an edit of the column keeps: the task and all its assignments for the columns whose edit

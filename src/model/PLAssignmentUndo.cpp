@@ -59,6 +59,16 @@ QVariantMap PLAssignment::undoDictionaryWithTaskAssignmentsAndResource() const
     return record;
 }
 
+std::shared_ptr<PLResourceChangeUndoRecord> PLAssignment::undoDictionaryForResourceChange() const
+{
+    auto record = std::make_shared<PLResourceChangeUndoRecord>();
+    if (m_task) {
+        record->task = std::static_pointer_cast<PLTask>(m_task->shared_from_this());
+        record->oldTaskValues = m_task->copy();
+    }
+    return record;
+}
+
 void PLAssignment::setUndoDictionaryWithTaskAndAssignments(const QVariantMap& undoDict)
 {
     if (!m_task)

@@ -219,7 +219,11 @@ TEST_F(AssignmentInTask, ResourceChangeOfAPartlyDoneAssignmentSplitsOffTheRest)
     const PLDateTime doneUntil = at(0, 15) + 24;
     ASSERT_EQ(assignment->completeThrough(), doneUntil);
 
-    PLResourceChangeUndoRecord record;
+    const auto undoRecord = assignment->undoDictionaryForResourceChange();
+    ASSERT_EQ(undoRecord->task, task);
+    ASSERT_NE(undoRecord->oldTaskValues, nullptr);
+    EXPECT_EQ(undoRecord->oldTaskValues->finish(), task->finish());
+    PLResourceChangeUndoRecord& record = *undoRecord;
     assignment->setOldResource(resource.get());
     assignment->setResource(ben.get());
     assignment->resourceDidChange(true, record);
