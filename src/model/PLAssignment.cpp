@@ -2,6 +2,7 @@
 
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
+#include "foundation/PLImage.h"
 #include "foundation/PLStringExtensions.h"
 #include "model/PLAssignmentBaseline.h"
 #include "model/PLProject.h"
@@ -407,7 +408,13 @@ void PLAssignment::updateValues(const PLAssignment& other)
     m_hadCalendarError = other.m_hadCalendarError;
     m_timephasedData->updateValues(other.m_timephasedData.get());
 
+    setNotes(other.notes());
+    setImage(other.image() ? other.image()->copy() : nullptr);
     m_tags = other.m_tags;
+    setCustomColumnValues(other.customColumnValues());
+    setCustomStyles(other.customStyles());
+    setRowHeights(other.rowHeights());
+    setICalIdentifiers(other.iCalIdentifiers());
     if (other.m_calcCalendar)
         m_calcCalendar = PLCalendar::createWithCalendar(*other.m_calcCalendar, other.m_calcCalendar->name());
     m_taskStart = other.m_taskStart;
@@ -465,8 +472,7 @@ void PLAssignment::resourceMaxUnitsDidChange()
 
 void PLAssignment::resourceCalendarDidChange()
 {
-    // The assignment's calculation calendar and dates follow with calendarDidChange, sent by the calendar
-    // operations themselves.
+    calendarDidChange(false);
 }
 
 void PLAssignment::taskCalendarDidChange()
@@ -499,5 +505,5 @@ void PLAssignment::calendarDidChange(bool notify)
 
 void PLAssignment::resourceCostsDidChange()
 {
-    // The assignment's costs follow with its own cost calculation.
+    calculateCosts();
 }

@@ -2,8 +2,10 @@
 
 #include "model/PLEntry.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +28,58 @@ struct PLResourceStringValues
 class PLCalendar;
 class PLTask;
 class PLTimephasedData;
+struct PLResourceChangeUndoRecord;
+
+/// What the assign-resources dialog offers, computes and takes for one assignment row. Plain values: the
+/// dialog and the project's add-assignments operation read and write them, nothing else.
+struct PLAssignmentDialogValues
+{
+    // The defaults the dialog offers.
+    PLDateTime defaultStart = PLNoDate;
+    PLDateTime defaultFinish = PLNoDate;
+    PLDuration defaultDelay = 0;
+    PLDuration defaultDuration = 0;
+    double defaultWork = 0;
+    double defaultOvertimeWork = 0;
+    double defaultCost = 0;
+    double defaultUnits = 1.0;
+    double defaultCalcUnits = 0;
+    int32_t defaultUnitAccrual = 0;
+    int32_t defaultResourceType = 1;
+
+    // The values computed for an assignment about to be added.
+    PLDateTime newStart = PLNoDate;
+    PLDateTime newFinish = PLNoDate;
+    PLDuration newDelay = 0;
+    PLDuration newDuration = 0;
+    PLDuration newSplitDuration = 0;
+    double newWork = 0;
+    double newOvertimeWork = 0;
+    double newActualWork = 0;
+    double newCost = 0;
+    double newUnits = 0;
+    int32_t newUnitAccrual = 0;
+
+    // What the user typed in the row; absent until then.
+    PLDateTime editedStart = PLNoDate;
+    PLDateTime editedFinish = PLNoDate;
+    QString editedWork;
+    QString editedOvertimeWork;
+    QString editedRemainingWork;
+    QString editedUnits;
+    QVariant editedCost;
+};
+
+class PLAssignment;
+
+/// The assign-resources dialog row that wants to hear of value changes of its assignment.
+class PLAssignmentEditingDelegate
+{
+public:
+    virtual ~PLAssignmentEditingDelegate() = default;
+    /// One of the row's typed values (the column) was set.
+    virtual void assignment(PLAssignment& assignment, const QString& valueDidChange) = 0;
+};
 
 /// What a task duration change keeps of an assignment: the task type decides, or the user's choice.
 enum class PLAssignmentDurationChange : int32_t { ByTaskType = 0, KeepUnits = 1, KeepWork = 2 };
@@ -213,6 +267,11 @@ public:
 
     void startDidChange(bool notify);
     void finishDidChange(bool notify);
+    /// A cleared actual start places the assignment at its task again without progress; a set one becomes
+    /// the start, and the other assignments of the task that have not started start with it.
+    void actualStartDidChange(bool notify);
+    /// A cleared actual finish leaves 99 % done; a set one becomes the finish with all work done.
+    void actualFinishDidChange(bool notify);
     /// Fixed work keeps the work (units follow); the other task types keep the units (work follows).
     void durationDidChange(bool notify);
     void workDidChange(bool notify);
@@ -242,6 +301,51 @@ public:
     void taskWorkDidChange(double work, PLAssignmentWorkChange change = PLAssignmentWorkChange::ByTaskType);
     void taskActualWorkDidChange(double actualWork);
     void taskPercentCompleteDidChange();
+    /// The task's duration became elapsed or working time.
+    void taskDurationEnumeratedDidChange();
+    /// The work done follows the part of the task's actual duration that falls within the assignment.
+    void taskActualDurationDidChange();
+    void taskActualStartDidChange();
+    void taskActualFinishDidChange();
+    /// Any change of the task: the calculation calendar and the dates follow when there is a resource.
+    void taskDidChange();
+
+    /// The resource column took a new resource (oldResource holds the previous one). A partly done
+    /// assignment stays with the old resource with its work done and a new assignment of the new resource
+    /// takes the rest (listed in the record's assignments to remove); otherwise the whole assignment moves.
+    void resourceDidChange(bool notify, PLResourceChangeUndoRecord& undoDict);
+    /// The task's answer for resources dragged onto the assignment's row.
+    bool acceptResourceDrop(const QList<std::shared_ptr<PLResource>>& draggedResources,
+        QList<std::shared_ptr<PLResource>>* resourcesToAdd) const;
+
+    // Undo records and the assignment-change menu
+
+    /// The task's snapshot and one record per assignment of the task (values and distribution).
+    QVariantMap undoDictionaryWithTaskAndAssignments() const;
+    /// The same with a copy of the assignment's resource.
+    QVariantMap undoDictionaryWithTaskAssignmentsAndResource() const;
+    /// The record a resource change fills: the task and a copy of it (only with a task) and the lists of
+    /// the assignments the change adds, removes and updates, empty so far.
+    std::shared_ptr<PLResourceChangeUndoRecord> undoDictionaryForResourceChange() const;
+    /// Puts the task's assignments (found by GUID) and then the task back as the record holds them.
+    void setUndoDictionaryWithTaskAndAssignments(const QVariantMap& undoDict);
+    /// The record an edit of the column keeps: the task and all its assignments for the columns whose edit
+    /// reaches the other assignments and the task; empty for the others, whose values the column access
+    /// keeps itself (an invalid value).
+    QVariant undoValuesForColumn(const QString& column) const override;
+    /// The user's choice in the assignment-change menu after a work edit: the task and its assignments go
+    /// back to the state before it and the new work is applied again keeping the units (option 1) or the
+    /// duration (any other option).
+    void applyLastAssignmentChangeOptionForWorkChange(uint64_t option, const QVariantMap& undoDict);
+    /// The same after a units edit: option 1 keeps the work, any other the duration.
+    void applyLastAssignmentChangeOptionForUnitsChange(uint64_t option, const QVariantMap& undoDict);
+
+    // The assign-resources dialog
+
+    const PLAssignmentDialogValues& dialogValues() const { return m_dialogValues; }
+    PLAssignmentDialogValues& dialogValues() { return m_dialogValues; }
+    PLAssignmentEditingDelegate* editingDelegate() const { return m_editingDelegate; }
+    void setEditingDelegate(PLAssignmentEditingDelegate* delegate) { m_editingDelegate = delegate; }
 
     void timephasedStartDidChange(PLDateTime date) override;
     void timephasedFinishDidChange(PLDateTime date) override;
@@ -357,8 +461,22 @@ private:
     void createBaselines();
     /// The task's distribution when it has one.
     PLTimephasedData* taskTimephasedData() const;
+    /// No custom finish, a flat distribution of the present values, complete-through from it, new costs.
+    void resetToFlatDistribution();
+    /// No actual dates, work, duration or percentage; complete-through and resume at the start.
+    void clearActualsAtStart();
+    /// The project remembers a units or work edit of an automatically scheduled task for the menu.
+    void registerAssignmentChange(uint64_t kind, const QString& column);
+    /// The task hears of a value copy's change after a menu choice; the project recalculates.
+    void didApplyAssignmentChangeOption();
+    /// A resource change of a partly done assignment: the rest goes to a new assignment.
+    void splitOffRemainingWork(bool notify, PLResourceChangeUndoRecord& undoDict);
+    /// A resource change of an assignment not started or finished: it moves whole.
+    void moveToNewResource(bool notify);
 
     PLResource* m_oldResource = nullptr;
+    PLAssignmentEditingDelegate* m_editingDelegate = nullptr;
+    PLAssignmentDialogValues m_dialogValues;
     std::shared_ptr<PLCalendar> m_calcCalendar;
     QStringList m_tags;
     QList<std::shared_ptr<PLBaseline>> m_baselines;

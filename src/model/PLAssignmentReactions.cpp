@@ -91,6 +91,40 @@ void PLAssignment::finishDidChange(bool notify)
     durationDidChange(notify);
 }
 
+void PLAssignment::actualStartDidChange(bool notify)
+{
+    if (m_actualStart == PLNoDate) {
+        replaceAtTask();
+        clearActualsAtStart();
+    } else {
+        m_start = m_actualStart;
+        m_taskStart = std::min(taskStartForDate(m_actualStart, 0), m_start);
+    }
+    if (m_task) {
+        for (const auto& other : m_task->assignments()) {
+            if (other && other.get() != this)
+                other->assignmentDidChangeActualStart(m_actualStart);
+        }
+    }
+    startDidChange(notify);
+}
+
+void PLAssignment::actualFinishDidChange(bool notify)
+{
+    if (m_actualFinish == PLNoDate) {
+        m_percentWorkComplete = 99;
+        percentWorkCompleteDidChange(notify);
+        return;
+    }
+    m_finish = m_actualFinish;
+    m_actualWork = m_work;
+    m_actualOvertimeWork = m_overtimeWork;
+    m_haveCustomFinish = true;
+    m_timephasedData->entryDidChangeActualFinish();
+    takeValuesFromTimephasedData();
+    durationDidChange(notify);
+}
+
 void PLAssignment::durationDidChange(bool notify)
 {
     switch (resourceType()) {
@@ -103,6 +137,8 @@ void PLAssignment::durationDidChange(bool notify)
         if (taskType() == PLTaskType::FixedWork) {
             if (m_duration > 0)
                 m_calcUnits = (m_work - m_overtimeWork) / double(m_duration);
+            // The distribution kept its old rate over the new length: it takes the kept work again.
+            m_timephasedData->entryDidChangeWork();
         } else {
             m_work = roundedMinutes(double(m_duration) * m_calcUnits) + m_overtimeWork;
         }
@@ -146,8 +182,7 @@ void PLAssignment::workDidChange(bool notify)
         m_timephasedData->entryDidChangeWork();
         break;
     case PLResourceType::Work:
-        if (project() && project()->document())
-            project()->document()->setIsAssignmentChange(true);
+        registerAssignmentChange(m_work > m_oldWork ? 10 : 9, QStringLiteral("PLAssignmentWork"));
         if (taskType() == PLTaskType::FixedDuration && !(actualWorkBefore > m_work)) {
             m_calcUnits = m_duration < 1 ? 0.0 : (m_work - m_overtimeWork) / double(m_duration);
             m_timephasedData->entryDidChangeWork();
@@ -161,6 +196,17 @@ void PLAssignment::workDidChange(bool notify)
     calculateProgress();
     calculateCosts();
     notifyTask(notify);
+}
+
+void PLAssignment::registerAssignmentChange(uint64_t kind, const QString& column)
+{
+    PLProject* owner = project();
+    if (!owner)
+        return;
+    if (m_task && m_task->taskMode() == PLTaskMode::Automatic)
+        owner->registerLastAssignmentChange(kind, shared_from_this(), undoValuesForColumn(column).toMap());
+    if (PLDocument* document = owner->document())
+        document->setIsAssignmentChange(true);
 }
 
 void PLAssignment::workDidChangeKeepUnits(bool notify)
@@ -237,8 +283,7 @@ void PLAssignment::unitsDidChange(bool notify)
         m_timephasedData->entryDidChangeWork();
         break;
     case PLResourceType::Work: {
-        if (project() && project()->document())
-            project()->document()->setIsAssignmentChange(true);
+        registerAssignmentChange(8, QStringLiteral("PLAssignmentUnits"));
         const bool automatic = m_task->taskMode() == PLTaskMode::Automatic;
         if (automatic && taskType() != PLTaskType::FixedDuration) {
             m_timephasedData->entryDidChangeUnits();

@@ -1,4 +1,5 @@
 #include "foundation/PLCalendar.h"
+#include "foundation/PLDateData.h"
 #include "model/PLAssignment.h"
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
@@ -90,8 +91,6 @@ void PLAssignment::taskDurationDidChange(PLAssignmentDurationChange change)
             = m_calcCalendar ? m_calcCalendar->startForDate(m_taskStart, 0, true, durationEnumerated()) : m_taskStart;
         if (type != PLResourceType::Cost)
             emptyWorkValues();
-        m_haveCustomFinish = false;
-        m_timephasedData->setWorkContour(PLWorkContour::Flat);
     } else if (m_delay < taskDuration) {
         m_duration = taskDuration - m_delay;
         finishFromTimephasedData();
@@ -125,13 +124,8 @@ void PLAssignment::taskDurationDidChange(PLAssignmentDurationChange change)
         m_duration = 0;
         m_finish = m_start;
         emptyWorkValues();
-        m_calcUnits = 0;
-        m_haveCustomFinish = false;
-        m_timephasedData->setWorkContour(PLWorkContour::Flat);
     }
-    m_timephasedData->removeAllItems();
-    m_completeThrough = m_timephasedData->completeThrough();
-    calculateCosts();
+    resetToFlatDistribution();
 }
 
 void PLAssignment::taskWorkDidChange(double work, PLAssignmentWorkChange change)
@@ -178,4 +172,120 @@ void PLAssignment::taskPercentCompleteDidChange()
         return;
     m_percentWorkComplete = m_task->percentComplete();
     percentWorkCompleteDidChange(false);
+}
+
+void PLAssignment::taskDurationEnumeratedDidChange()
+{
+    if (!m_task)
+        return;
+    const PLDuration taskDuration = m_task->duration();
+    m_taskStart = startForDate(m_task->start(), 0);
+    if (taskDuration < 1 || m_delay < taskDuration) {
+        const PLDateTime start = startForDate(m_taskStart, m_delay);
+        if (start != m_start) {
+            m_start = start;
+            m_finish = calendarFinish(start, m_duration + m_splitDuration, 0);
+            m_timephasedData->entryDidChangeStart();
+        }
+        if (taskDuration > 0) {
+            m_duration = taskDuration - m_delay;
+            finishFromTimephasedData();
+            m_haveCustomFinish = false;
+            durationDidChange(false);
+            return;
+        }
+        m_duration = m_splitDuration = m_delay = 0;
+        m_finish = m_start;
+        const PLResourceType type = resourceType();
+        if (type != PLResourceType::Cost)
+            emptyWorkValues();
+        if (type == PLResourceType::Material)
+            m_units = 0;
+    } else {
+        // The delay reaches past the task's new end: the assignment shrinks to nothing there.
+        m_delay = taskDuration;
+        m_start = m_finish = startForDate(m_taskStart, taskDuration);
+        m_duration = 0;
+        emptyWorkValues();
+    }
+    resetToFlatDistribution();
+}
+
+void PLAssignment::resetToFlatDistribution()
+{
+    m_haveCustomFinish = false;
+    m_timephasedData->setWorkContour(PLWorkContour::Flat);
+    m_timephasedData->removeAllItems();
+    m_completeThrough = m_timephasedData->completeThrough();
+    calculateCosts();
+}
+
+void PLAssignment::taskActualDurationDidChange()
+{
+    if (!m_task)
+        return;
+    const PLDuration taskActual = m_task->actualDuration();
+    PLDuration done = 0;
+    if (taskActual >= 1 && m_task->timephasedData()) {
+        _PLDateData dates;
+        dates.start = m_task->start();
+        dates.duration = taskActual;
+        dates.durationEnumerated = durationEnumerated();
+        m_task->timephasedData()->calculateFinish(&dates, m_task->calcCalendar());
+        done = m_timephasedData->durationInMinutesFromDate(m_task->start(), dates.finish, m_calcCalendar.get());
+    }
+    if (taskActual < 1 || done < 1) {
+        m_completeThrough = m_resume = m_start;
+        m_actualWork = 0;
+    } else if (done < m_duration) {
+        m_completeThrough = m_timephasedData->calculateFinishForDuration(done, m_start, m_calcCalendar.get());
+        m_resume = m_timephasedData->calculateNextStartDateForDate(m_completeThrough, m_calcCalendar.get());
+        m_actualWork = m_timephasedData->workingTimeInMinutesFromDate(m_start, m_completeThrough, m_calcCalendar.get());
+    } else {
+        m_completeThrough = m_resume = m_finish;
+        m_actualWork = m_work;
+    }
+    actualWorkDidChange(false);
+}
+
+void PLAssignment::clearActualsAtStart()
+{
+    m_actualStart = m_actualFinish = PLNoDate;
+    m_actualWork = m_actualOvertimeWork = 0;
+    m_actualDuration = 0;
+    m_percentWorkComplete = 0;
+    m_completeThrough = m_resume = m_start;
+}
+
+void PLAssignment::taskActualStartDidChange()
+{
+    if (!m_task)
+        return;
+    if (m_task->actualStart() == PLNoDate) {
+        replaceAtTask();
+        m_finish = calendarFinish(m_start, m_duration, m_splitDuration);
+        clearActualsAtStart();
+    } else {
+        m_taskStart = m_task->actualStart();
+        m_start = startForDate(m_taskStart, m_delay);
+        m_finish = calendarFinish(m_start, m_duration, m_splitDuration);
+        if (m_actualWork > 0)
+            m_actualStart = m_start;
+    }
+    m_timephasedData->entryDidChangeStart();
+    timephasedDataDidChange(false);
+}
+
+void PLAssignment::taskActualFinishDidChange()
+{
+    if (!m_task)
+        return;
+    m_actualFinish = m_task->actualFinish();
+    actualFinishDidChange(false);
+}
+
+void PLAssignment::taskDidChange()
+{
+    if (m_resource)
+        taskCalendarDidChange();
 }

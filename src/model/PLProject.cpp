@@ -3,6 +3,7 @@
 #include "document/PLDocument.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLMenuDescription.h"
+#include "foundation/PLSchedulingOptionsMenu.h"
 #include "foundation/PLStringExtensions.h"
 #include "grid/columns/PLGridAssignmentColumns.h"
 #include "grid/columns/PLGridResourceColumns.h"
@@ -412,6 +413,117 @@ void PLProject::clearLastAssignmentChange()
     m_lastAssignmentChangeType = 0;
     m_lastAssignmentChangeOption = 0;
     m_lastAssignmentChangeMenu.reset();
+}
+
+// The last change that altered how work, duration and units of a task and its assignments relate. The
+// project applies the default rule at once and remembers the change, so that the user can pick another
+// rule from a small menu at the changed row.
+
+namespace {
+
+/// The option the task type implies for a duration, work or units change: fixed duration keeps the
+/// duration (2), the other types keep the units (1).
+uint64_t optionKeepingUnitsOrDuration(PLTaskType type)
+{
+    return type == PLTaskType::FixedDuration ? 2 : 1;
+}
+
+/// The option preselected for the change; the present one where the kind does not decide.
+uint64_t defaultOption(uint64_t kind, const PLEntry& entry, uint64_t present)
+{
+    if (entry.entryType() == PLEntryType::Task) {
+        const auto& task = static_cast<const PLTask&>(entry);
+        const PLTaskType type = task.taskType();
+        switch (kind) {
+        case 0:
+            return 0;
+        case 1:
+            if (!task.effortDriven())
+                return 2;
+            return type == PLTaskType::FixedDuration ? 3 : 1;
+        case 2:
+            return type == PLTaskType::FixedDuration ? 3 : 1;
+        case 3:
+        case 4:
+        case 6:
+        case 7:
+            return optionKeepingUnitsOrDuration(type);
+        default:
+            return present;
+        }
+    }
+    if (entry.entryType() == PLEntryType::Assignment) {
+        const auto& assignment = static_cast<const PLAssignment&>(entry);
+        switch (kind) {
+        case 0:
+            return 0;
+        case 8:
+        case 9:
+        case 10:
+            return optionKeepingUnitsOrDuration(assignment.taskType());
+        default:
+            return present;
+        }
+    }
+    return present;
+}
+
+} // namespace
+
+void PLProject::registerLastAssignmentChange(
+    uint64_t kind, const std::shared_ptr<PLEntry>& entry, const QVariantMap& undoDict)
+{
+    if (m_ignoreAssignmentChange || !entry)
+        return;
+    m_lastAssignmentChangeUndoDictionary = undoDict;
+    m_lastAssignmentChangeEntry = entry;
+    m_lastAssignmentChangeType = kind;
+    m_lastAssignmentChangeMenu.reset();
+    m_lastAssignmentChangeOption = defaultOption(kind, *entry, m_lastAssignmentChangeOption);
+    if (kind == 0)
+        return;
+    m_lastAssignmentChangeMenu = schedulingOptionsMenu(int32_t(kind),
+        [this](const PLMenuItemDescription& item) { applyLastAssignmentChangeOption(uint64_t(item.tag)); });
+    if (m_lastAssignmentChangeMenu)
+        initAssignmentChangeMenu(*m_lastAssignmentChangeMenu);
+}
+
+void PLProject::initAssignmentChangeMenu(PLMenuDescription& menu) const
+{
+    for (qsizetype index = 0; index < menu.count(); ++index) {
+        const bool chosen = m_lastAssignmentChangeOption != 0 && uint64_t(index) == m_lastAssignmentChangeOption;
+        menu.itemAt(index).state = chosen ? Qt::Checked : Qt::Unchecked;
+    }
+}
+
+void PLProject::applyLastAssignmentChangeOption(uint64_t option)
+{
+    if (!m_lastAssignmentChangeEntry)
+        return;
+    m_lastAssignmentChangeOption = option;
+    if (m_lastAssignmentChangeMenu)
+        initAssignmentChangeMenu(*m_lastAssignmentChangeMenu);
+    // Held for the call: the choice may remember a new change.
+    const std::shared_ptr<PLEntry> entry = m_lastAssignmentChangeEntry;
+    const QVariantMap undoDict = m_lastAssignmentChangeUndoDictionary;
+    if (entry->entryType() == PLEntryType::Assignment) {
+        auto& assignment = static_cast<PLAssignment&>(*entry);
+        switch (m_lastAssignmentChangeType) {
+        case 6:
+        case 7:
+        case 9:
+        case 10:
+            assignment.applyLastAssignmentChangeOptionForWorkChange(option, undoDict);
+            break;
+        case 8:
+            assignment.applyLastAssignmentChangeOptionForUnitsChange(option, undoDict);
+            break;
+        default:
+            break;
+        }
+    }
+    if (m_document)
+        m_document->updateChangeCount(PLDocumentChangeType::Done);
 }
 
 // Calendars

@@ -181,6 +181,16 @@ public:
     /// Forgets the remembered change and posts PLLastAssignmentChangeCleared (the document does this before
     /// every undo and for every undo step that is not an assignment change).
     void resetLastAssignmentChange();
+    /// Remembers a change (kind 1 to 10) of the task or assignment with the record that puts it back,
+    /// preselects the option the task type implies and builds the menu of the alternatives; kind 0
+    /// remembers without a menu. Nothing while assignment changes are ignored.
+    void registerLastAssignmentChange(
+        uint64_t kind, const std::shared_ptr<PLEntry>& entry, const QVariantMap& undoDict);
+    void setLastAssignmentChangeOption(uint64_t option) { m_lastAssignmentChangeOption = option; }
+    /// Checks the menu item of the option in force (the section title is item 0).
+    void initAssignmentChangeMenu(PLMenuDescription& menu) const;
+    /// The user's choice (1 to 3) for the remembered change: it is applied again under that rule.
+    void applyLastAssignmentChangeOption(uint64_t option);
 
     // Task list (outline order; element 0 is the project summary task)
 

@@ -602,6 +602,10 @@ public:
     void actualDurationDidChange();
     /// A new percent complete reaches the assignments.
     void percentCompleteDidChange();
+    /// A new (or cleared) actual start reaches the assignments; the task's values follow them.
+    void actualStartDidChange();
+    /// A new (or cleared) actual finish reaches the assignments; the task's values follow them.
+    void actualFinishDidChange();
     /// Dates, duration, work and costs taken from the assignments and their distributions.
     void calculateAllValuesFromAssignments();
     /// Adds the fixed cost to cost, and the part accrued so far (by the accrual and the progress) to

@@ -78,21 +78,31 @@ void PLTask::changeSplits(const std::function<void(PLTimephasedData&, PLCalendar
     PLProject* project = this->project();
     if (m_workAssignmentsCount > 0) {
         // The work assignments carry the task's work: the gap goes into their distributions. Material and
-        // cost assignments follow the task's finish through their own reactions.
+        // cost assignments follow only when the task's finish moved.
+        const PLDateTime finishBefore = m_finish;
+        QList<PLAssignment*> others;
         const bool wasMultipleAssignments = project && project->isMultipleAssignments();
         if (project)
             project->setMultipleAssignments(true);
-        for (const auto& assignment : m_assignments) {
-            if (assignment->resourceType() != PLResourceType::Work)
+        for (const auto& assignment : std::as_const(m_assignments)) {
+            if (assignment->resourceType() != PLResourceType::Work) {
+                others.append(assignment.get());
                 continue;
+            }
             PLTimephasedData* data = assignment->timephasedData();
             data->updateSummaries();
             PLCalendar* calendar = assignment->calcCalendar() ? assignment->calcCalendar() : m_calcCalendar.get();
             change(*data, calendar);
+            assignment->timephasedDataDidChange(false);
         }
         if (project)
             project->setMultipleAssignments(wasMultipleAssignments);
         calculateAllValuesFromAssignments();
+        if (m_finish != finishBefore && !others.isEmpty()) {
+            for (PLAssignment* assignment : std::as_const(others))
+                assignment->taskFinishDidChange();
+            calculateAllValuesFromAssignments();
+        }
     } else {
         change(*m_timephasedData, m_calcCalendar.get());
         timephasedDataDidChange();

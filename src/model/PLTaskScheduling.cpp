@@ -11,9 +11,24 @@
 #include <algorithm>
 #include <cmath>
 
-// The task's date stepping in its calculation calendar, its early start under the present links, and the
-// reactions that keep its values in step when a date, duration or progress value was set. The passes of
-// the recalculation build on them.
+// The task's early start under the present links, and the reactions that keep its values in step when a
+// date, duration or progress value was set. The passes of the recalculation build on them.
+
+namespace {
+
+/// Sends the reaction to every assignment of the task, then takes the task's values from them; nothing
+/// for a task without assignments.
+template <typename Reaction> void assignmentsFollow(PLTask& task, Reaction reaction)
+{
+    if (task.assignments().isEmpty())
+        return;
+    const QList<std::shared_ptr<PLAssignment>> assignments = task.assignments();
+    for (const auto& assignment : assignments)
+        reaction(*assignment);
+    task.calculateAllValuesFromAssignments();
+}
+
+} // namespace
 
 // Early start
 
@@ -259,6 +274,8 @@ void PLTask::durationDidChange()
         setFinish(dates.finish);
     }
     m_timephasedData->removeAllItems();
+    // The assignments take the new length as the task type says.
+    assignmentsFollow(*this, [](PLAssignment& assignment) { assignment.taskDurationDidChange(); });
     m_rectsNeedRecalc = true;
     rebuildSections();
 }
@@ -272,7 +289,7 @@ void PLTask::actualDurationDidChange()
         setStart(calculateEarlyestStart());
     }
     if (!m_assignments.isEmpty() && taskMode() != PLTaskMode::Hammock) {
-        calculateAllValuesFromAssignments();
+        assignmentsFollow(*this, [](PLAssignment& assignment) { assignment.taskActualDurationDidChange(); });
         updateSectionDates();
         return;
     }
@@ -308,9 +325,18 @@ void PLTask::actualDurationDidChange()
 
 void PLTask::percentCompleteDidChange()
 {
-    if (!m_assignments.isEmpty())
-        calculateAllValuesFromAssignments();
+    assignmentsFollow(*this, [](PLAssignment& assignment) { assignment.taskPercentCompleteDidChange(); });
     rebuildSections();
+}
+
+void PLTask::actualStartDidChange()
+{
+    assignmentsFollow(*this, [](PLAssignment& assignment) { assignment.taskActualStartDidChange(); });
+}
+
+void PLTask::actualFinishDidChange()
+{
+    assignmentsFollow(*this, [](PLAssignment& assignment) { assignment.taskActualFinishDidChange(); });
 }
 
 void PLTask::calculateAllValuesFromAssignments()

@@ -1,4 +1,4 @@
-#include "ResourceTestSupport.h"
+#include "AssignmentTestSupport.h"
 #include "foundation/PLCalendar.h"
 #include "model/PLTimephasedData.h"
 
@@ -7,45 +7,6 @@
 #include <cmath>
 
 namespace {
-
-/// A project with one task of days working days from Monday 08:00 on the standard calendar.
-class AssignmentInTask : public ResourceInProject
-{
-protected:
-    void SetUp() override
-    {
-        ResourceInProject::SetUp();
-        task = appendTask(project, QStringLiteral("Build"));
-        setTaskDays(1);
-    }
-
-    void setTaskDays(int64_t days)
-    {
-        task->setTaskMode(PLTaskMode::Automatic);
-        task->setStart(at(0, 8));
-        task->setDuration(days * 480);
-        task->setFinish(at(days - 1, 17));
-        task->setCompleteThrough(at(0, 8));
-        // The task's distribution follows its new length, as after a task edit.
-        task->timephasedData()->removeAllItems();
-    }
-
-    std::shared_ptr<PLResource> addTypedResource(const QString& name, PLResourceType type)
-    {
-        auto added = addResource(name);
-        added->setType(type);
-        return added;
-    }
-
-    std::shared_ptr<PLAssignment> create(PLResource& to, double units)
-    {
-        auto assignment = PLAssignment::assignmentWithProject(&project, task.get(), &to, units);
-        task->addAssignment(assignment);
-        return assignment;
-    }
-
-    std::shared_ptr<PLTask> task;
-};
 
 TEST_F(AssignmentInTask, CreationPlacesTheAssignmentOverTheWholeTask)
 {

@@ -16,17 +16,25 @@
 
 namespace {
 
-/// Makes Saturday a working day of the calendar's own week.
-void makeSaturdayWorking(PLCalendar& calendar)
+/// Makes the weekday (0 Monday ... 6 Sunday) of the calendar's own week a standard working day or a day off.
+void setWorkingDay(PLCalendar& calendar, int weekday, bool working)
 {
     auto week = calendar.resourceWorkWeek();
-    PLCalendarWeekday& saturday = *week->weekDays()[5];
+    PLCalendarWeekday& day = *week->weekDays()[weekday];
     PLWorkingTimesSlots times {};
-    setStandardWorkingTimes(times);
-    saturday.setIsWorkingDay(true);
-    saturday.setWorkingTimes(times);
-    saturday.setIsEdited(true);
+    if (working)
+        setStandardWorkingTimes(times);
+    else
+        clearWorkingTimes(times);
+    day.setIsWorkingDay(working);
+    day.setWorkingTimes(times);
+    day.setIsEdited(true);
     calendar.setResourceWorkWeek(*week);
+}
+
+void makeSaturdayWorking(PLCalendar& calendar)
+{
+    setWorkingDay(calendar, 5, true);
 }
 
 } // namespace
@@ -75,30 +83,28 @@ TEST_F(ResourceInProject, TypeChangeBringsTheTypeDependentFieldsInLine)
 
 TEST_F(ResourceInProject, ReactionsRecostEveryAssignmentAndTellTheirTasks)
 {
+    // One-day tasks; each assignment placed in its task as the assign operation does.
     const auto first = appendTask(project, QStringLiteral("First"));
     const auto second = appendTask(project, QStringLiteral("Second"));
-    const auto a = assign(*first, *resource, { at(0, 8), at(0, 17), 480, 480, 0, 0, 10 });
-    const auto b = assign(*first, *resource, { at(1, 8), at(1, 17), 480, 720, 0, 0, 20 });
-    const auto c = assign(*second, *resource, { at(2, 8), at(2, 17), 480, 720, 0, 240, 30 });
+    auto add = [this](PLTask& task, double units) {
+        auto assignment = PLAssignment::assignmentWithProject(&project, &task, resource.get(), units);
+        project.addAssignment(assignment);
+        return assignment;
+    };
+    resource->costRateTableA().clear();
+    resource->addCostRateItems({ rateRow(PLDistantFutureDateTime, 1) }, 0);
+    const auto a = add(*first, 1.0);
+    const auto b = add(*first, 1.5);
+    const auto c = add(*second, 1.0);
+    // Overtime does not count against the maximum units.
+    c->saveValues();
+    c->setOvertimeWork(240);
+    c->overtimeWorkDidChange(false);
     ASSERT_EQ(first->workAssignmentsCount(), 2);
-
-    // A type change alone leaves assignments and tasks as they were.
-    resource->setType(PLResourceType::Material);
-    resource->typeDidChange(true);
-    EXPECT_EQ(first->workAssignmentsCount(), 2);
-    resource->calendarDidChange(false);
-    EXPECT_EQ(first->workAssignmentsCount(), 2);
-    EXPECT_EQ(resource->work(), 0);
-
-    // With the switch every task hears of its assignments and the totals follow.
-    resource->calendarDidChange(true);
-    EXPECT_EQ(first->workAssignmentsCount(), 0);
-    EXPECT_EQ(second->workAssignmentsCount(), 0);
-    EXPECT_EQ(resource->work(), 1920);
-    EXPECT_EQ(resource->cost(), 60);
+    ASSERT_DOUBLE_EQ(a->work() + b->work() + c->work(), 1680);
+    ASSERT_DOUBLE_EQ(c->regularWork(), 240);
 
     // Maximum units: an assignment is over-allocated when its regular work does not fit its duration.
-    resource->setType(PLResourceType::Work);
     resource->setMaxUnits(1.0);
     resource->maxUnitsDidChange(false);
     EXPECT_FALSE(b->overAllocated());
@@ -112,6 +118,47 @@ TEST_F(ResourceInProject, ReactionsRecostEveryAssignmentAndTellTheirTasks)
     resource->maxUnitsDidChange(true);
     EXPECT_FALSE(b->overAllocated());
     EXPECT_FALSE(resource->overAllocated());
+
+    // A type change alone leaves assignments, tasks and totals as they were.
+    const double workResourceCost = resource->cost();
+    resource->setType(PLResourceType::Material);
+    resource->typeDidChange(true);
+    EXPECT_EQ(first->workAssignmentsCount(), 2);
+    resource->calendarDidChange(false);
+    EXPECT_EQ(first->workAssignmentsCount(), 2);
+    EXPECT_DOUBLE_EQ(resource->cost(), workResourceCost);
+
+    // With the switch every assignment is costed again, every task hears of its assignments and the totals
+    // follow: the quantities 8, 12 and 8 at 1 each.
+    resource->calendarDidChange(true);
+    EXPECT_EQ(first->workAssignmentsCount(), 0);
+    EXPECT_EQ(second->workAssignmentsCount(), 0);
+    EXPECT_EQ(resource->work(), 1680);
+    EXPECT_DOUBLE_EQ(resource->cost(), 28);
+
+    // A new rate reaches every assignment's cost.
+    resource->costRateTableA().clear();
+    resource->addCostRateItems({ rateRow(PLDistantFutureDateTime, 2) }, 0);
+    resource->costRateTableDidChange(true);
+    EXPECT_DOUBLE_EQ(a->cost(), 16);
+    EXPECT_DOUBLE_EQ(resource->cost(), 56);
+}
+
+TEST_F(ResourceInProject, CalendarChangeMovesTheAssignmentsIntoTheNewWorkingTime)
+{
+    const auto task = appendTask(project, QStringLiteral("Task"));
+    task->setTaskMode(PLTaskMode::Automatic);
+    auto assignment = PLAssignment::assignmentWithProject(&project, task.get(), resource.get(), 1.0);
+    project.addAssignment(assignment);
+    ASSERT_EQ(assignment->start(), at(0, 8));
+
+    // Monday off: the work moves to Tuesday.
+    setWorkingDay(*resource->calendar(), 0, false);
+    resource->calendarDidChange(true);
+    EXPECT_EQ(assignment->start(), at(1, 8));
+    EXPECT_EQ(assignment->finish(), at(1, 17));
+    EXPECT_DOUBLE_EQ(assignment->work(), 480);
+    EXPECT_EQ(assignment->duration(), 480);
 }
 
 TEST_F(ResourceInProject, TotalsAreGatheredFromTheAssignments)

@@ -1,0 +1,122 @@
+#include "model/PLAssignment.h"
+#include "model/PLAssignmentUndoRecords.h"
+#include "model/PLModelNotifications.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+
+#include <QSet>
+
+// The records an assignment edit keeps of the task and its assignments, and the choices of the
+// assignment-change menu, which put that state back and apply the edit again under another rule.
+
+namespace {
+
+/// The columns whose edit reaches the other assignments of the task and the task itself.
+const QSet<QString>& columnsKeepingTaskAndAssignments()
+{
+    static const QSet<QString> columns {
+        QStringLiteral("PLAssignmentWorkContour"),
+        QStringLiteral("PLAssignmentWork"),
+        QStringLiteral("PLAssignmentRegularWork"),
+        QStringLiteral("PLAssignmentOvertimeWork"),
+        QStringLiteral("PLAssignmentActualWork"),
+        QStringLiteral("PLAssignmentActualOvertimeWork"),
+        QStringLiteral("PLAssignmentStart"),
+        QStringLiteral("PLAssignmentFinish"),
+        QStringLiteral("PLAssignmentActualStart"),
+        QStringLiteral("PLAssignmentActualFinish"),
+        QStringLiteral("PLAssignmentPercentWorkComplete"),
+        QStringLiteral("PLAssignmentCost"),
+        QStringLiteral("PLAssignmentActualCost"),
+        QStringLiteral("PLAssignmentStop"),
+        QStringLiteral("PLAssignmentResume"),
+        QStringLiteral("PLAssignmentRemainingWork"),
+        QStringLiteral("PLAssignmentRemainingOvertimeWork"),
+        QStringLiteral("PLAssignmentUnits"),
+        QStringLiteral("PLAssignmentUnitAccrual"),
+    };
+    return columns;
+}
+
+} // namespace
+
+QVariantMap PLAssignment::undoDictionaryWithTaskAndAssignments() const
+{
+    QVariantMap record;
+    if (!m_task)
+        return record;
+    record.insert(PLAssignmentUndoTaskKey, QVariant::fromValue(m_task->undoObject()));
+    record.insert(PLAssignmentUndoAssignmentsKey, QVariant::fromValue(m_task->assignmentsUndoDictionaries()));
+    return record;
+}
+
+QVariantMap PLAssignment::undoDictionaryWithTaskAssignmentsAndResource() const
+{
+    QVariantMap record = undoDictionaryWithTaskAndAssignments();
+    if (m_resource)
+        record.insert(PLAssignmentUndoResourceKey, QVariant::fromValue(m_resource->copy()));
+    return record;
+}
+
+std::shared_ptr<PLResourceChangeUndoRecord> PLAssignment::undoDictionaryForResourceChange() const
+{
+    auto record = std::make_shared<PLResourceChangeUndoRecord>();
+    if (m_task) {
+        record->task = std::static_pointer_cast<PLTask>(m_task->shared_from_this());
+        record->oldTaskValues = m_task->copy();
+    }
+    return record;
+}
+
+void PLAssignment::setUndoDictionaryWithTaskAndAssignments(const QVariantMap& undoDict)
+{
+    if (!m_task)
+        return;
+    const QVariant assignments = undoDict.value(PLAssignmentUndoAssignmentsKey);
+    if (assignments.canConvert<QList<PLAssignmentUndoRecord>>())
+        m_task->setAssignmentsUndoDictionaries(assignments.value<QList<PLAssignmentUndoRecord>>());
+    const QVariant task = undoDict.value(PLAssignmentUndoTaskKey);
+    if (task.canConvert<PLTaskUndoObject>())
+        m_task->setUndoObject(task.value<PLTaskUndoObject>());
+}
+
+QVariant PLAssignment::undoValuesForColumn(const QString& column) const
+{
+    if (columnsKeepingTaskAndAssignments().contains(column))
+        return undoDictionaryWithTaskAndAssignments();
+    return {};
+}
+
+void PLAssignment::applyLastAssignmentChangeOptionForWorkChange(uint64_t option, const QVariantMap& undoDict)
+{
+    const double work = m_work;
+    m_oldWork = work;
+    setUndoDictionaryWithTaskAndAssignments(undoDict);
+    m_work = work;
+    if (option == 1)
+        workDidChangeKeepUnits(true);
+    else
+        workDidChangeKeepDuration(true);
+    didApplyAssignmentChangeOption();
+}
+
+void PLAssignment::applyLastAssignmentChangeOptionForUnitsChange(uint64_t option, const QVariantMap& undoDict)
+{
+    const double units = m_units;
+    m_oldUnits = units;
+    setUndoDictionaryWithTaskAndAssignments(undoDict);
+    m_units = units;
+    if (option == 1)
+        unitsDidChangeKeepWork(true);
+    else
+        unitsDidChangeKeepDuration(true);
+    didApplyAssignmentChangeOption();
+}
+
+void PLAssignment::didApplyAssignmentChangeOption()
+{
+    if (PLProject* owner = project())
+        owner->assignmentDidChange(this, true);
+    postEntryNotification(PLAssignmentDidChange);
+}
