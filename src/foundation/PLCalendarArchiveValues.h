@@ -25,10 +25,10 @@ inline int32_t decodeCalendarInt32(PLArchiveReader& coder, const QString& key, i
     return static_cast<int32_t>(value);
 }
 
-/// A date key; missing gives PLNoDate.
+/// A date key; missing or outside the years a file may hold gives PLNoDate.
 inline PLDateTime decodeCalendarDate(PLArchiveReader& coder, const QString& key)
 {
-    return coder.containsValueForKey(key) ? coder.decodeInt64(key) : PLNoDate;
+    return coder.containsValueForKey(key) ? checkedFileDate(coder.decodeInt64(key)) : PLNoDate;
 }
 
 /// A string key; a value of another type gives a null string instead of failing the archive.

@@ -13,6 +13,20 @@ inline bool isRealTimephasedDate(PLDateTime date)
     return date != PLNoDate && date != PLDistantFutureDateTime;
 }
 
+/// The most minutes the periods read from a file may reach from where they are measured: as far as a
+/// per-day array may span. Beyond it the records are damage, and laying them out or writing them back day
+/// by day would take without bound.
+inline constexpr PLDuration PLTimephasedReadReach = PLMaxUsageDays * PLMinutesPerDay;
+
+/// Whether a date read from a file lies within PLTimephasedReadReach of origin, either way.
+inline bool isWithinTimephasedReadReach(PLDateTime origin, PLDateTime date)
+{
+    if (!isRealTimephasedDate(origin) || !isRealTimephasedDate(date))
+        return false;
+    const int64_t distance = minutesBetweenDates(origin, date);
+    return distance >= -PLTimephasedReadReach && distance <= PLTimephasedReadReach;
+}
+
 class PLTimephasedWorkingTime
 {
 public:
