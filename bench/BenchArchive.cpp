@@ -3,11 +3,15 @@
 #include "platform/PLArchiveWriter.h"
 
 #include <QDateTime>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
+#include <malloc.h>
 #include <memory>
+#include <sys/mman.h>
 
 // Keyed archives of many small objects, as a project with many entries makes them: each object has a
 // name, an identifier, a number and a flag. Items per second are objects per second. The mixed
@@ -97,6 +101,71 @@ void BM_ArchiveDecode(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ArchiveDecode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A memory figure of this process from /proc (VmRSS:, VmHWM:) in kB, or -1.
+int64_t residentKilobytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// The memory one decoding takes at its peak, beside the archive's size and the decoded objects' own memory
+// (what stays resident while they live): freed memory goes back to the system first, then the high-water
+// mark is reset.
+void BM_ArchiveDecodePeakMemory(benchmark::State& state)
+{
+    PLArchiveClassRegistry::registerClass<BenchEntry>(QStringLiteral("PLBenchEntry"));
+    const QByteArray data = encode(makeEntries(state.range(0)));
+    for (auto _ : state) {
+        malloc_trim(0);
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) {
+            state.SkipWithError("the high-water mark cannot be reset");
+            break;
+        }
+        reset.close();
+        const int64_t before = residentKilobytes("VmRSS:");
+        PLArchiveReader reader(data);
+        const auto entries = reader.decodeArrayOfObjects<BenchEntry>(QStringLiteral("Entries"));
+        const int64_t peak = residentKilobytes("VmHWM:");
+        const int64_t after = residentKilobytes("VmRSS:");
+        if (!reader.isValid() || entries.size() != state.range(0))
+            state.SkipWithError("decoding failed");
+        state.counters["archiveMB"] = double(data.size()) / 1e6;
+        state.counters["peakMB"] = double(peak - before) * 1024 / 1e6;
+        state.counters["objectsMB"] = double(after - before) * 1024 / 1e6;
+    }
+}
+BENCHMARK(BM_ArchiveDecodePeakMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The yardstick for the two above, in the same run: the archive's bytes of new memory taken from the
+// system, written once and given back. A first touch of a page costs far more on a loaded or virtual
+// machine than the bytes written; an archive made in new memory cannot be made faster than this, and the
+// ratio of the two shows how much of an archive's time is the system's.
+void BM_ArchiveReferenceNewMemory(benchmark::State& state)
+{
+    const size_t bytes = size_t(encode(makeEntries(state.range(0))).size());
+    for (auto _ : state) {
+        void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED) {
+            state.SkipWithError("no memory");
+            break;
+        }
+        std::memset(pages, 0x5A, bytes);
+        benchmark::DoNotOptimize(pages);
+        benchmark::ClobberMemory();
+        munmap(pages, bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["archiveBytes"] = double(bytes);
+}
+BENCHMARK(BM_ArchiveReferenceNewMemory)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A project-like graph: an outline of tasks (summary tasks of ten, three levels) with names, notes,
 // dates, numbers, flags and custom fields, children held by their parent and pointing back to it

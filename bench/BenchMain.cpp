@@ -1,16 +1,18 @@
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <ctime>
 
-// Benchmarks run with the same fixed time zone as the program.
+// Benchmarks run with the same fixed time zone as the program, and with fonts (styles measure texts)
+// on the offscreen platform unless another is asked for.
 int main(int argc, char** argv)
 {
     setenv("TZ", "UTC", 1);
     tzset();
-    QCoreApplication app(argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

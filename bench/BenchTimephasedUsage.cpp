@@ -84,26 +84,49 @@ BenchProject makeProject()
     return project;
 }
 
+/// One recalculation: every task and resource starts its days afresh and every assignment builds its own.
+void recalculate(BenchProject& project)
+{
+    for (auto& owner : project.tasks)
+        owner->data->initUsageDetailValues();
+    for (auto& owner : project.resources)
+        owner->data->initUsageDetailValues();
+    for (auto& owner : project.assignments) {
+        PLTimephasedData& data = *owner->data;
+        data.updateUsageDetailValuesWithStart(data.start(), data.finish(), project.calendar.get());
+    }
+    for (auto& owner : project.tasks)
+        owner->data->updateUsageCumulativeWork();
+    const PLUsageDetailValue day = project.assignments.back()->data->usageDetailValueForDate(kBenchMonday + 9 * 60);
+    benchmark::DoNotOptimize(day);
+}
+
+void setCounters(benchmark::State& state, const BenchProject& project)
+{
+    state.counters["assignments"] = kAssignments;
+    state.counters["days"] = double(project.assignments.front()->data->usageDetailValuesCount());
+}
+
+// The first calculation of a newly read project (its arrays made), then two recalculations.
 void BM_TimephasedUsagePerDayArrays(benchmark::State& state)
 {
     BenchProject project = makeProject();
-    for (auto _ : state) {
-        for (auto& owner : project.tasks)
-            owner->data->initUsageDetailValues();
-        for (auto& owner : project.resources)
-            owner->data->initUsageDetailValues();
-        for (auto& owner : project.assignments) {
-            PLTimephasedData& data = *owner->data;
-            data.updateUsageDetailValuesWithStart(data.start(), data.finish(), project.calendar.get());
-        }
-        for (auto& owner : project.tasks)
-            owner->data->updateUsageCumulativeWork();
-        benchmark::DoNotOptimize(project.assignments.back()->data->usageDetailValues().data());
-    }
-    state.counters["assignments"] = kAssignments;
-    state.counters["days"] = double(project.assignments.front()->data->usageDetailValuesCount());
+    for (auto _ : state)
+        recalculate(project);
+    setCounters(state, project);
+}
+
+// The recalculation after an edit: the arrays of the last calculation exist.
+void BM_TimephasedUsagePerDayArraysRecalculation(benchmark::State& state)
+{
+    BenchProject project = makeProject();
+    recalculate(project);
+    for (auto _ : state)
+        recalculate(project);
+    setCounters(state, project);
 }
 
 } // namespace
 
 BENCHMARK(BM_TimephasedUsagePerDayArrays)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TimephasedUsagePerDayArraysRecalculation)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -10,29 +10,28 @@
 #include "model/PLTask.h"
 #include "model/PLTaskBaseline.h"
 #include "model/PLTimephasedData.h"
+#include "platform/PLXMLDocumentReader.h"
 #include "platform/PLXMLEventParser.h"
-#include "platform/PLXMLEventParserDelegate.h"
 
 #include <memory>
 
 namespace {
 
-// Hands the first Baseline element to a new baseline of the task; at its end tag the baseline gives the
-// delegate role to the task, which reads no elements yet, so later ones are not seen.
-class BaselineDocumentReader : public PLXMLEventParserDelegate
+// The task's part of the document reader: the first Baseline element is read into a new baseline of the
+// task by the baseline's own handler; later ones are not seen, as the task reads no more elements yet.
+class BaselineDocumentReader : public PLXMLDocumentReader
 {
 public:
     explicit BaselineDocumentReader(PLTask* task)
         : m_task(task)
     { }
 
-    void parserDidStartElement(
-        PLXMLEventParser* parser, const QString& name, const QString&, const QString&, const PLXMLAttributes&) override
+    void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
     {
-        if (baseline || name.compare(QLatin1String("Baseline"), Qt::CaseInsensitive) != 0)
+        if (baseline || !isXMLElement(name, QLatin1String("Baseline")))
             return;
         baseline = std::make_shared<PLTaskBaseline>(m_task);
-        parser->setDelegate(baseline.get());
+        reader.push(PLBaseline::xmlElementHandler(baseline));
     }
 
     std::shared_ptr<PLBaseline> baseline;

@@ -4,9 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "foundation/PLCalendarFormat.h"
-#include "foundation/PLCommonHelpers.h"
-
-#include <stdexcept>
+#include "foundation/PLXMLValues.h"
 
 namespace {
 
@@ -40,11 +38,8 @@ void formattedDate(const QString& format, const QString& text)
 
 void clockTime(const QString& format, const QString& text)
 {
-    try {
-        strictDateTimeFromString(text, format);
-    } catch (const std::invalid_argument&) {
-        // A format with a specifier the clock reader does not take: the caller's error, reported so.
-    }
+    // A format with a specifier the clock reader does not take is a soft assertion and answers -1.
+    strictDateTimeFromString(text, format);
 }
 
 void datePattern(const QString& pattern)

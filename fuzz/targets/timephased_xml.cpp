@@ -6,14 +6,14 @@
 
 #include "FuzzModel.h"
 #include "FuzzSupport.h"
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLXMLValues.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLTimephasedXMLContext.h"
 #include "model/PLTimephasedXMLRecords.h"
 #include "model/PLXMLTimephaseDataItem.h"
 #include "model/TimephasedTestSupport.h"
+#include "platform/PLXMLDocumentReader.h"
 #include "platform/PLXMLEventParser.h"
-#include "platform/PLXMLEventParserDelegate.h"
 
 #include <QList>
 
@@ -57,40 +57,20 @@ void readOwner(const PLXMLAttributes& attributes, FuzzOwnerValues& owner, PLTime
     context.daysPerMonth = attribute(attributes, "daysPerMonth", context.daysPerMonth, 0, 31);
 }
 
-// Collects the owner from the root element and the TimephasedData records inside it.
-class RecordReader : public PLXMLEventParserDelegate
+// Collects the owner from the root element; each TimephasedData record inside it is read by the records'
+// own element handler.
+class RecordReader : public PLXMLDocumentReader
 {
 public:
-    void parserDidStartElement(PLXMLEventParser*, const QString& name, const QString&, const QString&,
-        const PLXMLAttributes& attributes) override
+    void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes& attributes) override
     {
         if (!m_sawRoot) {
             m_sawRoot = true;
             readOwner(attributes, owner, context);
         }
-        if (name == QLatin1String("TimephasedData"))
-            m_current = PLXMLTimephaseDataItem();
-        m_text.clear();
-    }
-    void parserFoundCharacters(PLXMLEventParser*, const QString& string) override { m_text += string; }
-    void parserDidEndElement(PLXMLEventParser*, const QString& name, const QString&, const QString&) override
-    {
-        const QString value = m_text.trimmed();
-        m_text.clear();
-        if (name == QLatin1String("Type"))
-            m_current.setType(value.toLongLong());
-        else if (name == QLatin1String("UID"))
-            m_current.setUid(value.toLongLong());
-        else if (name == QLatin1String("Start"))
-            m_current.setStart(dateTimeFromXMLString(value));
-        else if (name == QLatin1String("Finish"))
-            m_current.setFinish(dateTimeFromXMLString(value));
-        else if (name == QLatin1String("Unit"))
-            m_current.setUnit(value.toLongLong());
-        else if (name == QLatin1String("Value"))
-            m_current.setValue(value);
-        else if (name == QLatin1String("TimephasedData"))
-            records.append(m_current);
+        if (isXMLElement(name, QLatin1String("TimephasedData")))
+            reader.push(PLXMLTimephaseDataItem::xmlElementHandler(
+                [this](const PLXMLTimephaseDataItem& record) { records.append(record); }));
     }
 
     FuzzOwnerValues owner;
@@ -99,8 +79,6 @@ public:
 
 private:
     bool m_sawRoot = false;
-    PLXMLTimephaseDataItem m_current;
-    QString m_text;
 };
 
 // Remaining, actual and actual overtime work, and the baseline work codes; every other type carries cost.

@@ -4,7 +4,7 @@
 // again with the same elements.
 
 #include "FuzzSupport.h"
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLTextEscaping.h"
 #include "platform/PLXMLEventParser.h"
 #include "platform/PLXMLEventParserDelegate.h"
 

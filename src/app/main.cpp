@@ -1,4 +1,5 @@
 #include "document/PLArchiveClasses.h"
+#include "foundation/ui/PLThemeFileTypeIcons.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Plenko"));
 
     registerArchiveClasses();
+    installThemeFileTypeIcons();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Plenko"));

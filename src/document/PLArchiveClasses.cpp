@@ -7,21 +7,28 @@
 #include "model/PLBaseline.h"
 #include "model/PLEntryStateInfoData.h"
 #include "model/PLFileLink.h"
+#include "model/PLLink.h"
 #include "model/PLRecurringTaskData.h"
 #include "model/PLResourceAvailabilityItem.h"
 #include "model/PLResourceCostRateTableItem.h"
 #include "model/PLTaskSection.h"
 #include "model/PLTimephasedData.h"
+#include "model/PLWBSMask.h"
 #include "styles/PLBarStyle.h"
+#include "styles/PLBoxStyle.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLColor.h"
 #include "styles/PLFont.h"
 #include "styles/PLStyle.h"
 #include "viewconfig/PLFormatProps.h"
+#include "viewconfig/PLGanttViewDisplayConfig.h"
+#include "viewconfig/PLKanbanViewDisplayConfig.h"
 #include "viewconfig/PLNetworkViewDisplayConfig.h"
 #include "viewconfig/PLResourceAssignmentsDisplayConfig.h"
 #include "viewconfig/PLResourceSheetDisplayConfig.h"
 #include "viewconfig/PLTaskSheetDisplayConfig.h"
+#include "viewconfig/PLTrackingViewDisplayConfig.h"
+#include "viewconfig/PLUsageViewDisplayConfig.h"
 
 #include <mutex>
 
@@ -37,6 +44,8 @@ void registerArchiveClasses()
         PLFileLink::registerArchiveClass();
         PLEntryStateInfoData::registerArchiveClass();
         PLRecurringTaskData::registerArchiveClass();
+        PLLink::registerArchiveClass();
+        PLWBSMask::registerArchiveClasses();
         PLResourceCostRateTableItem::registerArchiveClass();
         PLResourceAvailabilityItem::registerArchiveClass();
         PLArchivedShadow::registerArchiveClass();
@@ -45,11 +54,18 @@ void registerArchiveClasses()
         PLFont::registerArchiveClass();
         PLCellStyle::registerArchiveClass();
         PLBarStyle::registerArchiveClass();
+        PLBoxStyle::registerArchiveClass();
         PLStyle::registerArchiveClass();
         PLFormatProps::registerArchiveClass();
         PLTaskSheetDisplayConfig::registerArchiveClass();
         PLResourceSheetDisplayConfig::registerArchiveClass();
         PLNetworkViewDisplayConfig::registerArchiveClass();
         PLResourceAssignmentsDisplayConfig::registerArchiveClass();
+        PLKanbanViewDisplayConfig::registerArchiveClass();
+        PLTaskUsageViewDisplayConfig::registerArchiveClass();
+        PLResourceUsageDisplayConfig::registerArchiveClass();
+        PLTimelineClientDisplayConfig::registerArchiveClass();
+        PLGanttViewDisplayConfig::registerArchiveClass();
+        PLTrackingViewDisplayConfig::registerArchiveClass();
     });
 }

@@ -8,6 +8,7 @@ PLKeyedUnarchiver::~PLKeyedUnarchiver()
 {
     m_document = nullptr;
     m_project = nullptr;
+    m_calendarProjectServices = nullptr;
     m_styleParent = nullptr;
 }
 

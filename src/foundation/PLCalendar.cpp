@@ -42,28 +42,32 @@ PLCalendar::WeekdayList PLCalendar::copiedWeekDays(const WeekdayList& days)
     return copies;
 }
 
-PLCalendar::WorkWeekList PLCalendar::copiedWorkWeeks(const WorkWeekList& workWeeks)
+namespace {
+
+/// Copies of work weeks or exception definitions that belong to calendar.
+template <class Part>
+QList<std::shared_ptr<Part>> copiedParts(const QList<std::shared_ptr<Part>>& parts, PLCalendar* calendar)
 {
-    WorkWeekList copies;
-    copies.reserve(workWeeks.size());
-    for (const auto& workWeek : workWeeks) {
-        auto copy = workWeek->copy();
-        copy->setCalendar(this);
+    QList<std::shared_ptr<Part>> copies;
+    copies.reserve(parts.size());
+    for (const auto& part : parts) {
+        auto copy = part->copy();
+        copy->setCalendar(calendar);
         copies.append(copy);
     }
     return copies;
 }
 
+} // namespace
+
+PLCalendar::WorkWeekList PLCalendar::copiedWorkWeeks(const WorkWeekList& workWeeks)
+{
+    return copiedParts(workWeeks, this);
+}
+
 PLCalendar::ExceptionList PLCalendar::copiedExceptions(const ExceptionList& exceptions)
 {
-    ExceptionList copies;
-    copies.reserve(exceptions.size());
-    for (const auto& exception : exceptions) {
-        auto copy = exception->copy();
-        copy->setCalendar(this);
-        copies.append(copy);
-    }
-    return copies;
+    return copiedParts(exceptions, this);
 }
 
 PLCalendar::~PLCalendar()

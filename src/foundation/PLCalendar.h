@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ class PLCalendar;
 class PLCalendarException;
 class PLCalendarWorkWeek;
 class PLProject;
+class QDebug;
 class PLResource;
 
 /// Stored names (string-table keys) of the three standard calendars. "Standart" is the stored spelling.
@@ -29,6 +31,21 @@ inline constexpr int64_t PLCalendarMaxDatedDays = 100000;
 /// Most dated days the calendars read from one document generate together: without it a small element
 /// repeated makes millions of days (and a file of hundreds of megabytes when written back).
 inline constexpr int64_t PLDocumentMaxDatedDays = 50000;
+
+/// The answer of a working-time walk. A walk that finds no working time where it goes (a calendar without
+/// any, or a span out to the far bound of damaged data) stops, answers the date it started from and says
+/// so, so that the scheduling engine can report the calendar instead of trusting the date.
+struct PLWalkedDate
+{
+    PLDateTime date = PLNoDate;
+    bool ranOutOfWorkingTime = false;
+
+    /// Callers that want only the date use the answer as one.
+    constexpr operator PLDateTime() const { return date; }
+};
+
+QDebug operator<<(QDebug debug, const PLWalkedDate& walked);
+void PrintTo(const PLWalkedDate& walked, std::ostream* out);
 
 /// What a calendar asks of the project that owns it. The project implements it; a calendar without
 /// one (in tests, or before it is added to a project) falls back to the defaults below.
@@ -242,14 +259,14 @@ public:
     // Working-time arithmetic
 
     // Durations are working minutes unless a record or argument marks them elapsed (plain minutes).
-    // Dates pass through unchanged when they are PLNoDate or INT64_MAX. When a walk finds no working
-    // time in the direction it goes (a calendar without any), it stops, answers the date it started
-    // from and ranOutOfWorkingTime() tells so until the next record calculation, offset or search.
+    // Dates pass through unchanged when they are PLNoDate or INT64_MAX. The walks answer a PLWalkedDate:
+    // when one finds no working time in the direction it goes, it stops at the date it started from and
+    // says so.
 
-    /// Writes data.finish: start plus duration + splitDuration of working (or elapsed) time.
-    void calculateFinish(struct _PLDateData& data);
-    /// Writes data.start: finish minus duration + splitDuration of working (or elapsed) time.
-    void calculateStart(struct _PLDateData& data);
+    /// Writes data.finish: start plus duration + splitDuration of working (or elapsed) time; answers it.
+    PLWalkedDate calculateFinish(struct _PLDateData& data);
+    /// Writes data.start: finish minus duration + splitDuration of working (or elapsed) time; answers it.
+    PLWalkedDate calculateStart(struct _PLDateData& data);
     /// Writes data.duration: the working (or elapsed) minutes from start to finish less splitDuration.
     void calculateDuration(struct _PLDateData& data);
 
@@ -263,47 +280,42 @@ public:
     int64_t workingTimeInMinutesFromDate(PLDateTime from, PLDateTime toDate);
 
     /// The start offset working minutes after (or, negative, before) date.
-    PLDateTime startForDate(PLDateTime date, PLDuration offset, bool isDurationNull, bool isDurationEnumerated);
+    PLWalkedDate startForDate(PLDateTime date, PLDuration offset, bool isDurationNull, bool isDurationEnumerated);
     /// The finish offset working minutes after (or, negative, before) date.
-    PLDateTime finishForDate(PLDateTime date, PLDuration offset, bool isDurationNull, bool isDurationEnumerated);
+    PLWalkedDate finishForDate(PLDateTime date, PLDuration offset, bool isDurationNull, bool isDurationEnumerated);
 
     /// date when it is a valid start, else the next (nextDate) or previous valid start.
-    PLDateTime validateStartForDate(PLDateTime date, bool nextDate, bool isDurationNull, bool isDurationEnumerated);
+    PLWalkedDate validateStartForDate(PLDateTime date, bool nextDate, bool isDurationNull, bool isDurationEnumerated);
     /// date when it is a valid finish, else the next (nextDate) or previous valid finish.
-    PLDateTime validateFinishForDate(PLDateTime date, bool nextDate, bool isDurationNull, bool isDurationEnumerated);
+    PLWalkedDate validateFinishForDate(PLDateTime date, bool nextDate, bool isDurationNull, bool isDurationEnumerated);
     /// Whether work can start at date (a zero-length task may also start at a range end).
     bool isValidStartDate(PLDateTime date, bool isDurationNull, bool isDurationEnumerated);
     /// Whether work can finish at date (a zero-length task may also finish at a range start).
     bool isValidFinishDate(PLDateTime date, bool isDurationNull, bool isDurationEnumerated);
     /// The date itself when it lies in a working range, else the start of the next range.
-    PLDateTime nextStartForDate(PLDateTime date);
+    PLWalkedDate nextStartForDate(PLDateTime date);
     /// The start of the range the date lies in or of the last range before it.
-    PLDateTime prevStartForDate(PLDateTime date);
+    PLWalkedDate prevStartForDate(PLDateTime date);
     /// The end of the range the date lies in or of the next range.
-    PLDateTime nextFinishForDate(PLDateTime date);
+    PLWalkedDate nextFinishForDate(PLDateTime date);
     /// The end of the last range that ends at or before the date.
-    PLDateTime prevFinishForDate(PLDateTime date);
+    PLWalkedDate prevFinishForDate(PLDateTime date);
     /// The end of the last working range of the day from date on; date itself when none follows.
     PLDateTime finishForStartDate(PLDateTime date);
 
     /// Whether any day of the calendar (weekday pattern or dated day) holds working time.
     bool hasWorkingTime() const;
-    /// Whether the last operation stopped because it found no working time where it walked.
-    bool ranOutOfWorkingTime() const { return m_ranOutOfWorkingTime; }
 
     // Archive and MSPDI
 
     QString archiveClassName() const override;
     void encodeWithCoder(PLArchiveWriter& coder) const override;
-    /// Reads a calendar of any archive version. The UID comes from the decoding project; a damaged value
-    /// is replaced by its default.
+    /// Reads a calendar of any archive version. The calendar belongs to the project whose calendar services
+    /// the coder's decoding context names (PLArchiveDecodingContext), and takes its UID from it; a plain
+    /// reader leaves it without project. A damaged value is replaced by its default.
     bool initWithCoder(PLArchiveReader& coder) override;
     /// Registers the four calendar classes with the archive class registry.
     static void registerArchiveClasses();
-    /// How a decoded calendar finds the calendar services of the project being read (the project layer
-    /// installs it); without it decoded calendars have no project.
-    using ProjectServicesLookup = PLCalendarProjectServices* (*)(PLProject* project);
-    static void setArchiveProjectServicesLookup(ProjectServicesLookup lookup);
 
     /// The Calendar element of an exchange file; lines end in CR LF and are indented by indentation plus
     /// two spaces per level.
@@ -365,21 +377,20 @@ private:
     // Working-time arithmetic: private helpers
 
     class DayWalk;
-    class WalkScope;
     /// The finish span working minutes after start; a span ending at a range end stays there.
-    PLDateTime finishAfter(PLDateTime start, PLDuration span);
+    PLWalkedDate finishAfter(PLDateTime start, PLDuration span);
     /// The start span working minutes before finish; with clampToFirstRange the result never lies
     /// before the first range of its day.
-    PLDateTime startBefore(PLDateTime finish, PLDuration span, bool clampToFirstRange);
+    PLWalkedDate startBefore(PLDateTime finish, PLDuration span, bool clampToFirstRange);
     /// Working minutes between two dates, from <= to.
     int64_t workingMinutesBetween(PLDateTime from, PLDateTime to);
     /// The nearest range start or end (rangeEnd) at or after (forward) or at or before the date.
-    PLDateTime nearestRangeEdge(PLDateTime date, bool forward, bool rangeEnd);
-    /// Records that a walk found no working time and answers the date it started from.
-    PLDateTime noWorkingTimeFrom(PLDateTime date);
-
-    int m_walkDepth = 0;
-    bool m_ranOutOfWorkingTime = false;
+    PLWalkedDate nearestRangeEdge(PLDateTime date, bool forward, bool rangeEnd);
+    /// The record's duration + splitDuration walked from `from`, forward (a finish) or back (a start).
+    PLWalkedDate walkRecordSpan(PLDateTime from, const struct _PLDateData& data, bool forward);
+    /// The finish offset (> 0) working minutes after the valid finish `finish`; date is what a walk that
+    /// runs out answers.
+    PLWalkedDate finishAfterOffset(PLDateTime date, PLDateTime finish, PLDuration offset);
 
     // Archive and MSPDI: private helpers and reader state
 

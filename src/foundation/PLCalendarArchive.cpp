@@ -1,6 +1,6 @@
 // Keyed archive of PLCalendar and the registration of the calendar classes.
 
-#include "document/PLKeyedUnarchiver.h"
+#include "foundation/PLArchiveDecodingContext.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarArchiveValues.h"
 #include "foundation/PLCalendarException.h"
@@ -13,13 +13,10 @@
 #include <QSet>
 
 #include <algorithm>
-#include <atomic>
 
 namespace {
 
 constexpr int64_t CalendarArchiveVersion = 3;
-
-std::atomic<PLCalendar::ProjectServicesLookup> s_projectServicesLookup { nullptr };
 
 // Seven patterns in the order Monday to Sunday: the archived pattern of each day type, else a copy of the
 // template of that type, else the standard pattern. A damaged list can thus never leave a weekday without
@@ -87,11 +84,6 @@ void PLCalendar::registerArchiveClasses()
     PLArchiveClassRegistry::registerClass<PLCalendarException>(QStringLiteral("PLCalendarException"));
 }
 
-void PLCalendar::setArchiveProjectServicesLookup(ProjectServicesLookup lookup)
-{
-    s_projectServicesLookup.store(lookup);
-}
-
 QString PLCalendar::archiveClassName() const
 {
     return QStringLiteral("PLCalendar");
@@ -118,10 +110,8 @@ void PLCalendar::encodeWithCoder(PLArchiveWriter& coder) const
 bool PLCalendar::initWithCoder(PLArchiveReader& coder)
 {
     emptyCache();
-    if (PLKeyedUnarchiver* unarchiver = PLKeyedUnarchiver::fromCoder(coder)) {
-        if (ProjectServicesLookup lookup = s_projectServicesLookup.load())
-            m_project = lookup(unarchiver->project());
-    }
+    if (const PLArchiveDecodingContext* context = PLArchiveDecodingContext::fromCoder(coder))
+        m_project = context->calendarProjectServices();
     m_UID = m_project ? m_project->newCalendarUID() : 0;
     m_baseCalUID = -1;
     m_resUID = -1;

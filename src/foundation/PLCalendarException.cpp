@@ -1,8 +1,8 @@
 #include "foundation/PLCalendarException.h"
 
 #include "foundation/PLCalendar.h"
+#include "foundation/PLCalendarFormat.h"
 #include "foundation/PLCalendarWeekday.h"
-#include "foundation/PLCommonHelpers.h"
 #include "platform/PLLocalizedString.h"
 
 #include <algorithm>

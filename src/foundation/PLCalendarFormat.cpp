@@ -269,3 +269,8 @@ QString calendarFormatFromDatePattern(const QString& pattern)
     }
     return format;
 }
+
+QString displayStringFromDateTime(PLDateTime t)
+{
+    return stringFromDateTime(t, QStringLiteral("%a %d-%M-%Y %H:%m:%S"));
+}

@@ -23,10 +23,14 @@ PLDateTime dateTimeFromString(
 
 /// Reads a clock time ("08:30:00") and answers its minute of the day, -1 for an empty text. A null format
 /// means "%H:%m:%S". The value is not range checked: "25:99" answers 1599, so callers that index by minute
-/// clamp it to 0..1440. Throws std::invalid_argument for a specifier other than H, I, m, S, p and %.
+/// clamp it to 0..1440. A format with a specifier other than H, I, m, S, p and % is a programming error: a
+/// soft assertion, and -1.
 int64_t strictDateTimeFromString(
     const QString& text, const QString& format = QString(), const PLLocaleDictionary* dictionary = nullptr);
 
 /// A system date-formatter pattern ("dd.MM.yyyy", "h:mm a") as a calendar format ("%d.%M.%Y", "%1I:%m %p").
 /// Quoted text and other characters stay literal; letters without a calendar-format counterpart are dropped.
 QString calendarFormatFromDatePattern(const QString& pattern);
+
+/// "Sat 01-03-2025 08:00:00" style text for logs and diagnostics.
+QString displayStringFromDateTime(PLDateTime t);

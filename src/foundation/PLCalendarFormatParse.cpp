@@ -1,8 +1,7 @@
 #include "foundation/PLCalendarFormat.h"
 #include "foundation/PLLocaleDictionary.h"
+#include "platform/PLAssert.h"
 #include "platform/PLLog.h"
-
-#include <stdexcept>
 
 namespace {
 
@@ -326,6 +325,8 @@ int64_t strictDateTimeFromString(const QString& text, const QString& format, con
         if (effectiveFormat[i] == u'1' && i + 1 < effectiveFormat.size() && effectiveFormat[i + 1] != u'%')
             ++i;
         const QChar specifier = effectiveFormat[i];
+        // Clock formats come from the program, never from a file: another specifier is a programming error.
+        PL_ASSERT(QStringView(u"HImSp%").contains(specifier), return -1);
         switch (specifier.unicode()) {
         case 'H':
             hours = cursor.readNumber(2);
@@ -350,11 +351,7 @@ int64_t strictDateTimeFromString(const QString& text, const QString& format, con
             cursor.expectLiteral(u'%', effectiveFormat);
             break;
         default:
-            throw std::invalid_argument(
-                QStringLiteral("Invalid NSCalendar date, specifier %1 not recognized in format %2")
-                    .arg(specifier)
-                    .arg(effectiveFormat)
-                    .toStdString());
+            break; // refused above
         }
     }
     // No range check: callers that index by minute clamp the value themselves.

@@ -6,8 +6,9 @@
 #include "foundation/PLCalendarWeekday.h"
 #include "foundation/PLCalendarWorkWeek.h"
 #include "foundation/PLCalendarXMLValues.h"
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLTextEscaping.h"
 #include "foundation/PLXMLElementWriter.h"
+#include "foundation/PLXMLValues.h"
 #include "platform/PLXMLDocumentReader.h"
 
 #include <algorithm>

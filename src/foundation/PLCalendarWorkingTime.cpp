@@ -7,6 +7,7 @@
 
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
+#include "platform/PLDebugPrint.h"
 
 #include <algorithm>
 #include <array>
@@ -281,28 +282,34 @@ private:
     size_t m_next = 0;
 };
 
-/// Clears the out-of-working-time report when a public operation starts, not when it calls another.
-class PLCalendar::WalkScope
-{
-public:
-    explicit WalkScope(PLCalendar& calendar)
-        : m_calendar(calendar)
-    {
-        if (m_calendar.m_walkDepth++ == 0)
-            m_calendar.m_ranOutOfWorkingTime = false;
-    }
-    ~WalkScope() { --m_calendar.m_walkDepth; }
-    WalkScope(const WalkScope&) = delete;
-    WalkScope& operator=(const WalkScope&) = delete;
+namespace {
 
-private:
-    PLCalendar& m_calendar;
-};
-
-PLDateTime PLCalendar::noWorkingTimeFrom(PLDateTime date)
+/// A walk that found no working time where it went: it answers the date it started from.
+PLWalkedDate ranOutFrom(PLDateTime date)
 {
-    m_ranOutOfWorkingTime = true;
-    return date;
+    return { date, true };
+}
+
+/// The date of a later step, reporting that the walk ran out when an earlier step did.
+PLWalkedDate after(const PLWalkedDate& earlier, PLWalkedDate later)
+{
+    later.ranOutOfWorkingTime = later.ranOutOfWorkingTime || earlier.ranOutOfWorkingTime;
+    return later;
+}
+
+} // namespace
+
+QDebug operator<<(QDebug debug, const PLWalkedDate& walked)
+{
+    const QDebugStateSaver saver(debug);
+    debug.nospace().noquote() << debugStringFromDateTime(walked.date)
+                              << (walked.ranOutOfWorkingTime ? " (ran out of working time)" : "");
+    return debug;
+}
+
+void PrintTo(const PLWalkedDate& walked, std::ostream* out)
+{
+    printWithQDebug(walked, out);
 }
 
 bool PLCalendar::hasWorkingTime() const
@@ -314,37 +321,35 @@ bool PLCalendar::hasWorkingTime() const
 
 // Records
 
-void PLCalendar::calculateFinish(_PLDateData& data)
+PLWalkedDate PLCalendar::calculateFinish(_PLDateData& data)
 {
-    WalkScope scope(*this);
-    const PLDuration span = saturatingAdd(data.duration, data.splitDuration);
-    if (isNoDate(data.start))
-        data.finish = data.start;
-    else if (data.durationEnumerated)
-        data.finish = addMinutesToDate(data.start, span);
-    else if (data.duration <= 0)
-        data.finish = data.start;
-    else
-        data.finish = finishAfter(data.start, std::max<PLDuration>(span, 0));
+    const PLWalkedDate finish = walkRecordSpan(data.start, data, true);
+    data.finish = finish;
+    return finish;
 }
 
-void PLCalendar::calculateStart(_PLDateData& data)
+PLWalkedDate PLCalendar::calculateStart(_PLDateData& data)
 {
-    WalkScope scope(*this);
+    const PLWalkedDate start = walkRecordSpan(data.finish, data, false);
+    data.start = start;
+    return start;
+}
+
+PLWalkedDate PLCalendar::walkRecordSpan(PLDateTime from, const _PLDateData& data, bool forward)
+{
     const PLDuration span = saturatingAdd(data.duration, data.splitDuration);
-    if (isNoDate(data.finish))
-        data.start = data.finish;
-    else if (data.durationEnumerated)
-        data.start = subtractMinutesFromDate(data.finish, span);
-    else if (data.duration <= 0)
-        data.start = data.finish;
-    else
-        data.start = startBefore(data.finish, std::max<PLDuration>(span, 0), false);
+    if (isNoDate(from))
+        return { from };
+    if (data.durationEnumerated)
+        return { forward ? addMinutesToDate(from, span) : subtractMinutesFromDate(from, span) };
+    if (data.duration <= 0)
+        return { from };
+    const PLDuration working = std::max<PLDuration>(span, 0);
+    return forward ? finishAfter(from, working) : startBefore(from, working, false);
 }
 
 void PLCalendar::calculateDuration(_PLDateData& data)
 {
-    WalkScope scope(*this);
     if (isNoDate(data.start) || isNoDate(data.finish) || data.finish <= data.start) {
         data.duration = 0;
         return;
@@ -359,24 +364,24 @@ void PLCalendar::calculateDuration(_PLDateData& data)
 
 // Walks
 
-PLDateTime PLCalendar::finishAfter(PLDateTime start, PLDuration span)
+PLWalkedDate PLCalendar::finishAfter(PLDateTime start, PLDuration span)
 {
     if (!isWalkable(start))
-        return noWorkingTimeFrom(start);
+        return ranOutFrom(start);
     DayWalk walk(*this, startOfDay(start));
     const int64_t minute = minuteOfDay(start);
     int64_t rem = span - workingTimeSince(walk.pattern(), minute);
     if (rem <= 0)
-        return finishWithinDay(walk.day(), minute, span, walk.pattern());
+        return { finishWithinDay(walk.day(), minute, span, walk.pattern()) };
     if (!walk.forwardToCoveringDay(rem))
-        return noWorkingTimeFrom(start);
-    return finishWithinDay(walk.day(), 0, rem, walk.pattern());
+        return ranOutFrom(start);
+    return { finishWithinDay(walk.day(), 0, rem, walk.pattern()) };
 }
 
-PLDateTime PLCalendar::startBefore(PLDateTime finish, PLDuration span, bool clampToFirstRange)
+PLWalkedDate PLCalendar::startBefore(PLDateTime finish, PLDuration span, bool clampToFirstRange)
 {
     if (!isWalkable(finish))
-        return noWorkingTimeFrom(finish);
+        return ranOutFrom(finish);
     const DayEnd end = dayEndOf(finish);
     DayWalk walk(*this, end.day);
     int64_t limit = end.limit;
@@ -385,14 +390,14 @@ PLDateTime PLCalendar::startBefore(PLDateTime finish, PLDuration span, bool clam
     if (rem > available) {
         rem -= available;
         if (!walk.backToCoveringDay(rem))
-            return noWorkingTimeFrom(finish);
+            return ranOutFrom(finish);
         limit = kDay;
     }
     const Ranges ranges(walk.pattern());
     int64_t minute = startMinuteWithinDay(limit, rem, ranges);
     if (clampToFirstRange && ranges.count > 0)
         minute = std::max<int64_t>(minute, ranges.firstFrom());
-    return walk.day() + minute;
+    return { walk.day() + minute };
 }
 
 int64_t PLCalendar::workingMinutesBetween(PLDateTime from, PLDateTime to)
@@ -459,7 +464,6 @@ int64_t PLCalendar::workingTimeInMinutesSinceDate(PLDateTime date)
 
 int64_t PLCalendar::workingTimeInMinutesFromDate(PLDateTime from, PLDateTime toDate)
 {
-    WalkScope scope(*this);
     if (isNoDate(from) || isNoDate(toDate))
         return 0;
     // Counted over the whole span whatever days the two dates lie on.
@@ -468,56 +472,84 @@ int64_t PLCalendar::workingTimeInMinutesFromDate(PLDateTime from, PLDateTime toD
 
 // Offsets
 
-PLDateTime PLCalendar::startForDate(PLDateTime date, PLDuration offset, bool isDurationNull, bool isDurationEnumerated)
+PLWalkedDate PLCalendar::startForDate(
+    PLDateTime date, PLDuration offset, bool isDurationNull, bool isDurationEnumerated)
 {
-    WalkScope scope(*this);
     if (isNoDate(date))
-        return date;
+        return { date };
     if (offset == 0)
         return validateStartForDate(date, true, isDurationNull, isDurationEnumerated);
     if (offset > 0) {
         _PLDateData data;
-        data.start = validateStartForDate(date, true, isDurationNull, false);
+        const PLWalkedDate start = validateStartForDate(date, true, isDurationNull, false);
+        data.start = start;
         data.duration = offset;
-        calculateFinish(data);
-        return validateStartForDate(data.finish, true, isDurationNull, isDurationEnumerated);
+        const PLWalkedDate finish = after(start, calculateFinish(data));
+        return after(finish, validateStartForDate(finish, true, isDurationNull, isDurationEnumerated));
     }
-    const PLDuration back = saturatingSubtract(0, offset);
-    return startBefore(date, back, true);
+    return startBefore(date, saturatingSubtract(0, offset), true);
 }
 
-PLDateTime PLCalendar::finishForDate(PLDateTime date, PLDuration offset, bool isDurationNull, bool isDurationEnumerated)
+PLWalkedDate PLCalendar::finishForDate(
+    PLDateTime date, PLDuration offset, bool isDurationNull, bool isDurationEnumerated)
 {
-    WalkScope scope(*this);
     if (isNoDate(date))
-        return date;
+        return { date };
     if (offset == 0)
         return validateFinishForDate(date, false, isDurationNull, isDurationEnumerated);
-    const PLDateTime finish = validateFinishForDate(date, false, isDurationNull, false);
+    const PLWalkedDate finish = validateFinishForDate(date, false, isDurationNull, false);
     if (offset < 0) {
         _PLDateData data;
         data.finish = finish;
         data.duration = saturatingSubtract(0, offset);
-        calculateStart(data);
-        return validateFinishForDate(data.start, false, isDurationNull, isDurationEnumerated);
+        const PLWalkedDate start = after(finish, calculateStart(data));
+        return after(start, validateFinishForDate(start, false, isDurationNull, isDurationEnumerated));
     }
+    return after(finish, finishAfterOffset(date, finish, offset));
+}
+
+PLWalkedDate PLCalendar::finishAfterOffset(PLDateTime date, PLDateTime finish, PLDuration offset)
+{
     if (!isWalkable(finish))
-        return noWorkingTimeFrom(date);
+        return ranOutFrom(date);
     DayWalk walk(*this, startOfDay(finish));
     const int64_t minute = minuteOfDay(finish);
     const int64_t available = workingTimeSince(walk.pattern(), minute);
     if (offset < available)
-        return finishWithinDay(walk.day(), minute, offset, walk.pattern());
+        return { finishWithinDay(walk.day(), minute, offset, walk.pattern()) };
     // Exactly the rest of the day ends at 00:00 of the next working day.
     int64_t rem = offset - available;
     if (!walk.forwardToCoveringDay(rem))
-        return noWorkingTimeFrom(date);
+        return ranOutFrom(date);
     if (rem == 0)
-        return walk.day();
-    return finishWithinDay(walk.day(), 0, rem, walk.pattern());
+        return { walk.day() };
+    return { finishWithinDay(walk.day(), 0, rem, walk.pattern()) };
 }
 
 // Validity and snapping
+
+namespace {
+
+// Whether a start (the minute opens working time) or a finish (the minute closes it) may lie at the
+// minute of a day of this pattern. A zero-length task may also start where a range ends, or finish
+// where one begins.
+bool isWorkingMinute(const PLCalendarWeekday* pattern, int64_t minute, bool isFinish, bool isDurationNull)
+{
+    if (dayWorkingTime(pattern) == kDay)
+        return true;
+    const Ranges ranges(pattern);
+    for (int i = 0; i < ranges.count; ++i) {
+        const _PLWorkingTimes& range = ranges[i];
+        const bool inside
+            = isFinish ? range.from < minute && minute <= range.to : range.from <= minute && minute < range.to;
+        const bool atOtherEnd = isDurationNull && minute == (isFinish ? range.from : range.to);
+        if ((range.from == 0 && range.to == kDay) || inside || atOtherEnd)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 bool PLCalendar::isValidStartDate(PLDateTime date, bool isDurationNull, bool isDurationEnumerated)
 {
@@ -525,18 +557,7 @@ bool PLCalendar::isValidStartDate(PLDateTime date, bool isDurationNull, bool isD
         return true;
     if (isNoDate(date))
         return false;
-    const PLCalendarWeekday* pattern = calendarWeekDayForDate(date);
-    if (dayWorkingTime(pattern) == kDay)
-        return true;
-    const int64_t minute = minuteOfDay(date);
-    const Ranges ranges(pattern);
-    for (int i = 0; i < ranges.count; ++i) {
-        const _PLWorkingTimes& range = ranges[i];
-        if ((range.from == 0 && range.to == kDay) || (range.from <= minute && minute < range.to)
-            || (isDurationNull && minute == range.to))
-            return true;
-    }
-    return false;
+    return isWorkingMinute(calendarWeekDayForDate(date), minuteOfDay(date), false, isDurationNull);
 }
 
 bool PLCalendar::isValidFinishDate(PLDateTime date, bool isDurationNull, bool isDurationEnumerated)
@@ -546,51 +567,38 @@ bool PLCalendar::isValidFinishDate(PLDateTime date, bool isDurationNull, bool is
     if (isNoDate(date))
         return false;
     // A finish at 00:00 is checked as 24:00 against the pattern of the day that begins there.
-    const PLCalendarWeekday* pattern = calendarWeekDayForDate(date);
-    if (dayWorkingTime(pattern) == kDay)
-        return true;
     const int64_t minute = minuteOfDay(date) == 0 ? kDay : minuteOfDay(date);
-    const Ranges ranges(pattern);
-    for (int i = 0; i < ranges.count; ++i) {
-        const _PLWorkingTimes& range = ranges[i];
-        if ((range.from == 0 && range.to == kDay) || (range.from < minute && minute <= range.to)
-            || (isDurationNull && minute == range.from))
-            return true;
-    }
-    return false;
+    return isWorkingMinute(calendarWeekDayForDate(date), minute, true, isDurationNull);
 }
 
-PLDateTime PLCalendar::validateStartForDate(
+PLWalkedDate PLCalendar::validateStartForDate(
     PLDateTime date, bool nextDate, bool isDurationNull, bool isDurationEnumerated)
 {
-    WalkScope scope(*this);
     if (isDurationEnumerated || isNoDate(date))
-        return date;
+        return { date };
     // A zero-length task may sit at the end of a range: it is tested one minute earlier.
     const bool valid = isDurationNull ? isValidStartDate(date - 1, true, false) : isValidStartDate(date, false, false);
     if (valid)
-        return date;
+        return { date };
     return nextDate ? nextStartForDate(date) : prevStartForDate(date);
 }
 
-PLDateTime PLCalendar::validateFinishForDate(
+PLWalkedDate PLCalendar::validateFinishForDate(
     PLDateTime date, bool nextDate, bool isDurationNull, bool isDurationEnumerated)
 {
-    WalkScope scope(*this);
     if (isDurationEnumerated || isNoDate(date))
-        return date;
+        return { date };
     if (isValidFinishDate(date, isDurationNull, false))
-        return date;
+        return { date };
     return nextDate ? nextFinishForDate(date) : prevFinishForDate(date);
 }
 
-PLDateTime PLCalendar::nearestRangeEdge(PLDateTime date, bool forward, bool rangeEnd)
+PLWalkedDate PLCalendar::nearestRangeEdge(PLDateTime date, bool forward, bool rangeEnd)
 {
-    WalkScope scope(*this);
     if (isNoDate(date))
-        return date;
+        return { date };
     if (!isWalkable(date))
-        return noWorkingTimeFrom(date);
+        return ranOutFrom(date);
     DayWalk walk(*this, startOfDay(date));
     const Ranges ranges(walk.pattern());
     const auto edge = [rangeEnd](const _PLWorkingTimes& range) { return rangeEnd ? range.to : range.from; };
@@ -599,41 +607,41 @@ PLDateTime PLCalendar::nearestRangeEdge(PLDateTime date, bool forward, bool rang
         // The range the date lies in counts; a start inside it is the date itself.
         for (int i = 0; i < ranges.count; ++i) {
             if (minute < ranges[i].to)
-                return walk.day() + (rangeEnd ? ranges[i].to : std::max<int64_t>(minute, ranges[i].from));
+                return { walk.day() + (rangeEnd ? ranges[i].to : std::max<int64_t>(minute, ranges[i].from)) };
         }
     } else {
         if (rangeEnd && minute == kDay - 1)
             minute = kDay;
         for (int i = ranges.count - 1; i >= 0; --i) {
             if (edge(ranges[i]) <= minute)
-                return walk.day() + edge(ranges[i]);
+                return { walk.day() + edge(ranges[i]) };
         }
     }
     int64_t anyTime = 0;
     if (!(forward ? walk.forwardToCoveringDay(anyTime) : walk.backToCoveringDay(anyTime)))
-        return noWorkingTimeFrom(date);
+        return ranOutFrom(date);
     const Ranges found(walk.pattern());
     if (found.count == 0)
-        return noWorkingTimeFrom(date);
-    return walk.day() + edge(found[forward ? 0 : found.count - 1]);
+        return ranOutFrom(date);
+    return { walk.day() + edge(found[forward ? 0 : found.count - 1]) };
 }
 
-PLDateTime PLCalendar::nextStartForDate(PLDateTime date)
+PLWalkedDate PLCalendar::nextStartForDate(PLDateTime date)
 {
     return nearestRangeEdge(date, true, false);
 }
 
-PLDateTime PLCalendar::prevStartForDate(PLDateTime date)
+PLWalkedDate PLCalendar::prevStartForDate(PLDateTime date)
 {
     return nearestRangeEdge(date, false, false);
 }
 
-PLDateTime PLCalendar::nextFinishForDate(PLDateTime date)
+PLWalkedDate PLCalendar::nextFinishForDate(PLDateTime date)
 {
     return nearestRangeEdge(date, true, true);
 }
 
-PLDateTime PLCalendar::prevFinishForDate(PLDateTime date)
+PLWalkedDate PLCalendar::prevFinishForDate(PLDateTime date)
 {
     return nearestRangeEdge(date, false, true);
 }

@@ -6,7 +6,7 @@
 #include "foundation/PLCalendarWeekday.h"
 #include "foundation/PLCalendarWorkWeek.h"
 #include "foundation/PLCalendarXMLValues.h"
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLTextEscaping.h"
 #include "foundation/PLXMLElementWriter.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLLocalizedString.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PLAssert.h"
 #include "platform/PLIndexSet.h"
 
 #include <QList>
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 
 namespace PLCollectionDetail {
 template <typename P> const void* address(const P& element)
@@ -27,6 +27,14 @@ template <typename P> const void* address(const P& element)
 template <typename P, typename T> bool containsObjectIdenticalTo(const QList<P>& list, const T* object)
 {
     return std::any_of(list.begin(), list.end(), [object](const P& element) {
+        return PLCollectionDetail::address(element) == static_cast<const void*>(object);
+    });
+}
+
+/// Removes every occurrence of this very object (plain or shared pointers).
+template <typename P, typename T> void removeObjectIdenticalTo(QList<P>& list, const T* object)
+{
+    list.removeIf([object](const P& element) {
         return PLCollectionDetail::address(element) == static_cast<const void*>(object);
     });
 }
@@ -54,25 +62,25 @@ QVariant deepCopy(const QVariant& value);
 /// The first key (in key order) whose value equals the object, or a null string when none does.
 QString containsObject(const QVariantMap& map, const QVariant& object);
 
-/// Removes the element at from and inserts it at to, counted in the list after the removal.
+/// Removes the element at from and inserts it at to, counted in the list after the removal. An index out
+/// of range is a caller's mistake: a soft assertion, and the list stays as it is.
 template <typename T> void moveObjectAtIndex(QList<T>& list, qsizetype from, qsizetype toIndex)
 {
-    if (from < 0 || from >= list.size() || toIndex < 0 || toIndex >= list.size())
-        throw std::out_of_range("in moveObjectAtIndex:toIndex:, index is out of range");
+    PL_ASSERT(from >= 0 && from < list.size() && toIndex >= 0 && toIndex < list.size(), return );
     T object = list.takeAt(from);
     list.insert(toIndex, std::move(object));
 }
 
 /// Removes the elements at the indexes and inserts them as one block, in their old order, at toIndex
-/// less the number of moved indexes below it.
+/// less the number of moved indexes below it. Indexes out of range leave the list as it is (a soft
+/// assertion).
 template <typename T> void moveObjectsAtIndexes(QList<T>& list, QList<qsizetype> indexes, qsizetype toIndex)
 {
     std::sort(indexes.begin(), indexes.end());
     indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
     if (indexes.isEmpty())
         return;
-    if (indexes.first() < 0 || indexes.last() >= list.size() || toIndex < 0 || toIndex > list.size())
-        throw std::out_of_range("in moveObjectsAtIndexes:toIndex:, index is out of range");
+    PL_ASSERT(indexes.first() >= 0 && indexes.last() < list.size() && toIndex >= 0 && toIndex <= list.size(), return );
     QList<T> moved;
     moved.reserve(indexes.size());
     for (qsizetype index : indexes)
@@ -92,8 +100,7 @@ template <typename T> void moveObjectsAtIndexes(QList<T>& list, const PLIndexSet
 {
     QList<qsizetype> positions;
     for (const uint64_t index : indexes.indexes()) {
-        if (index >= uint64_t(list.size()))
-            throw std::out_of_range("in moveObjectsAtIndexes:toIndex:, index is out of range");
+        PL_ASSERT(index < uint64_t(list.size()), return );
         positions.append(qsizetype(index));
     }
     moveObjectsAtIndexes(list, positions, toIndex);

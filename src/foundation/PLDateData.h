@@ -3,6 +3,9 @@
 #include "foundation/PLDateTime.h"
 
 #include <cstdint>
+#include <iosfwd>
+
+class QDebug;
 
 /// The dates of a task as one value, passed between tasks, calendars, the scheduler and the checked
 /// edits. A default-constructed record is in the reset state: no dates, zero durations, not elapsed.
@@ -23,3 +26,11 @@ struct _PLDateData
     /// The duration is elapsed: calendar time, not working time.
     bool durationEnumerated = false;
 };
+
+/// Clears the record: no dates, zero durations and constraint type, not elapsed.
+void resetCalcDates(_PLDateData& dates);
+void copyCalcDates(_PLDateData& destination, const _PLDateData& source);
+
+QDebug operator<<(QDebug debug, const _PLDateData& dates);
+/// GoogleTest's printer of the record.
+void PrintTo(const _PLDateData& dates, std::ostream* out);

@@ -143,3 +143,16 @@ PLDateTime todayDateTime()
 {
     return startOfDay(currentDateTime());
 }
+
+QString debugStringFromDateTime(PLDateTime t)
+{
+    if (t == PLNoDate)
+        return QStringLiteral("no date");
+    if (t == PLDistantFutureDateTime)
+        return QStringLiteral("far future");
+    int64_t year = 0, month = 0, day = 0;
+    yearMonthDayFromDateTime(t, &year, &month, &day);
+    return QString::asprintf("%04lld-%02lld-%02lld %02lld:%02lld", static_cast<long long>(year),
+        static_cast<long long>(month), static_cast<long long>(day), static_cast<long long>(hourOfDay(t)),
+        static_cast<long long>(minuteOfDay(t) % 60));
+}

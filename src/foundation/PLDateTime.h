@@ -3,6 +3,7 @@
 #include "foundation/PLStoredEnum.h"
 
 #include <QDateTime>
+#include <QString>
 #include <QVariant>
 
 #include <algorithm>
@@ -535,3 +536,7 @@ PLDateTime dateTimeFromNumber(const QVariant& number);
 PLDateTime currentDateTime();
 /// 00:00 of today.
 PLDateTime todayDateTime();
+
+/// "2025-03-03 08:00" for logs and test output, whatever the locale; "no date" and "far future" for the
+/// markers.
+QString debugStringFromDateTime(PLDateTime t);

@@ -21,3 +21,6 @@ private:
     QString m_name;
     QString m_reason;
 };
+
+/// Throws a PLException named by the key, with the key's text in PLErrorStrings as the reason.
+[[noreturn]] void raiseLocalizedException(const QString& key);

@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QHash>
-#include <QIcon>
 #include <QImageWriter>
 #include <QMimeDatabase>
 #include <QMutex>
@@ -13,30 +12,11 @@
 namespace {
 
 const QString templateImageKey = QStringLiteral("PLTemplateImage");
-constexpr int fileTypeIconSize = 32;
-
-QImage themeIconForFileType(const QString& fileType)
-{
-    const QMimeDatabase database;
-    QMimeType mimeType = database.mimeTypeForName(fileType);
-    if (!mimeType.isValid()) {
-        const QList<QMimeType> candidates = database.mimeTypesForFileName(QStringLiteral("file.") + fileType);
-        if (candidates.isEmpty())
-            return {};
-        mimeType = candidates.first();
-    }
-    for (const QString& name : { mimeType.iconName(), mimeType.genericIconName() }) {
-        const QIcon icon = QIcon::fromTheme(name);
-        if (!icon.isNull())
-            return icon.pixmap(fileTypeIconSize).toImage();
-    }
-    return {};
-}
 
 struct FileTypeIconCache
 {
     QMutex mutex;
-    std::function<QImage(const QString&)> provider = themeIconForFileType;
+    std::function<QImage(const QString&)> provider;
     QHash<QString, QImage> images; // a null image records a type without icon
 };
 
@@ -65,8 +45,23 @@ void setFileTypeIconProvider(std::function<QImage(const QString& fileType)> prov
 {
     FileTypeIconCache& cache = fileTypeIconCache();
     QMutexLocker locker(&cache.mutex);
-    cache.provider = provider ? std::move(provider) : themeIconForFileType;
+    cache.provider = std::move(provider);
     cache.images.clear();
+}
+
+QStringList iconNamesForFileType(const QString& fileType)
+{
+    if (fileType.isEmpty())
+        return {};
+    const QMimeDatabase database;
+    QMimeType mimeType = database.mimeTypeForName(fileType);
+    if (!mimeType.isValid()) {
+        const QList<QMimeType> candidates = database.mimeTypesForFileName(QStringLiteral("file.") + fileType);
+        if (candidates.isEmpty())
+            return {};
+        mimeType = candidates.first();
+    }
+    return { mimeType.iconName(), mimeType.genericIconName() };
 }
 
 void drawFlippedInRect(

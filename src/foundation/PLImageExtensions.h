@@ -6,16 +6,23 @@
 #include <QPainter>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
-/// The icon of a file type (an extension such as "pdf", or a MIME type name), cached per type for the
-/// process. A type without icon is cached too and answers a null image; an empty type gives null.
+/// The icon of a file type (an extension such as "pdf", or a MIME type name) from the installed provider,
+/// cached per type for the process. A type without icon is cached too and answers a null image; an empty
+/// type, or no provider, gives null.
 QImage imageForFileType(const QString& fileType);
 
-/// Replaces the source of file-type icons (the desktop's icon theme by default) and empties the cache.
-/// The UI may install a richer provider; tests install a counting one.
+/// Replaces the source of file-type icons and empties the cache. Icons are drawn from the desktop's icon
+/// theme, which needs the widget layer: the application installs that provider at start-up; tests install
+/// their own.
 void setFileTypeIconProvider(std::function<QImage(const QString& fileType)> provider);
+
+/// The names of the desktop theme's icons for a file type, best first (the MIME type's own icon, then its
+/// generic one); empty for an unknown type.
+QStringList iconNamesForFileType(const QString& fileType);
 
 /// Draws the whole image into the rectangle upside down, for painters whose y axis points up.
 void drawFlippedInRect(QPainter& painter, const QImage& image, const QRectF& rect,

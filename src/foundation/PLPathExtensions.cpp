@@ -1,5 +1,6 @@
 #include "foundation/PLPathExtensions.h"
 
+#include "platform/PLDebugPrint.h"
 #include "platform/PLLog.h"
 
 #include <cmath>
@@ -144,4 +145,19 @@ QPainterPath bezierPathWithRoundedRect(const QRectF& rect, qreal cornerRadius, i
         appendCorner(path, QPointF(r.left(), r.bottom()));
     path.closeSubpath();
     return path;
+}
+
+QDebug operator<<(QDebug debug, const PLPathElement& element)
+{
+    static const char* const names[] = { "MoveTo", "LineTo", "QuadCurveTo", "CurveTo", "Close" };
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << names[static_cast<int>(element.type)];
+    for (const QPointF& point : element.points)
+        debug << ' ' << point.x() << ',' << point.y();
+    return debug;
+}
+
+void PrintTo(const PLPathElement& element, std::ostream* out)
+{
+    printWithQDebug(element, out);
 }

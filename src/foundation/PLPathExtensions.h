@@ -5,6 +5,10 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <iosfwd>
+
+class QDebug;
+
 /// Corner bits of bezierPathWithRoundedRect. In y-down coordinates (Qt's) 2 is the top-left corner,
 /// 8 top-right, 4 bottom-right and 1 bottom-left.
 enum PLRectCorner : int {
@@ -27,6 +31,9 @@ struct PLPathElement
 };
 
 using PLPathElements = QList<PLPathElement>;
+
+QDebug operator<<(QDebug debug, const PLPathElement& element);
+void PrintTo(const PLPathElement& element, std::ostream* out);
 
 /// The elements of the path: moves, lines, cubic curves and a close where a subpath returns to its start.
 PLPathElements PLCGPath(const QPainterPath& path);

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QUuid>
 
 #include <algorithm>
 
@@ -229,4 +230,30 @@ void removeCharactesInSet(QString& text, const PLCharacterSet& set)
         }
     }
     text = result;
+}
+
+QString newUUIDString()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString splitTrailingNumber(const QString& name, int64_t* number)
+{
+    if (name.size() <= 2)
+        return name;
+    int64_t value = 0;
+    QString result = name;
+    const QChar last = result.back();
+    if (last.isDigit()) {
+        value = last.digitValue();
+        result.chop(1);
+        const QChar previous = result.back();
+        if (previous.isDigit()) {
+            value += 10 * previous.digitValue();
+            result.chop(1);
+        }
+    }
+    if (number)
+        *number = value;
+    return result;
 }

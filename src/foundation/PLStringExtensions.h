@@ -65,3 +65,9 @@ QString sha256Digest(const QString& text);
 
 /// Removes every character of the set.
 void removeCharactesInSet(QString& text, const PLCharacterSet& set);
+
+/// A new UUID as upper-case hex with hyphens.
+QString newUUIDString();
+/// The name without a trailing number of one or two digits, and that number ("Task 15" gives "Task "
+/// and 15). Names of two characters or less are returned unchanged and number is left alone.
+QString splitTrailingNumber(const QString& name, int64_t* number);

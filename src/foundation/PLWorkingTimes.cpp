@@ -1,5 +1,7 @@
 #include "foundation/PLWorkingTimes.h"
 
+#include "platform/PLDebugPrint.h"
+
 #include <algorithm>
 
 int32_t clampedTimeOfDay(int64_t minute)
@@ -110,4 +112,20 @@ bool areWorkingTimesSlotsEqual(const PLWorkingTimesSlots& a, const PLWorkingTime
             return false;
     }
     return true;
+}
+
+QDebug operator<<(QDebug debug, const _PLWorkingTimes& range)
+{
+    const QDebugStateSaver saver(debug);
+    if (!isFilledWorkingTimes(range))
+        return debug.nospace() << "empty";
+    const auto clock
+        = [](int32_t minute) { return QString::asprintf("%02d:%02d", int(minute / 60), int(minute % 60)); };
+    debug.nospace().noquote() << clock(range.from) << '-' << clock(range.to) << " (" << range.duration << ')';
+    return debug;
+}
+
+void PrintTo(const _PLWorkingTimes& range, std::ostream* out)
+{
+    printWithQDebug(range, out);
 }

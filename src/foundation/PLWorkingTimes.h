@@ -5,6 +5,9 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <iosfwd>
+
+class QDebug;
 
 /// One working range of a day, in minutes of the day. from -1 marks an empty slot; to 1440 is the
 /// midnight that ends the day (a to of 0 is stored as 1440); duration is to - from (1440 when from
@@ -64,3 +67,7 @@ PLMinuteBitList minuteBitList(const PLWorkingTimesSlots& times);
 
 /// Whether both lists hold the same from and to in all five slots.
 bool areWorkingTimesSlotsEqual(const PLWorkingTimesSlots& a, const PLWorkingTimesSlots& b);
+
+/// "08:00-12:00 (240)"; an empty slot prints "empty".
+QDebug operator<<(QDebug debug, const _PLWorkingTimes& range);
+void PrintTo(const _PLWorkingTimes& range, std::ostream* out);

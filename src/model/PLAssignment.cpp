@@ -1,9 +1,47 @@
 #include "model/PLAssignment.h"
 
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLCalendar.h"
+#include "foundation/PLDateData.h"
+#include "foundation/PLStringExtensions.h"
+#include "model/PLAssignmentBaseline.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
+#include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString AssignmentCalcCalendarName = QStringLiteral("CalcCalendar");
+
+} // namespace
+
+PLDuration PLAssignment::calendarDuration(PLDateTime from, PLDateTime toDate, PLDuration split) const
+{
+    if (!m_calcCalendar || from == PLNoDate || toDate == PLNoDate)
+        return 0;
+    _PLDateData dates;
+    dates.start = from;
+    dates.finish = toDate;
+    dates.splitDuration = split;
+    dates.durationEnumerated = durationEnumerated();
+    m_calcCalendar->calculateDuration(dates);
+    return dates.duration;
+}
+
+PLDateTime PLAssignment::calendarFinish(PLDateTime from, PLDuration length, PLDuration split) const
+{
+    if (!m_calcCalendar || from == PLNoDate)
+        return from;
+    _PLDateData dates;
+    dates.start = from;
+    dates.duration = length;
+    dates.splitDuration = split;
+    dates.durationEnumerated = durationEnumerated();
+    m_calcCalendar->calculateFinish(dates);
+    return dates.finish;
+}
 
 PLAssignment::PLAssignment()
 {
@@ -26,6 +64,7 @@ std::shared_ptr<PLAssignment> PLAssignment::assignmentWithProject(
         assignment->setUid(int64_t(project->newAssignmentUID()));
     assignment->m_task = task;
     assignment->m_resource = resource;
+    assignment->createBaselines();
     assignment->setRegisterUndo(true);
     assignment->setNotify(true);
     return assignment;
@@ -38,6 +77,307 @@ std::shared_ptr<PLAssignment> PLAssignment::copy() const
     assignment->setGuid(guid());
     assignment->updateValues(*this);
     return assignment;
+}
+
+std::shared_ptr<PLAssignment> PLAssignment::assignmentWithProject(
+    PLProject* project, PLTask* task, PLResource* resource, double units)
+{
+    auto assignment = std::make_shared<PLAssignment>();
+    assignment->m_units = units;
+    assignment->commonInit(project, task, resource);
+    // The units given win over a cost resource's fixed units; the calculation keeps those.
+    assignment->m_units = units;
+    return assignment;
+}
+
+void PLAssignment::createBaselines()
+{
+    m_baselines.clear();
+    m_baselines.reserve(PLResource::NumberOfBaselines);
+    for (int64_t index = 0; index < PLResource::NumberOfBaselines; ++index) {
+        auto baseline = std::make_shared<PLAssignmentBaseline>(this);
+        baseline->setID(uint64_t(index));
+        m_baselines.append(baseline);
+    }
+}
+
+void PLAssignment::commonInit(PLProject* project, PLTask* task, PLResource* resource)
+{
+    setProject(project);
+    if (project)
+        setUid(int64_t(project->newAssignmentUID()));
+    setGuid(newUUIDString());
+    m_task = task;
+    m_resource = resource;
+    if (m_baselines.isEmpty())
+        createBaselines();
+
+    const PLResourceType type = resourceType();
+    if (resource && type == PLResourceType::Cost) {
+        m_units = PLCostResourceUnits;
+        m_calcUnits = PLCostResourceUnits;
+    }
+
+    if (task) {
+        applyCalendarRule();
+        m_taskStart = m_calcCalendar->startForDate(task->start(), 0, task->duration() == 0, task->durationEnumerated());
+        placeInTask();
+    } else {
+        applyCalendarRule();
+    }
+
+    if (resource && type != PLResourceType::Cost)
+        m_calcUnits = m_duration > 0 ? (m_work - m_overtimeWork) / double(m_duration) : 0.0;
+
+    m_timephasedData = PLTimephasedData::createWithParent(this);
+    if (task) {
+        PLTimephasedData* taskData = taskTimephasedData();
+        if (taskData) {
+            const bool whole = task->workAssignmentsCount() == 0 && task->work() > 0 && m_calcUnits > 0 && resource
+                && type == PLResourceType::Work;
+            initTimephasedDataWithTimephasedData(*taskData, m_calcUnits, !whole);
+        }
+        if (resource)
+            timephasedDataDidChange(false);
+    }
+    setRegisterUndo(true);
+    setNotify(true);
+}
+
+void PLAssignment::placeInTask()
+{
+    PLCalendar* calendar = m_calcCalendar.get();
+    const bool elapsed = m_task->durationEnumerated();
+    const PLResourceType type = resourceType();
+    if (m_task->assignments().isEmpty() || type == PLResourceType::Cost) {
+        m_start = calendar->startForDate(m_taskStart, m_delay, m_task->duration() == 0, elapsed);
+        m_finish = calendar->finishForDate(m_task->finish(), 0, m_task->duration() == 0, elapsed);
+        switch (type) {
+        case PLResourceType::Material:
+            m_work = m_units * 60.0;
+            m_duration = calendarDuration(m_start, m_finish, 0);
+            break;
+        case PLResourceType::Cost:
+            m_units = PLCostResourceUnits;
+            m_work = PLCostResourceUnits * m_cost;
+            m_duration = calendarDuration(m_start, m_finish, 0);
+            break;
+        case PLResourceType::Work: {
+            PLTimephasedData* taskData = taskTimephasedData();
+            m_splitDuration = taskData ? taskData->splitDurationInMinutesFromDate(m_start, m_finish, calendar) : 0;
+            m_duration = m_task->duration();
+            m_work = double(m_duration) * m_units;
+            m_finish = calendarFinish(m_start, m_duration, m_splitDuration);
+            break;
+        }
+        }
+    } else {
+        // Later assignments only take what remains of the task.
+        const bool remainingNull = m_task->remainingDuration() == 0;
+        const PLDateTime doneUntil = calendar->finishForDate(m_task->completeThrough(), 0, remainingNull, elapsed);
+        m_delay = calendarDuration(m_taskStart, doneUntil, 0);
+        m_start = calendar->startForDate(m_taskStart, m_delay, remainingNull, elapsed);
+        if (type == PLResourceType::Work) {
+            m_duration = m_task->remainingDuration();
+            m_work = double(m_duration) * m_units;
+            m_finish = calendarFinish(m_start, m_duration, 0);
+        } else {
+            m_work = m_units * 60.0;
+            m_finish = calendar->finishForDate(m_task->finish(), 0, m_task->duration() == 0, elapsed);
+            m_duration = calendarDuration(m_start, m_finish, 0) - m_splitDuration;
+        }
+    }
+    m_completeThrough = m_start;
+    m_resume = m_start;
+}
+
+void PLAssignment::applyCalendarRule()
+{
+    if (!m_task) {
+        const std::shared_ptr<PLCalendar>& projectCalendar
+            = project() ? project()->projectCalendar() : std::shared_ptr<PLCalendar>();
+        m_calcCalendar = projectCalendar ? PLCalendar::createWithCalendar(*projectCalendar, AssignmentCalcCalendarName)
+                                         : PLCalendar::createWithProject(project(), AssignmentCalcCalendarName);
+        return;
+    }
+    PLCalendar* taskCalendar = m_task->calendar();
+    if (!m_task->ignoreResourceCalendar() && m_resource && m_resource->type() == PLResourceType::Work
+        && m_resource->calendar()) {
+        auto combined = PLCalendar::createWithCalendar(*m_resource->calendar(), AssignmentCalcCalendarName);
+        if (m_task->calendarIndex() > 0 && taskCalendar) {
+            combined->makeDiffCalendar(*taskCalendar);
+            if (combined->workingTimePerWeek() <= 0) {
+                // Resource and task have no working time in common: the task's calendar still schedules.
+                m_hadCalendarError = true;
+                combined = PLCalendar::createWithCalendar(*taskCalendar, AssignmentCalcCalendarName);
+            }
+        }
+        m_calcCalendar = combined;
+        return;
+    }
+    m_calcCalendar = taskCalendar ? PLCalendar::createWithCalendar(*taskCalendar, AssignmentCalcCalendarName)
+                                  : PLCalendar::createWithProject(project(), AssignmentCalcCalendarName);
+}
+
+void PLAssignment::rebuildCalcCalendar()
+{
+    applyCalendarRule();
+    if (m_task)
+        m_task->rebuildCalcCalendar();
+}
+
+PLTimephasedData* PLAssignment::taskTimephasedData() const
+{
+    return m_task ? m_task->timephasedData() : nullptr;
+}
+
+std::shared_ptr<PLAssignment> PLAssignment::assignmentAsReplacementForAssignment(
+    PLAssignment& old, PLResource* resource)
+{
+    auto assignment = std::make_shared<PLAssignment>();
+    assignment->setProject(old.project());
+    if (old.project())
+        assignment->setUid(int64_t(old.project()->newAssignmentUID()));
+    assignment->m_task = old.m_task;
+    assignment->m_resource = resource;
+    assignment->createBaselines();
+    assignment->m_units = old.m_units;
+    assignment->m_unitAccrual = old.m_unitAccrual;
+    assignment->m_work = old.remainingWork();
+    assignment->m_overtimeWork = old.remainingOvertimeWork();
+    assignment->applyCalendarRule();
+    if (PLTask* task = assignment->m_task)
+        assignment->m_taskStart = assignment->m_calcCalendar->startForDate(
+            task->start(), 0, task->duration() == 0, assignment->durationEnumerated());
+    assignment->m_timephasedData = PLTimephasedData::createWithParent(assignment.get(), *old.m_timephasedData);
+    assignment->m_oldStart = PLNoDate;
+    assignment->timephasedDataDidChange(false);
+    // A replacement is filled by its caller: it neither registers undo nor notifies.
+    return assignment;
+}
+
+void PLAssignment::saveValues()
+{
+    m_oldStart = m_start;
+    m_oldFinish = m_finish;
+    m_oldDuration = m_duration;
+    m_oldSplitDuration = m_splitDuration;
+    m_oldUnits = m_units;
+    m_oldPeakUnits = m_calcUnits;
+    m_oldWork = m_work;
+    m_oldOvertimeWork = m_overtimeWork;
+    m_oldActualWork = m_actualWork;
+    m_oldActualOvertimeWork = m_actualOvertimeWork;
+}
+
+void PLAssignment::refreshCalcUnits()
+{
+    if (m_work > 0 && m_duration > 0 && resourceType() == PLResourceType::Work)
+        m_calcUnits = (m_work - m_overtimeWork) / double(m_duration);
+}
+
+bool PLAssignment::durationEnumerated() const
+{
+    return m_task && m_task->durationEnumerated();
+}
+
+PLDateTime PLAssignment::startForDate(PLDateTime date, PLDuration offset) const
+{
+    if (durationEnumerated() || !m_calcCalendar)
+        return addMinutesToDate(date, offset);
+    return m_calcCalendar->startForDate(date, offset, m_duration == 0, false);
+}
+
+PLDateTime PLAssignment::finishForDate(PLDateTime date, PLDuration offset) const
+{
+    if (durationEnumerated() || !m_calcCalendar)
+        return addMinutesToDate(date, offset);
+    return m_calcCalendar->finishForDate(date, offset, m_duration == 0, false);
+}
+
+PLDateTime PLAssignment::validateStartForDate(PLDateTime date, bool nextDate) const
+{
+    if (durationEnumerated() || !m_calcCalendar)
+        return date;
+    return m_calcCalendar->validateStartForDate(date, nextDate, m_duration == 0, false);
+}
+
+PLDateTime PLAssignment::validateFinishForDate(PLDateTime date, bool nextDate) const
+{
+    if (durationEnumerated() || !m_calcCalendar)
+        return date;
+    return m_calcCalendar->validateFinishForDate(date, nextDate, m_duration == 0, false);
+}
+
+PLDateTime PLAssignment::taskStartForDate(PLDateTime date, PLDuration offset) const
+{
+    if (m_task && m_task->ignoreResourceCalendar())
+        return m_task->startForDate(date, offset);
+    PLDateTime earliest = PLNoDate;
+    if (m_task) {
+        for (const auto& other : m_task->assignments()) {
+            if (!other || other.get() == this)
+                continue;
+            const PLDateTime start = other->startForDate(date, offset);
+            if (earliest == PLNoDate || start < earliest)
+                earliest = start;
+        }
+    }
+    return earliest == PLNoDate ? startForDate(date, offset) : earliest;
+}
+
+PLDateTime PLAssignment::taskFinishForDate(PLDateTime date, PLDuration offset) const
+{
+    if (durationEnumerated())
+        return addMinutesToDate(date, offset);
+    if (!m_task)
+        return finishForDate(date, offset);
+    if (!m_task->assignments().isEmpty() && !m_task->ignoreResourceCalendar()) {
+        PLDateTime latest = PLNoDate;
+        for (const auto& other : m_task->assignments()) {
+            if (!other || other.get() == this)
+                continue;
+            const PLDateTime finish = other->finishForDate(date, offset);
+            if (latest == PLNoDate || finish > latest)
+                latest = finish;
+        }
+        return latest == PLNoDate ? finishForDate(date, offset) : latest;
+    }
+    return m_task->finishForDate(date, offset);
+}
+
+PLDuration PLAssignment::durationForDate(PLDateTime date) const
+{
+    if (date == PLNoDate || m_start == PLNoDate || m_finish == PLNoDate)
+        return 0;
+    const PLDateTime day = startOfDay(date);
+    if (day < startOfDay(m_start) || day > startOfDay(m_finish))
+        return 0;
+    return m_timephasedData->durationInMinutesFromDate(day, addMinutesToDate(day, 1440), m_calcCalendar.get());
+}
+
+PLDuration PLAssignment::durationInMinutesFromDate(PLDateTime from, PLDateTime toDate) const
+{
+    return m_timephasedData->durationInMinutesFromDate(from, toDate, m_calcCalendar.get());
+}
+
+double PLAssignment::workingTimeInMinutesFromDate(PLDateTime from, PLDateTime toDate) const
+{
+    return m_timephasedData->workingTimeInMinutesFromDate(from, toDate, m_calcCalendar.get());
+}
+
+int64_t PLAssignment::durationInMinutesForDate(PLDateTime date)
+{
+    if (resourceType() == PLResourceType::Work || !m_task)
+        return m_timephasedData->durationInMinutesFromDate(date, addMinutesToDate(date, 1440), m_calcCalendar.get());
+    return m_task->durationInMinutesForDate(date);
+}
+
+double PLAssignment::maxWorkInMinutesForDate(PLDateTime date)
+{
+    if (resourceType() != PLResourceType::Material || !m_task)
+        return m_timephasedData->workingTimeInMinutesFromDate(date, addMinutesToDate(date, 1440), m_calcCalendar.get());
+    return m_task->maxWorkInMinutesForDate(date);
 }
 
 void PLAssignment::updateValues(const PLAssignment& other)
@@ -58,7 +398,43 @@ void PLAssignment::updateValues(const PLAssignment& other)
     m_overtimeCost = other.m_overtimeCost;
     m_actualOvertimeCost = other.m_actualOvertimeCost;
     m_overAllocated = other.m_overAllocated;
+
+    m_units = other.m_units;
+    m_calcUnits = other.m_calcUnits;
+    m_unitAccrual = other.m_unitAccrual;
+    m_workBudget = other.m_workBudget;
+    m_costBudget = other.m_costBudget;
+    m_hadCalendarError = other.m_hadCalendarError;
     m_timephasedData->updateValues(other.m_timephasedData.get());
+
+    m_tags = other.m_tags;
+    if (other.m_calcCalendar)
+        m_calcCalendar = PLCalendar::createWithCalendar(*other.m_calcCalendar, other.m_calcCalendar->name());
+    m_taskStart = other.m_taskStart;
+    m_taskFinish = other.m_taskFinish;
+    m_actualStart = other.m_actualStart;
+    m_actualFinish = other.m_actualFinish;
+    m_completeThrough = other.m_completeThrough;
+    m_resume = other.m_resume;
+    m_delay = other.m_delay;
+    m_levelingDelay = other.m_levelingDelay;
+    m_levelingDelayFormat = other.m_levelingDelayFormat;
+    m_splitDuration = other.m_splitDuration;
+    m_actualDuration = other.m_actualDuration;
+    m_taskDuration = other.m_taskDuration;
+    m_percentWorkComplete = other.m_percentWorkComplete;
+    m_remainingCost = other.m_remainingCost;
+    m_remainingOvertimeCost = other.m_remainingOvertimeCost;
+    m_costRateTable = other.m_costRateTable;
+    m_loadedUnits = other.m_loadedUnits;
+    m_confirmed = other.m_confirmed;
+    m_responsePending = other.m_responsePending;
+    m_updateNeeded = other.m_updateNeeded;
+    m_haveCustomFinish = other.m_haveCustomFinish;
+    if (m_baselines.size() != other.m_baselines.size())
+        createBaselines();
+    for (qsizetype index = 0; index < m_baselines.size() && index < other.m_baselines.size(); ++index)
+        m_baselines[index]->updateValues(*other.m_baselines[index]);
 }
 
 bool PLAssignment::isEqual(const PLAssignment& other) const
@@ -71,6 +447,16 @@ PLResourceType PLAssignment::resourceType() const
     return m_resource ? m_resource->resourceType() : PLResourceType::Material;
 }
 
+PLTaskType PLAssignment::taskType() const
+{
+    return m_task ? m_task->taskType() : PLTaskType::FixedUnits;
+}
+
+PLTaskMode PLAssignment::taskMode() const
+{
+    return m_task ? m_task->taskMode() : PLEntry::taskMode();
+}
+
 void PLAssignment::resourceMaxUnitsDidChange()
 {
     m_overAllocated = m_resource && m_resource->type() == PLResourceType::Work
@@ -79,7 +465,36 @@ void PLAssignment::resourceMaxUnitsDidChange()
 
 void PLAssignment::resourceCalendarDidChange()
 {
-    // The assignment's calculation calendar and dates follow with its own calendar reaction.
+    // The assignment's calculation calendar and dates follow with calendarDidChange, sent by the calendar
+    // operations themselves.
+}
+
+void PLAssignment::taskCalendarDidChange()
+{
+    calendarDidChange(true);
+}
+
+void PLAssignment::calendarDidChange(bool notify)
+{
+    rebuildCalcCalendar();
+    if (m_task) {
+        if (m_task->taskMode() == PLTaskMode::Automatic) {
+            if (!(m_actualWork > 0)) {
+                const PLDateTime start = startForDate(m_task->calculateEarlyestStart(), 0);
+                if (start != m_taskStart) {
+                    m_taskStart = start;
+                    m_start = startForDate(start, m_delay);
+                    m_timephasedData->entryDidChangeStart();
+                }
+            }
+        } else {
+            m_taskStart = m_task->start();
+            m_start = startForDate(m_taskStart, m_delay);
+            m_timephasedData->entryDidChangeStart();
+        }
+    }
+    m_timephasedData->entryDidChangeCalendar();
+    timephasedDataDidChange(notify);
 }
 
 void PLAssignment::resourceCostsDidChange()

@@ -2,11 +2,35 @@
 
 #include "model/PLEntry.h"
 
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
 #include <memory>
 
 class PLResource;
+
+/// The units of every assignment of a cost resource; its work is its cost times these units.
+inline constexpr double PLCostResourceUnits = 0.006;
+
+/// What one entry of a resources text names.
+struct PLResourceStringValues
+{
+    int64_t resourceId = INT64_MAX;
+    PLResource* resource = nullptr;
+    double units = 1.0;
+    int32_t accrual = 0;
+    double cost = 0.0;
+};
+
+class PLCalendar;
 class PLTask;
 class PLTimephasedData;
+
+/// What a task duration change keeps of an assignment: the task type decides, or the user's choice.
+enum class PLAssignmentDurationChange : int32_t { ByTaskType = 0, KeepUnits = 1, KeepWork = 2 };
+/// What a task work change keeps of an assignment: the task type decides, or the user's choice.
+enum class PLAssignmentWorkChange : int32_t { ByTaskType = 0, KeepUnits = 1, KeepDuration = 2 };
 
 /// The work of one resource on one task.
 class PLAssignment : public PLEntry
@@ -15,8 +39,39 @@ public:
     PLAssignment();
     ~PLAssignment() override;
 
-    /// A new assignment of the resource to the task with new UID and GUID and its own distribution.
+    /// A bare assignment record of the resource on the task with new UID and GUID, baselines and its own
+    /// (empty) distribution; its values are the caller's to fill.
     static std::shared_ptr<PLAssignment> assignmentWithProject(PLProject* project, PLTask* task, PLResource* resource);
+    /// A new assignment placed in its task with the units given (the common initialisation); a cost
+    /// resource calculates with its fixed units 0.006.
+    static std::shared_ptr<PLAssignment> assignmentWithProject(
+        PLProject* project, PLTask* task, PLResource* resource, double units);
+
+    // Assignments and values from text (one entry of a task's resources text: "name (units)")
+
+    /// Reads "name" or "name (units)"; false with the reason appended to the message.
+    static bool parseResourceString(
+        const QString& text, PLProject* project, PLResourceStringValues* resultValues, QString* errorDescription);
+    /// A new assignment (not yet added anywhere) of the named resource to the task; null with the reason
+    /// appended to the message.
+    static std::shared_ptr<PLAssignment> assignmentWithProject(
+        PLProject* project, PLTask* task, const QString& resourceString, QString* errorDescription);
+    /// Work from text: a material quantity (times 60) or work in the unit the text names.
+    static double workFromStringValue(const QString& text, const PLProject* project, PLResourceType type);
+    /// Units of a work resource as a percentage; a material quantity with its label and accrual unit.
+    static QString unitStringValue(
+        double units, int32_t accrual, PLResourceType type, const QString& label, const PLProject* project);
+    /// Units from text; a material text with "/" names its accrual unit. Empty text gives 0.
+    static double unitFromStringValue(const QString& text, int32_t* accrual, PLResourceType type, const QString& label);
+
+    /// The common initialisation: defaults, the calculation calendar, the place of the assignment in its
+    /// task (the whole task, or what remains of it when the task has assignments already) and its
+    /// distribution. The task and resource lists are the caller's.
+    void commonInit(PLProject* project, PLTask* task, PLResource* resource);
+    /// A new assignment of the resource that takes over the remaining work of old (a resource change).
+    static std::shared_ptr<PLAssignment> assignmentAsReplacementForAssignment(PLAssignment& old, PLResource* resource);
+    /// Keeps the values an edit compares with (the old values).
+    void saveValues();
 
     /// A value copy of the assignment (same GUID and UID, same task and resource).
     std::shared_ptr<PLAssignment> copy() const;
@@ -40,6 +95,145 @@ public:
     void setResource(PLResource* resource) { m_resource = resource; }
 
     // The values and reactions a resource reads and sends. The assignment's own calculation keeps them.
+
+    PLResource* oldResource() const { return m_oldResource; }
+    void setOldResource(PLResource* resource) { m_oldResource = resource; }
+
+    // Calendar and dates
+
+    /// The calendar of all the assignment's working-time arithmetic ("CalcCalendar").
+    PLCalendar* calcCalendar() const override { return m_calcCalendar.get(); }
+    const std::shared_ptr<PLCalendar>& calcCalendarObject() const { return m_calcCalendar; }
+    /// Builds the calculation calendar again, then the task's.
+    void rebuildCalcCalendar();
+    /// Elapsed durations follow the task's.
+    bool durationEnumerated() const override;
+    PLDateTime startForDate(PLDateTime date, PLDuration offset) const;
+    PLDateTime finishForDate(PLDateTime date, PLDuration offset) const;
+    PLDateTime validateStartForDate(PLDateTime date, bool nextDate) const;
+    PLDateTime validateFinishForDate(PLDateTime date, bool nextDate) const;
+    /// The task's start seen through its assignments: the earliest start of the others (or this one's).
+    PLDateTime taskStartForDate(PLDateTime date, PLDuration offset) const;
+    /// The task's finish seen through its assignments: the latest finish of the others (or this one's).
+    PLDateTime taskFinishForDate(PLDateTime date, PLDuration offset) const;
+    /// Working minutes of the assignment on the day of date; 0 outside its days.
+    PLDuration durationForDate(PLDateTime date) const;
+    PLDuration durationInMinutesFromDate(PLDateTime from, PLDateTime toDate) const;
+    double workingTimeInMinutesFromDate(PLDateTime from, PLDateTime toDate) const;
+    int64_t durationInMinutesForDate(PLDateTime date) override;
+    double maxWorkInMinutesForDate(PLDateTime date) override;
+
+    PLDateTime taskStart() const { return m_taskStart; }
+    void setTaskStart(PLDateTime date) { m_taskStart = date; }
+    PLDateTime taskFinish() const { return m_taskFinish; }
+    void setTaskFinish(PLDateTime date) { m_taskFinish = date; }
+    PLDateTime actualStart() const { return m_actualStart; }
+    void setActualStart(PLDateTime date) { m_actualStart = date; }
+    PLDateTime actualFinish() const { return m_actualFinish; }
+    void setActualFinish(PLDateTime date) { m_actualFinish = date; }
+    PLDateTime completeThrough() const override { return m_completeThrough; }
+    void setCompleteThrough(PLDateTime date) override { m_completeThrough = date; }
+    PLDateTime resume() const override { return m_resume; }
+    void setResume(PLDateTime date) override { m_resume = date; }
+    PLDuration delay() const { return m_delay; }
+    void setDelay(PLDuration delay) { m_delay = delay; }
+    PLDuration levelingDelay() const { return m_levelingDelay; }
+    void setLevelingDelay(PLDuration delay) { m_levelingDelay = delay; }
+    int32_t levelingDelayFormat() const { return m_levelingDelayFormat; }
+    void setLevelingDelayFormat(int32_t format) { m_levelingDelayFormat = format; }
+    PLDuration splitDuration() const override { return m_splitDuration; }
+    void setSplitDuration(PLDuration duration) override { m_splitDuration = duration; }
+    PLDuration actualDuration() const override { return m_actualDuration; }
+    void setActualDuration(PLDuration duration) override { m_actualDuration = duration; }
+    PLDuration remainingDuration() const override { return m_duration - m_actualDuration; }
+    PLDuration taskDuration() const { return m_taskDuration; }
+    void setTaskDuration(PLDuration duration) { m_taskDuration = duration; }
+    int64_t percentWorkComplete() const { return m_percentWorkComplete; }
+    void setPercentWorkComplete(int64_t percent) { m_percentWorkComplete = percent; }
+    double remainingWork() const override { return m_work - m_actualWork; }
+    double remainingOvertimeWork() const override { return m_overtimeWork - m_actualOvertimeWork; }
+    double remainingCost() const { return m_remainingCost; }
+    double remainingOvertimeCost() const { return m_remainingOvertimeCost; }
+    /// The resource's cost-rate table used (0 to 4 for A to E).
+    uint64_t costRateTable() const { return m_costRateTable; }
+    void setCostRateTable(uint64_t table) { m_costRateTable = table; }
+    double loadedUnits() const { return m_loadedUnits; }
+    void setLoadedUnits(double units) { m_loadedUnits = units; }
+    bool haveCustomFinish() const { return m_haveCustomFinish; }
+    void setHaveCustomFinish(bool custom) { m_haveCustomFinish = custom; }
+    bool confirmed() const { return m_confirmed; }
+    void setConfirmed(bool confirmed) { m_confirmed = confirmed; }
+    bool responsePending() const { return m_responsePending; }
+    void setResponsePending(bool pending) { m_responsePending = pending; }
+    bool updateNeeded() const { return m_updateNeeded; }
+    void setUpdateNeeded(bool needed) { m_updateNeeded = needed; }
+    const QStringList& tags() const { return m_tags; }
+    void setTags(const QStringList& tags) { m_tags = tags; }
+    QList<std::shared_ptr<PLBaseline>> baselines() const override { return m_baselines; }
+
+    // The values before the current edit (saveValues)
+    PLDateTime oldStart() const { return m_oldStart; }
+    PLDateTime oldFinish() const { return m_oldFinish; }
+    PLDuration oldDuration() const { return m_oldDuration; }
+    double oldUnits() const { return m_oldUnits; }
+    double oldWork() const { return m_oldWork; }
+
+    // Costs, progress and recalculation after load
+
+    /// Costs from the resource's rate rows and accrual (a cost resource: work / units).
+    void calculateCosts();
+    void calculateCosts(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) override;
+    /// Percent work complete, actual dates and duration from the actual work.
+    void calculateProgress();
+    void calculateProgress(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) override;
+    /// Derived values rebuilt from the distribution after a document was read.
+    void calculateAllValuesAfterLoad();
+    void calculateMaterialValues();
+    void calculateDuration();
+    void calculateActualDuration();
+    void calculateTaskDuration();
+    /// Takes the task's distribution scaled to the units, or only its splits.
+    void initTimephasedDataWithTimephasedData(const PLTimephasedData& source, double calcUnits, bool onlySplits);
+    /// Dates, durations, work and the derived values follow the distribution.
+    void timephasedDataDidChange(bool notify);
+
+    // Reactions to the assignment's own edits (after the value was set and saveValues ran before it);
+    // notify tells the task.
+
+    void startDidChange(bool notify);
+    void finishDidChange(bool notify);
+    /// Fixed work keeps the work (units follow); the other task types keep the units (work follows).
+    void durationDidChange(bool notify);
+    void workDidChange(bool notify);
+    void workDidChangeKeepUnits(bool notify);
+    void workDidChangeKeepDuration(bool notify);
+    void percentWorkCompleteDidChange(bool notify);
+    void actualWorkDidChange(bool notify);
+    void overtimeWorkDidChange(bool notify);
+    void actualOvertimeWorkDidChange(bool notify);
+    void unitsDidChange(bool notify);
+    void unitsDidChangeKeepWork(bool notify);
+    void unitsDidChangeKeepDuration(bool notify);
+    /// Cost resources: work follows the cost.
+    void costDidChange(bool notify);
+    void actualCostDidChange(bool notify);
+    void costRateTableDidChange(bool notify);
+    void workContourDidChange(PLWorkContour contour, bool notify);
+
+    // Reactions to changes of the task
+
+    void taskStartDidChange();
+    /// Another assignment of the task started: one without actual work starts with it.
+    void assignmentDidChangeActualStart(PLDateTime date);
+    void taskFinishDidChange();
+    void taskDurationDidChange(PLAssignmentDurationChange change = PLAssignmentDurationChange::ByTaskType);
+    /// Work resources only: the assignment's new share of the task's work.
+    void taskWorkDidChange(double work, PLAssignmentWorkChange change = PLAssignmentWorkChange::ByTaskType);
+    void taskActualWorkDidChange(double actualWork);
+    void taskPercentCompleteDidChange();
+
+    void timephasedStartDidChange(PLDateTime date) override;
+    void timephasedFinishDidChange(PLDateTime date) override;
 
     PLDateTime start() const override { return m_start; }
     void setStart(PLDateTime start) override { m_start = start; }
@@ -73,8 +267,35 @@ public:
     void resourceMaxUnitsDidChange();
     /// The resource's calendar changed.
     void resourceCalendarDidChange();
+    /// The task's calendar changed.
+    void taskCalendarDidChange();
+    /// A new calculation calendar, the start placed in it again and the distribution laid out in it.
+    void calendarDidChange(bool notify);
     /// The resource's accrual, rates, cost per use or rate tables changed.
     void resourceCostsDidChange();
+
+    /// Minutes of the period a material quantity is consumed per (1 without accrual).
+    int64_t accrualPeriodMinutes() const;
+    /// (work - overtime work) / duration for a work resource with work and a positive duration; otherwise
+    /// the calculation units stay.
+    void refreshCalcUnits();
+
+    double units() const override { return m_units; }
+    void setUnits(double units) override { m_units = units; }
+    double calcUnits() const override { return m_calcUnits; }
+    void setCalcUnits(double units) { m_calcUnits = units; }
+    /// The time unit a material quantity is consumed per: 0 none, 1 minute ... 5 month.
+    int32_t unitAccrual() const { return m_unitAccrual; }
+    void setUnitAccrual(int32_t accrual) { m_unitAccrual = accrual; }
+    double workBudget() const override { return m_workBudget; }
+    void setWorkBudget(double budget) override { m_workBudget = budget; }
+    double costBudget() const override { return m_costBudget; }
+    void setCostBudget(double budget) override { m_costBudget = budget; }
+    /// The calendar of resource and task had no working time in common.
+    bool calendarError() const { return m_hadCalendarError; }
+    void setCalendarError(bool error) { m_hadCalendarError = error; }
+    /// The units as text for the resource's type.
+    QString unitString() const;
 
     PLTimephasedData* timephasedData() const override { return m_timephasedData.get(); }
     const std::shared_ptr<PLTimephasedData>& timephasedDataObject() const { return m_timephasedData; }
@@ -83,10 +304,92 @@ public:
     PLTimephasedOwnerKind timephasedOwnerKind() const override { return PLTimephasedOwnerKind::Assignment; }
     /// The resource's type; material without a resource.
     PLResourceType resourceType() const override;
+    /// The task's type; fixed units without a task.
+    PLTaskType taskType() const override;
+    /// The task's scheduling mode; the entry's own without a task.
+    PLTaskMode taskMode() const override;
     bool shouldAdjustWork() const override { return resourceType() == PLResourceType::Work; }
     bool shouldRoundWork() const override { return resourceType() == PLResourceType::Work; }
 
 private:
+    /// Working (or elapsed) minutes from from to toDate less the split duration, in the calc calendar.
+    PLDuration calendarDuration(PLDateTime from, PLDateTime toDate, PLDuration split) const;
+    /// The finish that length working minutes and the split duration give from from.
+    PLDateTime calendarFinish(PLDateTime from, PLDuration length, PLDuration split) const;
+    /// Lowers actual work to work, overtime to work and actual overtime to overtime.
+    void clampWork();
+    /// Places the assignment again at the task's early start, after its delay.
+    void replaceAtTask();
+    /// The task hears of the change when notify is set.
+    void notifyTask(bool notify);
+    /// Sets work to zero with everything that follows from it (no work, no units).
+    void emptyWork(bool keepUnits);
+    /// Duration for the regular work from the distribution, then the finish.
+    void durationFromRegularWork();
+    /// Work from the material quantity: units per accrual period over the duration.
+    double materialWorkForDuration(PLDuration duration) const;
+    /// Start moved to start with the finish, the distribution and the actual dates following.
+    void moveStartTo(PLDateTime start);
+    /// Finish for the duration from the distribution, which follows; the split duration from it.
+    void finishFromTimephasedData();
+    /// No work, no progress, no calculation units.
+    void emptyWorkValues();
+    /// At the actual finish all work is done.
+    void takeActualsAtActualFinish();
+    /// The values a units change takes from the distribution.
+    void takeProgressValuesAfterUnits();
+    /// Calc units follow units; false when there is nothing more to do (no task or resource, zero units).
+    bool unitsDidChangeCommon();
+    void applyCalendarRule();
+    void placeInTask();
+    void takeValuesFromTimephasedData();
+    void createBaselines();
+    /// The task's distribution when it has one.
+    PLTimephasedData* taskTimephasedData() const;
+
+    PLResource* m_oldResource = nullptr;
+    std::shared_ptr<PLCalendar> m_calcCalendar;
+    QStringList m_tags;
+    QList<std::shared_ptr<PLBaseline>> m_baselines;
+    PLDateTime m_taskStart = PLNoDate;
+    PLDateTime m_taskFinish = PLNoDate;
+    PLDateTime m_actualStart = PLNoDate;
+    PLDateTime m_actualFinish = PLNoDate;
+    PLDateTime m_completeThrough = PLNoDate;
+    PLDateTime m_resume = PLNoDate;
+    PLDateTime m_oldStart = PLNoDate;
+    PLDateTime m_oldFinish = PLNoDate;
+    PLDuration m_delay = 0;
+    PLDuration m_levelingDelay = 0;
+    int32_t m_levelingDelayFormat = 8;
+    PLDuration m_splitDuration = 0;
+    PLDuration m_actualDuration = 0;
+    PLDuration m_taskDuration = 0;
+    PLDuration m_oldDuration = 0;
+    PLDuration m_oldSplitDuration = 0;
+    int64_t m_percentWorkComplete = 0;
+    double m_oldWork = 0;
+    double m_oldActualWork = 0;
+    double m_oldOvertimeWork = 0;
+    double m_oldActualOvertimeWork = 0;
+    double m_remainingCost = 0;
+    double m_remainingOvertimeCost = 0;
+    double m_oldCost = 0;
+    double m_oldActualCost = 0;
+    uint64_t m_costRateTable = 0;
+    double m_loadedUnits = 0;
+    double m_oldUnits = 0;
+    double m_oldPeakUnits = 0;
+    bool m_confirmed = false;
+    bool m_responsePending = false;
+    bool m_updateNeeded = false;
+    bool m_haveCustomFinish = false;
+    double m_units = 1.0;
+    double m_calcUnits = 0;
+    int32_t m_unitAccrual = 0;
+    double m_workBudget = 0;
+    double m_costBudget = 0;
+    bool m_hadCalendarError = false;
     PLTask* m_task = nullptr;
     PLResource* m_resource = nullptr;
     std::shared_ptr<PLTimephasedData> m_timephasedData;

@@ -1,18 +1,9 @@
 #include "model/PLAssignment.h"
 #include "model/PLProject.h"
 #include "model/PLRateAndWorkUnits.h"
+#include "model/PLValueText.h"
 
 #include <cmath>
-
-namespace {
-
-/// Rounded to one decimal in single precision, halves away from zero, as the work cells have always shown.
-double roundedToOneDecimal(double value)
-{
-    return double(std::roundf(float(value * 10)) / 10.0f);
-}
-
-} // namespace
 
 QString PLAssignment::workStringValue(
     double work, const PLProject* project, PLResourceType resourceType, const QString& label)

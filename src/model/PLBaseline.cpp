@@ -1,8 +1,9 @@
 #include "model/PLBaseline.h"
 
 #include "foundation/PLCalendar.h"
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLCalendarFormat.h"
 #include "foundation/PLDateData.h"
+#include "foundation/PLDurationFormat.h"
 #include "model/PLAssignment.h"
 #include "model/PLEntry.h"
 #include "model/PLResource.h"

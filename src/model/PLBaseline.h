@@ -5,7 +5,6 @@
 #include "model/PLTimephasedDataParent.h"
 #include "model/PLTimephasedOwnerLinks.h"
 #include "platform/PLCoding.h"
-#include "platform/PLXMLEventParserDelegate.h"
 
 #include <QString>
 
@@ -15,6 +14,7 @@
 class PLCalendar;
 class PLEntry;
 class PLTimephasedData;
+class PLXMLElementHandler;
 struct PLMppTimephasedCostDataItem;
 struct PLMppTimephasedWorkDataItem;
 
@@ -24,10 +24,7 @@ struct PLMppTimephasedWorkDataItem;
 /// Toward its distribution and the usage views a baseline stands in for an entry: dates, duration and
 /// budgets are its own, while actual duration, work, units and calendar are its owner's. The stored work is
 /// baselineWork(); work() answers the owner's. Amounts are kept as doubles and archived in single precision.
-class PLBaseline : public PLCoding,
-                   public PLTimephasedDataParent,
-                   public PLTimephasedOwnerLinks,
-                   public PLXMLEventParserDelegate
+class PLBaseline : public PLCoding, public PLTimephasedDataParent, public PLTimephasedOwnerLinks
 {
 public:
     /// A baseline of the entry (not owned) with a new distribution; nothing saved.
@@ -166,24 +163,22 @@ public:
     void encodeWithCoder(PLArchiveWriter& coder) const override;
     bool initWithCoder(PLArchiveReader& coder) override;
 
-    /// The child elements of a Baseline element; at its end tag the delegate role and the end event go back
-    /// to the owning entry.
-    void parserDidStartElement(PLXMLEventParser* parser, const QString& elementName, const QString& namespaceURI,
-        const QString& qualifiedName, const PLXMLAttributes& attributes) override;
-    void parserDidEndElement(PLXMLEventParser* parser, const QString& elementName, const QString& namespaceURI,
-        const QString& qualifiedName) override;
-    void parserFoundCharacters(PLXMLEventParser* parser, const QString& string) override;
+    /// The reader of a Baseline element into baseline. At the end tag a missing duration is filled; the
+    /// owning entry's reader, which pushed the handler, then copies the values into its baseline of that
+    /// number.
+    static std::unique_ptr<PLXMLElementHandler> xmlElementHandler(std::shared_ptr<PLBaseline> baseline);
 
 protected:
     /// A new baseline of the same kind for copy().
     virtual std::shared_ptr<PLBaseline> makeEmptyCopy() const;
 
 private:
+    struct XMLHandler;
+
     /// With dates but no duration: the owner's duration format and the working minutes between the dates.
     void fillMissingDuration();
 
     PLEntry* m_entry = nullptr;
-    QString m_currentStringValue;
     std::shared_ptr<PLTimephasedData> m_timephasedData;
     uint64_t m_ID = 0;
     PLDateTime m_saved = PLNoDate;

@@ -1,4 +1,4 @@
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLXMLValues.h"
 #include "model/PLAssignmentBaseline.h"
 #include "model/PLBaseUsageDetailValue.h"
 #include "model/PLBaseline.h"
@@ -10,7 +10,7 @@
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
-#include "platform/PLXMLEventParser.h"
+#include "platform/PLXMLElementHandler.h"
 
 #include <cmath>
 
@@ -140,53 +140,44 @@ void PLBaseline::registerArchiveClasses()
 
 // The Baseline element of Microsoft Project XML
 
-void PLBaseline::parserDidStartElement(PLXMLEventParser* parser, const QString& elementName,
-    const QString& namespaceURI, const QString& qualifiedName, const PLXMLAttributes& attributes)
+struct PLBaseline::XMLHandler : PLXMLElementHandler
 {
-    (void)parser;
-    (void)elementName;
-    (void)namespaceURI;
-    (void)qualifiedName;
-    (void)attributes;
-}
+    std::shared_ptr<PLBaseline> baseline;
+    QString text;
 
-void PLBaseline::parserFoundCharacters(PLXMLEventParser* parser, const QString& string)
-{
-    (void)parser;
-    m_currentStringValue += string;
-}
+    void foundCharacters(const QString& string) override { text += string; }
 
-void PLBaseline::parserDidEndElement(
-    PLXMLEventParser* parser, const QString& elementName, const QString& namespaceURI, const QString& qualifiedName)
-{
-    const QString element = elementName.toLower();
-    const QString text = m_currentStringValue.trimmed();
-    if (element == QLatin1String("timephaseddata"))
-        return; // the collected text stays for the next element
-    if (element == QLatin1String("baseline")) {
-        m_currentStringValue.clear();
-        fillMissingDuration();
-        if (m_entry) {
-            parser->setDelegate(m_entry);
-            m_entry->parserDidEndElement(parser, elementName, namespaceURI, qualifiedName);
-        }
-        return;
+    void didEndElement(PLXMLDocumentReader&, const QString& name) override
+    {
+        if (isXMLElement(name, QLatin1String("TimephasedData")))
+            return; // the collected text stays for the next element
+        const QString value = text.trimmed();
+        text.clear();
+        PLBaseline& read = *baseline;
+        if (isXMLElement(name, QLatin1String("Number")))
+            read.m_ID = uint64_t(std::max<qlonglong>(value.toLongLong(), 0));
+        else if (isXMLElement(name, QLatin1String("Start")))
+            read.m_start = dateTimeFromXMLString(value);
+        else if (isXMLElement(name, QLatin1String("Finish")))
+            read.m_finish = dateTimeFromXMLString(value);
+        else if (isXMLElement(name, QLatin1String("Duration")))
+            read.m_duration = minutesFromXMLDuration(value);
+        else if (isXMLElement(name, QLatin1String("DurationFormat")))
+            read.m_durationFormat = checkedDurationFormat(value.toLongLong());
+        else if (isXMLElement(name, QLatin1String("Work")))
+            read.m_work = checkedWork(fractionalMinutesFromXMLDuration(value));
+        else if (isXMLElement(name, QLatin1String("Cost")))
+            read.m_cost = checkedAmount(value.toDouble() / 100.0);
+        else if (isXMLElement(name, QLatin1String("FixedCost")))
+            read.m_fixedCost = checkedAmount(value.toDouble() / 100.0);
     }
-    if (element == QLatin1String("number"))
-        m_ID = uint64_t(std::max<qlonglong>(text.toLongLong(), 0));
-    else if (element == QLatin1String("start"))
-        m_start = dateTimeFromXMLString(text);
-    else if (element == QLatin1String("finish"))
-        m_finish = dateTimeFromXMLString(text);
-    else if (element == QLatin1String("duration"))
-        m_duration = minutesFromXMLDuration(text);
-    else if (element == QLatin1String("durationformat"))
-        m_durationFormat = checkedDurationFormat(text.toLongLong());
-    else if (element == QLatin1String("work"))
-        m_work = checkedWork(fractionalMinutesFromXMLDuration(text));
-    else if (element == QLatin1String("cost"))
-        m_cost = checkedAmount(text.toDouble() / 100.0);
-    else if (element == QLatin1String("fixedcost"))
-        m_fixedCost = checkedAmount(text.toDouble() / 100.0);
-    m_currentStringValue.clear();
+
+    void didEndOwnElement(PLXMLDocumentReader&, const QString&) override { baseline->fillMissingDuration(); }
+};
+
+std::unique_ptr<PLXMLElementHandler> PLBaseline::xmlElementHandler(std::shared_ptr<PLBaseline> baseline)
+{
+    auto handler = std::make_unique<XMLHandler>();
+    handler->baseline = std::move(baseline);
+    return handler;
 }

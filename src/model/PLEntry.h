@@ -4,7 +4,6 @@
 #include "model/PLModelTypes.h"
 #include "model/PLTimephasedDataParent.h"
 #include "model/PLUsageDetailValue.h"
-#include "platform/PLXMLEventParserDelegate.h"
 
 #include <QList>
 #include <QMap>
@@ -19,11 +18,13 @@
 
 class PLBaseline;
 class PLCalendar;
+class PLContentViewDisplayConfig;
 class PLDocument;
 class PLEntry;
 class PLEntryStateInfoData;
 class PLImage;
 class PLProject;
+class PLStyle;
 class PLTimephasedData;
 class PLUndoManager;
 class QTextDocument;
@@ -50,13 +51,10 @@ struct PLEntryUndoRecord
 /// The common base of the three kinds of row: tasks, resources and assignments. It holds identity, the
 /// back pointer to the project, notes, image, custom column values (the only storage of custom fields),
 /// the per-view custom style and per-view, per-table row heights, the earned-value base values and the
-/// calendar-event identifiers. The kinds read their own Microsoft Project XML elements as parser delegates.
-/// Everything else is an overridable interface with neutral answers, so that
+/// calendar-event identifiers. Everything else is an overridable interface with neutral answers, so that
 /// callers need not know which kind of entry they talk to. Entries are created with std::make_shared;
 /// undo steps and notifications refer to them through that ownership.
-class PLEntry : public std::enable_shared_from_this<PLEntry>,
-                public PLTimephasedDataParent,
-                public PLXMLEventParserDelegate
+class PLEntry : public std::enable_shared_from_this<PLEntry>, public PLTimephasedDataParent
 {
 public:
     ~PLEntry() override;
@@ -125,6 +123,14 @@ public:
     /// Drops every view's custom style of that name.
     void didRemoveCustomStyle(const QString& styleName);
     void didUndoCustomStyles(const QVariantMap& customStyles) { m_customStyles = customStyles; }
+    /// The entry's custom style of the view, else the style the configuration gives the entry's type. The
+    /// table takes no part.
+    QString styleNameForView(const QString& view, const QString& table, const PLContentViewDisplayConfig& config) const;
+    /// Whether dropping the style on the entry would change its style in the project's current view (false
+    /// without a style or a current view).
+    bool acceptStyleDrop(const PLStyle* style) const;
+    /// The style types of the kind (none for the base).
+    static QStringList entryStyles() { return {}; }
 
     // Row heights per view and table (points; 0: none set)
 

@@ -1,5 +1,8 @@
 #include "model/PLEntry.h"
 #include "model/PLModelNotifications.h"
+#include "model/PLProject.h"
+#include "styles/PLStyle.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QStringList>
 
@@ -92,6 +95,22 @@ void PLEntry::didRemoveCustomStyle(const QString& styleName)
     }
     for (const QString& view : views)
         m_customStyles.remove(view);
+}
+
+QString PLEntry::styleNameForView(
+    const QString& view, const QString& table, const PLContentViewDisplayConfig& config) const
+{
+    (void)table;
+    const QString custom = customStyleNameForView(view);
+    return custom.isEmpty() ? config.displayTypeForEntryType(entryTypeString()) : custom;
+}
+
+bool PLEntry::acceptStyleDrop(const PLStyle* style) const
+{
+    const PLContentViewDisplayConfig* config = m_project ? m_project->currentConfig() : nullptr;
+    if (!style || !config)
+        return false;
+    return styleNameForView(config->name(), config->currentTableName(), *config) != style->key();
 }
 
 // Row heights

@@ -27,6 +27,8 @@ inline const QString PLEntryStyleDidChange = QStringLiteral("PLEntryStyleDidChan
 inline const QString PLTableRowHeightDidChanged = QStringLiteral("PLTableRowHeightDidChanged");
 /// The project forgot its last assignment change (always posted).
 inline const QString PLLastAssignmentChangeCleared = QStringLiteral("PLLastAssignmentChangeCleared");
+/// The project's information or WBS code mask changed.
+inline const QString PLProjectInfoDidChange = QStringLiteral("PLProjectInfoDidChange");
 /// Posted with the project itself as object.
 inline const QString PLProjectNewTaskModeDidChange = QStringLiteral("PLProjectNewTaskModeDidChange");
 

@@ -1,9 +1,9 @@
 #include "model/PLProject.h"
 
 #include "document/PLDocument.h"
-#include "foundation/PLCommonHelpers.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLMenuDescription.h"
+#include "foundation/PLStringExtensions.h"
 #include "grid/columns/PLGridAssignmentColumns.h"
 #include "grid/columns/PLGridResourceColumns.h"
 #include "grid/columns/PLGridResourceUsageColumns.h"
@@ -16,11 +16,14 @@
 #include "model/PLProjectStateEntry.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
+#include "model/PLWBSMask.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "platform/PLUserDefaults.h"
+#include "styles/PLStyleManager.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QLocale>
 
@@ -134,7 +137,9 @@ void PLProject::commonInit()
     m_controller = nullptr;
 
     // Information
-    m_fontFamily = qGuiApp ? QGuiApplication::font().family() : QString();
+    // Without a graphical application (a tool, a benchmark) there is no interface font to take.
+    m_fontFamily
+        = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::font().family() : QString();
     m_name = QString();
     m_title = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLNewProjectTitle"));
     m_subject = QString();
@@ -212,6 +217,7 @@ void PLProject::commonInit()
     m_localeDictionary.setDatesHaveTime(m_datesHaveTime);
     m_localeDictionary.setCurrencySymbol(m_currencySymbol);
     m_sharedCurrencyFormatter.setCurrencySymbol(m_currencySymbol);
+    m_wbsMask = std::make_shared<PLWBSMask>(this);
 
     m_hasTemplate = false;
     m_lastCalendarUID = 0;
@@ -242,6 +248,7 @@ void PLProject::commonInit()
 
     const QString theme = defaults.stringForKey(QStringLiteral("PLDefaultsTheme"));
     m_currentTheme = theme.isEmpty() ? PLThemeLight : theme;
+    m_styleManager = std::make_shared<PLStyleManager>(this);
     m_currentViewName = PLTaskGantt;
 
     m_navigationContainerVisible = defaults.boolForKey(QStringLiteral("PLNavigationContainerVisible"));

@@ -53,6 +53,13 @@ inline const QString PLTemplateStandardAutomatical = QStringLiteral("PLTemplateS
 inline const QString PLTemplate24Hours = QStringLiteral("PLTemplate24Hours");
 inline const QString PLTemplateNightShift = QStringLiteral("PLTemplateNightShift");
 
+/// The undo record of link operations: the links themselves, each carrying the snapshots of the manually
+/// scheduled tasks that depended on it when it was put into the record.
+struct PLProjectLinksUndoRecord
+{
+    QList<std::shared_ptr<PLLink>> links;
+};
+
 /// Reads a native archive of an older version into a project; answers false with the reason in error.
 using PLProjectNativeLoader
     = std::function<bool(PLProject& project, const QByteArray& data, bool isTemplate, PLError* error)>;
@@ -273,6 +280,8 @@ public:
     void removeResourceFromList(const PLResource* resource);
     std::shared_ptr<PLResource> resourceWithUID(int64_t uid) const;
     std::shared_ptr<PLResource> resourceWithGuid(const QString& guid) const;
+    /// The first resource in list order whose name equals the given one ignoring case.
+    std::shared_ptr<PLResource> resourceWithName(const QString& name) const;
     const QList<std::shared_ptr<PLAssignment>>& assignments() const { return m_assignments; }
     const QList<std::shared_ptr<PLAssignment>>& pseudoAssignments() const { return m_pseudoAssignments; }
     std::shared_ptr<PLAssignment> assignmentWithUID(int64_t uid) const;
@@ -284,9 +293,41 @@ public:
     bool removeAssignment(const std::shared_ptr<PLAssignment>& assignment);
     bool removeAssignmentsFromTask(PLTask& task);
     const QList<std::shared_ptr<PLLink>>& links() const { return m_links; }
+    int64_t numberOfLinks() const { return m_links.size(); }
+    /// Null for an index outside the list.
+    std::shared_ptr<PLLink> linkAtIndex(int64_t index) const;
+    std::shared_ptr<PLLink> linkWithGuid(const QString& guid) const;
+    /// Whether a link equal to the given one (same tasks, type and lag) is in the list.
+    static bool isLink(const PLLink& link, const QList<std::shared_ptr<PLLink>>& links);
     QList<std::shared_ptr<PLLink>>& linksToRemove() { return m_linksToRemove; }
     void appendLink(const std::shared_ptr<PLLink>& link);
     void removeLinkFromList(const PLLink* link);
+    /// A finish-to-start link hooked in without undo or notification (the importers' way of linking).
+    std::shared_ptr<PLLink> createLinkWithPredecessor(PLTask* predecessor, PLTask* successor);
+    /// Hooks the link into the list and its tasks' lists; false for null. Outside file loading the project
+    /// is recalculated (unless links are batched), the removal registered as undo and the change posted.
+    bool addLink(const std::shared_ptr<PLLink>& link, bool registerUndo, bool notify);
+    /// Takes the link out of its tasks' lists and the project's list, with the same follow-up.
+    bool removeLink(const std::shared_ptr<PLLink>& link, bool registerUndo, bool notify);
+    bool removeLinkAtIndex(int64_t index);
+    PLProjectLinksUndoRecord undoDictionaryWithLink(const std::shared_ptr<PLLink>& link) const;
+    PLProjectLinksUndoRecord undoDictionaryWithLinks(const QList<std::shared_ptr<PLLink>>& links) const;
+    /// Gives the link the snapshots of the manual tasks that follow its successor and appends it.
+    void addLinkToUndoDictionary(const std::shared_ptr<PLLink>& link, PLProjectLinksUndoRecord& record) const;
+    void removeLinkFromUndoDictionary(const PLLink* link, PLProjectLinksUndoRecord& record) const;
+    /// Replays: hook the record's very links in (out) again and register the opposite.
+    void addLinksForUndo(const PLProjectLinksUndoRecord& record);
+    void removeLinksForUndo(const PLProjectLinksUndoRecord& record);
+    /// Whether the rules allow a link of the type between the tasks; otherwise false with the reason.
+    /// checkExisting refuses a second link between the same tasks; oldLink is passed over (an edited link).
+    bool canCreateLinkFromTask(const PLTask* predecessor, const PLTask* successor, PLLinkType type, QString* error,
+        bool checkExisting, const PLLink* oldLink = nullptr) const;
+    /// The judgement of a changed copy of an existing link.
+    bool canCreateLinkFromTask(const PLTask* predecessor, const PLTask* successor, PLLinkType type, QString* error,
+        const PLLink* oldLink) const
+    {
+        return canCreateLinkFromTask(predecessor, successor, type, error, true, oldLink);
+    }
     /// Unhooks every link of the task from the project and from the tasks at the other ends.
     void removeAllLinksFromTask(PLTask& task, bool calc);
 
@@ -494,6 +535,8 @@ public:
     // Locale
 
     const QString& currencySymbol() const { return m_currencySymbol; }
+    /// A date with the time of day as messages show it (the long date formatter).
+    QString longDateString(PLDateTime date) const;
     bool datesHaveTime() const { return m_datesHaveTime; }
     /// Decimal numbers: grouping, at most two fraction digits.
     const PLNumberFormatter& sharedDezimalNumberFormatter() const { return m_sharedDezimalNumberFormatter; }
@@ -501,6 +544,9 @@ public:
     const PLNumberFormatter& sharedCurrencyFormatter() const { return m_sharedCurrencyFormatter; }
     /// The project's own copy of the locale dictionary with its week settings and currency symbol.
     const PLLocaleDictionary& localeDictionary() const { return m_localeDictionary; }
+    /// Another locale's facts (after the system locale changed); the views rebuild their labels when
+    /// they are given the project again.
+    void setLocaleDictionary(const PLLocaleDictionary& dictionary) { m_localeDictionary = dictionary; }
 
     // Views, styles, print and window layout
 
@@ -508,6 +554,8 @@ public:
     void setCurrentViewName(const QString& name) { m_currentViewName = name; }
     /// The configuration of the current view; null until the view configurations exist.
     PLContentViewDisplayConfig* currentConfig() const;
+    /// Lays the summary graphs of the current view out again over its summaries period.
+    void updateSummaryGraphs();
     const QMap<QString, std::shared_ptr<PLContentViewDisplayConfig>>& viewDisplayConfigs() const
     {
         return m_viewDisplayConfigs;
@@ -547,6 +595,11 @@ public:
         return m_sortedCustomKanbanColumns;
     }
     const std::shared_ptr<PLWBSMask>& wbsMask() const { return m_wbsMask; }
+    /// The project's mask takes the values of the given one and every code is regenerated; undo brings back
+    /// the mask and the level strings of all tasks.
+    void setWbsMask(const PLWBSMask& mask, bool notifiy, bool registerUndo);
+    /// The mask's judgement of a code typed for the task.
+    bool isValidWBSCode(const QString& code, const PLTask& task, QString* errorDescription) const;
     const std::shared_ptr<PLShareAppointmentsOptions>& shareAppointmentOptions() const
     {
         return m_shareAppointmentOptions;
@@ -568,6 +621,12 @@ private:
     void rebuildCalculationChain();
     void refreshProjectState();
     void appendVisibleChildTasks(const PLTask& task);
+    /// Marks the chain for rebuild after links came or went and recalculates unless links are batched.
+    void linksDidChangeStructure();
+    void replayLinks(const PLProjectLinksUndoRecord& record, bool add);
+    struct WbsMaskUndoRecord;
+    void setWbsMaskForUndo(const WbsMaskUndoRecord& record);
+    WbsMaskUndoRecord wbsMaskUndoRecord() const;
     /// Appends to the assignment list, keeping the look-ups in step (no task or resource is told).
     void appendAssignmentToList(const std::shared_ptr<PLAssignment>& assignment);
     void addChildRowsToSelection(const PLTask& summary, PLIndexSet& ids) const;

@@ -13,9 +13,13 @@ void PLProject::insertResourceAtIndex(const std::shared_ptr<PLResource>& resourc
 {
     if (!resource)
         return;
+    const bool append = index >= m_resources.size();
     m_resources.insert(std::clamp<int64_t>(index, 0, m_resources.size()), resource);
     resource->setIndexedByProject(true);
-    m_lookups->resources.invalidate();
+    if (append)
+        m_lookups->resources.appended(m_resources);
+    else
+        m_lookups->resources.invalidate();
 }
 
 void PLProject::removeResourceFromList(const PLResource* resource)
@@ -30,24 +34,24 @@ void PLProject::removeResourceFromList(const PLResource* resource)
 
 std::shared_ptr<PLResource> PLProject::resourceWithUID(int64_t uid) const
 {
-    return m_lookups->resources.ensure(m_resources).byUid.value(uid);
+    return m_lookups->resources.withUid(m_resources, uid);
 }
 
 std::shared_ptr<PLResource> PLProject::resourceWithGuid(const QString& guid) const
 {
-    return m_lookups->resources.ensure(m_resources).byGuid.value(guid);
+    return m_lookups->resources.withGuid(m_resources, guid);
 }
 
 // Assignments
 
 std::shared_ptr<PLAssignment> PLProject::assignmentWithUID(int64_t uid) const
 {
-    return m_lookups->assignments.ensure(m_assignments).byUid.value(uid);
+    return m_lookups->assignments.withUid(m_assignments, uid);
 }
 
 std::shared_ptr<PLAssignment> PLProject::assignmentWithGuid(const QString& guid) const
 {
-    return m_lookups->assignments.ensure(m_assignments).byGuid.value(guid);
+    return m_lookups->assignments.withGuid(m_assignments, guid);
 }
 
 uint64_t PLProject::indexOfAssignment(const PLAssignment* assignment) const
@@ -60,8 +64,8 @@ void PLProject::appendAssignmentToList(const std::shared_ptr<PLAssignment>& assi
 {
     m_assignments.append(assignment);
     assignment->setIndexedByProject(true);
-    m_lookups->assignments.invalidate();
-    m_lookups->assignmentPositions.invalidate();
+    m_lookups->assignments.appended(m_assignments);
+    m_lookups->assignmentPositions.appended(m_assignments);
 }
 
 bool PLProject::addAssignment(const std::shared_ptr<PLAssignment>& assignment)

@@ -16,61 +16,108 @@
 /// of the list; "first in list order" decides between equal keys, as a walk of the list would.
 struct PLProject::Lookups
 {
-    template <class T> struct Identities
+    /// One map from a key of the elements of a list (KeyOf gives it) to the element's position. Every change
+    /// of the list goes through the project, which invalidates the map or tells it of an append or of the
+    /// removal of the last element, so a position is good until the next rebuild.
+    template <class T, class Key, class KeyOf> struct PositionMap
     {
-        QHash<int64_t, std::shared_ptr<T>> byUid;
-        QHash<QString, std::shared_ptr<T>> byGuid;
+        QHash<Key, qsizetype> positions;
         bool valid = false;
 
         void invalidate()
         {
             valid = false;
-            byUid.clear();
-            byGuid.clear();
+            positions.clear();
         }
 
-        const Identities& ensure(const QList<std::shared_ptr<T>>& list)
-        {
-            if (valid)
-                return *this;
-            byUid.reserve(list.size());
-            byGuid.reserve(list.size());
-            for (const auto& entry : list) {
-                if (!byUid.contains(entry->uid()))
-                    byUid.insert(entry->uid(), entry);
-                if (!byGuid.contains(entry->guid()))
-                    byGuid.insert(entry->guid(), entry);
-            }
-            valid = true;
-            return *this;
-        }
-    };
-
-    template <class T> struct Positions
-    {
-        QHash<const T*, qsizetype> index;
-        bool valid = false;
-
-        void invalidate()
-        {
-            valid = false;
-            index.clear();
-        }
-
-        /// The position of that very object, -1 when it is not in the list.
-        qsizetype find(const QList<std::shared_ptr<T>>& list, const T* object)
+        /// The position of the first element in list order with the key, -1 when none has it.
+        qsizetype find(const QList<std::shared_ptr<T>>& list, const Key& key)
         {
             if (!valid) {
-                index.reserve(list.size());
-                for (qsizetype position = 0; position < list.size(); ++position) {
-                    if (!index.contains(list[position].get()))
-                        index.insert(list[position].get(), position);
-                }
+                positions.reserve(list.size());
+                for (qsizetype position = 0; position < list.size(); ++position)
+                    keepFirst(KeyOf()(*list.at(position)), position);
                 valid = true;
             }
-            return index.value(object, -1);
+            return positions.value(key, -1);
+        }
+
+        /// The last element of the list was just appended.
+        void appended(const QList<std::shared_ptr<T>>& list)
+        {
+            if (valid)
+                keepFirst(KeyOf()(*list.constLast()), list.size() - 1);
+        }
+
+        /// The last element of the list, removed, was just taken off.
+        void removedLast(const QList<std::shared_ptr<T>>& list, const T& removed)
+        {
+            const Key key = KeyOf()(removed);
+            if (valid && positions.value(key, -1) == list.size())
+                positions.remove(key);
+        }
+
+    private:
+        // An earlier element with the same key keeps its place: the first in list order wins.
+        void keepFirst(const Key& key, qsizetype position)
+        {
+            if (!positions.contains(key))
+                positions.insert(key, position);
         }
     };
+
+    struct UidOf
+    {
+        int64_t operator()(const PLEntry& entry) const { return entry.uid(); }
+    };
+    struct GuidOf
+    {
+        QString operator()(const PLEntry& entry) const { return entry.guid(); }
+    };
+    template <class T> struct ObjectOf
+    {
+        const T* operator()(const T& entry) const { return &entry; }
+    };
+
+    /// Entries by UID and by GUID, built apart: undo replay asks only for UIDs.
+    template <class T> struct Identities
+    {
+        PositionMap<T, int64_t, UidOf> byUid;
+        PositionMap<T, QString, GuidOf> byGuid;
+
+        void invalidate()
+        {
+            byUid.invalidate();
+            byGuid.invalidate();
+        }
+        void appended(const QList<std::shared_ptr<T>>& list)
+        {
+            byUid.appended(list);
+            byGuid.appended(list);
+        }
+        void removedLast(const QList<std::shared_ptr<T>>& list, const T& removed)
+        {
+            byUid.removedLast(list, removed);
+            byGuid.removedLast(list, removed);
+        }
+        std::shared_ptr<T> withUid(const QList<std::shared_ptr<T>>& list, int64_t uid)
+        {
+            return elementAt(list, byUid.find(list, uid));
+        }
+        std::shared_ptr<T> withGuid(const QList<std::shared_ptr<T>>& list, const QString& guid)
+        {
+            return elementAt(list, byGuid.find(list, guid));
+        }
+
+    private:
+        static std::shared_ptr<T> elementAt(const QList<std::shared_ptr<T>>& list, qsizetype position)
+        {
+            return position >= 0 ? list.at(position) : nullptr;
+        }
+    };
+
+    /// The position of that very object in its list.
+    template <class T> using Positions = PositionMap<T, const T*, ObjectOf<T>>;
 
     Identities<PLTask> tasks;
     Identities<PLResource> resources;

@@ -87,11 +87,28 @@ void PLProject::insertTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
     }
     // IDs follow the list at once, so that every summary can put its children back in outline order.
     renumberTasksFromIndex(0);
+    // Adding gives a child the code of the last place (and rebuilds a summary's subtree): the tasks come
+    // back with the codes they had.
+    struct WbsFields
+    {
+        QString code;
+        QString levelString;
+        int64_t level = 0;
+    };
+    QList<WbsFields> wbsFields;
+    for (const auto& task : removed.tasks)
+        wbsFields.append({ task->wbsCode(), task->wbsLevelString(), task->wbsLevel() });
     for (const auto& task : removed.tasks) {
         PLTask* summary = task->summaryTask() ? task->summaryTask() : m_tasks.first().get();
         summary->addChildTask(task);
         if (!summaries.contains(summary))
             summaries.append(summary);
+    }
+    for (qsizetype index = 0; index < removed.tasks.size(); ++index) {
+        const auto& task = removed.tasks[index];
+        task->setWbsCode(wbsFields[index].code);
+        task->setWbsLevelString(wbsFields[index].levelString);
+        task->setWbsLevel(wbsFields[index].level);
     }
     for (PLTask* summary : std::as_const(summaries))
         summary->sortChildTasks();

@@ -1,6 +1,7 @@
 #include "model/PLProject.h"
 #include "model/PLProjectLookups.h"
 #include "model/PLTask.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QSet>
 
@@ -8,11 +9,21 @@
 
 namespace {
 
-bool compareStartDate(const std::shared_ptr<PLTask>& a, const std::shared_ptr<PLTask>& b)
+/// By start, then by ID.
+QList<std::shared_ptr<PLTask>> sortedByStartDate(QList<std::shared_ptr<PLTask>> tasks)
 {
-    if (a->start() != b->start())
-        return a->start() < b->start();
-    return a->taskId() < b->taskId();
+    std::stable_sort(tasks.begin(), tasks.end(), [](const auto& a, const auto& b) {
+        if (a->start() != b->start())
+            return a->start() < b->start();
+        return a->taskId() < b->taskId();
+    });
+    return tasks;
+}
+
+/// The element at the position, null outside the list.
+std::shared_ptr<PLTask> elementAt(const QList<std::shared_ptr<PLTask>>& list, int64_t position)
+{
+    return position >= 0 && position < list.size() ? list[position] : nullptr;
 }
 
 } // namespace
@@ -26,9 +37,7 @@ std::shared_ptr<PLTask> PLProject::projectTask() const
 
 std::shared_ptr<PLTask> PLProject::taskAtIndex(int64_t index) const
 {
-    if (index < 0 || index >= m_tasks.size())
-        return nullptr;
-    return m_tasks[index];
+    return elementAt(m_tasks, index);
 }
 
 uint64_t PLProject::indexOfTask(const PLTask* task) const
@@ -39,12 +48,12 @@ uint64_t PLProject::indexOfTask(const PLTask* task) const
 
 std::shared_ptr<PLTask> PLProject::taskWithGuid(const QString& guid) const
 {
-    return m_lookups->tasks.ensure(m_tasks).byGuid.value(guid);
+    return m_lookups->tasks.withGuid(m_tasks, guid);
 }
 
 std::shared_ptr<PLTask> PLProject::taskWithUID(uint64_t uid) const
 {
-    return m_lookups->tasks.ensure(m_tasks).byUid.value(int64_t(uid));
+    return m_lookups->tasks.withUid(m_tasks, int64_t(uid));
 }
 
 std::shared_ptr<PLTask> PLProject::taskWithID(int64_t taskId) const
@@ -123,25 +132,35 @@ int64_t PLProject::numberOfSummarysWithLevel(int64_t level) const
 
 QList<std::shared_ptr<PLTask>> PLProject::tasksSortedByStartDate() const
 {
-    QList<std::shared_ptr<PLTask>> sorted = m_tasks;
-    std::stable_sort(sorted.begin(), sorted.end(), compareStartDate);
-    return sorted;
+    return sortedByStartDate(m_tasks);
 }
 
 void PLProject::insertTaskAtIndex(const std::shared_ptr<PLTask>& task, int64_t index)
 {
     if (!task)
         return;
+    const bool append = index >= m_tasks.size();
     m_tasks.insert(std::clamp<int64_t>(index, 0, m_tasks.size()), task);
     task->setIndexedByProject(true);
-    m_lookups->tasks.invalidate();
-    m_lookups->taskPositions.invalidate();
+    if (append) {
+        m_lookups->tasks.appended(m_tasks);
+        m_lookups->taskPositions.appended(m_tasks);
+    } else {
+        m_lookups->tasks.invalidate();
+        m_lookups->taskPositions.invalidate();
+    }
 }
 
 void PLProject::removeTaskFromLists(const PLTask* task)
 {
     const auto matches = [task](const auto& element) { return element.get() == task; };
-    if (m_tasks.removeIf(matches) > 0) {
+    if (!m_tasks.isEmpty() && m_tasks.constLast().get() == task) {
+        // Taking off the last task (the undo of an append) moves no other task: the maps stay.
+        const std::shared_ptr<PLTask> last = m_tasks.takeLast();
+        last->setIndexedByProject(false);
+        m_lookups->tasks.removedLast(m_tasks, *last);
+        m_lookups->taskPositions.removedLast(m_tasks, *last);
+    } else if (m_tasks.removeIf(matches) > 0) {
         const_cast<PLTask*>(task)->setIndexedByProject(false);
         m_lookups->tasks.invalidate();
         m_lookups->taskPositions.invalidate();
@@ -176,9 +195,7 @@ void PLProject::entryIdentityDidChange()
 
 std::shared_ptr<PLTask> PLProject::taskAtRow(int64_t row) const
 {
-    if (row < 0 || row >= m_visibleTasks.size())
-        return nullptr;
-    return m_visibleTasks[row];
+    return elementAt(m_visibleTasks, row);
 }
 
 uint64_t PLProject::rowForTask(const PLTask* task) const
@@ -202,21 +219,25 @@ bool PLProject::isSummaryTaskAtRow(int64_t row) const
 
 QList<std::shared_ptr<PLTask>> PLProject::visibleTasksSortedByStartDate() const
 {
-    QList<std::shared_ptr<PLTask>> sorted = m_visibleTasks;
-    std::stable_sort(sorted.begin(), sorted.end(), compareStartDate);
-    return sorted;
+    return sortedByStartDate(m_visibleTasks);
 }
 
 void PLProject::insertVisibleTask(const std::shared_ptr<PLTask>& task, int64_t row)
 {
+    const bool append = row >= m_visibleTasks.size();
     m_visibleTasks.insert(std::clamp<int64_t>(row, 0, m_visibleTasks.size()), task);
     task->setIsVisible(true);
-    m_lookups->rowPositions.invalidate();
+    if (append)
+        m_lookups->rowPositions.appended(m_visibleTasks);
+    else
+        m_lookups->rowPositions.invalidate();
 }
 
 bool PLProject::isIsProjectTaskVisible() const
 {
-    // The view configuration decides once it exists; until then the project's own setting does.
+    // The current view decides; without one (a project still being set up) the project's own setting does.
+    if (const PLContentViewDisplayConfig* config = currentConfig())
+        return config->showsProjectSummary();
     return m_isProjectTaskVisible;
 }
 

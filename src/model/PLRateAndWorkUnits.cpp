@@ -1,6 +1,6 @@
 #include "model/PLRateAndWorkUnits.h"
 
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLLocalizedNames.h"
 #include "model/PLProject.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "model/PLRecurringTaskData.h"
 
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLCalendarFormat.h"
 #include "model/PLProject.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"

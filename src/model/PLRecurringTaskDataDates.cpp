@@ -1,5 +1,6 @@
 #include "foundation/PLCalendar.h"
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLDurationFormat.h"
+#include "foundation/PLTimescale.h"
 #include "model/PLProject.h"
 #include "model/PLRecurringTaskData.h"
 
@@ -95,7 +96,7 @@ void PLRecurringTaskData::calculateOccurences(PLCalendar* calendar)
         return;
 
     case PLRecurrenceType::Daily: {
-        auto workingStart = [calendar, elapsed, this](PLDateTime date) {
+        auto workingStart = [calendar, elapsed, this](PLDateTime date) -> PLDateTime {
             if (!m_dailyWorkday || !calendar)
                 return date;
             return calendar->startForDate(date, 0, false, elapsed);

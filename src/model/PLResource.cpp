@@ -1,8 +1,9 @@
 #include "model/PLResource.h"
 
 #include "foundation/PLCalendar.h"
-#include "foundation/PLCommonHelpers.h"
 #include "foundation/PLImage.h"
+#include "foundation/PLLocalizedNames.h"
+#include "foundation/PLStringExtensions.h"
 #include "model/PLAssignment.h"
 #include "model/PLProject.h"
 #include "model/PLResourceAvailabilityItem.h"

@@ -1,6 +1,6 @@
 #include "model/PLResourceCostRateTableItem.h"
 
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLComparisons.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"

@@ -1,4 +1,4 @@
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLTimescale.h"
 #include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
 #include "model/PLResource.h"

@@ -1,8 +1,9 @@
 #include "model/PLTask.h"
 
 #include "foundation/PLCalendar.h"
-#include "foundation/PLCommonHelpers.h"
 #include "foundation/PLDateData.h"
+#include "foundation/PLDurationFormat.h"
+#include "foundation/PLStringExtensions.h"
 #include "model/PLProject.h"
 #include "model/PLTaskBaseline.h"
 #include "model/PLTaskDrawingInfo.h"
@@ -36,7 +37,7 @@ void PLTask::commonInit()
     m_durationFormat = 39;
     m_levelingDelayFormat = 8;
     m_oldDurationFormat = m_durationFormat;
-    setTaskMode(PLTaskMode::Manual);
+    PLEntry::setTaskMode(PLTaskMode::Manual);
     m_duration = 1440;
     m_start = todayDateTime();
     m_finish = m_start + m_duration;
@@ -67,7 +68,7 @@ void PLTask::initIdentityWithProject(PLProject* project)
     if (const auto& projectCalendar = project->projectCalendar())
         m_calcCalendar = PLCalendar::createWithCalendar(*projectCalendar, TaskCalcCalendarName);
     m_durationFormat = project->durationFormat() + (project->newTasksEstimated() ? 32 : 0);
-    setTaskMode(project->newTaskMode());
+    PLEntry::setTaskMode(project->newTaskMode());
     m_type = taskMode() == PLTaskMode::Automatic ? project->newTaskType() : PLTaskType::FixedUnits;
 }
 
@@ -168,7 +169,7 @@ std::shared_ptr<PLTask> PLTask::taskWithDemoData()
     task->m_manualStart = task->m_start;
     task->m_manualFinish = task->m_finish;
     task->m_manualDuration = task->m_duration;
-    task->setTaskMode(PLTaskMode::Automatic);
+    task->PLEntry::setTaskMode(PLTaskMode::Automatic);
     task->m_percentComplete = 30;
     task->m_actualDuration = task->m_duration / 100 * 30;
     task->m_barRect = QRectF(0, 0, 150, 17);
@@ -184,13 +185,17 @@ std::shared_ptr<PLTask> PLTask::taskWithDemoData()
 
 QString PLTask::entryTypeString() const
 {
-    if (project() && project()->projectTask().get() == this)
-        return QStringLiteral("PLTaskTypeProjectSummary");
     if (m_summary)
-        return QStringLiteral("PLTaskTypeSummary");
+        return m_outlineLevel == 0 ? QStringLiteral("PLTaskTypeProjectSummary") : QStringLiteral("PLTaskTypeSummary");
     if (m_milestone)
         return QStringLiteral("PLTaskTypeMilestone");
     return QStringLiteral("PLTaskTypeNormal");
+}
+
+QStringList PLTask::entryStyles()
+{
+    return { QStringLiteral("PLTaskTypeProjectSummary"), QStringLiteral("PLTaskTypeSummary"),
+        QStringLiteral("PLTaskTypeMilestone"), QStringLiteral("PLTaskTypeNormal") };
 }
 
 bool PLTask::estimated() const

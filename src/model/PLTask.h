@@ -3,15 +3,19 @@
 #include "model/PLDrawableElement.h"
 #include "model/PLTaskSection.h"
 #include "model/PLTaskUndoDictionary.h"
+#include "model/PLTaskUndoObject.h"
 #include "model/PLTimephasedOwnerLinks.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class PLAssignment;
@@ -21,7 +25,7 @@ class PLFileLink;
 class PLKanbanColumn;
 class PLLink;
 class PLRecurringTaskData;
-class PLXMLDocumentReader;
+class PLResource;
 struct PLTaskDrawingInfo;
 struct _PLDateData;
 
@@ -69,9 +73,52 @@ public:
     // PLEntry
     PLEntryType entryType() const override { return PLEntryType::Task; }
     QString entryTypeString() const override;
-    QString caption() const override { return m_name; }
+    /// The style types of tasks: project summary, summary, milestone and normal.
+    static QStringList entryStyles();
+    /// The style display types of tasks, in the order the style editors list them.
+    static QStringList entryTypes();
+    /// The name; the empty string when there is none.
+    QString caption() const override { return m_name.isNull() ? QLatin1String("") : m_name; }
+    /// A one-line name of at most 32 characters (then "..."); a placeholder text for a task without name.
+    QString shortName() const;
+    /// "(ID) name".
+    QString description() const;
+    /// The estimated mark of the duration format.
     bool estimated() const override;
+    /// Marks the duration estimated (not for a finished task) or clears the mark.
     void setEstimated(bool estimated);
+    /// Every task has a bar.
+    bool shouldShowBar() const { return true; }
+
+    // Comparisons for sorting (-1: the receiver first, 1: after, 0: equal)
+
+    /// Start ascending, then task ID.
+    int compareStartDate(const PLTask& other) const;
+    /// Start ascending, then the longer duration, then task ID.
+    int compareStartDateAndDuration(const PLTask& other) const;
+    int compareFinishDate(const PLTask& other) const;
+    int compareFinishDateDesc(const PLTask& other) const;
+    /// Task ID ascending, then UID.
+    int compareTaskId(const PLTask& other) const;
+    /// The ID the task had in the file it was read from.
+    int compareNativTaskId(const PLTask& other) const;
+    int compareTaskUID(const PLTask& other) const;
+    /// Outline level, then the loaded ID.
+    int compareOutlineLevelAndId(const PLTask& other) const;
+    int compareForNetworkDiagram(const PLTask& other) const;
+    /// By up to three sort keys "column|asc" or "column|desc" (no direction: ascending); the project summary
+    /// task orders after every task.
+    int compareColumnNames(const QStringList& sortKeys, const PLTask& other) const;
+    /// This task's value of the column against another task's value of it; names ignore case and a blank
+    /// row orders after every task.
+    virtual int compareValue(const QVariant& value, const QString& column) const;
+
+    // Resources dropped on the task
+
+    /// The dragged resources that the task may take (not yet assigned; budget resources only on the project
+    /// summary task, others only elsewhere); false for a blank row or when none is left.
+    bool acceptResourceDrop(const QList<std::shared_ptr<PLResource>>& draggedResources,
+        QList<std::shared_ptr<PLResource>>* resourcesToAdd) const;
 
     // Identity and descriptive text
 
@@ -85,8 +132,14 @@ public:
     void setWbsCode(const QString& code) { m_wbsCode = code; }
     const QString& wbsLevelString() const { return m_wbsLevelString; }
     void setWbsLevelString(const QString& text) { m_wbsLevelString = text; }
+    /// The attached file, or null.
     const std::shared_ptr<PLFileLink>& linkData() const { return m_linkData; }
     void setLinkData(const std::shared_ptr<PLFileLink>& link) { m_linkData = link; }
+    /// Attaches the file (its contents when embedd is set, else a link to it) with undo.
+    void addAttachmentFromURL(const QUrl& url, bool embedd);
+    void removeAttachment();
+    /// The undo and redo step: puts the attachment back and registers the one it replaced.
+    void undoAttachmentChange(const std::shared_ptr<PLFileLink>& link);
     const QList<std::shared_ptr<PLColor>>& tags() const { return m_tags; }
     void setTags(const QList<std::shared_ptr<PLColor>>& tags) { m_tags = tags; }
     PLDateTime createDate() const { return m_createDate; }
@@ -111,9 +164,18 @@ public:
     void removeChildTask(const PLTask* child);
     /// True when the task is the receiver's summary task or any ancestor of it.
     bool isChildOfSummary(const PLTask* summary) const;
+    /// The project summary task (outline level 0, element 0 of the project's tasks).
+    bool isProjectTask() const;
+    /// The first summary task of the level walking up from the task (from itself when it is a summary).
+    PLTask* summaryTaskWithLevel(int64_t level) const;
     /// 1 + the number of children that are not placeholder rows.
     int64_t nextOutlineNumber() const;
     void rebuildOutlineNumbersOfChildTasks();
+    /// Renumbers the whole subtree below the task.
+    void rebuildOutlineNumbers();
+    /// Hands the task's complete-through date down: summary children take it directly, others as a field
+    /// edit with undo.
+    void updateCompleteThroughOfChilds();
     /// Orders the children by task ID and renumbers them.
     void sortChildTasks();
     void rollupTasksDidChange();
@@ -130,13 +192,43 @@ public:
     void removeHammockChildTaskFinish(const PLTask* hammock);
     const QList<std::shared_ptr<PLLink>>& predecessorLinks() const { return m_predecessorLinks; }
     const QList<std::shared_ptr<PLLink>>& successorLinks() const { return m_successorLinks; }
-    /// Appends a link unless that very link is there.
+    /// Empties the list, adds the links and sorts by the tasks at the other end (also while loading).
+    void setPredecessorLinks(const QList<std::shared_ptr<PLLink>>& links);
+    void setSuccessorLinks(const QList<std::shared_ptr<PLLink>>& links);
+    /// Appends a link unless that very link is there; outside file loading the list is sorted and a
+    /// manually scheduled task drops its free-text dates when the project updates manual dates.
     void addPredecessorLink(const std::shared_ptr<PLLink>& link);
     void addSuccessorLink(const std::shared_ptr<PLLink>& link);
     void removePredecessorLink(const PLLink* link);
     void removeSuccessorLink(const PLLink* link);
     void removeAllPredecessorLinks() { m_predecessorLinks.clear(); }
     void removeAllSuccessorLinks() { m_successorLinks.clear(); }
+    void removeAllLinks();
+    void sortPredecessorLinks();
+    void sortSuccessorLinks();
+    /// The predecessor links followed by the successor links.
+    QList<std::shared_ptr<PLLink>> allLinks() const;
+    /// The links the scheduler follows into the task: links from summary tasks expanded into links from
+    /// their children, and, without a predecessor among its siblings, those of its summary task. Cached
+    /// until the calculation flags are reset.
+    const QList<std::shared_ptr<PLLink>>& predecessorLinksForCalc();
+    const QList<std::shared_ptr<PLLink>>& successorLinksForCalc();
+
+    // Relation tests (the walks keep a visited set, so cycles in damaged files end)
+
+    /// Some chain of successor links leads from this task to the other.
+    bool isPredecessorOfTask(const PLTask* other) const;
+    /// Some chain of predecessor links leads from this task back to the other.
+    bool isSuccessorOfTask(const PLTask* other) const;
+    /// The summary task (or one of its ancestors) is the predecessor of a link into one of this task's
+    /// ancestors.
+    bool summaryIsSuccessorOfSummary(const PLTask* other) const;
+    /// One of the other task's successor links leads to an ancestor of this task.
+    bool summaryIsSuccessorOfTask(const PLTask* other) const;
+    /// The predecessor of one of this task's predecessor links is a direct child of the summary task.
+    bool anyPredecessorIsDirectChildOfSummary(const PLTask* summary) const;
+    /// The task, or one of its ancestors below the project summary task, has successor links.
+    bool haveSuccessors() const;
     bool predecessorLinksForCalcValid() const { return m_predecessorLinksForCalcValid; }
     void setPredecessorLinksForCalcValid(bool valid) { m_predecessorLinksForCalcValid = valid; }
     bool successorLinksForCalcValid() const { return m_successorLinksForCalcValid; }
@@ -150,6 +242,13 @@ public:
     uint64_t calcedChildCount() const { return m_calcedChildCount; }
     void setCalcedChildCount(uint64_t count) { m_calcedChildCount = count; }
     const QList<std::shared_ptr<PLAssignment>>& assignments() const { return m_assignments; }
+    /// Replaces the contents of the list with the given assignments.
+    void setAssignments(const QList<std::shared_ptr<PLAssignment>>& assignments);
+    /// An assignment of the resource, or, for a resource of another document, of a resource with the same
+    /// type and name.
+    bool hasAssignmentWithResource(const PLResource* resource) const;
+    /// One of the assignments could not be scheduled on its calendar.
+    bool hasAssignmentCalendarError() const;
     /// Adds that very assignment unless it is there.
     void addAssignment(const std::shared_ptr<PLAssignment>& assignment);
     void removeAssignment(const PLAssignment* assignment);
@@ -170,6 +269,15 @@ public:
     void setOutlineLevel(int64_t level);
     int64_t wbsLevel() const { return m_wbsLevel; }
     void setWbsLevel(int64_t level) { m_wbsLevel = level; }
+    /// A new code from the WBS mask for the task's present place (the summary task's code and its next
+    /// free child position).
+    void updateWbsCode();
+    /// Regenerates the codes of the whole subtree below the task, positions counted anew.
+    void rebuildWbsCodes();
+    /// Takes the task's own level part out of its present (typed or imported) code.
+    void updateWbsLevel();
+    /// 1 + the highest WBS position among the non-blank children; 1 for a task that is not a summary.
+    int64_t nextChildWbsLevel() const;
     int64_t priority() const { return m_priority; }
     void setPriority(int64_t priority) { m_priority = priority; }
     /// The ID read from an imported file.
@@ -193,18 +301,26 @@ public:
 
     // Calendars, distribution, baselines and sections
 
-    PLCalendar* calendar() const override { return m_calendar.get(); }
+    /// The task's own calendar, else the project calendar.
+    PLCalendar* calendar() const override;
+    /// The task's own calendar; null for none.
     const std::shared_ptr<PLCalendar>& calendarObject() const { return m_calendar; }
-    void setCalendar(const std::shared_ptr<PLCalendar>& calendar) { m_calendar = calendar; }
+    /// Stores the calendar (null: none), its index and a new calculation calendar.
+    void setCalendar(const std::shared_ptr<PLCalendar>& calendar);
     PLCalendar* calcCalendar() const override { return m_calcCalendar.get(); }
     const std::shared_ptr<PLCalendar>& calcCalendarObject() const { return m_calcCalendar; }
     void setCalcCalendar(const std::shared_ptr<PLCalendar>& calendar) { m_calcCalendar = calendar; }
     /// A new calculation calendar derived from the task's calendar, or from the project calendar for an
     /// elapsed duration or a task without calendar.
     void rebuildCalcCalendar();
-    /// 1 + the index of the calendar in the project's list; 0 for the project calendar.
-    int64_t calendarIndex() const { return m_calendarIndex; }
-    void setCalendarIndex(int64_t index) { m_calendarIndex = index; }
+    /// 1 + the index of the task's own calendar in the project's list; 0 without one.
+    int64_t calendarIndex() const;
+    /// Takes the project's calendar at index - 1 as the task's own (none for 0).
+    void setCalendarIndex(int64_t index);
+    /// -2 for an elapsed duration, else the index of the own calendar (-1 for none).
+    int64_t inspectorCalendarIndex() const;
+    /// -1 sets no calendar, -2 no calendar and an elapsed duration, others the project's calendar there.
+    void setInspectorCalendarIndex(int64_t index);
     int64_t calendarUID() const { return m_calendarUID; }
     void setCalendarUID(int64_t uid) { m_calendarUID = uid; }
     bool ignoreResourceCalendar() const { return m_ignoreResourceCalendar; }
@@ -217,6 +333,44 @@ public:
     void saveBaseline(int64_t index) override;
     void clearBaseline(int64_t index) override;
     void clearAllBaselines() override;
+    // The base values are those of baseline 0, whichever baseline the views show.
+    PLDateTime baseStart() const;
+    void setBaseStart(PLDateTime date);
+    PLDateTime baseFinish() const;
+    void setBaseFinish(PLDateTime date);
+    PLDuration baseDuration() const;
+    void setBaseDuration(PLDuration duration);
+    int32_t baseDurationFormat() const;
+    void setBaseDurationFormat(int32_t format);
+    double baseWork() const;
+    void setBaseWork(double work);
+    double baseCost() const;
+    void setBaseCost(double cost);
+    /// Working minutes between the baseline start and the start; negative when the task starts earlier.
+    PLDuration startVariance() const;
+    PLDuration finishVariance() const;
+    PLDuration durationVariance() const { return m_duration - baseDuration(); }
+    /// Whole minutes, cut toward zero.
+    PLDuration workVariance() const;
+    double costVariance() const { return m_cost - baseCost(); }
+
+    // Splits, with undo
+
+    /// Puts a gap from the first date to the second into the task's work (into that of its work
+    /// assignments when it has them).
+    void addSplitFromDate(PLDateTime fromDate, PLDateTime toDate);
+    void removeAllSplits();
+    /// The undo and redo step of a split: restores the task, its distribution and its assignments.
+    void undoTimephasedDataChange(const PLTaskTimephasedUndoRecord& record);
+
+    // Undo snapshots
+
+    PLTaskUndoObject undoObject() const;
+    /// Restores the snapshot's values; nothing is recalculated or posted.
+    void setUndoObject(const PLTaskUndoObject& object);
+    /// The snapshots of the task (when manually scheduled) and of the manual tasks that follow it along the
+    /// successor links, which a link edit may move.
+    QList<PLTaskUndoObject> undoObjectsForManualSuccessorTasks() const;
     const QList<std::shared_ptr<PLTaskSection>>& taskSections() const { return m_taskSections; }
     QList<std::shared_ptr<PLTaskSection>>& taskSections() { return m_taskSections; }
     const QList<std::shared_ptr<PLTaskSection>>& baseSections() const { return m_baseSections; }
@@ -232,8 +386,62 @@ public:
 
     int32_t status() const { return m_status; }
     void setStatus(int32_t status) { m_status = status; }
+    /// 0 on schedule, 1 late, 2 future, 3 complete.
+    int32_t taskStatus() const { return m_status; }
+    /// The stored (scheduled) start and finish, never a manual task's manual dates.
+    PLDateTime calcStart() const { return m_start; }
+    void setCalcStart(PLDateTime date) { setStart(date); }
+    PLDateTime calcFinish() const { return m_finish; }
+    void setCalcFinish(PLDateTime date) { setFinish(date); }
+    /// The scheduled duration, never a manual task's manual duration.
+    PLDuration calcDuration() const { return m_duration; }
+    /// The start as text: a manual task's free text, else the start as exchange date text.
+    QString startDateString() const;
+    QString finishDateString() const;
+    /// The duration as text in the task's format; a manual task's free text when it has one.
+    QString durationString() const;
+    /// The constraint works against the project's direction (as late as possible in a project scheduled
+    /// forward, or the reverse).
+    bool isReverseScheduled() const;
+    /// The record of the task's dates as the calendars and the checked edits exchange it; a manual task
+    /// reports its manual start, finish and duration.
+    void getDates(_PLDateData& dates) const;
+    /// Takes every date of the record; actual dates follow the new start and finish, and the actual
+    /// duration is cut to the new duration. Neither notifies nor registers undo.
+    void setDates(const _PLDateData& dates);
     /// 3 complete; 2 not started and after the status date; 1 late; 0 on schedule.
     void calculateStatus();
+    // Texts of durations and work (the cells, link lags and importers format and read through them)
+
+    /// The duration in the format: number, unit word, elapsed mark; "?" behind an estimated one when the
+    /// project indicates estimates. Empty without project or for a format without unit.
+    static QString durationStringValue(int64_t minutes, int32_t format, const PLProject* project);
+    /// Reads a duration text; durationFormat gives the unit of a bare number and receives the format the
+    /// text names. A text without number counts one unit.
+    static int64_t durationFromStringValue(const QString& text, int32_t* durationFormat, const PLProject* project);
+    /// Work in the project's work unit, rounded to one decimal.
+    static QString workStringValue(double work, const PLProject* project);
+    /// Whole minutes of a work text; a bare number counts in the project's work unit.
+    static double workFromStringValue(const QString& text, const PLProject* project);
+
+    // Texts of links and assignments
+
+    /// The predecessor links as "ID[code][+lag]" items joined by "; ".
+    QString predecessors() const;
+    QString successors() const;
+    /// The resource names with units, cost or work in parentheses where they say more than the name.
+    QString resourceNames() const;
+    /// Reads a typed predecessors text into new links (not yet attached); false with the reason.
+    bool parsePredecessorsString(
+        const QString& text, QList<std::shared_ptr<PLLink>>* resultArray, QString* errorDescription) const;
+    bool parseSuccessorsString(
+        const QString& text, QList<std::shared_ptr<PLLink>>* resultArray, QString* errorDescription) const;
+    /// Reads a typed resources text into new assignments (not yet added); false with the reasons.
+    bool parseResourceNamesString(
+        const QString& text, QList<std::shared_ptr<PLAssignment>>* resultArray, QString* errorDescription);
+    /// Whether a link equal to the given one is in the list.
+    static bool isLink(const PLLink& link, const QList<std::shared_ptr<PLLink>>& links);
+
     const QString& manualStartText() const { return m_manualStartText; }
     void setManualStartText(const QString& text) { m_manualStartText = text; }
     const QString& manualFinishText() const { return m_manualFinishText; }
@@ -267,11 +475,13 @@ public:
     int32_t oldDurationFormat() const { return m_oldDurationFormat; }
     void setOldDurationFormat(int32_t format) { m_oldDurationFormat = format; }
     int32_t durationFormat() const override { return m_durationFormat; }
-    void setDurationFormat(int32_t format) override { m_durationFormat = format; }
+    /// Keeps the previous format; the formats "none" become days.
+    void setDurationFormat(int32_t format) override;
     /// Switches the duration format to its elapsed form or back.
     void setDurationEnumerated(bool enumerated) override;
     int32_t levelingDelayFormat() const { return m_levelingDelayFormat; }
-    void setLevelingDelayFormat(int32_t format) { m_levelingDelayFormat = format; }
+    /// A levelling delay always counts calendar time: working formats are stored as their elapsed forms.
+    void setLevelingDelayFormat(int32_t format);
     PLDateTime resume() const override { return m_resume; }
     void setResume(PLDateTime date) override { m_resume = date; }
     bool resumeValid() const { return m_resumeValid; }
@@ -301,6 +511,10 @@ public:
     PLDuration freeSlack() const { return m_freeSlack; }
     void setFreeSlack(PLDuration slack) { m_freeSlack = slack; }
     PLConstraintType constraintType() const { return m_constraintType; }
+    QString localizedConstraintTypeString() const;
+    QString localizedTaskTypeString() const;
+    QString localizedTaskStatusString() const;
+    QString localizedCostAccrualString() const;
     void setConstraintType(PLConstraintType type) { m_constraintType = type; }
     PLDateTime constraintDate() const { return m_constraintDate; }
     void setConstraintDate(PLDateTime date) { m_constraintDate = date; }
@@ -323,6 +537,42 @@ public:
     /// The finish of the record from its start and duration in the calculation calendar; a zero duration
     /// finishes at the start.
     void calculateFinish(_PLDateData& dates) const;
+    /// The start of the record from its finish and duration in the calculation calendar.
+    void calculateStart(_PLDateData& dates) const;
+
+    // Date stepping and the early start, in the task's calculation calendar
+
+    /// The start reached offset working minutes from the date (the next valid start for offset 0).
+    PLDateTime startForDate(PLDateTime date, PLDuration offset) const;
+    PLDateTime finishForDate(PLDateTime date, PLDuration offset) const;
+    PLDateTime validateStartForDate(PLDateTime date, bool nextDate) const;
+    PLDateTime validateFinishForDate(PLDateTime date, bool nextDate) const;
+    /// The latest start that the links allow; PLNoDate when none has a predecessor.
+    PLDateTime calculateStartWithPredecessors(const QList<std::shared_ptr<PLLink>>& links) const;
+    /// The task's early start from its links, the project start, the levelling delay and the constraint,
+    /// under the links' present values; the task itself is not changed.
+    PLDateTime calculateEarlyestStart();
+
+    // Reactions of the schedule (see the scheduling engine)
+
+    /// The duration from start and finish.
+    void calculateDuration();
+    /// Complete-through and resume from the actual duration.
+    void calculateCompleteThrough();
+    /// Percent complete, actual dates, complete-through and percent work complete from the actuals.
+    void calculateProgress();
+    /// Takes dates and durations back from the distribution and updates what depends on them.
+    void timephasedDataDidChange();
+    /// The bar sections follow new dates or progress.
+    void updateSectionDates();
+    /// A new duration: a zero one makes a milestone; otherwise the finish follows.
+    void durationDidChange();
+    /// A new actual duration: progress, complete-through and work done follow.
+    void actualDurationDidChange();
+    /// A new percent complete reaches the assignments.
+    void percentCompleteDidChange();
+    /// Dates, duration, work and costs taken from the assignments and their distributions.
+    void calculateAllValuesFromAssignments();
 
     // Work and cost (work in whole minutes)
 
@@ -362,6 +612,8 @@ public:
     void setAssignmentActualDuration(int64_t duration) { m_assignmentActualDuration = duration; }
     double cost() const override { return m_cost; }
     void setCost(double cost) { m_cost = cost; }
+    double remainingCost() const { return m_cost - m_actualCost; }
+    double remainingOvertimeCost() const { return m_overtimeCost - m_actualOvertimeCost; }
     double actualCost() const { return m_actualCost; }
     void setActualCost(double cost) { m_actualCost = cost; }
     double overtimeCost() const { return m_overtimeCost; }
@@ -384,15 +636,19 @@ public:
     void setInactive(bool inactive) { m_inactive = inactive; }
     bool effortDriven() const { return m_effortDriven; }
     void setEffortDriven(bool effortDriven) { m_effortDriven = effortDriven; }
-    bool overAllocated() const override { return m_overAllocated; }
-    void setOverAllocated(bool overAllocated) override { m_overAllocated = overAllocated; }
+    /// One of the assignments is over-allocated.
+    bool overAllocated() const override;
+    /// Derived from the assignments: nothing to store.
+    void setOverAllocated(bool overAllocated) override { (void)overAllocated; }
     bool milestone() const { return m_milestone; }
     void setMilestone(bool milestone) { m_milestone = milestone; }
     bool summary() const { return m_summary; }
     /// Entering or leaving the summary state resets what a summary task takes from its children.
     void setSummary(bool summary);
-    bool critical() const override { return m_critical; }
+    /// The scheduler's flag; a summary task is never reported critical.
+    bool critical() const override { return m_critical && !m_summary; }
     void setCritical(bool critical) override { m_critical = critical; }
+    bool useAttentionColor() const { return m_critical; }
     bool isExpanded() const { return m_isExpanded; }
     void setIsExpanded(bool expanded) { m_isExpanded = expanded; }
     bool isSplitTask() const { return m_isSplitTask; }
@@ -405,11 +661,16 @@ public:
     bool recurring() const { return m_recurring; }
     void setRecurring(bool recurring) { m_recurring = recurring; }
     const std::shared_ptr<PLRecurringTaskData>& recurringTaskData() const { return m_recurringTaskData; }
-    void setRecurringTaskData(const std::shared_ptr<PLRecurringTaskData>& data) { m_recurringTaskData = data; }
+    /// A task with a definition is a recurring summary.
+    void setRecurringTaskData(const std::shared_ptr<PLRecurringTaskData>& data);
     int64_t oldPercentComplete() const { return m_oldPercentComplete; }
     void setOldPercentComplete(int64_t percent) { m_oldPercentComplete = percent; }
     int64_t percentComplete() const { return m_percentComplete; }
+    /// Only stores; setPercentCompleteInternal is the edit with its consequences.
     void setPercentComplete(int64_t percent) { m_percentComplete = percent; }
+    /// The percent-complete edit: the actual duration (or, for a task without duration, the actual dates)
+    /// follows, and a summary task hands its complete-through date down.
+    bool setPercentCompleteInternal(int64_t percent);
     int64_t percentWorkComplete() const { return m_percentWorkComplete; }
     void setPercentWorkComplete(int64_t percent) { m_percentWorkComplete = percent; }
     int64_t physicalPercentComplete() const { return m_physicalPercentComplete; }
@@ -417,7 +678,8 @@ public:
     bool hideBar() const { return m_hideBar; }
     void setHideBar(bool hide) { m_hideBar = hide; }
     bool drawRollup() const { return m_drawRollup; }
-    void setDrawRollup(bool draw) { m_drawRollup = draw; }
+    /// Also refreshes the roll-up list of the summary task.
+    void setDrawRollup(bool draw);
     bool isSubProject() const { return m_isSubProject; }
     void setIsSubProject(bool subProject) { m_isSubProject = subProject; }
     bool isExternal() const { return m_isExternal; }
@@ -555,34 +817,36 @@ public:
     };
     const SavedState& savedState() const { return m_savedState; }
     void setSavedState(const SavedState& state) { m_savedState = state; }
-    /// The reader while the task reads its Microsoft Project XML element (not owned).
-    PLXMLDocumentReader* xmlParser() const { return m_xmlParser; }
-    void setXmlParser(PLXMLDocumentReader* parser) { m_xmlParser = parser; }
 
     // PLTimephasedDataParent
 
     PLTimephasedOwnerKind timephasedOwnerKind() const override { return PLTimephasedOwnerKind::Task; }
     PLTimephasedOwnerLinks* timephasedOwnerLinks() override { return this; }
     bool durationEnumerated() const override;
-    PLDateTime start() const override { return m_start; }
-    void setStart(PLDateTime start) override { m_start = start; }
-    PLDateTime finish() const override { return m_finish; }
-    void setFinish(PLDateTime finish) override { m_finish = finish; }
+    /// A manual task's manual start when it has one, else the stored start.
+    PLDateTime start() const override;
+    /// Keeps the previous stored start, then stores; the manual dates stay.
+    void setStart(PLDateTime start) override;
+    PLDateTime finish() const override;
+    void setFinish(PLDateTime finish) override;
     PLDateTime completeThrough() const override { return m_completeThrough; }
     void setCompleteThrough(PLDateTime date) override { m_completeThrough = date; }
-    PLDuration duration() const override { return m_duration; }
-    void setDuration(PLDuration duration) override { m_duration = duration; }
+    /// A manual task's manual duration when it has one (0 or more), else the stored duration.
+    PLDuration duration() const override;
+    void setDuration(PLDuration duration) override;
     PLDuration splitDuration() const override { return m_splitDuration; }
     void setSplitDuration(PLDuration duration) override { m_splitDuration = duration; }
     PLDuration actualDuration() const override { return m_actualDuration; }
-    void setActualDuration(PLDuration duration) override { m_actualDuration = duration; }
+    /// Keeps the previous value; a hammock task's actual duration is capped at its duration.
+    void setActualDuration(PLDuration duration) override;
     PLDuration remainingDuration() const override { return m_duration - m_actualDuration; }
     double work() const override { return double(m_work); }
-    /// Work minutes are kept whole: the value is rounded, halves away from zero.
+    /// Work minutes are kept whole, cut toward zero; the previous value is kept.
     void setWork(double work) override;
     double actualWork() const override { return double(m_actualWork); }
     void setActualWork(double work) override;
     double remainingWork() const override { return double(m_work - m_actualWork); }
+    double regularWork() const { return double(m_work - m_overtimeWork); }
     double overtimeWork() const override { return double(m_overtimeWork); }
     void setOvertimeWork(double work) override;
     double actualOvertimeWork() const override { return double(m_actualOvertimeWork); }
@@ -592,7 +856,11 @@ public:
     double units() const override;
     double calcUnits() const override { return units(); }
     PLTaskType taskType() const override { return m_type; }
-    void setTaskType(PLTaskType taskType) override { m_type = taskType; }
+    /// Fixed work also makes the task effort-driven.
+    void setTaskType(PLTaskType taskType) override;
+    /// Moves dates between the scheduled and the manual fields and resets what the mode decides; a summary
+    /// task cannot become a hammock.
+    void setTaskMode(PLTaskMode taskMode) override;
     double maxWorkInMinutesForDate(PLDateTime date) override;
     int64_t durationInMinutesForDate(PLDateTime date) override;
     void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType) override;
@@ -606,6 +874,16 @@ public:
 
 private:
     void commonInit();
+    const QList<std::shared_ptr<PLLink>>& linksForCalc(bool predecessors);
+    bool parseLinksString(const QString& text, bool predecessors, QList<std::shared_ptr<PLLink>>* resultArray,
+        QString* errorDescription) const;
+    void giveNewChildWbsCode(PLTask& child);
+    /// The separator after this task's code in its children's codes.
+    QString childWbsSeparator() const;
+    /// Runs the action on the task and on every non-blank task with children below it, parents first.
+    void forEachSummaryInSubtree(const std::function<void(PLTask&)>& action);
+    void changeSplits(const std::function<void(PLTimephasedData&, PLCalendar*)>& change);
+    PLDuration dateVariance(PLDateTime baselineDate, PLDateTime date) const;
     /// Steps of the project initialiser shared by both project creations.
     void initIdentityWithProject(PLProject* project);
     void finishInitWithProject(PLProject* project);
@@ -838,5 +1116,4 @@ private:
     bool m_isUndo = false;
     bool m_undoWasNull = false;
     SavedState m_savedState;
-    PLXMLDocumentReader* m_xmlParser = nullptr;
 };

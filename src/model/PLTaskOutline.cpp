@@ -1,30 +1,23 @@
 #include "foundation/PLCalendar.h"
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLCollectionExtensions.h"
+#include "foundation/PLComparisons.h"
 #include "foundation/PLDateData.h"
+#include "foundation/PLDateTime.h"
+#include "foundation/PLDurationFormat.h"
+#include "foundation/PLException.h"
+#include "foundation/PLSchedulingOptionsMenu.h"
+#include "foundation/PLStringExtensions.h"
 #include "model/PLAssignment.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
+#include "model/PLWBSMask.h"
 
 #include <QSet>
 
 #include <algorithm>
-
-namespace {
-
-template <class T> bool containsObject(const QList<std::shared_ptr<T>>& list, const T* object)
-{
-    return std::any_of(list.begin(), list.end(), [object](const auto& element) { return element.get() == object; });
-}
-
-template <class T> void removeObject(QList<std::shared_ptr<T>>& list, const T* object)
-{
-    list.removeIf([object](const auto& element) { return element.get() == object; });
-}
-
-} // namespace
 
 // Outline
 
@@ -38,7 +31,7 @@ void PLTask::addChildTask(const std::shared_ptr<PLTask>& child)
 {
     if (!child || child.get() == this)
         return;
-    if (!containsObject(m_childTasks, child.get())) {
+    if (!containsObjectIdenticalTo(m_childTasks, child.get())) {
         const int64_t number = nextOutlineNumber();
         m_childTasks.append(child);
         if (PLTask* previous = child->summaryTask(); previous && previous != this)
@@ -52,16 +45,13 @@ void PLTask::addChildTask(const std::shared_ptr<PLTask>& child)
         } else {
             child->setOutlineNumber(
                 m_outlineLevel < 1 ? QString::number(number) : m_outlineNumber + QStringLiteral(".%1").arg(number));
-            // Codes come from the project's WBS mask; without one that generates codes a child has none.
-            if (!project() || !project()->inFileLoad()) {
-                child->setWbsCode(QString());
-                child->setWbsLevelString(QString());
-            }
+            if (!project() || !project()->inFileLoad())
+                giveNewChildWbsCode(*child);
         }
         if (!m_summary)
             setSummary(true);
     }
-    if (m_summary && child->drawRollup() && !containsObject(m_rollupTasks, child.get())) {
+    if (m_summary && child->drawRollup() && !containsObjectIdenticalTo(m_rollupTasks, child.get())) {
         if (!child->summary())
             m_rollupTasks.append(child);
         else if (!child->recurringSummary())
@@ -73,12 +63,46 @@ void PLTask::addChildTask(const std::shared_ptr<PLTask>& child)
 
 void PLTask::removeChildTask(const PLTask* child)
 {
-    removeObject(m_childTasks, child);
-    removeObject(m_rollupTasks, child);
+    removeObjectIdenticalTo(m_childTasks, child);
+    removeObjectIdenticalTo(m_rollupTasks, child);
     if (m_summaryTask)
         m_summaryTask->rollupTasksDidChange();
     const bool isProjectTask = uid() == 0 && m_outlineLevel == 0;
     setSummary(isProjectTask || !m_childTasks.isEmpty());
+}
+
+void PLTask::giveNewChildWbsCode(PLTask& child)
+{
+    // Codes come from the project's WBS mask; without one that generates codes a child has none.
+    const PLWBSMask* mask = project() ? project()->wbsMask().get() : nullptr;
+    if (!mask || !mask->generateCodes()) {
+        child.setWbsCode(QString());
+        child.setWbsLevelString(QString());
+        return;
+    }
+    child.setWbsLevelString(mask->wbsCodeForLevel(m_outlineLevel + 1, m_childTasks.size(), child.wbsLevelString()));
+    child.setWbsCode(m_wbsCode + childWbsSeparator() + child.wbsLevelString());
+    if (child.summary())
+        child.rebuildWbsCodes();
+}
+
+bool PLTask::isProjectTask() const
+{
+    if (PLProject* project = this->project())
+        return project->projectTask().get() == this;
+    return uid() == 0 && m_outlineLevel == 0;
+}
+
+PLTask* PLTask::summaryTaskWithLevel(int64_t level) const
+{
+    QSet<const PLTask*> visited;
+    for (PLTask* task = m_summary ? const_cast<PLTask*>(this) : m_summaryTask; task && !visited.contains(task);
+         task = task->m_summaryTask) {
+        if (task->m_outlineLevel == level)
+            return task;
+        visited.insert(task);
+    }
+    return nullptr;
 }
 
 bool PLTask::isChildOfSummary(const PLTask* summary) const
@@ -125,11 +149,145 @@ void PLTask::rebuildOutlineNumbersOfChildTasks()
     }
 }
 
+void PLTask::rebuildOutlineNumbers()
+{
+    forEachSummaryInSubtree([](PLTask& task) { task.rebuildOutlineNumbersOfChildTasks(); });
+}
+
+void PLTask::forEachSummaryInSubtree(const std::function<void(PLTask&)>& action)
+{
+    // An explicit stack and a visited set: deep outlines and damaged ones with loops end safely. Every task
+    // is handled before its children.
+    QSet<const PLTask*> visited;
+    QList<PLTask*> pending { this };
+    while (!pending.isEmpty()) {
+        PLTask* task = pending.takeLast();
+        if (visited.contains(task))
+            continue;
+        visited.insert(task);
+        action(*task);
+        for (auto it = task->m_childTasks.rbegin(); it != task->m_childTasks.rend(); ++it) {
+            if (!(*it)->isNull() && !(*it)->m_childTasks.isEmpty())
+                pending.append(it->get());
+        }
+    }
+}
+
 void PLTask::sortChildTasks()
 {
     std::stable_sort(m_childTasks.begin(), m_childTasks.end(),
-        [](const auto& a, const auto& b) { return a->taskId() < b->taskId(); });
+        [](const auto& a, const auto& b) { return a->compareTaskId(*b) < 0; });
     rebuildOutlineNumbersOfChildTasks();
+}
+
+void PLTask::updateCompleteThroughOfChilds()
+{
+    const QDateTime date = nsDateFromDateTime(m_completeThrough);
+    QSet<const PLTask*> visited { this };
+    QList<PLTask*> pending { this };
+    while (!pending.isEmpty()) {
+        PLTask* summary = pending.takeLast();
+        for (const auto& child : summary->m_childTasks) {
+            if (visited.contains(child.get()))
+                continue;
+            visited.insert(child.get());
+            if (child->summary()) {
+                child->setCompleteThrough(m_completeThrough);
+                pending.append(child.get());
+            } else {
+                child->setValue(date, QStringLiteral("PLTaskCompleteTrough"), false, true, {});
+            }
+        }
+    }
+}
+
+// WBS codes
+
+QString PLTask::childWbsSeparator() const
+{
+    if (m_outlineLevel == 0)
+        return QLatin1String("");
+    const PLWBSMask* mask = project() ? project()->wbsMask().get() : nullptr;
+    return mask ? mask->wbsMaskForLevel(m_outlineLevel)->separatorString() : QString();
+}
+
+void PLTask::updateWbsCode()
+{
+    const PLWBSMask* mask = project() ? project()->wbsMask().get() : nullptr;
+    if (!mask)
+        return;
+    if (m_outlineLevel == 0) {
+        m_wbsCode = mask->wbsCodeForLevel(0, 1, QString());
+        return;
+    }
+    if (m_isNull) {
+        m_wbsCode = QString();
+        m_wbsLevelString = QString();
+        m_wbsLevel = 0;
+        return;
+    }
+    const int64_t summaryLevel = m_summaryTask ? m_summaryTask->m_outlineLevel : m_outlineLevel - 1;
+    m_wbsLevel = m_summaryTask ? m_summaryTask->nextChildWbsLevel() : 1;
+    m_wbsLevelString = mask->wbsCodeForLevel(summaryLevel + 1, m_wbsLevel, m_wbsLevelString);
+    const QString parentCode = m_summaryTask ? m_summaryTask->m_wbsCode : QString();
+    const QString separator = m_summaryTask ? m_summaryTask->childWbsSeparator() : QString();
+    m_wbsCode = parentCode + separator + m_wbsLevelString;
+}
+
+int64_t PLTask::nextChildWbsLevel() const
+{
+    if (!m_summary || m_isNull)
+        return 1;
+    const PLWBSMask* mask = project() ? project()->wbsMask().get() : nullptr;
+    int64_t highest = 0;
+    for (const auto& child : m_childTasks) {
+        if (child->isNull())
+            continue;
+        int64_t level = child->wbsLevel();
+        if (level == 0 && mask)
+            level = mask->wbsMaskForLevel(m_outlineLevel + 1)->wbsLevelForString(child->wbsLevelString());
+        highest = std::max(highest, level);
+    }
+    return highest + 1;
+}
+
+void PLTask::rebuildWbsCodes()
+{
+    const PLWBSMask* mask = project() ? project()->wbsMask().get() : nullptr;
+    if (!mask)
+        return;
+    if (m_outlineLevel == 0)
+        m_wbsCode = mask->wbsCodeForLevel(0, 1, QString());
+    forEachSummaryInSubtree([mask](PLTask& summary) {
+        const QString separator = summary.childWbsSeparator();
+        int64_t counter = 1;
+        for (const auto& child : summary.m_childTasks) {
+            if (child->isNull()) {
+                child->m_wbsCode = QString();
+                child->m_wbsLevelString = QString();
+                child->m_wbsLevel = 0;
+                continue;
+            }
+            child->m_wbsLevel = counter;
+            child->m_wbsLevelString
+                = mask->wbsCodeForLevel(summary.m_outlineLevel + 1, counter, child->m_wbsLevelString);
+            child->m_wbsCode = summary.m_wbsCode + separator + child->m_wbsLevelString;
+            ++counter;
+        }
+    });
+}
+
+void PLTask::updateWbsLevel()
+{
+    m_wbsLevelString = QString();
+    if (m_wbsCode.isEmpty())
+        return;
+    const PLWBSMask* mask = project() ? project()->wbsMask().get() : nullptr;
+    if (!mask)
+        return;
+    const QStringList parts = mask->wbsCodePartsForCode(m_wbsCode);
+    if (m_outlineLevel >= 1 && parts.size() >= m_outlineLevel)
+        m_wbsLevelString = parts[m_outlineLevel - 1];
 }
 
 void PLTask::rollupTasksDidChange()
@@ -161,22 +319,19 @@ void PLTask::setSummary(bool summary)
 void PLTask::resetSummaryValues(bool becomingSummary)
 {
     PLProject* project = this->project();
-    auto startOnWorkingTime = [this](PLDateTime date) {
-        return m_calcCalendar ? m_calcCalendar->startForDate(date, 0, m_duration == 0, durationEnumerated()) : date;
-    };
     if (becomingSummary) {
         if (project)
             m_durationFormat = project->durationFormat();
         setDurationEnumerated(false);
-        m_calendar.reset();
+        setCalendar(nullptr);
         m_constraintType = PLConstraintType::AsSoonAsPossible;
         m_constraintDate = PLNoDate;
-        setTaskMode(PLTaskMode::Automatic);
+        PLEntry::setTaskMode(PLTaskMode::Automatic);
         m_milestone = false;
         m_splitDuration = 0;
         m_type = PLTaskType::FixedDuration;
         if (project) {
-            m_start = startOnWorkingTime(project->startDate());
+            m_start = startForDate(project->startDate(), 0);
             m_duration = project->minutesPerDay();
         }
         m_drawRollup = true;
@@ -188,7 +343,7 @@ void PLTask::resetSummaryValues(bool becomingSummary)
         m_drawRollup = false;
         m_splitDuration = 0;
         if (project) {
-            m_start = startOnWorkingTime(project->startDate());
+            m_start = startForDate(project->startDate(), 0);
             m_duration = project->minutesPerDay();
             m_durationFormat = project->durationFormat();
         }
@@ -208,9 +363,12 @@ void PLTask::resetSummaryValues(bool becomingSummary)
         m_isExpanded = true;
         setEstimated(std::any_of(
             m_childTasks.begin(), m_childTasks.end(), [](const auto& child) { return child->estimated(); }));
-    } else if (project) {
-        setEstimated(project->newTasksEstimated());
-        m_type = project->newTaskType();
+    } else {
+        if (project) {
+            setEstimated(project->newTasksEstimated());
+            m_type = project->newTaskType();
+        }
+        durationDidChange();
     }
 }
 
@@ -218,7 +376,7 @@ void PLTask::resetSummaryValues(bool becomingSummary)
 
 void PLTask::addHammockChildTaskStart(const std::shared_ptr<PLTask>& hammock)
 {
-    if (!hammock || hammock.get() == this || containsObject(m_hammockChildTasksStart, hammock.get()))
+    if (!hammock || hammock.get() == this || containsObjectIdenticalTo(m_hammockChildTasksStart, hammock.get()))
         return;
     m_hammockChildTasksStart.append(hammock);
     if (PLTask* previous = hammock->hammockTaskStart(); previous && previous != this)
@@ -228,12 +386,12 @@ void PLTask::addHammockChildTaskStart(const std::shared_ptr<PLTask>& hammock)
 
 void PLTask::removeHammockChildTaskStart(const PLTask* hammock)
 {
-    removeObject(m_hammockChildTasksStart, hammock);
+    removeObjectIdenticalTo(m_hammockChildTasksStart, hammock);
 }
 
 void PLTask::addHammockChildTaskFinish(const std::shared_ptr<PLTask>& hammock)
 {
-    if (!hammock || hammock.get() == this || containsObject(m_hammockChildTasksFinish, hammock.get()))
+    if (!hammock || hammock.get() == this || containsObjectIdenticalTo(m_hammockChildTasksFinish, hammock.get()))
         return;
     m_hammockChildTasksFinish.append(hammock);
     if (PLTask* previous = hammock->hammockTaskFinish(); previous && previous != this)
@@ -243,66 +401,49 @@ void PLTask::addHammockChildTaskFinish(const std::shared_ptr<PLTask>& hammock)
 
 void PLTask::removeHammockChildTaskFinish(const PLTask* hammock)
 {
-    removeObject(m_hammockChildTasksFinish, hammock);
-}
-
-// Links: each list is kept in the order of the tasks at the other end, except while a file is read.
-
-void PLTask::addPredecessorLink(const std::shared_ptr<PLLink>& link)
-{
-    if (!link || containsObject(m_predecessorLinks, link.get()))
-        return;
-    m_predecessorLinks.append(link);
-    if (project() && project()->inFileLoad())
-        return;
-    std::stable_sort(m_predecessorLinks.begin(), m_predecessorLinks.end(), [](const auto& a, const auto& b) {
-        const uint64_t left = a->predecessor() ? a->predecessor()->taskId() : 0;
-        const uint64_t right = b->predecessor() ? b->predecessor()->taskId() : 0;
-        return left < right;
-    });
-    if (taskMode() == PLTaskMode::Manual && project() && project()->updateDatesOfManualTasks()) {
-        m_manualStartText = QString();
-        m_manualFinishText = QString();
-        m_manualDurationText = QString();
-    }
-}
-
-void PLTask::addSuccessorLink(const std::shared_ptr<PLLink>& link)
-{
-    if (!link || containsObject(m_successorLinks, link.get()))
-        return;
-    m_successorLinks.append(link);
-    if (project() && project()->inFileLoad())
-        return;
-    std::stable_sort(m_successorLinks.begin(), m_successorLinks.end(), [](const auto& a, const auto& b) {
-        const uint64_t left = a->successor() ? a->successor()->taskId() : 0;
-        const uint64_t right = b->successor() ? b->successor()->taskId() : 0;
-        return left < right;
-    });
-}
-
-void PLTask::removePredecessorLink(const PLLink* link)
-{
-    removeObject(m_predecessorLinks, link);
-}
-
-void PLTask::removeSuccessorLink(const PLLink* link)
-{
-    removeObject(m_successorLinks, link);
+    removeObjectIdenticalTo(m_hammockChildTasksFinish, hammock);
 }
 
 // Assignments
 
 void PLTask::addAssignment(const std::shared_ptr<PLAssignment>& assignment)
 {
-    if (!assignment || containsObject(m_assignments, assignment.get()))
+    if (!assignment || containsObjectIdenticalTo(m_assignments, assignment.get()))
         return;
     m_assignments.append(assignment);
 }
 
 void PLTask::removeAssignment(const PLAssignment* assignment)
 {
-    removeObject(m_assignments, assignment);
+    removeObjectIdenticalTo(m_assignments, assignment);
+}
+
+void PLTask::setAssignments(const QList<std::shared_ptr<PLAssignment>>& assignments)
+{
+    m_assignments.clear();
+    for (const auto& assignment : assignments)
+        addAssignment(assignment);
+}
+
+bool PLTask::hasAssignmentWithResource(const PLResource* resource) const
+{
+    if (!resource)
+        return false;
+    return std::any_of(m_assignments.begin(), m_assignments.end(), [resource](const auto& assignment) {
+        const PLResource* assigned = assignment->resource();
+        if (!assigned)
+            return false;
+        if (assigned->project() == resource->project())
+            return assigned->uid() == resource->uid();
+        // A resource dragged or copied from another document matches by kind and name.
+        return assigned->type() == resource->type() && assigned->name() == resource->name();
+    });
+}
+
+bool PLTask::hasAssignmentCalendarError() const
+{
+    return std::any_of(
+        m_assignments.begin(), m_assignments.end(), [](const auto& assignment) { return assignment->calendarError(); });
 }
 
 void PLTask::removeAllAssignments()

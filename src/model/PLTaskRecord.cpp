@@ -58,7 +58,7 @@ void PLTask::updateValues(const PLTask& other)
     m_hammockTaskStart = other.m_hammockTaskStart;
     m_hammockTaskFinish = other.m_hammockTaskFinish;
     m_type = other.m_type;
-    setTaskMode(other.taskMode());
+    PLEntry::setTaskMode(other.taskMode());
     m_isNull = other.m_isNull;
     m_createDate = other.m_createDate;
     m_outlineLevel = other.m_outlineLevel;

@@ -1,6 +1,6 @@
 #include "model/PLTaskSection.h"
 
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLCalendarFormat.h"
 #include "model/PLTask.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"

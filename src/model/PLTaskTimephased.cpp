@@ -8,38 +8,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-/// Work kept as whole minutes: rounded, halves away from zero; not a number gives 0.
-int64_t wholeWorkMinutes(double work)
-{
-    const double rounded = roundWorkMinutes(finiteOrZero(work));
-    constexpr double limit = double(std::numeric_limits<int64_t>::max() / 2);
-    return int64_t(std::clamp(rounded, -limit, limit));
-}
-
-} // namespace
-
-void PLTask::setWork(double work)
-{
-    m_work = wholeWorkMinutes(work);
-}
-
-void PLTask::setActualWork(double work)
-{
-    m_actualWork = wholeWorkMinutes(work);
-}
-
-void PLTask::setOvertimeWork(double work)
-{
-    m_overtimeWork = wholeWorkMinutes(work);
-}
-
-void PLTask::setActualOvertimeWork(double work)
-{
-    m_actualOvertimeWork = wholeWorkMinutes(work);
-}
-
 double PLTask::units() const
 {
     // A task without working time (a milestone) has no rate of work, whatever work it carries.

@@ -1,6 +1,7 @@
 #include "model/PLTimePhasedDataItem.h"
 
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLCalendarFormat.h"
+#include "foundation/PLXMLValues.h"
 #include "model/PLWorkArithmetic.h"
 
 #include <QDebug>

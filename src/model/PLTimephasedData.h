@@ -199,7 +199,8 @@ public:
     // Per-day usage records
 
     uint64_t usageDetailValuesCount() const { return m_days.count(); }
-    const std::vector<PLUsageDetailValue>& usageDetailValues() const { return m_days.days(); }
+    /// Every day's record, copied out.
+    std::vector<PLUsageDetailValue> usageDetailValues() const { return m_days.days(); }
     /// The highest daily units met while the per-day array was built.
     double peakUnits() const { return m_days.peakUnits(); }
     /// Frees the per-day array; count 0, peak units 0.

@@ -1,7 +1,6 @@
 // Keyed archives of the distribution and its period records, the repairs made while decoding, and the
 // registration of the classes.
 
-#include "foundation/PLCommonHelpers.h"
 #include "model/PLBaseUsageDetailValue.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLTimephasedDataParent.h"
@@ -236,12 +235,12 @@ void PLTimephasedData::repairAfterDecoding()
     if (!m_parent)
         return;
     // 0 means the key was absent; missing dates are the owner's.
-    if (m_start == 0 || !isRealTimephasedDate(m_start))
+    if (m_start == 0 || isNoDate(m_start))
         m_start = m_parent->start();
-    if (m_finish == 0 || !isRealTimephasedDate(m_finish))
+    if (m_finish == 0 || isNoDate(m_finish))
         m_finish = m_parent->finish();
 
-    if (m_data.isEmpty() || !isRealTimephasedDate(m_start) || !isRealTimephasedDate(m_finish)) {
+    if (m_data.isEmpty() || isNoDate(m_start) || isNoDate(m_finish)) {
         removeAllItems();
         return;
     }

@@ -26,6 +26,9 @@ void PLTimephasedData::addMppTimephasedWork(const QList<PLMppTimephasedWorkDataI
     PLDuration room = time.duration(m_start, addMinutesToDate(m_start, PLTimephasedReadReach));
 
     for (const PLMppTimephasedWorkDataItem& record : items) {
+        // Records beyond the reach are left out: even an empty one would start past it.
+        if (room == 0)
+            break;
         // Records from a file may carry negative spans; they count as empty.
         const PLDuration duration = std::min<PLDuration>(std::max<int32_t>(record.duration, 0), room);
         room -= duration;
@@ -33,7 +36,7 @@ void PLTimephasedData::addMppTimephasedWork(const QList<PLMppTimephasedWorkDataI
         const double regular = withoutWork ? 0.0 : checkedFileWork(record.regularWork);
         const bool isSplit = withoutWork ? record.regularWork == 0 : regular + actualOvertime == 0;
         recordsActualOvertime += actualOvertime;
-        if (!isRealTimephasedDate(nextStart))
+        if (isNoDate(nextStart))
             continue;
         const PLTimePhasedDataItem item({
             .start = nextStart,
@@ -77,8 +80,7 @@ void PLTimephasedData::addMppTimephasedCost(const QList<PLMppTimephasedCostDataI
         return;
     m_baselineCostData.clear();
     // Records reaching further from the first than a per-day array may span are damage (see above).
-    const PLDateTime origin
-        = m_parent && isRealTimephasedDate(m_parent->start()) ? m_parent->start() : items.first().start;
+    const PLDateTime origin = m_parent && !isNoDate(m_parent->start()) ? m_parent->start() : items.first().start;
     for (const PLMppTimephasedCostDataItem& record : items) {
         if (record.finish < record.start || !isWithinTimephasedReadReach(origin, record.start)
             || !isWithinTimephasedReadReach(origin, record.finish))

@@ -151,7 +151,7 @@ void PLTimephasedData::addAssignmentTimephasedData(const PLTimephasedData* other
     PLCalendar* calendar = ownerCalendar();
     const PLTimephasedWorkingTime time(calendar, elapsed());
     const PLDateTime otherStart = time.startFor(other->m_start, 0, other->m_duration == 0);
-    if (isRealTimephasedDate(otherStart) && (!isRealTimephasedDate(m_start) || otherStart < m_start))
+    if (!isNoDate(otherStart) && (isNoDate(m_start) || otherStart < m_start))
         m_start = otherStart;
     if (m_data.isEmpty()) {
         // Periods are values: this list holds copies, so later edits of either side stay apart.

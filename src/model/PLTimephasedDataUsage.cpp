@@ -80,13 +80,15 @@ DayTargets dayTargetsOf(PLTimephasedDataParent& owner, PLTimephasedOwnerLinks* l
 
 void PLTimephasedData::initUsageDetailValues()
 {
-    clearUsageDetailValues();
-    if (!isRealTimephasedDate(m_start) || !isRealTimephasedDate(m_finish) || m_finish < m_start)
+    if (isNoDate(m_start) || isNoDate(m_finish) || m_finish < m_start) {
+        clearUsageDetailValues();
         return;
-    const int64_t count
-        = std::max<int64_t>((startOfDay(m_finish) - startOfDay(m_start) + PLMinutesPerDay) / PLMinutesPerDay, 1);
-    if (count > PLUsageDetailValues::MaxDays)
+    }
+    const int64_t count = minutesBetweenDates(startOfDay(m_start), startOfDay(m_finish)) / PLMinutesPerDay + 1;
+    if (count > PLUsageDetailValues::MaxDays) {
+        clearUsageDetailValues();
         return;
+    }
     m_days.allocate(m_start, count);
 }
 
@@ -129,7 +131,10 @@ void PLTimephasedData::addPeriodsToDay(
         if (item.start() > hi)
             break;
         const PLDateTime shareStart = std::max(item.start(), lo);
-        const PLDuration minutes = time.duration(shareStart, std::min(item.finish(), hi));
+        // A period that covers the whole day shares the day's working minutes, counted once above.
+        const PLDuration minutes = shareStart == lo && item.finish() >= hi
+            ? day.duration
+            : time.duration(shareStart, std::min(item.finish(), hi));
         if (minutes == 0 && shareStart == m_start && item.duration() == 0) {
             regular += item.regularWork();
             overtime += item.overtimeWork();
@@ -177,18 +182,20 @@ void PLTimephasedData::addOwnerValuesToDay(PLUsageDetailValue& day, PLDateTime f
 
 void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDateTime finish, PLCalendar* calendar)
 {
-    if (!isRealTimephasedDate(start) || !isRealTimephasedDate(finish) || start > finish)
+    if (isNoDate(start) || isNoDate(finish) || start > finish)
         return;
-    clearUsageDetailValues();
     m_start = start;
     m_finish = finish;
     const PLDateTime firstDay = startOfDay(start);
-    const PLDateTime end = minuteOfDay(finish) == 0 ? finish : startOfDay(finish) + PLMinutesPerDay;
-    const int64_t count = std::max<int64_t>((end - firstDay) / PLMinutesPerDay, 1);
-    if (!m_parent) {
-        m_days.allocate(start, count);
+    // The days up to the one that holds the finish, that day left out when the finish is its midnight.
+    const int64_t count = std::max<int64_t>(
+        minutesBetweenDates(firstDay, startOfDay(finish)) / PLMinutesPerDay + (minuteOfDay(finish) == 0 ? 0 : 1), 1);
+    // Zeroed first (in the memory of the last build), so that no earlier day stays readable if this build
+    // is left by an exception.
+    m_days.allocate(start, count);
+    if (!m_parent)
         return;
-    }
+    UsageBuildGuard guard(m_days);
 
     PLTimephasedDataParent* owner = m_parent;
     const PLTimephasedOwnerKind kind = owner->timephasedOwnerKind();
@@ -199,8 +206,6 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
     if (kind == PLTimephasedOwnerKind::Assignment && targets.task)
         fillTaskDaysBefore(*targets.task, firstDay, targets.type);
 
-    m_days.allocate(start, count);
-    UsageBuildGuard guard(m_days);
     const bool checkAllocation
         = kind == PLTimephasedOwnerKind::Assignment && owner->resourceType() == PLResourceType::Work;
     const double maxUnits = links ? links->maxUnits() : 1.0;
@@ -213,7 +218,7 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
     qsizetype cursor = 0;
     for (size_t i = 0; i < m_days.count(); ++i) {
         const PLDateTime day = m_days.dayAt(i);
-        PLUsageDetailValue& value = m_days[i];
+        PLUsageDetailValue value;
         value.cumulativeWork = carried;
         if (taskWithoutWork) {
             value.overAllocated = false;
@@ -235,6 +240,7 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
             if (value.overAllocated && links)
                 links->setOverAllocated(true);
         }
+        m_days.set(i, value);
     }
     guard.commit();
 }
@@ -254,12 +260,13 @@ void PLTimephasedData::setWorkingFiguresFromOwner()
 void PLTimephasedData::fillTaskDaysBefore(PLTimephasedDataParent& task, PLDateTime firstDay, PLResourceType type)
 {
     // The task of an assignment that starts later runs its cumulative work on through the earlier days.
-    if (!isRealTimephasedDate(task.start()))
+    if (isNoDate(task.start()))
         return;
     PLUsageDetailValue empty;
     empty.hasValue = true;
     const PLDateTime taskFirstDay = startOfDay(task.start());
-    if (taskFirstDay >= firstDay || (firstDay - taskFirstDay) / PLMinutesPerDay > PLUsageDetailValues::MaxDays)
+    if (taskFirstDay >= firstDay
+        || minutesBetweenDates(taskFirstDay, firstDay) / PLMinutesPerDay > PLUsageDetailValues::MaxDays)
         return;
     for (PLDateTime day = taskFirstDay; day < firstDay; day += PLMinutesPerDay)
         task.addUsageDetailValue(empty, day, type);
@@ -278,7 +285,7 @@ void PLTimephasedData::addUsageDetailValue(PLUsageDetailValue value, PLDateTime 
         const double maxUnits = links ? links->maxUnits() : 1.0;
         if (units > maxUnits && links)
             links->setOverAllocated(true);
-        m_days[size_t(index)].overAllocated = units > maxUnits;
+        m_days.setOverAllocated(size_t(index), units > maxUnits);
     }
 }
 
@@ -295,10 +302,13 @@ void PLTimephasedData::calculateTaskFixedCostUsageDetailValuesAndUpdateSummary()
     const bool withFixedCost = links->fixedCost() != 0;
     for (size_t i = 0; i < m_days.count(); ++i) {
         const PLDateTime day = m_days.dayAt(i);
-        if (withFixedCost)
-            links->calculateFixedCosts(&m_days[i], day, day + PLMinutesPerDay);
+        PLUsageDetailValue value = m_days.at(i);
+        if (withFixedCost) {
+            links->calculateFixedCosts(&value, day, day + PLMinutesPerDay);
+            m_days.set(i, value);
+        }
         if (summary)
-            summary->addUsageDetailValue(m_days[i], day, PLResourceType::Work);
+            summary->addUsageDetailValue(value, day, PLResourceType::Work);
     }
 }
 
@@ -325,7 +335,8 @@ void PLTimephasedData::saveBaseUsageValues(QList<std::shared_ptr<PLBaseUsageDeta
         return;
     values->clear();
     values->reserve(qsizetype(m_days.count()));
-    for (const PLUsageDetailValue& day : m_days.days()) {
+    for (size_t i = 0; i < m_days.count(); ++i) {
+        const PLUsageDetailValue day = m_days.at(i);
         auto saved = std::make_shared<PLBaseUsageDetailValue>();
         saved->setDuration(day.duration);
         saved->setBaseWork(day.work);
@@ -344,9 +355,10 @@ void PLTimephasedData::loadBaseUsageValues(const QList<std::shared_ptr<PLBaseUsa
         const std::shared_ptr<PLBaseUsageDetailValue>& saved = (*values)[qsizetype(i)];
         if (!saved)
             continue;
-        m_days[i].duration = saved->duration();
-        m_days[i].work = saved->baseWork();
-        m_days[i].cost = saved->baseCost();
+        PLUsageDetailValue day;
+        day.duration = saved->duration();
+        day.work = saved->baseWork();
+        day.cost = saved->baseCost();
+        m_days.set(i, day);
     }
-    m_days.setCumulativeWorkCurrent();
 }

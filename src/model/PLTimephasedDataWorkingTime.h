@@ -8,11 +8,6 @@
 // Working-time arithmetic of the distribution: one calendar with the owner's elapsed flag. Without a
 // calendar (an owner-less copy) plain minutes count as working time.
 
-inline bool isRealTimephasedDate(PLDateTime date)
-{
-    return date != PLNoDate && date != PLDistantFutureDateTime;
-}
-
 /// The most minutes the periods read from a file may reach from where they are measured: as far as a
 /// per-day array may span. Beyond it the records are damage, and laying them out or writing them back day
 /// by day would take without bound.
@@ -21,7 +16,7 @@ inline constexpr PLDuration PLTimephasedReadReach = PLMaxUsageDays * PLMinutesPe
 /// Whether a date read from a file lies within PLTimephasedReadReach of origin, either way.
 inline bool isWithinTimephasedReadReach(PLDateTime origin, PLDateTime date)
 {
-    if (!isRealTimephasedDate(origin) || !isRealTimephasedDate(date))
+    if (isNoDate(origin) || isNoDate(date))
         return false;
     const int64_t distance = minutesBetweenDates(origin, date);
     return distance >= -PLTimephasedReadReach && distance <= PLTimephasedReadReach;
@@ -56,7 +51,7 @@ public:
             m_calendar->calculateDuration(data);
             return data.duration;
         }
-        return isRealTimephasedDate(from) && isRealTimephasedDate(toDate) && toDate > from ? toDate - from : 0;
+        return !isNoDate(from) && !isNoDate(toDate) && toDate > from ? toDate - from : 0;
     }
 
     /// The finish of duration (plus split duration) working minutes from start.
@@ -75,8 +70,7 @@ public:
         if (m_calendar)
             m_calendar->calculateFinish(data);
         else
-            data.finish
-                = isRealTimephasedDate(data.start) ? data.start + data.duration + data.splitDuration : data.start;
+            data.finish = !isNoDate(data.start) ? data.start + data.duration + data.splitDuration : data.start;
     }
 
     /// The working start offset minutes after date (at or after it for offset 0).
@@ -84,7 +78,7 @@ public:
     {
         if (m_calendar)
             return m_calendar->startForDate(date, offset, isDurationNull, m_elapsed);
-        return isRealTimephasedDate(date) ? date + offset : date;
+        return !isNoDate(date) ? date + offset : date;
     }
 
     /// The working finish at or before date.

@@ -1,8 +1,8 @@
 // The TimephasedData elements of the exchange file: writing the periods as day slices, and turning the
 // records read back into periods and baseline cost periods.
 
-#include "foundation/PLCommonHelpers.h"
 #include "foundation/PLXMLElementWriter.h"
+#include "foundation/PLXMLValues.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLTimephasedDataParent.h"
 #include "model/PLTimephasedDataPeriods.h"
@@ -234,14 +234,14 @@ QList<PLXMLTimephaseDataItem> recordsWithinReach(const QList<PLXMLTimephaseDataI
 /// record's.
 PLDateTime recordsOrigin(PLDateTime start, const PLTimephasedDataParent* parent, const PLTimephasedXMLRecords& records)
 {
-    if (isRealTimephasedDate(start))
+    if (!isNoDate(start))
         return start;
-    if (parent && isRealTimephasedDate(parent->start()))
+    if (parent && !isNoDate(parent->start()))
         return parent->start();
     PLDateTime earliest = PLDistantFutureDateTime;
     for (const auto* list : { &records.workItems(), &records.costItems() }) {
         for (const PLXMLTimephaseDataItem& record : *list) {
-            if (isRealTimephasedDate(record.start()))
+            if (!isNoDate(record.start()))
                 earliest = std::min(earliest, record.start());
         }
     }
@@ -282,13 +282,13 @@ void PLTimephasedData::normalizeXMLWorkItems(
 void PLTimephasedData::layBaselineRecords(const QList<PLXMLTimephaseDataItem>& records)
 {
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
-    const PLDateTime firstStart = isRealTimephasedDate(m_start) ? m_start : records.first().start();
+    const PLDateTime firstStart = !isNoDate(m_start) ? m_start : records.first().start();
     m_data.clear();
     m_start = m_parent->start();
     m_finish = m_parent->finish();
-    if (!isRealTimephasedDate(m_start))
+    if (isNoDate(m_start))
         m_start = records.first().start();
-    if (!isRealTimephasedDate(m_finish))
+    if (isNoDate(m_finish))
         m_finish = records.last().finish();
     // Back-to-back periods, each ending where the next record starts.
     PLTimePhasedDataItemList periods;
@@ -315,9 +315,9 @@ void PLTimephasedData::layEntryRecords(
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
     removeAllItems();
     m_data.clear();
-    if (!isRealTimephasedDate(m_start))
+    if (isNoDate(m_start))
         m_start = records.first().start();
-    if (!isRealTimephasedDate(m_finish))
+    if (isNoDate(m_finish))
         m_finish = records.last().finish();
 
     m_data = actualWorkPeriods(records, context, time);
@@ -503,7 +503,7 @@ void PLTimephasedData::normalizeXMLCostItems(const QList<PLXMLTimephaseDataItem>
             next->setStart(time.startFor(current->finish()));
             next->setOffset(current->offset() + current->duration());
         } else {
-            next->setStart(isRealTimephasedDate(m_start) ? m_start : records.first().start());
+            next->setStart(!isNoDate(m_start) ? m_start : records.first().start());
         }
         next->setDuration(minutes);
         next->setCost(cost);
@@ -515,9 +515,9 @@ void PLTimephasedData::normalizeXMLCostItems(const QList<PLXMLTimephaseDataItem>
     if (current)
         close();
 
-    const PLDateTime dataStart = isRealTimephasedDate(m_start) ? m_start : records.first().start();
+    const PLDateTime dataStart = !isNoDate(m_start) ? m_start : records.first().start();
     const PLDateTime fillerStart = lastKept ? time.startFor(lastKept->finish()) : dataStart;
-    if (isRealTimephasedDate(m_finish) && fillerStart < m_finish && (!lastKept || lastKept->finish() < m_finish)) {
+    if (!isNoDate(m_finish) && fillerStart < m_finish && (!lastKept || lastKept->finish() < m_finish)) {
         auto filler = std::make_shared<PLTimePhasedBaselineCostDataItem>();
         filler->setStart(fillerStart);
         filler->setFinish(m_finish);

@@ -6,6 +6,8 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <new>
 #include <ostream>
 
@@ -19,25 +21,49 @@ namespace {
 
 } // namespace
 
+namespace {
+
+bool isZero(double value)
+{
+    // Bits, not value: a stored -0 reads back as -0.
+    return std::bit_cast<uint64_t>(value) == 0;
+}
+
+} // namespace
+
 void PLUsageDetailValues::clear()
 {
-    m_days.clear();
-    m_days.shrink_to_fit();
+    m_days = {};
+    m_extras = {};
+    m_wideDurations = {};
+    m_cumulativeWork = {};
+    m_cumulativeWorkStale = false;
     m_firstDay = PLNoDate;
     m_peakUnits = 0;
-    m_cumulativeWorkStale = false;
 }
 
 void PLUsageDetailValues::allocate(PLDateTime start, int64_t count)
 {
-    clear();
-    // Callers size the array from real dates; without one there is no day to index from.
-    if (start == PLNoDate || start == PLDistantFutureDateTime)
+    // Callers size the array from real dates; without one there is no day to index from. Every day's end
+    // must be a date, so that the callers can step through the days unchecked.
+    const int64_t days = std::max<int64_t>(count, 1);
+    if (isNoDate(start) || count > MaxDays
+        || startOfDay(start) > PLDistantFutureDateTime - (days + 1) * PLMinutesPerDay) {
+        clear();
+        if (!isNoDate(start) && count > MaxDays)
+            raiseCannotAllocateMemory();
         return;
-    if (count > MaxDays)
-        raiseCannotAllocateMemory();
+    }
+    // An array rebuilt at about its old size keeps its memory; one that shrank a lot gives it back.
+    if (m_days.capacity() > 2 * size_t(days) + 64)
+        clear();
+    m_extras.clear();
+    m_wideDurations.clear();
+    m_cumulativeWork.clear();
+    m_cumulativeWorkStale = true;
+    m_peakUnits = 0;
     try {
-        m_days.assign(size_t(std::max<int64_t>(count, 1)), PLUsageDetailValue {});
+        m_days.assign(size_t(days), Day {});
     } catch (const std::bad_alloc&) {
         clear();
         raiseCannotAllocateMemory();
@@ -53,34 +79,115 @@ int64_t PLUsageDetailValues::indexOf(PLDateTime date) const
     return index < int64_t(m_days.size()) ? index : -1;
 }
 
+std::vector<PLUsageDetailValues::Extra>& PLUsageDetailValues::extras()
+{
+    if (m_extras.empty())
+        m_extras.assign(m_days.size(), Extra {});
+    return m_extras;
+}
+
+void PLUsageDetailValues::setDuration(size_t index, PLDuration duration)
+{
+    if (m_wideDurations.empty()) {
+        if (duration >= INT32_MIN && duration <= INT32_MAX) {
+            m_days[index].duration = int32_t(duration);
+            return;
+        }
+        m_wideDurations.reserve(m_days.size());
+        for (const Day& day : m_days)
+            m_wideDurations.push_back(day.duration);
+    }
+    m_wideDurations[index] = duration;
+}
+
+PLUsageDetailValue PLUsageDetailValues::at(size_t index) const
+{
+    const Day& day = m_days[index];
+    PLUsageDetailValue value;
+    value.overAllocated = day.overAllocated;
+    value.duration = durationAt(index);
+    value.availableMinutes = day.availableMinutes;
+    value.work = day.work;
+    value.cost = day.cost;
+    if (!m_extras.empty()) {
+        const Extra& extra = m_extras[index];
+        value.overtimeWork = extra.overtimeWork;
+        value.actualWork = extra.actualWork;
+        value.actualOvertimeWork = extra.actualOvertimeWork;
+        value.actualCost = extra.actualCost;
+    }
+    updateCumulativeWork();
+    value.cumulativeWork = m_cumulativeWork[index];
+    return value;
+}
+
+void PLUsageDetailValues::set(size_t index, const PLUsageDetailValue& value)
+{
+    Day& day = m_days[index];
+    day.overAllocated = value.overAllocated;
+    setDuration(index, value.duration);
+    day.availableMinutes = value.availableMinutes;
+    // Only new work makes the running sums stale: setting other figures day by day stays linear.
+    if (std::bit_cast<uint64_t>(day.work) != std::bit_cast<uint64_t>(value.work))
+        m_cumulativeWorkStale = true;
+    day.work = value.work;
+    day.cost = value.cost;
+    if (!m_extras.empty() || !isZero(value.overtimeWork) || !isZero(value.actualWork)
+        || !isZero(value.actualOvertimeWork) || !isZero(value.actualCost)) {
+        Extra& extra = extras()[index];
+        extra.overtimeWork = value.overtimeWork;
+        extra.actualWork = value.actualWork;
+        extra.actualOvertimeWork = value.actualOvertimeWork;
+        extra.actualCost = value.actualCost;
+    }
+}
+
+std::vector<PLUsageDetailValue> PLUsageDetailValues::days() const
+{
+    std::vector<PLUsageDetailValue> days;
+    days.reserve(m_days.size());
+    for (size_t i = 0; i < m_days.size(); ++i)
+        days.push_back(at(i));
+    return days;
+}
+
 double PLUsageDetailValues::add(size_t index, const PLUsageDetailValue& value, bool withWork)
 {
-    PLUsageDetailValue& day = m_days[index];
-    day.duration += value.duration;
+    Day& day = m_days[index];
+    setDuration(index, durationAt(index) + value.duration);
     day.cost += value.cost;
-    day.actualCost += value.actualCost;
+    if (!m_extras.empty() || !isZero(value.actualCost))
+        extras()[index].actualCost += value.actualCost;
     if (!withWork)
         return 0;
     day.availableMinutes = std::max(day.availableMinutes, value.work);
     day.work += value.work;
-    day.overtimeWork += value.overtimeWork;
-    day.actualWork += value.actualWork;
-    day.actualOvertimeWork += value.actualOvertimeWork;
-    day.cumulativeWork = index == 0 ? day.work : m_days[index - 1].cumulativeWork + day.work;
+    double overtime = value.overtimeWork;
+    if (!m_extras.empty() || !isZero(value.overtimeWork) || !isZero(value.actualWork)
+        || !isZero(value.actualOvertimeWork)) {
+        Extra& extra = extras()[index];
+        extra.overtimeWork += value.overtimeWork;
+        extra.actualWork += value.actualWork;
+        extra.actualOvertimeWork += value.actualOvertimeWork;
+        overtime = extra.overtimeWork;
+    }
     m_cumulativeWorkStale = true;
     if (!(value.availableMinutes > 0))
         return 0;
-    const double units = (day.work - day.overtimeWork) / value.availableMinutes;
+    const double units = (day.work - overtime) / value.availableMinutes;
     m_peakUnits = std::max(m_peakUnits, units);
     return units;
 }
 
-void PLUsageDetailValues::updateCumulativeWork()
+void PLUsageDetailValues::updateCumulativeWork() const
 {
+    if (!m_cumulativeWorkStale && m_cumulativeWork.size() == m_days.size())
+        return;
+    m_cumulativeWork.resize(m_days.size());
     double cumulative = 0;
-    for (PLUsageDetailValue& day : m_days) {
-        cumulative += day.work;
-        day.cumulativeWork = cumulative;
+    for (size_t i = 0; i < m_days.size(); ++i) {
+        cumulative += m_days[i].work;
+        m_cumulativeWork[i] = cumulative;
     }
     m_cumulativeWorkStale = false;
 }
@@ -90,13 +197,7 @@ PLUsageDetailValue PLUsageDetailValues::valueForDate(PLDateTime date) const
     const int64_t index = indexOf(date);
     if (index < 0)
         return PLUsageDetailValue {};
-    PLUsageDetailValue value = m_days[size_t(index)];
-    if (m_cumulativeWorkStale) {
-        double cumulative = 0;
-        for (int64_t i = 0; i <= index; ++i)
-            cumulative += m_days[size_t(i)].work;
-        value.cumulativeWork = cumulative;
-    }
+    PLUsageDetailValue value = at(size_t(index));
     value.hasValue = value.duration != 0 || value.work > 0 || value.cost > 0;
     return value;
 }
@@ -104,7 +205,8 @@ PLUsageDetailValue PLUsageDetailValues::valueForDate(PLDateTime date) const
 void PLUsageDetailValues::copyDays(const PLUsageDetailValues& other)
 {
     const size_t count = std::min(m_days.size(), other.m_days.size());
-    std::copy_n(other.m_days.begin(), count, m_days.begin());
+    for (size_t i = 0; i < count; ++i)
+        set(i, other.at(i));
 }
 
 QDebug operator<<(QDebug debug, const PLUsageDetailValue& value)

@@ -7,8 +7,13 @@
 #include <vector>
 
 /// The per-day usage records of one distribution, element 0 the day that contains the distribution's start
-/// when the array was made, with the highest daily units met while days were added and whether the running
-/// sums of work are stale because days arrived out of order. A value: copies share nothing.
+/// when the array was made, with the highest daily units met while days were added. A value: copies share
+/// nothing.
+///
+/// A recalculation rebuilds the arrays of every task, resource and assignment, so a day is kept small: the
+/// figures every day has (duration, available minutes, work, cost, over-allocation) in one 32-byte record,
+/// the overtime and actual figures in a second array made only once one of them is not zero, and the
+/// cumulative work derived from the days' work when it is read. Rebuilding an array reuses its memory.
 class PLUsageDetailValues
 {
 public:
@@ -17,16 +22,20 @@ public:
 
     bool isEmpty() const { return m_days.empty(); }
     uint64_t count() const { return m_days.size(); }
-    const std::vector<PLUsageDetailValue>& days() const { return m_days; }
-    PLUsageDetailValue& operator[](size_t index) { return m_days[index]; }
-    const PLUsageDetailValue& operator[](size_t index) const { return m_days[index]; }
+    /// The record of the day at index, its cumulative work the work through that day (hasValue false).
+    PLUsageDetailValue at(size_t index) const;
+    /// Stores every figure of value but the cumulative work (derived) and hasValue.
+    void set(size_t index, const PLUsageDetailValue& value);
+    /// Every day's record, copied out.
+    std::vector<PLUsageDetailValue> days() const;
     /// The first minute of the day of element index.
     PLDateTime dayAt(size_t index) const { return m_firstDay + PLDateTime(index) * PLMinutesPerDay; }
 
     /// Frees the days; peak units 0.
     void clear();
-    /// count zeroed days (at least one) from the day that contains start; none without a start. Raises
-    /// PLCannotAllocateMemoryException for more than MaxDays or when memory runs out; the array is then empty.
+    /// count zeroed days (at least one) from the day that contains start; none without a start. Memory of
+    /// an earlier array is reused. Raises PLCannotAllocateMemoryException for more than MaxDays or when
+    /// memory runs out; the array is then empty.
     void allocate(PLDateTime start, int64_t count);
     /// The element of the day that contains date, or -1 when the array has none.
     int64_t indexOf(PLDateTime date) const;
@@ -38,20 +47,49 @@ public:
     /// only when withWork. Answers the units of the day's regular work over the record's available minutes
     /// (0 when it has none), which also raise the peak units.
     double add(size_t index, const PLUsageDetailValue& value, bool withWork);
-    /// Makes each day's cumulative work the sum of the work through it.
-    void updateCumulativeWork();
-    /// The record of the day that contains date, its cumulative work brought up to date and hasValue set;
-    /// a zero record outside the array.
+    /// Marks the day at index over-allocated or not.
+    void setOverAllocated(size_t index, bool overAllocated) { m_days[index].overAllocated = overAllocated; }
+    /// Brings each day's cumulative work (the sum of the work through it) up to date.
+    void updateCumulativeWork() const;
+    /// The record of the day that contains date with hasValue set; a zero record outside the array.
     PLUsageDetailValue valueForDate(PLDateTime date) const;
     /// Copies the other array's days into this one, as many as both hold.
     void copyDays(const PLUsageDetailValues& other);
-    /// Marks the running sums as made (after the days were filled in order).
-    void setCumulativeWorkCurrent() { m_cumulativeWorkStale = false; }
 
 private:
-    std::vector<PLUsageDetailValue> m_days;
+    struct Day
+    {
+        double work = 0;
+        double availableMinutes = 0;
+        double cost = 0;
+        /// The duration when it fits; see m_wideDurations.
+        int32_t duration = 0;
+        bool overAllocated = false;
+    };
+    struct Extra
+    {
+        double overtimeWork = 0;
+        double actualWork = 0;
+        double actualOvertimeWork = 0;
+        double actualCost = 0;
+    };
+
+    PLDuration durationAt(size_t index) const
+    {
+        return m_wideDurations.empty() ? m_days[index].duration : m_wideDurations[index];
+    }
+    void setDuration(size_t index, PLDuration duration);
+    /// The extra figures of every day, made zeroed on first use.
+    std::vector<Extra>& extras();
+
+    std::vector<Day> m_days;
+    /// Empty while every overtime and actual figure is 0.
+    std::vector<Extra> m_extras;
+    /// Every day's duration, made once a duration does not fit 32 bits; empty until then.
+    std::vector<PLDuration> m_wideDurations;
+    /// The sum of the work through each day; rebuilt when read after the work changed.
+    mutable std::vector<double> m_cumulativeWork;
+    mutable bool m_cumulativeWorkStale = false;
     PLDateTime m_firstDay = PLNoDate;
     double m_peakUnits = 0;
-    /// Days were added since the cumulative work was last recomputed.
-    bool m_cumulativeWorkStale = false;
 };

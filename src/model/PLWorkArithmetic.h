@@ -22,10 +22,11 @@ inline double finiteOrZero(double value)
 /// all the years a file may hold. More is damage, and durations derived from it would leave 64 bits.
 inline constexpr double PLMaxFileWorkMinutes = 1e12;
 
-/// Work read from a file: 0 for a value that is not a number, others bounded to ±PLMaxFileWorkMinutes.
+/// Work read from a file: 0 for a value that is not finite (damage, not a large amount), others bounded to
+/// ±PLMaxFileWorkMinutes.
 inline double checkedFileWork(double minutes)
 {
-    return std::isnan(minutes) ? 0.0 : std::clamp(minutes, -PLMaxFileWorkMinutes, PLMaxFileWorkMinutes);
+    return std::isfinite(minutes) ? std::clamp(minutes, -PLMaxFileWorkMinutes, PLMaxFileWorkMinutes) : 0.0;
 }
 
 /// Work rounded to whole minutes, halves away from zero.

@@ -1,6 +1,6 @@
 #include "model/PLXMLTimephaseDataItem.h"
 
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLXMLValues.h"
 #include "platform/PLXMLElementHandler.h"
 
 #include <QDebug>

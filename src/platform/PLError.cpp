@@ -1,5 +1,7 @@
 #include "platform/PLError.h"
 
+#include "platform/PLDebugPrint.h"
+
 PLError::PLError(QString domain, qint64 code, QVariantMap userInfo)
     : m_domain(std::move(domain))
     , m_code(code)
@@ -32,4 +34,19 @@ QString PLError::localizedFailureReason() const
 bool PLError::operator==(const PLError& other) const
 {
     return m_domain == other.m_domain && m_code == other.m_code && m_userInfo == other.m_userInfo;
+}
+
+QDebug operator<<(QDebug debug, const PLError& error)
+{
+    const QDebugStateSaver saver(debug);
+    if (error.isNull())
+        return debug.nospace() << "PLError(none)";
+    debug.nospace().noquote() << "PLError(" << error.domain() << ' ' << error.code() << ": "
+                              << error.localizedDescription() << ')';
+    return debug;
+}
+
+void PrintTo(const PLError& error, std::ostream* out)
+{
+    printWithQDebug(error, out);
 }

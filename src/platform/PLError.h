@@ -3,6 +3,10 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <iosfwd>
+
+class QDebug;
+
 /// The error domain of every failure the program reports itself.
 inline const QString PlenkoErrorDomain = QStringLiteral("PlenkoErrorDomain");
 
@@ -46,3 +50,7 @@ inline void setError(PLError* out, const PLError& error)
     if (out)
         *out = error;
 }
+
+/// "PLError(PlenkoErrorDomain 2: File is corrupt ...)"; a null error prints "PLError(none)".
+QDebug operator<<(QDebug debug, const PLError& error);
+void PrintTo(const PLError& error, std::ostream* out);

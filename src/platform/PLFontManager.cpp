@@ -163,6 +163,16 @@ QFont convertFontToSize(const QFont& font, double size)
     return result;
 }
 
+QFont convertFontToHaveTrait(const QFont& font, uint32_t trait)
+{
+    QFont result = font;
+    if ((trait & PLBoldFontMask) && result.weight() < QFont::Bold)
+        result.setWeight(QFont::Bold);
+    if (trait & PLItalicFontMask)
+        result.setItalic(true);
+    return result;
+}
+
 QFont convertFontToNotHaveTrait(const QFont& font, uint32_t trait)
 {
     QFont result = font;

@@ -47,6 +47,8 @@ QString fontName(const QFont& font);
 std::optional<QFont> convertFontToFamily(const QFont& font, const QString& family);
 /// The font at another size.
 QFont convertFontToSize(const QFont& font, double size);
+/// The font with the trait (bold or italic); the font unchanged for other traits.
+QFont convertFontToHaveTrait(const QFont& font, uint32_t trait);
 /// The font without the trait (bold, italic or condensed).
 QFont convertFontToNotHaveTrait(const QFont& font, uint32_t trait);
 /// The traits the font has.

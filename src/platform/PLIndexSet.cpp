@@ -1,5 +1,9 @@
 #include "platform/PLIndexSet.h"
 
+#include "platform/PLDebugPrint.h"
+
+#include <QDebug>
+
 #include <algorithm>
 #include <limits>
 
@@ -87,4 +91,24 @@ QList<uint64_t> PLIndexSet::indexes() const
         for (uint64_t i = range.location; i < range.end(); ++i)
             result.append(i);
     return result;
+}
+
+QDebug operator<<(QDebug debug, const PLIndexSet& set)
+{
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << '{';
+    QString separator;
+    for (const PLIndexSet::Range& range : set.ranges()) {
+        debug << separator << range.location;
+        if (range.length > 1)
+            debug << '-' << range.end() - 1;
+        separator = QStringLiteral(", ");
+    }
+    debug << '}';
+    return debug;
+}
+
+void PrintTo(const PLIndexSet& set, std::ostream* out)
+{
+    printWithQDebug(set, out);
 }

@@ -4,6 +4,9 @@
 #include <QMetaType>
 
 #include <cstdint>
+#include <iosfwd>
+
+class QDebug;
 
 /// The index that answers "not found" (NSNotFound).
 inline constexpr uint64_t PLNotFound = UINT64_MAX;
@@ -49,5 +52,9 @@ public:
 private:
     QList<Range> m_ranges;
 };
+
+/// "{2-4, 7}"; "{}" when empty.
+QDebug operator<<(QDebug debug, const PLIndexSet& set);
+void PrintTo(const PLIndexSet& set, std::ostream* out);
 
 Q_DECLARE_METATYPE(PLIndexSet)

@@ -1,5 +1,6 @@
 #include "platform/PLNotificationCenter.h"
 
+#include "platform/PLAssert.h"
 #include "platform/PLDispatch.h"
 
 #include <QHash>
@@ -114,8 +115,7 @@ PLNotificationCenter& PLNotificationCenter::defaultCenter()
 
 PLObserverId PLNotificationCenter::addObserver(const QString& name, const void* object, PLNotificationCallback callback)
 {
-    if (!callback)
-        return 0;
+    PL_ASSERT(callback, return 0);
     return m_state->add(name, object, std::move(callback));
 }
 

@@ -1,6 +1,6 @@
 #include "platform/PLUndoManager.h"
 
-#include "platform/PLLog.h"
+#include "platform/PLAssert.h"
 #include "platform/PLNotificationCenter.h"
 #include "platform/PLUndoManagerDelegate.h"
 
@@ -30,14 +30,12 @@ void PLUndoManager::registerUndo(const void* target, std::function<void()> actio
     bool closeAfter = false;
     if (m_groupingLevel == 0) {
         beginUndoGrouping();
-        if (m_groupsByEvent) {
+        // Without event groups a step outside any group is a caller's mistake; it becomes a group of its own
+        // rather than being lost.
+        PL_ASSERT(m_groupsByEvent, closeAfter = true);
+        if (!closeAfter) {
             m_eventGroupOpen = true;
             scheduleEventGroupClose();
-        } else {
-            // Without event groups a step outside any group would be a caller's mistake; keep it as a
-            // group of its own rather than losing it.
-            qCWarning(plLog) << "PLUndoManager: undo registered outside a group";
-            closeAfter = true;
         }
     }
     if (!m_isUndoing && !m_isRedoing)
@@ -59,10 +57,7 @@ void PLUndoManager::beginUndoGrouping()
 
 void PLUndoManager::endUndoGrouping()
 {
-    if (m_groupingLevel == 0) {
-        qCWarning(plLog) << "PLUndoManager: endUndoGrouping without an open group";
-        return;
-    }
+    PL_ASSERT(m_groupingLevel > 0, return );
     post(PLUndoManagerCheckpointNotification);
     post(PLUndoManagerWillCloseUndoGroupNotification);
     --m_groupingLevel;
@@ -159,10 +154,7 @@ bool PLUndoManager::canRedo() const
 
 void PLUndoManager::undo()
 {
-    if (m_isUndoing || m_isRedoing) {
-        qCWarning(plLog) << "PLUndoManager: undo while undoing or redoing ignored";
-        return;
-    }
+    PL_ASSERT(!m_isUndoing && !m_isRedoing, return );
     if (m_groupingLevel == 1)
         endUndoGrouping();
     undoNestedGroup();
@@ -170,36 +162,29 @@ void PLUndoManager::undo()
 
 void PLUndoManager::undoNestedGroup()
 {
-    if (m_groupingLevel > 0 || m_isUndoing || m_isRedoing) {
-        qCWarning(plLog) << "PLUndoManager: undo refused while a group is open";
-        return;
-    }
+    PL_ASSERT(m_groupingLevel == 0 && !m_isUndoing && !m_isRedoing, return );
     if (!m_undoStack.empty())
         performGroup(m_undoStack, true);
 }
 
 void PLUndoManager::redo()
 {
-    if (m_isUndoing || m_isRedoing) {
-        qCWarning(plLog) << "PLUndoManager: redo while undoing or redoing ignored";
-        return;
-    }
+    PL_ASSERT(!m_isUndoing && !m_isRedoing, return );
     // As undo: an open top-level group closes first (a non-empty one has already cleared the redo steps).
     if (m_groupingLevel == 1)
         endUndoGrouping();
-    if (m_groupingLevel > 0) {
-        qCWarning(plLog) << "PLUndoManager: redo refused while a group is open";
-        return;
-    }
+    PL_ASSERT(m_groupingLevel == 0, return );
     if (!m_redoStack.empty())
         performGroup(m_redoStack, false);
 }
 
 void PLUndoManager::performGroup(Stack& from, bool undoing)
 {
+    PL_ASSERT(!from.empty(), return );
     // Observers of the will-notification can still read the group through undoActionName and friends.
     post(undoing ? PLUndoManagerWillUndoChangeNotification : PLUndoManagerWillRedoChangeNotification,
         from.back().userInfo);
+    // An observer may have emptied the stacks.
     if (from.empty())
         return;
     Group group = std::move(from.back());
@@ -258,8 +243,7 @@ void PLUndoManager::enableUndoRegistration()
 {
     int count = m_disableCount.load();
     while (count > 0 && !m_disableCount.compare_exchange_weak(count, count - 1)) { }
-    if (count == 0)
-        qCWarning(plLog) << "PLUndoManager: enableUndoRegistration without a matching disable";
+    PL_ASSERT(count > 0, return );
 }
 
 void PLUndoManager::removeAllActions()

@@ -10,9 +10,9 @@ class PLXMLEventParser;
 /// Attributes of a start tag by qualified name.
 using PLXMLAttributes = QMap<QString, QString>;
 
-/// Receiver of the events of a PLXMLEventParser. Every event goes to the parser's delegate at the time it is
-/// sent, so a handler may pass the role to another object (setDelegate) from inside any of these calls; the
-/// next event then reaches the new delegate. All operations are optional.
+/// Receiver of the events of a PLXMLEventParser. Documents are read by a PLXMLDocumentReader, whose stack
+/// of element handlers hands each element to its reader; no reader passes this role on by hand. All
+/// operations are optional.
 class PLXMLEventParserDelegate
 {
 public:

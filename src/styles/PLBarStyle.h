@@ -16,6 +16,7 @@
 #include <optional>
 
 class PLBarStyle;
+class PLEntry;
 
 using PLBarStylePtr = std::shared_ptr<PLBarStyle>;
 
@@ -167,6 +168,24 @@ public:
     double calcScaledRowHeight(double height, double scaleFactor) const;
     /// A scaled row height back at scale 1 (never below the minimum).
     double calcUnScaledRowHeight(double height, double scaleFactor) const;
+
+    // Bar-text formats: items separated by ";", "%" and a task column identifier is a field, "%%" escapes
+    // a leading percent sign. The display form shows column captions and is what the editors accept.
+
+    /// The display form of a format; null for an empty format.
+    static QString displayValueForFormat(const QString& format, const PLProject* project);
+    /// The format of a display form; null for an empty display string.
+    static QString formatForDisplayValue(const QString& displayValue, const PLProject* project);
+    /// The text a format gives for an entry: each non-empty piece followed by one space.
+    static QString textForFormat(const QString& format, const PLEntry& entry, const PLProject* project);
+    /// The caption the bar editor shows for a position: the display form of its format, else the
+    /// position's own name.
+    QString editText(PLBarTextPosition position) const;
+    QString leftEditText() const { return editText(PLBarTextPosition::Left); }
+    QString rightEditText() const { return editText(PLBarTextPosition::Right); }
+    QString topEditText() const { return editText(PLBarTextPosition::Top); }
+    QString bottomEditText() const { return editText(PLBarTextPosition::Bottom); }
+    QString insideEditText() const { return editText(PLBarTextPosition::Inside); }
 
     // Commands of the simple style editor: one notification each, every step with its own undo.
     void changeBarColor(const PLColorPtr& color);

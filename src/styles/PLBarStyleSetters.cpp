@@ -375,7 +375,8 @@ void PLBarStyle::changeFontFamily(const QString& family)
     // share the old value keep their fonts. Slots that shared a value share the new one.
     QHash<const PLFont*, PLFontPtr> converted;
     for (Text& t : m_texts) {
-        if (!hasFont(t.font))
+        // A font already of the family stays the same value, so that copies keep comparing equal.
+        if (!hasFont(t.font) || t.font->font().family() == family)
             continue;
         PLFontPtr& replacement = converted[t.font.get()];
         if (!replacement) {

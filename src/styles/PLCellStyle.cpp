@@ -382,7 +382,7 @@ void PLCellStyle::undoStyleChange(const QVariantMap& dictionary)
 
 void PLCellStyle::changeFontFamily(const QString& family)
 {
-    if (!hasFont(m_font))
+    if (!hasFont(m_font) || m_font->font().family() == family)
         return;
     std::optional<QFont> converted = convertFontToFamily(m_font->font(), family);
     if (!converted)

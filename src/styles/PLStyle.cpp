@@ -7,6 +7,7 @@
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLLocalizedString.h"
 #include "styles/PLBarStyle.h"
+#include "styles/PLBoxStyle.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLStyleTypes.h"
 
@@ -42,6 +43,7 @@ PLStylePtr PLStyle::defaultStyleForEntryType(
         usage->setIsUsageStyle(true);
     style->setUsageDetailStyle(usage);
     style->setBarStyle(PLBarStyle::defaultStyleForEntryType(styleType, theme, fontFamily));
+    style->setBoxStyle(PLBoxStyle::defaultStyleForEntryType(styleType, theme, fontFamily));
     style->setProject(project);
     style->m_key = styleType;
     style->m_name = standardStyleName(styleType);
@@ -52,6 +54,93 @@ PLStylePtr PLStyle::defaultStyleForEntryType(
     return style;
 }
 
+PLStylePtr PLStyle::copy() const
+{
+    auto result = std::make_shared<PLStyle>();
+    result->m_project = m_project;
+    result->updateValues(*this);
+    return result;
+}
+
+void PLStyle::updateValues(const PLStyle& other)
+{
+    m_registerUndo = m_notify = false;
+    setCellStyle(other.m_cellStyle ? other.m_cellStyle->copy() : nullptr);
+    if (m_cellStyle)
+        m_cellStyle->updateValues(*other.m_cellStyle);
+    PLCellStylePtr usage = other.m_usageDetailStyle ? other.m_usageDetailStyle->copy() : nullptr;
+    if (usage) {
+        usage->updateValues(*other.m_usageDetailStyle);
+        usage->setIsUsageStyle(true);
+    }
+    setUsageDetailStyle(usage);
+    setBarStyle(other.m_barStyle ? other.m_barStyle->copy() : nullptr);
+    setBoxStyle(other.m_boxStyle ? other.m_boxStyle->copy() : nullptr);
+    forEachPart([this](auto& part) {
+        part.setParent(this);
+        part.setProject(m_project);
+    });
+    setName(other.m_name);
+    m_key = other.m_key;
+    m_theme = other.m_theme;
+    setFontFamily(other.m_fontFamily);
+    setAttentionColor(other.m_attentionColor);
+    copyColumnStyles(other.m_columnStyles);
+    updateMinimumRowHeight();
+    m_registerUndo = m_notify = true;
+}
+
+namespace {
+
+template <class T> bool partsEqual(const std::shared_ptr<T>& a, const std::shared_ptr<T>& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->isEqual(*b);
+}
+
+void hashColor(size_t& seed, const PLColorPtr& color)
+{
+    seed = qHashMulti(seed, color ? color->color().rgba() : 0u, color ? color->isGrayScale() : false);
+}
+
+} // namespace
+
+bool PLStyle::isEqual(const PLStyle& other) const
+{
+    if (this == &other)
+        return true;
+    return partsEqual(m_cellStyle, other.m_cellStyle) && partsEqual(m_usageDetailStyle, other.m_usageDetailStyle)
+        && partsEqual(m_barStyle, other.m_barStyle) && partsEqual(m_boxStyle, other.m_boxStyle);
+}
+
+size_t PLStyle::contentFingerprint() const
+{
+    // Only values that equality compares exactly, so that equal styles always hash alike.
+    size_t seed = qHashMulti(0, bool(m_cellStyle), bool(m_usageDetailStyle), bool(m_barStyle), bool(m_boxStyle));
+    for (const auto& cell : { m_cellStyle, m_usageDetailStyle }) {
+        if (cell) {
+            hashColor(seed, cell->cellColor());
+            hashColor(seed, cell->fontColor());
+        }
+    }
+    if (m_barStyle) {
+        for (int32_t bar = PLBarTypeNormal; bar <= PLBarTypeBaseline; ++bar) {
+            seed = qHashMulti(seed, m_barStyle->barShapeStyleForBarType(bar));
+            hashColor(seed, m_barStyle->barFillColorForBarType(bar));
+        }
+        seed = qHashMulti(
+            seed, m_barStyle->leftTextFormat(), m_barStyle->rightTextFormat(), m_barStyle->insideTextFormat());
+    }
+    if (m_boxStyle) {
+        seed = qHashMulti(seed, m_boxStyle->boxShapeType(), m_boxStyle->drawStroke(), m_boxStyle->drawFill(),
+            quintptr(m_boxStyle->font().get()));
+        hashColor(seed, m_boxStyle->strokeColor());
+        hashColor(seed, m_boxStyle->fillColor());
+    }
+    return seed;
+}
+
 void PLStyle::setFontFamily(const QString& family)
 {
     m_fontFamily = family;
@@ -60,16 +149,10 @@ void PLStyle::setFontFamily(const QString& family)
 
 void PLStyle::changeFontFamily(const QString& family)
 {
-    for (const auto& part : { m_cellStyle, m_usageDetailStyle }) {
-        if (part) {
-            part->setFontFamily(family);
-            part->changeFontFamily(family);
-        }
-    }
-    if (m_barStyle) {
-        m_barStyle->setFontFamily(family);
-        m_barStyle->changeFontFamily(family);
-    }
+    forEachPart([&family](auto& part) {
+        part.setFontFamily(family);
+        part.changeFontFamily(family);
+    });
     for (const auto& column : std::as_const(m_columnStyles)) {
         const bool notify = column->notify();
         column->setNotify(false);
@@ -108,6 +191,15 @@ void PLStyle::setBarStyle(const std::shared_ptr<PLBarStyle>& style)
     }
 }
 
+void PLStyle::setBoxStyle(const std::shared_ptr<PLBoxStyle>& style)
+{
+    m_boxStyle = style;
+    if (style) {
+        style->setParent(this);
+        style->setProject(m_project);
+    }
+}
+
 std::shared_ptr<PLCellStyle> PLStyle::cellStyleForColumnWithIdentifier(const QString& identifier) const
 {
     return m_columnStyles.value(identifier, m_cellStyle);
@@ -116,12 +208,10 @@ std::shared_ptr<PLCellStyle> PLStyle::cellStyleForColumnWithIdentifier(const QSt
 void PLStyle::setProject(PLProject* project)
 {
     m_project = project;
-    for (const auto& part : { m_cellStyle, m_usageDetailStyle }) {
-        if (part)
-            part->setProject(project);
-    }
-    if (m_barStyle)
-        m_barStyle->setProject(project);
+    forEachPart([project](auto& part) { part.setProject(project); });
+    // Column styles too: a copy taken from another project must not keep that project's link.
+    for (const auto& column : std::as_const(m_columnStyles))
+        column->setProject(project);
 }
 
 void PLStyle::updateMinimumRowHeight()
@@ -143,6 +233,8 @@ void PLStyle::setAttentionColor(const PLColorPtr& color)
         m_cellStyle->setAttentionColor(color);
     if (m_barStyle)
         m_barStyle->setAttentionColor(color);
+    if (m_boxStyle)
+        m_boxStyle->setAttentionColor(color);
 }
 
 void PLStyle::setUseAttentionColor(bool use)
@@ -152,6 +244,8 @@ void PLStyle::setUseAttentionColor(bool use)
         m_cellStyle->setUseAttentionColor(use);
     if (m_barStyle)
         m_barStyle->setUseAttentionColor(use);
+    if (m_boxStyle)
+        m_boxStyle->setUseAttentionColor(use);
 }
 
 void PLStyle::updateEffectiveBgColor()
@@ -160,6 +254,8 @@ void PLStyle::updateEffectiveBgColor()
         m_cellStyle->updateEffectiveBgColor();
     if (m_barStyle)
         m_barStyle->updateEffectiveBgColor();
+    if (m_boxStyle)
+        m_boxStyle->updateEffectiveBgColor();
     if (m_usageDetailStyle)
         m_usageDetailStyle->updateEffectiveBgColor();
 }
@@ -185,6 +281,7 @@ void PLStyle::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeObject(m_cellStyle, QStringLiteral("PLStyleCellStyle"));
     coder.encodeObject(m_usageDetailStyle, QStringLiteral("PLUsageDetailStyle"));
     coder.encodeObject(m_barStyle, QStringLiteral("PLStyleBarStyle"));
+    coder.encodeObject(m_boxStyle, QStringLiteral("PLStyleBoxStyle"));
 }
 
 bool PLStyle::initWithCoder(PLArchiveReader& coder)
@@ -200,7 +297,8 @@ bool PLStyle::initWithCoder(PLArchiveReader& coder)
     m_project = unarchiver ? unarchiver->project() : nullptr;
 
     m_key = coder.decodeString(QStringLiteral("PLStyleKey"));
-    m_name = isCustomStyle() ? coder.decodeString(QStringLiteral("PLStyleName")) : standardStyleName(m_key);
+    // Set while both switches are off, so that the twins of a custom style in the catalogue follow.
+    setName(isCustomStyle() ? coder.decodeString(QStringLiteral("PLStyleName")) : standardStyleName(m_key));
     m_theme = coder.decodeString(QStringLiteral("PLStyleTheme"));
     if (m_theme.isNull())
         m_theme = PLThemeLight;
@@ -217,12 +315,14 @@ bool PLStyle::initWithCoder(PLArchiveReader& coder)
         unarchiver->setStyleParent(this);
     m_cellStyle = coder.decodeObjectOfClass<PLCellStyle>(QStringLiteral("PLStyleCellStyle"));
     m_barStyle = coder.decodeObjectOfClass<PLBarStyle>(QStringLiteral("PLStyleBarStyle"));
+    m_boxStyle = coder.decodeObjectOfClass<PLBoxStyle>(QStringLiteral("PLStyleBoxStyle"));
     if (version >= 2) {
         m_usageDetailStyle = coder.decodeObjectOfClass<PLCellStyle>(QStringLiteral("PLUsageDetailStyle"));
     } else {
         QString type = PLTaskTypeNormal;
         for (const QString& name : { m_cellStyle ? m_cellStyle->defaultStyleName() : QString(),
-                 m_barStyle ? m_barStyle->defaultStyleName() : QString() }) {
+                 m_barStyle ? m_barStyle->defaultStyleName() : QString(),
+                 m_boxStyle ? m_boxStyle->defaultStyleName() : QString() }) {
             if (!name.isEmpty()) {
                 type = name;
                 break;
@@ -239,10 +339,8 @@ bool PLStyle::initWithCoder(PLArchiveReader& coder)
         adopt(part);
     for (const auto& column : std::as_const(m_columnStyles))
         column->setParent(this);
-    if (m_barStyle) {
-        m_barStyle->setParent(this);
-        m_barStyle->setProject(m_project);
-    }
+    setBarStyle(m_barStyle);
+    setBoxStyle(m_boxStyle);
     setAttentionColor(PLColor::redColor());
     updateMinimumRowHeight();
     m_registerUndo = m_notify = true;

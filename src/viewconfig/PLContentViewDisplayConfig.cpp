@@ -2,8 +2,9 @@
 
 #include "document/PLApplicationValues.h"
 #include "document/PLDocument.h"
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLStringExtensions.h"
 #include "foundation/PLUndoSupport.h"
+#include "foundation/PLZoomSteps.h"
 #include "model/PLProject.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"

@@ -188,6 +188,7 @@ public:
     /// The style types the view offers.
     virtual QStringList displayTypes() const { return {}; }
     virtual QString displayTypeForEntryType(const QString& entryType) const { return entryType; }
+    virtual QString entryTypeForDisplayType(const QString& displayType) const { return displayType; }
     virtual bool currentTableContainsColumnWithName(const QString&) const { return true; }
     virtual bool canInsertColumnWithName(const QString&) const { return false; }
 

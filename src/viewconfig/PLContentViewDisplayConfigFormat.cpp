@@ -1,6 +1,6 @@
 #include "document/PLApplicationValues.h"
 #include "document/PLKeyedUnarchiver.h"
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLStringExtensions.h"
 #include "model/PLProject.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"

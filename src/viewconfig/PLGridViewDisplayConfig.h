@@ -2,6 +2,7 @@
 
 #include "grid/columns/PLColumnDescription.h"
 #include "model/PLEntry.h"
+#include "model/PLModelNotifications.h"
 #include "platform/PLIndexSet.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
@@ -18,13 +19,13 @@ class PLCellStyle;
 class PLGridColumn;
 class PLGridColumnClass;
 
-// Notifications of the tables (object: the project's document; userInfo PLDisplayConfig and the keys shown).
+// Notifications of the tables (object: the project's document; userInfo PLDisplayConfig, the keys shown
+// and PLActionKey).
 inline const QString PLNumberOfColumnsDidChange = QStringLiteral("PLNumberOfColumnsDidChange");
 inline const QString PLOrderOfColumnsDidChange = QStringLiteral("PLOrderOfColumnsDidChange");
 inline const QString NumberOfTablesDidChange = QStringLiteral("NumberOfTablesDidChange");
 inline const QString CustomTableDidRename = QStringLiteral("CustomTableDidRename");
 inline const QString PLColumnDescriptionKey = QStringLiteral("PLColumnDescription");
-inline const QString PLActionKey = QStringLiteral("PLAction");
 
 /// A cell position of a grid: column x, row y; (-1, -1) is none.
 struct PLGridCoord
@@ -157,6 +158,19 @@ protected:
     void addMissingStandardTables();
     /// A new default header style of each theme, with the family, given the project.
     void makeDefaultHeaderStyles(const QString& fontFamily);
+
+    // Cell styles kept per theme.
+    using CellStyleMap = QMap<QString, std::shared_ptr<PLCellStyle>>;
+    /// An exact duplicate: theme and style type included, which a plain copy of a cell style leaves out.
+    static std::shared_ptr<PLCellStyle> duplicateStyle(const std::shared_ptr<PLCellStyle>& style);
+    /// Duplicates of the styles by theme, as reset snapshots hold them.
+    static QVariantMap stylesSnapshot(const CellStyleMap& styles);
+    /// The live styles take over the values of a snapshot's styles of their theme.
+    static void restoreStyles(const CellStyleMap& styles, const QVariantMap& snapshot);
+    /// The live styles take over the values of another configuration's styles of their theme.
+    static void takeStyleValues(const CellStyleMap& styles, const CellStyleMap& source);
+    static QVariantMap fontFamilyUndoValues(const CellStyleMap& styles);
+    static void setFontFamilyUndoValues(const CellStyleMap& styles, const QVariantMap& values);
 
 private:
     QString uniqueCustomTableName(const QString& name) const;

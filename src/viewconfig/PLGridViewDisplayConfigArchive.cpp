@@ -28,8 +28,9 @@ void encodeCoord(PLArchiveWriter& coder, const PLGridCoord& cell, const QString&
     coder.encodeInteger(cell.y, QStringLiteral("PLDisplayConfig%1Y").arg(name));
 }
 
-// An exact duplicate: theme and style type included, which a plain copy of a cell style leaves out.
-std::shared_ptr<PLCellStyle> duplicate(const std::shared_ptr<PLCellStyle>& style)
+} // namespace
+
+std::shared_ptr<PLCellStyle> PLGridViewDisplayConfig::duplicateStyle(const std::shared_ptr<PLCellStyle>& style)
 {
     auto copy = std::make_shared<PLCellStyle>();
     copy->updateValues(*style);
@@ -38,7 +39,46 @@ std::shared_ptr<PLCellStyle> duplicate(const std::shared_ptr<PLCellStyle>& style
     return copy;
 }
 
-} // namespace
+QVariantMap PLGridViewDisplayConfig::stylesSnapshot(const CellStyleMap& styles)
+{
+    QVariantMap snapshot;
+    for (auto it = styles.cbegin(); it != styles.cend(); ++it)
+        snapshot.insert(it.key(), codingVariant(duplicateStyle(it.value())));
+    return snapshot;
+}
+
+void PLGridViewDisplayConfig::restoreStyles(const CellStyleMap& styles, const QVariantMap& snapshot)
+{
+    for (auto it = styles.cbegin(); it != styles.cend(); ++it) {
+        if (auto saved = codingObject<PLCellStyle>(snapshot.value(it.key())))
+            it.value()->updateValues(*saved);
+    }
+}
+
+void PLGridViewDisplayConfig::takeStyleValues(const CellStyleMap& styles, const CellStyleMap& source)
+{
+    // The styles stay this configuration's own objects.
+    for (auto it = styles.cbegin(); it != styles.cend(); ++it) {
+        if (const auto theirs = source.value(it.key()))
+            it.value()->updateValues(*theirs);
+    }
+}
+
+QVariantMap PLGridViewDisplayConfig::fontFamilyUndoValues(const CellStyleMap& styles)
+{
+    QVariantMap values;
+    for (auto it = styles.cbegin(); it != styles.cend(); ++it)
+        values.insert(it.key(), it.value()->undoValuesForChangeFontFamily());
+    return values;
+}
+
+void PLGridViewDisplayConfig::setFontFamilyUndoValues(const CellStyleMap& styles, const QVariantMap& values)
+{
+    for (auto it = styles.cbegin(); it != styles.cend(); ++it) {
+        if (values.contains(it.key()))
+            it.value()->setUndoValuesForChangeFontFamily(values.value(it.key()).toMap());
+    }
+}
 
 void PLGridViewDisplayConfig::setCurrentTheme(const QString& theme)
 {
@@ -55,18 +95,12 @@ void PLGridViewDisplayConfig::changeFontFamily(const QString& family)
 
 QVariantMap PLGridViewDisplayConfig::undoValuesForChangeFontFamily() const
 {
-    QVariantMap values;
-    for (auto it = m_headerStyles.cbegin(); it != m_headerStyles.cend(); ++it)
-        values.insert(it.key(), it.value()->undoValuesForChangeFontFamily());
-    return values;
+    return fontFamilyUndoValues(m_headerStyles);
 }
 
 void PLGridViewDisplayConfig::setUndoValuesForChangeFontFamily(const QVariantMap& values)
 {
-    for (auto it = m_headerStyles.cbegin(); it != m_headerStyles.cend(); ++it) {
-        if (values.contains(it.key()))
-            it.value()->setUndoValuesForChangeFontFamily(values.value(it.key()).toMap());
-    }
+    setFontFamilyUndoValues(m_headerStyles, values);
 }
 
 void PLGridViewDisplayConfig::initResetUndoDict()
@@ -75,10 +109,7 @@ void PLGridViewDisplayConfig::initResetUndoDict()
     m_resetUndoDict.insert(horizontalKey, m_drawsHorizontalTableGridLines);
     m_resetUndoDict.insert(verticalKey, m_drawsVerticalTableGridLines);
     m_resetUndoDict.insert(indentsKey, m_showIndents);
-    QVariantMap headers;
-    for (auto it = m_headerStyles.cbegin(); it != m_headerStyles.cend(); ++it)
-        headers.insert(it.key(), codingVariant(duplicate(it.value())));
-    m_resetUndoDict.insert(headerStylesKey, headers);
+    m_resetUndoDict.insert(headerStylesKey, stylesSnapshot(m_headerStyles));
 }
 
 void PLGridViewDisplayConfig::resetOptions()
@@ -94,11 +125,7 @@ void PLGridViewDisplayConfig::undoResetOptions(const QVariantMap& snapshot)
     m_drawsHorizontalTableGridLines = snapshot.value(horizontalKey).toBool();
     m_drawsVerticalTableGridLines = snapshot.value(verticalKey).toBool();
     m_showIndents = snapshot.value(indentsKey).toBool();
-    const QVariantMap headers = snapshot.value(headerStylesKey).toMap();
-    for (auto it = m_headerStyles.cbegin(); it != m_headerStyles.cend(); ++it) {
-        if (auto saved = codingObject<PLCellStyle>(headers.value(it.key())))
-            it.value()->updateValues(*saved);
-    }
+    restoreStyles(m_headerStyles, snapshot.value(headerStylesKey).toMap());
 }
 
 void PLGridViewDisplayConfig::importOptions(const PLContentViewDisplayConfig& source)
@@ -110,11 +137,7 @@ void PLGridViewDisplayConfig::importOptions(const PLContentViewDisplayConfig& so
     m_drawsHorizontalTableGridLines = grid->m_drawsHorizontalTableGridLines;
     m_drawsVerticalTableGridLines = grid->m_drawsVerticalTableGridLines;
     m_showIndents = grid->m_showIndents;
-    // The styles stay this configuration's own objects.
-    for (auto it = m_headerStyles.cbegin(); it != m_headerStyles.cend(); ++it) {
-        if (const auto theirs = grid->m_headerStyles.value(it.key()))
-            it.value()->updateValues(*theirs);
-    }
+    takeStyleValues(m_headerStyles, grid->m_headerStyles);
 }
 
 void PLGridViewDisplayConfig::encodeWithCoder(PLArchiveWriter& coder) const

@@ -20,8 +20,6 @@ public:
     int64_t nextUID = 500;
 };
 
-ArchiveTestProject* s_decodingProject = nullptr;
-
 std::shared_ptr<TestArchiveRecord> record(const char* className, std::function<void(PLArchiveWriter&)> write)
 {
     return testRecord(QString::fromLatin1(className), std::move(write));
@@ -51,22 +49,12 @@ void writeSlot(PLArchiveWriter& coder, int index, int32_t from, int32_t to, int3
 class CalendarArchive : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        PLCalendar::registerArchiveClasses();
-        s_decodingProject = &project;
-        PLCalendar::setArchiveProjectServicesLookup(
-            [](PLProject*) -> PLCalendarProjectServices* { return s_decodingProject; });
-    }
-    void TearDown() override
-    {
-        PLCalendar::setArchiveProjectServicesLookup(nullptr);
-        s_decodingProject = nullptr;
-    }
+    void SetUp() override { PLCalendar::registerArchiveClasses(); }
 
     QVariant decode(const QVariant& root)
     {
         PLKeyedUnarchiver unarchiver(PLArchiveWriter::archivedData(root));
+        unarchiver.setCalendarProjectServices(&project);
         const QVariant value = unarchiver.decodeRootObject();
         EXPECT_TRUE(unarchiver.isValid()) << unarchiver.error().localizedDescription().toStdString();
         return value;
@@ -168,6 +156,16 @@ TEST_F(CalendarArchive, BaseAndDerivedCalendarsSurviveARoundTrip)
     EXPECT_TRUE(base2->isBaseCalendar());
     EXPECT_EQ(base2->UID(), 500) << "UIDs come from the decoding project";
     EXPECT_EQ(derived2->UID(), 501);
+    EXPECT_EQ(base2->projectServices(), &project);
+    EXPECT_EQ(derived2->projectServices(), &project);
+
+    // A plain reader carries no project: its calendars have none and keep UID 0.
+    const auto alone = PLArchiveReader::unarchivedObject(PLArchiveWriter::archivedData(codingVariant(base)));
+    const auto base3 = codingObject<PLCalendar>(alone);
+    ASSERT_TRUE(base3);
+    EXPECT_EQ(base3->projectServices(), nullptr);
+    EXPECT_EQ(base3->UID(), 0);
+    EXPECT_EQ(base3->identifier(), "Shop");
     EXPECT_EQ(base2->baseCalUID(), -1);
     EXPECT_EQ(base2->resUID(), -1);
     EXPECT_EQ(base2->defaultTaskStartTime(), 420);

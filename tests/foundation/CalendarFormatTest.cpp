@@ -1,5 +1,6 @@
 #include "foundation/PLCalendarFormat.h"
 #include "foundation/PLLocaleDictionary.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -287,8 +288,12 @@ TEST_F(CalendarFormatTest, TimeOfDayParser)
         EXPECT_EQ(strictDateTimeFromString(QString::fromUtf8(c.text), format, &m_english), c.expected)
             << c.text << " with " << (c.format ? c.format : "(null)");
     }
-    EXPECT_THROW(parseTime("08:30", "%H:%w"), std::invalid_argument);
-    EXPECT_THROW(parseTime("08:30", "%H:%M"), std::invalid_argument);
+
+    // A format with a specifier of dates is the caller's mistake: logged, answered as no time, never thrown.
+    LogCapture log;
+    EXPECT_EQ(parseTime("08:30", "%H:%w"), -1);
+    EXPECT_EQ(parseTime("08:30", "%H:%M"), -1);
+    EXPECT_EQ(log.count(QStringLiteral("Soft assertion")), 2);
 }
 
 TEST(CalendarFormatPatterns, SystemPatternsBecomeCalendarFormats)

@@ -123,22 +123,24 @@ _PLDateData record(PLDateTime start, PLDateTime finish, PLDuration duration, PLD
     return data;
 }
 
-PLDateTime finishOf(
+PLWalkedDate finishOf(
     PLCalendar& calendar, PLDateTime start, PLDuration duration, PLDuration split = 0, bool elapsed = false)
 {
     _PLDateData data = record(start, PLNoDate, duration, split, elapsed);
-    calendar.calculateFinish(data);
+    const PLWalkedDate finish = calendar.calculateFinish(data);
     EXPECT_EQ(data.start, start) << "calculateFinish writes only the finish";
-    return data.finish;
+    EXPECT_EQ(data.finish, finish.date) << "and answers what it wrote";
+    return finish;
 }
 
-PLDateTime startOf(
+PLWalkedDate startOf(
     PLCalendar& calendar, PLDateTime finish, PLDuration duration, PLDuration split = 0, bool elapsed = false)
 {
     _PLDateData data = record(PLNoDate, finish, duration, split, elapsed);
-    calendar.calculateStart(data);
+    const PLWalkedDate start = calendar.calculateStart(data);
     EXPECT_EQ(data.finish, finish) << "calculateStart writes only the start";
-    return data.start;
+    EXPECT_EQ(data.start, start.date) << "and answers what it wrote";
+    return start;
 }
 
 PLDuration durationOf(
@@ -485,7 +487,7 @@ TEST(CalendarWorkingTimeTest, CalendarWithoutWorkingTimeStopsAndSaysSo)
     struct Case
     {
         const char* what;
-        std::function<PLDateTime()> operation;
+        std::function<PLWalkedDate()> operation;
         PLDateTime expected;
     };
     const PLDateTime date = at(0, 10);
@@ -503,25 +505,33 @@ TEST(CalendarWorkingTimeTest, CalendarWithoutWorkingTimeStopsAndSaysSo)
         { "finish backwards", [&] { return calendar->finishForDate(date, -60, false, false); }, date },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.operation(), c.expected) << c.what;
-        EXPECT_TRUE(calendar->ranOutOfWorkingTime()) << c.what;
+        const PLWalkedDate result = c.operation();
+        EXPECT_EQ(result.date, c.expected) << c.what;
+        EXPECT_TRUE(result.ranOutOfWorkingTime) << c.what;
     }
     EXPECT_EQ(durationOf(*calendar, at(0, 0), at(800, 0)), 0);
 
-    // Elapsed work needs no working time, and the report clears with the next operation.
-    EXPECT_EQ(finishOf(*calendar, date, 60, 0, true), date + 60);
-    EXPECT_FALSE(calendar->ranOutOfWorkingTime());
+    // Elapsed work needs no working time.
+    const PLWalkedDate elapsed = finishOf(*calendar, date, 60, 0, true);
+    EXPECT_EQ(elapsed.date, date + 60);
+    EXPECT_FALSE(elapsed.ranOutOfWorkingTime);
 
     // One working dated day: walks reach it from either side, and run out past it.
     addException(*calendar, at(30, 0), 1, { { 480, 720 } });
     EXPECT_TRUE(calendar->hasWorkingTime());
-    EXPECT_EQ(finishOf(*calendar, date, 60), at(30, 9));
-    EXPECT_FALSE(calendar->ranOutOfWorkingTime());
+    const PLWalkedDate reached = finishOf(*calendar, date, 60);
+    EXPECT_EQ(reached.date, at(30, 9));
+    EXPECT_FALSE(reached.ranOutOfWorkingTime);
     EXPECT_EQ(startOf(*calendar, at(300, 0), 60), at(30, 11));
-    EXPECT_EQ(finishOf(*calendar, date, 300), date);
-    EXPECT_TRUE(calendar->ranOutOfWorkingTime());
-    EXPECT_EQ(calendar->nextStartForDate(at(31, 0)), at(31, 0));
-    EXPECT_TRUE(calendar->ranOutOfWorkingTime());
+    const PLWalkedDate tooLong = finishOf(*calendar, date, 300);
+    EXPECT_EQ(tooLong.date, date);
+    EXPECT_TRUE(tooLong.ranOutOfWorkingTime);
+    const PLWalkedDate beyond = calendar->nextStartForDate(at(31, 0));
+    EXPECT_EQ(beyond.date, at(31, 0));
+    EXPECT_TRUE(beyond.ranOutOfWorkingTime);
+    // An offset whose first step already runs out says so, though its last step finds nothing to walk.
+    const PLWalkedDate offset = calendar->startForDate(at(31, 0), 60, false, false);
+    EXPECT_TRUE(offset.ranOutOfWorkingTime);
     EXPECT_EQ(durationOf(*calendar, at(0, 0), at(800, 0)), 240);
 }
 
@@ -548,14 +558,24 @@ TEST(CalendarWorkingTimeTest, MissingAndDamagedValues)
     // Durations and offsets from a damaged file end at once instead of walking for ever.
     // They reach the far bound of the walks and count as running out of working time.
     const PLDuration huge = std::numeric_limits<int64_t>::max();
-    EXPECT_EQ(finishOf(*calendar, at(0, 8), huge, huge), at(0, 8));
-    EXPECT_TRUE(calendar->ranOutOfWorkingTime());
-    EXPECT_EQ(startOf(*calendar, at(0, 8), huge / 2), at(0, 8));
-    EXPECT_TRUE(calendar->ranOutOfWorkingTime());
-    EXPECT_EQ(calendar->startForDate(at(0, 10), std::numeric_limits<int64_t>::min(), false, false), at(0, 10));
-    EXPECT_TRUE(calendar->ranOutOfWorkingTime());
-    EXPECT_EQ(finishOf(*calendar, huge - 5, 60), huge - 5);
-    EXPECT_TRUE(calendar->ranOutOfWorkingTime());
+    struct WalkCase
+    {
+        const char* what;
+        PLWalkedDate result;
+        PLDateTime expected;
+    };
+    const WalkCase damaged[] = {
+        { "finish of a huge span", finishOf(*calendar, at(0, 8), huge, huge), at(0, 8) },
+        { "start of a huge span", startOf(*calendar, at(0, 8), huge / 2), at(0, 8) },
+        { "start of the smallest offset",
+            calendar->startForDate(at(0, 10), std::numeric_limits<int64_t>::min(), false, false), at(0, 10) },
+        { "finish from beyond the far bound", finishOf(*calendar, huge - 5, 60), huge - 5 },
+    };
+    for (const WalkCase& c : damaged) {
+        EXPECT_EQ(c.result.date, c.expected) << c.what;
+        EXPECT_TRUE(c.result.ranOutOfWorkingTime) << c.what;
+    }
+    EXPECT_FALSE(finishOf(*calendar, at(0, 8), 60).ranOutOfWorkingTime);
     // A very long but sound span still lands on the right day.
     EXPECT_EQ(finishOf(*calendar, at(0, 8), 2400 * 52 * 1000), at(4 + (52 * 1000 - 1) * 7, 17));
     EXPECT_EQ(

@@ -111,6 +111,17 @@ TEST(ImageExtensions, FileTypeIconsAreCachedPerType)
     EXPECT_TRUE(imageForFileType(QString()).isNull());
     EXPECT_EQ(calls, 2);
     setFileTypeIconProvider(nullptr);
+    EXPECT_TRUE(imageForFileType(QStringLiteral("pdf")).isNull()) << "without a provider the core draws no icon";
+}
+
+TEST(ImageExtensions, ThemeIconNamesOfFileTypes)
+{
+    const QStringList byExtension = iconNamesForFileType(QStringLiteral("pdf"));
+    ASSERT_FALSE(byExtension.isEmpty());
+    EXPECT_EQ(byExtension.first(), QStringLiteral("application-pdf"));
+    EXPECT_EQ(iconNamesForFileType(QStringLiteral("application/pdf")), byExtension);
+    EXPECT_TRUE(iconNamesForFileType(QStringLiteral("no-such-type-anywhere")).isEmpty());
+    EXPECT_TRUE(iconNamesForFileType(QString()).isEmpty());
 }
 
 TEST(ImageExtensions, BitmapsJpegAndFlippedDrawing)

@@ -1,6 +1,7 @@
 #include "foundation/PLCollectionExtensions.h"
 #include "foundation/PLPointerArray.h"
 #include "platform/PLIndexSet.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -244,14 +245,23 @@ TEST(CollectionExtensions, MovesElements)
     QList<QChar> list { 'a', 'b', 'c', 'd', 'e' };
     moveObjectsAtIndexes(list, PLIndexSet { 0, 1 }, 4);
     EXPECT_EQ(QString(list.constData(), list.size()), QStringLiteral("cdabe"));
-    EXPECT_THROW(moveObjectsAtIndexes(list, QList<qsizetype> { 5 }, 0), std::out_of_range);
+
+    // Indexes out of range are a caller's mistake: logged, and the list stays as it is.
+    LogCapture log;
+    moveObjectsAtIndexes(list, QList<qsizetype> { 5 }, 0);
+    moveObjectsAtIndexes(list, QList<qsizetype> { 1 }, 6);
+    moveObjectsAtIndexes(list, PLIndexSet { 2, 7 }, 0);
+    EXPECT_EQ(QString(list.constData(), list.size()), QStringLiteral("cdabe"));
 
     QList<int> numbers { 1, 2, 3, 4 };
     moveObjectAtIndex(numbers, 0, 3);
     EXPECT_EQ(numbers, (QList<int> { 2, 3, 4, 1 }));
     moveObjectAtIndex(numbers, 3, 0);
     EXPECT_EQ(numbers, (QList<int> { 1, 2, 3, 4 }));
-    EXPECT_THROW(moveObjectAtIndex(numbers, 4, 0), std::out_of_range);
+    moveObjectAtIndex(numbers, 4, 0);
+    moveObjectAtIndex(numbers, 0, -1);
+    EXPECT_EQ(numbers, (QList<int> { 1, 2, 3, 4 }));
+    EXPECT_EQ(log.count(QStringLiteral("Soft assertion")), 5);
 }
 
 TEST(CollectionExtensions, DeepCopyDetachesNestedCollections)

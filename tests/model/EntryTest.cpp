@@ -2,7 +2,9 @@
 #include "model/PLModelNotifications.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
+#include "styles/PLStyle.h"
 #include "support/NotificationRecorder.h"
+#include "viewconfig/PLTaskSheetDisplayConfig.h"
 
 #include <QTextDocument>
 
@@ -126,6 +128,25 @@ TEST_F(EntryWithDocument, BlankCustomStyleNameRemovesTheStyleAndUndoBringsItBack
     task->setCustomStyleName(QStringLiteral("Thin"), QStringLiteral("Third"), false, false);
     task->didRemoveCustomStyle(QStringLiteral("Bold"));
     EXPECT_EQ(task->customStyles().keys(), QStringList { QStringLiteral("Third") });
+}
+
+TEST_F(EntryWithDocument, EffectiveStyleIsTheCustomOneElseTheStyleOfTheEntryType)
+{
+    const auto config = PLContentViewDisplayConfig::create<PLTaskSheetDisplayConfig>(kView, &project);
+    EXPECT_EQ(task->styleNameForView(kView, kTable, *config), QStringLiteral("PLTaskTypeNormal"));
+    EXPECT_EQ(
+        project.projectTask()->styleNameForView(kView, kTable, *config), QStringLiteral("PLTaskTypeProjectSummary"));
+    EXPECT_TRUE(PLTask::entryStyles().contains(task->entryTypeString()));
+
+    task->setCustomStyleName(QStringLiteral("PLCustomStyle-1"), kView, false, false);
+    EXPECT_EQ(task->styleNameForView(kView, QStringLiteral("any table"), *config), QStringLiteral("PLCustomStyle-1"));
+    EXPECT_EQ(task->styleNameForView(QStringLiteral("Other"), kTable, *config), QStringLiteral("PLTaskTypeNormal"));
+
+    // Without a view on screen nothing can be dropped.
+    PLStyle style;
+    style.setKey(QStringLiteral("PLTaskTypeMilestone"));
+    EXPECT_FALSE(task->acceptStyleDrop(&style));
+    EXPECT_FALSE(task->acceptStyleDrop(nullptr));
 }
 
 TEST(Entry, ViewsKeepTheirDataThroughRemoveRenameAndUndo)

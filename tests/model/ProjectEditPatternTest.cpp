@@ -103,6 +103,14 @@ TEST_F(ProjectEditPattern, RemovedSubtreeComesBackWithLinksAndAssignments)
     EXPECT_SAME_STATE(removed, state());
 }
 
+TEST_F(ProjectEditPattern, TheProjectSummaryTaskIsNeverRemoved)
+{
+    project.removeTasksAtIndexes(PLIndexSet { 0, 4 });
+    ASSERT_EQ(project.numberOfTasks(), 4);
+    EXPECT_EQ(project.taskAtIndex(0)->outlineLevel(), 0);
+    EXPECT_EQ(project.taskWithUID(uint64_t(b->uid())), nullptr);
+}
+
 TEST_F(ProjectEditPattern, UndoOfRemovingAMiddleChildRestoresOrderAndNumbers)
 {
     const auto a3 = PLTask::taskWithProject(&project, QStringLiteral("A3"), project.startDate(), 480);

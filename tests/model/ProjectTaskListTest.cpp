@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // index: 0 project, 1 A, 2 A1, 3 A2, 4 A2a, 5 B, 6 C (collapsed), 7 C1
@@ -118,6 +120,53 @@ TEST_F(ProjectTaskList, LookupsFollowIdentityChangesAndRemovals)
     EXPECT_EQ(project.indexOfTask(c1.get()), 6u);
 }
 
+TEST_F(ProjectTaskList, LookupsAgreeWithAWalkOfTheListThroughEveryKindOfListChange)
+{
+    // Every look-up answers what a walk of the list in order would, whatever change came before it.
+    const auto expectAgreement = [this](const char* step) {
+        const auto& tasks = project.tasks();
+        for (qsizetype index = 0; index < tasks.size(); ++index) {
+            const auto& task = tasks[index];
+            const auto firstWithUid = *std::find_if(
+                tasks.begin(), tasks.end(), [&](const auto& other) { return other->uid() == task->uid(); });
+            const auto firstWithGuid = *std::find_if(
+                tasks.begin(), tasks.end(), [&](const auto& other) { return other->guid() == task->guid(); });
+            EXPECT_EQ(project.taskWithUID(uint64_t(task->uid())), firstWithUid) << step;
+            EXPECT_EQ(project.taskWithGuid(task->guid()), firstWithGuid) << step;
+            EXPECT_EQ(project.indexOfTask(task.get()), uint64_t(index)) << step;
+        }
+    };
+    const auto extra = PLTask::taskWithProject(&project, QStringLiteral("extra"), project.startDate(), 480);
+    const auto twin = PLTask::taskWithProject(&project, QStringLiteral("twin"), project.startDate(), 480);
+    twin->setUid(b->uid());
+    twin->setGuid(a1->guid());
+
+    expectAgreement("built");
+    project.appendTask(extra);
+    expectAgreement("appended");
+    project.removeTaskFromLists(extra.get());
+    expectAgreement("last removed");
+    EXPECT_EQ(project.taskWithUID(uint64_t(extra->uid())), nullptr);
+    EXPECT_EQ(project.taskWithGuid(extra->guid()), nullptr);
+    EXPECT_EQ(project.indexOfTask(extra.get()), PLNotFound);
+
+    // A twin appended after the originals does not shadow them; taking it off leaves them found.
+    project.appendTask(twin);
+    expectAgreement("twin appended");
+    project.removeTaskFromLists(twin.get());
+    expectAgreement("twin removed");
+    // Inserted before them, it answers first; removed from the middle, they answer again.
+    project.insertTaskAtIndex(twin, 1);
+    expectAgreement("twin inserted");
+    EXPECT_EQ(project.taskWithUID(uint64_t(b->uid())), twin);
+    project.removeTaskFromLists(twin.get());
+    expectAgreement("twin removed from the middle");
+    EXPECT_EQ(project.taskWithUID(uint64_t(b->uid())), b);
+    project.removeTaskFromLists(a2.get());
+    project.appendTask(extra);
+    expectAgreement("middle removed, then appended");
+}
+
 TEST_F(ProjectTaskList, SelectedRowsGiveEveryTaskOnceWithItsSubtree)
 {
     // The collapsed summary C is row 5; its hidden child comes along.
@@ -156,6 +205,9 @@ TEST_F(ProjectTaskList, SelectionIsTheProjectsOwnSet)
 
 TEST_F(ProjectTaskList, TasksSortedByStartThenId)
 {
+    // Scheduled starts are what automatic tasks report (a manual task reports its manual start).
+    for (const auto& task : project.tasks())
+        task->PLEntry::setTaskMode(PLTaskMode::Automatic);
     b->setStart(project.startDate() - 60);
     c1->setStart(project.startDate() - 60);
     a1->setStart(project.startDate() + 60);

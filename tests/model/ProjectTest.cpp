@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr PLDateTime kMonday = dateTimeFromYearMonthDay(2025, 3, 3);
 constexpr PLDateTime kSaturday = dateTimeFromYearMonthDay(2025, 3, 8);
 
 } // namespace

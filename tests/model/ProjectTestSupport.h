@@ -2,14 +2,34 @@
 
 #include "document/PLDocument.h"
 #include "model/PLProject.h"
+#include "model/PLResource.h"
 #include "model/PLTask.h"
 
 #include <QString>
 
 #include <memory>
 
+/// Monday 2025-03-03; the standard calendar works Monday to Friday 8-12 and 13-17.
+inline constexpr PLDateTime kMonday = dateTimeFromYearMonthDay(2025, 3, 3);
+
+/// A date day days after Monday 2025-03-03 at hour o'clock.
+constexpr PLDateTime at(int64_t day, int64_t hour)
+{
+    return kMonday + day * PLMinutesPerDay + hour * 60;
+}
+
 /// A named task of the project appended at the end of the task list as the last child of parent (the
 /// project summary task when null). Build outlines in outline order.
+/// A resource of the given type at the end of the project's resource list.
+inline std::shared_ptr<PLResource> appendResource(PLProject& project, const QString& name, PLResourceType type)
+{
+    auto resource = PLResource::resourceWithProject(&project);
+    resource->setName(name);
+    resource->setType(type);
+    project.insertResourceAtIndex(resource, int64_t(project.resources().size()));
+    return resource;
+}
+
 inline std::shared_ptr<PLTask> appendTask(PLProject& project, const QString& name, PLTask* parent = nullptr)
 {
     auto task = PLTask::taskWithProject(&project, name, project.startDate(), project.minutesPerDay());

@@ -14,15 +14,6 @@
 
 namespace {
 
-std::shared_ptr<PLResourceCostRateTableItem> row(PLDateTime endDate, double standardRate, double overtimeRate = 0)
-{
-    auto item = PLResourceCostRateTableItem::costRateTableItem();
-    item->setEndDate(endDate);
-    item->setStandardRate(standardRate);
-    item->setOvertimeRate(overtimeRate);
-    return item;
-}
-
 QString hours()
 {
     return PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLShortDurationHoursDesc"));
@@ -46,18 +37,18 @@ template <class T> std::shared_ptr<T> roundTrip(const std::shared_ptr<T>& object
 TEST(CostRateTable, EffectiveRowIsTheFirstThatHasNotEndedByTheDate)
 {
     const PLDateTime june30 = dateTimeFromYearMonthDay(2026, 6, 30);
-    const PLCostRateTable table { row(june30, 1), row(PLDistantFutureDateTime, 2) };
+    const PLCostRateTable table { rateRow(june30, 1), rateRow(PLDistantFutureDateTime, 2) };
     EXPECT_EQ(costRateTableItemForDate(table, june30 - 1), table[0]);
     EXPECT_EQ(costRateTableItemForDate(table, june30), table[0]);
     EXPECT_EQ(costRateTableItemForDate(table, june30 + 1), table[1]);
     EXPECT_EQ(costRateTableItemForDate(table, PLNoDate), table[0]);
-    EXPECT_FALSE(costRateTableItemForDate({ row(june30, 1) }, june30 + 1));
+    EXPECT_FALSE(costRateTableItemForDate({ rateRow(june30, 1) }, june30 + 1));
     EXPECT_FALSE(costRateTableItemForDate({}, june30));
 
     // Over many rows the search answers what a walk from the first row answers, equal end dates included.
     PLCostRateTable many;
     for (int64_t i = 0; i < 1000; ++i)
-        many.append(row(june30 + (i / 2) * PLMinutesPerDay, double(i)));
+        many.append(rateRow(june30 + (i / 2) * PLMinutesPerDay, double(i)));
     const auto walk = [&many](PLDateTime date) -> std::shared_ptr<PLResourceCostRateTableItem> {
         for (const auto& item : many) {
             if (item->endDate() >= date)
@@ -72,7 +63,7 @@ TEST(CostRateTable, EffectiveRowIsTheFirstThatHasNotEndedByTheDate)
 
 TEST(CostRateTable, RowsAndAvailabilityKeepTheirValuesThroughTheArchive)
 {
-    auto item = row(dateTimeFromYearMonthDay(2026, 6, 30), 0.1, 0.25);
+    auto item = rateRow(dateTimeFromYearMonthDay(2026, 6, 30), 0.1, 0.25);
     item->setStartDate(dateTimeFromYearMonthDay(2026, 1, 1));
     item->setCostPerUse(12.5);
     item->setStandardRateFormat(PLRateFormat::PerDay);
@@ -89,7 +80,7 @@ TEST(CostRateTable, RowsAndAvailabilityKeepTheirValuesThroughTheArchive)
     EXPECT_EQ(decoded->standardRateFormat(), PLRateFormat::PerDay);
     EXPECT_EQ(decoded->overtimeRateFormat(), PLRateFormat::Unused);
     EXPECT_EQ(item->compare(*decoded), 0);
-    EXPECT_EQ(row(1, 0)->compare(*row(2, 0)), -1);
+    EXPECT_EQ(rateRow(1, 0)->compare(*rateRow(2, 0)), -1);
 
     item->setStandardRateFormat(static_cast<PLRateFormat>(99));
     item->setStandardRate(std::numeric_limits<double>::infinity());
@@ -113,7 +104,7 @@ TEST_F(ResourceInProject, TableAAndTheResourceRatesFollowEachOther)
 {
     const PLDateTime june30 = dateTimeFromYearMonthDay(2026, 6, 30);
     project.setCurrentDate(june30 + 60);
-    resource->addCostRateItems({ row(june30, 1, 1.5), row(PLDistantFutureDateTime, 2, 3) }, 0);
+    resource->addCostRateItems({ rateRow(june30, 1, 1.5), rateRow(PLDistantFutureDateTime, 2, 3) }, 0);
     EXPECT_EQ(resource->standardRate(), 2);
     EXPECT_EQ(resource->overtimeRate(), 3);
 
@@ -134,7 +125,7 @@ TEST_F(ResourceInProject, TableAAndTheResourceRatesFollowEachOther)
     EXPECT_EQ(resource->overtimeRate(), 1.5);
 
     // Without a row in effect nothing moves either way.
-    resource->addCostRateItems({ row(june30 - 1, 8) }, 0);
+    resource->addCostRateItems({ rateRow(june30 - 1, 8) }, 0);
     EXPECT_EQ(resource->standardRate(), 1);
     resource->setStandardRate(5);
     resource->updateCostRateTable();
@@ -143,27 +134,27 @@ TEST_F(ResourceInProject, TableAAndTheResourceRatesFollowEachOther)
 
 TEST_F(ResourceInProject, AddingRowsReplacesATableUnlessThereIsNothingToAdd)
 {
-    resource->addCostRateItems({ row(PLDistantFutureDateTime, 6) }, 2);
+    resource->addCostRateItems({ rateRow(PLDistantFutureDateTime, 6) }, 2);
     ASSERT_EQ(resource->costRateTableC().size(), 1);
     EXPECT_EQ(resource->costRateTableC()[0]->standardRate(), 6);
     resource->addCostRateItems({}, 2);
     EXPECT_EQ(resource->costRateTableC().size(), 1);
-    resource->addCostRateItems({ row(PLDistantFutureDateTime, 6) }, 5);
-    resource->addCostRateItems({ row(PLDistantFutureDateTime, 6) }, -1);
+    resource->addCostRateItems({ rateRow(PLDistantFutureDateTime, 6) }, 5);
+    resource->addCostRateItems({ rateRow(PLDistantFutureDateTime, 6) }, -1);
     for (int64_t index : { 0, 1, 3, 4 })
         EXPECT_EQ(resource->costRateTableAtIndex(index)->front()->standardRate(), 0) << index;
 }
 
 TEST_F(ResourceInProject, SettingTheTablesFillsMissingOnesAndUndoesAndRedoesAsAWhole)
 {
-    resource->addCostRateItems({ row(PLDistantFutureDateTime, 1) }, 3);
-    resource->addCostRateItems({ row(PLDistantFutureDateTime, 2) }, 4);
+    resource->addCostRateItems({ rateRow(PLDistantFutureDateTime, 1) }, 3);
+    resource->addCostRateItems({ rateRow(PLDistantFutureDateTime, 2) }, 4);
     document.undoManager()->removeAllActions();
     project.setNeedsRecalc(false);
     NotificationRecorder recorder(PLResourceDidChange, &document);
 
     resource->setCostRateTables(
-        { { row(PLDistantFutureDateTime, 0.5) }, { row(PLDistantFutureDateTime, 0.7) } }, true, true);
+        { { rateRow(PLDistantFutureDateTime, 0.5) }, { rateRow(PLDistantFutureDateTime, 0.7) } }, true, true);
     EXPECT_EQ(resource->standardRate(), 0.5);
     EXPECT_EQ(resource->costRateTableB()[0]->standardRate(), 0.7);
     for (int64_t index : { 2, 3, 4 }) {

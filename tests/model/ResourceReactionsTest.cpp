@@ -55,7 +55,7 @@ TEST_F(ResourceInProject, TypeChangeBringsTheTypeDependentFieldsInLine)
         resource->setOvertimeRate(0.75);
         resource->updateCostRateTable();
         makeSaturdayWorking(*resource->calendar());
-        ASSERT_TRUE(resource->calendar()->isWorkday(resourceAt(5, 0)));
+        ASSERT_TRUE(resource->calendar()->isWorkday(at(5, 0)));
 
         resource->setType(c.type);
         resource->typeDidChange(true);
@@ -67,7 +67,7 @@ TEST_F(ResourceInProject, TypeChangeBringsTheTypeDependentFieldsInLine)
         EXPECT_EQ(resource->standardRateFormat(), c.format);
         // Both rates take the project's standard format, whatever the overtime default says.
         EXPECT_EQ(resource->overtimeRateFormat(), c.format);
-        EXPECT_EQ(resource->calendar()->isWorkday(resourceAt(5, 0)), !c.resetsCalendar);
+        EXPECT_EQ(resource->calendar()->isWorkday(at(5, 0)), !c.resetsCalendar);
         // Table A is left for the next rate edit.
         EXPECT_EQ(resource->costRateTableA().front()->standardRate(), 0.5);
     }
@@ -77,9 +77,9 @@ TEST_F(ResourceInProject, ReactionsRecostEveryAssignmentAndTellTheirTasks)
 {
     const auto first = appendTask(project, QStringLiteral("First"));
     const auto second = appendTask(project, QStringLiteral("Second"));
-    const auto a = assign(*first, *resource, { resourceAt(0, 8), resourceAt(0, 17), 480, 480, 0, 0, 10 });
-    const auto b = assign(*first, *resource, { resourceAt(1, 8), resourceAt(1, 17), 480, 720, 0, 0, 20 });
-    const auto c = assign(*second, *resource, { resourceAt(2, 8), resourceAt(2, 17), 480, 720, 0, 240, 30 });
+    const auto a = assign(*first, *resource, { at(0, 8), at(0, 17), 480, 480, 0, 0, 10 });
+    const auto b = assign(*first, *resource, { at(1, 8), at(1, 17), 480, 720, 0, 0, 20 });
+    const auto c = assign(*second, *resource, { at(2, 8), at(2, 17), 480, 720, 0, 240, 30 });
     ASSERT_EQ(first->workAssignmentsCount(), 2);
 
     // A type change alone leaves assignments and tasks as they were.
@@ -123,15 +123,15 @@ TEST_F(ResourceInProject, TotalsAreGatheredFromTheAssignments)
     EXPECT_EQ(resource->work(), 0);
     EXPECT_EQ(resource->percentWorkComplete(), 0);
 
-    const auto a = assign(*task, *resource, { resourceAt(1, 8), resourceAt(1, 17), 480, 480, 480, 0, 100 });
-    const auto b = assign(*task, *resource, { resourceAt(0, 8), resourceAt(2, 17), 960, 960, 1200, 60, 200 });
+    const auto a = assign(*task, *resource, { at(1, 8), at(1, 17), 480, 480, 480, 0, 100 });
+    const auto b = assign(*task, *resource, { at(0, 8), at(2, 17), 960, 960, 1200, 60, 200 });
     a->setActualCost(100);
     b->setOvertimeCost(15);
     b->setActualOvertimeWork(90);
     b->setOverAllocated(true);
     resource->calculateCostsAndWorkValues();
-    EXPECT_EQ(resource->start(), resourceAt(0, 8));
-    EXPECT_EQ(resource->finish(), resourceAt(2, 17));
+    EXPECT_EQ(resource->start(), at(0, 8));
+    EXPECT_EQ(resource->finish(), at(2, 17));
     EXPECT_EQ(resource->work(), 1440);
     // Actual work is limited to the work, actual overtime to the overtime.
     EXPECT_EQ(resource->actualWork(), 1440);
@@ -164,17 +164,17 @@ TEST_F(ResourceInProject, RestoringTheCalendarIsUndoable)
 
     resource->restoreCalendar(other);
     EXPECT_EQ(resource->calendar(), calendar);
-    EXPECT_TRUE(calendar->isWorkday(resourceAt(5, 0)));
+    EXPECT_TRUE(calendar->isWorkday(at(5, 0)));
     EXPECT_EQ(calendar->resource(), resource.get());
     EXPECT_EQ(recorder.count(), 1);
     EXPECT_EQ(document.undoManager()->undoActionName(),
         PLLocalizedString(QStringLiteral("PLUndoActionStrings"), QStringLiteral("PLUndoActionResourceCalendar")));
 
     document.undoManager()->undo();
-    EXPECT_FALSE(calendar->isWorkday(resourceAt(5, 0)));
+    EXPECT_FALSE(calendar->isWorkday(at(5, 0)));
     EXPECT_EQ(recorder.count(), 2);
     document.undoManager()->redo();
-    EXPECT_TRUE(calendar->isWorkday(resourceAt(5, 0)));
+    EXPECT_TRUE(calendar->isWorkday(at(5, 0)));
 }
 
 TEST_F(ResourceInProject, StateIndicatorsAndWarnings)
@@ -203,8 +203,8 @@ TEST_F(ResourceInProject, StateIndicatorsAndWarnings)
 TEST_F(ResourceInProject, EarnedValueAndBudgets)
 {
     EXPECT_EQ(resource->bcws(), 0);
-    resource->setStart(resourceAt(0, 8));
-    resource->setFinish(resourceAt(2, 17));
+    resource->setStart(at(0, 8));
+    resource->setFinish(at(2, 17));
     resource->setCost(300);
     resource->saveBaseline(0);
     const auto baseline = resource->baselineAtIndex(0);
@@ -217,17 +217,17 @@ TEST_F(ResourceInProject, EarnedValueAndBudgets)
         value.duration = 480;
         value.work = 480;
         value.cost = 100;
-        resource->addBaselineUsageDetailValue(value, resourceAt(day, 0), PLResourceType::Work, 0);
+        resource->addBaselineUsageDetailValue(value, at(day, 0), PLResourceType::Work, 0);
     }
 
-    project.setStatusDate(resourceAt(1, 12));
+    project.setStatusDate(at(1, 12));
     EXPECT_EQ(resource->bcws(), 200);
     EXPECT_EQ(resource->sv(), -200);
     resource->setAcwp(50);
     EXPECT_EQ(resource->cv(), -50);
     resource->setCost(320);
     EXPECT_EQ(resource->vac(), -20);
-    project.setStatusDate(resourceAt(0, 6));
+    project.setStatusDate(at(0, 6));
     EXPECT_EQ(resource->bcws(), 0);
 
     // Budgets come from the first assignment of a budget resource.

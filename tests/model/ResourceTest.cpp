@@ -75,22 +75,22 @@ TEST_F(ResourceInProject, ResourceCalendarDerivesFromTheProjectCalendar)
     EXPECT_EQ(resource->baseCalendarIndex(), int64_t(project.projectCalendarIndex()));
 
     // The base's working time reaches the resource calendar.
-    EXPECT_TRUE(calendar->isWorkday(resourceAt(0, 0)));
-    EXPECT_FALSE(calendar->isWorkday(resourceAt(5, 0)));
+    EXPECT_TRUE(calendar->isWorkday(at(0, 0)));
+    EXPECT_FALSE(calendar->isWorkday(at(5, 0)));
     auto holiday = std::make_shared<PLCalendarException>();
-    holiday->setStart(resourceAt(1, 0));
-    holiday->setFinish(resourceAt(1, 0));
+    holiday->setStart(at(1, 0));
+    holiday->setFinish(at(1, 0));
     holiday->deriveRecurrenceFromStart();
     holiday->setExceptionType(1);
     holiday->setOccurrences(1);
     project.projectCalendar()->addException(holiday);
     project.projectCalendar()->updateChildCalendars();
-    EXPECT_FALSE(calendar->isWorkday(resourceAt(1, 0)));
+    EXPECT_FALSE(calendar->isWorkday(at(1, 0)));
 
     // Another base by index; the same index changes nothing.
     resource->setBaseCalendarIndex(1);
     EXPECT_EQ(resource->baseCalendar(), project.calendarAtIndex(1));
-    EXPECT_TRUE(calendar->isWorkday(resourceAt(5, 0)));
+    EXPECT_TRUE(calendar->isWorkday(at(5, 0)));
     resource->setBaseCalendarIndex(1);
     EXPECT_EQ(resource->baseCalendarIndex(), 1);
     resource->setBaseCalendarIndex(99);
@@ -193,8 +193,8 @@ TEST_F(ResourceInProject, CopyKeepsIdentityAndValuesWithItsOwnCalendarDistributi
     resource->costRateTableB().front()->setStandardRate(9);
     auto available = std::make_shared<PLResourceAvailabilityItem>();
     resource->addAvailabilityItems({ available });
-    resource->setStart(resourceAt(0, 8));
-    resource->setFinish(resourceAt(1, 17));
+    resource->setStart(at(0, 8));
+    resource->setFinish(at(1, 17));
     resource->saveBaseline(2);
 
     const auto copy = resource->copy();
@@ -226,7 +226,7 @@ TEST_F(ResourceInProject, CopyKeepsIdentityAndValuesWithItsOwnCalendarDistributi
     EXPECT_NE(copy->costRateTableB().front(), resource->costRateTableB().front());
     EXPECT_EQ(copy->costRateTableB().front()->standardRate(), 9);
     EXPECT_EQ(copy->availability(), resource->availability());
-    EXPECT_EQ(copy->baselineAtIndex(2)->start(), resourceAt(0, 8));
+    EXPECT_EQ(copy->baselineAtIndex(2)->start(), at(0, 8));
     EXPECT_EQ(copy->baselineAtIndex(2)->cost(), 120);
     EXPECT_NE(copy->baselineAtIndex(2), resource->baselineAtIndex(2));
 }
@@ -234,12 +234,12 @@ TEST_F(ResourceInProject, CopyKeepsIdentityAndValuesWithItsOwnCalendarDistributi
 TEST_F(ResourceInProject, AssignmentsStayOrderedByStartAndTheLastOneTakesTheWorkWithIt)
 {
     const auto task = appendTask(project, QStringLiteral("T"));
-    const auto late = assign(*task, *resource, { resourceAt(2, 8), resourceAt(2, 17), 480, 480, 0, 0, 100 });
-    const auto early = assign(*task, *resource, { resourceAt(0, 8), resourceAt(0, 17), 480, 480, 0, 0, 50 });
+    const auto late = assign(*task, *resource, { at(2, 8), at(2, 17), 480, 480, 0, 0, 100 });
+    const auto early = assign(*task, *resource, { at(0, 8), at(0, 17), 480, 480, 0, 0, 50 });
     resource->addAssignment(late);
     ASSERT_EQ(resource->assignments(), (QList<std::shared_ptr<PLAssignment>> { early, late }));
 
-    early->setStart(resourceAt(3, 8));
+    early->setStart(at(3, 8));
     resource->sortAssignments();
     EXPECT_EQ(resource->assignments(), (QList<std::shared_ptr<PLAssignment>> { late, early }));
 
@@ -257,15 +257,15 @@ TEST_F(ResourceInProject, AssignmentsStayOrderedByStartAndTheLastOneTakesTheWork
 
 TEST_F(ResourceInProject, BaselinesSaveAndClearDatesWorkCostAndDistribution)
 {
-    resource->setStart(resourceAt(0, 8));
-    resource->setFinish(resourceAt(2, 17));
+    resource->setStart(at(0, 8));
+    resource->setFinish(at(2, 17));
     resource->setWork(1440);
     resource->setCost(300);
     resource->saveBaseline(0);
     const auto baseline = resource->baselineAtIndex(0);
     EXPECT_NE(baseline->saved(), PLNoDate);
-    EXPECT_EQ(baseline->start(), resourceAt(0, 8));
-    EXPECT_EQ(baseline->finish(), resourceAt(2, 17));
+    EXPECT_EQ(baseline->start(), at(0, 8));
+    EXPECT_EQ(baseline->finish(), at(2, 17));
     EXPECT_EQ(resource->baseWork(), 1440);
     EXPECT_EQ(resource->baseCost(), 300);
 

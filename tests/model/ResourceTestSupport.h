@@ -3,17 +3,22 @@
 #include "ProjectTestSupport.h"
 #include "model/PLAssignment.h"
 #include "model/PLResource.h"
+#include "model/PLResourceCostRateTableItem.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-inline constexpr PLDateTime kResourceMonday = dateTimeFromYearMonthDay(2025, 3, 3);
-
-/// Monday 2025-03-03 plus days and hours.
-constexpr PLDateTime resourceAt(int64_t day, int64_t hour)
+/// A rate row ending at endDate.
+inline std::shared_ptr<PLResourceCostRateTableItem> rateRow(
+    PLDateTime endDate, double standardRate, double overtimeRate = 0, double costPerUse = 0)
 {
-    return kResourceMonday + day * PLMinutesPerDay + hour * 60;
+    auto item = PLResourceCostRateTableItem::costRateTableItem();
+    item->setEndDate(endDate);
+    item->setStandardRate(standardRate);
+    item->setOvertimeRate(overtimeRate);
+    item->setCostPerUse(costPerUse);
+    return item;
 }
 
 /// The values of an assignment that a resource reads.
@@ -34,8 +39,8 @@ class ResourceInProject : public ::testing::Test
 protected:
     void SetUp() override
     {
-        project.setStartDate(resourceAt(0, 8));
-        project.setCurrentDate(resourceAt(0, 8));
+        project.setStartDate(at(0, 8));
+        project.setCurrentDate(at(0, 8));
         resource = addResource(QStringLiteral("Anna"));
     }
 

@@ -1,5 +1,5 @@
 #include "ResourceTestSupport.h"
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLTimescale.h"
 #include "model/PLBaseline.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLUsageDetailIdentifiers.h"
@@ -44,13 +44,13 @@ protected:
     {
         ResourceInProject::SetUp();
         project.setWorkFormat(2);
-        resource->setStart(resourceAt(0, 8));
-        resource->setFinish(resourceAt(2, 17));
+        resource->setStart(at(0, 8));
+        resource->setFinish(at(2, 17));
         resource->setWork(1200);
         resource->setActualWork(480);
         resource->initUsageDetailValues();
-        resource->addUsageDetailValue(dayValue(480, 60, 480, 100, 100), resourceAt(0, 0), PLResourceType::Work);
-        resource->addUsageDetailValue(dayValue(720, 0, 0, 150), resourceAt(2, 0), PLResourceType::Work);
+        resource->addUsageDetailValue(dayValue(480, 60, 480, 100, 100), at(0, 0), PLResourceType::Work);
+        resource->addUsageDetailValue(dayValue(720, 0, 0, 150), at(2, 0), PLResourceType::Work);
     }
 
     /// Baseline 0 over the resource's dates with 8 hours and a cost of 90 on each of the three days.
@@ -62,7 +62,7 @@ protected:
         baseline->timephasedData()->setFinish(baseline->finish());
         baseline->initUsageDetailValues();
         for (int64_t day = 0; day < 3; ++day)
-            resource->addBaselineUsageDetailValue(dayValue(480, 0, 0, 90), resourceAt(day, 0), PLResourceType::Work, 0);
+            resource->addBaselineUsageDetailValue(dayValue(480, 0, 0, 90), at(day, 0), PLResourceType::Work, 0);
     }
 
     QVariant value(const QString& detail, PLDateTime from, PLDateTime to, int32_t unitType = Day)
@@ -91,12 +91,12 @@ TEST(ResourceUsageFromAssignments, TwoFullTimeAssignmentsOverAllocateTheResource
 {
     PLProject project;
     const auto resource = PLResource::resourceWithProject(&project);
-    resource->setStart(resourceAt(0, 8));
-    resource->setFinish(resourceAt(1, 17));
+    resource->setStart(at(0, 8));
+    resource->setFinish(at(1, 17));
     resource->initUsageDetailValues();
     QList<std::shared_ptr<TestTimephasedOwner>> assignments;
     for (int i = 0; i < 2; ++i) {
-        auto assignment = TestTimephasedOwner::make(resourceAt(0, 8), 960, 960);
+        auto assignment = TestTimephasedOwner::make(at(0, 8), 960, 960);
         assignment->m_resourceTarget = resource.get();
         assignment->m_costPerMinute = 0.5;
         assignment->build().updateUsageDetailValuesWithStart(
@@ -105,7 +105,7 @@ TEST(ResourceUsageFromAssignments, TwoFullTimeAssignmentsOverAllocateTheResource
     }
     resource->setWork(1920);
 
-    const PLUsageDetailValue monday = resource->timephasedData()->usageDetailValueForDate(resourceAt(0, 0));
+    const PLUsageDetailValue monday = resource->timephasedData()->usageDetailValueForDate(at(0, 0));
     EXPECT_EQ(monday.work, 960);
     EXPECT_EQ(monday.duration, 960);
     EXPECT_EQ(monday.cost, 480);
@@ -113,7 +113,7 @@ TEST(ResourceUsageFromAssignments, TwoFullTimeAssignmentsOverAllocateTheResource
     EXPECT_TRUE(resource->overAllocated());
     EXPECT_DOUBLE_EQ(resource->peakUnits(), 2.0);
 
-    const PLUsageDetailValue both = resource->usageDetailValuesFromDate(resourceAt(0, 0), resourceAt(7, 0), Week);
+    const PLUsageDetailValue both = resource->usageDetailValuesFromDate(at(0, 0), at(7, 0), Week);
     EXPECT_EQ(both.work, 1920);
     EXPECT_EQ(both.cumulativeWork, 1920);
     EXPECT_EQ(both.cost, 960);
@@ -121,7 +121,7 @@ TEST(ResourceUsageFromAssignments, TwoFullTimeAssignmentsOverAllocateTheResource
 
 TEST_F(ResourceUsage, PeriodRecordSumsTheDaysThatHoldValues)
 {
-    const PLUsageDetailValue week = resource->usageDetailValuesFromDate(resourceAt(0, 0), resourceAt(7, 0), Week);
+    const PLUsageDetailValue week = resource->usageDetailValuesFromDate(at(0, 0), at(7, 0), Week);
     EXPECT_TRUE(week.hasValue);
     EXPECT_EQ(week.duration, 960);
     EXPECT_EQ(week.work, 1200);
@@ -134,28 +134,28 @@ TEST_F(ResourceUsage, PeriodRecordSumsTheDaysThatHoldValues)
     EXPECT_EQ(week.availableMinutes, 0);
     EXPECT_FALSE(week.overAllocated);
 
-    const PLUsageDetailValue monday = resource->usageDetailValuesFromDate(resourceAt(0, 0), resourceAt(1, 0), Day);
+    const PLUsageDetailValue monday = resource->usageDetailValuesFromDate(at(0, 0), at(1, 0), Day);
     EXPECT_EQ(monday.work, 480);
     EXPECT_EQ(monday.cumulativeWork, 480);
-    EXPECT_FALSE(resource->usageDetailValuesFromDate(resourceAt(1, 0), resourceAt(2, 0), Day).hasValue);
+    EXPECT_FALSE(resource->usageDetailValuesFromDate(at(1, 0), at(2, 0), Day).hasValue);
 
     // A period far wider than the stored days reads only those days.
     const PLUsageDetailValue all = resource->usageDetailValuesFromDate(PLNoDate + 1, PLDistantFutureDateTime, Week);
     EXPECT_EQ(all.work, 1200);
 
     // After the resource's finish, for a resource without work, or for unknown units: nothing.
-    for (const auto& [from, to, unitType] : { std::tuple { resourceAt(3, 0), resourceAt(4, 0), Day },
-             std::tuple { resourceAt(0, 0), resourceAt(7, 0), 9 } })
+    for (const auto& [from, to, unitType] :
+        { std::tuple { at(3, 0), at(4, 0), Day }, std::tuple { at(0, 0), at(7, 0), 9 } })
         EXPECT_FALSE(resource->usageDetailValuesFromDate(from, to, unitType).hasValue);
     resource->setWork(0);
-    EXPECT_FALSE(resource->usageDetailValuesFromDate(resourceAt(0, 0), resourceAt(7, 0), Week).hasValue);
+    EXPECT_FALSE(resource->usageDetailValuesFromDate(at(0, 0), at(7, 0), Week).hasValue);
 }
 
 TEST_F(ResourceUsage, MinutesMeetTheResourceByWholeDaysHoursByTheMinute)
 {
     // An hour before the resource starts on its first day.
-    const PLDateTime from = resourceAt(0, 6);
-    const PLDateTime to = resourceAt(0, 7);
+    const PLDateTime from = at(0, 6);
+    const PLDateTime to = at(0, 7);
     EXPECT_TRUE(resource->usageDetailValuesForDetails({ PLUsageDetailWork }, false, from, to, Hour).isEmpty());
     EXPECT_EQ(resource->usageDetailValuesForDetails({ PLUsageDetailWork }, false, from, to, Minute),
         (QVariantMap { { PLUsageDetailOverallocated, false } }));
@@ -163,49 +163,48 @@ TEST_F(ResourceUsage, MinutesMeetTheResourceByWholeDaysHoursByTheMinute)
 
 TEST_F(ResourceUsage, DetailValuesOfAPeriod)
 {
-    const PLDateTime monday = resourceAt(0, 0);
-    const PLDateTime nextMonday = resourceAt(7, 0);
+    const PLDateTime monday = at(0, 0);
+    const PLDateTime nextMonday = at(7, 0);
     EXPECT_EQ(value(PLUsageDetailWork, monday, nextMonday, Week), hoursText("20"));
     EXPECT_EQ(value(PLUsageDetailRegularWork, monday, nextMonday, Week), hoursText("19"));
     EXPECT_EQ(value(PLUsageDetailOvertimeWork, monday, nextMonday, Week), hoursText("1"));
     EXPECT_EQ(value(PLUsageDetailActualWork, monday, nextMonday, Week), hoursText("8"));
-    EXPECT_FALSE(value(PLUsageDetailActualOvertimeWork, resourceAt(2, 0), resourceAt(3, 0)).isValid());
+    EXPECT_FALSE(value(PLUsageDetailActualOvertimeWork, at(2, 0), at(3, 0)).isValid());
     EXPECT_EQ(value(PLUsageDetailCost, monday, nextMonday, Week), QVariant(250.0));
     EXPECT_EQ(value(PLUsageDetailActualCost, monday, nextMonday, Week), QVariant(100.0));
     EXPECT_FALSE(value(PLUsageDetailPeakUnits, monday, nextMonday, Week).isValid());
     EXPECT_FALSE(value(PLUsageDetailWorkVariance, monday, nextMonday, Week).isValid());
-    EXPECT_FALSE(value(PLUsageDetailWork, resourceAt(1, 0), resourceAt(2, 0)).isValid());
-    EXPECT_FALSE(value(PLUsageDetailWork, resourceAt(3, 0), resourceAt(4, 0)).isValid());
+    EXPECT_FALSE(value(PLUsageDetailWork, at(1, 0), at(2, 0)).isValid());
+    EXPECT_FALSE(value(PLUsageDetailWork, at(3, 0), at(4, 0)).isValid());
 
     // Actual cost shows where the done work reaches the period: Wednesday follows 8 hours of work.
-    EXPECT_EQ(value(PLUsageDetailActualCost, resourceAt(2, 0), resourceAt(3, 0)), QVariant(0.0));
+    EXPECT_EQ(value(PLUsageDetailActualCost, at(2, 0), at(3, 0)), QVariant(0.0));
     resource->setActualWork(400);
-    EXPECT_FALSE(value(PLUsageDetailActualCost, resourceAt(2, 0), resourceAt(3, 0)).isValid());
-    EXPECT_EQ(value(PLUsageDetailActualCost, monday, resourceAt(1, 0)), QVariant(100.0));
+    EXPECT_FALSE(value(PLUsageDetailActualCost, at(2, 0), at(3, 0)).isValid());
+    EXPECT_EQ(value(PLUsageDetailActualCost, monday, at(1, 0)), QVariant(100.0));
 }
 
 TEST_F(ResourceUsage, BaselineValuesAndVariances)
 {
-    EXPECT_FALSE(value(PLUsageDetailBaseWork, resourceAt(0, 0), resourceAt(1, 0)).isValid());
-    EXPECT_FALSE(value(PLUsageDetailCostVariance, resourceAt(0, 0), resourceAt(1, 0)).isValid());
+    EXPECT_FALSE(value(PLUsageDetailBaseWork, at(0, 0), at(1, 0)).isValid());
+    EXPECT_FALSE(value(PLUsageDetailCostVariance, at(0, 0), at(1, 0)).isValid());
     saveBaseline();
 
-    const PLUsageDetailValue base = resource->baseUsageDetailValuesFromDate(resourceAt(0, 0), resourceAt(7, 0), Week);
+    const PLUsageDetailValue base = resource->baseUsageDetailValuesFromDate(at(0, 0), at(7, 0), Week);
     EXPECT_TRUE(base.hasValue);
     EXPECT_EQ(base.work, 1440);
     EXPECT_EQ(base.duration, 1440);
     EXPECT_EQ(base.cost, 270);
     EXPECT_EQ(base.actualWork, 0);
 
-    EXPECT_EQ(value(PLUsageDetailBaseWork, resourceAt(0, 0), resourceAt(7, 0), Week), hoursText("24"));
-    EXPECT_EQ(value(PLUsageDetailBaseCost, resourceAt(0, 0), resourceAt(7, 0), Week), QVariant(270.0));
-    EXPECT_EQ(value(PLUsageDetailWorkVariance, resourceAt(0, 0), resourceAt(7, 0), Week), hoursText("-4"));
-    EXPECT_EQ(value(PLUsageDetailCostVariance, resourceAt(2, 0), resourceAt(3, 0)), QVariant(60.0));
+    EXPECT_EQ(value(PLUsageDetailBaseWork, at(0, 0), at(7, 0), Week), hoursText("24"));
+    EXPECT_EQ(value(PLUsageDetailBaseCost, at(0, 0), at(7, 0), Week), QVariant(270.0));
+    EXPECT_EQ(value(PLUsageDetailWorkVariance, at(0, 0), at(7, 0), Week), hoursText("-4"));
+    EXPECT_EQ(value(PLUsageDetailCostVariance, at(2, 0), at(3, 0)), QVariant(60.0));
     // Tuesday: no work of the resource, but a planned cost.
-    EXPECT_EQ(value(PLUsageDetailCostVariance, resourceAt(1, 0), resourceAt(2, 0)), QVariant(-90.0));
-    EXPECT_FALSE(value(PLUsageDetailBaseCost, resourceAt(3, 0), resourceAt(4, 0)).isValid());
-    EXPECT_FALSE(
-        resource->baseUsageDetailValueForDetail(PLUsageDetailWork, resourceAt(0, 0), resourceAt(1, 0), Day).isValid());
+    EXPECT_EQ(value(PLUsageDetailCostVariance, at(1, 0), at(2, 0)), QVariant(-90.0));
+    EXPECT_FALSE(value(PLUsageDetailBaseCost, at(3, 0), at(4, 0)).isValid());
+    EXPECT_FALSE(resource->baseUsageDetailValueForDetail(PLUsageDetailWork, at(0, 0), at(1, 0), Day).isValid());
 }
 
 TEST_F(ResourceUsage, RowValuesHoldWhatExistsForThePeriod)
@@ -213,30 +212,29 @@ TEST_F(ResourceUsage, RowValuesHoldWhatExistsForThePeriod)
     const QStringList details { PLUsageDetailWork, PLUsageDetailActualOvertimeWork, PLUsageDetailCost,
         PLUsageDetailActualCost, PLUsageDetailBaseWork, PLUsageDetailWorkVariance, PLUsageDetailBaseCost,
         PLUsageDetailCostVariance, QStringLiteral("Unknown") };
-    QVariantMap row = resource->usageDetailValuesForDetails(details, false, resourceAt(0, 0), resourceAt(7, 0), Week);
+    QVariantMap row = resource->usageDetailValuesForDetails(details, false, at(0, 0), at(7, 0), Week);
     EXPECT_EQ(row,
         (QVariantMap { { PLUsageDetailOverallocated, true }, { PLUsageDetailWork, hoursText("20") },
             { PLUsageDetailCost, 250.0 }, { PLUsageDetailActualCost, 100.0 } }));
 
     saveBaseline();
-    row = resource->usageDetailValuesForDetails(details, true, resourceAt(1, 0), resourceAt(2, 0), Day);
+    row = resource->usageDetailValuesForDetails(details, true, at(1, 0), at(2, 0), Day);
     EXPECT_EQ(row,
         (QVariantMap { { PLUsageDetailOverallocated, false }, { PLUsageDetailWork, hoursText("0") },
             { PLUsageDetailCost, 0.0 }, { PLUsageDetailActualCost, 0.0 }, { PLUsageDetailBaseWork, hoursText("8") },
             { PLUsageDetailWorkVariance, hoursText("-8") }, { PLUsageDetailBaseCost, 90.0 },
             { PLUsageDetailCostVariance, -90.0 } }));
 
-    EXPECT_TRUE(
-        resource->usageDetailValuesForDetails(details, false, resourceAt(3, 0), resourceAt(4, 0), Day).isEmpty());
+    EXPECT_TRUE(resource->usageDetailValuesForDetails(details, false, at(3, 0), at(4, 0), Day).isEmpty());
     resource->setWork(0);
-    EXPECT_EQ(resource->usageDetailValuesForDetails(details, false, resourceAt(0, 0), resourceAt(7, 0), Week),
+    EXPECT_EQ(resource->usageDetailValuesForDetails(details, false, at(0, 0), at(7, 0), Week),
         (QVariantMap { { PLUsageDetailOverallocated, false } }));
 }
 
 TEST_F(ResourceUsage, CellsAreReadOnly)
 {
-    EXPECT_FALSE(resource->isUsageDetailEditable(PLUsageDetailWork, resourceAt(0, 0), resourceAt(1, 0), Day));
-    EXPECT_FALSE(resource->setUsageDetailValue(
-        QStringLiteral("4 h"), PLUsageDetailWork, resourceAt(0, 0), resourceAt(1, 0), Day, true, true));
-    EXPECT_EQ(resource->usageDetailValuesFromDate(resourceAt(0, 0), resourceAt(1, 0), Day).work, 480);
+    EXPECT_FALSE(resource->isUsageDetailEditable(PLUsageDetailWork, at(0, 0), at(1, 0), Day));
+    EXPECT_FALSE(
+        resource->setUsageDetailValue(QStringLiteral("4 h"), PLUsageDetailWork, at(0, 0), at(1, 0), Day, true, true));
+    EXPECT_EQ(resource->usageDetailValuesFromDate(at(0, 0), at(1, 0), Day).work, 480);
 }

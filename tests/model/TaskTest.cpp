@@ -2,8 +2,11 @@
 #include "ProjectTestSupport.h"
 #include "foundation/PLCalendar.h"
 #include "model/PLBaseline.h"
+#include "model/PLTaskBaseline.h"
 #include "model/PLTaskDrawingInfo.h"
 #include "model/PLTimephasedData.h"
+#include "platform/PLXMLDocumentReader.h"
+#include "platform/PLXMLEventParser.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +15,6 @@
 
 namespace {
 
-constexpr PLDateTime kMonday = dateTimeFromYearMonthDay(2025, 3, 3);
-constexpr PLDateTime at(int64_t day, int64_t hour)
-{
-    return kMonday + day * PLMinutesPerDay + hour * 60;
-}
-
 /// A project that starts Monday 2025-03-03 at 08:00.
 class TaskInProject : public ::testing::Test
 {
@@ -25,6 +22,35 @@ protected:
     void SetUp() override { project.setStartDate(at(0, 8)); }
 
     PLProject project;
+};
+
+/// The task's part of a document reader: each Baseline element is read by a new baseline's own handler.
+class TaskBaselineReader : public PLXMLDocumentReader
+{
+public:
+    explicit TaskBaselineReader(PLTask* task)
+        : m_task(task)
+    { }
+
+    void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
+    {
+        if (!isXMLElement(name, QLatin1String("Baseline")))
+            return;
+        baselines.append(std::make_shared<PLTaskBaseline>(m_task));
+        reader.push(PLBaseline::xmlElementHandler(baselines.last()));
+    }
+    void didEndElement(PLXMLDocumentReader& reader, const QString& name) override
+    {
+        // The values are complete when the handler has gone and the element's end reaches the task.
+        if (isXMLElement(name, QLatin1String("Baseline")))
+            depthsAtEnd.append(reader.depth());
+    }
+
+    QList<std::shared_ptr<PLBaseline>> baselines;
+    QList<size_t> depthsAtEnd;
+
+private:
+    PLTask* m_task;
 };
 
 } // namespace
@@ -231,7 +257,7 @@ TEST(Task, DrawingStateIsKeptAsideDuringPrinting)
 TEST(Task, WorkIsKeptInWholeMinutes)
 {
     PLTask task;
-    const QList<std::pair<double, double>> cases { { 29.5, 30 }, { 29.49, 29 }, { -0.5, -1 },
+    const QList<std::pair<double, double>> cases { { 29.5, 29 }, { 29.99, 29 }, { -0.5, 0 }, { -1.7, -1 },
         { std::numeric_limits<double>::quiet_NaN(), 0 }, { std::numeric_limits<double>::infinity(), 0 } };
     for (const auto& [value, stored] : cases) {
         task.setWork(value);
@@ -355,4 +381,43 @@ TEST_F(TaskInProject, BaselinesZeroToTenAreSavedAndCleared)
     task->clearBaseline(6);
     task->setBaselineValues(*kept, 6);
     EXPECT_EQ(task->baselineAtIndex(6)->start(), task->start());
+}
+
+TEST_F(TaskInProject, BaselineElementsAreReadByTheirOwnHandler)
+{
+    const auto task = appendTask(project, QStringLiteral("T"));
+    task->setDurationFormat(8); // elapsed days
+    TaskBaselineReader reader(task.get());
+    PLXMLEventParser parser(QByteArrayLiteral(
+        "<Task><UID>1</UID>"
+        "<baseline><Number>3</Number>"
+        "<Start>2025-03-03T08:00:00</Start><Finish>2025-03-04T17:00:00</Finish>"
+        "<DurationFormat>5</DurationFormat><Work>PT16H0M0S</Work>"
+        "<Cost>12550</Cost><FIXEDCOST>-300</FIXEDCOST><Other>5</Other></baseline>"
+        "<Baseline><Number>-4</Number><Duration>PT8H0M0S</Duration><DurationFormat>99</DurationFormat>"
+        "<Work>-PT1H0M0S</Work><Cost>nan</Cost></Baseline></Task>"));
+    parser.setDelegate(&reader);
+    ASSERT_TRUE(parser.parse());
+    ASSERT_EQ(reader.baselines.size(), 2);
+    EXPECT_EQ(reader.depthsAtEnd, QList<size_t>({ 0, 0 }));
+
+    const PLBaseline& first = *reader.baselines[0];
+    EXPECT_EQ(first.ID(), 3u);
+    EXPECT_EQ(first.start(), at(0, 8));
+    EXPECT_EQ(first.finish(), at(1, 17));
+    // Without a Duration the minutes between the dates are taken in the task's format, here elapsed.
+    EXPECT_EQ(first.duration(), 33 * 60);
+    EXPECT_EQ(first.durationFormat(), 8);
+    EXPECT_DOUBLE_EQ(first.baselineWork(), 960);
+    EXPECT_DOUBLE_EQ(first.cost(), 125.5);
+    EXPECT_DOUBLE_EQ(first.fixedCost(), -3);
+
+    // Damaged values are refused field by field; no dates leave the duration as read.
+    const PLBaseline& second = *reader.baselines[1];
+    EXPECT_EQ(second.ID(), 0u);
+    EXPECT_TRUE(second.isEmpty());
+    EXPECT_EQ(second.duration(), 480);
+    EXPECT_EQ(second.durationFormat(), 7);
+    EXPECT_DOUBLE_EQ(second.baselineWork(), 0);
+    EXPECT_DOUBLE_EQ(second.cost(), 0);
 }

@@ -1,5 +1,5 @@
 #include "TimephasedEditChecks.h"
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLTimescale.h"
 
 #include <gtest/gtest.h>
 

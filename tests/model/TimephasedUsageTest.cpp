@@ -233,6 +233,38 @@ TEST(TimephasedUsage, AbsurdSpanIsRefusedWithTheAllocationException)
     EXPECT_EQ(owner->data->usageDetailValuesCount(), 0u);
 }
 
+TEST(TimephasedUsage, DatesAtTheEndsOfTheRangeMakeNoDaysWithoutOverflow)
+{
+    constexpr PLDateTime latest = PLDistantFutureDateTime - 1;
+    constexpr PLDateTime earliest = PLNoDate + 2 * PLMinutesPerDay;
+    const struct
+    {
+        PLDateTime start;
+        PLDateTime finish;
+        bool refused;
+    } cases[] = {
+        { latest - 10, latest, false }, // days whose ends are past every date: none
+        { latest - 3 * PLMinutesPerDay, latest - PLMinutesPerDay, false },
+        { earliest, latest, true }, // a span of every date: more days than any array holds
+        { earliest, earliest + 1, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " to " << c.finish);
+        auto owner = TestTimephasedOwner::make(tpAt(0, 8), 480, 480);
+        owner->build();
+        bool refused = false;
+        try {
+            owner->data->updateUsageDetailValuesWithStart(c.start, c.finish, nullptr);
+        } catch (const PLException&) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, c.refused);
+        EXPECT_LE(owner->data->usageDetailValuesCount(), 1u);
+        owner->data->initUsageDetailValues();
+        EXPECT_LE(owner->data->usageDetailValuesCount(), 1u);
+    }
+}
+
 TEST(TimephasedUsage, BuildInterruptedByATargetLeavesNoHalfBuiltArray)
 {
     auto task = TestTimephasedOwner::makeCollector(tpAt(0, 8), tpAt(4, 17), PLTimephasedOwnerKind::Task);

@@ -1,5 +1,5 @@
 #include "TimephasedTestSupport.h"
-#include "foundation/PLCommonHelpers.h"
+#include "foundation/PLXMLValues.h"
 #include "model/PLTimephasedXMLContext.h"
 #include "model/PLTimephasedXMLRecords.h"
 #include "model/PLWorkArithmetic.h"
@@ -271,14 +271,15 @@ TEST(TimephasedXML, CostRecordsWithoutBothDatesAreLeftOut)
 
 TEST(TimephasedXML, RecordsReachingFurtherThanAPerDayArrayAreLeftOut)
 {
-    // One remaining-work record to the year 4999 would be written back as a million elements.
+    // One remaining-work record to the year 4999 would be written back as a million elements; one from the
+    // year 1700 reaches as far back as no per-day array may span either.
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
     PLTimephasedData& data = owner->build();
     PLTimephasedXMLRecords records;
     records.addXMLWorkDataItem(
         record(1, tpAt(0, 8), dateTimeFromYearMonthDay(4999, 12, 31) + 17 * 60, QStringLiteral("PT8H0M0S"), 1));
     records.addXMLWorkDataItem(
-        record(1, dateTimeFromYearMonthDay(1900, 1, 1), tpAt(0, 17), QStringLiteral("PT8H0M0S"), 1));
+        record(1, dateTimeFromYearMonthDay(1700, 1, 1), tpAt(0, 17), QStringLiteral("PT8H0M0S"), 1));
     records.addXMLWorkDataItem(record(1, tpAt(1, 8), tpAt(1, 17), QStringLiteral("PT8H0M0S"), 1));
     data.normalizeXMLItems(records, PLTimephasedXMLContext {});
     ASSERT_FALSE(data.data().isEmpty());

@@ -1,4 +1,5 @@
 #include "platform/PLNotificationCenter.h"
+#include "support/LogCapture.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -139,6 +140,13 @@ TEST(NotificationCenter, TokenRemovesItsRegistration)
     EXPECT_EQ(center.observerCount(), 2);
     center.removeObserver(id);
     EXPECT_EQ(center.observerCount(), 1);
+
+    // An observer without a callback is a caller's mistake: logged, and nothing is registered.
+    LogCapture log;
+    EXPECT_FALSE(center.observe(kChanged, nullptr, nullptr).isActive());
+    EXPECT_EQ(center.addObserver(kChanged, nullptr, nullptr), 0u);
+    EXPECT_EQ(center.observerCount(), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Soft assertion")), 2);
 }
 
 TEST(NotificationCenter, TokenMayOutliveItsCenter)

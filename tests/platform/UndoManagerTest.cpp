@@ -1,6 +1,7 @@
 #include "platform/PLNotificationCenter.h"
 #include "platform/PLUndoManager.h"
 #include "platform/PLUndoManagerDelegate.h"
+#include "support/LogCapture.h"
 
 #include <QCoreApplication>
 
@@ -364,6 +365,7 @@ TEST_F(UndoManagerTest, UndoIsRefusedInsideNestedGroups)
 {
     Counter counter { undo };
     inGroup([&] { counter.add(1); });
+    LogCapture log;
     undo.beginUndoGrouping();
     undo.beginUndoGrouping();
     counter.add(2);
@@ -375,10 +377,37 @@ TEST_F(UndoManagerTest, UndoIsRefusedInsideNestedGroups)
     undo.undoNestedGroup(); // one group is still open
     EXPECT_EQ(counter.value, 3);
     undo.endUndoGrouping();
+    EXPECT_EQ(log.count(QStringLiteral("Soft assertion")), 3) << "each refusal is a caller's mistake, logged";
 
     undo.undoNestedGroup();
     EXPECT_EQ(counter.value, 1);
     EXPECT_TRUE(undo.canRedo());
+
+    undo.endUndoGrouping(); // no group open
+    undo.enableUndoRegistration(); // not disabled
+    EXPECT_EQ(log.count(QStringLiteral("Soft assertion")), 5);
+    EXPECT_EQ(undo.groupingLevel(), 0);
+    EXPECT_TRUE(undo.isUndoRegistrationEnabled());
+}
+
+TEST_F(UndoManagerTest, AnObserverMayEmptyTheStacksBeforeTheStepRuns)
+{
+    Counter counter { undo };
+    inGroup([&] { counter.add(1); });
+    inGroup([&] { counter.add(2); });
+    bool didUndo = false;
+    PLObserverToken token = center.observe(QString(), nullptr, [&](const PLNotification& n) {
+        if (n.name == PLUndoManagerWillUndoChangeNotification)
+            undo.removeAllActions();
+        didUndo = didUndo || n.name == PLUndoManagerDidUndoChangeNotification;
+    });
+    undo.undo();
+    EXPECT_EQ(counter.value, 3);
+    EXPECT_FALSE(didUndo);
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_FALSE(undo.isUndoing());
+    undo.undo(); // nothing left: neither a step nor a notification
+    EXPECT_EQ(counter.value, 3);
 }
 
 TEST_F(UndoManagerTest, FailingStepLeavesTheManagerUsable)

@@ -1,0 +1,100 @@
+#include "model/PLProject.h"
+#include "model/PLTask.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+/// A project of `count` tasks in outline order: 100 summaries, each with an equal share of the tasks.
+void fill(PLProject& project, int64_t count)
+{
+    std::shared_ptr<PLTask> summary;
+    for (int64_t i = 0; i < count; ++i) {
+        auto task = PLTask::taskWithProject(&project, QStringLiteral("T%1").arg(i), project.startDate(), 480);
+        project.appendTask(task);
+        if (i % std::max<int64_t>(count / 100, 1) == 0) {
+            project.projectTask()->addChildTask(task);
+            summary = task;
+        } else {
+            summary->addChildTask(task);
+        }
+    }
+    project.setNeedsRebuild(true);
+    project.recalcProject();
+}
+
+/// 1000 UIDs spread over the project.
+QList<uint64_t> spreadUids(const PLProject& project)
+{
+    QList<uint64_t> uids;
+    for (int64_t i = 0; i < 1000; ++i)
+        uids.append(uint64_t(project.taskAtIndex(1 + i * (project.numberOfTasks() - 1) / 1000)->uid()));
+    return uids;
+}
+
+// After a change of the task list, 1000 tasks are looked up by UID, as a replay of undo records does. An
+// append and the removal of the last task keep the maps; an insertion in the middle rebuilds them once.
+void lookupsAfterAChange(benchmark::State& state, int64_t insertAt)
+{
+    PLProject project;
+    fill(project, state.range(0));
+    const auto extra = PLTask::taskWithProject(&project, QStringLiteral("extra"), project.startDate(), 480);
+    const QList<uint64_t> uids = spreadUids(project);
+    for (auto _ : state) {
+        project.insertTaskAtIndex(extra, insertAt < 0 ? project.numberOfTasks() : insertAt);
+        for (uint64_t uid : uids)
+            benchmark::DoNotOptimize(project.taskWithUID(uid));
+        project.removeTaskFromLists(extra.get());
+    }
+    state.SetItemsProcessed(state.iterations() * uids.size());
+}
+
+void BM_TaskLookupsByUidAfterAnAppend(benchmark::State& state)
+{
+    lookupsAfterAChange(state, -1);
+}
+BENCHMARK(BM_TaskLookupsByUidAfterAnAppend)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_TaskLookupsByUidAfterAnInsertion(benchmark::State& state)
+{
+    lookupsAfterAChange(state, 1);
+}
+BENCHMARK(BM_TaskLookupsByUidAfterAnInsertion)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// The same look-ups as a walk of the task list each, for comparison in the same run.
+void BM_TaskLookupsByWalkingTheList(benchmark::State& state)
+{
+    PLProject project;
+    fill(project, state.range(0));
+    const QList<uint64_t> uids = spreadUids(project);
+    for (auto _ : state) {
+        for (uint64_t uid : uids) {
+            const auto& tasks = project.tasks();
+            benchmark::DoNotOptimize(std::find_if(
+                tasks.begin(), tasks.end(), [uid](const auto& task) { return uint64_t(task->uid()) == uid; }));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * uids.size());
+}
+BENCHMARK(BM_TaskLookupsByWalkingTheList)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+// The replay that restores 500 tasks from their snapshots (with its recalculation and rows) in projects of
+// range(0) tasks.
+void BM_SnapshotReplayOf500Tasks(benchmark::State& state)
+{
+    PLProject project;
+    fill(project, state.range(0));
+    const auto record = project.taskUndoDictionary();
+    for (int64_t index = 1; index <= 500; ++index)
+        project.addTaskToUndoDictionary(project.taskAtIndex(index * state.range(0) / 501), *record, true);
+    for (auto _ : state) {
+        project.updateTasksWithUndoDict(record);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 500);
+}
+BENCHMARK(BM_SnapshotReplayOf500Tasks)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "document/PLApplicationValues.h"
+#include "model/PLProject.h"
+#include "model/PLTask.h"
+#include "styles/PLBarStyle.h"
+#include "styles/PLBoxStyle.h"
+#include "styles/PLCellStyle.h"
+#include "styles/PLStyleManager.h"
+#include "styles/PLStyleTypes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Tasks of an older document with per-view formats: a bar format in the Gantt chart for every task, a
+// box format in the network diagram for every third and a column format in the sheet for every fifth.
+// `distinct` different bar colours: few give shared styles, as many as tasks give one style per task.
+struct OldFormatProject
+{
+    OldFormatProject(int64_t tasks, int64_t distinct)
+    {
+        const QString family = interfaceFontFamily();
+        std::vector<PLBarStylePtr> bars;
+        for (int64_t i = 0; i < distinct; ++i) {
+            PLBarStylePtr bar = PLBarStyle::defaultStyleForEntryType(PLTaskTypeNormal, PLThemeLight, family);
+            bar->setBarFillColor(
+                PLColor::colorWithRed(double(i % 256) / 255, double(i / 256 % 256) / 255, 0.5, 1), PLBarTypeNormal);
+            bars.push_back(bar);
+        }
+        const PLBoxStylePtr box = PLBoxStyle::defaultStyleForEntryType(PLTaskTypeMilestone, PLThemeLight, family);
+        const PLCellStylePtr cell = PLCellStyle::defaultStyleForEntryType(PLTaskTypeSummary, PLThemeLight, family);
+        for (int64_t i = 0; i < tasks; ++i) {
+            auto task = std::make_shared<PLTask>();
+            task->setProject(&project);
+            task->setUid(i + 1);
+            task->setBarStyles({ { QStringLiteral("PLTaskGantt"), codingVariant(bars[size_t(i % distinct)]) } });
+            if (i % 3 == 0)
+                task->setBoxStyles({ { QStringLiteral("PLTaskNetworkDiagram"), codingVariant(box) } });
+            if (i % 5 == 0) {
+                task->setCellStyles({ { QStringLiteral("PLTaskSheet"),
+                    QVariantMap { { QStringLiteral("PLTaskSheet"),
+                        QVariantMap { { QStringLiteral("PLTaskName"), codingVariant(cell) } } } } } });
+            }
+            entries.push_back(task);
+        }
+    }
+
+    PLProject project;
+    std::vector<std::shared_ptr<PLTask>> entries;
+};
+
+void BM_ConvertOldStyleFormats(benchmark::State& state)
+{
+    OldFormatProject old(state.range(0), state.range(1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const auto& task : old.entries)
+            task->setCustomStyles({});
+        auto manager = std::make_unique<PLStyleManager>(&old.project);
+        state.ResumeTiming();
+        for (const auto& task : old.entries)
+            manager->convertFormatsToStylesOfEntry(*task);
+        state.PauseTiming();
+        state.counters["customStyles"] = double(manager->customStyles().size());
+        manager.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ConvertOldStyleFormats)
+    ->Args({ 1000, 20 })
+    ->Args({ 10000, 20 })
+    ->Args({ 1000, 1000 })
+    ->Args({ 10000, 10000 })
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

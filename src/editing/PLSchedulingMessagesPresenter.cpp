@@ -1,0 +1,44 @@
+#include "editing/PLSchedulingMessagesPresenter.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<PLSchedulingMessagesPresenter*> s_presenter { nullptr };
+
+} // namespace
+
+PLSchedulingMessagesPresenter* PLSchedulingMessagesPresenter::shared()
+{
+    return s_presenter.load();
+}
+
+void PLSchedulingMessagesPresenter::setShared(PLSchedulingMessagesPresenter* presenter)
+{
+    s_presenter.store(presenter);
+}
+
+void showSchedulingMessage(PLSchedulingMessageKind kind, const QString& message, PLTask* task,
+    std::function<void(int64_t selectedOption)> completion)
+{
+    if (PLSchedulingMessagesPresenter* presenter = PLSchedulingMessagesPresenter::shared()) {
+        presenter->showMessage(kind, message, task, std::move(completion));
+        return;
+    }
+    if (completion)
+        completion(0);
+}
+
+void showSchedulingError(const QString& title, const QString& message)
+{
+    if (PLSchedulingMessagesPresenter* presenter = PLSchedulingMessagesPresenter::shared()) {
+        presenter->beep();
+        presenter->showGeneralError(title, message, {});
+    }
+}
+
+void schedulingBeep()
+{
+    if (PLSchedulingMessagesPresenter* presenter = PLSchedulingMessagesPresenter::shared())
+        presenter->beep();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class PLTask;
+
+/// Kinds of scheduling message with their options; the stored numbers of the scheduling-messages sheet.
+enum class PLSchedulingMessageKind : int32_t {
+    StartBeforeProjectStart = 0,
+    StartOnNonWorkingDay = 2,
+    FinishOnNonWorkingDay = 3,
+    ConstraintStart = 4,
+    ConstraintFinish = 5,
+    StartAndLink = 6,
+    ConstraintAndLink = 7,
+    TaskCalendar = 8,
+    ResourceDates = 9,
+    ExternalResource = 10,
+    ProjectActuals = 11,
+    AssignmentStartOnNonWorkingDay = 12,
+    AssignmentFinishOnNonWorkingDay = 13,
+    SummaryConstraint = 14,
+    SummaryChildConstraint = 15,
+    GeneralError = 100,
+};
+
+/// The one sheet through which the model asks the user how an edit that breaks the schedule goes on, and
+/// shows plain errors of edits. The window side implements it as a window-modal sheet on the main window;
+/// the model only sees this interface, so that it and its tests run without widgets. Completions run on the
+/// main thread after the sheet ended.
+class PLSchedulingMessagesPresenter
+{
+public:
+    virtual ~PLSchedulingMessagesPresenter() = default;
+
+    /// Shows the message with the options of its kind, the first one selected; the completion receives the
+    /// index (0, 1 or 2) of the option selected when the sheet ended.
+    virtual void showMessage(PLSchedulingMessageKind kind, const QString& message, PLTask* task,
+        std::function<void(int64_t selectedOption)> completion)
+        = 0;
+    /// Shows an error with a title and no options.
+    virtual void showGeneralError(const QString& title, const QString& message, std::function<void()> completion) = 0;
+    /// The system's alert sound for a refused edit.
+    virtual void beep() { }
+
+    /// The presenter of the process; null until the window side installs one (then messages end at once
+    /// with the first option and errors are only dropped).
+    static PLSchedulingMessagesPresenter* shared();
+    /// Installs the presenter (not owned); null removes it.
+    static void setShared(PLSchedulingMessagesPresenter* presenter);
+};
+
+/// Asks the shared presenter, or answers the first option at once when there is none.
+void showSchedulingMessage(PLSchedulingMessageKind kind, const QString& message, PLTask* task,
+    std::function<void(int64_t selectedOption)> completion);
+/// Beeps and shows the error through the shared presenter, when there is one.
+void showSchedulingError(const QString& title, const QString& message);
+/// The alert sound of a refused edit, through the shared presenter.
+void schedulingBeep();

@@ -1,0 +1,173 @@
+#include "foundation/PLXMLValues.h"
+
+#include "foundation/PLCalendarFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString xmlDateFormat = QStringLiteral("%Y-%M-%dT%H:%m:%S");
+
+// The integer at the start of the text, as the system's intValue reads it: leading white space, a sign,
+// digits; anything else ends it. Saturates instead of overflowing.
+int64_t leadingInteger(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    int64_t value = 0;
+    constexpr int64_t cap = std::numeric_limits<int64_t>::max() / 10 - 10;
+    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
+        if (value < cap)
+            value = value * 10 + (text.at(i).unicode() - u'0');
+    }
+    return negative ? -value : value;
+}
+
+// The decimal number at the start of the text; 0 when there is none.
+double leadingDouble(QStringView text)
+{
+    qsizetype end = 0;
+    while (end < text.size() && text.at(end).isSpace())
+        ++end;
+    const qsizetype start = end;
+    if (end < text.size() && (text.at(end) == u'-' || text.at(end) == u'+'))
+        ++end;
+    while (end < text.size() && ((text.at(end) >= u'0' && text.at(end) <= u'9') || text.at(end) == u'.'))
+        ++end;
+    bool ok = false;
+    const double value = text.mid(start, end - start).toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+struct XMLDurationParts
+{
+    int64_t hours = 0;
+    int64_t minutes = 0;
+    double seconds = 0;
+};
+
+// Hours, minutes and seconds of "PT…H…M…S". Each part is optional, so "PT30M" reads as 30 minutes;
+// texts that do not begin with "PT" (day and year forms included) read as nothing. A leading "-" negates
+// the whole; older files wrote the sign on each part instead ("PT-1H-30M0S"), which reads as well.
+XMLDurationParts parseXMLDuration(const QString& text)
+{
+    XMLDurationParts parts;
+    QStringView rest(text);
+    const bool negative = rest.startsWith(u'-');
+    if (negative)
+        rest = rest.mid(1);
+    if (rest.size() < 2 || !rest.startsWith(QStringLiteral("PT"), Qt::CaseInsensitive))
+        return parts;
+    rest = rest.mid(2);
+    auto take = [&rest](QChar designator, auto read, auto& value) {
+        const qsizetype at = rest.indexOf(designator, 0, Qt::CaseInsensitive);
+        if (at < 0)
+            return;
+        value = read(rest.left(at));
+        rest = rest.mid(at + 1);
+    };
+    take(u'H', leadingInteger, parts.hours);
+    take(u'M', leadingInteger, parts.minutes);
+    take(u'S', leadingDouble, parts.seconds);
+    if (negative) {
+        parts.hours = -std::max(parts.hours, -std::numeric_limits<int64_t>::max());
+        parts.minutes = -std::max(parts.minutes, -std::numeric_limits<int64_t>::max());
+        parts.seconds = -parts.seconds;
+    }
+    return parts;
+}
+
+// "PT…H…M…S" of a magnitude in hundredths of a second, with a leading "-" when negative: the parts of an
+// ISO 8601 duration are never negative themselves. Whole minutes write "0S".
+QString xmlDurationFromHundredths(bool negative, uint64_t hundredths)
+{
+    const uint64_t perMinute = 6000;
+    const uint64_t totalMinutes = hundredths / perMinute;
+    const uint64_t secondHundredths = hundredths % perMinute;
+    QString text = QString::asprintf("%sPT%lluH%lluM", negative ? "-" : "",
+        static_cast<unsigned long long>(totalMinutes / 60), static_cast<unsigned long long>(totalMinutes % 60));
+    if (secondHundredths == 0)
+        return text + QStringLiteral("0S");
+    return text
+        + QString::asprintf("%llu.%02lluS", static_cast<unsigned long long>(secondHundredths / 100),
+            static_cast<unsigned long long>(secondHundredths % 100));
+}
+
+int64_t saturatingMinutes(int64_t hours, int64_t minutes)
+{
+    constexpr int64_t hourLimit = std::numeric_limits<int64_t>::max() / 120;
+    return std::clamp(hours, -hourLimit, hourLimit) * 60 + std::clamp(minutes, -hourLimit, hourLimit);
+}
+
+} // namespace
+
+QString xmlStringFromDateTime(PLDateTime t)
+{
+    if (t == PLNoDate)
+        return QStringLiteral("");
+    return stringFromDateTime(t, xmlDateFormat);
+}
+
+PLDateTime dateTimeFromXMLString(const QString& text)
+{
+    // Microsoft Project writes this date where there is none.
+    static const PLDateTime noDateMarker = dateTimeFromYearMonthDay(1984, 1, 1);
+    const PLDateTime t = dateTimeFromString(text, xmlDateFormat);
+    return t == noDateMarker ? PLNoDate : t;
+}
+
+QString xmlDurationFromMinutes(int64_t minutes)
+{
+    // The magnitude of INT64_MIN does not fit an int64_t; it fits the unsigned one.
+    const uint64_t magnitude = minutes < 0 ? 0 - uint64_t(minutes) : uint64_t(minutes);
+    return QString::asprintf("%sPT%lluH%lluM0S", minutes < 0 ? "-" : "",
+        static_cast<unsigned long long>(magnitude / 60), static_cast<unsigned long long>(magnitude % 60));
+}
+
+QString xmlDurationFromFractionalMinutes(double minutes)
+{
+    if (!std::isfinite(minutes))
+        minutes = 0;
+    // Hundredths of a second of up to 2^50 minutes (two billion years) fit 64 bits; more is no real
+    // duration and is written as that bound.
+    constexpr double limit = 1125899906842624.0;
+    const auto hundredths = uint64_t(std::llround(std::min(std::fabs(minutes), limit) * 6000.0));
+    return xmlDurationFromHundredths(minutes < 0 && hundredths != 0, hundredths);
+}
+
+QString xmlWorkDurationFromFractionalMinutes(double minutes)
+{
+    if (minutes == 0)
+        return QStringLiteral("PT0H0M17.28S");
+    return xmlDurationFromFractionalMinutes(minutes);
+}
+
+int64_t minutesFromXMLDuration(const QString& text)
+{
+    const XMLDurationParts parts = parseXMLDuration(text);
+    return saturatingMinutes(parts.hours, parts.minutes);
+}
+
+double fractionalMinutesFromXMLDuration(const QString& text)
+{
+    const XMLDurationParts parts = parseXMLDuration(text);
+    return double(saturatingMinutes(parts.hours, parts.minutes)) + parts.seconds / 60.0;
+}
+
+int64_t hundredthsFromValue(double value)
+{
+    if (!(value > 0))
+        return 0;
+    const double hundredths = std::trunc(value * 100);
+    if (hundredths >= 9.2e18)
+        return std::numeric_limits<int64_t>::max();
+    return int64_t(hundredths);
+}

@@ -1,0 +1,26 @@
+#include "foundation/PLZoomSteps.h"
+
+#include <array>
+#include <cstddef>
+
+namespace {
+
+constexpr std::array<double, 8> zoomFactors { 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0 };
+
+} // namespace
+
+double zoomFactorForIndex(int64_t index)
+{
+    if (index < 0 || index >= int64_t(zoomFactors.size()))
+        return 1.5;
+    return zoomFactors[size_t(index)];
+}
+
+int64_t zoomIndexForFactor(double factor)
+{
+    for (size_t i = 0; i < zoomFactors.size(); ++i) {
+        if (zoomFactors[i] == factor)
+            return int64_t(i);
+    }
+    return int64_t(zoomFactors.size());
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+// The zoom steps of the views: index 0 to 7, factor 0.5 to 4.0.
+
+/// The zoom factor of a step 0 to 7 (0.5 to 4.0); 1.5 for any other index.
+double zoomFactorForIndex(int64_t index);
+/// The step of a zoom factor; 8 when it is none of them.
+int64_t zoomIndexForFactor(double factor);

@@ -1,0 +1,181 @@
+#include "foundation/PLCalendar.h"
+#include "model/PLAssignment.h"
+#include "model/PLTask.h"
+#include "model/PLTimephasedData.h"
+#include "model/PLWorkArithmetic.h"
+
+// How an assignment follows the changes of its task. None of these posts or registers undo: the task
+// that sends them does.
+
+void PLAssignment::moveStartTo(PLDateTime start)
+{
+    m_start = start;
+    m_finish = calendarFinish(start, m_duration + m_splitDuration, 0);
+    m_timephasedData->entryDidChangeStart();
+    m_completeThrough = m_timephasedData->completeThrough();
+    m_resume = m_timephasedData->resume();
+    if (m_actualStart != PLNoDate)
+        m_actualStart = m_start;
+    if (m_percentWorkComplete == 100)
+        m_actualFinish = m_finish;
+}
+
+void PLAssignment::taskStartDidChange()
+{
+    if (!m_task)
+        return;
+    m_taskStart = startForDate(m_task->start(), 0);
+    const PLDateTime start = startForDate(m_taskStart, m_delay);
+    if (start == m_start)
+        return;
+    moveStartTo(start);
+}
+
+void PLAssignment::assignmentDidChangeActualStart(PLDateTime date)
+{
+    if (m_actualWork > 0 || date == PLNoDate)
+        return;
+    m_taskStart = startForDate(date, 0);
+    moveStartTo(startForDate(m_taskStart, m_delay));
+}
+
+void PLAssignment::taskFinishDidChange()
+{
+    if (!m_task)
+        return;
+    const PLDateTime finish = finishForDate(m_task->finish(), 0);
+    const PLDateTime previous = finishForDate(m_task->oldFinish(), 0);
+    // An assignment that ended before its task keeps its finish.
+    if ((m_haveCustomFinish && m_finish < finish) || m_finish < previous)
+        return;
+    m_finish = finish;
+    m_haveCustomFinish = false;
+    m_timephasedData->entryDidChangeFinish();
+    m_duration = m_timephasedData->duration() - m_timephasedData->splitDuration();
+    durationDidChange(false);
+}
+
+void PLAssignment::finishFromTimephasedData()
+{
+    m_finish = m_timephasedData->calculateFinishForDuration(m_duration, m_start, m_calcCalendar.get());
+    m_timephasedData->entryDidChangeFinish();
+    m_splitDuration = m_timephasedData->splitDuration();
+}
+
+void PLAssignment::emptyWorkValues()
+{
+    m_work = m_actualWork = m_overtimeWork = m_actualOvertimeWork = 0;
+    m_percentWorkComplete = 0;
+    m_calcUnits = 0;
+}
+
+void PLAssignment::takeActualsAtActualFinish()
+{
+    if (m_actualFinish != PLNoDate && m_actualFinish == m_finish) {
+        m_actualWork = m_work;
+        m_actualOvertimeWork = m_overtimeWork;
+    }
+}
+
+void PLAssignment::taskDurationDidChange(PLAssignmentDurationChange change)
+{
+    if (!m_task)
+        return;
+    refreshCalcUnits();
+    const PLDuration taskDuration = m_task->duration();
+    const PLResourceType type = resourceType();
+    if (taskDuration < 1) {
+        m_duration = m_splitDuration = m_delay = 0;
+        m_start = m_finish
+            = m_calcCalendar ? m_calcCalendar->startForDate(m_taskStart, 0, true, durationEnumerated()) : m_taskStart;
+        if (type != PLResourceType::Cost)
+            emptyWorkValues();
+        m_haveCustomFinish = false;
+        m_timephasedData->setWorkContour(PLWorkContour::Flat);
+    } else if (m_delay < taskDuration) {
+        m_duration = taskDuration - m_delay;
+        finishFromTimephasedData();
+        m_haveCustomFinish = false;
+        switch (change) {
+        case PLAssignmentDurationChange::ByTaskType:
+            durationDidChange(false);
+            return;
+        case PLAssignmentDurationChange::KeepUnits:
+            m_work = roundWorkMinutes(finiteOrZero(double(m_duration) * m_calcUnits)) + m_overtimeWork;
+            break;
+        case PLAssignmentDurationChange::KeepWork:
+            if (m_duration >= 1) {
+                m_calcUnits = (m_work - m_overtimeWork) / double(m_duration);
+                if (m_actualWork == 0)
+                    m_units = m_calcUnits;
+            }
+            break;
+        }
+        m_timephasedData->entryDidChangeWork();
+        clampWork();
+        takeActualsAtActualFinish();
+        calculateProgress();
+        calculateCosts();
+        return;
+    } else {
+        // The task became shorter than the delay: the assignment collapses at the task's new end.
+        m_start = startForDate(m_start, taskDuration - m_delay);
+        m_delay = taskDuration;
+        m_taskStart = startForDate(m_start, -m_delay);
+        m_duration = 0;
+        m_finish = m_start;
+        emptyWorkValues();
+        m_calcUnits = 0;
+        m_haveCustomFinish = false;
+        m_timephasedData->setWorkContour(PLWorkContour::Flat);
+    }
+    m_timephasedData->removeAllItems();
+    m_completeThrough = m_timephasedData->completeThrough();
+    calculateCosts();
+}
+
+void PLAssignment::taskWorkDidChange(double work, PLAssignmentWorkChange change)
+{
+    if (resourceType() != PLResourceType::Work)
+        return;
+    refreshCalcUnits();
+    m_work = work;
+    clampWork();
+    if (!(m_work > 0)) {
+        m_duration = m_splitDuration = 0;
+        m_finish = m_completeThrough = m_start;
+        m_timephasedData->entryDidChangeOvertimeWork();
+        m_timephasedData->entryDidChangeFinish();
+        durationDidChange(false);
+        return;
+    }
+    m_timephasedData->entryDidChangeOvertimeWork();
+    const bool keepDuration = change == PLAssignmentWorkChange::KeepDuration
+        || (change == PLAssignmentWorkChange::ByTaskType && taskType() == PLTaskType::FixedDuration);
+    if (keepDuration) {
+        if (m_duration > 0)
+            m_calcUnits = (m_work - m_overtimeWork) / double(m_duration);
+        calculateProgress();
+        calculateCosts();
+        return;
+    }
+    m_duration
+        = m_calcUnits > 0 ? PLDuration(roundWorkMinutes(finiteOrZero((m_work - m_overtimeWork) / m_calcUnits))) : 0;
+    finishFromTimephasedData();
+    m_haveCustomFinish = false;
+    durationDidChange(false);
+}
+
+void PLAssignment::taskActualWorkDidChange(double actualWork)
+{
+    m_actualWork = actualWork;
+    actualWorkDidChange(false);
+}
+
+void PLAssignment::taskPercentCompleteDidChange()
+{
+    if (!m_task)
+        return;
+    m_percentWorkComplete = m_task->percentComplete();
+    percentWorkCompleteDidChange(false);
+}

@@ -1,0 +1,222 @@
+#include "model/PLLink.h"
+#include "model/PLModelNotifications.h"
+#include "model/PLProject.h"
+#include "model/PLTask.h"
+#include "platform/PLLocalizedString.h"
+
+#include <algorithm>
+
+// The project's list of links: the two primitives that hook a link in and out, their undo records and
+// replays, and the rules that decide whether a link may exist.
+
+std::shared_ptr<PLLink> PLProject::linkAtIndex(int64_t index) const
+{
+    if (index < 0 || index >= m_links.size())
+        return nullptr;
+    return m_links[index];
+}
+
+std::shared_ptr<PLLink> PLProject::linkWithGuid(const QString& guid) const
+{
+    for (const auto& link : m_links) {
+        if (link->guid() == guid)
+            return link;
+    }
+    return nullptr;
+}
+
+bool PLProject::isLink(const PLLink& link, const QList<std::shared_ptr<PLLink>>& links)
+{
+    return std::any_of(
+        links.begin(), links.end(), [&link](const auto& element) { return element && element->isEqualToLink(link); });
+}
+
+std::shared_ptr<PLLink> PLProject::createLinkWithPredecessor(PLTask* predecessor, PLTask* successor)
+{
+    auto link = PLLink::linkWithProject(this, predecessor, successor, PLLinkType::FinishToStart);
+    addLink(link, false, false);
+    return link;
+}
+
+bool PLProject::removeLinkAtIndex(int64_t index)
+{
+    const auto link = linkAtIndex(index);
+    return link && removeLink(link, false, false);
+}
+
+// Undo records
+
+PLProjectLinksUndoRecord PLProject::undoDictionaryWithLink(const std::shared_ptr<PLLink>& link) const
+{
+    PLProjectLinksUndoRecord record;
+    addLinkToUndoDictionary(link, record);
+    return record;
+}
+
+PLProjectLinksUndoRecord PLProject::undoDictionaryWithLinks(const QList<std::shared_ptr<PLLink>>& links) const
+{
+    PLProjectLinksUndoRecord record;
+    for (const auto& link : links)
+        addLinkToUndoDictionary(link, record);
+    return record;
+}
+
+void PLProject::addLinkToUndoDictionary(const std::shared_ptr<PLLink>& link, PLProjectLinksUndoRecord& record) const
+{
+    if (!link)
+        return;
+    PLTask* successor = link->successor();
+    link->setTaskUndoObjects(successor ? successor->undoObjectsForManualSuccessorTasks() : QList<PLTaskUndoObject>());
+    record.links.append(link);
+}
+
+void PLProject::removeLinkFromUndoDictionary(const PLLink* link, PLProjectLinksUndoRecord& record) const
+{
+    if (!link)
+        return;
+    for (const auto& element : std::as_const(record.links)) {
+        if (element.get() == link)
+            element->setTaskUndoObjects({});
+    }
+    record.links.removeIf([link](const auto& element) { return element.get() == link; });
+}
+
+// Primitives
+
+void PLProject::linksDidChangeStructure()
+{
+    m_needsRebuild = true;
+    m_needsRecalc = true;
+    if (m_haveCircularReference)
+        checkTasksForCircularReferences();
+    if (!m_multipleLinks)
+        recalcProject();
+}
+
+bool PLProject::addLink(const std::shared_ptr<PLLink>& link, bool registerUndo, bool notify)
+{
+    if (!link)
+        return false;
+    const PLProjectLinksUndoRecord record = undoDictionaryWithLink(link);
+    m_links.append(link);
+    if (PLTask* successor = link->successor())
+        successor->addPredecessorLink(link);
+    if (PLTask* predecessor = link->predecessor())
+        predecessor->addSuccessorLink(link);
+    if (m_inFileLoad)
+        return true;
+    linksDidChangeStructure();
+    if (registerUndo)
+        registerInverse([record](PLProject& project) { project.removeLinksForUndo(record); },
+            QStringLiteral("PLUndoActionNewLink"));
+    if (notify)
+        postNotification(PLLinksDidChange);
+    return true;
+}
+
+bool PLProject::removeLink(const std::shared_ptr<PLLink>& link, bool registerUndo, bool notify)
+{
+    if (!link)
+        return true;
+    if (PLTask* successor = link->successor())
+        successor->removePredecessorLink(link.get());
+    if (PLTask* predecessor = link->predecessor())
+        predecessor->removeSuccessorLink(link.get());
+    const PLProjectLinksUndoRecord record = undoDictionaryWithLink(link);
+    removeLinkFromList(link.get());
+    linksDidChangeStructure();
+    if (registerUndo)
+        registerInverse([record](PLProject& project) { project.addLinksForUndo(record); },
+            QStringLiteral("PLUndoActionRemoveLink"));
+    if (notify)
+        postNotification(PLLinksDidChange);
+    return true;
+}
+
+void PLProject::replayLinks(const PLProjectLinksUndoRecord& record, bool add)
+{
+    const bool wasMultipleLinks = m_multipleLinks;
+    m_multipleLinks = true;
+    PLProjectLinksUndoRecord present;
+    for (const auto& link : record.links) {
+        const QList<PLTaskUndoObject> saved = link->taskUndoObjects();
+        addLinkToUndoDictionary(link, present);
+        if (add)
+            addLink(link, false, false);
+        else
+            removeLink(link, false, false);
+        for (const PLTaskUndoObject& object : saved) {
+            if (const auto task = object.task.lock())
+                task->setUndoObject(object);
+        }
+    }
+    if (m_haveCircularReference)
+        checkTasksForCircularReferences();
+    m_needsRebuild = true;
+    m_needsRecalc = true;
+    recalcProject();
+    if (add)
+        registerInverse([present](PLProject& project) { project.removeLinksForUndo(present); });
+    else
+        registerInverse([present](PLProject& project) { project.addLinksForUndo(present); });
+    postNotification(PLLinksDidChange, { { PLLinksKey, QVariant::fromValue(record.links) } });
+    m_multipleLinks = wasMultipleLinks;
+}
+
+void PLProject::addLinksForUndo(const PLProjectLinksUndoRecord& record)
+{
+    replayLinks(record, true);
+}
+
+void PLProject::removeLinksForUndo(const PLProjectLinksUndoRecord& record)
+{
+    replayLinks(record, false);
+}
+
+// Rules
+
+bool PLProject::canCreateLinkFromTask(const PLTask* predecessor, const PLTask* successor, PLLinkType type,
+    QString* error, bool checkExisting, const PLLink* oldLink) const
+{
+    auto refuse = [error](const char* key) {
+        if (error)
+            *error = PLLocalizedString(QStringLiteral("PLErrorStrings"), QString::fromLatin1(key));
+        return false;
+    };
+    if (!predecessor)
+        return refuse("PLLinkNoPredecessor");
+    if (!successor)
+        return refuse("PLLinkNoSuccessor");
+    if (predecessor->taskId() == 0 || successor->taskId() == 0)
+        return refuse("PLLinkProjectTaskNotValid");
+    if (predecessor == successor)
+        return refuse("PLLinkPredecessorEqualsSuccessor");
+    const bool successorIsSummary = successor->summary();
+    const bool circular = predecessor->isSuccessorOfTask(successor)
+        || predecessor->summaryIsSuccessorOfSummary(successor->summaryTask())
+        || predecessor->summaryIsSuccessorOfTask(successor)
+        || (successorIsSummary
+            && (predecessor->summaryIsSuccessorOfTask(predecessor)
+                || predecessor->anyPredecessorIsDirectChildOfSummary(successor)
+                || predecessor->isChildOfSummary(successor)))
+        || (successorIsSummary && predecessor->summary()
+            && std::any_of(predecessor->childTasks().begin(), predecessor->childTasks().end(),
+                [successor](const auto& child) { return child->anyPredecessorIsDirectChildOfSummary(successor); }));
+    if (circular)
+        return refuse("PLLinkCircularReference");
+    if (predecessor->taskMode() == PLTaskMode::Hammock || successor->taskMode() == PLTaskMode::Hammock)
+        return refuse("PLLinkHammockTaskNotValid");
+    for (const auto& link : m_links) {
+        if (link.get() == oldLink)
+            continue;
+        if (checkExisting && link->predecessor() == predecessor && link->successor() == successor)
+            return refuse("PLLinkAlreadyExists");
+        if (link->predecessor() == successor && link->successor() == predecessor)
+            return refuse("PLLinkTaskIsPredecessorAndSuccessor");
+    }
+    if (predecessor->summary() && (successor->summaryTask() == predecessor || successor->isChildOfSummary(predecessor)))
+        return refuse("PLLinkSummaryToChildNotValid");
+    if (successorIsSummary && (type == PLLinkType::FinishToFinish || type == PLLinkType::StartToFinish))
+        return refuse("PLLinkSummaryTypeNotValid");
+    return true;
+}

@@ -1,0 +1,77 @@
+#include "foundation/PLCalendarFormat.h"
+#include "model/PLModelNotifications.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "model/PLWBSMask.h"
+
+#include <QHash>
+
+// The WBS code mask of the project with its undo, and the look-ups and formatters that the task texts use.
+
+struct PLProject::WbsMaskUndoRecord
+{
+    std::shared_ptr<PLWBSMask> mask;
+    /// Task GUID -> level string; a null string for a task without one.
+    QHash<QString, QString> levelStrings;
+};
+
+PLProject::WbsMaskUndoRecord PLProject::wbsMaskUndoRecord() const
+{
+    WbsMaskUndoRecord record;
+    record.mask = m_wbsMask->copy();
+    for (const auto& task : m_tasks)
+        record.levelStrings.insert(task->guid(), task->wbsLevelString());
+    return record;
+}
+
+void PLProject::setWbsMask(const PLWBSMask& mask, bool notifiy, bool registerUndo)
+{
+    if (registerUndo && m_document) {
+        const WbsMaskUndoRecord record = wbsMaskUndoRecord();
+        registerInverse([record](PLProject& project) { project.setWbsMaskForUndo(record); },
+            QStringLiteral("PLUndoActionProjectWbsMaskChange"));
+    }
+    m_wbsMask->updateValues(mask);
+    m_wbsMask->setProject(this);
+    if (const auto projectTask = this->projectTask())
+        projectTask->rebuildWbsCodes();
+    if (notifiy)
+        postNotification(PLProjectInfoDidChange);
+}
+
+void PLProject::setWbsMaskForUndo(const WbsMaskUndoRecord& record)
+{
+    const WbsMaskUndoRecord present = wbsMaskUndoRecord();
+    registerInverse([present](PLProject& project) { project.setWbsMaskForUndo(present); });
+    m_wbsMask->updateValues(*record.mask);
+    m_wbsMask->setProject(this);
+    for (auto it = record.levelStrings.begin(); it != record.levelStrings.end(); ++it) {
+        if (const auto task = taskWithGuid(it.key()))
+            task->setWbsLevelString(it.value());
+    }
+    if (const auto projectTask = this->projectTask())
+        projectTask->rebuildWbsCodes();
+    postNotification(PLProjectInfoDidChange);
+}
+
+bool PLProject::isValidWBSCode(const QString& code, const PLTask& task, QString* errorDescription) const
+{
+    return m_wbsMask->isValidWBSCode(code, task, errorDescription);
+}
+
+std::shared_ptr<PLResource> PLProject::resourceWithName(const QString& name) const
+{
+    for (const auto& resource : m_resources) {
+        if (resource->name().compare(name, Qt::CaseInsensitive) == 0)
+            return resource;
+    }
+    return nullptr;
+}
+
+QString PLProject::longDateString(PLDateTime date) const
+{
+    const QString format
+        = m_localeDictionary.shortDateCalendarFormat() + QLatin1Char(' ') + m_localeDictionary.timeCalendarFormat();
+    return stringFromDateTime(date, format.trimmed(), &m_localeDictionary);
+}

@@ -1,0 +1,262 @@
+#include "foundation/PLCalendar.h"
+#include "foundation/PLCalendarFormat.h"
+#include "foundation/PLDateData.h"
+#include "foundation/PLDateTime.h"
+#include "foundation/PLStringExtensions.h"
+#include "model/PLAssignment.h"
+#include "model/PLBaseline.h"
+#include "model/PLFileLink.h"
+#include "model/PLModelNotifications.h"
+#include "model/PLProject.h"
+#include "model/PLTask.h"
+#include "model/PLTimephasedData.h"
+#include "model/PLTimephasedDataWorkingTime.h"
+
+#include <algorithm>
+
+// The task's dates as one record, its splits and its attachment with their undo, and the base values and
+// variances of baseline 0.
+
+void PLTask::getDates(_PLDateData& dates) const
+{
+    getScheduledDates(dates);
+    dates.start = start();
+    dates.finish = finish();
+    dates.duration = duration();
+    dates.durationEnumerated = durationEnumerated();
+}
+
+void PLTask::setDates(const _PLDateData& dates)
+{
+    saveValues();
+    m_oldActualDuration = m_actualDuration;
+    setStart(dates.start);
+    setFinish(dates.finish);
+    setDuration(dates.duration);
+    setSplitDuration(dates.splitDuration);
+    // A damaged constraint number keeps the task as soon as possible.
+    setConstraintType(enumFromStored<PLConstraintType>(dates.constraintType, PLConstraintType::AsSoonAsPossible));
+    setConstraintDate(dates.constraintDate);
+    setEarlyStart(dates.earlyStart);
+    setLateStart(dates.lateStart);
+    setEarlyFinish(dates.earlyFinish);
+    setLateFinish(dates.lateFinish);
+    setDurationEnumerated(dates.durationEnumerated);
+    if (m_actualStart != PLNoDate)
+        m_actualStart = dates.start;
+    if (m_actualFinish != PLNoDate)
+        m_actualFinish = dates.finish;
+    if (m_duration < m_actualDuration)
+        m_actualDuration = m_duration;
+}
+
+// Splits
+
+void PLTask::addSplitFromDate(PLDateTime fromDate, PLDateTime toDate)
+{
+    changeSplits([fromDate, toDate](PLTimephasedData& data, PLCalendar* calendar) {
+        data.addSplitFromDate(fromDate, toDate, calendar);
+    });
+}
+
+void PLTask::removeAllSplits()
+{
+    changeSplits([](PLTimephasedData& data, PLCalendar*) { data.removeAllSplits(); });
+}
+
+void PLTask::changeSplits(const std::function<void(PLTimephasedData&, PLCalendar*)>& change)
+{
+    PLTaskTimephasedUndoRecord record;
+    if (registerUndo()) {
+        record.task = undoObject();
+        record.timephasedData = m_timephasedData->copy();
+        record.hasAssignments = !m_assignments.isEmpty();
+        if (record.hasAssignments)
+            record.assignments = assignmentsUndoDictionaries();
+    }
+    saveValues();
+    PLProject* project = this->project();
+    if (m_workAssignmentsCount > 0) {
+        // The work assignments carry the task's work: the gap goes into their distributions. Material and
+        // cost assignments follow the task's finish through their own reactions.
+        const bool wasMultipleAssignments = project && project->isMultipleAssignments();
+        if (project)
+            project->setMultipleAssignments(true);
+        for (const auto& assignment : m_assignments) {
+            if (assignment->resourceType() != PLResourceType::Work)
+                continue;
+            PLTimephasedData* data = assignment->timephasedData();
+            data->updateSummaries();
+            PLCalendar* calendar = assignment->calcCalendar() ? assignment->calcCalendar() : m_calcCalendar.get();
+            change(*data, calendar);
+        }
+        if (project)
+            project->setMultipleAssignments(wasMultipleAssignments);
+        calculateAllValuesFromAssignments();
+    } else {
+        change(*m_timephasedData, m_calcCalendar.get());
+        timephasedDataDidChange();
+    }
+    if (registerUndo()) {
+        registerUndoStep([record](PLEntry& entry) { static_cast<PLTask&>(entry).undoTimephasedDataChange(record); },
+            QStringLiteral("PLUndoActionTaskWorkContourChange"));
+    }
+    if (project)
+        project->taskDidChange(this, true);
+    if (notify())
+        postEntryNotification(PLTaskDidChange);
+}
+
+void PLTask::undoTimephasedDataChange(const PLTaskTimephasedUndoRecord& record)
+{
+    PLTaskTimephasedUndoRecord present;
+    present.task = undoObject();
+    present.timephasedData = m_timephasedData->copy();
+    present.hasAssignments = record.hasAssignments;
+    if (present.hasAssignments)
+        present.assignments = assignmentsUndoDictionaries();
+    registerUndoStep([present](PLEntry& entry) { static_cast<PLTask&>(entry).undoTimephasedDataChange(present); });
+
+    setUndoObject(record.task);
+    if (record.timephasedData)
+        m_timephasedData->updateValues(record.timephasedData.get());
+    if (record.hasAssignments)
+        setAssignmentsUndoDictionaries(record.assignments);
+    rebuildSections();
+    m_rectsNeedRecalc = true;
+    if (PLProject* project = this->project())
+        project->taskDidChange(this, true);
+    postEntryNotification(PLTaskDidChange);
+}
+
+// Attachment
+
+void PLTask::addAttachmentFromURL(const QUrl& url, bool embedd)
+{
+    const std::shared_ptr<PLFileLink> previous = m_linkData;
+    setLinkData(std::make_shared<PLFileLink>(url.toLocalFile(), embedd));
+    if (registerUndo()) {
+        registerUndoStep([previous](PLEntry& entry) { static_cast<PLTask&>(entry).undoAttachmentChange(previous); },
+            QStringLiteral("PLUndoActionTaskAssignAttachment"));
+    }
+    if (notify())
+        postEntryNotification(PLTaskDidChange);
+}
+
+void PLTask::removeAttachment()
+{
+    const std::shared_ptr<PLFileLink> previous = m_linkData;
+    setLinkData(nullptr);
+    if (registerUndo()) {
+        registerUndoStep([previous](PLEntry& entry) { static_cast<PLTask&>(entry).undoAttachmentChange(previous); },
+            QStringLiteral("PLUndoActionTaskAssignAttachment"));
+    }
+    if (notify())
+        postEntryNotification(PLTaskDidChange);
+}
+
+void PLTask::undoAttachmentChange(const std::shared_ptr<PLFileLink>& link)
+{
+    const std::shared_ptr<PLFileLink> replaced = m_linkData;
+    setLinkData(link);
+    registerUndoStep([replaced](PLEntry& entry) { static_cast<PLTask&>(entry).undoAttachmentChange(replaced); });
+    postEntryNotification(PLTaskDidChange);
+}
+
+// Base values of baseline 0
+
+PLDateTime PLTask::baseStart() const
+{
+    return m_baselines.isEmpty() ? PLNoDate : m_baselines.first()->start();
+}
+
+void PLTask::setBaseStart(PLDateTime date)
+{
+    if (!m_baselines.isEmpty())
+        m_baselines.first()->setStart(date);
+}
+
+PLDateTime PLTask::baseFinish() const
+{
+    return m_baselines.isEmpty() ? PLNoDate : m_baselines.first()->finish();
+}
+
+void PLTask::setBaseFinish(PLDateTime date)
+{
+    if (!m_baselines.isEmpty())
+        m_baselines.first()->setFinish(date);
+}
+
+PLDuration PLTask::baseDuration() const
+{
+    return m_baselines.isEmpty() ? 0 : m_baselines.first()->duration();
+}
+
+void PLTask::setBaseDuration(PLDuration duration)
+{
+    if (!m_baselines.isEmpty())
+        m_baselines.first()->setDuration(duration);
+}
+
+int32_t PLTask::baseDurationFormat() const
+{
+    return m_baselines.isEmpty() ? 35 : m_baselines.first()->durationFormat();
+}
+
+void PLTask::setBaseDurationFormat(int32_t format)
+{
+    if (!m_baselines.isEmpty())
+        m_baselines.first()->setDurationFormat(format);
+}
+
+double PLTask::baseWork() const
+{
+    return m_baselines.isEmpty() ? 0 : m_baselines.first()->baselineWork();
+}
+
+void PLTask::setBaseWork(double work)
+{
+    if (!m_baselines.isEmpty())
+        m_baselines.first()->setBaselineWork(work);
+}
+
+double PLTask::baseCost() const
+{
+    return m_baselines.isEmpty() ? 0 : m_baselines.first()->cost();
+}
+
+void PLTask::setBaseCost(double cost)
+{
+    if (!m_baselines.isEmpty())
+        m_baselines.first()->setCost(cost);
+}
+
+PLDuration PLTask::dateVariance(PLDateTime baselineDate, PLDateTime date) const
+{
+    if (isNoDate(baselineDate) || isNoDate(date))
+        return 0;
+    _PLDateData dates;
+    dates.durationEnumerated = durationEnumerated();
+    dates.start = std::min(baselineDate, date);
+    dates.finish = std::max(baselineDate, date);
+    if (m_calcCalendar)
+        m_calcCalendar->calculateDuration(dates);
+    else
+        dates.duration = minutesBetweenDates(dates.start, dates.finish);
+    return date < baselineDate ? -dates.duration : dates.duration;
+}
+
+PLDuration PLTask::startVariance() const
+{
+    return dateVariance(baseStart(), m_start);
+}
+
+PLDuration PLTask::finishVariance() const
+{
+    return dateVariance(baseFinish(), m_finish);
+}
+
+PLDuration PLTask::workVariance() const
+{
+    return truncatedWorkMinutes(double(m_work) - baseWork());
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class PLProject;
+
+// The pieces shared by the texts of durations, work, units and lags: the number at the start of a text,
+// the unit words, and the conversions of the project.
+
+/// The units of durations and work, with the short words of the string table.
+enum class PLDurationUnit : int32_t { Minutes, Hours, Days, Weeks, Months };
+
+/// The number at the start of a text, read in the current locale after its grouping separators are taken
+/// out; nothing when the text does not begin with a number.
+std::optional<double> leadingNumberOfText(const QString& text);
+
+/// The localized short word of a unit ("d").
+QString shortDurationUnitText(PLDurationUnit unit);
+
+/// The unit a text names and where its word starts: the words are searched, ignoring case, in the order
+/// months, minutes, hours, days, weeks, and the first one found decides.
+struct PLUnitInText
+{
+    PLDurationUnit unit;
+    qsizetype position;
+};
+std::optional<PLUnitInText> durationUnitInText(const QString& text);
+
+/// Working minutes per unit by the project's conversions (minutes per day and week, days per month).
+double workingMinutesPerUnit(PLDurationUnit unit, const PLProject& project);
+/// Calendar minutes per unit: 1, 60, 1440, 10080 and 43200.
+double elapsedMinutesPerUnit(PLDurationUnit unit);
+
+/// Whole minutes of a product, cut toward zero (rounding noise such as 0.7 × 60 = 41.99999 counts as the
+/// whole number); 0 for a value that is not finite, the limits of 64 bits beyond them.
+int64_t truncatedTextMinutes(double minutes);
+
+/// The value rounded to one decimal: times 10 in single precision, halves away from zero, divided by 10.
+double roundedToOneDecimal(double value);

@@ -1,0 +1,188 @@
+#pragma once
+
+#include "styles/PLColor.h"
+#include "styles/PLStyle.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+#include <utility>
+
+class PLArchiveReader;
+class PLArchiveWriter;
+class PLDocument;
+class PLEntry;
+class PLProject;
+
+/// One style in a font-family snapshot: the style and what its family change touches.
+class PLStyleFontUndoItem
+{
+public:
+    PLStyleFontUndoItem(PLStylePtr style, QVariantMap values)
+        : m_style(std::move(style))
+        , m_values(std::move(values))
+    { }
+    const PLStylePtr& style() const { return m_style; }
+    void setStyle(const PLStylePtr& style) { m_style = style; }
+    const QVariantMap& values() const { return m_values; }
+    void setValues(const QVariantMap& values) { m_values = values; }
+
+private:
+    PLStylePtr m_style;
+    QVariantMap m_values;
+};
+
+/// The snapshot the project's font-family command keeps for undo.
+struct PLStyleFontFamilyUndo
+{
+    QList<PLStyleFontUndoItem> items;
+    QString fontFamily;
+};
+
+/// The style catalogue of a project: per theme one standard style for each style type and any number
+/// of custom styles, the theme styles are looked up and drawn in, the print theme, the font family of
+/// all styles and the selection colours. Custom styles are added, removed and imported with undo and
+/// keep one name across the themes.
+class PLStyleManager
+{
+public:
+    using StyleTable = QMap<QString, PLStylePtr>;
+
+    explicit PLStyleManager(PLProject* project);
+    ~PLStyleManager();
+    PLStyleManager(const PLStyleManager&) = delete;
+    PLStyleManager& operator=(const PLStyleManager&) = delete;
+
+    PLProject* project() const { return m_project; }
+    void setProject(PLProject* project) { m_project = project; }
+    PLDocument* document() const;
+    bool registerUndo() const { return m_registerUndo; }
+    void setRegisterUndo(bool registerUndo) { m_registerUndo = registerUndo; }
+    bool notify() const { return m_notify; }
+    void setNotify(bool notify) { m_notify = notify; }
+
+    // Theme and colours
+    const QString& currentTheme() const { return m_currentTheme; }
+    /// Switches the theme styles are drawn in; no undo and no notification.
+    void setCurrentTheme(const QString& theme);
+    bool printModeActive() const { return m_printModeActive; }
+    /// On: draws in the light theme and keeps the user's theme to go back to.
+    void setPrintModeActive(bool active);
+    const QString& savedTheme() const { return m_savedTheme; }
+    void setSavedTheme(const QString& theme) { m_savedTheme = theme; }
+    const PLColorPtr& highlightColor() const { return m_highlightColor; }
+    const PLColorPtr& focusIndicatorColor() const { return m_focusIndicatorColor; }
+    void systemColorsDidChange();
+
+    // Lookups; a name is a style key.
+    PLStylePtr standardStyleWithName(const QString& type) const;
+    PLStylePtr standardStyleWithName(const QString& type, const QString& forTheme) const;
+    PLStylePtr customStyleWithName(const QString& key) const;
+    PLStylePtr customStyleWithName(const QString& key, const QString& forTheme) const;
+    /// A custom key looks among the custom styles, any other among the standard ones; no fall-back.
+    PLStylePtr styleWithName(const QString& key) const;
+    PLStylePtr styleWithName(const QString& key, const QString& forTheme) const;
+    QStringList customStyleNames() const;
+    QList<PLStylePtr> customStyles() const;
+    /// The current theme's custom styles by name, case-insensitively.
+    QList<PLStylePtr> sortedCustomStyles() const;
+    const QStringList& standardStyleNames() const { return m_standardStyleNames; }
+    const QHash<QString, StyleTable>& standardStyles() const { return m_standardStyles; }
+    const QHash<QString, StyleTable>& customStylesByTheme() const { return m_customStyles; }
+    PLStylePtr getStandardStyleEqualTo(const PLStyle& style) const;
+    PLStylePtr getCustomStyleEqualTo(const PLStyle& style) const;
+
+    // Custom styles
+    /// The base name, else the base name with " 2", " 3", ... whichever is first free.
+    QString validCustomStyleName(const QString& name) const;
+    PLStylePtr addNewCustomStyle();
+    PLStylePtr addNewCustomStyleBasedOn(const QString& key);
+    void removeCustomStyle(const QString& key);
+    /// Gives the custom style's name to its twins in the other themes, silently.
+    void customStyleDidChangeName(const PLStyle& style);
+    /// Takes over a style of another catalogue (standard: its values; custom: values or a copy).
+    bool importStyleWithName(const QString& key, const PLStyleManager& fromStyleManager);
+
+    // Font family
+    const QString& fontFamily() const { return m_fontFamily; }
+    void setFontFamily(const QString& family);
+    void changeFontFamily(const QString& family);
+    PLStyleFontFamilyUndo undoValuesForChangeFontFamily() const;
+    void setUndoValuesForChangeFontFamily(const PLStyleFontFamilyUndo& values);
+
+    /// Resets every standard style, each with its own undo step; posts StylesDidChange when asked.
+    void resetStyles(bool post);
+
+    // Archive
+    void saveStylesWithCoder(PLArchiveWriter& coder) const;
+    bool loadStylesWithCoder(PLArchiveReader& coder);
+    /// Drops the header, summary and Kanban types from the standard tables of a read document.
+    void cleanUpStyles();
+    /// Turns an entry's per-view formats of older documents into custom styles.
+    void convertFormatsToStylesOfEntry(PLEntry& entry);
+
+private:
+    /// What a removed custom style needs to come back: its styles per theme and the tables of the
+    /// entries that named it.
+    struct CustomStyleRecord
+    {
+        QString key;
+        QHash<QString, PLStylePtr> styles;
+        QList<std::pair<std::shared_ptr<PLEntry>, QVariantMap>> entries;
+    };
+    /// Quick lookups for bulk work (reading old documents): custom keys by content fingerprint and the
+    /// names taken with the next number to try per base name. Rebuilt when the catalogue changed.
+    struct Index
+    {
+        uint64_t generation = ~uint64_t(0);
+        QMultiHash<size_t, QString> keysByFingerprint;
+        QMultiHash<size_t, PLStylePtr> standardByFingerprint;
+        QSet<QString> names;
+        QHash<QString, qint64> nextNumber;
+    };
+
+    void makeSelectionColors();
+    void catalogueChanged() { ++m_generation; }
+    Index& index() const;
+    QString freeName(const QString& base);
+    PLStylePtr addCustomStyles(const QString& key, const QHash<QString, PLStylePtr>& styles);
+    CustomStyleRecord customStyleUndoRecord(const QString& key) const;
+    CustomStyleRecord recordOfSameEntries(const CustomStyleRecord& record) const;
+    void didRemoveCustomStyleWithKey(const QString& key);
+    void removeKeyEverywhere(const QString& key);
+    void addCustomStyleRecord(const CustomStyleRecord& record);
+    void removeCustomStyleRecord(const CustomStyleRecord& record);
+    void addStyles(const QHash<QString, PLStylePtr>& styles, const QString& key);
+    void removeStyles(const QHash<QString, PLStylePtr>& styles, const QString& key);
+    void registerUndoStep(std::function<void(PLStyleManager&)> action, const QString& actionKey, bool always = false);
+    void postNumberOfStyles(const QVariantMap& userInfo) const;
+    QVariantMap addedUserInfo(const QString& key, const QVariant& style) const;
+    template <class F> void forEveryStyle(F f) const;
+    PLStylePtr convertedStyleBase(const PLEntry& entry) const;
+    QString convertedStyleKey(const PLStyle& style);
+
+    QHash<QString, StyleTable> m_standardStyles;
+    QHash<QString, StyleTable> m_customStyles;
+    PLProject* m_project = nullptr;
+    bool m_registerUndo = true;
+    bool m_notify = true;
+    bool m_printModeActive = false;
+    QString m_currentTheme;
+    QString m_savedTheme;
+    QString m_fontFamily;
+    PLColorPtr m_highlightColor;
+    PLColorPtr m_focusIndicatorColor;
+    QStringList m_standardStyleNames;
+    uint64_t m_generation = 0;
+    mutable Index m_index;
+    std::unique_ptr<QObject> m_paletteWatcher;
+    // Undo steps of the catalogue hold it weakly through this token, so a step outliving it does nothing.
+    std::shared_ptr<PLStyleManager*> m_self;
+};

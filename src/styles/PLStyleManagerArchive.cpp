@@ -1,0 +1,292 @@
+#include "document/PLApplicationValues.h"
+#include "document/PLKeyedUnarchiver.h"
+#include "foundation/PLApplicationPaths.h"
+#include "foundation/PLComparisons.h"
+#include "foundation/PLDateTime.h"
+#include "foundation/PLException.h"
+#include "foundation/PLLocalizedNames.h"
+#include "foundation/PLSchedulingOptionsMenu.h"
+#include "foundation/PLStringExtensions.h"
+#include "model/PLAssignment.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "platform/PLArchiveReader.h"
+#include "platform/PLArchiveWriter.h"
+#include "platform/PLLocalizedString.h"
+#include "styles/PLBarStyle.h"
+#include "styles/PLBoxStyle.h"
+#include "styles/PLCellStyle.h"
+#include "styles/PLStyleManager.h"
+#include "styles/PLStyleTypes.h"
+
+#include <QMap>
+
+namespace {
+
+const QString standardKey = QStringLiteral("PLStyleManagerStandardStyles");
+const QString customKey = QStringLiteral("PLStyleManagerCustomStyles");
+
+QVariantMap encodedTables(const QHash<QString, PLStyleManager::StyleTable>& tables)
+{
+    QVariantMap result;
+    for (auto theme = tables.cbegin(); theme != tables.cend(); ++theme) {
+        QVariantMap table;
+        for (auto it = theme->cbegin(); it != theme->cend(); ++it)
+            table.insert(it.key(), codingVariant(it.value()));
+        result.insert(theme.key(), table);
+    }
+    return result;
+}
+
+// The themed layout holds a table per theme; older documents hold the styles directly.
+bool isThemedLayout(const QVariantMap& dictionary)
+{
+    return !dictionary.isEmpty() && dictionary.cbegin()->metaType() == QMetaType::fromType<QVariantMap>();
+}
+
+QString nameFreeAgainst(const QString& name, const QSet<QString>& taken)
+{
+    if (!taken.contains(name))
+        return name;
+    for (qint64 number = 2;; ++number) {
+        const QString candidate = name + QStringLiteral(" %1").arg(number);
+        if (!taken.contains(candidate))
+            return candidate;
+    }
+}
+
+template <class Part> void silentlySet(const PLStylePtr& style, Part setter)
+{
+    style->setRegisterUndo(false);
+    style->setNotify(false);
+    setter(*style);
+    style->setRegisterUndo(true);
+    style->setNotify(true);
+}
+
+// Equality of styles leaves out the column styles; a converted style must not lose its column formats
+// to a style without them.
+bool sameColumnStyles(const PLStyle& a, const PLStyle& b)
+{
+    const auto& left = a.columnStyles();
+    const auto& right = b.columnStyles();
+    if (left.size() != right.size())
+        return false;
+    for (auto it = left.cbegin(); it != left.cend(); ++it) {
+        const PLCellStylePtr other = right.value(it.key());
+        if (!other || !it.value()->isEqual(*other))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void PLStyleManager::saveStylesWithCoder(PLArchiveWriter& coder) const
+{
+    coder.encodeObject(encodedTables(m_standardStyles), standardKey);
+    coder.encodeObject(encodedTables(m_customStyles), customKey);
+}
+
+bool PLStyleManager::loadStylesWithCoder(PLArchiveReader& coder)
+{
+    PLKeyedUnarchiver* unarchiver = PLKeyedUnarchiver::fromCoder(coder);
+    if (PLProject* project = unarchiver ? unarchiver->project() : nullptr) {
+        setCurrentTheme(project->currentTheme());
+        if (!project->fontFamily().isEmpty())
+            m_fontFamily = project->fontFamily();
+    }
+    catalogueChanged();
+
+    const QVariantMap custom = coder.decodeDictionary(customKey);
+    if (!custom.isEmpty()) {
+        m_customStyles.clear();
+        if (isThemedLayout(custom)) {
+            for (auto theme = custom.cbegin(); theme != custom.cend(); ++theme) {
+                const QVariantMap table = theme->toMap();
+                StyleTable& styles = m_customStyles[theme.key()];
+                for (auto it = table.cbegin(); it != table.cend(); ++it) {
+                    if (PLStylePtr style = codingObject<PLStyle>(*it))
+                        styles.insert(it.key(), style);
+                }
+            }
+        } else {
+            QSet<QString> names;
+            for (const QString& theme : themeNames())
+                m_customStyles[theme];
+            for (auto it = custom.cbegin(); it != custom.cend(); ++it) {
+                const PLStylePtr style = codingObject<PLStyle>(*it);
+                if (!style)
+                    continue;
+                const QString name = nameFreeAgainst(style->name(), names);
+                names.insert(name);
+                silentlySet(style, [&name](PLStyle& s) { s.setNameWithoutNotify(name); });
+                for (const QString& theme : themeNames())
+                    m_customStyles[theme].insert(it.key(), style->copy());
+            }
+        }
+    }
+
+    const QVariantMap standard = coder.decodeDictionary(standardKey);
+    if (standard.isEmpty())
+        return true;
+    const auto takeOver = [this](StyleTable& into, const QVariantMap& table) {
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            if (!m_standardStyleNames.contains(it.key()))
+                continue;
+            if (PLStylePtr style = codingObject<PLStyle>(*it))
+                into.insert(it.key(), style);
+        }
+    };
+    if (isThemedLayout(standard)) {
+        for (auto theme = standard.cbegin(); theme != standard.cend(); ++theme) {
+            const auto table = m_standardStyles.find(theme.key());
+            if (table != m_standardStyles.end())
+                takeOver(*table, theme->toMap());
+        }
+    } else {
+        takeOver(m_standardStyles[PLThemeLight], standard);
+    }
+    return true;
+}
+
+void PLStyleManager::cleanUpStyles()
+{
+    m_standardStyleNames = styleTypes();
+    for (StyleTable& table : m_standardStyles) {
+        for (const QString& type : { PLHeaderStyleType, PLSummaryTitleStyleType, PLSummaryLabelStyleType,
+                 PLKanbanHeaderStyleType, PLKanbanBoxStyleType })
+            table.remove(type);
+    }
+    catalogueChanged();
+}
+
+// Conversion of the per-entry formats of older documents
+
+PLStylePtr PLStyleManager::convertedStyleBase(const PLEntry& entry) const
+{
+    const QString type = entry.entryTypeString();
+    if (const PLStylePtr standard = standardStyleWithName(type))
+        return standard->copy();
+    return PLStyle::defaultStyleForEntryType(type, m_currentTheme, m_fontFamily, m_project);
+}
+
+// The key the entry's converted style goes under: a standard style's (null: nothing to do), an equal
+// custom style's, or a new custom style's with the converted style's values in every theme.
+QString PLStyleManager::convertedStyleKey(const PLStyle& style)
+{
+    Index& idx = index();
+    const size_t fingerprint = style.contentFingerprint();
+    for (auto it = idx.standardByFingerprint.constFind(fingerprint);
+         it != idx.standardByFingerprint.cend() && it.key() == fingerprint; ++it) {
+        if ((*it)->isEqual(style) && sameColumnStyles(**it, style))
+            return {};
+    }
+    const StyleTable current = m_customStyles.value(m_currentTheme);
+    for (auto it = idx.keysByFingerprint.constFind(fingerprint);
+         it != idx.keysByFingerprint.cend() && it.key() == fingerprint; ++it) {
+        const PLStylePtr candidate = current.value(*it);
+        if (candidate && candidate->isEqual(style) && sameColumnStyles(*candidate, style))
+            return *it;
+    }
+    const QString key = QStringLiteral("PLCustomStyle") + newUUIDString();
+    for (const QString& theme : themeNames()) {
+        PLStylePtr copy = style.copy();
+        copy->setProject(m_project);
+        silentlySet(copy, [&key](PLStyle& s) { s.setKey(key); });
+        m_customStyles[theme].insert(key, copy);
+    }
+    idx.keysByFingerprint.insert(fingerprint, key);
+    idx.names.insert(style.name());
+    return key;
+}
+
+void PLStyleManager::convertFormatsToStylesOfEntry(PLEntry& entry)
+{
+    QMap<QString, PLStylePtr> converted;
+    QString kind;
+    if (dynamic_cast<const PLTask*>(&entry))
+        kind = QStringLiteral("Task");
+    else if (dynamic_cast<const PLResource*>(&entry))
+        kind = QStringLiteral("Resource");
+    else if (dynamic_cast<const PLAssignment*>(&entry))
+        kind = QStringLiteral("Assignment");
+    const QString prefix = kind.isEmpty() ? QString()
+                                          : PLLocalizedString(QStringLiteral("LocalizableStrings"), kind)
+            + QLatin1Char(' ') + QString::number(entry.uid());
+    const QString nameFormat
+        = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLConvertedFormatNameFormat"));
+    // The converted style is not in the catalogue: its name must not reach the catalogue's styles.
+    const auto named = [&](const PLStylePtr& style, const QString& view) {
+        style->setNameWithoutNotify(nameFormat.arg(prefix, PLLocalizedString(QStringLiteral("PLViewsStrings"), view)));
+        return style;
+    };
+    const auto styleOfView = [&](const QString& view) {
+        PLStylePtr& style = converted[view];
+        if (!style) {
+            style = named(convertedStyleBase(entry), view);
+            style->setRegisterUndo(false);
+            style->setNotify(false);
+        }
+        return style;
+    };
+
+    const QVariantMap& customStyles = entry.customStyles();
+    for (auto it = customStyles.cbegin(); it != customStyles.cend(); ++it) {
+        const QString key = it->toString();
+        if (key.isEmpty() || converted.contains(it.key()))
+            continue;
+        if (const PLStylePtr style = styleWithName(key)) {
+            PLStylePtr copy = style->copy();
+            copy->setRegisterUndo(false);
+            copy->setNotify(false);
+            converted.insert(it.key(), named(copy, it.key()));
+        }
+    }
+    const QVariantMap& cellStyles = entry.cellStyles();
+    for (auto view = cellStyles.cbegin(); view != cellStyles.cend(); ++view) {
+        const PLStylePtr style = styleOfView(view.key());
+        const QVariantMap tables = view->toMap();
+        for (auto table = tables.cbegin(); table != tables.cend(); ++table) {
+            const QVariantMap columns = table->toMap();
+            for (auto column = columns.cbegin(); column != columns.cend(); ++column) {
+                if (PLCellStylePtr cell = codingObject<PLCellStyle>(*column))
+                    style->setColumnStyle(cell, column.key());
+            }
+        }
+    }
+    const QVariantMap& barStyles = entry.barStyles();
+    for (auto view = barStyles.cbegin(); view != barStyles.cend(); ++view) {
+        const PLBarStylePtr bar = codingObject<PLBarStyle>(*view);
+        if (!bar)
+            continue;
+        const PLStylePtr style = styleOfView(view.key());
+        if (!style->barStyle() || !style->barStyle()->isEqual(*bar))
+            style->setBarStyle(bar);
+    }
+    const QVariantMap& boxStyles = entry.boxStyles();
+    for (auto view = boxStyles.cbegin(); view != boxStyles.cend(); ++view) {
+        const PLBoxStylePtr box = codingObject<PLBoxStyle>(*view);
+        if (!box)
+            continue;
+        const PLStylePtr style = styleOfView(view.key());
+        if (!style->boxStyle() || !style->boxStyle()->isEqual(*box))
+            style->setBoxStyle(box);
+    }
+
+    const bool registerUndo = m_registerUndo;
+    const bool notify = m_notify;
+    m_registerUndo = m_notify = false;
+    for (auto it = converted.cbegin(); it != converted.cend(); ++it) {
+        PLStylePtr style = it.value();
+        style->updateMinimumRowHeight();
+        style->setRegisterUndo(true);
+        style->setNotify(true);
+        const QString key = convertedStyleKey(*style);
+        if (!key.isEmpty())
+            entry.setCustomStyleName(key, it.key(), false, false);
+    }
+    m_registerUndo = registerUndo;
+    m_notify = notify;
+}

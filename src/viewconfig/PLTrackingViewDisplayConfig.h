@@ -1,0 +1,22 @@
+#pragma once
+
+#include "viewconfig/PLGanttViewDisplayConfig.h"
+
+/// The configuration of the tracking Gantt chart (standard view PLTaskGanttTracking): a Gantt chart with
+/// baseline bars and critical tasks shown, the tracking table, and rows drawn with the tracking styles.
+class PLTrackingViewDisplayConfig : public PLGanttViewDisplayConfig
+{
+public:
+    QString viewClass() const override { return QStringLiteral("PLContentViewTrackingGantt"); }
+    QStringList displayTypes() const override;
+    QString displayTypeForEntryType(const QString& entryType) const override;
+    QString entryTypeForDisplayType(const QString& displayType) const override;
+    void resetOptions() override;
+
+    static QString className() { return QStringLiteral("PLTrackingViewDisplayConfig"); }
+    static void registerArchiveClass();
+    QString archiveClassName() const override { return className(); }
+
+protected:
+    void initWithName(const QString& name, PLProject* project) override;
+};

@@ -1,0 +1,4 @@
+#include "grid/columns/PLColumns.h"
+
+#include "model/PLUp.h"
+#include "grid/PLGridView.h"

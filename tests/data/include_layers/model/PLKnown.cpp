@@ -1,0 +1,3 @@
+#include "model/PLKnown.h"
+
+#include "editing/PLKnownUp.h"

@@ -1,0 +1,4 @@
+#include "model/PLUp.h"
+
+#include "document/PLDown.h"
+#include "foundation/PLDateTime.h"

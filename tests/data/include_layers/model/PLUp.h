@@ -1,0 +1,3 @@
+#pragma once
+
+#include "grid/columns/PLColumns.h"

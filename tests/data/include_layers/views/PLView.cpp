@@ -1,0 +1,4 @@
+#include "views/PLView.h"
+
+#include <QString>
+#include <QWidget>

@@ -1,0 +1,4 @@
+#include "views/PLView.h"
+#include "views/ui/PLViewWidget.h"
+
+#include <QWidget>

@@ -1,0 +1,243 @@
+#include "ArchiveRoundTrip.h"
+#include "ProjectTestSupport.h"
+#include "model/PLTaskBaseline.h"
+#include "model/PLTimePhasedBaselineCostDataItem.h"
+#include "model/PLTimephasedData.h"
+#include "platform/PLLocalizedString.h"
+#include "platform/PLXMLDocumentReader.h"
+#include "platform/PLXMLEventParser.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+class BaselineOfTask : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        project.setStartDate(at(0, 8));
+        task = appendTask(project, QStringLiteral("T"));
+    }
+
+    std::shared_ptr<PLBaseline> savedMondayBaseline(double cost)
+    {
+        auto baseline = std::make_shared<PLTaskBaseline>(task.get());
+        baseline->setStart(at(0, 8));
+        baseline->setFinish(at(0, 17));
+        baseline->setDuration(480);
+        baseline->setCost(cost);
+        return baseline;
+    }
+
+    std::shared_ptr<PLTimePhasedBaselineCostDataItem> costItem(
+        PLDateTime start, PLDateTime finish, int64_t duration, double cost)
+    {
+        auto item = std::make_shared<PLTimePhasedBaselineCostDataItem>();
+        item->setStart(start);
+        item->setFinish(finish);
+        item->setDuration(duration);
+        item->setCost(cost);
+        return item;
+    }
+
+    PLProject project;
+    std::shared_ptr<PLTask> task;
+};
+
+QString localized(const char* key)
+{
+    return PLLocalizedString(QStringLiteral("LocalizableStrings"), QString::fromLatin1(key));
+}
+
+/// The task's part of a document reader: it hands each Baseline element to a new baseline's own handler
+/// and counts the end events that come back to it once the handler is gone.
+class BaselineReader : public PLXMLDocumentReader
+{
+public:
+    explicit BaselineReader(PLTask* task)
+        : m_task(task)
+    { }
+
+    void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
+    {
+        if (name != QLatin1String("Baseline"))
+            return;
+        reading = std::make_shared<PLTaskBaseline>(m_task);
+        reader.push(PLBaseline::xmlElementHandler(reading));
+    }
+    void didEndElement(PLXMLDocumentReader& reader, const QString& name) override
+    {
+        if (name == QLatin1String("Baseline") && reader.depth() == 0)
+            ++baselinesEnded;
+    }
+
+    std::shared_ptr<PLBaseline> reading;
+    int baselinesEnded = 0;
+
+private:
+    PLTask* m_task;
+};
+
+} // namespace
+
+TEST_F(BaselineOfTask, NameTellsTheIndexAndWhenItWasSaved)
+{
+    auto baseline = std::make_shared<PLTaskBaseline>(task.get());
+    EXPECT_TRUE(baseline->isEmpty());
+    EXPECT_EQ(baseline->localizedName(), localized("Baseline"));
+    baseline->setID(3);
+    EXPECT_EQ(baseline->localizedName(), localized("Baseline") + QStringLiteral(" 3"));
+    baseline->setStart(at(0, 8));
+    EXPECT_EQ(baseline->localizedName(),
+        localized("Baseline") + QStringLiteral(" 3 (") + localized("LastSavedOnUnknown") + QStringLiteral(")"));
+    baseline->setSaved(at(0, 9));
+    EXPECT_TRUE(baseline->localizedName().startsWith(
+        localized("Baseline") + QStringLiteral(" 3 (") + localized("LastSavedOn")));
+}
+
+TEST_F(BaselineOfTask, CostWithoutCostItemsFollowsWorkingTimeAndStopsAtTheFinish)
+{
+    const auto baseline = savedMondayBaseline(480);
+    PLCalendar* calendar = task->calcCalendar();
+    EXPECT_DOUBLE_EQ(baseline->costFromDate(at(0, 0), at(2, 0), calendar), 480);
+    EXPECT_DOUBLE_EQ(baseline->costFromDate(at(0, 8), at(0, 12), calendar), 240);
+    EXPECT_DOUBLE_EQ(baseline->costFromDate(at(0, 12), at(0, 13), calendar), 0);
+    EXPECT_DOUBLE_EQ(baseline->costFromDate(at(1, 0), at(2, 0), calendar), 0);
+    EXPECT_DOUBLE_EQ(baseline->costFromDate(at(0, 10), at(0, 9), calendar), 0);
+    baseline->setDuration(0);
+    EXPECT_DOUBLE_EQ(baseline->costFromDate(at(0, 0), at(2, 0), calendar), 0);
+
+    PLUsageDetailValue value;
+    value.actualCost = 5;
+    baseline->setDuration(480);
+    baseline->calculateCosts(&value, at(0, 13), at(0, 15));
+    EXPECT_DOUBLE_EQ(value.cost, 120);
+    EXPECT_DOUBLE_EQ(value.actualCost, 0);
+}
+
+TEST_F(BaselineOfTask, CostItemsAreWalkedInOrder)
+{
+    const auto baseline = savedMondayBaseline(0);
+    baseline->setFinish(at(1, 17));
+    baseline->timephasedData()->setBaselineCostData({ costItem(at(0, 8), at(0, 17), 480, 100),
+        costItem(at(1, 8), at(1, 8), 0, 50), costItem(at(1, 13), at(1, 17), 240, 0) });
+    // From Monday 12:00 to Tuesday 12:00: 240 of the first item's 480 working minutes, all of the second.
+    EXPECT_DOUBLE_EQ(baseline->costFromDate(at(0, 12), at(1, 12), task->calcCalendar()), 50 + 50);
+    // An item of no duration counts whole in any range it touches.
+    EXPECT_DOUBLE_EQ(baseline->costFromDate(at(1, 8), at(1, 9), task->calcCalendar()), 50);
+}
+
+TEST_F(BaselineOfTask, StandsInForItsOwner)
+{
+    task->setWork(600);
+    task->setActualDuration(120);
+    const auto baseline = savedMondayBaseline(0);
+    baseline->setBaselineWork(480);
+    EXPECT_DOUBLE_EQ(baseline->work(), 600);
+    EXPECT_DOUBLE_EQ(baseline->baselineWork(), 480);
+    EXPECT_EQ(baseline->actualDuration(), 120);
+    EXPECT_DOUBLE_EQ(baseline->units(), task->units());
+    EXPECT_EQ(baseline->calcCalendar(), task->calcCalendar());
+    EXPECT_EQ(baseline->completeThrough(), at(0, 8));
+    EXPECT_EQ(baseline->taskMode(), PLTaskMode::Automatic);
+    EXPECT_EQ(baseline->resourceType(), PLResourceType::Work);
+    EXPECT_DOUBLE_EQ(baseline->actualWork(), 0);
+    EXPECT_FALSE(baseline->shouldAdjustWork());
+    baseline->setDurationFormat(40);
+    EXPECT_TRUE(baseline->estimated());
+    EXPECT_TRUE(baseline->durationEnumerated());
+    EXPECT_EQ(baseline->timephasedData()->parent(), baseline.get());
+}
+
+TEST_F(BaselineOfTask, ArchiveKeepsAmountsInSinglePrecision)
+{
+    auto baseline = savedMondayBaseline(1234.56);
+    baseline->setID(4);
+    baseline->setSaved(at(0, 7));
+    baseline->setBaselineWork(0.1);
+    baseline->setFixedCost(7.25);
+    baseline->setWorkBudget(960);
+    baseline->setCostBudget(99.9);
+    baseline->setDurationFormat(40);
+    baseline->setFixedCostAccrual(PLCostAccrual::End);
+    baseline->timephasedData()->removeAllItems();
+
+    const auto read = archiveRoundTrip(baseline);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->archiveClassName(), PLTaskBaseline::className());
+    EXPECT_EQ(read->ID(), 4u);
+    EXPECT_EQ(read->saved(), at(0, 7));
+    EXPECT_EQ(read->start(), at(0, 8));
+    EXPECT_EQ(read->finish(), at(0, 17));
+    EXPECT_EQ(read->duration(), 480);
+    EXPECT_EQ(read->durationFormat(), 40);
+    EXPECT_EQ(read->fixedCostAccrual(), PLCostAccrual::End);
+    EXPECT_EQ(read->baselineWork(), double(0.1f));
+    EXPECT_NE(read->baselineWork(), 0.1);
+    EXPECT_EQ(read->cost(), double(1234.56f));
+    EXPECT_EQ(read->fixedCost(), 7.25);
+    EXPECT_EQ(read->costBudget(), double(99.9f));
+    EXPECT_EQ(read->timephasedData()->parent(), read.get());
+    EXPECT_EQ(read->timephasedData()->start(), at(0, 8));
+    EXPECT_EQ(read->timephasedData()->finish(), at(0, 17));
+}
+
+TEST_F(BaselineOfTask, DamagedArchiveValuesAreCleaned)
+{
+    auto baseline = std::make_shared<PLTaskBaseline>(task.get());
+    baseline->setID(42);
+    baseline->setSaved(0);
+    baseline->setStart(0);
+    baseline->setFinish(0);
+    baseline->setDuration(-60);
+    baseline->setDurationFormat(99);
+    baseline->setBaselineWork(-5);
+    baseline->setCost(std::numeric_limits<double>::quiet_NaN());
+    baseline->setFixedCost(std::numeric_limits<double>::infinity());
+    baseline->setFixedCostAccrual(static_cast<PLCostAccrual>(9));
+
+    const auto read = archiveRoundTrip(std::static_pointer_cast<PLBaseline>(baseline));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->ID(), 0u);
+    EXPECT_EQ(read->saved(), PLNoDate);
+    EXPECT_EQ(read->start(), PLNoDate);
+    EXPECT_EQ(read->finish(), PLNoDate);
+    EXPECT_TRUE(read->isEmpty());
+    EXPECT_EQ(read->duration(), 0);
+    EXPECT_EQ(read->durationFormat(), 7);
+    EXPECT_EQ(read->baselineWork(), 0);
+    EXPECT_EQ(read->cost(), 0);
+    EXPECT_EQ(read->fixedCost(), 0);
+    EXPECT_EQ(read->fixedCostAccrual(), PLCostAccrual::Start);
+}
+
+TEST_F(BaselineOfTask, ProjectXMLBaselineTakesTheOwnersDurationWhenItHasNone)
+{
+    auto owner = std::make_shared<PLTask>();
+    owner->setProject(&project);
+    owner->rebuildCalcCalendar();
+    owner->setDurationFormat(39);
+    PLXMLEventParser parser(QByteArrayLiteral("<Task><Baseline><Number>2</Number>"
+                                              "<Start>2025-03-03T08:00:00</Start><Finish>2025-03-04T17:00:00</Finish>"
+                                              "<Work>PT16H0M0S</Work><Cost>12345</Cost><FixedCost>250</FixedCost>"
+                                              "<TimephasedData><Type>1</Type></TimephasedData><Other>x</Other>"
+                                              "</Baseline></Task>"));
+    BaselineReader reader(owner.get());
+    parser.setDelegate(&reader);
+    ASSERT_TRUE(parser.parse());
+    ASSERT_NE(reader.reading, nullptr);
+    EXPECT_EQ(reader.baselinesEnded, 1);
+    const PLBaseline& read = *reader.reading;
+    EXPECT_EQ(read.ID(), 2u);
+    EXPECT_EQ(read.start(), at(0, 8));
+    EXPECT_EQ(read.finish(), at(1, 17));
+    EXPECT_EQ(read.duration(), 960);
+    EXPECT_EQ(read.durationFormat(), 39);
+    EXPECT_DOUBLE_EQ(read.baselineWork(), 960);
+    EXPECT_DOUBLE_EQ(read.cost(), 123.45);
+    EXPECT_DOUBLE_EQ(read.fixedCost(), 2.5);
+}

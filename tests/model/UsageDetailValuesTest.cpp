@@ -1,0 +1,132 @@
+#include "TimephasedTestSupport.h"
+#include "model/PLUsageDetailValues.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+PLUsageDetailValue record(PLDuration duration, double work, double overtime = 0, double actualWork = 0,
+    double actualOvertime = 0, double cost = 0, double actualCost = 0)
+{
+    return { .duration = duration,
+        .availableMinutes = double(duration),
+        .work = work,
+        .overtimeWork = overtime,
+        .actualWork = actualWork,
+        .actualOvertimeWork = actualOvertime,
+        .cost = cost,
+        .actualCost = actualCost };
+}
+
+void expectSameFigures(const PLUsageDetailValue& actual, const PLUsageDetailValue& expected)
+{
+    EXPECT_EQ(actual.duration, expected.duration);
+    EXPECT_EQ(actual.overAllocated, expected.overAllocated);
+    EXPECT_DOUBLE_EQ(actual.availableMinutes, expected.availableMinutes);
+    EXPECT_DOUBLE_EQ(actual.work, expected.work);
+    EXPECT_DOUBLE_EQ(actual.overtimeWork, expected.overtimeWork);
+    EXPECT_DOUBLE_EQ(actual.actualWork, expected.actualWork);
+    EXPECT_DOUBLE_EQ(actual.actualOvertimeWork, expected.actualOvertimeWork);
+    EXPECT_DOUBLE_EQ(actual.cost, expected.cost);
+    EXPECT_DOUBLE_EQ(actual.actualCost, expected.actualCost);
+}
+
+} // namespace
+
+TEST(UsageDetailValues, EveryFigureReadsBackWhereverItIsFirstStored)
+{
+    // Overtime and actual figures live apart from the common ones once any is not zero; durations move to
+    // 64 bits once one does not fit 32. Either may start on any day: earlier days must keep their figures.
+    const PLDuration huge = PLDuration(std::numeric_limits<int32_t>::max()) + 7;
+    const PLUsageDetailValue records[] = {
+        record(480, 480, 0, 0, 0, 480),
+        record(0, 0),
+        record(420, 500, 80, 200, 20, 500, 220),
+        record(-30, -1.5),
+        record(huge, 1e9, 0, 0, 0, 3),
+        record(std::numeric_limits<PLDuration>::min(), 0.25, 0, 0, 0, 0, 9),
+    };
+    PLUsageDetailValues days;
+    days.allocate(tpAt(0, 8), std::size(records));
+    double cumulative = 0;
+    for (size_t i = 0; i < std::size(records); ++i) {
+        PLUsageDetailValue value = records[i];
+        value.overAllocated = i % 2 == 1;
+        value.cumulativeWork = 12345; // derived, never stored
+        days.set(i, value);
+    }
+    for (size_t i = 0; i < std::size(records); ++i) {
+        SCOPED_TRACE(i);
+        PLUsageDetailValue expected = records[i];
+        expected.overAllocated = i % 2 == 1;
+        const PLUsageDetailValue read = days.at(i);
+        expectSameFigures(read, expected);
+        cumulative += records[i].work;
+        EXPECT_DOUBLE_EQ(read.cumulativeWork, cumulative);
+        EXPECT_FALSE(read.hasValue);
+    }
+    PLUsageDetailValues copy;
+    copy.allocate(tpAt(0, 8), std::size(records));
+    copy.copyDays(days);
+    for (size_t i = 0; i < std::size(records); ++i)
+        expectSameFigures(copy.at(i), days.at(i));
+}
+
+TEST(UsageDetailValues, RebuiltArrayStartsFromZeroedDays)
+{
+    // A rebuild reuses the memory of the last array: nothing of the last build may show through, whether
+    // the new array is shorter, as long or longer.
+    PLUsageDetailValues days;
+    for (int64_t count : { 5, 3, 5, 9 }) {
+        SCOPED_TRACE(count);
+        days.allocate(tpAt(int(count), 8), count);
+        ASSERT_EQ(days.count(), uint64_t(count));
+        EXPECT_EQ(days.dayAt(0), tpAt(int(count), 0));
+        EXPECT_DOUBLE_EQ(days.peakUnits(), 0);
+        for (size_t i = 0; i < size_t(count); ++i) {
+            SCOPED_TRACE(i);
+            expectSameFigures(days.at(i), PLUsageDetailValue {});
+            EXPECT_DOUBLE_EQ(days.at(i).cumulativeWork, 0);
+        }
+        for (size_t i = 0; i < size_t(count); ++i) {
+            PLUsageDetailValue value = record(PLDuration(std::numeric_limits<int32_t>::max()) + 1, 60, 5, 7, 1, 9, 3);
+            value.overAllocated = true;
+            days.set(i, value);
+        }
+        days.add(0, record(480, 480), true);
+    }
+    days.clear();
+    EXPECT_TRUE(days.isEmpty());
+    EXPECT_EQ(days.indexOf(tpAt(9, 9)), -1);
+}
+
+TEST(UsageDetailValues, AddedDaysSumEveryFigureAndKeepTheRunningSumsCurrent)
+{
+    PLUsageDetailValues days;
+    days.allocate(tpAt(0, 8), 3);
+    // Added out of order, as assignments that start later add their days first.
+    days.add(2, record(480, 600, 120, 0, 0, 600), true);
+    EXPECT_DOUBLE_EQ(days.valueForDate(tpAt(2, 9)).cumulativeWork, 600);
+    days.add(0, record(480, 240, 0, 100, 0, 240, 100), true);
+    days.add(0, record(60, 60, 0, 0, 0, 10), false); // a cost-only record: no work
+    EXPECT_DOUBLE_EQ(days.add(2, record(std::numeric_limits<int32_t>::max(), 480, 0, 0, 0, 480), true),
+        (1080.0 - 120.0) / double(std::numeric_limits<int32_t>::max()));
+
+    const PLUsageDetailValue first = days.valueForDate(tpAt(0, 12));
+    expectSameFigures(first, [] {
+        PLUsageDetailValue value = record(540, 240, 0, 100, 0, 250, 100);
+        value.availableMinutes = 240; // the highest work added
+        return value;
+    }());
+    EXPECT_TRUE(first.hasValue);
+    const PLUsageDetailValue last = days.valueForDate(tpAt(2, 12));
+    EXPECT_EQ(last.duration, 480 + PLDuration(std::numeric_limits<int32_t>::max()));
+    EXPECT_DOUBLE_EQ(last.work, 1080);
+    EXPECT_DOUBLE_EQ(last.overtimeWork, 120);
+    EXPECT_DOUBLE_EQ(last.cumulativeWork, 1320);
+    EXPECT_DOUBLE_EQ(days.at(1).cumulativeWork, 240);
+    EXPECT_DOUBLE_EQ(days.peakUnits(), (600.0 - 120.0) / 480.0);
+}
