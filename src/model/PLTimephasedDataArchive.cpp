@@ -234,6 +234,10 @@ void PLTimephasedData::repairAfterDecoding()
 {
     if (!m_parent)
         return;
+    // The span the distribution had when it was saved, where it says: moved to the owner's start, its
+    // periods keep to it.
+    const bool hasOwnSpan = m_start != 0 && m_finish != 0 && !isNoDate(m_start) && !isNoDate(m_finish);
+    const PLDuration ownSpan = hasOwnSpan ? std::max<int64_t>(minutesBetweenDates(m_start, m_finish), 0) : 0;
     // 0 means the key was absent; missing dates are the owner's.
     if (m_start == 0 || isNoDate(m_start))
         m_start = m_parent->start();
@@ -252,6 +256,16 @@ void PLTimephasedData::repairAfterDecoding()
     m_finish = m_parent->finish();
     m_completeThrough = m_start;
     if (m_data.first().start() != m_start) {
+        // Laid out again from their durations, the periods take no more working time than the owner's span
+        // or their own holds (see timephasedReadEnd); a longer list is left empty at its end.
+        const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+        const PLDateTime ownEnd = addMinutesToDate(m_start, ownSpan);
+        PLDuration room = time.duration(
+            m_start, timephasedReadEnd(m_start, isNoDate(m_finish) ? ownEnd : std::max(m_finish, ownEnd)));
+        for (PLTimePhasedDataItem& period : m_data) {
+            period.setDuration(std::min(period.duration(), room));
+            room -= period.duration();
+        }
         // The periods' offsets and durations place them; startDidChange needs the done duration first.
         updateSummaries();
         startDidChange();

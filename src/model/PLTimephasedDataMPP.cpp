@@ -21,13 +21,13 @@ void PLTimephasedData::addMppTimephasedWork(const QList<PLMppTimephasedWorkDataI
     const bool withoutWork = m_parent->resourceType() == PLResourceType::Cost && (links ? links->cost() : 0.0) == 0;
     double recordsActualOvertime = 0;
     PLDateTime nextStart = m_start;
-    // The periods reach no further from the owner's start than a per-day array may span: records beyond
-    // that are damage, and laying them out (and writing them back) would take without bound.
-    PLDuration room = time.duration(m_start, addMinutesToDate(m_start, PLTimephasedReadReach));
+    // The periods reach no further than the owner's per-day array (see timephasedReadEnd).
+    const PLDateTime end = timephasedReadEnd(m_start, m_finish);
+    PLDuration room = time.duration(m_start, end);
 
     for (const PLMppTimephasedWorkDataItem& record : items) {
-        // Records beyond the reach are left out: even an empty one would start past it.
-        if (room == 0)
+        // Records that would start past the end are left out, empty ones too.
+        if (!isNoDate(nextStart) && nextStart > end)
             break;
         // Records from a file may carry negative spans; they count as empty.
         const PLDuration duration = std::min<PLDuration>(std::max<int32_t>(record.duration, 0), room);

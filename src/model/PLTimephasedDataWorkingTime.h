@@ -103,3 +103,12 @@ private:
     PLCalendar* m_calendar;
     bool m_elapsed;
 };
+
+/// The last date periods read from a file may reach: the owner's finish, where the owner's per-day array
+/// ends, and never further than PLTimephasedReadReach from start. Periods beyond it are damage: laying them
+/// out and writing them back (an element per day) would take as long as the file asks.
+inline PLDateTime timephasedReadEnd(PLDateTime start, PLDateTime ownerFinish)
+{
+    const PLDateTime reach = addMinutesToDate(start, PLTimephasedReadReach);
+    return isNoDate(ownerFinish) || ownerFinish > reach ? reach : std::max(ownerFinish, start);
+}

@@ -185,6 +185,8 @@ TEST_F(TimephasedArchive, ValuesBeyondAnyPlanAreBounded)
     }
     decoded->data->updateSummaries();
     EXPECT_TRUE(tpAllFinite(*decoded->data));
+    // Laid out again from a span of 2^63 minutes, the period ends with its owner instead of centuries on.
+    EXPECT_LE(decoded->data->finish(), decoded->finish());
 }
 
 TEST_F(TimephasedArchive, WithoutItsOwnerTheDataIsRepairedOnceTheOwnerIsSet)

@@ -115,7 +115,9 @@ TEST(TimephasedMPP, HugeRecordsAreBoundedOnReading)
     data.addMppTimephasedWork({ workRecord(std::numeric_limits<int32_t>::max(), 1e300, -1e300),
         workRecord(std::numeric_limits<int32_t>::max(), 480), workRecord(480, 480) });
     ASSERT_FALSE(data.data().isEmpty());
-    EXPECT_LE(minutesBetweenDates(tpAt(0, 8), data.data().last().finish()), PLMaxUsageDays * PLMinutesPerDay);
+    // The periods end where the owner's per-day array does; the record past it is left out.
+    EXPECT_EQ(data.data().last().finish(), owner->finish());
+    EXPECT_EQ(data.duration(), 960);
     for (const PLTimePhasedDataItem& item : data.data()) {
         EXPECT_LE(std::fabs(item.regularWork()), PLMaxFileWorkMinutes);
         EXPECT_LE(std::fabs(item.actualWork()), 2 * PLMaxFileWorkMinutes);
