@@ -72,8 +72,10 @@ void BM_ConvertOldStyleFormats(benchmark::State& state)
 BENCHMARK(BM_ConvertOldStyleFormats)
     ->Args({ 1000, 20 })
     ->Args({ 10000, 20 })
+    ->Args({ 50000, 20 })
     ->Args({ 1000, 1000 })
     ->Args({ 10000, 10000 })
+    ->Args({ 50000, 50000 })
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -278,6 +278,11 @@ public:
     int64_t workingTimeInMinutesSinceDate(PLDateTime date);
     /// Working minutes between two dates on any days; 0 when toDate is not after from.
     int64_t workingTimeInMinutesFromDate(PLDateTime from, PLDateTime toDate);
+    /// For count consecutive days from firstDay (a midnight) on, in one walk: each day's whole working
+    /// time into dayMinutes[i] (workingTimeInMinutesForDate) and its working minutes within [from, to)
+    /// into spanMinutes[i] (workingTimeInMinutesFromDate over the part of the span on that day).
+    void workingMinutesOfDays(
+        PLDateTime firstDay, size_t count, PLDateTime from, PLDateTime to, int64_t* dayMinutes, int64_t* spanMinutes);
 
     /// The start offset working minutes after (or, negative, before) date.
     PLWalkedDate startForDate(PLDateTime date, PLDuration offset, bool isDurationNull, bool isDurationEnumerated);

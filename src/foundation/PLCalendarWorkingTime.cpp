@@ -470,6 +470,41 @@ int64_t PLCalendar::workingTimeInMinutesFromDate(PLDateTime from, PLDateTime toD
     return workingMinutesBetween(from, toDate);
 }
 
+void PLCalendar::workingMinutesOfDays(
+    PLDateTime firstDay, size_t count, PLDateTime from, PLDateTime to, int64_t* dayMinutes, int64_t* spanMinutes)
+{
+    if (count == 0)
+        return;
+    const PLDateTime lastDay = firstDay + PLDateTime(count - 1) * kDay;
+    if (!isWalkable(firstDay) || !isWalkable(lastDay + kDay)) {
+        for (size_t i = 0; i < count; ++i) {
+            const PLDateTime day = firstDay + PLDateTime(i) * kDay;
+            dayMinutes[i] = workingTimeInMinutesForDate(day);
+            spanMinutes[i] = workingTimeInMinutesFromDate(std::max(day, from), std::min(day + kDay, to));
+        }
+        return;
+    }
+    // The day's share of the span as workingMinutesBetween counts it: within the day, or from a minute to
+    // the next midnight (the following day's working time until its minute 0 included).
+    DayWalk walk(*this, firstDay);
+    const PLCalendarWeekday* pattern = walk.pattern();
+    for (size_t i = 0; i < count; ++i) {
+        const PLDateTime day = walk.day();
+        walk.stepForward();
+        const PLCalendarWeekday* next = walk.pattern();
+        dayMinutes[i] = dayWorkingTime(pattern);
+        const PLDateTime lo = std::max(day, from);
+        const PLDateTime hi = std::min(day + kDay, to);
+        if (hi <= lo)
+            spanMinutes[i] = 0;
+        else if (hi < day + kDay)
+            spanMinutes[i] = pattern ? std::max<int64_t>(pattern->workingTimeFromTime(lo - day, hi - day), 0) : 0;
+        else
+            spanMinutes[i] = workingTimeSince(pattern, lo - day) + workingTimeUntil(next, 0);
+        pattern = next;
+    }
+}
+
 // Offsets
 
 PLWalkedDate PLCalendar::startForDate(

@@ -333,6 +333,8 @@ public:
     void clearUsageDetailValues() override;
     void initUsageDetailValues() override;
     void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType) override;
+    void addUsageDetailValues(
+        const PLUsageDetailValue* values, size_t count, PLDateTime firstDay, PLResourceType resourceType) override;
     void addBaselineUsageDetailValue(
         PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType, int64_t baselineIndex) override;
 

@@ -250,6 +250,12 @@ void PLResource::addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDat
     m_timephasedData->addUsageDetailValue(value, forDate, resourceType);
 }
 
+void PLResource::addUsageDetailValues(
+    const PLUsageDetailValue* values, size_t count, PLDateTime firstDay, PLResourceType resourceType)
+{
+    m_timephasedData->addUsageDetailValues(values, count, firstDay, resourceType);
+}
+
 void PLResource::addBaselineUsageDetailValue(
     PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType, int64_t baselineIndex)
 {

@@ -864,6 +864,8 @@ public:
     double maxWorkInMinutesForDate(PLDateTime date) override;
     int64_t durationInMinutesForDate(PLDateTime date) override;
     void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType) override;
+    void addUsageDetailValues(
+        const PLUsageDetailValue* values, size_t count, PLDateTime firstDay, PLResourceType resourceType) override;
     void clearUsageDetailValues() override;
     void initUsageDetailValues() override;
     PLDuration assignmentDurationFromDate(PLDateTime fromDate, PLDateTime toDate) const override;

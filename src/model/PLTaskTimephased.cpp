@@ -33,6 +33,12 @@ void PLTask::addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, P
     m_timephasedData->addUsageDetailValue(value, forDate, resourceType);
 }
 
+void PLTask::addUsageDetailValues(
+    const PLUsageDetailValue* values, size_t count, PLDateTime firstDay, PLResourceType resourceType)
+{
+    m_timephasedData->addUsageDetailValues(values, count, firstDay, resourceType);
+}
+
 void PLTask::clearUsageDetailValues()
 {
     m_timephasedData->clearUsageDetailValues();

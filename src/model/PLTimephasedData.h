@@ -212,6 +212,9 @@ public:
     void updateUsageDetailValuesWithStart(PLDateTime start, PLDateTime finish, PLCalendar* calendar);
     /// Adds one day record of another entry into the day of forDate; dates without a record are ignored.
     void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType);
+    /// The same for count consecutive days from firstDay (a midnight) on.
+    void addUsageDetailValues(
+        const PLUsageDetailValue* values, size_t count, PLDateTime firstDay, PLResourceType resourceType);
     /// Recomputes the cumulative work of every day from the days' work. Entries call it once all
     /// assignments have added their days, since a later assignment may work on earlier days.
     void updateUsageCumulativeWork() { m_days.updateCumulativeWork(); }
@@ -376,14 +379,17 @@ private:
     /// moves past the periods that end before the day.
     void calcDayWorkAndDuration(
         PLUsageDetailValue& value, PLDateTime day, const PLTimephasedWorkingTime& time, qsizetype& cursor) const;
+    /// The same with the day's working minutes known: those within the distribution's span and the whole
+    /// day's of the calendar.
+    void calcDayWorkAndDuration(PLUsageDetailValue& value, PLDateTime day, PLDuration spanMinutes, int64_t dayMinutes,
+        const PLTimephasedWorkingTime& time, qsizetype& cursor) const;
     /// The share of the periods in one day's record.
     void addPeriodsToDay(PLUsageDetailValue& day, PLDateTime lo, PLDateTime hi, const PLTimephasedWorkingTime& time,
         qsizetype& cursor) const;
     /// Days without work for the task from its first day to firstDay, so that its cumulative work runs on.
     static void fillTaskDaysBefore(PLTimephasedDataParent& task, PLDateTime firstDay, PLResourceType type);
-    /// A day of data without periods, from the owner's values.
-    void addOwnerValuesToDay(PLUsageDetailValue& day, PLDateTime forDate, PLDateTime lo, PLDateTime hi,
-        const PLTimephasedWorkingTime& time) const;
+    /// A day of data without periods, from the owner's values and the day's working minutes (its duration).
+    void addOwnerValuesToDay(PLUsageDetailValue& day, PLDateTime forDate) const;
 
     // Reactions
 

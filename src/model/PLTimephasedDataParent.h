@@ -29,6 +29,14 @@ public:
     virtual double maxWorkInMinutesForDate(PLDateTime date) = 0;
     /// Adds one day record of an assignment into the owner's own per-day array.
     virtual void addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType) = 0;
+    /// Adds the records of count consecutive days, the first on firstDay (a midnight); owners that keep
+    /// the days themselves take the whole run at once.
+    virtual void addUsageDetailValues(
+        const PLUsageDetailValue* values, size_t count, PLDateTime firstDay, PLResourceType resourceType)
+    {
+        for (size_t i = 0; i < count; ++i)
+            addUsageDetailValue(values[i], firstDay + PLDateTime(i) * PLMinutesPerDay, resourceType);
+    }
     /// Adds the cost and actual cost of [fromDate, toDate) to the record.
     virtual void calculateCosts(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) = 0;
     virtual void calculateProgress(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) = 0;

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -37,6 +40,46 @@ public:
 private:
     PLUsageDetailValues& m_days;
     bool m_committed = false;
+};
+
+/// The working memory of one build: the days before they are stored and handed on, and the calendar's
+/// minutes of each day. Kept per thread, so that rebuilding every array of a project allocates nothing.
+struct UsageBuildScratch
+{
+    std::vector<PLUsageDetailValue> values;
+    std::vector<int64_t> dayMinutes;
+    std::vector<int64_t> spanMinutes;
+    bool inUse = false;
+
+    void resize(size_t count)
+    {
+        values.resize(count);
+        dayMinutes.resize(count);
+        spanMinutes.resize(count);
+    }
+};
+
+/// Lends the thread's scratch to one build, or a fresh one to a build started while another runs.
+class UsageBuildScratchLease
+{
+public:
+    UsageBuildScratchLease()
+    {
+        thread_local UsageBuildScratch shared;
+        if (!shared.inUse)
+            m_scratch = &shared;
+        else
+            m_scratch = (m_own = std::make_unique<UsageBuildScratch>()).get();
+        m_scratch->inUse = true;
+    }
+    ~UsageBuildScratchLease() { m_scratch->inUse = false; }
+    UsageBuildScratchLease(const UsageBuildScratchLease&) = delete;
+    UsageBuildScratchLease& operator=(const UsageBuildScratchLease&) = delete;
+    UsageBuildScratch& operator*() const { return *m_scratch; }
+
+private:
+    UsageBuildScratch* m_scratch = nullptr;
+    std::unique_ptr<UsageBuildScratch> m_own;
 };
 
 /// Where an owner's days go, resolved once for a whole build.
@@ -97,6 +140,15 @@ void PLTimephasedData::calcDayWorkAndDuration(
 {
     if (forDate >= m_finish || forDate + PLMinutesPerDay <= m_start)
         return;
+    const PLDuration span = time.duration(std::max(m_start, forDate), std::min(m_finish, forDate + PLMinutesPerDay));
+    calcDayWorkAndDuration(day, forDate, span, time.dayMinutes(forDate), time, cursor);
+}
+
+void PLTimephasedData::calcDayWorkAndDuration(PLUsageDetailValue& day, PLDateTime forDate, PLDuration spanMinutes,
+    int64_t dayMinutes, const PLTimephasedWorkingTime& time, qsizetype& cursor) const
+{
+    if (forDate >= m_finish || forDate + PLMinutesPerDay <= m_start)
+        return;
     const PLDateTime lo = std::max(m_start, forDate);
     const PLDateTime hi = std::min(m_finish, forDate + PLMinutesPerDay);
     day.overAllocated = false;
@@ -104,12 +156,12 @@ void PLTimephasedData::calcDayWorkAndDuration(
     day.overtimeWork = 0;
     day.actualWork = 0;
     day.actualOvertimeWork = 0;
-    day.duration = time.duration(lo, hi);
-    day.availableMinutes = double(time.dayMinutes(forDate));
+    day.duration = spanMinutes;
+    day.availableMinutes = double(dayMinutes);
     if (!m_data.isEmpty())
         addPeriodsToDay(day, lo, hi, time, cursor);
     else if (m_parent)
-        addOwnerValuesToDay(day, forDate, lo, hi, time);
+        addOwnerValuesToDay(day, forDate);
     day.cumulativeWork += day.work;
     if (day.work > day.availableMinutes)
         day.availableMinutes = day.work;
@@ -165,15 +217,13 @@ void PLTimephasedData::addPeriodsToDay(
     }
 }
 
-void PLTimephasedData::addOwnerValuesToDay(PLUsageDetailValue& day, PLDateTime forDate, PLDateTime lo, PLDateTime hi,
-    const PLTimephasedWorkingTime& time) const
+void PLTimephasedData::addOwnerValuesToDay(PLUsageDetailValue& day, PLDateTime forDate) const
 {
     if (m_parent->resourceType() != PLResourceType::Material) {
-        const double minutes = double(time.duration(lo, hi));
-        const double regular = m_parent->peakUnits() * minutes;
+        // The day's working minutes within the span, which the caller has just counted.
+        const double regular = m_parent->peakUnits() * double(day.duration);
         day.overtimeWork += m_remainingOvertimeRatio * regular;
         day.work = day.overtimeWork + regular;
-        day.duration = PLDuration(minutes);
     } else {
         day.duration = truncatedWorkMinutes(m_parent->maxWorkInMinutesForDate(forDate));
         day.work = m_parent->calcUnits() * double(day.duration);
@@ -214,27 +264,38 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
     const bool taskWithoutWork = kind == PLTimephasedOwnerKind::Task && !(owner->work() > 0);
     const PLTimephasedWorkingTime time(calendar, elapsed());
 
+    // The calendar is walked once for all days, and the targets take the finished days as one run.
+    const size_t days = m_days.count();
+    const UsageBuildScratchLease lease;
+    UsageBuildScratch& scratch = *lease;
+    scratch.resize(days);
+    time.daysMinutes(firstDay, days, m_start, m_finish, scratch.dayMinutes.data(), scratch.spanMinutes.data());
+
     double carried = 0;
     qsizetype cursor = 0;
-    for (size_t i = 0; i < m_days.count(); ++i) {
+    for (size_t i = 0; i < days; ++i) {
         const PLDateTime day = m_days.dayAt(i);
-        PLUsageDetailValue value;
+        PLUsageDetailValue& value = scratch.values[i];
+        value = PLUsageDetailValue();
         value.cumulativeWork = carried;
         if (taskWithoutWork) {
             value.overAllocated = false;
-            value.duration = time.duration(std::max(day, m_start), std::min(day + PLMinutesPerDay, m_finish));
+            value.duration = scratch.spanMinutes[i];
         } else {
-            calcDayWorkAndDuration(value, day, time, cursor);
+            calcDayWorkAndDuration(value, day, scratch.spanMinutes[i], scratch.dayMinutes[i], time, cursor);
         }
         carried = value.cumulativeWork;
         value.cost = 0;
         value.actualCost = 0;
         if (targets.withCosts)
             owner->calculateCosts(&value, day, day + PLMinutesPerDay);
-        if (targets.task)
-            targets.task->addUsageDetailValue(value, day, targets.type);
-        if (targets.resource)
-            targets.resource->addUsageDetailValue(value, day, targets.type);
+    }
+    if (targets.task)
+        targets.task->addUsageDetailValues(scratch.values.data(), days, firstDay, targets.type);
+    if (targets.resource)
+        targets.resource->addUsageDetailValues(scratch.values.data(), days, firstDay, targets.type);
+    for (size_t i = 0; i < days; ++i) {
+        PLUsageDetailValue& value = scratch.values[i];
         if (checkAllocation) {
             value.overAllocated = isOverAllocated(value, maxUnits);
             if (value.overAllocated && links)
@@ -286,6 +347,41 @@ void PLTimephasedData::addUsageDetailValue(PLUsageDetailValue value, PLDateTime 
         if (units > maxUnits && links)
             links->setOverAllocated(true);
         m_days.setOverAllocated(size_t(index), units > maxUnits);
+    }
+}
+
+void PLTimephasedData::addUsageDetailValues(
+    const PLUsageDetailValue* values, size_t count, PLDateTime firstDay, PLResourceType resourceType)
+{
+    if (count == 0 || m_days.isEmpty())
+        return;
+    // The days of the run that this array holds: from the first at or after its own first day on, as
+    // indexOf finds each of them, up to its last day.
+    const PLDateTime arrayFirst = m_days.dayAt(0);
+    const int64_t skip = firstDay < arrayFirst ? (arrayFirst - firstDay + PLMinutesPerDay - 1) / PLMinutesPerDay : 0;
+    if (skip >= int64_t(count))
+        return;
+    const int64_t base = m_days.indexOf(firstDay + skip * PLMinutesPerDay);
+    if (base < 0)
+        return;
+    const size_t first = size_t(skip);
+    const size_t end = std::min(count, first + size_t(m_days.count() - uint64_t(base)));
+    const bool withWork = resourceType == PLResourceType::Material || resourceType == PLResourceType::Work;
+    const bool checkAllocation = resourceType == PLResourceType::Work && m_parent
+        && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Resource;
+    PLTimephasedOwnerLinks* links = checkAllocation ? m_parent->timephasedOwnerLinks() : nullptr;
+    const double maxUnits = links ? links->maxUnits() : 1.0;
+    bool reported = false;
+    for (size_t i = first; i < end; ++i) {
+        const size_t index = size_t(base) + (i - first);
+        const double units = m_days.add(index, values[i], withWork);
+        if (!checkAllocation)
+            continue;
+        if (units > maxUnits && links && !reported) {
+            links->setOverAllocated(true);
+            reported = true;
+        }
+        m_days.setOverAllocated(index, units > maxUnits);
     }
 }
 

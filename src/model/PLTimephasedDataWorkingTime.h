@@ -5,6 +5,9 @@
 #include "foundation/PLDateTime.h"
 #include "model/PLWorkArithmetic.h"
 
+#include <algorithm>
+#include <cstddef>
+
 // Working-time arithmetic of the distribution: one calendar with the owner's elapsed flag. Without a
 // calendar (an owner-less copy) plain minutes count as working time.
 
@@ -97,6 +100,22 @@ public:
     int64_t dayMinutes(PLDateTime date) const
     {
         return m_calendar ? m_calendar->workingTimeInMinutesForDate(date) : PLMinutesPerDay;
+    }
+
+    /// dayMinutes and duration for count consecutive days from firstDay (a midnight) on, each day's
+    /// duration taken over the part of [from, toDate) on that day; one calendar walk for all of them.
+    void daysMinutes(PLDateTime firstDay, size_t count, PLDateTime from, PLDateTime toDate, int64_t* dayMinutes,
+        int64_t* spans) const
+    {
+        if (m_calendar && !m_elapsed) {
+            m_calendar->workingMinutesOfDays(firstDay, count, from, toDate, dayMinutes, spans);
+            return;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const PLDateTime day = firstDay + PLDateTime(i) * PLMinutesPerDay;
+            dayMinutes[i] = this->dayMinutes(day);
+            spans[i] = duration(std::max(day, from), std::min(day + PLMinutesPerDay, toDate));
+        }
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "platform/PLIndexSet.h"
 #include "platform/PLLog.h"
 #include "platform/PLNull.h"
+#include "platform/PLReusableMemory.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -54,6 +55,19 @@ void appendVarint(QByteArray& out, uint64_t value)
 class ObjectUids
 {
 public:
+    ObjectUids() = default;
+    ~ObjectUids() { release(); }
+    ObjectUids(const ObjectUids&) = delete;
+    ObjectUids& operator=(const ObjectUids&) = delete;
+
+    /// Forgets every object; the table's memory goes back for the next writer.
+    void release()
+    {
+        PLReusableVectors<Slot>::giveBack(std::move(m_slots));
+        m_slots = {};
+        m_count = 0;
+    }
+
     /// The UID of `object`, 0 (the UID of "$null", never an object's) for an object not written yet; the
     /// reference stays valid until the next object is added.
     uint64_t& operator[](const PLCoding* object)
@@ -86,11 +100,12 @@ private:
     }
     void grow()
     {
-        const std::vector<Slot> old
-            = std::exchange(m_slots, std::vector<Slot>(std::max<size_t>(1024, m_slots.size() * 2)));
+        std::vector<Slot> old
+            = std::exchange(m_slots, PLReusableVectors<Slot>::take(std::max<size_t>(1024, m_slots.size() * 2)));
         for (const Slot& slot : old)
             if (slot.object)
                 m_slots[find(slot.object)] = slot;
+        PLReusableVectors<Slot>::giveBack(std::move(old));
     }
 
     std::vector<Slot> m_slots;
@@ -137,14 +152,24 @@ struct PLArchiveWriter::Private
             plist.set(plist.string(key), value);
     }
 
+    ~Private()
+    {
+        PLReusableVectors<Ref>::giveBack(std::move(objects));
+        PLReusableVectors<PLCodingPtr>::giveBack(std::move(retained));
+    }
+    Private(const Private&) = delete;
+    Private& operator=(const Private&) = delete;
+
     uint64_t reserve()
     {
+        PLReusableVectors<Ref>::makeRoom(objects);
         objects.push_back(0);
         return objects.size() - 1;
     }
 
     uint64_t appendObject(Ref value)
     {
+        PLReusableVectors<Ref>::makeRoom(objects);
         objects.push_back(value);
         return objects.size() - 1;
     }
@@ -214,6 +239,7 @@ struct PLArchiveWriter::Private
             return known;
         // Registered before its contents, so that references back to it (cycles) find it.
         const uint64_t uid = known = reserve();
+        PLReusableVectors<PLCodingPtr>::makeRoom(retained);
         retained.push_back(object);
         openRecord();
         object->encodeWithCoder(writer);
@@ -232,11 +258,11 @@ struct PLArchiveWriter::Private
     uint64_t encodeList(const QVariantList& list, const QStringList& hierarchy, PLArchiveWriter& writer)
     {
         const uint64_t uid = reserve();
-        std::vector<uint64_t> elements;
-        elements.reserve(size_t(list.size()));
+        std::vector<uint64_t> elements = PLReusableVectors<uint64_t>::takeEmpty(size_t(list.size()));
         for (const QVariant& element : list)
             elements.push_back(encodeValue(element, writer));
         const Ref array = uidArray(elements);
+        PLReusableVectors<uint64_t>::giveBack(std::move(elements));
         openRecord();
         plist.insert(key(QStringLiteral("NS.objects")), array);
         return closeRecord(uid, hierarchy);
@@ -580,9 +606,11 @@ QByteArray PLArchiveWriter::finishEncoding()
     plist.insert(d->key(QStringLiteral("$objects")), objects);
     d->data = plist.write(plist.end());
     d->finished = true;
+    PLReusableVectors<Ref>::giveBack(std::move(d->objects));
     d->objects = {};
+    PLReusableVectors<PLCodingPtr>::giveBack(std::move(d->retained));
     d->retained = {};
-    d->uidByObject = {};
+    d->uidByObject.release();
     return d->data;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/PLBinaryPlistWriter.h"
 
 #include "platform/PLLog.h"
+#include "platform/PLReusableMemory.h"
 
 #include <QHash>
 #include <QtEndian>
@@ -134,11 +135,27 @@ size_t scalarSize(const char* in)
 
 } // namespace
 
+PLBinaryPlistWriter::~PLBinaryPlistWriter()
+{
+    PLReusableVectors<StringSlot>::giveBack(std::move(m_strings));
+    PLReusableVectors<Ref>::giveBack(std::move(m_uids));
+}
+
+PLBinaryPlistWriter::Blocks::~Blocks()
+{
+    for (Block& block : m_blocks) {
+        if (block.capacity == blockSize)
+            PLReusableBlocks<blockSize>::giveBack(std::move(block.bytes));
+    }
+}
+
 char* PLBinaryPlistWriter::Blocks::append(size_t size)
 {
     if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().used < size) {
-        const size_t capacity = std::max(size, blockSize);
-        m_blocks.push_back(Block { std::make_unique_for_overwrite<char[]>(capacity), 0, capacity });
+        if (size <= blockSize)
+            m_blocks.push_back(Block { PLReusableBlocks<blockSize>::take(), 0, blockSize });
+        else
+            m_blocks.push_back(Block { std::make_unique_for_overwrite<char[]>(size), 0, size });
     }
     Block& block = m_blocks.back();
     char* at = block.bytes.get() + block.used;
@@ -211,7 +228,7 @@ PLBinaryPlistWriter::Ref PLBinaryPlistWriter::string(const QString& text, uint32
 void PLBinaryPlistWriter::growStrings()
 {
     const size_t size = std::max<size_t>(1024, m_strings.size() * 2);
-    const std::vector<StringSlot> old = std::exchange(m_strings, std::vector<StringSlot>(size));
+    std::vector<StringSlot> old = std::exchange(m_strings, PLReusableVectors<StringSlot>::take(size));
     const size_t mask = m_strings.size() - 1;
     for (const StringSlot& slot : old) {
         if (slot.ref == UINT32_MAX)
@@ -221,6 +238,7 @@ void PLBinaryPlistWriter::growStrings()
             i = (i + 1) & mask;
         m_strings[i] = slot;
     }
+    PLReusableVectors<StringSlot>::giveBack(std::move(old));
 }
 
 PLBinaryPlistWriter::Ref PLBinaryPlistWriter::data(const QByteArray& bytes)
@@ -269,8 +287,12 @@ PLBinaryPlistWriter::Ref PLBinaryPlistWriter::boolean(bool value)
 
 PLBinaryPlistWriter::Ref PLBinaryPlistWriter::uid(uint64_t value)
 {
-    if (value >= m_uids.size())
-        m_uids.resize(std::max<size_t>(size_t(value) + 1, m_uids.size() * 2), UINT32_MAX);
+    if (value >= m_uids.size()) {
+        std::vector<Ref> old = std::exchange(
+            m_uids, PLReusableVectors<Ref>::take(std::max<size_t>(size_t(value) + 1, m_uids.size() * 2), UINT32_MAX));
+        std::copy(old.begin(), old.end(), m_uids.begin());
+        PLReusableVectors<Ref>::giveBack(std::move(old));
+    }
     Ref& ref = m_uids[size_t(value)];
     if (ref == UINT32_MAX) {
         ref = m_objectCount;

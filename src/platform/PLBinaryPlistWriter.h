@@ -23,6 +23,9 @@ public:
     using UidSlot = uint32_t;
 
     PLBinaryPlistWriter() = default;
+    ~PLBinaryPlistWriter();
+    PLBinaryPlistWriter(const PLBinaryPlistWriter&) = delete;
+    PLBinaryPlistWriter& operator=(const PLBinaryPlistWriter&) = delete;
 
     /// A string, stored once per text. `tag`, when given, points to a number kept with the string for the
     /// caller (0 at first); it stays valid until the next string is made.
@@ -55,10 +58,16 @@ public:
 private:
     // Bytes in blocks that never move: appending copies nothing already written, and no object spans two
     // blocks. Blocks are small enough to come from the heap; a larger object gets a block of its own. A
-    // position packs the block and the offset in it into 32 bits.
+    // position packs the block and the offset in it into 32 bits. Blocks and tables go back to the
+    // thread's reusable memory when the writer ends.
     class Blocks
     {
     public:
+        Blocks() = default;
+        ~Blocks();
+        Blocks(const Blocks&) = delete;
+        Blocks& operator=(const Blocks&) = delete;
+
         static constexpr unsigned offsetBits = 16;
         static constexpr size_t blockSize = size_t(1) << offsetBits;
 

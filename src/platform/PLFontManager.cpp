@@ -4,11 +4,14 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
+#include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -29,6 +32,50 @@ double sanitizedSize(double size)
         return 12.0;
     return std::min(size, 4096.0);
 }
+
+// Whether each family asked for is installed. The font database answers through fontconfig's alias
+// substitution, which costs far more than building the font itself, and every default style asks for
+// its families again; an added or removed application font clears the answers.
+class InstalledFamilies
+{
+public:
+    bool contains(const QString& family)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            watchApplication();
+            const auto it = m_known.constFind(family);
+            if (it != m_known.cend())
+                return *it;
+        }
+        // Asked outside the lock: the database may report a change while it loads.
+        const bool installed = QFontDatabase::hasFamily(family);
+        std::lock_guard lock(m_mutex);
+        m_known.insert(family, installed);
+        return installed;
+    }
+
+private:
+    // A new application has a database of its own.
+    void watchApplication()
+    {
+        auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+        if (m_application == application)
+            return;
+        m_application = application;
+        m_known.clear();
+        if (application) {
+            QObject::connect(application, &QGuiApplication::fontDatabaseChanged, application, [this] {
+                std::lock_guard lock(m_mutex);
+                m_known.clear();
+            });
+        }
+    }
+
+    std::mutex m_mutex;
+    QHash<QString, bool> m_known;
+    QPointer<QGuiApplication> m_application;
+};
 
 } // namespace
 
@@ -75,7 +122,8 @@ void setFontSize(QFont& font, double size)
 
 bool isFontFamilyInstalled(const QString& family)
 {
-    return !family.isEmpty() && QFontDatabase::hasFamily(family);
+    static InstalledFamilies installed;
+    return !family.isEmpty() && installed.contains(family);
 }
 
 std::optional<QFont> fontWithFamily(const QString& family, uint32_t traits, int weight, double size)

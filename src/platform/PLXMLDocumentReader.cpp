@@ -12,7 +12,16 @@ int64_t xmlIntegerValue(const QString& text)
 
 PLXMLDocumentReader::PLXMLDocumentReader() = default;
 
-PLXMLDocumentReader::~PLXMLDocumentReader() = default;
+PLXMLDocumentReader::~PLXMLDocumentReader()
+{
+    releaseHandlers();
+}
+
+void PLXMLDocumentReader::releaseHandlers()
+{
+    while (!m_stack.empty())
+        m_stack.pop_back();
+}
 
 void PLXMLDocumentReader::push(std::unique_ptr<PLXMLElementHandler> handler)
 {

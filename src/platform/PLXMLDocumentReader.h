@@ -26,6 +26,11 @@ public:
     /// How many pushed handlers are reading (0 at the document level).
     size_t depth() const { return m_stack.size(); }
 
+    /// Releases the handlers still reading (after a failed parse), the innermost first. A subclass whose
+    /// handlers use its own members calls this in its destructor: the base releases them only after the
+    /// subclass's members are gone.
+    void releaseHandlers();
+
     /// Keeps a copy of a parse error as the reader's last error.
     void setLastError(const PLError& error) { m_lastError = error; }
     const PLError& lastError() const { return m_lastError; }

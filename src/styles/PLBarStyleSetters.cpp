@@ -476,24 +476,10 @@ void PLBarStyle::resetStyles()
 {
     m_fontFamily = interfaceFontFamily();
     const PLBarStylePtr defaults = defaultStyleForEntryType(m_defaultStyleName, m_theme, m_fontFamily);
-    if (!defaults || isEqual(*defaults))
-        return;
-    const PLBarStylePtr snapshot = copy();
-    updateStyles(*defaults);
-    registerUndoStep(
-        onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [snapshot](PLBarStyle& s) { s.undoResetStyles(snapshot); }),
-        QStringLiteral("PLUndoActionResetBarStyle"));
-    changed();
+    resetToDefaults(defaults, QStringLiteral("PLUndoActionResetBarStyle"), &PLBarStyle::changed);
 }
 
 void PLBarStyle::undoResetStyles(const PLBarStylePtr& snapshot)
 {
-    if (!snapshot)
-        return;
-    const PLBarStylePtr current = copy();
-    updateStyles(*snapshot);
-    registerUndoStepAlways(
-        onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [current](PLBarStyle& s) { s.undoResetStyles(current); }),
-        QString());
-    postToDocument(QStringLiteral("PLBarStyleDidChange"), { { className(), selfVariant() } });
+    restoreSnapshot(snapshot, QStringLiteral("PLBarStyleDidChange"));
 }

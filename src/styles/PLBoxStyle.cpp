@@ -355,26 +355,12 @@ void PLBoxStyle::resetStyles()
 {
     m_fontFamily = interfaceFontFamily();
     const PLBoxStylePtr defaults = defaultStyleForEntryType(m_defaultStyleName, m_theme, m_fontFamily);
-    if (!defaults || isEqual(*defaults))
-        return;
-    const PLBoxStylePtr snapshot = copy();
-    updateStyles(*defaults);
-    registerUndoStep(
-        onSelf<PLBoxStyle>(weakSelf<PLBoxStyle>(), [snapshot](PLBoxStyle& s) { s.undoResetStyles(snapshot); }),
-        QStringLiteral("PLUndoActionResetBoxStyle"));
-    changed();
+    resetToDefaults(defaults, QStringLiteral("PLUndoActionResetBoxStyle"), &PLBoxStyle::changed);
 }
 
 void PLBoxStyle::undoResetStyles(const PLBoxStylePtr& snapshot)
 {
-    if (!snapshot)
-        return;
-    const PLBoxStylePtr current = copy();
-    updateStyles(*snapshot);
-    registerUndoStepAlways(
-        onSelf<PLBoxStyle>(weakSelf<PLBoxStyle>(), [current](PLBoxStyle& s) { s.undoResetStyles(current); }),
-        QString());
-    postToDocument(QStringLiteral("PLBoxStyleDidChange"), { { className(), selfVariant() } });
+    restoreSnapshot(snapshot, QStringLiteral("PLBoxStyleDidChange"));
 }
 
 QVariantMap PLBoxStyle::undoDictionary() const

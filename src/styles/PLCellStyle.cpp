@@ -309,26 +309,12 @@ void PLCellStyle::resetStyles()
     const PLCellStylePtr defaults = m_isUsageStyle
         ? defaultUsageStyleForEntryType(m_defaultStyleName, m_theme, m_fontFamily)
         : defaultStyleForEntryType(m_defaultStyleName, m_theme, m_fontFamily);
-    if (!defaults || isEqual(*defaults))
-        return;
-    const PLCellStylePtr snapshot = copy();
-    updateStyles(*defaults);
-    registerUndoStep(
-        onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [snapshot](PLCellStyle& s) { s.undoResetStyles(snapshot); }),
-        QStringLiteral("PLUndoActionResetCellStyle"));
-    changed();
+    resetToDefaults(defaults, QStringLiteral("PLUndoActionResetCellStyle"), &PLCellStyle::changed);
 }
 
 void PLCellStyle::undoResetStyles(const PLCellStylePtr& snapshot)
 {
-    if (!snapshot)
-        return;
-    const PLCellStylePtr current = copy();
-    updateStyles(*snapshot);
-    registerUndoStepAlways(
-        onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [current](PLCellStyle& s) { s.undoResetStyles(current); }),
-        QString());
-    postToDocument(QStringLiteral("PLCellStyleDidChange"), { { className(), selfVariant() } });
+    restoreSnapshot(snapshot, QStringLiteral("PLCellStyleDidChange"));
 }
 
 QVariantMap PLCellStyle::undoDictionary() const

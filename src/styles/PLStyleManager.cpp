@@ -255,10 +255,14 @@ PLStylePtr PLStyleManager::addCustomStyles(const QString& key, const QHash<QStri
 {
     for (auto it = styles.cbegin(); it != styles.cend(); ++it)
         m_customStyles[it.key()].insert(key, it.value());
-    // The index follows additions itself; names were taken by freeName.
+    // The index follows additions itself; names were taken by freeName. A new style may be what earlier
+    // conversions would now find.
     const PLStylePtr current = styles.value(m_currentTheme);
-    if (current && m_index.generation == m_generation)
+    if (current && m_index.generation == m_generation) {
         m_index.keysByFingerprint.insert(current->contentFingerprint(), key);
+        m_index.convertedKeys.clear();
+        m_index.convertedInputs.clear();
+    }
     if (m_registerUndo) {
         registerUndoStep([styles, key](PLStyleManager& manager) { manager.removeStyles(styles, key); },
             QStringLiteral("PLUndoActionAddCustomStyle"));

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 class PLArchiveReader;
 class PLArchiveWriter;
@@ -146,6 +147,10 @@ private:
         QMultiHash<size_t, PLStylePtr> standardByFingerprint;
         QSet<QString> names;
         QHash<QString, qint64> nextNumber;
+        /// The key each set of old formats was converted to (empty: a standard style), by the identity of
+        /// the format objects (which the memo keeps alive): equal formats of older documents are one object.
+        QHash<QByteArray, QString> convertedKeys;
+        std::vector<std::shared_ptr<const void>> convertedInputs;
     };
 
     void makeSelectionColors();

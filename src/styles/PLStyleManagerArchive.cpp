@@ -183,10 +183,11 @@ QString PLStyleManager::convertedStyleKey(const PLStyle& style)
         if ((*it)->isEqual(style) && sameColumnStyles(**it, style))
             return {};
     }
-    const StyleTable current = m_customStyles.value(m_currentTheme);
+    // Looked up in place: a copy of the table would make every new style below copy the whole table.
+    const auto current = m_customStyles.constFind(m_currentTheme);
     for (auto it = idx.keysByFingerprint.constFind(fingerprint);
-         it != idx.keysByFingerprint.cend() && it.key() == fingerprint; ++it) {
-        const PLStylePtr candidate = current.value(*it);
+         current != m_customStyles.cend() && it != idx.keysByFingerprint.cend() && it.key() == fingerprint; ++it) {
+        const PLStylePtr candidate = current->value(*it);
         if (candidate && candidate->isEqual(style) && sameColumnStyles(*candidate, style))
             return *it;
     }
@@ -204,7 +205,48 @@ QString PLStyleManager::convertedStyleKey(const PLStyle& style)
 
 void PLStyleManager::convertFormatsToStylesOfEntry(PLEntry& entry)
 {
-    QMap<QString, PLStylePtr> converted;
+    // What each view's converted style is made of, in the order it is made.
+    struct ViewFormats
+    {
+        PLStylePtr custom;
+        QList<std::pair<QString, PLCellStylePtr>> columns;
+        PLBarStylePtr bar;
+        PLBoxStylePtr box;
+    };
+    QMap<QString, ViewFormats> views;
+    const QVariantMap& customStyles = entry.customStyles();
+    for (auto it = customStyles.cbegin(); it != customStyles.cend(); ++it) {
+        const QString key = it->toString();
+        if (key.isEmpty() || views.contains(it.key()))
+            continue;
+        if (const PLStylePtr style = styleWithName(key))
+            views[it.key()].custom = style;
+    }
+    const QVariantMap& cellStyles = entry.cellStyles();
+    for (auto view = cellStyles.cbegin(); view != cellStyles.cend(); ++view) {
+        ViewFormats& formats = views[view.key()];
+        const QVariantMap tables = view->toMap();
+        for (auto table = tables.cbegin(); table != tables.cend(); ++table) {
+            const QVariantMap columns = table->toMap();
+            for (auto column = columns.cbegin(); column != columns.cend(); ++column) {
+                if (PLCellStylePtr cell = codingObject<PLCellStyle>(*column))
+                    formats.columns.append({ column.key(), cell });
+            }
+        }
+    }
+    const QVariantMap& barStyles = entry.barStyles();
+    for (auto view = barStyles.cbegin(); view != barStyles.cend(); ++view) {
+        if (const PLBarStylePtr bar = codingObject<PLBarStyle>(*view))
+            views[view.key()].bar = bar;
+    }
+    const QVariantMap& boxStyles = entry.boxStyles();
+    for (auto view = boxStyles.cbegin(); view != boxStyles.cend(); ++view) {
+        if (const PLBoxStylePtr box = codingObject<PLBoxStyle>(*view))
+            views[view.key()].box = box;
+    }
+    if (views.isEmpty())
+        return;
+
     QString kind;
     if (dynamic_cast<const PLTask*>(&entry))
         kind = QStringLiteral("Task");
@@ -217,75 +259,61 @@ void PLStyleManager::convertFormatsToStylesOfEntry(PLEntry& entry)
             + QLatin1Char(' ') + QString::number(entry.uid());
     const QString nameFormat
         = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLConvertedFormatNameFormat"));
-    // The converted style is not in the catalogue: its name must not reach the catalogue's styles.
-    const auto named = [&](const PLStylePtr& style, const QString& view) {
-        style->setNameWithoutNotify(nameFormat.arg(prefix, PLLocalizedString(QStringLiteral("PLViewsStrings"), view)));
-        return style;
-    };
-    const auto styleOfView = [&](const QString& view) {
-        PLStylePtr& style = converted[view];
-        if (!style) {
-            style = named(convertedStyleBase(entry), view);
-            style->setRegisterUndo(false);
-            style->setNotify(false);
-        }
-        return style;
-    };
-
-    const QVariantMap& customStyles = entry.customStyles();
-    for (auto it = customStyles.cbegin(); it != customStyles.cend(); ++it) {
-        const QString key = it->toString();
-        if (key.isEmpty() || converted.contains(it.key()))
-            continue;
-        if (const PLStylePtr style = styleWithName(key)) {
-            PLStylePtr copy = style->copy();
-            copy->setRegisterUndo(false);
-            copy->setNotify(false);
-            converted.insert(it.key(), named(copy, it.key()));
-        }
-    }
-    const QVariantMap& cellStyles = entry.cellStyles();
-    for (auto view = cellStyles.cbegin(); view != cellStyles.cend(); ++view) {
-        const PLStylePtr style = styleOfView(view.key());
-        const QVariantMap tables = view->toMap();
-        for (auto table = tables.cbegin(); table != tables.cend(); ++table) {
-            const QVariantMap columns = table->toMap();
-            for (auto column = columns.cbegin(); column != columns.cend(); ++column) {
-                if (PLCellStylePtr cell = codingObject<PLCellStyle>(*column))
-                    style->setColumnStyle(cell, column.key());
-            }
-        }
-    }
-    const QVariantMap& barStyles = entry.barStyles();
-    for (auto view = barStyles.cbegin(); view != barStyles.cend(); ++view) {
-        const PLBarStylePtr bar = codingObject<PLBarStyle>(*view);
-        if (!bar)
-            continue;
-        const PLStylePtr style = styleOfView(view.key());
-        if (!style->barStyle() || !style->barStyle()->isEqual(*bar))
-            style->setBarStyle(bar);
-    }
-    const QVariantMap& boxStyles = entry.boxStyles();
-    for (auto view = boxStyles.cbegin(); view != boxStyles.cend(); ++view) {
-        const PLBoxStylePtr box = codingObject<PLBoxStyle>(*view);
-        if (!box)
-            continue;
-        const PLStylePtr style = styleOfView(view.key());
-        if (!style->boxStyle() || !style->boxStyle()->isEqual(*box))
-            style->setBoxStyle(box);
-    }
+    const QString entryType = entry.entryTypeString();
 
     const bool registerUndo = m_registerUndo;
     const bool notify = m_notify;
     m_registerUndo = m_notify = false;
-    for (auto it = converted.cbegin(); it != converted.cend(); ++it) {
-        PLStylePtr style = it.value();
-        style->updateMinimumRowHeight();
-        style->setRegisterUndo(true);
-        style->setNotify(true);
-        const QString key = convertedStyleKey(*style);
+    for (auto view = views.cbegin(); view != views.cend(); ++view) {
+        const ViewFormats& formats = *view;
+        // The same format objects on an entry of the same type convert to the same style.
+        QByteArray signature = entryType.toUtf8() + '\n' + view.key().toUtf8() + '\n';
+        const auto addObject = [&signature](const void* object) {
+            const quintptr address = quintptr(object);
+            signature.append(reinterpret_cast<const char*>(&address), sizeof(address));
+        };
+        addObject(formats.custom.get());
+        addObject(formats.bar.get());
+        addObject(formats.box.get());
+        for (const auto& [column, cell] : formats.columns) {
+            signature += column.toUtf8() + '\n';
+            addObject(cell.get());
+        }
+        Index& idx = index();
+        QString key;
+        const auto known = idx.convertedKeys.constFind(signature);
+        if (known != idx.convertedKeys.cend()) {
+            key = *known;
+        } else {
+            PLStylePtr style = formats.custom ? formats.custom->copy() : convertedStyleBase(entry);
+            style->setRegisterUndo(false);
+            style->setNotify(false);
+            // The converted style is not in the catalogue: its name must not reach the catalogue's styles.
+            style->setNameWithoutNotify(
+                nameFormat.arg(prefix, PLLocalizedString(QStringLiteral("PLViewsStrings"), view.key())));
+            for (const auto& [column, cell] : formats.columns)
+                style->setColumnStyle(cell, column);
+            if (formats.bar && (!style->barStyle() || !style->barStyle()->isEqual(*formats.bar)))
+                style->setBarStyle(formats.bar);
+            if (formats.box && (!style->boxStyle() || !style->boxStyle()->isEqual(*formats.box)))
+                style->setBoxStyle(formats.box);
+            style->updateMinimumRowHeight();
+            style->setRegisterUndo(true);
+            style->setNotify(true);
+            key = convertedStyleKey(*style);
+            // Looked up again: a new style clears nothing here, but the index may have been rebuilt.
+            Index& current = index();
+            current.convertedKeys.insert(signature, key);
+            for (const std::shared_ptr<const void>& object : { std::shared_ptr<const void>(formats.custom),
+                     std::shared_ptr<const void>(formats.bar), std::shared_ptr<const void>(formats.box) }) {
+                if (object)
+                    current.convertedInputs.push_back(object);
+            }
+            for (const auto& column : formats.columns)
+                current.convertedInputs.push_back(column.second);
+        }
         if (!key.isEmpty())
-            entry.setCustomStyleName(key, it.key(), false, false);
+            entry.setCustomStyleName(key, view.key(), false, false);
     }
     m_registerUndo = registerUndo;
     m_notify = notify;

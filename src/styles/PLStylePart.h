@@ -96,6 +96,32 @@ protected:
         };
     }
 
+    /// Takes over the values of `defaults` (the part's own defaults), with an undo step that brings back
+    /// the values it had; nothing when they are equal already. T is the part's own class.
+    template <class T>
+    void resetToDefaults(const std::shared_ptr<T>& defaults, const QString& actionKey, void (T::*changed)())
+    {
+        T& self = static_cast<T&>(*this);
+        if (!defaults || self.isEqual(*defaults))
+            return;
+        const std::shared_ptr<T> snapshot = self.copy();
+        self.updateStyles(*defaults);
+        registerUndoStep(onSelf<T>(weakSelf<T>(), [snapshot](T& s) { s.undoResetStyles(snapshot); }), actionKey);
+        (self.*changed)();
+    }
+    /// Undoes (and redoes) a reset: takes over the snapshot's values and keeps the present ones for the
+    /// opposite step.
+    template <class T> void restoreSnapshot(const std::shared_ptr<T>& snapshot, const QString& notification)
+    {
+        if (!snapshot)
+            return;
+        T& self = static_cast<T&>(*this);
+        const std::shared_ptr<T> current = self.copy();
+        self.updateStyles(*snapshot);
+        registerUndoStepAlways(onSelf<T>(weakSelf<T>(), [current](T& s) { s.undoResetStyles(current); }), QString());
+        postToDocument(notification, { { T::className(), selfVariant() } });
+    }
+
     /// Switches undo registration and notification off for its lifetime and restores them after.
     class Silently
     {

@@ -476,6 +476,47 @@ TEST(CalendarWorkingTimeTest, WalksMatchMinuteCountOnEveryKindOfCalendar)
     }
 }
 
+// The per-day arrays take a whole run of days from one walk; each day must read as the day-by-day
+// questions answer it, on dated days, work weeks, night shifts and spans that start or end inside a day.
+TEST(CalendarWorkingTimeTest, MinutesOfARunOfDaysMatchTheDayByDayAnswers)
+{
+    struct Span
+    {
+        PLDateTime from;
+        PLDateTime to;
+    };
+    const Span spans[] = {
+        { at(0, 0), at(70, 0) }, // whole days from midnight to midnight
+        { at(-2, 10, 30), at(40, 15, 45) }, // starts and ends inside a day
+        { at(2, 17), at(3, 0) }, // ends at the midnight after a working day
+        { at(11, 16), at(12, 23, 59) }, // the working Saturday, to 23:59
+        { at(26, 23), at(28, 9, 30) }, // over the working Sunday
+        { at(36, 11, 59), at(36, 12, 1) }, // within one day
+        { at(44, 7), at(44, 7) }, // empty
+    };
+    auto derived = PLCalendar::createWithBaseCalendar(busyCalendar(), QStringLiteral("Resource"));
+    addException(*derived, at(8, 0), 2, {}, true);
+    for (const auto& calendar : { busyCalendar(), nightShiftCalendar(), derived }) {
+        for (const Span& span : spans) {
+            // The run reaches a day beyond the span on both sides.
+            const PLDateTime first = startOfDay(span.from) - PLMinutesPerDay;
+            const size_t count = size_t((startOfDay(span.to) - first) / PLMinutesPerDay + 2);
+            std::vector<int64_t> dayMinutes(count, -1);
+            std::vector<int64_t> spanMinutes(count, -1);
+            calendar->workingMinutesOfDays(first, count, span.from, span.to, dayMinutes.data(), spanMinutes.data());
+            const MinuteCount minutes(*calendar, first, int64_t(count));
+            for (size_t i = 0; i < count; ++i) {
+                const PLDateTime day = first + PLDateTime(i) * PLMinutesPerDay;
+                const PLDateTime lo = std::max(day, span.from);
+                const PLDateTime hi = std::min(day + PLMinutesPerDay, span.to);
+                ASSERT_EQ(dayMinutes[i], calendar->workingTimeInMinutesForDate(day)) << "day " << i;
+                ASSERT_EQ(spanMinutes[i], calendar->workingTimeInMinutesFromDate(lo, hi)) << "day " << i;
+                ASSERT_EQ(spanMinutes[i], hi > lo ? minutes.between(lo, hi) : 0) << "day " << i;
+            }
+        }
+    }
+}
+
 TEST(CalendarWorkingTimeTest, CalendarWithoutWorkingTimeStopsAndSaysSo)
 {
     auto calendar = standardCalendar();

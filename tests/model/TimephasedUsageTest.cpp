@@ -141,6 +141,50 @@ TEST(TimephasedUsage, ResourceOverAllocatedWhenItsAssignmentsExceedMaxUnits)
     }
 }
 
+TEST(TimephasedUsage, RunOfDaysAddsAsDayByDay)
+{
+    // An assignment's days handed over as one run must land as the same days handed over one by one, also
+    // where the run begins before the resource's first day or runs past its last, or misses it.
+    std::vector<PLUsageDetailValue> run(10);
+    for (size_t i = 0; i < run.size(); ++i) {
+        PLUsageDetailValue& day = run[i];
+        day.duration = PLDuration(60 * (i % 4));
+        day.availableMinutes = 240;
+        day.work = 100.0 * double(i % 5);
+        day.overtimeWork = i == 3 ? 50 : 0;
+        day.actualWork = i == 4 ? 20 : 0;
+        day.cost = 7.5 * double(i);
+        day.actualCost = i == 6 ? 3 : 0;
+    }
+    for (const int firstDay : { -3, 0, 2, 4, 9, -12 }) {
+        SCOPED_TRACE(firstDay);
+        auto oneByOne = TestTimephasedOwner::makeCollector(tpAt(0, 8), tpAt(6, 17), PLTimephasedOwnerKind::Resource);
+        auto asRun = TestTimephasedOwner::makeCollector(tpAt(0, 8), tpAt(6, 17), PLTimephasedOwnerKind::Resource);
+        oneByOne->m_overAllocated = asRun->m_overAllocated = false;
+        const PLDateTime first = tpAt(firstDay, 0);
+        for (size_t i = 0; i < run.size(); ++i)
+            oneByOne->data->addUsageDetailValue(run[i], first + PLDateTime(i) * PLMinutesPerDay, PLResourceType::Work);
+        asRun->data->addUsageDetailValues(run.data(), run.size(), first, PLResourceType::Work);
+
+        EXPECT_EQ(asRun->m_overAllocated, oneByOne->m_overAllocated);
+        EXPECT_DOUBLE_EQ(asRun->data->peakUnits(), oneByOne->data->peakUnits());
+        const auto expected = oneByOne->data->usageDetailValues();
+        const auto days = asRun->data->usageDetailValues();
+        ASSERT_EQ(days.size(), expected.size());
+        for (size_t i = 0; i < days.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(days[i].duration, expected[i].duration);
+            EXPECT_EQ(days[i].work, expected[i].work);
+            EXPECT_EQ(days[i].overtimeWork, expected[i].overtimeWork);
+            EXPECT_EQ(days[i].actualWork, expected[i].actualWork);
+            EXPECT_EQ(days[i].cost, expected[i].cost);
+            EXPECT_EQ(days[i].actualCost, expected[i].actualCost);
+            EXPECT_EQ(days[i].availableMinutes, expected[i].availableMinutes);
+            EXPECT_EQ(days[i].overAllocated, expected[i].overAllocated);
+        }
+    }
+}
+
 TEST(TimephasedUsage, CostResourceAddsOnlyDurationAndCost)
 {
     auto task = TestTimephasedOwner::makeCollector(tpAt(0, 8), tpAt(0, 17), PLTimephasedOwnerKind::Task);
@@ -206,9 +250,11 @@ TEST(TimephasedUsage, BaselineDaysSavedAndLoadedAgain)
     baseline->build();
     baseline->data->loadBaseUsageValues(&saved);
     ASSERT_EQ(baseline->data->usageDetailValuesCount(), 3u);
+    const std::vector<PLUsageDetailValue> originalDays = owner->data->usageDetailValues();
+    const std::vector<PLUsageDetailValue> loadedDays = baseline->data->usageDetailValues();
     for (size_t i = 0; i < 3; ++i) {
-        const PLUsageDetailValue& original = owner->data->usageDetailValues()[i];
-        const PLUsageDetailValue& loaded = baseline->data->usageDetailValues()[i];
+        const PLUsageDetailValue& original = originalDays[i];
+        const PLUsageDetailValue& loaded = loadedDays[i];
         EXPECT_EQ(loaded.duration, original.duration);
         EXPECT_DOUBLE_EQ(loaded.work, original.work);
         EXPECT_DOUBLE_EQ(loaded.cost, original.cost);

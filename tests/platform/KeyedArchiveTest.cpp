@@ -395,6 +395,38 @@ TEST_F(KeyedArchiveTest, TopLevelKeysAndOneObjectForm)
     EXPECT_EQ(error.code(), PLCoderValueNotFoundError);
 }
 
+// Writers take the memory of earlier writers of the thread: archives written after a large one, and two
+// writers at work at once, must come out as a writer with new memory writes them.
+TEST_F(KeyedArchiveTest, WritersReusingMemoryWriteTheSameArchives)
+{
+    auto root = PLTestNode::make(QStringLiteral("root"));
+    for (int i = 0; i < 20000; ++i) {
+        auto child = PLTestNode::make(QStringLiteral("Node %1").arg(i), i);
+        child->ratio = i * 0.25;
+        root->addChild(child);
+    }
+    const auto small = PLTestNode::make(QStringLiteral("small"), 7);
+    const QByteArray large = PLArchiveWriter::archivedData(codingVariant(root));
+    const QByteArray smallFirst = PLArchiveWriter::archivedData(codingVariant(small));
+    EXPECT_EQ(PLArchiveWriter::archivedData(codingVariant(root)), large);
+
+    PLArchiveWriter first;
+    PLArchiveWriter second;
+    first.encodeRootObject(codingVariant(root));
+    second.encodeRootObject(codingVariant(small));
+    second.encodeObject(codingVariant(root), QStringLiteral("Again"));
+    EXPECT_EQ(first.finishEncoding(), large);
+    PLArchiveReader reader(second.finishEncoding());
+    const auto again = reader.decodeObjectOfClass<PLTestNode>(QStringLiteral("Again"));
+    ASSERT_TRUE(reader.isValid());
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->children.size(), 20000);
+    EXPECT_EQ(again->children.last()->name, QStringLiteral("Node 19999"));
+    EXPECT_EQ(again->children.last()->parent, again.get());
+    EXPECT_EQ(reader.decodeObjectOfClass<PLTestNode>(QStringLiteral("root"))->value, 7);
+    EXPECT_EQ(PLArchiveWriter::archivedData(codingVariant(small)), smallFirst);
+}
+
 TEST(IndexSetTest, RangesMergeSplitAndAnswer)
 {
     PLIndexSet set;

@@ -99,6 +99,9 @@ private:
 class DocumentReader : public PLXMLDocumentReader
 {
 public:
+    // The handlers still reading write to the log when they are released.
+    ~DocumentReader() override { releaseHandlers(); }
+
     void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
     {
         if (name == QLatin1String("Group"))
@@ -323,6 +326,10 @@ TEST(XMLDocumentReader, KeepsTheLastErrorOfTheParse)
     parser.setDelegate(&reader);
     EXPECT_FALSE(parser.parse());
     EXPECT_EQ(reader.lastError(), parser.parserError());
-    // Handlers still reading when the parse fails are released with the reader.
+    // Handlers still reading when the parse fails stay until released, the innermost first.
     EXPECT_EQ(reader.depth(), 2u);
+    reader.releaseHandlers();
+    EXPECT_EQ(reader.depth(), 0u);
+    ASSERT_GE(reader.log.size(), 2);
+    EXPECT_EQ(reader.log.mid(reader.log.size() - 2), QStringList({ "Item released", "Group released" }));
 }

@@ -147,6 +147,16 @@ public:
         if (data && (m_kind == PLTimephasedOwnerKind::Task || m_kind == PLTimephasedOwnerKind::Resource))
             data->addUsageDetailValue(value, forDate, resourceType);
     }
+    void addUsageDetailValues(
+        const PLUsageDetailValue* values, size_t count, PLDateTime firstDay, PLResourceType resourceType) override
+    {
+        if (m_onAdd) {
+            for (size_t i = 0; i < count; ++i)
+                m_onAdd(firstDay + PLDateTime(i) * PLMinutesPerDay);
+        }
+        if (data && (m_kind == PLTimephasedOwnerKind::Task || m_kind == PLTimephasedOwnerKind::Resource))
+            data->addUsageDetailValues(values, count, firstDay, resourceType);
+    }
     void calculateCosts(PLUsageDetailValue* value, PLDateTime, PLDateTime) override
     {
         value->cost += m_costPerMinute * value->work;
