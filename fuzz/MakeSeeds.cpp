@@ -30,6 +30,7 @@
 #include "model/PLTaskSection.h"
 #include "model/PLTimePhasedBaselineCostDataItem.h"
 #include "model/TimephasedTestSupport.h"
+#include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLNull.h"
 #include "platform/PLUserDefaults.h"
 
@@ -392,6 +393,19 @@ void writeEntryPartSeeds(SeedFolder& seeds)
             codingVariant(section), codingVariant(link), codingVariant(state), codingVariant(recurrence) }));
 }
 
+// A fresh object of every registered class, archived: each class's reader starts from what its writer
+// writes, and a class registered later gets its seed without a change here.
+void writeRegisteredClassSeeds(SeedFolder& seeds)
+{
+    QStringList names = PLArchiveClassRegistry::registeredClasses();
+    names.sort();
+    for (const QString& name : names) {
+        const PLCodingPtr object = PLArchiveClassRegistry::factory(name)();
+        if (object)
+            seeds.write("archive", QStringLiteral("class-%1.plist").arg(name), archived(codingVariant(object)));
+    }
+}
+
 void writeArchiveValueSeeds(SeedFolder& seeds)
 {
     const QVariantMap values = {
@@ -566,6 +580,7 @@ int main(int argc, char** argv)
     SeedFolder seeds(QString::fromLocal8Bit(argv[1]));
     writeModelSeeds(seeds);
     writeEntryPartSeeds(seeds);
+    writeRegisteredClassSeeds(seeds);
     writeArchiveValueSeeds(seeds);
     writeUserDefaultsSeeds(seeds);
     writeTextSeeds(seeds);

@@ -28,6 +28,9 @@ inline const QString PLNightShiftCalendarName = QStringLiteral("PLNightShiftCale
 
 /// Most dated days one calendar generates; a file could otherwise ask for millions of them.
 inline constexpr int64_t PLCalendarMaxDatedDays = 100000;
+/// Most dated days the calendars read from one document generate together: without it a small element
+/// repeated makes millions of days (and a file of hundreds of megabytes when written back).
+inline constexpr int64_t PLDocumentMaxDatedDays = 50000;
 
 /// The answer of a working-time walk. A walk that finds no working time where it goes (a calendar without
 /// any, or a span out to the far bound of damaged data) stops, answers the date it started from and says
@@ -64,6 +67,19 @@ public:
         (void)calendar;
         return -1;
     }
+
+    /// Counts count dated days against the PLDocumentMaxDatedDays of the calendars read into this project
+    /// from a document; false, counting nothing, when they do not fit.
+    bool takeReadDatedDays(int64_t count)
+    {
+        if (count < 0 || count > PLDocumentMaxDatedDays - m_readDatedDays)
+            return false;
+        m_readDatedDays += count;
+        return true;
+    }
+
+private:
+    int64_t m_readDatedDays = 0;
 };
 
 /// A working-time calendar. A base calendar holds seven weekday patterns (index 0 = Monday), seven

@@ -25,10 +25,17 @@ inline int32_t decodeCalendarInt32(PLArchiveReader& coder, const QString& key, i
     return static_cast<int32_t>(value);
 }
 
-/// A date key; missing gives PLNoDate.
+/// A date key; missing, or before the years a file may hold, gives PLNoDate. A date after them stands for
+/// an open end ("until further notice"): it reads as the last minute a file may hold, so that the work week
+/// or exception is kept and bounded like any far date.
 inline PLDateTime decodeCalendarDate(PLArchiveReader& coder, const QString& key)
 {
-    return coder.containsValueForKey(key) ? coder.decodeInt64(key) : PLNoDate;
+    if (!coder.containsValueForKey(key))
+        return PLNoDate;
+    const int64_t stored = coder.decodeInt64(key);
+    if (!isNoDate(stored) && stored >= PLEndOfFileDates)
+        return PLEndOfFileDates - 1;
+    return checkedFileDate(stored);
 }
 
 /// A string key; a value of another type gives a null string instead of failing the archive.

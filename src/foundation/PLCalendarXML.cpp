@@ -8,7 +8,9 @@
 #include "foundation/PLCalendarXMLValues.h"
 #include "foundation/PLTextEscaping.h"
 #include "foundation/PLXMLElementWriter.h"
+#include "platform/PLArchiveReader.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLLog.h"
 #include "platform/PLXMLDocumentReader.h"
 
 #include <algorithm>
@@ -203,7 +205,7 @@ struct PLCalendar::XMLHandler : PLXMLElementHandler
         targetWorkWeeks().append(currentWorkWeek);
     }
 
-    void didEndOwnElement(PLXMLDocumentReader&, const QString&) override
+    void didEndOwnElement(PLXMLDocumentReader& reader, const QString&) override
     {
         PLCalendar& c = *calendar;
         sortByDates(c.m_exceptionDefs);
@@ -224,7 +226,27 @@ struct PLCalendar::XMLHandler : PLXMLElementHandler
             sortByDates(targetDefinitions());
         }
         c.generateExceptions();
+        if (c.m_project && !c.m_project->takeReadDatedDays(c.m_exceptions.size()))
+            refuseDatedDays(reader);
         c.updateSummaries();
+    }
+
+    // The document's calendars together would make more dated days than a document may: this element's
+    // exceptions and work weeks are left out, and the reader is told why.
+    void refuseDatedDays(PLXMLDocumentReader& reader)
+    {
+        PLCalendar& c = *calendar;
+        const QString message
+            = QStringLiteral("The exceptions and work weeks of calendar “%1” were not read: the document's "
+                             "calendars repeat them over more days than a project can hold.")
+                  .arg(c.name());
+        qCWarning(plLog).noquote() << message;
+        reader.setLastError(PLError::plenko(PLCoderReadCorruptError, message));
+        c.m_exceptionDefs.clear();
+        c.m_resourceExceptionDefs.clear();
+        c.m_workWeeks.clear();
+        c.m_resourceWorkWeeks.clear();
+        c.generateExceptions();
     }
 };
 

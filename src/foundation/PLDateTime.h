@@ -500,6 +500,27 @@ constexpr int64_t minutesBetweenDates(PLDateTime from, PLDateTime to)
     return isNoDate(from) || isNoDate(to) ? 0 : saturatingSubtract(to, from);
 }
 
+// Dates and durations read from files
+
+/// The first minute of year 1 and the first minute after year 5000: the years a file may hold (the exchange
+/// readers accept no others). A value further out is damage, and would overflow the arithmetic above.
+inline constexpr PLDateTime PLEarliestFileDate = dateTimeFromYearMonthDay(1, 1, 1);
+inline constexpr PLDateTime PLEndOfFileDates = dateTimeFromYearMonthDay(5001, 1, 1);
+/// The longest span of minutes a file may hold: all of those years.
+inline constexpr PLDuration PLMaxFileDuration = PLEndOfFileDates - PLEarliestFileDate;
+
+/// A date read from a file: the no-date markers stay, a value outside the years 1 to 5000 reads as PLNoDate.
+constexpr PLDateTime checkedFileDate(int64_t t)
+{
+    return isNoDate(t) || (t >= PLEarliestFileDate && t < PLEndOfFileDates) ? t : PLNoDate;
+}
+
+/// A duration or offset read from a file: never negative, never longer than PLMaxFileDuration.
+constexpr PLDuration checkedFileDuration(int64_t minutes)
+{
+    return std::clamp<int64_t>(minutes, 0, PLMaxFileDuration);
+}
+
 // Conversions and now
 
 /// Minutes of a system date (UTC); an invalid date gives PLNoDate. Seconds are floored.

@@ -55,13 +55,18 @@ struct XMLDurationParts
 };
 
 // Hours, minutes and seconds of "PT…H…M…S". Each part is optional, so "PT30M" reads as 30 minutes;
-// texts that do not begin with "PT" (day and year forms included) read as nothing.
+// texts that do not begin with "PT" (day and year forms included) read as nothing. A leading "-" negates
+// the whole; older files wrote the sign on each part instead ("PT-1H-30M0S"), which reads as well.
 XMLDurationParts parseXMLDuration(const QString& text)
 {
     XMLDurationParts parts;
-    if (text.size() < 2 || !text.startsWith(QStringLiteral("PT"), Qt::CaseInsensitive))
+    QStringView rest(text);
+    const bool negative = rest.startsWith(u'-');
+    if (negative)
+        rest = rest.mid(1);
+    if (rest.size() < 2 || !rest.startsWith(QStringLiteral("PT"), Qt::CaseInsensitive))
         return parts;
-    QStringView rest = QStringView(text).mid(2);
+    rest = rest.mid(2);
     auto take = [&rest](QChar designator, auto read, auto& value) {
         const qsizetype at = rest.indexOf(designator, 0, Qt::CaseInsensitive);
         if (at < 0)
@@ -72,7 +77,28 @@ XMLDurationParts parseXMLDuration(const QString& text)
     take(u'H', leadingInteger, parts.hours);
     take(u'M', leadingInteger, parts.minutes);
     take(u'S', leadingDouble, parts.seconds);
+    if (negative) {
+        parts.hours = -std::max(parts.hours, -std::numeric_limits<int64_t>::max());
+        parts.minutes = -std::max(parts.minutes, -std::numeric_limits<int64_t>::max());
+        parts.seconds = -parts.seconds;
+    }
     return parts;
+}
+
+// "PT…H…M…S" of a magnitude in hundredths of a second, with a leading "-" when negative: the parts of an
+// ISO 8601 duration are never negative themselves. Whole minutes write "0S".
+QString xmlDurationFromHundredths(bool negative, uint64_t hundredths)
+{
+    const uint64_t perMinute = 6000;
+    const uint64_t totalMinutes = hundredths / perMinute;
+    const uint64_t secondHundredths = hundredths % perMinute;
+    QString text = QString::asprintf("%sPT%lluH%lluM", negative ? "-" : "",
+        static_cast<unsigned long long>(totalMinutes / 60), static_cast<unsigned long long>(totalMinutes % 60));
+    if (secondHundredths == 0)
+        return text + QStringLiteral("0S");
+    return text
+        + QString::asprintf("%llu.%02lluS", static_cast<unsigned long long>(secondHundredths / 100),
+            static_cast<unsigned long long>(secondHundredths % 100));
 }
 
 int64_t saturatingMinutes(int64_t hours, int64_t minutes)
@@ -100,20 +126,21 @@ PLDateTime dateTimeFromXMLString(const QString& text)
 
 QString xmlDurationFromMinutes(int64_t minutes)
 {
-    return QString::asprintf(
-        "PT%lldH%lldM%lldS", static_cast<long long>(minutes / 60), static_cast<long long>(minutes % 60), 0LL);
+    // The magnitude of INT64_MIN does not fit an int64_t; it fits the unsigned one.
+    const uint64_t magnitude = minutes < 0 ? 0 - uint64_t(minutes) : uint64_t(minutes);
+    return QString::asprintf("%sPT%lluH%lluM0S", minutes < 0 ? "-" : "",
+        static_cast<unsigned long long>(magnitude / 60), static_cast<unsigned long long>(magnitude % 60));
 }
 
 QString xmlDurationFromFractionalMinutes(double minutes)
 {
     if (!std::isfinite(minutes))
         minutes = 0;
-    const double limit = double(std::numeric_limits<int64_t>::max() / 2);
-    const int64_t whole = int64_t(std::clamp(std::trunc(minutes), -limit, limit));
-    const double seconds = (minutes - double(whole)) * 60.0;
-    const int precision = seconds > 0 ? 2 : 0;
-    return QString::asprintf("PT%lldH%lldM%.*fS", static_cast<long long>(whole / 60),
-        static_cast<long long>(whole % 60), precision, seconds);
+    // Hundredths of a second of up to 2^50 minutes (two billion years) fit 64 bits; more is no real
+    // duration and is written as that bound.
+    constexpr double limit = 1125899906842624.0;
+    const auto hundredths = uint64_t(std::llround(std::min(std::fabs(minutes), limit) * 6000.0));
+    return xmlDurationFromHundredths(minutes < 0 && hundredths != 0, hundredths);
 }
 
 QString xmlWorkDurationFromFractionalMinutes(double minutes)

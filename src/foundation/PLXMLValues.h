@@ -12,13 +12,15 @@
 QString xmlStringFromDateTime(PLDateTime t);
 /// Reads "2025-03-01T08:00:00"; 1984-01-01T00:00:00, which stands for no date, gives PLNoDate.
 PLDateTime dateTimeFromXMLString(const QString& text);
-/// "PT1H30M0S" for 90 minutes.
+/// "PT1H30M0S" for 90 minutes, "-PT1H30M0S" for -90.
 QString xmlDurationFromMinutes(int64_t minutes);
-/// "PT1H30M30.00S" for 90.5 minutes; whole minutes write "0S".
+/// "PT1H30M30.00S" for 90.5 minutes, to the hundredth of a second; whole minutes write "0S". Values
+/// beyond 2^50 minutes are written as that bound.
 QString xmlDurationFromFractionalMinutes(double minutes);
 /// As xmlDurationFromFractionalMinutes, but zero work is written "PT0H0M17.28S" as Microsoft Project does.
 QString xmlWorkDurationFromFractionalMinutes(double minutes);
-/// Whole minutes of a "PT…H…M…S" duration; 0 for empty, malformed or day-based ("P1DT2H") text.
+/// Whole minutes of a "PT…H…M…S" duration, "-PT…" negative; 0 for empty, malformed or day-based
+/// ("P1DT2H") text.
 int64_t minutesFromXMLDuration(const QString& text);
 /// As minutesFromXMLDuration with the seconds as a fraction of a minute.
 double fractionalMinutesFromXMLDuration(const QString& text);

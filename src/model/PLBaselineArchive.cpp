@@ -6,6 +6,7 @@
 #include "model/PLResourceBaseline.h"
 #include "model/PLTaskBaseline.h"
 #include "model/PLTimephasedData.h"
+#include "model/PLWorkArithmetic.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
@@ -39,10 +40,10 @@ int32_t checkedDurationFormat(int64_t format)
     return format >= 3 && format <= 53 ? int32_t(format) : 7;
 }
 
-/// Work is never negative and always finite.
+/// Work is never negative and never more than a file may hold.
 double checkedWork(double work)
 {
-    return std::isfinite(work) && work >= 0 ? work : 0.0;
+    return std::max(checkedFileWork(work), 0.0);
 }
 
 double checkedAmount(double amount)
@@ -53,7 +54,7 @@ double checkedAmount(double amount)
 /// A stored 0 stands for no date.
 PLDateTime checkedDate(int64_t date)
 {
-    return date == 0 ? PLNoDate : date;
+    return date == 0 ? PLNoDate : checkedFileDate(date);
 }
 
 } // namespace
@@ -90,15 +91,16 @@ void PLBaseline::encodeWithCoder(PLArchiveWriter& coder) const
 
 bool PLBaseline::initWithCoder(PLArchiveReader& coder)
 {
-    const PLCodingPtr entry = codingObject(coder.decodeObject(EntryKey));
-    m_entry = dynamic_cast<PLEntry*>(entry.get());
+    // The stored entry reference is not followed: an object reached only through it dies with the reader.
+    // The entry that decodes its baselines sets itself (setEntry).
+    m_entry = nullptr;
     const QVariant identifier = coder.decodeObject(IDKey);
     const qulonglong ID = identifier.toULongLong();
     m_ID = ID <= uint64_t(MaxBaselineIndex) ? ID : 0;
     m_saved = checkedDate(coder.decodeInt64(SavedKey));
     m_start = checkedDate(coder.decodeInt64(StartKey));
     m_finish = checkedDate(coder.decodeInt64(FinishKey));
-    m_duration = std::max<int64_t>(coder.decodeInteger(DurationKey), 0);
+    m_duration = checkedFileDuration(coder.decodeInteger(DurationKey));
     m_durationFormat = checkedDurationFormat(coder.decodeInteger(DurationFormatKey));
     m_work = checkedWork(coder.decodeDouble(WorkKey));
     m_cost = checkedAmount(coder.decodeDouble(CostKey));
@@ -107,10 +109,12 @@ bool PLBaseline::initWithCoder(PLArchiveReader& coder)
     m_fixedCost = checkedAmount(coder.decodeDouble(FixedCostKey));
     m_fixedCostAccrual = enumFromStored<PLCostAccrual>(coder.decodeInt32(FixedCostAccrualKey), PLCostAccrual::Start);
 
-    if (auto data = coder.decodeObjectOfClass<PLTimephasedData>(TimephasedDataKey))
+    if (auto data = coder.decodeObjectOfClass<PLTimephasedData>(TimephasedDataKey)) {
         m_timephasedData = data;
-    else if (!m_timephasedData)
+        m_timephasedData->adoptAfterDecoding(this);
+    } else if (!m_timephasedData) {
         m_timephasedData = PLTimephasedData::createWithParent(this);
+    }
     m_timephasedData->setParent(this);
     m_timephasedData->setStart(m_start);
     m_timephasedData->setFinish(m_finish);

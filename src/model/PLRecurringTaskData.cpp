@@ -158,11 +158,11 @@ bool PLRecurringTaskData::initWithCoder(PLArchiveReader& coder)
         bool isNumber = false;
         const qlonglong value = date.toLongLong(&isNumber);
         if (isNumber)
-            m_startDates.append(value);
+            m_startDates.append(checkedFileDate(value));
     }
-    m_start = coder.decodeInt64(StartKey);
-    m_finish = coder.decodeInt64(FinishKey);
-    m_duration = std::max<int64_t>(coder.decodeInteger(DurationKey), 0);
+    m_start = checkedFileDate(coder.decodeInt64(StartKey));
+    m_finish = checkedFileDate(coder.decodeInt64(FinishKey));
+    m_duration = checkedFileDuration(coder.decodeInteger(DurationKey));
     const int64_t format = coder.decodeInteger(DurationFormatKey);
     m_durationFormat = format >= 3 && format <= 53 ? int32_t(format) : 7;
     const int64_t type = coder.decodeInteger(RecurrenceTypeKey);
@@ -182,7 +182,7 @@ bool PLRecurringTaskData::initWithCoder(PLArchiveReader& coder)
     m_monthlyAbsoluteFrequency = coder.decodeInteger(MonthlyAbsoluteFrequencyKey);
     m_monthlyAbsoluteDay = coder.decodeInteger(MonthlyAbsoluteDayKey);
     m_yearlyAbsolute = coder.decodeBool(YearlyAbsoluteKey);
-    m_yearlyAbsoluteDate = coder.decodeInt64(YearlyAbsoluteDateKey);
+    m_yearlyAbsoluteDate = checkedFileDate(coder.decodeInt64(YearlyAbsoluteDateKey));
     m_yearlyRelativeOrdinal = coder.decodeInteger(YearlyRelativeOrdinalKey);
     m_yearlyRelativeDay = coder.decodeInteger(YearlyRelativeDayKey);
     m_yearlyRelativeMonth = coder.decodeInteger(YearlyRelativeMonthKey);

@@ -28,8 +28,8 @@ void PLResourceAvailabilityItem::encodeWithCoder(PLArchiveWriter& coder) const
 
 bool PLResourceAvailabilityItem::initWithCoder(PLArchiveReader& coder)
 {
-    m_from = coder.decodeInt64(FromKey);
-    m_to = coder.decodeInt64(ToKey);
+    m_from = checkedFileDate(coder.decodeInt64(FromKey));
+    m_to = checkedFileDate(coder.decodeInt64(ToKey));
     const double units = coder.decodeDouble(UnitsKey);
     // Damaged units read as fully available.
     m_units = std::isfinite(units) && units >= 0 ? units : 1.0;

@@ -77,8 +77,8 @@ void PLResourceCostRateTableItem::encodeWithCoder(PLArchiveWriter& coder) const
 
 bool PLResourceCostRateTableItem::initWithCoder(PLArchiveReader& coder)
 {
-    m_startDate = coder.decodeInt64(StartDateKey);
-    m_endDate = coder.decodeInt64(EndDateKey);
+    m_startDate = checkedFileDate(coder.decodeInt64(StartDateKey));
+    m_endDate = checkedFileDate(coder.decodeInt64(EndDateKey));
     m_standardRate = storedAmount(coder.decodeFloat(StandardRateKey));
     m_overtimeRate = storedAmount(coder.decodeFloat(OvertimeRateKey));
     m_costPerUse = storedAmount(coder.decodeFloat(CostPerUseKey));

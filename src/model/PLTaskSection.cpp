@@ -109,14 +109,15 @@ void PLTaskSection::encodeWithCoder(PLArchiveWriter& coder) const
 
 bool PLTaskSection::initWithCoder(PLArchiveReader& coder)
 {
-    const PLCodingPtr task = codingObject(coder.decodeObject(TaskKey));
-    m_task = dynamic_cast<PLTask*>(task.get());
+    // The stored task reference is not followed: an object reached only through it dies with the reader.
+    // The task that decodes its sections sets itself (setTask).
+    m_task = nullptr;
     m_offset = storedDuration(coder.decodeInt32(OffsetKey));
     m_duration = storedDuration(coder.decodeInt32(DurationKey));
     m_actualDuration = storedDuration(coder.decodeInt32(ActualDurationKey));
-    m_start = coder.decodeInt64(StartKey);
-    m_finish = coder.decodeInt64(FinishKey);
-    m_completeThrough = coder.decodeInt64(CompleteThroughKey);
+    m_start = checkedFileDate(coder.decodeInt64(StartKey));
+    m_finish = checkedFileDate(coder.decodeInt64(FinishKey));
+    m_completeThrough = checkedFileDate(coder.decodeInt64(CompleteThroughKey));
     m_isSplit = coder.decodeBool(SplitKey);
     m_tooltipTag = 0;
     m_rect = QRectF();

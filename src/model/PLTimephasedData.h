@@ -333,10 +333,13 @@ public:
 
     QString archiveClassName() const override;
     void encodeWithCoder(PLArchiveWriter& coder) const override;
-    /// Reads the stored dates, periods and contour and repairs them against the owner found in the archive.
+    /// Reads the stored dates, periods and contour. The result has no owner until one adopts it.
     bool initWithCoder(PLArchiveReader& coder) override;
+    /// Called by the owner that decoded this distribution, once the owner's own dates are read: makes it
+    /// the parent and repairs the distribution against it.
+    void adoptAfterDecoding(PLTimephasedDataParent* parent);
     /// The repairs of decoding against the owner: missing dates and periods come from the owner, periods
-    /// are moved when the owner's start differs. Owners that set the parent after decoding call it.
+    /// are moved when the owner's start differs.
     void repairAfterDecoding();
     /// Registers the classes of the distribution and its periods with the archive class registry.
     static void registerArchiveClasses();

@@ -6,6 +6,7 @@
 #include "model/PLTimephasedData.h"
 #include "model/PLTimephasedDataParent.h"
 #include "model/PLTimephasedDataWorkingTime.h"
+#include "model/PLWorkArithmetic.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
@@ -43,10 +44,21 @@ double decodeFiniteDouble(PLArchiveReader& coder, const QString& key)
     return finiteOrZero(coder.decodeDouble(key));
 }
 
-// Durations and offsets are never negative.
+// Work: as above, and no more than any real plan holds.
+double decodeWork(PLArchiveReader& coder, const QString& key)
+{
+    return checkedFileWork(coder.decodeDouble(key));
+}
+
+// Durations and offsets are never negative, and reach no further than the periods read may.
 PLDuration decodeMinutes(PLArchiveReader& coder, const QString& key)
 {
-    return std::max<int64_t>(coder.decodeInt64(key), 0);
+    return std::min(checkedFileDuration(coder.decodeInt64(key)), PLTimephasedReadReach);
+}
+
+PLDateTime decodeDate(PLArchiveReader& coder, const QString& key)
+{
+    return checkedFileDate(coder.decodeInt64(key));
 }
 
 } // namespace
@@ -77,17 +89,17 @@ void PLTimePhasedDataItem::encodeWithCoder(PLArchiveWriter& coder) const
 bool PLTimePhasedDataItem::initWithCoder(PLArchiveReader& coder)
 {
     m_values = {
-        .start = coder.decodeInt64(itemKey("Start")),
-        .finish = coder.decodeInt64(itemKey("Finish")),
+        .start = decodeDate(coder, itemKey("Start")),
+        .finish = decodeDate(coder, itemKey("Finish")),
         .offset = decodeMinutes(coder, itemKey("Offset")),
         .duration = decodeMinutes(coder, itemKey("Duration")),
-        .regularWork = decodeFiniteDouble(coder, itemKey("Work")),
-        .overtimeWork = decodeFiniteDouble(coder, itemKey("OvertimeWork")),
-        .cummulativeWork = decodeFiniteDouble(coder, itemKey("CummulativeWork")),
+        .regularWork = decodeWork(coder, itemKey("Work")),
+        .overtimeWork = decodeWork(coder, itemKey("OvertimeWork")),
+        .cummulativeWork = decodeWork(coder, itemKey("CummulativeWork")),
         .modified = coder.decodeBool(itemKey("Modified")),
         .isSplit = coder.decodeBool(itemKey("IsSplit")),
-        .actualWork = decodeFiniteDouble(coder, itemKey("ActualWork")),
-        .actualOvertimeWork = decodeFiniteDouble(coder, itemKey("ActualOvertimeWork")),
+        .actualWork = decodeWork(coder, itemKey("ActualWork")),
+        .actualOvertimeWork = decodeWork(coder, itemKey("ActualOvertimeWork")),
     };
     return true;
 }
@@ -111,8 +123,8 @@ void PLTimePhasedBaselineCostDataItem::encodeWithCoder(PLArchiveWriter& coder) c
 
 bool PLTimePhasedBaselineCostDataItem::initWithCoder(PLArchiveReader& coder)
 {
-    m_start = coder.decodeInt64(baselineCostKey("Start"));
-    m_finish = coder.decodeInt64(baselineCostKey("Finish"));
+    m_start = decodeDate(coder, baselineCostKey("Start"));
+    m_finish = decodeDate(coder, baselineCostKey("Finish"));
     m_offset = decodeMinutes(coder, baselineCostKey("Offset"));
     m_duration = decodeMinutes(coder, baselineCostKey("Duration"));
     const auto cost = [&](const char* field) {
@@ -147,7 +159,7 @@ void PLBaseUsageDetailValue::encodeWithCoder(PLArchiveWriter& coder) const
 bool PLBaseUsageDetailValue::initWithCoder(PLArchiveReader& coder)
 {
     m_duration = decodeMinutes(coder, baseUsageKey("Duration"));
-    m_baseWork = decodeFiniteDouble(coder, baseUsageKey("Work"));
+    m_baseWork = decodeWork(coder, baseUsageKey("Work"));
     m_baseCost = decodeFiniteDouble(coder, baseUsageKey("Cost"));
     return true;
 }
@@ -178,25 +190,41 @@ void PLTimephasedData::encodeWithCoder(PLArchiveWriter& coder) const
 bool PLTimephasedData::initWithCoder(PLArchiveReader& coder)
 {
     clearUsageDetailValues();
-    const PLCodingPtr owner = codingObject(coder.decodeObject(EntryKey));
-    m_parent = dynamic_cast<PLTimephasedDataParent*>(owner.get());
-    m_start = coder.decodeInt64(StartKey);
-    m_finish = coder.decodeInt64(FinishKey);
+    // The stored owner reference is not followed: an object reached through it may die with the reader,
+    // and the distribution may be reached other than through its owner. The owner that decodes the
+    // distribution adopts it (adoptAfterDecoding); a distribution found anywhere else has no owner.
+    m_parent = nullptr;
+    m_start = decodeDate(coder, StartKey);
+    m_finish = decodeDate(coder, FinishKey);
     m_data.clear();
     m_data.reserve(10);
-    for (const auto& item : decodeObjectsLeniently<PLTimePhasedDataItem>(coder, DataKey))
-        m_data.append(*item);
+    // Together the periods reach no further either: the rest of a longer list is left empty.
+    PLDuration room = PLTimephasedReadReach;
+    for (const auto& item : decodeObjectsLeniently<PLTimePhasedDataItem>(coder, DataKey)) {
+        PLTimePhasedDataItem period = *item;
+        period.setDuration(std::min(period.duration(), room));
+        room -= period.duration();
+        m_data.append(period);
+    }
     m_baselineCostData = decodeObjectsLeniently<PLTimePhasedBaselineCostDataItem>(coder, BaselineCostKey);
     m_workContour = enumFromStored(coder.decodeInt64(ContourKey), PLWorkContour::Flat);
-    if (m_parent)
-        repairAfterDecoding();
     return true;
+}
+
+void PLTimephasedData::adoptAfterDecoding(PLTimephasedDataParent* parent)
+{
+    m_parent = parent;
+    repairAfterDecoding();
 }
 
 void PLTimephasedData::repairAfterDecoding()
 {
     if (!m_parent)
         return;
+    // The span the distribution had when it was saved, where it says: moved to the owner's start, its
+    // periods keep to it.
+    const bool hasOwnSpan = m_start != 0 && m_finish != 0 && !isNoDate(m_start) && !isNoDate(m_finish);
+    const PLDuration ownSpan = hasOwnSpan ? std::max<int64_t>(minutesBetweenDates(m_start, m_finish), 0) : 0;
     // 0 means the key was absent; missing dates are the owner's.
     if (m_start == 0 || isNoDate(m_start))
         m_start = m_parent->start();
@@ -215,6 +243,16 @@ void PLTimephasedData::repairAfterDecoding()
     m_finish = m_parent->finish();
     m_completeThrough = m_start;
     if (m_data.first().start() != m_start) {
+        // Laid out again from their durations, the periods take no more working time than the owner's span
+        // or their own holds (see timephasedReadEnd); a longer list is left empty at its end.
+        const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+        const PLDateTime ownEnd = addMinutesToDate(m_start, ownSpan);
+        PLDuration room = time.duration(
+            m_start, timephasedReadEnd(m_start, isNoDate(m_finish) ? ownEnd : std::max(m_finish, ownEnd)));
+        for (PLTimePhasedDataItem& period : m_data) {
+            period.setDuration(std::min(period.duration(), room));
+            room -= period.duration();
+        }
         // The periods' offsets and durations place them; startDidChange needs the done duration first.
         updateSummaries();
         startDidChange();

@@ -21,12 +21,19 @@ void PLTimephasedData::addMppTimephasedWork(const QList<PLMppTimephasedWorkDataI
     const bool withoutWork = m_parent->resourceType() == PLResourceType::Cost && (links ? links->cost() : 0.0) == 0;
     double recordsActualOvertime = 0;
     PLDateTime nextStart = m_start;
+    // The periods reach no further than the owner's per-day array (see timephasedReadEnd).
+    const PLDateTime end = timephasedReadEnd(m_start, m_finish);
+    PLDuration room = time.duration(m_start, end);
 
     for (const PLMppTimephasedWorkDataItem& record : items) {
+        // Records that would start past the end are left out, empty ones too.
+        if (!isNoDate(nextStart) && nextStart > end)
+            break;
         // Records from a file may carry negative spans; they count as empty.
-        const PLDuration duration = std::max<int32_t>(record.duration, 0);
-        const double actualOvertime = withoutWork ? 0.0 : finiteOrZero(record.actualOvertimeWork);
-        const double regular = withoutWork ? 0.0 : finiteOrZero(record.regularWork);
+        const PLDuration duration = std::min<PLDuration>(std::max<int32_t>(record.duration, 0), room);
+        room -= duration;
+        const double actualOvertime = withoutWork ? 0.0 : checkedFileWork(record.actualOvertimeWork);
+        const double regular = withoutWork ? 0.0 : checkedFileWork(record.regularWork);
         const bool isSplit = withoutWork ? record.regularWork == 0 : regular + actualOvertime == 0;
         recordsActualOvertime += actualOvertime;
         if (isNoDate(nextStart))
@@ -38,11 +45,11 @@ void PLTimephasedData::addMppTimephasedWork(const QList<PLMppTimephasedWorkDataI
             .duration = duration,
             .regularWork = regular,
             .overtimeWork = actualOvertime,
-            .cummulativeWork = withoutWork ? 0.0 : finiteOrZero(record.cummulativeWork),
+            .cummulativeWork = withoutWork ? 0.0 : checkedFileWork(record.cummulativeWork),
             // Splits read from a file count as edited, so that they never merge away.
             .modified = record.modified != 0 || isSplit,
             .isSplit = isSplit,
-            .actualWork = withoutWork ? 0.0 : finiteOrZero(record.actualRegularWork) + actualOvertime,
+            .actualWork = withoutWork ? 0.0 : checkedFileWork(record.actualRegularWork) + actualOvertime,
             .actualOvertimeWork = actualOvertime,
         });
         m_data.append(item);
@@ -72,10 +79,15 @@ void PLTimephasedData::addMppTimephasedCost(const QList<PLMppTimephasedCostDataI
     if (items.size() < 2)
         return;
     m_baselineCostData.clear();
+    // Records reaching further from the first than a per-day array may span are damage (see above).
+    const PLDateTime origin = m_parent && !isNoDate(m_parent->start()) ? m_parent->start() : items.first().start;
     for (const PLMppTimephasedCostDataItem& record : items) {
+        if (record.finish < record.start || !isWithinTimephasedReadReach(origin, record.start)
+            || !isWithinTimephasedReadReach(origin, record.finish))
+            continue;
         auto item = std::make_shared<PLTimePhasedBaselineCostDataItem>();
-        item->setOffset(std::max<int32_t>(record.offset, 0));
-        item->setDuration(std::max<int32_t>(record.duration, 0));
+        item->setOffset(std::clamp<PLDuration>(record.offset, 0, PLTimephasedReadReach));
+        item->setDuration(std::clamp<PLDuration>(record.duration, 0, PLTimephasedReadReach));
         item->setStart(record.start);
         item->setFinish(record.finish);
         item->setCost(finiteOrZero(record.cost));

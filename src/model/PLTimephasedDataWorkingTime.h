@@ -11,6 +11,20 @@
 // Working-time arithmetic of the distribution: one calendar with the owner's elapsed flag. Without a
 // calendar (an owner-less copy) plain minutes count as working time.
 
+/// The most minutes the periods read from a file may reach from where they are measured: as far as a
+/// per-day array may span. Beyond it the records are damage, and laying them out or writing them back day
+/// by day would take without bound.
+inline constexpr PLDuration PLTimephasedReadReach = PLMaxUsageDays * PLMinutesPerDay;
+
+/// Whether a date read from a file lies within PLTimephasedReadReach of origin, either way.
+inline bool isWithinTimephasedReadReach(PLDateTime origin, PLDateTime date)
+{
+    if (isNoDate(origin) || isNoDate(date))
+        return false;
+    const int64_t distance = minutesBetweenDates(origin, date);
+    return distance >= -PLTimephasedReadReach && distance <= PLTimephasedReadReach;
+}
+
 class PLTimephasedWorkingTime
 {
 public:
@@ -108,3 +122,12 @@ private:
     PLCalendar* m_calendar;
     bool m_elapsed;
 };
+
+/// The last date periods read from a file may reach: the owner's finish, where the owner's per-day array
+/// ends, and never further than PLTimephasedReadReach from start. Periods beyond it are damage: laying them
+/// out and writing them back (an element per day) would take as long as the file asks.
+inline PLDateTime timephasedReadEnd(PLDateTime start, PLDateTime ownerFinish)
+{
+    const PLDateTime reach = addMinutesToDate(start, PLTimephasedReadReach);
+    return isNoDate(ownerFinish) || ownerFinish > reach ? reach : std::max(ownerFinish, start);
+}

@@ -62,7 +62,7 @@ double amountOfType(const PLTimePhasedDataItem& item, int64_t type)
 
 double valueMinutes(const PLXMLTimephaseDataItem& record)
 {
-    return fractionalMinutesFromXMLDuration(record.value());
+    return checkedFileWork(fractionalMinutesFromXMLDuration(record.value()));
 }
 
 } // namespace
@@ -215,12 +215,46 @@ PLTimePhasedDataItemList actualWorkPeriods(const QList<PLXMLTimephaseDataItem>& 
     return periods;
 }
 
+/// The records a distribution can take: both dates given, the finish not before the start, and both
+/// within reach of origin. Records beyond that are damage: laid out they would be written back as
+/// millions of elements.
+QList<PLXMLTimephaseDataItem> recordsWithinReach(const QList<PLXMLTimephaseDataItem>& records, PLDateTime origin)
+{
+    QList<PLXMLTimephaseDataItem> kept;
+    kept.reserve(records.size());
+    for (const PLXMLTimephaseDataItem& record : records) {
+        if (record.finish() >= record.start() && isWithinTimephasedReadReach(origin, record.start())
+            && isWithinTimephasedReadReach(origin, record.finish()))
+            kept.append(record);
+    }
+    return kept;
+}
+
+/// Where the records are measured from: the distribution's start, else the owner's, else the earliest
+/// record's.
+PLDateTime recordsOrigin(PLDateTime start, const PLTimephasedDataParent* parent, const PLTimephasedXMLRecords& records)
+{
+    if (!isNoDate(start))
+        return start;
+    if (parent && !isNoDate(parent->start()))
+        return parent->start();
+    PLDateTime earliest = PLDistantFutureDateTime;
+    for (const auto* list : { &records.workItems(), &records.costItems() }) {
+        for (const PLXMLTimephaseDataItem& record : *list) {
+            if (!isNoDate(record.start()))
+                earliest = std::min(earliest, record.start());
+        }
+    }
+    return earliest;
+}
+
 } // namespace
 
 void PLTimephasedData::normalizeXMLItems(const PLTimephasedXMLRecords& records, const PLTimephasedXMLContext& context)
 {
-    normalizeXMLWorkItems(records.workItems(), context);
-    normalizeXMLCostItems(records.costItems());
+    const PLDateTime origin = recordsOrigin(m_start, m_parent, records);
+    normalizeXMLWorkItems(recordsWithinReach(records.workItems(), origin), context);
+    normalizeXMLCostItems(recordsWithinReach(records.costItems(), origin));
     if (m_parent && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Baseline) {
         initUsageDetailValues();
         updateUsageDetailValuesWithStart(m_start, m_finish, ownerCalendar());

@@ -2,6 +2,7 @@
 
 #include "foundation/PLDateTime.h"
 
+#include <algorithm>
 #include <cmath>
 
 // The numeric rules of work and durations, one function each. Work is in minutes held as doubles;
@@ -15,6 +16,17 @@ inline constexpr double PLWorkMinuteTolerance = 1e-7;
 inline double finiteOrZero(double value)
 {
     return std::isfinite(value) ? value : 0.0;
+}
+
+/// The most work in minutes one value read from a file may hold: a few hundred full-time resources over
+/// all the years a file may hold. More is damage, and durations derived from it would leave 64 bits.
+inline constexpr double PLMaxFileWorkMinutes = 1e12;
+
+/// Work read from a file: 0 for a value that is not finite (damage, not a large amount), others bounded to
+/// ±PLMaxFileWorkMinutes.
+inline double checkedFileWork(double minutes)
+{
+    return std::isfinite(minutes) ? std::clamp(minutes, -PLMaxFileWorkMinutes, PLMaxFileWorkMinutes) : 0.0;
 }
 
 /// Work rounded to whole minutes, halves away from zero.

@@ -2,6 +2,7 @@
 #include "foundation/PLCalendarException.h"
 #include "foundation/PLCalendarWeekday.h"
 #include "foundation/PLCalendarWorkWeek.h"
+#include "platform/PLArchiveReader.h"
 #include "platform/PLXMLDocumentReader.h"
 #include "platform/PLXMLEventParser.h"
 
@@ -661,4 +662,48 @@ TEST(CalendarXML, TwoCalendarsInOneDocumentEachGetTheirElement)
     EXPECT_EQ(read.reader->calendars[1]->name(), "B");
     EXPECT_EQ(read.reader->calendars[1]->weekDays()[6]->workingTime(), 240);
     EXPECT_EQ(read.reader->endTags, (QStringList { "Calendar", "Calendar", "Calendars", "Tasks", "Project" }));
+}
+
+TEST(CalendarXML, DatedDaysOfADocumentAreBoundedAcrossItsCalendars)
+{
+    // Each calendar repeats one exception daily for a century: within one calendar's limit, but a document
+    // of many such calendars would make millions of dated days.
+    const QString element = QStringLiteral(
+        "<Calendar><Name>C%1</Name><Exceptions><Exception><TimePeriod><FromDate>2025-01-01T00:00:00</FromDate>"
+        "<ToDate>2025-01-01T00:00:00</ToDate></TimePeriod><Occurrences>99999</Occurrences><Type>1</Type>"
+        "<Period>1</Period></Exception></Exceptions></Calendar>");
+    QString document = QStringLiteral("<Project><Calendars>");
+    const int count = 10;
+    for (int i = 0; i < count; ++i)
+        document += element.arg(i);
+    document += QStringLiteral("</Calendars></Project>");
+
+    XMLTestProject project;
+    const ReadResult read = readCalendars(project, document);
+    ASSERT_TRUE(read.parsed);
+    ASSERT_EQ(read.reader->calendars.size(), count);
+    int64_t total = 0;
+    int withDays = 0;
+    for (const auto& calendar : read.reader->calendars) {
+        total += calendar->exceptions().size();
+        if (!calendar->exceptions().isEmpty()) {
+            ++withDays;
+            EXPECT_EQ(calendar->exceptionDefs().size(), 1);
+        } else {
+            EXPECT_TRUE(calendar->exceptionDefs().isEmpty()) << "a refused calendar keeps no definition";
+        }
+    }
+    EXPECT_LE(total, PLDocumentMaxDatedDays);
+    EXPECT_GT(withDays, 0) << "calendars within the bound are read";
+    EXPECT_LT(withDays, count);
+    EXPECT_EQ(read.reader->lastError().code(), PLCoderReadCorruptError);
+    EXPECT_TRUE(read.reader->lastError().localizedDescription().contains(QStringLiteral("C9")));
+
+    // The bound belongs to the document being read: another project reads the same calendar in full.
+    XMLTestProject other;
+    const ReadResult single
+        = readCalendars(other, QStringLiteral("<Project><Calendars>%1</Calendars></Project>").arg(element.arg(0)));
+    ASSERT_TRUE(single.parsed);
+    EXPECT_EQ(single.calendar()->exceptionDefs().size(), 1);
+    EXPECT_TRUE(single.reader->lastError().isNull());
 }

@@ -48,7 +48,10 @@ TEST(CommonHelpers, XMLDurationsWritten)
     EXPECT_EQ(xmlDurationFromMinutes(90), QStringLiteral("PT1H30M0S"));
     EXPECT_EQ(xmlDurationFromMinutes(0), QStringLiteral("PT0H0M0S"));
     EXPECT_EQ(xmlDurationFromMinutes(2400), QStringLiteral("PT40H0M0S"));
-    EXPECT_EQ(xmlDurationFromMinutes(-90), QStringLiteral("PT-1H-30M0S"));
+    // ISO 8601 puts the sign in front; the parts are never negative.
+    EXPECT_EQ(xmlDurationFromMinutes(-90), QStringLiteral("-PT1H30M0S"));
+    EXPECT_EQ(
+        xmlDurationFromMinutes(std::numeric_limits<int64_t>::min()), QStringLiteral("-PT153722867280912930H8M0S"));
 
     const std::pair<double, const char*> fractional[] = {
         { 90.5, "PT1H30M30.00S" },
@@ -56,6 +59,13 @@ TEST(CommonHelpers, XMLDurationsWritten)
         { 0.25, "PT0H0M15.00S" },
         { 0, "PT0H0M0S" },
         { 125.75, "PT2H5M45.00S" },
+        { -90.5, "-PT1H30M30.00S" },
+        { 1.9999999999, "PT0H2M0S" },
+        { -1e-9, "PT0H0M0S" },
+        // Far beyond any real work: bounded, and still a duration a reader accepts.
+        { 5.5e22, "PT18764998447377H4M0S" },
+        { -5.5e22, "-PT18764998447377H4M0S" },
+        { std::numeric_limits<double>::quiet_NaN(), "PT0H0M0S" },
     };
     for (const auto& [minutes, expected] : fractional)
         EXPECT_EQ(xmlDurationFromFractionalMinutes(minutes), QString::fromLatin1(expected)) << minutes;
@@ -85,6 +95,9 @@ TEST(CommonHelpers, XMLDurationsRead)
         { "garbage", 0, 0 },
         { "PTxH", 0, 0 },
         { "PT-1H-30M0S", -90, -90 },
+        { "-PT1H30M0S", -90, -90 },
+        { "-PT0H0M45S", 0, -0.75 },
+        { "-P1D", 0, 0 },
         { "PT30M", 30, 30 },
         { "PT45S", 0, 0.75 },
         { "PT999999999999999999999H", std::numeric_limits<int64_t>::max() / 120 * 60, 0 },
@@ -99,9 +112,9 @@ TEST(CommonHelpers, XMLDurationsRead)
     EXPECT_EQ(minutesFromXMLDuration(QString()), 0);
 
     // What is written reads back.
-    for (int64_t minutes : { int64_t(0), int64_t(1), int64_t(59), int64_t(61), int64_t(123456) })
+    for (int64_t minutes : { int64_t(0), int64_t(1), int64_t(59), int64_t(61), int64_t(123456), int64_t(-61) })
         EXPECT_EQ(minutesFromXMLDuration(xmlDurationFromMinutes(minutes)), minutes);
-    for (double minutes : { 0.5, 90.25, 1000.75 })
+    for (double minutes : { 0.5, 90.25, 1000.75, -90.25 })
         EXPECT_NEAR(fractionalMinutesFromXMLDuration(xmlDurationFromFractionalMinutes(minutes)), minutes, 1e-9);
 }
 

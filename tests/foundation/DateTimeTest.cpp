@@ -461,6 +461,40 @@ TEST(DateTimeChecked, AddSubtractAndDifferenceStopAtTheMarkers)
     EXPECT_FALSE(isNoDate(0));
 }
 
+TEST(DateTimeChecked, DatesAndDurationsFromFilesStayInTheYearsAFileMayHold)
+{
+    constexpr int64_t max = std::numeric_limits<int64_t>::max();
+    const std::pair<int64_t, PLDateTime> dates[] = {
+        { at(2025, 3, 3, 8), at(2025, 3, 3, 8) },
+        { 0, 0 },
+        { at(1, 1, 1), at(1, 1, 1) },
+        { at(1, 1, 1) - 1, PLNoDate },
+        { at(5000, 12, 31, 23, 59), at(5000, 12, 31, 23, 59) },
+        { at(5001, 1, 1), PLNoDate },
+        { PLNoDate, PLNoDate },
+        { PLNoDate + 1, PLNoDate },
+        { PLDistantFutureDateTime, PLDistantFutureDateTime },
+        { max - 807, PLNoDate },
+    };
+    for (const auto& [stored, read] : dates)
+        EXPECT_EQ(checkedFileDate(stored), read) << stored;
+
+    const std::pair<int64_t, PLDuration> durations[] = {
+        { 480, 480 },
+        { -1, 0 },
+        { std::numeric_limits<int64_t>::min(), 0 },
+        { max, PLMaxFileDuration },
+        { PLMaxFileDuration, PLMaxFileDuration },
+    };
+    for (const auto& [stored, read] : durations)
+        EXPECT_EQ(checkedFileDuration(stored), read) << stored;
+
+    // Any date and duration that pass add up without leaving 64 bits, and every date of a file keeps a
+    // day start.
+    EXPECT_LT(PLMaxFileDuration, max / 1000);
+    EXPECT_EQ(startOfDay(checkedFileDate(PLNoDate + 1)), PLNoDate);
+}
+
 TEST(DateTimeConversions, SystemDates)
 {
     const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);

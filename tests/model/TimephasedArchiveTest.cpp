@@ -1,8 +1,12 @@
 #include "TimephasedTestSupport.h"
 #include "model/PLBaseUsageDetailValue.h"
+#include "model/PLWorkArithmetic.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -158,6 +162,33 @@ TEST_F(TimephasedArchive, DamagedValuesAreReplaced)
     EXPECT_DOUBLE_EQ(repaired.baselineCostData()[0]->cummulativeCost(), 0);
 }
 
+TEST_F(TimephasedArchive, ValuesBeyondAnyPlanAreBounded)
+{
+    // Finite but absurd values: work past the range of a duration, spans of 2^63 minutes, dates at the
+    // ends of 64 bits. Used as read they overflowed the conversions and the date arithmetic.
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
+    PLTimephasedData& data = owner->build();
+    data.setData({ PLTimePhasedDataItem({ .start = std::numeric_limits<int64_t>::max() - 5,
+        .finish = PLNoDate + 1,
+        .duration = std::numeric_limits<int64_t>::max(),
+        .regularWork = 5e22,
+        .overtimeWork = -5.5e20,
+        .actualWork = 1e300 }) });
+
+    auto decoded = roundTrip(owner);
+    ASSERT_TRUE(decoded && decoded->data);
+    for (const PLTimePhasedDataItem& item : decoded->data->data()) {
+        EXPECT_LE(item.duration(), PLMaxFileDuration);
+        EXPECT_LE(std::fabs(item.regularWork()), PLMaxFileWorkMinutes);
+        EXPECT_LE(std::fabs(item.overtimeWork()), PLMaxFileWorkMinutes);
+        EXPECT_LE(std::fabs(item.actualWork()), PLMaxFileWorkMinutes);
+    }
+    decoded->data->updateSummaries();
+    EXPECT_TRUE(tpAllFinite(*decoded->data));
+    // Laid out again from a span of 2^63 minutes, the period ends with its owner instead of centuries on.
+    EXPECT_LE(decoded->data->finish(), decoded->finish());
+}
+
 TEST_F(TimephasedArchive, WithoutItsOwnerTheDataIsRepairedOnceTheOwnerIsSet)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
@@ -174,6 +205,39 @@ TEST_F(TimephasedArchive, WithoutItsOwnerTheDataIsRepairedOnceTheOwnerIsSet)
     EXPECT_EQ(decoded->start(), tpAt(1, 8));
     EXPECT_EQ(decoded->data()[0].start(), tpAt(1, 8));
     EXPECT_EQ(decoded->finish(), tpAt(2, 17));
+}
+
+TEST_F(TimephasedArchive, AnOwnerFoundOnlyThroughTheDistributionIsNotKept)
+{
+    // The distribution is the root; its owner reference names an owner that nothing else holds, which
+    // dies with the reader. The distribution must not point at it.
+    QFile file(QStringLiteral(PLENKO_TEST_DATA_DIR "/fuzz/archive_bin/uaf-timephased-owner.plist"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    auto decoded = codingObject<PLTimephasedData>(PLArchiveReader::unarchivedObject(file.readAll()));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->parent(), nullptr);
+    decoded->updateSummaries();
+}
+
+TEST_F(TimephasedArchive, TheDecodingOwnerAdoptsTheDistribution)
+{
+    // Two owners in one archive: each distribution belongs to the owner that decoded it.
+    auto first = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
+    first->build();
+    auto second = TestTimephasedOwner::make(tpAt(2, 8), 480, 480);
+    second->build();
+    const QByteArray bytes = PLArchiveWriter::archivedData(
+        QVariantList { codingVariant(second->data), codingVariant(first), codingVariant(second) });
+    const QVariantList decoded = PLArchiveReader::unarchivedObject(bytes).toList();
+    ASSERT_EQ(decoded.size(), 3);
+    auto data = codingObject<PLTimephasedData>(decoded[0]);
+    auto firstDecoded = codingObject<TestTimephasedOwner>(decoded[1]);
+    auto secondDecoded = codingObject<TestTimephasedOwner>(decoded[2]);
+    ASSERT_TRUE(data && firstDecoded && secondDecoded);
+    EXPECT_EQ(firstDecoded->data->parent(), firstDecoded.get());
+    EXPECT_EQ(secondDecoded->data, data);
+    EXPECT_EQ(data->parent(), secondDecoded.get());
+    EXPECT_EQ(data->start(), tpAt(2, 8));
 }
 
 TEST_F(TimephasedArchive, BaselineDayValues)

@@ -1,7 +1,11 @@
 #include "TimephasedTestSupport.h"
 #include "model/PLTimephasedMPPRecords.h"
+#include "model/PLWorkArithmetic.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -100,4 +104,22 @@ TEST(TimephasedMPP, CostRecordsReplaceTheBaselineCostsOnlyFromTwoOn)
     EXPECT_EQ(data.baselineCostData()[1]->start(), tpAt(1, 8));
     EXPECT_EQ(data.baselineCostData()[1]->offset(), 480);
     EXPECT_DOUBLE_EQ(data.baselineCostData()[1]->cummulativeCost(), 150);
+}
+
+TEST(TimephasedMPP, HugeRecordsAreBoundedOnReading)
+{
+    // Spans of billions of minutes and work beyond any plan: laid out as read they took without bound to
+    // write back, and the work left the range of a duration.
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
+    PLTimephasedData& data = owner->build();
+    data.addMppTimephasedWork({ workRecord(std::numeric_limits<int32_t>::max(), 1e300, -1e300),
+        workRecord(std::numeric_limits<int32_t>::max(), 480), workRecord(480, 480) });
+    ASSERT_FALSE(data.data().isEmpty());
+    // The periods end where the owner's per-day array does; the record past it is left out.
+    EXPECT_EQ(data.data().last().finish(), owner->finish());
+    EXPECT_EQ(data.duration(), 960);
+    for (const PLTimePhasedDataItem& item : data.data()) {
+        EXPECT_LE(std::fabs(item.regularWork()), PLMaxFileWorkMinutes);
+        EXPECT_LE(std::fabs(item.actualWork()), 2 * PLMaxFileWorkMinutes);
+    }
 }

@@ -2,8 +2,11 @@
 #include "foundation/PLXMLValues.h"
 #include "model/PLTimephasedXMLContext.h"
 #include "model/PLTimephasedXMLRecords.h"
+#include "model/PLWorkArithmetic.h"
 #include "platform/PLXMLDocumentReader.h"
 #include "platform/PLXMLEventParser.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +246,68 @@ TEST(TimephasedXML, BaselineCostValuesAreHundredths)
     EXPECT_EQ(costs[1]->start(), tpAt(2, 8));
     EXPECT_EQ(costs[1]->finish(), tpAt(2, 17));
     EXPECT_EQ(data.usageDetailValuesCount(), 3u);
+}
+
+TEST(TimephasedXML, CostRecordsWithoutBothDatesAreLeftOut)
+{
+    // Read with the no-date value the span and the working minutes of such a record overflow.
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440, PLTimephasedOwnerKind::Baseline);
+    PLTimephasedData& data = owner->build();
+    PLTimephasedXMLRecords records;
+    records.addXMLCostDataItem(record(5, tpAt(0, 8), tpAt(0, 17), QStringLiteral("10000")));
+    records.addXMLCostDataItem(record(5, tpAt(1, 8), PLNoDate, QStringLiteral("500000")));
+    records.addXMLCostDataItem(record(5, PLNoDate, tpAt(1, 17), QStringLiteral("500000")));
+    records.addXMLCostDataItem(record(5, tpAt(2, 17), tpAt(2, 8), QStringLiteral("500000")));
+    data.normalizeXMLItems(records, PLTimephasedXMLContext {});
+    const auto& costs = data.baselineCostData();
+    ASSERT_FALSE(costs.isEmpty());
+    EXPECT_DOUBLE_EQ(costs[0]->cost(), 100);
+    EXPECT_EQ(costs[0]->finish(), tpAt(0, 17));
+    for (const auto& cost : costs) {
+        EXPECT_LE(cost->cummulativeCost(), 100);
+        EXPECT_LE(cost->duration(), 1440);
+    }
+}
+
+TEST(TimephasedXML, RecordsReachingFurtherThanAPerDayArrayAreLeftOut)
+{
+    // One remaining-work record to the year 4999 would be written back as a million elements; one from the
+    // year 1700 reaches as far back as no per-day array may span either.
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
+    PLTimephasedData& data = owner->build();
+    PLTimephasedXMLRecords records;
+    records.addXMLWorkDataItem(
+        record(1, tpAt(0, 8), dateTimeFromYearMonthDay(4999, 12, 31) + 17 * 60, QStringLiteral("PT8H0M0S"), 1));
+    records.addXMLWorkDataItem(
+        record(1, dateTimeFromYearMonthDay(1700, 1, 1), tpAt(0, 17), QStringLiteral("PT8H0M0S"), 1));
+    records.addXMLWorkDataItem(record(1, tpAt(1, 8), tpAt(1, 17), QStringLiteral("PT8H0M0S"), 1));
+    data.normalizeXMLItems(records, PLTimephasedXMLContext {});
+    ASSERT_FALSE(data.data().isEmpty());
+    EXPECT_LE(minutesBetweenDates(tpAt(0, 8), data.finish()), PLMaxUsageDays * PLMinutesPerDay);
+    const QString written = data.xmlRepresentationWithIndentation(QString(), 1, PLTimephasedXMLKind::OwnData);
+    EXPECT_LT(written.count(QLatin1String("<TimephasedData>")), 10);
+}
+
+TEST(TimephasedXML, HugeWorkValuesAreBoundedOnReading)
+{
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
+    PLTimephasedData& data = owner->build();
+    PLTimephasedXMLRecords records;
+    records.addXMLWorkDataItem(record(1, tpAt(0, 8), tpAt(0, 17), QStringLiteral("PT999999999999999999H0M0S"), 1));
+    data.normalizeXMLItems(records, PLTimephasedXMLContext {});
+    ASSERT_FALSE(data.data().isEmpty());
+    for (const auto& item : data.data())
+        EXPECT_LE(item.regularWork(), PLMaxFileWorkMinutes);
+    // What is written is an ISO 8601 duration.
+    const QString written = data.xmlRepresentationWithIndentation(QString(), 1, PLTimephasedXMLKind::OwnData);
+    const QRegularExpression value(QStringLiteral("<Value>([^<]*)</Value>"));
+    const QRegularExpression duration(QStringLiteral("^-?PT\\d+H\\d+M\\d+(\\.\\d+)?S$"));
+    int values = 0;
+    for (const QRegularExpressionMatch& match : value.globalMatch(written)) {
+        ++values;
+        EXPECT_TRUE(duration.match(match.captured(1)).hasMatch()) << match.captured(1).toStdString();
+    }
+    EXPECT_GT(values, 0);
 }
 
 TEST(TimephasedXML, UnitFactorsComeFromTheDocumentContext)

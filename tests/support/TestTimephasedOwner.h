@@ -244,6 +244,8 @@ public:
             updateFinish();
         }
         data = coder.decodeObjectOfClass<PLTimephasedData>(QStringLiteral("Data"));
+        if (data)
+            data->adoptAfterDecoding(this);
         return true;
     }
 
