@@ -185,9 +185,12 @@ bool PLAssignment::initWithCoder(PLArchiveReader& coder)
         m_finish = calendarFinish(m_start, m_duration, m_splitDuration);
 
     auto timephased = codingObject<PLTimephasedData>(coder.decodeObject(key("PLAssignmentTimephasedData")));
-    if (timephased)
+    if (timephased) {
         m_timephasedData = timephased;
-    m_timephasedData->setParent(this);
+        m_timephasedData->adoptAfterDecoding(this);
+    } else {
+        m_timephasedData->setParent(this);
+    }
     if (!timephased && contour != PLWorkContour::Flat)
         m_timephasedData->setWorkContour(contour);
 
@@ -312,9 +315,12 @@ bool PLAssignment::initPre3AssignmentWithCoder(PLArchiveReader& coder)
     if (m_resource)
         m_resource->addAssignment(self);
     auto timephased = codingObject<PLTimephasedData>(coder.decodeObject(key("PLAssignmentTimephasedData")));
-    if (timephased)
+    if (timephased) {
         m_timephasedData = timephased;
-    m_timephasedData->setParent(this);
+        m_timephasedData->adoptAfterDecoding(this);
+    } else {
+        m_timephasedData->setParent(this);
+    }
     if (!timephased && contour != PLWorkContour::Flat)
         m_timephasedData->setWorkContour(contour);
 

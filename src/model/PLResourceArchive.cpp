@@ -182,9 +182,10 @@ bool PLResource::initWithCoder(PLArchiveReader& coder)
     m_budget = coder.decodeBool(key("PLResourceBudget"));
 
     m_timephasedData = codingObject<PLTimephasedData>(coder.decodeObject(key("PLResourceTimephasedData")));
-    if (!m_timephasedData)
+    if (m_timephasedData)
+        m_timephasedData->adoptAfterDecoding(this);
+    else
         m_timephasedData = PLTimephasedData::createWithParent(this);
-    m_timephasedData->setParent(this);
 
     if (isTemplate)
         m_baselines = freshBaselines(newResourceBaseline);

@@ -591,6 +591,7 @@ public:
     /// Complete-through and resume from the actual duration.
     void calculateCompleteThrough();
     /// Percent complete, actual dates, complete-through and percent work complete from the actuals.
+    using PLEntry::calculateProgress;
     void calculateProgress();
     /// Takes dates and durations back from the distribution and updates what depends on them.
     void timephasedDataDidChange();

@@ -331,9 +331,10 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     setImage(codingObject<PLImage>(coder.decodeObject(key("PLTaskImage"))));
     m_linkData = codingObject<PLFileLink>(coder.decodeObject(key("PLTaskLinkData")));
     m_timephasedData = codingObject<PLTimephasedData>(coder.decodeObject(key("PLTaskTimephasedData")));
-    if (!m_timephasedData)
+    if (m_timephasedData)
+        m_timephasedData->adoptAfterDecoding(this);
+    else
         m_timephasedData = PLTimephasedData::createWithParent(this);
-    m_timephasedData->setParent(this);
 
     if (mode != PLTaskMode::Automatic
         && (m_manualDuration != m_timephasedData->duration() || m_manualStart != m_timephasedData->start()
