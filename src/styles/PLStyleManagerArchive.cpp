@@ -301,6 +301,15 @@ void PLStyleManager::convertFormatsToStylesOfEntry(PLEntry& entry)
             style->setRegisterUndo(true);
             style->setNotify(true);
             key = convertedStyleKey(*style);
+            // The catalogue holds copies; the entry's old formats must not point at the style that dies here.
+            const auto detach = [&style](PLStylePart* part) {
+                if (part && part->parent() == style.get())
+                    part->setParent(nullptr);
+            };
+            detach(formats.bar.get());
+            detach(formats.box.get());
+            for (const auto& column : formats.columns)
+                detach(column.second.get());
             // Looked up again: a new style clears nothing here, but the index may have been rebuilt.
             Index& current = index();
             current.convertedKeys.insert(signature, key);

@@ -193,6 +193,9 @@ TEST_F(ConversionTest, CellFormatsBecomeColumnStyles)
     ASSERT_TRUE(column);
     EXPECT_TRUE(column->isEqual(*late));
     EXPECT_EQ(column->parent(), style.get());
+    // The old formats outlive the style they were converted through and point at no style.
+    EXPECT_EQ(late->parent(), nullptr);
+    EXPECT_EQ(early->parent(), nullptr);
 }
 
 TEST_F(ConversionTest, CustomStyleOfAViewKeepsItsOriginalName)
