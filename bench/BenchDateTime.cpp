@@ -77,7 +77,7 @@ BENCHMARK(BM_AddCalendarYears);
 void BM_MonthsBetween(benchmark::State& state)
 {
     const PLDateTime origin = dateTimeFromYearMonthDay(1985, 6, 30);
-    runPerDate(state, [origin](PLDateTime t) { return monthsBetween(origin, t); });
+    runPerDate(state, [=](PLDateTime t) { return monthsBetween(origin, t); });
 }
 BENCHMARK(BM_MonthsBetween);
 
