@@ -38,6 +38,21 @@ bool differs(double left, double right)
     return !std::isfinite(left) || !std::isfinite(right) || left != right;
 }
 
+/// The archived distribution, adopted by the assignment that decodes it; without one, the assignment's own
+/// distribution takes the archived contour.
+void decodeDistribution(
+    PLArchiveReader& coder, PLAssignment& owner, std::shared_ptr<PLTimephasedData>& distribution, PLWorkContour contour)
+{
+    if (auto archived = codingObject<PLTimephasedData>(coder.decodeObject(key("PLAssignmentTimephasedData")))) {
+        distribution = std::move(archived);
+        distribution->adoptAfterDecoding(&owner);
+        return;
+    }
+    distribution->setParent(&owner);
+    if (contour != PLWorkContour::Flat)
+        distribution->setWorkContour(contour);
+}
+
 } // namespace
 
 void PLAssignment::registerArchiveClass()
@@ -184,15 +199,7 @@ bool PLAssignment::initWithCoder(PLArchiveReader& coder)
     if (m_finish == std::numeric_limits<int64_t>::max() && m_calcCalendar)
         m_finish = calendarFinish(m_start, m_duration, m_splitDuration);
 
-    auto timephased = codingObject<PLTimephasedData>(coder.decodeObject(key("PLAssignmentTimephasedData")));
-    if (timephased) {
-        m_timephasedData = timephased;
-        m_timephasedData->adoptAfterDecoding(this);
-    } else {
-        m_timephasedData->setParent(this);
-    }
-    if (!timephased && contour != PLWorkContour::Flat)
-        m_timephasedData->setWorkContour(contour);
+    decodeDistribution(coder, *this, m_timephasedData, contour);
 
     if (m_resource && m_task && m_calcCalendar) {
         const bool material = type != PLResourceType::Work;
@@ -314,15 +321,7 @@ bool PLAssignment::initPre3AssignmentWithCoder(PLArchiveReader& coder)
         m_task->addAssignment(self);
     if (m_resource)
         m_resource->addAssignment(self);
-    auto timephased = codingObject<PLTimephasedData>(coder.decodeObject(key("PLAssignmentTimephasedData")));
-    if (timephased) {
-        m_timephasedData = timephased;
-        m_timephasedData->adoptAfterDecoding(this);
-    } else {
-        m_timephasedData->setParent(this);
-    }
-    if (!timephased && contour != PLWorkContour::Flat)
-        m_timephasedData->setWorkContour(contour);
+    decodeDistribution(coder, *this, m_timephasedData, contour);
 
     const bool taskNull = m_task && m_task->duration() == 0;
     const bool elapsed = m_task && m_task->durationEnumerated();
