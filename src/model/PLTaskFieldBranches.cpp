@@ -264,6 +264,12 @@ PLTask::FieldEditResult PLTask::restoreFieldState(const QVariantMap& values, con
         setCalendar(project && position >= 1 ? project->calendarAtIndex(position - 1) : nullptr);
         return appliedRecalc;
     }
+    case F::WBSCode:
+        setWbsCode(values.value(QStringLiteral("PLTaskWBSCode")).toString());
+        setWbsLevelString(values.value(PLTaskWBSLevelKey).toString());
+        if (m_summary)
+            rebuildWbsCodes();
+        return appliedNoRecalc;
     case F::ResourceNames: {
         const auto saved = values.value(PLTaskUndoTaskKey).value<std::shared_ptr<PLTask>>();
         if (saved)

@@ -426,3 +426,19 @@ TEST_F(TaskFieldWrite, ScheduleEditsAreUndoneThroughTheTasksWholeState)
     }
     EXPECT_FALSE(edit(*build, "PLTaskMode", 5));
 }
+
+TEST_F(TaskFieldWrite, WbsRecordPutsCodeAndLevelBack)
+{
+    build->setWbsCode(QStringLiteral("2"));
+    build->setWbsLevelString(QStringLiteral("2"));
+    const QVariant undoValues = build->undoValuesForColumn(QStringLiteral("PLTaskWBSCode"));
+    build->setWbsCode(QStringLiteral("B-7"));
+    build->setWbsLevelString(QStringLiteral("7"));
+    build->setValueForUndo({ { PLValueKey, undoValues }, { PLValueIndentifierKey, QStringLiteral("PLTaskWBSCode") },
+        { PLTaskIsNullKey, false } });
+    EXPECT_EQ(build->wbsCode(), QStringLiteral("2"));
+    EXPECT_EQ(build->wbsLevelString(), QStringLiteral("2"));
+    // The replay registered the code it replaced as the redo.
+    undo()->undo();
+    EXPECT_EQ(build->wbsCode(), QStringLiteral("B-7"));
+}
