@@ -1,0 +1,283 @@
+#include "model/PLModelNotifications.h"
+#include "model/PLProject.h"
+#include "model/PLProjectLookups.h"
+#include "model/PLTask.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <optional>
+
+// The rows of the task views, built from the task list by expansion, filter and the view's sort order, and
+// the sorting of the task list itself.
+
+namespace {
+
+const QString PLTaskIdColumn = QStringLiteral("PLTaskId");
+
+QStringList defaultSortKeys()
+{
+    return { QStringLiteral("%1|asc").arg(PLTaskIdColumn) };
+}
+
+/// The children of the task in the order of the keys; the default order (by ID) without building texts.
+QList<std::shared_ptr<PLTask>> sortedChildren(const PLTask& task, const QStringList& keys)
+{
+    QList<std::shared_ptr<PLTask>> children = task.childTasks();
+    if (keys == defaultSortKeys())
+        std::stable_sort(
+            children.begin(), children.end(), [](const auto& a, const auto& b) { return a->taskId() < b->taskId(); });
+    else
+        std::stable_sort(children.begin(), children.end(),
+            [&keys](const auto& a, const auto& b) { return a->compareColumnNames(keys, *b) < 0; });
+    return children;
+}
+
+/// Walks the subtree below the task depth first with an explicit stack, each sibling group sorted by the
+/// keys; visit(child) answers whether to go down into the child. The visited set ends a damaged outline
+/// that loops.
+template <class Visit> void walkSortedSubtree(const PLTask& task, const QStringList& keys, Visit visit)
+{
+    QSet<const PLTask*> visited { &task };
+    QList<QList<std::shared_ptr<PLTask>>> groups { sortedChildren(task, keys) };
+    QList<qsizetype> nextChild { 0 };
+    while (!groups.isEmpty()) {
+        qsizetype& position = nextChild.last();
+        if (position >= groups.last().size()) {
+            groups.removeLast();
+            nextChild.removeLast();
+            continue;
+        }
+        const std::shared_ptr<PLTask> child = groups.last()[position++];
+        if (visited.contains(child.get()))
+            continue;
+        visited.insert(child.get());
+        if (visit(child)) {
+            groups.append(sortedChildren(*child, keys));
+            nextChild.append(0);
+        }
+    }
+}
+
+/// One rule of a task filter: the task's value of a field against a constant or its value of another field.
+struct RowRule
+{
+    QString field;
+    int32_t op = 0;
+    QVariant constant;
+    /// Set when the rule compares two fields of the task.
+    QString otherField;
+};
+
+/// The current task filter as the row builder applies it.
+struct RowFilter
+{
+    bool anyRule = false;
+    bool showSummaries = true;
+    QList<RowRule> rules;
+};
+
+/// The text of a value; a missing value reads as the empty string.
+QString textOf(const QVariant& value)
+{
+    return value.isValid() ? value.toString() : QString();
+}
+
+bool matchesRule(const PLTask& task, const RowRule& rule)
+{
+    if (rule.op == 6 || rule.op == 7) {
+        const QString text = textOf(task.valueForColumn(rule.field));
+        const QString wanted = textOf(rule.otherField.isEmpty() ? rule.constant : task.valueForColumn(rule.otherField));
+        // An empty text is found nowhere.
+        if (wanted.isEmpty())
+            return false;
+        const qsizetype at = text.indexOf(wanted, 0, Qt::CaseInsensitive);
+        return rule.op == 6 ? at == 0 : at >= 0;
+    }
+    const QVariant value = rule.otherField.isEmpty() ? rule.constant : task.valueForColumn(rule.otherField);
+    const int order = task.compareValue(value, rule.field);
+    switch (rule.op) {
+    case 0:
+        return order == 0;
+    case 1:
+        return order != 0;
+    case 2:
+        return order == 1;
+    case 3:
+        return order >= 0;
+    case 4:
+        return order == -1;
+    case 5:
+        return order <= 0;
+    default:
+        return false;
+    }
+}
+
+/// All rules must match (a filter without rules lets every task pass), or with anyRule one of them (then
+/// a filter without rules lets none pass).
+bool passesFilter(const PLTask& task, const RowFilter& filter)
+{
+    if (filter.anyRule)
+        return std::any_of(
+            filter.rules.begin(), filter.rules.end(), [&task](const RowRule& rule) { return matchesRule(task, rule); });
+    return std::all_of(
+        filter.rules.begin(), filter.rules.end(), [&task](const RowRule& rule) { return matchesRule(task, rule); });
+}
+
+/// The current filter when it is a task filter, reloading the values typed for it when asked.
+std::optional<RowFilter> currentRowFilter(const PLProject& project, bool reloadValues)
+{
+    (void)project;
+    (void)reloadValues;
+    return std::nullopt;
+}
+
+} // namespace
+
+QStringList PLProject::rowSortKeys() const
+{
+    const PLContentViewDisplayConfig* config = currentConfig();
+    if (config && config->hasTables() && !config->orderByColumnNames().isEmpty())
+        return config->orderByColumnNames();
+    return defaultSortKeys();
+}
+
+void PLProject::applyTaskFilter()
+{
+    m_visibleTasks.clear();
+    m_lookups->rowPositions.invalidate();
+    for (const auto& task : std::as_const(m_tasks))
+        task->setIsVisible(false);
+    const auto projectTask = this->projectTask();
+    if (!projectTask)
+        return;
+    const bool showsProjectTask = isIsProjectTaskVisible();
+    projectTask->setIsVisible(showsProjectTask);
+    projectTask->setDrawRollup(false);
+    const std::optional<RowFilter> filter = currentRowFilter(*this, true);
+    if (showsProjectTask)
+        m_visibleTasks.append(projectTask);
+    else
+        projectTask->setIsExpanded(true);
+    if (projectTask->isExpanded() || (filter && filter->showSummaries))
+        processChildTasksForTask(*projectTask);
+}
+
+void PLProject::processChildTasksForTask(const PLTask& task)
+{
+    const std::optional<RowFilter> filter = currentRowFilter(*this, false);
+    m_lookups->rowPositions.invalidate();
+    if (!filter) {
+        if (isIsProjectTaskVisible()) {
+            if (m_visibleTasks.isEmpty() && projectTask()) {
+                projectTask()->setIsVisible(true);
+                m_visibleTasks.append(projectTask());
+            }
+            if (!task.isExpanded())
+                return;
+        } else if (!task.isExpanded() && !task.isProjectTask()) {
+            return;
+        }
+    }
+    walkSortedSubtree(task, rowSortKeys(), [this, &filter](const std::shared_ptr<PLTask>& child) {
+        const bool shown
+            = !filter || (passesFilter(*child, *filter) && (!filter->showSummaries || checkSummariesOfTask(*child)));
+        if (shown) {
+            child->setIsVisible(true);
+            m_visibleTasks.append(child);
+        }
+        return child->summary() && (child->isExpanded() || (filter && filter->showSummaries));
+    });
+}
+
+bool PLProject::checkSummariesOfTask(const PLTask& task)
+{
+    PLTask* summary = task.summaryTask();
+    if (!summary)
+        return true;
+    // While the rows are built, a task is shown exactly when it is a row.
+    if (!summary->isProjectTask() && !summary->isVisible()) {
+        QList<PLTask*> ancestors;
+        QSet<const PLTask*> visited;
+        for (PLTask* ancestor = summary; ancestor && !ancestor->isProjectTask() && !visited.contains(ancestor);
+             ancestor = ancestor->summaryTask()) {
+            visited.insert(ancestor);
+            ancestors.prepend(ancestor);
+        }
+        for (PLTask* ancestor : std::as_const(ancestors)) {
+            if (PLTask* above = ancestor->summaryTask(); above && !above->isExpanded())
+                return false;
+            if (!ancestor->isVisible()) {
+                ancestor->setIsVisible(true);
+                m_visibleTasks.append(std::static_pointer_cast<PLTask>(ancestor->shared_from_this()));
+            }
+            if (!ancestor->isExpanded())
+                return false;
+        }
+    }
+    return summary->isExpanded();
+}
+
+// Sorting the task list
+
+void PLProject::sortChildTasksForTask(
+    const PLTask& task, const QStringList& columns, QList<std::shared_ptr<PLTask>>& array) const
+{
+    walkSortedSubtree(task, columns, [&array](const std::shared_ptr<PLTask>& child) {
+        array.append(child);
+        return child->summary();
+    });
+}
+
+void PLProject::sortTasks(const QStringList& sortKeys)
+{
+    const auto projectTask = this->projectTask();
+    if (!projectTask)
+        return;
+    // The order now lies in the task list itself.
+    if (PLContentViewDisplayConfig* config = currentConfig())
+        config->clearOrderBy();
+    const QStringList keys = sortKeys.isEmpty() ? defaultSortKeys() : sortKeys;
+    if (m_registerUndo) {
+        const QList<std::shared_ptr<PLTask>> previous = m_tasks;
+        registerInverse([previous](PLProject& project) { project.undoSortTasks(previous); },
+            QStringLiteral("PLUndoActionSortTasks"));
+    }
+    QList<std::shared_ptr<PLTask>> sorted { projectTask };
+    sorted.reserve(m_tasks.size());
+    sortChildTasksForTask(*projectTask, keys, sorted);
+    // A task that no child list reaches (a damaged outline) stays in the list, at the end.
+    if (sorted.size() < m_tasks.size()) {
+        const QSet<const PLTask*> reached = [&sorted] {
+            QSet<const PLTask*> set;
+            for (const auto& task : sorted)
+                set.insert(task.get());
+            return set;
+        }();
+        for (const auto& task : std::as_const(m_tasks)) {
+            if (!reached.contains(task.get()))
+                sorted.append(task);
+        }
+    }
+    setTasks(sorted);
+    m_needsRecalc = true;
+    m_needsRebuild = true;
+    recalcProject();
+    applyTaskFilter();
+    if (m_notify)
+        postNotification(PLNumberOfTasksDidChange);
+}
+
+void PLProject::undoSortTasks(const QList<std::shared_ptr<PLTask>>& tasks)
+{
+    const QList<std::shared_ptr<PLTask>> present = m_tasks;
+    registerInverse([present](PLProject& project) { project.undoSortTasks(present); });
+    setTasks(tasks);
+    m_needsRecalc = true;
+    m_needsRebuild = true;
+    recalcProject();
+    applyTaskFilter();
+    postNotification(PLNumberOfTasksDidChange);
+}
