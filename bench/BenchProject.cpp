@@ -99,20 +99,33 @@ void BM_SnapshotReplayOf500Tasks(benchmark::State& state)
 }
 BENCHMARK(BM_SnapshotReplayOf500Tasks)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+/// A document whose project holds `count` tasks, with its rows.
+struct FilledDocument
+{
+    explicit FilledDocument(int64_t count)
+    {
+        fill(project, count);
+        project.applyTaskFilter();
+    }
+
+    /// The row in the middle of the rows.
+    int64_t middleRow() const { return project.numberOfVisibleTasks() / 2; }
+
+    PLDocument document;
+    PLProject& project = *document.project();
+    PLUndoManager& undo = *document.undoManager();
+};
+
 // The command that inserts 1,000 blank rows in the middle of a project of range(0) tasks (making the tasks,
 // placing them, one calculation, the undo registration).
 void BM_Insert1000TasksAtARow(benchmark::State& state)
 {
-    PLDocument document;
-    PLProject& project = *document.project();
-    fill(project, state.range(0));
-    project.applyTaskFilter();
-    PLUndoManager& undo = *document.undoManager();
+    FilledDocument filled(state.range(0));
     for (auto _ : state) {
-        project.createTasks(1000, uint64_t(project.numberOfVisibleTasks() / 2));
+        filled.project.createTasks(1000, uint64_t(filled.middleRow()));
         state.PauseTiming();
-        undo.undo();
-        undo.removeAllActions();
+        filled.undo.undo();
+        filled.undo.removeAllActions();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * 1000);
@@ -122,18 +135,14 @@ BENCHMARK(BM_Insert1000TasksAtARow)->Arg(10000)->Unit(benchmark::kMillisecond);
 // The undo of that command: the 1,000 tasks taken out again with their undo record, and one calculation.
 void BM_UndoOf1000InsertedTasks(benchmark::State& state)
 {
-    PLDocument document;
-    PLProject& project = *document.project();
-    fill(project, state.range(0));
-    project.applyTaskFilter();
-    PLUndoManager& undo = *document.undoManager();
+    FilledDocument filled(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        project.createTasks(1000, uint64_t(project.numberOfVisibleTasks() / 2));
+        filled.project.createTasks(1000, uint64_t(filled.middleRow()));
         state.ResumeTiming();
-        undo.undo();
+        filled.undo.undo();
         state.PauseTiming();
-        undo.removeAllActions();
+        filled.undo.removeAllActions();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * 1000);
@@ -144,19 +153,15 @@ BENCHMARK(BM_UndoOf1000InsertedTasks)->Arg(10000)->Unit(benchmark::kMillisecond)
 // them: the part of the insertion that grows with the project.
 void BM_InsertTasksMadeBeforehand(benchmark::State& state)
 {
-    PLDocument document;
-    PLProject& project = *document.project();
-    fill(project, state.range(0));
-    project.applyTaskFilter();
+    FilledDocument filled(state.range(0));
     QList<std::shared_ptr<PLTask>> tasks;
     for (int i = 0; i < 1000; ++i)
-        tasks.append(PLTask::taskWithProject(&project));
-    PLUndoManager& undo = *document.undoManager();
+        tasks.append(PLTask::taskWithProject(&filled.project));
     for (auto _ : state) {
-        project.insertTasks(tasks, project.numberOfVisibleTasks() / 2);
+        filled.project.insertTasks(tasks, filled.middleRow());
         state.PauseTiming();
-        undo.undo();
-        undo.removeAllActions();
+        filled.undo.undo();
+        filled.undo.removeAllActions();
         for (const auto& task : tasks)
             task->setSummaryTask(nullptr);
         state.ResumeTiming();

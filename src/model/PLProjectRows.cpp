@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 // The rows of the task views, built from the task list by expansion, filter and the view's sort order, and
@@ -60,73 +61,16 @@ template <class Visit> void walkSortedSubtree(const PLTask& task, const QStringL
     }
 }
 
-/// One rule of a task filter: the task's value of a field against a constant or its value of another field.
-struct RowRule
-{
-    QString field;
-    int32_t op = 0;
-    QVariant constant;
-    /// Set when the rule compares two fields of the task.
-    QString otherField;
-};
-
-/// The current task filter as the row builder applies it.
+/// The current task filter as the row builder applies it: whether a task passes its rules, and whether a
+/// passing task is shown under its summary tasks.
 struct RowFilter
 {
-    bool anyRule = false;
+    std::function<bool(const PLTask&)> passes;
     bool showSummaries = true;
-    QList<RowRule> rules;
 };
 
-/// The text of a value; a missing value reads as the empty string.
-QString textOf(const QVariant& value)
-{
-    return value.isValid() ? value.toString() : QString();
-}
-
-bool matchesRule(const PLTask& task, const RowRule& rule)
-{
-    if (rule.op == 6 || rule.op == 7) {
-        const QString text = textOf(task.valueForColumn(rule.field));
-        const QString wanted = textOf(rule.otherField.isEmpty() ? rule.constant : task.valueForColumn(rule.otherField));
-        // An empty text is found nowhere.
-        if (wanted.isEmpty())
-            return false;
-        const qsizetype at = text.indexOf(wanted, 0, Qt::CaseInsensitive);
-        return rule.op == 6 ? at == 0 : at >= 0;
-    }
-    const QVariant value = rule.otherField.isEmpty() ? rule.constant : task.valueForColumn(rule.otherField);
-    const int order = task.compareValue(value, rule.field);
-    switch (rule.op) {
-    case 0:
-        return order == 0;
-    case 1:
-        return order != 0;
-    case 2:
-        return order == 1;
-    case 3:
-        return order >= 0;
-    case 4:
-        return order == -1;
-    case 5:
-        return order <= 0;
-    default:
-        return false;
-    }
-}
-
-/// All rules must match (a filter without rules lets every task pass), or with anyRule one of them (then
-/// a filter without rules lets none pass).
-bool passesFilter(const PLTask& task, const RowFilter& filter)
-{
-    if (filter.anyRule)
-        return std::any_of(
-            filter.rules.begin(), filter.rules.end(), [&task](const RowRule& rule) { return matchesRule(task, rule); });
-    return std::all_of(
-        filter.rules.begin(), filter.rules.end(), [&task](const RowRule& rule) { return matchesRule(task, rule); });
-}
-
-/// The current filter when it is a task filter, reloading the values typed for it when asked.
+/// The current filter when it is a task filter, reloading the values typed for it when asked. The project
+/// keeps no filter set yet, so the rows show every task; the filter set connects here.
 std::optional<RowFilter> currentRowFilter(const PLProject& project, bool reloadValues)
 {
     (void)project;
@@ -183,7 +127,7 @@ void PLProject::processChildTasksForTask(const PLTask& task)
     }
     walkSortedSubtree(task, rowSortKeys(), [this, &filter](const std::shared_ptr<PLTask>& child) {
         const bool shown
-            = !filter || (passesFilter(*child, *filter) && (!filter->showSummaries || checkSummariesOfTask(*child)));
+            = !filter || (filter->passes(*child) && (!filter->showSummaries || checkSummariesOfTask(*child)));
         if (shown) {
             child->setIsVisible(true);
             m_visibleTasks.append(child);

@@ -20,6 +20,21 @@ QList<std::shared_ptr<PLTask>> sortedByStartDate(QList<std::shared_ptr<PLTask>> 
     return tasks;
 }
 
+/// Inserts the tasks as one block at the index (cut to the list), marking each; answers where the block
+/// starts.
+template <class Mark>
+qsizetype insertBlock(
+    QList<std::shared_ptr<PLTask>>& list, const QList<std::shared_ptr<PLTask>>& tasks, int64_t index, Mark mark)
+{
+    const qsizetype position = std::clamp<int64_t>(index, 0, list.size());
+    list.insert(position, tasks.size(), nullptr);
+    for (qsizetype offset = 0; offset < tasks.size(); ++offset) {
+        list[position + offset] = tasks[offset];
+        mark(*tasks[offset]);
+    }
+    return position;
+}
+
 /// The element at the position, null outside the list.
 std::shared_ptr<PLTask> elementAt(const QList<std::shared_ptr<PLTask>>& list, int64_t position)
 {
@@ -160,12 +175,7 @@ void PLProject::insertTasksAtIndex(const QList<std::shared_ptr<PLTask>>& tasks, 
         return;
     }
     const bool append = index >= m_tasks.size();
-    const qsizetype position = std::clamp<int64_t>(index, 0, m_tasks.size());
-    m_tasks.insert(position, tasks.size(), nullptr);
-    for (qsizetype offset = 0; offset < tasks.size(); ++offset) {
-        m_tasks[position + offset] = tasks[offset];
-        tasks[offset]->setIndexedByProject(true);
-    }
+    const qsizetype position = insertBlock(m_tasks, tasks, index, [](PLTask& task) { task.setIndexedByProject(true); });
     if (append) {
         m_lookups->tasks.appendedFrom(m_tasks, position);
         m_lookups->taskPositions.appendedFrom(m_tasks, position);
@@ -279,12 +289,7 @@ void PLProject::insertVisibleTasks(const QList<std::shared_ptr<PLTask>>& tasks, 
         return;
     }
     const bool append = row >= m_visibleTasks.size();
-    const qsizetype position = std::clamp<int64_t>(row, 0, m_visibleTasks.size());
-    m_visibleTasks.insert(position, tasks.size(), nullptr);
-    for (qsizetype offset = 0; offset < tasks.size(); ++offset) {
-        m_visibleTasks[position + offset] = tasks[offset];
-        tasks[offset]->setIsVisible(true);
-    }
+    const qsizetype position = insertBlock(m_visibleTasks, tasks, row, [](PLTask& task) { task.setIsVisible(true); });
     if (append)
         m_lookups->rowPositions.appendedFrom(m_visibleTasks, position);
     else
