@@ -1,5 +1,7 @@
+#include "document/PLDocument.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
+#include "platform/PLUndoManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -96,5 +98,97 @@ void BM_SnapshotReplayOf500Tasks(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 500);
 }
 BENCHMARK(BM_SnapshotReplayOf500Tasks)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+/// A document whose project holds `count` tasks, with its rows.
+struct FilledDocument
+{
+    explicit FilledDocument(int64_t count)
+    {
+        fill(project, count);
+        project.applyTaskFilter();
+    }
+
+    /// The row in the middle of the rows.
+    int64_t middleRow() const { return project.numberOfVisibleTasks() / 2; }
+
+    PLDocument document;
+    PLProject& project = *document.project();
+    PLUndoManager& undo = *document.undoManager();
+};
+
+// The command that inserts 1,000 blank rows in the middle of a project of range(0) tasks (making the tasks,
+// placing them, one calculation, the undo registration).
+void BM_Insert1000TasksAtARow(benchmark::State& state)
+{
+    FilledDocument filled(state.range(0));
+    for (auto _ : state) {
+        filled.project.createTasks(1000, uint64_t(filled.middleRow()));
+        state.PauseTiming();
+        filled.undo.undo();
+        filled.undo.removeAllActions();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_Insert1000TasksAtARow)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The undo of that command: the 1,000 tasks taken out again with their undo record, and one calculation.
+void BM_UndoOf1000InsertedTasks(benchmark::State& state)
+{
+    FilledDocument filled(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        filled.project.createTasks(1000, uint64_t(filled.middleRow()));
+        state.ResumeTiming();
+        filled.undo.undo();
+        state.PauseTiming();
+        filled.undo.removeAllActions();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_UndoOf1000InsertedTasks)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Placing 1,000 tasks made beforehand at a row of a project of range(0) tasks, without the cost of making
+// them: the part of the insertion that grows with the project.
+void BM_InsertTasksMadeBeforehand(benchmark::State& state)
+{
+    FilledDocument filled(state.range(0));
+    QList<std::shared_ptr<PLTask>> tasks;
+    for (int i = 0; i < 1000; ++i)
+        tasks.append(PLTask::taskWithProject(&filled.project));
+    for (auto _ : state) {
+        filled.project.insertTasks(tasks, filled.middleRow());
+        state.PauseTiming();
+        filled.undo.undo();
+        filled.undo.removeAllActions();
+        for (const auto& task : tasks)
+            task->setSummaryTask(nullptr);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_InsertTasksMadeBeforehand)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One summary takes range(0) children one by one, as a flat outline is built: linear, not quadratic.
+void BM_AddChildTasks(benchmark::State& state)
+{
+    PLProject project;
+    QList<std::shared_ptr<PLTask>> children;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        children.append(PLTask::taskWithProject(&project, QStringLiteral("T%1").arg(i), project.startDate(), 480));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto summary = PLTask::taskWithProject(&project, QStringLiteral("S"), project.startDate(), 480);
+        for (const auto& child : children)
+            child->setSummaryTask(nullptr);
+        state.ResumeTiming();
+        for (const auto& child : children)
+            summary->addChildTask(child);
+        benchmark::DoNotOptimize(summary->childTasks().size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AddChildTasks)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 } // namespace

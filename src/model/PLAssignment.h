@@ -28,7 +28,7 @@ struct PLResourceStringValues
 class PLCalendar;
 class PLTask;
 class PLTimephasedData;
-struct PLResourceChangeUndoRecord;
+struct PLAssignmentsUndoRecord;
 
 /// What the assign-resources dialog offers, computes and takes for one assignment row. Plain values: the
 /// dialog and the project's add-assignments operation read and write them, nothing else.
@@ -313,7 +313,7 @@ public:
     /// The resource column took a new resource (oldResource holds the previous one). A partly done
     /// assignment stays with the old resource with its work done and a new assignment of the new resource
     /// takes the rest (listed in the record's assignments to remove); otherwise the whole assignment moves.
-    void resourceDidChange(bool notify, PLResourceChangeUndoRecord& undoDict);
+    void resourceDidChange(bool notify, PLAssignmentsUndoRecord& undoDict);
     /// The task's answer for resources dragged onto the assignment's row.
     bool acceptResourceDrop(const QList<std::shared_ptr<PLResource>>& draggedResources,
         QList<std::shared_ptr<PLResource>>* resourcesToAdd) const;
@@ -326,7 +326,7 @@ public:
     QVariantMap undoDictionaryWithTaskAssignmentsAndResource() const;
     /// The record a resource change fills: the task and a copy of it (only with a task) and the lists of
     /// the assignments the change adds, removes and updates, empty so far.
-    std::shared_ptr<PLResourceChangeUndoRecord> undoDictionaryForResourceChange() const;
+    std::shared_ptr<PLAssignmentsUndoRecord> undoDictionaryForResourceChange() const;
     /// Puts the task's assignments (found by GUID) and then the task back as the record holds them.
     void setUndoDictionaryWithTaskAndAssignments(const QVariantMap& undoDict);
     /// The record an edit of the column keeps: the task and all its assignments for the columns whose edit
@@ -476,7 +476,7 @@ private:
     /// The task hears of a value copy's change after a menu choice; the project recalculates.
     void didApplyAssignmentChangeOption();
     /// A resource change of a partly done assignment: the rest goes to a new assignment.
-    void splitOffRemainingWork(bool notify, PLResourceChangeUndoRecord& undoDict);
+    void splitOffRemainingWork(bool notify, PLAssignmentsUndoRecord& undoDict);
     /// A resource change of an assignment not started or finished: it moves whole.
     void moveToNewResource(bool notify);
 

@@ -9,7 +9,7 @@
 // How an assignment follows when its resource is replaced. None of this posts or registers undo: the
 // resource column's edit does, with the record that these steps fill.
 
-void PLAssignment::resourceDidChange(bool notify, PLResourceChangeUndoRecord& undoDict)
+void PLAssignment::resourceDidChange(bool notify, PLAssignmentsUndoRecord& undoDict)
 {
     if (m_percentWorkComplete >= 1 && m_percentWorkComplete <= 99)
         splitOffRemainingWork(notify, undoDict);
@@ -17,7 +17,7 @@ void PLAssignment::resourceDidChange(bool notify, PLResourceChangeUndoRecord& un
         moveToNewResource(notify);
 }
 
-void PLAssignment::splitOffRemainingWork(bool notify, PLResourceChangeUndoRecord& undoDict)
+void PLAssignment::splitOffRemainingWork(bool notify, PLAssignmentsUndoRecord& undoDict)
 {
     // The work done stays with the old resource; the new one takes what remains.
     const auto replacement = assignmentAsReplacementForAssignment(*this, m_resource);

@@ -60,14 +60,10 @@ QVariantMap PLAssignment::undoDictionaryWithTaskAssignmentsAndResource() const
     return record;
 }
 
-std::shared_ptr<PLResourceChangeUndoRecord> PLAssignment::undoDictionaryForResourceChange() const
+std::shared_ptr<PLAssignmentsUndoRecord> PLAssignment::undoDictionaryForResourceChange() const
 {
-    auto record = std::make_shared<PLResourceChangeUndoRecord>();
-    if (m_task) {
-        record->task = std::static_pointer_cast<PLTask>(m_task->shared_from_this());
-        record->oldTaskValues = m_task->copy();
-    }
-    return record;
+    PLProject* owner = project();
+    return owner ? owner->assignmentUndoDictionaryWithTask(m_task) : std::make_shared<PLAssignmentsUndoRecord>();
 }
 
 void PLAssignment::setUndoDictionaryWithTaskAndAssignments(const QVariantMap& undoDict)

@@ -19,16 +19,20 @@ inline const QString PLAssignmentUndoTaskKey = QStringLiteral("PLTask");
 inline const QString PLAssignmentUndoAssignmentsKey = QStringLiteral("PLAssignments");
 inline const QString PLAssignmentUndoResourceKey = QStringLiteral("PLResource");
 
-/// What a resource change of an assignment added, removed and updated, so that undo can reverse it; the
-/// edit and its reactions fill the lists.
-struct PLResourceChangeUndoRecord
+/// The undo record of assignment changes of one task: the assignments that a replay adds back, removes
+/// (found again by UID) and rewrites (value copies, found by UID), with a copy of the task to put back.
+struct PLAssignmentsUndoRecord
 {
     std::shared_ptr<PLTask> task;
-    /// A copy of the task as it was before the change.
+    /// A copy of the task as it was when the record was made.
     std::shared_ptr<PLTask> oldTaskValues;
     QList<std::shared_ptr<PLAssignment>> assignmentsToAdd;
     QList<std::shared_ptr<PLAssignment>> assignmentsToRemove;
     QList<std::shared_ptr<PLAssignment>> assignmentsToUpdate;
+    /// Kept by the assignment change operations: the assignments just added and the work assignments
+    /// just removed.
+    QList<std::shared_ptr<PLAssignment>> newAssignments;
+    QList<std::shared_ptr<PLAssignment>> removedAssignments;
 };
 
 Q_DECLARE_METATYPE(PLTaskUndoObject)

@@ -506,7 +506,21 @@ void PLProject::applyLastAssignmentChangeOption(uint64_t option)
     // Held for the call: the choice may remember a new change.
     const std::shared_ptr<PLEntry> entry = m_lastAssignmentChangeEntry;
     const QVariantMap undoDict = m_lastAssignmentChangeUndoDictionary;
-    if (entry->entryType() == PLEntryType::Assignment) {
+    if (entry->entryType() == PLEntryType::Task) {
+        auto& task = static_cast<PLTask&>(*entry);
+        switch (m_lastAssignmentChangeType) {
+        case 3:
+        case 4:
+            task.applyLastAssignmentChangeOptionForDurationChange(option, undoDict);
+            break;
+        case 6:
+        case 7:
+            task.applyLastAssignmentChangeOptionForWorkChange(option, undoDict);
+            break;
+        default:
+            break;
+        }
+    } else if (entry->entryType() == PLEntryType::Assignment) {
         auto& assignment = static_cast<PLAssignment&>(*entry);
         switch (m_lastAssignmentChangeType) {
         case 6:

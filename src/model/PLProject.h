@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -25,6 +26,7 @@
 #include <optional>
 
 class PLAssignment;
+struct PLAssignmentsUndoRecord;
 class PLCalcCalendarCache;
 class PLContentViewDisplayConfig;
 class PLDocument;
@@ -219,9 +221,13 @@ public:
 
     /// Inserts a task into the list (keeping the lookups in step); IDs are not touched.
     void insertTaskAtIndex(const std::shared_ptr<PLTask>& task, int64_t index);
+    /// Inserts the tasks as one block at the index (cut to the list); IDs are not touched.
+    void insertTasksAtIndex(const QList<std::shared_ptr<PLTask>>& tasks, int64_t index);
     void appendTask(const std::shared_ptr<PLTask>& task) { insertTaskAtIndex(task, numberOfTasks()); }
     /// Takes that very object out of the task list and the row list.
     void removeTaskFromLists(const PLTask* task);
+    /// Takes those very objects out of the task list and the row list in one pass.
+    void removeTasksFromLists(const QSet<const PLTask*>& tasks);
     /// Replaces the whole task list (sorting and its undo).
     void setTasks(const QList<std::shared_ptr<PLTask>>& tasks);
     /// Sets the ID of every task from the index on to its index.
@@ -240,13 +246,35 @@ public:
     QList<std::shared_ptr<PLTask>> visibleTasksSortedByStartDate() const;
     /// Inserts a task into the row list at a row (cut to the row count).
     void insertVisibleTask(const std::shared_ptr<PLTask>& task, int64_t row);
+    /// Inserts the tasks as one block into the row list at a row (cut to the row count).
+    void insertVisibleTasks(const QList<std::shared_ptr<PLTask>>& tasks, int64_t row);
     /// Whether the current view shows the project summary task as its first row.
     bool isIsProjectTaskVisible() const;
     bool isProjectTaskVisible() const { return m_isProjectTaskVisible; }
     void setIsProjectTaskVisible(bool visible) { m_isProjectTaskVisible = visible; }
-    /// Rebuilds the rows from the task list: the project summary row when the view shows it, then every
-    /// task whose summary tasks are all expanded, in outline order.
+    /// Rebuilds the rows from the task list: the project summary row when the view shows it, then the
+    /// tasks of expanded summaries that pass the current task filter, each sibling group in the view's
+    /// sort order.
     void applyTaskFilter();
+    /// The same rebuild (the commands that take a filter off or sort the rows).
+    void removeFilterForTasks() { applyTaskFilter(); }
+    void sortVisibleTasks() { applyTaskFilter(); }
+    /// Sorts the task list by the keys ("column|asc" or "column|desc"; none: by ID), each sibling group
+    /// apart, subtrees kept under their summaries; with undo.
+    void sortTasks(const QStringList& sortKeys);
+    /// Replay: puts a saved task list back and registers the present one.
+    void undoSortTasks(const QList<std::shared_ptr<PLTask>>& tasks);
+    /// Appends the rows below the task: its children in the view's order, passing the current task filter,
+    /// and their rows below them.
+    void processChildTasksForTask(const PLTask& task);
+    /// Whether a task that passes the filter may be shown under its summaries: the summaries not yet shown
+    /// become rows above it, unless a collapsed one hides it.
+    bool checkSummariesOfTask(const PLTask& task);
+    /// The keys the rows are sorted by: the view's order, else by ID.
+    QStringList rowSortKeys() const;
+    /// Appends the subtree below the task to the list, each sibling group sorted by the keys.
+    void sortChildTasksForTask(
+        const PLTask& task, const QStringList& columns, QList<std::shared_ptr<PLTask>>& array) const;
 
     // Selection of the task table
 
@@ -292,6 +320,25 @@ public:
 
     /// Appends a task at the end of the list under the last summary, with undo.
     bool addTask(const std::shared_ptr<PLTask>& task);
+    /// Places a task read from a file under the summary (null: the one its outline number or the task read
+    /// before it gives). No ID, undo, notification or calculation: the next calculation renumbers.
+    bool addTask(const std::shared_ptr<PLTask>& task, PLTask* summaryTask);
+    /// Places a task given for a row directly before the task shown there, under the summary it already
+    /// has or else the one the rows above give it, and answers its index. A row at or beyond the row count
+    /// (or negative) means the end. No undo, notification or calculation.
+    uint64_t insertTask(const std::shared_ptr<PLTask>& task, int64_t atRow);
+    /// Inserts count blank rows from the row on as one undo step; false for no count or PLNotFound as row.
+    bool createTasks(uint64_t count, uint64_t atRow);
+    /// Inserts a named new task (a milestone, a hammock task between two tasks) at the row with undo.
+    bool createTaskAtRow(uint64_t row);
+    bool createMilestoneAtRow(uint64_t row);
+    bool createHammockTaskWithStartTask(PLTask* startTask, PLTask* finishTask, uint64_t atRow);
+    /// Inserts the tasks at a row (negative: the end), all under one summary; tasks of another project are
+    /// taken over (new UID, no assignments). Recalculates unless tasks are batched.
+    void insertTasks(const QList<std::shared_ptr<PLTask>>& tasks, int64_t atRow);
+    /// Inserts another project's subtree (its root first) as a block at an index of at least 1. No undo,
+    /// notification or calculation: the caller does them.
+    void importTasks(const QList<std::shared_ptr<PLTask>>& tasks, int64_t atIndex);
     /// Replay: removes the tasks at the indexes with their subtrees, links and assignments; the inverse of
     /// every insertion.
     void removeTasksAtIndexes(const PLIndexSet& indexes);
@@ -337,6 +384,9 @@ public:
     /// The first resource in list order whose name equals the given one ignoring case.
     std::shared_ptr<PLResource> resourceWithName(const QString& name) const;
     const QList<std::shared_ptr<PLAssignment>>& assignments() const { return m_assignments; }
+    int64_t numberOfAssignments() const { return m_assignments.size(); }
+    /// Null for an index outside the list.
+    std::shared_ptr<PLAssignment> assignmentAtIndex(int64_t index) const;
     const QList<std::shared_ptr<PLAssignment>>& pseudoAssignments() const { return m_pseudoAssignments; }
     std::shared_ptr<PLAssignment> assignmentWithUID(int64_t uid) const;
     std::shared_ptr<PLAssignment> assignmentWithGuid(const QString& guid) const;
@@ -346,6 +396,21 @@ public:
     /// Takes that very assignment out of the project and out of its task's and resource's lists.
     bool removeAssignment(const std::shared_ptr<PLAssignment>& assignment);
     bool removeAssignmentsFromTask(PLTask& task);
+    /// Removes the assignments at those places of the list as one batch; false for no index.
+    bool removeAssignmentsAtRows(const PLIndexSet& indexes);
+    /// Removes every assignment of the resource; false when it had none.
+    bool removeAssignmnetsFromResource(PLResource& resource);
+    /// A new undo record of assignment changes of the task (null: of no task), holding a copy of the task.
+    std::shared_ptr<PLAssignmentsUndoRecord> assignmentUndoDictionaryWithTask(PLTask* task) const;
+    /// Replay of every assignment operation: adds, removes and rewrites the record's assignments, puts the
+    /// task's values back and registers the opposite record.
+    void updateAssignmentsForUndo(const std::shared_ptr<PLAssignmentsUndoRecord>& undoDictionary);
+    /// Gives the assignment another resource through the checked edit of its resource name column.
+    void replaceResourceOfAssignment(PLAssignment& assignment, const PLResource& resource);
+    /// Empties the notes of the assignments as one undo step; nothing when none had notes.
+    void clearNotesOfAssignments(const QList<std::shared_ptr<PLAssignment>>& assignments);
+    /// Replay: gives the assignments (by GUID) those notes (a null text: none) and registers the opposite.
+    void undoClearNotesOfAssignments(const QMap<QString, QString>& notesByGuid);
     const QList<std::shared_ptr<PLLink>>& links() const { return m_links; }
     int64_t numberOfLinks() const { return m_links.size(); }
     /// Null for an index outside the list.
@@ -703,7 +768,21 @@ private:
     void refreshProjectState();
     /// Tells the window the calculation is over: status text, then the error list unless reloadStates is off.
     void finishCalculationStatus(const QString& key, int32_t type, bool reloadStates);
-    void appendVisibleChildTasks(const PLTask& task);
+    /// Where tasks given for a row go: the row they take, their index in the task list and the task before.
+    struct RowInsertion
+    {
+        int64_t row = 0;
+        int64_t index = 1;
+        PLTask* previous = nullptr;
+    };
+    RowInsertion rowInsertion(int64_t row) const;
+    /// The summary a task placed after the given one belongs to: the nearest shown summary above it.
+    PLTask* parentForTaskAfter(PLTask* previous) const;
+    /// Inserts the tasks as one block for a row under the parent (null: the rows decide), renumbers once
+    /// and shows them when their summary shows its children; answers the first index.
+    int64_t insertTaskBlockForRow(const QList<std::shared_ptr<PLTask>>& tasks, int64_t row, PLTask* parent);
+    /// The frame of the commands that create tasks at a row: one batch, one calculation, one undo step.
+    bool finishCreatingTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t row);
     /// Marks the chain for rebuild after links came or went and recalculates unless links are batched.
     void linksDidChangeStructure();
     void replayLinks(const PLProjectLinksUndoRecord& record, bool add);

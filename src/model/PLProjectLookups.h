@@ -49,6 +49,13 @@ struct PLProject::Lookups
                 keepFirst(KeyOf()(*list.constLast()), list.size() - 1);
         }
 
+        /// The elements from the position to the end were just appended.
+        void appendedFrom(const QList<std::shared_ptr<T>>& list, qsizetype first)
+        {
+            for (qsizetype position = first; valid && position < list.size(); ++position)
+                keepFirst(KeyOf()(*list.at(position)), position);
+        }
+
         /// The last element of the list, removed, was just taken off.
         void removedLast(const QList<std::shared_ptr<T>>& list, const T& removed)
         {
@@ -94,6 +101,11 @@ struct PLProject::Lookups
         {
             byUid.appended(list);
             byGuid.appended(list);
+        }
+        void appendedFrom(const QList<std::shared_ptr<T>>& list, qsizetype first)
+        {
+            byUid.appendedFrom(list, first);
+            byGuid.appendedFrom(list, first);
         }
         void removedLast(const QList<std::shared_ptr<T>>& list, const T& removed)
         {

@@ -20,6 +20,21 @@ QList<std::shared_ptr<PLTask>> sortedByStartDate(QList<std::shared_ptr<PLTask>> 
     return tasks;
 }
 
+/// Inserts the tasks as one block at the index (cut to the list), marking each; answers where the block
+/// starts.
+template <class Mark>
+qsizetype insertBlock(
+    QList<std::shared_ptr<PLTask>>& list, const QList<std::shared_ptr<PLTask>>& tasks, int64_t index, Mark mark)
+{
+    const qsizetype position = std::clamp<int64_t>(index, 0, list.size());
+    list.insert(position, tasks.size(), nullptr);
+    for (qsizetype offset = 0; offset < tasks.size(); ++offset) {
+        list[position + offset] = tasks[offset];
+        mark(*tasks[offset]);
+    }
+    return position;
+}
+
 /// The element at the position, null outside the list.
 std::shared_ptr<PLTask> elementAt(const QList<std::shared_ptr<PLTask>>& list, int64_t position)
 {
@@ -151,6 +166,25 @@ void PLProject::insertTaskAtIndex(const std::shared_ptr<PLTask>& task, int64_t i
     }
 }
 
+void PLProject::insertTasksAtIndex(const QList<std::shared_ptr<PLTask>>& tasks, int64_t index)
+{
+    if (tasks.isEmpty())
+        return;
+    if (tasks.size() == 1) {
+        insertTaskAtIndex(tasks.first(), index);
+        return;
+    }
+    const bool append = index >= m_tasks.size();
+    const qsizetype position = insertBlock(m_tasks, tasks, index, [](PLTask& task) { task.setIndexedByProject(true); });
+    if (append) {
+        m_lookups->tasks.appendedFrom(m_tasks, position);
+        m_lookups->taskPositions.appendedFrom(m_tasks, position);
+    } else {
+        m_lookups->tasks.invalidate();
+        m_lookups->taskPositions.invalidate();
+    }
+}
+
 void PLProject::removeTaskFromLists(const PLTask* task)
 {
     const auto matches = [task](const auto& element) { return element.get() == task; };
@@ -165,6 +199,21 @@ void PLProject::removeTaskFromLists(const PLTask* task)
         m_lookups->tasks.invalidate();
         m_lookups->taskPositions.invalidate();
     }
+    if (m_visibleTasks.removeIf(matches) > 0)
+        m_lookups->rowPositions.invalidate();
+}
+
+void PLProject::removeTasksFromLists(const QSet<const PLTask*>& tasks)
+{
+    if (tasks.isEmpty())
+        return;
+    const auto matches = [&tasks](const auto& element) { return tasks.contains(element.get()); };
+    if (m_tasks.removeIf(matches) > 0) {
+        m_lookups->tasks.invalidate();
+        m_lookups->taskPositions.invalidate();
+    }
+    for (const PLTask* task : tasks)
+        const_cast<PLTask*>(task)->setIndexedByProject(false);
     if (m_visibleTasks.removeIf(matches) > 0)
         m_lookups->rowPositions.invalidate();
 }
@@ -233,65 +282,26 @@ void PLProject::insertVisibleTask(const std::shared_ptr<PLTask>& task, int64_t r
         m_lookups->rowPositions.invalidate();
 }
 
+void PLProject::insertVisibleTasks(const QList<std::shared_ptr<PLTask>>& tasks, int64_t row)
+{
+    if (tasks.size() == 1) {
+        insertVisibleTask(tasks.first(), row);
+        return;
+    }
+    const bool append = row >= m_visibleTasks.size();
+    const qsizetype position = insertBlock(m_visibleTasks, tasks, row, [](PLTask& task) { task.setIsVisible(true); });
+    if (append)
+        m_lookups->rowPositions.appendedFrom(m_visibleTasks, position);
+    else
+        m_lookups->rowPositions.invalidate();
+}
+
 bool PLProject::isIsProjectTaskVisible() const
 {
     // The current view decides; without one (a project still being set up) the project's own setting does.
     if (const PLContentViewDisplayConfig* config = currentConfig())
         return config->showsProjectSummary();
     return m_isProjectTaskVisible;
-}
-
-void PLProject::applyTaskFilter()
-{
-    m_visibleTasks.clear();
-    m_lookups->rowPositions.invalidate();
-    for (const auto& task : std::as_const(m_tasks))
-        task->setIsVisible(false);
-    const auto projectTask = this->projectTask();
-    if (!projectTask)
-        return;
-    const bool showsProjectTask = isIsProjectTaskVisible();
-    projectTask->setIsVisible(showsProjectTask);
-    projectTask->setDrawRollup(false);
-    if (showsProjectTask)
-        m_visibleTasks.append(projectTask);
-    else
-        projectTask->setIsExpanded(true);
-    if (projectTask->isExpanded())
-        appendVisibleChildTasks(*projectTask);
-}
-
-void PLProject::appendVisibleChildTasks(const PLTask& task)
-{
-    // Depth first with an explicit stack, each sibling group in ID order (the rows' default order); the
-    // visited set ends a damaged outline that loops.
-    auto childrenInOrder = [](const PLTask& parent) {
-        QList<std::shared_ptr<PLTask>> children = parent.childTasks();
-        std::stable_sort(
-            children.begin(), children.end(), [](const auto& a, const auto& b) { return a->taskId() < b->taskId(); });
-        return children;
-    };
-    QSet<const PLTask*> visited { &task };
-    QList<QList<std::shared_ptr<PLTask>>> groups { childrenInOrder(task) };
-    QList<qsizetype> nextChild { 0 };
-    while (!groups.isEmpty()) {
-        qsizetype& position = nextChild.last();
-        if (position >= groups.last().size()) {
-            groups.removeLast();
-            nextChild.removeLast();
-            continue;
-        }
-        const std::shared_ptr<PLTask> child = groups.last()[position++];
-        if (visited.contains(child.get()))
-            continue;
-        visited.insert(child.get());
-        child->setIsVisible(true);
-        m_visibleTasks.append(child);
-        if (child->summary() && child->isExpanded()) {
-            groups.append(childrenInOrder(*child));
-            nextChild.append(0);
-        }
-    }
 }
 
 // Selection

@@ -205,7 +205,8 @@ public:
     void setCreateDate(PLDateTime date) { m_createDate = date; }
     /// A placeholder row that holds no task data yet.
     bool isNull() const { return m_isNull; }
-    void setIsNull(bool isNull) { m_isNull = isNull; }
+    /// Also tells the summary task, whose count of numbered children changes with it.
+    void setIsNull(bool isNull);
     uint64_t taskId() const { return uint64_t(ID()); }
     void setTaskId(uint64_t taskId) { setID(int64_t(taskId)); }
 
@@ -443,6 +444,12 @@ public:
     /// The snapshots of the task (when manually scheduled) and of the manual tasks that follow it along the
     /// successor links, which a link edit may move.
     QList<PLTaskUndoObject> undoObjectsForManualSuccessorTasks() const;
+    /// The user's choice for a remembered duration change of the task (1 keeps the units of the work
+    /// assignments, 2 their work): the task and its assignments are put back as the record has them and
+    /// the new duration is handed to them again.
+    void applyLastAssignmentChangeOptionForDurationChange(uint64_t option, const QVariantMap& undoDict);
+    /// The same for a remembered work change (1 keeps the units, 2 the duration).
+    void applyLastAssignmentChangeOptionForWorkChange(uint64_t option, const QVariantMap& undoDict);
     const QList<std::shared_ptr<PLTaskSection>>& taskSections() const { return m_taskSections; }
     QList<std::shared_ptr<PLTaskSection>>& taskSections() { return m_taskSections; }
     const QList<std::shared_ptr<PLTaskSection>>& baseSections() const { return m_baseSections; }
@@ -749,6 +756,9 @@ public:
     int64_t percentComplete() const { return m_percentComplete; }
     /// Only stores; setPercentCompleteInternal is the edit with its consequences.
     void setPercentComplete(int64_t percent) { m_percentComplete = percent; }
+    /// No progress: no percent complete, actual values or actual dates, complete through the start, and
+    /// the same for the sections.
+    void clearProgress();
     /// The percent-complete edit: the actual duration (or, for a task without duration, the actual dates)
     /// follows, and a summary task hands its complete-through date down.
     bool setPercentCompleteInternal(int64_t percent);
@@ -1050,6 +1060,9 @@ private:
     QList<std::shared_ptr<PLLink>> m_predecessorLinksForCalc;
     QList<std::shared_ptr<PLLink>> m_successorLinksForCalc;
     QList<std::shared_ptr<PLTask>> m_childTasks;
+    /// The children that are not placeholder rows, counted once and kept while children are appended; -1
+    /// until counted again.
+    mutable int64_t m_numberedChildCount = -1;
     QList<std::shared_ptr<PLTask>> m_visibleChildTasks;
     QList<std::shared_ptr<PLTask>> m_hammockChildTasksStart;
     QList<std::shared_ptr<PLTask>> m_hammockChildTasksFinish;

@@ -385,6 +385,7 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     m_predecessorLinksForCalc.clear();
     m_successorLinksForCalc.clear();
     m_childTasks.clear();
+    m_numberedChildCount = -1;
     m_visibleChildTasks.clear();
     m_hammockChildTasksStart.clear();
     m_hammockChildTasksFinish.clear();
@@ -544,6 +545,7 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
     m_predecessorLinks.clear();
     m_successorLinks.clear();
     m_childTasks.clear();
+    m_numberedChildCount = -1;
     m_hammockChildTasksStart.clear();
     m_hammockChildTasksFinish.clear();
     m_visibleChildTasks.clear();

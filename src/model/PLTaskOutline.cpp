@@ -23,15 +23,30 @@
 
 int64_t PLTask::nextOutlineNumber() const
 {
-    return 1
-        + std::count_if(m_childTasks.begin(), m_childTasks.end(), [](const auto& child) { return !child->isNull(); });
+    // Kept between calls: appending children one by one would otherwise count the list for each.
+    if (m_numberedChildCount < 0)
+        m_numberedChildCount = std::count_if(
+            m_childTasks.begin(), m_childTasks.end(), [](const auto& child) { return !child->isNull(); });
+    return 1 + m_numberedChildCount;
+}
+
+void PLTask::setIsNull(bool isNull)
+{
+    if (m_isNull == isNull)
+        return;
+    m_isNull = isNull;
+    if (m_summaryTask)
+        m_summaryTask->m_numberedChildCount = -1;
 }
 
 void PLTask::addChildTask(const std::shared_ptr<PLTask>& child)
 {
     if (!child || child.get() == this)
         return;
-    if (!containsObjectIdenticalTo(m_childTasks, child.get())) {
+    // A child of this task points here; a task pointing elsewhere cannot be in the list, so the walk of
+    // the list is needed only for tasks that were taken out and kept their pointer.
+    const bool present = child->summaryTask() == this && containsObjectIdenticalTo(m_childTasks, child.get());
+    if (!present) {
         const int64_t number = nextOutlineNumber();
         m_childTasks.append(child);
         if (PLTask* previous = child->summaryTask(); previous && previous != this)
@@ -43,6 +58,7 @@ void PLTask::addChildTask(const std::shared_ptr<PLTask>& child)
             child->setWbsCode(QString());
             child->setWbsLevelString(QString());
         } else {
+            ++m_numberedChildCount;
             child->setOutlineNumber(
                 m_outlineLevel < 1 ? QString::number(number) : m_outlineNumber + QStringLiteral(".%1").arg(number));
             if (!project() || !project()->inFileLoad())
@@ -64,6 +80,7 @@ void PLTask::addChildTask(const std::shared_ptr<PLTask>& child)
 void PLTask::removeChildTask(const PLTask* child)
 {
     removeObjectIdenticalTo(m_childTasks, child);
+    m_numberedChildCount = -1;
     removeObjectIdenticalTo(m_rollupTasks, child);
     if (m_summaryTask)
         m_summaryTask->rollupTasksDidChange();

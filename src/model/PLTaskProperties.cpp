@@ -348,7 +348,7 @@ bool PLTask::setPercentCompleteInternal(int64_t percent)
             m_actualStart = PLNoDate;
             m_actualFinish = PLNoDate;
         }
-        m_isNull = false;
+        setIsNull(false);
         percentCompleteDidChange();
         return true;
     }
@@ -369,7 +369,7 @@ bool PLTask::setPercentCompleteInternal(int64_t percent)
             project->setMultipleTasks(wasMultipleTasks);
     } else {
         actualDurationDidChange();
-        m_isNull = false;
+        setIsNull(false);
     }
     return true;
 }

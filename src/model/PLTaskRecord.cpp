@@ -4,6 +4,7 @@
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "model/PLTaskDrawingInfo.h"
+#include "model/PLTaskSection.h"
 #include "model/PLTimephasedData.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ void PLTask::updateValues(const PLTask& other)
     m_hammockTaskFinish = other.m_hammockTaskFinish;
     m_type = other.m_type;
     PLEntry::setTaskMode(other.taskMode());
-    m_isNull = other.m_isNull;
+    setIsNull(other.m_isNull);
     m_createDate = other.m_createDate;
     m_outlineLevel = other.m_outlineLevel;
     m_priority = other.m_priority;
@@ -160,6 +161,7 @@ void PLTask::updateValues(const PLTask& other)
     // Lists: the same elements in new lists
     m_rollupTasks = other.m_rollupTasks;
     m_childTasks = other.m_childTasks;
+    m_numberedChildCount = -1;
     m_hammockChildTasksStart = other.m_hammockChildTasksStart;
     m_hammockChildTasksFinish = other.m_hammockChildTasksFinish;
     m_assignments = other.m_assignments;
@@ -302,5 +304,20 @@ void PLTask::rebuildSections()
         addSection(uint64_t(std::max<PLDuration>(period.offset(), 0)),
             uint64_t(std::max<PLDuration>(period.duration(), 0)), period.start(), period.finish(), period.isSplit())
             ->setActualDuration(uint64_t(std::max<PLDuration>(period.actualDuration(), 0)));
+    }
+}
+
+void PLTask::clearProgress()
+{
+    m_percentComplete = 0;
+    m_actualDuration = 0;
+    m_actualWork = 0;
+    m_actualOvertimeWork = 0;
+    m_actualStart = PLNoDate;
+    m_actualFinish = PLNoDate;
+    m_completeThrough = start();
+    for (const auto& section : std::as_const(m_taskSections)) {
+        section->setActualDuration(0);
+        section->setCompleteThrough(section->start());
     }
 }

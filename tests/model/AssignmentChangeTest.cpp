@@ -188,7 +188,7 @@ TEST_F(AssignmentInTask, ResourceChangeMovesAnAssignmentNotStarted)
         ASSERT_DOUBLE_EQ(assignment->work(), 480);
         assignment->setUnits(c.units);
 
-        PLResourceChangeUndoRecord record;
+        PLAssignmentsUndoRecord record;
         assignment->setOldResource(resource.get());
         assignment->setResource(ben.get());
         assignment->resourceDidChange(true, record);
@@ -223,7 +223,7 @@ TEST_F(AssignmentInTask, ResourceChangeOfAPartlyDoneAssignmentSplitsOffTheRest)
     ASSERT_EQ(undoRecord->task, task);
     ASSERT_NE(undoRecord->oldTaskValues, nullptr);
     EXPECT_EQ(undoRecord->oldTaskValues->finish(), task->finish());
-    PLResourceChangeUndoRecord& record = *undoRecord;
+    PLAssignmentsUndoRecord& record = *undoRecord;
     assignment->setOldResource(resource.get());
     assignment->setResource(ben.get());
     assignment->resourceDidChange(true, record);

@@ -1,0 +1,161 @@
+#include "model/PLAssignment.h"
+#include "model/PLAssignmentUndoRecords.h"
+#include "model/PLModelNotifications.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+
+// The assignment operations of the project that go beyond hooking one assignment in or out: batch
+// removals, the undo record of assignment changes and its replay, resource replacement and notes.
+
+std::shared_ptr<PLAssignment> PLProject::assignmentAtIndex(int64_t index) const
+{
+    return index >= 0 && index < m_assignments.size() ? m_assignments[index] : nullptr;
+}
+
+bool PLProject::removeAssignmentsAtRows(const PLIndexSet& indexes)
+{
+    if (indexes.isEmpty())
+        return false;
+    const bool wasMultipleAssignments = m_multipleAssignments;
+    m_multipleAssignments = true;
+    // From the highest place down, so that the places still to come stay where they were.
+    QList<PLTask*> tasks;
+    const QList<PLIndexSet::Range>& ranges = indexes.ranges();
+    for (auto range = ranges.crbegin(); range != ranges.crend(); ++range) {
+        for (uint64_t index = range->end(); index-- > range->location;) {
+            const auto assignment = assignmentAtIndex(index > uint64_t(INT64_MAX) ? -1 : int64_t(index));
+            if (!assignment)
+                continue;
+            PLTask* task = assignment->task();
+            removeAssignment(assignment);
+            if (task && !tasks.contains(task))
+                tasks.append(task);
+        }
+    }
+    for (PLTask* task : std::as_const(tasks))
+        task->assignmentsDidChange(true);
+    m_multipleAssignments = wasMultipleAssignments;
+    if (!m_multipleAssignments)
+        recalcProject();
+    return true;
+}
+
+bool PLProject::removeAssignmnetsFromResource(PLResource& resource)
+{
+    const QList<std::shared_ptr<PLAssignment>> assignments = resource.assignments();
+    m_multipleAssignments = true;
+    for (auto it = assignments.crbegin(); it != assignments.crend(); ++it) {
+        PLTask* task = (*it)->task();
+        removeAssignment(*it);
+        if (task)
+            task->assignmentsDidChange(true);
+    }
+    m_multipleAssignments = false;
+    return !assignments.isEmpty();
+}
+
+// Undo records
+
+std::shared_ptr<PLAssignmentsUndoRecord> PLProject::assignmentUndoDictionaryWithTask(PLTask* task) const
+{
+    auto record = std::make_shared<PLAssignmentsUndoRecord>();
+    if (task) {
+        record->task = std::static_pointer_cast<PLTask>(task->shared_from_this());
+        record->oldTaskValues = task->copy();
+    }
+    return record;
+}
+
+void PLProject::updateAssignmentsForUndo(const std::shared_ptr<PLAssignmentsUndoRecord>& undoDictionary)
+{
+    if (!undoDictionary)
+        return;
+    const PLAssignmentsUndoRecord& saved = *undoDictionary;
+    const bool wasMultipleAssignments = m_multipleAssignments;
+    const std::shared_ptr<PLAssignmentsUndoRecord> present = assignmentUndoDictionaryWithTask(saved.task.get());
+    m_multipleAssignments = true;
+    PLTask* replayedTask = nullptr;
+    for (const auto& assignment : saved.assignmentsToAdd) {
+        addAssignment(assignment);
+        present->assignmentsToRemove.append(assignment);
+        replayedTask = assignment->task();
+    }
+    // Removed and rewritten assignments are found by UID: the record may hold value copies.
+    for (const auto& assignment : saved.assignmentsToRemove) {
+        const auto live = assignmentWithUID(assignment->uid());
+        if (!live)
+            continue;
+        present->assignmentsToAdd.append(live);
+        removeAssignment(live);
+        replayedTask = live->task();
+    }
+    for (const auto& values : saved.assignmentsToUpdate) {
+        const auto live = assignmentWithUID(values->uid());
+        if (!live)
+            continue;
+        present->assignmentsToUpdate.append(live->copy());
+        live->updateValues(*values);
+        replayedTask = live->task();
+    }
+    m_multipleAssignments = wasMultipleAssignments;
+    m_needsRecalc = true;
+
+    PLTask* task = replayedTask ? replayedTask : saved.task.get();
+    if (!m_multipleAssignments && task)
+        task->assignmentsDidChange(true);
+    if (task && saved.oldTaskValues)
+        task->updateValues(*saved.oldTaskValues);
+    if (!m_multipleAssignments)
+        recalcProject();
+
+    if (m_registerUndo)
+        registerInverse([present](PLProject& project) { project.updateAssignmentsForUndo(present); });
+    if (m_notify) {
+        PLTaskPtrList tasks;
+        if (task)
+            tasks.append(std::static_pointer_cast<PLTask>(task->shared_from_this()));
+        postNotification(PLNumberOfAssignmentsDidChange, { { PLTasksAssignmentsKey, QVariant::fromValue(tasks) } });
+    }
+}
+
+// Resource and notes
+
+void PLProject::replaceResourceOfAssignment(PLAssignment& assignment, const PLResource& resource)
+{
+    assignment.setValue(resource.name(), QStringLiteral("PLAssignmentResourceName"), m_notify, m_registerUndo, {});
+}
+
+void PLProject::clearNotesOfAssignments(const QList<std::shared_ptr<PLAssignment>>& assignments)
+{
+    QMap<QString, QString> cleared;
+    for (const auto& assignment : assignments) {
+        const QString notes = assignment->notes();
+        if (notes.isEmpty())
+            continue;
+        cleared.insert(assignment->guid(), notes);
+        assignment->setNotes(QString());
+    }
+    if (cleared.isEmpty())
+        return;
+    if (m_registerUndo)
+        registerInverse([cleared](PLProject& project) { project.undoClearNotesOfAssignments(cleared); },
+            QStringLiteral("PLUndoActionClearNotes"));
+    if (m_notify)
+        postNotification(PLAssignmentDidChange);
+}
+
+void PLProject::undoClearNotesOfAssignments(const QMap<QString, QString>& notesByGuid)
+{
+    QMap<QString, QString> present;
+    for (auto it = notesByGuid.constBegin(); it != notesByGuid.constEnd(); ++it) {
+        const auto assignment = assignmentWithGuid(it.key());
+        if (!assignment)
+            continue;
+        const QString notes = assignment->notes();
+        present.insert(it.key(), notes.isEmpty() ? QString() : notes);
+        assignment->setNotes(it.value());
+    }
+    registerInverse([present](PLProject& project) { project.undoClearNotesOfAssignments(present); });
+    postNotification(PLAssignmentDidChange);
+}

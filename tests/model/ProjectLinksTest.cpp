@@ -1,0 +1,146 @@
+#include "ModelSnapshot.h"
+#include "ProjectTestSupport.h"
+#include "model/PLLink.h"
+#include "model/PLModelNotifications.h"
+#include "platform/PLLocalizedString.h"
+#include "platform/PLUndoManager.h"
+#include "support/NotificationRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// 0 project, 1 A, 2 B, 3 C (manually scheduled); a link A -> B.
+class ProjectLinks : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        project.setStartDate(kMonday + 480);
+        a = appendTask(project, QStringLiteral("A"));
+        b = appendTask(project, QStringLiteral("B"));
+        c = appendTask(project, QStringLiteral("C"));
+        a->PLEntry::setTaskMode(PLTaskMode::Automatic);
+        b->PLEntry::setTaskMode(PLTaskMode::Automatic);
+        c->PLEntry::setTaskMode(PLTaskMode::Manual);
+        rebuildProject(project);
+        link = PLLink::linkWithProject(&project, a.get(), b.get(), PLLinkType::FinishToStart);
+        project.addLink(link, false, false);
+        undo()->removeAllActions();
+    }
+
+    PLUndoManager* undo() { return document.undoManager(); }
+    QVariantMap state() { return snapshotOfProject(project); }
+
+    PLDocument document;
+    PLProject& project = *document.project();
+    std::shared_ptr<PLTask> a, b, c;
+    std::shared_ptr<PLLink> link;
+};
+
+#define EXPECT_SAME_STATE(expected, actual)                                                                            \
+    EXPECT_TRUE((expected) == (actual)) << describeSnapshotDifference(expected, actual).toStdString()
+
+} // namespace
+
+TEST_F(ProjectLinks, AdditionAndRemovalAreUndoneAndRedoneExactly)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool(ProjectLinks&)> command;
+        const char* actionKey;
+    };
+    const Case cases[] = {
+        { "add",
+            [](ProjectLinks& t) {
+                return t.project.addLink(
+                    PLLink::linkWithProject(&t.project, t.b.get(), t.c.get(), PLLinkType::StartToStart, 120), true,
+                    true);
+            },
+            "PLUndoActionNewLink" },
+        { "remove", [](ProjectLinks& t) { return t.project.removeLink(t.link, true, true); },
+            "PLUndoActionRemoveLink" },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const QVariantMap before = state();
+        NotificationRecorder recorder(PLLinksDidChange, &document);
+        ASSERT_TRUE(test.command(*this));
+        const QVariantMap after = state();
+        ASSERT_EQ(recorder.count(), 1);
+        EXPECT_TRUE(recorder.notifications[0].userInfo.isEmpty());
+        EXPECT_EQ(undo()->undoActionName(),
+            PLLocalizedString(QStringLiteral("PLUndoActionStrings"), QString::fromLatin1(test.actionKey)));
+
+        undo()->undo();
+        EXPECT_SAME_STATE(before, state());
+        ASSERT_EQ(recorder.count(), 2);
+        EXPECT_EQ(recorder.notifications[1].userInfo.value(PLLinksKey).value<PLLinkPtrList>().size(), 1);
+        undo()->redo();
+        EXPECT_SAME_STATE(after, state());
+        // Back to the fixture's state for the next case.
+        undo()->undo();
+        undo()->removeAllActions();
+    }
+}
+
+TEST_F(ProjectLinks, ALinkReadFromAFileIsOnlyHookedIn)
+{
+    project.setNeedsRebuild(false);
+    project.setNeedsRecalc(false);
+    project.setInFileLoad(true);
+    NotificationRecorder recorder(QString(), &document);
+    const auto read = project.createLinkWithPredecessor(b.get(), c.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->type(), PLLinkType::FinishToStart);
+    EXPECT_EQ(read->lag(), 0);
+    EXPECT_TRUE(project.links().contains(read));
+    EXPECT_TRUE(c->predecessorLinks().contains(read));
+    EXPECT_TRUE(b->successorLinks().contains(read));
+    EXPECT_FALSE(project.needsRebuild());
+    EXPECT_FALSE(project.needsRecalc());
+    EXPECT_EQ(recorder.count(), 0);
+    EXPECT_FALSE(undo()->canUndo());
+    project.setInFileLoad(false);
+
+    EXPECT_EQ(project.linkWithGuid(QStringLiteral("no such link")), nullptr);
+    EXPECT_FALSE(project.addLink(nullptr, true, true));
+    EXPECT_EQ(project.linkAtIndex(project.numberOfLinks()), nullptr);
+    EXPECT_TRUE(project.removeLinkAtIndex(1));
+    EXPECT_FALSE(project.links().contains(read));
+    EXPECT_TRUE(c->predecessorLinks().isEmpty());
+}
+
+TEST_F(ProjectLinks, AChangeHookWithoutRecalculationOnlyChecksACycle)
+{
+    // B -> A closes a cycle with A -> B.
+    project.setInFileLoad(true);
+    const auto back = project.createLinkWithPredecessor(b.get(), a.get());
+    project.setInFileLoad(false);
+    project.setHaveCircularReference(true);
+    project.setNeedsRebuild(false);
+    project.setNeedsRecalc(false);
+    project.linkDidChange(back.get(), false);
+    EXPECT_FALSE(project.circularReferences().isEmpty());
+    EXPECT_FALSE(project.needsRecalc());
+    EXPECT_FALSE(project.needsRebuild());
+}
+
+TEST_F(ProjectLinks, UndoGivesAManualSuccessorItsDatesBackAndRedoTheLaterOnes)
+{
+    const PLDateTime manualStart = c->manualStart();
+    const auto added = PLLink::linkWithProject(&project, b.get(), c.get(), PLLinkType::FinishToStart);
+    ASSERT_TRUE(project.addLink(added, true, true));
+    // The schedule moves the manual successor after the new link.
+    c->setManualStart(manualStart + 960);
+    undo()->undo();
+    EXPECT_EQ(c->manualStart(), manualStart);
+    EXPECT_FALSE(c->predecessorLinks().contains(added));
+    undo()->redo();
+    EXPECT_EQ(c->manualStart(), manualStart + 960);
+    EXPECT_EQ(project.linkWithGuid(added->guid()), added);
+    EXPECT_EQ(c->predecessorLinks(), PLLinkPtrList { added });
+}

@@ -1,0 +1,148 @@
+#include "ModelSnapshot.h"
+#include "ProjectTestSupport.h"
+#include "model/PLModelNotifications.h"
+#include "platform/PLLocalizedString.h"
+#include "platform/PLUndoManager.h"
+#include "support/NotificationRecorder.h"
+#include "viewconfig/PLTaskSheetDisplayConfig.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A task that answers its name and ID by column, as the field-access layer does.
+class NamedTask : public PLTask
+{
+public:
+    QVariant valueForColumn(const QString& column) const override
+    {
+        if (column == QLatin1String("PLTaskName"))
+            return name();
+        if (column == QLatin1String("PLTaskId"))
+            return qlonglong(taskId());
+        return {};
+    }
+};
+
+std::shared_ptr<PLTask> appendNamedTask(PLProject& project, const QString& name, PLTask* parent = nullptr)
+{
+    auto task = std::make_shared<NamedTask>();
+    task->setProject(&project);
+    task->setUid(int64_t(project.newTaskUID()));
+    task->setName(name);
+    task->setIsNull(false);
+    project.appendTask(task);
+    (parent ? parent : project.projectTask().get())->addChildTask(task);
+    return task;
+}
+
+// 0 project, 1 Delta [2 Zulu, 3 Alpha [4 Mike]], 5 Bravo, 6 Charlie; the task sheet is the current view.
+class ProjectRows : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        delta = appendNamedTask(project, QStringLiteral("Delta"));
+        zulu = appendNamedTask(project, QStringLiteral("Zulu"), delta.get());
+        alpha = appendNamedTask(project, QStringLiteral("alpha"), delta.get());
+        mike = appendNamedTask(project, QStringLiteral("Mike"), alpha.get());
+        bravo = appendNamedTask(project, QStringLiteral("Bravo"));
+        charlie = appendNamedTask(project, QStringLiteral("Charlie"));
+        sheet = std::make_shared<PLTaskSheetDisplayConfig>();
+        sheet->setProject(&project);
+        project.setDisplayConfig(sheet, QStringLiteral("PLTaskSheet"));
+        project.setCurrentViewName(QStringLiteral("PLTaskSheet"));
+        rebuildProject(project);
+        undo()->removeAllActions();
+    }
+
+    PLUndoManager* undo() { return document.undoManager(); }
+    QVariantMap state() { return snapshotOfProject(project); }
+
+    /// The names of the tasks after the project summary task, in list order.
+    QStringList taskNames() const
+    {
+        QStringList names;
+        for (const auto& task : project.tasks().mid(1))
+            names.append(task->name());
+        return names;
+    }
+
+    PLDocument document;
+    PLProject& project = *document.project();
+    std::shared_ptr<PLTaskSheetDisplayConfig> sheet;
+    std::shared_ptr<PLTask> delta, zulu, alpha, mike, bravo, charlie;
+};
+
+#define EXPECT_SAME_STATE(expected, actual)                                                                            \
+    EXPECT_TRUE((expected) == (actual)) << describeSnapshotDifference(expected, actual).toStdString()
+
+} // namespace
+
+TEST_F(ProjectRows, RowsFollowExpansionAndTheProjectSummaryRow)
+{
+    EXPECT_EQ(rowNames(project), QStringList({ "Delta", "Zulu", "alpha", "Mike", "Bravo", "Charlie" }));
+    alpha->setIsExpanded(false);
+    project.applyTaskFilter();
+    EXPECT_EQ(rowNames(project), QStringList({ "Delta", "Zulu", "alpha", "Bravo", "Charlie" }));
+    EXPECT_FALSE(mike->isVisible());
+
+    sheet->setShowsProjectSummary(true);
+    project.projectTask()->setIsExpanded(false);
+    project.applyTaskFilter();
+    ASSERT_EQ(project.numberOfVisibleTasks(), 1);
+    EXPECT_EQ(project.taskAtRow(0), project.projectTask());
+}
+
+TEST_F(ProjectRows, EachSiblingGroupFollowsTheViewsSortOrder)
+{
+    NotificationRecorder recorder(PLNumberOfTasksDidChange, &document);
+    sheet->setOrderByColumnNames({ QStringLiteral("PLTaskName|desc") });
+    EXPECT_EQ(rowNames(project), QStringList({ "Delta", "Zulu", "alpha", "Mike", "Charlie", "Bravo" }));
+    EXPECT_EQ(recorder.count(), 1);
+    sheet->setOrderByColumnNames({ QStringLiteral("PLTaskName|asc") });
+    EXPECT_EQ(rowNames(project), QStringList({ "Bravo", "Charlie", "Delta", "alpha", "Mike", "Zulu" }));
+    // The task list itself keeps its order.
+    EXPECT_EQ(project.taskAtIndex(1), delta);
+    EXPECT_EQ(project.rowForTask(zulu.get()), 5u);
+}
+
+TEST_F(ProjectRows, SortingTheTaskListRenumbersAndOneUndoPutsItBack)
+{
+    sheet->setOrderByColumnNames({ QStringLiteral("PLTaskName|desc") });
+    NotificationRecorder recorder(PLNumberOfTasksDidChange, &document);
+    project.sortTasks({ QStringLiteral("PLTaskName|asc") });
+
+    // Names compare without regard to case; each subtree stays under its summary.
+    EXPECT_EQ(taskNames(), QStringList({ "Bravo", "Charlie", "Delta", "alpha", "Mike", "Zulu" }));
+    for (int64_t index = 0; index < project.numberOfTasks(); ++index)
+        EXPECT_EQ(project.taskAtIndex(index)->ID(), index);
+    EXPECT_EQ(mike->summaryTask(), alpha.get());
+    // The order now lies in the list: the view's own order is gone and the rows follow the list.
+    EXPECT_TRUE(sheet->orderByColumnNames().isEmpty());
+    EXPECT_EQ(rowNames(project), QStringList({ "Bravo", "Charlie", "Delta", "alpha", "Mike", "Zulu" }));
+    EXPECT_EQ(recorder.count(), 1);
+    EXPECT_EQ(undo()->undoActionName(),
+        PLLocalizedString(QStringLiteral("PLUndoActionStrings"), QStringLiteral("PLUndoActionSortTasks")));
+    const QVariantMap sorted = state();
+
+    undo()->undo();
+    EXPECT_EQ(taskNames(), QStringList({ "Delta", "Zulu", "alpha", "Mike", "Bravo", "Charlie" }));
+    EXPECT_EQ(delta->ID(), 1);
+    EXPECT_EQ(charlie->ID(), 6);
+    undo()->redo();
+    EXPECT_SAME_STATE(sorted, state());
+}
+
+TEST_F(ProjectRows, SortingWithoutKeysKeepsTheOutlineOrder)
+{
+    const QStringList names = taskNames();
+    project.sortTasks({});
+    EXPECT_EQ(taskNames(), names);
+    project.setRegisterUndo(false);
+    project.sortTasks({ QStringLiteral("PLTaskName") });
+    EXPECT_EQ(taskNames(), QStringList({ "Bravo", "Charlie", "Delta", "alpha", "Mike", "Zulu" }));
+    project.setRegisterUndo(true);
+    undo()->undo();
+    EXPECT_EQ(taskNames(), names);
+}
