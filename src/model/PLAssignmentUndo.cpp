@@ -94,7 +94,7 @@ QVariant PLAssignment::undoValuesForColumn(const QString& column) const
 }
 
 void PLAssignment::setUndoDictionaryForResourceChange(
-    const PLResourceChangeUndoRecord& record, PLResourceChangeUndoRecord& newRecord)
+    const PLAssignmentsUndoRecord& record, PLAssignmentsUndoRecord& newRecord)
 {
     PLProject* owner = project();
     if (!owner)

@@ -37,4 +37,4 @@ struct PLAssignmentsUndoRecord
 
 Q_DECLARE_METATYPE(PLTaskUndoObject)
 Q_DECLARE_METATYPE(QList<PLAssignmentUndoRecord>)
-Q_DECLARE_METATYPE(std::shared_ptr<PLResourceChangeUndoRecord>)
+Q_DECLARE_METATYPE(std::shared_ptr<PLAssignmentsUndoRecord>)

@@ -16,7 +16,7 @@ TEST_F(AssignmentInTask, UndoValuesOfSingleValueAndResourceColumns)
     EXPECT_TRUE(notes.value(QStringLiteral("PLAssignmentNotes")).isValid());
 
     const QVariant resourceRecord = assignment->undoValuesForColumn(QStringLiteral("PLAssignmentResourceName"));
-    const auto record = resourceRecord.value<std::shared_ptr<PLResourceChangeUndoRecord>>();
+    const auto record = resourceRecord.value<std::shared_ptr<PLAssignmentsUndoRecord>>();
     ASSERT_TRUE(record);
     EXPECT_EQ(record->task, task);
     EXPECT_TRUE(record->oldTaskValues);
@@ -46,7 +46,7 @@ TEST_F(AssignmentInTask, ResourceChangeRecordReplaysBothWaysLeavingEachAssignmen
     const auto rest = undoRecord->assignmentsToRemove.front();
     const double workAfter = assignment->work();
 
-    PLResourceChangeUndoRecord redo;
+    PLAssignmentsUndoRecord redo;
     assignment->setUndoDictionaryForResourceChange(*undoRecord, redo);
     EXPECT_EQ(project.assignments().size(), 1);
     EXPECT_FALSE(project.assignments().contains(rest));
@@ -54,7 +54,7 @@ TEST_F(AssignmentInTask, ResourceChangeRecordReplaysBothWaysLeavingEachAssignmen
     EXPECT_EQ(redo.assignmentsToAdd, QList<std::shared_ptr<PLAssignment>> { rest });
     ASSERT_EQ(redo.assignmentsToUpdate.size(), 1);
 
-    PLResourceChangeUndoRecord again;
+    PLAssignmentsUndoRecord again;
     assignment->setUndoDictionaryForResourceChange(redo, again);
     EXPECT_EQ(project.assignments().size(), 2);
     EXPECT_EQ(project.assignments().count(rest), 1);
@@ -62,7 +62,7 @@ TEST_F(AssignmentInTask, ResourceChangeRecordReplaysBothWaysLeavingEachAssignmen
     EXPECT_DOUBLE_EQ(assignment->work(), workAfter);
 
     // Replaying the same addition twice never lists an assignment twice.
-    PLResourceChangeUndoRecord twice;
+    PLAssignmentsUndoRecord twice;
     assignment->setUndoDictionaryForResourceChange(redo, twice);
     EXPECT_EQ(project.assignments().count(rest), 1);
 }
