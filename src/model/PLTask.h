@@ -405,8 +405,15 @@ public:
     QList<std::shared_ptr<PLTaskSection>>& taskSections() { return m_taskSections; }
     const QList<std::shared_ptr<PLTaskSection>>& baseSections() const { return m_baseSections; }
     QList<std::shared_ptr<PLTaskSection>>& baseSections() { return m_baseSections; }
-    /// The bar sections: one per period of the distribution, splits marked, or one over the whole task.
+    /// The bar sections from scratch: the work periods of the work assignments (of any assignment when none
+    /// is of a work resource), else the task's own span with the gaps of its distribution; holes become
+    /// splits. A summary or hammock has one section over its span.
     void rebuildSections();
+    /// Inserts the section into the row; it cuts or replaces the sections it overlaps.
+    void addSection(const std::shared_ptr<PLTaskSection>& section);
+    /// Closes gaps of the row with splits, merges neighbours of the same kind and pins the ends to the task's
+    /// start and finish.
+    void fillHolesWithSplitsAndNormalizeSections();
     const std::shared_ptr<PLBaseline>& curBaseline() const { return m_curBaseline; }
     void setCurBaseline(const std::shared_ptr<PLBaseline>& baseline) { m_curBaseline = baseline; }
     PLDateTime lastUsageDetailAddDate() const { return m_lastUsageDetailAddDate; }
@@ -595,7 +602,7 @@ public:
     void calculateProgress();
     /// Takes dates and durations back from the distribution and updates what depends on them.
     void timephasedDataDidChange();
-    /// The bar sections follow new dates or progress.
+    /// The sections take dates from their offsets; the actual duration is laid over the working sections.
     void updateSectionDates();
     /// A new duration: a zero one makes a milestone; otherwise the finish follows.
     void durationDidChange();
@@ -607,8 +614,29 @@ public:
     void actualStartDidChange();
     /// A new (or cleared) actual finish reaches the assignments; the task's values follow them.
     void actualFinishDidChange();
-    /// Dates, duration, work and costs taken from the assignments and their distributions.
+    /// Dates, duration, splits, work, costs and progress taken from the assignments and their distributions
+    /// (a summary takes only its sums: its span comes from its children).
     void calculateAllValuesFromAssignments();
+    /// The nine sums and the budgets of the task's own assignments (a summary's or hammock's); the caller adds
+    /// them to the task's fields.
+    void calculateSummaryValuesFromAssignments();
+    /// The four costs from the assignments, plus the fixed cost.
+    void calculateCostValuesFromAssignments();
+
+    // Summary roll-up and hammock dates
+
+    /// Resets what a summary takes from its children (nothing for other tasks).
+    void clearSummaryValues();
+    /// Rolls dates, durations, work, costs and progress up from the children (and the summary's own
+    /// assignments); with recurse, every summary below first, in one walk from the bottom up.
+    void calculateSummaryValues(bool recurse);
+    /// The late span from the children, then slacks and the critical flag; recurse as above.
+    void calculateSummaryLateValues(bool recurse);
+    /// The early span from the children, then slacks and the critical flag; recurse as above.
+    void calculateSummaryEarlyValues(bool recurse);
+    /// A hammock spans from its start task's start to its finish task's finish; without one of them that end
+    /// keeps its date.
+    void calculateHammockDates();
     /// Adds the fixed cost to cost, and the part accrued so far (by the accrual and the progress) to
     /// actual cost; the callers have set both from the other costs first.
     void calculateFixedCosts();
@@ -929,6 +957,33 @@ private:
     bool datesFollowWorkAssignments() const;
     /// The date of a walk; a walk that ran out of working time marks the task.
     PLDateTime walked(const PLWalkedDate& result) const;
+    // Steps of taking the task's values from its assignments
+    void resetAssignmentSums();
+    void addWorkAssignmentToSums(const PLAssignment& assignment);
+    /// The constraint moves the end of the assignments' span it names; a manual task keeps the span as its
+    /// manual dates.
+    void applyConstraintToAssignmentSpan();
+    void takeDurationAndSplitsFromAssignments(PLDuration assignmentSplitMinutes);
+    void takeProgressFromAssignments();
+    /// The finish the calculation calendar reaches from the start (elapsed by the task's duration format).
+    PLDateTime calcCalendarFinish(PLDateTime start, PLDuration duration, PLDuration splitDuration) const;
+    // Steps of the roll-up
+    /// This summary and, with recurse, the summaries with children below it, children before parents.
+    QList<PLTask*> summariesBottomUp(bool recurse);
+    void rollUpFromChildren();
+    void addChildSpan(const PLTask& child);
+    void addChildSums(const PLTask& child);
+    void addOwnAssignmentsToSummary();
+    void addAssignmentCostSums();
+    void takeSpanFromChildren(bool early);
+    void calculateSummarySlacks();
+    void moveHammockTo(PLDateTime newStart, PLDateTime newFinish);
+    // The working-time axis of the bar sections, from the task's start
+    PLDateTime sectionStartAtOffset(PLDuration offset) const;
+    PLDateTime sectionFinishAfter(PLDateTime start, PLDuration duration) const;
+    PLDuration sectionDurationBetween(PLDateTime start, PLDateTime finish) const;
+    std::shared_ptr<PLTaskSection> makeSection(
+        PLDuration offset, PLDuration duration, PLDateTime start, PLDateTime finish, bool split);
     /// The layout of save versions up to 32.
     void initPre3TaskWithCoder(PLArchiveReader& coder);
     /// A template's date moved to the new project start, keeping its working time from the old start.

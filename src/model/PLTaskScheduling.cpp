@@ -255,11 +255,6 @@ void PLTask::timephasedDataDidChange()
     rebuildSections();
 }
 
-void PLTask::updateSectionDates()
-{
-    rebuildSections();
-}
-
 void PLTask::durationDidChange()
 {
     if (m_duration == 0) {
@@ -337,42 +332,4 @@ void PLTask::actualStartDidChange()
 void PLTask::actualFinishDidChange()
 {
     assignmentsFollow(*this, [](PLAssignment& assignment) { assignment.taskActualFinishDidChange(); });
-}
-
-void PLTask::calculateAllValuesFromAssignments()
-{
-    if (m_summary || m_assignments.isEmpty())
-        return;
-    PLDateTime start = PLNoDate;
-    PLDateTime finish = PLNoDate;
-    PLDateTime workFinish = PLNoDate;
-    double work = 0;
-    double actualWork = 0;
-    for (const auto& assignment : m_assignments) {
-        const PLTimephasedData* data = assignment->timephasedData();
-        if (isNoDate(data->start()))
-            continue;
-        start = start == PLNoDate ? data->start() : std::min(start, data->start());
-        if (!isNoDate(data->finish()))
-            finish = finish == PLNoDate ? data->finish() : std::max(finish, data->finish());
-        if (assignment->resourceType() == PLResourceType::Work) {
-            work += data->work();
-            actualWork += data->actualWork();
-            if (!isNoDate(data->finish()))
-                workFinish = workFinish == PLNoDate ? data->finish() : std::max(workFinish, data->finish());
-        }
-    }
-    if (start != PLNoDate) {
-        setStart(start);
-        if (finish != PLNoDate)
-            setFinish(finish);
-    }
-    m_workAssignmentsFinish = workFinish != PLNoDate ? workFinish : m_finish;
-    if (m_workAssignmentsCount > 0) {
-        setWork(work);
-        setActualWork(actualWork);
-    }
-    calculateDuration();
-    calculateProgress();
-    rebuildSections();
 }

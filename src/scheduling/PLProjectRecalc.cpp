@@ -258,9 +258,6 @@ void PLProject::doForwardPass()
 void PLProject::doBackwardPass()
 { }
 
-void PLProject::rollUpProjectTask()
-{ }
-
 void PLProject::doAlapPass()
 { }
 
