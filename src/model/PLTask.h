@@ -583,11 +583,60 @@ public:
     /// The task's early start from its links, the project start, the levelling delay and the constraint,
     /// under the links' present values; the task itself is not changed.
     PLDateTime calculateEarlyestStart();
+    /// The early dates of one recalculation (scheduling from the start also moves the task to them); once
+    /// per recalculation until earliestDatesValid is cleared.
+    void calculateEarlyestDates();
+    /// The earliest start a summary task allows its children, once per recalculation.
+    void initSummaryEarlyConstraintDate();
+    /// The earliest finish that the successor links allow; PLDistantFutureDateTime when none has a successor.
+    PLDateTime calculateFinishWithSuccessors(const QList<std::shared_ptr<PLLink>>& links) const;
+    /// The task's late start from its successors, its summary task, the project finish, its deadline and
+    /// constraints; the task itself is not changed.
+    PLDateTime calculateLatestStart() const;
+    /// The late dates of one recalculation (scheduling from the finish also moves the task to them).
+    void calculateLatestDates();
+    /// Whether the task's constraint lets it finish at the date.
+    bool canLateFinishOn(PLDateTime date) const;
+    /// The latest finish a summary task allows its children, once per recalculation.
+    void initSummaryLateConstraintDate();
+    /// Start, finish, total and free slack in working minutes of the calculation calendar.
+    void calculateSlacks();
+    /// The critical flag from the total slack and the limit in days; ordinary tasks also by their
+    /// constraint, reverse scheduling and a reached deadline.
+    void calculateCritical();
+    bool earliestDatesValid() const { return m_earliestDatesValid; }
+    void setEarliestDatesValid(bool valid) { m_earliestDatesValid = valid; }
+    bool latestDatesValid() const { return m_latestDatesValid; }
+    void setLatestDatesValid(bool valid) { m_latestDatesValid = valid; }
+    bool ignoreSummaryConstraint() const { return m_ignoreSummaryConstraint; }
+    void setIgnoreSummaryConstraint(bool ignore) { m_ignoreSummaryConstraint = ignore; }
+
+    // Summary roll-up
+
+    /// Resets what a summary task takes from its children; nothing for other tasks.
+    void clearSummaryValues();
+    /// Dates, spans, durations, work and costs of a summary task from its children (summary children first
+    /// when recurse is set).
+    void calculateSummaryValues(bool recurse);
+    /// The late span of a summary task from its children, then its slacks and critical flag.
+    void calculateSummaryLateValues(bool recurse);
+    /// The early span of a summary task from its children, then its slacks and critical flag.
+    void calculateSummaryEarlyValues(bool recurse);
+    /// A hammock task spans from its start task's start to its finish task's finish.
+    void calculateHammockDates();
 
     // Reactions of the schedule (see the scheduling engine)
 
     /// The duration from start and finish.
     void calculateDuration();
+    /// The actual duration from the start to the complete-through date (day by day with the busiest work
+    /// assignment when the task follows its resources).
+    void calculateActualDuration();
+    /// The finish follows a new start; an automatically scheduled task moves its distribution and
+    /// assignments with it. Nothing for a missing start.
+    void startDidChange();
+    /// The manual finish follows a new manual start; distribution and assignments follow.
+    void manualStartDidChange();
     /// Complete-through and resume from the actual duration.
     void calculateCompleteThrough();
     /// Percent complete, actual dates, complete-through and percent work complete from the actuals.
@@ -929,6 +978,17 @@ private:
     bool datesFollowWorkAssignments() const;
     /// The date of a walk; a walk that ran out of working time marks the task.
     PLDateTime walked(const PLWalkedDate& result) const;
+    /// The finish the calculation calendar alone reaches from the start after the duration and the task's
+    /// splits (a manual task's own dates are computed so).
+    PLDateTime calendarFinishForStart(PLDateTime start, PLDuration duration) const;
+    /// The task's own constraint and its summary task's applied to the record, as
+    /// both date passes do for automatically scheduled tasks.
+    void applyConstraints(_PLDateData& dates, bool ownApplies, bool parentApplies) const;
+    /// The summary's own share of its early (late) bound, its summary task's bound being known already.
+    void computeSummaryEarlyConstraintDate();
+    void computeSummaryLateConstraintDate();
+    /// Slack is counted in working minutes between two dates, negative when the second is earlier.
+    PLDuration workingMinutesBetween(PLDateTime from, PLDateTime to) const;
     /// The layout of save versions up to 32.
     void initPre3TaskWithCoder(PLArchiveReader& coder);
     /// A template's date moved to the new project start, keeping its working time from the old start.
@@ -941,6 +1001,8 @@ private:
     QString childWbsSeparator() const;
     /// Runs the action on the task and on every non-blank task with children below it, parents first.
     void forEachSummaryInSubtree(const std::function<void(PLTask&)>& action);
+    /// The summary tasks strictly below this one, each after every summary below it.
+    QList<PLTask*> summariesBelowChildrenFirst();
     void changeSplits(const std::function<void(PLTimephasedData&, PLCalendar*)>& change);
     PLDuration dateVariance(PLDateTime baselineDate, PLDateTime date) const;
     /// Steps of the project initialiser shared by both project creations.

@@ -87,6 +87,19 @@ PLDateTime PLTask::walked(const PLWalkedDate& result) const
     return result.date;
 }
 
+PLDateTime PLTask::calendarFinishForStart(PLDateTime start, PLDuration duration) const
+{
+    _PLDateData dates;
+    dates.start = start;
+    dates.duration = duration;
+    dates.splitDuration = m_splitDuration;
+    dates.durationEnumerated = durationEnumerated();
+    if (!m_calcCalendar)
+        return addMinutesToDate(start, duration);
+    walked(m_calcCalendar->calculateFinish(dates));
+    return dates.finish;
+}
+
 // Date stepping
 
 PLDateTime PLTask::startForDate(PLDateTime date, PLDuration offset) const
