@@ -590,11 +590,46 @@ public:
     /// The task's early start from its links, the project start, the levelling delay and the constraint,
     /// under the links' present values; the task itself is not changed.
     PLDateTime calculateEarlyestStart();
+    /// The early dates of one recalculation (scheduling from the start also moves the task to them); once
+    /// per recalculation until earliestDatesValid is cleared.
+    void calculateEarlyestDates();
+    /// The earliest start a summary task allows its children, once per recalculation.
+    void initSummaryEarlyConstraintDate();
+    /// The earliest finish that the successor links allow; PLDistantFutureDateTime when none has a successor.
+    PLDateTime calculateFinishWithSuccessors(const QList<std::shared_ptr<PLLink>>& links) const;
+    /// The task's late start from its successors, its summary task, the project finish, its deadline and
+    /// constraints; the task itself is not changed.
+    PLDateTime calculateLatestStart() const;
+    /// The late dates of one recalculation (scheduling from the finish also moves the task to them).
+    void calculateLatestDates();
+    /// Whether the task's constraint lets it finish at the date.
+    bool canLateFinishOn(PLDateTime date) const;
+    /// The latest finish a summary task allows its children, once per recalculation.
+    void initSummaryLateConstraintDate();
+    /// Start, finish, total and free slack in working minutes of the calculation calendar.
+    void calculateSlacks();
+    /// The critical flag from the total slack and the limit in days; ordinary tasks also by their
+    /// constraint, reverse scheduling and a reached deadline.
+    void calculateCritical();
+    bool earliestDatesValid() const { return m_earliestDatesValid; }
+    void setEarliestDatesValid(bool valid) { m_earliestDatesValid = valid; }
+    bool latestDatesValid() const { return m_latestDatesValid; }
+    void setLatestDatesValid(bool valid) { m_latestDatesValid = valid; }
+    bool ignoreSummaryConstraint() const { return m_ignoreSummaryConstraint; }
+    void setIgnoreSummaryConstraint(bool ignore) { m_ignoreSummaryConstraint = ignore; }
 
     // Reactions of the schedule (see the scheduling engine)
 
     /// The duration from start and finish.
     void calculateDuration();
+    /// The actual duration from the start to the complete-through date (day by day with the busiest work
+    /// assignment when the task follows its resources).
+    void calculateActualDuration();
+    /// The finish follows a new start; an automatically scheduled task moves its distribution and
+    /// assignments with it. Nothing for a missing start.
+    void startDidChange();
+    /// The manual finish follows a new manual start; distribution and assignments follow.
+    void manualStartDidChange();
     /// Complete-through and resume from the actual duration.
     void calculateCompleteThrough();
     /// Percent complete, actual dates, complete-through and percent work complete from the actuals.
@@ -976,7 +1011,6 @@ private:
     void addOwnAssignmentsToSummary();
     void addAssignmentCostSums();
     void takeSpanFromChildren(bool early);
-    void calculateSummarySlacks();
     void moveHammockTo(PLDateTime newStart, PLDateTime newFinish);
     // The working-time axis of the bar sections, from the task's start
     PLDateTime sectionStartAtOffset(PLDuration offset) const;
@@ -984,6 +1018,17 @@ private:
     PLDuration sectionDurationBetween(PLDateTime start, PLDateTime finish) const;
     std::shared_ptr<PLTaskSection> makeSection(
         PLDuration offset, PLDuration duration, PLDateTime start, PLDateTime finish, bool split);
+    /// The finish the calculation calendar alone reaches from the start after the duration and the task's
+    /// splits (a manual task's own dates are computed so).
+    PLDateTime calendarFinishForStart(PLDateTime start, PLDuration duration) const;
+    /// The task's own constraint and its summary task's applied to the record, as
+    /// both date passes do for automatically scheduled tasks.
+    void applyConstraints(_PLDateData& dates, bool ownApplies, bool parentApplies) const;
+    /// The summary's own share of its early (late) bound, its summary task's bound being known already.
+    void computeSummaryEarlyConstraintDate();
+    void computeSummaryLateConstraintDate();
+    /// Slack is counted in working minutes between two dates, negative when the second is earlier.
+    PLDuration workingMinutesBetween(PLDateTime from, PLDateTime to) const;
     /// The layout of save versions up to 32.
     void initPre3TaskWithCoder(PLArchiveReader& coder);
     /// A template's date moved to the new project start, keeping its working time from the old start.

@@ -268,14 +268,8 @@ void PLTask::takeSpanFromChildren(bool early)
         m_realLateFinish = orFinish(realLast);
         m_latestDatesValid = true;
     }
-    calculateSummarySlacks();
-}
-
-void PLTask::calculateSummarySlacks()
-{
-    const PLProject* owner = project();
-    const int64_t limit = owner ? owner->criticalSlackLimit() * owner->minutesPerDay() : 0;
-    m_critical = m_percentComplete <= 99 && m_totalSlack <= limit;
+    calculateSlacks();
+    calculateCritical();
 }
 
 // Hammock tasks
