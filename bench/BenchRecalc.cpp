@@ -34,8 +34,8 @@ void addHolidays(PLCalendar& calendar)
 }
 
 /// A project of `count` tasks three outline levels deep (a summary per 50 tasks, a sub-summary per 10), with
-/// 1.5 links per work task of all four types with lags, pointing forwards so that there is no cycle, and one
-/// assignment per two work tasks spread over 20 resources.
+/// 1.5 links per work task of all four types with lags, pointing forwards so that there is no cycle, one
+/// assignment per two work tasks spread over 20 resources, and one work task in 20 as late as possible.
 std::unique_ptr<PLProject> generateProject(int64_t count)
 {
     auto project = std::make_unique<PLProject>();
@@ -74,6 +74,8 @@ std::unique_ptr<PLProject> generateProject(int64_t count)
         (subSummary ? subSummary : summary)->addChildTask(task);
         const qsizetype position = workTasks.size();
         workTasks.append(task.get());
+        if (position % 20 == 5)
+            task->setConstraintType(PLConstraintType::AsLateAsPossible);
         for (int64_t back : { int64_t(1), int64_t(7) }) {
             if (back == 7 && position % 2 == 1)
                 continue;
@@ -135,6 +137,21 @@ void BM_RecalcOfValues(benchmark::State& state)
 }
 BENCHMARK(BM_RecalcOfValues)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A recalculation in which every task moves: the project start goes back and forth by a working day, so
+// that the forward pass gives each task a new start and the task brings its finish and distribution along.
+void BM_RecalcMovingEveryTask(benchmark::State& state)
+{
+    PLProject* project = generatedProject(state.range(0));
+    bool later = false;
+    for (auto _ : state) {
+        later = !later;
+        project->setStartDate(later ? Start + PLMinutesPerDay : Start);
+    }
+    project->setStartDate(Start);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RecalcMovingEveryTask)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // The calculation calendars of every task built again, as after loading a file.
 void BM_RebuildCalcCalendars(benchmark::State& state)
 {
@@ -146,5 +163,29 @@ void BM_RebuildCalcCalendars(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RebuildCalcCalendars)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Every task with assignments takes its dates, work, costs and bar sections from them, as after loading.
+void BM_TaskValuesFromAssignments(benchmark::State& state)
+{
+    PLProject* project = generatedProject(state.range(0));
+    for (auto _ : state) {
+        for (const auto& task : project->tasks()) {
+            if (!task->assignments().isEmpty())
+                task->calculateAllValuesFromAssignments();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TaskValuesFromAssignments)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Every summary rolled up from its children in one walk from the project summary task down.
+void BM_SummaryRollUp(benchmark::State& state)
+{
+    PLProject* project = generatedProject(state.range(0));
+    for (auto _ : state)
+        project->projectTask()->calculateSummaryValues(true);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SummaryRollUp)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -357,6 +357,13 @@ public:
     void rebuildSortedTaskList();
     /// Brings each resource's span, totals, percent work complete and per-day values up to date.
     void doResourcesPass();
+    /// Moves each reverse-scheduled task to its late dates (its early dates when scheduling from the finish)
+    /// and recomputes the early dates of the tasks that depend on it; then rolls the project up again.
+    void doAlapPass();
+    /// Recomputes the early dates of the tasks reached from the task along successor (predecessor) links,
+    /// each once, predecessors first.
+    void processAlapSuccessorsOfTask(PLTask& task);
+    void processAlapPredecessorsOfTask(PLTask& task);
     /// Every timeline view takes the effective dates again; with notifiy (once loaded) the current one tells
     /// its views, unless it shows a range of its own.
     void updateTimelineRangeAndNotifiy(bool notifiy);
@@ -763,7 +770,6 @@ private:
     void doForwardPass();
     void doBackwardPass();
     void rollUpProjectTask();
-    void doAlapPass();
     void updateUsageValues();
     void refreshProjectState();
     /// Tells the window the calculation is over: status text, then the error list unless reloadStates is off.

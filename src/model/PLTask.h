@@ -454,8 +454,15 @@ public:
     QList<std::shared_ptr<PLTaskSection>>& taskSections() { return m_taskSections; }
     const QList<std::shared_ptr<PLTaskSection>>& baseSections() const { return m_baseSections; }
     QList<std::shared_ptr<PLTaskSection>>& baseSections() { return m_baseSections; }
-    /// The bar sections: one per period of the distribution, splits marked, or one over the whole task.
+    /// The bar sections from scratch: the work periods of the work assignments (of any assignment when none
+    /// is of a work resource), else the task's own span with the gaps of its distribution; holes become
+    /// splits. A summary or hammock has one section over its span.
     void rebuildSections();
+    /// Inserts the section into the row; it cuts or replaces the sections it overlaps.
+    void addSection(const std::shared_ptr<PLTaskSection>& section);
+    /// Closes gaps of the row with splits, merges neighbours of the same kind and pins the ends to the task's
+    /// start and finish.
+    void fillHolesWithSplitsAndNormalizeSections();
     const std::shared_ptr<PLBaseline>& curBaseline() const { return m_curBaseline; }
     void setCurBaseline(const std::shared_ptr<PLBaseline>& baseline) { m_curBaseline = baseline; }
     PLDateTime lastUsageDetailAddDate() const { return m_lastUsageDetailAddDate; }
@@ -632,11 +639,46 @@ public:
     /// The task's early start from its links, the project start, the levelling delay and the constraint,
     /// under the links' present values; the task itself is not changed.
     PLDateTime calculateEarlyestStart();
+    /// The early dates of one recalculation (scheduling from the start also moves the task to them); once
+    /// per recalculation until earliestDatesValid is cleared.
+    void calculateEarlyestDates();
+    /// The earliest start a summary task allows its children, once per recalculation.
+    void initSummaryEarlyConstraintDate();
+    /// The earliest finish that the successor links allow; PLDistantFutureDateTime when none has a successor.
+    PLDateTime calculateFinishWithSuccessors(const QList<std::shared_ptr<PLLink>>& links) const;
+    /// The task's late start from its successors, its summary task, the project finish, its deadline and
+    /// constraints; the task itself is not changed.
+    PLDateTime calculateLatestStart() const;
+    /// The late dates of one recalculation (scheduling from the finish also moves the task to them).
+    void calculateLatestDates();
+    /// Whether the task's constraint lets it finish at the date.
+    bool canLateFinishOn(PLDateTime date) const;
+    /// The latest finish a summary task allows its children, once per recalculation.
+    void initSummaryLateConstraintDate();
+    /// Start, finish, total and free slack in working minutes of the calculation calendar.
+    void calculateSlacks();
+    /// The critical flag from the total slack and the limit in days; ordinary tasks also by their
+    /// constraint, reverse scheduling and a reached deadline.
+    void calculateCritical();
+    bool earliestDatesValid() const { return m_earliestDatesValid; }
+    void setEarliestDatesValid(bool valid) { m_earliestDatesValid = valid; }
+    bool latestDatesValid() const { return m_latestDatesValid; }
+    void setLatestDatesValid(bool valid) { m_latestDatesValid = valid; }
+    bool ignoreSummaryConstraint() const { return m_ignoreSummaryConstraint; }
+    void setIgnoreSummaryConstraint(bool ignore) { m_ignoreSummaryConstraint = ignore; }
 
     // Reactions of the schedule (see the scheduling engine)
 
     /// The duration from start and finish.
     void calculateDuration();
+    /// The actual duration from the start to the complete-through date (day by day with the busiest work
+    /// assignment when the task follows its resources).
+    void calculateActualDuration();
+    /// The finish follows a new start; an automatically scheduled task moves its distribution and
+    /// assignments with it. Nothing for a missing start.
+    void startDidChange();
+    /// The manual finish follows a new manual start; distribution and assignments follow.
+    void manualStartDidChange();
     /// Complete-through and resume from the actual duration.
     void calculateCompleteThrough();
     /// Percent complete, actual dates, complete-through and percent work complete from the actuals.
@@ -644,7 +686,7 @@ public:
     void calculateProgress();
     /// Takes dates and durations back from the distribution and updates what depends on them.
     void timephasedDataDidChange();
-    /// The bar sections follow new dates or progress.
+    /// The sections take dates from their offsets; the actual duration is laid over the working sections.
     void updateSectionDates();
     /// A new duration: a zero one makes a milestone; otherwise the finish follows.
     void durationDidChange();
@@ -656,8 +698,29 @@ public:
     void actualStartDidChange();
     /// A new (or cleared) actual finish reaches the assignments; the task's values follow them.
     void actualFinishDidChange();
-    /// Dates, duration, work and costs taken from the assignments and their distributions.
+    /// Dates, duration, splits, work, costs and progress taken from the assignments and their distributions
+    /// (a summary takes only its sums: its span comes from its children).
     void calculateAllValuesFromAssignments();
+    /// The nine sums and the budgets of the task's own assignments (a summary's or hammock's); the caller adds
+    /// them to the task's fields.
+    void calculateSummaryValuesFromAssignments();
+    /// The four costs from the assignments, plus the fixed cost.
+    void calculateCostValuesFromAssignments();
+
+    // Summary roll-up and hammock dates
+
+    /// Resets what a summary takes from its children (nothing for other tasks).
+    void clearSummaryValues();
+    /// Rolls dates, durations, work, costs and progress up from the children (and the summary's own
+    /// assignments); with recurse, every summary below first, in one walk from the bottom up.
+    void calculateSummaryValues(bool recurse);
+    /// The late span from the children, then slacks and the critical flag; recurse as above.
+    void calculateSummaryLateValues(bool recurse);
+    /// The early span from the children, then slacks and the critical flag; recurse as above.
+    void calculateSummaryEarlyValues(bool recurse);
+    /// A hammock spans from its start task's start to its finish task's finish; without one of them that end
+    /// keeps its date.
+    void calculateHammockDates();
     /// Adds the fixed cost to cost, and the part accrued so far (by the accrual and the progress) to
     /// actual cost; the callers have set both from the other costs first.
     void calculateFixedCosts();
@@ -1014,6 +1077,43 @@ private:
     bool datesFollowWorkAssignments() const;
     /// The date of a walk; a walk that ran out of working time marks the task.
     PLDateTime walked(const PLWalkedDate& result) const;
+    // Steps of taking the task's values from its assignments
+    void resetAssignmentSums();
+    void addWorkAssignmentToSums(const PLAssignment& assignment);
+    /// The constraint moves the end of the assignments' span it names; a manual task keeps the span as its
+    /// manual dates.
+    void applyConstraintToAssignmentSpan();
+    void takeDurationAndSplitsFromAssignments(PLDuration assignmentSplitMinutes);
+    void takeProgressFromAssignments();
+    /// The finish the calculation calendar reaches from the start (elapsed by the task's duration format).
+    PLDateTime calcCalendarFinish(PLDateTime start, PLDuration duration, PLDuration splitDuration) const;
+    // Steps of the roll-up
+    /// This summary and, with recurse, the summaries with children below it, children before parents.
+    QList<PLTask*> summariesBottomUp(bool recurse);
+    void rollUpFromChildren();
+    void addChildSpan(const PLTask& child);
+    void addChildSums(const PLTask& child);
+    void addOwnAssignmentsToSummary();
+    void addAssignmentCostSums();
+    void takeSpanFromChildren(bool early);
+    void moveHammockTo(PLDateTime newStart, PLDateTime newFinish);
+    // The working-time axis of the bar sections, from the task's start
+    PLDateTime sectionStartAtOffset(PLDuration offset) const;
+    PLDateTime sectionFinishAfter(PLDateTime start, PLDuration duration) const;
+    PLDuration sectionDurationBetween(PLDateTime start, PLDateTime finish) const;
+    std::shared_ptr<PLTaskSection> makeSection(
+        PLDuration offset, PLDuration duration, PLDateTime start, PLDateTime finish, bool split);
+    /// The finish the calculation calendar alone reaches from the start after the duration and the task's
+    /// splits (a manual task's own dates are computed so).
+    PLDateTime calendarFinishForStart(PLDateTime start, PLDuration duration) const;
+    /// The task's own constraint and its summary task's applied to the record, as
+    /// both date passes do for automatically scheduled tasks.
+    void applyConstraints(_PLDateData& dates, bool ownApplies, bool parentApplies) const;
+    /// The summary's own share of its early (late) bound, its summary task's bound being known already.
+    void computeSummaryEarlyConstraintDate();
+    void computeSummaryLateConstraintDate();
+    /// Slack is counted in working minutes between two dates, negative when the second is earlier.
+    PLDuration workingMinutesBetween(PLDateTime from, PLDateTime to) const;
     /// The layout of save versions up to 32.
     void initPre3TaskWithCoder(PLArchiveReader& coder);
     /// A template's date moved to the new project start, keeping its working time from the old start.

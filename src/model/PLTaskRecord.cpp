@@ -117,6 +117,7 @@ void PLTask::updateValues(const PLTask& other)
     m_milestone = other.m_milestone;
     m_summary = other.m_summary;
     m_critical = other.m_critical;
+    m_status = other.m_status;
     m_isExpanded = other.m_isExpanded;
     m_isSplitTask = other.m_isSplitTask;
     m_isVisible = other.m_isVisible;
@@ -274,37 +275,6 @@ void PLTask::loadComplete()
     rebuildCalcCalendar();
     rebuildSections();
     calculateStatus();
-}
-
-void PLTask::rebuildSections()
-{
-    m_taskSections.clear();
-    const auto& periods = m_timephasedData->data();
-    const PLDateTime completeThrough = m_completeThrough;
-    auto addSection = [&](uint64_t offset, uint64_t duration, PLDateTime start, PLDateTime finish, bool split) {
-        auto section = std::make_shared<PLTaskSection>();
-        section->setTask(this);
-        section->setOffset(offset);
-        section->setDuration(duration);
-        section->setStart(start);
-        section->setFinish(finish);
-        section->setIsSplit(split);
-        section->setCompleteThrough(
-            start <= finish && completeThrough != PLNoDate ? std::clamp(completeThrough, start, finish) : start);
-        m_taskSections.append(section);
-        return section;
-    };
-    if (periods.isEmpty() || periods.size() == 1) {
-        if (m_start != PLNoDate)
-            addSection(0, uint64_t(std::max<PLDuration>(m_duration, 0)), m_start, m_finish, false)
-                ->setActualDuration(uint64_t(std::max<PLDuration>(m_actualDuration, 0)));
-        return;
-    }
-    for (const PLTimePhasedDataItem& period : periods) {
-        addSection(uint64_t(std::max<PLDuration>(period.offset(), 0)),
-            uint64_t(std::max<PLDuration>(period.duration(), 0)), period.start(), period.finish(), period.isSplit())
-            ->setActualDuration(uint64_t(std::max<PLDuration>(period.actualDuration(), 0)));
-    }
 }
 
 void PLTask::clearProgress()

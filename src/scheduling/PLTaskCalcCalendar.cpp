@@ -87,6 +87,11 @@ PLDateTime PLTask::walked(const PLWalkedDate& result) const
     return result.date;
 }
 
+PLDateTime PLTask::calendarFinishForStart(PLDateTime start, PLDuration duration) const
+{
+    return calcCalendarFinish(start, duration, m_splitDuration);
+}
+
 // Date stepping
 
 PLDateTime PLTask::startForDate(PLDateTime date, PLDuration offset) const

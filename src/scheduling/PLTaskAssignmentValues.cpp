@@ -1,0 +1,345 @@
+#include "foundation/PLCalendar.h"
+#include "foundation/PLDateData.h"
+#include "foundation/PLDateTime.h"
+#include "model/PLAssignment.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "model/PLTimephasedData.h"
+#include "model/PLWorkArithmetic.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
+
+// A task with assignments takes its span, work, costs and progress from them: the assignments spread
+// their resources' work over time, the task sums what they did.
+
+namespace {
+
+/// Working minutes on a task's axis (from its start) that one or more assignments leave out. Splits of
+/// different assignments may overlap; a minute left out by several counts once.
+class SplitMinutes
+{
+public:
+    void add(PLDuration from, PLDuration length)
+    {
+        if (length > 0)
+            m_ranges.emplace_back(from, saturatingAdd(from, length));
+    }
+
+    /// The minutes covered by the union of the ranges.
+    PLDuration count()
+    {
+        std::sort(m_ranges.begin(), m_ranges.end());
+        PLDuration total = 0;
+        PLDuration coveredUntil = std::numeric_limits<PLDuration>::min();
+        for (const auto& [from, to] : m_ranges) {
+            const PLDuration begin = std::max(from, coveredUntil);
+            if (to > begin)
+                total = saturatingAdd(total, to - begin);
+            coveredUntil = std::max(coveredUntil, to);
+        }
+        return total;
+    }
+
+private:
+    std::vector<std::pair<PLDuration, PLDuration>> m_ranges;
+};
+
+/// A whole number of work minutes after adding an assignment's share: each addition is cut to whole minutes.
+int64_t addedWholeMinutes(int64_t minutes, double addition)
+{
+    return truncatedWorkMinutes(double(minutes) + addition);
+}
+
+bool isBudgetResource(const PLAssignment& assignment)
+{
+    return assignment.resource() && assignment.resource()->budget();
+}
+
+} // namespace
+
+void PLTask::resetAssignmentSums()
+{
+    m_assignmentsUnits = 0;
+    m_assignmentsWork = 0;
+    m_assignmentsActualWork = 0;
+    m_assignmentsOvertimeWork = 0;
+    m_assignmentsActualOvertimeWork = 0;
+    m_assignmentsCost = 0;
+    m_assignmentsActualCost = 0;
+    m_assignmentsOvertimeCost = 0;
+    m_assignmentsActualOvertimeCost = 0;
+    m_costBudget = 0;
+    m_workBudget = 0;
+}
+
+void PLTask::addWorkAssignmentToSums(const PLAssignment& assignment)
+{
+    if (assignment.work() - assignment.overtimeWork() > 0)
+        m_assignmentsUnits += assignment.units();
+    m_assignmentsWork += assignment.work();
+    m_assignmentsActualWork += assignment.actualWork();
+    m_assignmentsOvertimeWork += assignment.overtimeWork();
+    m_assignmentsActualOvertimeWork += assignment.actualOvertimeWork();
+    m_assignmentsCost += assignment.cost();
+    m_assignmentsActualCost += assignment.actualCost();
+    m_assignmentsOvertimeCost += assignment.overtimeCost();
+    m_assignmentsActualOvertimeCost += assignment.actualOvertimeCost();
+    if (isBudgetResource(assignment) && isProjectTask())
+        m_workBudget += assignment.workBudget();
+}
+
+void PLTask::calculateAllValuesFromAssignments()
+{
+    // Without assignments there is nothing to take: the task keeps its own work and costs.
+    if (m_assignments.isEmpty())
+        return;
+    m_oldStart = m_start;
+    m_oldFinish = m_finish;
+    m_oldDuration = m_duration;
+    m_oldPercentComplete = m_percentComplete;
+    m_rectsNeedRecalc = true;
+
+    resetAssignmentSums();
+    m_assignmentActualDuration = 0;
+    if (!m_summary) {
+        m_cost = m_actualCost = m_overtimeCost = m_actualOvertimeCost = 0;
+        m_work = m_actualWork = m_overtimeWork = m_actualOvertimeWork = 0;
+    }
+    m_splitDuration = 0;
+    m_timephasedData->clearUsageDetailValues();
+
+    PLDateTime start = PLDistantFutureDateTime;
+    PLDateTime finish = PLNoDate;
+    PLDateTime actualStart = PLDistantFutureDateTime;
+    m_workAssignmentsFinish = PLNoDate;
+    m_completeThrough = PLNoDate;
+    SplitMinutes splitMinutes;
+
+    for (const auto& assignmentObject : std::as_const(m_assignments)) {
+        const PLAssignment& assignment = *assignmentObject;
+        // Dates that stand for no date (a damaged assignment) leave the span alone.
+        auto takeSpan = [&] {
+            if (!isNoDate(assignment.taskStart()))
+                start = std::min(start, assignment.taskStart());
+            if (!isNoDate(assignment.finish()))
+                finish = std::max(finish, assignment.finish());
+            if (!isNoDate(assignment.actualStart()))
+                actualStart = std::min(actualStart, assignment.actualStart());
+        };
+        auto takeProgress = [&] {
+            if (assignment.actualWork() > 0 && !isNoDate(assignment.completeThrough())
+                && (m_completeThrough == PLNoDate || assignment.completeThrough() > m_completeThrough))
+                m_completeThrough = assignment.completeThrough();
+        };
+        // A summary's costs come from its roll-up, which adds the sums of its own assignments.
+        auto addCosts = [&] {
+            if (m_summary)
+                return;
+            m_cost += assignment.cost();
+            m_actualCost += assignment.actualCost();
+        };
+        switch (assignment.resourceType()) {
+        case PLResourceType::Work:
+            takeSpan();
+            m_workAssignmentsFinish = finish;
+            takeProgress();
+            m_assignmentActualDuration = saturatingAdd(m_assignmentActualDuration, assignment.actualDuration());
+            addWorkAssignmentToSums(assignment);
+            if (!m_summary) {
+                m_work = addedWholeMinutes(m_work, assignment.work());
+                m_actualWork = addedWholeMinutes(m_actualWork, assignment.actualWork());
+                m_overtimeWork = addedWholeMinutes(m_overtimeWork, assignment.overtimeWork());
+                m_actualOvertimeWork = addedWholeMinutes(m_actualOvertimeWork, assignment.actualOvertimeWork());
+                m_cost += assignment.cost();
+                m_actualCost += assignment.actualCost();
+                m_overtimeCost += assignment.overtimeCost();
+                m_actualOvertimeCost += assignment.actualOvertimeCost();
+            }
+            break;
+        case PLResourceType::Cost:
+            takeSpan();
+            takeProgress();
+            m_assignmentActualDuration = saturatingAdd(m_assignmentActualDuration, assignment.actualDuration());
+            addCosts();
+            if (m_summary && isProjectTask() && isBudgetResource(assignment))
+                m_costBudget += assignment.costBudget();
+            break;
+        case PLResourceType::Material:
+            takeSpan();
+            // Material progress counts only while no work resource reports its own.
+            if (m_workAssignmentsCount == 0)
+                takeProgress();
+            m_assignmentActualDuration = saturatingAdd(m_assignmentActualDuration, assignment.actualDuration());
+            addCosts();
+            break;
+        }
+        const PLTimephasedData* data = assignment.timephasedData();
+        if (!m_summary && data && data->splitDuration() != 0) {
+            for (const PLTimePhasedDataItem& period : data->data()) {
+                if (period.isSplit())
+                    splitMinutes.add(saturatingAdd(period.offset(), assignment.delay()), period.duration());
+            }
+        }
+    }
+    m_start = start != PLDistantFutureDateTime ? start : m_oldStart;
+    m_finish = finish != PLNoDate ? finish : m_oldFinish;
+    m_actualStart = actualStart;
+
+    if (m_summary) {
+        // A summary spans its children; its own assignments only add to its sums.
+        m_start = m_oldStart;
+        m_finish = m_oldFinish;
+        calculateDuration();
+        if (m_completeThrough == PLNoDate)
+            m_completeThrough = m_start;
+        m_resume = m_timephasedData->calculateNextStartDateForDate(m_completeThrough, m_calcCalendar.get());
+        if (m_actualStart == PLDistantFutureDateTime)
+            m_actualStart = PLNoDate;
+        return;
+    }
+    applyConstraintToAssignmentSpan();
+    takeDurationAndSplitsFromAssignments(splitMinutes.count());
+    takeProgressFromAssignments();
+    calculateProgress();
+    calculateFixedCosts();
+    rebuildSections();
+}
+
+void PLTask::applyConstraintToAssignmentSpan()
+{
+    if (taskMode() == PLTaskMode::Manual) {
+        m_manualStart = m_start;
+        m_manualFinish = m_finish;
+        return;
+    }
+    if (taskMode() != PLTaskMode::Automatic || m_constraintDate == PLNoDate)
+        return;
+    // Only the end the constraint names moves; the other stays where the assignments put it.
+    const PLDateTime date = m_constraintDate;
+    switch (m_constraintType) {
+    case PLConstraintType::MustStartOn:
+        m_start = date;
+        break;
+    case PLConstraintType::MustFinishOn:
+        m_finish = date;
+        break;
+    case PLConstraintType::StartNoEarlierThan:
+        if (m_start < date)
+            m_start = validateStartForDate(date, true);
+        break;
+    case PLConstraintType::StartNoLaterThan:
+        if (m_start > date)
+            m_start = date;
+        break;
+    case PLConstraintType::FinishNoEarlierThan:
+        if (m_finish < date)
+            m_finish = validateFinishForDate(date, true);
+        break;
+    case PLConstraintType::FinishNoLaterThan:
+        if (m_finish > date)
+            m_finish = date;
+        break;
+    case PLConstraintType::AsSoonAsPossible:
+    case PLConstraintType::AsLateAsPossible:
+        break;
+    }
+}
+
+void PLTask::takeDurationAndSplitsFromAssignments(PLDuration assignmentSplitMinutes)
+{
+    if (m_workAssignmentsFinish == PLNoDate)
+        m_workAssignmentsFinish = m_finish;
+    calculateDuration();
+    m_duration = std::max<PLDuration>(m_duration - assignmentSplitMinutes, 0);
+
+    // The task's own distribution shows the gaps its assignments were given by hand.
+    m_timephasedData->removeAllItems();
+    for (const auto& assignment : std::as_const(m_assignments)) {
+        const PLTimephasedData* data = assignment->timephasedData();
+        if (!data || data->splitDuration() == 0)
+            continue;
+        for (const PLTimePhasedDataItem& period : data->data()) {
+            if (period.work() == 0 && period.modified())
+                m_timephasedData->addSplitFromDate(period.start(), period.finish(), m_calcCalendar.get());
+        }
+    }
+    if (m_type != PLTaskType::FixedDuration) {
+        m_splitDuration = m_timephasedData->splitDuration();
+        calculateDuration();
+    }
+
+    if (taskMode() == PLTaskMode::Manual) {
+        m_start = calculateEarlyestStart();
+        m_finish = calcCalendarFinish(m_start, m_duration, m_splitDuration);
+    }
+}
+
+void PLTask::takeProgressFromAssignments()
+{
+    if (m_completeThrough == PLNoDate) {
+        if (m_actualDuration > 0 && m_assignmentActualDuration > 0) {
+            m_completeThrough = calcCalendarFinish(start(), m_actualDuration, 0);
+        } else {
+            m_completeThrough = start();
+            m_actualDuration = 0;
+        }
+    } else {
+        m_actualDuration
+            = m_timephasedData->durationInMinutesFromDate(start(), m_completeThrough, m_calcCalendar.get());
+    }
+    m_resume = m_timephasedData->calculateNextStartDateForDate(m_completeThrough, m_calcCalendar.get());
+    if (m_actualStart == PLDistantFutureDateTime)
+        m_actualStart = PLNoDate;
+}
+
+PLDateTime PLTask::calcCalendarFinish(PLDateTime start, PLDuration duration, PLDuration splitDuration) const
+{
+    _PLDateData dates;
+    dates.start = start;
+    dates.duration = duration;
+    dates.splitDuration = splitDuration;
+    dates.durationEnumerated = durationEnumerated();
+    if (!m_calcCalendar)
+        return addMinutesToDate(start, saturatingAdd(duration, splitDuration));
+    walked(m_calcCalendar->calculateFinish(dates));
+    return dates.finish;
+}
+
+void PLTask::calculateSummaryValuesFromAssignments()
+{
+    resetAssignmentSums();
+    for (const auto& assignmentObject : std::as_const(m_assignments)) {
+        const PLAssignment& assignment = *assignmentObject;
+        switch (assignment.resourceType()) {
+        case PLResourceType::Work:
+            addWorkAssignmentToSums(assignment);
+            break;
+        case PLResourceType::Cost:
+            m_assignmentsCost += assignment.cost();
+            m_assignmentsActualCost += assignment.actualCost();
+            if (m_summary && isProjectTask() && isBudgetResource(assignment))
+                m_costBudget += assignment.costBudget();
+            break;
+        case PLResourceType::Material:
+            m_assignmentsCost += assignment.cost();
+            m_assignmentsActualCost += assignment.actualCost();
+            break;
+        }
+    }
+}
+
+void PLTask::calculateCostValuesFromAssignments()
+{
+    m_cost = m_actualCost = m_overtimeCost = m_actualOvertimeCost = 0;
+    for (const auto& assignment : std::as_const(m_assignments)) {
+        m_cost += assignment->cost();
+        m_actualCost += assignment->actualCost();
+        m_overtimeCost += assignment->overtimeCost();
+        m_actualOvertimeCost += assignment->actualOvertimeCost();
+    }
+    calculateFixedCosts();
+}

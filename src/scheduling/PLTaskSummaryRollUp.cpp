@@ -1,0 +1,341 @@
+#include "foundation/PLDateData.h"
+#include "foundation/PLDateTime.h"
+#include "model/PLAssignment.h"
+#include "model/PLProject.h"
+#include "model/PLTask.h"
+#include "model/PLTimephasedData.h"
+#include "model/PLWorkArithmetic.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
+
+// A summary task spans its children: its dates, durations, work, costs and progress are rolled up from
+// them, and its early and late spans too. A hammock task spans the two tasks it hangs between.
+
+namespace {
+
+bool isSummaryWithChildren(const PLTask& task)
+{
+    return task.summary() && !task.childTasks().isEmpty();
+}
+
+/// The earlier of the two dates; a missing date (no date or the far-future marker) gives way.
+PLDateTime earlierDate(PLDateTime current, PLDateTime candidate)
+{
+    return isNoDate(candidate) ? current : std::min(current, candidate);
+}
+
+/// The later of the two dates; a missing date gives way.
+PLDateTime laterDate(PLDateTime current, PLDateTime candidate)
+{
+    if (isNoDate(candidate))
+        return current;
+    return current == PLDistantFutureDateTime ? candidate : std::max(current, candidate);
+}
+
+} // namespace
+
+QList<PLTask*> PLTask::summariesBottomUp(bool recurse)
+{
+    // Summaries with children below this one, children before parents, each once: one walk over the
+    // outline, with a visited set so that a damaged outline that loops still ends.
+    QList<PLTask*> order;
+    if (!recurse) {
+        order.append(this);
+        return order;
+    }
+    struct Frame
+    {
+        PLTask* task;
+        qsizetype next;
+    };
+    QSet<const PLTask*> visited { this };
+    std::vector<Frame> stack { { this, 0 } };
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        const auto& children = frame.task->childTasks();
+        if (frame.next >= children.size()) {
+            order.append(frame.task);
+            stack.pop_back();
+            continue;
+        }
+        PLTask* child = children[frame.next++].get();
+        if (!child || child->isNull() || !isSummaryWithChildren(*child) || visited.contains(child))
+            continue;
+        visited.insert(child);
+        stack.push_back({ child, 0 });
+    }
+    return order;
+}
+
+// The full roll-up
+
+void PLTask::clearSummaryValues()
+{
+    if (!m_summary)
+        return;
+    m_oldStart = m_start;
+    m_oldFinish = m_finish;
+    m_oldActualDuration = m_actualDuration;
+    m_start = m_earlyStart = m_lateStart = m_realLateStart = PLDistantFutureDateTime;
+    m_finish = m_earlyFinish = m_lateFinish = m_realLateFinish = PLNoDate;
+    m_completeThrough = m_resume = PLNoDate;
+    m_duration = 0;
+    m_summaryDuration = 0;
+    m_summaryActualDuration = 0;
+    m_summaryWork = 0;
+    m_actualDuration = 0;
+    m_work = m_actualWork = m_overtimeWork = m_actualOvertimeWork = 0;
+    m_cost = m_actualCost = m_overtimeCost = m_actualOvertimeCost = 0;
+    m_calcedChildCount = 0;
+    setEstimated(false);
+    m_earliestDatesValid = false;
+    m_latestDatesValid = false;
+    m_summaryLateConstraintOk = false;
+    m_summaryEarlyConstraintOk = false;
+}
+
+void PLTask::calculateSummaryValues(bool recurse)
+{
+    for (PLTask* summary : summariesBottomUp(recurse))
+        summary->rollUpFromChildren();
+}
+
+void PLTask::rollUpFromChildren()
+{
+    clearSummaryValues();
+    for (const auto& childObject : std::as_const(m_childTasks)) {
+        const PLTask& child = *childObject;
+        if (child.isNull())
+            continue;
+        addChildSpan(child);
+        addChildSums(child);
+        if (child.estimated() && !estimated())
+            setEstimated(true);
+    }
+    if (m_start == PLDistantFutureDateTime)
+        m_start = project() ? project()->startDate() : m_oldStart;
+    if (m_finish == PLNoDate)
+        m_finish = m_start;
+    calculateDuration();
+    if (taskMode() == PLTaskMode::Manual) {
+        _PLDateData dates;
+        getScheduledDates(dates);
+        calculateFinish(dates);
+        m_finish = dates.finish;
+    }
+    const PLDateTime spanStart = start();
+    const PLDateTime spanFinish = finish();
+    if (m_completeThrough == PLNoDate)
+        m_completeThrough = spanStart;
+    if (m_resume == PLNoDate)
+        m_resume = spanStart;
+    if (m_earlyStart == PLDistantFutureDateTime)
+        m_earlyStart = spanStart;
+    if (m_realLateStart == PLDistantFutureDateTime)
+        m_realLateStart = spanStart;
+    if (m_lateStart == PLDistantFutureDateTime)
+        m_lateStart = spanStart;
+    if (m_earlyFinish == PLNoDate)
+        m_earlyFinish = spanFinish;
+    if (m_realLateFinish == PLNoDate)
+        m_realLateFinish = spanFinish;
+    if (m_lateFinish == PLNoDate)
+        m_lateFinish = spanFinish;
+    m_timephasedData->removeAllItems();
+    calculateProgress();
+    if (!m_assignments.isEmpty())
+        addOwnAssignmentsToSummary();
+    calculateFixedCosts();
+    rebuildSections();
+    m_earliestDatesValid = true;
+}
+
+void PLTask::addChildSpan(const PLTask& child)
+{
+    PLDateTime childStart = child.start();
+    PLDateTime childFinish = child.finish();
+    if (child.taskMode() == PLTaskMode::Manual && child.summary()) {
+        // A manual summary shows the wider of its scheduled and its manual span.
+        childStart = child.calcStart();
+        childFinish = child.calcFinish();
+        if (!isNoDate(child.manualStart()) && child.manualStart() < childStart)
+            childStart = child.manualStart();
+        if (!isNoDate(child.manualFinish()) && child.manualFinish() > childFinish)
+            childFinish = child.manualFinish();
+    }
+    m_start = earlierDate(m_start, childStart);
+    m_finish = laterDate(m_finish, childFinish);
+    m_earlyStart = earlierDate(m_earlyStart, child.earlyStart());
+    m_lateStart = earlierDate(m_lateStart, child.lateStart());
+    m_realLateStart = earlierDate(m_realLateStart, child.realLateStart());
+    m_earlyFinish = laterDate(m_earlyFinish, child.earlyFinish());
+    m_lateFinish = laterDate(m_lateFinish, child.lateFinish());
+    m_realLateFinish = laterDate(m_realLateFinish, child.realLateFinish());
+}
+
+void PLTask::addChildSums(const PLTask& child)
+{
+    if (child.summary()) {
+        m_summaryDuration += child.summaryDuration();
+        m_summaryWork = saturatingAdd(m_summaryWork, child.summaryWork());
+        m_summaryActualDuration += child.summaryActualDuration();
+    } else {
+        const double childDuration = double(child.duration());
+        m_summaryDuration += childDuration;
+        m_summaryWork = saturatingAdd(m_summaryWork, int64_t(child.work()));
+        m_summaryActualDuration += double(child.percentComplete()) / 100 * childDuration;
+    }
+    m_work = saturatingAdd(m_work, child.m_work);
+    m_actualWork = saturatingAdd(m_actualWork, child.m_actualWork);
+    m_overtimeWork = saturatingAdd(m_overtimeWork, child.m_overtimeWork);
+    m_actualOvertimeWork = saturatingAdd(m_actualOvertimeWork, child.m_actualOvertimeWork);
+    m_cost += child.m_cost;
+    m_actualCost += child.m_actualCost;
+    m_overtimeCost += child.m_overtimeCost;
+    m_actualOvertimeCost += child.m_actualOvertimeCost;
+}
+
+void PLTask::addOwnAssignmentsToSummary()
+{
+    const QList<std::shared_ptr<PLAssignment>> assignments = m_assignments;
+    for (const auto& assignment : assignments) {
+        if (m_start != m_oldStart)
+            assignment->taskStartDidChange();
+        if (m_finish != m_oldFinish)
+            assignment->taskFinishDidChange();
+        if (m_actualDuration != m_oldActualDuration)
+            assignment->taskActualDurationDidChange();
+    }
+    calculateSummaryValuesFromAssignments();
+    m_work = truncatedWorkMinutes(double(m_work) + m_assignmentsWork);
+    m_actualWork = truncatedWorkMinutes(double(m_actualWork) + m_assignmentsActualWork);
+    m_overtimeWork = truncatedWorkMinutes(double(m_overtimeWork) + m_assignmentsOvertimeWork);
+    m_actualOvertimeWork = truncatedWorkMinutes(double(m_actualOvertimeWork) + m_assignmentsActualOvertimeWork);
+    addAssignmentCostSums();
+}
+
+void PLTask::addAssignmentCostSums()
+{
+    m_cost += m_assignmentsCost;
+    m_actualCost += m_assignmentsActualCost;
+    m_overtimeCost += m_assignmentsOvertimeCost;
+    m_actualOvertimeCost += m_assignmentsActualOvertimeCost;
+}
+
+// Early and late spans
+
+void PLTask::calculateSummaryLateValues(bool recurse)
+{
+    for (PLTask* summary : summariesBottomUp(recurse))
+        summary->takeSpanFromChildren(false);
+}
+
+void PLTask::calculateSummaryEarlyValues(bool recurse)
+{
+    for (PLTask* summary : summariesBottomUp(recurse))
+        summary->takeSpanFromChildren(true);
+}
+
+void PLTask::takeSpanFromChildren(bool early)
+{
+    PLDateTime first = PLDistantFutureDateTime;
+    PLDateTime realFirst = PLDistantFutureDateTime;
+    PLDateTime last = PLNoDate;
+    PLDateTime realLast = PLNoDate;
+    for (const auto& child : std::as_const(m_childTasks)) {
+        if (child->isNull())
+            continue;
+        first = earlierDate(first, early ? child->earlyStart() : child->lateStart());
+        realFirst = earlierDate(realFirst, early ? child->realEarlyStart() : child->realLateStart());
+        last = laterDate(last, early ? child->earlyFinish() : child->lateFinish());
+        realLast = laterDate(realLast, early ? child->realEarlyFinish() : child->realLateFinish());
+    }
+    // Without a child's value the summary's own span stands in.
+    auto orStart = [this](PLDateTime date) { return date == PLDistantFutureDateTime ? m_start : date; };
+    auto orFinish = [this](PLDateTime date) { return date == PLNoDate ? m_finish : date; };
+    if (early) {
+        m_earlyStart = orStart(first);
+        m_realEarlyStart = orStart(realFirst);
+        m_earlyFinish = orFinish(last);
+        m_realEarlyFinish = orFinish(realLast);
+    } else {
+        m_lateStart = orStart(first);
+        m_realLateStart = orStart(realFirst);
+        m_lateFinish = orFinish(last);
+        m_realLateFinish = orFinish(realLast);
+        m_latestDatesValid = true;
+    }
+    calculateSlacks();
+    calculateCritical();
+}
+
+// Hammock tasks
+
+void PLTask::calculateHammockDates()
+{
+    if (taskMode() != PLTaskMode::Hammock)
+        return;
+    const PLTask* startTask = m_hammockTaskStart;
+    const PLTask* finishTask = m_hammockTaskFinish;
+    // A missing end task (or one without a date) leaves that end of the hammock where it is.
+    auto orOwn
+        = [](const PLTask* task, PLDateTime date, PLDateTime own) { return task && !isNoDate(date) ? date : own; };
+    const PLDateTime newStart = orOwn(startTask, startTask ? startTask->start() : PLNoDate, m_start);
+    const PLDateTime newFinish = orOwn(finishTask, finishTask ? finishTask->finish() : PLNoDate, m_finish);
+    if (newStart != m_start || newFinish != m_finish)
+        moveHammockTo(newStart, newFinish);
+
+    // A hammock has no dates of its own to compute: it follows its end tasks' early and late dates.
+    m_earlyStart = startTask && !isNoDate(startTask->earlyStart()) ? startTask->earlyStart() : m_start;
+    m_lateStart = startTask ? startTask->lateStart() : m_start;
+    m_earlyFinish = finishTask && !isNoDate(finishTask->earlyFinish()) ? finishTask->earlyFinish() : m_finish;
+    m_lateFinish = finishTask ? finishTask->lateFinish() : m_finish;
+    m_earliestDatesValid = true;
+    m_latestDatesValid = true;
+}
+
+void PLTask::moveHammockTo(PLDateTime newStart, PLDateTime newFinish)
+{
+    const bool startMoved = newStart != m_start;
+    const bool finishMoved = newFinish != m_finish;
+    setStart(newStart);
+    setFinish(newFinish);
+    calculateDuration();
+    m_cost = m_actualCost = m_overtimeCost = m_actualOvertimeCost = 0;
+    m_percentComplete = 0;
+    m_percentWorkComplete = 0;
+    if (m_actualDuration > m_duration) {
+        m_actualDuration = m_duration;
+        for (const auto& assignment : QList<std::shared_ptr<PLAssignment>>(m_assignments))
+            assignment->taskActualDurationDidChange();
+    }
+    calculateProgress();
+    calculateFixedCosts();
+    if (!m_assignments.isEmpty()) {
+        for (const auto& assignment : QList<std::shared_ptr<PLAssignment>>(m_assignments)) {
+            if (startMoved)
+                assignment->taskStartDidChange();
+            if (finishMoved)
+                assignment->taskFinishDidChange();
+        }
+        calculateSummaryValuesFromAssignments();
+        addAssignmentCostSums();
+    }
+    rebuildSections();
+}
+
+// The final roll-up of a recalculation
+
+void PLProject::rollUpProjectTask()
+{
+    const std::shared_ptr<PLTask> projectTask = this->projectTask();
+    if (!projectTask)
+        return;
+    if (m_scheduleFromStart)
+        projectTask->calculateSummaryLateValues(true);
+    else
+        projectTask->calculateSummaryEarlyValues(true);
+}
