@@ -11,6 +11,7 @@
 
 class PLAssignment;
 class PLTask;
+class PLTimephasedData;
 
 // Keys of the record of a task with its assignments, as an assignment edit keeps it for undo and for the
 // assignment-change menu: the task's snapshot, one record per assignment of the task and, where the edit
@@ -18,6 +19,8 @@ class PLTask;
 inline const QString PLAssignmentUndoTaskKey = QStringLiteral("PLTask");
 inline const QString PLAssignmentUndoAssignmentsKey = QStringLiteral("PLAssignments");
 inline const QString PLAssignmentUndoResourceKey = QStringLiteral("PLResource");
+/// A task edit's record also keeps a copy of the task's distribution under this key.
+inline const QString PLTaskUndoTimephasedDataKey = QStringLiteral("PLTaskTimephasedData");
 
 /// What a resource change of an assignment added, removed and updated, so that undo can reverse it; the
 /// edit and its reactions fill the lists.
@@ -33,3 +36,4 @@ struct PLResourceChangeUndoRecord
 
 Q_DECLARE_METATYPE(PLTaskUndoObject)
 Q_DECLARE_METATYPE(QList<PLAssignmentUndoRecord>)
+Q_DECLARE_METATYPE(std::shared_ptr<PLTimephasedData>)

@@ -521,6 +521,20 @@ void PLProject::applyLastAssignmentChangeOption(uint64_t option)
         default:
             break;
         }
+    } else if (entry->entryType() == PLEntryType::Task) {
+        auto& task = static_cast<PLTask&>(*entry);
+        switch (m_lastAssignmentChangeType) {
+        case 3:
+        case 4:
+            task.applyLastAssignmentChangeOptionForDurationChange(option, undoDict);
+            break;
+        case 6:
+        case 7:
+            task.applyLastAssignmentChangeOptionForWorkChange(option, undoDict);
+            break;
+        default:
+            break;
+        }
     }
     if (m_document)
         m_document->updateChangeCount(PLDocumentChangeType::Done);

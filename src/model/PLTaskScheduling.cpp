@@ -11,24 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-// The task's early start under the present links, and the reactions that keep its values in step when a
-// date, duration or progress value was set. The passes of the recalculation build on them.
-
-namespace {
-
-/// Sends the reaction to every assignment of the task, then takes the task's values from them; nothing
-/// for a task without assignments.
-template <typename Reaction> void assignmentsFollow(PLTask& task, Reaction reaction)
-{
-    if (task.assignments().isEmpty())
-        return;
-    const QList<std::shared_ptr<PLAssignment>> assignments = task.assignments();
-    for (const auto& assignment : assignments)
-        reaction(*assignment);
-    task.calculateAllValuesFromAssignments();
-}
-
-} // namespace
+// The task's early start under the present links, its duration and progress. The passes of the
+// recalculation and the reactions to a changed value build on them.
 
 // Early start
 
@@ -237,106 +221,9 @@ void PLTask::calculateProgress()
 
 // Reactions
 
-void PLTask::timephasedDataDidChange()
-{
-    const PLTimephasedData& data = *m_timephasedData;
-    if (!isNoDate(data.start())) {
-        setStart(data.start());
-        setFinish(data.finish());
-        setDuration(data.duration());
-        m_splitDuration = data.splitDuration();
-    }
-    if (taskMode() != PLTaskMode::Automatic) {
-        m_manualStart = m_start;
-        m_manualFinish = m_finish;
-        m_manualDuration = m_duration;
-    }
-    calculateCompleteThrough();
-    rebuildSections();
-}
-
 void PLTask::updateSectionDates()
 {
     rebuildSections();
-}
-
-void PLTask::durationDidChange()
-{
-    if (m_duration == 0) {
-        m_milestone = true;
-        setFinish(m_start);
-        setWork(0);
-        setActualWork(0);
-    } else {
-        _PLDateData dates;
-        getScheduledDates(dates);
-        calculateFinish(dates);
-        setFinish(dates.finish);
-    }
-    m_timephasedData->removeAllItems();
-    // The assignments take the new length as the task type says.
-    assignmentsFollow(*this, [](PLAssignment& assignment) { assignment.taskDurationDidChange(); });
-    m_rectsNeedRecalc = true;
-    rebuildSections();
-}
-
-void PLTask::actualDurationDidChange()
-{
-    m_rectsNeedRecalc = true;
-    if (m_actualDuration == 0) {
-        m_actualStart = PLNoDate;
-        m_actualFinish = PLNoDate;
-        setStart(calculateEarlyestStart());
-    }
-    if (!m_assignments.isEmpty() && taskMode() != PLTaskMode::Hammock) {
-        assignmentsFollow(*this, [](PLAssignment& assignment) { assignment.taskActualDurationDidChange(); });
-        updateSectionDates();
-        return;
-    }
-    if (m_actualDuration > m_duration) {
-        setDuration(m_actualDuration);
-        durationDidChange();
-    }
-    m_timephasedData->entryDidChangeActualDuration();
-    const PLTimephasedData& data = *m_timephasedData;
-    if (!isNoDate(data.start())) {
-        setStart(data.start());
-        setFinish(data.finish());
-        setDuration(data.duration());
-        m_splitDuration = data.splitDuration();
-        m_completeThrough = data.completeThrough();
-        m_resume = data.resume();
-    }
-    if (m_work > 0 && m_duration > 0) {
-        // Work done follows the share of the duration done.
-        setActualWork(std::round(double(m_actualDuration) * double(m_work) / double(m_duration)));
-    } else {
-        setWork(0);
-        setActualWork(0);
-    }
-    if (m_actualDuration == 0) {
-        m_actualStart = PLNoDate;
-        m_actualFinish = PLNoDate;
-    }
-    m_oldPercentComplete = m_percentComplete;
-    calculateProgress();
-    updateSectionDates();
-}
-
-void PLTask::percentCompleteDidChange()
-{
-    assignmentsFollow(*this, [](PLAssignment& assignment) { assignment.taskPercentCompleteDidChange(); });
-    rebuildSections();
-}
-
-void PLTask::actualStartDidChange()
-{
-    assignmentsFollow(*this, [](PLAssignment& assignment) { assignment.taskActualStartDidChange(); });
-}
-
-void PLTask::actualFinishDidChange()
-{
-    assignmentsFollow(*this, [](PLAssignment& assignment) { assignment.taskActualFinishDidChange(); });
 }
 
 void PLTask::calculateAllValuesFromAssignments()

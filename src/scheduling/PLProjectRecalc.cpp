@@ -265,4 +265,9 @@ void PLProject::doAlapPass()
 { }
 
 void PLProject::updateUsageValues()
-{ }
+{
+    // Every per-day array of the outline, from the project summary task down; a task whose span no array
+    // holds is listed as an error and the others are still rebuilt.
+    if (const std::shared_ptr<PLTask> projectTask = this->projectTask())
+        projectTask->updateUsageDetailValues();
+}
