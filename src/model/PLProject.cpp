@@ -11,6 +11,7 @@
 #include "grid/columns/PLGridTaskColumns.h"
 #include "grid/columns/PLGridTaskUsageColumns.h"
 #include "model/PLAssignment.h"
+#include "model/PLAssignmentChangeMark.h"
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProjectLookups.h"
@@ -597,4 +598,10 @@ PLContentViewDisplayConfig* PLProject::currentConfig() const
 bool PLProject::documentFinishedLoading() const
 {
     return !m_document || m_document->didFinishLoading();
+}
+
+void markAssignmentChange(PLProject* project)
+{
+    if (PLDocument* document = project ? project->document() : nullptr)
+        document->setIsAssignmentChange(true);
 }

@@ -1,7 +1,7 @@
-#include "document/PLDocument.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLDurationFormat.h"
 #include "model/PLAssignment.h"
+#include "model/PLAssignmentChangeMark.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
@@ -169,8 +169,7 @@ void PLTask::durationDidChange()
     } else if (!m_assignments.isEmpty()) {
         if (m_workAssignmentsCount > 0 && project) {
             const QVariantMap undoDict = timephasedUndoDictionary();
-            if (PLDocument* document = project->document())
-                document->setIsAssignmentChange(true);
+            markAssignmentChange(project);
             if (taskMode() == PLTaskMode::Automatic)
                 project->registerLastAssignmentChange(
                     m_oldDuration < m_duration ? 3 : 4, weak_from_this().lock(), undoDict);

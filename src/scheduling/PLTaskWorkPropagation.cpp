@@ -1,8 +1,8 @@
-#include "document/PLDocument.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLTimescale.h"
 #include "model/PLAssignment.h"
+#include "model/PLAssignmentChangeMark.h"
 #include "model/PLAssignmentUndoRecords.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
@@ -231,8 +231,7 @@ void PLTask::workDidChange()
     shareWork(*this, double(m_work), double(m_oldWork),
         [](PLAssignment& assignment, double share) { assignment.taskWorkDidChange(share); });
     if (PLProject* project = this->project()) {
-        if (PLDocument* document = project->document())
-            document->setIsAssignmentChange(true);
+        markAssignmentChange(project);
         if (taskMode() == PLTaskMode::Automatic)
             project->registerLastAssignmentChange(m_oldWork < m_work ? 6 : 7, weak_from_this().lock(), undoDict);
     }
