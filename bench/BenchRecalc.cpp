@@ -1,5 +1,6 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarException.h"
+#include "foundation/PLTimescale.h"
 #include "model/PLAssignment.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
@@ -187,5 +188,47 @@ void BM_SummaryRollUp(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SummaryRollUp)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// The month cells of every summary task's usage row over the whole project, read from the per-day values
+// after a recalculation: a cell costs the same whatever the number of days it spans.
+void BM_SummaryUsageByMonth(benchmark::State& state)
+{
+    PLProject* project = generatedProject(state.range(0));
+    const PLTask& projectTask = *project->projectTask();
+    const PLDateTime first = startOfDay(projectTask.start());
+    const PLDateTime last = projectTask.finish();
+    constexpr PLDateTime Month = 30 * PLMinutesPerDay;
+    int64_t cells = 0;
+    for (auto _ : state) {
+        double work = 0;
+        for (const auto& task : project->tasks()) {
+            if (!task->summary())
+                continue;
+            for (PLDateTime from = first; from < last; from += Month, ++cells)
+                work += task->usageDetailValuesFromDate(from, from + Month, int32_t(PLTimelineUnitType::Month)).work;
+        }
+        benchmark::DoNotOptimize(work);
+    }
+    state.SetItemsProcessed(cells);
+}
+BENCHMARK(BM_SummaryUsageByMonth)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The hour cells of the project summary task over its first week, each summed from the distributions of
+// the tasks that meet it.
+void BM_ProjectUsageByHour(benchmark::State& state)
+{
+    PLProject* project = generatedProject(state.range(0));
+    PLTask& projectTask = *project->projectTask();
+    const PLDateTime first = startOfDay(projectTask.start());
+    constexpr PLDateTime Hour = 60;
+    int64_t cells = 0;
+    for (auto _ : state) {
+        double work = 0;
+        for (PLDateTime from = first; from < first + 5 * PLMinutesPerDay; from += Hour, ++cells)
+            work += projectTask.usageDetailValuesFromDate(from, from + Hour, int32_t(PLTimelineUnitType::Hour)).work;
+        benchmark::DoNotOptimize(work);
+    }
+    state.SetItemsProcessed(cells);
+}
+BENCHMARK(BM_ProjectUsageByHour)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

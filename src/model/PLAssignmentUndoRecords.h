@@ -11,6 +11,7 @@
 
 class PLAssignment;
 class PLTask;
+class PLTimephasedData;
 
 // Keys of the record of a task with its assignments, as an assignment edit keeps it for undo and for the
 // assignment-change menu: the task's snapshot, one record per assignment of the task and, where the edit
@@ -18,6 +19,8 @@ class PLTask;
 inline const QString PLAssignmentUndoTaskKey = QStringLiteral("PLTask");
 inline const QString PLAssignmentUndoAssignmentsKey = QStringLiteral("PLAssignments");
 inline const QString PLAssignmentUndoResourceKey = QStringLiteral("PLResource");
+/// A task edit's record also keeps a copy of the task's distribution under this key.
+inline const QString PLTaskUndoTimephasedDataKey = QStringLiteral("PLTaskTimephasedData");
 
 /// The undo record of assignment changes of one task: the assignments that a replay adds back, removes
 /// (found again by UID) and rewrites (value copies, found by UID), with a copy of the task to put back.
@@ -38,3 +41,4 @@ struct PLAssignmentsUndoRecord
 Q_DECLARE_METATYPE(PLTaskUndoObject)
 Q_DECLARE_METATYPE(QList<PLAssignmentUndoRecord>)
 Q_DECLARE_METATYPE(std::shared_ptr<PLAssignmentsUndoRecord>)
+Q_DECLARE_METATYPE(std::shared_ptr<PLTimephasedData>)

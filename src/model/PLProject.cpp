@@ -11,6 +11,7 @@
 #include "grid/columns/PLGridTaskColumns.h"
 #include "grid/columns/PLGridTaskUsageColumns.h"
 #include "model/PLAssignment.h"
+#include "model/PLAssignmentChangeMark.h"
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProjectLookups.h"
@@ -535,6 +536,20 @@ void PLProject::applyLastAssignmentChangeOption(uint64_t option)
         default:
             break;
         }
+    } else if (entry->entryType() == PLEntryType::Task) {
+        auto& task = static_cast<PLTask&>(*entry);
+        switch (m_lastAssignmentChangeType) {
+        case 3:
+        case 4:
+            task.applyLastAssignmentChangeOptionForDurationChange(option, undoDict);
+            break;
+        case 6:
+        case 7:
+            task.applyLastAssignmentChangeOptionForWorkChange(option, undoDict);
+            break;
+        default:
+            break;
+        }
     }
     if (m_document)
         m_document->updateChangeCount(PLDocumentChangeType::Done);
@@ -597,4 +612,10 @@ PLContentViewDisplayConfig* PLProject::currentConfig() const
 bool PLProject::documentFinishedLoading() const
 {
     return !m_document || m_document->didFinishLoading();
+}
+
+void markAssignmentChange(PLProject* project)
+{
+    if (PLDocument* document = project ? project->document() : nullptr)
+        document->setIsAssignmentChange(true);
 }

@@ -314,9 +314,11 @@ public:
     void removeAssignment(const PLAssignment* assignment);
     /// Empties the list and the count of work assignments.
     void removeAllAssignments();
-    /// Recounts the work assignments and, for a task that is neither summary nor hammock and has no
-    /// assignments left, clears the work taken from assignments and resets its distribution.
-    void assignmentsDidChange(bool notify);
+    /// After assignments were added, removed or changed: recounts the work assignments and takes the
+    /// task's values from them; realign (adding and removing) first moves the task to the span of its work
+    /// assignments and its material and cost assignments to the new finish. A task left without
+    /// assignments loses what it took from them.
+    void assignmentsDidChange(bool realign);
     /// Counts the assignments of work resources.
     void updateWorkAssignmentsCount();
     /// One record per assignment: its GUID, a value copy and a copy of its distribution.
@@ -721,6 +723,96 @@ public:
     /// A hammock spans from its start task's start to its finish task's finish; without one of them that end
     /// keeps its date.
     void calculateHammockDates();
+
+    // Propagation of a stored change (the caller has stored the value and, where asked, the old one; the
+    // task brings its other values, distribution, sections and assignments into line, recalculates no
+    // project and posts nothing)
+
+    /// Clears the computed progress, costs and assignment sums.
+    void clearCalcValues();
+    void startDidChange();
+    void finishDidChange();
+    void manualStartDidChange();
+    void manualFinishDidChange();
+    void manualDurationDidChange();
+    /// Moves the tasks along the successor links after a manual date change, each task once.
+    void updateManualDatesOfSuccessors();
+    void workDidChange();
+    /// Work typed into one period of the usage row, shared over the work assignments; true when one of
+    /// them changed or the task's finish moved.
+    bool timephasedWorkDidChange(
+        double work, double oldWork, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar);
+    bool timephasedRegularWorkDidChange(
+        double work, double oldWork, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar);
+    bool timephasedActualWorkDidChange(
+        double work, double oldWork, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar);
+    void calendarDidChange();
+    void projectCalendarsDidChange();
+    void costValuesDidChange();
+    void actualWorkDidChange();
+    /// The user's choice for a remembered duration (or work) change: the task and its assignments are put
+    /// back as before the change, which is then applied keeping the units (1) or the work (duration) (2).
+    void applyLastAssignmentChangeOptionForDurationChange(uint64_t option, const QVariantMap& undoDict);
+    void applyLastAssignmentChangeOptionForWorkChange(uint64_t option, const QVariantMap& undoDict);
+    /// The record that puts the task, its distribution and its assignments back as they are now.
+    PLTaskTimephasedUndoRecord timephasedUndoRecord() const;
+    /// The same record as an undo dictionary ("PLTask", "PLTaskTimephasedData", "PLAssignments").
+    QVariantMap timephasedUndoDictionary() const;
+    /// Puts back what timephasedUndoDictionary kept; nothing is recalculated or posted.
+    void setTimephasedUndoDictionary(const QVariantMap& undoDict);
+    void setOldStart(PLDateTime date) { m_oldStart = date; }
+    void setOldFinish(PLDateTime date) { m_oldFinish = date; }
+    void setOldDuration(PLDuration duration) { m_oldDuration = duration; }
+    void setOldWork(double work);
+    bool earliestDatesValid() const { return m_earliestDatesValid; }
+    void setEarliestDatesValid(bool valid) { m_earliestDatesValid = valid; }
+
+    // Calculation state outside the passes
+
+    /// Every calculated value derived once after a file of an exchange format was read.
+    void calculateAllValuesAfterLoad();
+    /// Keeps the values an interactive bar change may alter; restoreTaskState puts them back.
+    void saveTaskState();
+    void restoreTaskState();
+    /// Turns the task into a blank row with the project's defaults for new tasks.
+    void clear();
+    /// Removes all progress; the assignments follow a change of the actual work.
+    void clearProgress();
+
+    // Usage over a date range [from, to), summed from the distributions
+
+    PLUsageDetailValue usageDetailValueFromDate(PLDateTime fromDate, PLDateTime toDate) const;
+    /// A summary's usage summed over the tasks below it.
+    PLUsageDetailValue summaryUsageDetailValueFromDate(PLDateTime fromDate, PLDateTime toDate) const;
+    /// The usage in the current baseline: working minutes, work and cost only for a task with work
+    /// assignments.
+    PLUsageDetailValue baseUsageDetailValueFromDate(PLDateTime fromDate, PLDateTime toDate) const;
+    PLUsageDetailValue baseSummaryUsageDetailValueFromDate(PLDateTime fromDate, PLDateTime toDate) const;
+    /// Rebuilds the per-day values of the task, its assignments and (for a summary) the tasks below it.
+    void updateUsageDetailValues();
+
+    // The cells of the usage views: one period [from, to) of a timescale unit (PLTimelineUnitType)
+
+    PLUsageDetailValue usageDetailValuesFromDate(PLDateTime fromDate, PLDateTime toDate, int32_t unitType) override;
+    /// Only hasValue, duration, work and cost, from the current baseline.
+    PLUsageDetailValue baseUsageDetailValuesFromDate(PLDateTime fromDate, PLDateTime toDate, int32_t unitType) override;
+    /// A work text, a number for costs, or nothing for an empty cell.
+    QVariant usageDetailValueForDetail(
+        const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType) override;
+    QVariant baseUsageDetailValueForDetail(
+        const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType) const;
+    QVariantMap usageDetailValuesForDetails(const QStringList& details, bool needsBaseline, PLDateTime fromDate,
+        PLDateTime toDate, int32_t unitType) override;
+    bool isUsageDetailEditable(
+        const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType) override;
+    bool isValidUsageDetailValue(const QVariant& value, const QString& forDetail, QString* errorDescription) override;
+    /// Writes typed work into the period, shared over the work assignments; false when nothing changed.
+    bool setUsageDetailValue(const QVariant& value, const QString& forDetail, PLDateTime fromDate, PLDateTime toDate,
+        int32_t unitType, bool notifiy, bool registerUndo) override;
+    /// Drops every edited period of the task and its assignments.
+    bool removeAllUsageDetailValuesAndNotify(bool notifiy, bool registerUndo) override;
+    void addBaselineUsageDetailValue(
+        PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType, int64_t baselineIndex) override;
     /// Adds the fixed cost to cost, and the part accrued so far (by the accrual and the progress) to
     /// actual cost; the callers have set both from the other costs first.
     void calculateFixedCosts();
@@ -819,9 +911,6 @@ public:
     int64_t percentComplete() const { return m_percentComplete; }
     /// Only stores; setPercentCompleteInternal is the edit with its consequences.
     void setPercentComplete(int64_t percent) { m_percentComplete = percent; }
-    /// No progress: no percent complete, actual values or actual dates, complete through the start, and
-    /// the same for the sections.
-    void clearProgress();
     /// The percent-complete edit: the actual duration (or, for a task without duration, the actual dates)
     /// follows, and a summary task hands its complete-through date down.
     bool setPercentCompleteInternal(int64_t percent);

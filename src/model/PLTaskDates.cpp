@@ -67,13 +67,8 @@ void PLTask::removeAllSplits()
 void PLTask::changeSplits(const std::function<void(PLTimephasedData&, PLCalendar*)>& change)
 {
     PLTaskTimephasedUndoRecord record;
-    if (registerUndo()) {
-        record.task = undoObject();
-        record.timephasedData = m_timephasedData->copy();
-        record.hasAssignments = !m_assignments.isEmpty();
-        if (record.hasAssignments)
-            record.assignments = assignmentsUndoDictionaries();
-    }
+    if (registerUndo())
+        record = timephasedUndoRecord();
     saveValues();
     PLProject* project = this->project();
     if (m_workAssignmentsCount > 0) {
@@ -119,12 +114,7 @@ void PLTask::changeSplits(const std::function<void(PLTimephasedData&, PLCalendar
 
 void PLTask::undoTimephasedDataChange(const PLTaskTimephasedUndoRecord& record)
 {
-    PLTaskTimephasedUndoRecord present;
-    present.task = undoObject();
-    present.timephasedData = m_timephasedData->copy();
-    present.hasAssignments = record.hasAssignments;
-    if (present.hasAssignments)
-        present.assignments = assignmentsUndoDictionaries();
+    const PLTaskTimephasedUndoRecord present = timephasedUndoRecord();
     registerUndoStep([present](PLEntry& entry) { static_cast<PLTask&>(entry).undoTimephasedDataChange(present); });
 
     setUndoObject(record.task);

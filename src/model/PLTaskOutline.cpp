@@ -475,26 +475,6 @@ void PLTask::updateWorkAssignmentsCount()
         [](const auto& assignment) { return assignment->resourceType() == PLResourceType::Work; });
 }
 
-void PLTask::assignmentsDidChange(bool notify)
-{
-    (void)notify;
-    updateWorkAssignmentsCount();
-    rebuildCalcCalendar();
-    if (m_summary || taskMode() == PLTaskMode::Hammock || !m_assignments.isEmpty())
-        return;
-    m_assignmentsUnits = 0;
-    m_assignmentsWork = 0;
-    m_assignmentsActualWork = 0;
-    m_assignmentsOvertimeWork = 0;
-    m_assignmentsActualOvertimeWork = 0;
-    m_assignmentsCost = 0;
-    m_assignmentsActualCost = 0;
-    m_assignmentsOvertimeCost = 0;
-    m_assignmentsActualOvertimeCost = 0;
-    m_timephasedData->removeAllItems();
-    rebuildSections();
-}
-
 QList<PLAssignmentUndoRecord> PLTask::assignmentsUndoDictionaries() const
 {
     QList<PLAssignmentUndoRecord> records;

@@ -110,6 +110,8 @@ void PLTask::setTaskMode(PLTaskMode mode)
         break;
     }
     m_timephasedData->removeAllItems();
+    // The distribution keeps the task's work: it is read back, not cleared.
+    m_oldWork = m_work;
     timephasedDataDidChange();
     updateSectionDates();
 }

@@ -276,18 +276,3 @@ void PLTask::loadComplete()
     rebuildSections();
     calculateStatus();
 }
-
-void PLTask::clearProgress()
-{
-    m_percentComplete = 0;
-    m_actualDuration = 0;
-    m_actualWork = 0;
-    m_actualOvertimeWork = 0;
-    m_actualStart = PLNoDate;
-    m_actualFinish = PLNoDate;
-    m_completeThrough = start();
-    for (const auto& section : std::as_const(m_taskSections)) {
-        section->setActualDuration(0);
-        section->setCompleteThrough(section->start());
-    }
-}

@@ -222,6 +222,11 @@ public:
     void calculateTaskFixedCostUsageDetailValuesAndUpdateSummary();
     /// The record of the day that contains date; a zero record outside the array.
     PLUsageDetailValue usageDetailValueForDate(PLDateTime date) const { return m_days.valueForDate(date); }
+    /// The per-day records of the days stepped through from from (1440 minutes each) before to, summed.
+    PLUsageDetailValue usageDetailValueOfDays(PLDateTime from, PLDateTime to) const
+    {
+        return m_days.sumOfDays(from, to);
+    }
     /// A record computed for any range [from, toDate).
     PLUsageDetailValue usageDetailValueFromDate(PLDateTime from, PLDateTime toDate) const;
     /// Replaces the contents of values by the duration, work and cost of every day; nothing for null.

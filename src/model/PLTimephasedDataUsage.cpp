@@ -1,6 +1,7 @@
 // The per-day usage records: building them from the periods in one walk, adding the days of assignments
 // into their tasks and resources, reading days and ranges, and saving baseline days.
 
+#include "foundation/PLException.h"
 #include "model/PLBaseUsageDetailValue.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLTimephasedDataParent.h"
@@ -127,11 +128,9 @@ void PLTimephasedData::initUsageDetailValues()
         clearUsageDetailValues();
         return;
     }
+    // A span longer than any array holds is refused as a build of the days is: with the allocation
+    // exception and an empty array.
     const int64_t count = minutesBetweenDates(startOfDay(m_start), startOfDay(m_finish)) / PLMinutesPerDay + 1;
-    if (count > PLUsageDetailValues::MaxDays) {
-        clearUsageDetailValues();
-        return;
-    }
     m_days.allocate(m_start, count);
 }
 
@@ -445,7 +444,12 @@ void PLTimephasedData::loadBaseUsageValues(const QList<std::shared_ptr<PLBaseUsa
 {
     if (!values)
         return;
-    initUsageDetailValues();
+    try {
+        initUsageDetailValues();
+    } catch (const PLException&) {
+        // Saved days of a span no array holds are dropped; the next recalculation has none either.
+        return;
+    }
     const size_t count = std::min(size_t(values->size()), size_t(m_days.count()));
     for (size_t i = 0; i < count; ++i) {
         const std::shared_ptr<PLBaseUsageDetailValue>& saved = (*values)[qsizetype(i)];

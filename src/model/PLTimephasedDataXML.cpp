@@ -1,6 +1,7 @@
 // The TimephasedData elements of the exchange file: writing the periods as day slices, and turning the
 // records read back into periods and baseline cost periods.
 
+#include "foundation/PLException.h"
 #include "foundation/PLXMLElementWriter.h"
 #include "foundation/PLXMLValues.h"
 #include "model/PLTimephasedData.h"
@@ -256,8 +257,13 @@ void PLTimephasedData::normalizeXMLItems(const PLTimephasedXMLRecords& records, 
     normalizeXMLWorkItems(recordsWithinReach(records.workItems(), origin), context);
     normalizeXMLCostItems(recordsWithinReach(records.costItems(), origin));
     if (m_parent && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Baseline) {
-        initUsageDetailValues();
-        updateUsageDetailValuesWithStart(m_start, m_finish, ownerCalendar());
+        try {
+            initUsageDetailValues();
+            updateUsageDetailValuesWithStart(m_start, m_finish, ownerCalendar());
+        } catch (const PLException&) {
+            // A baseline span no per-day array holds keeps its periods and shows no days.
+            clearUsageDetailValues();
+        }
     }
 }
 

@@ -38,6 +38,7 @@ void PLUsageDetailValues::clear()
     m_wideDurations = {};
     m_cumulativeWork = {};
     m_cumulativeWorkStale = false;
+    m_runningSums = {};
     m_firstDay = PLNoDate;
     m_peakUnits = 0;
 }
@@ -61,6 +62,7 @@ void PLUsageDetailValues::allocate(PLDateTime start, int64_t count)
     m_wideDurations.clear();
     m_cumulativeWork.clear();
     m_cumulativeWorkStale = true;
+    m_runningSums.clear();
     m_peakUnits = 0;
     try {
         m_days.assign(size_t(days), Day {});
@@ -123,6 +125,7 @@ PLUsageDetailValue PLUsageDetailValues::at(size_t index) const
 
 void PLUsageDetailValues::set(size_t index, const PLUsageDetailValue& value)
 {
+    m_runningSums.clear();
     Day& day = m_days[index];
     day.overAllocated = value.overAllocated;
     setDuration(index, value.duration);
@@ -153,6 +156,7 @@ std::vector<PLUsageDetailValue> PLUsageDetailValues::days() const
 
 double PLUsageDetailValues::add(size_t index, const PLUsageDetailValue& value, bool withWork)
 {
+    m_runningSums.clear();
     Day& day = m_days[index];
     setDuration(index, durationAt(index) + value.duration);
     day.cost += value.cost;
@@ -207,6 +211,49 @@ void PLUsageDetailValues::copyDays(const PLUsageDetailValues& other)
     const size_t count = std::min(m_days.size(), other.m_days.size());
     for (size_t i = 0; i < count; ++i)
         set(i, other.at(i));
+}
+
+PLUsageDetailValue PLUsageDetailValues::sumOfDays(PLDateTime from, PLDateTime to) const
+{
+    PLUsageDetailValue sum;
+    if (m_days.empty() || isNoDate(from) || isNoDate(to) || to <= from)
+        return sum;
+    if (m_runningSums.size() != m_days.size() + 1) {
+        m_runningSums.assign(m_days.size() + 1, RunningSum {});
+        for (size_t i = 0; i < m_days.size(); ++i) {
+            const PLUsageDetailValue day = at(i);
+            RunningSum next = m_runningSums[i];
+            next.duration += double(day.duration);
+            next.work += day.work;
+            next.overtimeWork += day.overtimeWork;
+            next.actualWork += day.actualWork;
+            next.actualOvertimeWork += day.actualOvertimeWork;
+            next.cost += day.cost;
+            next.actualCost += day.actualCost;
+            m_runningSums[i + 1] = next;
+        }
+    }
+    // The days stepped through are consecutive elements, from the one that holds from on.
+    const int64_t dayCount = (to - from + PLMinutesPerDay - 1) / PLMinutesPerDay;
+    const int64_t firstIndex = from >= m_firstDay ? (from - m_firstDay) / PLMinutesPerDay
+                                                  : -((m_firstDay - from + PLMinutesPerDay - 1) / PLMinutesPerDay);
+    const int64_t begin = std::clamp<int64_t>(firstIndex, 0, int64_t(m_days.size()));
+    const int64_t end = std::clamp<int64_t>(firstIndex + dayCount, 0, int64_t(m_days.size()));
+    if (begin >= end)
+        return sum;
+    const RunningSum& low = m_runningSums[size_t(begin)];
+    const RunningSum& high = m_runningSums[size_t(end)];
+    sum.duration = PLDuration(high.duration - low.duration);
+    sum.work = high.work - low.work;
+    sum.overtimeWork = high.overtimeWork - low.overtimeWork;
+    sum.actualWork = high.actualWork - low.actualWork;
+    sum.actualOvertimeWork = high.actualOvertimeWork - low.actualOvertimeWork;
+    sum.cost = high.cost - low.cost;
+    sum.actualCost = high.actualCost - low.actualCost;
+    updateCumulativeWork();
+    sum.cumulativeWork = m_cumulativeWork[size_t(end - 1)];
+    sum.hasValue = sum.duration != 0 || sum.work > 0 || sum.cost > 0;
+    return sum;
 }
 
 QDebug operator<<(QDebug debug, const PLUsageDetailValue& value)

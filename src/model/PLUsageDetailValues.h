@@ -55,6 +55,10 @@ public:
     PLUsageDetailValue valueForDate(PLDateTime date) const;
     /// Copies the other array's days into this one, as many as both hold.
     void copyDays(const PLUsageDetailValues& other);
+    /// The days from the one that contains from, one per 1440 minutes before to, summed (days outside the
+    /// array count nothing); the cumulative work is that of the last day summed. Running sums are kept
+    /// once asked for, so that a wide period costs no more than a narrow one.
+    PLUsageDetailValue sumOfDays(PLDateTime from, PLDateTime to) const;
 
 private:
     struct Day
@@ -89,6 +93,19 @@ private:
     std::vector<PLDuration> m_wideDurations;
     /// The sum of the work through each day; rebuilt when read after the work changed.
     mutable std::vector<double> m_cumulativeWork;
+    /// The sums of every figure through each day (element i: days before i), made by sumOfDays and
+    /// dropped whenever a day changes.
+    struct RunningSum
+    {
+        double duration = 0;
+        double work = 0;
+        double overtimeWork = 0;
+        double actualWork = 0;
+        double actualOvertimeWork = 0;
+        double cost = 0;
+        double actualCost = 0;
+    };
+    mutable std::vector<RunningSum> m_runningSums;
     mutable bool m_cumulativeWorkStale = false;
     PLDateTime m_firstDay = PLNoDate;
     double m_peakUnits = 0;

@@ -253,4 +253,9 @@ void PLProject::finishCalculationStatus(const QString& key, int32_t type, bool r
 // a recalculation keeps the schedule as entered or loaded.
 
 void PLProject::updateUsageValues()
-{ }
+{
+    // Every per-day array of the outline, from the project summary task down; a task whose span no array
+    // holds is listed as an error and the others are still rebuilt.
+    if (const std::shared_ptr<PLTask> projectTask = this->projectTask())
+        projectTask->updateUsageDetailValues();
+}

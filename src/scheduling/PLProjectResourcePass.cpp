@@ -1,5 +1,7 @@
+#include "foundation/PLException.h"
 #include "model/PLAssignment.h"
 #include "model/PLProject.h"
+#include "model/PLProjectStateEntry.h"
 #include "model/PLResource.h"
 
 #include <cmath>
@@ -43,7 +45,13 @@ void PLProject::doResourcesPass()
         resource->sortAssignments();
         for (const auto& assignment : resource->assignments())
             addAssignmentTotals(*resource, *assignment);
-        resource->initUsageDetailValues();
+        try {
+            resource->initUsageDetailValues();
+        } catch (const PLException& exception) {
+            // Too long a span for per-day values: the resource shows none and the project says why.
+            resource->clearUsageDetailValues();
+            m_errors.append(std::make_shared<PLProjectStateEntry>(resource, exception.reason()));
+        }
         resource->calculateEVValues();
     }
 }

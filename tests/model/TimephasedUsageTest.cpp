@@ -306,7 +306,14 @@ TEST(TimephasedUsage, DatesAtTheEndsOfTheRangeMakeNoDaysWithoutOverflow)
         }
         EXPECT_EQ(refused, c.refused);
         EXPECT_LE(owner->data->usageDetailValuesCount(), 1u);
-        owner->data->initUsageDetailValues();
+        // Preparing the days of the same span follows the same rule.
+        bool prepareRefused = false;
+        try {
+            owner->data->initUsageDetailValues();
+        } catch (const PLException&) {
+            prepareRefused = true;
+        }
+        EXPECT_EQ(prepareRefused, c.refused);
         EXPECT_LE(owner->data->usageDetailValuesCount(), 1u);
     }
 }

@@ -1,0 +1,326 @@
+#include "foundation/PLDateData.h"
+#include "foundation/PLDurationFormat.h"
+#include "model/PLAssignment.h"
+#include "model/PLAssignmentChangeMark.h"
+#include "model/PLLink.h"
+#include "model/PLProject.h"
+#include "model/PLTask.h"
+#include "model/PLTimephasedData.h"
+#include "scheduling/PLTaskPropagationSteps.h"
+
+#include <QSet>
+
+#include <vector>
+
+// How a task follows a new start, finish or duration (scheduled or manual): its other dates, milestone
+// flag, distribution, costs, progress, sections and assignments, and the manual tasks after it.
+
+using namespace PLTaskPropagation;
+
+namespace {
+
+/// The early dates of a task that a manual change before it may have moved; a manually scheduled task
+/// takes them as its manual dates.
+void followPredecessors(PLTask& task)
+{
+    task.setUpdateManualDates(true);
+    task.setEarliestDatesValid(false);
+    const PLDateTime start = task.calculateEarlyestStart();
+    if (task.taskMode() == PLTaskMode::Manual) {
+        const PLDateTime finish = calendarFinish(
+            task, dateRecord(start, PLNoDate, task.manualDuration(), task.splitDuration(), task.durationEnumerated()));
+        task.setManualStart(start);
+        task.setManualFinish(finish);
+        task.setEarlyStart(start);
+        task.setEarlyFinish(finish);
+    } else {
+        _PLDateData dates;
+        task.getScheduledDates(dates);
+        dates.start = start;
+        task.calculateFinish(dates);
+        task.setEarlyStart(start);
+        task.setEarlyFinish(dates.finish);
+    }
+    task.setEarliestDatesValid(true);
+    task.setUpdateManualDates(false);
+    task.setRectsNeedRecalc(true);
+}
+
+bool movesManualTasks(const PLTask& task)
+{
+    const PLProject* project = task.project();
+    return project && project->updateDatesOfManualTasks();
+}
+
+/// A manual task after its manual dates were settled: its progress and costs as of a plain task (its
+/// duration is the manual one), then its assignments and the manual tasks after it.
+template <typename Reaction> void settleManualTask(PLTask& task, Reaction reaction)
+{
+    settlePlainTask(task);
+    if (!task.assignments().isEmpty())
+        handToAssignments(task, reaction);
+    if (movesManualTasks(task))
+        task.updateManualDatesOfSuccessors();
+}
+
+} // namespace
+
+void PLTask::clearCalcValues()
+{
+    m_actualStart = PLNoDate;
+    m_actualFinish = PLNoDate;
+    m_completeThrough = start();
+    m_resume = start();
+    resetCosts(*this);
+    m_overtimeWork = 0;
+    m_actualOvertimeWork = 0;
+    m_percentComplete = 0;
+    m_percentWorkComplete = 0;
+    m_assignmentsWork = 0;
+    m_assignmentsActualWork = 0;
+    m_assignmentsOvertimeWork = 0;
+    m_assignmentsActualOvertimeWork = 0;
+    m_assignmentsCost = 0;
+    m_assignmentsActualCost = 0;
+    m_assignmentsOvertimeCost = 0;
+    m_assignmentsActualOvertimeCost = 0;
+}
+
+void PLTask::startDidChange()
+{
+    if (isNoDate(start()))
+        return;
+    _PLDateData dates;
+    getScheduledDates(dates);
+    calculateFinish(dates);
+    setFinish(dates.finish);
+    m_rectsNeedRecalc = true;
+    if (taskMode() != PLTaskMode::Automatic)
+        return;
+    if (!m_assignments.isEmpty()) {
+        handToAssignments(*this, [](PLAssignment& assignment) { assignment.taskStartDidChange(); });
+        return;
+    }
+    m_oldWork = m_work;
+    m_timephasedData->entryDidChangeStart();
+    timephasedDataDidChange();
+    rebuildSections();
+}
+
+void PLTask::finishDidChange()
+{
+    if (isNoDate(finish()))
+        return;
+    m_rectsNeedRecalc = true;
+    if (!m_assignments.isEmpty()) {
+        clearCalcValues();
+        m_milestone = false;
+        handToAssignments(*this, [](PLAssignment& assignment) { assignment.taskFinishDidChange(); });
+        return;
+    }
+    m_timephasedData->entryDidChangeFinish();
+    m_splitDuration = m_timephasedData->splitDuration();
+    m_duration = m_timephasedData->duration();
+    m_milestone = m_duration == 0;
+    settlePlainTask(*this);
+}
+
+void PLTask::durationDidChange()
+{
+    m_rectsNeedRecalc = true;
+    PLProject* project = this->project();
+    if (m_duration == 0) {
+        if (!project || project->scheduleFromStart())
+            m_finish = m_start;
+        else
+            m_start = m_finish;
+        m_work = 0;
+        m_actualWork = 0;
+        setDurationEnumerated(false);
+        m_timephasedData->removeAllItems();
+        m_milestone = true;
+        if (!m_assignments.isEmpty()) {
+            handToAssignments(*this, [](PLAssignment& assignment) { assignment.taskDurationDidChange(); });
+        } else {
+            clearCalcValues();
+            rebuildSections();
+        }
+        return;
+    }
+    m_milestone = false;
+    const bool elapsedSwitched = m_oldDurationFormat != m_durationFormat
+        && isElapsedDurationFormat(m_oldDurationFormat) != isElapsedDurationFormat(m_durationFormat);
+    if (elapsedSwitched) {
+        if (isNoDate(m_actualStart)) {
+            m_oldStart = m_start;
+            m_start = calculateEarlyestStart();
+        }
+        _PLDateData dates;
+        getDates(dates);
+        calculateFinish(dates);
+        setFinish(dates.finish);
+        m_earlyFinish = dates.finish;
+        m_lateFinish = dates.finish;
+        if (!m_assignments.isEmpty()) {
+            handToAssignments(*this, [](PLAssignment& assignment) { assignment.taskDurationEnumeratedDidChange(); });
+            return;
+        }
+        m_timephasedData->entryDidChangeStart();
+    } else if (!m_assignments.isEmpty()) {
+        if (m_workAssignmentsCount > 0 && project) {
+            const QVariantMap undoDict = timephasedUndoDictionary();
+            markAssignmentChange(project);
+            if (taskMode() == PLTaskMode::Automatic)
+                project->registerLastAssignmentChange(
+                    m_oldDuration < m_duration ? 3 : 4, weak_from_this().lock(), undoDict);
+        }
+        handToAssignments(*this, [](PLAssignment& assignment) { assignment.taskDurationDidChange(); });
+        return;
+    }
+    m_finish = m_timephasedData->calculateFinishForDuration(m_duration, m_start, m_calcCalendar.get());
+    m_timephasedData->entryDidChangeFinish();
+    m_splitDuration = m_timephasedData->splitDuration();
+    m_duration = m_timephasedData->duration();
+    settlePlainTask(*this);
+}
+
+void PLTask::manualStartDidChange()
+{
+    m_rectsNeedRecalc = true;
+    m_manualFinish = calendarFinish(
+        *this, dateRecord(m_manualStart, PLNoDate, m_manualDuration, m_splitDuration, durationEnumerated()));
+    m_oldWork = m_work;
+    m_timephasedData->entryDidChangeStart();
+    timephasedDataDidChange();
+    rebuildSections();
+    if (!m_assignments.isEmpty())
+        handToAssignments(*this, [](PLAssignment& assignment) { assignment.taskStartDidChange(); });
+    if (movesManualTasks(*this))
+        updateManualDatesOfSuccessors();
+}
+
+void PLTask::manualFinishDidChange()
+{
+    m_rectsNeedRecalc = true;
+    PLTimephasedData& data = *m_timephasedData;
+    if (!m_manualStartText.isEmpty()) {
+        m_manualStart = calendarStart(
+            *this, dateRecord(PLNoDate, m_manualFinish, m_manualDuration, m_splitDuration, durationEnumerated()));
+        data.entryDidChangeFinish();
+    } else {
+        if (m_manualStart < m_manualFinish) {
+            const PLDuration splits
+                = data.splitDurationInMinutesFromDate(m_manualStart, m_manualFinish, m_calcCalendar.get());
+            m_manualDuration
+                = calendarDuration(*this, dateRecord(m_manualStart, m_manualFinish, 0, splits, durationEnumerated()));
+            data.entryDidChangeFinish();
+        } else {
+            m_manualStart = m_manualFinish;
+            m_manualDuration = 0;
+            data.removeAllItems();
+        }
+        m_manualStart = data.start();
+        m_splitDuration = data.splitDuration();
+        m_manualDuration = data.duration();
+    }
+    if (m_duration != m_manualDuration) {
+        m_oldDuration = m_duration;
+        m_oldDurationFormat = m_durationFormat;
+        m_duration = m_manualDuration;
+        m_finish
+            = calendarFinish(*this, dateRecord(m_start, PLNoDate, m_duration, m_splitDuration, durationEnumerated()));
+    }
+    m_milestone = m_manualDuration == 0;
+    settleManualTask(*this, [](PLAssignment& assignment) { assignment.taskFinishDidChange(); });
+}
+
+void PLTask::manualDurationDidChange()
+{
+    PLTimephasedData& data = *m_timephasedData;
+    if (m_manualDuration == 0) {
+        m_manualFinish = m_start;
+        m_work = 0;
+        m_actualWork = 0;
+        setDurationEnumerated(false);
+        data.removeAllItems();
+        m_milestone = true;
+        if (!m_assignments.isEmpty()) {
+            handToAssignments(*this, [](PLAssignment& assignment) { assignment.taskDurationDidChange(); });
+        } else {
+            clearCalcValues();
+            rebuildSections();
+        }
+        if (movesManualTasks(*this))
+            updateManualDatesOfSuccessors();
+        return;
+    }
+    m_milestone = false;
+    const bool elapsed = durationEnumerated();
+    if (!m_manualStartText.isEmpty() && m_manualFinishText.isEmpty()) {
+        m_manualStartText = QString();
+        m_manualStart
+            = calendarStart(*this, dateRecord(PLNoDate, m_manualFinish, m_manualDuration, m_splitDuration, elapsed));
+        data.entryDidChangeStart();
+        data.entryDidChangeFinish();
+    } else {
+        m_manualFinish = data.calculateFinishForDuration(m_manualDuration, m_manualStart, m_calcCalendar.get());
+        data.entryDidChangeFinish();
+        m_splitDuration = data.splitDuration();
+        m_manualDuration = data.duration();
+        data.entryDidChangeFinish();
+        if (m_manualStartText.isEmpty() && !m_manualFinishText.isEmpty())
+            m_manualFinishText = QString();
+    }
+    m_oldDuration = m_duration;
+    m_oldDurationFormat = m_durationFormat;
+    m_duration = m_manualDuration;
+    _PLDateData dates = dateRecord(calculateEarlyestStart(), PLNoDate, m_duration, m_splitDuration, elapsed);
+    dates.finish = calendarFinish(*this, dates);
+    m_start = dates.start;
+    m_finish = dates.finish;
+    settleManualTask(*this, [](PLAssignment& assignment) { assignment.taskDurationDidChange(); });
+}
+
+void PLTask::updateManualDatesOfSuccessors()
+{
+    // Links may close a loop before the cycle check has run: every task moves at most once.
+    QSet<const PLTask*> visited { this };
+    std::vector<PLTask*> pending;
+    auto pushSuccessors = [&pending, &visited](const PLTask& task) {
+        const QList<std::shared_ptr<PLLink>>& links = task.successorLinks();
+        for (auto it = links.crbegin(); it != links.crend(); ++it) {
+            PLTask* successor = (*it)->successor();
+            if (successor && !visited.contains(successor))
+                pending.push_back(successor);
+        }
+    };
+    pushSuccessors(*this);
+    while (!pending.empty()) {
+        PLTask* task = pending.back();
+        pending.pop_back();
+        if (visited.contains(task))
+            continue;
+        visited.insert(task);
+        if (!task->summary()) {
+            followPredecessors(*task);
+            pushSuccessors(*task);
+            continue;
+        }
+        // A summary moves all its children, which start no earlier than its links allow; their own
+        // successors follow after the summary's.
+        const PLDateTime bound = task->calculateStartWithPredecessors(task->predecessorLinks());
+        if (bound != PLNoDate)
+            task->setSummaryEarlyConstraintDate(bound);
+        std::vector<PLTask*> moved;
+        for (const auto& child : task->childTasks()) {
+            if (visited.contains(child.get()))
+                continue;
+            visited.insert(child.get());
+            followPredecessors(*child);
+            moved.push_back(child.get());
+        }
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+            pushSuccessors(**it);
+        pushSuccessors(*task);
+    }
+}

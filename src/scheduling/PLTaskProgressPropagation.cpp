@@ -1,0 +1,280 @@
+#include "foundation/PLCalendar.h"
+#include "foundation/PLDateData.h"
+#include "model/PLAssignment.h"
+#include "model/PLTask.h"
+#include "model/PLTimephasedData.h"
+#include "model/PLUsageDetailValues.h"
+#include "model/PLWorkArithmetic.h"
+#include "scheduling/PLTaskPropagationSteps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+// How a task follows a new percent complete, actual duration, actual work, actual start or actual finish:
+// it derives the other progress values, its dates, costs and sections, or hands the change to its
+// assignments.
+
+using namespace PLTaskPropagation;
+
+namespace {
+
+/// The planned work of one day of a distribution: its per-day record when it has per-day values, else the
+/// work its periods put into the day.
+double plannedWorkOfDay(const PLTimephasedData& data, PLDateTime day)
+{
+    if (data.usageDetailValuesCount() > 0)
+        return data.usageDetailValueForDate(day).work;
+    return data.usageDetailValueFromDate(day, day + PLMinutesPerDay).work;
+}
+
+/// A hammock with assignments takes their costs on top of its own.
+void addAssignmentCosts(PLTask& task)
+{
+    double cost = 0;
+    double actualCost = 0;
+    double overtimeCost = 0;
+    double actualOvertimeCost = 0;
+    for (const auto& assignment : task.assignments()) {
+        assignment->taskActualDurationDidChange();
+        cost += assignment->cost();
+        actualCost += assignment->actualCost();
+        overtimeCost += assignment->overtimeCost();
+        actualOvertimeCost += assignment->actualOvertimeCost();
+    }
+    task.setAssignmentsCost(cost);
+    task.setAssignmentsActualCost(actualCost);
+    task.setAssignmentsOvertimeCost(overtimeCost);
+    task.setAssignmentsActualOvertimeCost(actualOvertimeCost);
+    task.setCost(task.cost() + cost);
+    task.setActualCost(task.actualCost() + actualCost);
+    task.setOvertimeCost(task.overtimeCost() + overtimeCost);
+    task.setActualOvertimeCost(task.actualOvertimeCost() + actualOvertimeCost);
+}
+
+/// Spreads the task's actual work over its work assignments day by day from the start: each day takes at
+/// most its planned work, shared by the assignments' planned work of the day. Answers each work
+/// assignment's new actual work in list order.
+std::vector<double> spreadActualWork(const PLTask& task, QList<PLAssignment*>& workAssignments)
+{
+    for (const auto& assignment : task.assignments()) {
+        if (assignment->resourceType() == PLResourceType::Work)
+            workAssignments.append(assignment.get());
+    }
+    std::vector<double> newActualWork(size_t(workAssignments.size()), 0.0);
+    double left = task.actualWork();
+    const PLDateTime firstDay = startOfDay(task.start());
+    const PLDateTime lastDay = startOfDay(task.finish());
+    if (isNoDate(firstDay) || isNoDate(lastDay))
+        return newActualWork;
+    const PLTimephasedData& taskData = *task.timephasedData();
+    std::vector<double> dayWork(newActualWork.size());
+    int64_t days = 0;
+    for (PLDateTime day = firstDay; day <= lastDay && left > 0 && days <= PLUsageDetailValues::MaxDays;
+         day += PLMinutesPerDay, ++days) {
+        double assignmentsPlanned = 0;
+        for (qsizetype i = 0; i < workAssignments.size(); ++i) {
+            dayWork[size_t(i)] = plannedWorkOfDay(*workAssignments[i]->timephasedData(), day);
+            assignmentsPlanned += dayWork[size_t(i)];
+        }
+        // The task's own day record when it has per-day values; before the first recalculation its
+        // assignments' days are the plan.
+        const double planned
+            = taskData.usageDetailValuesCount() > 0 ? taskData.usageDetailValueForDate(day).work : assignmentsPlanned;
+        if (!(planned > 0))
+            continue;
+        const double taken = std::min(planned, left);
+        left = planned > left ? 0 : left - planned;
+        double unshared = taken;
+        for (size_t i = 0; i < dayWork.size(); ++i) {
+            const double share = std::min(roundWorkMinutes(dayWork[i] / planned * taken), unshared);
+            newActualWork[i] += share;
+            unshared -= share;
+        }
+    }
+    return newActualWork;
+}
+
+} // namespace
+
+void PLTask::percentCompleteDidChange()
+{
+    if (!m_assignments.isEmpty())
+        handToAssignments(*this, [](PLAssignment& assignment) { assignment.taskPercentCompleteDidChange(); });
+}
+
+void PLTask::actualDurationDidChange()
+{
+    m_rectsNeedRecalc = true;
+    if (m_actualDuration == 0) {
+        m_actualStart = PLNoDate;
+        m_actualFinish = PLNoDate;
+        setStart(calculateEarlyestStart());
+    }
+    const bool hammock = taskMode() == PLTaskMode::Hammock;
+    if (!m_assignments.isEmpty() && !hammock) {
+        if (m_actualDuration > m_duration) {
+            // The task grows first; its assignments take the longer duration before the progress.
+            const PLDuration actual = m_actualDuration;
+            setDuration(actual);
+            durationDidChange();
+            updateUsageDetailValues();
+            m_actualDuration = actual;
+        }
+        handToAssignments(*this, [](PLAssignment& assignment) { assignment.taskActualDurationDidChange(); });
+        return;
+    }
+    if (m_actualDuration > m_duration) {
+        setDuration(m_actualDuration);
+        durationDidChange();
+    }
+    if (m_work > 0 && m_duration > 0) {
+        setActualWork(std::round(double(m_actualDuration) * double(m_work) / double(m_duration)));
+        actualWorkDidChange();
+        return;
+    }
+    // The actual duration is the value this change set; the distribution answers its dates.
+    const PLDuration actualDuration = m_actualDuration;
+    m_timephasedData->entryDidChangeActualDuration();
+    takeDatesFromDistribution(*this);
+    m_actualDuration = actualDuration;
+    m_work = 0;
+    m_actualWork = 0;
+    if (m_actualDuration == 0) {
+        m_actualStart = PLNoDate;
+        m_actualFinish = PLNoDate;
+    }
+    resetCosts(*this);
+    m_oldPercentComplete = m_percentComplete;
+    calculateProgress();
+    calculateFixedCosts();
+    if (hammock && !m_assignments.isEmpty())
+        addAssignmentCosts(*this);
+    updateSectionDates();
+}
+
+void PLTask::actualWorkDidChange()
+{
+    const bool hammock = taskMode() == PLTaskMode::Hammock;
+    if (!m_assignments.isEmpty() && !hammock) {
+        if (m_actualWork > m_work) {
+            const int64_t actual = m_actualWork;
+            setWork(double(actual));
+            workDidChange();
+            updateUsageDetailValues();
+            m_actualWork = actual;
+        }
+        if (m_workAssignmentsCount == 0) {
+            m_actualWork = 0;
+            return;
+        }
+        m_actualOvertimeWork = std::min(m_actualOvertimeWork, m_actualWork);
+        const QList<std::shared_ptr<PLAssignment>> assignments = m_assignments;
+        if (m_actualWork <= 0) {
+            m_actualStart = PLNoDate;
+            m_actualFinish = PLNoDate;
+            for (auto it = assignments.crbegin(); it != assignments.crend(); ++it)
+                (*it)->taskActualWorkDidChange(0);
+            calculateAllValuesFromAssignments();
+            return;
+        }
+        QList<PLAssignment*> workAssignments;
+        const std::vector<double> shares = spreadActualWork(*this, workAssignments);
+        for (qsizetype i = 0; i < workAssignments.size(); ++i)
+            workAssignments[i]->taskActualWorkDidChange(shares[size_t(i)]);
+        calculateAllValuesFromAssignments();
+        return;
+    }
+    PLTimephasedData& data = *m_timephasedData;
+    if (m_work == 0) {
+        m_work = m_duration;
+        data.entryDidChangeWork();
+        m_work = truncatedWorkMinutes(data.work());
+    }
+    if (m_actualWork > m_work) {
+        setWork(double(m_actualWork));
+        workDidChange();
+    }
+    data.entryDidChangeActualWork();
+    takeDatesFromDistribution(*this);
+    m_work = truncatedWorkMinutes(data.work());
+    m_actualWork = truncatedWorkMinutes(data.actualWork());
+    if (m_actualDuration == 0) {
+        m_actualStart = PLNoDate;
+        m_actualFinish = PLNoDate;
+    }
+    resetCosts(*this);
+    calculateProgress();
+    calculateFixedCosts();
+    if (hammock && !m_assignments.isEmpty())
+        addAssignmentCosts(*this);
+    updateSectionDates();
+}
+
+void PLTask::actualStartDidChange()
+{
+    m_rectsNeedRecalc = true;
+    m_oldWork = m_work;
+    m_oldStart = m_start;
+    m_start = isNoDate(m_actualStart) ? calculateEarlyestStart() : m_actualStart;
+    _PLDateData dates;
+    getDates(dates);
+    dates.start = m_start;
+    if (PLCalendar* calendar = m_calcCalendar.get())
+        calendar->calculateFinish(dates);
+    else
+        dates.finish = addMinutesToDate(dates.start, dates.duration + dates.splitDuration);
+    setFinish(dates.finish);
+    if (!m_assignments.isEmpty()) {
+        handToAssignments(*this, [](PLAssignment& assignment) { assignment.taskActualStartDidChange(); });
+        return;
+    }
+    if (isNoDate(m_actualStart)) {
+        clearCalcValues();
+        if (m_start == m_oldStart) {
+            resetCosts(*this);
+            calculateFixedCosts();
+            return;
+        }
+    }
+    m_timephasedData->entryDidChangeStart();
+    timephasedDataDidChange();
+}
+
+void PLTask::actualFinishDidChange()
+{
+    m_rectsNeedRecalc = true;
+    if (!m_assignments.isEmpty()) {
+        handToAssignments(*this, [](PLAssignment& assignment) { assignment.taskActualFinishDidChange(); });
+        return;
+    }
+    if (isNoDate(m_actualFinish)) {
+        // Without its finish the task is left 99 percent done.
+        setActualDuration(std::round(double(m_duration) / 100.0 * 99.0));
+        actualDurationDidChange();
+        return;
+    }
+    if (m_duration <= 0) {
+        m_finish = m_actualFinish;
+        m_start = m_actualFinish;
+        m_actualStart = m_actualFinish;
+        m_completeThrough = m_actualFinish;
+        m_resume = m_actualFinish;
+        m_percentComplete = 100;
+        rebuildSections();
+        return;
+    }
+    m_finish = m_actualFinish;
+    calculateDuration();
+    m_actualDuration = m_duration;
+    PLTimephasedData& data = *m_timephasedData;
+    data.entryDidChangeActualFinish();
+    takeDatesFromDistribution(*this);
+    if (m_work > 0)
+        m_work = truncatedWorkMinutes(data.work());
+    m_actualWork = m_work;
+    resetCosts(*this);
+    calculateProgress();
+    calculateFixedCosts();
+    rebuildSections();
+}

@@ -1,0 +1,242 @@
+#include "foundation/PLException.h"
+#include "model/PLAssignment.h"
+#include "model/PLBaseline.h"
+#include "model/PLProject.h"
+#include "model/PLProjectStateEntry.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "model/PLTimephasedData.h"
+
+#include <QSet>
+
+#include <vector>
+
+// A task's usage over a range of dates, summed from the distributions of its work assignments, of the
+// tasks below a summary, or its own; and the rebuilding of every per-day array below a task after a
+// recalculation.
+
+namespace {
+
+void settleHasValue(PLUsageDetailValue& value)
+{
+    value.hasValue = value.duration != 0 || value.work > 0 || value.cost > 0;
+}
+
+/// Adds a record that counts; the sum carries the cumulative work of the last record added.
+void addCounted(PLUsageDetailValue& sum, const PLUsageDetailValue& value)
+{
+    if (!value.hasValue)
+        return;
+    sum.duration += value.duration;
+    sum.work += value.work;
+    sum.overtimeWork += value.overtimeWork;
+    sum.actualWork += value.actualWork;
+    sum.actualOvertimeWork += value.actualOvertimeWork;
+    sum.cost += value.cost;
+    sum.actualCost += value.actualCost;
+    sum.cumulativeWork = value.cumulativeWork;
+}
+
+/// A baseline carries working minutes, work and cost only.
+void addCountedBase(PLUsageDetailValue& sum, const PLUsageDetailValue& value)
+{
+    if (!value.hasValue)
+        return;
+    sum.duration += value.duration;
+    sum.work += value.work;
+    sum.cost += value.cost;
+}
+
+bool baselineOverlaps(const PLBaseline* baseline, PLDateTime fromDate, PLDateTime toDate)
+{
+    return baseline && !isNoDate(baseline->start()) && baseline->start() < toDate && baseline->finish() >= fromDate;
+}
+
+/// Visits the tasks below the summary in outline order, each once (a damaged outline may loop); descend
+/// answers whether the walk goes into a summary's children.
+template <typename Visit> void walkBelow(const PLTask& summary, Visit visit)
+{
+    QSet<const PLTask*> visited { &summary };
+    std::vector<const PLTask*> pending;
+    auto pushChildren = [&pending](const PLTask& task) {
+        const auto& children = task.childTasks();
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            pending.push_back(it->get());
+    };
+    pushChildren(summary);
+    while (!pending.empty()) {
+        const PLTask* task = pending.back();
+        pending.pop_back();
+        if (!task || visited.contains(task))
+            continue;
+        visited.insert(task);
+        if (visit(*task))
+            pushChildren(*task);
+    }
+}
+
+/// The per-day values of an assignment, built and then added into its task's and resource's days.
+void updateAssignmentUsage(PLAssignment& assignment)
+{
+    PLTimephasedData* data = assignment.timephasedData();
+    if (!data)
+        return;
+    data->updateUsageDetailValuesWithStart(assignment.start(), assignment.finish(), assignment.calcCalendar());
+    // An assignment that names no targets to its distribution has its days handed on here.
+    const PLTimephasedOwnerLinks* links = assignment.timephasedOwnerLinks();
+    if (data->usageDetailValuesCount() == 0 || (links && links->timephasedTaskTarget()))
+        return;
+    const std::vector<PLUsageDetailValue> days = data->usageDetailValues();
+    const PLDateTime firstDay = startOfDay(assignment.start());
+    const PLResourceType type = assignment.resourceType();
+    if (PLTask* task = assignment.task())
+        task->addUsageDetailValues(days.data(), days.size(), firstDay, type);
+    if (PLResource* resource = assignment.resource())
+        resource->addUsageDetailValues(days.data(), days.size(), firstDay, type);
+}
+
+} // namespace
+
+PLUsageDetailValue PLTask::usageDetailValueFromDate(PLDateTime fromDate, PLDateTime toDate) const
+{
+    PLUsageDetailValue result;
+    if (!(start() < toDate && finish() >= fromDate))
+        return result;
+    if (m_workAssignmentsCount == 0) {
+        if (m_timephasedData)
+            result = m_timephasedData->usageDetailValueFromDate(fromDate, toDate);
+        settleHasValue(result);
+        return result;
+    }
+    for (const auto& assignment : m_assignments) {
+        if (assignment->resourceType() != PLResourceType::Work || !assignment->timephasedData())
+            continue;
+        addCounted(result, assignment->timephasedData()->usageDetailValueFromDate(fromDate, toDate));
+    }
+    settleHasValue(result);
+    return result;
+}
+
+PLUsageDetailValue PLTask::summaryUsageDetailValueFromDate(PLDateTime fromDate, PLDateTime toDate) const
+{
+    PLUsageDetailValue result;
+    if (!(start() < toDate && finish() >= fromDate))
+        return result;
+    // Only the tasks whose span meets the range are read, so a narrow range costs little in a large outline.
+    walkBelow(*this, [&](const PLTask& task) {
+        if (!(task.start() <= toDate && task.finish() > fromDate))
+            return false;
+        if (task.summary())
+            return task.start() < toDate && task.finish() >= fromDate;
+        addCounted(result, task.usageDetailValueFromDate(fromDate, toDate));
+        return false;
+    });
+    settleHasValue(result);
+    return result;
+}
+
+PLUsageDetailValue PLTask::baseUsageDetailValueFromDate(PLDateTime fromDate, PLDateTime toDate) const
+{
+    if (m_summary)
+        return baseSummaryUsageDetailValueFromDate(fromDate, toDate);
+    PLUsageDetailValue result;
+    const std::shared_ptr<PLBaseline> baseline = baselineAtIndex(0);
+    if (!baselineOverlaps(baseline.get(), fromDate, toDate))
+        return result;
+    if (m_workAssignmentsCount == 0) {
+        if (baseline->timephasedData())
+            result = baseline->timephasedData()->usageDetailValueFromDate(fromDate, toDate);
+        settleHasValue(result);
+        return result;
+    }
+    for (const auto& assignment : m_assignments) {
+        if (assignment->resourceType() != PLResourceType::Work)
+            continue;
+        const std::shared_ptr<PLBaseline> assignmentBaseline = assignment->baselineAtIndex(0);
+        if (!assignmentBaseline || isNoDate(assignmentBaseline->start()) || !assignmentBaseline->timephasedData())
+            continue;
+        addCountedBase(result, assignmentBaseline->timephasedData()->usageDetailValueFromDate(fromDate, toDate));
+    }
+    settleHasValue(result);
+    return result;
+}
+
+PLUsageDetailValue PLTask::baseSummaryUsageDetailValueFromDate(PLDateTime fromDate, PLDateTime toDate) const
+{
+    PLUsageDetailValue result;
+    if (!baselineOverlaps(baselineAtIndex(0).get(), fromDate, toDate))
+        return result;
+    walkBelow(*this, [&](const PLTask& task) {
+        if (!task.summary()) {
+            addCountedBase(result, task.baseUsageDetailValueFromDate(fromDate, toDate));
+            return false;
+        }
+        return baselineOverlaps(task.baselineAtIndex(0).get(), fromDate, toDate);
+    });
+    settleHasValue(result);
+    return result;
+}
+
+void PLTask::updateUsageDetailValues()
+{
+    // Children hand their days into their summary, so each summary is finished after the tasks below it:
+    // a walk with an explicit stack, each task once.
+    struct Frame
+    {
+        PLTask* task;
+        bool childrenDone;
+    };
+    QSet<const PLTask*> visited;
+    std::vector<Frame> pending { { this, false } };
+    PLProject* project = this->project();
+    while (!pending.empty()) {
+        Frame frame = pending.back();
+        pending.pop_back();
+        PLTask& task = *frame.task;
+        if (frame.childrenDone) {
+            task.m_timephasedData->calculateTaskFixedCostUsageDetailValuesAndUpdateSummary();
+            continue;
+        }
+        if (visited.contains(&task))
+            continue;
+        visited.insert(&task);
+        PLTimephasedData& data = *task.m_timephasedData;
+        data.setStart(task.m_start);
+        data.setFinish(task.m_finish);
+        if (task.m_isNull) {
+            task.clearUsageDetailValues();
+            continue;
+        }
+        try {
+            data.initUsageDetailValues();
+            if (!task.m_summary && task.m_assignments.isEmpty()) {
+                data.updateUsageDetailValuesWithStart(task.m_start, task.m_finish, task.m_calcCalendar.get());
+                continue;
+            }
+            for (const auto& assignment : std::as_const(task.m_assignments)) {
+                if (assignment->resourceType() != PLResourceType::Material)
+                    updateAssignmentUsage(*assignment);
+            }
+            for (const auto& assignment : std::as_const(task.m_assignments)) {
+                if (assignment->resourceType() == PLResourceType::Material)
+                    updateAssignmentUsage(*assignment);
+            }
+        } catch (const PLException& exception) {
+            // A span too long for per-day values: the task shows none, the project lists why, and the
+            // rest of the outline is still brought up to date.
+            task.clearUsageDetailValues();
+            if (project)
+                project->errors().append(
+                    std::make_shared<PLProjectStateEntry>(task.weak_from_this().lock(), exception.reason()));
+            if (!task.m_summary)
+                continue;
+        }
+        if (!task.m_summary) {
+            data.calculateTaskFixedCostUsageDetailValuesAndUpdateSummary();
+            continue;
+        }
+        pending.push_back({ &task, true });
+        for (auto it = task.m_childTasks.crbegin(); it != task.m_childTasks.crend(); ++it)
+            pending.push_back({ it->get(), false });
+    }
+}
