@@ -446,12 +446,6 @@ public:
     /// The snapshots of the task (when manually scheduled) and of the manual tasks that follow it along the
     /// successor links, which a link edit may move.
     QList<PLTaskUndoObject> undoObjectsForManualSuccessorTasks() const;
-    /// The user's choice for a remembered duration change of the task (1 keeps the units of the work
-    /// assignments, 2 their work): the task and its assignments are put back as the record has them and
-    /// the new duration is handed to them again.
-    void applyLastAssignmentChangeOptionForDurationChange(uint64_t option, const QVariantMap& undoDict);
-    /// The same for a remembered work change (1 keeps the units, 2 the duration).
-    void applyLastAssignmentChangeOptionForWorkChange(uint64_t option, const QVariantMap& undoDict);
     const QList<std::shared_ptr<PLTaskSection>>& taskSections() const { return m_taskSections; }
     QList<std::shared_ptr<PLTaskSection>>& taskSections() { return m_taskSections; }
     const QList<std::shared_ptr<PLTaskSection>>& baseSections() const { return m_baseSections; }
@@ -730,9 +724,7 @@ public:
 
     /// Clears the computed progress, costs and assignment sums.
     void clearCalcValues();
-    void startDidChange();
     void finishDidChange();
-    void manualStartDidChange();
     void manualFinishDidChange();
     void manualDurationDidChange();
     /// Moves the tasks along the successor links after a manual date change, each task once.
@@ -764,8 +756,6 @@ public:
     void setOldFinish(PLDateTime date) { m_oldFinish = date; }
     void setOldDuration(PLDuration duration) { m_oldDuration = duration; }
     void setOldWork(double work);
-    bool earliestDatesValid() const { return m_earliestDatesValid; }
-    void setEarliestDatesValid(bool valid) { m_earliestDatesValid = valid; }
 
     // Calculation state outside the passes
 
