@@ -51,7 +51,6 @@ using PLTagList = QList<std::shared_ptr<PLColor>>;
 
 Q_DECLARE_METATYPE(PLTaskUndoObjectList)
 Q_DECLARE_METATYPE(std::shared_ptr<PLTask>)
-Q_DECLARE_METATYPE(std::shared_ptr<PLTimephasedData>)
 Q_DECLARE_METATYPE(std::shared_ptr<PLImage>)
 Q_DECLARE_METATYPE(PLEntryStateInfoList)
 Q_DECLARE_METATYPE(PLTagList)
