@@ -59,6 +59,26 @@ QVariantMap customFilters(const QMap<QString, std::shared_ptr<PLFilterDescriptio
     return archived;
 }
 
+/// Points the filter's rules at the project's own column descriptions of their fields, as filters made in
+/// the project do, so that the file is written back as it was read.
+void shareCatalogueColumns(PLFilterDescription& filter, const PLGridColumn* catalogue)
+{
+    if (!catalogue)
+        return;
+    for (const auto& rule : filter.rules()) {
+        if (!rule)
+            continue;
+        if (const auto& column = rule->columnDescription()) {
+            if (auto own = catalogue->columnWithIdentifier(column->identifier()))
+                rule->setColumnDescription(own);
+        }
+        if (const auto other = rule->valueColumn()) {
+            if (auto own = catalogue->columnWithIdentifier(other->identifier()))
+                rule->setValue(codingVariant(own));
+        }
+    }
+}
+
 /// A Kanban column record's identifier, read from what the archive kept of it.
 QString kanbanColumnIdentifier(const QVariant& column)
 {
@@ -301,6 +321,9 @@ bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError
                 filter->setFilterType(filterType);
             if (filter->name().isEmpty())
                 filter->setName(it.key());
+            shareCatalogueColumns(*filter,
+                filter->filterType() == PLResourceFilterType ? static_cast<const PLGridColumn*>(m_resourceColumns.get())
+                                                             : m_taskColumns.get());
             auto& dictionary = filter->filterType() == PLResourceFilterType ? m_resourceFilters : m_taskFilters;
             dictionary.insert(filter->name(), filter);
         }

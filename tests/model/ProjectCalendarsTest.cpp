@@ -22,6 +22,7 @@ protected:
         project.addCalendar(custom);
         project.setRegisterUndo(true);
         resource = appendResource(project, QStringLiteral("R"), PLResourceType::Work);
+        rebuildProject(project);
         undo()->removeAllActions();
     }
 
@@ -204,14 +205,17 @@ TEST_F(ProjectCalendars, CalendarSetExchangeUndoesToTheOldObjectsAndContent)
     ASSERT_FALSE(standard->isWorkday(kSaturday));
     ASSERT_FALSE(resource->calendarObject()->isWorkday(kSaturday));
 
-    // The editor's list: Standard with a working Saturday, 24 Hours, a new project calendar and the
-    // resource's calendar with a working Saturday; the night shift and Custom are gone.
-    auto editedStandard = standard->copy();
-    editedStandard->addExceptionForDate(kSaturday);
+    // The editor's list: Standard with the working time of 24 Hours, 24 Hours, a new project calendar and
+    // the resource's calendar moved onto 24 Hours; the night shift and Custom are gone.
+    auto editedStandard = allDay->copy();
+    editedStandard->setUID(standard->UID());
+    editedStandard->setNameWithoutCheck(standard->identifier());
+    ASSERT_TRUE(editedStandard->isWorkday(kSaturday));
     auto added = PLCalendar::createWithProject(&project, QStringLiteral("New"));
     added->setWasProjectCal(true);
     auto editedResourceCalendar = resource->calendarObject()->copy();
-    editedResourceCalendar->addExceptionForDate(kSaturday);
+    editedResourceCalendar->setBaseCalendar(allDay);
+    ASSERT_TRUE(editedResourceCalendar->isWorkday(kSaturday));
     project.updateCalendarsWithCalandarsInArray({ editedStandard, allDay->copy(), added, editedResourceCalendar });
 
     EXPECT_EQ(undo()->undoActionName(), undoName("PLUndoActionProjectCalendars"));

@@ -70,7 +70,11 @@ TEST_F(ProjectFilters, FiltersFollowTheKindOfTheCurrentView)
 
     project.setCurrentViewName(QStringLiteral("PLResourceSheet"));
     EXPECT_EQ(project.filters().size(), 9);
-    project.setCurrentViewName(QStringLiteral("PLTaskNetworkDiagram"));
+    // A view that shows neither tasks nor resources has no filters.
+    project.setDisplayConfig(
+        PLContentViewDisplayConfig::create<PLContentViewDisplayConfig>(QStringLiteral("Other"), &project),
+        QStringLiteral("Other"));
+    project.setCurrentViewName(QStringLiteral("Other"));
     EXPECT_TRUE(project.filters().isEmpty());
     EXPECT_EQ(project.currentFilter(), nullptr);
 }

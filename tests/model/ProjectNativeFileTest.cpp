@@ -319,7 +319,10 @@ TEST_F(RichProject, CustomFiltersAreSavedAndReplaceStandardFiltersOfTheirName)
     original.filterValues().insert(QStringLiteral("PLTaskCustomFilter"),
         QVariantMap { { QStringLiteral("PLTaskGantt"), QVariantMap { { QStringLiteral("PLTaskCost0"), 5 } } } });
 
-    const QByteArray saved = original.exportPLPFileAsTemplate(false);
+    const auto opened = openNativeFile(original.exportPLPFileAsTemplate(false));
+    ASSERT_NE(opened, nullptr);
+    // Reading ends with a recalculation: from then on, saving and opening changes nothing.
+    const QByteArray saved = opened->exportPLPFileAsTemplate(false);
     const auto reopened = openNativeFile(saved);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->taskFilters().size(), 12);

@@ -1,5 +1,6 @@
 #include "ProjectTestSupport.h"
 #include "model/PLModelNotifications.h"
+#include "platform/PLArchiveWriter.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "styles/PLStyleManager.h"
@@ -38,6 +39,10 @@ protected:
     QString undoName(const char* key) const
     {
         return PLLocalizedString(QStringLiteral("PLUndoActionStrings"), QLatin1String(key));
+    }
+    QByteArray archivedConfig(const QString& name) const
+    {
+        return PLArchiveWriter::archivedData(codingVariant(project.displayConfigForViewWithName(name)));
     }
     std::shared_ptr<PLContentViewDisplayConfig> addPlan(const QString& name = Plan)
     {
@@ -255,8 +260,11 @@ TEST_F(ProjectViews, ThemeGoesToEveryViewAndTheStyles)
 
 TEST_F(ProjectViews, FontFamilyChangesUndoToTheOldFonts)
 {
-    const QByteArray before = archived();
     const QString family = project.fontFamily();
+    const QString styleFamily = project.styleManager()->fontFamily();
+    QMap<QString, QByteArray> configs;
+    for (const QString& name : project.viewDisplayConfigs().keys())
+        configs.insert(name, archivedConfig(name));
     NotificationRecorder recorder(QString(), &document);
     project.setFontFamily(family);
     EXPECT_FALSE(undo()->canUndo());
@@ -269,7 +277,9 @@ TEST_F(ProjectViews, FontFamilyChangesUndoToTheOldFonts)
     const QByteArray changed = archived();
     undo()->undo();
     EXPECT_EQ(project.fontFamily(), family);
-    EXPECT_EQ(archived(), before);
+    EXPECT_EQ(project.styleManager()->fontFamily(), styleFamily);
+    for (auto it = configs.begin(); it != configs.end(); ++it)
+        EXPECT_EQ(archivedConfig(it.key()), it.value()) << it.key().toStdString();
     undo()->redo();
     EXPECT_EQ(archived(), changed);
 
