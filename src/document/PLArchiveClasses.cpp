@@ -1,5 +1,6 @@
 #include "document/PLArchiveClasses.h"
 
+#include "filters/PLFilterDescription.h"
 #include "foundation/PLArchivedShadow.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLImage.h"
@@ -58,6 +59,7 @@ void registerArchiveClasses()
         PLArchivedShadow::registerArchiveClass();
         PLColor::registerArchiveClass();
         PLColumnDescription::registerArchiveClass();
+        PLFilterDescription::registerArchiveClass();
         PLFont::registerArchiveClass();
         PLCellStyle::registerArchiveClass();
         PLBarStyle::registerArchiveClass();

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class PLContentViewDisplayConfig;
+
 /// What the model asks of a document's window: the status line and the view state kept with undo steps.
 /// The window controller of the shell implements it; the model holds it without owning it.
 class PLDocumentWindowControllerInterface
@@ -24,4 +26,8 @@ public:
     virtual QVariantMap viewState() const { return {}; }
     /// Returns the view to a state kept with an undo group.
     virtual void setViewState(const QVariantMap& state) { (void)state; }
+    /// Shows the content view of the configuration.
+    virtual void showViewWithConfig(PLContentViewDisplayConfig* config) { (void)config; }
+    /// The view on screen draws again with the present styles.
+    virtual void updateStylesOfCurrentView() { }
 };

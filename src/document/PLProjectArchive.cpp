@@ -4,6 +4,7 @@
 #include "document/PLApplicationValues.h"
 #include "document/PLKeyedArchiver.h"
 #include "document/PLKeyedUnarchiver.h"
+#include "filters/PLFilterDescription.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLLocaleDictionary.h"
 #include "foundation/PLStringExtensions.h"
@@ -31,6 +32,7 @@ const QString KanbanNextUpIdentifier = QStringLiteral("PLKanbanStandardColumnNex
 
 // Values whose classes the project does not model yet: read as they are and written back unchanged.
 const QString KanbanColumnsKey = QStringLiteral("ProjectKanbanColumns");
+// The custom filters; a record that is no filter is kept under its key and written back unchanged.
 const QString TaskFiltersKey = QStringLiteral("TaskFilters");
 const QString ResourceFiltersKey = QStringLiteral("ResourceFilters");
 const QString PrintInfoKey = QStringLiteral("ProjectPrintInfo");
@@ -44,6 +46,37 @@ QString key(const char* name)
 QString baselineDateKey(int64_t index)
 {
     return QStringLiteral("BaselineDate%1").arg(index);
+}
+
+/// The custom filters of a dictionary by name, after the records kept as they were read.
+QVariantMap customFilters(const QMap<QString, std::shared_ptr<PLFilterDescription>>& filters, const QVariant& kept)
+{
+    QVariantMap archived = kept.toMap();
+    for (auto it = filters.begin(); it != filters.end(); ++it) {
+        if (it.value() && it.value()->isCustom())
+            archived.insert(it.key(), codingVariant(it.value()));
+    }
+    return archived;
+}
+
+/// Points the filter's rules at the project's own column descriptions of their fields, as filters made in
+/// the project do, so that the file is written back as it was read.
+void shareCatalogueColumns(PLFilterDescription& filter, const PLGridColumn* catalogue)
+{
+    if (!catalogue)
+        return;
+    for (const auto& rule : filter.rules()) {
+        if (!rule)
+            continue;
+        if (const auto& column = rule->columnDescription()) {
+            if (auto own = catalogue->columnWithIdentifier(column->identifier()))
+                rule->setColumnDescription(own);
+        }
+        if (const auto other = rule->valueColumn()) {
+            if (auto own = catalogue->columnWithIdentifier(other->identifier()))
+                rule->setValue(codingVariant(own));
+        }
+    }
 }
 
 /// A Kanban column record's identifier, read from what the archive kept of it.
@@ -172,8 +205,9 @@ void PLProject::encodeArchive(PLKeyedArchiver& coder, bool asTemplate) const
         m_resourceColumns->saveColumnsWithCoder(coder);
     if (m_assignmentColumns)
         m_assignmentColumns->saveColumnsWithCoder(coder);
-    coder.encodeObject(m_keptArchiveValues.value(TaskFiltersKey, QVariantMap()), TaskFiltersKey);
-    coder.encodeObject(m_keptArchiveValues.value(ResourceFiltersKey, QVariantMap()), ResourceFiltersKey);
+    coder.encodeObject(customFilters(m_taskFilters, m_keptArchiveValues.value(TaskFiltersKey)), TaskFiltersKey);
+    coder.encodeObject(
+        customFilters(m_resourceFilters, m_keptArchiveValues.value(ResourceFiltersKey)), ResourceFiltersKey);
     coder.encodeObject(m_filterValues, key("FilterValues"));
     if (m_keptArchiveValues.contains(PrintInfoKey))
         coder.encodeObject(m_keptArchiveValues.value(PrintInfoKey), PrintInfoKey);
@@ -273,9 +307,28 @@ bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError
         m_keptArchiveValues.insert(KanbanColumnsKey, columns);
     }
     for (const QString& filtersKey : { TaskFiltersKey, ResourceFiltersKey }) {
+        // A stored filter replaces the standard one of its name.
+        QVariantMap kept;
         const QVariantMap filters = coder.decodeDictionary(filtersKey);
-        if (!filters.isEmpty())
-            m_keptArchiveValues.insert(filtersKey, filters);
+        for (auto it = filters.begin(); it != filters.end(); ++it) {
+            const auto filter = codingObject<PLFilterDescription>(it.value());
+            if (!filter) {
+                kept.insert(it.key(), it.value());
+                continue;
+            }
+            const int32_t filterType = filtersKey == ResourceFiltersKey ? PLResourceFilterType : PLTaskFilterType;
+            if (filter->filterType() != PLTaskFilterType && filter->filterType() != PLResourceFilterType)
+                filter->setFilterType(filterType);
+            if (filter->name().isEmpty())
+                filter->setName(it.key());
+            shareCatalogueColumns(*filter,
+                filter->filterType() == PLResourceFilterType ? static_cast<const PLGridColumn*>(m_resourceColumns.get())
+                                                             : m_taskColumns.get());
+            auto& dictionary = filter->filterType() == PLResourceFilterType ? m_resourceFilters : m_taskFilters;
+            dictionary.insert(filter->name(), filter);
+        }
+        if (!kept.isEmpty())
+            m_keptArchiveValues.insert(filtersKey, kept);
     }
     const QVariantMap filterValues = coder.decodeDictionary(key("FilterValues"));
     for (auto it = filterValues.begin(); it != filterValues.end(); ++it)

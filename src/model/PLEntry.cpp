@@ -1,14 +1,19 @@
 #include "model/PLEntry.h"
 
 #include "document/PLDocument.h"
+#include "foundation/PLComparisons.h"
+#include "foundation/PLDateTime.h"
 #include "model/PLBaseline.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "platform/PLAssert.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNotificationCenter.h"
+#include "platform/PLNull.h"
+#include "platform/PLNumber.h"
 #include "platform/PLUndoManager.h"
 
+#include <QDateTime>
 #include <QTextDocument>
 
 PLEntry::PLEntry() = default;
@@ -127,6 +132,20 @@ void PLEntry::calculateEVValues()
 }
 
 // Neutral answers of field access and usage details
+
+int PLEntry::compareValue(const QVariant& value, const QString& column) const
+{
+    const QVariant own = valueForColumn(column);
+    const bool ownMissing = !own.isValid() || PLNull::isNull(own);
+    const bool otherMissing = !value.isValid() || PLNull::isNull(value);
+    if (ownMissing || otherMissing)
+        return ownMissing == otherMissing ? 0 : (ownMissing ? -1 : 1);
+    if (own.metaType() == QMetaType::fromType<QDateTime>() || value.metaType() == QMetaType::fromType<QDateTime>())
+        return compareIntegerValues(dateTimeFromNSDate(own), dateTimeFromNSDate(value));
+    if (isNumber(own) && isNumber(value))
+        return compareDoubleValues(own.toDouble(), value.toDouble());
+    return compareIntegerValues(own.toString().compare(value.toString(), Qt::CaseInsensitive), 0);
+}
 
 bool PLEntry::setValue(
     const QVariant& value, const QString& forColumn, bool notifiy, bool registerUndo, PLCompletion completionHandler)

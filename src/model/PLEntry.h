@@ -289,6 +289,9 @@ public:
         (void)column;
         return {};
     }
+    /// This entry's value of the column against a given value: -1, 0 or 1 as it is less, equal or greater.
+    /// A missing value orders first; dates by time, numbers by value, anything else as text ignoring case.
+    virtual int compareValue(const QVariant& value, const QString& column) const;
     /// Validates and applies one field edit with its undo and notification; the base changes nothing and
     /// answers true without calling the handler.
     virtual bool setValue(const QVariant& value, const QString& forColumn, bool notifiy, bool registerUndo,

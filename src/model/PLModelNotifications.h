@@ -23,6 +23,22 @@ inline const QString PLNumberOfSummaryGraphsDidChange = QStringLiteral("PLNumber
 inline const QString PLLinksDidChange = QStringLiteral("PLLinksDidChange");
 /// A resource calendar took the content of another (its undo restores it).
 inline const QString CalendarsDidChange = QStringLiteral("CalendarsDidChange");
+/// A calendar was added to or removed from the project's list.
+inline const QString NumberOfCalendarsDidChange = QStringLiteral("NumberOfCalendarsDidChange");
+/// The project's filter set was replaced or edited.
+inline const QString PLNumberOfFiltersDidChange = QStringLiteral("PLNumberOfFiltersDidChange");
+/// A custom view was added ({PLDisplayConfig, PLAction "add"}) or removed ({PLAction "delete"}).
+inline const QString NumberOfViewsDidChange = QStringLiteral("NumberOfViewsDidChange");
+/// A custom view was renamed ({PLDisplayConfig}).
+inline const QString CustomViewDidRename = QStringLiteral("CustomViewDidRename");
+/// The document window shows another view.
+inline const QString CurrentViewDidChange = QStringLiteral("CurrentViewDidChange");
+inline const QString PLCurrentThemeDidChanged = QStringLiteral("PLCurrentThemeDidChanged");
+// The font family of the views changed: the headers, styles and summary texts draw anew.
+inline const QString PLHeaderStyleDidChanged = QStringLiteral("PLHeaderStyleDidChanged");
+inline const QString StylesDidChange = QStringLiteral("StylesDidChange");
+inline const QString PLSummaryLabelStyleDidChanged = QStringLiteral("PLSummaryLabelStyleDidChanged");
+inline const QString PLSummaryTitleStyleDidChanged = QStringLiteral("PLSummaryTitleStyleDidChanged");
 inline const QString PLEntryStyleDidChange = QStringLiteral("PLEntryStyleDidChange");
 inline const QString PLTableRowHeightDidChanged = QStringLiteral("PLTableRowHeightDidChanged");
 /// The project forgot its last assignment change (always posted).

@@ -24,6 +24,7 @@
 #include "platform/PLUndoManager.h"
 #include "platform/PLUserDefaults.h"
 #include "styles/PLStyleManager.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -239,6 +240,7 @@ void PLProject::commonInit()
     m_assignmentColumns = PLGridColumn::create<PLGridAssignmentColumns>(this);
     m_taskUsageColumns = PLGridColumn::create<PLGridTaskUsageColumns>(this);
     m_resourceUsageColumns = PLGridColumn::create<PLGridResourceUsageColumns>(this);
+    initStandartFilters();
 
     m_finishChanged = false;
     m_forceCalc = false;
@@ -249,6 +251,10 @@ void PLProject::commonInit()
     m_currentTheme = theme.isEmpty() ? PLThemeLight : theme;
     m_styleManager = std::make_shared<PLStyleManager>(this);
     m_currentViewName = PLTaskGantt;
+    initStandartViews();
+    for (const auto& config : std::as_const(m_viewDisplayConfigs))
+        config->setCurrentTheme(m_currentTheme);
+    m_styleManager->setCurrentTheme(m_currentTheme);
 
     m_navigationContainerVisible = defaults.boolForKey(QStringLiteral("PLNavigationContainerVisible"));
     m_inspectorContainerVisible = defaults.boolForKey(QStringLiteral("PLInspectorContainerVisible"));
@@ -590,7 +596,9 @@ std::shared_ptr<PLCalendar> PLProject::calendarWithUID(int64_t uid) const
 
 uint64_t PLProject::indexOfResourceCalendar(const PLResource& resource) const
 {
-    return uint64_t(std::max<int64_t>(int64_t(m_calendars.size()) + resource.resourceId() - 1, 0));
+    // resourceId counts from 0, so the first resource's calendar follows the last project calendar
+    // directly instead of sharing its number.
+    return uint64_t(std::max<int64_t>(int64_t(m_calendars.size()) + resource.resourceId(), 0));
 }
 
 QList<std::shared_ptr<PLCalendar>> PLProject::resourceCalendars() const

@@ -113,8 +113,8 @@ public:
     static PLError nativeFileError(const QString& reasonKey);
     /// The classes a reader accepts in a properties archive.
     static QStringList usedClassesForProjectProps();
-    /// Archive values that no part of the project reads yet (Kanban columns, filters, print settings,
-    /// sharing options), kept by key as they were read and written back unchanged.
+    /// Archive values that no part of the project reads yet (Kanban columns, filter records of no known
+    /// class, print settings, sharing options), kept by key as they were read and written back unchanged.
     const QVariantMap& keptArchiveValues() const { return m_keptArchiveValues; }
 
     /// Applies the presets of a built-in template; other names change nothing.
@@ -367,6 +367,8 @@ public:
     /// Every timeline view takes the effective dates again; with notifiy (once loaded) the current one tells
     /// its views, unless it shows a range of its own.
     void updateTimelineRangeAndNotifiy(bool notifiy);
+    /// Tells the current view that its timeline range changed (after a silent update and a recalculation).
+    void notifyTimelineRangeUpdate();
     /// The reverse-scheduled tasks collected by the last recalculation.
     const PLPointerArray<PLTask>& tasksWithAlapOrAsap() const { return m_tasksWithAlapOrAsap; }
     PLIndexSet& alapTasks() { return m_alapTasks; }
@@ -473,9 +475,38 @@ public:
     uint64_t indexOfCalendarObject(const PLCalendar* calendar) const;
     uint64_t projectCalendarIndex() const { return indexOfCalendarObject(m_projectCalendar.get()); }
     std::shared_ptr<PLCalendar> calendarWithUID(int64_t uid) const;
-    /// The calendar ID of a resource's calendar: the number of project calendars plus the resource's ID
-    /// minus 1 (never below 0).
+    /// The calendar ID of a resource's calendar: resource calendars are numbered after the project's
+    /// calendars, the first resource's right after the last of them.
     uint64_t indexOfResourceCalendar(const PLResource& resource) const;
+    /// Makes the calendar at the index the project calendar; nothing for an index outside the list.
+    void setProjectCalendarIndex(int64_t index);
+    /// Makes the calendar the project calendar and takes its default task times; outside file loading the
+    /// tasks and resources follow, the timeline ranges are recomputed and the project recalculated.
+    void setProjectCalendar(const std::shared_ptr<PLCalendar>& calendar);
+    /// When the project calendar is no longer in the list, the calendar at the index (the first outside
+    /// the list) takes its place; nothing is recalculated or posted.
+    void invalidateProjectCalendar(int64_t index);
+    /// The first calendar with the same working time (names are not compared).
+    std::shared_ptr<PLCalendar> calendarWithCalendar(const PLCalendar& calendar) const;
+    /// The first calendar whose displayed name equals the name ignoring case.
+    std::shared_ptr<PLCalendar> calendarWithName(const QString& name) const { return calendarWithName(name, nullptr); }
+    /// The same, passing over the excluded calendar.
+    std::shared_ptr<PLCalendar> calendarWithName(const QString& name, const PLCalendar* exclude) const;
+    /// The position of calendarWithName; PLNotFound when none.
+    uint64_t indexOfCalendarWithName(const QString& name) const;
+    /// Appends the calendar, with undo; no recalculation.
+    void addCalendar(const std::shared_ptr<PLCalendar>& calendar);
+    /// Takes the calendar out of the list, with undo (which puts it back where it was); no recalculation.
+    void removeCalendar(const std::shared_ptr<PLCalendar>& calendar);
+    /// Exchanges the calendar set for the edited one (base and resource calendars in one list), with undo:
+    /// calendars still there keep their objects and take the content, others go or come.
+    void updateCalendarsWithCalandarsInArray(const QList<std::shared_ptr<PLCalendar>>& calendars);
+    /// Tasks and resources follow the calendars, the project recalculates and CalendarsDidChange is posted.
+    void calendarsDidChange();
+    /// Whether a calendar of the list has the calendar's UID.
+    static bool arrayContainsCalendar(const QList<std::shared_ptr<PLCalendar>>& calendars, const PLCalendar& calendar);
+    /// A name no calendar of the project bears: the wanted name, else with the next free number after it.
+    QString getValidCalendarName(const QString& wantedName) const;
 
     // PLCalendarProjectServices
     PLProject* calendarProject() override { return this; }
@@ -677,9 +708,43 @@ public:
     // Views, styles, print and window layout
 
     const QString& currentViewName() const { return m_currentViewName; }
-    void setCurrentViewName(const QString& name) { m_currentViewName = name; }
+    /// Shows the view of that name: its rows are rebuilt and CurrentViewDidChange posted. No undo.
+    void setCurrentViewName(const QString& name);
+    /// The undo and redo step of a view switch made by another operation.
+    void undoableSetCurrentViewName(const QString& name);
     /// The configuration of the current view; null until the view configurations exist.
     PLContentViewDisplayConfig* currentConfig() const;
+    /// The configuration registered under the view name, or null.
+    std::shared_ptr<PLContentViewDisplayConfig> displayConfigForViewWithName(const QString& name) const;
+    /// The first configuration with that identifier, or null.
+    std::shared_ptr<PLContentViewDisplayConfig> displayConfigWithIdentifier(const QString& identifier) const;
+    /// A new, unregistered configuration of a standard view (the start of a custom view); null for other names.
+    std::shared_ptr<PLContentViewDisplayConfig> displayConfigWithStandardView(const QString& name);
+    /// Creates and registers the configurations of the eight standard views.
+    void initStandartViews();
+    /// The eight standard view names; the Kanban board is the fourth.
+    static const QStringList& standartViewNames();
+    static QStringList localizedStandartViewNames();
+    /// A view's name for the user; a custom view's own name.
+    static QString localizedNameForView(const QString& name);
+    static QString localizedNameForTheme(const QString& theme);
+    /// Registers a copy-made configuration as a custom view under a unique name, with undo.
+    void addCustomView(const std::shared_ptr<PLContentViewDisplayConfig>& config, const QString& wantedName);
+    /// Removes the view of that name with its per-view data of every entry, with undo; the Gantt chart is
+    /// shown when it was the current view.
+    void removeCustomView(const QString& name);
+    /// Renames a custom view to a unique form of newName (written back), with undo; false for an empty name
+    /// or an unknown view.
+    bool renameCustomViewWithName(const QString& oldName, QString* newName);
+    void setCurrentTheme(const QString& theme);
+    /// Print mode on: every view and style draws for paper, the tasks keep their screen drawing aside.
+    void setPrintModeActive(bool active);
+    /// Gives every view and style the family (unless updates are disabled), with undo.
+    void setFontFamily(const QString& family);
+    /// The interface font family again; the format window resets the styles itself.
+    void resetFontFamiliy();
+    void setFontFamilyForPrint(const QString& family);
+    void setDisableUpdateFontFamily(bool disable) { m_disableUpdateFontFamily = disable; }
     /// Lays the summary graphs of the current view out again over its summaries period.
     void updateSummaryGraphs();
     const QMap<QString, std::shared_ptr<PLContentViewDisplayConfig>>& viewDisplayConfigs() const
@@ -716,7 +781,32 @@ public:
     const std::shared_ptr<PLGridResourceUsageColumns>& resourceUsageColumns() const { return m_resourceUsageColumns; }
     const QMap<QString, std::shared_ptr<PLFilterDescription>>& taskFilters() const { return m_taskFilters; }
     const QMap<QString, std::shared_ptr<PLFilterDescription>>& resourceFilters() const { return m_resourceFilters; }
+    /// The dictionaries themselves: the filter editor changes them in place while it is open.
+    QMap<QString, std::shared_ptr<PLFilterDescription>>& taskFilters() { return m_taskFilters; }
+    QMap<QString, std::shared_ptr<PLFilterDescription>>& resourceFilters() { return m_resourceFilters; }
+    /// Values typed for parameter filters: filter name -> view name -> rule key -> value.
     const QVariantMap& filterValues() const { return m_filterValues; }
+    QVariantMap& filterValues() { return m_filterValues; }
+    /// The filters of the current view's kind (task or resource), in name order; none for other views.
+    QList<std::shared_ptr<PLFilterDescription>> filters() const;
+    /// The filter the current view names, of the view's kind; null when none.
+    std::shared_ptr<PLFilterDescription> currentFilter() const;
+    /// Empties both dictionaries and registers the 11 standard task and 9 standard resource filters.
+    void initStandartFilters();
+    /// Replaces the filter set with the given task and resource filters, with undo; a filter whose name is
+    /// already there keeps its object and takes over the data.
+    void updateFiltersWithFiltersInArray(const QList<std::shared_ptr<PLFilterDescription>>& filters);
+    /// Rebuilds the rows of the current view through its filter again.
+    void currentFilterDidChange();
+    /// After the filter editor confirmed its changes: rows again, a stale filter name cleared.
+    void filtersDidChange();
+    /// Whether a filter of the list has the filter's name.
+    static bool arrayContainsFilter(
+        const QList<std::shared_ptr<PLFilterDescription>>& filters, const PLFilterDescription& filter);
+    /// Renumbers the resources and rebuilds the resource rows through the current resource filter.
+    void applyResourceFilter();
+    /// Sets every resource's ID to its index in the list.
+    void updateResourceIds();
     const QList<std::shared_ptr<PLKanbanColumn>>& kanbanColumns() const { return m_kanbanColumns; }
     const QList<std::shared_ptr<PLKanbanColumn>>& sortedCustomKanbanColumns() const
     {
@@ -789,6 +879,27 @@ private:
     int64_t insertTaskBlockForRow(const QList<std::shared_ptr<PLTask>>& tasks, int64_t row, PLTask* parent);
     /// The frame of the commands that create tasks at a row: one batch, one calculation, one undo step.
     bool finishCreatingTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t row);
+    void appendVisibleChildTasks(const PLTask& task);
+    /// Puts a removed calendar back at its old position (the undo of removeCalendar).
+    void insertCalendarForUndo(const std::shared_ptr<PLCalendar>& calendar, qsizetype index);
+    /// Saved copies of every calendar and of the work resources' calendars, for the calendar set undo.
+    QList<std::shared_ptr<PLCalendar>> calendarsUndoCopies() const;
+    struct CustomViewUndoRecord;
+    std::shared_ptr<CustomViewUndoRecord> undoDictionaryForCustomView(
+        const std::shared_ptr<PLContentViewDisplayConfig>& config) const;
+    void addCustomViewForUndo(const std::shared_ptr<CustomViewUndoRecord>& record);
+    void removeCustomViewForUndo(const std::shared_ptr<PLContentViewDisplayConfig>& config);
+    void renameCustomViewForUndo(const QString& oldName, const QString& newName);
+    /// The name made unique against the custom view names: the name, else it with " 2", " 3", ...
+    QString uniqueCustomViewName(const QString& wanted) const;
+    /// Takes the view out of the lists and the entries' per-view data; the Gantt chart when it was current.
+    void dropCustomView(const QString& name);
+    void renameCustomView(const QString& oldName, const QString& newName);
+    struct FontFamilyUndoValues;
+    FontFamilyUndoValues undoValuesForChangeFontFamily() const;
+    void undoSetFontFamily(const FontFamilyUndoValues& values);
+    void unodResetFontFamily(const QString& family);
+    void postFontFamilyNotifications() const;
     /// Marks the chain for rebuild after links came or went and recalculates unless links are batched.
     void linksDidChangeStructure();
     void replayLinks(const PLProjectLinksUndoRecord& record, bool add);

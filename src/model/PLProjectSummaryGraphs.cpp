@@ -17,7 +17,13 @@ void PLProject::updateTimelineRangeAndNotifiy(bool notifiy)
         if (auto* timeline = dynamic_cast<PLTimelineClientDisplayConfig*>(config.get()))
             timeline->updateTimelineRange();
     }
-    if (!notifiy || m_inFileLoad || !documentFinishedLoading())
+    if (notifiy)
+        notifyTimelineRangeUpdate();
+}
+
+void PLProject::notifyTimelineRangeUpdate()
+{
+    if (m_inFileLoad || !documentFinishedLoading())
         return;
     const auto* current = dynamic_cast<const PLTimelineClientDisplayConfig*>(currentConfig());
     if (current && !current->useCustomTimelineRange())

@@ -91,7 +91,6 @@ int PLTask::compareColumnNames(const QStringList& sortKeys, const PLTask& other)
 
 int PLTask::compareValue(const QVariant& value, const QString& column) const
 {
-    const QVariant own = valueForColumn(column);
     if (column == QLatin1String("PLTaskId") || column == QLatin1String("EntryId"))
         return compareIntegerValues(int64_t(taskId()), value.toLongLong());
     if (column == QLatin1String("PLTaskUid"))
@@ -101,15 +100,7 @@ int PLTask::compareValue(const QVariant& value, const QString& column) const
         return 1;
     if (column == QLatin1String("PLTaskName"))
         return m_name.isNull() ? 1 : compareIntegerValues(m_name.compare(value.toString(), Qt::CaseInsensitive), 0);
-    const bool ownMissing = !own.isValid() || PLNull::isNull(own);
-    const bool otherMissing = !value.isValid() || PLNull::isNull(value);
-    if (ownMissing || otherMissing)
-        return ownMissing == otherMissing ? 0 : (ownMissing ? -1 : 1);
-    if (own.metaType() == QMetaType::fromType<QDateTime>() || value.metaType() == QMetaType::fromType<QDateTime>())
-        return compareIntegerValues(dateTimeFromNSDate(own), dateTimeFromNSDate(value));
-    if (isNumber(own) && isNumber(value))
-        return compareDoubleValues(own.toDouble(), value.toDouble());
-    return compareIntegerValues(own.toString().compare(value.toString(), Qt::CaseInsensitive), 0);
+    return PLEntry::compareValue(value, column);
 }
 
 bool PLTask::acceptResourceDrop(const QList<std::shared_ptr<PLResource>>& draggedResources,

@@ -143,6 +143,7 @@ TEST_F(EntryWithDocument, EffectiveStyleIsTheCustomOneElseTheStyleOfTheEntryType
     EXPECT_EQ(task->styleNameForView(QStringLiteral("Other"), kTable, *config), QStringLiteral("PLTaskTypeNormal"));
 
     // Without a view on screen nothing can be dropped.
+    project.setCurrentViewName(QStringLiteral("No such view"));
     PLStyle style;
     style.setKey(QStringLiteral("PLTaskTypeMilestone"));
     EXPECT_FALSE(task->acceptStyleDrop(&style));

@@ -1,5 +1,6 @@
 #include "ModelSnapshot.h"
 #include "NativeFileTestSupport.h"
+#include "filters/PLFilterDescription.h"
 #include "model/PLBaseline.h"
 #include "platform/PLArchivedObject.h"
 #include "platform/PLLocalizedString.h"
@@ -279,24 +280,66 @@ TEST(ProjectNativeFile, CalendarsWhoseNamesDifferOnlyInCaseAreMadeUnique)
 
 TEST(ProjectNativeFile, RecordsOfClassesNotModelledYetAreWrittenBack)
 {
-    auto filter = std::make_shared<PLArchivedObject>(QStringLiteral("PLFilterDescription"),
-        QStringList { QStringLiteral("PLFilterDescription"), QStringLiteral("NSObject") });
-    PLArchivedField name;
-    name.value = QStringLiteral("Late tasks");
-    filter->setField(QStringLiteral("PLFilterName"), name);
+    auto options = std::make_shared<PLArchivedObject>(QStringLiteral("PLShareAppointmentsOptions"),
+        QStringList { QStringLiteral("PLShareAppointmentsOptions"), QStringLiteral("NSObject") });
+    PLArchivedField calendar;
+    calendar.value = QStringLiteral("Work");
+    options->setField(QStringLiteral("PLCalendarName"), calendar);
     const auto project = openNativeFile(nativeFileWithKeys(60, [&](PLKeyedArchiver& archiver) {
-        archiver.encodeObject(
-            QVariantMap { { QStringLiteral("Late tasks"), codingVariant(filter) } }, QStringLiteral("TaskFilters"));
+        archiver.encodeObject(codingVariant(options), QStringLiteral("ShareAppointmentsOptions"));
     }));
     ASSERT_NE(project, nullptr);
     const auto reopened = openNativeFile(project->exportPLPFileAsTemplate(false));
     ASSERT_NE(reopened, nullptr);
-    const QVariantMap filters = reopened->keptArchiveValues().value(QStringLiteral("TaskFilters")).toMap();
-    const auto kept = codingObject<PLArchivedObject>(filters.value(QStringLiteral("Late tasks")));
+    const auto kept = codingObject<PLArchivedObject>(
+        reopened->keptArchiveValues().value(QStringLiteral("ShareAppointmentsOptions")));
     ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept->archiveClassName(), QStringLiteral("PLFilterDescription"));
-    ASSERT_NE(kept->field(QStringLiteral("PLFilterName")), nullptr);
-    EXPECT_EQ(kept->field(QStringLiteral("PLFilterName"))->value.toString(), QStringLiteral("Late tasks"));
+    EXPECT_EQ(kept->archiveClassName(), QStringLiteral("PLShareAppointmentsOptions"));
+    ASSERT_NE(kept->field(QStringLiteral("PLCalendarName")), nullptr);
+    EXPECT_EQ(kept->field(QStringLiteral("PLCalendarName"))->value.toString(), QStringLiteral("Work"));
+}
+
+TEST_F(RichProject, CustomFiltersAreSavedAndReplaceStandardFiltersOfTheirName)
+{
+    PLProject& original = *document.project();
+    auto custom = original.taskFilters().value(QStringLiteral("PLTaskFilterCostsGreatherThan"))->copy();
+    custom->setName(QStringLiteral("PLTaskCustomFilter"));
+    custom->setTitle(QStringLiteral("Expensive"));
+    custom->setIsCustom(true);
+    custom->rules().first()->setValue(1000);
+    auto replacing = original.taskFilters().value(QStringLiteral("PLTaskFilterCritical"))->copy();
+    replacing->setIsCustom(true);
+    replacing->setTitle(QStringLiteral("Own critical"));
+    replacing->setFilterOption(1);
+    auto resources = original.resourceFilters().value(QStringLiteral("PLResourceFilterWork"))->copy();
+    resources->setName(QStringLiteral("PLResourceCustomFilter"));
+    resources->setIsCustom(true);
+    original.updateFiltersWithFiltersInArray(
+        original.taskFilters().values() + original.resourceFilters().values() + QList { custom, replacing, resources });
+    original.filterValues().insert(QStringLiteral("PLTaskCustomFilter"),
+        QVariantMap { { QStringLiteral("PLTaskGantt"), QVariantMap { { QStringLiteral("PLTaskCost0"), 5 } } } });
+
+    const auto opened = openNativeFile(original.exportPLPFileAsTemplate(false));
+    ASSERT_NE(opened, nullptr);
+    // Reading ends with a recalculation: from then on, saving and opening changes nothing.
+    const QByteArray saved = opened->exportPLPFileAsTemplate(false);
+    const auto reopened = openNativeFile(saved);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->taskFilters().size(), 12);
+    EXPECT_EQ(reopened->resourceFilters().size(), 10);
+    const auto read = reopened->taskFilters().value(QStringLiteral("PLTaskCustomFilter"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->title(), QStringLiteral("Expensive"));
+    EXPECT_EQ(read->rules().first()->value(), QVariant(1000));
+    const auto critical = reopened->taskFilters().value(QStringLiteral("PLTaskFilterCritical"));
+    EXPECT_TRUE(critical->isCustom());
+    EXPECT_EQ(critical->filterOption(), 1);
+    EXPECT_EQ(reopened->resourceFilters().value(QStringLiteral("PLResourceCustomFilter"))->filterType(),
+        PLResourceFilterType);
+    EXPECT_EQ(reopened->filterValues(), original.filterValues());
+    EXPECT_TRUE(reopened->keptArchiveValues().value(QStringLiteral("TaskFilters")).toMap().isEmpty());
+    // Read through their classes, the filters are written back as they were read.
+    EXPECT_EQ(reopened->exportPLPFileAsTemplate(false), saved);
 }
 
 TEST_F(RichProject, TemplatesLeaveOutThePasswordAndStartToday)

@@ -1,4 +1,5 @@
 #include "ProjectTestSupport.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST_F(ProjectTaskList, OutlineIdsAndRowsFollowTheList)
     EXPECT_EQ(rowNames(project), QStringList({ "A", "A1", "A2", "A2a", "B", "C" }));
     EXPECT_FALSE(c1->isVisible());
     EXPECT_EQ(project.levelForTaskAtRow(0), 0);
-    project.setIsProjectTaskVisible(true);
+    project.currentConfig()->setShowsProjectSummary(true);
     project.applyTaskFilter();
     EXPECT_EQ(project.taskAtRow(0), project.projectTask());
     EXPECT_EQ(project.levelForTaskAtRow(1), 1);

@@ -101,7 +101,7 @@ TEST_F(ResourceInProject, ResourceCalendarDerivesFromTheProjectCalendar)
 
     // The calendar ID follows the resource's ID behind the project's calendars.
     resource->setResourceId(4);
-    EXPECT_EQ(calendar->calendarId(), uint64_t(project.calendars().size() + 3));
+    EXPECT_EQ(calendar->calendarId(), uint64_t(project.calendars().size() + 4));
 
     // The importers hand in a calendar of their own.
     auto imported = PLCalendar::createWithBaseCalendar(project.calendarAtIndex(2), QStringLiteral("Night"));

@@ -8,6 +8,7 @@
 #include "styles/PLStyle.h"
 #include "styles/PLStyleTypes.h"
 #include "support/NotificationRecorder.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,8 @@ TEST_F(StyleUndoTest, CellSettersCompareByIdentity)
     undoManager().undo();
     undoManager().undo();
     EXPECT_FALSE(cell->cellColor());
-    EXPECT_TRUE(colorsEqual(cell->effectiveBackgroundColor(), PLColor::whiteColor()));
+    // Without a colour of its own the cell shows the background of the view on screen.
+    EXPECT_TRUE(colorsEqual(cell->effectiveBackgroundColor(), project.currentConfig()->effectiveBackgroundColor()));
     undoManager().redo();
     EXPECT_EQ(cell->cellColor(), yellow);
 }

@@ -17,6 +17,8 @@ public:
     void setViewState(const QVariantMap& newState) override { restoredStates.append(newState); }
     void setCalculationProgress(double fraction) override { progress.append(fraction); }
     void reloadProjectStates() override { ++stateReloads; }
+    void showViewWithConfig(PLContentViewDisplayConfig* config) override { shownConfigs.append(config); }
+    void updateStylesOfCurrentView() override { ++styleUpdates; }
 
     /// The texts shown with the status type.
     QList<QString> statusesOfType(int32_t type) const
@@ -34,4 +36,6 @@ public:
     QList<QVariantMap> restoredStates;
     QList<double> progress;
     int stateReloads = 0;
+    QList<PLContentViewDisplayConfig*> shownConfigs;
+    int styleUpdates = 0;
 };
