@@ -2,6 +2,10 @@
 
 #include "platform/PLArchiveWriter.h"
 
+#include <memory>
+#include <unordered_map>
+
+class PLCalendar;
 class PLDocument;
 class PLProject;
 class PLStyle;
@@ -27,7 +31,13 @@ public:
     bool isTemplate() const { return m_isTemplate; }
     void setIsTemplate(bool isTemplate) { m_isTemplate = isTemplate; }
 
+    /// The first calendar handed here during this archive that archives alike with calendar (see
+    /// calendarsArchiveAlike), else calendar itself. Calculation calendars are derived, read-only copies:
+    /// thousands of assignments hold equal ones, and each distinct one is written once.
+    std::shared_ptr<PLCalendar> sharedCalcCalendar(const std::shared_ptr<PLCalendar>& calendar);
+
 private:
+    std::unordered_multimap<size_t, std::shared_ptr<PLCalendar>> m_calcCalendars;
     PLDocument* m_document = nullptr;
     PLProject* m_project = nullptr;
     PLStyle* m_styleParent = nullptr;

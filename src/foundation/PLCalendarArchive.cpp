@@ -2,6 +2,7 @@
 
 #include "foundation/PLArchiveDecodingContext.h"
 #include "foundation/PLCalendar.h"
+#include "foundation/PLCalendarArchiveComparison.h"
 #include "foundation/PLCalendarArchiveValues.h"
 #include "foundation/PLCalendarException.h"
 #include "foundation/PLCalendarWeekday.h"
@@ -74,7 +75,77 @@ PLCalendar::ExceptionList usableExceptions(const PLCalendar::ExceptionList& arch
     return result;
 }
 
+// The values a day pattern or dated day writes; a day of a work week never counts as alike, the exception
+// it refers to must be the same object.
+bool weekdaysArchiveAlike(const PLCalendar::WeekdayList& one, const PLCalendar::WeekdayList& other)
+{
+    if (one.size() != other.size())
+        return false;
+    for (qsizetype i = 0; i < one.size(); ++i) {
+        const PLCalendarWeekday* a = one[i].get();
+        const PLCalendarWeekday* b = other[i].get();
+        if (a == b)
+            continue;
+        if (!a || !b || a->isEdited() != b->isEdited() || a->dayType() != b->dayType()
+            || a->isWorkingDay() != b->isWorkingDay() || a->date() != b->date() || a->offset() != b->offset()
+            || a->calendarException() != b->calendarException() || a->workWeek() || b->workWeek()
+            || a->storedExceptionName().isNull() != b->storedExceptionName().isNull()
+            || a->storedExceptionName() != b->storedExceptionName())
+            return false;
+        for (int slot = 0; slot < PLWorkingTimesSlotCount; ++slot) {
+            const _PLWorkingTimes& x = a->workingTimes()[slot];
+            const _PLWorkingTimes& y = b->workingTimes()[slot];
+            if (x.from != y.from || x.to != y.to || x.duration != y.duration)
+                return false;
+        }
+    }
+    return true;
+}
+
+void hashWeekdays(size_t& seed, const PLCalendar::WeekdayList& days)
+{
+    seed = qHashMulti(seed, days.size());
+    for (const auto& day : days) {
+        if (!day)
+            continue;
+        seed = qHashMulti(seed, day->dayType(), day->isWorkingDay(), day->date());
+        for (const _PLWorkingTimes& range : day->workingTimes())
+            seed = qHashMulti(seed, range.from, range.to);
+    }
+}
+
 } // namespace
+
+bool calendarsArchiveAlike(const PLCalendar& one, const PLCalendar& other)
+{
+    if (&one == &other)
+        return true;
+    const auto ownsParts = [](const PLCalendar& calendar) {
+        return !calendar.workWeeks().isEmpty() || !calendar.resourceWorkWeeks().isEmpty()
+            || !calendar.exceptionDefs().isEmpty() || !calendar.resourceExceptionDefs().isEmpty();
+    };
+    if (ownsParts(one) || ownsParts(other))
+        return false;
+    return one.isBaseCalendar() == other.isBaseCalendar() && one.baseCalendar() == other.baseCalendar()
+        && one.identifier().isNull() == other.identifier().isNull() && one.identifier() == other.identifier()
+        && one.defaultTaskStartTime() == other.defaultTaskStartTime()
+        && one.defaultTaskFinishTime() == other.defaultTaskFinishTime()
+        && weekdaysArchiveAlike(one.defaultWeekDays(), other.defaultWeekDays())
+        && weekdaysArchiveAlike(one.weekDays(), other.weekDays())
+        && weekdaysArchiveAlike(one.resourceWeekDays(), other.resourceWeekDays())
+        && weekdaysArchiveAlike(one.exceptions(), other.exceptions());
+}
+
+size_t calendarArchiveHash(const PLCalendar& calendar)
+{
+    size_t seed = qHashMulti(0, calendar.isBaseCalendar(), calendar.baseCalendar().get(), calendar.identifier(),
+        calendar.defaultTaskStartTime(), calendar.defaultTaskFinishTime());
+    hashWeekdays(seed, calendar.defaultWeekDays());
+    hashWeekdays(seed, calendar.weekDays());
+    hashWeekdays(seed, calendar.resourceWeekDays());
+    hashWeekdays(seed, calendar.exceptions());
+    return seed;
+}
 
 void PLCalendar::registerArchiveClasses()
 {

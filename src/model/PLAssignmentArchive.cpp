@@ -1,5 +1,6 @@
 // The assignment in the keyed archive of the native project file.
 
+#include "document/PLKeyedArchiver.h"
 #include "foundation/PLArchiveDecodingContext.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
@@ -70,7 +71,10 @@ void PLAssignment::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeObject(notes(), key("PLAssignmentNotes"));
     coder.encodeObject(image(), key("PLAssignmentImage"));
     coder.encodeObject(m_tags, key("PLAssignmentTags"));
-    coder.encodeObject(m_calcCalendar, key("AssignmentCalcCalendar"));
+    // Equal calculation calendars of a project are written once; readers share the one they decode.
+    PLKeyedArchiver* projectCoder = PLKeyedArchiver::fromCoder(coder);
+    coder.encodeObject(projectCoder ? projectCoder->sharedCalcCalendar(m_calcCalendar) : m_calcCalendar,
+        key("AssignmentCalcCalendar"));
     coder.encodeObject(m_timephasedData, key("PLAssignmentTimephasedData"));
     coder.encodeObjects(m_baselines, key("PLAssignmentBaselines"));
     encodeEntryDictionaries(*this, coder, className(), true);
@@ -313,7 +317,7 @@ bool PLAssignment::initPre3AssignmentWithCoder(PLArchiveReader& coder)
         baseline->setEntry(this);
     m_baselines.first()->setStart(coder.decodeInt64(key("PLAssignmentBaseStart")));
     m_baselines.first()->setFinish(coder.decodeInt64(key("PLAssignmentBaseFinish")));
-    m_baselines.first()->setWork(nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentBaseWork"))));
+    m_baselines.first()->setBaselineWork(nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentBaseWork"))));
     m_baselines.first()->setCost(finiteOrZero(coder.decodeFloat(key("PLAssignmentBaseCost"))));
     applyCalendarRule();
     const auto self = std::static_pointer_cast<PLAssignment>(shared_from_this());

@@ -36,9 +36,17 @@ int64_t workingMinutes(PLCalendar* calendar, PLDateTime from, PLDateTime toDate,
 
 PLBaseline::PLBaseline(PLEntry* entry)
     : m_entry(entry)
+{ }
+
+const std::shared_ptr<PLTimephasedData>& PLBaseline::timephasedDataObject() const
 {
-    // Made once every field has its value: the distribution reads its owner's dates.
-    m_timephasedData = PLTimephasedData::createWithParent(this);
+    if (!m_timephasedData) {
+        // The state a distribution made with the baseline has while nothing is saved: no dates, no periods.
+        // It is not derived from the baseline's current dates, so making it late changes nothing.
+        m_timephasedData = std::make_shared<PLTimephasedData>();
+        m_timephasedData->setParent(const_cast<PLBaseline*>(this));
+    }
+    return m_timephasedData;
 }
 
 PLBaseline::~PLBaseline()
@@ -73,7 +81,9 @@ void PLBaseline::updateValues(const PLBaseline& other)
     m_costBudget = other.m_costBudget;
     m_fixedCost = other.m_fixedCost;
     m_fixedCostAccrual = other.m_fixedCostAccrual;
-    m_timephasedData->updateValues(other.m_timephasedData.get());
+    // Two baselines without distributions stay without.
+    if (m_timephasedData || other.m_timephasedData)
+        timephasedData()->updateValues(other.timephasedData());
 }
 
 void PLBaseline::copyValues(const PLBaseline& other)
@@ -139,7 +149,8 @@ void PLBaseline::fillMissingDuration()
 
 void PLBaseline::clearUsageDetailValues()
 {
-    m_timephasedData->clearUsageDetailValues();
+    if (m_timephasedData)
+        m_timephasedData->clearUsageDetailValues();
 }
 
 void PLBaseline::initUsageDetailValues()
@@ -148,17 +159,20 @@ void PLBaseline::initUsageDetailValues()
         m_start = PLNoDate;
         m_finish = PLNoDate;
         m_duration = 0;
-        m_timephasedData->clearUsageDetailValues();
+        clearUsageDetailValues();
         return;
     }
     fillMissingDuration();
-    m_timephasedData->initUsageDetailValues();
+    timephasedData()->initUsageDetailValues();
 }
 
 void PLBaseline::updateUsageDetailValues()
 {
     fillMissingDuration();
-    m_timephasedData->updateUsageDetailValuesWithStart(m_start, m_finish, calcCalendar());
+    // Without dates there are no days to build.
+    if (isNoDate(m_start) || isNoDate(m_finish) || m_start > m_finish)
+        return;
+    timephasedData()->updateUsageDetailValuesWithStart(m_start, m_finish, calcCalendar());
 }
 
 double PLBaseline::costFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* calendar) const
@@ -167,7 +181,8 @@ double PLBaseline::costFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* 
         return 0;
     from = std::max(from, m_start);
     const bool elapsed = isElapsedDurationFormat(m_durationFormat);
-    const auto& items = m_timephasedData->baselineCostData();
+    static const QList<std::shared_ptr<PLTimePhasedBaselineCostDataItem>> noItems;
+    const auto& items = m_timephasedData ? m_timephasedData->baselineCostData() : noItems;
     if (items.isEmpty()) {
         if (m_duration < 1)
             return 0;
@@ -195,12 +210,12 @@ double PLBaseline::costFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* 
 
 void PLBaseline::addMppTimephasedWork(const QList<PLMppTimephasedWorkDataItem>& items)
 {
-    m_timephasedData->addMppTimephasedWork(items);
+    timephasedData()->addMppTimephasedWork(items);
 }
 
 void PLBaseline::addMppTimephasedCost(const QList<PLMppTimephasedCostDataItem>& items)
 {
-    m_timephasedData->addMppTimephasedCost(items);
+    timephasedData()->addMppTimephasedCost(items);
 }
 
 // The entry mirror

@@ -24,10 +24,13 @@ struct PLMppTimephasedWorkDataItem;
 /// Toward its distribution and the usage views a baseline stands in for an entry: dates, duration and
 /// budgets are its own, while actual duration, work, units and calendar are its owner's. The stored work is
 /// baselineWork(); work() answers the owner's. Amounts are kept as doubles and archived in single precision.
+///
+/// Most baselines are never saved, so the distribution is made when it is first asked for: until then the
+/// baseline holds none, which reads as an empty distribution, and is archived as nil.
 class PLBaseline : public PLCoding, public PLTimephasedDataParent, public PLTimephasedOwnerLinks
 {
 public:
-    /// A baseline of the entry (not owned) with a new distribution; nothing saved.
+    /// A baseline of the entry (not owned); nothing saved, no distribution made yet.
     explicit PLBaseline(PLEntry* entry = nullptr);
     ~PLBaseline() override;
     PLBaseline(const PLBaseline&) = delete;
@@ -82,8 +85,11 @@ public:
     void setDurationFormat(int32_t format) { m_durationFormat = format; }
     /// The duration format is an estimated one.
     bool estimated() const { return m_durationFormat > 34; }
-    PLTimephasedData* timephasedData() const { return m_timephasedData.get(); }
-    const std::shared_ptr<PLTimephasedData>& timephasedDataObject() const { return m_timephasedData; }
+    /// The distribution, made (empty, without dates) on first use.
+    PLTimephasedData* timephasedData() const { return timephasedDataObject().get(); }
+    const std::shared_ptr<PLTimephasedData>& timephasedDataObject() const;
+    /// Whether the distribution has been made; without one the baseline has no periods and no days.
+    bool hasTimephasedData() const { return m_timephasedData != nullptr; }
 
     // Usage values and cost
 
@@ -179,7 +185,8 @@ private:
     void fillMissingDuration();
 
     PLEntry* m_entry = nullptr;
-    std::shared_ptr<PLTimephasedData> m_timephasedData;
+    // Made by timephasedDataObject() when first asked for.
+    mutable std::shared_ptr<PLTimephasedData> m_timephasedData;
     uint64_t m_ID = 0;
     PLDateTime m_saved = PLNoDate;
     PLDateTime m_start = PLNoDate;

@@ -82,10 +82,15 @@ void PLBaseline::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeFloat(float(m_costBudget), CostBudgetKey);
     coder.encodeFloat(float(m_fixedCost), FixedCostKey);
     coder.encodeInt32(storedValue(m_fixedCostAccrual), FixedCostAccrualKey);
-    coder.encodeObject(m_timephasedData, TimephasedDataKey);
+    // A baseline whose distribution holds nothing (or that never made one) writes nil, which readers take as
+    // an empty one, and no days.
+    const bool holdsData = m_timephasedData && !m_timephasedData->isBare();
+    coder.encodeObject(holdsData ? m_timephasedData : std::shared_ptr<PLTimephasedData>(), TimephasedDataKey);
     QList<std::shared_ptr<PLBaseUsageDetailValue>> days;
-    days.reserve(qsizetype(m_timephasedData->usageDetailValuesCount()));
-    m_timephasedData->saveBaseUsageValues(&days);
+    if (holdsData) {
+        days.reserve(qsizetype(m_timephasedData->usageDetailValuesCount()));
+        m_timephasedData->saveBaseUsageValues(&days);
+    }
     coder.encodeObjects(days, UsageDetailValuesKey);
 }
 
@@ -110,14 +115,11 @@ bool PLBaseline::initWithCoder(PLArchiveReader& coder)
     m_fixedCostAccrual = enumFromStored<PLCostAccrual>(coder.decodeInt32(FixedCostAccrualKey), PLCostAccrual::Start);
 
     if (auto data = coder.decodeObjectOfClass<PLTimephasedData>(TimephasedDataKey)) {
+        if (m_timephasedData && m_timephasedData->parent() == this)
+            m_timephasedData->setParent(nullptr);
         m_timephasedData = data;
         m_timephasedData->adoptAfterDecoding(this);
-    } else if (!m_timephasedData) {
-        m_timephasedData = PLTimephasedData::createWithParent(this);
     }
-    m_timephasedData->setParent(this);
-    m_timephasedData->setStart(m_start);
-    m_timephasedData->setFinish(m_finish);
 
     QList<std::shared_ptr<PLBaseUsageDetailValue>> days;
     const QVariantList stored = coder.decodeObject(UsageDetailValuesKey).toList();
@@ -126,7 +128,19 @@ bool PLBaseline::initWithCoder(PLArchiveReader& coder)
         if (auto day = codingObject<PLBaseUsageDetailValue>(value))
             days.append(day);
     }
-    m_timephasedData->loadBaseUsageValues(&days);
+    // A baseline without dates, days or periods needs no distribution: files written with an empty one
+    // for every baseline open without making them.
+    if (!isNoDate(m_start) || !isNoDate(m_finish) || !days.isEmpty()
+        || (m_timephasedData && !m_timephasedData->isBare())) {
+        PLTimephasedData* data = timephasedData();
+        data->setParent(this);
+        data->setStart(m_start);
+        data->setFinish(m_finish);
+        data->loadBaseUsageValues(&days);
+    } else if (m_timephasedData) {
+        m_timephasedData->setParent(nullptr);
+        m_timephasedData.reset();
+    }
     return true;
 }
 

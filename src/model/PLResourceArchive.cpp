@@ -284,7 +284,7 @@ void PLResource::initPre3ResourceWithCoder(PLArchiveReader& coder, int64_t versi
         baseline->setEntry(this);
     m_baselines.first()->setStart(m_start);
     m_baselines.first()->setFinish(m_finish);
-    m_baselines.first()->setWork(nonNegativeOrZero(coder.decodeFloat(key("PLResourceBaseWork"))));
+    m_baselines.first()->setBaselineWork(nonNegativeOrZero(coder.decodeFloat(key("PLResourceBaseWork"))));
     m_baselines.first()->setCost(finiteOrZero(coder.decodeFloat(key("PLResourceBaseCost"))));
     m_availability.clear();
     m_assignments.clear();

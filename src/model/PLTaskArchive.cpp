@@ -522,7 +522,7 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
     base->setDuration(nonNegativeMinutes(coder.decodeInt32(key("PLTaskBaseDuration"))));
     const int32_t baseFormat = coder.decodeInt32(key("PLTaskBaseDurationFormat"));
     base->setDurationFormat(baseFormat == 0 ? m_durationFormat : checkedDurationFormat(baseFormat));
-    base->setWork(std::max(0.0, double(coder.decodeInt32(key("PLTaskBaseWork")))));
+    base->setBaselineWork(std::max(0.0, double(coder.decodeInt32(key("PLTaskBaseWork")))));
     base->setCost(finiteOrZero(coder.decodeFloat(key("PLTaskBaseCost"))));
 
     m_lastRowIndex = -1;

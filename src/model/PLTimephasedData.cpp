@@ -15,15 +15,11 @@ const QString UndoKey = QStringLiteral("PLTimephasedData");
 
 } // namespace
 
-PLTimephasedData::PLTimephasedData()
-{
-    m_data.reserve(10);
-}
+PLTimephasedData::PLTimephasedData() = default;
 
 PLTimephasedData::PLTimephasedData(PLTimephasedDataParent* parent)
     : m_parent(parent)
 {
-    m_data.reserve(10);
     if (parent) {
         m_start = parent->start();
         m_finish = parent->finish();

@@ -95,6 +95,14 @@ public:
         m_baselineCostData = data;
     }
 
+    /// Holds nothing a reader could see: no periods, no baseline cost items, no days, no dates and the flat
+    /// contour.
+    bool isBare() const
+    {
+        return m_data.isEmpty() && m_baselineCostData.isEmpty() && m_days.isEmpty() && isNoDate(m_start)
+            && isNoDate(m_finish) && m_workContour == PLWorkContour::Flat;
+    }
+
     // Dates and totals
 
     PLDateTime start() const { return m_start; }

@@ -197,10 +197,11 @@ bool PLTimephasedData::initWithCoder(PLArchiveReader& coder)
     m_start = decodeDate(coder, StartKey);
     m_finish = decodeDate(coder, FinishKey);
     m_data.clear();
-    m_data.reserve(10);
     // Together the periods reach no further either: the rest of a longer list is left empty.
     PLDuration room = PLTimephasedReadReach;
-    for (const auto& item : decodeObjectsLeniently<PLTimePhasedDataItem>(coder, DataKey)) {
+    const auto periods = decodeObjectsLeniently<PLTimePhasedDataItem>(coder, DataKey);
+    m_data.reserve(periods.size());
+    for (const auto& item : periods) {
         PLTimePhasedDataItem period = *item;
         period.setDuration(std::min(period.duration(), room));
         room -= period.duration();

@@ -134,6 +134,10 @@ struct PLArchiveWriter::Private
     QStringList lastHierarchy;
     uint64_t lastClassUid = 0;
     uint64_t nullTextUid = 0;
+    // Empty immutable arrays and dictionaries are written once and shared, as the system's own empty
+    // singletons are; a project holds tens of thousands of them.
+    uint64_t emptyArrayUid = 0;
+    uint64_t emptyDictionaryUid = 0;
     std::vector<Conditional> conditionals;
     bool finished = false;
     QByteArray data;
@@ -257,7 +261,13 @@ struct PLArchiveWriter::Private
 
     uint64_t encodeList(const QVariantList& list, const QStringList& hierarchy, PLArchiveWriter& writer)
     {
+        const bool sharedEmpty
+            = list.isEmpty() && hierarchy.size() == 2 && hierarchy.first() == QLatin1String("NSArray");
+        if (sharedEmpty && emptyArrayUid)
+            return emptyArrayUid;
         const uint64_t uid = reserve();
+        if (sharedEmpty)
+            emptyArrayUid = uid;
         std::vector<uint64_t> elements = PLReusableVectors<uint64_t>::takeEmpty(size_t(list.size()));
         for (const QVariant& element : list)
             elements.push_back(encodeValue(element, writer));
@@ -270,7 +280,11 @@ struct PLArchiveWriter::Private
 
     uint64_t encodeMap(const QVariantMap& map, PLArchiveWriter& writer)
     {
+        if (map.isEmpty() && emptyDictionaryUid)
+            return emptyDictionaryUid;
         const uint64_t uid = reserve();
+        if (map.isEmpty())
+            emptyDictionaryUid = uid;
         std::vector<uint64_t> keys;
         std::vector<uint64_t> values;
         keys.reserve(size_t(map.size()));

@@ -186,6 +186,93 @@ TEST_F(BaselineOfTask, ArchiveKeepsAmountsInSinglePrecision)
     EXPECT_EQ(read->timephasedData()->finish(), at(0, 17));
 }
 
+// A baseline as files written before baselines made their distribution on demand hold it: every baseline
+// with a distribution of its own, empty when the baseline was never saved.
+class EarlierBaselineRecord : public PLCoding
+{
+public:
+    PLDateTime start = PLNoDate;
+    PLDateTime finish = PLNoDate;
+
+    QString archiveClassName() const override { return PLTaskBaseline::className(); }
+    QStringList archiveClassHierarchy() const override
+    {
+        return { PLTaskBaseline::className(), PLBaseline::className(), QStringLiteral("NSObject") };
+    }
+    void encodeWithCoder(PLArchiveWriter& coder) const override
+    {
+        coder.encodeObject(QVariant::fromValue<quint64>(3), QStringLiteral("PLBaselineID"));
+        coder.encodeInt64(PLNoDate, QStringLiteral("PLBaselineSaved"));
+        coder.encodeInt64(start, QStringLiteral("PLBaselineStart"));
+        coder.encodeInt64(finish, QStringLiteral("PLBaselineFinish"));
+        coder.encodeInteger(39, QStringLiteral("PLBaselineDurationFormat"));
+        coder.encodeObject(std::make_shared<PLTimephasedData>(), QStringLiteral("PLBaselineTimephasedData"));
+        coder.encodeObject(QVariantList(), QStringLiteral("PLBaselineUsageDetailValues"));
+    }
+    bool initWithCoder(PLArchiveReader&) override { return true; }
+};
+
+// Most baselines are never saved: they make no distribution until one is needed, and archive none.
+TEST_F(BaselineOfTask, BaselinesNeverSavedMakeNoDistribution)
+{
+    const auto baseline = task->baselineAtIndex(5);
+    baseline->initUsageDetailValues();
+    baseline->updateUsageDetailValues();
+    baseline->clearUsageDetailValues();
+    EXPECT_EQ(baseline->costFromDate(at(0, 0), at(7, 0), task->calcCalendar()), 0);
+    baseline->updateValues(*baseline->copy());
+    EXPECT_FALSE(baseline->copy()->hasTimephasedData());
+    EXPECT_FALSE(baseline->hasTimephasedData());
+
+    const auto read = archiveRoundTrip(baseline);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->ID(), 5u);
+    EXPECT_FALSE(read->hasTimephasedData());
+    // Asked for, it is an empty one without dates that belongs to the baseline; asking changes nothing that
+    // is saved.
+    QByteArray before, after;
+    archiveRoundTrip(read, &before);
+    EXPECT_EQ(read->timephasedData()->parent(), read.get());
+    EXPECT_TRUE(read->timephasedData()->isBare());
+    archiveRoundTrip(read, &after);
+    EXPECT_EQ(after, before);
+
+    task->saveBaseline(5);
+    ASSERT_TRUE(baseline->hasTimephasedData());
+    const auto saved = archiveRoundTrip(baseline);
+    ASSERT_NE(saved, nullptr);
+    ASSERT_TRUE(saved->hasTimephasedData());
+    EXPECT_EQ(saved->timephasedData()->start(), task->start());
+    EXPECT_EQ(saved->timephasedData()->finish(), task->finish());
+    task->clearBaseline(5);
+    EXPECT_TRUE(baseline->isEmpty());
+}
+
+// Files written with an empty distribution for every baseline open the same, without making them; a
+// baseline with dates keeps one.
+TEST_F(BaselineOfTask, EarlierArchivesWithEmptyDistributionsOpenTheSame)
+{
+    for (const bool withDates : { false, true }) {
+        auto record = std::make_shared<EarlierBaselineRecord>();
+        if (withDates) {
+            record->start = at(0, 8);
+            record->finish = at(0, 17);
+        }
+        PLError error;
+        const auto read = codingObject<PLBaseline>(
+            PLArchiveReader::unarchivedObject(PLArchiveWriter::archivedData(codingVariant(record)), &error));
+        ASSERT_NE(read, nullptr) << error.localizedFailureReason().toStdString();
+        EXPECT_EQ(read->ID(), 3u);
+        EXPECT_EQ(read->isEmpty(), !withDates);
+        EXPECT_EQ(read->hasTimephasedData(), withDates);
+        if (withDates) {
+            EXPECT_EQ(read->timephasedData()->parent(), read.get());
+            EXPECT_EQ(read->timephasedData()->start(), at(0, 8));
+            EXPECT_EQ(read->timephasedData()->finish(), at(0, 17));
+        }
+    }
+}
+
 TEST_F(BaselineOfTask, DamagedArchiveValuesAreCleaned)
 {
     auto baseline = std::make_shared<PLTaskBaseline>(task.get());

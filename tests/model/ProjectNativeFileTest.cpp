@@ -2,6 +2,8 @@
 #include "NativeFileTestSupport.h"
 #include "filters/PLFilterDescription.h"
 #include "model/PLBaseline.h"
+#include "model/PLTaskSection.h"
+#include "model/PLWBSMask.h"
 #include "platform/PLArchivedObject.h"
 #include "platform/PLLocalizedString.h"
 
@@ -11,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -276,6 +280,264 @@ TEST(ProjectNativeFile, CalendarsWhoseNamesDifferOnlyInCaseAreMadeUnique)
     EXPECT_EQ(project->calendars()[1]->name(), QStringLiteral("SHIFT"));
     EXPECT_EQ(project->calendars()[1]->calendarId(), 1);
     EXPECT_EQ(project->projectCalendar(), project->calendars()[0]);
+}
+
+// Assignments whose calculation calendars archive alike write one calendar, which they share once read; an
+// assignment whose resource has a day off of its own keeps its own calendar, and the day off still counts.
+TEST(ProjectNativeFile, EqualCalculationCalendarsAreWrittenOnce)
+{
+    PLDocument document;
+    PLProject& p = *document.project();
+    p.setStartDate(at(0, 8));
+    QList<std::shared_ptr<PLResource>> resources;
+    for (const QString& name : { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") })
+        resources.append(appendResource(p, name, PLResourceType::Work));
+    auto dayOff = PLCalendarException::createWithCalendar(resources[2]->calendar());
+    dayOff->setName(QStringLiteral("Away"));
+    dayOff->setStart(at(1, 0));
+    dayOff->setFinish(at(1, 0));
+    resources[2]->calendar()->addException(dayOff);
+    for (const auto& resource : resources) {
+        auto task = PLTask::taskWithProject(&p, resource->name(), p.startDate(), 2 * 480);
+        task->setTaskMode(PLTaskMode::Automatic);
+        p.appendTask(task);
+        p.addAssignment(PLAssignment::assignmentWithProject(&p, task.get(), resource.get(), 1.0));
+    }
+    rebuildProject(p);
+    const QByteArray file = p.exportPLPFileAsTemplate(false);
+
+    const auto read = openNativeFile(file);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->assignments().size(), 3);
+    const auto assignmentOf = [&](const PLProject& project, const QString& name) {
+        for (const auto& assignment : project.assignments())
+            if (assignment->resource()->name() == name)
+                return assignment;
+        return std::shared_ptr<PLAssignment>();
+    };
+    const auto a = assignmentOf(*read, QStringLiteral("A"));
+    const auto b = assignmentOf(*read, QStringLiteral("B"));
+    const auto c = assignmentOf(*read, QStringLiteral("C"));
+    EXPECT_EQ(a->calcCalendarObject(), b->calcCalendarObject());
+    EXPECT_NE(a->calcCalendarObject(), c->calcCalendarObject());
+    for (const QString& name : { QStringLiteral("A"), QStringLiteral("C") }) {
+        EXPECT_EQ(assignmentOf(*read, name)->finish(), assignmentOf(p, name)->finish()) << name.toStdString();
+        EXPECT_EQ(PLDateTime(assignmentOf(*read, name)->calcCalendar()->nextStartForDate(at(1, 8))),
+            PLDateTime(assignmentOf(p, name)->calcCalendar()->nextStartForDate(at(1, 8))))
+            << name.toStdString();
+    }
+    EXPECT_GT(c->finish(), a->finish());
+    const QByteArray second = read->exportPLPFileAsTemplate(false);
+    const auto reopened = openNativeFile(second);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->exportPLPFileAsTemplate(false), second);
+}
+
+namespace {
+
+// A record laid out by hand under a class name, as an older writer wrote it.
+class HandWrittenRecord : public PLCoding
+{
+public:
+    HandWrittenRecord(QString name, std::function<void(PLArchiveWriter&)> write)
+        : m_name(std::move(name))
+        , m_write(std::move(write))
+    { }
+    QString archiveClassName() const override { return m_name; }
+    QStringList archiveClassHierarchy() const override { return { m_name, QStringLiteral("NSObject") }; }
+    void encodeWithCoder(PLArchiveWriter& coder) const override { m_write(coder); }
+    bool initWithCoder(PLArchiveReader&) override { return false; }
+
+private:
+    QString m_name;
+    std::function<void(PLArchiveWriter&)> m_write;
+};
+
+} // namespace
+
+// Tasks and assignments of versions up to 32 have a layout of their own: 32-bit integers, single-precision
+// costs, units in percent, splits as bar sections and the first baseline under keys of the entry.
+TEST(ProjectNativeFile, TasksAndAssignmentsOfTheEarliestLayoutAreRead)
+{
+    PLProject source;
+    source.setStartDate(at(0, 8));
+    auto crew = appendResource(source, QStringLiteral("Crew"), PLResourceType::Work);
+    auto pour = appendTask(source, QStringLiteral("Pour"));
+    pour->setTaskMode(PLTaskMode::Automatic);
+    rebuildProject(source);
+
+    auto gap = std::make_shared<PLTaskSection>();
+    gap->setStart(at(1, 8));
+    gap->setFinish(at(2, 8));
+    gap->setIsSplit(true);
+    const auto s = [](const char* text) { return QString::fromLatin1(text); };
+    auto dig = std::make_shared<HandWrittenRecord>(s("PLTask"), [&](PLArchiveWriter& coder) {
+        coder.encodeInteger(32, s("PLTaskSaveVersion"));
+        coder.encodeObject(s("0C1D2E3F-DIG"), s("PLTaskGuid"));
+        coder.encodeObject(s("Dig"), s("PLTaskName"));
+        coder.encodeInt64(at(0, 7), s("PLTaskCreateDate"));
+        coder.encodeInt32(1, s("PLTaskOutlineLevel"));
+        coder.encodeInt64(at(0, 8), s("PLTaskStart"));
+        coder.encodeInt64(at(3, 17), s("PLTaskFinish"));
+        coder.encodeInt32(1440, s("PLTaskDuration"));
+        coder.encodeInt32(480, s("PLTaskSplitDuration"));
+        coder.encodeInt32(7, s("PLTaskDurationFormat"));
+        coder.encodeInt32(1440, s("PLTaskWork"));
+        coder.encodeFloat(120.5f, s("PLTaskCost"));
+        coder.encodeInt32(-1, s("PLTaskCalendar"));
+        coder.encodeObject(QVariantList { codingVariant(gap) }, s("PLTaskSections"));
+        coder.encodeInt64(at(0, 8), s("PLTaskBaseStart"));
+        coder.encodeInt64(at(1, 17), s("PLTaskBaseFinish"));
+        coder.encodeInt32(960, s("PLTaskBaseDuration"));
+        coder.encodeInt32(720, s("PLTaskBaseWork"));
+        coder.encodeFloat(80.25f, s("PLTaskBaseCost"));
+    });
+    auto assignment = std::make_shared<HandWrittenRecord>(s("PLAssignment"), [&](PLArchiveWriter& coder) {
+        coder.encodeInteger(32, s("PLAssignmentSaveVersion"));
+        coder.encodeObject(s("0C1D2E3F-ASSIGNMENT"), s("PLAssignmentGuid"));
+        coder.encodeConditionalObject(PLCodingPtr(pour), s("PLAssignmentTaskGuid"));
+        coder.encodeConditionalObject(PLCodingPtr(crew), s("PLAssignmentResourceGuid"));
+        coder.encodeFloat(50, s("PLAssignmentUnits"));
+        coder.encodeFloat(240, s("PLAssignmentWork"));
+        coder.encodeInt64(at(0, 8), s("PLAssignmentBaseStart"));
+        coder.encodeInt64(at(0, 17), s("PLAssignmentBaseFinish"));
+        coder.encodeFloat(480, s("PLAssignmentBaseWork"));
+        coder.encodeFloat(40.5f, s("PLAssignmentBaseCost"));
+    });
+    const auto project = openNativeFile(nativeFileWithKeys(60, [&](PLKeyedArchiver& archiver) {
+        archiver.encodeObject(
+            QVariantList { codingVariant(source.projectTask()), codingVariant(pour), codingVariant(dig) }, s("Tasks"));
+        archiver.encodeObjects(QList<std::shared_ptr<PLResource>> { crew }, s("Resources"));
+        archiver.encodeObject(QVariantList { codingVariant(assignment) }, s("Assignments"));
+    }));
+    ASSERT_NE(project, nullptr);
+    ASSERT_EQ(project->tasks().size(), 3);
+    const auto& task = project->tasks()[2];
+    EXPECT_EQ(task->name(), s("Dig"));
+    EXPECT_EQ(task->guid(), s("0C1D2E3F-DIG"));
+    EXPECT_EQ(task->taskMode(), PLTaskMode::Automatic);
+    EXPECT_EQ(task->priority(), 500);
+    EXPECT_EQ(task->deadline(), PLNoDate);
+    // The split section became a split of the distribution.
+    EXPECT_EQ(task->timephasedData()->splitDuration(), 480);
+    EXPECT_TRUE(std::any_of(task->timephasedData()->data().cbegin(), task->timephasedData()->data().cend(),
+        [](const PLTimePhasedDataItem& period) { return period.isSplit(); }));
+    // The first baseline takes the base keys as its own values; the other ten are empty.
+    const auto base = task->baselineAtIndex(0);
+    EXPECT_EQ(base->start(), at(0, 8));
+    EXPECT_EQ(base->finish(), at(1, 17));
+    EXPECT_EQ(base->duration(), 960);
+    EXPECT_EQ(base->durationFormat(), 7);
+    EXPECT_EQ(base->baselineWork(), 720);
+    EXPECT_EQ(base->cost(), double(80.25f));
+    EXPECT_TRUE(task->baselineAtIndex(1)->isEmpty());
+
+    ASSERT_EQ(project->assignments().size(), 1);
+    const auto& read = project->assignments().first();
+    EXPECT_EQ(read->task()->name(), s("Pour"));
+    EXPECT_EQ(read->resource()->name(), s("Crew"));
+    EXPECT_DOUBLE_EQ(read->units(), 0.5);
+    ASSERT_EQ(read->baselines().size(), 11);
+    const auto assignmentBase = read->baselines().first();
+    EXPECT_EQ(assignmentBase->start(), at(0, 8));
+    EXPECT_EQ(assignmentBase->finish(), at(0, 17));
+    EXPECT_EQ(assignmentBase->baselineWork(), 480);
+    EXPECT_EQ(assignmentBase->cost(), 40.5);
+}
+
+// Files before version 42 did not keep their dependency cycles: they are found anew, whatever the file says.
+TEST(ProjectNativeFile, Version41FindsItsDependencyCyclesAnew)
+{
+    PLProject source;
+    source.setStartDate(at(0, 8));
+    auto a = appendTask(source, QStringLiteral("A"));
+    auto b = appendTask(source, QStringLiteral("B"));
+    auto there = PLLink::linkWithProject(&source, a.get(), b.get(), PLLinkType::FinishToStart);
+    auto back = PLLink::linkWithProject(&source, b.get(), a.get(), PLLinkType::FinishToStart);
+    const auto fileWith = [&](int64_t version, const QList<std::shared_ptr<PLLink>>& links, bool storedCycle) {
+        return nativeFileWithKeys(version, [&](PLKeyedArchiver& archiver) {
+            archiver.encodeObjects(source.tasks(), QStringLiteral("Tasks"));
+            archiver.encodeObjects(links, QStringLiteral("Links"));
+            archiver.encodeBool(storedCycle, QStringLiteral("HaveCircularReference"));
+            archiver.encodeObjects(
+                storedCycle ? QList<std::shared_ptr<PLLink>> { there } : QList<std::shared_ptr<PLLink>>(),
+                QStringLiteral("CircularReferences"));
+        });
+    };
+
+    const auto withCycle = openNativeFile(fileWith(41, { there, back }, false));
+    ASSERT_NE(withCycle, nullptr);
+    EXPECT_TRUE(withCycle->haveCircularReference());
+    EXPECT_FALSE(withCycle->circularReferences().isEmpty());
+
+    const auto withoutCycle = openNativeFile(fileWith(41, { there }, true));
+    ASSERT_NE(withoutCycle, nullptr);
+    EXPECT_FALSE(withoutCycle->haveCircularReference());
+    EXPECT_TRUE(withoutCycle->circularReferences().isEmpty());
+    EXPECT_EQ(withoutCycle->links().size(), 1);
+}
+
+// The Kanban board of a file drops its "next up" column; a file without a board keeps the project's own.
+TEST(ProjectNativeFile, KanbanColumnsOfAFileLeaveOutNextUp)
+{
+    const auto column = [](const QString& identifier) {
+        return codingVariant(
+            std::make_shared<HandWrittenRecord>(QStringLiteral("PLKanbanColumn"), [identifier](PLArchiveWriter& coder) {
+                coder.encodeObject(identifier, QStringLiteral("identifier"));
+                coder.encodeObject(identifier + QStringLiteral(" title"), QStringLiteral("title"));
+            }));
+    };
+    const QByteArray file = nativeFileWithKeys(60, [&](PLKeyedArchiver& archiver) {
+        archiver.encodeObject(
+            QVariantList { column(QStringLiteral("PLKanbanStandardColumnToDo")),
+                column(QStringLiteral("PLKanbanStandardColumnNextUp")), column(QStringLiteral("Mine")) },
+            QStringLiteral("ProjectKanbanColumns"));
+    });
+    const auto project = openNativeFile(file);
+    ASSERT_NE(project, nullptr);
+    const QVariantList columns = project->keptArchiveValues().value(QStringLiteral("ProjectKanbanColumns")).toList();
+    ASSERT_EQ(columns.size(), 2);
+    const auto identifierOf = [](const QVariant& value) {
+        const auto record = std::dynamic_pointer_cast<PLArchivedObject>(codingObject(value));
+        const PLArchivedField* field = record ? record->field(QStringLiteral("identifier")) : nullptr;
+        return field ? field->value.toString() : QString();
+    };
+    EXPECT_EQ(identifierOf(columns[0]), QStringLiteral("PLKanbanStandardColumnToDo"));
+    EXPECT_EQ(identifierOf(columns[1]), QStringLiteral("Mine"));
+    // Saved and read again, the board stays as it was read.
+    const auto reopened = openNativeFile(project->exportPLPFileAsTemplate(false));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->keptArchiveValues().value(QStringLiteral("ProjectKanbanColumns")).toList().size(), 2);
+
+    const auto withoutBoard = openNativeFile(nativeFileWithKeys(60, nullptr));
+    ASSERT_NE(withoutBoard, nullptr);
+    EXPECT_FALSE(withoutBoard->keptArchiveValues().contains(QStringLiteral("ProjectKanbanColumns")));
+}
+
+// A project file without a WBS mask gets its codes rebuilt after reading; a file with one, or a template,
+// keeps the codes it holds.
+TEST(ProjectNativeFile, WbsCodesAreRebuiltForProjectFilesWithoutAMask)
+{
+    PLProject source;
+    source.setStartDate(at(0, 8));
+    auto task = appendTask(source, QStringLiteral("A"));
+    task->setWbsCode(QStringLiteral("Z.9"));
+    for (const bool withMask : { false, true }) {
+        for (const bool isTemplate : { false, true }) {
+            SCOPED_TRACE(testing::Message() << "mask " << withMask << ", template " << isTemplate);
+            const QByteArray file = nativeFileWithKeys(60, [&](PLKeyedArchiver& archiver) {
+                archiver.encodeObjects(source.tasks(), QStringLiteral("Tasks"));
+                if (withMask)
+                    archiver.encodeObject(source.wbsMask(), QStringLiteral("ProjectWBSMask"));
+            });
+            const auto project = openNativeFile(file, nullptr, isTemplate);
+            ASSERT_NE(project, nullptr);
+            ASSERT_EQ(project->tasks().size(), 2);
+            const bool rebuilt = !withMask && !isTemplate;
+            EXPECT_EQ(project->tasks()[1]->wbsCode() == QStringLiteral("Z.9"), !rebuilt)
+                << project->tasks()[1]->wbsCode().toStdString();
+        }
+    }
 }
 
 TEST(ProjectNativeFile, RecordsOfClassesNotModelledYetAreWrittenBack)

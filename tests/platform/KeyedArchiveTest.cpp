@@ -395,6 +395,43 @@ TEST_F(KeyedArchiveTest, TopLevelKeysAndOneObjectForm)
     EXPECT_EQ(error.code(), PLCoderValueNotFoundError);
 }
 
+// Empty arrays and dictionaries are one record each, as the system's empty singletons are; sets (which
+// may be mutable) and filled collections keep records of their own, and everything reads back as written.
+TEST_F(KeyedArchiveTest, EmptyArraysAndDictionariesAreWrittenOnce)
+{
+    PLArchiveWriter writer;
+    writer.encodeObject(QVariantList(), QStringLiteral("A"));
+    writer.encodeObject(QVariantList(), QStringLiteral("B"));
+    writer.encodeObject(QVariantMap(), QStringLiteral("C"));
+    writer.encodeObject(QVariantMap(), QStringLiteral("D"));
+    writer.encodeObject(QVariantList { 1 }, QStringLiteral("E"));
+    writer.encodeObject(QVariantList { 1 }, QStringLiteral("F"));
+    writer.encodeObject(QVariant::fromValue(PLArchivedSet { {}, true }), QStringLiteral("G"));
+    writer.encodeObject(QVariant::fromValue(PLArchivedSet { {}, true }), QStringLiteral("H"));
+    writer.encodeObject(QVariantList { QVariantList(), QVariantMap() }, QStringLiteral("I"));
+    const QByteArray data = writer.finishEncoding();
+
+    Plist plist(data);
+    const auto uidOf = [&](const char* key) {
+        uint64_t uid = 0;
+        plist_get_uid_val(plist_dict_get_item(plist.top(), key), &uid);
+        return uid;
+    };
+    EXPECT_EQ(uidOf("A"), uidOf("B"));
+    EXPECT_EQ(uidOf("C"), uidOf("D"));
+    EXPECT_NE(uidOf("A"), uidOf("C"));
+    EXPECT_NE(uidOf("E"), uidOf("F"));
+    EXPECT_NE(uidOf("G"), uidOf("H"));
+
+    PLArchiveReader reader(data);
+    EXPECT_EQ(reader.decodeObject(QStringLiteral("A")), QVariant(QVariantList()));
+    EXPECT_EQ(reader.decodeObject(QStringLiteral("B")), QVariant(QVariantList()));
+    EXPECT_EQ(reader.decodeObject(QStringLiteral("D")), QVariant(QVariantMap()));
+    EXPECT_EQ(reader.decodeObject(QStringLiteral("F")), QVariant(QVariantList { 1 }));
+    EXPECT_EQ(reader.decodeObject(QStringLiteral("I")), QVariant(QVariantList { QVariantList(), QVariantMap() }));
+    EXPECT_TRUE(reader.isValid());
+}
+
 // Writers take the memory of earlier writers of the thread: archives written after a large one, and two
 // writers at work at once, must come out as a writer with new memory writes them.
 TEST_F(KeyedArchiveTest, WritersReusingMemoryWriteTheSameArchives)
