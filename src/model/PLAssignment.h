@@ -28,6 +28,8 @@ struct PLResourceStringValues
 class PLCalendar;
 class PLTask;
 class PLTimephasedData;
+class PLXMLElementHandler;
+struct PLMSPDIReadContext;
 struct PLResourceChangeUndoRecord;
 
 /// What the assign-resources dialog offers, computes and takes for one assignment row. Plain values: the
@@ -426,7 +428,20 @@ public:
     bool shouldAdjustWork() const override { return resourceType() == PLResourceType::Work; }
     bool shouldRoundWork() const override { return resourceType() == PLResourceType::Work; }
 
+    // Microsoft Project XML
+
+    /// The Assignment element.
+    QString xmlRepresentationWithIndentation(const QString& indentation) const;
+    /// The units the element writes: a material's units per accrual unit as the file counts them.
+    double unitsForXML() const;
+    /// The reader of an Assignment element; the task and resource are found by UID in the project.
+    static std::unique_ptr<PLXMLElementHandler> xmlElementHandler(
+        std::shared_ptr<PLAssignment> assignment, PLMSPDIReadContext* context);
+
 private:
+    struct XMLHandler;
+    /// The factor between a material's units and the units of the file (1 for other resources).
+    double materialUnitsFactor() const;
     /// Working (or elapsed) minutes from from to toDate less the split duration, in the calc calendar.
     PLDuration calendarDuration(PLDateTime from, PLDateTime toDate, PLDuration split) const;
     /// The finish that length working minutes and the split duration give from from.
