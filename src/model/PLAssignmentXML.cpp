@@ -10,6 +10,7 @@
 #include "model/PLAssignment.h"
 #include "model/PLAssignmentBaseline.h"
 #include "model/PLBaseline.h"
+#include "model/PLMSPDIEntryReader.h"
 #include "model/PLMSPDIValues.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
@@ -31,13 +32,6 @@ QString xmlWork(double minutes)
     return xmlDurationFromFractionalMinutes(minutes);
 }
 
-/// The baseline (0 to 10) and kind of an assignment's baseline record type (4/5, then 6n + 10 and
-/// 6n + 11); -1 for the assignment's own records and other types.
-PLMSPDIBaselineRecordType assignmentBaselineRecordType(int64_t type)
-{
-    return mspdiBaselineRecordType(type, 4, 10);
-}
-
 /// The custom values of an assignment's element: a task column's value as an element named by its
 /// secondary field id and as an EnterpriseExtendedAttribute, a resource column's as an ExtendedAttribute.
 void writeCustomValues(const PLAssignment& assignment, PLXMLElementWriter& writer)
@@ -54,31 +48,9 @@ void writeCustomValues(const PLAssignment& assignment, PLXMLElementWriter& write
             const PLColumnDescriptionPtr column = project->taskColumns()->columnWithIdentifier(it.key());
             if (!column)
                 continue;
-            QString text;
-            switch (column->cellType()) {
-            case PLCustomCellType::Text:
-                text = xmlEscapedString(value.toString());
-                break;
-            case PLCustomCellType::Date:
-                text = xmlStringFromDateTime(dateTimeFromNSDate(value));
-                break;
-            case PLCustomCellType::Duration: {
-                int32_t format = 7;
-                text = xmlDurationFromMinutes(PLTask::durationFromStringValue(value.toString(), &format, project));
-                break;
-            }
-            case PLCustomCellType::Cost:
-                text = QString::number(hundredthsFromValue(value.toDouble()));
-                break;
-            case PLCustomCellType::Number:
-                text = QString::asprintf("%f", value.toDouble());
-                break;
-            case PLCustomCellType::Flag:
-                text = value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-                break;
-            default:
+            const QString text = mspdiCustomValueText(*column, value, project, nullptr);
+            if (text.isNull())
                 continue;
-            }
             const QString hex = QString::number(column->secondaryFieldId(), 16);
             writer.append(writer.indentation() + QLatin1Char('<') + hex + QLatin1Char('>') + text + QLatin1String("</")
                 + hex + QLatin1String(">\r\n"));
@@ -89,38 +61,8 @@ void writeCustomValues(const PLAssignment& assignment, PLXMLElementWriter& write
             writer.element(QLatin1String("ValueGUID"), text);
             writer.close(QLatin1String("EnterpriseExtendedAttribute"));
         } else if (!resourcePrefix.isEmpty() && it.key().startsWith(resourcePrefix)) {
-            const PLColumnDescriptionPtr column = project->resourceColumns()->columnWithIdentifier(it.key());
-            if (!column)
-                continue;
-            writer.open(QLatin1String("ExtendedAttribute"));
-            writer.element(QLatin1String("FieldID"), QString::number(column->secondaryFieldId()));
-            switch (column->cellType()) {
-            case PLCustomCellType::Text:
-                writer.element(QLatin1String("Value"), xmlEscapedString(value.toString()));
-                break;
-            case PLCustomCellType::Date:
-                writer.element(QLatin1String("Value"), xmlStringFromDateTime(dateTimeFromNSDate(value)));
-                break;
-            case PLCustomCellType::Duration: {
-                int32_t format = 7;
-                const int64_t minutes = PLTask::durationFromStringValue(value.toString(), &format, project);
-                writer.element(QLatin1String("Value"), xmlDurationFromMinutes(minutes));
-                writer.element(QLatin1String("DurationFormat"), QString::number(uint32_t(format)));
-                break;
-            }
-            case PLCustomCellType::Cost:
-                writer.element(QLatin1String("Value"), hundredthsFromValue(value.toDouble()));
-                break;
-            case PLCustomCellType::Number:
-                writer.element(QLatin1String("Value"), QString::asprintf("%f", value.toDouble()));
-                break;
-            case PLCustomCellType::Flag:
-                writer.element(QLatin1String("Value"), value.toBool() ? 1 : 0);
-                break;
-            default:
-                break;
-            }
-            writer.close(QLatin1String("ExtendedAttribute"));
+            if (const PLColumnDescriptionPtr column = project->resourceColumns()->columnWithIdentifier(it.key()))
+                writeMSPDIExtendedAttribute(writer, column->secondaryFieldId(), *column, value, project);
         }
     }
 }
@@ -231,19 +173,10 @@ QString PLAssignment::xmlRepresentationWithIndentation(const QString& indentatio
     writeCustomValues(*this, writer);
     bool baselineWritten = false;
     for (qsizetype index = 0; index < m_baselines.size(); ++index) {
-        const auto& baseline = m_baselines[index];
-        if (baseline->isEmpty())
+        if (m_baselines[index]->isEmpty())
             continue;
         baselineWritten = true;
-        writer.open(QLatin1String("Baseline"));
-        writer.element(QLatin1String("Number"), index);
-        writer.element(QLatin1String("Start"), xmlStringFromDateTime(baseline->start()));
-        writer.element(QLatin1String("Finish"), xmlStringFromDateTime(baseline->finish()));
-        if (baseline->baselineWork() > 0)
-            writer.element(QLatin1String("Work"), xmlWork(baseline->baselineWork()));
-        if (baseline->cost() > 0)
-            writer.element(QLatin1String("Cost"), mspdiHundredths(baseline->cost()));
-        writer.close(QLatin1String("Baseline"));
+        writeMSPDIBaselineTotals(writer, index, *m_baselines[index]);
     }
     writer.append(m_timephasedData->xmlRepresentationWithIndentation(
         writer.indentation(), uint64_t(uid() + 1), PLTimephasedXMLKind::OwnData));
@@ -261,97 +194,53 @@ QString PLAssignment::xmlRepresentationWithIndentation(const QString& indentatio
 
 // Reading
 
-struct PLAssignment::XMLHandler : PLXMLElementHandler
+struct PLAssignment::XMLHandler : PLMSPDIEntryReader
 {
+    using PLMSPDIEntryReader::PLMSPDIEntryReader;
+
     std::shared_ptr<PLAssignment> assignment;
-    PLMSPDIReadContext* context = nullptr;
-    QString text;
-    QByteArray cdata;
-    bool hadCDATA = false;
     PLTimephasedXMLRecords ownRecords;
-    std::array<PLTimephasedXMLRecords, 11> baselineRecords;
-    std::optional<PLMSPDIExtendedAttribute> attribute;
     bool enterpriseAttribute = false;
-    std::shared_ptr<PLBaseline> readBaseline;
     bool hadStart = false;
     bool hadFinish = false;
-
-    void dropText()
-    {
-        text.clear();
-        cdata.clear();
-        hadCDATA = false;
-    }
 
     void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
     {
         dropText();
         if (isXMLElement(name, QLatin1String("Baseline"))) {
-            readBaseline = std::make_shared<PLAssignmentBaseline>(assignment.get());
-            reader.push(PLBaseline::xmlElementHandler(readBaseline));
+            pushBaseline(reader, std::make_shared<PLAssignmentBaseline>(assignment.get()));
         } else if (isXMLElement(name, QLatin1String("TimephasedData"))) {
-            reader.push(PLXMLTimephaseDataItem::xmlElementHandler([this](const PLXMLTimephaseDataItem& record) {
-                if (record.type() >= 1 && record.type() <= 3) {
-                    ownRecords.addXMLWorkDataItem(record);
-                    return;
-                }
-                const PLMSPDIBaselineRecordType kind = assignmentBaselineRecordType(record.type());
-                if (kind.baseline < 0)
-                    return;
-                PLTimephasedXMLRecords& records = baselineRecords[size_t(kind.baseline)];
-                kind.cost ? records.addXMLCostDataItem(record) : records.addXMLWorkDataItem(record);
-            }));
-        } else if (isXMLElement(name, QLatin1String("ExtendedAttribute"))
-            || isXMLElement(name, QLatin1String("EnterpriseExtendedAttribute"))) {
-            attribute.emplace();
-            enterpriseAttribute = isXMLElement(name, QLatin1String("EnterpriseExtendedAttribute"));
+            // Remaining, actual and actual overtime work (1 to 3) are the assignment's own.
+            pushTimephasedData(reader, 4, 10, [this](const PLXMLTimephaseDataItem& record) {
+                if (record.type() < 1 || record.type() > 3)
+                    return false;
+                ownRecords.addXMLWorkDataItem(record);
+                return true;
+            });
+        } else if (isXMLElement(name, QLatin1String("ExtendedAttribute"))) {
+            beginAttribute(QLatin1String("Value"));
+            enterpriseAttribute = false;
+        } else if (isXMLElement(name, QLatin1String("EnterpriseExtendedAttribute"))) {
+            beginAttribute(QLatin1String("ValueGUID"));
+            enterpriseAttribute = true;
         }
-    }
-
-    void foundCharacters(const QString& string) override { text += string; }
-    void foundCDATA(const QByteArray& data) override
-    {
-        cdata += data;
-        hadCDATA = true;
     }
 
     void didEndElement(PLXMLDocumentReader&, const QString& name) override
     {
-        const QString value = text.trimmed();
         if (isXMLElement(name, QLatin1String("Baseline"))) {
-            if (readBaseline && readBaseline->ID() <= 10) {
-                if (auto baseline = assignment->m_baselines.value(qsizetype(readBaseline->ID())))
-                    baseline->updateValues(*readBaseline);
-            }
-            readBaseline.reset();
+            takeReadBaseline(*assignment);
         } else if (isXMLElement(name, QLatin1String("ExtendedAttribute"))
             || isXMLElement(name, QLatin1String("EnterpriseExtendedAttribute"))) {
-            storeAttribute();
-        } else if (attribute) {
-            if (isXMLElement(name, QLatin1String("FieldID")))
-                attribute->fieldId = value;
-            else if (isXMLElement(name, QLatin1String(enterpriseAttribute ? "ValueGUID" : "Value")))
-                attribute->value = value;
-            else if (isXMLElement(name, QLatin1String("DurationFormat")))
-                attribute->durationFormat = value;
+            endAttribute(*assignment,
+                enterpriseAttribute ? &PLMSPDIReadContext::taskColumnsBySecondaryFieldId
+                                    : &PLMSPDIReadContext::resourceColumnsBySecondaryFieldId);
+        } else if (inAttribute()) {
+            readAttributeLeaf(name);
         } else if (!isXMLElement(name, QLatin1String("TimephasedData"))) {
-            readField(name, value);
+            readField(name, value());
         }
         dropText();
-    }
-
-    void storeAttribute()
-    {
-        if (attribute && context) {
-            const int64_t fieldId = mspdiInteger(attribute->fieldId);
-            if (fieldId > 0) {
-                const auto& columns = enterpriseAttribute ? context->taskColumnsBySecondaryFieldId
-                                                          : context->resourceColumnsBySecondaryFieldId;
-                storeMSPDIExtendedAttribute(*assignment, columns.value(uint64_t(fieldId)), *attribute);
-            }
-        }
-        attribute.reset();
-        enterpriseAttribute = false;
     }
 
     void readField(const QString& name, const QString& value);
@@ -416,7 +305,7 @@ void PLAssignment::XMLHandler::readField(const QString& name, const QString& val
     } else if (is("BudgetWork")) {
         a.m_workBudget = mspdiWork(value);
     } else if (is("Notes")) {
-        a.setNotes(mspdiLongText(text, cdata, hadCDATA));
+        a.setNotes(longText());
     } else if (is("CostRateTable")) {
         a.m_costRateTable = uint64_t(std::clamp<int64_t>(mspdiInteger(value), 0, 4));
     } else if (is("Units")) {
@@ -438,7 +327,7 @@ void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QStr
 {
     PLAssignment& a = *assignment;
     a.m_units = a.m_loadedUnits == 0 ? 1.0 : a.m_loadedUnits;
-    const PLTimephasedXMLContext timephased = context ? context->timephasedContext() : PLTimephasedXMLContext();
+    const PLTimephasedXMLContext timephased = m_context ? m_context->timephasedContext() : PLTimephasedXMLContext();
     if (!a.m_task) {
         a.applyCalendarRule();
         return;
@@ -490,16 +379,14 @@ void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QStr
     // the contour has stretched already, would stretch it once more at every round trip.
     if (contour != PLWorkContour::Flat && !ownRecords.workItems().isEmpty())
         a.m_timephasedData->normalizeXMLItems(ownRecords, timephased);
-    for (qsizetype index = 0; index < a.m_baselines.size() && index < qsizetype(baselineRecords.size()); ++index)
-        a.m_baselines[index]->takeXMLRecords(baselineRecords[size_t(index)], timephased);
+    takeBaselineRecords(a);
     a.calculateAllValuesAfterLoad();
 }
 
 std::unique_ptr<PLXMLElementHandler> PLAssignment::xmlElementHandler(
     std::shared_ptr<PLAssignment> assignment, PLMSPDIReadContext* context)
 {
-    auto handler = std::make_unique<XMLHandler>();
+    auto handler = std::make_unique<XMLHandler>(context);
     handler->assignment = std::move(assignment);
-    handler->context = context;
     return handler;
 }

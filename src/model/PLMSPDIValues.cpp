@@ -6,6 +6,7 @@
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/columns/PLGridResourceColumns.h"
 #include "grid/columns/PLGridTaskColumns.h"
+#include "model/PLBaseline.h"
 #include "model/PLEntry.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
@@ -116,21 +117,7 @@ double mspdiDecimal(const QString& text)
 
 int64_t mspdiInteger(const QString& text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+')) {
-        negative = text.at(i) == u'-';
-        ++i;
-    }
-    int64_t value = 0;
-    constexpr int64_t cap = std::numeric_limits<int64_t>::max() / 10 - 10;
-    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
-        if (value < cap)
-            value = value * 10 + (text.at(i).unicode() - u'0');
-    }
-    return negative ? -value : value;
+    return xmlLeadingInteger(text);
 }
 
 int64_t mspdiPercent(const QString& text)
@@ -205,6 +192,59 @@ const PLGridColumn* catalogueOfEntry(const PLEntry& entry)
 
 } // namespace
 
+QString mspdiCustomValueText(
+    const PLColumnDescription& column, const QVariant& value, const PLProject* project, int32_t* durationFormat)
+{
+    switch (column.cellType()) {
+    case PLCustomCellType::Text:
+        return xmlEscapedString(value.toString());
+    case PLCustomCellType::Date:
+        return xmlStringFromDateTime(dateTimeFromNSDate(value));
+    case PLCustomCellType::Duration: {
+        int32_t format = 7;
+        const int64_t minutes = PLTask::durationFromStringValue(value.toString(), &format, project);
+        if (durationFormat)
+            *durationFormat = format;
+        return xmlDurationFromMinutes(minutes);
+    }
+    case PLCustomCellType::Cost:
+        return QString::number(hundredthsFromValue(value.toDouble()));
+    case PLCustomCellType::Number:
+        return QString::asprintf("%f", value.toDouble());
+    case PLCustomCellType::Flag:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return QString();
+    }
+}
+
+void writeMSPDIExtendedAttribute(PLXMLElementWriter& writer, uint64_t fieldId, const PLColumnDescription& column,
+    const QVariant& value, const PLProject* project)
+{
+    writer.open(QLatin1String("ExtendedAttribute"));
+    writer.element(QLatin1String("FieldID"), QString::number(fieldId));
+    int32_t durationFormat = -1;
+    const QString text = mspdiCustomValueText(column, value, project, &durationFormat);
+    if (!text.isNull())
+        writer.element(QLatin1String("Value"), text);
+    if (durationFormat >= 0)
+        writer.element(QLatin1String("DurationFormat"), QString::number(uint32_t(durationFormat)));
+    writer.close(QLatin1String("ExtendedAttribute"));
+}
+
+void writeMSPDIBaselineTotals(PLXMLElementWriter& writer, int64_t number, const PLBaseline& baseline)
+{
+    writer.open(QLatin1String("Baseline"));
+    writer.element(QLatin1String("Number"), number);
+    writer.element(QLatin1String("Start"), xmlStringFromDateTime(baseline.start()));
+    writer.element(QLatin1String("Finish"), xmlStringFromDateTime(baseline.finish()));
+    if (baseline.baselineWork() > 0)
+        writer.element(QLatin1String("Work"), xmlDurationFromFractionalMinutes(baseline.baselineWork()));
+    if (baseline.cost() > 0)
+        writer.element(QLatin1String("Cost"), mspdiHundredths(baseline.cost()));
+    writer.close(QLatin1String("Baseline"));
+}
+
 QString mspdiExtendedAttributes(const PLEntry& entry, const QString& indentation)
 {
     const PLGridColumn* catalogue = catalogueOfEntry(entry);
@@ -213,39 +253,8 @@ QString mspdiExtendedAttributes(const PLEntry& entry, const QString& indentation
     PLXMLElementWriter writer(indentation);
     const QVariantMap& values = entry.customColumnValues();
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        const PLColumnDescriptionPtr column = catalogue->columnWithIdentifier(it.key());
-        if (!column)
-            continue;
-        writer.open(QLatin1String("ExtendedAttribute"));
-        writer.element(QLatin1String("FieldID"), QString::number(column->fieldId()));
-        const QVariant& value = it.value();
-        switch (column->cellType()) {
-        case PLCustomCellType::Text:
-            writer.element(QLatin1String("Value"), xmlEscapedString(value.toString()));
-            break;
-        case PLCustomCellType::Date:
-            writer.element(QLatin1String("Value"), xmlStringFromDateTime(dateTimeFromNSDate(value)));
-            break;
-        case PLCustomCellType::Duration: {
-            int32_t format = 7;
-            const int64_t minutes = PLTask::durationFromStringValue(value.toString(), &format, entry.project());
-            writer.element(QLatin1String("Value"), xmlDurationFromMinutes(minutes));
-            writer.element(QLatin1String("DurationFormat"), QString::number(uint32_t(format)));
-            break;
-        }
-        case PLCustomCellType::Cost:
-            writer.element(QLatin1String("Value"), hundredthsFromValue(value.toDouble()));
-            break;
-        case PLCustomCellType::Number:
-            writer.element(QLatin1String("Value"), QString::asprintf("%f", value.toDouble()));
-            break;
-        case PLCustomCellType::Flag:
-            writer.element(QLatin1String("Value"), value.toBool() ? 1 : 0);
-            break;
-        default:
-            break;
-        }
-        writer.close(QLatin1String("ExtendedAttribute"));
+        if (const PLColumnDescriptionPtr column = catalogue->columnWithIdentifier(it.key()))
+            writeMSPDIExtendedAttribute(writer, column->fieldId(), *column, it.value(), entry.project());
     }
     return writer.text();
 }

@@ -12,7 +12,10 @@
 // The value encodings of Microsoft Project XML that the project, task, resource and assignment elements
 // share, each rule in one function.
 
+class PLBaseline;
 class PLCalendar;
+class PLXMLElementWriter;
+class QVariant;
 class PLColumnDescription;
 class PLEntry;
 class PLProject;
@@ -92,6 +95,18 @@ struct PLMSPDIExtendedAttribute
     QString value;
     QString durationFormat;
 };
+
+/// The Value text of a custom value by its column's cell type: the escaped text, the date, the duration
+/// (its format into durationFormat), the hundredths of a cost, a number with six decimals, 1 or 0 of a flag;
+/// a null text for a cell type without value.
+QString mspdiCustomValueText(
+    const PLColumnDescription& column, const QVariant& value, const PLProject* project, int32_t* durationFormat);
+/// One ExtendedAttribute element of a custom value under the given field id.
+void writeMSPDIExtendedAttribute(PLXMLElementWriter& writer, uint64_t fieldId, const PLColumnDescription& column,
+    const QVariant& value, const PLProject* project);
+/// The Baseline element of an assignment (and of the progress assignment of a task): number, dates, and
+/// work and cost when above 0.
+void writeMSPDIBaselineTotals(PLXMLElementWriter& writer, int64_t number, const PLBaseline& baseline);
 
 /// The ExtendedAttribute elements of an entry's custom values whose columns the catalogue knows; empty
 /// when there is none. Cost values are written in hundredths, durations with their format.

@@ -6,6 +6,7 @@
 #include "foundation/PLXMLValues.h"
 #include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
+#include "model/PLMSPDIEntryReader.h"
 #include "model/PLMSPDIValues.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
@@ -159,35 +160,21 @@ QString PLResource::xmlRepresentationWithIndentation(const QString& indentation)
 
 // Reading
 
-struct PLResource::XMLHandler : PLXMLElementHandler
+struct PLResource::XMLHandler : PLMSPDIEntryReader
 {
+    using PLMSPDIEntryReader::PLMSPDIEntryReader;
+
     std::shared_ptr<PLResource> resource;
-    PLMSPDIReadContext* context = nullptr;
-    QString text;
-    QByteArray cdata;
-    bool hadCDATA = false;
-    bool hadName = false;
-    std::array<PLTimephasedXMLRecords, 11> baselineRecords;
-    std::optional<PLMSPDIExtendedAttribute> attribute;
-    std::shared_ptr<PLBaseline> readBaseline;
     std::shared_ptr<PLResourceAvailabilityItem> availability;
     std::shared_ptr<PLResourceCostRateTableItem> rate;
     int64_t rateTable = 0;
-
-    void dropText()
-    {
-        text.clear();
-        cdata.clear();
-        hadCDATA = false;
-    }
 
     void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
     {
         dropText();
         PLResource& r = *resource;
         if (isXMLElement(name, QLatin1String("Baseline"))) {
-            readBaseline = std::make_shared<PLResourceBaseline>(&r);
-            reader.push(PLBaseline::xmlElementHandler(readBaseline));
+            pushBaseline(reader, std::make_shared<PLResourceBaseline>(&r));
         } else if (isXMLElement(name, QLatin1String("AvailabilityPeriods"))) {
             r.m_availability.clear();
         } else if (isXMLElement(name, QLatin1String("AvailabilityPeriod"))) {
@@ -199,48 +186,22 @@ struct PLResource::XMLHandler : PLXMLElementHandler
             rate = PLResourceCostRateTableItem::costRateTableItem();
             rateTable = 0;
         } else if (isXMLElement(name, QLatin1String("TimephasedData"))) {
-            reader.push(PLXMLTimephaseDataItem::xmlElementHandler([this](const PLXMLTimephaseDataItem& record) {
-                const PLMSPDIBaselineRecordType kind = mspdiBaselineRecordType(record.type(), 7, 14);
-                if (kind.baseline < 0)
-                    return;
-                PLTimephasedXMLRecords& records = baselineRecords[size_t(kind.baseline)];
-                kind.cost ? records.addXMLCostDataItem(record) : records.addXMLWorkDataItem(record);
-            }));
+            pushTimephasedData(reader, 7, 14);
         } else if (isXMLElement(name, QLatin1String("ExtendedAttribute"))) {
-            attribute.emplace();
+            beginAttribute(QLatin1String("Value"));
         }
-    }
-
-    void foundCharacters(const QString& string) override { text += string; }
-    void foundCDATA(const QByteArray& data) override
-    {
-        cdata += data;
-        hadCDATA = true;
     }
 
     void didEndElement(PLXMLDocumentReader&, const QString& name) override
     {
         PLResource& r = *resource;
-        const QString value = text.trimmed();
+        const QString value = this->value();
         if (isXMLElement(name, QLatin1String("Baseline"))) {
-            if (readBaseline && readBaseline->ID() <= 10)
-                r.baselineAtIndex(int64_t(readBaseline->ID()))->updateValues(*readBaseline);
-            readBaseline.reset();
+            takeReadBaseline(r);
         } else if (isXMLElement(name, QLatin1String("ExtendedAttribute"))) {
-            if (attribute && context) {
-                const int64_t fieldId = mspdiInteger(attribute->fieldId);
-                if (fieldId > 0)
-                    storeMSPDIExtendedAttribute(
-                        r, context->resourceColumnsByFieldId.value(uint64_t(fieldId)), *attribute);
-            }
-            attribute.reset();
-        } else if (attribute) {
-            if (isXMLElement(name, QLatin1String("FieldID")))
-                attribute->fieldId = value;
-            else if (isXMLElement(name, QLatin1String("Value")))
-                attribute->value = value;
-            else if (isXMLElement(name, QLatin1String("DurationFormat")))
-                attribute->durationFormat = value;
+            endAttribute(r, &PLMSPDIReadContext::resourceColumnsByFieldId);
+        } else if (inAttribute()) {
+            readAttributeLeaf(name);
         } else if (isXMLElement(name, QLatin1String("AvailabilityPeriod"))) {
             if (availability)
                 r.m_availability.append(availability);
@@ -307,8 +268,7 @@ void PLResource::XMLHandler::readField(const QString& name, const QString& value
     } else if (is("ID")) {
         r.setID(mspdiInteger(value));
     } else if (is("Name")) {
-        r.m_name = mspdiLongText(text, cdata, hadCDATA);
-        hadName = true;
+        r.m_name = longText();
     } else if (is("Type")) {
         if (const auto type = enumFromStored<PLResourceType>(mspdiInteger(value)))
             r.m_type = *type;
@@ -343,15 +303,15 @@ void PLResource::XMLHandler::readField(const QString& name, const QString& value
         r.m_costPerUse = mspdiDecimal(value) / 100.0;
     } else if (is("CalendarUID")) {
         r.m_calendarUID = uint64_t(std::max<int64_t>(mspdiInteger(value), 0));
-        if (context) {
-            if (auto calendar = context->resourceCalendars.value(mspdiInteger(value))) {
+        if (m_context) {
+            if (auto calendar = m_context->resourceCalendars.value(mspdiInteger(value))) {
                 // Two resources naming one calendar each get their own, so that editing one leaves the other.
                 r.m_calendar = calendar->resource() && calendar->resource() != &r ? calendar->copy() : calendar;
                 r.adoptCalendar();
             }
         }
     } else if (is("Notes")) {
-        r.setNotes(mspdiLongText(text, cdata, hadCDATA));
+        r.setNotes(longText());
     } else if (is("IsGeneric")) {
         r.m_generic = value == QLatin1String("1");
     } else if (is("IsBudget")) {
@@ -374,9 +334,7 @@ void PLResource::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QStrin
     r.m_isNull = false;
     r.m_standardRate = modelRate(r.m_standardRate, r.m_standardRateFormat);
     r.m_overtimeRate = modelRate(r.m_overtimeRate, r.m_overtimeRateFormat);
-    const PLTimephasedXMLContext timephased = context ? context->timephasedContext() : PLTimephasedXMLContext();
-    for (size_t index = 0; index < baselineRecords.size(); ++index)
-        r.baselineAtIndex(int64_t(index))->takeXMLRecords(baselineRecords[index], timephased);
+    takeBaselineRecords(r);
     // The empty tables get their row first: table A then takes the resource's own rates, which a document
     // that leaves out a table A of one row carries only in the resource.
     for (auto& table : r.m_costRateTables) {
@@ -390,8 +348,7 @@ void PLResource::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QStrin
 std::unique_ptr<PLXMLElementHandler> PLResource::xmlElementHandler(
     std::shared_ptr<PLResource> resource, PLMSPDIReadContext* context)
 {
-    auto handler = std::make_unique<XMLHandler>();
+    auto handler = std::make_unique<XMLHandler>(context);
     handler->resource = std::move(resource);
-    handler->context = context;
     return handler;
 }

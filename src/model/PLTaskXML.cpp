@@ -246,17 +246,8 @@ QString PLTask::pseudoProgressAssignmentWithIndentation(const QString& indentati
     writer.element(QLatin1String("WorkContour"), storedValue(m_timephasedData->workContour()));
     writer.element(QLatin1String("BudgetCost"), 0);
     writer.element(QLatin1String("BudgetWork"), xmlWork(0));
-    for (const auto& [index, baseline] : savedBaselines(*this)) {
-        writer.open(QLatin1String("Baseline"));
-        writer.element(QLatin1String("Number"), index);
-        writer.element(QLatin1String("Start"), xmlStringFromDateTime(baseline->start()));
-        writer.element(QLatin1String("Finish"), xmlStringFromDateTime(baseline->finish()));
-        if (baseline->baselineWork() > 0)
-            writer.element(QLatin1String("Work"), xmlWork(baseline->baselineWork()));
-        if (baseline->cost() > 0)
-            writer.element(QLatin1String("Cost"), mspdiHundredths(baseline->cost()));
-        writer.close(QLatin1String("Baseline"));
-    }
+    for (const auto& [index, baseline] : savedBaselines(*this))
+        writeMSPDIBaselineTotals(writer, index, *baseline);
     if (!m_timephasedData->data().isEmpty())
         writer.append(m_timephasedData->xmlRepresentationWithIndentation(
             writer.indentation(), uint64_t(assignmentId + 1), PLTimephasedXMLKind::OwnData));

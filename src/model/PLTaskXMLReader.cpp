@@ -4,6 +4,7 @@
 #include "foundation/PLDateData.h"
 #include "model/PLBaseline.h"
 #include "model/PLLink.h"
+#include "model/PLMSPDIEntryReader.h"
 #include "model/PLMSPDIValues.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
@@ -19,27 +20,15 @@
 #include <array>
 #include <optional>
 
-struct PLTask::XMLHandler : PLXMLElementHandler
+struct PLTask::XMLHandler : PLMSPDIEntryReader
 {
+    using PLMSPDIEntryReader::PLMSPDIEntryReader;
+
     std::shared_ptr<PLTask> task;
-    PLMSPDIReadContext* context = nullptr;
-    QString text;
-    QByteArray cdata;
-    bool hadCDATA = false;
     int ignoredDepth = 0;
     bool hadStart = false;
     bool hadFinish = false;
     bool hadDuration = false;
-    std::array<PLTimephasedXMLRecords, 11> baselineRecords;
-    std::optional<PLMSPDIExtendedAttribute> attribute;
-    std::shared_ptr<PLBaseline> readBaseline;
-
-    void dropText()
-    {
-        text.clear();
-        cdata.clear();
-        hadCDATA = false;
-    }
 
     void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
     {
@@ -55,61 +44,36 @@ struct PLTask::XMLHandler : PLXMLElementHandler
             if (PLProject* project = t.project())
                 reader.push(PLLink::xmlElementHandler(project->createLinkWithPredecessor(nullptr, &t)));
         } else if (isXMLElement(name, QLatin1String("TimephasedData"))) {
-            reader.push(PLXMLTimephaseDataItem::xmlElementHandler([this](const PLXMLTimephaseDataItem& record) {
-                const PLMSPDIBaselineRecordType kind = mspdiBaselineRecordType(record.type(), 9, 12);
-                if (kind.baseline < 0)
-                    return;
-                PLTimephasedXMLRecords& records = baselineRecords[size_t(kind.baseline)];
-                kind.cost ? records.addXMLCostDataItem(record) : records.addXMLWorkDataItem(record);
-            }));
+            pushTimephasedData(reader, 9, 12);
         } else if (isXMLElement(name, QLatin1String("Baseline"))) {
-            readBaseline = std::make_shared<PLTaskBaseline>(&t);
-            reader.push(PLBaseline::xmlElementHandler(readBaseline));
+            pushBaseline(reader, std::make_shared<PLTaskBaseline>(&t));
         } else if (isXMLElement(name, QLatin1String("ExtendedAttribute"))) {
-            attribute.emplace();
+            beginAttribute(QLatin1String("Value"));
         }
     }
 
+    // A Project element nested in the task (a subproject's copy) is passed over whole.
     void foundCharacters(const QString& string) override
     {
         if (ignoredDepth == 0)
-            text += string;
+            PLMSPDIEntryReader::foundCharacters(string);
     }
     void foundCDATA(const QByteArray& data) override
     {
-        if (ignoredDepth > 0)
-            return;
-        cdata += data;
-        hadCDATA = true;
+        if (ignoredDepth == 0)
+            PLMSPDIEntryReader::foundCDATA(data);
     }
 
     void didEndElement(PLXMLDocumentReader&, const QString& name) override
     {
         if (ignoredDepth > 0) {
             --ignoredDepth;
-            dropText();
-            return;
-        }
-        if (isXMLElement(name, QLatin1String("Baseline"))) {
-            if (readBaseline && readBaseline->ID() <= 10)
-                task->baselineAtIndex(int64_t(readBaseline->ID()))->updateValues(*readBaseline);
-            readBaseline.reset();
+        } else if (isXMLElement(name, QLatin1String("Baseline"))) {
+            takeReadBaseline(*task);
         } else if (isXMLElement(name, QLatin1String("ExtendedAttribute"))) {
-            if (attribute && context) {
-                const int64_t fieldId = mspdiInteger(attribute->fieldId);
-                if (fieldId > 0)
-                    storeMSPDIExtendedAttribute(
-                        *task, context->taskColumnsByFieldId.value(uint64_t(fieldId)), *attribute);
-            }
-            attribute.reset();
-        } else if (attribute) {
-            const QString value = text.trimmed();
-            if (isXMLElement(name, QLatin1String("FieldID")))
-                attribute->fieldId = value;
-            else if (isXMLElement(name, QLatin1String("Value")))
-                attribute->value = value;
-            else if (isXMLElement(name, QLatin1String("DurationFormat")))
-                attribute->durationFormat = value;
+            endAttribute(*task, &PLMSPDIReadContext::taskColumnsByFieldId);
+        } else if (inAttribute()) {
+            readAttributeLeaf(name);
         } else if (!isXMLElement(name, QLatin1String("PredecessorLink"))
             && !isXMLElement(name, QLatin1String("TimephasedData"))) {
             readField(name);
@@ -124,7 +88,7 @@ struct PLTask::XMLHandler : PLXMLElementHandler
 void PLTask::XMLHandler::readField(const QString& name)
 {
     PLTask& t = *task;
-    const QString value = text.trimmed();
+    const QString value = this->value();
     const auto is = [&name](const char* element) { return isXMLElement(name, QLatin1String(element)); };
     const auto date = [&value](PLDateTime& field) {
         if (const PLDateTime read = mspdiDate(value); read != PLNoDate)
@@ -136,7 +100,7 @@ void PLTask::XMLHandler::readField(const QString& name)
         t.setID(mspdiInteger(value));
         t.m_loadedId = t.ID();
     } else if (is("Name")) {
-        t.setName(mspdiLongText(text, cdata, hadCDATA));
+        t.setName(longText());
         t.m_isNull = t.m_name.isEmpty();
     } else if (is("Type")) {
         if (const auto type = enumFromStored<PLTaskType>(mspdiInteger(value)))
@@ -175,11 +139,11 @@ void PLTask::XMLHandler::readField(const QString& name)
     } else if (is("ManualDuration")) {
         t.m_manualDuration = mspdiDuration(value);
     } else if (is("StartText")) {
-        t.m_manualStartText = text;
+        t.m_manualStartText = untrimmedText();
     } else if (is("FinishText")) {
-        t.m_manualFinishText = text;
+        t.m_manualFinishText = untrimmedText();
     } else if (is("DurationText")) {
-        t.m_manualDurationText = text;
+        t.m_manualDurationText = untrimmedText();
     } else if (is("Work")) {
         t.m_work = truncatedWorkMinutes(mspdiWork(value));
     } else if (is("OvertimeWork")) {
@@ -232,7 +196,7 @@ void PLTask::XMLHandler::readField(const QString& name)
     } else if (is("Deadline")) {
         date(t.m_deadline);
     } else if (is("Notes")) {
-        t.setNotes(mspdiLongText(text, cdata, hadCDATA));
+        t.setNotes(longText());
     } else if (is("LevelingDelay")) {
         t.m_levelingDelay = checkedFileDuration(mspdiInteger(value) / 10);
     } else if (is("LevelingDelayFormat")) {
@@ -267,15 +231,13 @@ void PLTask::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QString&)
             t.m_finish = dates.finish;
         }
     }
-    const PLTimephasedXMLContext timephased = context ? context->timephasedContext() : PLTimephasedXMLContext();
-    for (size_t index = 0; index < baselineRecords.size(); ++index)
-        t.baselineAtIndex(int64_t(index))->takeXMLRecords(baselineRecords[index], timephased);
+    takeBaselineRecords(t);
 }
 
 std::unique_ptr<PLXMLElementHandler> PLTask::xmlElementHandler(
     std::shared_ptr<PLTask> task, PLMSPDIReadContext* context)
 {
-    auto handler = std::make_unique<XMLHandler>();
+    auto handler = std::make_unique<XMLHandler>(context);
     // Until the element says otherwise the task is scheduled automatically and has no manual dates, which
     // default to the scheduled ones at the end.
     task->PLEntry::setTaskMode(PLTaskMode::Automatic);
@@ -286,6 +248,5 @@ std::unique_ptr<PLXMLElementHandler> PLTask::xmlElementHandler(
     task->m_manualFinish = PLNoDate;
     task->m_manualDuration = -1;
     handler->task = std::move(task);
-    handler->context = context;
     return handler;
 }
