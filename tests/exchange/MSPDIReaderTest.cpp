@@ -268,3 +268,23 @@ TEST(MSPDIReader, WBSMaskSeparators)
     EXPECT_FALSE(project->wbsMask()->generateCodes());
     EXPECT_EQ(project->newTaskMode(), PLTaskMode::Manual);
 }
+
+TEST(MSPDIReader, ResourcesNamingOneCalendarGetOneEach)
+{
+    const auto project = importMSPDI(mspdiDocument(QStringLiteral(R"(<Calendars>
+  <Calendar><UID>1</UID><Name>Base</Name><IsBaseCalendar>1</IsBaseCalendar></Calendar>
+  <Calendar><UID>2</UID><Name>Shared</Name><IsBaseCalendar>0</IsBaseCalendar><BaseCalendarUID>1</BaseCalendarUID></Calendar>
+</Calendars>
+<Resources>
+  <Resource><UID>1</UID><Name>Ann</Name><CalendarUID>2</CalendarUID></Resource>
+  <Resource><UID>2</UID><Name>Bob</Name><CalendarUID>2</CalendarUID></Resource>
+</Resources>
+)")));
+    ASSERT_NE(project, nullptr);
+    ASSERT_EQ(project->resources().size(), 2);
+    const auto& ann = project->resources()[0]->calendarObject();
+    const auto& bob = project->resources()[1]->calendarObject();
+    EXPECT_NE(ann, bob);
+    EXPECT_EQ(ann->resource(), project->resources()[0].get());
+    EXPECT_EQ(bob->resource(), project->resources()[1].get());
+}

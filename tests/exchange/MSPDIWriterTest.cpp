@@ -238,3 +238,21 @@ TEST(MSPDIWriter, EveryCustomValueWritesItsFieldDefinition)
     EXPECT_FALSE(text.contains(QStringLiteral("<WBSMasks>")));
     EXPECT_FALSE(text.contains(QStringLiteral("<WBS")));
 }
+
+TEST(MSPDIWriter, PercentCompleteRecordsStopAtTheDaysADistributionMayCover)
+{
+    PLDocument document;
+    PLProject& project = *document.project();
+    project.setStartDate(at(0, 8));
+    auto task = plainTask(project, QStringLiteral("Old"));
+    rebuildProject(project);
+    // A damaged progress span of two thousand years writes a bounded number of records, not one a day.
+    task->setPercentComplete(50);
+    task->setActualStart(dateTimeFromYearMonthDay(25, 1, 1));
+    task->setCompleteThrough(at(0, 12));
+
+    const QString text = exportMSPDI(project);
+    const qsizetype records = text.count(QStringLiteral("<Type>11</Type>"));
+    EXPECT_GT(records, 0);
+    EXPECT_LE(records, PLMaxUsageDays);
+}
