@@ -9,6 +9,7 @@
 #include "FuzzModel.h"
 #include "FuzzSupport.h"
 #include "document/PLKeyedArchiver.h"
+#include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarException.h"
 #include "foundation/PLCalendarFormat.h"
@@ -568,6 +569,8 @@ void writeNativeDocumentSeeds(SeedFolder& seeds)
     plan.setNeedsRecalc(true);
     plan.recalcProject();
     seeds.write("native_document", QStringLiteral("plan.plp6"), plan.exportPLPFileAsTemplate(false));
+    seeds.write("mspdi", QStringLiteral("plan.xml"), exportXMLFileWithOptions(plan));
+    seeds.write("mspdi", QStringLiteral("empty.xml"), exportXMLFileWithOptions(empty));
 }
 
 int main(int argc, char** argv)

@@ -10,27 +10,6 @@ namespace {
 
 const QString xmlDateFormat = QStringLiteral("%Y-%M-%dT%H:%m:%S");
 
-// The integer at the start of the text, as the system's intValue reads it: leading white space, a sign,
-// digits; anything else ends it. Saturates instead of overflowing.
-int64_t leadingInteger(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+')) {
-        negative = text.at(i) == u'-';
-        ++i;
-    }
-    int64_t value = 0;
-    constexpr int64_t cap = std::numeric_limits<int64_t>::max() / 10 - 10;
-    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
-        if (value < cap)
-            value = value * 10 + (text.at(i).unicode() - u'0');
-    }
-    return negative ? -value : value;
-}
-
 // The decimal number at the start of the text; 0 when there is none.
 double leadingDouble(QStringView text)
 {
@@ -74,8 +53,8 @@ XMLDurationParts parseXMLDuration(const QString& text)
         value = read(rest.left(at));
         rest = rest.mid(at + 1);
     };
-    take(u'H', leadingInteger, parts.hours);
-    take(u'M', leadingInteger, parts.minutes);
+    take(u'H', xmlLeadingInteger, parts.hours);
+    take(u'M', xmlLeadingInteger, parts.minutes);
     take(u'S', leadingDouble, parts.seconds);
     if (negative) {
         parts.hours = -std::max(parts.hours, -std::numeric_limits<int64_t>::max());
@@ -160,6 +139,25 @@ double fractionalMinutesFromXMLDuration(const QString& text)
 {
     const XMLDurationParts parts = parseXMLDuration(text);
     return double(saturatingMinutes(parts.hours, parts.minutes)) + parts.seconds / 60.0;
+}
+
+int64_t xmlLeadingInteger(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    int64_t value = 0;
+    constexpr int64_t cap = std::numeric_limits<int64_t>::max() / 10 - 10;
+    for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
+        if (value < cap)
+            value = value * 10 + (text.at(i).unicode() - u'0');
+    }
+    return negative ? -value : value;
 }
 
 int64_t hundredthsFromValue(double value)

@@ -24,5 +24,8 @@ QString xmlWorkDurationFromFractionalMinutes(double minutes);
 int64_t minutesFromXMLDuration(const QString& text);
 /// As minutesFromXMLDuration with the seconds as a fraction of a minute.
 double fractionalMinutesFromXMLDuration(const QString& text);
+/// The integer at the start of a text as the exchange readers take numbers: leading white space, a sign,
+/// digits; 0 when there is none; saturates instead of overflowing.
+int64_t xmlLeadingInteger(QStringView text);
 /// value * 100 truncated; 0 for values not above 0.
 int64_t hundredthsFromValue(double value);

@@ -29,6 +29,8 @@ class PLCalendar;
 class PLTask;
 class PLTimephasedData;
 struct PLAssignmentsUndoRecord;
+class PLXMLElementHandler;
+struct PLMSPDIReadContext;
 
 /// What the assign-resources dialog offers, computes and takes for one assignment row. Plain values: the
 /// dialog and the project's add-assignments operation read and write them, nothing else.
@@ -432,7 +434,20 @@ public:
     bool shouldAdjustWork() const override { return resourceType() == PLResourceType::Work; }
     bool shouldRoundWork() const override { return resourceType() == PLResourceType::Work; }
 
+    // Microsoft Project XML
+
+    /// The Assignment element.
+    QString xmlRepresentationWithIndentation(const QString& indentation) const;
+    /// The units the element writes: a material's units per accrual unit as the file counts them.
+    double unitsForXML() const;
+    /// The reader of an Assignment element; the task and resource are found by UID in the project.
+    static std::unique_ptr<PLXMLElementHandler> xmlElementHandler(
+        std::shared_ptr<PLAssignment> assignment, PLMSPDIReadContext* context);
+
 private:
+    struct XMLHandler;
+    /// The factor between a material's units and the units of the file (1 for other resources).
+    double materialUnitsFactor() const;
     /// Working (or elapsed) minutes from from to toDate less the split duration, in the calc calendar.
     PLDuration calendarDuration(PLDateTime from, PLDateTime toDate, PLDuration split) const;
     /// The finish that length working minutes and the split duration give from from.

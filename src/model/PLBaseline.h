@@ -14,9 +14,11 @@
 class PLCalendar;
 class PLEntry;
 class PLTimephasedData;
+class PLTimephasedXMLRecords;
 class PLXMLElementHandler;
 struct PLMppTimephasedCostDataItem;
 struct PLMppTimephasedWorkDataItem;
+struct PLTimephasedXMLContext;
 
 /// A saved copy of the plan values of one entry: when it was saved, start, finish, duration, work, cost,
 /// budgets and fixed cost, and the work and cost over time. Every entry owns eleven, indexed 0 to 10.
@@ -173,6 +175,10 @@ public:
     /// owning entry's reader, which pushed the handler, then copies the values into its baseline of that
     /// number.
     static std::unique_ptr<PLXMLElementHandler> xmlElementHandler(std::shared_ptr<PLBaseline> baseline);
+
+    /// Turns the TimephasedData records read for this baseline into its distribution; a baseline without
+    /// dates takes those of the distribution.
+    void takeXMLRecords(const PLTimephasedXMLRecords& records, const PLTimephasedXMLContext& context);
 
 protected:
     /// A new baseline of the same kind for copy().

@@ -6,6 +6,7 @@
 #include "model/PLResourceBaseline.h"
 #include "model/PLTaskBaseline.h"
 #include "model/PLTimephasedData.h"
+#include "model/PLTimephasedXMLRecords.h"
 #include "model/PLWorkArithmetic.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
@@ -194,4 +195,15 @@ std::unique_ptr<PLXMLElementHandler> PLBaseline::xmlElementHandler(std::shared_p
     auto handler = std::make_unique<XMLHandler>();
     handler->baseline = std::move(baseline);
     return handler;
+}
+
+void PLBaseline::takeXMLRecords(const PLTimephasedXMLRecords& records, const PLTimephasedXMLContext& context)
+{
+    if (records.workItems().isEmpty() && records.costItems().isEmpty())
+        return;
+    m_timephasedData->normalizeXMLItems(records, context);
+    if (m_start == PLNoDate)
+        m_start = m_timephasedData->start();
+    if (m_finish == PLNoDate)
+        m_finish = m_timephasedData->finish();
 }

@@ -459,6 +459,31 @@ public:
     /// Unhooks every link of the task from the project and from the tasks at the other ends.
     void removeAllLinksFromTask(PLTask& task, bool calc);
 
+    // What the exchange readers fill a new project with
+
+    /// Appends the resource as it is (its project, UID and name are the caller's) and numbers it by its
+    /// position; no undo and no notification while a file is loaded.
+    bool addResource(const std::shared_ptr<PLResource>& resource);
+    /// A name is valid when it is not empty, not padded with white space, has no parenthesis and no other
+    /// resource has it (ignoring case).
+    bool isValidResourceName(const QString& name) const;
+    /// A valid name derived from the given one: "Resource" for a blank one, parentheses made brackets, a
+    /// number appended (or the trailing one raised) until the name is free.
+    QString validResourceNameWithName(const QString& name) const;
+    /// Empties the resource list, the assignment list (and the tasks' and resources' lists of them), or the
+    /// rows and the links, as the readers do before they fill them.
+    void removeAllResources();
+    void removeAllAssignments();
+    void removeAllRowsAndLinks();
+    /// Replaces the calendar list; the project calendar is kept when it is in the new list.
+    void setCalendars(const QList<std::shared_ptr<PLCalendar>>& calendars);
+    /// The first calendar of that name ignoring case, or null.
+    std::shared_ptr<PLCalendar> calendarWithName(const QString& name) const;
+    /// Null changes nothing; otherwise the calendar gives the default task times and start date, and
+    /// outside file loading the schedule is recalculated.
+    void setProjectCalendar(const std::shared_ptr<PLCalendar>& calendar);
+    void setCurrencySymbol(const QString& symbol);
+
     // Calendar-event identifiers waiting to be deleted from the system calendar
 
     const QMap<QString, QStringList>& iCalIdentifiersToDelete() const { return m_iCalIdentifiersToDelete; }

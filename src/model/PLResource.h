@@ -18,6 +18,8 @@ class PLCalendar;
 class PLImage;
 class PLResourceAvailabilityItem;
 class PLTimephasedData;
+class PLXMLElementHandler;
+struct PLMSPDIReadContext;
 
 /// A resource of the project: a person or machine that does work (work resource), a consumable counted in
 /// its own unit (material resource) or a pure cost item (cost resource). It carries identity and contact
@@ -357,7 +359,17 @@ public:
     bool shouldRoundWork() const override { return m_type == PLResourceType::Work; }
     PLTaskMode taskMode() const override { return PLTaskMode::Automatic; }
 
+    // Microsoft Project XML
+
+    /// The Resource element; CalendarUID is the calendar UID the document writer set plus 1.
+    QString xmlRepresentationWithIndentation(const QString& indentation) const;
+    /// The reader of a Resource element into the resource (not yet in its project's lists); its calendar is
+    /// looked up among the context's resource calendars.
+    static std::unique_ptr<PLXMLElementHandler> xmlElementHandler(
+        std::shared_ptr<PLResource> resource, PLMSPDIReadContext* context);
+
 private:
+    struct XMLHandler;
     void commonInit(PLProject* project, std::shared_ptr<PLCalendar> calendar);
     /// The layout of save versions up to 32.
     void initPre3ResourceWithCoder(PLArchiveReader& coder, int64_t version);

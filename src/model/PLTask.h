@@ -24,6 +24,8 @@ class PLColor;
 class PLFileLink;
 class PLKanbanColumn;
 class PLLink;
+class PLXMLElementHandler;
+struct PLMSPDIReadContext;
 class PLRecurringTaskData;
 class PLResource;
 struct PLTaskDrawingInfo;
@@ -1108,11 +1110,26 @@ public:
     /// The task's cost and actual cost falling into [fromDate, toDate] by the fixed-cost accrual.
     void calculateCosts(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) override;
 
+    // Microsoft Project XML
+
+    /// The Task element. Normalizes a duration format outside 3 to 53 (also of baselines) to days; a task
+    /// that is neither summary nor assigned appends itself to pseudoAssignments when one is given.
+    QString xmlRepresentationWithIndentation(const QString& indentation, QList<PLTask*>* pseudoAssignments = nullptr);
+    /// The Assignment element that carries the work and progress of a task without assignments.
+    QString pseudoProgressAssignmentWithIndentation(const QString& indentation, int64_t assignmentId) const;
+    /// The reader of a Task element into the task (not yet in its project's lists); the document reader
+    /// adds the task at the end tag.
+    static std::unique_ptr<PLXMLElementHandler> xmlElementHandler(
+        std::shared_ptr<PLTask> task, PLMSPDIReadContext* context);
+
     // PLTimephasedOwnerLinks
     PLTimephasedDataParent* timephasedTaskTarget() const override;
     void calculateFixedCosts(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) override;
 
 private:
+    struct XMLHandler;
+    /// The percent-complete TimephasedData records, one per day from the actual start to complete-through.
+    QString percentCompleteRecords(const QString& indentation) const;
     QVariant fieldValueForColumn(const QString& column, bool blankRow) const;
     QVariant fieldValue(const PLTaskFieldKey& key) const;
     /// The project summary task with assignments shows the project's budgets.

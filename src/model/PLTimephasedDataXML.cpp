@@ -277,12 +277,16 @@ void PLTimephasedData::normalizeXMLWorkItems(
         return;
     }
     const QList<PLXMLTimephaseDataItem> sorted = sortedByStart(records);
+    const PLWorkContour contour = m_workContour;
     if (m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Baseline)
         layBaselineRecords(sorted);
     else
         layEntryRecords(sorted, context);
     normalizeData();
     updateSummaries();
+    // Records written from a contoured distribution carry its shape: the contour stays its name.
+    if (contour >= PLWorkContour::BackLoaded && contour <= PLWorkContour::Turtle)
+        m_workContour = contour;
 }
 
 void PLTimephasedData::layBaselineRecords(const QList<PLXMLTimephaseDataItem>& records)

@@ -1,0 +1,41 @@
+#include "BenchPlan.h"
+#include "exchange/PLProjectMSPDI.h"
+#include "platform/PLError.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Writing the document of the plan: the yardstick of the import in the same run.
+void BM_ExportMSPDI(benchmark::State& state)
+{
+    PLProject project;
+    fillBenchPlan(project, state.range(0));
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        const QByteArray document = exportXMLFileWithOptions(project);
+        bytes = document.size();
+        benchmark::DoNotOptimize(document.constData());
+    }
+    state.counters["documentBytes"] = double(bytes);
+}
+BENCHMARK(BM_ExportMSPDI)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Reading the document into a new project, recalculation included (goal for 10,000 tasks: 0.5 s).
+void BM_ImportMSPDI(benchmark::State& state)
+{
+    PLProject source;
+    fillBenchPlan(source, state.range(0));
+    const QByteArray document = exportXMLFileWithOptions(source);
+    for (auto _ : state) {
+        PLProject project;
+        PLError error;
+        if (!loadXMLFile(project, document, &error))
+            state.SkipWithError("the document was not read");
+        benchmark::DoNotOptimize(project.numberOfTasks());
+    }
+    state.counters["documentBytes"] = double(document.size());
+}
+BENCHMARK(BM_ImportMSPDI)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "model/PLAssignment.h"
+#include "model/PLLink.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+
+#include <algorithm>
+
+/// A project of `count` tasks under 100 summaries, each task after the first of its group linked to the one
+/// before it, with 20 work resources and one assignment per task.
+inline void fillBenchPlan(PLProject& project, int64_t count)
+{
+    QList<std::shared_ptr<PLResource>> resources;
+    for (int64_t i = 0; i < 20; ++i) {
+        auto resource = PLResource::resourceWithProject(&project);
+        resource->setName(QStringLiteral("R%1").arg(i));
+        project.insertResourceAtIndex(resource, i);
+        resources.append(resource);
+    }
+    std::shared_ptr<PLTask> summary;
+    std::shared_ptr<PLTask> previous;
+    project.setInFileLoad(true);
+    for (int64_t i = 0; i < count; ++i) {
+        auto task = PLTask::taskWithProject(&project, QStringLiteral("T%1").arg(i), project.startDate(), 480);
+        task->setTaskMode(PLTaskMode::Automatic);
+        project.appendTask(task);
+        if (i % std::max<int64_t>(count / 100, 1) == 0) {
+            project.projectTask()->addChildTask(task);
+            summary = task;
+            previous.reset();
+            continue;
+        }
+        summary->addChildTask(task);
+        if (previous)
+            project.addLink(
+                PLLink::linkWithProject(&project, previous.get(), task.get(), PLLinkType::FinishToStart), false, false);
+        project.addAssignment(
+            PLAssignment::assignmentWithProject(&project, task.get(), resources[i % resources.size()].get(), 1.0));
+        previous = task;
+    }
+    project.setInFileLoad(false);
+    project.setNeedsRebuild(true);
+    project.setNeedsRecalc(true);
+    project.recalcProject();
+}

@@ -1,0 +1,213 @@
+// The project-level part of the Microsoft Project XML writer; the entries write their own elements.
+
+#include "exchange/PLProjectMSPDI.h"
+#include "foundation/PLCalendar.h"
+#include "foundation/PLTextEscaping.h"
+#include "foundation/PLXMLElementWriter.h"
+#include "foundation/PLXMLValues.h"
+#include "grid/columns/PLColumnDescription.h"
+#include "grid/columns/PLGridResourceColumns.h"
+#include "grid/columns/PLGridTaskColumns.h"
+#include "model/PLAssignment.h"
+#include "model/PLMSPDIValues.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "model/PLWBSMask.h"
+
+namespace {
+
+const QString Indentation = QStringLiteral("    ");
+const QString FieldGuidPrefix = QStringLiteral("000039B7-8BBE-4CEB-82C4-FA8C0");
+
+void writeDateIfSet(PLXMLElementWriter& writer, QLatin1StringView name, PLDateTime date)
+{
+    if (date != PLNoDate)
+        writer.element(name, xmlStringFromDateTime(date));
+}
+
+void writeTextIfSet(PLXMLElementWriter& writer, QLatin1StringView name, const QString& text)
+{
+    if (!text.isEmpty())
+        writer.element(name, xmlEscapedString(text));
+}
+
+void writeHeader(const PLProject& project, PLXMLElementWriter& writer)
+{
+    writer.element(QLatin1String("SaveVersion"), 14);
+    writeTextIfSet(writer, QLatin1String("Name"), project.name());
+    writeTextIfSet(writer, QLatin1String("Title"), project.title());
+    writeTextIfSet(writer, QLatin1String("Subject"), project.subject());
+    writeTextIfSet(writer, QLatin1String("Company"), project.company());
+    writeTextIfSet(writer, QLatin1String("Manager"), project.manager());
+    writeTextIfSet(writer, QLatin1String("Author"), project.author());
+    writeDateIfSet(writer, QLatin1String("CreationDate"), project.creationDate());
+    writer.element(QLatin1String("Revision"), project.revision());
+    writeDateIfSet(writer, QLatin1String("LastSaved"), project.lastSave());
+    writer.element(QLatin1String("ScheduleFromStart"), project.scheduleFromStart() ? 1 : 0);
+    writer.element(QLatin1String("ProjectExternallyEdited"), 0);
+    writer.element(QLatin1String("StartDate"), xmlStringFromDateTime(project.startDate()));
+    writer.element(QLatin1String("FinishDate"), xmlStringFromDateTime(project.finishDate()));
+    writer.element(QLatin1String("FYStartDate"), project.fiscalYearStartMonth());
+    writer.element(QLatin1String("CriticalSlackLimit"), project.criticalSlackLimit());
+    writer.element(QLatin1String("CurrencyDigits"), 2);
+    writer.element(QLatin1String("CurrencySymbol"), xmlEscapedString(project.currencySymbol()));
+    writer.element(QLatin1String("CurrencySymbolPosition"), 2);
+    writer.element(QLatin1String("CalendarUID"), int64_t(project.projectCalendarIndex()) + 1);
+    writer.element(QLatin1String("MinutesPerDay"), project.minutesPerDay());
+    writer.element(QLatin1String("MinutesPerWeek"), project.minutesPerWeek());
+    writer.element(QLatin1String("DaysPerMonth"), project.daysPerMonth());
+    writer.element(QLatin1String("DefaultTaskType"), storedValue(project.newTaskType()));
+    writer.element(QLatin1String("DefaultFixedCostAccrual"), mspdiAccrual(project.defaultFixedCostAccrual()));
+    writer.element(QLatin1String("DefaultStandardRate"), QString::asprintf("%.2f", project.defaultStandartRate() * 60));
+    writer.element(QLatin1String("DefaultOvertimeRate"), QString::asprintf("%.2f", project.defaultOvertimeRate() * 60));
+    writer.element(QLatin1String("DurationFormat"), project.durationFormat());
+    writer.element(QLatin1String("WorkFormat"), project.workFormat());
+    writer.element(QLatin1String("NewTasksEffortDriven"), project.newTaskEffortDriven() ? 1 : 0);
+    writer.element(QLatin1String("NewTasksEstimated"), project.newTasksEstimated() ? 1 : 0);
+    writer.element(QLatin1String("WeekStartDay"), int64_t(project.weekStartDay()));
+    writer.element(QLatin1String("NewTasksAreManual"), project.newTaskMode() == PLTaskMode::Manual ? 1 : 0);
+    writeDateIfSet(writer, QLatin1String("StatusDate"), project.statusDate());
+    writeDateIfSet(writer, QLatin1String("CurrentDate"), project.currentDate());
+    writer.element(QLatin1String("NewTaskStartDate"), project.newTasksStartDate());
+}
+
+/// One definition per custom value of every entry, as the reader applies them one after another.
+void writeExtendedAttributes(const PLProject& project, PLXMLElementWriter& writer)
+{
+    bool open = false;
+    const auto openBlock = [&] {
+        if (!open)
+            writer.open(QLatin1String("ExtendedAttributes"));
+        open = true;
+    };
+    for (const auto& task : project.tasks()) {
+        if (task->isNull() || task->customColumnValues().isEmpty())
+            continue;
+        openBlock();
+        for (const QString& key : task->customColumnValues().keys()) {
+            const PLColumnDescriptionPtr column = project.taskColumns()->columnWithIdentifier(key);
+            if (!column)
+                continue;
+            writer.open(QLatin1String("ExtendedAttribute"));
+            writer.element(QLatin1String("FieldID"), QString::number(column->fieldId()));
+            writer.element(QLatin1String("FieldName"), xmlEscapedString(column->localizedName()));
+            writer.element(QLatin1String("Guid"), FieldGuidPrefix + QString::number(column->fieldId(), 16));
+            writeTextIfSet(writer, QLatin1String("Alias"), column->title());
+            writer.element(QLatin1String("SecondaryPID"), QString::number(column->secondaryFieldId()));
+            writer.element(QLatin1String("SecondaryGuid"),
+                FieldGuidPrefix + QString::number(column->secondaryFieldId(), 16).toUpper());
+            writer.close(QLatin1String("ExtendedAttribute"));
+        }
+    }
+    for (const auto& resource : project.resources()) {
+        if (resource->isNull() || resource->customColumnValues().isEmpty())
+            continue;
+        openBlock();
+        for (const QString& key : resource->customColumnValues().keys()) {
+            const PLColumnDescriptionPtr column = project.resourceColumns()->columnWithIdentifier(key);
+            if (!column)
+                continue;
+            // The children stand at the level of the tags themselves, as the format has always had them.
+            const QString childIndentation = writer.indentation();
+            writer.open(QLatin1String("ExtendedAttribute"));
+            PLXMLElementWriter children(childIndentation);
+            children.element(QLatin1String("FieldID"), QString::number(column->fieldId()));
+            children.element(QLatin1String("FieldName"), xmlEscapedString(column->localizedName()));
+            writeTextIfSet(children, QLatin1String("Alias"), column->title());
+            children.element(QLatin1String("SecondaryPID"), QString::number(column->secondaryFieldId()));
+            writer.append(children.text());
+            writer.close(QLatin1String("ExtendedAttribute"));
+        }
+    }
+    if (open)
+        writer.close(QLatin1String("ExtendedAttributes"));
+}
+
+void writeWBSMasks(const PLWBSMask& mask, PLXMLElementWriter& writer)
+{
+    if (mask.items().isEmpty())
+        return;
+    writer.open(QLatin1String("WBSMasks"));
+    writer.element(QLatin1String("VerifyUniqueCodes"), mask.verifyUniqueCodes() ? 1 : 0);
+    writer.element(QLatin1String("GenerateCodes"), mask.generateCodes() ? 1 : 0);
+    writeTextIfSet(writer, QLatin1String("Prefix"), mask.prefix());
+    int64_t level = 1;
+    for (const auto& item : mask.items()) {
+        writer.open(QLatin1String("WBSMask"));
+        writer.element(QLatin1String("Level"), level++);
+        writer.element(QLatin1String("Type"), item->type());
+        writer.element(QLatin1String("Length"), item->length());
+        writeTextIfSet(writer, QLatin1String("Separator"), item->separatorString());
+        writer.close(QLatin1String("WBSMask"));
+    }
+    writer.close(QLatin1String("WBSMasks"));
+}
+
+void writeCalendars(PLProject& project, PLXMLElementWriter& writer)
+{
+    if (project.calendars().isEmpty())
+        return;
+    writer.open(QLatin1String("Calendars"));
+    const auto& calendars = project.calendars();
+    for (qsizetype index = 0; index < calendars.size(); ++index) {
+        calendars[index]->setCalendarId(uint64_t(index));
+        writer.append(calendars[index]->xmlRepresentationWithIndentation(Indentation));
+    }
+    const auto& resources = project.resources();
+    for (qsizetype position = 0; position < resources.size(); ++position) {
+        PLResource& resource = *resources[position];
+        PLCalendar* calendar = resource.calendar();
+        if (!calendar)
+            continue;
+        // Resource calendars follow the project's: UID = project calendars + position + 1.
+        const uint64_t calendarId = uint64_t(calendars.size() + position);
+        calendar->setName(resource.name());
+        calendar->setCalendarId(calendarId);
+        resource.setCalendarUID(calendarId);
+        writer.append(calendar->xmlRepresentationWithIndentation(Indentation));
+    }
+    writer.close(QLatin1String("Calendars"));
+}
+
+} // namespace
+
+QByteArray exportXMLFileWithOptions(PLProject& project, const QVariantMap& options)
+{
+    Q_UNUSED(options)
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n");
+    text += QStringLiteral("<Project xmlns=\"%1\">\r\n").arg(PLMSPDINamespace);
+    PLXMLElementWriter writer(QStringLiteral("  "));
+    writeHeader(project, writer);
+    writeExtendedAttributes(project, writer);
+    if (project.wbsMask())
+        writeWBSMasks(*project.wbsMask(), writer);
+    writeCalendars(project, writer);
+
+    QList<PLTask*> pseudoAssignments;
+    if (!project.tasks().isEmpty()) {
+        writer.open(QLatin1String("Tasks"));
+        for (const auto& task : project.tasks())
+            writer.append(task->xmlRepresentationWithIndentation(Indentation, &pseudoAssignments));
+        writer.close(QLatin1String("Tasks"));
+    }
+    if (!project.resources().isEmpty()) {
+        writer.open(QLatin1String("Resources"));
+        for (const auto& resource : project.resources())
+            writer.append(resource->xmlRepresentationWithIndentation(Indentation));
+        writer.close(QLatin1String("Resources"));
+    }
+    if (!project.assignments().isEmpty() || !pseudoAssignments.isEmpty()) {
+        writer.open(QLatin1String("Assignments"));
+        for (const auto& assignment : project.assignments())
+            writer.append(assignment->xmlRepresentationWithIndentation(Indentation));
+        const int64_t firstId = project.assignments().size();
+        for (qsizetype index = 0; index < pseudoAssignments.size(); ++index)
+            writer.append(
+                pseudoAssignments[index]->pseudoProgressAssignmentWithIndentation(Indentation, firstId + index));
+        writer.close(QLatin1String("Assignments"));
+    }
+    text += writer.text();
+    text += QStringLiteral("</Project>\r\n");
+    return text.toUtf8();
+}

@@ -1,0 +1,624 @@
+#include "exchange/PLXMLParser.h"
+
+#include "exchange/PLProjectMSPDI.h"
+#include "foundation/PLCalendar.h"
+#include "grid/columns/PLColumnDescription.h"
+#include "model/PLAssignment.h"
+#include "model/PLBaseline.h"
+#include "model/PLLink.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "model/PLTimephasedData.h"
+#include "model/PLWBSMask.h"
+#include "platform/PLLocalizedString.h"
+#include "platform/PLLog.h"
+#include "platform/PLXMLEventParser.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+/// Task FieldIDs run from Text1 to Text30, resource FieldIDs likewise.
+constexpr int64_t FirstTaskFieldId = 188743731;
+constexpr int64_t LastTaskFieldId = 188744016;
+constexpr int64_t FirstResourceFieldId = 205520904;
+constexpr int64_t LastResourceFieldId = 205521140;
+
+/// The UID of an entry whose element has none.
+constexpr int64_t NoUID = std::numeric_limits<int64_t>::min();
+
+/// How many bytes at the head of a document must declare the namespace.
+constexpr qsizetype HeadLength = 1000;
+
+PLError corruptFileError(const QString& reason = QString())
+{
+    const QString text = reason.isEmpty() ? PLLocalizedString(QStringLiteral("LocalizableStrings"),
+                             QStringLiteral("File is corrupt or of the wrong format."))
+                                          : reason;
+    return PLError(PlenkoErrorDomain, 2, { { PLLocalizedFailureReasonErrorKey, text } });
+}
+
+PLError externalTasksError()
+{
+    return corruptFileError(
+        PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLParserExternalTasksError")));
+}
+
+/// The head of the data as text: UTF-8, else UTF-16 with a byte-order mark, else ASCII; null when none fits.
+QString decodedHead(const QByteArray& data)
+{
+    const QByteArray head = data.left(HeadLength);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(head);
+    // A multi-byte character cut at the end of the head is no decoding failure.
+    if (!utf8.hasError())
+        return text;
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(QStringDecoder::Utf16, QStringDecoder::Flag::Stateless);
+        text = utf16.decode(head);
+        if (!utf16.hasError())
+            return text;
+    }
+    if (std::all_of(head.begin(), head.end(), [](char c) { return uchar(c) < 128; }))
+        return QString::fromLatin1(head);
+    return QString();
+}
+
+bool declaresNamespace(const QByteArray& data)
+{
+    const QString head = decodedHead(data).toLower();
+    return head.contains(QStringLiteral("xmlns=\"") + PLMSPDINamespace.toLower() + QLatin1Char('"'));
+}
+
+bool is(const QString& name, const char* element)
+{
+    return isXMLElement(name, QLatin1String(element));
+}
+
+} // namespace
+
+PLXMLParser::PLXMLParser(PLProject* project)
+    : m_project(project)
+{
+    m_project->setNewTaskMode(PLTaskMode::Automatic);
+    m_context.fillFromProject(*m_project);
+}
+
+PLXMLParser::~PLXMLParser()
+{
+    // The handlers read into this reader's members.
+    releaseHandlers();
+}
+
+bool PLXMLParser::parseData(const QByteArray& data, bool import, PLError* error)
+{
+    m_import = import;
+    m_calendarUID = 0;
+    PLXMLEventParser parser(data);
+    parser.setDelegate(this);
+    parser.setShouldProcessNamespaces(true);
+    parser.setShouldResolveExternalEntities(false);
+    m_parser = &parser;
+
+    PLProject& project = *m_project;
+    project.setInFileLoad(true);
+    project.setRegisterUndo(false);
+    project.setNotify(false);
+    project.setMultipleTasks(true);
+    project.setMultipleLinks(true);
+    project.setMultipleResources(true);
+    project.setMultipleAssignments(true);
+    const bool parsed = parser.parse();
+    m_parser = nullptr;
+    releaseHandlers();
+    project.setMultipleTasks(false);
+    project.setMultipleLinks(false);
+    project.setMultipleResources(false);
+    project.setMultipleAssignments(false);
+    project.setInFileLoad(false);
+    project.setRegisterUndo(true);
+    project.setNotify(true);
+    // The counters hand out UIDs above every one read, so that new entries never repeat one.
+    project.setLastCalendarUID(std::max(project.lastCalendarUID(), m_nextCalendarUID));
+    project.setLastTaskUID(std::max(project.lastTaskUID(), m_nextTaskUID));
+    project.setLastResourceUID(std::max(project.lastResourceUID(), m_nextResourceUID));
+    project.setLastAssignmentUID(std::max(project.lastAssignmentUID(), m_nextAssignmentUID));
+
+    if (!parsed || m_hadExternals) {
+        setError(error, failureError());
+        return false;
+    }
+    afterParsing();
+    for (const QString& message : std::as_const(m_messages))
+        qCInfo(plLog).noquote() << message;
+    return true;
+}
+
+PLError PLXMLParser::failureError() const
+{
+    if (m_hadExternals)
+        return externalTasksError();
+    const PLError& parseError = lastError();
+    const QString message = parseError.userInfo().value(PLXMLParserErrorMessageKey).toString();
+    if (message.isEmpty())
+        return parseError.isNull() ? corruptFileError() : parseError;
+    QString reason = message.trimmed();
+    const QVariant line = parseError.userInfo().value(PLXMLParserErrorLineNumberKey);
+    if (line.isValid())
+        reason += QStringLiteral(" at line %1").arg(line.toLongLong());
+    return corruptFileError(reason);
+}
+
+void PLXMLParser::afterParsing()
+{
+    PLProject& project = *m_project;
+    project.setNeedsRebuild(true);
+    project.setNeedsRecalc(true);
+    for (const auto& task : project.tasks())
+        task->loadComplete();
+    project.checkTasksForCircularReferences();
+    project.recalcProject();
+    if (project.wbsMask() && project.wbsMask()->generateCodes()) {
+        if (const auto task = project.projectTask())
+            task->rebuildWbsCodes();
+    }
+    project.applyTaskFilter();
+}
+
+// Element starts
+
+void PLXMLParser::didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&)
+{
+    m_currentStringValue.clear();
+    PLProject& project = *m_project;
+    if (is(name, "WBSMasks")) {
+        if (project.wbsMask())
+            project.wbsMask()->setItems({});
+        m_inWBSMask = true;
+    } else if (is(name, "WBSMask") && m_inWBSMask) {
+        m_currentWbsMaskItem = std::make_shared<PLWBSMaskItem>(project.wbsMask().get());
+        m_inWBSMaskItem = true;
+        m_hadSeparator = false;
+    } else if (is(name, "ExtendedAttribute")) {
+        m_currentCustomFieldDef.emplace();
+    } else if (is(name, "Calendars")) {
+        m_hadCalendars = true;
+        project.setCalendars({});
+    } else if (is(name, "Calendar")) {
+        m_currentCalendar = PLCalendar::baseCalendarWithProject(&project, QStringLiteral("Calendar"));
+        reader.push(PLCalendar::xmlElementHandler(m_currentCalendar));
+    } else if (is(name, "Tasks")) {
+        project.removeAllRowsAndLinks();
+    } else if (is(name, "Task")) {
+        m_currentTask = PLTask::taskWithProject(&project);
+        m_currentTask->setUid(NoUID);
+        reader.push(PLTask::xmlElementHandler(m_currentTask, &m_context));
+    } else if (is(name, "Resources")) {
+        project.removeAllResources();
+    } else if (is(name, "Resource")) {
+        m_currentResource = std::make_shared<PLResource>(&project);
+        m_currentResource->setUid(NoUID);
+        reader.push(PLResource::xmlElementHandler(m_currentResource, &m_context));
+    } else if (is(name, "Assignments")) {
+        project.removeAllAssignments();
+    } else if (is(name, "Assignment")) {
+        m_currentAssignment = PLAssignment::assignmentWithProject(&project, nullptr, nullptr);
+        reader.push(PLAssignment::xmlElementHandler(m_currentAssignment, &m_context));
+    }
+}
+
+void PLXMLParser::foundCharacters(const QString& string)
+{
+    if (m_currentStringValue.isNull())
+        m_currentStringValue.reserve(20);
+    m_currentStringValue += string;
+}
+
+// Element ends
+
+void PLXMLParser::didEndElement(PLXMLDocumentReader&, const QString& name)
+{
+    if (is(name, "Project") || is(name, "ExtendedAttributes")) {
+        // nothing to finish
+    } else if (is(name, "WBSMasks")) {
+        m_inWBSMask = false;
+    } else if (is(name, "WBSMask") && m_inWBSMask) {
+        if (m_currentWbsMaskItem) {
+            if (!m_hadSeparator)
+                m_currentWbsMaskItem->setSeparator(0);
+            auto items = m_project->wbsMask()->items();
+            items.append(m_currentWbsMaskItem);
+            m_project->wbsMask()->setItems(items);
+        }
+        m_currentWbsMaskItem.reset();
+        m_inWBSMaskItem = false;
+        m_hadSeparator = false;
+    } else if (is(name, "ExtendedAttribute")) {
+        extendedAttributeDidEnd();
+    } else if (is(name, "Calendar")) {
+        calendarDidEnd();
+    } else if (is(name, "Calendars")) {
+        calendarsDidEnd();
+    } else if (is(name, "Task")) {
+        taskDidEnd();
+    } else if (is(name, "Tasks")) {
+        tasksDidEnd();
+    } else if (is(name, "Resource")) {
+        resourceDidEnd();
+    } else if (is(name, "Assignment")) {
+        assignmentDidEnd();
+    } else {
+        readLeaf(name, m_currentStringValue.trimmed());
+    }
+    m_currentStringValue = QString();
+}
+
+void PLXMLParser::readLeaf(const QString& name, const QString& value)
+{
+    if (m_inWBSMask) {
+        PLWBSMask& mask = *m_project->wbsMask();
+        if (is(name, "Prefix"))
+            mask.setPrefix(value);
+        else if (is(name, "VerifyUniqueCodes"))
+            mask.setVerifyUniqueCodes(value != QLatin1String("0"));
+        else if (is(name, "GenerateCodes"))
+            mask.setGenerateCodes(value != QLatin1String("0"));
+        if (m_inWBSMaskItem && m_currentWbsMaskItem) {
+            const auto number = [&value] { return int32_t(std::clamp<int64_t>(mspdiInteger(value), 0, 255)); };
+            if (is(name, "Level")) {
+                m_currentWbsMaskItem->setLevel(number());
+            } else if (is(name, "Type")) {
+                m_currentWbsMaskItem->setType(number());
+            } else if (is(name, "Length")) {
+                m_currentWbsMaskItem->setLength(number());
+            } else if (is(name, "Separator")) {
+                m_hadSeparator = true;
+                static const QStringList separators
+                    = { QStringLiteral("."), QStringLiteral("-"), QStringLiteral("+"), QStringLiteral("/") };
+                const qsizetype index = separators.indexOf(value);
+                m_currentWbsMaskItem->setSeparator(value.isEmpty() ? 0 : index >= 0 ? int32_t(index) + 1 : 1);
+            }
+        }
+        return;
+    }
+    if (m_currentCustomFieldDef) {
+        if (is(name, "FieldID"))
+            m_currentCustomFieldDef->fieldId = value;
+        else if (is(name, "SecondaryPID"))
+            m_currentCustomFieldDef->secondaryFieldId = value;
+        else if (is(name, "FieldName"))
+            m_currentCustomFieldDef->fieldName = value;
+        else if (is(name, "Alias"))
+            m_currentCustomFieldDef->alias = value;
+        return;
+    }
+    readProjectField(name, value);
+}
+
+void PLXMLParser::readProjectField(const QString& name, const QString& value)
+{
+    PLProject& project = *m_project;
+    const auto flag = [&value] { return value == QLatin1String("1"); };
+    if (is(name, "Name")) {
+        project.setName(value);
+    } else if (is(name, "Title")) {
+        project.setTitle(value);
+    } else if (is(name, "Subject")) {
+        project.setSubject(value);
+    } else if (is(name, "Company")) {
+        project.setCompany(value);
+    } else if (is(name, "Manager")) {
+        project.setManager(value);
+    } else if (is(name, "Author")) {
+        project.setAuthor(value);
+    } else if (is(name, "CreationDate")) {
+        project.setCreationDate(mspdiDate(value));
+    } else if (is(name, "Revision")) {
+        project.setRevision(mspdiInteger(value));
+    } else if (is(name, "LastSaved")) {
+        if (value != QLatin1String("0000-00-0/T05:52:00"))
+            project.setLastSave(mspdiDate(value));
+    } else if (is(name, "ScheduleFromStart")) {
+        project.setScheduleFromStart(value != QLatin1String("0"));
+    } else if (is(name, "StartDate")) {
+        project.setStartDate(mspdiDate(value));
+    } else if (is(name, "FinishDate")) {
+        project.setFinishDate(mspdiDate(value));
+    } else if (is(name, "StatusDate")) {
+        project.setStatusDate(mspdiDate(value));
+    } else if (is(name, "FYStartDate")) {
+        project.setFiscalYearStartMonth(std::clamp<int64_t>(mspdiInteger(value), 1, 12));
+    } else if (is(name, "CriticalSlackLimit")) {
+        project.setCriticalSlackLimit(std::clamp<int64_t>(mspdiInteger(value), INT32_MIN, INT32_MAX));
+    } else if (is(name, "CurrencySymbol")) {
+        project.setCurrencySymbol(value);
+    } else if (is(name, "CalendarUID")) {
+        m_calendarUID = uint64_t(std::max<int64_t>(mspdiInteger(value), 0));
+    } else if (is(name, "MinutesPerDay")) {
+        // A day or week without minutes would make every duration infinite.
+        project.setMinutesPerDay(std::clamp<int64_t>(mspdiInteger(value), 1, 1440));
+        m_context.minutesPerDay = double(project.minutesPerDay());
+    } else if (is(name, "MinutesPerWeek")) {
+        project.setMinutesPerWeek(std::clamp<int64_t>(mspdiInteger(value), 1, 10080));
+        m_context.minutesPerWeek = double(project.minutesPerWeek());
+    } else if (is(name, "DaysPerMonth")) {
+        project.setDaysPerMonth(std::clamp<int64_t>(mspdiInteger(value), 1, 31));
+        m_context.daysPerMonth = double(project.daysPerMonth());
+    } else if (is(name, "DefaultTaskType")) {
+        if (const auto type = enumFromStored<PLTaskType>(mspdiInteger(value)))
+            project.setNewTaskType(*type);
+    } else if (is(name, "DefaultFixedCostAccrual")) {
+        project.setDefaultFixedCostAccrual(accrualFromMSPDI(mspdiInteger(value), project.defaultFixedCostAccrual()));
+    } else if (is(name, "DefaultStandardRate")) {
+        project.setDefaultStandartRate(mspdiDecimal(value) / 60);
+    } else if (is(name, "DefaultOvertimeRate")) {
+        project.setDefaultOvertimeRate(mspdiDecimal(value) / 60);
+    } else if (is(name, "DurationFormat")) {
+        project.setDurationFormat(int32_t(std::clamp<int64_t>(mspdiInteger(value), 0, 255)));
+    } else if (is(name, "WorkFormat")) {
+        project.setWorkFormat(int32_t(std::clamp<int64_t>(mspdiInteger(value), 0, 255)));
+    } else if (is(name, "NewTasksEffortDriven")) {
+        project.setNewTaskEffortDriven(flag());
+    } else if (is(name, "NewTasksEstimated")) {
+        project.setNewTasksEstimated(flag());
+    } else if (is(name, "SplitsInProgressTasks")) {
+        project.setSplitInProgressTasks(flag());
+    } else if (is(name, "WeekStartDay")) {
+        project.setWeekStartDay(int32_t(std::clamp<int64_t>(mspdiInteger(value), 0, 6)));
+    } else if (is(name, "NewTaskStartDate")) {
+        project.setNewTasksStartDate(int32_t(std::clamp<int64_t>(mspdiInteger(value), 0, 1)));
+    } else if (is(name, "NewTasksAreManual")) {
+        project.setNewTaskMode(mspdiInteger(value) == 1 ? PLTaskMode::Manual : PLTaskMode::Automatic);
+    }
+}
+
+void PLXMLParser::extendedAttributeDidEnd()
+{
+    if (m_currentCustomFieldDef) {
+        const int64_t fieldId = mspdiInteger(m_currentCustomFieldDef->fieldId);
+        std::shared_ptr<PLColumnDescription> column;
+        if (fieldId >= FirstTaskFieldId && fieldId <= LastTaskFieldId)
+            column = m_context.taskColumnsByFieldId.value(uint64_t(fieldId));
+        else if (fieldId >= FirstResourceFieldId && fieldId <= LastResourceFieldId)
+            column = m_context.resourceColumnsByFieldId.value(uint64_t(fieldId));
+        if (column && !m_currentCustomFieldDef->alias.isEmpty())
+            column->setTitle(m_currentCustomFieldDef->alias);
+    }
+    m_currentCustomFieldDef.reset();
+}
+
+// Calendars
+
+void PLXMLParser::calendarDidEnd()
+{
+    const std::shared_ptr<PLCalendar> calendar = std::move(m_currentCalendar);
+    if (!calendar)
+        return;
+    PLProject& project = *m_project;
+    const int64_t uid = calendar->UID();
+    m_nextCalendarUID = std::max(m_nextCalendarUID, uint64_t(std::max<int64_t>(uid, 0)) + 1);
+    if (calendar->name().isEmpty())
+        calendar->setNameWithoutCheck(
+            PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLBaseCalendarTitle")).arg(uid));
+    if (calendar->isBaseCalendar() && project.calendarWithName(calendar->name()))
+        calendar->setNameWithoutCheck(QStringLiteral("%1 %2").arg(calendar->name()).arg(uid));
+    if (calendar->isBaseCalendar()) {
+        if (project.calendarWithUID(uid)) {
+            m_messages.append(QStringLiteral("A second calendar with UID %1 was left out.").arg(uid));
+            return;
+        }
+        calendar->updateSummaries();
+        auto calendars = project.calendars();
+        calendars.append(calendar);
+        project.setCalendars(calendars);
+    } else {
+        m_context.resourceCalendars.insert(uid, calendar);
+    }
+}
+
+void PLXMLParser::calendarsDidEnd()
+{
+    PLProject& project = *m_project;
+    for (const auto& calendar : std::as_const(m_context.resourceCalendars)) {
+        if (auto base = project.calendarWithUID(calendar->baseCalUID()))
+            calendar->setBaseCalendar(base);
+    }
+    const auto calendar = project.calendarWithUID(int64_t(m_calendarUID));
+    if (calendar && project.indexOfCalendarObject(calendar.get()) != PLNotFound) {
+        project.setProjectCalendar(calendar);
+        return;
+    }
+    if (project.calendars().isEmpty()) {
+        QList<std::shared_ptr<PLCalendar>> standard;
+        PLCalendar::createStandartCalendarsForProject(&project, standard);
+        project.setCalendars(standard);
+    }
+    project.setProjectCalendar(project.calendars().value(0));
+}
+
+// Tasks
+
+void PLXMLParser::taskDidEnd()
+{
+    const std::shared_ptr<PLTask> task = std::move(m_currentTask);
+    if (!task)
+        return;
+    if (task->isSubProject() || task->isExternal()) {
+        m_hadExternals = true;
+        setLastError(externalTasksError());
+        if (m_parser)
+            m_parser->abortParsing();
+    }
+    if (task->uid() == NoUID) {
+        m_messages.append(QStringLiteral("Task “%1” has no UID; it gets a new one.").arg(task->name()));
+        task->setUid(-1);
+        task->timephasedData()->removeAllItems();
+        m_loadedTaskSet.insert(task.get());
+        m_loadedTasks.append(task);
+        return;
+    }
+    if (task->uid() > 0) {
+        task->timephasedData()->removeAllItems();
+        if (m_loadedTaskUIDs.contains(task->uid())) {
+            // Links and assignments find tasks by UID: a repeated one would make them ambiguous.
+            m_messages.append(
+                QStringLiteral("Task “%1” repeats UID %2; it gets a new UID.").arg(task->name()).arg(task->uid()));
+            task->setUid(-1);
+        } else
+            m_loadedTaskUIDs.insert(task->uid(), task.get());
+        m_loadedTaskSet.insert(task.get());
+        m_loadedTasks.append(task);
+        return;
+    }
+    // The project summary task of the document: only its baselines are taken.
+    if (const auto projectTask = m_project->projectTask()) {
+        for (int64_t index = 0; index <= 10; ++index) {
+            const auto baseline = task->baselineAtIndex(index);
+            if (baseline && !baseline->isEmpty())
+                projectTask->baselineAtIndex(index)->updateValues(*baseline);
+        }
+    }
+    for (const auto& link : task->predecessorLinks())
+        m_project->removeLink(link, false, false);
+}
+
+void PLXMLParser::tasksDidEnd()
+{
+    if (m_loadedTasks.isEmpty())
+        return;
+    std::stable_sort(m_loadedTasks.begin(), m_loadedTasks.end(),
+        [](const auto& a, const auto& b) { return a->compareTaskId(*b) < 0; });
+    uint64_t largest = 0;
+    for (const auto& task : std::as_const(m_loadedTasks))
+        largest = std::max(largest, uint64_t(std::max<int64_t>(task->uid(), 0)));
+    for (const auto& task : std::as_const(m_loadedTasks)) {
+        if (task->uid() < 0)
+            task->setUid(int64_t(++largest));
+        addLoadedTask(task);
+    }
+    m_nextTaskUID = largest + 1;
+    for (const auto& task : std::as_const(m_loadedTasks)) {
+        if (task->summary() && task->childTasks().isEmpty()) {
+            task->setSummary(false);
+            task->timephasedData()->removeAllItems();
+        }
+    }
+    linkUpTasks();
+    m_loadedTasks.clear();
+    m_loadedTaskSet.clear();
+    m_outlineNumbers.clear();
+}
+
+void PLXMLParser::addLoadedTask(const std::shared_ptr<PLTask>& task)
+{
+    PLProject& project = *m_project;
+    const std::shared_ptr<PLTask> projectTask = project.projectTask();
+    PLTask* parent = nullptr;
+    const QString outlineNumber = task->outlineNumber();
+    if (!outlineNumber.isEmpty()) {
+        const qsizetype dot = outlineNumber.lastIndexOf(u'.');
+        if (outlineNumber.size() > 1 && dot > 0)
+            parent = m_outlineNumbers.value(outlineNumber.left(dot));
+        m_outlineNumbers.insert(outlineNumber, task.get());
+    } else if (project.numberOfTasks() > 1) {
+        PLTask* previous = project.tasks().last().get();
+        if (previous->summary())
+            parent = previous;
+        else if (previous->isNull() || task->outlineLevel() == previous->outlineLevel())
+            parent = previous->summaryTask();
+        else if (task->outlineLevel() > previous->outlineLevel())
+            parent = previous;
+        else
+            parent = project.lastSummaryWithOutlineLevel(task->outlineLevel() - 1).get();
+    }
+    if (!parent)
+        parent = projectTask.get();
+    project.appendTask(task);
+    if (parent)
+        parent->addChildTask(task);
+    // The document's outline number stays the key of its children; the outline gives it anew later.
+    if (!outlineNumber.isEmpty())
+        task->setOutlineNumber(outlineNumber);
+    project.setNeedsRebuild(true);
+    project.setNeedsRecalc(true);
+}
+
+void PLXMLParser::linkUpTasks()
+{
+    PLProject& project = *m_project;
+    for (const auto& link : QList(project.links())) {
+        PLTask* successor = link->successor();
+        if (!successor || !m_loadedTaskSet.contains(successor)) {
+            project.removeLink(link, false, false);
+            continue;
+        }
+        if (uint64_t(link->predecessorId()) == uint64_t(successor->uid())) {
+            m_messages.append(QStringLiteral("A link of task %1 to itself was left out.").arg(successor->uid()));
+            project.removeLink(link, false, false);
+            continue;
+        }
+        link->assignPredecessor();
+        if (!link->predecessor())
+            m_messages.append(
+                QStringLiteral("A link of task %1 names no task of the document (UID %2) and was left out.")
+                    .arg(successor->uid())
+                    .arg(link->predecessorId()));
+    }
+}
+
+// Resources and assignments
+
+void PLXMLParser::resourceDidEnd()
+{
+    const std::shared_ptr<PLResource> resource = std::move(m_currentResource);
+    if (!resource)
+        return;
+    if (resource->uid() == NoUID) {
+        m_messages.append(QStringLiteral("Resource “%1” has no UID and was left out.").arg(resource->name()));
+        return;
+    }
+    if (resource->uid() < 0)
+        return;
+    if (m_project->resourceWithUID(resource->uid())) {
+        m_messages.append(QStringLiteral("Resource “%1” repeats UID %2 and was left out.")
+                              .arg(resource->name())
+                              .arg(resource->uid() + 1));
+        return;
+    }
+    m_nextResourceUID = std::max(m_nextResourceUID, uint64_t(resource->uid()) + 1);
+    m_project->addResource(resource);
+}
+
+void PLXMLParser::assignmentDidEnd()
+{
+    const std::shared_ptr<PLAssignment> assignment = std::move(m_currentAssignment);
+    if (!assignment || assignment->uid() < 0 || !assignment->task() || !assignment->resource())
+        return;
+    if (assignment->task()->hasAssignmentWithResource(assignment->resource()))
+        return;
+    // Assignments are found by UID later on: a repeated one takes a new UID.
+    if (m_project->assignmentWithUID(assignment->uid()))
+        assignment->setUid(int64_t(std::max<uint64_t>(m_nextAssignmentUID, m_project->lastAssignmentUID())));
+    m_nextAssignmentUID = std::max(m_nextAssignmentUID, uint64_t(assignment->uid()) + 1);
+    m_project->addAssignment(assignment);
+}
+
+// Loading
+
+bool loadXMLFile(PLProject& project, const QByteArray& data, PLError* error)
+{
+    project.setLastCalendarUID(0);
+    project.setLastTaskUID(0);
+    project.setLastResourceUID(0);
+    project.setLastAssignmentUID(0);
+    if (!declaresNamespace(data)) {
+        setError(error, corruptFileError());
+        return false;
+    }
+    PLXMLParser parser(&project);
+    return parser.parseData(data, false, error);
+}

@@ -1,0 +1,392 @@
+// The Assignment element of Microsoft Project XML, written and read.
+
+#include "foundation/PLCalendar.h"
+#include "foundation/PLTextEscaping.h"
+#include "foundation/PLXMLElementWriter.h"
+#include "foundation/PLXMLValues.h"
+#include "grid/columns/PLColumnDescription.h"
+#include "grid/columns/PLGridResourceColumns.h"
+#include "grid/columns/PLGridTaskColumns.h"
+#include "model/PLAssignment.h"
+#include "model/PLAssignmentBaseline.h"
+#include "model/PLBaseline.h"
+#include "model/PLMSPDIEntryReader.h"
+#include "model/PLMSPDIValues.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "model/PLTimephasedData.h"
+#include "model/PLTimephasedXMLContext.h"
+#include "model/PLTimephasedXMLRecords.h"
+#include "model/PLWorkArithmetic.h"
+#include "model/PLXMLTimephaseDataItem.h"
+#include "platform/PLXMLDocumentReader.h"
+
+#include <array>
+#include <optional>
+
+namespace {
+
+QString xmlWork(double minutes)
+{
+    return xmlDurationFromFractionalMinutes(minutes);
+}
+
+/// The custom values of an assignment's element: a task column's value as an element named by its
+/// secondary field id and as an EnterpriseExtendedAttribute, a resource column's as an ExtendedAttribute.
+void writeCustomValues(const PLAssignment& assignment, PLXMLElementWriter& writer)
+{
+    const PLProject* project = assignment.project();
+    if (!project || !project->taskColumns() || !project->resourceColumns())
+        return;
+    const QString taskPrefix = project->taskColumns()->columnClass().customColumnPrefix();
+    const QString resourcePrefix = project->resourceColumns()->columnClass().customColumnPrefix();
+    const QVariantMap& values = assignment.customColumnValues();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        const QVariant& value = it.value();
+        if (!taskPrefix.isEmpty() && it.key().startsWith(taskPrefix)) {
+            const PLColumnDescriptionPtr column = project->taskColumns()->columnWithIdentifier(it.key());
+            if (!column)
+                continue;
+            const QString text = mspdiCustomValueText(*column, value, project, nullptr);
+            if (text.isNull())
+                continue;
+            const QString hex = QString::number(column->secondaryFieldId(), 16);
+            writer.append(writer.indentation() + QLatin1Char('<') + hex + QLatin1Char('>') + text + QLatin1String("</")
+                + hex + QLatin1String(">\r\n"));
+            writer.open(QLatin1String("EnterpriseExtendedAttribute"));
+            writer.element(QLatin1String("FieldIDInHex"), hex);
+            writer.element(QLatin1String("FieldID"), QString::number(column->secondaryFieldId()));
+            writer.element(QLatin1String("Value"), text);
+            writer.element(QLatin1String("ValueGUID"), text);
+            writer.close(QLatin1String("EnterpriseExtendedAttribute"));
+        } else if (!resourcePrefix.isEmpty() && it.key().startsWith(resourcePrefix)) {
+            if (const PLColumnDescriptionPtr column = project->resourceColumns()->columnWithIdentifier(it.key()))
+                writeMSPDIExtendedAttribute(writer, column->secondaryFieldId(), *column, value, project);
+        }
+    }
+}
+
+} // namespace
+
+double PLAssignment::materialUnitsFactor() const
+{
+    if (resourceType() != PLResourceType::Material)
+        return 1;
+    const PLProject* owner = project();
+    const double minutesPerDay = owner ? double(owner->minutesPerDay()) : 480;
+    const double minutesPerWeek = owner ? double(owner->minutesPerWeek()) : 2400;
+    const double daysPerMonth = owner ? double(owner->daysPerMonth()) : 20;
+    double factor = 1;
+    switch (m_unitAccrual) {
+    case 1:
+        factor = 60;
+        break;
+    case 3:
+        factor = 60 / minutesPerDay;
+        break;
+    case 4:
+        factor = 60 / minutesPerWeek;
+        break;
+    case 5:
+        factor = 60 / (minutesPerDay * daysPerMonth);
+        break;
+    default:
+        factor = 1;
+        break;
+    }
+    // A project without minutes per day must not make the units infinite.
+    return std::isfinite(factor) && factor > 0 ? factor : 1;
+}
+
+double PLAssignment::unitsForXML() const
+{
+    return m_units * materialUnitsFactor();
+}
+
+QString PLAssignment::xmlRepresentationWithIndentation(const QString& indentation) const
+{
+    const bool costResource = resourceType() == PLResourceType::Cost;
+    PLXMLElementWriter writer(indentation);
+    writer.open(QLatin1String("Assignment"));
+    writer.element(QLatin1String("UID"), uid() + 1);
+    writer.element(QLatin1String("TaskUID"), m_task ? m_task->uid() : 0);
+    writer.element(QLatin1String("ResourceUID"), m_resource ? m_resource->uid() + 1 : PLMSPDINoResourceUID);
+    writer.element(QLatin1String("Delay"), mspdiTenths(m_delay));
+    writer.element(QLatin1String("Start"), xmlStringFromDateTime(m_start));
+    writer.element(QLatin1String("Finish"), xmlStringFromDateTime(m_finish));
+    if (m_actualWork > 0 && !costResource) {
+        writer.element(QLatin1String("Stop"), xmlStringFromDateTime(m_completeThrough));
+        writer.element(QLatin1String("Resume"), xmlStringFromDateTime(m_resume));
+    }
+    if (m_actualStart != PLNoDate)
+        writer.element(QLatin1String("ActualStart"), xmlStringFromDateTime(m_actualStart));
+    if (m_actualFinish != PLNoDate)
+        writer.element(QLatin1String("ActualFinish"), xmlStringFromDateTime(m_actualFinish));
+    writer.element(QLatin1String("PercentWorkComplete"), m_percentWorkComplete);
+    writer.element(QLatin1String("Cost"), hundredthsFromValue(m_cost));
+    writer.element(QLatin1String("ActualCost"), hundredthsFromValue(m_actualCost));
+    writer.element(QLatin1String("ActualOvertimeCost"), hundredthsFromValue(m_actualOvertimeCost));
+    writer.element(QLatin1String("OvertimeCost"), hundredthsFromValue(m_overtimeCost));
+    writer.element(QLatin1String("RemainingCost"), hundredthsFromValue(m_remainingCost));
+    writer.element(QLatin1String("RemainingOvertimeCost"), hundredthsFromValue(m_remainingOvertimeCost));
+    writer.element(QLatin1String("CostRateTable"), QString::number(m_costRateTable));
+    const auto baseline0 = m_baselines.value(0);
+    const double baseCost = baseline0 ? baseline0->cost() : 0;
+    const double baseWork = baseline0 ? baseline0->baselineWork() : 0;
+    writer.element(QLatin1String("CostVariance"), mspdiThousandths(m_cost - baseCost));
+    writer.element(QLatin1String("ActualWork"), xmlWork(m_actualWork));
+    writer.element(QLatin1String("ActualOvertimeWork"), xmlWork(m_actualOvertimeWork));
+    writer.element(QLatin1String("OvertimeWork"), xmlWork(m_overtimeWork));
+    if (costResource) {
+        writer.element(QLatin1String("RegularWork"), xmlWorkDurationFromFractionalMinutes(regularWork()));
+        writer.element(QLatin1String("RemainingOvertimeWork"), xmlWork(remainingOvertimeWork()));
+        writer.element(QLatin1String("RemainingWork"), xmlWorkDurationFromFractionalMinutes(remainingWork()));
+        writer.element(QLatin1String("Work"), xmlWorkDurationFromFractionalMinutes(m_work));
+    } else {
+        writer.element(QLatin1String("RegularWork"), xmlWork(regularWork()));
+        writer.element(QLatin1String("RemainingOvertimeWork"), xmlWork(remainingOvertimeWork()));
+        writer.element(QLatin1String("RemainingWork"), xmlWork(remainingWork()));
+        writer.element(QLatin1String("Work"), xmlWork(m_work));
+        writer.element(QLatin1String("WorkVariance"), mspdiThousandths(m_work - baseWork));
+    }
+    const auto variance = [&](PLDateTime base, PLDateTime date) -> double {
+        if (!baseline0 || baseline0->isEmpty() || base == PLNoDate || date == PLNoDate || !m_calcCalendar)
+            return 0;
+        return date >= base ? double(m_calcCalendar->workingTimeInMinutesFromDate(base, date))
+                            : -double(m_calcCalendar->workingTimeInMinutesFromDate(date, base));
+    };
+    writer.element(QLatin1String("FinishVariance"),
+        mspdiThousandths(variance(baseline0 ? baseline0->finish() : PLNoDate, m_finish)));
+    writer.element(
+        QLatin1String("StartVariance"), mspdiThousandths(variance(baseline0 ? baseline0->start() : PLNoDate, m_start)));
+    if (const QString text = notes(); !text.isEmpty())
+        writer.element(QLatin1String("Notes"), mspdiCDATA(text));
+    writer.element(QLatin1String("Overallocated"), m_overAllocated ? 1 : 0);
+    if (!costResource)
+        writer.element(QLatin1String("Units"), QString::asprintf("%f", unitsForXML()));
+    writer.element(QLatin1String("HasFixedRateUnits"), m_unitAccrual == 0 ? 1 : 0);
+    writer.element(QLatin1String("RateScale"), m_unitAccrual);
+    writer.element(QLatin1String("WorkContour"), storedValue(m_timephasedData->workContour()));
+    writer.element(QLatin1String("BudgetCost"), hundredthsFromValue(m_costBudget));
+    writer.element(QLatin1String("BudgetWork"), xmlWork(m_workBudget));
+    writeCustomValues(*this, writer);
+    bool baselineWritten = false;
+    for (qsizetype index = 0; index < m_baselines.size(); ++index) {
+        if (m_baselines[index]->isEmpty())
+            continue;
+        baselineWritten = true;
+        writeMSPDIBaselineTotals(writer, index, *m_baselines[index]);
+    }
+    writer.append(m_timephasedData->xmlRepresentationWithIndentation(
+        writer.indentation(), uint64_t(uid() + 1), PLTimephasedXMLKind::OwnData));
+    if (baselineWritten) {
+        for (const auto& baseline : m_baselines) {
+            PLTimephasedData* data = baseline->timephasedData();
+            if (!baseline->isEmpty() && data && !data->data().isEmpty())
+                writer.append(data->xmlRepresentationWithIndentation(
+                    writer.indentation(), uint64_t(uid() + 1), PLTimephasedXMLKind::AssignmentBaseline));
+        }
+    }
+    writer.close(QLatin1String("Assignment"));
+    return writer.text();
+}
+
+// Reading
+
+struct PLAssignment::XMLHandler : PLMSPDIEntryReader
+{
+    using PLMSPDIEntryReader::PLMSPDIEntryReader;
+
+    std::shared_ptr<PLAssignment> assignment;
+    PLTimephasedXMLRecords ownRecords;
+    bool enterpriseAttribute = false;
+    bool hadStart = false;
+    bool hadFinish = false;
+
+    void didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&) override
+    {
+        dropText();
+        if (isXMLElement(name, QLatin1String("Baseline"))) {
+            pushBaseline(reader, std::make_shared<PLAssignmentBaseline>(assignment.get()));
+        } else if (isXMLElement(name, QLatin1String("TimephasedData"))) {
+            // Remaining, actual and actual overtime work (1 to 3) are the assignment's own.
+            pushTimephasedData(reader, 4, 10, [this](const PLXMLTimephaseDataItem& record) {
+                if (record.type() < 1 || record.type() > 3)
+                    return false;
+                ownRecords.addXMLWorkDataItem(record);
+                return true;
+            });
+        } else if (isXMLElement(name, QLatin1String("ExtendedAttribute"))) {
+            beginAttribute(QLatin1String("Value"));
+            enterpriseAttribute = false;
+        } else if (isXMLElement(name, QLatin1String("EnterpriseExtendedAttribute"))) {
+            beginAttribute(QLatin1String("ValueGUID"));
+            enterpriseAttribute = true;
+        }
+    }
+
+    void didEndElement(PLXMLDocumentReader&, const QString& name) override
+    {
+        if (isXMLElement(name, QLatin1String("Baseline"))) {
+            takeReadBaseline(*assignment);
+        } else if (isXMLElement(name, QLatin1String("ExtendedAttribute"))
+            || isXMLElement(name, QLatin1String("EnterpriseExtendedAttribute"))) {
+            endAttribute(*assignment,
+                enterpriseAttribute ? &PLMSPDIReadContext::taskColumnsBySecondaryFieldId
+                                    : &PLMSPDIReadContext::resourceColumnsBySecondaryFieldId);
+        } else if (inAttribute()) {
+            readAttributeLeaf(name);
+        } else if (!isXMLElement(name, QLatin1String("TimephasedData"))) {
+            readField(name, value());
+        }
+        dropText();
+    }
+
+    void readField(const QString& name, const QString& value);
+    void didEndOwnElement(PLXMLDocumentReader&, const QString&) override;
+};
+
+void PLAssignment::XMLHandler::readField(const QString& name, const QString& value)
+{
+    PLAssignment& a = *assignment;
+    PLProject* project = a.project();
+    const auto is = [&name](const char* element) { return isXMLElement(name, QLatin1String(element)); };
+    const auto date = [&value](PLDateTime& field) {
+        const PLDateTime read = mspdiDate(value);
+        if (read != PLNoDate)
+            field = read;
+        return read != PLNoDate;
+    };
+    if (is("UID")) {
+        // The writer adds 1; taking it off again keeps UIDs from growing at every round trip.
+        const auto fileUID = int32_t(std::clamp<int64_t>(mspdiInteger(value), INT32_MIN, INT32_MAX));
+        a.setUid(fileUID > 0 ? int64_t(fileUID) - 1 : int64_t(fileUID));
+    } else if (is("TaskUID")) {
+        const int64_t uid = mspdiInteger(value);
+        a.m_task = project && uid >= 0 ? project->taskWithUID(uint64_t(uid)).get() : nullptr;
+    } else if (is("ResourceUID")) {
+        const int64_t uid = mspdiInteger(value);
+        a.m_resource = project && uid != PLMSPDINoResourceUID ? project->resourceWithUID(uid - 1).get() : nullptr;
+    } else if (is("Delay")) {
+        a.m_delay = checkedFileDuration(mspdiInteger(value) / 10);
+    } else if (is("LevelingDelay")) {
+        a.m_levelingDelay = checkedFileDuration(mspdiInteger(value) / 10);
+    } else if (is("LevelingDelayFormat")) {
+        a.m_levelingDelayFormat = int32_t(std::clamp<int64_t>(mspdiInteger(value), 0, 255));
+    } else if (is("Start")) {
+        hadStart = date(a.m_start) || hadStart;
+    } else if (is("Finish")) {
+        hadFinish = date(a.m_finish) || hadFinish;
+    } else if (is("Stop")) {
+        date(a.m_completeThrough);
+    } else if (is("Resume")) {
+        date(a.m_resume);
+    } else if (is("ActualStart")) {
+        if (date(a.m_actualStart)) {
+            a.m_start = a.m_actualStart;
+            hadStart = true;
+        }
+    } else if (is("ActualFinish")) {
+        if (date(a.m_actualFinish)) {
+            a.m_finish = a.m_actualFinish;
+            hadFinish = true;
+        }
+    } else if (is("PercentWorkComplete")) {
+        a.m_percentWorkComplete = mspdiPercent(value);
+    } else if (is("ActualOvertimeWork")) {
+        a.m_actualOvertimeWork = mspdiWork(value);
+    } else if (is("ActualWork")) {
+        a.m_actualWork = mspdiWork(value);
+    } else if (is("Work")) {
+        a.m_work = mspdiWork(value);
+    } else if (is("OvertimeWork")) {
+        a.m_overtimeWork = mspdiWork(value);
+    } else if (is("BudgetWork")) {
+        a.m_workBudget = mspdiWork(value);
+    } else if (is("Notes")) {
+        a.setNotes(longText());
+    } else if (is("CostRateTable")) {
+        a.m_costRateTable = uint64_t(std::clamp<int64_t>(mspdiInteger(value), 0, 4));
+    } else if (is("Units")) {
+        a.m_loadedUnits = std::max(mspdiDecimal(value), 0.0);
+    } else if (is("RateScale")) {
+        a.m_unitAccrual = int32_t(std::clamp<int64_t>(mspdiInteger(value), 0, 5));
+    } else if (is("WorkContour")) {
+        a.m_timephasedData->setWorkContour(enumFromStored(mspdiInteger(value), PLWorkContour::Flat));
+    } else if (is("Cost")) {
+        a.m_cost = mspdiDecimal(value) / 100.0;
+    } else if (is("ActualCost")) {
+        a.m_actualCost = mspdiDecimal(value) / 100.0;
+    } else if (is("BudgetCost")) {
+        a.m_costBudget = mspdiDecimal(value) / 100.0;
+    }
+}
+
+void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QString&)
+{
+    PLAssignment& a = *assignment;
+    a.m_units = a.m_loadedUnits == 0 ? 1.0 : a.m_loadedUnits;
+    const PLTimephasedXMLContext timephased = m_context ? m_context->timephasedContext() : PLTimephasedXMLContext();
+    if (!a.m_task) {
+        a.applyCalendarRule();
+        return;
+    }
+    PLTask& task = *a.m_task;
+    if (!a.m_resource) {
+        // The progress assignment of a task without resources: the task takes its work and distribution.
+        if (task.taskMode() != PLTaskMode::Automatic)
+            return;
+        // Without work of its own the element carries the task's duration as work; the task keeps none.
+        if (task.work() > 0) {
+            task.setWork(a.m_work);
+            task.setActualWork(a.m_actualWork);
+        }
+        if (!ownRecords.workItems().isEmpty()) {
+            task.timephasedData()->normalizeXMLItems(ownRecords, timephased);
+            task.timephasedDataDidChange();
+        }
+        return;
+    }
+    a.applyCalendarRule();
+    switch (a.m_resource->type()) {
+    case PLResourceType::Material:
+        a.m_units = a.m_units / a.materialUnitsFactor();
+        break;
+    case PLResourceType::Cost:
+        a.m_units = PLCostResourceUnits;
+        a.m_work = a.m_cost * PLCostResourceUnits;
+        a.m_actualWork = a.m_actualCost * PLCostResourceUnits;
+        break;
+    default:
+        break;
+    }
+    if (!hadStart || a.m_start == PLNoDate)
+        a.m_start = addMinutesToDate(task.start(), a.m_delay);
+    if (!hadFinish || a.m_finish == PLNoDate)
+        a.m_finish = task.finish();
+    if (a.m_finish != PLNoDate && a.m_start != PLNoDate && a.m_finish < a.m_start)
+        a.m_finish = a.m_start;
+    a.m_taskStart = task.start();
+    a.calculateDuration();
+    a.m_calcUnits = a.m_resource->type() == PLResourceType::Cost ? a.m_units
+        : a.m_duration > 0                                       ? a.regularWork() / double(a.m_duration)
+                                                                 : 0.0;
+    const PLWorkContour contour = a.m_timephasedData->workContour();
+    a.m_timephasedData->removeAllItems();
+    a.m_timephasedData->setWorkContour(contour);
+    // The records hold the shape as written. A contour laid again over the duration the file gives, which
+    // the contour has stretched already, would stretch it once more at every round trip.
+    if (contour != PLWorkContour::Flat && !ownRecords.workItems().isEmpty())
+        a.m_timephasedData->normalizeXMLItems(ownRecords, timephased);
+    takeBaselineRecords(a);
+    a.calculateAllValuesAfterLoad();
+}
+
+std::unique_ptr<PLXMLElementHandler> PLAssignment::xmlElementHandler(
+    std::shared_ptr<PLAssignment> assignment, PLMSPDIReadContext* context)
+{
+    auto handler = std::make_unique<XMLHandler>(context);
+    handler->assignment = std::move(assignment);
+    return handler;
+}

@@ -1,0 +1,302 @@
+#include "model/PLMSPDIValues.h"
+
+#include "foundation/PLTextEscaping.h"
+#include "foundation/PLXMLElementWriter.h"
+#include "foundation/PLXMLValues.h"
+#include "grid/columns/PLColumnDescription.h"
+#include "grid/columns/PLGridResourceColumns.h"
+#include "grid/columns/PLGridTaskColumns.h"
+#include "model/PLBaseline.h"
+#include "model/PLEntry.h"
+#include "model/PLProject.h"
+#include "model/PLTask.h"
+#include "model/PLTimephasedXMLContext.h"
+#include "model/PLWorkArithmetic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+int64_t mspdiAccrual(PLCostAccrual accrual)
+{
+    switch (accrual) {
+    case PLCostAccrual::Start:
+        return 1;
+    case PLCostAccrual::End:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+PLCostAccrual accrualFromMSPDI(int64_t code, PLCostAccrual current)
+{
+    switch (code) {
+    case 1:
+        return PLCostAccrual::Start;
+    case 2:
+        return PLCostAccrual::End;
+    case 3:
+        return PLCostAccrual::Prorated;
+    default:
+        return current;
+    }
+}
+
+int32_t mspdiDurationFormat(int32_t format)
+{
+    return format >= 3 && format <= 53 ? format : 7;
+}
+
+int32_t durationFormatFromMSPDI(int64_t format)
+{
+    if (format < 3 || format > 53 || format == 21)
+        return 7;
+    return format == 53 ? 39 : int32_t(format);
+}
+
+namespace {
+
+// Truncation of a finite product into 64 bits; 0 for what is no number.
+int64_t truncatedProduct(double value, double factor)
+{
+    const double product = std::trunc(value * factor);
+    if (!std::isfinite(product))
+        return 0;
+    constexpr double limit = 9.2e18;
+    return int64_t(std::clamp(product, -limit, limit));
+}
+
+} // namespace
+
+int64_t mspdiHundredths(double amount)
+{
+    return truncatedProduct(amount, 100);
+}
+
+int64_t mspdiThousandths(double value)
+{
+    return truncatedProduct(value, 1000);
+}
+
+int64_t mspdiTenths(int64_t minutes)
+{
+    constexpr int64_t limit = std::numeric_limits<int64_t>::max() / 10;
+    return std::clamp(minutes, -limit, limit) * 10;
+}
+
+PLDateTime mspdiDate(const QString& text)
+{
+    return checkedFileDate(dateTimeFromXMLString(text));
+}
+
+PLDuration mspdiDuration(const QString& text)
+{
+    return checkedFileDuration(minutesFromXMLDuration(text));
+}
+
+double mspdiWork(const QString& text)
+{
+    return std::max(checkedFileWork(fractionalMinutesFromXMLDuration(text)), 0.0);
+}
+
+double mspdiDecimal(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype end = 0;
+    if (end < trimmed.size() && (trimmed.at(end) == u'-' || trimmed.at(end) == u'+'))
+        ++end;
+    while (end < trimmed.size()
+        && (trimmed.at(end).isDigit() || trimmed.at(end) == u'.' || trimmed.at(end) == u'e' || trimmed.at(end) == u'E'))
+        ++end;
+    bool ok = false;
+    const double value = trimmed.left(end).toDouble(&ok);
+    // A number beyond the range of doubles is damage, not a large amount.
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+int64_t mspdiInteger(const QString& text)
+{
+    return xmlLeadingInteger(text);
+}
+
+int64_t mspdiPercent(const QString& text)
+{
+    return std::clamp<int64_t>(mspdiInteger(text), 0, 100);
+}
+
+QString mspdiCDATA(const QString& text)
+{
+    QString split = text;
+    split.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
+    return QStringLiteral("<![CDATA[") + split + QStringLiteral("]]>");
+}
+
+QString mspdiLongText(const QString& text, const QByteArray& cdata, bool hadCDATA)
+{
+    return hadCDATA ? QString::fromUtf8(cdata) : text.trimmed();
+}
+
+PLMSPDIBaselineRecordType mspdiBaselineRecordType(int64_t type, int64_t firstWork, int64_t laterOffset)
+{
+    if (type == firstWork || type == firstWork + 1)
+        return { 0, type == firstWork + 1 };
+    const int64_t rest = type - laterOffset;
+    if (rest >= 6 && rest <= 61 && (rest % 6 == 0 || rest % 6 == 1))
+        return { rest / 6, rest % 6 == 1 };
+    return {};
+}
+
+void PLMSPDIReadContext::fillFromProject(const PLProject& project)
+{
+    const auto fill = [](const PLGridColumn* catalogue, auto& byFieldId, auto& bySecondary) {
+        if (!catalogue)
+            return;
+        // The first column of the sorted custom columns wins, as the catalogue is searched in that order.
+        for (const auto& column : catalogue->sortedCustomColumns()) {
+            if (column->fieldId() != 0 && !byFieldId.contains(column->fieldId()))
+                byFieldId.insert(column->fieldId(), column);
+            if (column->secondaryFieldId() != 0 && !bySecondary.contains(column->secondaryFieldId()))
+                bySecondary.insert(column->secondaryFieldId(), column);
+        }
+    };
+    fill(project.taskColumns().get(), taskColumnsByFieldId, taskColumnsBySecondaryFieldId);
+    fill(project.resourceColumns().get(), resourceColumnsByFieldId, resourceColumnsBySecondaryFieldId);
+    minutesPerDay = double(project.minutesPerDay());
+    minutesPerWeek = double(project.minutesPerWeek());
+    daysPerMonth = double(project.daysPerMonth());
+}
+
+PLTimephasedXMLContext PLMSPDIReadContext::timephasedContext() const
+{
+    PLTimephasedXMLContext context;
+    context.minutesPerDay = minutesPerDay;
+    context.minutesPerWeek = minutesPerWeek;
+    context.daysPerMonth = daysPerMonth;
+    return context;
+}
+
+namespace {
+
+const PLGridColumn* catalogueOfEntry(const PLEntry& entry)
+{
+    const PLProject* project = entry.project();
+    if (!project)
+        return nullptr;
+    if (entry.entryType() == PLEntryType::Task)
+        return project->taskColumns().get();
+    if (entry.entryType() == PLEntryType::Resource)
+        return project->resourceColumns().get();
+    return nullptr;
+}
+
+} // namespace
+
+QString mspdiCustomValueText(
+    const PLColumnDescription& column, const QVariant& value, const PLProject* project, int32_t* durationFormat)
+{
+    switch (column.cellType()) {
+    case PLCustomCellType::Text:
+        return xmlEscapedString(value.toString());
+    case PLCustomCellType::Date:
+        return xmlStringFromDateTime(dateTimeFromNSDate(value));
+    case PLCustomCellType::Duration: {
+        int32_t format = 7;
+        const int64_t minutes = PLTask::durationFromStringValue(value.toString(), &format, project);
+        if (durationFormat)
+            *durationFormat = format;
+        return xmlDurationFromMinutes(minutes);
+    }
+    case PLCustomCellType::Cost:
+        return QString::number(hundredthsFromValue(value.toDouble()));
+    case PLCustomCellType::Number:
+        return QString::asprintf("%f", value.toDouble());
+    case PLCustomCellType::Flag:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return QString();
+    }
+}
+
+void writeMSPDIExtendedAttribute(PLXMLElementWriter& writer, uint64_t fieldId, const PLColumnDescription& column,
+    const QVariant& value, const PLProject* project)
+{
+    writer.open(QLatin1String("ExtendedAttribute"));
+    writer.element(QLatin1String("FieldID"), QString::number(fieldId));
+    int32_t durationFormat = -1;
+    const QString text = mspdiCustomValueText(column, value, project, &durationFormat);
+    if (!text.isNull())
+        writer.element(QLatin1String("Value"), text);
+    if (durationFormat >= 0)
+        writer.element(QLatin1String("DurationFormat"), QString::number(uint32_t(durationFormat)));
+    writer.close(QLatin1String("ExtendedAttribute"));
+}
+
+void writeMSPDIBaselineTotals(PLXMLElementWriter& writer, int64_t number, const PLBaseline& baseline)
+{
+    writer.open(QLatin1String("Baseline"));
+    writer.element(QLatin1String("Number"), number);
+    writer.element(QLatin1String("Start"), xmlStringFromDateTime(baseline.start()));
+    writer.element(QLatin1String("Finish"), xmlStringFromDateTime(baseline.finish()));
+    if (baseline.baselineWork() > 0)
+        writer.element(QLatin1String("Work"), xmlDurationFromFractionalMinutes(baseline.baselineWork()));
+    if (baseline.cost() > 0)
+        writer.element(QLatin1String("Cost"), mspdiHundredths(baseline.cost()));
+    writer.close(QLatin1String("Baseline"));
+}
+
+QString mspdiExtendedAttributes(const PLEntry& entry, const QString& indentation)
+{
+    const PLGridColumn* catalogue = catalogueOfEntry(entry);
+    if (!catalogue)
+        return QString();
+    PLXMLElementWriter writer(indentation);
+    const QVariantMap& values = entry.customColumnValues();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        if (const PLColumnDescriptionPtr column = catalogue->columnWithIdentifier(it.key()))
+            writeMSPDIExtendedAttribute(writer, column->fieldId(), *column, it.value(), entry.project());
+    }
+    return writer.text();
+}
+
+void storeMSPDIExtendedAttribute(
+    PLEntry& entry, const std::shared_ptr<PLColumnDescription>& column, const PLMSPDIExtendedAttribute& attribute)
+{
+    if (!column || attribute.value.isEmpty())
+        return;
+    QVariant value;
+    switch (column->cellType()) {
+    case PLCustomCellType::Text:
+        value = attribute.value;
+        break;
+    case PLCustomCellType::Date:
+        if (const PLDateTime date = mspdiDate(attribute.value); date != PLNoDate)
+            value = nsDateFromDateTime(date);
+        break;
+    case PLCustomCellType::Duration: {
+        const int32_t format = attribute.durationFormat.isEmpty()
+            ? 7
+            : int32_t(std::clamp<int64_t>(mspdiInteger(attribute.durationFormat), 0, 255));
+        const QString text = PLTask::durationStringValue(mspdiDuration(attribute.value), format, entry.project());
+        if (!text.isEmpty())
+            value = text;
+        break;
+    }
+    case PLCustomCellType::Cost:
+        if (const double cost = mspdiDecimal(attribute.value) / 100.0; cost > 0)
+            value = float(cost);
+        break;
+    case PLCustomCellType::Number:
+        if (const double number = mspdiDecimal(attribute.value); number > 0)
+            value = float(number);
+        break;
+    case PLCustomCellType::Flag:
+        if (attribute.value == QLatin1String("1"))
+            value = true;
+        break;
+    default:
+        break;
+    }
+    if (value.isValid())
+        entry.setCustomColumnValue(value, column->identifier());
+}

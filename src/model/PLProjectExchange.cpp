@@ -1,0 +1,122 @@
+// The project operations that the exchange readers use to fill a new project.
+
+#include "model/PLAssignment.h"
+#include "model/PLLink.h"
+#include "model/PLProject.h"
+#include "model/PLProjectLookups.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "platform/PLLocalizedString.h"
+
+bool PLProject::addResource(const std::shared_ptr<PLResource>& resource)
+{
+    if (!resource)
+        return false;
+    insertResourceAtIndex(resource, m_resources.size());
+    resource->setResourceId(m_resources.size() - 1);
+    if (!m_multipleResources)
+        m_visibleResources.append(resource);
+    return true;
+}
+
+bool PLProject::isValidResourceName(const QString& name) const
+{
+    if (name.isEmpty() || name.trimmed() != name)
+        return false;
+    if (name.contains(u'(') || name.contains(u')'))
+        return false;
+    return !resourceWithName(name);
+}
+
+QString PLProject::validResourceNameWithName(const QString& name) const
+{
+    const QString given = name.trimmed().isEmpty()
+        ? PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Resource"))
+        : name;
+    if (isValidResourceName(given))
+        return given;
+    QString base = given.trimmed();
+    base.replace(u'(', u'[');
+    base.replace(u')', u']');
+    int64_t counter = 1;
+    if (const qsizetype space = base.lastIndexOf(u' '); space >= 0) {
+        bool ok = false;
+        const int64_t number = base.mid(space + 1).toLongLong(&ok);
+        if (ok && number > 0) {
+            counter = number;
+            base.truncate(space);
+        }
+    }
+    if (isValidResourceName(base))
+        return base;
+    // A name taken by every number up to the limit keeps its last try, so the loop always ends.
+    for (int64_t number = counter >= 2 ? counter : 1; number < counter + 100000; ++number) {
+        const QString candidate = QStringLiteral("%1 %2").arg(base).arg(number);
+        if (isValidResourceName(candidate))
+            return candidate;
+    }
+    return QStringLiteral("%1 %2").arg(base).arg(counter + 100000);
+}
+
+void PLProject::removeAllResources()
+{
+    for (const auto& resource : std::as_const(m_resources))
+        removeResourceFromList(resource.get());
+    m_resources.clear();
+    m_visibleResources.clear();
+}
+
+void PLProject::removeAllAssignments()
+{
+    for (const auto& assignment : QList(m_assignments))
+        removeAssignment(assignment);
+}
+
+void PLProject::removeAllRowsAndLinks()
+{
+    m_visibleTasks.clear();
+    for (const auto& link : QList(m_links))
+        removeLinkFromList(link.get());
+    m_links.clear();
+}
+
+void PLProject::setCalendars(const QList<std::shared_ptr<PLCalendar>>& calendars)
+{
+    m_calendars = calendars;
+    if (indexOfCalendarObject(m_projectCalendar.get()) == PLNotFound && !m_calendars.isEmpty() && !m_inFileLoad)
+        m_projectCalendar = m_calendars.first();
+}
+
+std::shared_ptr<PLCalendar> PLProject::calendarWithName(const QString& name) const
+{
+    for (const auto& calendar : m_calendars) {
+        if (calendar->name().compare(name, Qt::CaseInsensitive) == 0)
+            return calendar;
+    }
+    return nullptr;
+}
+
+void PLProject::setProjectCalendar(const std::shared_ptr<PLCalendar>& calendar)
+{
+    if (!calendar)
+        return;
+    m_projectCalendar = calendar;
+    m_defaultTaskStartTime = calendar->defaultTaskStartTime();
+    m_defaultTaskFinishTime = calendar->defaultTaskFinishTime();
+    calculateDefaultTaskStartDate();
+    if (m_inFileLoad)
+        return;
+    for (const auto& resource : std::as_const(m_resources))
+        resource->projectCalendarsDidChange();
+    for (const auto& task : std::as_const(m_tasks))
+        task->rebuildCalcCalendar();
+    m_needsRecalc = true;
+    recalcProject();
+}
+
+void PLProject::setCurrencySymbol(const QString& symbol)
+{
+    m_currencySymbol = symbol;
+    m_localeDictionary.setCurrencySymbol(symbol);
+    m_sharedCurrencyFormatter.setCurrencySymbol(symbol);
+}

@@ -1,0 +1,258 @@
+#include "MSPDITestSupport.h"
+#include "model/NativeFileTestSupport.h"
+#include "model/PLAssignment.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "model/PLWBSMask.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+std::shared_ptr<PLTask> plainTask(PLProject& project, const QString& name)
+{
+    auto task = appendTask(project, name);
+    task->setTaskMode(PLTaskMode::Automatic);
+    return task;
+}
+
+} // namespace
+
+TEST(MSPDIWriter, LinesEndInCRLFAndNestByTwoBlanks)
+{
+    PLDocument document;
+    PLProject& project = *document.project();
+    project.setCreationDate(PLNoDate);
+    project.setStatusDate(PLNoDate);
+    const QString text = exportMSPDI(project);
+
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_GT(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"));
+    EXPECT_EQ(lines[1], QStringLiteral("<Project xmlns=\"http://schemas.microsoft.com/project\">"));
+    EXPECT_EQ(lines[2], QStringLiteral("  <SaveVersion>14</SaveVersion>"));
+    EXPECT_EQ(lines.last(), QString());
+    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("</Project>"));
+    EXPECT_FALSE(text.contains(u'\t'));
+    EXPECT_EQ(text.count(QStringLiteral("\n")), text.count(QStringLiteral("\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n  <Tasks>\r\n    <Task>\r\n      <UID>0</UID>\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n    <Calendar>\r\n      <UID>1</UID>\r\n")));
+
+    // Only the project summary task: one Task, no resources, no assignments; dates without value are left out.
+    EXPECT_EQ(text.count(QStringLiteral("<Task>")), 1);
+    EXPECT_FALSE(text.contains(QStringLiteral("<Resources>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<Assignments>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<CreationDate>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<StatusDate>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<ExtendedAttributes>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<WBSMasks>")));
+}
+
+TEST(MSPDIWriter, ProjectHeaderScalesItsValues)
+{
+    PLDocument document;
+    PLProject& project = *document.project();
+    project.setDefaultStandartRate(0.5);
+    project.setDefaultOvertimeRate(0.75);
+    project.setCurrencySymbol(QStringLiteral("R&D"));
+    project.setName(QStringLiteral("A<B"));
+    project.setProjectCalendar(project.calendars().value(1));
+    project.setStartDate(PLNoDate);
+    project.setFinishDate(PLNoDate);
+
+    QString text = exportMSPDI(project);
+    EXPECT_EQ(mspdiValues(text, QStringLiteral("DefaultStandardRate")), QStringList { QStringLiteral("30.00") });
+    EXPECT_EQ(mspdiValues(text, QStringLiteral("DefaultOvertimeRate")), QStringList { QStringLiteral("45.00") });
+    EXPECT_EQ(mspdiValues(text, QStringLiteral("CurrencySymbol")), QStringList { QStringLiteral("R&amp;D") });
+    EXPECT_EQ(mspdiValues(text, QStringLiteral("Name")).first(), QStringLiteral("A&lt;B"));
+    // The project calendar is named by its place in the calendar list plus one.
+    EXPECT_EQ(mspdiValues(text, QStringLiteral("CalendarUID")).first(), QStringLiteral("2"));
+    EXPECT_TRUE(text.contains(QStringLiteral("<StartDate></StartDate>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<FinishDate></FinishDate>")));
+
+    const struct
+    {
+        PLCostAccrual accrual;
+        const char* written;
+    } accruals[] = { { PLCostAccrual::Start, "1" }, { PLCostAccrual::End, "2" }, { PLCostAccrual::Prorated, "3" } };
+    for (const auto& row : accruals) {
+        project.setDefaultFixedCostAccrual(row.accrual);
+        text = exportMSPDI(project);
+        EXPECT_EQ(mspdiValues(text, QStringLiteral("DefaultFixedCostAccrual")).first(), QLatin1String(row.written));
+    }
+}
+
+TEST(MSPDIWriter, TaskElementScalesItsValues)
+{
+    PLDocument document;
+    PLProject& project = *document.project();
+    project.setStartDate(at(0, 8));
+    auto task = plainTask(project, QStringLiteral("Pour"));
+    auto manual = appendTask(project, QStringLiteral("Inspect"));
+    manual->setTaskMode(PLTaskMode::Manual);
+    manual->setManualStartText(QStringLiteral("after <pour>"));
+    auto blank = PLTask::taskWithProject(&project);
+    project.appendTask(blank);
+    project.projectTask()->addChildTask(blank);
+    rebuildProject(project);
+    task->setTotalSlack(480);
+    task->setFreeSlack(-30);
+    task->setFixedCost(12.345);
+    task->setDurationFormat(60);
+    task->setFixedCostAccrual(PLCostAccrual::End);
+    task->setLevelingDelay(480);
+    task->setNotes(QStringLiteral("check ]]> twice"));
+    task->setCustomColumnValue(QStringLiteral("red"), QStringLiteral("PLTaskCustomColumnText1"));
+
+    const QString text = exportMSPDI(project);
+    const QString pour = mspdiBlock(text, QStringLiteral("Task"), 1);
+    EXPECT_EQ(mspdiValues(pour, QStringLiteral("TotalSlack")).first(), QStringLiteral("4800"));
+    EXPECT_EQ(mspdiValues(pour, QStringLiteral("FreeSlack")).first(), QStringLiteral("-300"));
+    EXPECT_EQ(mspdiValues(pour, QStringLiteral("FixedCost")).first(), QStringLiteral("1234"));
+    EXPECT_EQ(mspdiValues(pour, QStringLiteral("FixedCostAccrual")).first(), QStringLiteral("2"));
+    EXPECT_EQ(mspdiValues(pour, QStringLiteral("CalendarUID")).first(), QStringLiteral("-1"));
+    EXPECT_EQ(mspdiValues(pour, QStringLiteral("Duration")).first(), QStringLiteral("PT8H0M0S"));
+    // An unknown duration format is written as days and stays so.
+    EXPECT_EQ(mspdiValues(pour, QStringLiteral("DurationFormat")).first(), QStringLiteral("7"));
+    EXPECT_EQ(task->durationFormat(), 7);
+    EXPECT_TRUE(pour.contains(QStringLiteral("<Notes><![CDATA[check ]]]]><![CDATA[> twice]]></Notes>")));
+    EXPECT_TRUE(pour.contains(QStringLiteral("<ExtendedAttribute>\r\n        <FieldID>188743731</FieldID>")));
+
+    // A manually scheduled task writes its manual dates and texts in place of the scheduled ones.
+    const QString inspect = mspdiBlock(text, QStringLiteral("Task"), 2);
+    EXPECT_FALSE(inspect.contains(QStringLiteral("<Start>")));
+    EXPECT_FALSE(inspect.contains(QStringLiteral("<Duration>")));
+    EXPECT_TRUE(inspect.contains(QStringLiteral("<ManualStart>")));
+    EXPECT_TRUE(inspect.contains(QStringLiteral("<ManualDuration>")));
+    EXPECT_TRUE(inspect.contains(QStringLiteral("<StartText>after &lt;pour&gt;</StartText>")));
+
+    // A blank row ends after Rollup.
+    const QString blankRow = mspdiBlock(text, QStringLiteral("Task"), 3);
+    EXPECT_TRUE(blankRow.contains(QStringLiteral("<IsNull>1</IsNull>")));
+    EXPECT_TRUE(blankRow.trimmed().endsWith(QStringLiteral("</Rollup>")));
+}
+
+TEST(MSPDIWriter, TasksWithoutAssignmentsGetProgressAssignments)
+{
+    PLDocument document;
+    PLProject& project = *document.project();
+    project.setStartDate(at(0, 8));
+    for (const char* name : { "A", "B", "C" })
+        plainTask(project, QLatin1String(name));
+    rebuildProject(project);
+
+    const QString text = exportMSPDI(project);
+    const QString assignments = mspdiBlock(text, QStringLiteral("Assignments"));
+    EXPECT_EQ(assignments.count(QStringLiteral("<Assignment>")), 3);
+    QStringList uids;
+    for (qsizetype index = 0; index < 3; ++index)
+        uids.append(
+            mspdiValues(mspdiBlock(assignments, QStringLiteral("Assignment"), index), QStringLiteral("UID")).first());
+    EXPECT_EQ(uids, (QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") }));
+    const QString first = mspdiBlock(assignments, QStringLiteral("Assignment"));
+    EXPECT_EQ(mspdiValues(first, QStringLiteral("ResourceUID")).first(), QStringLiteral("-65535"));
+    EXPECT_EQ(mspdiValues(first, QStringLiteral("Units")).first(), QStringLiteral("1.00"));
+    EXPECT_EQ(mspdiValues(first, QStringLiteral("Work")).first(), QStringLiteral("PT8H0M0S"));
+}
+
+TEST(MSPDIWriter, ResourceAndAssignmentElementsScaleTheirValues)
+{
+    PLDocument document;
+    PLProject& project = *document.project();
+    project.setStartDate(at(0, 8));
+    auto task = plainTask(project, QStringLiteral("Build"));
+    auto crew = appendResource(project, QStringLiteral("Crew [A]"), PLResourceType::Work);
+    crew->setStandardRate(0.5);
+    crew->setStandardRateFormat(PLRateFormat::PerHour);
+    crew->addCostRateItems({ rateRow(at(10, 0), 0.5), rateRow(PLDistantFutureDateTime, 1) }, 0);
+    crew->addCostRateItems({ rateRow(PLDistantFutureDateTime, 10) }, 1);
+    auto steel = appendResource(project, QStringLiteral("Steel"), PLResourceType::Material);
+    steel->setStandardRate(0.5);
+    steel->setStandardRateFormat(PLRateFormat::WithoutTimeUnit);
+    auto permit = appendResource(project, QStringLiteral("Permit"), PLResourceType::Cost);
+    rebuildProject(project);
+    auto assignment = PLAssignment::assignmentWithProject(&project, task.get(), crew.get(), 1.0);
+    project.addAssignment(assignment);
+    assignment->setUid(7);
+    assignment->setDelay(480);
+    assignment->setCost(12.345);
+    assignment->setActualCost(-3);
+
+    const QString text = exportMSPDI(project);
+    const QString resources = mspdiBlock(text, QStringLiteral("Resources"));
+    const QString crewText = mspdiBlock(resources, QStringLiteral("Resource"), 0);
+    EXPECT_EQ(mspdiValues(crewText, QStringLiteral("Name")).first(), QStringLiteral("Crew (A)"));
+    EXPECT_EQ(mspdiValues(crewText, QStringLiteral("UID")).first(), QString::number(crew->uid() + 1));
+    EXPECT_EQ(mspdiValues(crewText, QStringLiteral("MaxUnits")).first(), QStringLiteral("1.00"));
+    EXPECT_EQ(crewText.count(QStringLiteral("<Rates>")), 1);
+    EXPECT_EQ(crewText.count(QStringLiteral("<Rate>")), 3);
+    EXPECT_EQ(mspdiValues(crewText, QStringLiteral("RateTable")),
+        (QStringList { QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1") }));
+    EXPECT_EQ(mspdiValues(crewText, QStringLiteral("StandardRate")).mid(1),
+        (QStringList { QStringLiteral("30.00"), QStringLiteral("60.00"), QStringLiteral("600.00") }));
+    const QString steelText = mspdiBlock(resources, QStringLiteral("Resource"), 1);
+    EXPECT_FALSE(steelText.contains(QStringLiteral("<MaxUnits>")));
+    EXPECT_EQ(mspdiValues(steelText, QStringLiteral("StandardRate")).first(), QStringLiteral("0.50"));
+    const QString permitText = mspdiBlock(resources, QStringLiteral("Resource"), 2);
+    EXPECT_EQ(mspdiValues(permitText, QStringLiteral("Type")).first(), QStringLiteral("0"));
+    EXPECT_EQ(mspdiValues(permitText, QStringLiteral("IsCostResource")).first(), QStringLiteral("1"));
+    // A resource's calendar follows the project's calendars: its UID there and in the resource agree.
+    const QString calendarUID = mspdiValues(crewText, QStringLiteral("CalendarUID")).first();
+    EXPECT_EQ(calendarUID, QString::number(project.calendars().size() + 1));
+    EXPECT_TRUE(
+        mspdiBlock(text, QStringLiteral("Calendars"))
+            .contains(QStringLiteral("<UID>") + calendarUID + QStringLiteral("</UID>\r\n      <Name>Crew [A]</Name>")));
+
+    const QString assignmentText
+        = mspdiBlock(mspdiBlock(text, QStringLiteral("Assignments")), QStringLiteral("Assignment"));
+    EXPECT_EQ(mspdiValues(assignmentText, QStringLiteral("UID")).first(), QStringLiteral("8"));
+    EXPECT_EQ(mspdiValues(assignmentText, QStringLiteral("TaskUID")).first(), QString::number(task->uid()));
+    EXPECT_EQ(mspdiValues(assignmentText, QStringLiteral("ResourceUID")).first(), QString::number(crew->uid() + 1));
+    EXPECT_EQ(mspdiValues(assignmentText, QStringLiteral("Delay")).first(), QStringLiteral("4800"));
+    EXPECT_EQ(mspdiValues(assignmentText, QStringLiteral("Cost")).first(), QStringLiteral("1234"));
+    EXPECT_EQ(mspdiValues(assignmentText, QStringLiteral("ActualCost")).first(), QStringLiteral("0"));
+    EXPECT_FALSE(assignmentText.contains(QStringLiteral("<Stop>")));
+    // Tasks with an assignment get no progress assignment.
+    EXPECT_EQ(text.count(QStringLiteral("<Assignment>")), 1);
+}
+
+TEST(MSPDIWriter, EveryCustomValueWritesItsFieldDefinition)
+{
+    PLDocument document;
+    PLProject& project = *document.project();
+    project.wbsMask()->setPrefix(QStringLiteral("BR-"));
+    for (const char* name : { "A", "B" })
+        plainTask(project, QLatin1String(name))
+            ->setCustomColumnValue(QStringLiteral("x"), QStringLiteral("PLTaskCustomColumnText1"));
+    rebuildProject(project);
+
+    const QString text = exportMSPDI(project);
+    const QString definitions = mspdiBlock(text, QStringLiteral("ExtendedAttributes"));
+    EXPECT_EQ(definitions.count(QStringLiteral("<ExtendedAttribute>")), 2);
+    EXPECT_EQ(mspdiValues(definitions, QStringLiteral("Guid")).first(),
+        QStringLiteral("000039B7-8BBE-4CEB-82C4-FA8C0b400033"));
+    EXPECT_EQ(mspdiValues(definitions, QStringLiteral("SecondaryGuid")).first(),
+        QStringLiteral("000039B7-8BBE-4CEB-82C4-FA8C0F404064"));
+    EXPECT_EQ(mspdiValues(definitions, QStringLiteral("SecondaryPID")).first(), QStringLiteral("255869028"));
+    // A mask without levels writes nothing, prefix or not; nor do the tasks write WBS codes.
+    EXPECT_FALSE(text.contains(QStringLiteral("<WBSMasks>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<WBS")));
+}
+
+TEST(MSPDIWriter, PercentCompleteRecordsStopAtTheDaysADistributionMayCover)
+{
+    PLDocument document;
+    PLProject& project = *document.project();
+    project.setStartDate(at(0, 8));
+    auto task = plainTask(project, QStringLiteral("Old"));
+    rebuildProject(project);
+    // A damaged progress span of two thousand years writes a bounded number of records, not one a day.
+    task->setPercentComplete(50);
+    task->setActualStart(dateTimeFromYearMonthDay(25, 1, 1));
+    task->setCompleteThrough(at(0, 12));
+
+    const QString text = exportMSPDI(project);
+    const qsizetype records = text.count(QStringLiteral("<Type>11</Type>"));
+    EXPECT_GT(records, 0);
+    EXPECT_LE(records, PLMaxUsageDays);
+}
