@@ -477,11 +477,6 @@ public:
     void removeAllRowsAndLinks();
     /// Replaces the calendar list; the project calendar is kept when it is in the new list.
     void setCalendars(const QList<std::shared_ptr<PLCalendar>>& calendars);
-    /// The first calendar of that name ignoring case, or null.
-    std::shared_ptr<PLCalendar> calendarWithName(const QString& name) const;
-    /// Null changes nothing; otherwise the calendar gives the default task times and start date, and
-    /// outside file loading the schedule is recalculated.
-    void setProjectCalendar(const std::shared_ptr<PLCalendar>& calendar);
     void setCurrencySymbol(const QString& symbol);
 
     // Calendar-event identifiers waiting to be deleted from the system calendar

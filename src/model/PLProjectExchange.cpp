@@ -87,33 +87,6 @@ void PLProject::setCalendars(const QList<std::shared_ptr<PLCalendar>>& calendars
         m_projectCalendar = m_calendars.first();
 }
 
-std::shared_ptr<PLCalendar> PLProject::calendarWithName(const QString& name) const
-{
-    for (const auto& calendar : m_calendars) {
-        if (calendar->name().compare(name, Qt::CaseInsensitive) == 0)
-            return calendar;
-    }
-    return nullptr;
-}
-
-void PLProject::setProjectCalendar(const std::shared_ptr<PLCalendar>& calendar)
-{
-    if (!calendar)
-        return;
-    m_projectCalendar = calendar;
-    m_defaultTaskStartTime = calendar->defaultTaskStartTime();
-    m_defaultTaskFinishTime = calendar->defaultTaskFinishTime();
-    calculateDefaultTaskStartDate();
-    if (m_inFileLoad)
-        return;
-    for (const auto& resource : std::as_const(m_resources))
-        resource->projectCalendarsDidChange();
-    for (const auto& task : std::as_const(m_tasks))
-        task->rebuildCalcCalendar();
-    m_needsRecalc = true;
-    recalcProject();
-}
-
 void PLProject::setCurrencySymbol(const QString& symbol)
 {
     m_currencySymbol = symbol;

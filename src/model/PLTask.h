@@ -390,8 +390,6 @@ public:
     /// (or the project's) united with the calendars of its work resources, unless it is a summary or
     /// hammock or ignores resource calendars. The distribution is re-spread on it.
     void rebuildCalcCalendar();
-    /// The project's calendars changed: a task without assignments moves its dates onto the new working time.
-    void projectCalendarsDidChange();
     /// 1 + the index of the task's own calendar in the project's list; 0 without one.
     int64_t calendarIndex() const;
     /// Takes the project's calendar at index - 1 as the task's own (none for 0).
