@@ -339,8 +339,7 @@ public:
     QVariant valueForUndoDictionaryAndColumn(const QString& column) const;
     /// Replays a resource-change record: its assignments are added, removed and updated again, and
     /// newRecord receives the exact inverse (the redo).
-    void setUndoDictionaryForResourceChange(
-        const PLAssignmentsUndoRecord& record, PLAssignmentsUndoRecord& newRecord);
+    void setUndoDictionaryForResourceChange(const PLAssignmentsUndoRecord& record, PLAssignmentsUndoRecord& newRecord);
     /// The user's choice in the assignment-change menu after a work edit: the task and its assignments go
     /// back to the state before it and the new work is applied again keeping the units (option 1) or the
     /// duration (any other option).
