@@ -221,6 +221,26 @@ void PLTask::computeSummaryLateConstraintDate()
         && m_constraintType == PLConstraintType::StartNoLaterThan && !isNoDate(m_constraintDate)
         && constraintHonoured(*this))
         date = std::min(date, m_constraintDate);
+    if (taskMode() == PLTaskMode::Manual && !schedulesFromStart(*this)) {
+        // The mirror of the early side: a manual summary moves to end by the latest finish allowed to it,
+        // or, left alone, keeps its children from finishing after its own manual finish.
+        if (m_updateManualDates && !isNoDate(date)) {
+            _PLDateData dates;
+            dates.finish = validateFinishForDate(date, false);
+            dates.duration = m_manualDuration;
+            dates.splitDuration = m_splitDuration;
+            dates.durationEnumerated = durationEnumerated();
+            if (m_calcCalendar)
+                walked(m_calcCalendar->calculateStart(dates));
+            else
+                dates.start = subtractMinutesFromDate(dates.finish, dates.duration);
+            m_manualStart = dates.start;
+            m_manualFinish = dates.finish;
+            m_updateManualDates = false;
+        } else if (!isNoDate(m_manualFinish) && m_manualFinish != date) {
+            date = m_manualFinish;
+        }
+    }
     m_summaryLateConstraintDate = date;
     m_summaryLateConstraintOk = true;
 }
