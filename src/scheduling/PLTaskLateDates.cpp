@@ -247,18 +247,6 @@ void PLTask::computeSummaryLateConstraintDate()
 
 // Slack and the critical flag
 
-PLDuration PLTask::workingMinutesBetween(PLDateTime from, PLDateTime to) const
-{
-    _PLDateData dates;
-    dates.start = std::min(from, to);
-    dates.finish = std::max(from, to);
-    if (m_calcCalendar)
-        m_calcCalendar->calculateDuration(dates);
-    else
-        dates.duration = minutesBetweenDates(dates.start, dates.finish);
-    return to < from ? -dates.duration : dates.duration;
-}
-
 void PLTask::calculateSlacks()
 {
     m_startSlack = 0;
@@ -272,13 +260,13 @@ void PLTask::calculateSlacks()
     const bool hasDeadline = !isNoDate(m_deadline);
     if (!started || !hasDeadline) {
         if (!isNoDate(m_earlyStart) && !isNoDate(m_lateStart))
-            m_startSlack = workingMinutesBetween(m_earlyStart, m_lateStart);
+            m_startSlack = workingMinutesBetween(m_earlyStart, m_lateStart, false);
         if (!isNoDate(m_earlyFinish) && !isNoDate(m_lateFinish))
-            m_finishSlack = workingMinutesBetween(m_earlyFinish, m_lateFinish);
+            m_finishSlack = workingMinutesBetween(m_earlyFinish, m_lateFinish, false);
     }
     // A started task is measured against its deadline when it has one.
     if (started && hasDeadline && !isNoDate(m_earlyFinish))
-        m_finishSlack = workingMinutesBetween(m_earlyFinish, m_deadline);
+        m_finishSlack = workingMinutesBetween(m_earlyFinish, m_deadline, false);
     if (finished)
         m_totalSlack = 0;
     else if (started)
@@ -293,7 +281,7 @@ void PLTask::calculateSlacks()
         for (const auto& link : std::as_const(m_successorLinks))
             earliestSuccessorStart = std::min(earliestSuccessorStart, link->successorEarlyStartForSlacks());
         if (!isNoDate(earliestSuccessorStart) && !isNoDate(m_earlyFinish))
-            m_freeSlack = workingMinutesBetween(m_earlyFinish, earliestSuccessorStart);
+            m_freeSlack = workingMinutesBetween(m_earlyFinish, earliestSuccessorStart, false);
     }
     m_freeSlack = std::max<PLDuration>(m_freeSlack, 0);
 }
