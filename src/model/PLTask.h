@@ -27,6 +27,7 @@ class PLLink;
 class PLRecurringTaskData;
 class PLResource;
 struct PLTaskDrawingInfo;
+struct PLTaskFieldKey;
 struct PLWalkedDate;
 struct _PLDateData;
 
@@ -129,6 +130,47 @@ public:
     /// This task's value of the column against another task's value of it; names ignore case and a blank
     /// row orders after every task.
     virtual int compareValue(const QVariant& value, const QString& column) const;
+
+    // Field access by column identifier
+
+    /// The value of the field the identifier names: numbers, texts, system dates (nil for no date),
+    /// percentages as fractions, the fixed-cost accrual as an index 0 to 2. A blank row answers only its
+    /// GUID, ID and UID; an unknown identifier answers nil.
+    QVariant valueForColumn(const QString& column) const override;
+    /// The outline cell's text: "PL", O (expanded summary), C (collapsed summary) or N, the level + 1000 and
+    /// the name.
+    QString outlineTextForDisclosure() const;
+    /// The number of calendar days from the start's day to the finish's day, both counted.
+    int64_t calendarDays() const;
+    /// Validates, applies the value to the field the identifier names, promotes a blank row, registers the
+    /// inverse, tells the project and posts PLTaskDidChange. False (handler false) when refused or unchanged.
+    bool setValue(const QVariant& value, const QString& forColumn, bool notifiy, bool registerUndo,
+        PLCompletion completionHandler) override;
+    /// Applies an undo record of a field edit without validation and registers the redo.
+    void setValueForUndo(const QVariantMap& record);
+    /// The grid's entry: the setter without its own undo, then on success the new row height, one undo
+    /// record for both and the notification.
+    void setValueRowHeight(const QVariant& value, int64_t rowHeight, const QString& forColumn, const QString& ofTable,
+        const QString& inView, bool notifiy, bool registerUndo);
+    /// The field may be edited for this kind of task (project summary, summary, manual, hammock).
+    bool isFieldEditable(const QString& column) const override;
+    bool isValidValue(const QVariant& value, const QString& forColumn, QString* errorDescription) const override;
+    /// The validation of a value for several tasks at once (no task to ask).
+    static bool isValidValue(
+        const QVariant& value, const QString& forColumn, QString* errorDescription, const PLProject* project);
+    /// The date an empty date cell's editor starts from.
+    PLDateTime defaultDateForColumn(const QString& column) const override;
+    /// Everything an edit of the field may change, taken before it (a QVariantMap): always the manual
+    /// successors' snapshots, then the old value or the records that restore a whole state.
+    QVariant undoValuesForColumn(const QString& column) const override;
+    /// The undo value of one identifier: its value, or the null object when it has none.
+    QVariant valueForUndoDictionaryAndColumn(const QString& column) const;
+    /// The outcome of one branch of the field setter: applied or not, and whether to recalculate.
+    struct FieldEditResult
+    {
+        bool applied;
+        bool needsRecalc;
+    };
 
     // Resources dropped on the task
 
@@ -966,6 +1008,39 @@ public:
     void calculateFixedCosts(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) override;
 
 private:
+    QVariant fieldValueForColumn(const QString& column, bool blankRow) const;
+    QVariant fieldValue(const PLTaskFieldKey& key) const;
+    /// The project summary task with assignments shows the project's budgets.
+    bool hasProjectBudget() const;
+    QVariant baseBudgetValue(int64_t index, bool cost) const;
+    struct FieldEdit
+    {
+        QString column;
+        QVariant undoValues;
+        bool wasNull;
+        bool registerUndo;
+        bool notifiy;
+        /// The snapshot of a blank row before its first edit, which the undo of that edit puts back.
+        QVariant blankRowSnapshot;
+    };
+    FieldEditResult applyFieldValue(const QVariant& value, const QString& column);
+    /// The dictionary forms that undo hands back.
+    FieldEditResult restoreFieldState(const QVariantMap& values, const QString& column);
+    /// The task's snapshot, distribution and assignments from undo values.
+    void restoreWholeState(const QVariantMap& values);
+    QString normalizedWorkText(const QVariant& value) const;
+    /// The applied ending: a blank row becomes a task (or one again on undo), the inverse is registered and
+    /// the project is told.
+    void finishAppliedFieldEdit(const FieldEdit& edit, bool needsRecalc);
+    void registerFieldUndo(
+        const QString& column, const QVariant& undoValues, bool wasNull, const QVariantMap& rowHeightEntries);
+    /// The value an undo record applies: the old value of a plain field, else the whole dictionary.
+    static QVariant recordedValue(const QVariant& undoValues, const QString& column);
+    /// The manually scheduled successors take back their snapshots.
+    void restoreManualTasks(const QVariant& undoValues);
+    /// The undo of a blank row's first edit: the row takes back the state it had as a blank row.
+    void restoreBlankRow(const QVariantMap& record);
+    void undoFieldValueWithRowHeight(const QVariantMap& record);
     void commonInit();
     /// The task whose dates a hammock's start (or finish) follows: the end of the chain of hammock tasks,
     /// each visited once; the task itself when it is no hammock with such a task.

@@ -168,7 +168,11 @@ void PLTimephasedData::cutAtCompleteThroughAndSpreadOvertime(double overtimeWork
         double walkedOvertime = 0;
         const ProgressClass progress = progressClass(item, actualWork);
         if (progress == ProgressClass::Straddling) {
-            const PLDateTime restStart = time.startFor(m_completeThrough);
+            // The cut stays inside the period even when the done work and the done minutes disagree.
+            const PLDateTime cut = isNoDate(m_completeThrough) || isNoDate(item.start()) || isNoDate(item.finish())
+                ? item.start()
+                : std::clamp(m_completeThrough, item.start(), std::max(item.start(), item.finish()));
+            const PLDateTime restStart = time.startFor(cut);
             // Done regular work beyond the period's regular work leaves the rest without work, never below 0.
             const double actualRegular = item.actualWork() - item.actualOvertimeWork();
             PLTimePhasedDataItem rest({
@@ -181,8 +185,8 @@ void PLTimephasedData::cutAtCompleteThroughAndSpreadOvertime(double overtimeWork
                 .isSplit = item.isSplit(),
             });
 
-            item.setFinish(m_completeThrough);
-            item.setDuration(time.duration(item.start(), m_completeThrough));
+            item.setFinish(cut);
+            item.setDuration(time.duration(item.start(), cut));
             item.setRegularWork(actualRegular);
             item.setOvertimeWork(item.actualOvertimeWork());
             result.append(item);

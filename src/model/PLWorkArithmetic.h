@@ -60,12 +60,13 @@ inline PLDuration roundedUpWorkMinutes(double minutes)
 }
 
 /// The working minutes that done regular work covers at the regular rate regularWork / duration, before
-/// truncation; 0 without regular work or duration.
+/// truncation; 0 without regular work or duration, and never below 0 (more done overtime than done work, as
+/// damaged files hold, covers nothing; divided by a tiny rate it would reach far before the start).
 inline double doneRegularMinutes(double actualWork, double actualOvertimeWork, double regularWork, PLDuration duration)
 {
     if (duration == 0 || !(regularWork > 0))
         return 0;
-    return finiteOrZero((actualWork - actualOvertimeWork) / (regularWork / double(duration)));
+    return std::max(0.0, finiteOrZero((actualWork - actualOvertimeWork) / (regularWork / double(duration))));
 }
 
 /// An amount rounded to cents, halves away from zero.

@@ -43,6 +43,29 @@ TEST(WorkArithmetic, RoundingAndRoundingUp)
         EXPECT_EQ(roundedUpWorkMinutes(minutes), expected) << minutes;
 }
 
+TEST(WorkArithmetic, DoneMinutesStayInsideThePeriod)
+{
+    struct Case
+    {
+        const char* name;
+        double actualWork, actualOvertimeWork, regularWork;
+        PLDuration duration;
+        double expected;
+    };
+    const Case cases[] = {
+        { "half done", 240, 0, 480, 480, 240 },
+        { "done overtime does not count", 300, 60, 480, 480, 240 },
+        { "no regular work", 100, 0, 0, 480, 0 },
+        { "no duration", 100, 0, 480, 0, 0 },
+        // Damage: more done overtime than done work, at a rate so small that the quotient would put the
+        // completed-through date half a million years before the start.
+        { "more done overtime than done work", 1e-312, 1, 1e-312, 890880, 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(doneRegularMinutes(c.actualWork, c.actualOvertimeWork, c.regularWork, c.duration), c.expected)
+            << c.name;
+}
+
 // The rule reaches the distribution: periods laid out from work at 1.1 units keep their whole minutes.
 TEST(WorkArithmetic, DurationsFromWorkUseTheSameRule)
 {
