@@ -135,6 +135,21 @@ void BM_RecalcOfValues(benchmark::State& state)
 }
 BENCHMARK(BM_RecalcOfValues)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A recalculation in which every task moves: the project start goes back and forth by a working day, so
+// that the forward pass gives each task a new start and the task brings its finish and distribution along.
+void BM_RecalcMovingEveryTask(benchmark::State& state)
+{
+    PLProject* project = generatedProject(state.range(0));
+    bool later = false;
+    for (auto _ : state) {
+        later = !later;
+        project->setStartDate(later ? Start + PLMinutesPerDay : Start);
+    }
+    project->setStartDate(Start);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RecalcMovingEveryTask)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // The calculation calendars of every task built again, as after loading a file.
 void BM_RebuildCalcCalendars(benchmark::State& state)
 {

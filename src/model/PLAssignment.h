@@ -330,9 +330,15 @@ public:
     /// Puts the task's assignments (found by GUID) and then the task back as the record holds them.
     void setUndoDictionaryWithTaskAndAssignments(const QVariantMap& undoDict);
     /// The record an edit of the column keeps: the task and all its assignments for the columns whose edit
-    /// reaches the other assignments and the task; empty for the others, whose values the column access
-    /// keeps itself (an invalid value).
+    /// reaches the other assignments and the task; the resource-change record for the resource name; for
+    /// every other column the single value {column: its undo value}.
     QVariant undoValuesForColumn(const QString& column) const override;
+    /// The undo value of one column: its value, or the null object when it has none.
+    QVariant valueForUndoDictionaryAndColumn(const QString& column) const;
+    /// Replays a resource-change record: its assignments are added, removed and updated again, and
+    /// newRecord receives the exact inverse (the redo).
+    void setUndoDictionaryForResourceChange(
+        const PLResourceChangeUndoRecord& record, PLResourceChangeUndoRecord& newRecord);
     /// The user's choice in the assignment-change menu after a work edit: the task and its assignments go
     /// back to the state before it and the new work is applied again keeping the units (option 1) or the
     /// duration (any other option).

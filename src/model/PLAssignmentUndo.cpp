@@ -4,6 +4,7 @@
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
+#include "platform/PLNull.h"
 
 #include <QSet>
 
@@ -81,11 +82,66 @@ void PLAssignment::setUndoDictionaryWithTaskAndAssignments(const QVariantMap& un
         m_task->setUndoObject(task.value<PLTaskUndoObject>());
 }
 
+QVariant PLAssignment::valueForUndoDictionaryAndColumn(const QString& column) const
+{
+    const QVariant value = valueForColumn(column);
+    return value.isValid() ? value : PLNull::variant();
+}
+
 QVariant PLAssignment::undoValuesForColumn(const QString& column) const
 {
     if (columnsKeepingTaskAndAssignments().contains(column))
         return undoDictionaryWithTaskAndAssignments();
-    return {};
+    if (column == QLatin1String("PLAssignmentResourceName"))
+        return QVariant::fromValue(undoDictionaryForResourceChange());
+    return QVariantMap { { column, valueForUndoDictionaryAndColumn(column) } };
+}
+
+void PLAssignment::setUndoDictionaryForResourceChange(
+    const PLResourceChangeUndoRecord& record, PLResourceChangeUndoRecord& newRecord)
+{
+    PLProject* owner = project();
+    if (!owner)
+        return;
+    // One batch, so that no single step recalculates.
+    const bool wasMultiple = owner->isMultipleAssignments();
+    owner->setMultipleAssignments(true);
+    PLTask* task = record.task.get();
+    newRecord.task = record.task;
+    for (const auto& assignment : record.assignmentsToAdd) {
+        if (!assignment || owner->assignmentWithUID(assignment->uid()))
+            continue;
+        task = assignment->task();
+        newRecord.assignmentsToRemove.append(assignment);
+        owner->addAssignment(assignment);
+    }
+    // Assignments named by the record are found again by UID; those that are gone are passed over.
+    const auto inProject = [owner, &task](const std::shared_ptr<PLAssignment>& saved) {
+        auto assignment = saved ? owner->assignmentWithUID(saved->uid()) : nullptr;
+        if (assignment)
+            task = assignment->task();
+        return assignment;
+    };
+    for (const auto& saved : record.assignmentsToRemove) {
+        if (const auto assignment = inProject(saved)) {
+            newRecord.assignmentsToAdd.append(assignment);
+            owner->removeAssignment(assignment);
+        }
+    }
+    for (const auto& saved : record.assignmentsToUpdate) {
+        if (const auto assignment = inProject(saved)) {
+            newRecord.assignmentsToUpdate.append(assignment->copy());
+            assignment->updateValues(*saved);
+        }
+    }
+    owner->setMultipleAssignments(wasMultiple);
+    if (!task)
+        return;
+    if (record.oldTaskValues)
+        newRecord.oldTaskValues = task->copy();
+    task->assignmentsDidChange(true);
+    if (record.oldTaskValues)
+        task->updateValues(*record.oldTaskValues);
 }
 
 void PLAssignment::applyLastAssignmentChangeOptionForWorkChange(uint64_t option, const QVariantMap& undoDict)

@@ -33,3 +33,4 @@ struct PLResourceChangeUndoRecord
 
 Q_DECLARE_METATYPE(PLTaskUndoObject)
 Q_DECLARE_METATYPE(QList<PLAssignmentUndoRecord>)
+Q_DECLARE_METATYPE(std::shared_ptr<PLResourceChangeUndoRecord>)

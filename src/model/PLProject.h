@@ -654,6 +654,14 @@ public:
     /// The project's mask takes the values of the given one and every code is regenerated; undo brings back
     /// the mask and the level strings of all tasks.
     void setWbsMask(const PLWBSMask& mask, bool notifiy, bool registerUndo);
+    /// A typed duration text: a number of 0 or more at its start; else false with "ValueNotEmpty",
+    /// "ValueNotNumber" or "ValueGreaterOrEqualThanZero".
+    bool isValidDurationValue(const QVariant& value, QString* errorDescription) const;
+    /// A typed work text, judged as a duration text.
+    bool isValidWorkValue(const QVariant& value, QString* errorDescription) const;
+    /// The caption of a task column in the project's catalogue (PLTaskDuration as the duration column);
+    /// otherwise the identifier's text of PLColumnNamesStrings.
+    QString localizedNameForColumnWithName(const QString& column) const;
     /// The mask's judgement of a code typed for the task.
     bool isValidWBSCode(const QString& code, const PLTask& task, QString* errorDescription) const;
     const std::shared_ptr<PLShareAppointmentsOptions>& shareAppointmentOptions() const

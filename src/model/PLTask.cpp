@@ -241,20 +241,3 @@ void PLTask::getScheduledDates(_PLDateData& dates) const
     dates.lateFinish = m_lateFinish;
     dates.durationEnumerated = durationEnumerated();
 }
-
-void PLTask::calculateStatus()
-{
-    if (m_percentComplete >= 100) {
-        m_status = 3;
-        return;
-    }
-    if (!project()) {
-        m_status = 0;
-        return;
-    }
-    const PLDateTime statusDate = project()->effectiveStatusDate();
-    if (statusDate < m_start)
-        m_status = m_percentComplete == 0 ? 2 : 0;
-    else
-        m_status = m_completeThrough < startOfDay(statusDate) ? 1 : 0;
-}

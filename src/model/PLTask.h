@@ -27,6 +27,7 @@ class PLLink;
 class PLRecurringTaskData;
 class PLResource;
 struct PLTaskDrawingInfo;
+struct PLTaskFieldKey;
 struct PLWalkedDate;
 struct _PLDateData;
 
@@ -129,6 +130,47 @@ public:
     /// This task's value of the column against another task's value of it; names ignore case and a blank
     /// row orders after every task.
     virtual int compareValue(const QVariant& value, const QString& column) const;
+
+    // Field access by column identifier
+
+    /// The value of the field the identifier names: numbers, texts, system dates (nil for no date),
+    /// percentages as fractions, the fixed-cost accrual as an index 0 to 2. A blank row answers only its
+    /// GUID, ID and UID; an unknown identifier answers nil.
+    QVariant valueForColumn(const QString& column) const override;
+    /// The outline cell's text: "PL", O (expanded summary), C (collapsed summary) or N, the level + 1000 and
+    /// the name.
+    QString outlineTextForDisclosure() const;
+    /// The number of calendar days from the start's day to the finish's day, both counted.
+    int64_t calendarDays() const;
+    /// Validates, applies the value to the field the identifier names, promotes a blank row, registers the
+    /// inverse, tells the project and posts PLTaskDidChange. False (handler false) when refused or unchanged.
+    bool setValue(const QVariant& value, const QString& forColumn, bool notifiy, bool registerUndo,
+        PLCompletion completionHandler) override;
+    /// Applies an undo record of a field edit without validation and registers the redo.
+    void setValueForUndo(const QVariantMap& record);
+    /// The grid's entry: the setter without its own undo, then on success the new row height, one undo
+    /// record for both and the notification.
+    void setValueRowHeight(const QVariant& value, int64_t rowHeight, const QString& forColumn, const QString& ofTable,
+        const QString& inView, bool notifiy, bool registerUndo);
+    /// The field may be edited for this kind of task (project summary, summary, manual, hammock).
+    bool isFieldEditable(const QString& column) const override;
+    bool isValidValue(const QVariant& value, const QString& forColumn, QString* errorDescription) const override;
+    /// The validation of a value for several tasks at once (no task to ask).
+    static bool isValidValue(
+        const QVariant& value, const QString& forColumn, QString* errorDescription, const PLProject* project);
+    /// The date an empty date cell's editor starts from.
+    PLDateTime defaultDateForColumn(const QString& column) const override;
+    /// Everything an edit of the field may change, taken before it (a QVariantMap): always the manual
+    /// successors' snapshots, then the old value or the records that restore a whole state.
+    QVariant undoValuesForColumn(const QString& column) const override;
+    /// The undo value of one identifier: its value, or the null object when it has none.
+    QVariant valueForUndoDictionaryAndColumn(const QString& column) const;
+    /// The outcome of one branch of the field setter: applied or not, and whether to recalculate.
+    struct FieldEditResult
+    {
+        bool applied;
+        bool needsRecalc;
+    };
 
     // Resources dropped on the task
 
@@ -583,11 +625,60 @@ public:
     /// The task's early start from its links, the project start, the levelling delay and the constraint,
     /// under the links' present values; the task itself is not changed.
     PLDateTime calculateEarlyestStart();
+    /// The early dates of one recalculation (scheduling from the start also moves the task to them); once
+    /// per recalculation until earliestDatesValid is cleared.
+    void calculateEarlyestDates();
+    /// The earliest start a summary task allows its children, once per recalculation.
+    void initSummaryEarlyConstraintDate();
+    /// The earliest finish that the successor links allow; PLDistantFutureDateTime when none has a successor.
+    PLDateTime calculateFinishWithSuccessors(const QList<std::shared_ptr<PLLink>>& links) const;
+    /// The task's late start from its successors, its summary task, the project finish, its deadline and
+    /// constraints; the task itself is not changed.
+    PLDateTime calculateLatestStart() const;
+    /// The late dates of one recalculation (scheduling from the finish also moves the task to them).
+    void calculateLatestDates();
+    /// Whether the task's constraint lets it finish at the date.
+    bool canLateFinishOn(PLDateTime date) const;
+    /// The latest finish a summary task allows its children, once per recalculation.
+    void initSummaryLateConstraintDate();
+    /// Start, finish, total and free slack in working minutes of the calculation calendar.
+    void calculateSlacks();
+    /// The critical flag from the total slack and the limit in days; ordinary tasks also by their
+    /// constraint, reverse scheduling and a reached deadline.
+    void calculateCritical();
+    bool earliestDatesValid() const { return m_earliestDatesValid; }
+    void setEarliestDatesValid(bool valid) { m_earliestDatesValid = valid; }
+    bool latestDatesValid() const { return m_latestDatesValid; }
+    void setLatestDatesValid(bool valid) { m_latestDatesValid = valid; }
+    bool ignoreSummaryConstraint() const { return m_ignoreSummaryConstraint; }
+    void setIgnoreSummaryConstraint(bool ignore) { m_ignoreSummaryConstraint = ignore; }
+
+    // Summary roll-up
+
+    /// Resets what a summary task takes from its children; nothing for other tasks.
+    void clearSummaryValues();
+    /// Dates, spans, durations, work and costs of a summary task from its children (summary children first
+    /// when recurse is set).
+    void calculateSummaryValues(bool recurse);
+    /// The late span of a summary task from its children, then its slacks and critical flag.
+    void calculateSummaryLateValues(bool recurse);
+    /// The early span of a summary task from its children, then its slacks and critical flag.
+    void calculateSummaryEarlyValues(bool recurse);
+    /// A hammock task spans from its start task's start to its finish task's finish.
+    void calculateHammockDates();
 
     // Reactions of the schedule (see the scheduling engine)
 
     /// The duration from start and finish.
     void calculateDuration();
+    /// The actual duration from the start to the complete-through date (day by day with the busiest work
+    /// assignment when the task follows its resources).
+    void calculateActualDuration();
+    /// The finish follows a new start; an automatically scheduled task moves its distribution and
+    /// assignments with it. Nothing for a missing start.
+    void startDidChange();
+    /// The manual finish follows a new manual start; distribution and assignments follow.
+    void manualStartDidChange();
     /// Complete-through and resume from the actual duration.
     void calculateCompleteThrough();
     /// Percent complete, actual dates, complete-through and percent work complete from the actuals.
@@ -917,6 +1008,39 @@ public:
     void calculateFixedCosts(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) override;
 
 private:
+    QVariant fieldValueForColumn(const QString& column, bool blankRow) const;
+    QVariant fieldValue(const PLTaskFieldKey& key) const;
+    /// The project summary task with assignments shows the project's budgets.
+    bool hasProjectBudget() const;
+    QVariant baseBudgetValue(int64_t index, bool cost) const;
+    struct FieldEdit
+    {
+        QString column;
+        QVariant undoValues;
+        bool wasNull;
+        bool registerUndo;
+        bool notifiy;
+        /// The snapshot of a blank row before its first edit, which the undo of that edit puts back.
+        QVariant blankRowSnapshot;
+    };
+    FieldEditResult applyFieldValue(const QVariant& value, const QString& column);
+    /// The dictionary forms that undo hands back.
+    FieldEditResult restoreFieldState(const QVariantMap& values, const QString& column);
+    /// The task's snapshot, distribution and assignments from undo values.
+    void restoreWholeState(const QVariantMap& values);
+    QString normalizedWorkText(const QVariant& value) const;
+    /// The applied ending: a blank row becomes a task (or one again on undo), the inverse is registered and
+    /// the project is told.
+    void finishAppliedFieldEdit(const FieldEdit& edit, bool needsRecalc);
+    void registerFieldUndo(
+        const QString& column, const QVariant& undoValues, bool wasNull, const QVariantMap& rowHeightEntries);
+    /// The value an undo record applies: the old value of a plain field, else the whole dictionary.
+    static QVariant recordedValue(const QVariant& undoValues, const QString& column);
+    /// The manually scheduled successors take back their snapshots.
+    void restoreManualTasks(const QVariant& undoValues);
+    /// The undo of a blank row's first edit: the row takes back the state it had as a blank row.
+    void restoreBlankRow(const QVariantMap& record);
+    void undoFieldValueWithRowHeight(const QVariantMap& record);
     void commonInit();
     /// The task whose dates a hammock's start (or finish) follows: the end of the chain of hammock tasks,
     /// each visited once; the task itself when it is no hammock with such a task.
@@ -929,6 +1053,18 @@ private:
     bool datesFollowWorkAssignments() const;
     /// The date of a walk; a walk that ran out of working time marks the task.
     PLDateTime walked(const PLWalkedDate& result) const;
+    /// The finish the calculation calendar alone reaches from the start after the duration and the task's
+    /// splits (a manual task's own dates are computed so).
+    PLDateTime calendarFinishForStart(PLDateTime start, PLDuration duration) const;
+    /// The task's own constraint and its summary task's applied to the record, as
+    /// both date passes do for automatically scheduled tasks.
+    void applyConstraints(_PLDateData& dates, bool ownApplies, bool parentApplies) const;
+    /// The summary's own share of its early (late) bound, its summary task's bound being known already.
+    void computeSummaryEarlyConstraintDate();
+    void computeSummaryLateConstraintDate();
+    /// The working (or, elapsed, plain) minutes between two dates on the calculation calendar, negative when
+    /// the second is earlier: slacks and variances are measured so.
+    PLDuration workingMinutesBetween(PLDateTime from, PLDateTime to, bool elapsed) const;
     /// The layout of save versions up to 32.
     void initPre3TaskWithCoder(PLArchiveReader& coder);
     /// A template's date moved to the new project start, keeping its working time from the old start.
@@ -941,6 +1077,10 @@ private:
     QString childWbsSeparator() const;
     /// Runs the action on the task and on every non-blank task with children below it, parents first.
     void forEachSummaryInSubtree(const std::function<void(PLTask&)>& action);
+    /// Zero summed durations, actual duration, work and costs: what a summary adds up from its children.
+    void clearRolledUpSums();
+    /// The summary tasks strictly below this one, each after every summary below it.
+    QList<PLTask*> summariesBelowChildrenFirst();
     void changeSplits(const std::function<void(PLTimephasedData&, PLCalendar*)>& change);
     PLDuration dateVariance(PLDateTime baselineDate, PLDateTime date) const;
     /// Steps of the project initialiser shared by both project creations.

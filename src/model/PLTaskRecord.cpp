@@ -116,6 +116,7 @@ void PLTask::updateValues(const PLTask& other)
     m_milestone = other.m_milestone;
     m_summary = other.m_summary;
     m_critical = other.m_critical;
+    m_status = other.m_status;
     m_isExpanded = other.m_isExpanded;
     m_isSplitTask = other.m_isSplitTask;
     m_isVisible = other.m_isVisible;

@@ -11,8 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-// The task's early start under the present links, and the reactions that keep its values in step when a
-// date, duration or progress value was set. The passes of the recalculation build on them.
+// The reactions that keep a task's values in step when a date, duration or progress value was set.
 
 namespace {
 
@@ -29,211 +28,6 @@ template <typename Reaction> void assignmentsFollow(PLTask& task, Reaction react
 }
 
 } // namespace
-
-// Early start
-
-PLDateTime PLTask::calculateStartWithPredecessors(const QList<std::shared_ptr<PLLink>>& links) const
-{
-    PLDateTime result = PLNoDate;
-    for (const auto& link : links) {
-        const PLTask* predecessor = link->predecessor();
-        if (!predecessor)
-            continue;
-        _PLDateData dates;
-        getScheduledDates(dates);
-        const int64_t lag = link->lag();
-        auto shifted = [&](PLDateTime base, bool asFinish) {
-            if (lag == 0)
-                return base;
-            if (link->lagEnumerated())
-                return addMinutesToDate(base, lag);
-            return asFinish ? finishForDate(base, lag) : startForDate(base, lag);
-        };
-        PLDateTime candidate = dates.start;
-        switch (link->type()) {
-        case PLLinkType::FinishToFinish:
-            dates.finish = validateFinishForDate(shifted(predecessor->finish(), true), false);
-            calculateStart(dates);
-            candidate = dates.start;
-            break;
-        case PLLinkType::FinishToStart:
-            candidate = validateStartForDate(shifted(predecessor->finish(), false), true);
-            break;
-        case PLLinkType::StartToFinish:
-            dates.finish = validateFinishForDate(shifted(predecessor->start(), false), false);
-            calculateStart(dates);
-            candidate = dates.start;
-            break;
-        case PLLinkType::StartToStart:
-            candidate = validateStartForDate(shifted(predecessor->start(), false), true);
-            break;
-        }
-        if (result == PLNoDate || candidate > result)
-            result = candidate;
-    }
-    return result;
-}
-
-PLDateTime PLTask::calculateEarlyestStart()
-{
-    PLProject* project = this->project();
-    _PLDateData dates;
-    getScheduledDates(dates);
-
-    PLDateTime summaryBound = PLNoDate;
-    if (m_summaryTask && !m_summaryTask->isProjectTask() && m_summaryTask->summaryEarlyConstraintDate() != PLNoDate)
-        summaryBound = validateStartForDate(m_summaryTask->summaryEarlyConstraintDate(), true);
-    const PLDateTime predecessorBound = calculateStartWithPredecessors(m_predecessorLinks);
-    PLDateTime early = std::max(summaryBound, predecessorBound);
-    if (early == PLNoDate) {
-        PLDateTime base = project ? project->startDate() : dates.start;
-        if (taskMode() == PLTaskMode::Automatic && m_constraintDate != PLNoDate && project
-            && m_constraintDate < project->startDate())
-            base = m_constraintDate;
-        early = startForDate(base, 0);
-    }
-    if (m_levelingDelay > 0)
-        early = addMinutesToDate(early, m_levelingDelay);
-    if (early != dates.start) {
-        dates.start = early;
-        calculateFinish(dates);
-    }
-
-    if (taskMode() == PLTaskMode::Automatic) {
-        const bool honoured = m_predecessorLinks.isEmpty() || !project || project->honorConstraints();
-        const PLDateTime date = m_constraintDate;
-        if (honoured && date != PLNoDate) {
-            switch (m_constraintType) {
-            case PLConstraintType::MustStartOn:
-                dates.start = date;
-                break;
-            case PLConstraintType::MustFinishOn:
-                if (dates.finish != date) {
-                    dates.finish = date;
-                    calculateStart(dates);
-                }
-                break;
-            case PLConstraintType::StartNoEarlierThan:
-                if (dates.start < date)
-                    dates.start = validateStartForDate(date, true);
-                break;
-            case PLConstraintType::StartNoLaterThan:
-                if (dates.start > date)
-                    dates.start = date;
-                break;
-            case PLConstraintType::FinishNoEarlierThan:
-                if (dates.finish < date) {
-                    dates.finish = validateFinishForDate(date, true);
-                    calculateStart(dates);
-                }
-                break;
-            case PLConstraintType::FinishNoLaterThan:
-                if (dates.finish > date) {
-                    dates.finish = date;
-                    calculateStart(dates);
-                }
-                break;
-            case PLConstraintType::AsSoonAsPossible:
-            case PLConstraintType::AsLateAsPossible:
-                break;
-            }
-        }
-        const PLTask* parent = m_summaryTask;
-        if (honoured && parent && !m_ignoreSummaryConstraint && parent->constraintDate() != PLNoDate) {
-            const PLDateTime parentDate = parent->constraintDate();
-            if (parent->constraintType() == PLConstraintType::FinishNoLaterThan && dates.finish > parentDate) {
-                dates.finish = validateFinishForDate(parentDate, false);
-                calculateStart(dates);
-            } else if (parent->constraintType() == PLConstraintType::StartNoEarlierThan && dates.start < parentDate) {
-                dates.start = validateStartForDate(parentDate, true);
-            }
-        }
-    }
-    m_ignoreSummaryConstraint = false;
-    return dates.start;
-}
-
-// Durations and progress
-
-void PLTask::calculateDuration()
-{
-    _PLDateData dates;
-    getDates(dates);
-    if (!m_summary && taskMode() != PLTaskMode::Hammock && m_workAssignmentsCount > 0)
-        dates.finish = m_workAssignmentsFinish;
-    if (m_calcCalendar)
-        m_calcCalendar->calculateDuration(dates);
-    else
-        dates.duration = std::max<PLDuration>(minutesBetweenDates(dates.start, dates.finish) - dates.splitDuration, 0);
-    m_duration = dates.duration;
-}
-
-void PLTask::calculateCompleteThrough()
-{
-    if (!m_summary && !m_assignments.isEmpty())
-        return;
-    m_completeThrough = m_start;
-    m_resume = m_start;
-    if (m_duration > 0 && m_actualDuration > 0) {
-        if (m_actualDuration >= m_duration) {
-            m_completeThrough = m_finish;
-            m_resume = m_finish;
-        } else {
-            m_completeThrough
-                = m_timephasedData->calculateFinishForDuration(m_actualDuration, m_start, m_calcCalendar.get());
-            m_resume = m_timephasedData->calculateNextStartDateForDate(m_completeThrough, m_calcCalendar.get());
-        }
-    } else if (m_percentComplete == 100) {
-        m_completeThrough = m_finish;
-        m_resume = m_finish;
-    }
-}
-
-void PLTask::calculateProgress()
-{
-    auto roundedPercent = [](double value) { return int64_t(std::clamp(std::round(value), 0.0, 100.0)); };
-    if (m_summary) {
-        double ratio = 0;
-        if (m_summaryDuration > 0) {
-            ratio = m_summaryActualDuration / m_summaryDuration;
-        } else {
-            ratio = std::all_of(m_childTasks.begin(), m_childTasks.end(),
-                        [](const auto& child) { return child->duration() == 0 && child->percentComplete() == 100; })
-                ? 1
-                : 0;
-        }
-        m_actualDuration = PLDuration(std::round(double(m_duration) * ratio));
-        m_percentComplete = int64_t(std::round(ratio * 100));
-        m_actualStart = m_actualDuration > 0 ? m_start : PLNoDate;
-    }
-    if (m_duration > 0 && m_actualDuration > 0) {
-        m_actualStart = m_start;
-        if (!m_summary)
-            m_percentComplete = roundedPercent(double(m_actualDuration) / double(m_duration) * 100);
-        m_actualFinish = m_percentComplete == 100 ? m_finish : PLNoDate;
-        calculateCompleteThrough();
-        if (m_percentComplete == 100)
-            setEstimated(false);
-    } else {
-        m_completeThrough = m_start;
-        m_resume = m_start;
-        m_actualFinish = PLNoDate;
-        if (m_duration > 0) {
-            m_percentComplete = 0;
-        } else if (m_percentComplete == 100) {
-            m_actualStart = m_start;
-            m_actualFinish = m_start;
-            setEstimated(false);
-        }
-    }
-    const bool onlyOtherAssignments = !m_assignments.isEmpty() && m_workAssignmentsCount == 0;
-    if (m_work > 0 && m_actualWork > 0)
-        m_percentWorkComplete = roundedPercent(double(m_actualWork) / double(m_work) * 100);
-    else if (m_duration == 0 || onlyOtherAssignments)
-        m_percentWorkComplete = m_percentComplete;
-    else
-        m_percentWorkComplete = 0;
-}
 
 // Reactions
 
@@ -258,6 +52,37 @@ void PLTask::timephasedDataDidChange()
 void PLTask::updateSectionDates()
 {
     rebuildSections();
+}
+
+void PLTask::startDidChange()
+{
+    if (isNoDate(m_start))
+        return;
+    _PLDateData dates;
+    getScheduledDates(dates);
+    calculateFinish(dates);
+    setFinish(dates.finish);
+    m_rectsNeedRecalc = true;
+    // A manual task or a hammock only takes its new finish; its work stays where it was put.
+    if (taskMode() != PLTaskMode::Automatic)
+        return;
+    if (!m_assignments.isEmpty()) {
+        assignmentsFollow(*this, [](PLAssignment& assignment) { assignment.taskStartDidChange(); });
+        return;
+    }
+    m_oldWork = m_work;
+    m_timephasedData->entryDidChangeStart();
+    timephasedDataDidChange();
+}
+
+void PLTask::manualStartDidChange()
+{
+    m_rectsNeedRecalc = true;
+    m_manualFinish = calendarFinishForStart(m_manualStart, m_manualDuration);
+    m_oldWork = m_work;
+    m_timephasedData->entryDidChangeStart();
+    timephasedDataDidChange();
+    assignmentsFollow(*this, [](PLAssignment& assignment) { assignment.taskStartDidChange(); });
 }
 
 void PLTask::durationDidChange()

@@ -252,12 +252,6 @@ void PLProject::finishCalculationStatus(const QString& key, int32_t type, bool r
 // Passes that the engine's later stages fill in. Until then each leaves the dates the tasks hold, so that
 // a recalculation keeps the schedule as entered or loaded.
 
-void PLProject::doForwardPass()
-{ }
-
-void PLProject::doBackwardPass()
-{ }
-
 void PLProject::rollUpProjectTask()
 { }
 

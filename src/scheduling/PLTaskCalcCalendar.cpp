@@ -87,6 +87,32 @@ PLDateTime PLTask::walked(const PLWalkedDate& result) const
     return result.date;
 }
 
+PLDateTime PLTask::calendarFinishForStart(PLDateTime start, PLDuration duration) const
+{
+    _PLDateData dates;
+    dates.start = start;
+    dates.duration = duration;
+    dates.splitDuration = m_splitDuration;
+    dates.durationEnumerated = durationEnumerated();
+    if (!m_calcCalendar)
+        return addMinutesToDate(start, duration);
+    walked(m_calcCalendar->calculateFinish(dates));
+    return dates.finish;
+}
+
+PLDuration PLTask::workingMinutesBetween(PLDateTime from, PLDateTime to, bool elapsed) const
+{
+    _PLDateData dates;
+    dates.start = std::min(from, to);
+    dates.finish = std::max(from, to);
+    dates.durationEnumerated = elapsed;
+    if (m_calcCalendar)
+        m_calcCalendar->calculateDuration(dates);
+    else
+        dates.duration = minutesBetweenDates(dates.start, dates.finish);
+    return to < from ? -dates.duration : dates.duration;
+}
+
 // Date stepping
 
 PLDateTime PLTask::startForDate(PLDateTime date, PLDuration offset) const

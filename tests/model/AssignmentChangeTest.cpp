@@ -415,7 +415,9 @@ TEST_F(AssignmentInTask, UndoRecordPutsBackTheTaskAndEveryAssignment)
     const auto second = assignInProject(*addResource(QStringLiteral("Ben")), 0.5);
     const QVariantMap record = first->undoValuesForColumn(QStringLiteral("PLAssignmentWork")).toMap();
     const PLDateTime secondFinish = second->finish();
-    EXPECT_FALSE(first->undoValuesForColumn(QStringLiteral("PLAssignmentNotes")).isValid());
+    // A single-value column keeps only its own old value.
+    EXPECT_EQ(first->undoValuesForColumn(QStringLiteral("PLAssignmentNotes")).toMap().keys(),
+        QStringList { QStringLiteral("PLAssignmentNotes") });
     const PLDateTime taskFinish = task->finish();
 
     for (const auto& assignment : { first, second }) {

@@ -240,9 +240,9 @@ TEST_F(LinkEdits, UndoGivesManualSuccessorsTheirDatesBack)
     b->PLEntry::setTaskMode(PLTaskMode::Manual);
     const PLDateTime manualStart = b->manualStart();
     EXPECT_TRUE(link->setLinkValue(480, PLLinkLagKey));
-    EXPECT_TRUE(b->updateManualDates());
-    // The scheduler moves the manual task after the edit.
-    b->setManualStart(manualStart + 480);
+    // The recalculation after the edit moved the manual task a working day on and used up the mark.
+    EXPECT_FALSE(b->updateManualDates());
+    EXPECT_EQ(b->manualStart(), kMonday + 2 * PLMinutesPerDay + 480);
     undo()->undo();
     EXPECT_EQ(link->lag(), 0);
     EXPECT_EQ(b->manualStart(), manualStart);

@@ -184,7 +184,8 @@ QVariantMap snapshotOfTask(const PLTask& t)
     add("actualDuration", number(t.actualDuration()));
     add("manualDuration", number(t.manualDuration()));
     add("oldDuration", number(t.oldDuration()));
-    add("oldActualDuration", number(t.oldActualDuration()));
+    // oldActualDuration and oldPercentComplete are left out: each recalculation writes there what it found
+    // before it ran, so they tell how the state was reached, not what it is.
     add("durationFormat", t.durationFormat());
     add("levelingDelayFormat", t.levelingDelayFormat());
     add("completeThrough", number(t.completeThrough()));
@@ -241,7 +242,6 @@ QVariantMap snapshotOfTask(const PLTask& t)
     add("recurringSummary", t.recurringSummary());
     add("recurring", t.recurring());
     add("recurringTaskData", t.recurringTaskData() ? t.recurringTaskData()->description() : QStringLiteral("<none>"));
-    add("oldPercentComplete", number(t.oldPercentComplete()));
     add("percentComplete", number(t.percentComplete()));
     add("percentWorkComplete", number(t.percentWorkComplete()));
     add("hideBar", t.hideBar());

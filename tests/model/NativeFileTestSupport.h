@@ -71,6 +71,8 @@ protected:
         holidays->setStart(at(3, 0));
         holidays->setFinish(at(3, 0));
         p.projectCalendar()->addException(holidays);
+        // The project summary task exists already: its calculation calendar must see the holiday too.
+        p.projectTask()->rebuildCalcCalendar();
 
         phase = appendTask(p, QStringLiteral("Phase"));
         design = appendTask(p, QStringLiteral("Design"), phase.get());

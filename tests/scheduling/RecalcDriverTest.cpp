@@ -118,10 +118,8 @@ TEST_F(RecalcDriver, WithoutAWindowTheStatusIsKeptAsTheLastWarning)
 TEST_F(RecalcDriver, TheEffectiveSpanTakesInTheBaselineOfTheProject)
 {
     const auto a = task(QStringLiteral("A"));
-    a->setStart(at(1, 8));
-    a->setFinish(at(1, 17));
-    project.projectTask()->setStart(at(1, 8));
-    project.projectTask()->setFinish(at(1, 17));
+    a->setConstraintType(PLConstraintType::StartNoEarlierThan);
+    a->setConstraintDate(at(1, 8));
     project.setNeedsRebuild(true);
     project.recalcProject();
     EXPECT_EQ(project.effectivStartDate(), at(1, 8));

@@ -1,0 +1,52 @@
+#include "grid/columns/PLColumnDescription.h"
+#include "grid/columns/PLGridTaskColumns.h"
+#include "model/PLProject.h"
+#include "model/PLValueText.h"
+#include "platform/PLLocalizedString.h"
+
+#include <QVariant>
+
+// The project's judgement of typed duration and work texts, and the names of columns in undo actions.
+
+namespace {
+
+/// Nothing, an empty text or a value that is no text is empty; a text must begin with a number of 0 or more.
+bool isValidQuantityText(const QVariant& value, QString* errorDescription)
+{
+    const auto refuse = [errorDescription](const char* key) {
+        if (errorDescription)
+            *errorDescription = PLLocalizedString(QStringLiteral("PLErrorStrings"), QLatin1String(key));
+        return false;
+    };
+    if (value.metaType() != QMetaType::fromType<QString>() || value.toString().isEmpty())
+        return refuse("ValueNotEmpty");
+    const std::optional<double> number = leadingNumberOfText(value.toString().trimmed());
+    if (!number)
+        return refuse("ValueNotNumber");
+    if (*number < 0)
+        return refuse("ValueGreaterOrEqualThanZero");
+    return true;
+}
+
+} // namespace
+
+bool PLProject::isValidDurationValue(const QVariant& value, QString* errorDescription) const
+{
+    return isValidQuantityText(value, errorDescription);
+}
+
+bool PLProject::isValidWorkValue(const QVariant& value, QString* errorDescription) const
+{
+    return isValidQuantityText(value, errorDescription);
+}
+
+QString PLProject::localizedNameForColumnWithName(const QString& column) const
+{
+    if (column.startsWith(PLGridTaskColumns::gridClass().columnPrefix()) && m_taskColumns) {
+        const QString identifier
+            = column == QLatin1String("PLTaskDuration") ? QStringLiteral("PLTaskDurationString") : column;
+        if (const PLColumnDescriptionPtr description = m_taskColumns->columnWithIdentifier(identifier))
+            return description->caption();
+    }
+    return PLLocalizedString(QStringLiteral("PLColumnNamesStrings"), column);
+}

@@ -1,0 +1,299 @@
+#include "foundation/PLDurationFormat.h"
+#include "foundation/PLImage.h"
+#include "foundation/PLStoredEnum.h"
+#include "model/PLLink.h"
+#include "model/PLProject.h"
+#include "model/PLTask.h"
+#include "model/PLTaskFieldValues.h"
+#include "model/PLTaskFields.h"
+#include "model/PLTimephasedData.h"
+#include "platform/PLNull.h"
+
+#include <QDateTime>
+#include <QVariantMap>
+
+// The branches of the field setter for the fields a task keeps without asking the user: the descriptive
+// fields, the display and scheduling flags, the deadline and the usage-row holders, and the restores of
+// whole states that undo hands back as dictionaries.
+
+namespace {
+
+using F = PLTaskField;
+
+constexpr PLTask::FieldEditResult unchanged { false, false };
+constexpr PLTask::FieldEditResult appliedNoRecalc { true, false };
+constexpr PLTask::FieldEditResult appliedRecalc { true, true };
+
+bool isMap(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<QVariantMap>();
+}
+
+/// Nothing, or a text that is empty once white space and line breaks are trimmed.
+bool isBlankText(const QVariant& value)
+{
+    return !value.isValid() || value.toString().trimmed().isEmpty();
+}
+
+/// The duration-format codes of minutes to months, elapsed or not, and their estimated forms.
+bool isKnownDurationFormat(int32_t format)
+{
+    const int32_t plain = isEstimatedDurationFormat(format) ? format - 32 : format;
+    return plain >= 3 && plain <= 12;
+}
+
+} // namespace
+
+PLTask::FieldEditResult PLTask::applyFieldValue(const QVariant& value, const QString& column)
+{
+    if (isMap(value))
+        return restoreFieldState(value.toMap(), column);
+    if (isTaskCustomColumn(column)) {
+        const QVariant old = customColumnValueForKey(column);
+        if ((!old.isValid() && !value.isValid()) || old == value)
+            return unchanged;
+        setCustomColumnValue(value, column);
+        m_isNull = false;
+        return appliedNoRecalc;
+    }
+    const PLTaskFieldKey* key = taskFieldKeyForColumn(column);
+    if (!key)
+        return unchanged;
+    // Flags that change only when the value differs; the blank state clears unless said otherwise.
+    const auto setFlag = [&](bool current, auto setter, bool clears, bool recalc) -> FieldEditResult {
+        const bool flag = value.toBool();
+        if (flag == current)
+            return unchanged;
+        (this->*setter)(flag);
+        if (clears)
+            m_isNull = false;
+        return { true, recalc };
+    };
+    const bool automatic = taskMode() == PLTaskMode::Automatic;
+
+    switch (key->field) {
+    case F::Name: {
+        const QString name = value.toString();
+        if (name == m_name && name.isNull() == m_name.isNull())
+            return unchanged;
+        setName(name);
+        if (!name.isEmpty())
+            m_isNull = false;
+        if (isProjectTask() && project())
+            project()->setTitle(name);
+        return appliedNoRecalc;
+    }
+    case F::Notes: {
+        QString notes = value.toString();
+        if (notes == this->notes())
+            return unchanged;
+        // The notes editor's placeholder is no text of the task.
+        if (notes == QLatin1String("Empty") || notes.isEmpty())
+            notes = QString();
+        setNotes(notes);
+        m_isNull = false;
+        return appliedNoRecalc;
+    }
+    case F::Image: {
+        const auto newImage = value.value<std::shared_ptr<PLImage>>();
+        if (newImage == image())
+            return unchanged;
+        setImage(newImage);
+        m_isNull = false;
+        return appliedNoRecalc;
+    }
+    case F::Tags:
+        setTags(value.value<PLTagList>());
+        return appliedNoRecalc;
+    case F::Contact: {
+        const QString contact = value.toString();
+        if (contact == m_contact)
+            return unchanged;
+        setContact(contact);
+        m_isNull = false;
+        return appliedNoRecalc;
+    }
+    case F::Priority: {
+        const int64_t priority = value.toLongLong();
+        if (priority == m_priority)
+            return unchanged;
+        setPriority(priority);
+        m_isNull = false;
+        return appliedNoRecalc;
+    }
+    case F::HideBar:
+        return setFlag(m_hideBar, &PLTask::setHideBar, false, false);
+    case F::DrawRollup:
+        return setFlag(m_drawRollup, &PLTask::setDrawRollup, false, false);
+    case F::Inactive:
+        return setFlag(m_inactive, &PLTask::setInactive, true, true);
+    case F::Milestone:
+        return setFlag(m_milestone, &PLTask::setMilestone, true, false);
+    case F::EffortDriven:
+        if (!automatic)
+            return unchanged;
+        return setFlag(m_effortDriven, &PLTask::setEffortDriven, true, false);
+    case F::IgnoreResourceCalendar: {
+        const FieldEditResult result
+            = setFlag(m_ignoreResourceCalendar, &PLTask::setIgnoreResourceCalendar, true, true);
+        // The calculation calendar unites the resources' calendars only while they are heeded.
+        if (result.applied)
+            rebuildCalcCalendar();
+        return result;
+    }
+    case F::Type: {
+        // A number outside the task types (a pasted or imported cell) changes nothing.
+        const std::optional<PLTaskType> type = enumFromStored<PLTaskType>(value.toLongLong());
+        if (!type || *type == m_type || !automatic)
+            return unchanged;
+        setTaskType(*type);
+        m_isNull = false;
+        return appliedRecalc;
+    }
+    case F::DurationFormat: {
+        const int32_t format = value.toInt();
+        if (format == m_durationFormat || !isKnownDurationFormat(format))
+            return unchanged;
+        setDurationFormat(format);
+        setBaseDurationFormat(format);
+        return appliedNoRecalc;
+    }
+    case F::Estimated:
+        return setFlag(estimated(), &PLTask::setEstimated, true, true);
+    case F::Cost:
+        // The fixed cost takes up the difference to the typed total.
+        setFixedCost(value.toDouble() - (m_cost - m_fixedCost));
+        m_isNull = false;
+        return appliedRecalc;
+    case F::FixedCost:
+        setFixedCost(value.toDouble());
+        m_isNull = false;
+        return appliedRecalc;
+    case F::FixedCostAccrual: {
+        const std::optional<PLCostAccrual> accrual = enumFromStored<PLCostAccrual>(value.toLongLong() + 1);
+        if (!accrual)
+            return unchanged;
+        setFixedCostAccrual(*accrual);
+        m_isNull = false;
+        return appliedRecalc;
+    }
+    case F::AutoScheduled: {
+        const bool automaticWanted = value.toBool();
+        const PLTaskMode mode = taskMode();
+        if ((mode == PLTaskMode::Automatic && automaticWanted) || (mode == PLTaskMode::Manual && !automaticWanted))
+            return unchanged;
+        setTaskMode(automaticWanted ? PLTaskMode::Automatic : PLTaskMode::Manual);
+        return appliedRecalc;
+    }
+    case F::Mode: {
+        const std::optional<PLTaskMode> mode = enumFromStored<PLTaskMode>(value.toLongLong());
+        if (!mode || *mode == taskMode())
+            return unchanged;
+        setTaskMode(*mode);
+        return appliedRecalc;
+    }
+    case F::ActualFinish: {
+        const PLDateTime actualFinish = dateTimeFromNSDate(value);
+        if (actualFinish == m_actualFinish)
+            return unchanged;
+        setActualFinish(actualFinish);
+        actualFinishDidChange();
+        m_isNull = false;
+        return appliedRecalc;
+    }
+    case F::Deadline: {
+        const PLDateTime deadline = dateTimeFromNSDate(value);
+        if (deadline == m_deadline)
+            return unchanged;
+        setDeadline(deadline);
+        return appliedRecalc;
+    }
+    case F::EditedStart:
+        setEditedStart(isBlankText(value) ? QDateTime() : value.toDateTime());
+        return appliedNoRecalc;
+    case F::EditedFinish:
+        setEditedFinish(isBlankText(value) ? QDateTime() : value.toDateTime());
+        return appliedNoRecalc;
+    case F::EditedCost:
+        setEditedCost(isBlankText(value) ? QVariant() : value);
+        return appliedNoRecalc;
+    case F::EditedWork:
+        setEditedWork(normalizedWorkText(value));
+        return appliedNoRecalc;
+    case F::EditedOvertimeWork:
+        setEditedOvertimeWork(normalizedWorkText(value));
+        return appliedNoRecalc;
+    case F::EditedRemainingWork:
+        setEditedRemainingWork(normalizedWorkText(value));
+        return appliedNoRecalc;
+    case F::EditedUnits:
+        setEditedUnits(QString());
+        return appliedNoRecalc;
+    case F::EditedDurationString:
+        setEditedDurationString(value.toString());
+        return appliedNoRecalc;
+    default:
+        return unchanged;
+    }
+}
+
+QString PLTask::normalizedWorkText(const QVariant& value) const
+{
+    if (isBlankText(value))
+        return QString();
+    return workStringValue(workFromStringValue(value.toString(), project()), project());
+}
+
+PLTask::FieldEditResult PLTask::restoreFieldState(const QVariantMap& values, const QString& column)
+{
+    const PLTaskFieldKey* key = taskFieldKeyForColumn(column);
+    if (!key)
+        return unchanged;
+    switch (key->field) {
+    case F::Type:
+        setTaskType(enumFromStored<PLTaskType>(values.value(QStringLiteral("PLTaskType")).toLongLong(), m_type));
+        setEffortDriven(values.value(QStringLiteral("PLTaskEffortDriven")).toBool());
+        return appliedRecalc;
+    case F::Calendar:
+    case F::InspectorCalendar: {
+        // Both identifiers keep the table calendar's 1-based position.
+        setIgnoreResourceCalendar(values.value(QStringLiteral("PLTaskIgnoreResourceCalendar")).toBool());
+        m_durationFormat = values.value(QStringLiteral("PLTaskDurationFormat"), m_durationFormat).toInt();
+        const int64_t position = values.value(QStringLiteral("PLTaskCalendar")).toLongLong();
+        PLProject* project = this->project();
+        setCalendar(project && position >= 1 ? project->calendarAtIndex(position - 1) : nullptr);
+        return appliedRecalc;
+    }
+    case F::WBSCode:
+        setWbsCode(values.value(QStringLiteral("PLTaskWBSCode")).toString());
+        setWbsLevelString(values.value(PLTaskWBSLevelKey).toString());
+        if (m_summary)
+            rebuildWbsCodes();
+        return appliedNoRecalc;
+    case F::ResourceNames: {
+        const auto saved = values.value(PLTaskUndoTaskKey).value<std::shared_ptr<PLTask>>();
+        if (saved)
+            updateValues(*saved);
+        setAssignmentsUndoDictionaries(values.value(PLTaskAssignmentsKey).value<QList<PLAssignmentUndoRecord>>());
+        return appliedRecalc;
+    }
+    default:
+        break;
+    }
+    // The records of edits that reach dates, work, links or assignments put the whole state back.
+    if (!values.contains(PLTaskUndoTaskKey))
+        return unchanged;
+    restoreWholeState(values);
+    return appliedRecalc;
+}
+
+void PLTask::restoreWholeState(const QVariantMap& values)
+{
+    const QVariant snapshot = values.value(PLTaskUndoTaskKey);
+    if (snapshot.canConvert<PLTaskUndoObject>())
+        setUndoObject(snapshot.value<PLTaskUndoObject>());
+    const auto timephasedData = values.value(PLTaskTimephasedDataKey).value<std::shared_ptr<PLTimephasedData>>();
+    if (timephasedData && m_timephasedData)
+        m_timephasedData->updateValues(timephasedData.get());
+    setAssignmentsUndoDictionaries(values.value(PLTaskAssignmentsKey).value<QList<PLAssignmentUndoRecord>>());
+}

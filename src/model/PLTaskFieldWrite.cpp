@@ -1,0 +1,236 @@
+#include "editing/PLSchedulingMessagesPresenter.h"
+#include "model/PLLink.h"
+#include "model/PLModelNotifications.h"
+#include "model/PLProject.h"
+#include "model/PLTask.h"
+#include "model/PLTaskFieldValues.h"
+#include "model/PLTaskFields.h"
+#include "model/PLTimephasedData.h"
+#include "model/PLWBSMask.h"
+#include "platform/PLLocalizedString.h"
+#include "platform/PLNull.h"
+#include "platform/PLUndoManager.h"
+
+#include <QSet>
+#include <QVariantMap>
+
+// The one road of a task field edit by column identifier: validation, undo values, the field's branch, a
+// blank row becoming a task, the inverse on the undo manager, the project's recalculation, the caller's
+// handler and the notification. Undo and redo replay the same road with the recorded values.
+
+namespace {
+
+const QString nameColumn = QStringLiteral("PLTaskName");
+
+QString mappedColumn(const QString& column)
+{
+    return column == QLatin1String("PLTaskNameForDisclosure") ? nameColumn : column;
+}
+
+bool isMap(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<QVariantMap>();
+}
+
+void callHandler(const PLCompletion& handler, bool applied)
+{
+    if (handler)
+        handler(applied);
+}
+
+const QString blankRowWbsLevelKey = QStringLiteral("PLTaskWBSLevelNumber");
+
+/// What a blank row's first edit changes beyond the field: its dates and flags, and the WBS code it may take.
+QVariant blankRowState(const PLTask& task)
+{
+    return QVariantMap { { PLTaskUndoTaskKey, QVariant::fromValue(task.undoObject()) },
+        { QStringLiteral("PLTaskWBSCode"), task.wbsCode() }, { PLTaskWBSLevelKey, task.wbsLevelString() },
+        { blankRowWbsLevelKey, QVariant::fromValue<qlonglong>(task.wbsLevel()) } };
+}
+
+} // namespace
+
+bool PLTask::setValue(
+    const QVariant& rawValue, const QString& forColumn, bool notifiy, bool registerUndo, PLCompletion completionHandler)
+{
+    const QVariant value = PLNull::isNull(rawValue) ? QVariant() : rawValue;
+    if (!m_isUndo && !isValidValue(value, forColumn, nullptr)) {
+        schedulingBeep();
+        callHandler(completionHandler, false);
+        return false;
+    }
+    const bool wasNull = m_isNull;
+    const QString column = mappedColumn(forColumn);
+    QVariant undoValues;
+    if (registerUndo) {
+        undoValues = undoValuesForColumn(column);
+        setIsNull(wasNull);
+    }
+    // The undo of a blank row's first edit puts its dates back too, not only the field.
+    const QVariant blankRowSnapshot = registerUndo && wasNull && !m_isUndo ? blankRowState(*this) : QVariant();
+    const FieldEditResult result = applyFieldValue(value, column);
+    if (!result.applied) {
+        callHandler(completionHandler, false);
+        return false;
+    }
+    finishAppliedFieldEdit(
+        FieldEdit { column, undoValues, wasNull, registerUndo, notifiy, blankRowSnapshot }, result.needsRecalc);
+    callHandler(completionHandler, true);
+    if (notifiy)
+        postEntryNotification(PLTaskDidChange);
+    return true;
+}
+
+void PLTask::finishAppliedFieldEdit(const FieldEdit& edit, bool needsRecalc)
+{
+    PLProject* project = this->project();
+    // A blank row becomes a task where it stands: its parent's earliest start, its outline number and, when
+    // the mask makes them, its WBS code. The redo of that first edit, which made the row real again, places
+    // it the same way.
+    if (edit.wasNull && (!m_isUndo || !m_isNull)) {
+        m_isNull = false;
+        needsRecalc = true;
+        if (project && project->indexOfTask(this) != 0 && m_summaryTask) {
+            if (m_summaryTask->taskId() != 0) {
+                setStart(m_summaryTask->calculateEarlyestStart());
+                _PLDateData dates;
+                getDates(dates);
+                calculateFinish(dates);
+                setFinish(dates.finish);
+            }
+            m_summaryTask->rebuildOutlineNumbers();
+            if (project->wbsMask() && project->wbsMask()->generateCodes())
+                updateWbsCode();
+        }
+    } else if (m_isUndo && m_undoWasNull) {
+        m_isNull = true;
+        if (m_summaryTask)
+            m_summaryTask->rebuildOutlineNumbers();
+    }
+    if (edit.registerUndo) {
+        QVariantMap entries;
+        if (edit.blankRowSnapshot.isValid())
+            entries.insert(PLTaskBlankRowKey, edit.blankRowSnapshot);
+        registerFieldUndo(edit.column, edit.undoValues, edit.wasNull, entries);
+    }
+    if (project)
+        project->taskDidChange(this, needsRecalc);
+}
+
+void PLTask::registerFieldUndo(
+    const QString& column, const QVariant& undoValues, bool wasNull, const QVariantMap& rowHeightEntries)
+{
+    QVariantMap record = rowHeightEntries;
+    if (undoValues.isValid())
+        record.insert(PLValueKey, undoValues);
+    record.insert(PLValueIndentifierKey, column);
+    record.insert(PLTaskIsNullKey, wasNull);
+    registerUndoStep([record](PLEntry& entry) { static_cast<PLTask&>(entry).setValueForUndo(record); });
+    PLUndoManager* manager = undoManager();
+    const PLProject* project = this->project();
+    if (manager && project) {
+        const QString format
+            = PLLocalizedString(QStringLiteral("PLUndoActionStrings"), QStringLiteral("PLUndoActionTaskValueChange"));
+        manager->setActionName(format.arg(project->localizedNameForColumnWithName(column)));
+    }
+}
+
+void PLTask::setValueForUndo(const QVariantMap& record)
+{
+    if (record.contains(PLRowHeightKey)) {
+        undoFieldValueWithRowHeight(record);
+        return;
+    }
+    const QString column = mappedColumn(record.value(PLValueIndentifierKey).toString());
+    const QVariant undoValues = record.value(PLValueKey);
+    m_undoWasNull = record.value(PLTaskIsNullKey).toBool();
+    m_isUndo = true;
+    setValue(recordedValue(undoValues, column), column, false, true, {});
+    restoreBlankRow(record);
+    restoreManualTasks(undoValues);
+    m_isUndo = false;
+    postEntryNotification(PLTaskDidChange);
+}
+
+void PLTask::restoreBlankRow(const QVariantMap& record)
+{
+    const QVariantMap state = record.value(PLTaskBlankRowKey).toMap();
+    const QVariant snapshot = state.value(PLTaskUndoTaskKey);
+    if (!m_undoWasNull || !m_isNull || !snapshot.canConvert<PLTaskUndoObject>())
+        return;
+    setUndoObject(snapshot.value<PLTaskUndoObject>());
+    setWbsCode(state.value(QStringLiteral("PLTaskWBSCode")).toString());
+    setWbsLevelString(state.value(PLTaskWBSLevelKey).toString());
+    setWbsLevel(state.value(blankRowWbsLevelKey).toLongLong());
+}
+
+QVariant PLTask::recordedValue(const QVariant& undoValues, const QString& column)
+{
+    if (!undoValues.isValid())
+        return {};
+    // Two entries are the manual successors and the old value; more restore a whole state.
+    const QVariantMap values = undoValues.toMap();
+    const QVariant value = values.size() == 2 ? values.value(column) : undoValues;
+    return PLNull::isNull(value) ? QVariant() : value;
+}
+
+void PLTask::restoreManualTasks(const QVariant& undoValues)
+{
+    if (!isMap(undoValues))
+        return;
+    const auto snapshots = undoValues.toMap().value(PLManualTasksKey).value<PLTaskUndoObjectList>();
+    for (const PLTaskUndoObject& snapshot : snapshots) {
+        const std::shared_ptr<PLTask> task = snapshot.task.lock();
+        if (task && task.get() != this)
+            task->setUndoObject(snapshot);
+    }
+}
+
+void PLTask::setValueRowHeight(const QVariant& rawValue, int64_t rowHeight, const QString& forColumn,
+    const QString& ofTable, const QString& inView, bool notifiy, bool registerUndo)
+{
+    const QVariant value = PLNull::isNull(rawValue) ? QVariant() : rawValue;
+    const int64_t oldHeight = rowHeightForTable(ofTable, inView);
+    static const QSet<QString> nameColumns { QStringLiteral("PLTaskNameForDisclosure"),
+        QStringLiteral("PLTaskTaskName"), QStringLiteral("PLTaskResourceName") };
+    const QString column = nameColumns.contains(forColumn) ? nameColumn : forColumn;
+    const bool wasNull = m_isNull;
+    const QVariant undoValues = undoValuesForColumn(column);
+    setIsNull(wasNull);
+    const QVariant blankRowSnapshot = wasNull && !m_isUndo ? blankRowState(*this) : QVariant();
+    std::weak_ptr<PLEntry> weak = weak_from_this();
+    setValue(value, column, false, false,
+        [weak, rowHeight, oldHeight, column, ofTable, inView, undoValues, wasNull, blankRowSnapshot, notifiy,
+            registerUndo](bool applied) {
+            const auto self = std::static_pointer_cast<PLTask>(weak.lock());
+            if (!applied || !self)
+                return;
+            self->setRowHeight(rowHeight, ofTable, inView, false, false);
+            if (registerUndo) {
+                QVariantMap entries { { PLColumnNameKey, column }, { PLTableNameKey, ofTable },
+                    { PLViewNameKey, inView }, { PLRowHeightKey, QVariant::fromValue<qlonglong>(oldHeight) } };
+                if (blankRowSnapshot.isValid())
+                    entries.insert(PLTaskBlankRowKey, blankRowSnapshot);
+                self->registerFieldUndo(column, undoValues, wasNull, entries);
+            }
+            if (notifiy)
+                self->postEntryNotification(PLTaskDidChange);
+        });
+}
+
+void PLTask::undoFieldValueWithRowHeight(const QVariantMap& record)
+{
+    // The grid's record also puts the row height back; its redo is the grid's entry again.
+    const QString column = record.value(PLColumnNameKey).toString();
+    const QString table = record.value(PLTableNameKey).toString();
+    const QString view = record.value(PLViewNameKey).toString();
+    const QVariant undoValues = record.value(PLValueKey);
+    m_undoWasNull = record.value(PLTaskIsNullKey).toBool();
+    m_isUndo = true;
+    setValueRowHeight(
+        recordedValue(undoValues, column), record.value(PLRowHeightKey).toLongLong(), column, table, view, false, true);
+    restoreBlankRow(record);
+    restoreManualTasks(undoValues);
+    m_isUndo = false;
+    postEntryNotification(PLTaskDidChange);
+}

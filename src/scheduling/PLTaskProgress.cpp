@@ -1,0 +1,158 @@
+#include "foundation/PLCalendar.h"
+#include "foundation/PLDateData.h"
+#include "foundation/PLDateTime.h"
+#include "model/PLAssignment.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "model/PLTimephasedData.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Durations, progress and status derived from a task's dates and from each other. The passes, the roll-up
+// and every edit of dates, work or progress end in them.
+
+namespace {
+
+/// A share as a whole percentage: halves away from zero, kept within 0 to 100.
+int64_t roundedPercent(double value)
+{
+    return int64_t(std::clamp(std::round(value), 0.0, 100.0));
+}
+
+bool isWorkAssignment(const PLAssignment& assignment)
+{
+    return assignment.resourceType() == PLResourceType::Work;
+}
+
+} // namespace
+
+void PLTask::calculateDuration()
+{
+    _PLDateData dates;
+    getDates(dates);
+    if (!m_summary && taskMode() != PLTaskMode::Hammock && m_workAssignmentsCount > 0)
+        dates.finish = m_workAssignmentsFinish;
+    if (m_calcCalendar)
+        m_calcCalendar->calculateDuration(dates);
+    else
+        dates.duration = std::max<PLDuration>(minutesBetweenDates(dates.start, dates.finish) - dates.splitDuration, 0);
+    m_duration = dates.duration;
+}
+
+void PLTask::calculateActualDuration()
+{
+    m_actualDuration = 0;
+    if (m_summary || m_workAssignmentsCount <= 0 || m_ignoreResourceCalendar || !(m_assignmentsUnits > 0)) {
+        m_actualDuration
+            = m_timephasedData->durationInMinutesFromDate(m_start, m_completeThrough, m_calcCalendar.get());
+        return;
+    }
+    if (isNoDate(m_start) || isNoDate(m_completeThrough) || m_completeThrough <= m_start)
+        return;
+    // Each day counts with its busiest work assignment. Only days some work assignment spans can count, so
+    // the walk keeps to them: a complete-through far beyond the task costs nothing.
+    PLDateTime firstDay = startOfDay(m_completeThrough);
+    PLDateTime lastDay = startOfDay(m_start);
+    for (const auto& assignment : std::as_const(m_assignments)) {
+        if (!isWorkAssignment(*assignment) || isNoDate(assignment->start()) || isNoDate(assignment->finish()))
+            continue;
+        firstDay = std::min(firstDay, startOfDay(assignment->start()));
+        lastDay = std::max(lastDay, startOfDay(assignment->finish()));
+    }
+    firstDay = std::max(firstDay, startOfDay(m_start));
+    lastDay = std::min(lastDay, startOfDay(m_completeThrough));
+    for (PLDateTime day = firstDay; day <= lastDay; day += PLMinutesPerDay) {
+        PLDuration busiest = 0;
+        for (const auto& assignment : std::as_const(m_assignments)) {
+            if (isWorkAssignment(*assignment))
+                busiest = std::max(busiest, assignment->durationForDate(day));
+        }
+        m_actualDuration += busiest;
+    }
+}
+
+void PLTask::calculateCompleteThrough()
+{
+    if (!m_summary && !m_assignments.isEmpty())
+        return;
+    m_completeThrough = m_start;
+    m_resume = m_start;
+    if (m_duration > 0 && m_actualDuration > 0) {
+        if (m_actualDuration >= m_duration) {
+            m_completeThrough = m_finish;
+            m_resume = m_finish;
+        } else {
+            m_completeThrough
+                = m_timephasedData->calculateFinishForDuration(m_actualDuration, m_start, m_calcCalendar.get());
+            m_resume = m_timephasedData->calculateNextStartDateForDate(m_completeThrough, m_calcCalendar.get());
+        }
+    } else if (m_percentComplete == 100) {
+        m_completeThrough = m_finish;
+        m_resume = m_finish;
+    }
+}
+
+void PLTask::calculateProgress()
+{
+    if (m_summary) {
+        double ratio = 0;
+        if (m_summaryDuration > 0) {
+            ratio = m_summaryActualDuration / m_summaryDuration;
+        } else {
+            // Only milestones (or nothing) below: done when every one of them is done.
+            ratio = std::all_of(m_childTasks.begin(), m_childTasks.end(),
+                        [](const auto& child) { return child->duration() == 0 && child->percentComplete() == 100; })
+                ? 1
+                : 0;
+        }
+        m_actualDuration = PLDuration(std::round(double(m_duration) * ratio));
+        m_percentComplete = int64_t(std::round(ratio * 100));
+        m_actualStart = m_actualDuration > 0 ? m_start : PLNoDate;
+    }
+    if (m_duration > 0 && m_actualDuration > 0) {
+        m_actualStart = m_start;
+        if (!m_summary)
+            m_percentComplete = roundedPercent(double(m_actualDuration) / double(m_duration) * 100);
+        m_actualFinish = m_percentComplete == 100 ? m_finish : PLNoDate;
+        calculateCompleteThrough();
+        if (m_percentComplete == 100)
+            setEstimated(false);
+    } else {
+        m_completeThrough = m_start;
+        m_resume = m_start;
+        m_actualFinish = PLNoDate;
+        if (m_duration > 0) {
+            m_percentComplete = 0;
+        } else if (m_percentComplete == 100) {
+            m_actualStart = m_start;
+            m_actualFinish = m_start;
+            setEstimated(false);
+        }
+    }
+    const bool onlyOtherAssignments = !m_assignments.isEmpty() && m_workAssignmentsCount == 0;
+    if (m_work > 0 && m_actualWork > 0)
+        m_percentWorkComplete = roundedPercent(double(m_actualWork) / double(m_work) * 100);
+    else if (m_duration == 0 || onlyOtherAssignments)
+        m_percentWorkComplete = m_percentComplete;
+    else
+        m_percentWorkComplete = 0;
+}
+
+void PLTask::calculateStatus()
+{
+    if (m_percentComplete >= 100) {
+        m_status = 3;
+        return;
+    }
+    if (!project()) {
+        m_status = 0;
+        return;
+    }
+    const PLDateTime statusDate = project()->effectiveStatusDate();
+    if (start() > statusDate)
+        m_status = m_percentComplete > 0 ? 0 : 2;
+    else
+        m_status = m_completeThrough < startOfDay(statusDate) ? 1 : 0;
+}
