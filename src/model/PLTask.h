@@ -1208,8 +1208,9 @@ private:
     /// The summary's own share of its early (late) bound, its summary task's bound being known already.
     void computeSummaryEarlyConstraintDate();
     void computeSummaryLateConstraintDate();
-    /// Slack is counted in working minutes between two dates, negative when the second is earlier.
-    PLDuration workingMinutesBetween(PLDateTime from, PLDateTime to) const;
+    /// The working (or, elapsed, plain) minutes between two dates on the calculation calendar, negative when
+    /// the second is earlier: slacks and variances are measured so.
+    PLDuration workingMinutesBetween(PLDateTime from, PLDateTime to, bool elapsed) const;
     /// The layout of save versions up to 32.
     void initPre3TaskWithCoder(PLArchiveReader& coder);
     /// A template's date moved to the new project start, keeping its working time from the old start.
@@ -1222,6 +1223,8 @@ private:
     QString childWbsSeparator() const;
     /// Runs the action on the task and on every non-blank task with children below it, parents first.
     void forEachSummaryInSubtree(const std::function<void(PLTask&)>& action);
+    /// Zero summed durations, actual duration, work and costs: what a summary adds up from its children.
+    void clearRolledUpSums();
     void changeSplits(const std::function<void(PLTimephasedData&, PLCalendar*)>& change);
     PLDuration dateVariance(PLDateTime baselineDate, PLDateTime date) const;
     /// Steps of the project initialiser shared by both project creations.

@@ -235,15 +235,7 @@ PLDuration PLTask::dateVariance(PLDateTime baselineDate, PLDateTime date) const
 {
     if (isNoDate(baselineDate) || isNoDate(date))
         return 0;
-    _PLDateData dates;
-    dates.durationEnumerated = durationEnumerated();
-    dates.start = std::min(baselineDate, date);
-    dates.finish = std::max(baselineDate, date);
-    if (m_calcCalendar)
-        m_calcCalendar->calculateDuration(dates);
-    else
-        dates.duration = minutesBetweenDates(dates.start, dates.finish);
-    return date < baselineDate ? -dates.duration : dates.duration;
+    return workingMinutesBetween(baselineDate, date, durationEnumerated());
 }
 
 PLDuration PLTask::startVariance() const

@@ -92,6 +92,19 @@ PLDateTime PLTask::calendarFinishForStart(PLDateTime start, PLDuration duration)
     return calcCalendarFinish(start, duration, m_splitDuration);
 }
 
+PLDuration PLTask::workingMinutesBetween(PLDateTime from, PLDateTime to, bool elapsed) const
+{
+    _PLDateData dates;
+    dates.start = std::min(from, to);
+    dates.finish = std::max(from, to);
+    dates.durationEnumerated = elapsed;
+    if (m_calcCalendar)
+        m_calcCalendar->calculateDuration(dates);
+    else
+        dates.duration = minutesBetweenDates(dates.start, dates.finish);
+    return to < from ? -dates.duration : dates.duration;
+}
+
 // Date stepping
 
 PLDateTime PLTask::startForDate(PLDateTime date, PLDuration offset) const

@@ -39,6 +39,11 @@ void PLTask::resetToEmptyProject(PLDateTime start, PLDateTime finish)
     m_resume = start;
     calculateDuration();
     initUsageDetailValues();
+    clearRolledUpSums();
+}
+
+void PLTask::clearRolledUpSums()
+{
     m_summaryDuration = 0;
     m_summaryActualDuration = 0;
     m_summaryWork = 0;

@@ -221,23 +221,31 @@ void PLTask::computeSummaryLateConstraintDate()
         && m_constraintType == PLConstraintType::StartNoLaterThan && !isNoDate(m_constraintDate)
         && constraintHonoured(*this))
         date = std::min(date, m_constraintDate);
+    if (taskMode() == PLTaskMode::Manual && !schedulesFromStart(*this)) {
+        // The mirror of the early side: a manual summary moves to end by the latest finish allowed to it,
+        // or, left alone, keeps its children from finishing after its own manual finish.
+        if (m_updateManualDates && !isNoDate(date)) {
+            _PLDateData dates;
+            dates.finish = validateFinishForDate(date, false);
+            dates.duration = m_manualDuration;
+            dates.splitDuration = m_splitDuration;
+            dates.durationEnumerated = durationEnumerated();
+            if (m_calcCalendar)
+                walked(m_calcCalendar->calculateStart(dates));
+            else
+                dates.start = subtractMinutesFromDate(dates.finish, dates.duration);
+            m_manualStart = dates.start;
+            m_manualFinish = dates.finish;
+            m_updateManualDates = false;
+        } else if (!isNoDate(m_manualFinish) && m_manualFinish != date) {
+            date = m_manualFinish;
+        }
+    }
     m_summaryLateConstraintDate = date;
     m_summaryLateConstraintOk = true;
 }
 
 // Slack and the critical flag
-
-PLDuration PLTask::workingMinutesBetween(PLDateTime from, PLDateTime to) const
-{
-    _PLDateData dates;
-    dates.start = std::min(from, to);
-    dates.finish = std::max(from, to);
-    if (m_calcCalendar)
-        m_calcCalendar->calculateDuration(dates);
-    else
-        dates.duration = minutesBetweenDates(dates.start, dates.finish);
-    return to < from ? -dates.duration : dates.duration;
-}
 
 void PLTask::calculateSlacks()
 {
@@ -252,13 +260,13 @@ void PLTask::calculateSlacks()
     const bool hasDeadline = !isNoDate(m_deadline);
     if (!started || !hasDeadline) {
         if (!isNoDate(m_earlyStart) && !isNoDate(m_lateStart))
-            m_startSlack = workingMinutesBetween(m_earlyStart, m_lateStart);
+            m_startSlack = workingMinutesBetween(m_earlyStart, m_lateStart, false);
         if (!isNoDate(m_earlyFinish) && !isNoDate(m_lateFinish))
-            m_finishSlack = workingMinutesBetween(m_earlyFinish, m_lateFinish);
+            m_finishSlack = workingMinutesBetween(m_earlyFinish, m_lateFinish, false);
     }
     // A started task is measured against its deadline when it has one.
     if (started && hasDeadline && !isNoDate(m_earlyFinish))
-        m_finishSlack = workingMinutesBetween(m_earlyFinish, m_deadline);
+        m_finishSlack = workingMinutesBetween(m_earlyFinish, m_deadline, false);
     if (finished)
         m_totalSlack = 0;
     else if (started)
@@ -273,7 +281,7 @@ void PLTask::calculateSlacks()
         for (const auto& link : std::as_const(m_successorLinks))
             earliestSuccessorStart = std::min(earliestSuccessorStart, link->successorEarlyStartForSlacks());
         if (!isNoDate(earliestSuccessorStart) && !isNoDate(m_earlyFinish))
-            m_freeSlack = workingMinutesBetween(m_earlyFinish, earliestSuccessorStart);
+            m_freeSlack = workingMinutesBetween(m_earlyFinish, earliestSuccessorStart, false);
     }
     m_freeSlack = std::max<PLDuration>(m_freeSlack, 0);
 }

@@ -83,12 +83,7 @@ void PLTask::clearSummaryValues()
     m_finish = m_earlyFinish = m_lateFinish = m_realLateFinish = PLNoDate;
     m_completeThrough = m_resume = PLNoDate;
     m_duration = 0;
-    m_summaryDuration = 0;
-    m_summaryActualDuration = 0;
-    m_summaryWork = 0;
-    m_actualDuration = 0;
-    m_work = m_actualWork = m_overtimeWork = m_actualOvertimeWork = 0;
-    m_cost = m_actualCost = m_overtimeCost = m_actualOvertimeCost = 0;
+    clearRolledUpSums();
     m_calcedChildCount = 0;
     setEstimated(false);
     m_earliestDatesValid = false;

@@ -382,7 +382,8 @@ TEST_F(TaskFieldWrite, WholeStateRecordsPutTheTaskBackAndRegisterTheRedo)
     build->setWork(2400);
     build->setDuration(2400);
     build->setPercentComplete(30);
-    const QVariantMap changed = state();
+    // The redo recalculates, so the changed state is compared as a recalculation leaves it.
+    const QVariantMap changed = settledState();
     const QVariantMap record { { PLValueKey, undoValues }, { PLValueIndentifierKey, QStringLiteral("PLTaskWork") },
         { PLTaskIsNullKey, false } };
     build->setValueForUndo(record);

@@ -473,6 +473,22 @@ TEST_F(DatePasses, SchedulingFromTheFinishSwapsTheWalks)
     EXPECT_TRUE(b->critical());
 }
 
+TEST_F(DatePasses, FromTheFinishAManualSummaryKeepsItsChildrenWithinItsManualFinish)
+{
+    const auto summary = task(QStringLiteral("S"));
+    const auto child = task(QStringLiteral("C"), 480, summary.get());
+    project.setScheduleFromStart(false);
+    project.setFinishDate(at(4, 17));
+    child->setConstraintType(PLConstraintType::AsLateAsPossible);
+    summary->setTaskMode(PLTaskMode::Manual);
+    summary->setManualStart(at(0, 8));
+    summary->setManualFinish(at(2, 17));
+    summary->setManualDuration(3 * 480);
+    recalc();
+    expectLate(*child, { at(2, 8), at(2, 17) });
+    EXPECT_EQ(child->start(), at(2, 8));
+}
+
 TEST_F(DatePasses, TheProjectFinishFollowsTheLastTask)
 {
     const auto a = task(QStringLiteral("A"), 3 * 480);

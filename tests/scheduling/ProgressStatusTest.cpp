@@ -171,4 +171,33 @@ TEST_F(ProgressStatus, TheActualDurationOfATaskWithoutResourcesRunsOnItsCalendar
     EXPECT_EQ(t->actualDuration(), 0);
 }
 
+TEST_F(ProgressStatus, TheActualDurationOfATaskWithWorkResourcesCountsItsBusiestAssignmentEachDay)
+{
+    const auto t = task(QStringLiteral("T"), 960);
+    for (const char* name : { "Ann", "Ben" }) {
+        const auto resource = appendResource(project, QLatin1String(name), PLResourceType::Work);
+        auto assignment = PLAssignment::assignmentWithProject(&project, t.get(), resource.get(), 1.0);
+        project.addAssignment(assignment);
+    }
+    t->setAssignmentsUnits(2);
+    ASSERT_EQ(t->workAssignmentsCount(), 2);
+    const struct
+    {
+        PLDateTime completeThrough;
+        PLDuration actual;
+    } cases[] = {
+        // The day of the complete-through counts in full, whatever its time.
+        { at(0, 10), 480 },
+        { at(1, 12), 960 },
+        { at(0, 8), 0 },
+        // A damaged complete-through far beyond the task counts only the days the assignments work.
+        { at(0, 8) + 1'000'000'000'000, 960 },
+    };
+    for (const auto& testCase : cases) {
+        t->setCompleteThrough(testCase.completeThrough);
+        t->calculateActualDuration();
+        EXPECT_EQ(t->actualDuration(), testCase.actual);
+    }
+}
+
 } // namespace
