@@ -78,13 +78,12 @@ TEST_F(MSPDIScalingFixture, TasksTakeTheirScaledValuesAndTheOutline)
     EXPECT_EQ(pour->deadline(), PLNoDate);
     EXPECT_EQ(pour->constraintType(), PLConstraintType::StartNoEarlierThan);
     EXPECT_EQ(pour->calendarObject(), project->calendars()[0]);
-    EXPECT_EQ(foundations->durationFormat(), 39);
     EXPECT_EQ(foundations->notes(), QStringLiteral("Soil report ]]> pending"));
 
     EXPECT_EQ(inspection->taskMode(), PLTaskMode::Manual);
     EXPECT_EQ(inspection->manualStart(), at(7, 9));
     EXPECT_EQ(inspection->manualDuration(), 120);
-    EXPECT_EQ(inspection->manualStartText(), QStringLiteral("after the pour"));
+    EXPECT_EQ(inspection->manualFinishText(), QStringLiteral("before the handover"));
 
     // Baseline 2 of the file's project summary task went to the project summary task.
     const auto baseline = project->projectTask()->baselineAtIndex(2);
@@ -211,6 +210,28 @@ TEST(MSPDIReader, HostileValuesAreBoundedOrLeftOut)
         EXPECT_NE(link->predecessor(), link->successor());
     EXPECT_EQ(project->links().size(), 2);
     EXPECT_TRUE(project->haveCircularReference());
+}
+
+TEST(MSPDIReader, DurationFormatsOutsideTheKnownOnesAreDays)
+{
+    // Read on a task that is no summary: a summary's estimate follows its children at the recalculation.
+    const struct
+    {
+        int file;
+        int32_t expected;
+    } cases[] = { { 7, 7 }, { 21, 7 }, { 35, 35 }, { 53, 39 }, { 60, 7 }, { 2, 7 }, { -1, 7 } };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.file);
+        const auto project = importMSPDI(mspdiDocument(
+            QStringLiteral("<StartDate>2025-03-03T08:00:00</StartDate>\r\n<Tasks><Task><UID>1</UID><ID>1</ID>"
+                           "<Name>T</Name><Start>2025-03-03T08:00:00</Start><Duration>PT8H0M0S</Duration>"
+                           "<DurationFormat>%1</DurationFormat></Task></Tasks>\r\n")
+                .arg(row.file)));
+        ASSERT_NE(project, nullptr);
+        const auto task = taskNamed(*project, QStringLiteral("T"));
+        ASSERT_NE(task, nullptr);
+        EXPECT_EQ(task->durationFormat(), row.expected);
+    }
 }
 
 TEST(MSPDIReader, StartWithFinishGivesTheDurationAndStartWithDurationTheFinish)
