@@ -174,8 +174,6 @@ QVariantMap snapshotOfTask(const PLTask& t)
     add("finish", number(t.finish()));
     add("actualStart", number(t.actualStart()));
     add("actualFinish", number(t.actualFinish()));
-    add("oldStart", number(t.oldStart()));
-    add("oldFinish", number(t.oldFinish()));
     add("manualStart", number(t.manualStart()));
     add("manualFinish", number(t.manualFinish()));
     add("levelingDelay", number(t.levelingDelay()));
@@ -184,8 +182,9 @@ QVariantMap snapshotOfTask(const PLTask& t)
     add("actualDuration", number(t.actualDuration()));
     add("manualDuration", number(t.manualDuration()));
     add("oldDuration", number(t.oldDuration()));
-    // oldActualDuration and oldPercentComplete are left out: each recalculation writes there what it found
-    // before it ran, so they tell how the state was reached, not what it is.
+    // oldStart, oldFinish, oldActualDuration and oldPercentComplete are left out: every date setter and each
+    // recalculation (the summary reset before a roll-up) writes there what it found before it ran, and the
+    // next step that reads them writes them first, so they tell how the state was reached, not what it is.
     add("durationFormat", t.durationFormat());
     add("levelingDelayFormat", t.levelingDelayFormat());
     add("completeThrough", number(t.completeThrough()));
