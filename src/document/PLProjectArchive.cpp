@@ -550,8 +550,10 @@ void PLProject::finishArchiveLoad(bool isTemplate, bool hadWbsMask)
         assignment->loadComplete();
     for (const auto& task : std::as_const(m_tasks))
         task->loadComplete();
-    for (const auto& resource : std::as_const(m_resources))
+    for (const auto& resource : std::as_const(m_resources)) {
+        resource->sortAssignments();
         resource->loadComplete();
+    }
     recalcProject();
     if (!isTemplate && !hadWbsMask) {
         if (const auto task = projectTask())

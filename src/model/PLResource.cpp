@@ -263,6 +263,10 @@ void PLResource::addAssignment(const std::shared_ptr<PLAssignment>& assignment)
     if (!assignment || m_assignments.contains(assignment))
         return;
     m_assignments.append(assignment);
+    // A file adds every assignment of the resource while it is read: the loader sorts the list once at the
+    // end instead of once per assignment.
+    if (project() && project()->inFileLoad())
+        return;
     sortAssignments();
 }
 

@@ -734,3 +734,26 @@ TEST_F(RichProject, ATemplateKeepsTheWorkingTimeOfConstraintDatesFromTheProjectS
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RichProject, AResourcesAssignmentsAreInStartOrderAfterOpening)
+{
+    PLProject& p = *document.project();
+    // Written after the assignment on Build, the assignment on Design starts before it.
+    p.addAssignment(PLAssignment::assignmentWithProject(&p, design.get(), crew.get(), 1.0));
+    p.addAssignment(PLAssignment::assignmentWithProject(&p, review.get(), crew.get(), 1.0));
+    rebuildProject(p);
+    ASSERT_LT(design->start(), build->start());
+    const auto opened = openNativeFile(p.exportPLPFileAsTemplate(false));
+    ASSERT_NE(opened, nullptr);
+    const auto readCrew = opened->resourceWithGuid(crew->guid());
+    ASSERT_NE(readCrew, nullptr);
+    const auto assignments = readCrew->assignments();
+    ASSERT_EQ(assignments.size(), 3);
+    EXPECT_EQ(assignments.first()->task()->name(), QStringLiteral("Design"));
+    EXPECT_TRUE(std::is_sorted(assignments.cbegin(), assignments.cend(),
+        [](const auto& a, const auto& b) { return a->start() < b->start(); }));
+}
+
+} // namespace
