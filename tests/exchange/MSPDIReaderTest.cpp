@@ -241,15 +241,22 @@ TEST(MSPDIReader, StartWithFinishGivesTheDurationAndStartWithDurationTheFinish)
   <Task><UID>1</UID><ID>1</ID><Name>Dates</Name><Start>2025-03-03T08:00:00</Start><Finish>2025-03-04T17:00:00</Finish>
     <Duration>PT1H0M0S</Duration></Task>
   <Task><UID>2</UID><ID>2</ID><Name>Length</Name><Start>2025-03-03T08:00:00</Start><Duration>PT16H0M0S</Duration></Task>
+  <Task><UID>3</UID><ID>3</ID><Name>Marked</Name><Summary>1</Summary><Start>2025-03-05T08:00:00</Start>
+    <Duration>PT16H0M0S</Duration><DurationFormat>5</DurationFormat></Task>
 </Tasks>
 )")));
     ASSERT_NE(project, nullptr);
     const auto dates = taskNamed(*project, QStringLiteral("Dates"));
     const auto length = taskNamed(*project, QStringLiteral("Length"));
-    ASSERT_TRUE(dates && length);
+    const auto marked = taskNamed(*project, QStringLiteral("Marked"));
+    ASSERT_TRUE(dates && length && marked);
     // Two working days of the standard calendar, whatever the element's duration said.
     EXPECT_EQ(dates->duration(), 960);
     EXPECT_EQ(length->finish(), at(1, 17));
+    // Marked summary without children: a plain task that keeps the duration of the file.
+    EXPECT_FALSE(marked->summary());
+    EXPECT_EQ(marked->duration(), 960);
+    EXPECT_EQ(marked->durationFormat(), 5);
 }
 
 TEST(MSPDIReader, WithoutCalendarsTheProjectKeepsItsOwn)
