@@ -201,7 +201,8 @@ void PLBaseline::takeXMLRecords(const PLTimephasedXMLRecords& records, const PLT
 {
     if (records.workItems().isEmpty() && records.costItems().isEmpty())
         return;
-    m_timephasedData->normalizeXMLItems(records, context);
+    // Baselines without periods make no distribution until one is needed: this is where one is.
+    timephasedData()->normalizeXMLItems(records, context);
     if (m_start == PLNoDate)
         m_start = m_timephasedData->start();
     if (m_finish == PLNoDate)
