@@ -4,8 +4,10 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDataExtensions.h"
 #include "foundation/PLDateData.h"
+#include "model/PLProject.h"
 #include "model/PLTimephasedData.h"
 #include "platform/PLArchiveWriter.h"
+#include "platform/PLError.h"
 #include "platform/PLXMLEventParser.h"
 #include "support/TestTimephasedOwner.h"
 
@@ -119,4 +121,19 @@ QByteArray archiveOfNativeFile(const QByteArray& file)
     if (length < 0 || length > file.size() - NativeHeaderLength)
         return {};
     return zlibDecompressed(file.mid(NativeHeaderLength + length));
+}
+
+void openNativeFile(const QByteArray& file)
+{
+    PLProject project;
+    PLError error;
+    if (!project.loadPLPFile(file, false, &error)) {
+        PL_FUZZ_CHECK(error.code() == 2);
+        return;
+    }
+    const QByteArray saved = project.exportPLPFileAsTemplate(false);
+    PL_FUZZ_CHECK(!saved.isEmpty());
+    PLProject reopened;
+    PL_FUZZ_CHECK(reopened.loadPLPFile(saved, false, &error));
+    PL_FUZZ_CHECK(reopened.numberOfTasks() == project.numberOfTasks());
 }

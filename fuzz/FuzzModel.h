@@ -60,3 +60,7 @@ QByteArray nativeFileWithArchive(const QByteArray& archive);
 
 /// The uncompressed project archive of a native file; null when the file has none.
 QByteArray archiveOfNativeFile(const QByteArray& file);
+
+/// Opens a native file as a project and, when it opens, saves it and checks that the saved file opens with
+/// the same tasks; a file that does not open must be refused as corrupt.
+void openNativeFile(const QByteArray& file);

@@ -5,22 +5,10 @@
 
 #include "FuzzModel.h"
 #include "FuzzSupport.h"
-#include "model/PLProject.h"
-#include "platform/PLError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     initializeFuzzing();
-    PLProject project;
-    PLError error;
-    if (!project.loadPLPFile(nativeFileWithArchive(fuzzBytes(data, size)), false, &error)) {
-        PL_FUZZ_CHECK(error.code() == 2);
-        return 0;
-    }
-    const QByteArray saved = project.exportPLPFileAsTemplate(false);
-    PL_FUZZ_CHECK(!saved.isEmpty());
-    PLProject reopened;
-    PL_FUZZ_CHECK(reopened.loadPLPFile(saved, false, &error));
-    PL_FUZZ_CHECK(reopened.numberOfTasks() == project.numberOfTasks());
+    openNativeFile(nativeFileWithArchive(fuzzBytes(data, size)));
     return 0;
 }
