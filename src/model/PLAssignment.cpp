@@ -459,6 +459,7 @@ void PLAssignment::updateValues(const PLAssignment& other)
     m_tags = other.m_tags;
     setCustomColumnValues(other.customColumnValues());
     setCustomStyles(other.customStyles());
+    mergeCellStyles(other.cellStyles());
     setRowHeights(other.rowHeights());
     setICalIdentifiers(other.iCalIdentifiers());
     if (other.m_calcCalendar)
