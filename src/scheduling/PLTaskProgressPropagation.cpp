@@ -1,6 +1,7 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
 #include "model/PLAssignment.h"
+#include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLUsageDetailValues.h"
@@ -101,6 +102,15 @@ void PLTask::percentCompleteDidChange()
 {
     if (!m_assignments.isEmpty())
         handToAssignments(*this, [](PLAssignment& assignment) { assignment.taskPercentCompleteDidChange(); });
+    moveToKanbanColumnOfProject();
+}
+
+void PLTask::moveToKanbanColumnOfProject()
+{
+    if (m_summary || m_isNull)
+        return;
+    if (PLProject* project = this->project())
+        setKanbanColumn(project->kanbanColumnForTask(this));
 }
 
 void PLTask::actualDurationDidChange()
@@ -150,6 +160,8 @@ void PLTask::actualDurationDidChange()
     calculateFixedCosts();
     if (hammock && !m_assignments.isEmpty())
         addAssignmentCosts(*this);
+    if (m_percentComplete != m_oldPercentComplete)
+        moveToKanbanColumnOfProject();
     updateSectionDates();
 }
 
@@ -208,6 +220,8 @@ void PLTask::actualWorkDidChange()
     calculateFixedCosts();
     if (hammock && !m_assignments.isEmpty())
         addAssignmentCosts(*this);
+    if (m_percentComplete != m_oldPercentComplete)
+        moveToKanbanColumnOfProject();
     updateSectionDates();
 }
 
