@@ -232,6 +232,8 @@ void PLProject::commonInit()
     m_defaultTaskStartDate = m_startDate;
     calculateDefaultTaskStartDate();
 
+    // Before the first task: a new task starts in the not-started column.
+    initKanbanColumns();
     createProjectSummaryTask();
 
     // The column catalogues; the usage catalogues take their columns from the first three.

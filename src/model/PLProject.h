@@ -855,11 +855,35 @@ public:
     void applyResourceFilter();
     /// Sets every resource's ID to its index in the list.
     void updateResourceIds();
+
+    // Kanban columns: not started first, in progress second, done last, the custom columns between them
+
     const QList<std::shared_ptr<PLKanbanColumn>>& kanbanColumns() const { return m_kanbanColumns; }
+    /// The custom columns with a percent complete above 0, in ascending order of it.
     const QList<std::shared_ptr<PLKanbanColumn>>& sortedCustomKanbanColumns() const
     {
         return m_sortedCustomKanbanColumns;
     }
+    /// The three standard columns of a new project.
+    void initKanbanColumns();
+    void updateSortedCustomKanbanColumns();
+    /// A new custom column without percentage, inserted just before the done column.
+    std::shared_ptr<PLKanbanColumn> addNewKanbanColumn();
+    /// Inserts a column at an index from 2 on (before that the standard columns lie); undo removes it.
+    void insertKanbanColumn(const std::shared_ptr<PLKanbanColumn>& column, uint64_t atIndex);
+    /// Removes a custom column; its tasks move to the columns the placement rule gives without it.
+    void removeKanbanColumn(const std::shared_ptr<PLKanbanColumn>& column);
+    /// The replay of a removal: the tasks return to the column, which returns to its index.
+    void undoRemoveKanbanColumn(
+        const std::shared_ptr<PLKanbanColumn>& column, uint64_t atIndex, const QList<std::shared_ptr<PLTask>>& tasks);
+    /// Moves a custom column; the standard columns stay where they are.
+    void moveKanbanColumnAtIndex(uint64_t from, uint64_t toIndex);
+    /// The column in which the task belongs: by its percent complete, unless it sits in a custom column
+    /// without percentage or among custom columns of equal percentage.
+    PLKanbanColumn* kanbanColumnForTask(const PLTask* task) const;
+    std::shared_ptr<PLKanbanColumn> kanbanColumnWithIdentifier(const QString& identifier) const;
+    /// PLNotFound when no column has the identifier.
+    uint64_t kanbanColumnIndexWithIdentifier(const QString& identifier) const;
     const std::shared_ptr<PLWBSMask>& wbsMask() const { return m_wbsMask; }
     /// The project's mask takes the values of the given one and every code is regenerated; undo brings back
     /// the mask and the level strings of all tasks.
@@ -886,6 +910,9 @@ private:
     void decodeArchiveOptions(PLKeyedUnarchiver& unarchiver);
     void decodeArchiveCalendars(PLKeyedUnarchiver& unarchiver);
     void decodeArchiveEntries(PLKeyedUnarchiver& unarchiver, int64_t version);
+    /// Takes the columns of a document in place of the project's, keeping the standard columns in place.
+    void setDecodedKanbanColumns(QList<std::shared_ptr<PLKanbanColumn>> columns);
+    PLKanbanColumn* kanbanColumnForTask(const PLTask* task, PLKanbanColumn* presentColumn) const;
     void finishArchiveLoad(bool isTemplate, bool hadWbsMask);
     void commonInit();
     void releaseContent();

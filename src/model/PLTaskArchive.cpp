@@ -7,6 +7,7 @@
 #include "foundation/PLStringExtensions.h"
 #include "model/PLEntryArchive.h"
 #include "model/PLFileLink.h"
+#include "model/PLKanbanColumn.h"
 #include "model/PLProject.h"
 #include "model/PLRecurringTaskData.h"
 #include "model/PLTask.h"
@@ -69,8 +70,8 @@ void PLTask::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeInteger(m_wbsLevel, QStringLiteral("PLTaskWBSLevelInt"));
     coder.encodeObject(stringObject(m_outlineNumber), QStringLiteral("PLTaskOutlineNumber"));
     coder.encodeInteger(m_outlineLevel, QStringLiteral("PLTaskOutlineLevel"));
-    if (!m_kanbanColumnIdentifier.isEmpty())
-        coder.encodeObject(m_kanbanColumnIdentifier, QStringLiteral("PLTaskKanbanColumnName"));
+    if (m_kanbanColumn)
+        coder.encodeObject(m_kanbanColumn->identifier(), QStringLiteral("PLTaskKanbanColumnName"));
     coder.encodeInt64(m_start, QStringLiteral("PLTaskStart"));
     coder.encodeInt64(m_actualStart, QStringLiteral("PLTaskActualStart"));
     coder.encodeInt64(m_finish, QStringLiteral("PLTaskFinish"));
@@ -393,10 +394,20 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     if (PLTask* summary = taskReference(coder, QStringLiteral("PLTaskSummaryTask")))
         summary->addChildTask(std::static_pointer_cast<PLTask>(shared_from_this()));
 
-    // The project's Kanban columns take the identifier when they are read; until then it is kept as read.
-    m_kanbanColumnIdentifier = coder.decodeString(QStringLiteral("PLTaskKanbanColumnName"));
+    // The project has read its columns before its tasks.
     m_kanbanColumn = nullptr;
     m_currentKanbanColumn = nullptr;
+    if (owner) {
+        const QString identifier = coder.decodeString(QStringLiteral("PLTaskKanbanColumnName"));
+        if (identifier.isEmpty()) {
+            m_kanbanColumn = owner->kanbanColumnForTask(this);
+        } else {
+            const auto column = owner->kanbanColumnWithIdentifier(identifier);
+            m_kanbanColumn = column
+                ? column.get()
+                : (owner->kanbanColumns().isEmpty() ? nullptr : owner->kanbanColumns().first().get());
+        }
+    }
 
     setRegisterUndo(true);
     setNotify(true);
@@ -570,6 +581,8 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
     }
     if (m_calcCalendar)
         m_resume = m_calcCalendar->nextStartForDate(m_completeThrough);
-    m_kanbanColumn = nullptr;
     m_currentKanbanColumn = nullptr;
+    m_kanbanColumn = nullptr;
+    if (owner)
+        m_kanbanColumn = owner->kanbanColumnForTask(this);
 }

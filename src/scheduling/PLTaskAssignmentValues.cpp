@@ -211,6 +211,8 @@ void PLTask::calculateAllValuesFromAssignments()
     calculateProgress();
     calculateFixedCosts();
     rebuildSections();
+    if (m_percentComplete != m_oldPercentComplete)
+        moveToKanbanColumnOfProject();
 }
 
 void PLTask::applyConstraintToAssignmentSpan()

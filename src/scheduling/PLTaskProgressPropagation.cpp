@@ -1,6 +1,7 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
 #include "model/PLAssignment.h"
+#include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLUsageDetailValues.h"
@@ -90,6 +91,15 @@ void PLTask::percentCompleteDidChange()
 {
     if (!m_assignments.isEmpty())
         handToAssignments(*this, [](PLAssignment& assignment) { assignment.taskPercentCompleteDidChange(); });
+    moveToKanbanColumnOfProject();
+}
+
+void PLTask::moveToKanbanColumnOfProject()
+{
+    if (m_summary || m_isNull)
+        return;
+    if (PLProject* project = this->project())
+        setKanbanColumn(project->kanbanColumnForTask(this));
 }
 
 void PLTask::actualDurationDidChange()
@@ -139,6 +149,8 @@ void PLTask::actualDurationDidChange()
     calculateFixedCosts();
     if (hammock && !m_assignments.isEmpty())
         addAssignmentCosts(*this);
+    if (m_percentComplete != m_oldPercentComplete)
+        moveToKanbanColumnOfProject();
     updateSectionDates();
 }
 
@@ -197,6 +209,8 @@ void PLTask::actualWorkDidChange()
     calculateFixedCosts();
     if (hammock && !m_assignments.isEmpty())
         addAssignmentCosts(*this);
+    if (m_percentComplete != m_oldPercentComplete)
+        moveToKanbanColumnOfProject();
     updateSectionDates();
 }
 

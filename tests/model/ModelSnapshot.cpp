@@ -4,6 +4,7 @@
 #include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
 #include "model/PLFileLink.h"
+#include "model/PLKanbanColumn.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLProjectStateEntry.h"
@@ -247,7 +248,8 @@ QVariantMap snapshotOfTask(const PLTask& t)
     add("drawRollup", t.drawRollup());
     add("isSubProject", t.isSubProject());
     add("isExternal", t.isExternal());
-    add("kanbanColumn", quintptr(t.kanbanColumn()));
+    // By identifier, so that a project read back compares equal to the one written.
+    add("kanbanColumn", t.kanbanColumn() ? t.kanbanColumn()->identifier() : QStringLiteral("<none>"));
     add("barRect", rect(t.barRect()));
     return s;
 }
@@ -266,6 +268,9 @@ QVariantMap snapshotOfProject(const PLProject& p)
     add("links", identities(p.links(), [](const PLLink& l) { return snapshotOfLink(l); }));
     add("calendars", identities(p.calendars(), [](const PLCalendar& c) { return c.identifier(); }));
     add("projectCalendarIndex", number(int64_t(p.projectCalendarIndex())));
+    add("kanbanColumns", identities(p.kanbanColumns(), [](const PLKanbanColumn& c) {
+        return QStringLiteral("%1|%2|%3|%4").arg(c.identifier(), c.title()).arg(c.percentComplete()).arg(c.width());
+    }));
     QVariantMap iCal;
     for (auto it = p.iCalIdentifiersToDelete().constBegin(); it != p.iCalIdentifiersToDelete().constEnd(); ++it)
         iCal.insert(it.key(), *it);
