@@ -449,7 +449,9 @@ void PLProject::applyAssignmentListChangeOption(uint64_t option)
     static constexpr Alternative removals[] = { &PLProject::removeAssignmentsAndKeepWork,
         &PLProject::removeAssignmentsAndKeepDuration, &PLProject::removeAssignmentsAndKeepUnits };
     // Another option number leaves the task as it was before the change.
-    if (option >= 1 && option <= 3)
-        (this->*(addition ? additions : removals)[option - 1])(assignments, *task);
+    if (option >= 1 && option <= 3) {
+        const Alternative alternative = addition ? additions[option - 1] : removals[option - 1];
+        (this->*alternative)(assignments, *task);
+    }
     m_registerUndo = registerUndo;
 }
