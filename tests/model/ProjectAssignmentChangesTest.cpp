@@ -41,7 +41,8 @@ protected:
 #define EXPECT_SAME_STATE(expected, actual)                                                                            \
     EXPECT_TRUE((expected) == (actual)) << describeSnapshotDifference(expected, actual).toStdString()
 
-using Alternative = bool (PLProject::*)(const QList<std::shared_ptr<PLAssignment>>&, PLTask&);
+// Called through a lambda: a call through a pointer to member crashes the sanitizer build's type check.
+using Alternative = std::function<bool(PLProject&, const QList<std::shared_ptr<PLAssignment>>&, PLTask&)>;
 
 } // namespace
 
@@ -56,17 +57,24 @@ TEST_F(ProjectAssignmentChanges, TheThreeAdditionAlternativesShareWorkDurationOr
         PLDuration newDuration;
     };
     const Case cases[] = {
-        { "keep work", &PLProject::addAssignmentsDecreaseDurationAndKeepWork, 1200, 1.0, 1200, 1.0, 1200 },
-        { "keep duration", &PLProject::addAssignmentsIncreaseWorkAndKeepDuration, 2400, 1.0, 2400, 1.0, 2400 },
-        { "keep work and duration", &PLProject::addAssignmentsDecreaseUnitsAndKeepWorkAndDuration, 1200, 0.5, 1200, 0.5,
-            2400 },
+        { "keep work",
+            [](PLProject& p, const auto& a, PLTask& t) { return p.addAssignmentsDecreaseDurationAndKeepWork(a, t); },
+            1200, 1.0, 1200, 1.0, 1200 },
+        { "keep duration",
+            [](PLProject& p, const auto& a, PLTask& t) { return p.addAssignmentsIncreaseWorkAndKeepDuration(a, t); },
+            2400, 1.0, 2400, 1.0, 2400 },
+        { "keep work and duration",
+            [](PLProject& p, const auto& a, PLTask& t) {
+                return p.addAssignmentsDecreaseUnitsAndKeepWorkAndDuration(a, t);
+            },
+            1200, 0.5, 1200, 0.5, 2400 },
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         const QVariantMap before = state();
         const auto added = newAssignment(*ben, 1.0);
         NotificationRecorder recorder(PLNumberOfAssignmentsDidChange, &document);
-        ASSERT_TRUE((project.*test.alternative)({ added }, *task));
+        ASSERT_TRUE(test.alternative(project, { added }, *task));
         EXPECT_EQ(recorder.count(), 1);
         EXPECT_DOUBLE_EQ(anna->work(), test.annaWork);
         EXPECT_DOUBLE_EQ(anna->units(), test.annaUnits);
