@@ -175,6 +175,8 @@ void writeCalendars(PLProject& project, PLXMLElementWriter& writer)
 QByteArray exportXMLFileWithOptions(PLProject& project, const QVariantMap& options)
 {
     Q_UNUSED(options)
+    // A resource's ID is its row; rows added without a filter pass may not have theirs yet.
+    project.updateResourceIds();
     QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n");
     text += QStringLiteral("<Project xmlns=\"%1\">\r\n").arg(PLMSPDINamespace);
     PLXMLElementWriter writer(QStringLiteral("  "));
