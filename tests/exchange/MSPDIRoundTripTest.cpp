@@ -24,15 +24,25 @@ std::shared_ptr<PLTask> taskWithName(const PLProject& project, const QString& na
     return nullptr;
 }
 
+/// The rich project with a note that holds the end of a CDATA section and custom values of both kinds.
+class RichMSPDIProject : public RichProject
+{
+protected:
+    QByteArray writtenWithNotesAndCustomValues()
+    {
+        design->setNotes(QStringLiteral("Notes with ]]> inside"));
+        design->setCustomColumnValue(QStringLiteral("north"), QStringLiteral("PLTaskCustomColumnText1"));
+        crew->setCustomColumnValue(float(12.5), QStringLiteral("PLResourceCustomColumnNumber1"));
+        return exportXMLFileWithOptions(*document.project());
+    }
+};
+
 } // namespace
 
-TEST_F(RichProject, ExportedAndImportedKeepsItsEntriesAndWritesTheSameText)
+TEST_F(RichMSPDIProject, ExportedAndImportedKeepsItsEntriesAndWritesTheSameText)
 {
     PLProject& original = *document.project();
-    design->setNotes(QStringLiteral("Notes with ]]> inside"));
-    design->setCustomColumnValue(QStringLiteral("north"), QStringLiteral("PLTaskCustomColumnText1"));
-    crew->setCustomColumnValue(float(12.5), QStringLiteral("PLResourceCustomColumnNumber1"));
-    const QByteArray first = exportXMLFileWithOptions(original);
+    const QByteArray first = writtenWithNotesAndCustomValues();
 
     PLError error;
     const auto imported = importMSPDI(first, &error);
@@ -135,13 +145,9 @@ std::string firstDifference(const QByteArray& expected, const QByteArray& actual
 
 } // namespace
 
-TEST_F(RichProject, WrittenReadAndWrittenAgainGivesTheSameBytes)
+TEST_F(RichMSPDIProject, WrittenReadAndWrittenAgainGivesTheSameBytes)
 {
-    PLProject& original = *document.project();
-    design->setNotes(QStringLiteral("Notes with ]]> inside"));
-    design->setCustomColumnValue(QStringLiteral("north"), QStringLiteral("PLTaskCustomColumnText1"));
-    crew->setCustomColumnValue(float(12.5), QStringLiteral("PLResourceCustomColumnNumber1"));
-    const QByteArray first = exportXMLFileWithOptions(original);
+    const QByteArray first = writtenWithNotesAndCustomValues();
     PLError error;
     const auto imported = importMSPDI(first, &error);
     ASSERT_NE(imported, nullptr) << error.localizedFailureReason().toStdString();
