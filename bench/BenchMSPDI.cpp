@@ -1,6 +1,7 @@
 #include "BenchPlan.h"
 #include "exchange/PLProjectMSPDI.h"
 #include "platform/PLError.h"
+#include "platform/PLXMLEventParser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +37,23 @@ void BM_ImportMSPDI(benchmark::State& state)
     }
     state.counters["documentBytes"] = double(document.size());
 }
-BENCHMARK(BM_ImportMSPDI)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportMSPDI)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Only walking the same document's events, without a receiver: the part of the import that is the XML
+// reader's own, and its yardstick in the same run.
+void BM_WalkMSPDIEvents(benchmark::State& state)
+{
+    PLProject source;
+    fillBenchPlan(source, state.range(0));
+    const QByteArray document = exportXMLFileWithOptions(source);
+    for (auto _ : state) {
+        PLXMLEventParser parser(document);
+        parser.setShouldProcessNamespaces(true);
+        if (!parser.parse())
+            state.SkipWithError("the document was not walked");
+    }
+    state.counters["documentBytes"] = double(document.size());
+}
+BENCHMARK(BM_WalkMSPDIEvents)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -175,39 +175,56 @@ void writeCalendars(PLProject& project, PLXMLElementWriter& writer)
 QByteArray exportXMLFileWithOptions(PLProject& project, const QVariantMap& options)
 {
     Q_UNUSED(options)
-    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n");
-    text += QStringLiteral("<Project xmlns=\"%1\">\r\n").arg(PLMSPDINamespace);
-    PLXMLElementWriter writer(QStringLiteral("  "));
-    writeHeader(project, writer);
-    writeExtendedAttributes(project, writer);
+    // A resource's ID is its row; rows added without a filter pass may not have theirs yet.
+    project.updateResourceIds();
+    // The document is gathered as bytes, element by element: one text of the whole document would be copied
+    // each time it grows and once more into bytes.
+    QByteArray document;
+    document.reserve(qsizetype(2048) * (project.tasks().size() + project.assignments().size() + 4));
+    document += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+    document += QStringLiteral("<Project xmlns=\"%1\">\r\n").arg(PLMSPDINamespace).toUtf8();
+    PLXMLElementWriter header(QStringLiteral("  "));
+    writeHeader(project, header);
+    writeExtendedAttributes(project, header);
     if (project.wbsMask())
-        writeWBSMasks(*project.wbsMask(), writer);
-    writeCalendars(project, writer);
+        writeWBSMasks(*project.wbsMask(), header);
+    writeCalendars(project, header);
+    document += header.text().toUtf8();
 
+    const auto openBlock = [&document](const char* name) {
+        document += "  <";
+        document += name;
+        document += ">\r\n";
+    };
+    const auto closeBlock = [&document](const char* name) {
+        document += "  </";
+        document += name;
+        document += ">\r\n";
+    };
     QList<PLTask*> pseudoAssignments;
     if (!project.tasks().isEmpty()) {
-        writer.open(QLatin1String("Tasks"));
+        openBlock("Tasks");
         for (const auto& task : project.tasks())
-            writer.append(task->xmlRepresentationWithIndentation(Indentation, &pseudoAssignments));
-        writer.close(QLatin1String("Tasks"));
+            document += task->xmlRepresentationWithIndentation(Indentation, &pseudoAssignments).toUtf8();
+        closeBlock("Tasks");
     }
     if (!project.resources().isEmpty()) {
-        writer.open(QLatin1String("Resources"));
+        openBlock("Resources");
         for (const auto& resource : project.resources())
-            writer.append(resource->xmlRepresentationWithIndentation(Indentation));
-        writer.close(QLatin1String("Resources"));
+            document += resource->xmlRepresentationWithIndentation(Indentation).toUtf8();
+        closeBlock("Resources");
     }
     if (!project.assignments().isEmpty() || !pseudoAssignments.isEmpty()) {
-        writer.open(QLatin1String("Assignments"));
+        openBlock("Assignments");
         for (const auto& assignment : project.assignments())
-            writer.append(assignment->xmlRepresentationWithIndentation(Indentation));
+            document += assignment->xmlRepresentationWithIndentation(Indentation).toUtf8();
         const int64_t firstId = project.assignments().size();
         for (qsizetype index = 0; index < pseudoAssignments.size(); ++index)
-            writer.append(
-                pseudoAssignments[index]->pseudoProgressAssignmentWithIndentation(Indentation, firstId + index));
-        writer.close(QLatin1String("Assignments"));
+            document += pseudoAssignments[index]
+                            ->pseudoProgressAssignmentWithIndentation(Indentation, firstId + index)
+                            .toUtf8();
+        closeBlock("Assignments");
     }
-    text += writer.text();
-    text += QStringLiteral("</Project>\r\n");
-    return text.toUtf8();
+    document += "</Project>\r\n";
+    return document;
 }

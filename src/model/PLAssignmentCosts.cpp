@@ -244,9 +244,12 @@ void PLAssignment::calculateProgress()
         m_resume = m_timephasedData->resume();
         return;
     }
+    // Without work done nothing is finished: after a load, no work and no actual work would otherwise look
+    // alike and leave an actual finish behind.
     m_actualWork = 0;
     m_percentWorkComplete = 0;
     m_actualDuration = 0;
+    m_actualFinish = PLNoDate;
     m_completeThrough = m_resume = m_start;
 }
 

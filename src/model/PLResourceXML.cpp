@@ -70,7 +70,7 @@ QString PLResource::xmlRepresentationWithIndentation(const QString& indentation)
     PLXMLElementWriter writer(indentation);
     writer.open(QLatin1String("Resource"));
     writer.element(QLatin1String("UID"), uid() + 1);
-    writer.element(QLatin1String("ID"), resourceId());
+    writer.element(QLatin1String("ID"), resourceId() + 1);
     if (!m_name.isEmpty())
         writer.element(QLatin1String("Name"), xmlEscapedStringWithoutBrackets(m_name));
     writer.element(QLatin1String("Type"), m_type == PLResourceType::Cost ? 0 : storedValue(m_type));

@@ -195,6 +195,11 @@ void PLTask::XMLHandler::readField(const QString& name)
         date(t.m_constraintDate);
     } else if (is("Deadline")) {
         date(t.m_deadline);
+    } else if (is("LateFinish")) {
+        // A started task keeps the late finish of its last calculation before it started; the document is
+        // the only place that still knows it.
+        date(t.m_realLateFinish);
+        t.m_lateFinish = t.m_realLateFinish;
     } else if (is("Notes")) {
         t.setNotes(longText());
     } else if (is("LevelingDelay")) {

@@ -85,6 +85,10 @@ void PLTimephasedData::startDidChange()
         previousDuration = item.duration();
     }
     m_completeThrough = calculateFinishForDuration(m_actualDuration, m_start, ownerCalendar());
+    // The resume moves with the progress it follows: a stale one would lie before the complete-through date.
+    m_resume = m_actualDuration != 0 && m_actualDuration < m_duration
+        ? calculateNextStartDateForDate(m_completeThrough, ownerCalendar())
+        : m_completeThrough;
     m_finish = m_data.isEmpty() ? time.finish(m_start, m_duration) : m_data.last().finish();
 }
 

@@ -4,7 +4,12 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace {
+
+/// How much of the document the reader gets at a time.
+constexpr qsizetype FeedSize = 64 * 1024;
 
 PLXMLParserErrorCode codeForReaderError(const QXmlStreamReader& reader)
 {
@@ -18,6 +23,45 @@ PLXMLParserErrorCode codeForReaderError(const QXmlStreamReader& reader)
         return PLXMLParserErrorCode::Internal;
     }
 }
+
+/// The names of the open elements by depth. Each level keeps its texts: an element named like the last one
+/// at its level, and a namespace or qualified name like the one before, share their text instead of making
+/// it again for every event.
+class ElementNames
+{
+public:
+    struct Element
+    {
+        QString name;
+        QString namespaceUri;
+        QString qualifiedName;
+    };
+
+    void start(const QXmlStreamReader& reader, int depth)
+    {
+        if (qsizetype(depth) > m_levels.size())
+            m_levels.resize(depth);
+        Element& element = m_levels[depth - 1];
+        const QStringView name = reader.name();
+        if (element.name != name)
+            element.name = name.toString();
+        const QStringView namespaceUri = reader.namespaceUri();
+        if (element.namespaceUri != namespaceUri)
+            element.namespaceUri = namespaceUri == m_lastNamespaceUri ? m_lastNamespaceUri : namespaceUri.toString();
+        m_lastNamespaceUri = element.namespaceUri;
+        const QStringView qualifiedName = reader.qualifiedName();
+        if (qualifiedName == name)
+            element.qualifiedName = element.name;
+        else if (element.qualifiedName != qualifiedName)
+            element.qualifiedName = qualifiedName.toString();
+    }
+
+    const Element& at(int depth) const { return m_levels[depth - 1]; }
+
+private:
+    QList<Element> m_levels;
+    QString m_lastNamespaceUri;
+};
 
 // Only whitespace before the end of the document means there was no document at all.
 bool isBlank(const QByteArray& data)
@@ -67,13 +111,23 @@ bool PLXMLEventParser::parse()
     }
 
     m_parsing = true;
-    QXmlStreamReader reader(m_data);
+    // The document goes to the reader in pieces: given whole, the reader decodes it into one text twice its
+    // size before the first event, which costs more than the walk itself on large documents.
+    QXmlStreamReader reader;
+    qsizetype fed = 0;
+    const auto feed = [&reader, &fed, this] {
+        const qsizetype size = std::min(FeedSize, m_data.size() - fed);
+        reader.addData(QByteArray(m_data.constData() + fed, size));
+        fed += size;
+    };
+    feed();
     reader.setNamespaceProcessing(true);
     // Entity declarations are refused below; this is a second guard should one slip through.
     reader.setEntityExpansionLimit(1024);
 
     int depth = 0;
     bool failed = false;
+    ElementNames names;
     while (!failed && !m_aborted && !reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         m_lineNumber = reader.lineNumber();
@@ -91,25 +145,29 @@ bool PLXMLEventParser::parse()
             const QXmlStreamAttributes readAttributes = reader.attributes();
             for (const QXmlStreamAttribute& attribute : readAttributes)
                 attributes.insert(attribute.qualifiedName().toString(), attribute.value().toString());
+            names.start(reader, depth);
             if (!m_delegate)
                 break;
+            const ElementNames::Element& element = names.at(depth);
             if (m_shouldProcessNamespaces)
-                m_delegate->parserDidStartElement(this, reader.name().toString(), reader.namespaceUri().toString(),
-                    reader.qualifiedName().toString(), attributes);
+                m_delegate->parserDidStartElement(
+                    this, element.name, element.namespaceUri, element.qualifiedName, attributes);
             else
-                m_delegate->parserDidStartElement(this, reader.qualifiedName().toString(), {}, {}, attributes);
+                m_delegate->parserDidStartElement(this, element.qualifiedName, {}, {}, attributes);
             break;
         }
-        case QXmlStreamReader::EndElement:
-            --depth;
+        case QXmlStreamReader::EndElement: {
+            const int endedDepth = depth--;
             if (!m_delegate)
                 break;
+            // The end tag has the names of its start tag; they are reported without being made again.
+            const ElementNames::Element& element = names.at(endedDepth);
             if (m_shouldProcessNamespaces)
-                m_delegate->parserDidEndElement(this, reader.name().toString(), reader.namespaceUri().toString(),
-                    reader.qualifiedName().toString());
+                m_delegate->parserDidEndElement(this, element.name, element.namespaceUri, element.qualifiedName);
             else
-                m_delegate->parserDidEndElement(this, reader.qualifiedName().toString(), {}, {});
+                m_delegate->parserDidEndElement(this, element.qualifiedName, {}, {});
             break;
+        }
         case QXmlStreamReader::Characters:
             if (!m_delegate)
                 break;
@@ -134,6 +192,10 @@ bool PLXMLEventParser::parse()
             failed = true;
             break;
         case QXmlStreamReader::Invalid:
+            if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError && fed < m_data.size()) {
+                feed();
+                break;
+            }
             fail(codeForReaderError(reader), reader.errorString());
             failed = true;
             break;

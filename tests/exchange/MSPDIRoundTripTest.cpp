@@ -1,6 +1,7 @@
 #include "MSPDITestSupport.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarException.h"
+#include "foundation/PLXMLValues.h"
 #include "model/NativeFileTestSupport.h"
 #include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
@@ -8,6 +9,9 @@
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -20,15 +24,25 @@ std::shared_ptr<PLTask> taskWithName(const PLProject& project, const QString& na
     return nullptr;
 }
 
+/// The rich project with a note that holds the end of a CDATA section and custom values of both kinds.
+class RichMSPDIProject : public RichProject
+{
+protected:
+    QByteArray writtenWithNotesAndCustomValues()
+    {
+        design->setNotes(QStringLiteral("Notes with ]]> inside"));
+        design->setCustomColumnValue(QStringLiteral("north"), QStringLiteral("PLTaskCustomColumnText1"));
+        crew->setCustomColumnValue(float(12.5), QStringLiteral("PLResourceCustomColumnNumber1"));
+        return exportXMLFileWithOptions(*document.project());
+    }
+};
+
 } // namespace
 
-TEST_F(RichProject, ExportedAndImportedKeepsItsEntriesAndWritesTheSameText)
+TEST_F(RichMSPDIProject, ExportedAndImportedKeepsItsEntriesAndWritesTheSameText)
 {
     PLProject& original = *document.project();
-    design->setNotes(QStringLiteral("Notes with ]]> inside"));
-    design->setCustomColumnValue(QStringLiteral("north"), QStringLiteral("PLTaskCustomColumnText1"));
-    crew->setCustomColumnValue(float(12.5), QStringLiteral("PLResourceCustomColumnNumber1"));
-    const QByteArray first = exportXMLFileWithOptions(original);
+    const QByteArray first = writtenWithNotesAndCustomValues();
 
     PLError error;
     const auto imported = importMSPDI(first, &error);
@@ -105,4 +119,150 @@ TEST_F(RichProject, ExportedAndImportedKeepsItsEntriesAndWritesTheSameText)
     ASSERT_NE(reimported, nullptr) << error.localizedFailureReason().toStdString();
     const QByteArray third = exportXMLFileWithOptions(*reimported);
     EXPECT_EQ(QString::fromUtf8(third).toStdString(), QString::fromUtf8(second).toStdString());
+}
+
+namespace {
+
+/// The first line where two documents part, with its neighbours, for a failure message.
+std::string firstDifference(const QByteArray& expected, const QByteArray& actual)
+{
+    const QList<QByteArray> left = expected.split('\n');
+    const QList<QByteArray> right = actual.split('\n');
+    for (qsizetype line = 0; line < std::max(left.size(), right.size()); ++line) {
+        if (left.value(line) == right.value(line))
+            continue;
+        QByteArray context;
+        for (qsizetype around = std::max<qsizetype>(line - 3, 0); around < line; ++around)
+            context += "  " + left.value(around).trimmed() + '\n';
+        return QStringLiteral("line %1:\n%2- %3\n+ %4")
+            .arg(line + 1)
+            .arg(QString::fromUtf8(context), QString::fromUtf8(left.value(line).trimmed()),
+                QString::fromUtf8(right.value(line).trimmed()))
+            .toStdString();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(RichMSPDIProject, WrittenReadAndWrittenAgainGivesTheSameBytes)
+{
+    const QByteArray first = writtenWithNotesAndCustomValues();
+    PLError error;
+    const auto imported = importMSPDI(first, &error);
+    ASSERT_NE(imported, nullptr) << error.localizedFailureReason().toStdString();
+    const QByteArray second = exportXMLFileWithOptions(*imported);
+    EXPECT_EQ(firstDifference(first, second), std::string());
+    EXPECT_EQ(first.size(), second.size());
+}
+
+TEST(MSPDIRoundTripRules, ResourceIDsAreTheirRowsCountedFromOne)
+{
+    // Resources put into the list without a filter pass have no ID of their own yet; the document numbers
+    // them by row all the same, and a read document gives them the same rows again.
+    struct Case
+    {
+        const char* name;
+        qsizetype insertAt;
+    };
+    for (const Case& c : { Case { "appended", 2 }, Case { "inserted at the head", 0 } }) {
+        SCOPED_TRACE(c.name);
+        PLDocument document;
+        PLProject& project = *document.project();
+        appendTask(project, QStringLiteral("Pour"))->setTaskMode(PLTaskMode::Automatic);
+        appendResource(project, QStringLiteral("First"), PLResourceType::Work);
+        appendResource(project, QStringLiteral("Second"), PLResourceType::Material);
+        auto third = PLResource::resourceWithProject(&project);
+        third->setName(QStringLiteral("Third"));
+        project.insertResourceAtIndex(third, c.insertAt);
+        rebuildProject(project);
+
+        const QByteArray first = exportXMLFileWithOptions(project);
+        const QString resources = mspdiBlock(QString::fromUtf8(first), QStringLiteral("Resources"));
+        QStringList ids;
+        for (const QString& resource : mspdiValues(resources, QStringLiteral("Resource")))
+            ids.append(mspdiValues(resource, QStringLiteral("ID")).first());
+        EXPECT_EQ(ids, (QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") }));
+        const auto imported = importMSPDI(first);
+        ASSERT_NE(imported, nullptr);
+        EXPECT_EQ(firstDifference(first, exportXMLFileWithOptions(*imported)), std::string());
+    }
+}
+
+TEST_F(RichProject, AnAssignmentResumesNoEarlierThanItsWorkStopped)
+{
+    // A started assignment whose task moves takes its complete-through date along; the resume goes with it.
+    const auto work = document.project()->assignments().first();
+    ASSERT_GT(work->actualWork(), 0);
+    for (const int64_t lag : { int64_t(0), int64_t(600), int64_t(2400) }) {
+        SCOPED_TRACE(lag);
+        build->predecessorLinks().first()->setLag(lag);
+        rebuildProject(*document.project());
+        const PLTimephasedData& data = *work->timephasedData();
+        EXPECT_GE(work->resume(), work->completeThrough());
+        EXPECT_EQ(data.resume(), data.calculateNextStartDateForDate(data.completeThrough(), work->calcCalendar()));
+        const QString element = mspdiBlock(
+            mspdiBlock(exportMSPDI(*document.project()), QStringLiteral("Assignments")), QStringLiteral("Assignment"));
+        EXPECT_GE(mspdiValues(element, QStringLiteral("Resume")).value(0),
+            mspdiValues(element, QStringLiteral("Stop")).value(0));
+    }
+}
+
+TEST_F(RichProject, AStartedTaskKeepsTheLateFinishOfTheDocument)
+{
+    // Once started, a task's late finish is the one of its last calculation before it started, which only
+    // the document still holds; a task not started calculates its own.
+    ASSERT_NE(build->actualStart(), PLNoDate);
+    ASSERT_EQ(review->actualStart(), PLNoDate);
+    const PLDateTime written = at(20, 17);
+    struct Case
+    {
+        QString name;
+        bool kept;
+    };
+    for (const Case& c : { Case { QStringLiteral("Build"), true }, Case { QStringLiteral("Review"), false } }) {
+        SCOPED_TRACE(c.name.toStdString());
+        QString text = exportMSPDI(*document.project());
+        const qsizetype task = text.indexOf(QStringLiteral("<Name>%1</Name>").arg(c.name));
+        const qsizetype from = text.indexOf(QStringLiteral("<LateFinish>"), task) + 12;
+        const qsizetype to = text.indexOf(QStringLiteral("</LateFinish>"), from);
+        ASSERT_GT(from, task);
+        text.replace(from, to - from, xmlStringFromDateTime(written));
+        const auto imported = importMSPDI(text.toUtf8());
+        ASSERT_NE(imported, nullptr);
+        const auto read = taskWithName(*imported, c.name);
+        ASSERT_NE(read, nullptr);
+        if (c.kept)
+            EXPECT_EQ(read->lateFinish(), written);
+        else
+            EXPECT_LT(read->lateFinish(), written);
+    }
+}
+
+TEST(MSPDIRoundTripRules, AssignmentsWithoutWorkAreNotFinishedByTheRead)
+{
+    // Material without units and a cost resource without cost read as no work and no actual work, which
+    // must not look like all work done.
+    for (const PLResourceType type : { PLResourceType::Material, PLResourceType::Cost }) {
+        SCOPED_TRACE(int(type));
+        PLDocument document;
+        PLProject& project = *document.project();
+        project.setStartDate(at(0, 8));
+        auto task = appendTask(project, QStringLiteral("Pour"));
+        task->setTaskMode(PLTaskMode::Automatic);
+        auto resource = appendResource(project, QStringLiteral("Supply"), type);
+        rebuildProject(project);
+        project.addAssignment(PLAssignment::assignmentWithProject(
+            &project, task.get(), resource.get(), type == PLResourceType::Material ? 0.0 : 1.0));
+        rebuildProject(project);
+
+        const QByteArray first = exportXMLFileWithOptions(project);
+        const auto imported = importMSPDI(first);
+        ASSERT_NE(imported, nullptr);
+        ASSERT_EQ(imported->assignments().size(), 1);
+        EXPECT_EQ(imported->assignments().first()->actualFinish(), PLNoDate);
+        EXPECT_EQ(imported->assignments().first()->percentWorkComplete(), 0);
+        EXPECT_FALSE(mspdiBlock(QString::fromUtf8(exportXMLFileWithOptions(*imported)), QStringLiteral("Assignments"))
+                         .contains(QStringLiteral("<ActualFinish>")));
+    }
 }

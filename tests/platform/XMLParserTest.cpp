@@ -157,6 +157,52 @@ TEST(XMLEventParser, DeliversCDATAApartFromCharacters)
     EXPECT_EQ(delegate.log, (QStringList { "start Notes", "cdata <b>bold</b> & \u00e9", "text before", "end Notes" }));
 }
 
+TEST(XMLEventParser, ReadsTextAndCDATAAcrossThePiecesOfALargeDocument)
+{
+    // The reader takes a large document in pieces of 64 kB: a character of several bytes or a CDATA section
+    // cut by the edge of a piece still arrives whole, once.
+    const QString text = QStringLiteral("a\u00e9\u20acb");
+    const QString cdata = QStringLiteral("<i>\u00e9\u20ac</i> & more");
+    for (const qsizetype shift : { 0, 1, 2, 3, 5, 9, 20, 30, 33, 36, 40, 45, 50 }) {
+        SCOPED_TRACE(shift);
+        const QByteArray head = "<Doc><Pad>";
+        const QByteArray opening = "</Pad><Text>";
+        const qsizetype padding = 64 * 1024 - head.size() - opening.size() - shift;
+        const QByteArray xml = head + QByteArray(padding, 'x') + opening + text.toUtf8() + "</Text><Notes><![CDATA["
+            + cdata.toUtf8() + "]]></Notes></Doc>";
+        PLXMLEventParser parser(xml);
+        RecordingDelegate delegate;
+        parser.setDelegate(&delegate);
+        ASSERT_TRUE(parser.parse());
+        QString joinedCDATA;
+        QStringList events;
+        for (const QString& line : std::as_const(delegate.log)) {
+            if (line.startsWith(QStringLiteral("cdata ")))
+                joinedCDATA += line.mid(6);
+            else if (!line.startsWith(QStringLiteral("text x")))
+                events.append(line);
+        }
+        EXPECT_EQ(joinedCDATA, cdata);
+        EXPECT_EQ(events,
+            (QStringList { "start Doc", "start Pad", "end Pad", "start Text", "text " + text, "end Text", "start Notes",
+                "end Notes", "end Doc" }));
+    }
+}
+
+TEST(XMLEventParser, ElementsOfOneLevelKeepTheirOwnNames)
+{
+    PLXMLEventParser parser("<p:Project xmlns:p=\"urn:x\"><p:Item/><Item xmlns=\"urn:y\"/><p:Item><Name/></p:Item>"
+                            "<Other/></p:Project>");
+    parser.setShouldProcessNamespaces(true);
+    RecordingDelegate delegate;
+    parser.setDelegate(&delegate);
+    ASSERT_TRUE(parser.parse());
+    EXPECT_EQ(delegate.log,
+        (QStringList { "start Project {urn:x} p:Project", "start Item {urn:x} p:Item", "end Item",
+            "start Item {urn:y} Item", "end Item", "start Item {urn:x} p:Item", "start Name", "end Name", "end Item",
+            "start Other", "end Other", "end Project" }));
+}
+
 TEST(XMLDocumentReader, HandlersReadTheirElementsAndEndAfterTheirLastCall)
 {
     PLXMLEventParser parser("<Doc><Group><Title>T</Title><Item><Value>1</Value></Item>"
