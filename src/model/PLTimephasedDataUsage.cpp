@@ -293,15 +293,15 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
         targets.task->addUsageDetailValues(scratch.values.data(), days, firstDay, targets.type);
     if (targets.resource)
         targets.resource->addUsageDetailValues(scratch.values.data(), days, firstDay, targets.type);
-    for (size_t i = 0; i < days; ++i) {
-        PLUsageDetailValue& value = scratch.values[i];
-        if (checkAllocation) {
+    if (checkAllocation) {
+        for (size_t i = 0; i < days; ++i) {
+            PLUsageDetailValue& value = scratch.values[i];
             value.overAllocated = isOverAllocated(value, maxUnits);
             if (value.overAllocated && links)
                 links->setOverAllocated(true);
         }
-        m_days.set(i, value);
     }
+    m_days.setAll(scratch.values.data());
     guard.commit();
 }
 
@@ -370,18 +370,9 @@ void PLTimephasedData::addUsageDetailValues(
         && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Resource;
     PLTimephasedOwnerLinks* links = checkAllocation ? m_parent->timephasedOwnerLinks() : nullptr;
     const double maxUnits = links ? links->maxUnits() : 1.0;
-    bool reported = false;
-    for (size_t i = first; i < end; ++i) {
-        const size_t index = size_t(base) + (i - first);
-        const double units = m_days.add(index, values[i], withWork);
-        if (!checkAllocation)
-            continue;
-        if (units > maxUnits && links && !reported) {
-            links->setOverAllocated(true);
-            reported = true;
-        }
-        m_days.setOverAllocated(index, units > maxUnits);
-    }
+    if (m_days.addRun(size_t(base), values + first, end - first, withWork, checkAllocation ? &maxUnits : nullptr)
+        && links)
+        links->setOverAllocated(true);
 }
 
 void PLTimephasedData::calculateTaskFixedCostUsageDetailValuesAndUpdateSummary()
