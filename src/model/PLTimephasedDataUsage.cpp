@@ -9,6 +9,7 @@
 #include "model/PLTimephasedOwnerLinks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -322,14 +323,23 @@ void PLTimephasedData::fillTaskDaysBefore(PLTimephasedDataParent& task, PLDateTi
     // The task of an assignment that starts later runs its cumulative work on through the earlier days.
     if (isNoDate(task.start()))
         return;
-    PLUsageDetailValue empty;
-    empty.hasValue = true;
     const PLDateTime taskFirstDay = startOfDay(task.start());
     if (taskFirstDay >= firstDay
         || minutesBetweenDates(taskFirstDay, firstDay) / PLMinutesPerDay > PLUsageDetailValues::MaxDays)
         return;
-    for (PLDateTime day = taskFirstDay; day < firstDay; day += PLMinutesPerDay)
-        task.addUsageDetailValue(empty, day, type);
+    // Handed on as runs of empty days, as an assignment's own days are.
+    constexpr size_t runLength = 64;
+    static const std::array<PLUsageDetailValue, runLength> empties = [] {
+        std::array<PLUsageDetailValue, runLength> days {};
+        for (PLUsageDetailValue& day : days)
+            day.hasValue = true;
+        return days;
+    }();
+    for (PLDateTime day = taskFirstDay; day < firstDay;) {
+        const size_t count = size_t(std::min<int64_t>(int64_t(runLength), (firstDay - day) / PLMinutesPerDay));
+        task.addUsageDetailValues(empties.data(), count, day, type);
+        day += PLDateTime(count) * PLMinutesPerDay;
+    }
 }
 
 void PLTimephasedData::addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType)

@@ -112,17 +112,19 @@ std::vector<PLUsageDetailValues::Extra>& PLUsageDetailValues::extras()
 void PLUsageDetailValues::layOutDays()
 {
     // Sized before anything changes, so that an allocation failure leaves the coded days readable.
-    m_days.resize(m_count);
-    if (m_palette.size() == 1)
-        std::fill(m_days.begin(), m_days.end(), m_palette.front());
-    else
+    if (m_palette.size() == 1) {
+        m_days.assign(m_count, m_palette.front());
+    } else {
+        m_days.resize(m_count);
         for (size_t i = 0; i < m_count; ++i)
             m_days[i] = m_palette[m_codes[i]];
+    }
     m_coded = false;
     m_palette.clear();
 }
 
-bool PLUsageDetailValues::Day::sameBits(const Day& other) const
+// Inline: the coding loop compares every day.
+inline bool PLUsageDetailValues::Day::sameBits(const Day& other) const
 {
     return std::bit_cast<uint64_t>(work) == std::bit_cast<uint64_t>(other.work)
         && std::bit_cast<uint64_t>(availableMinutes) == std::bit_cast<uint64_t>(other.availableMinutes)
