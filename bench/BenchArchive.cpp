@@ -12,6 +12,7 @@
 #include <malloc.h>
 #include <memory>
 #include <sys/mman.h>
+#include <thread>
 
 // Keyed archives of many small objects, as a project with many entries makes them: each object has a
 // name, an identifier, a number and a flag. Items per second are objects per second. The mixed
@@ -86,6 +87,20 @@ void BM_ArchiveEncode(benchmark::State& state)
     measureEncoding(state, [&] { return encode(entries); });
 }
 BENCHMARK(BM_ArchiveEncode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A save made on a thread of its own, as a document saved in the background is: every iteration is the
+// first archive of a new thread. One save on another thread came before, as in a session that saved once.
+void BM_ArchiveEncodeInNewThread(benchmark::State& state)
+{
+    const auto entries = makeEntries(state.range(0));
+    std::thread([&] { benchmark::DoNotOptimize(encode(entries).size()); }).join();
+    measureEncoding(state, [&] {
+        QByteArray data;
+        std::thread([&] { data = encode(entries); }).join();
+        return data;
+    });
+}
+BENCHMARK(BM_ArchiveEncodeInNewThread)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ArchiveDecode(benchmark::State& state)
 {

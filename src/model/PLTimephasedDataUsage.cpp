@@ -9,6 +9,7 @@
 #include "model/PLTimephasedOwnerLinks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -293,15 +294,15 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
         targets.task->addUsageDetailValues(scratch.values.data(), days, firstDay, targets.type);
     if (targets.resource)
         targets.resource->addUsageDetailValues(scratch.values.data(), days, firstDay, targets.type);
-    for (size_t i = 0; i < days; ++i) {
-        PLUsageDetailValue& value = scratch.values[i];
-        if (checkAllocation) {
+    if (checkAllocation) {
+        for (size_t i = 0; i < days; ++i) {
+            PLUsageDetailValue& value = scratch.values[i];
             value.overAllocated = isOverAllocated(value, maxUnits);
             if (value.overAllocated && links)
                 links->setOverAllocated(true);
         }
-        m_days.set(i, value);
     }
+    m_days.setAll(scratch.values.data());
     guard.commit();
 }
 
@@ -322,14 +323,23 @@ void PLTimephasedData::fillTaskDaysBefore(PLTimephasedDataParent& task, PLDateTi
     // The task of an assignment that starts later runs its cumulative work on through the earlier days.
     if (isNoDate(task.start()))
         return;
-    PLUsageDetailValue empty;
-    empty.hasValue = true;
     const PLDateTime taskFirstDay = startOfDay(task.start());
     if (taskFirstDay >= firstDay
         || minutesBetweenDates(taskFirstDay, firstDay) / PLMinutesPerDay > PLUsageDetailValues::MaxDays)
         return;
-    for (PLDateTime day = taskFirstDay; day < firstDay; day += PLMinutesPerDay)
-        task.addUsageDetailValue(empty, day, type);
+    // Handed on as runs of empty days, as an assignment's own days are.
+    constexpr size_t runLength = 64;
+    static const std::array<PLUsageDetailValue, runLength> empties = [] {
+        std::array<PLUsageDetailValue, runLength> days {};
+        for (PLUsageDetailValue& day : days)
+            day.hasValue = true;
+        return days;
+    }();
+    for (PLDateTime day = taskFirstDay; day < firstDay;) {
+        const size_t count = size_t(std::min<int64_t>(int64_t(runLength), (firstDay - day) / PLMinutesPerDay));
+        task.addUsageDetailValues(empties.data(), count, day, type);
+        day += PLDateTime(count) * PLMinutesPerDay;
+    }
 }
 
 void PLTimephasedData::addUsageDetailValue(PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType)
@@ -370,18 +380,9 @@ void PLTimephasedData::addUsageDetailValues(
         && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Resource;
     PLTimephasedOwnerLinks* links = checkAllocation ? m_parent->timephasedOwnerLinks() : nullptr;
     const double maxUnits = links ? links->maxUnits() : 1.0;
-    bool reported = false;
-    for (size_t i = first; i < end; ++i) {
-        const size_t index = size_t(base) + (i - first);
-        const double units = m_days.add(index, values[i], withWork);
-        if (!checkAllocation)
-            continue;
-        if (units > maxUnits && links && !reported) {
-            links->setOverAllocated(true);
-            reported = true;
-        }
-        m_days.setOverAllocated(index, units > maxUnits);
-    }
+    if (m_days.addRun(size_t(base), values + first, end - first, withWork, checkAllocation ? &maxUnits : nullptr)
+        && links)
+        links->setOverAllocated(true);
 }
 
 void PLTimephasedData::calculateTaskFixedCostUsageDetailValuesAndUpdateSummary()

@@ -29,11 +29,26 @@ bool isZero(double value)
     return std::bit_cast<uint64_t>(value) == 0;
 }
 
+bool hasNoExtraFigures(const PLUsageDetailValue& value)
+{
+    return isZero(value.overtimeWork) && isZero(value.actualWork) && isZero(value.actualOvertimeWork)
+        && isZero(value.actualCost);
+}
+
+bool fitsInt32(PLDuration duration)
+{
+    return duration >= INT32_MIN && duration <= INT32_MAX;
+}
+
 } // namespace
 
 void PLUsageDetailValues::clear()
 {
     m_days = {};
+    m_palette = {};
+    m_codes = {};
+    m_coded = false;
+    m_count = 0;
     m_extras = {};
     m_wideDurations = {};
     m_cumulativeWork = {};
@@ -56,7 +71,7 @@ void PLUsageDetailValues::allocate(PLDateTime start, int64_t count)
         return;
     }
     // An array rebuilt at about its old size keeps its memory; one that shrank a lot gives it back.
-    if (m_days.capacity() > 2 * size_t(days) + 64)
+    if (std::max(m_days.capacity(), m_codes.capacity()) > 2 * size_t(days) + 64)
         clear();
     m_extras.clear();
     m_wideDurations.clear();
@@ -65,27 +80,102 @@ void PLUsageDetailValues::allocate(PLDateTime start, int64_t count)
     m_runningSums.clear();
     m_peakUnits = 0;
     try {
-        m_days.assign(size_t(days), Day {});
+        // Every day the zero record: a byte a day until the days are set. A build sets every day, so no
+        // record is written twice.
+        m_days.clear();
+        m_palette.assign(1, Day {});
+        m_codes.assign(size_t(days), 0);
     } catch (const std::bad_alloc&) {
         clear();
         raiseCannotAllocateMemory();
     }
+    m_coded = true;
+    m_count = size_t(days);
     m_firstDay = startOfDay(start);
 }
 
 int64_t PLUsageDetailValues::indexOf(PLDateTime date) const
 {
-    if (m_days.empty() || date == PLNoDate || date == PLDistantFutureDateTime || date < m_firstDay)
+    if (m_count == 0 || date == PLNoDate || date == PLDistantFutureDateTime || date < m_firstDay)
         return -1;
     const int64_t index = (date - m_firstDay) / PLMinutesPerDay;
-    return index < int64_t(m_days.size()) ? index : -1;
+    return index < int64_t(m_count) ? index : -1;
 }
 
 std::vector<PLUsageDetailValues::Extra>& PLUsageDetailValues::extras()
 {
     if (m_extras.empty())
-        m_extras.assign(m_days.size(), Extra {});
+        m_extras.assign(m_count, Extra {});
     return m_extras;
+}
+
+void PLUsageDetailValues::layOutDays()
+{
+    // Sized before anything changes, so that an allocation failure leaves the coded days readable.
+    if (m_palette.size() == 1) {
+        m_days.assign(m_count, m_palette.front());
+    } else {
+        m_days.resize(m_count);
+        for (size_t i = 0; i < m_count; ++i)
+            m_days[i] = m_palette[m_codes[i]];
+    }
+    m_coded = false;
+    m_palette.clear();
+}
+
+// Inline: the coding loop compares every day.
+inline bool PLUsageDetailValues::Day::sameBits(const Day& other) const
+{
+    return std::bit_cast<uint64_t>(work) == std::bit_cast<uint64_t>(other.work)
+        && std::bit_cast<uint64_t>(availableMinutes) == std::bit_cast<uint64_t>(other.availableMinutes)
+        && std::bit_cast<uint64_t>(cost) == std::bit_cast<uint64_t>(other.cost) && duration == other.duration
+        && overAllocated == other.overAllocated;
+}
+
+bool PLUsageDetailValues::codeDays(const PLUsageDetailValue* values)
+{
+    // The records met so far, filed by their bits in a table of this thread; a slot is in use when it
+    // carries this call's stamp, so the table is never cleared between arrays.
+    struct Slot
+    {
+        uint32_t stamp = 0;
+        uint8_t code = 0;
+    };
+    constexpr size_t slots = 1024;
+    thread_local std::vector<Slot> table(slots);
+    thread_local uint32_t stamp = 0;
+    if (++stamp == 0) {
+        std::fill(table.begin(), table.end(), Slot {});
+        stamp = 1;
+    }
+    m_palette.clear();
+    m_codes.resize(m_count);
+    for (size_t i = 0; i < m_count; ++i) {
+        const PLUsageDetailValue& value = values[i];
+        if (!fitsInt32(value.duration))
+            return false;
+        const Day day { value.work, value.availableMinutes, value.cost, int32_t(value.duration), value.overAllocated };
+        // Days mostly repeat the day before.
+        if (i > 0 && m_palette[m_codes[i - 1]].sameBits(day)) {
+            m_codes[i] = m_codes[i - 1];
+            continue;
+        }
+        uint64_t hash = std::bit_cast<uint64_t>(day.work) * 0x9E3779B97F4A7C15ULL;
+        hash = (hash ^ std::bit_cast<uint64_t>(day.availableMinutes)) * 0x9E3779B97F4A7C15ULL;
+        hash = (hash ^ std::bit_cast<uint64_t>(day.cost)) * 0x9E3779B97F4A7C15ULL;
+        hash = (hash ^ (uint64_t(uint32_t(day.duration)) << 1 | uint64_t(day.overAllocated))) * 0x9E3779B97F4A7C15ULL;
+        size_t at = size_t(hash >> 54);
+        while (table[at].stamp == stamp && !m_palette[table[at].code].sameBits(day))
+            at = (at + 1) % slots;
+        if (table[at].stamp != stamp) {
+            if (m_palette.size() > UINT8_MAX)
+                return false;
+            table[at] = { stamp, uint8_t(m_palette.size()) };
+            m_palette.push_back(day);
+        }
+        m_codes[i] = table[at].code;
+    }
+    return true;
 }
 
 void PLUsageDetailValues::setDuration(size_t index, PLDuration duration)
@@ -95,7 +185,7 @@ void PLUsageDetailValues::setDuration(size_t index, PLDuration duration)
             m_days[index].duration = int32_t(duration);
             return;
         }
-        m_wideDurations.reserve(m_days.size());
+        m_wideDurations.reserve(m_count);
         for (const Day& day : m_days)
             m_wideDurations.push_back(day.duration);
     }
@@ -104,7 +194,7 @@ void PLUsageDetailValues::setDuration(size_t index, PLDuration duration)
 
 PLUsageDetailValue PLUsageDetailValues::at(size_t index) const
 {
-    const Day& day = m_days[index];
+    const Day& day = dayRecord(index);
     PLUsageDetailValue value;
     value.overAllocated = day.overAllocated;
     value.duration = durationAt(index);
@@ -126,7 +216,7 @@ PLUsageDetailValue PLUsageDetailValues::at(size_t index) const
 void PLUsageDetailValues::set(size_t index, const PLUsageDetailValue& value)
 {
     m_runningSums.clear();
-    Day& day = m_days[index];
+    Day& day = plainDays()[index];
     day.overAllocated = value.overAllocated;
     setDuration(index, value.duration);
     day.availableMinutes = value.availableMinutes;
@@ -145,11 +235,40 @@ void PLUsageDetailValues::set(size_t index, const PLUsageDetailValue& value)
     }
 }
 
+void PLUsageDetailValues::setAll(const PLUsageDetailValue* values)
+{
+    m_runningSums.clear();
+    m_cumulativeWorkStale = true;
+    // Every day is overwritten: figures apart from the records start again from none.
+    m_extras.clear();
+    m_wideDurations.clear();
+    if (codeDays(values)) {
+        m_coded = true;
+        for (size_t i = 0; i < m_count; ++i) {
+            const PLUsageDetailValue& value = values[i];
+            if (hasNoExtraFigures(value))
+                continue;
+            Extra& extra = extras()[i];
+            extra.overtimeWork = value.overtimeWork;
+            extra.actualWork = value.actualWork;
+            extra.actualOvertimeWork = value.actualOvertimeWork;
+            extra.actualCost = value.actualCost;
+        }
+        return;
+    }
+    // Too many distinct records, or a duration beyond 32 bits: a record per day.
+    m_days.resize(m_count);
+    m_coded = false;
+    m_palette.clear();
+    for (size_t i = 0; i < m_count; ++i)
+        set(i, values[i]);
+}
+
 std::vector<PLUsageDetailValue> PLUsageDetailValues::days() const
 {
     std::vector<PLUsageDetailValue> days;
-    days.reserve(m_days.size());
-    for (size_t i = 0; i < m_days.size(); ++i)
+    days.reserve(m_count);
+    for (size_t i = 0; i < m_count; ++i)
         days.push_back(at(i));
     return days;
 }
@@ -157,7 +276,7 @@ std::vector<PLUsageDetailValue> PLUsageDetailValues::days() const
 double PLUsageDetailValues::add(size_t index, const PLUsageDetailValue& value, bool withWork)
 {
     m_runningSums.clear();
-    Day& day = m_days[index];
+    Day& day = plainDays()[index];
     setDuration(index, durationAt(index) + value.duration);
     day.cost += value.cost;
     if (!m_extras.empty() || !isZero(value.actualCost))
@@ -183,14 +302,51 @@ double PLUsageDetailValues::add(size_t index, const PLUsageDetailValue& value, b
     return units;
 }
 
+bool PLUsageDetailValues::addRun(
+    size_t index, const PLUsageDetailValue* values, size_t count, bool withWork, const double* maxUnits)
+{
+    if (count == 0)
+        return false;
+    std::vector<Day>& days = plainDays();
+    m_runningSums.clear();
+    bool overAllocated = false;
+    for (size_t k = 0; k < count; ++k) {
+        const PLUsageDetailValue& value = values[k];
+        Day& day = days[index + k];
+        double units = 0;
+        // The common day, with no figure kept apart, is added here as add would; any other goes through it.
+        const PLDuration duration = fitsInt32(value.duration) ? PLDuration(day.duration) + value.duration : INT64_MAX;
+        if (m_extras.empty() && m_wideDurations.empty() && fitsInt32(duration) && hasNoExtraFigures(value)) {
+            day.duration = int32_t(duration);
+            day.cost += value.cost;
+            if (withWork) {
+                day.availableMinutes = std::max(day.availableMinutes, value.work);
+                day.work += value.work;
+                m_cumulativeWorkStale = true;
+                if (value.availableMinutes > 0) {
+                    units = (day.work - value.overtimeWork) / value.availableMinutes;
+                    m_peakUnits = std::max(m_peakUnits, units);
+                }
+            }
+        } else {
+            units = add(index + k, value, withWork);
+        }
+        if (maxUnits) {
+            day.overAllocated = units > *maxUnits;
+            overAllocated = overAllocated || day.overAllocated;
+        }
+    }
+    return overAllocated;
+}
+
 void PLUsageDetailValues::updateCumulativeWork() const
 {
-    if (!m_cumulativeWorkStale && m_cumulativeWork.size() == m_days.size())
+    if (!m_cumulativeWorkStale && m_cumulativeWork.size() == m_count)
         return;
-    m_cumulativeWork.resize(m_days.size());
+    m_cumulativeWork.resize(m_count);
     double cumulative = 0;
-    for (size_t i = 0; i < m_days.size(); ++i) {
-        cumulative += m_days[i].work;
+    for (size_t i = 0; i < m_count; ++i) {
+        cumulative += dayRecord(i).work;
         m_cumulativeWork[i] = cumulative;
     }
     m_cumulativeWorkStale = false;
@@ -208,7 +364,7 @@ PLUsageDetailValue PLUsageDetailValues::valueForDate(PLDateTime date) const
 
 void PLUsageDetailValues::copyDays(const PLUsageDetailValues& other)
 {
-    const size_t count = std::min(m_days.size(), other.m_days.size());
+    const size_t count = std::min(m_count, other.m_count);
     for (size_t i = 0; i < count; ++i)
         set(i, other.at(i));
 }
@@ -216,11 +372,11 @@ void PLUsageDetailValues::copyDays(const PLUsageDetailValues& other)
 PLUsageDetailValue PLUsageDetailValues::sumOfDays(PLDateTime from, PLDateTime to) const
 {
     PLUsageDetailValue sum;
-    if (m_days.empty() || isNoDate(from) || isNoDate(to) || to <= from)
+    if (m_count == 0 || isNoDate(from) || isNoDate(to) || to <= from)
         return sum;
-    if (m_runningSums.size() != m_days.size() + 1) {
-        m_runningSums.assign(m_days.size() + 1, RunningSum {});
-        for (size_t i = 0; i < m_days.size(); ++i) {
+    if (m_runningSums.size() != m_count + 1) {
+        m_runningSums.assign(m_count + 1, RunningSum {});
+        for (size_t i = 0; i < m_count; ++i) {
             const PLUsageDetailValue day = at(i);
             RunningSum next = m_runningSums[i];
             next.duration += double(day.duration);
@@ -237,8 +393,8 @@ PLUsageDetailValue PLUsageDetailValues::sumOfDays(PLDateTime from, PLDateTime to
     const int64_t dayCount = (to - from + PLMinutesPerDay - 1) / PLMinutesPerDay;
     const int64_t firstIndex = from >= m_firstDay ? (from - m_firstDay) / PLMinutesPerDay
                                                   : -((m_firstDay - from + PLMinutesPerDay - 1) / PLMinutesPerDay);
-    const int64_t begin = std::clamp<int64_t>(firstIndex, 0, int64_t(m_days.size()));
-    const int64_t end = std::clamp<int64_t>(firstIndex + dayCount, 0, int64_t(m_days.size()));
+    const int64_t begin = std::clamp<int64_t>(firstIndex, 0, int64_t(m_count));
+    const int64_t end = std::clamp<int64_t>(firstIndex + dayCount, 0, int64_t(m_count));
     if (begin >= end)
         return sum;
     const RunningSum& low = m_runningSums[size_t(begin)];

@@ -13,19 +13,24 @@
 /// A recalculation rebuilds the arrays of every task, resource and assignment, so a day is kept small: the
 /// figures every day has (duration, available minutes, work, cost, over-allocation) in one 32-byte record,
 /// the overtime and actual figures in a second array made only once one of them is not zero, and the
-/// cumulative work derived from the days' work when it is read. Rebuilding an array reuses its memory.
+/// cumulative work derived from the days' work when it is read. An array set as a whole whose days repeat
+/// a few records (an assignment's working days and days off) keeps each distinct record once and one byte
+/// per day; changing a single day of it lays the records out day by day first. Rebuilding an array reuses
+/// its memory.
 class PLUsageDetailValues
 {
 public:
     /// Most days one array holds (about 270 years): dates come from files and must not size an allocation.
     static constexpr int64_t MaxDays = 100000;
 
-    bool isEmpty() const { return m_days.empty(); }
-    uint64_t count() const { return m_days.size(); }
+    bool isEmpty() const { return m_count == 0; }
+    uint64_t count() const { return m_count; }
     /// The record of the day at index, its cumulative work the work through that day (hasValue false).
     PLUsageDetailValue at(size_t index) const;
     /// Stores every figure of value but the cumulative work (derived) and hasValue.
     void set(size_t index, const PLUsageDetailValue& value);
+    /// Stores every day at once, as set does for each: values holds count() records.
+    void setAll(const PLUsageDetailValue* values);
     /// Every day's record, copied out.
     std::vector<PLUsageDetailValue> days() const;
     /// The first minute of the day of element index.
@@ -47,8 +52,11 @@ public:
     /// only when withWork. Answers the units of the day's regular work over the record's available minutes
     /// (0 when it has none), which also raise the peak units.
     double add(size_t index, const PLUsageDetailValue& value, bool withWork);
+    /// Adds count records into the days from index on, as add does for each. With maxUnits, each day is
+    /// marked over-allocated when its units exceed *maxUnits, or not; answers whether any day did.
+    bool addRun(size_t index, const PLUsageDetailValue* values, size_t count, bool withWork, const double* maxUnits);
     /// Marks the day at index over-allocated or not.
-    void setOverAllocated(size_t index, bool overAllocated) { m_days[index].overAllocated = overAllocated; }
+    void setOverAllocated(size_t index, bool overAllocated) { plainDays()[index].overAllocated = overAllocated; }
     /// Brings each day's cumulative work (the sum of the work through it) up to date.
     void updateCumulativeWork() const;
     /// The record of the day that contains date with hasValue set; a zero record outside the array.
@@ -69,6 +77,9 @@ private:
         /// The duration when it fits; see m_wideDurations.
         int32_t duration = 0;
         bool overAllocated = false;
+
+        /// Every figure the same, bit for bit (a -0 is not a 0).
+        bool sameBits(const Day& other) const;
     };
     struct Extra
     {
@@ -78,15 +89,33 @@ private:
         double actualCost = 0;
     };
 
+    /// The record of the day at index, in either layout.
+    const Day& dayRecord(size_t index) const { return m_coded ? m_palette[m_codes[index]] : m_days[index]; }
     PLDuration durationAt(size_t index) const
     {
-        return m_wideDurations.empty() ? m_days[index].duration : m_wideDurations[index];
+        return m_wideDurations.empty() ? dayRecord(index).duration : m_wideDurations[index];
     }
+    /// The days one record each, laid out from the distinct records first when they are kept so.
+    std::vector<Day>& plainDays()
+    {
+        if (m_coded)
+            layOutDays();
+        return m_days;
+    }
+    void layOutDays();
+    /// Keeps values as distinct records and a code per day; false (nothing kept) when they do not fit.
+    bool codeDays(const PLUsageDetailValue* values);
     void setDuration(size_t index, PLDuration duration);
     /// The extra figures of every day, made zeroed on first use.
     std::vector<Extra>& extras();
 
+    /// One record per day, unless m_coded.
     std::vector<Day> m_days;
+    /// While m_coded: the distinct records (at most 256), and for each day the element of its record.
+    std::vector<Day> m_palette;
+    std::vector<uint8_t> m_codes;
+    bool m_coded = false;
+    size_t m_count = 0;
     /// Empty while every overtime and actual figure is 0.
     std::vector<Extra> m_extras;
     /// Every day's duration, made once a duration does not fit 32 bits; empty until then.

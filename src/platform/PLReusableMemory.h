@@ -4,21 +4,29 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <vector>
 
-// Memory that the archive writers of a thread used and gave back, for the next writer of the thread.
-// Writing an archive of many objects fills tables and buffers of many megabytes; taken as new pages from
-// the system, their first touch costs more than all the writing, and a document is saved again and again.
-// Only large pieces are kept, and no more than one bound for all kinds together, so that a thread keeps
-// at most a few tens of megabytes after its largest archive.
+// Memory that archive writers used and gave back, for the next writer of any thread. Writing an archive
+// of many objects fills tables and buffers of many megabytes; taken as new pages from the system, their
+// first touch costs more than all the writing, and a document is saved again and again, often from a
+// thread of its own. Only large pieces are kept, and no more than one bound for all kinds together, so
+// that the process keeps at most a few tens of megabytes after its largest archive.
 
 namespace PLReusableMemory {
-/// Bytes a thread keeps at most.
+/// Bytes the process keeps at most.
 inline constexpr size_t maximumBytes = size_t(48) << 20;
-/// Bytes the thread keeps now.
+/// Guards every pool and keptBytes: writers of several threads take and give back at once.
+inline std::mutex& mutex()
+{
+    // Never destroyed, so that a writer that ends during the process's exit still finds it.
+    static std::mutex* const lock = new std::mutex;
+    return *lock;
+}
+/// Bytes kept now; read and changed under mutex().
 inline size_t& keptBytes()
 {
-    thread_local size_t bytes = 0;
+    static size_t bytes = 0;
     return bytes;
 }
 } // namespace PLReusableMemory
@@ -33,9 +41,10 @@ public:
     /// A vector of `size` copies of `value`, in memory given back earlier when a piece of about that size is there.
     static std::vector<T> take(size_t size, const T& value = T())
     {
-        Pool& pool = pool_();
         std::vector<T> result;
         if (size * sizeof(T) >= minimumBytes) {
+            const std::lock_guard<std::mutex> lock(PLReusableMemory::mutex());
+            Pool& pool = pool_();
             // The smallest piece that holds size, and not more than twice the size, so that a small table
             // does not pin a large piece.
             auto best = pool.spares.end();
@@ -58,20 +67,23 @@ public:
     /// it, else new memory.
     static std::vector<T> takeEmpty(size_t capacity)
     {
-        Pool& pool = pool_();
-        auto best = pool.spares.end();
-        for (auto it = pool.spares.begin(); it != pool.spares.end(); ++it) {
-            if (it->capacity() >= capacity && (best == pool.spares.end() || it->capacity() < best->capacity()))
-                best = it;
-        }
         std::vector<T> result;
-        if (capacity * sizeof(T) >= minimumBytes && best != pool.spares.end()) {
-            result = std::move(*best);
-            PLReusableMemory::keptBytes() -= result.capacity() * sizeof(T);
-            pool.spares.erase(best);
-        } else {
-            result.reserve(capacity);
+        if (capacity * sizeof(T) >= minimumBytes) {
+            const std::lock_guard<std::mutex> lock(PLReusableMemory::mutex());
+            Pool& pool = pool_();
+            auto best = pool.spares.end();
+            for (auto it = pool.spares.begin(); it != pool.spares.end(); ++it) {
+                if (it->capacity() >= capacity && (best == pool.spares.end() || it->capacity() < best->capacity()))
+                    best = it;
+            }
+            if (best != pool.spares.end()) {
+                result = std::move(*best);
+                PLReusableMemory::keptBytes() -= result.capacity() * sizeof(T);
+                pool.spares.erase(best);
+                return result;
+            }
         }
+        result.reserve(capacity);
         return result;
     }
 
@@ -92,9 +104,11 @@ public:
         const size_t bytes = vector.capacity() * sizeof(T);
         if (bytes < minimumBytes)
             return;
+        // Emptied before the lock: the elements' destructors may run code of their own.
+        vector.clear();
+        const std::lock_guard<std::mutex> lock(PLReusableMemory::mutex());
         if (PLReusableMemory::keptBytes() + bytes > PLReusableMemory::maximumBytes)
             return;
-        vector.clear();
         PLReusableMemory::keptBytes() += bytes;
         pool_().spares.push_back(std::move(vector));
     }
@@ -104,10 +118,11 @@ private:
     {
         std::vector<std::vector<T>> spares;
     };
+    // Used under PLReusableMemory::mutex(); never destroyed, as the mutex.
     static Pool& pool_()
     {
-        thread_local Pool pool;
-        return pool;
+        static Pool* const pool = new Pool;
+        return *pool;
     }
 };
 
@@ -117,27 +132,35 @@ template <size_t size> class PLReusableBlocks
 public:
     static std::unique_ptr<char[]> take()
     {
-        std::vector<std::unique_ptr<char[]>>& spares = spares_();
-        if (spares.empty())
-            return std::make_unique_for_overwrite<char[]>(size);
-        std::unique_ptr<char[]> block = std::move(spares.back());
-        spares.pop_back();
-        PLReusableMemory::keptBytes() -= size;
-        return block;
+        {
+            const std::lock_guard<std::mutex> lock(PLReusableMemory::mutex());
+            std::vector<std::unique_ptr<char[]>>& spares = spares_();
+            if (!spares.empty()) {
+                std::unique_ptr<char[]> block = std::move(spares.back());
+                spares.pop_back();
+                PLReusableMemory::keptBytes() -= size;
+                return block;
+            }
+        }
+        return std::make_unique_for_overwrite<char[]>(size);
     }
 
     static void giveBack(std::unique_ptr<char[]> block)
     {
-        if (!block || PLReusableMemory::keptBytes() + size > PLReusableMemory::maximumBytes)
+        if (!block)
+            return;
+        const std::lock_guard<std::mutex> lock(PLReusableMemory::mutex());
+        if (PLReusableMemory::keptBytes() + size > PLReusableMemory::maximumBytes)
             return;
         PLReusableMemory::keptBytes() += size;
         spares_().push_back(std::move(block));
     }
 
 private:
+    // Used under PLReusableMemory::mutex(); never destroyed, as the mutex.
     static std::vector<std::unique_ptr<char[]>>& spares_()
     {
-        thread_local std::vector<std::unique_ptr<char[]>> spares;
-        return spares;
+        static auto* const spares = new std::vector<std::unique_ptr<char[]>>;
+        return *spares;
     }
 };

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -129,4 +131,131 @@ TEST(UsageDetailValues, AddedDaysSumEveryFigureAndKeepTheRunningSumsCurrent)
     EXPECT_DOUBLE_EQ(last.cumulativeWork, 1320);
     EXPECT_DOUBLE_EQ(days.at(1).cumulativeWork, 240);
     EXPECT_DOUBLE_EQ(days.peakUnits(), (600.0 - 120.0) / 480.0);
+}
+
+namespace {
+
+/// Every stored figure of two days the same, bit for bit.
+void expectSameBits(const PLUsageDetailValue& actual, const PLUsageDetailValue& expected)
+{
+    const auto bits = [](const PLUsageDetailValue& value) {
+        return std::vector<uint64_t> { std::bit_cast<uint64_t>(value.availableMinutes),
+            std::bit_cast<uint64_t>(value.work), std::bit_cast<uint64_t>(value.overtimeWork),
+            std::bit_cast<uint64_t>(value.actualWork), std::bit_cast<uint64_t>(value.actualOvertimeWork),
+            std::bit_cast<uint64_t>(value.cost), std::bit_cast<uint64_t>(value.actualCost),
+            std::bit_cast<uint64_t>(value.cumulativeWork) };
+    };
+    EXPECT_EQ(actual.duration, expected.duration);
+    EXPECT_EQ(actual.overAllocated, expected.overAllocated);
+    EXPECT_EQ(bits(actual), bits(expected));
+}
+
+void expectSameDays(const PLUsageDetailValues& actual, const PLUsageDetailValues& expected)
+{
+    ASSERT_EQ(actual.count(), expected.count());
+    for (size_t i = 0; i < actual.count(); ++i) {
+        SCOPED_TRACE(i);
+        expectSameBits(actual.at(i), expected.at(i));
+    }
+    EXPECT_EQ(actual.peakUnits(), expected.peakUnits());
+}
+
+/// Weeks of five working days and two days off, each working day `record`.
+std::vector<PLUsageDetailValue> weeks(size_t count, const PLUsageDetailValue& record)
+{
+    std::vector<PLUsageDetailValue> days(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (i % 7 < 5)
+            days[i] = record;
+    }
+    return days;
+}
+
+} // namespace
+
+TEST(UsageDetailValues, DaysSetAsAWholeReadAndChangeAsDaysSetOneByOne)
+{
+    // An array set whole keeps repeating records once; whatever it holds, it must read, change and add up
+    // as the same days set one at a time do.
+    const PLDuration wide = PLDuration(std::numeric_limits<int32_t>::max()) + 1;
+    std::vector<PLUsageDetailValue> manyRecords(300);
+    for (size_t i = 0; i < manyRecords.size(); ++i)
+        manyRecords[i] = record(480, double(i) * 0.5, 0, 0, 0, double(i));
+    std::vector<PLUsageDetailValue> signedZeros = weeks(20, record(480, 480, 0, 0, 0, 480));
+    signedZeros[7].work = -0.0;
+    signedZeros[8].cost = -0.0;
+    signedZeros[9].overAllocated = true;
+    std::vector<PLUsageDetailValue> extras = weeks(20, record(480, 480, 0, 0, 0, 480));
+    extras[3] = record(420, 500, 80, 200, 20, 500, 220);
+    extras[10].actualCost = -0.0;
+    std::vector<PLUsageDetailValue> wideDuration = weeks(20, record(480, 480));
+    wideDuration[12].duration = wide;
+    const struct
+    {
+        const char* name;
+        std::vector<PLUsageDetailValue> days;
+    } cases[] = {
+        { "working weeks", weeks(350, record(480, 480, 0, 0, 0, 480)) },
+        { "every day its own record", manyRecords },
+        { "signed zeros and a flag", signedZeros },
+        { "overtime and actual figures", extras },
+        { "a duration beyond 32 bits", wideDuration },
+        { "one day", { record(60, 30) } },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const int64_t count = int64_t(test.days.size());
+        PLUsageDetailValues whole;
+        PLUsageDetailValues oneByOne;
+        // A rebuild of an array that held other days first, as a recalculation makes it.
+        whole.allocate(tpAt(0, 8), count);
+        whole.setAll(weeks(size_t(count), record(240, 1, 2, 3, 4, 5, 6)).data());
+        whole.allocate(tpAt(0, 8), count);
+        whole.setAll(test.days.data());
+        oneByOne.allocate(tpAt(0, 8), count);
+        for (size_t i = 0; i < test.days.size(); ++i)
+            oneByOne.set(i, test.days[i]);
+        expectSameDays(whole, oneByOne);
+        EXPECT_EQ(
+            whole.sumOfDays(tpAt(0, 0), tpAt(count, 0)).work, oneByOne.sumOfDays(tpAt(0, 0), tpAt(count, 0)).work);
+
+        // Changing one day, adding into days and flagging one keep every other day as it was.
+        const size_t last = test.days.size() - 1;
+        for (PLUsageDetailValues* days : { &whole, &oneByOne }) {
+            days->set(last, record(15, 15, 0, 0, 0, 2));
+            days->add(0, record(480, 240, 0, 0, 0, 240), true);
+            days->setOverAllocated(last / 2, true);
+        }
+        expectSameDays(whole, oneByOne);
+    }
+}
+
+TEST(UsageDetailValues, RunOfDaysAddsAsEachDayAddedAlone)
+{
+    // Tasks and resources take an assignment's days as one run: the run must sum, flag over-allocation and
+    // raise the peak units exactly as adding each day alone does, also where a day brings figures kept
+    // apart or a duration beyond 32 bits.
+    std::vector<PLUsageDetailValue> run = weeks(21, record(480, 480, 0, 0, 0, 480));
+    run[2].work = 720;
+    run[9] = record(480, 600, 120, 100, 0, 600, 100);
+    run[15].duration = std::numeric_limits<int32_t>::max();
+    const double maxUnits = 1.0;
+    for (const bool withWork : { true, false }) {
+        SCOPED_TRACE(withWork);
+        PLUsageDetailValues byRun;
+        PLUsageDetailValues byDay;
+        for (PLUsageDetailValues* days : { &byRun, &byDay }) {
+            days->allocate(tpAt(0, 8), 24);
+            days->add(1, record(480, 240), true);
+            days->add(17, record(480, 240), true); // with run[15], beyond 32 bits
+        }
+        EXPECT_TRUE(byRun.addRun(2, run.data(), run.size(), withWork, &maxUnits) == withWork);
+        EXPECT_FALSE(byRun.addRun(0, run.data(), 1, withWork, nullptr));
+        for (size_t i = 0; i < run.size(); ++i) {
+            const double units = byDay.add(2 + i, run[i], withWork);
+            byDay.setOverAllocated(2 + i, units > maxUnits);
+        }
+        byDay.add(0, run[0], withWork);
+        expectSameDays(byRun, byDay);
+    }
 }

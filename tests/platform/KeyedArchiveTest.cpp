@@ -14,6 +14,8 @@
 #include <functional>
 #include <limits>
 #include <plist/plist.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -462,6 +464,33 @@ TEST_F(KeyedArchiveTest, WritersReusingMemoryWriteTheSameArchives)
     EXPECT_EQ(again->children.last()->parent, again.get());
     EXPECT_EQ(reader.decodeObjectOfClass<PLTestNode>(QStringLiteral("root"))->value, 7);
     EXPECT_EQ(PLArchiveWriter::archivedData(codingVariant(small)), smallFirst);
+}
+
+// The memory writers give back is shared by every thread: writers at work at once on several threads, each
+// taking and giving back blocks and tables while the others do, must write what one writer alone writes.
+TEST_F(KeyedArchiveTest, WritersOnSeveralThreadsAtOnceWriteTheSameArchives)
+{
+    auto root = PLTestNode::make(QStringLiteral("root"));
+    for (int i = 0; i < 20000; ++i)
+        root->addChild(PLTestNode::make(QStringLiteral("Node %1").arg(i), i));
+    const QByteArray expected = PLArchiveWriter::archivedData(codingVariant(root));
+    constexpr int threads = 4;
+    std::vector<QByteArray> written(threads * 3);
+    std::vector<std::thread> writers;
+    for (int t = 0; t < threads; ++t) {
+        writers.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round)
+                written[size_t(t * 3 + round)] = PLArchiveWriter::archivedData(codingVariant(root));
+        });
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    for (size_t i = 0; i < written.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(written[i], expected);
+    }
+    // Memory given back by threads that have ended serves this one.
+    EXPECT_EQ(PLArchiveWriter::archivedData(codingVariant(root)), expected);
 }
 
 TEST(IndexSetTest, RangesMergeSplitAndAnswer)
