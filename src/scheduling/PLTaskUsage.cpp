@@ -6,6 +6,7 @@
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
+#include "model/PLUsageDetailSums.h"
 
 #include <QSet>
 
@@ -16,36 +17,6 @@
 // recalculation.
 
 namespace {
-
-void settleHasValue(PLUsageDetailValue& value)
-{
-    value.hasValue = value.duration != 0 || value.work > 0 || value.cost > 0;
-}
-
-/// Adds a record that counts; the sum carries the cumulative work of the last record added.
-void addCounted(PLUsageDetailValue& sum, const PLUsageDetailValue& value)
-{
-    if (!value.hasValue)
-        return;
-    sum.duration += value.duration;
-    sum.work += value.work;
-    sum.overtimeWork += value.overtimeWork;
-    sum.actualWork += value.actualWork;
-    sum.actualOvertimeWork += value.actualOvertimeWork;
-    sum.cost += value.cost;
-    sum.actualCost += value.actualCost;
-    sum.cumulativeWork = value.cumulativeWork;
-}
-
-/// A baseline carries working minutes, work and cost only.
-void addCountedBase(PLUsageDetailValue& sum, const PLUsageDetailValue& value)
-{
-    if (!value.hasValue)
-        return;
-    sum.duration += value.duration;
-    sum.work += value.work;
-    sum.cost += value.cost;
-}
 
 bool baselineOverlaps(const PLBaseline* baseline, PLDateTime fromDate, PLDateTime toDate)
 {
@@ -111,7 +82,7 @@ PLUsageDetailValue PLTask::usageDetailValueFromDate(PLDateTime fromDate, PLDateT
     for (const auto& assignment : m_assignments) {
         if (assignment->resourceType() != PLResourceType::Work || !assignment->timephasedData())
             continue;
-        addCounted(result, assignment->timephasedData()->usageDetailValueFromDate(fromDate, toDate));
+        addCountedUsage(result, assignment->timephasedData()->usageDetailValueFromDate(fromDate, toDate));
     }
     settleHasValue(result);
     return result;
@@ -128,7 +99,7 @@ PLUsageDetailValue PLTask::summaryUsageDetailValueFromDate(PLDateTime fromDate, 
             return false;
         if (task.summary())
             return task.start() < toDate && task.finish() >= fromDate;
-        addCounted(result, task.usageDetailValueFromDate(fromDate, toDate));
+        addCountedUsage(result, task.usageDetailValueFromDate(fromDate, toDate));
         return false;
     });
     settleHasValue(result);
@@ -155,7 +126,8 @@ PLUsageDetailValue PLTask::baseUsageDetailValueFromDate(PLDateTime fromDate, PLD
         const std::shared_ptr<PLBaseline> assignmentBaseline = assignment->baselineAtIndex(0);
         if (!assignmentBaseline || isNoDate(assignmentBaseline->start()) || !assignmentBaseline->timephasedData())
             continue;
-        addCountedBase(result, assignmentBaseline->timephasedData()->usageDetailValueFromDate(fromDate, toDate));
+        addCountedBaselineUsage(
+            result, assignmentBaseline->timephasedData()->usageDetailValueFromDate(fromDate, toDate));
     }
     settleHasValue(result);
     return result;
@@ -168,7 +140,7 @@ PLUsageDetailValue PLTask::baseSummaryUsageDetailValueFromDate(PLDateTime fromDa
         return result;
     walkBelow(*this, [&](const PLTask& task) {
         if (!task.summary()) {
-            addCountedBase(result, task.baseUsageDetailValueFromDate(fromDate, toDate));
+            addCountedBaselineUsage(result, task.baseUsageDetailValueFromDate(fromDate, toDate));
             return false;
         }
         return baselineOverlaps(task.baselineAtIndex(0).get(), fromDate, toDate);
