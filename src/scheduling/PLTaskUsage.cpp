@@ -5,6 +5,7 @@
 #include "model/PLProjectStateEntry.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
+#include "model/PLTaskOutlineWalk.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLUsageDetailSums.h"
 
@@ -21,29 +22,6 @@ namespace {
 bool baselineOverlaps(const PLBaseline* baseline, PLDateTime fromDate, PLDateTime toDate)
 {
     return baseline && !isNoDate(baseline->start()) && baseline->start() < toDate && baseline->finish() >= fromDate;
-}
-
-/// Visits the tasks below the summary in outline order, each once (a damaged outline may loop); descend
-/// answers whether the walk goes into a summary's children.
-template <typename Visit> void walkBelow(const PLTask& summary, Visit visit)
-{
-    QSet<const PLTask*> visited { &summary };
-    std::vector<const PLTask*> pending;
-    auto pushChildren = [&pending](const PLTask& task) {
-        const auto& children = task.childTasks();
-        for (auto it = children.crbegin(); it != children.crend(); ++it)
-            pending.push_back(it->get());
-    };
-    pushChildren(summary);
-    while (!pending.empty()) {
-        const PLTask* task = pending.back();
-        pending.pop_back();
-        if (!task || visited.contains(task))
-            continue;
-        visited.insert(task);
-        if (visit(*task))
-            pushChildren(*task);
-    }
 }
 
 /// The per-day values of an assignment, built and then added into its task's and resource's days.
@@ -94,7 +72,8 @@ PLUsageDetailValue PLTask::summaryUsageDetailValueFromDate(PLDateTime fromDate, 
     if (!(start() < toDate && finish() >= fromDate))
         return result;
     // Only the tasks whose span meets the range are read, so a narrow range costs little in a large outline.
-    walkBelow(*this, [&](const PLTask& task) {
+    walkOutlineBelow(*this, [&](const std::shared_ptr<PLTask>& below) {
+        const PLTask& task = *below;
         if (!(task.start() <= toDate && task.finish() > fromDate))
             return false;
         if (task.summary())
@@ -138,7 +117,8 @@ PLUsageDetailValue PLTask::baseSummaryUsageDetailValueFromDate(PLDateTime fromDa
     PLUsageDetailValue result;
     if (!baselineOverlaps(baselineAtIndex(0).get(), fromDate, toDate))
         return result;
-    walkBelow(*this, [&](const PLTask& task) {
+    walkOutlineBelow(*this, [&](const std::shared_ptr<PLTask>& below) {
+        const PLTask& task = *below;
         if (!task.summary()) {
             addCountedBaselineUsage(result, task.baseUsageDetailValueFromDate(fromDate, toDate));
             return false;
