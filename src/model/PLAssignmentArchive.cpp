@@ -59,9 +59,7 @@ void PLAssignment::registerArchiveClass()
 
 void PLAssignment::encodeWithCoder(PLArchiveWriter& coder) const
 {
-    coder.encodeInteger(AssignmentSaveVersion, QStringLiteral("PLAssignmentSaveVersion"));
-    coder.encodeObject(stringObject(guid()), QStringLiteral("PLAssignmentGuid"));
-    encodeICalIdentifiers(*this, coder);
+    encodeEntryIdentity(*this, coder, className(), AssignmentSaveVersion);
     coder.encodeConditionalObject(unownedCodingPointer(m_task), QStringLiteral("PLAssignmentTaskGuid"));
     coder.encodeConditionalObject(unownedCodingPointer(m_resource), QStringLiteral("PLAssignmentResourceGuid"));
     coder.encodeObject(notes(), QStringLiteral("PLAssignmentNotes"));

@@ -34,8 +34,10 @@ void mergeICalIdentifiers(PLEntry& entry, const QVariant& stored)
     }
 }
 
-void encodeICalIdentifiers(const PLEntry& entry, PLArchiveWriter& coder)
+void encodeEntryIdentity(const PLEntry& entry, PLArchiveWriter& coder, const QString& prefix, int64_t saveVersion)
 {
+    coder.encodeInteger(saveVersion, prefix + QLatin1String("SaveVersion"));
+    coder.encodeObject(stringObject(entry.guid()), prefix + QLatin1String("Guid"));
     if (!entry.iCalIdentifiers().isEmpty())
         coder.encodeObject(iCalIdentifiersObject(entry.iCalIdentifiers()), ICalIdentifiersKey);
 }

@@ -102,8 +102,10 @@ QVariantMap iCalIdentifiersObject(const QMap<QString, QStringList>& identifiers)
 /// Adds the stored identifiers (a dictionary of string arrays) to the entry's.
 void mergeICalIdentifiers(PLEntry& entry, const QVariant& stored);
 
-/// Writes the identifier dictionary under "PLiCalIdentifiers" when it has entries.
-void encodeICalIdentifiers(const PLEntry& entry, PLArchiveWriter& coder);
+/// Writes the head of the kind's record: the save version and the GUID under the kind's prefix
+/// ("PLTaskSaveVersion", "PLTaskGuid"), then the calendar-event identifiers under "PLiCalIdentifiers" when
+/// there are any.
+void encodeEntryIdentity(const PLEntry& entry, PLArchiveWriter& coder, const QString& prefix, int64_t saveVersion);
 /// Reads the entry's identity: a template gives a new GUID and no identifiers, a project the stored ones.
 void decodeEntryIdentity(PLEntry& entry, PLArchiveReader& coder, const QString& guidKey, bool isTemplate);
 

@@ -42,9 +42,7 @@ void PLResource::registerArchiveClass()
 
 void PLResource::encodeWithCoder(PLArchiveWriter& coder) const
 {
-    coder.encodeInteger(ResourceSaveVersion, QStringLiteral("PLResourceSaveVersion"));
-    coder.encodeObject(stringObject(guid()), QStringLiteral("PLResourceGuid"));
-    encodeICalIdentifiers(*this, coder);
+    encodeEntryIdentity(*this, coder, className(), ResourceSaveVersion);
     coder.encodeObject(stringObject(m_name), QStringLiteral("PLResourceName"));
     coder.encodeObject(stringObject(m_initials), QStringLiteral("PLResourceInitials"));
     coder.encodeObject(stringObject(m_materialLabel), QStringLiteral("PLResourceMaterialLabel"));

@@ -55,9 +55,7 @@ void PLTask::registerArchiveClass()
 
 void PLTask::encodeWithCoder(PLArchiveWriter& coder) const
 {
-    coder.encodeInteger(TaskSaveVersion, QStringLiteral("PLTaskSaveVersion"));
-    coder.encodeObject(stringObject(guid()), QStringLiteral("PLTaskGuid"));
-    encodeICalIdentifiers(*this, coder);
+    encodeEntryIdentity(*this, coder, className(), TaskSaveVersion);
     coder.encodeInteger(uid(), QStringLiteral("PLTaskUid"));
     coder.encodeObject(stringObject(m_name), QStringLiteral("PLTaskName"));
     coder.encodeInteger(storedValue(m_type), QStringLiteral("PLTaskType"));
