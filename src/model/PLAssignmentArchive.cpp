@@ -59,9 +59,7 @@ void PLAssignment::registerArchiveClass()
 
 void PLAssignment::encodeWithCoder(PLArchiveWriter& coder) const
 {
-    coder.encodeInteger(AssignmentSaveVersion, QStringLiteral("PLAssignmentSaveVersion"));
-    coder.encodeObject(stringObject(guid()), QStringLiteral("PLAssignmentGuid"));
-    encodeICalIdentifiers(*this, coder);
+    encodeEntryIdentity(*this, coder, className(), AssignmentSaveVersion);
     coder.encodeConditionalObject(unownedCodingPointer(m_task), QStringLiteral("PLAssignmentTaskGuid"));
     coder.encodeConditionalObject(unownedCodingPointer(m_resource), QStringLiteral("PLAssignmentResourceGuid"));
     coder.encodeObject(notes(), QStringLiteral("PLAssignmentNotes"));
@@ -89,10 +87,7 @@ void PLAssignment::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeInteger(m_taskDuration, QStringLiteral("PLAssignmentTaskDuration"));
     coder.encodeInteger(m_levelingDelayFormat, QStringLiteral("PLAssignmentLevelingDelayFormat"));
     coder.encodeInteger(m_percentWorkComplete, QStringLiteral("PLAssignmentPercentWorkComplete"));
-    coder.encodeDouble(m_work, QStringLiteral("PLAssignmentWork"));
-    coder.encodeDouble(m_actualWork, QStringLiteral("PLAssignmentActualWork"));
-    coder.encodeDouble(m_overtimeWork, QStringLiteral("PLAssignmentOvertimeWork"));
-    coder.encodeDouble(m_actualOvertimeWork, QStringLiteral("PLAssignmentActualOvertimeWork"));
+    encodeWorkTotals(coder, className(), { m_work, m_actualWork, m_overtimeWork, m_actualOvertimeWork });
     coder.encodeDouble(m_cost, QStringLiteral("PLAssignmentCost"));
     coder.encodeDouble(m_actualCost, QStringLiteral("PLAssignmentActualCost"));
     coder.encodeDouble(m_remainingCost, QStringLiteral("PLAssignmentRemainingCost"));
@@ -139,12 +134,9 @@ bool PLAssignment::initWithCoder(PLArchiveReader& coder)
     m_calcCalendar = codingObject<PLCalendar>(coder.decodeObject(QStringLiteral("AssignmentCalcCalendar")));
     if (!m_calcCalendar)
         applyCalendarRule();
-    if (isTemplate)
-        m_baselines = freshBaselines(newAssignmentBaseline);
-    else
-        m_baselines = decodeBaselines(coder, QStringLiteral("PLAssignmentBaselines"), *this, newAssignmentBaseline);
-    for (const auto& baseline : std::as_const(m_baselines))
-        baseline->setEntry(this);
+    m_baselines = isTemplate
+        ? freshBaselines(*this, newAssignmentBaseline)
+        : decodeBaselines(coder, QStringLiteral("PLAssignmentBaselines"), *this, newAssignmentBaseline);
 
     decodeEntryDictionaries(*this, coder, className(), true);
 
@@ -164,15 +156,11 @@ bool PLAssignment::initWithCoder(PLArchiveReader& coder)
     const int64_t delayFormat = coder.decodeInteger(QStringLiteral("PLAssignmentLevelingDelayFormat"));
     m_levelingDelayFormat = delayFormat >= 3 && delayFormat <= 53 ? int32_t(delayFormat) : 8;
     m_percentWorkComplete = checkedPercent(coder.decodeInteger(QStringLiteral("PLAssignmentPercentWorkComplete")));
-    m_work = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentWork")));
-    m_actualWork = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentActualWork")));
-    m_overtimeWork = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentOvertimeWork")));
-    m_actualOvertimeWork = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentActualOvertimeWork")));
-    m_cost = finiteOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentCost")));
-    m_actualCost = finiteOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentActualCost")));
+    decodeWorkTotals(coder, className(), PLArchivedNumbers::Current,
+        { &m_work, &m_actualWork, &m_overtimeWork, &m_actualOvertimeWork });
+    decodeCostTotals(coder, className(), PLArchivedNumbers::Current,
+        { &m_cost, &m_actualCost, &m_overtimeCost, &m_actualOvertimeCost });
     m_remainingCost = finiteOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentRemainingCost")));
-    m_overtimeCost = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentOvertimeCost")));
-    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentActualOvertimeCost")));
     m_remainingOvertimeCost
         = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentRemainingOvertimeCost")));
     const int64_t rateTable = coder.decodeInteger(QStringLiteral("PLAssignmentCostRateTable"));
@@ -272,15 +260,11 @@ bool PLAssignment::initPre3AssignmentWithCoder(PLArchiveReader& coder)
     m_resource
         = dynamic_cast<PLResource*>(codingObject(coder.decodeObject(QStringLiteral("PLAssignmentResourceGuid"))).get());
     m_percentWorkComplete = checkedPercent(coder.decodeInt32(QStringLiteral("PLAssignmentPercentWorkComplete")));
-    m_work = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentWork")));
-    m_actualWork = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentActualWork")));
-    m_overtimeWork = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentOvertimeWork")));
-    m_actualOvertimeWork = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentActualOvertimeWork")));
-    m_cost = finiteOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentCost")));
-    m_actualCost = finiteOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentActualCost")));
+    decodeWorkTotals(coder, className(), PLArchivedNumbers::Early,
+        { &m_work, &m_actualWork, &m_overtimeWork, &m_actualOvertimeWork });
+    decodeCostTotals(coder, className(), PLArchivedNumbers::Early,
+        { &m_cost, &m_actualCost, &m_overtimeCost, &m_actualOvertimeCost });
     m_remainingCost = finiteOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentRemainingCost")));
-    m_overtimeCost = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentOvertimeCost")));
-    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentActualOvertimeCost")));
     m_remainingOvertimeCost = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentRemainingOvertimeCost")));
     // These versions kept units as percentages.
     m_units = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentUnits")) / 100.0);
@@ -311,13 +295,10 @@ bool PLAssignment::initPre3AssignmentWithCoder(PLArchiveReader& coder)
         m_delay = m_duration = m_actualDuration = m_splitDuration = 0;
     }
     m_tags.clear();
-    m_baselines = freshBaselines(newAssignmentBaseline);
-    for (const auto& baseline : std::as_const(m_baselines))
-        baseline->setEntry(this);
+    m_baselines = freshBaselines(*this, newAssignmentBaseline);
     m_baselines.first()->setStart(coder.decodeInt64(QStringLiteral("PLAssignmentBaseStart")));
     m_baselines.first()->setFinish(coder.decodeInt64(QStringLiteral("PLAssignmentBaseFinish")));
-    m_baselines.first()->setBaselineWork(nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentBaseWork"))));
-    m_baselines.first()->setCost(finiteOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentBaseCost"))));
+    decodeEarlyBaseline(coder, className(), *m_baselines.first());
     applyCalendarRule();
     const auto self = std::static_pointer_cast<PLAssignment>(shared_from_this());
     if (m_task)

@@ -8,7 +8,6 @@ namespace {
 
 const QString ICalIdentifiersKey = QStringLiteral("PLiCalIdentifiers");
 const QString ICalIdentifierKey = QStringLiteral("PLIcalIdentifier");
-constexpr int64_t NumberOfBaselines = 11;
 
 } // namespace
 
@@ -35,8 +34,10 @@ void mergeICalIdentifiers(PLEntry& entry, const QVariant& stored)
     }
 }
 
-void encodeICalIdentifiers(const PLEntry& entry, PLArchiveWriter& coder)
+void encodeEntryIdentity(const PLEntry& entry, PLArchiveWriter& coder, const QString& prefix, int64_t saveVersion)
 {
+    coder.encodeInteger(saveVersion, prefix + QLatin1String("SaveVersion"));
+    coder.encodeObject(stringObject(entry.guid()), prefix + QLatin1String("Guid"));
     if (!entry.iCalIdentifiers().isEmpty())
         coder.encodeObject(iCalIdentifiersObject(entry.iCalIdentifiers()), ICalIdentifiersKey);
 }
@@ -100,13 +101,15 @@ QVariantMap decodeMapLeniently(PLArchiveReader& coder, const QString& key)
     return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
 }
 
-QList<std::shared_ptr<PLBaseline>> freshBaselines(const std::function<std::shared_ptr<PLBaseline>()>& factory)
+QList<std::shared_ptr<PLBaseline>> freshBaselines(
+    PLEntry& entry, const std::function<std::shared_ptr<PLBaseline>()>& factory)
 {
     QList<std::shared_ptr<PLBaseline>> baselines;
-    baselines.reserve(NumberOfBaselines);
-    for (int64_t index = 0; index < NumberOfBaselines; ++index) {
+    baselines.reserve(PLEntry::NumberOfBaselines);
+    for (int64_t index = 0; index < PLEntry::NumberOfBaselines; ++index) {
         auto baseline = factory();
         baseline->setID(uint64_t(index));
+        baseline->setEntry(&entry);
         baselines.append(baseline);
     }
     return baselines;
@@ -117,11 +120,76 @@ QList<std::shared_ptr<PLBaseline>> decodeBaselines(PLArchiveReader& coder, const
 {
     QList<std::shared_ptr<PLBaseline>> baselines = decodeObjectsLeniently<PLBaseline>(coder, key);
     // The views index baselines 0 to 10 directly; a damaged list is replaced as a whole.
-    if (baselines.size() != NumberOfBaselines)
-        baselines = freshBaselines(factory);
-    for (int64_t index = 0; index < NumberOfBaselines; ++index) {
+    if (baselines.size() != PLEntry::NumberOfBaselines)
+        return freshBaselines(entry, factory);
+    for (int64_t index = 0; index < PLEntry::NumberOfBaselines; ++index) {
         baselines[index]->setID(uint64_t(index));
         baselines[index]->setEntry(&entry);
     }
     return baselines;
+}
+
+namespace {
+
+const std::array<QLatin1StringView, 4> WorkTotalNames = { QLatin1StringView("Work"), QLatin1StringView("ActualWork"),
+    QLatin1StringView("OvertimeWork"), QLatin1StringView("ActualOvertimeWork") };
+const std::array<QLatin1StringView, 4> CostTotalNames = { QLatin1StringView("Cost"), QLatin1StringView("ActualCost"),
+    QLatin1StringView("OvertimeCost"), QLatin1StringView("ActualOvertimeCost") };
+
+double decodeAmount(PLArchiveReader& coder, const QString& key, PLArchivedNumbers numbers)
+{
+    return numbers == PLArchivedNumbers::Early ? double(coder.decodeFloat(key)) : coder.decodeDouble(key);
+}
+
+} // namespace
+
+void encodeWorkTotals(PLArchiveWriter& coder, const QString& prefix, const std::array<double, 4>& totals)
+{
+    for (size_t index = 0; index < totals.size(); ++index)
+        coder.encodeDouble(totals[index], prefix + WorkTotalNames[index]);
+}
+
+void decodeWorkTotals(
+    PLArchiveReader& coder, const QString& prefix, PLArchivedNumbers numbers, const std::array<double*, 4>& totals)
+{
+    for (size_t index = 0; index < totals.size(); ++index)
+        *totals[index] = nonNegativeOrZero(decodeAmount(coder, prefix + WorkTotalNames[index], numbers));
+}
+
+void encodeWorkMinutes(PLArchiveWriter& coder, const QString& prefix, const std::array<int64_t, 4>& totals)
+{
+    for (size_t index = 0; index < totals.size(); ++index)
+        coder.encodeInteger(totals[index], prefix + WorkTotalNames[index]);
+}
+
+void decodeWorkMinutes(
+    PLArchiveReader& coder, const QString& prefix, PLArchivedNumbers numbers, const std::array<int64_t*, 4>& totals)
+{
+    for (size_t index = 0; index < totals.size(); ++index) {
+        const QString key = prefix + WorkTotalNames[index];
+        *totals[index] = nonNegativeMinutes(
+            numbers == PLArchivedNumbers::Early ? coder.decodeInt32(key) : coder.decodeInteger(key));
+    }
+}
+
+void encodeCostTotals(PLArchiveWriter& coder, const QString& prefix, const std::array<double, 4>& totals)
+{
+    for (size_t index = 0; index < totals.size(); ++index)
+        coder.encodeDouble(totals[index], prefix + CostTotalNames[index]);
+}
+
+void decodeCostTotals(
+    PLArchiveReader& coder, const QString& prefix, PLArchivedNumbers numbers, const std::array<double*, 4>& totals)
+{
+    for (size_t index = 0; index < totals.size(); ++index) {
+        const double amount = decodeAmount(coder, prefix + CostTotalNames[index], numbers);
+        // Costs may be credits; overtime costs never are.
+        *totals[index] = index < 2 ? finiteOrZero(amount) : nonNegativeOrZero(amount);
+    }
+}
+
+void decodeEarlyBaseline(PLArchiveReader& coder, const QString& prefix, PLBaseline& baseline)
+{
+    baseline.setBaselineWork(nonNegativeOrZero(coder.decodeFloat(prefix + QLatin1String("BaseWork"))));
+    baseline.setCost(finiteOrZero(coder.decodeFloat(prefix + QLatin1String("BaseCost"))));
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -101,8 +102,10 @@ QVariantMap iCalIdentifiersObject(const QMap<QString, QStringList>& identifiers)
 /// Adds the stored identifiers (a dictionary of string arrays) to the entry's.
 void mergeICalIdentifiers(PLEntry& entry, const QVariant& stored);
 
-/// Writes the identifier dictionary under "PLiCalIdentifiers" when it has entries.
-void encodeICalIdentifiers(const PLEntry& entry, PLArchiveWriter& coder);
+/// Writes the head of the kind's record: the save version and the GUID under the kind's prefix
+/// ("PLTaskSaveVersion", "PLTaskGuid"), then the calendar-event identifiers under "PLiCalIdentifiers" when
+/// there are any.
+void encodeEntryIdentity(const PLEntry& entry, PLArchiveWriter& coder, const QString& prefix, int64_t saveVersion);
 /// Reads the entry's identity: a template gives a new GUID and no identifiers, a project the stored ones.
 void decodeEntryIdentity(PLEntry& entry, PLArchiveReader& coder, const QString& guidKey, bool isTemplate);
 
@@ -121,9 +124,37 @@ void decodeEntryDictionaries(PLEntry& entry, PLArchiveReader& coder, const QStri
 /// A dictionary of the archive, or empty for anything else.
 QVariantMap decodeMapLeniently(PLArchiveReader& coder, const QString& key);
 
-/// Eleven empty baselines of the entry's kind made by the factory, IDs 0 to 10.
-QList<std::shared_ptr<PLBaseline>> freshBaselines(const std::function<std::shared_ptr<PLBaseline>()>& factory);
+/// Eleven empty baselines of the entry made by the factory, IDs 0 to 10.
+QList<std::shared_ptr<PLBaseline>> freshBaselines(
+    PLEntry& entry, const std::function<std::shared_ptr<PLBaseline>()>& factory);
 
 /// The archived baselines when there are eleven, each given its ID and the entry; else fresh ones.
 QList<std::shared_ptr<PLBaseline>> decodeBaselines(PLArchiveReader& coder, const QString& key, PLEntry& entry,
     const std::function<std::shared_ptr<PLBaseline>()>& factory);
+
+// The totals that tasks, resources and assignments archive alike, each under the kind's class name and the
+// total's name ("PLResourceWork", "PLTaskActualOvertimeCost"). The present format holds 64-bit integers and
+// doubles; the files before it 32-bit integers and floats.
+
+enum class PLArchivedNumbers {
+    Current,
+    Early,
+};
+
+/// Work, ActualWork, OvertimeWork and ActualOvertimeWork (minutes, never negative); the decoders store
+/// them into the members given, in that order.
+void encodeWorkTotals(PLArchiveWriter& coder, const QString& prefix, const std::array<double, 4>& totals);
+void decodeWorkTotals(
+    PLArchiveReader& coder, const QString& prefix, PLArchivedNumbers numbers, const std::array<double*, 4>& totals);
+/// The work totals as whole minutes (tasks).
+void encodeWorkMinutes(PLArchiveWriter& coder, const QString& prefix, const std::array<int64_t, 4>& totals);
+void decodeWorkMinutes(
+    PLArchiveReader& coder, const QString& prefix, PLArchivedNumbers numbers, const std::array<int64_t*, 4>& totals);
+/// Cost and ActualCost (any finite amount), OvertimeCost and ActualOvertimeCost (never negative).
+void encodeCostTotals(PLArchiveWriter& coder, const QString& prefix, const std::array<double, 4>& totals);
+void decodeCostTotals(
+    PLArchiveReader& coder, const QString& prefix, PLArchivedNumbers numbers, const std::array<double*, 4>& totals);
+
+/// Files before the present format keep only the first baseline's work and cost, as "BaseWork" and "BaseCost"
+/// after the prefix; the caller gives its dates.
+void decodeEarlyBaseline(PLArchiveReader& coder, const QString& prefix, PLBaseline& baseline);

@@ -9,6 +9,7 @@
 #include "foundation/PLStringExtensions.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
+#include "model/PLTaskOutlineWalk.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLScanner.h"
 
@@ -358,23 +359,11 @@ namespace {
 QList<PLTask*> leafDescendants(const PLTask& summary)
 {
     QList<PLTask*> leaves;
-    QSet<const PLTask*> visited { &summary };
-    // Depth first with an explicit stack, children pushed in reverse so that they come out in order.
-    QList<PLTask*> stack;
-    for (auto it = summary.childTasks().rbegin(); it != summary.childTasks().rend(); ++it)
-        stack.append(it->get());
-    while (!stack.isEmpty()) {
-        PLTask* task = stack.takeLast();
-        if (visited.contains(task))
-            continue;
-        visited.insert(task);
-        if (!task->summary()) {
-            leaves.append(task);
-            continue;
-        }
-        for (auto it = task->childTasks().rbegin(); it != task->childTasks().rend(); ++it)
-            stack.append(it->get());
-    }
+    walkOutlineBelow(summary, [&leaves](const std::shared_ptr<PLTask>& task) {
+        if (!task->summary())
+            leaves.append(task.get());
+        return task->summary();
+    });
     return leaves;
 }
 

@@ -7,6 +7,7 @@
 #include "model/PLProjectLookups.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
+#include "model/PLTaskOutlineWalk.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNotificationCenter.h"
 #include "platform/PLUndoManager.h"
@@ -17,31 +18,13 @@
 
 namespace {
 
-/// Walks the subtree below a summary depth first, every task before its own children, and calls visit
-/// with each descendant. The visited set ends a damaged outline that loops.
+/// Calls visit with every task below the summary, each before its own children.
 template <class Visit> void walkSubtree(const PLTask& summary, Visit visit)
 {
-    QSet<const PLTask*> visited { &summary };
-    QList<const PLTask*> parents { &summary };
-    QList<qsizetype> nextChild { 0 };
-    while (!parents.isEmpty()) {
-        const PLTask* parent = parents.last();
-        qsizetype& position = nextChild.last();
-        if (position >= parent->childTasks().size()) {
-            parents.removeLast();
-            nextChild.removeLast();
-            continue;
-        }
-        const std::shared_ptr<PLTask>& child = parent->childTasks()[position++];
-        if (visited.contains(child.get()))
-            continue;
-        visited.insert(child.get());
+    walkOutlineBelow(summary, [&visit](const std::shared_ptr<PLTask>& child) {
         visit(child);
-        if (child->summary()) {
-            parents.append(child.get());
-            nextChild.append(0);
-        }
-    }
+        return child->summary();
+    });
 }
 
 } // namespace

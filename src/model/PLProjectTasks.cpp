@@ -1,6 +1,7 @@
 #include "model/PLProject.h"
 #include "model/PLProjectLookups.h"
 #include "model/PLTask.h"
+#include "model/PLTaskOutlineWalk.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QSet>
@@ -330,38 +331,20 @@ PLIndexSet PLProject::taskIdsForSelectedRows(const PLIndexSet& rows) const
 
 void PLProject::removeChildRowsFromSelection(const PLTask& summary, PLIndexSet& rows) const
 {
-    QSet<const PLTask*> visited { &summary };
-    QList<const PLTask*> pending { &summary };
-    while (!pending.isEmpty()) {
-        const PLTask* task = pending.takeLast();
-        for (const auto& child : task->childTasks()) {
-            if (visited.contains(child.get()))
-                continue;
-            visited.insert(child.get());
-            const uint64_t row = rowForTask(child.get());
-            if (row != PLNotFound)
-                rows.remove(row);
-            if (child->summary())
-                pending.append(child.get());
-        }
-    }
+    walkOutlineBelow(summary, [&](const std::shared_ptr<PLTask>& child) {
+        const uint64_t row = rowForTask(child.get());
+        if (row != PLNotFound)
+            rows.remove(row);
+        return child->summary();
+    });
 }
 
 void PLProject::addChildRowsToSelection(const PLTask& summary, PLIndexSet& ids) const
 {
-    QSet<const PLTask*> visited { &summary };
-    QList<const PLTask*> pending { &summary };
-    while (!pending.isEmpty()) {
-        const PLTask* task = pending.takeLast();
-        for (const auto& child : task->childTasks()) {
-            if (visited.contains(child.get()))
-                continue;
-            visited.insert(child.get());
-            ids.add(child->taskId());
-            if (child->summary())
-                pending.append(child.get());
-        }
-    }
+    walkOutlineBelow(summary, [&](const std::shared_ptr<PLTask>& child) {
+        ids.add(child->taskId());
+        return child->summary();
+    });
 }
 
 QList<std::shared_ptr<PLTask>> PLProject::tasksForDraggedTasks(const QList<std::shared_ptr<PLTask>>& tasks) const

@@ -42,9 +42,7 @@ void PLResource::registerArchiveClass()
 
 void PLResource::encodeWithCoder(PLArchiveWriter& coder) const
 {
-    coder.encodeInteger(ResourceSaveVersion, QStringLiteral("PLResourceSaveVersion"));
-    coder.encodeObject(stringObject(guid()), QStringLiteral("PLResourceGuid"));
-    encodeICalIdentifiers(*this, coder);
+    encodeEntryIdentity(*this, coder, className(), ResourceSaveVersion);
     coder.encodeObject(stringObject(m_name), QStringLiteral("PLResourceName"));
     coder.encodeObject(stringObject(m_initials), QStringLiteral("PLResourceInitials"));
     coder.encodeObject(stringObject(m_materialLabel), QStringLiteral("PLResourceMaterialLabel"));
@@ -75,19 +73,13 @@ void PLResource::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeInt64(m_start, QStringLiteral("PLResourceStart"));
     coder.encodeInt64(m_finish, QStringLiteral("PLResourceFinish"));
     coder.encodeInt32(storedValue(m_accrueAt), QStringLiteral("PLResourceAccrueAt"));
-    coder.encodeDouble(m_work, QStringLiteral("PLResourceWork"));
-    coder.encodeDouble(m_actualWork, QStringLiteral("PLResourceActualWork"));
-    coder.encodeDouble(m_overtimeWork, QStringLiteral("PLResourceOvertimeWork"));
-    coder.encodeDouble(m_actualOvertimeWork, QStringLiteral("PLResourceActualOvertimeWork"));
+    encodeWorkTotals(coder, className(), { m_work, m_actualWork, m_overtimeWork, m_actualOvertimeWork });
     coder.encodeInteger(m_percentWorkComplete, QStringLiteral("PLResourcePercentWorkComplete"));
     coder.encodeDouble(m_standardRate, QStringLiteral("PLResourceStandardRate"));
     coder.encodeDouble(m_overtimeRate, QStringLiteral("PLResourceOvertimeRate"));
     coder.encodeInt32(storedValue(m_standardRateFormat), QStringLiteral("PLResourceStandardRateFormat"));
     coder.encodeInt32(storedValue(m_overtimeRateFormat), QStringLiteral("PLResourceOvertimeRateFormat"));
-    coder.encodeDouble(m_cost, QStringLiteral("PLResourceCost"));
-    coder.encodeDouble(m_actualCost, QStringLiteral("PLResourceActualCost"));
-    coder.encodeDouble(m_overtimeCost, QStringLiteral("PLResourceOvertimeCost"));
-    coder.encodeDouble(m_actualOvertimeCost, QStringLiteral("PLResourceActualOvertimeCost"));
+    encodeCostTotals(coder, className(), { m_cost, m_actualCost, m_overtimeCost, m_actualOvertimeCost });
     coder.encodeDouble(m_costPerUse, QStringLiteral("PLResourceCostPerUse"));
     coder.encodeObject(m_tags, QStringLiteral("PLResourceTags"));
     coder.encodeBool(m_generic, QStringLiteral("PLResourceGeneric"));
@@ -159,19 +151,15 @@ bool PLResource::initWithCoder(PLArchiveReader& coder)
     m_start = coder.decodeInt64(QStringLiteral("PLResourceStart"));
     m_finish = coder.decodeInt64(QStringLiteral("PLResourceFinish"));
     m_accrueAt = enumFromStored(coder.decodeInt32(QStringLiteral("PLResourceAccrueAt")), PLCostAccrual::Prorated);
-    m_work = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLResourceWork")));
-    m_actualWork = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLResourceActualWork")));
-    m_overtimeWork = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLResourceOvertimeWork")));
-    m_actualOvertimeWork = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLResourceActualOvertimeWork")));
     m_percentWorkComplete = checkedPercent(coder.decodeInteger(QStringLiteral("PLResourcePercentWorkComplete")));
     m_standardRate = finiteOrZero(coder.decodeDouble(QStringLiteral("PLResourceStandardRate")));
     m_overtimeRate = finiteOrZero(coder.decodeDouble(QStringLiteral("PLResourceOvertimeRate")));
     m_standardRateFormat = rateFormatFromStored(coder.decodeInt32(QStringLiteral("PLResourceStandardRateFormat")));
     m_overtimeRateFormat = rateFormatFromStored(coder.decodeInt32(QStringLiteral("PLResourceOvertimeRateFormat")));
-    m_cost = finiteOrZero(coder.decodeDouble(QStringLiteral("PLResourceCost")));
-    m_actualCost = finiteOrZero(coder.decodeDouble(QStringLiteral("PLResourceActualCost")));
-    m_overtimeCost = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLResourceOvertimeCost")));
-    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLResourceActualOvertimeCost")));
+    decodeWorkTotals(coder, className(), PLArchivedNumbers::Current,
+        { &m_work, &m_actualWork, &m_overtimeWork, &m_actualOvertimeWork });
+    decodeCostTotals(coder, className(), PLArchivedNumbers::Current,
+        { &m_cost, &m_actualCost, &m_overtimeCost, &m_actualOvertimeCost });
     m_costPerUse = finiteOrZero(coder.decodeDouble(QStringLiteral("PLResourceCostPerUse")));
     m_tags = decodeStringList(coder, QStringLiteral("PLResourceTags"));
     m_generic = coder.decodeBool(QStringLiteral("PLResourceGeneric"));
@@ -183,12 +171,9 @@ bool PLResource::initWithCoder(PLArchiveReader& coder)
     else
         m_timephasedData = PLTimephasedData::createWithParent(this);
 
-    if (isTemplate)
-        m_baselines = freshBaselines(newResourceBaseline);
-    else
-        m_baselines = decodeBaselines(coder, QStringLiteral("PLResourceBaselines"), *this, newResourceBaseline);
-    for (const auto& baseline : std::as_const(m_baselines))
-        baseline->setEntry(this);
+    m_baselines = isTemplate
+        ? freshBaselines(*this, newResourceBaseline)
+        : decodeBaselines(coder, QStringLiteral("PLResourceBaselines"), *this, newResourceBaseline);
 
     // Cell formats of older files stay until the project's style catalogue turns them into styles.
     switch (m_type) {
@@ -232,19 +217,15 @@ void PLResource::initPre3ResourceWithCoder(PLArchiveReader& coder, int64_t versi
     m_start = coder.decodeInt64(QStringLiteral("PLResourceStart"));
     m_finish = coder.decodeInt64(QStringLiteral("PLResourceFinish"));
     m_accrueAt = enumFromStored(coder.decodeInt32(QStringLiteral("PLResourceAccrueAt")), PLCostAccrual::Prorated);
-    m_work = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLResourceWork")));
-    m_actualWork = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLResourceActualWork")));
-    m_overtimeWork = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLResourceOvertimeWork")));
-    m_actualOvertimeWork = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLResourceActualOvertimeWork")));
     m_percentWorkComplete = checkedPercent(coder.decodeInt32(QStringLiteral("PLResourcePercentWorkComplete")));
     m_standardRate = finiteOrZero(coder.decodeFloat(QStringLiteral("PLResourceStandardRate")));
     m_overtimeRate = finiteOrZero(coder.decodeFloat(QStringLiteral("PLResourceOvertimeRate")));
     m_standardRateFormat = rateFormatFromStored(coder.decodeInt32(QStringLiteral("PLResourceStandardRateFormat")));
     m_overtimeRateFormat = rateFormatFromStored(coder.decodeInt32(QStringLiteral("PLResourceOvertimeRateFormat")));
-    m_cost = finiteOrZero(coder.decodeFloat(QStringLiteral("PLResourceCost")));
-    m_actualCost = finiteOrZero(coder.decodeFloat(QStringLiteral("PLResourceActualCost")));
-    m_overtimeCost = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLResourceOvertimeCost")));
-    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLResourceActualOvertimeCost")));
+    decodeWorkTotals(coder, className(), PLArchivedNumbers::Early,
+        { &m_work, &m_actualWork, &m_overtimeWork, &m_actualOvertimeWork });
+    decodeCostTotals(coder, className(), PLArchivedNumbers::Early,
+        { &m_cost, &m_actualCost, &m_overtimeCost, &m_actualOvertimeCost });
     m_costPerUse = finiteOrZero(coder.decodeFloat(QStringLiteral("PLResourceCostPerUse")));
     setNotes(coder.decodeString(QStringLiteral("PLResourceNotes")));
     m_tags.clear();
@@ -275,13 +256,10 @@ void PLResource::initPre3ResourceWithCoder(PLArchiveReader& coder, int64_t versi
         m_costRateTables[size_t(index)] = table;
     }
     m_timephasedData = PLTimephasedData::createWithParent(this);
-    m_baselines = freshBaselines(newResourceBaseline);
-    for (const auto& baseline : std::as_const(m_baselines))
-        baseline->setEntry(this);
+    m_baselines = freshBaselines(*this, newResourceBaseline);
     m_baselines.first()->setStart(m_start);
     m_baselines.first()->setFinish(m_finish);
-    m_baselines.first()->setBaselineWork(nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLResourceBaseWork"))));
-    m_baselines.first()->setCost(finiteOrZero(coder.decodeFloat(QStringLiteral("PLResourceBaseCost"))));
+    decodeEarlyBaseline(coder, className(), *m_baselines.first());
     m_availability.clear();
     m_assignments.clear();
     m_durationFormat = 7;

@@ -4,6 +4,7 @@
 #include "model/PLResource.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLUsageDetailIdentifiers.h"
+#include "model/PLUsageDetailSums.h"
 
 // The resource's values per period for the usage views, printing, graphs and earned value, read from the
 // per-day values its assignments add up during a calculation and from its current baseline. Periods are
@@ -27,16 +28,6 @@ bool takenWhole(int32_t unitType)
     return unitType == HourUnit || unitType == MinuteUnit;
 }
 
-/// Whether a period meets an owner from start to finish; for minutes the comparison is by whole days.
-bool periodTouches(PLDateTime start, PLDateTime finish, PLDateTime from, PLDateTime to, int32_t unitType)
-{
-    if (unitType >= MinuteUnit) {
-        start = isNoDate(start) ? start : startOfDay(start);
-        finish = isNoDate(finish) ? finish : startOfDay(finish);
-    }
-    return start < to && finish >= from;
-}
-
 /// Calls f with the stored record of every day start from, from + 1 day, ... before to that lies within
 /// the per-day values; the days outside hold nothing.
 template <typename F> void forEachStoredDay(const PLTimephasedData& data, PLDateTime from, PLDateTime to, F&& f)
@@ -56,11 +47,6 @@ template <typename F> void forEachStoredDay(const PLTimephasedData& data, PLDate
         f(data.usageDetailValueForDate(day));
 }
 
-void setHasValue(PLUsageDetailValue& value)
-{
-    value.hasValue = value.duration != 0 || value.work > 0 || value.cost > 0;
-}
-
 bool isEmptyPeriod(const PLUsageDetailValue& value)
 {
     return value.work <= 0 && value.duration == 0 && value.cost <= 0;
@@ -70,7 +56,7 @@ bool isEmptyPeriod(const PLUsageDetailValue& value)
 
 bool PLResource::periodTouchesResource(PLDateTime fromDate, PLDateTime toDate, int32_t unitType) const
 {
-    return periodTouches(m_start, m_finish, fromDate, toDate, unitType);
+    return spanMeetsPeriod(m_start, m_finish, fromDate, toDate, unitType);
 }
 
 PLUsageDetailValue PLResource::periodValues(PLDateTime fromDate, PLDateTime toDate, int32_t unitType) const
@@ -78,22 +64,13 @@ PLUsageDetailValue PLResource::periodValues(PLDateTime fromDate, PLDateTime toDa
     PLUsageDetailValue values;
     if (summedByDays(unitType)) {
         forEachStoredDay(*m_timephasedData, fromDate, toDate, [&values](const PLUsageDetailValue& day) {
-            if (!day.hasValue)
-                return;
-            values.duration += day.duration;
-            values.work += day.work;
-            values.overtimeWork += day.overtimeWork;
-            values.actualWork += day.actualWork;
-            values.actualOvertimeWork += day.actualOvertimeWork;
-            values.cost += day.cost;
-            values.actualCost += day.actualCost;
-            values.cumulativeWork = day.cumulativeWork;
-            values.overAllocated = values.overAllocated || day.overAllocated;
+            addCountedUsage(values, day);
+            values.overAllocated = values.overAllocated || (day.hasValue && day.overAllocated);
         });
     } else if (takenWhole(unitType)) {
         values = m_timephasedData->usageDetailValueFromDate(fromDate, toDate);
     }
-    setHasValue(values);
+    settleHasValue(values);
     return values;
 }
 
@@ -102,21 +79,16 @@ PLUsageDetailValue PLResource::baselinePeriodValues(PLDateTime fromDate, PLDateT
     PLUsageDetailValue values;
     const std::shared_ptr<PLBaseline> baseline = currentBaseline();
     if (!baseline || baseline->start() == PLNoDate
-        || !periodTouches(baseline->start(), baseline->finish(), fromDate, toDate, unitType))
+        || !spanMeetsPeriod(baseline->start(), baseline->finish(), fromDate, toDate, unitType))
         return values;
     const PLTimephasedData& data = *baseline->timephasedData();
     if (summedByDays(unitType)) {
-        forEachStoredDay(data, fromDate, toDate, [&values](const PLUsageDetailValue& day) {
-            if (!day.hasValue)
-                return;
-            values.duration += day.duration;
-            values.work += day.work;
-            values.cost += day.cost;
-        });
+        forEachStoredDay(
+            data, fromDate, toDate, [&values](const PLUsageDetailValue& day) { addCountedBaselineUsage(values, day); });
     } else if (takenWhole(unitType)) {
         values = data.usageDetailValueFromDate(fromDate, toDate);
     }
-    setHasValue(values);
+    settleHasValue(values);
     return values;
 }
 

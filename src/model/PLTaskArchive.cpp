@@ -55,9 +55,7 @@ void PLTask::registerArchiveClass()
 
 void PLTask::encodeWithCoder(PLArchiveWriter& coder) const
 {
-    coder.encodeInteger(TaskSaveVersion, QStringLiteral("PLTaskSaveVersion"));
-    coder.encodeObject(stringObject(guid()), QStringLiteral("PLTaskGuid"));
-    encodeICalIdentifiers(*this, coder);
+    encodeEntryIdentity(*this, coder, className(), TaskSaveVersion);
     coder.encodeInteger(uid(), QStringLiteral("PLTaskUid"));
     coder.encodeObject(stringObject(m_name), QStringLiteral("PLTaskName"));
     coder.encodeInteger(storedValue(m_type), QStringLiteral("PLTaskType"));
@@ -83,14 +81,8 @@ void PLTask::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeInteger(m_priority, QStringLiteral("PLTaskPriority"));
     coder.encodeInteger(m_levelingDelay, QStringLiteral("PLTaskLevelingDelay"));
     coder.encodeInteger(m_levelingDelayFormat, QStringLiteral("PLTaskLevelingDelayFormat"));
-    coder.encodeInteger(m_work, QStringLiteral("PLTaskWork"));
-    coder.encodeInteger(m_actualWork, QStringLiteral("PLTaskActualWork"));
-    coder.encodeInteger(m_overtimeWork, QStringLiteral("PLTaskOvertimeWork"));
-    coder.encodeInteger(m_actualOvertimeWork, QStringLiteral("PLTaskActualOvertimeWork"));
-    coder.encodeDouble(m_cost, QStringLiteral("PLTaskCost"));
-    coder.encodeDouble(m_actualCost, QStringLiteral("PLTaskActualCost"));
-    coder.encodeDouble(m_overtimeCost, QStringLiteral("PLTaskOvertimeCost"));
-    coder.encodeDouble(m_actualOvertimeCost, QStringLiteral("PLTaskActualOvertimeCost"));
+    encodeWorkMinutes(coder, className(), { m_work, m_actualWork, m_overtimeWork, m_actualOvertimeWork });
+    encodeCostTotals(coder, className(), { m_cost, m_actualCost, m_overtimeCost, m_actualOvertimeCost });
     coder.encodeDouble(m_fixedCost, QStringLiteral("PLTaskFixedCost"));
     coder.encodeInteger(storedValue(m_fixedCostAccrual), QStringLiteral("PLTaskFixedCostAccrual"));
     coder.encodeDouble(m_costBudget, QStringLiteral("PLTaskCostBudget"));
@@ -223,14 +215,10 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     m_priority = priority >= 10000 ? priority / 100 : priority;
     m_levelingDelay = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLTaskLevelingDelay")));
     m_levelingDelayFormat = checkedDurationFormat(coder.decodeInteger(QStringLiteral("PLTaskLevelingDelayFormat")));
-    m_work = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLTaskWork")));
-    m_actualWork = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLTaskActualWork")));
-    m_overtimeWork = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLTaskOvertimeWork")));
-    m_actualOvertimeWork = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLTaskActualOvertimeWork")));
-    m_cost = finiteOrZero(coder.decodeDouble(QStringLiteral("PLTaskCost")));
-    m_actualCost = finiteOrZero(coder.decodeDouble(QStringLiteral("PLTaskActualCost")));
-    m_overtimeCost = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLTaskOvertimeCost")));
-    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLTaskActualOvertimeCost")));
+    decodeWorkMinutes(coder, className(), PLArchivedNumbers::Current,
+        { &m_work, &m_actualWork, &m_overtimeWork, &m_actualOvertimeWork });
+    decodeCostTotals(coder, className(), PLArchivedNumbers::Current,
+        { &m_cost, &m_actualCost, &m_overtimeCost, &m_actualOvertimeCost });
     m_fixedCost = finiteOrZero(coder.decodeDouble(QStringLiteral("PLTaskFixedCost")));
     m_fixedCostAccrual
         = enumFromStored(coder.decodeInteger(QStringLiteral("PLTaskFixedCostAccrual")), PLCostAccrual::Prorated);
@@ -357,12 +345,8 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     m_completeThrough = m_timephasedData->completeThrough();
     m_resume = m_timephasedData->resume();
 
-    if (isTemplate)
-        m_baselines = freshBaselines(newTaskBaseline);
-    else
-        m_baselines = decodeBaselines(coder, QStringLiteral("PLTaskBaselines"), *this, newTaskBaseline);
-    for (const auto& baseline : std::as_const(m_baselines))
-        baseline->setEntry(this);
+    m_baselines = isTemplate ? freshBaselines(*this, newTaskBaseline)
+                             : decodeBaselines(coder, QStringLiteral("PLTaskBaselines"), *this, newTaskBaseline);
 
     decodeEntryDictionaries(*this, coder, className(), false);
     if (version <= 40) {
@@ -452,14 +436,10 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
     m_priority = 500;
     m_levelingDelay = 0;
     m_levelingDelayFormat = 8;
-    m_work = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLTaskWork")));
-    m_actualWork = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLTaskActualWork")));
-    m_overtimeWork = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLTaskOvertimeWork")));
-    m_actualOvertimeWork = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLTaskActualOvertimeWork")));
-    m_cost = finiteOrZero(coder.decodeFloat(QStringLiteral("PLTaskCost")));
-    m_actualCost = finiteOrZero(coder.decodeFloat(QStringLiteral("PLTaskActualCost")));
-    m_overtimeCost = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLTaskOvertimeCost")));
-    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLTaskActualOvertimeCost")));
+    decodeWorkMinutes(coder, className(), PLArchivedNumbers::Early,
+        { &m_work, &m_actualWork, &m_overtimeWork, &m_actualOvertimeWork });
+    decodeCostTotals(coder, className(), PLArchivedNumbers::Early,
+        { &m_cost, &m_actualCost, &m_overtimeCost, &m_actualOvertimeCost });
     m_fixedCost = finiteOrZero(coder.decodeFloat(QStringLiteral("PLTaskFixedCost")));
     m_fixedCostAccrual
         = enumFromStored(coder.decodeInt32(QStringLiteral("PLTaskFixedCostAccrual")), PLCostAccrual::Prorated);
@@ -501,9 +481,7 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
     setNotes(coder.decodeString(QStringLiteral("PLTaskNotes")));
     m_linkData = codingObject<PLFileLink>(coder.decodeObject(QStringLiteral("PLTaskLinkData")));
     m_timephasedData = PLTimephasedData::createWithParent(this);
-    m_baselines = freshBaselines(newTaskBaseline);
-    for (const auto& baseline : std::as_const(m_baselines))
-        baseline->setEntry(this);
+    m_baselines = freshBaselines(*this, newTaskBaseline);
 
     // The splits of these versions are bar sections or a single stored gap.
     const QList<std::shared_ptr<PLTaskSection>> sections

@@ -5,7 +5,9 @@
 #include "model/PLProjectStateEntry.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
+#include "model/PLTaskOutlineWalk.h"
 #include "model/PLTimephasedData.h"
+#include "model/PLUsageDetailSums.h"
 
 #include <QSet>
 
@@ -17,62 +19,9 @@
 
 namespace {
 
-void settleHasValue(PLUsageDetailValue& value)
-{
-    value.hasValue = value.duration != 0 || value.work > 0 || value.cost > 0;
-}
-
-/// Adds a record that counts; the sum carries the cumulative work of the last record added.
-void addCounted(PLUsageDetailValue& sum, const PLUsageDetailValue& value)
-{
-    if (!value.hasValue)
-        return;
-    sum.duration += value.duration;
-    sum.work += value.work;
-    sum.overtimeWork += value.overtimeWork;
-    sum.actualWork += value.actualWork;
-    sum.actualOvertimeWork += value.actualOvertimeWork;
-    sum.cost += value.cost;
-    sum.actualCost += value.actualCost;
-    sum.cumulativeWork = value.cumulativeWork;
-}
-
-/// A baseline carries working minutes, work and cost only.
-void addCountedBase(PLUsageDetailValue& sum, const PLUsageDetailValue& value)
-{
-    if (!value.hasValue)
-        return;
-    sum.duration += value.duration;
-    sum.work += value.work;
-    sum.cost += value.cost;
-}
-
 bool baselineOverlaps(const PLBaseline* baseline, PLDateTime fromDate, PLDateTime toDate)
 {
     return baseline && !isNoDate(baseline->start()) && baseline->start() < toDate && baseline->finish() >= fromDate;
-}
-
-/// Visits the tasks below the summary in outline order, each once (a damaged outline may loop); descend
-/// answers whether the walk goes into a summary's children.
-template <typename Visit> void walkBelow(const PLTask& summary, Visit visit)
-{
-    QSet<const PLTask*> visited { &summary };
-    std::vector<const PLTask*> pending;
-    auto pushChildren = [&pending](const PLTask& task) {
-        const auto& children = task.childTasks();
-        for (auto it = children.crbegin(); it != children.crend(); ++it)
-            pending.push_back(it->get());
-    };
-    pushChildren(summary);
-    while (!pending.empty()) {
-        const PLTask* task = pending.back();
-        pending.pop_back();
-        if (!task || visited.contains(task))
-            continue;
-        visited.insert(task);
-        if (visit(*task))
-            pushChildren(*task);
-    }
 }
 
 /// The per-day values of an assignment, built and then added into its task's and resource's days.
@@ -111,7 +60,7 @@ PLUsageDetailValue PLTask::usageDetailValueFromDate(PLDateTime fromDate, PLDateT
     for (const auto& assignment : m_assignments) {
         if (assignment->resourceType() != PLResourceType::Work || !assignment->timephasedData())
             continue;
-        addCounted(result, assignment->timephasedData()->usageDetailValueFromDate(fromDate, toDate));
+        addCountedUsage(result, assignment->timephasedData()->usageDetailValueFromDate(fromDate, toDate));
     }
     settleHasValue(result);
     return result;
@@ -123,12 +72,13 @@ PLUsageDetailValue PLTask::summaryUsageDetailValueFromDate(PLDateTime fromDate, 
     if (!(start() < toDate && finish() >= fromDate))
         return result;
     // Only the tasks whose span meets the range are read, so a narrow range costs little in a large outline.
-    walkBelow(*this, [&](const PLTask& task) {
+    walkOutlineBelow(*this, [&](const std::shared_ptr<PLTask>& below) {
+        const PLTask& task = *below;
         if (!(task.start() <= toDate && task.finish() > fromDate))
             return false;
         if (task.summary())
             return task.start() < toDate && task.finish() >= fromDate;
-        addCounted(result, task.usageDetailValueFromDate(fromDate, toDate));
+        addCountedUsage(result, task.usageDetailValueFromDate(fromDate, toDate));
         return false;
     });
     settleHasValue(result);
@@ -155,7 +105,8 @@ PLUsageDetailValue PLTask::baseUsageDetailValueFromDate(PLDateTime fromDate, PLD
         const std::shared_ptr<PLBaseline> assignmentBaseline = assignment->baselineAtIndex(0);
         if (!assignmentBaseline || isNoDate(assignmentBaseline->start()) || !assignmentBaseline->timephasedData())
             continue;
-        addCountedBase(result, assignmentBaseline->timephasedData()->usageDetailValueFromDate(fromDate, toDate));
+        addCountedBaselineUsage(
+            result, assignmentBaseline->timephasedData()->usageDetailValueFromDate(fromDate, toDate));
     }
     settleHasValue(result);
     return result;
@@ -166,9 +117,10 @@ PLUsageDetailValue PLTask::baseSummaryUsageDetailValueFromDate(PLDateTime fromDa
     PLUsageDetailValue result;
     if (!baselineOverlaps(baselineAtIndex(0).get(), fromDate, toDate))
         return result;
-    walkBelow(*this, [&](const PLTask& task) {
+    walkOutlineBelow(*this, [&](const std::shared_ptr<PLTask>& below) {
+        const PLTask& task = *below;
         if (!task.summary()) {
-            addCountedBase(result, task.baseUsageDetailValueFromDate(fromDate, toDate));
+            addCountedBaselineUsage(result, task.baseUsageDetailValueFromDate(fromDate, toDate));
             return false;
         }
         return baselineOverlaps(task.baselineAtIndex(0).get(), fromDate, toDate);

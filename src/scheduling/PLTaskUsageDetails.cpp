@@ -8,6 +8,7 @@
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLUsageDetailIdentifiers.h"
+#include "model/PLUsageDetailSums.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLScanner.h"
 
@@ -22,21 +23,6 @@ constexpr int32_t HourUnit = int32_t(PLTimelineUnitType::Hour);
 constexpr int32_t MinuteUnit = int32_t(PLTimelineUnitType::Minute);
 
 const QString UndoActionWorkContourChange = QStringLiteral("PLUndoActionTaskWorkContourChange");
-
-void settleHasValue(PLUsageDetailValue& value)
-{
-    value.hasValue = value.duration != 0 || value.work > 0 || value.cost > 0;
-}
-
-/// Whether a span [start, finish] has anything in the period; minute periods compare whole days.
-bool spanMeetsPeriod(PLDateTime start, PLDateTime finish, PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
-{
-    if (unitType >= MinuteUnit) {
-        start = startOfDay(start);
-        finish = startOfDay(finish);
-    }
-    return start < toDate && finish >= fromDate;
-}
 
 /// The sums of a distribution over the period: day by day from the per-day values for whole-day units,
 /// the exact range for hours and minutes (answered by exact), nothing for unknown units.

@@ -4,6 +4,7 @@
 #include "model/PLBaseline.h"
 #include "model/PLResourceAvailabilityItem.h"
 #include "model/PLTimephasedData.h"
+#include "support/TestArchiveRecord.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -11,6 +12,8 @@
 #include <QPalette>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 TEST_F(ResourceInProject, NewResourceTakesTheDefaultsAndTheProjectsRates)
 {
@@ -144,6 +147,48 @@ TEST(Resource, InitialsComeFromTheFirstTwoPiecesOfTheName)
     EXPECT_EQ(resource.initials(), QStringLiteral("A"));
     resource.setResourceId(2);
     EXPECT_EQ(resource.stringValue(), QStringLiteral("Anna #3"));
+}
+
+// Damaged totals are repaired on reading, in the present layout and in the earliest one (single-precision
+// amounts): work is never negative, a cost may be a credit but no NaN, an overtime cost is never negative.
+TEST(Resource, ArchivedTotalsAreRepairedInBothLayouts)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const int64_t version : { int64_t(33), int64_t(30) }) {
+        SCOPED_TRACE(version);
+        const bool earliest = version <= 32;
+        const auto record = testRecord(QStringLiteral("PLResource"), [&](PLArchiveWriter& coder) {
+            const auto amount = [&](double value, const char* key) {
+                if (earliest)
+                    coder.encodeFloat(float(value), QString::fromLatin1(key));
+                else
+                    coder.encodeDouble(value, QString::fromLatin1(key));
+            };
+            coder.encodeInteger(version, QStringLiteral("PLResourceSaveVersion"));
+            amount(-60, "PLResourceWork");
+            amount(nan, "PLResourceActualWork");
+            amount(30, "PLResourceOvertimeWork");
+            amount(15, "PLResourceActualOvertimeWork");
+            amount(-20, "PLResourceCost");
+            amount(nan, "PLResourceActualCost");
+            amount(-5, "PLResourceOvertimeCost");
+            amount(7.5, "PLResourceActualOvertimeCost");
+            amount(12.5, "PLResourceBaseCost");
+        });
+        const auto resource = archiveRoundTrip<PLResource>(codingVariant(record));
+        ASSERT_NE(resource, nullptr);
+        EXPECT_EQ(resource->work(), 0);
+        EXPECT_EQ(resource->actualWork(), 0);
+        EXPECT_EQ(resource->overtimeWork(), 30);
+        EXPECT_EQ(resource->actualOvertimeWork(), 15);
+        EXPECT_EQ(resource->cost(), -20);
+        EXPECT_EQ(resource->actualCost(), 0);
+        EXPECT_EQ(resource->overtimeCost(), 0);
+        EXPECT_EQ(resource->actualOvertimeCost(), 7.5);
+        // Only the earliest layout keeps the first baseline's cost under a key of the resource.
+        EXPECT_EQ(resource->baseCost(), earliest ? 12.5 : 0);
+        EXPECT_EQ(resource->baselineAtIndex(10)->entry(), resource.get());
+    }
 }
 
 TEST(Resource, TypeAndFormatQueries)

@@ -2,6 +2,7 @@
 #include "model/PLAssignment.h"
 #include "model/PLLink.h"
 #include "model/PLResource.h"
+#include "model/PLTaskOutlineWalk.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,24 @@ TEST_F(TaskStructure, OutlineNumbersAreRebuiltForTheWholeSubtree)
     EXPECT_EQ(s22->outlineNumber(), QStringLiteral("1.1.2"));
     project.projectTask()->rebuildOutlineNumbers();
     EXPECT_EQ(x->outlineNumber(), QStringLiteral("2"));
+}
+
+TEST_F(TaskStructure, OutlineWalkVisitsEachTaskBelowOnceInOutlineOrder)
+{
+    const auto namesBelow = [](const PLTask& top, const PLTask* notInto) {
+        QStringList names;
+        walkOutlineBelow(top, [&](const std::shared_ptr<PLTask>& task) {
+            names.append(task->name());
+            return task.get() != notInto;
+        });
+        return names;
+    };
+    const QStringList all { QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S21"), QStringLiteral("S22") };
+    EXPECT_EQ(namesBelow(*s, nullptr), all);
+    EXPECT_EQ(namesBelow(*s, s2.get()), (QStringList { QStringLiteral("S1"), QStringLiteral("S2") }));
+    // A damaged outline that loops back to the top ends there.
+    s22->addChildTask(s);
+    EXPECT_EQ(namesBelow(*s, nullptr), all);
 }
 
 TEST_F(TaskStructure, CompleteThroughReachesEveryChild)

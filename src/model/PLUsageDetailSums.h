@@ -1,0 +1,52 @@
+#pragma once
+
+#include "foundation/PLDateTime.h"
+#include "foundation/PLStoredEnum.h"
+#include "foundation/PLTimescale.h"
+#include "model/PLUsageDetailValue.h"
+
+#include <cstdint>
+
+// The sums of usage records over a period, as the usage rows of tasks and resources show them.
+
+/// A sum has a value when its working minutes are not 0 or its work or cost is above 0.
+inline void settleHasValue(PLUsageDetailValue& sum)
+{
+    sum.hasValue = sum.duration != 0 || sum.work > 0 || sum.cost > 0;
+}
+
+/// Adds a record that has a value; the sum carries the cumulative work of the last record added.
+inline void addCountedUsage(PLUsageDetailValue& sum, const PLUsageDetailValue& value)
+{
+    if (!value.hasValue)
+        return;
+    sum.duration += value.duration;
+    sum.work += value.work;
+    sum.overtimeWork += value.overtimeWork;
+    sum.actualWork += value.actualWork;
+    sum.actualOvertimeWork += value.actualOvertimeWork;
+    sum.cost += value.cost;
+    sum.actualCost += value.actualCost;
+    sum.cumulativeWork = value.cumulativeWork;
+}
+
+/// Adds a baseline's record that has a value: baselines carry working minutes, work and cost only.
+inline void addCountedBaselineUsage(PLUsageDetailValue& sum, const PLUsageDetailValue& value)
+{
+    if (!value.hasValue)
+        return;
+    sum.duration += value.duration;
+    sum.work += value.work;
+    sum.cost += value.cost;
+}
+
+/// Whether an owner's span [start, finish] has anything in the period [from, to); minute periods compare
+/// whole days.
+inline bool spanMeetsPeriod(PLDateTime start, PLDateTime finish, PLDateTime from, PLDateTime to, int32_t unitType)
+{
+    if (unitType >= storedValue(PLTimelineUnitType::Minute)) {
+        start = startOfDay(start);
+        finish = startOfDay(finish);
+    }
+    return start < to && finish >= from;
+}
