@@ -438,6 +438,14 @@ public:
     /// Takes the link out of its tasks' lists and the project's list, with the same follow-up.
     bool removeLink(const std::shared_ptr<PLLink>& link, bool registerUndo, bool notify);
     bool removeLinkAtIndex(int64_t index);
+    /// Replaces the task's predecessor (successor) links by the new links, which are not hooked in yet. A link
+    /// that would start its successor before the project start is dropped with the last warning while
+    /// scheduling messages are off and decided by the user while they are on. No undo record, notification
+    /// or recalculation; the handler gets true when a link was removed or added.
+    void updatePredecessorLinksOfTask(
+        PLTask* task, const QList<std::shared_ptr<PLLink>>& links, std::function<void(bool)> handler);
+    void updateSuccessorLinksOfTask(
+        PLTask* task, const QList<std::shared_ptr<PLLink>>& links, std::function<void(bool)> handler);
     PLProjectLinksUndoRecord undoDictionaryWithLink(const std::shared_ptr<PLLink>& link) const;
     PLProjectLinksUndoRecord undoDictionaryWithLinks(const QList<std::shared_ptr<PLLink>>& links) const;
     /// Gives the link the snapshots of the manual tasks that follow its successor and appends it.
@@ -852,6 +860,9 @@ public:
     }
 
 private:
+    /// One step of the link replacement: hooks in and checks the link at index, then the next.
+    void updateLinksOfTask(QList<std::shared_ptr<PLLink>> links, qsizetype index, int64_t count, bool wasMultipleLinks,
+        std::function<void(bool)> handler);
     void encodeArchive(PLKeyedArchiver& archiver, bool asTemplate) const;
     bool decodeArchive(PLKeyedUnarchiver& unarchiver, bool isTemplate, PLError* error);
     void decodeArchiveDates(PLKeyedUnarchiver& unarchiver, bool isTemplate);

@@ -6,6 +6,7 @@
 #include "model/PLTask.h"
 #include "model/PLTaskFieldValues.h"
 #include "model/PLTaskFields.h"
+#include "model/PLTaskQuantityWrites.h"
 #include "model/PLTimephasedData.h"
 #include "platform/PLNull.h"
 
@@ -163,10 +164,12 @@ PLTask::FieldEditResult PLTask::applyFieldValue(const QVariant& value, const QSt
     case F::Cost:
         // The fixed cost takes up the difference to the typed total.
         setFixedCost(value.toDouble() - (m_cost - m_fixedCost));
+        costValuesDidChange();
         m_isNull = false;
         return appliedRecalc;
     case F::FixedCost:
         setFixedCost(value.toDouble());
+        costValuesDidChange();
         m_isNull = false;
         return appliedRecalc;
     case F::FixedCostAccrual: {
@@ -174,6 +177,7 @@ PLTask::FieldEditResult PLTask::applyFieldValue(const QVariant& value, const QSt
         if (!accrual)
             return unchanged;
         setFixedCostAccrual(*accrual);
+        costValuesDidChange();
         m_isNull = false;
         return appliedRecalc;
     }
@@ -206,8 +210,26 @@ PLTask::FieldEditResult PLTask::applyFieldValue(const QVariant& value, const QSt
         if (deadline == m_deadline)
             return unchanged;
         setDeadline(deadline);
+        calculateSlacks();
         return appliedRecalc;
     }
+    case F::CompleteThrough:
+        return applyTaskCompleteThrough(*this, value);
+    case F::Duration:
+    case F::DurationString:
+    case F::ActualDuration:
+    case F::ActualDurationString:
+    case F::RemainingDuration:
+    case F::RemainingDurationString:
+    case F::Work:
+    case F::ActualWork:
+    case F::RemainingWork:
+    case F::PercentComplete:
+    case F::PercentWorkComplete:
+        return applyTaskQuantity(*this, value, key->field);
+    case F::Predecessors:
+        // Reached only for a typed list equal to the present links (other lists go to the project).
+        return appliedRecalc;
     case F::EditedStart:
         setEditedStart(isBlankText(value) ? QDateTime() : value.toDateTime());
         return appliedNoRecalc;
@@ -262,8 +284,22 @@ PLTask::FieldEditResult PLTask::restoreFieldState(const QVariantMap& values, con
         const int64_t position = values.value(QStringLiteral("PLTaskCalendar")).toLongLong();
         PLProject* project = this->project();
         setCalendar(project && position >= 1 ? project->calendarAtIndex(position - 1) : nullptr);
+        calendarDidChange();
         return appliedRecalc;
     }
+    case F::Predecessors:
+    case F::Successors:
+        // Undo puts the very links back (or, on redo, takes them out again) without asking.
+        restoreLinkList(values, key->field == F::Predecessors ? PLTaskPredecessorLinksKey : PLTaskSuccessorLinksKey,
+            key->field == F::Predecessors);
+        rebuildSections();
+        return appliedRecalc;
+    case F::Start:
+    case F::Finish:
+    case F::ActualStart:
+    case F::ConstraintType:
+    case F::ConstraintDate:
+        return restoreScheduleState(values, key->field);
     case F::WBSCode:
         setWbsCode(values.value(QStringLiteral("PLTaskWBSCode")).toString());
         setWbsLevelString(values.value(PLTaskWBSLevelKey).toString());
@@ -296,4 +332,82 @@ void PLTask::restoreWholeState(const QVariantMap& values)
     if (timephasedData && m_timephasedData)
         m_timephasedData->updateValues(timephasedData.get());
     setAssignmentsUndoDictionaries(values.value(PLTaskAssignmentsKey).value<QList<PLAssignmentUndoRecord>>());
+}
+
+PLTask::FieldEditResult PLTask::restoreScheduleState(const QVariantMap& values, PLTaskField field)
+{
+    const auto dateOf = [&values](const char* key) { return dateTimeFromNSDate(values.value(QLatin1String(key))); };
+    const auto restoreConstraint = [&] {
+        const QVariant type = values.value(QStringLiteral("PLTaskConstraintType"));
+        setConstraintType(PLNull::isNull(type) ? PLConstraintType::AsSoonAsPossible
+                                               : enumFromStored<PLConstraintType>(type.toLongLong(), m_constraintType));
+        setConstraintDate(dateOf("PLTaskConstraintDate"));
+    };
+    // The task is real again (the redo of a blank row's first edit).
+    m_isNull = false;
+    // Manually scheduled tasks and the actual start of one keep the whole task.
+    if (values.contains(PLTaskUndoTaskKey)) {
+        restoreWholeState(values);
+        if (values.contains(QStringLiteral("PLTaskConstraintType")))
+            restoreConstraint();
+        restoreLinkList(values, PLTaskPredecessorLinksKey, true);
+        restoreLinkList(values, PLTaskSuccessorLinksKey, false);
+        if (field == F::Start)
+            manualStartDidChange();
+        else if (field == F::Finish)
+            manualFinishDidChange();
+        return appliedRecalc;
+    }
+    switch (field) {
+    case F::ActualStart:
+        m_actualStart = dateOf("PLTaskActualStart");
+        setStart(dateOf("PLTaskStart"));
+        actualStartDidChange();
+        return appliedRecalc;
+    case F::Start:
+        setStart(dateOf("PLTaskStart"));
+        restoreConstraint();
+        restoreLinkList(values, PLTaskPredecessorLinksKey, true);
+        // A start edit of a started task moved its actual start too.
+        if (values.contains(QStringLiteral("PLTaskActualStart"))) {
+            m_actualStart = dateOf("PLTaskActualStart");
+            actualStartDidChange();
+        } else {
+            startDidChange();
+        }
+        return appliedRecalc;
+    case F::Finish: {
+        setFinish(dateOf("PLTaskFinish"));
+        restoreConstraint();
+        const PLDateTime start = dateOf("PLTaskStart");
+        if (start == m_start) {
+            finishDidChange();
+        } else {
+            setStart(start);
+            restoreLinkList(values, PLTaskPredecessorLinksKey, true);
+            startDidChange();
+        }
+        return appliedRecalc;
+    }
+    default: {
+        setStart(dateOf("PLTaskStart"));
+        restoreConstraint();
+        // The parent's constraint, when the edit reset it.
+        if (PLTask* parent = m_summaryTask; parent && values.contains(PLTaskSummaryConstraintTypeKey)) {
+            const QVariant type = values.value(PLTaskSummaryConstraintTypeKey);
+            const auto parentType = PLNull::isNull(type)
+                ? parent->constraintType()
+                : enumFromStored<PLConstraintType>(type.toLongLong(), parent->constraintType());
+            if (parentType != parent->constraintType()) {
+                parent->setConstraintType(parentType);
+                parent->setConstraintDate(dateTimeFromNSDate(values.value(PLTaskSummaryConstraintDateKey)));
+            }
+        }
+        restoreLinkList(values, PLTaskPredecessorLinksKey, true);
+        startDidChange();
+        if (field == F::ConstraintDate)
+            rebuildSections();
+        return appliedRecalc;
+    }
+    }
 }
