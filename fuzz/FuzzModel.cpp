@@ -2,12 +2,29 @@
 
 #include "FuzzSupport.h"
 #include "foundation/PLCalendar.h"
+#include "foundation/PLDataExtensions.h"
 #include "foundation/PLDateData.h"
+#include "model/PLProject.h"
 #include "model/PLTimephasedData.h"
+#include "platform/PLArchiveWriter.h"
+#include "platform/PLError.h"
 #include "platform/PLXMLEventParser.h"
 #include "support/TestTimephasedOwner.h"
 
+#include <QCryptographicHash>
+#include <QVariantMap>
+#include <QtEndian>
+
+#include <algorithm>
+
 namespace {
+
+// The native container: a 68-byte header (the SHA-256 of the compressed archive, the magic "PLb6" at 32,
+// the length of the properties archive at 36), the properties archive, then the compressed project archive.
+constexpr qsizetype NativeHeaderLength = 68;
+constexpr qsizetype NativeMagicOffset = 32;
+constexpr qsizetype NativePropertiesLengthOffset = 36;
+constexpr quint32 NativeMagic = 0x504C6236;
 
 constexpr PLDateTime workingMonday = dateTimeFromYearMonthDay(2025, 3, 3) + 8 * 60;
 
@@ -82,4 +99,41 @@ bool isWellFormedXML(const QString& text)
 {
     PLXMLEventParser parser(text.toUtf8());
     return parser.parse();
+}
+
+QByteArray nativeFileWithArchive(const QByteArray& archive)
+{
+    static const QByteArray s_properties = PLArchiveWriter::archivedData(QVariantMap());
+    const QByteArray compressed = zlibCompressed(archive);
+    QByteArray file(NativeHeaderLength, '\0');
+    const QByteArray digest = QCryptographicHash::hash(compressed, QCryptographicHash::Sha256);
+    std::copy(digest.begin(), digest.end(), file.begin());
+    qToLittleEndian<quint32>(NativeMagic, file.data() + NativeMagicOffset);
+    qToLittleEndian<qint32>(qint32(s_properties.size()), file.data() + NativePropertiesLengthOffset);
+    return file + s_properties + compressed;
+}
+
+QByteArray archiveOfNativeFile(const QByteArray& file)
+{
+    if (file.size() < NativeHeaderLength)
+        return {};
+    const qint32 length = qFromLittleEndian<qint32>(file.constData() + NativePropertiesLengthOffset);
+    if (length < 0 || length > file.size() - NativeHeaderLength)
+        return {};
+    return zlibDecompressed(file.mid(NativeHeaderLength + length));
+}
+
+void openNativeFile(const QByteArray& file)
+{
+    PLProject project;
+    PLError error;
+    if (!project.loadPLPFile(file, false, &error)) {
+        PL_FUZZ_CHECK(error.code() == 2);
+        return;
+    }
+    const QByteArray saved = project.exportPLPFileAsTemplate(false);
+    PL_FUZZ_CHECK(!saved.isEmpty());
+    PLProject reopened;
+    PL_FUZZ_CHECK(reopened.loadPLPFile(saved, false, &error));
+    PL_FUZZ_CHECK(reopened.numberOfTasks() == project.numberOfTasks());
 }

@@ -5,6 +5,7 @@
 #include "model/PLModelTypes.h"
 #include "model/PLTimephasedDataParent.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -52,3 +53,14 @@ void writeBackTimephased(PLTimephasedData& data, PLTimephasedOwnerKind kind);
 
 /// Whether text parses as a well-formed document.
 bool isWellFormedXML(const QString& text);
+
+/// A native file around an uncompressed project archive, assembled as saving does (empty properties,
+/// compression, digest): lets a fuzzer's mutations of the archive get past the digest and the compression.
+QByteArray nativeFileWithArchive(const QByteArray& archive);
+
+/// The uncompressed project archive of a native file; null when the file has none.
+QByteArray archiveOfNativeFile(const QByteArray& file);
+
+/// Opens a native file as a project and, when it opens, saves it and checks that the saved file opens with
+/// the same tasks; a file that does not open must be refused as corrupt.
+void openNativeFile(const QByteArray& file);

@@ -539,13 +539,20 @@ void writeTextSeeds(SeedFolder& seeds)
             "<?pi data?><p:Item b='&quot;'/></p:Root>\n"));
 }
 
+// A native file and, for native_archive, the project archive inside it.
+void writeNativeFileSeed(SeedFolder& seeds, const QString& name, const QByteArray& file)
+{
+    seeds.write("native_document", name, file);
+    seeds.write("native_archive", name + QStringLiteral(".plist"), archiveOfNativeFile(file));
+}
+
 } // namespace
 
 void writeNativeDocumentSeeds(SeedFolder& seeds)
 {
     PLProject empty;
-    seeds.write("native_document", QStringLiteral("empty.plp6"), empty.exportPLPFileAsTemplate(false));
-    seeds.write("native_document", QStringLiteral("empty.plt6"), empty.exportPLPFileAsTemplate(true));
+    writeNativeFileSeed(seeds, QStringLiteral("empty.plp6"), empty.exportPLPFileAsTemplate(false));
+    writeNativeFileSeed(seeds, QStringLiteral("empty.plt6"), empty.exportPLPFileAsTemplate(true));
 
     PLProject plan;
     plan.setTitle(QStringLiteral("Plan"));
@@ -568,7 +575,7 @@ void writeNativeDocumentSeeds(SeedFolder& seeds)
     plan.setNeedsRebuild(true);
     plan.setNeedsRecalc(true);
     plan.recalcProject();
-    seeds.write("native_document", QStringLiteral("plan.plp6"), plan.exportPLPFileAsTemplate(false));
+    writeNativeFileSeed(seeds, QStringLiteral("plan.plp6"), plan.exportPLPFileAsTemplate(false));
     seeds.write("mspdi", QStringLiteral("plan.xml"), exportXMLFileWithOptions(plan));
     seeds.write("mspdi", QStringLiteral("empty.xml"), exportXMLFileWithOptions(empty));
 }

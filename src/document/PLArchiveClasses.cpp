@@ -9,6 +9,7 @@
 #include "model/PLBaseline.h"
 #include "model/PLEntryStateInfoData.h"
 #include "model/PLFileLink.h"
+#include "model/PLKanbanColumn.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLRecurringTaskData.h"
@@ -54,6 +55,7 @@ void registerArchiveClasses()
         PLResource::registerArchiveClass();
         PLAssignment::registerArchiveClass();
         PLWBSMask::registerArchiveClasses();
+        PLKanbanColumn::registerArchiveClass();
         PLResourceCostRateTableItem::registerArchiveClass();
         PLResourceAvailabilityItem::registerArchiveClass();
         PLArchivedShadow::registerArchiveClass();

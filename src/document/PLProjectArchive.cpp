@@ -13,13 +13,13 @@
 #include "grid/columns/PLGridTaskColumns.h"
 #include "model/PLAssignment.h"
 #include "model/PLEntryArchive.h"
+#include "model/PLKanbanColumn.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLProjectLookups.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "model/PLWBSMask.h"
-#include "platform/PLArchivedObject.h"
 #include "platform/PLError.h"
 #include "styles/PLStyleManager.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
@@ -28,10 +28,9 @@ namespace {
 
 constexpr int64_t ProjectSaveVersion = 60;
 const QString FirstStandardViewName = QStringLiteral("PLTaskGantt");
-const QString KanbanNextUpIdentifier = QStringLiteral("PLKanbanStandardColumnNextUp");
+const QString KanbanColumnsKey = QStringLiteral("ProjectKanbanColumns");
 
 // Values whose classes the project does not model yet: read as they are and written back unchanged.
-const QString KanbanColumnsKey = QStringLiteral("ProjectKanbanColumns");
 // The custom filters; a record that is no filter is kept under its key and written back unchanged.
 const QString TaskFiltersKey = QStringLiteral("TaskFilters");
 const QString ResourceFiltersKey = QStringLiteral("ResourceFilters");
@@ -77,17 +76,6 @@ void shareCatalogueColumns(PLFilterDescription& filter, const PLGridColumn* cata
                 rule->setValue(codingVariant(own));
         }
     }
-}
-
-/// A Kanban column record's identifier, read from what the archive kept of it.
-QString kanbanColumnIdentifier(const QVariant& column)
-{
-    const auto record = codingObject(column);
-    auto* archived = dynamic_cast<PLArchivedObject*>(record.get());
-    const PLArchivedField* field = archived ? archived->field(QStringLiteral("identifier")) : nullptr;
-    if (!field)
-        field = archived ? archived->field(QStringLiteral("PLKanbanColumnIdentifier")) : nullptr;
-    return field ? field->value.toString() : QString();
 }
 
 } // namespace
@@ -183,8 +171,7 @@ void PLProject::encodeArchive(PLKeyedArchiver& coder, bool asTemplate) const
     coder.encodeObject(configs, key("DisplayConfigs"));
     coder.encodeObject(stringObject(m_currentViewName), key("CurrentViewName"));
     coder.encodeObject(m_wbsMask, key("ProjectWBSMask"));
-    if (m_keptArchiveValues.contains(KanbanColumnsKey))
-        coder.encodeObject(m_keptArchiveValues.value(KanbanColumnsKey), KanbanColumnsKey);
+    coder.encodeObjects(m_kanbanColumns, KanbanColumnsKey);
     coder.encodeObject(QVariant::fromValue(m_selectedTaskIndexes), key("SelectedTaskIndexes"));
     coder.encodeObject(QVariant::fromValue(m_selectedResourceIndexes), key("SelectedResourceIndexes"));
     coder.encodeObject(stringObject(m_selectedTaskColumn), key("SelectedTaskColumn"));
@@ -289,7 +276,7 @@ bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError
     decodeArchiveDates(coder, isTemplate);
     decodeArchiveOptions(coder);
 
-    // The value classes of these keys are kept as read; the Kanban board leaves out the "next up" column.
+    // The value classes of these keys are kept as read.
     m_keptArchiveValues.clear();
     if (m_document && coder.containsValueForKey(PrintInfoKey))
         m_keptArchiveValues.insert(PrintInfoKey, coder.decodeObject(PrintInfoKey));
@@ -298,13 +285,14 @@ bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError
         mask->setProject(this);
         m_wbsMask = mask;
     }
+    // Before the tasks, which find their columns by identifier.
     if (coder.containsValueForKey(KanbanColumnsKey)) {
-        QVariantList columns;
+        QList<std::shared_ptr<PLKanbanColumn>> columns;
         for (const QVariant& column : coder.decodeArray(KanbanColumnsKey)) {
-            if (kanbanColumnIdentifier(column) != KanbanNextUpIdentifier)
-                columns.append(column);
+            if (auto decoded = codingObject<PLKanbanColumn>(column))
+                columns.append(std::move(decoded));
         }
-        m_keptArchiveValues.insert(KanbanColumnsKey, columns);
+        setDecodedKanbanColumns(std::move(columns));
     }
     for (const QString& filtersKey : { TaskFiltersKey, ResourceFiltersKey }) {
         // A stored filter replaces the standard one of its name.
@@ -550,8 +538,10 @@ void PLProject::finishArchiveLoad(bool isTemplate, bool hadWbsMask)
         assignment->loadComplete();
     for (const auto& task : std::as_const(m_tasks))
         task->loadComplete();
-    for (const auto& resource : std::as_const(m_resources))
+    for (const auto& resource : std::as_const(m_resources)) {
+        resource->sortAssignments();
         resource->loadComplete();
+    }
     recalcProject();
     if (!isTemplate && !hadWbsMask) {
         if (const auto task = projectTask())

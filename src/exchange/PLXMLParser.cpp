@@ -159,7 +159,7 @@ void PLXMLParser::afterParsing()
     project.setNeedsRebuild(true);
     project.setNeedsRecalc(true);
     for (const auto& task : project.tasks())
-        task->loadComplete();
+        task->calculateAllValuesAfterLoad();
     project.checkTasksForCircularReferences();
     project.recalcProject();
     if (project.wbsMask() && project.wbsMask()->generateCodes()) {
@@ -501,12 +501,8 @@ void PLXMLParser::tasksDidEnd()
         addLoadedTask(task);
     }
     m_nextTaskUID = largest + 1;
-    for (const auto& task : std::as_const(m_loadedTasks)) {
-        if (task->summary() && task->childTasks().isEmpty()) {
-            task->setSummary(false);
-            task->timephasedData()->removeAllItems();
-        }
-    }
+    // A summary mark without children is dropped after parsing by the values after the load, which keep
+    // the task's own dates (a summary's reset would put it back at the project start).
     linkUpTasks();
     m_loadedTasks.clear();
     m_loadedTaskSet.clear();

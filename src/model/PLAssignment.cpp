@@ -102,6 +102,52 @@ void PLAssignment::createBaselines()
     }
 }
 
+std::shared_ptr<PLBaseline> PLAssignment::baselineAtIndex(int64_t index) const
+{
+    if (index < 0 || index >= m_baselines.size())
+        return nullptr;
+    return m_baselines[index];
+}
+
+void PLAssignment::saveBaseline(int64_t index)
+{
+    const auto baseline = baselineAtIndex(index);
+    if (!baseline)
+        return;
+    baseline->setSaved(currentDateTime());
+    baseline->setStart(m_start);
+    baseline->setFinish(m_finish);
+    baseline->setBaselineWork(m_work);
+    baseline->setCost(m_cost);
+    baseline->setWorkBudget(m_workBudget);
+    baseline->setCostBudget(m_costBudget);
+    if (m_timephasedData)
+        baseline->timephasedData()->updateValues(m_timephasedData.get());
+    else if (baseline->hasTimephasedData())
+        baseline->timephasedData()->removeAllItems();
+}
+
+void PLAssignment::clearBaseline(int64_t index)
+{
+    const auto baseline = baselineAtIndex(index);
+    if (!baseline)
+        return;
+    baseline->setSaved(PLNoDate);
+    baseline->setStart(PLNoDate);
+    baseline->setFinish(PLNoDate);
+    baseline->setBaselineWork(0);
+    baseline->setCost(0);
+    // A baseline that never had a distribution stays without one.
+    if (baseline->hasTimephasedData())
+        baseline->timephasedData()->removeAllItems();
+}
+
+void PLAssignment::clearAllBaselines()
+{
+    for (int64_t index = 0; index < m_baselines.size(); ++index)
+        clearBaseline(index);
+}
+
 void PLAssignment::commonInit(PLProject* project, PLTask* task, PLResource* resource)
 {
     setProject(project);
@@ -413,6 +459,7 @@ void PLAssignment::updateValues(const PLAssignment& other)
     m_tags = other.m_tags;
     setCustomColumnValues(other.customColumnValues());
     setCustomStyles(other.customStyles());
+    mergeCellStyles(other.cellStyles());
     setRowHeights(other.rowHeights());
     setICalIdentifiers(other.iCalIdentifiers());
     if (other.m_calcCalendar)

@@ -237,6 +237,13 @@ public:
     const QStringList& tags() const { return m_tags; }
     void setTags(const QStringList& tags) { m_tags = tags; }
     QList<std::shared_ptr<PLBaseline>> baselines() const override { return m_baselines; }
+    /// The baseline of the index (0 to 10); nothing outside.
+    std::shared_ptr<PLBaseline> baselineAtIndex(int64_t index) const override;
+    /// The baseline of the index takes dates, work, cost, budgets and the distribution; saved now.
+    void saveBaseline(int64_t index) override;
+    /// Saved date and dates to none, work and cost to 0 and no distribution; the budgets stay.
+    void clearBaseline(int64_t index) override;
+    void clearAllBaselines() override;
 
     // The values before the current edit (saveValues)
     PLDateTime oldStart() const { return m_oldStart; }

@@ -24,11 +24,6 @@ constexpr int64_t AssignmentSaveVersion = 34;
 /// A cost resource calculates with these fixed units.
 constexpr double CostResourceUnits = 0.006;
 
-QString key(const char* name)
-{
-    return QLatin1String(name);
-}
-
 std::shared_ptr<PLBaseline> newAssignmentBaseline()
 {
     return std::make_shared<PLAssignmentBaseline>();
@@ -44,7 +39,8 @@ bool differs(double left, double right)
 void decodeDistribution(
     PLArchiveReader& coder, PLAssignment& owner, std::shared_ptr<PLTimephasedData>& distribution, PLWorkContour contour)
 {
-    if (auto archived = codingObject<PLTimephasedData>(coder.decodeObject(key("PLAssignmentTimephasedData")))) {
+    if (auto archived
+        = codingObject<PLTimephasedData>(coder.decodeObject(QStringLiteral("PLAssignmentTimephasedData")))) {
         distribution = std::move(archived);
         distribution->adoptAfterDecoding(&owner);
         return;
@@ -63,59 +59,59 @@ void PLAssignment::registerArchiveClass()
 
 void PLAssignment::encodeWithCoder(PLArchiveWriter& coder) const
 {
-    coder.encodeInteger(AssignmentSaveVersion, key("PLAssignmentSaveVersion"));
-    coder.encodeObject(stringObject(guid()), key("PLAssignmentGuid"));
+    coder.encodeInteger(AssignmentSaveVersion, QStringLiteral("PLAssignmentSaveVersion"));
+    coder.encodeObject(stringObject(guid()), QStringLiteral("PLAssignmentGuid"));
     encodeICalIdentifiers(*this, coder);
-    coder.encodeConditionalObject(unownedCodingPointer(m_task), key("PLAssignmentTaskGuid"));
-    coder.encodeConditionalObject(unownedCodingPointer(m_resource), key("PLAssignmentResourceGuid"));
-    coder.encodeObject(notes(), key("PLAssignmentNotes"));
-    coder.encodeObject(image(), key("PLAssignmentImage"));
-    coder.encodeObject(m_tags, key("PLAssignmentTags"));
+    coder.encodeConditionalObject(unownedCodingPointer(m_task), QStringLiteral("PLAssignmentTaskGuid"));
+    coder.encodeConditionalObject(unownedCodingPointer(m_resource), QStringLiteral("PLAssignmentResourceGuid"));
+    coder.encodeObject(notes(), QStringLiteral("PLAssignmentNotes"));
+    coder.encodeObject(image(), QStringLiteral("PLAssignmentImage"));
+    coder.encodeObject(m_tags, QStringLiteral("PLAssignmentTags"));
     // Equal calculation calendars of a project are written once; readers share the one they decode.
     PLKeyedArchiver* projectCoder = PLKeyedArchiver::fromCoder(coder);
     coder.encodeObject(projectCoder ? projectCoder->sharedCalcCalendar(m_calcCalendar) : m_calcCalendar,
-        key("AssignmentCalcCalendar"));
-    coder.encodeObject(m_timephasedData, key("PLAssignmentTimephasedData"));
-    coder.encodeObjects(m_baselines, key("PLAssignmentBaselines"));
+        QStringLiteral("AssignmentCalcCalendar"));
+    coder.encodeObject(m_timephasedData, QStringLiteral("PLAssignmentTimephasedData"));
+    coder.encodeObjects(m_baselines, QStringLiteral("PLAssignmentBaselines"));
     encodeEntryDictionaries(*this, coder, className(), true);
-    coder.encodeInt64(m_taskStart, key("PLAssignmentTaskStart"));
-    coder.encodeInt64(m_start, key("PLAssignmentStart"));
-    coder.encodeInt64(m_actualStart, key("PLAssignmentActualStart"));
-    coder.encodeInt64(m_finish, key("PLAssignmentFinish"));
-    coder.encodeInt64(m_actualFinish, key("PLAssignmentActualFinish"));
-    coder.encodeInt64(m_completeThrough, key("PLAssignmentCompleteTrought"));
-    coder.encodeInt64(m_resume, key("PLAssignmentResume"));
-    coder.encodeInteger(m_delay, key("PLAssignmentDelay"));
-    coder.encodeInteger(m_levelingDelay, key("PLAssignmentLevelingDelay"));
-    coder.encodeInteger(m_duration, key("PLAssignmentDuration"));
-    coder.encodeInteger(m_actualDuration, key("PLAssignmentActualDuration"));
-    coder.encodeInteger(m_splitDuration, key("PLAssignmentSplitDuration"));
-    coder.encodeInteger(m_taskDuration, key("PLAssignmentTaskDuration"));
-    coder.encodeInteger(m_levelingDelayFormat, key("PLAssignmentLevelingDelayFormat"));
-    coder.encodeInteger(m_percentWorkComplete, key("PLAssignmentPercentWorkComplete"));
-    coder.encodeDouble(m_work, key("PLAssignmentWork"));
-    coder.encodeDouble(m_actualWork, key("PLAssignmentActualWork"));
-    coder.encodeDouble(m_overtimeWork, key("PLAssignmentOvertimeWork"));
-    coder.encodeDouble(m_actualOvertimeWork, key("PLAssignmentActualOvertimeWork"));
-    coder.encodeDouble(m_cost, key("PLAssignmentCost"));
-    coder.encodeDouble(m_actualCost, key("PLAssignmentActualCost"));
-    coder.encodeDouble(m_remainingCost, key("PLAssignmentRemainingCost"));
-    coder.encodeDouble(m_overtimeCost, key("PLAssignmentOvertimeCost"));
-    coder.encodeDouble(m_actualOvertimeCost, key("PLAssignmentActualOvertimeCost"));
-    coder.encodeDouble(m_remainingOvertimeCost, key("PLAssignmentRemainingOvertimeCost"));
-    coder.encodeInteger(int64_t(m_costRateTable), key("PLAssignmentCostRateTable"));
-    coder.encodeDouble(m_calcUnits, key("PLAssignmentPeakUnits"));
-    coder.encodeDouble(m_units, key("PLAssignmentUnits"));
-    coder.encodeInteger(m_unitAccrual, key("PLAssignmentUnitAccrual"));
-    coder.encodeInteger(storedValue(m_timephasedData->workContour()), key("PLAssignmentWorkContour"));
-    coder.encodeDouble(m_workBudget, key("PLAssignmentWorkBudget"));
-    coder.encodeDouble(m_costBudget, key("PLAssignmentCostBudget"));
-    coder.encodeBool(m_overAllocated, key("PLAssignmentOverAllocated"));
-    coder.encodeBool(m_confirmed, key("PLAssignmentConfirmed"));
-    coder.encodeBool(m_responsePending, key("PLAssignmentResponsePending"));
-    coder.encodeBool(m_updateNeeded, key("PLAssignmentUpdatesNeeded"));
-    coder.encodeBool(m_hadCalendarError, key("PLAssignmentHadCalendarError"));
-    coder.encodeBool(m_haveCustomFinish, key("PLAssignmentHaveCustomFinish"));
+    coder.encodeInt64(m_taskStart, QStringLiteral("PLAssignmentTaskStart"));
+    coder.encodeInt64(m_start, QStringLiteral("PLAssignmentStart"));
+    coder.encodeInt64(m_actualStart, QStringLiteral("PLAssignmentActualStart"));
+    coder.encodeInt64(m_finish, QStringLiteral("PLAssignmentFinish"));
+    coder.encodeInt64(m_actualFinish, QStringLiteral("PLAssignmentActualFinish"));
+    coder.encodeInt64(m_completeThrough, QStringLiteral("PLAssignmentCompleteTrought"));
+    coder.encodeInt64(m_resume, QStringLiteral("PLAssignmentResume"));
+    coder.encodeInteger(m_delay, QStringLiteral("PLAssignmentDelay"));
+    coder.encodeInteger(m_levelingDelay, QStringLiteral("PLAssignmentLevelingDelay"));
+    coder.encodeInteger(m_duration, QStringLiteral("PLAssignmentDuration"));
+    coder.encodeInteger(m_actualDuration, QStringLiteral("PLAssignmentActualDuration"));
+    coder.encodeInteger(m_splitDuration, QStringLiteral("PLAssignmentSplitDuration"));
+    coder.encodeInteger(m_taskDuration, QStringLiteral("PLAssignmentTaskDuration"));
+    coder.encodeInteger(m_levelingDelayFormat, QStringLiteral("PLAssignmentLevelingDelayFormat"));
+    coder.encodeInteger(m_percentWorkComplete, QStringLiteral("PLAssignmentPercentWorkComplete"));
+    coder.encodeDouble(m_work, QStringLiteral("PLAssignmentWork"));
+    coder.encodeDouble(m_actualWork, QStringLiteral("PLAssignmentActualWork"));
+    coder.encodeDouble(m_overtimeWork, QStringLiteral("PLAssignmentOvertimeWork"));
+    coder.encodeDouble(m_actualOvertimeWork, QStringLiteral("PLAssignmentActualOvertimeWork"));
+    coder.encodeDouble(m_cost, QStringLiteral("PLAssignmentCost"));
+    coder.encodeDouble(m_actualCost, QStringLiteral("PLAssignmentActualCost"));
+    coder.encodeDouble(m_remainingCost, QStringLiteral("PLAssignmentRemainingCost"));
+    coder.encodeDouble(m_overtimeCost, QStringLiteral("PLAssignmentOvertimeCost"));
+    coder.encodeDouble(m_actualOvertimeCost, QStringLiteral("PLAssignmentActualOvertimeCost"));
+    coder.encodeDouble(m_remainingOvertimeCost, QStringLiteral("PLAssignmentRemainingOvertimeCost"));
+    coder.encodeInteger(int64_t(m_costRateTable), QStringLiteral("PLAssignmentCostRateTable"));
+    coder.encodeDouble(m_calcUnits, QStringLiteral("PLAssignmentPeakUnits"));
+    coder.encodeDouble(m_units, QStringLiteral("PLAssignmentUnits"));
+    coder.encodeInteger(m_unitAccrual, QStringLiteral("PLAssignmentUnitAccrual"));
+    coder.encodeInteger(storedValue(m_timephasedData->workContour()), QStringLiteral("PLAssignmentWorkContour"));
+    coder.encodeDouble(m_workBudget, QStringLiteral("PLAssignmentWorkBudget"));
+    coder.encodeDouble(m_costBudget, QStringLiteral("PLAssignmentCostBudget"));
+    coder.encodeBool(m_overAllocated, QStringLiteral("PLAssignmentOverAllocated"));
+    coder.encodeBool(m_confirmed, QStringLiteral("PLAssignmentConfirmed"));
+    coder.encodeBool(m_responsePending, QStringLiteral("PLAssignmentResponsePending"));
+    coder.encodeBool(m_updateNeeded, QStringLiteral("PLAssignmentUpdatesNeeded"));
+    coder.encodeBool(m_hadCalendarError, QStringLiteral("PLAssignmentHadCalendarError"));
+    coder.encodeBool(m_haveCustomFinish, QStringLiteral("PLAssignmentHaveCustomFinish"));
 }
 
 bool PLAssignment::initWithCoder(PLArchiveReader& coder)
@@ -127,71 +123,73 @@ bool PLAssignment::initWithCoder(PLArchiveReader& coder)
     const PLDateTime oldStart = context ? context->oldStart() : PLNoDate;
     setRegisterUndo(false);
     setNotify(false);
-    const int64_t version = coder.decodeInteger(key("PLAssignmentSaveVersion"));
+    const int64_t version = coder.decodeInteger(QStringLiteral("PLAssignmentSaveVersion"));
     setProject(owner);
     setUid(owner ? int64_t(owner->newAssignmentUID()) : 0);
     if (version <= 32)
         return initPre3AssignmentWithCoder(coder);
 
-    decodeEntryIdentity(*this, coder, key("PLAssignmentGuid"), isTemplate);
-    m_task = dynamic_cast<PLTask*>(codingObject(coder.decodeObject(key("PLAssignmentTaskGuid"))).get());
-    m_resource = dynamic_cast<PLResource*>(codingObject(coder.decodeObject(key("PLAssignmentResourceGuid"))).get());
-    setNotes(decodeNotes(coder, key("PLAssignmentNotes")));
-    setImage(codingObject<PLImage>(coder.decodeObject(key("PLAssignmentImage"))));
-    m_tags = decodeStringList(coder, key("PLAssignmentTags"));
-    m_calcCalendar = codingObject<PLCalendar>(coder.decodeObject(key("AssignmentCalcCalendar")));
+    decodeEntryIdentity(*this, coder, QStringLiteral("PLAssignmentGuid"), isTemplate);
+    m_task = dynamic_cast<PLTask*>(codingObject(coder.decodeObject(QStringLiteral("PLAssignmentTaskGuid"))).get());
+    m_resource
+        = dynamic_cast<PLResource*>(codingObject(coder.decodeObject(QStringLiteral("PLAssignmentResourceGuid"))).get());
+    setNotes(decodeNotes(coder, QStringLiteral("PLAssignmentNotes")));
+    setImage(codingObject<PLImage>(coder.decodeObject(QStringLiteral("PLAssignmentImage"))));
+    m_tags = decodeStringList(coder, QStringLiteral("PLAssignmentTags"));
+    m_calcCalendar = codingObject<PLCalendar>(coder.decodeObject(QStringLiteral("AssignmentCalcCalendar")));
     if (!m_calcCalendar)
         applyCalendarRule();
     if (isTemplate)
         m_baselines = freshBaselines(newAssignmentBaseline);
     else
-        m_baselines = decodeBaselines(coder, key("PLAssignmentBaselines"), *this, newAssignmentBaseline);
+        m_baselines = decodeBaselines(coder, QStringLiteral("PLAssignmentBaselines"), *this, newAssignmentBaseline);
     for (const auto& baseline : std::as_const(m_baselines))
         baseline->setEntry(this);
 
     decodeEntryDictionaries(*this, coder, className(), true);
 
-    m_taskStart = coder.decodeInt64(key("PLAssignmentTaskStart"));
-    m_start = coder.decodeInt64(key("PLAssignmentStart"));
-    m_actualStart = coder.decodeInt64(key("PLAssignmentActualStart"));
-    m_finish = coder.decodeInt64(key("PLAssignmentFinish"));
-    m_actualFinish = coder.decodeInt64(key("PLAssignmentActualFinish"));
-    m_completeThrough = coder.decodeInt64(key("PLAssignmentCompleteTrought"));
-    m_resume = coder.decodeInt64(key("PLAssignmentResume"));
-    m_delay = coder.decodeInteger(key("PLAssignmentDelay"));
-    m_levelingDelay = nonNegativeMinutes(coder.decodeInteger(key("PLAssignmentLevelingDelay")));
-    m_duration = nonNegativeMinutes(coder.decodeInteger(key("PLAssignmentDuration")));
-    m_actualDuration = nonNegativeMinutes(coder.decodeInteger(key("PLAssignmentActualDuration")));
-    m_splitDuration = nonNegativeMinutes(coder.decodeInteger(key("PLAssignmentSplitDuration")));
-    m_taskDuration = nonNegativeMinutes(coder.decodeInteger(key("PLAssignmentTaskDuration")));
-    const int64_t delayFormat = coder.decodeInteger(key("PLAssignmentLevelingDelayFormat"));
+    m_taskStart = coder.decodeInt64(QStringLiteral("PLAssignmentTaskStart"));
+    m_start = coder.decodeInt64(QStringLiteral("PLAssignmentStart"));
+    m_actualStart = coder.decodeInt64(QStringLiteral("PLAssignmentActualStart"));
+    m_finish = coder.decodeInt64(QStringLiteral("PLAssignmentFinish"));
+    m_actualFinish = coder.decodeInt64(QStringLiteral("PLAssignmentActualFinish"));
+    m_completeThrough = coder.decodeInt64(QStringLiteral("PLAssignmentCompleteTrought"));
+    m_resume = coder.decodeInt64(QStringLiteral("PLAssignmentResume"));
+    m_delay = coder.decodeInteger(QStringLiteral("PLAssignmentDelay"));
+    m_levelingDelay = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLAssignmentLevelingDelay")));
+    m_duration = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLAssignmentDuration")));
+    m_actualDuration = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLAssignmentActualDuration")));
+    m_splitDuration = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLAssignmentSplitDuration")));
+    m_taskDuration = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLAssignmentTaskDuration")));
+    const int64_t delayFormat = coder.decodeInteger(QStringLiteral("PLAssignmentLevelingDelayFormat"));
     m_levelingDelayFormat = delayFormat >= 3 && delayFormat <= 53 ? int32_t(delayFormat) : 8;
-    m_percentWorkComplete = checkedPercent(coder.decodeInteger(key("PLAssignmentPercentWorkComplete")));
-    m_work = nonNegativeOrZero(coder.decodeDouble(key("PLAssignmentWork")));
-    m_actualWork = nonNegativeOrZero(coder.decodeDouble(key("PLAssignmentActualWork")));
-    m_overtimeWork = nonNegativeOrZero(coder.decodeDouble(key("PLAssignmentOvertimeWork")));
-    m_actualOvertimeWork = nonNegativeOrZero(coder.decodeDouble(key("PLAssignmentActualOvertimeWork")));
-    m_cost = finiteOrZero(coder.decodeDouble(key("PLAssignmentCost")));
-    m_actualCost = finiteOrZero(coder.decodeDouble(key("PLAssignmentActualCost")));
-    m_remainingCost = finiteOrZero(coder.decodeDouble(key("PLAssignmentRemainingCost")));
-    m_overtimeCost = nonNegativeOrZero(coder.decodeDouble(key("PLAssignmentOvertimeCost")));
-    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeDouble(key("PLAssignmentActualOvertimeCost")));
-    m_remainingOvertimeCost = nonNegativeOrZero(coder.decodeDouble(key("PLAssignmentRemainingOvertimeCost")));
-    const int64_t rateTable = coder.decodeInteger(key("PLAssignmentCostRateTable"));
+    m_percentWorkComplete = checkedPercent(coder.decodeInteger(QStringLiteral("PLAssignmentPercentWorkComplete")));
+    m_work = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentWork")));
+    m_actualWork = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentActualWork")));
+    m_overtimeWork = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentOvertimeWork")));
+    m_actualOvertimeWork = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentActualOvertimeWork")));
+    m_cost = finiteOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentCost")));
+    m_actualCost = finiteOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentActualCost")));
+    m_remainingCost = finiteOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentRemainingCost")));
+    m_overtimeCost = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentOvertimeCost")));
+    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentActualOvertimeCost")));
+    m_remainingOvertimeCost
+        = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentRemainingOvertimeCost")));
+    const int64_t rateTable = coder.decodeInteger(QStringLiteral("PLAssignmentCostRateTable"));
     m_costRateTable = rateTable >= 0 && rateTable < PLResource::NumberOfCostRateTables ? uint64_t(rateTable) : 0;
-    m_calcUnits = nonNegativeOrZero(coder.decodeDouble(key("PLAssignmentPeakUnits")));
-    m_units = nonNegativeOrZero(coder.decodeDouble(key("PLAssignmentUnits")));
-    m_unitAccrual = coder.decodeInt32(key("PLAssignmentUnitAccrual"));
+    m_calcUnits = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentPeakUnits")));
+    m_units = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentUnits")));
+    m_unitAccrual = coder.decodeInt32(QStringLiteral("PLAssignmentUnitAccrual"));
     const PLWorkContour contour
-        = enumFromStored(coder.decodeInteger(key("PLAssignmentWorkContour")), PLWorkContour::Flat);
-    m_workBudget = finiteOrZero(coder.decodeDouble(key("PLAssignmentWorkBudget")));
-    m_costBudget = finiteOrZero(coder.decodeDouble(key("PLAssignmentCostBudget")));
-    m_overAllocated = coder.decodeBool(key("PLAssignmentOverAllocated"));
-    m_confirmed = coder.decodeBool(key("PLAssignmentConfirmed"));
-    m_responsePending = coder.decodeBool(key("PLAssignmentResponsePending"));
-    m_updateNeeded = coder.decodeBool(key("PLAssignmentUpdatesNeeded"));
-    m_hadCalendarError = coder.decodeBool(key("PLAssignmentHadCalendarError"));
-    m_haveCustomFinish = coder.decodeBool(key("PLAssignmentHaveCustomFinish"));
+        = enumFromStored(coder.decodeInteger(QStringLiteral("PLAssignmentWorkContour")), PLWorkContour::Flat);
+    m_workBudget = finiteOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentWorkBudget")));
+    m_costBudget = finiteOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentCostBudget")));
+    m_overAllocated = coder.decodeBool(QStringLiteral("PLAssignmentOverAllocated"));
+    m_confirmed = coder.decodeBool(QStringLiteral("PLAssignmentConfirmed"));
+    m_responsePending = coder.decodeBool(QStringLiteral("PLAssignmentResponsePending"));
+    m_updateNeeded = coder.decodeBool(QStringLiteral("PLAssignmentUpdatesNeeded"));
+    m_hadCalendarError = coder.decodeBool(QStringLiteral("PLAssignmentHadCalendarError"));
+    m_haveCustomFinish = coder.decodeBool(QStringLiteral("PLAssignmentHaveCustomFinish"));
 
     const PLResourceType type = m_resource ? m_resource->type() : PLResourceType::Work;
     if (m_resource && type == PLResourceType::Cost) {
@@ -268,45 +266,46 @@ bool PLAssignment::initWithCoder(PLArchiveReader& coder)
 
 bool PLAssignment::initPre3AssignmentWithCoder(PLArchiveReader& coder)
 {
-    const QString guid = coder.decodeString(key("PLAssignmentGuid"));
+    const QString guid = coder.decodeString(QStringLiteral("PLAssignmentGuid"));
     setGuid(guid.isNull() ? newUUIDString() : guid);
-    m_task = dynamic_cast<PLTask*>(codingObject(coder.decodeObject(key("PLAssignmentTaskGuid"))).get());
-    m_resource = dynamic_cast<PLResource*>(codingObject(coder.decodeObject(key("PLAssignmentResourceGuid"))).get());
-    m_percentWorkComplete = checkedPercent(coder.decodeInt32(key("PLAssignmentPercentWorkComplete")));
-    m_work = nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentWork")));
-    m_actualWork = nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentActualWork")));
-    m_overtimeWork = nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentOvertimeWork")));
-    m_actualOvertimeWork = nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentActualOvertimeWork")));
-    m_cost = finiteOrZero(coder.decodeFloat(key("PLAssignmentCost")));
-    m_actualCost = finiteOrZero(coder.decodeFloat(key("PLAssignmentActualCost")));
-    m_remainingCost = finiteOrZero(coder.decodeFloat(key("PLAssignmentRemainingCost")));
-    m_overtimeCost = nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentOvertimeCost")));
-    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentActualOvertimeCost")));
-    m_remainingOvertimeCost = nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentRemainingOvertimeCost")));
+    m_task = dynamic_cast<PLTask*>(codingObject(coder.decodeObject(QStringLiteral("PLAssignmentTaskGuid"))).get());
+    m_resource
+        = dynamic_cast<PLResource*>(codingObject(coder.decodeObject(QStringLiteral("PLAssignmentResourceGuid"))).get());
+    m_percentWorkComplete = checkedPercent(coder.decodeInt32(QStringLiteral("PLAssignmentPercentWorkComplete")));
+    m_work = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentWork")));
+    m_actualWork = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentActualWork")));
+    m_overtimeWork = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentOvertimeWork")));
+    m_actualOvertimeWork = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentActualOvertimeWork")));
+    m_cost = finiteOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentCost")));
+    m_actualCost = finiteOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentActualCost")));
+    m_remainingCost = finiteOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentRemainingCost")));
+    m_overtimeCost = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentOvertimeCost")));
+    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentActualOvertimeCost")));
+    m_remainingOvertimeCost = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentRemainingOvertimeCost")));
     // These versions kept units as percentages.
-    m_units = nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentUnits")) / 100.0);
+    m_units = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentUnits")) / 100.0);
     m_calcUnits = m_units;
-    m_unitAccrual = coder.decodeInt32(key("PLAssignmentUnitAccrual"));
+    m_unitAccrual = coder.decodeInt32(QStringLiteral("PLAssignmentUnitAccrual"));
     const PLWorkContour contour
-        = enumFromStored(coder.decodeInt32(key("PLAssignmentWorkContour")), PLWorkContour::Flat);
-    setNotes(coder.decodeString(key("PLAssignmentNotes")));
-    m_overAllocated = coder.decodeBool(key("PLAssignmentOverAllocated"));
-    m_confirmed = coder.decodeBool(key("PLAssignmentConfirmed"));
-    m_responsePending = coder.decodeBool(key("PLAssignmentResponsePending"));
-    m_updateNeeded = coder.decodeBool(key("PLAssignmentUpdatesNeeded"));
+        = enumFromStored(coder.decodeInt32(QStringLiteral("PLAssignmentWorkContour")), PLWorkContour::Flat);
+    setNotes(coder.decodeString(QStringLiteral("PLAssignmentNotes")));
+    m_overAllocated = coder.decodeBool(QStringLiteral("PLAssignmentOverAllocated"));
+    m_confirmed = coder.decodeBool(QStringLiteral("PLAssignmentConfirmed"));
+    m_responsePending = coder.decodeBool(QStringLiteral("PLAssignmentResponsePending"));
+    m_updateNeeded = coder.decodeBool(QStringLiteral("PLAssignmentUpdatesNeeded"));
     m_workBudget = 0;
     m_costBudget = 0;
-    if (coder.containsValueForKey(key("PLAssignmentStart"))) {
-        m_start = coder.decodeInt64(key("PLAssignmentStart"));
-        m_finish = coder.decodeInt64(key("PLAssignmentFinish"));
-        m_actualStart = coder.decodeInt64(key("PLAssignmentActualStart"));
-        m_actualFinish = coder.decodeInt64(key("PLAssignmentActualFinish"));
-        m_completeThrough = coder.decodeInt64(key("PLAssignmentCompleteTrought"));
-        m_haveCustomFinish = coder.decodeBool(key("PLAssignmentHaveCustomFinish"));
-        m_delay = coder.decodeInt32(key("PLAssignmentDelay"));
-        m_duration = nonNegativeMinutes(coder.decodeInt32(key("PLAssignmentDuration")));
-        m_actualDuration = nonNegativeMinutes(coder.decodeInt32(key("PLAssignmentActualDuration")));
-        m_splitDuration = nonNegativeMinutes(coder.decodeInt32(key("PLAssignmentSplitDuration")));
+    if (coder.containsValueForKey(QStringLiteral("PLAssignmentStart"))) {
+        m_start = coder.decodeInt64(QStringLiteral("PLAssignmentStart"));
+        m_finish = coder.decodeInt64(QStringLiteral("PLAssignmentFinish"));
+        m_actualStart = coder.decodeInt64(QStringLiteral("PLAssignmentActualStart"));
+        m_actualFinish = coder.decodeInt64(QStringLiteral("PLAssignmentActualFinish"));
+        m_completeThrough = coder.decodeInt64(QStringLiteral("PLAssignmentCompleteTrought"));
+        m_haveCustomFinish = coder.decodeBool(QStringLiteral("PLAssignmentHaveCustomFinish"));
+        m_delay = coder.decodeInt32(QStringLiteral("PLAssignmentDelay"));
+        m_duration = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLAssignmentDuration")));
+        m_actualDuration = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLAssignmentActualDuration")));
+        m_splitDuration = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLAssignmentSplitDuration")));
     } else {
         m_start = m_finish = m_actualStart = m_actualFinish = m_completeThrough = PLNoDate;
         m_delay = m_duration = m_actualDuration = m_splitDuration = 0;
@@ -315,10 +314,10 @@ bool PLAssignment::initPre3AssignmentWithCoder(PLArchiveReader& coder)
     m_baselines = freshBaselines(newAssignmentBaseline);
     for (const auto& baseline : std::as_const(m_baselines))
         baseline->setEntry(this);
-    m_baselines.first()->setStart(coder.decodeInt64(key("PLAssignmentBaseStart")));
-    m_baselines.first()->setFinish(coder.decodeInt64(key("PLAssignmentBaseFinish")));
-    m_baselines.first()->setBaselineWork(nonNegativeOrZero(coder.decodeFloat(key("PLAssignmentBaseWork"))));
-    m_baselines.first()->setCost(finiteOrZero(coder.decodeFloat(key("PLAssignmentBaseCost"))));
+    m_baselines.first()->setStart(coder.decodeInt64(QStringLiteral("PLAssignmentBaseStart")));
+    m_baselines.first()->setFinish(coder.decodeInt64(QStringLiteral("PLAssignmentBaseFinish")));
+    m_baselines.first()->setBaselineWork(nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentBaseWork"))));
+    m_baselines.first()->setCost(finiteOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentBaseCost"))));
     applyCalendarRule();
     const auto self = std::static_pointer_cast<PLAssignment>(shared_from_this());
     if (m_task)

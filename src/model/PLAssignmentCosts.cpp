@@ -341,6 +341,10 @@ void PLAssignment::timephasedDataDidChange(bool notify)
             m_actualStart = m_start;
             m_taskStart = std::min(taskStartForDate(m_start, 0), m_start);
         } else if (m_taskStart != PLNoDate && m_start != PLNoDate) {
+            // Work placed before the task's start takes the task's start with it: the delay counts
+            // working time after the task's start and is never negative.
+            if (m_start < m_taskStart)
+                m_taskStart = std::min(taskStartForDate(m_start, 0), m_start);
             m_delay = calendarDuration(m_taskStart, m_start, 0);
         }
     }

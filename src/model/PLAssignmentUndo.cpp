@@ -99,38 +99,8 @@ void PLAssignment::setUndoDictionaryForResourceChange(
     PLProject* owner = project();
     if (!owner)
         return;
-    // One batch, so that no single step recalculates.
-    const bool wasMultiple = owner->isMultipleAssignments();
-    owner->setMultipleAssignments(true);
-    PLTask* task = record.task.get();
     newRecord.task = record.task;
-    for (const auto& assignment : record.assignmentsToAdd) {
-        if (!assignment || owner->assignmentWithUID(assignment->uid()))
-            continue;
-        task = assignment->task();
-        newRecord.assignmentsToRemove.append(assignment);
-        owner->addAssignment(assignment);
-    }
-    // Assignments named by the record are found again by UID; those that are gone are passed over.
-    const auto inProject = [owner, &task](const std::shared_ptr<PLAssignment>& saved) {
-        auto assignment = saved ? owner->assignmentWithUID(saved->uid()) : nullptr;
-        if (assignment)
-            task = assignment->task();
-        return assignment;
-    };
-    for (const auto& saved : record.assignmentsToRemove) {
-        if (const auto assignment = inProject(saved)) {
-            newRecord.assignmentsToAdd.append(assignment);
-            owner->removeAssignment(assignment);
-        }
-    }
-    for (const auto& saved : record.assignmentsToUpdate) {
-        if (const auto assignment = inProject(saved)) {
-            newRecord.assignmentsToUpdate.append(assignment->copy());
-            assignment->updateValues(*saved);
-        }
-    }
-    owner->setMultipleAssignments(wasMultiple);
+    PLTask* task = owner->replayAssignmentLists(record, newRecord);
     if (!task)
         return;
     if (record.oldTaskValues)

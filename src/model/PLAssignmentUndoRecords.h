@@ -22,6 +22,9 @@ inline const QString PLAssignmentUndoResourceKey = QStringLiteral("PLResource");
 /// A task edit's record also keeps a copy of the task's distribution under this key.
 inline const QString PLTaskUndoTimephasedDataKey = QStringLiteral("PLTaskTimephasedData");
 
+/// The key under which the remembered addition or removal of assignments keeps its undo record.
+inline const QString PLAssignmentListChangeRecordKey = QStringLiteral("PLUndoAssignments");
+
 /// The undo record of assignment changes of one task: the assignments that a replay adds back, removes
 /// (found again by UID) and rewrites (value copies, found by UID), with a copy of the task to put back.
 struct PLAssignmentsUndoRecord

@@ -343,8 +343,11 @@ void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QStr
             task.setActualWork(a.m_actualWork);
         }
         if (!ownRecords.workItems().isEmpty()) {
+            task.timephasedData()->setWorkContour(a.m_timephasedData->workContour());
             task.timephasedData()->normalizeXMLItems(ownRecords, timephased);
             task.timephasedDataDidChange();
+            // The records are the task's own distribution (its splits): the values after the load keep it.
+            task.setHadMppTimephasedWork(true);
         }
         return;
     }

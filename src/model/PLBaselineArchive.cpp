@@ -201,9 +201,10 @@ void PLBaseline::takeXMLRecords(const PLTimephasedXMLRecords& records, const PLT
 {
     if (records.workItems().isEmpty() && records.costItems().isEmpty())
         return;
-    m_timephasedData->normalizeXMLItems(records, context);
+    PLTimephasedData* data = timephasedData();
+    data->normalizeXMLItems(records, context);
     if (m_start == PLNoDate)
-        m_start = m_timephasedData->start();
+        m_start = data->start();
     if (m_finish == PLNoDate)
-        m_finish = m_timephasedData->finish();
+        m_finish = data->finish();
 }

@@ -174,6 +174,9 @@ public:
     /// Legacy per-cell formats: view -> table -> column -> format (only carried along, never created).
     const QVariantMap& cellStyles() const { return m_cellStyles; }
     void setCellStyles(const QVariantMap& styles) { m_cellStyles = styles; }
+    /// Takes over the other entry's cell styles in place: a style object both have keeps its identity and
+    /// takes the other's look; a missing one is added as a copy; keys the other lacks go, at every level.
+    void mergeCellStyles(const QVariantMap& other);
     /// Legacy bar and box formats by view.
     const QVariantMap& barStyles() const { return m_barStyles; }
     void setBarStyles(const QVariantMap& styles) { m_barStyles = styles; }

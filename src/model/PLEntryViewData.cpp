@@ -1,6 +1,7 @@
 #include "model/PLEntry.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
+#include "styles/PLCellStyle.h"
 #include "styles/PLStyle.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
@@ -329,4 +330,44 @@ void PLEntry::didUndoChangeTypeOfCustomColumn(const QString& column, const QVari
         m_customColumnValues.insert(column, *it);
     else
         m_customColumnValues.remove(column);
+}
+
+// Cell styles
+
+namespace {
+
+/// The other's style in this entry's dictionary: an object both have is updated in place, a missing one
+/// is added as an independent copy, anything that is not a cell style is taken as it is.
+QVariant mergedCellStyle(const QVariant& present, const QVariant& other)
+{
+    const PLCellStylePtr otherStyle = codingObject<PLCellStyle>(other);
+    if (!otherStyle)
+        return other;
+    if (const PLCellStylePtr presentStyle = codingObject<PLCellStyle>(present)) {
+        presentStyle->updateStyles(*otherStyle);
+        return present;
+    }
+    PLCellStylePtr copy = otherStyle->copy();
+    copy->updateValues(*otherStyle);
+    return codingVariant(copy);
+}
+
+/// Merges one level of the dictionaries (view, table, column); the innermost level merges the styles.
+QVariantMap mergedLevel(const QVariantMap& present, const QVariantMap& other, int levelsBelow)
+{
+    QVariantMap merged;
+    for (auto it = other.constBegin(); it != other.constEnd(); ++it) {
+        const QVariant mine = present.value(it.key());
+        merged.insert(it.key(),
+            levelsBelow == 0 ? mergedCellStyle(mine, *it)
+                             : QVariant(mergedLevel(mine.toMap(), it->toMap(), levelsBelow - 1)));
+    }
+    return merged;
+}
+
+} // namespace
+
+void PLEntry::mergeCellStyles(const QVariantMap& other)
+{
+    m_cellStyles = mergedLevel(m_cellStyles, other, 2);
 }

@@ -45,6 +45,13 @@ inline const QString PLTableRowHeightDidChanged = QStringLiteral("PLTableRowHeig
 inline const QString PLLastAssignmentChangeCleared = QStringLiteral("PLLastAssignmentChangeCleared");
 /// The project's information or WBS code mask changed.
 inline const QString PLProjectInfoDidChange = QStringLiteral("PLProjectInfoDidChange");
+/// A Kanban column was added or removed.
+inline const QString PLNumberOfKanbanCoumnsDidChange = QStringLiteral("PLNumberOfKanbanCoumnsDidChange");
+/// A Kanban column moved: userInfo {"Column": the column as a PLCodingPtr, "OldIndex", "NewIndex": quint64}.
+inline const QString PLKanbanColumnDidMove = QStringLiteral("PLKanbanColumnDidMove");
+inline const QString PLKanbanColumnMovedColumnKey = QStringLiteral("Column");
+inline const QString PLKanbanColumnOldIndexKey = QStringLiteral("OldIndex");
+inline const QString PLKanbanColumnNewIndexKey = QStringLiteral("NewIndex");
 /// Posted with the project itself as object.
 inline const QString PLProjectNewTaskModeDidChange = QStringLiteral("PLProjectNewTaskModeDidChange");
 

@@ -232,6 +232,8 @@ void PLProject::commonInit()
     m_defaultTaskStartDate = m_startDate;
     calculateDefaultTaskStartDate();
 
+    // Before the first task: a new task starts in the not-started column.
+    initKanbanColumns();
     createProjectSummaryTask();
 
     // The column catalogues; the usage catalogues take their columns from the first three.
@@ -516,6 +518,10 @@ void PLProject::applyLastAssignmentChangeOption(uint64_t option)
     if (entry->entryType() == PLEntryType::Task) {
         auto& task = static_cast<PLTask&>(*entry);
         switch (m_lastAssignmentChangeType) {
+        case 1:
+        case 2:
+            applyAssignmentListChangeOption(option);
+            break;
         case 3:
         case 4:
             task.applyLastAssignmentChangeOptionForDurationChange(option, undoDict);
@@ -538,20 +544,6 @@ void PLProject::applyLastAssignmentChangeOption(uint64_t option)
             break;
         case 8:
             assignment.applyLastAssignmentChangeOptionForUnitsChange(option, undoDict);
-            break;
-        default:
-            break;
-        }
-    } else if (entry->entryType() == PLEntryType::Task) {
-        auto& task = static_cast<PLTask&>(*entry);
-        switch (m_lastAssignmentChangeType) {
-        case 3:
-        case 4:
-            task.applyLastAssignmentChangeOptionForDurationChange(option, undoDict);
-            break;
-        case 6:
-        case 7:
-            task.applyLastAssignmentChangeOptionForWorkChange(option, undoDict);
             break;
         default:
             break;

@@ -414,12 +414,40 @@ public:
     /// Replay of every assignment operation: adds, removes and rewrites the record's assignments, puts the
     /// task's values back and registers the opposite record.
     void updateAssignmentsForUndo(const std::shared_ptr<PLAssignmentsUndoRecord>& undoDictionary);
+    /// The lists of a replay, as one batch: adds the record's assignments (those not in the project), removes
+    /// and rewrites those it names by UID, and lists each step's opposite in present. Answers the task of
+    /// the last assignment handled, or the record's task.
+    PLTask* replayAssignmentLists(const PLAssignmentsUndoRecord& saved, PLAssignmentsUndoRecord& present);
     /// Gives the assignment another resource through the checked edit of its resource name column.
     void replaceResourceOfAssignment(PLAssignment& assignment, const PLResource& resource);
     /// Empties the notes of the assignments as one undo step; nothing when none had notes.
     void clearNotesOfAssignments(const QList<std::shared_ptr<PLAssignment>>& assignments);
     /// Replay: gives the assignments (by GUID) those notes (a null text: none) and registers the opposite.
     void undoClearNotesOfAssignments(const QMap<QString, QString>& notesByGuid);
+
+    // Adding and removing assignments under the work rules of the task, and the alternatives the menu of
+    // the last assignment change offers afterwards (each one undo step; false for an empty list)
+
+    /// Adds the assignments after giving the task's present ones the values computed for them beforehand
+    /// (their new* fields) and the task the type and effort-driven flag.
+    bool addAssignments(const QList<std::shared_ptr<PLAssignment>>& assignments, PLTaskType newTaskType,
+        bool effortDriven, PLTask& task);
+    /// Removes the assignments; an effort-driven task keeps its work, which goes to the remaining work
+    /// assignments by their units. Remembers the change for the menu when the other rules may apply.
+    bool removeAssignments(const QList<std::shared_ptr<PLAssignment>>& assignments, PLTask& task);
+    /// Addition, option 1: the remaining work is shared by units over old and new assignments.
+    bool addAssignmentsDecreaseDurationAndKeepWork(const QList<std::shared_ptr<PLAssignment>>& added, PLTask& task);
+    /// Addition, option 2: each new assignment works over the rest of the task at its units.
+    bool addAssignmentsIncreaseWorkAndKeepDuration(const QList<std::shared_ptr<PLAssignment>>& added, PLTask& task);
+    /// Addition, option 3: work and duration stay; every work assignment gets an equal share of both.
+    bool addAssignmentsDecreaseUnitsAndKeepWorkAndDuration(
+        const QList<std::shared_ptr<PLAssignment>>& added, PLTask& task);
+    /// Removal, option 1: the removed work goes to the remaining work assignments by their units.
+    bool removeAssignmentsAndKeepWork(const QList<std::shared_ptr<PLAssignment>>& removed, PLTask& task);
+    /// Removal, option 2: the remaining assignments keep their values.
+    bool removeAssignmentsAndKeepDuration(const QList<std::shared_ptr<PLAssignment>>& removed, PLTask& task);
+    /// Removal, option 3: as option 1, with the remaining assignments' units kept.
+    bool removeAssignmentsAndKeepUnits(const QList<std::shared_ptr<PLAssignment>>& removed, PLTask& task);
     const QList<std::shared_ptr<PLLink>>& links() const { return m_links; }
     int64_t numberOfLinks() const { return m_links.size(); }
     /// Null for an index outside the list.
@@ -835,11 +863,35 @@ public:
     void applyResourceFilter();
     /// Sets every resource's ID to its index in the list.
     void updateResourceIds();
+
+    // Kanban columns: not started first, in progress second, done last, the custom columns between them
+
     const QList<std::shared_ptr<PLKanbanColumn>>& kanbanColumns() const { return m_kanbanColumns; }
+    /// The custom columns with a percent complete above 0, in ascending order of it.
     const QList<std::shared_ptr<PLKanbanColumn>>& sortedCustomKanbanColumns() const
     {
         return m_sortedCustomKanbanColumns;
     }
+    /// The three standard columns of a new project.
+    void initKanbanColumns();
+    void updateSortedCustomKanbanColumns();
+    /// A new custom column without percentage, inserted just before the done column.
+    std::shared_ptr<PLKanbanColumn> addNewKanbanColumn();
+    /// Inserts a column at an index from 2 on (before that the standard columns lie); undo removes it.
+    void insertKanbanColumn(const std::shared_ptr<PLKanbanColumn>& column, uint64_t atIndex);
+    /// Removes a custom column; its tasks move to the columns the placement rule gives without it.
+    void removeKanbanColumn(const std::shared_ptr<PLKanbanColumn>& column);
+    /// The replay of a removal: the tasks return to the column, which returns to its index.
+    void undoRemoveKanbanColumn(
+        const std::shared_ptr<PLKanbanColumn>& column, uint64_t atIndex, const QList<std::shared_ptr<PLTask>>& tasks);
+    /// Moves a custom column; the standard columns stay where they are.
+    void moveKanbanColumnAtIndex(uint64_t from, uint64_t toIndex);
+    /// The column in which the task belongs: by its percent complete, unless it sits in a custom column
+    /// without percentage or among custom columns of equal percentage.
+    PLKanbanColumn* kanbanColumnForTask(const PLTask* task) const;
+    std::shared_ptr<PLKanbanColumn> kanbanColumnWithIdentifier(const QString& identifier) const;
+    /// PLNotFound when no column has the identifier.
+    uint64_t kanbanColumnIndexWithIdentifier(const QString& identifier) const;
     const std::shared_ptr<PLWBSMask>& wbsMask() const { return m_wbsMask; }
     /// The project's mask takes the values of the given one and every code is regenerated; undo brings back
     /// the mask and the level strings of all tasks.
@@ -869,6 +921,9 @@ private:
     void decodeArchiveOptions(PLKeyedUnarchiver& unarchiver);
     void decodeArchiveCalendars(PLKeyedUnarchiver& unarchiver);
     void decodeArchiveEntries(PLKeyedUnarchiver& unarchiver, int64_t version);
+    /// Takes the columns of a document in place of the project's, keeping the standard columns in place.
+    void setDecodedKanbanColumns(QList<std::shared_ptr<PLKanbanColumn>> columns);
+    PLKanbanColumn* kanbanColumnForTask(const PLTask* task, PLKanbanColumn* presentColumn) const;
     void finishArchiveLoad(bool isTemplate, bool hadWbsMask);
     void commonInit();
     void releaseContent();
@@ -937,6 +992,16 @@ private:
     struct WbsMaskUndoRecord;
     void setWbsMaskForUndo(const WbsMaskUndoRecord& record);
     WbsMaskUndoRecord wbsMaskUndoRecord() const;
+    /// The frame of the six addition and removal alternatives: silent batch, then recalculation, one undo
+    /// step and the notification.
+    bool applyAssignmentAlternative(
+        PLTask& task, bool addition, const std::function<void(PLAssignmentsUndoRecord&)>& apply);
+    /// Moves the removed assignments' work to the task's remaining work assignments by their units; the
+    /// rewritten ones are kept in the record. Answers them.
+    QList<std::shared_ptr<PLAssignment>> removeAssignmentsMovingWork(
+        const QList<std::shared_ptr<PLAssignment>>& removed, PLTask& task, PLAssignmentsUndoRecord& record);
+    /// Kinds 1 and 2 of the remembered change: the task is put back silently and the alternative applied.
+    void applyAssignmentListChangeOption(uint64_t option);
     /// Appends to the assignment list, keeping the look-ups in step (no task or resource is told).
     void appendAssignmentToList(const std::shared_ptr<PLAssignment>& assignment);
     void addChildRowsToSelection(const PLTask& summary, PLIndexSet& ids) const;

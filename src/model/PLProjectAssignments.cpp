@@ -67,41 +67,48 @@ std::shared_ptr<PLAssignmentsUndoRecord> PLProject::assignmentUndoDictionaryWith
     return record;
 }
 
-void PLProject::updateAssignmentsForUndo(const std::shared_ptr<PLAssignmentsUndoRecord>& undoDictionary)
+PLTask* PLProject::replayAssignmentLists(const PLAssignmentsUndoRecord& saved, PLAssignmentsUndoRecord& present)
 {
-    if (!undoDictionary)
-        return;
-    const PLAssignmentsUndoRecord& saved = *undoDictionary;
     const bool wasMultipleAssignments = m_multipleAssignments;
-    const std::shared_ptr<PLAssignmentsUndoRecord> present = assignmentUndoDictionaryWithTask(saved.task.get());
     m_multipleAssignments = true;
     PLTask* replayedTask = nullptr;
     for (const auto& assignment : saved.assignmentsToAdd) {
+        // Replaying the same record twice never lists an assignment twice.
+        if (!assignment || assignmentWithUID(assignment->uid()))
+            continue;
         addAssignment(assignment);
-        present->assignmentsToRemove.append(assignment);
+        present.assignmentsToRemove.append(assignment);
         replayedTask = assignment->task();
     }
     // Removed and rewritten assignments are found by UID: the record may hold value copies.
     for (const auto& assignment : saved.assignmentsToRemove) {
-        const auto live = assignmentWithUID(assignment->uid());
+        const auto live = assignment ? assignmentWithUID(assignment->uid()) : nullptr;
         if (!live)
             continue;
-        present->assignmentsToAdd.append(live);
+        present.assignmentsToAdd.append(live);
         removeAssignment(live);
         replayedTask = live->task();
     }
     for (const auto& values : saved.assignmentsToUpdate) {
-        const auto live = assignmentWithUID(values->uid());
+        const auto live = values ? assignmentWithUID(values->uid()) : nullptr;
         if (!live)
             continue;
-        present->assignmentsToUpdate.append(live->copy());
+        present.assignmentsToUpdate.append(live->copy());
         live->updateValues(*values);
         replayedTask = live->task();
     }
     m_multipleAssignments = wasMultipleAssignments;
     m_needsRecalc = true;
+    return replayedTask ? replayedTask : saved.task.get();
+}
 
-    PLTask* task = replayedTask ? replayedTask : saved.task.get();
+void PLProject::updateAssignmentsForUndo(const std::shared_ptr<PLAssignmentsUndoRecord>& undoDictionary)
+{
+    if (!undoDictionary)
+        return;
+    const PLAssignmentsUndoRecord& saved = *undoDictionary;
+    const std::shared_ptr<PLAssignmentsUndoRecord> present = assignmentUndoDictionaryWithTask(saved.task.get());
+    PLTask* task = replayAssignmentLists(saved, *present);
     if (!m_multipleAssignments && task)
         task->assignmentsDidChange(true);
     if (task && saved.oldTaskValues)

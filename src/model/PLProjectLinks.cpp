@@ -105,6 +105,10 @@ bool PLProject::addLink(const std::shared_ptr<PLLink>& link, bool registerUndo, 
         predecessor->addSuccessorLink(link);
     if (m_inFileLoad)
         return true;
+    // A manually scheduled successor follows its new predecessor when the project moves manual tasks.
+    if (PLTask* successor = link->successor();
+        successor && successor->taskMode() == PLTaskMode::Manual && m_updateDatesOfManualTasks && link->predecessor())
+        link->predecessor()->updateManualDatesOfSuccessors();
     linksDidChangeStructure();
     if (registerUndo)
         registerInverse([record](PLProject& project) { project.removeLinksForUndo(record); },

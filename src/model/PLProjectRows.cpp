@@ -1,3 +1,4 @@
+#include "filters/PLFilterDescription.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "model/PLProjectLookups.h"
@@ -69,13 +70,17 @@ struct RowFilter
     bool showSummaries = true;
 };
 
-/// The current filter when it is a task filter, reloading the values typed for it when asked. The project
-/// keeps no filter set yet, so the rows show every task; the filter set connects here.
-std::optional<RowFilter> currentRowFilter(const PLProject& project, bool reloadValues)
+/// The current filter when it is a task filter, reloading the values typed for it in the current view when
+/// asked (once per rebuild, not once per summary task).
+std::optional<RowFilter> currentRowFilter(PLProject& project, bool reloadValues)
 {
-    (void)project;
-    (void)reloadValues;
-    return std::nullopt;
+    std::shared_ptr<PLFilterDescription> filter = project.currentFilter();
+    if (!filter || filter->filterType() == PLResourceFilterType)
+        return std::nullopt;
+    if (reloadValues)
+        filter->loadParamData(project.filterValues(), project.currentViewName());
+    return RowFilter { [filter](const PLTask& task) { return filter->isPassedByEntry(task); },
+        filter->showSummaries() };
 }
 
 } // namespace

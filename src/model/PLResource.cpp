@@ -262,7 +262,18 @@ void PLResource::addAssignment(const std::shared_ptr<PLAssignment>& assignment)
 {
     if (!assignment || m_assignments.contains(assignment))
         return;
+    // Where a stable sort would put it in a sorted list, without sorting (and a buffer) for every addition.
+    const auto byStart = [](const auto& a, const auto& b) { return a->start() < b->start(); };
+    if (std::is_sorted(m_assignments.cbegin(), m_assignments.cend(), byStart)) {
+        m_assignments.insert(
+            std::upper_bound(m_assignments.cbegin(), m_assignments.cend(), assignment, byStart), assignment);
+        return;
+    }
     m_assignments.append(assignment);
+    // A file adds every assignment of the resource while it is read: the loader sorts the list once at the
+    // end instead of once per assignment.
+    if (project() && project()->inFileLoad())
+        return;
     sortAssignments();
 }
 

@@ -20,11 +20,6 @@ namespace {
 
 constexpr int64_t ResourceSaveVersion = 33;
 
-QString key(const char* name)
-{
-    return QLatin1String(name);
-}
-
 const std::array<QString, PLResource::NumberOfCostRateTables> CostRateTableKeys = {
     QStringLiteral("PLResourceCostRateTableA"),
     QStringLiteral("PLResourceCostRateTableB"),
@@ -47,56 +42,56 @@ void PLResource::registerArchiveClass()
 
 void PLResource::encodeWithCoder(PLArchiveWriter& coder) const
 {
-    coder.encodeInteger(ResourceSaveVersion, key("PLResourceSaveVersion"));
-    coder.encodeObject(stringObject(guid()), key("PLResourceGuid"));
+    coder.encodeInteger(ResourceSaveVersion, QStringLiteral("PLResourceSaveVersion"));
+    coder.encodeObject(stringObject(guid()), QStringLiteral("PLResourceGuid"));
     encodeICalIdentifiers(*this, coder);
-    coder.encodeObject(stringObject(m_name), key("PLResourceName"));
-    coder.encodeObject(stringObject(m_initials), key("PLResourceInitials"));
-    coder.encodeObject(stringObject(m_materialLabel), key("PLResourceMaterialLabel"));
-    coder.encodeObject(stringObject(m_code), key("PLResourceCode"));
-    coder.encodeObject(stringObject(m_emailAddress), key("PLResourceEmailAddress"));
-    coder.encodeObject(stringObject(m_group), key("PLResourceGroup"));
-    coder.encodeObject(stringObject(m_phone), key("PLResourcePhone"));
-    coder.encodeObject(stringObject(m_state), key("PLResourceState"));
-    coder.encodeObject(stringObject(m_country), key("PLResourceCountry"));
-    coder.encodeObject(stringObject(m_zip), key("PLResourceZip"));
-    coder.encodeObject(stringObject(m_city), key("PLResourceCity"));
-    coder.encodeObject(stringObject(m_street), key("PLResourceStreet"));
-    coder.encodeObject(notes(), key("PLResourceNotes"));
-    coder.encodeObject(image(), key("PLResourceImage"));
-    coder.encodeObject(m_calendar, key("PLResourceCalendar"));
-    coder.encodeObject(m_timephasedData, key("PLResourceTimephasedData"));
-    coder.encodeObjects(m_baselines, key("PLResourceBaselines"));
-    coder.encodeInteger(m_durationFormat, key("PLResourceDurationFormat"));
-    coder.encodeObjects(m_availability, key("PLResourceAvailability"));
+    coder.encodeObject(stringObject(m_name), QStringLiteral("PLResourceName"));
+    coder.encodeObject(stringObject(m_initials), QStringLiteral("PLResourceInitials"));
+    coder.encodeObject(stringObject(m_materialLabel), QStringLiteral("PLResourceMaterialLabel"));
+    coder.encodeObject(stringObject(m_code), QStringLiteral("PLResourceCode"));
+    coder.encodeObject(stringObject(m_emailAddress), QStringLiteral("PLResourceEmailAddress"));
+    coder.encodeObject(stringObject(m_group), QStringLiteral("PLResourceGroup"));
+    coder.encodeObject(stringObject(m_phone), QStringLiteral("PLResourcePhone"));
+    coder.encodeObject(stringObject(m_state), QStringLiteral("PLResourceState"));
+    coder.encodeObject(stringObject(m_country), QStringLiteral("PLResourceCountry"));
+    coder.encodeObject(stringObject(m_zip), QStringLiteral("PLResourceZip"));
+    coder.encodeObject(stringObject(m_city), QStringLiteral("PLResourceCity"));
+    coder.encodeObject(stringObject(m_street), QStringLiteral("PLResourceStreet"));
+    coder.encodeObject(notes(), QStringLiteral("PLResourceNotes"));
+    coder.encodeObject(image(), QStringLiteral("PLResourceImage"));
+    coder.encodeObject(m_calendar, QStringLiteral("PLResourceCalendar"));
+    coder.encodeObject(m_timephasedData, QStringLiteral("PLResourceTimephasedData"));
+    coder.encodeObjects(m_baselines, QStringLiteral("PLResourceBaselines"));
+    coder.encodeInteger(m_durationFormat, QStringLiteral("PLResourceDurationFormat"));
+    coder.encodeObjects(m_availability, QStringLiteral("PLResourceAvailability"));
     for (int64_t index = 0; index < NumberOfCostRateTables; ++index)
         coder.encodeObjects(m_costRateTables[size_t(index)], CostRateTableKeys[size_t(index)]);
     encodeEntryDictionaries(*this, coder, className(), true);
-    coder.encodeInt32(storedValue(m_type), key("PLResourceType"));
-    coder.encodeBool(m_isNull, key("PLResourceIsNull"));
-    coder.encodeDouble(m_maxUnits, key("PLResourceMaxUnits"));
-    coder.encodeDouble(m_peakUnits, key("PLResourcePeakUnits"));
-    coder.encodeBool(m_overAllocated, key("PLResourceOverAllocated"));
-    coder.encodeInt64(m_start, key("PLResourceStart"));
-    coder.encodeInt64(m_finish, key("PLResourceFinish"));
-    coder.encodeInt32(storedValue(m_accrueAt), key("PLResourceAccrueAt"));
-    coder.encodeDouble(m_work, key("PLResourceWork"));
-    coder.encodeDouble(m_actualWork, key("PLResourceActualWork"));
-    coder.encodeDouble(m_overtimeWork, key("PLResourceOvertimeWork"));
-    coder.encodeDouble(m_actualOvertimeWork, key("PLResourceActualOvertimeWork"));
-    coder.encodeInteger(m_percentWorkComplete, key("PLResourcePercentWorkComplete"));
-    coder.encodeDouble(m_standardRate, key("PLResourceStandardRate"));
-    coder.encodeDouble(m_overtimeRate, key("PLResourceOvertimeRate"));
-    coder.encodeInt32(storedValue(m_standardRateFormat), key("PLResourceStandardRateFormat"));
-    coder.encodeInt32(storedValue(m_overtimeRateFormat), key("PLResourceOvertimeRateFormat"));
-    coder.encodeDouble(m_cost, key("PLResourceCost"));
-    coder.encodeDouble(m_actualCost, key("PLResourceActualCost"));
-    coder.encodeDouble(m_overtimeCost, key("PLResourceOvertimeCost"));
-    coder.encodeDouble(m_actualOvertimeCost, key("PLResourceActualOvertimeCost"));
-    coder.encodeDouble(m_costPerUse, key("PLResourceCostPerUse"));
-    coder.encodeObject(m_tags, key("PLResourceTags"));
-    coder.encodeBool(m_generic, key("PLResourceGeneric"));
-    coder.encodeBool(m_budget, key("PLResourceBudget"));
+    coder.encodeInt32(storedValue(m_type), QStringLiteral("PLResourceType"));
+    coder.encodeBool(m_isNull, QStringLiteral("PLResourceIsNull"));
+    coder.encodeDouble(m_maxUnits, QStringLiteral("PLResourceMaxUnits"));
+    coder.encodeDouble(m_peakUnits, QStringLiteral("PLResourcePeakUnits"));
+    coder.encodeBool(m_overAllocated, QStringLiteral("PLResourceOverAllocated"));
+    coder.encodeInt64(m_start, QStringLiteral("PLResourceStart"));
+    coder.encodeInt64(m_finish, QStringLiteral("PLResourceFinish"));
+    coder.encodeInt32(storedValue(m_accrueAt), QStringLiteral("PLResourceAccrueAt"));
+    coder.encodeDouble(m_work, QStringLiteral("PLResourceWork"));
+    coder.encodeDouble(m_actualWork, QStringLiteral("PLResourceActualWork"));
+    coder.encodeDouble(m_overtimeWork, QStringLiteral("PLResourceOvertimeWork"));
+    coder.encodeDouble(m_actualOvertimeWork, QStringLiteral("PLResourceActualOvertimeWork"));
+    coder.encodeInteger(m_percentWorkComplete, QStringLiteral("PLResourcePercentWorkComplete"));
+    coder.encodeDouble(m_standardRate, QStringLiteral("PLResourceStandardRate"));
+    coder.encodeDouble(m_overtimeRate, QStringLiteral("PLResourceOvertimeRate"));
+    coder.encodeInt32(storedValue(m_standardRateFormat), QStringLiteral("PLResourceStandardRateFormat"));
+    coder.encodeInt32(storedValue(m_overtimeRateFormat), QStringLiteral("PLResourceOvertimeRateFormat"));
+    coder.encodeDouble(m_cost, QStringLiteral("PLResourceCost"));
+    coder.encodeDouble(m_actualCost, QStringLiteral("PLResourceActualCost"));
+    coder.encodeDouble(m_overtimeCost, QStringLiteral("PLResourceOvertimeCost"));
+    coder.encodeDouble(m_actualOvertimeCost, QStringLiteral("PLResourceActualOvertimeCost"));
+    coder.encodeDouble(m_costPerUse, QStringLiteral("PLResourceCostPerUse"));
+    coder.encodeObject(m_tags, QStringLiteral("PLResourceTags"));
+    coder.encodeBool(m_generic, QStringLiteral("PLResourceGeneric"));
+    coder.encodeBool(m_budget, QStringLiteral("PLResourceBudget"));
 }
 
 bool PLResource::initWithCoder(PLArchiveReader& coder)
@@ -106,7 +101,7 @@ bool PLResource::initWithCoder(PLArchiveReader& coder)
     const bool isTemplate = context && context->isTemplate();
     setRegisterUndo(false);
     setNotify(false);
-    const int64_t version = coder.decodeInteger(key("PLResourceSaveVersion"));
+    const int64_t version = coder.decodeInteger(QStringLiteral("PLResourceSaveVersion"));
     setProject(owner);
     PLEntry::setUid(owner ? int64_t(owner->newResourceUID()) : 0);
     if (version <= 32) {
@@ -116,33 +111,34 @@ bool PLResource::initWithCoder(PLArchiveReader& coder)
         return true;
     }
 
-    decodeEntryIdentity(*this, coder, key("PLResourceGuid"), isTemplate);
-    m_name = coder.decodeString(key("PLResourceName"));
+    decodeEntryIdentity(*this, coder, QStringLiteral("PLResourceGuid"), isTemplate);
+    m_name = coder.decodeString(QStringLiteral("PLResourceName"));
     // Brackets stand for parentheses: a resources text keeps units in parentheses after the name.
     if (m_name.contains(QLatin1Char('(')) || m_name.contains(QLatin1Char(')')))
         m_name.replace(QLatin1Char('('), QLatin1Char('[')).replace(QLatin1Char(')'), QLatin1Char(']'));
-    m_initials = coder.decodeString(key("PLResourceInitials"));
-    m_materialLabel = coder.decodeString(key("PLResourceMaterialLabel"));
-    m_code = coder.decodeString(key("PLResourceCode"));
-    m_emailAddress = coder.decodeString(key("PLResourceEmailAddress"));
-    m_group = coder.decodeString(key("PLResourceGroup"));
-    m_phone = coder.decodeString(key("PLResourcePhone"));
-    m_state = coder.decodeString(key("PLResourceState"));
-    m_country = coder.decodeString(key("PLResourceCountry"));
-    m_zip = coder.decodeString(key("PLResourceZip"));
-    m_city = coder.decodeString(key("PLResourceCity"));
-    m_street = coder.decodeString(key("PLResourceStreet"));
-    setNotes(decodeNotes(coder, key("PLResourceNotes")));
-    setImage(codingObject<PLImage>(coder.decodeObject(key("PLResourceImage"))));
+    m_initials = coder.decodeString(QStringLiteral("PLResourceInitials"));
+    m_materialLabel = coder.decodeString(QStringLiteral("PLResourceMaterialLabel"));
+    m_code = coder.decodeString(QStringLiteral("PLResourceCode"));
+    m_emailAddress = coder.decodeString(QStringLiteral("PLResourceEmailAddress"));
+    m_group = coder.decodeString(QStringLiteral("PLResourceGroup"));
+    m_phone = coder.decodeString(QStringLiteral("PLResourcePhone"));
+    m_state = coder.decodeString(QStringLiteral("PLResourceState"));
+    m_country = coder.decodeString(QStringLiteral("PLResourceCountry"));
+    m_zip = coder.decodeString(QStringLiteral("PLResourceZip"));
+    m_city = coder.decodeString(QStringLiteral("PLResourceCity"));
+    m_street = coder.decodeString(QStringLiteral("PLResourceStreet"));
+    setNotes(decodeNotes(coder, QStringLiteral("PLResourceNotes")));
+    setImage(codingObject<PLImage>(coder.decodeObject(QStringLiteral("PLResourceImage"))));
 
-    const int64_t durationFormat = coder.decodeInteger(key("PLResourceDurationFormat"));
+    const int64_t durationFormat = coder.decodeInteger(QStringLiteral("PLResourceDurationFormat"));
     m_durationFormat = durationFormat < 1 || durationFormat > 53 ? 7 : int32_t(durationFormat);
 
-    if (auto calendar = codingObject<PLCalendar>(coder.decodeObject(key("PLResourceCalendar"))))
+    if (auto calendar = codingObject<PLCalendar>(coder.decodeObject(QStringLiteral("PLResourceCalendar"))))
         m_calendar = calendar;
     adoptCalendar();
 
-    m_availability = decodeObjectsLeniently<PLResourceAvailabilityItem>(coder, key("PLResourceAvailability"));
+    m_availability
+        = decodeObjectsLeniently<PLResourceAvailabilityItem>(coder, QStringLiteral("PLResourceAvailability"));
     for (int64_t index = 0; index < NumberOfCostRateTables; ++index) {
         PLCostRateTable table
             = decodeObjectsLeniently<PLResourceCostRateTableItem>(coder, CostRateTableKeys[size_t(index)]);
@@ -155,33 +151,33 @@ bool PLResource::initWithCoder(PLArchiveReader& coder)
 
     decodeEntryDictionaries(*this, coder, className(), true);
 
-    m_type = enumFromStored(coder.decodeInt32(key("PLResourceType")), PLResourceType::Work);
-    m_isNull = coder.decodeBool(key("PLResourceIsNull"));
-    m_maxUnits = nonNegativeOrZero(coder.decodeDouble(key("PLResourceMaxUnits")));
-    m_peakUnits = nonNegativeOrZero(coder.decodeDouble(key("PLResourcePeakUnits")));
-    m_overAllocated = coder.decodeBool(key("PLResourceOverAllocated"));
-    m_start = coder.decodeInt64(key("PLResourceStart"));
-    m_finish = coder.decodeInt64(key("PLResourceFinish"));
-    m_accrueAt = enumFromStored(coder.decodeInt32(key("PLResourceAccrueAt")), PLCostAccrual::Prorated);
-    m_work = nonNegativeOrZero(coder.decodeDouble(key("PLResourceWork")));
-    m_actualWork = nonNegativeOrZero(coder.decodeDouble(key("PLResourceActualWork")));
-    m_overtimeWork = nonNegativeOrZero(coder.decodeDouble(key("PLResourceOvertimeWork")));
-    m_actualOvertimeWork = nonNegativeOrZero(coder.decodeDouble(key("PLResourceActualOvertimeWork")));
-    m_percentWorkComplete = checkedPercent(coder.decodeInteger(key("PLResourcePercentWorkComplete")));
-    m_standardRate = finiteOrZero(coder.decodeDouble(key("PLResourceStandardRate")));
-    m_overtimeRate = finiteOrZero(coder.decodeDouble(key("PLResourceOvertimeRate")));
-    m_standardRateFormat = rateFormatFromStored(coder.decodeInt32(key("PLResourceStandardRateFormat")));
-    m_overtimeRateFormat = rateFormatFromStored(coder.decodeInt32(key("PLResourceOvertimeRateFormat")));
-    m_cost = finiteOrZero(coder.decodeDouble(key("PLResourceCost")));
-    m_actualCost = finiteOrZero(coder.decodeDouble(key("PLResourceActualCost")));
-    m_overtimeCost = nonNegativeOrZero(coder.decodeDouble(key("PLResourceOvertimeCost")));
-    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeDouble(key("PLResourceActualOvertimeCost")));
-    m_costPerUse = finiteOrZero(coder.decodeDouble(key("PLResourceCostPerUse")));
-    m_tags = decodeStringList(coder, key("PLResourceTags"));
-    m_generic = coder.decodeBool(key("PLResourceGeneric"));
-    m_budget = coder.decodeBool(key("PLResourceBudget"));
+    m_type = enumFromStored(coder.decodeInt32(QStringLiteral("PLResourceType")), PLResourceType::Work);
+    m_isNull = coder.decodeBool(QStringLiteral("PLResourceIsNull"));
+    m_maxUnits = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLResourceMaxUnits")));
+    m_peakUnits = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLResourcePeakUnits")));
+    m_overAllocated = coder.decodeBool(QStringLiteral("PLResourceOverAllocated"));
+    m_start = coder.decodeInt64(QStringLiteral("PLResourceStart"));
+    m_finish = coder.decodeInt64(QStringLiteral("PLResourceFinish"));
+    m_accrueAt = enumFromStored(coder.decodeInt32(QStringLiteral("PLResourceAccrueAt")), PLCostAccrual::Prorated);
+    m_work = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLResourceWork")));
+    m_actualWork = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLResourceActualWork")));
+    m_overtimeWork = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLResourceOvertimeWork")));
+    m_actualOvertimeWork = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLResourceActualOvertimeWork")));
+    m_percentWorkComplete = checkedPercent(coder.decodeInteger(QStringLiteral("PLResourcePercentWorkComplete")));
+    m_standardRate = finiteOrZero(coder.decodeDouble(QStringLiteral("PLResourceStandardRate")));
+    m_overtimeRate = finiteOrZero(coder.decodeDouble(QStringLiteral("PLResourceOvertimeRate")));
+    m_standardRateFormat = rateFormatFromStored(coder.decodeInt32(QStringLiteral("PLResourceStandardRateFormat")));
+    m_overtimeRateFormat = rateFormatFromStored(coder.decodeInt32(QStringLiteral("PLResourceOvertimeRateFormat")));
+    m_cost = finiteOrZero(coder.decodeDouble(QStringLiteral("PLResourceCost")));
+    m_actualCost = finiteOrZero(coder.decodeDouble(QStringLiteral("PLResourceActualCost")));
+    m_overtimeCost = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLResourceOvertimeCost")));
+    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLResourceActualOvertimeCost")));
+    m_costPerUse = finiteOrZero(coder.decodeDouble(QStringLiteral("PLResourceCostPerUse")));
+    m_tags = decodeStringList(coder, QStringLiteral("PLResourceTags"));
+    m_generic = coder.decodeBool(QStringLiteral("PLResourceGeneric"));
+    m_budget = coder.decodeBool(QStringLiteral("PLResourceBudget"));
 
-    m_timephasedData = codingObject<PLTimephasedData>(coder.decodeObject(key("PLResourceTimephasedData")));
+    m_timephasedData = codingObject<PLTimephasedData>(coder.decodeObject(QStringLiteral("PLResourceTimephasedData")));
     if (m_timephasedData)
         m_timephasedData->adoptAfterDecoding(this);
     else
@@ -190,7 +186,7 @@ bool PLResource::initWithCoder(PLArchiveReader& coder)
     if (isTemplate)
         m_baselines = freshBaselines(newResourceBaseline);
     else
-        m_baselines = decodeBaselines(coder, key("PLResourceBaselines"), *this, newResourceBaseline);
+        m_baselines = decodeBaselines(coder, QStringLiteral("PLResourceBaselines"), *this, newResourceBaseline);
     for (const auto& baseline : std::as_const(m_baselines))
         baseline->setEntry(this);
 
@@ -217,48 +213,48 @@ bool PLResource::initWithCoder(PLArchiveReader& coder)
 void PLResource::initPre3ResourceWithCoder(PLArchiveReader& coder, int64_t version)
 {
     PLProject* owner = project();
-    const QString guid = coder.decodeString(key("PLResourceGuid"));
+    const QString guid = coder.decodeString(QStringLiteral("PLResourceGuid"));
     setGuid(guid.isNull() ? newUUIDString() : guid);
-    m_name = coder.decodeString(key("PLResourceName"));
-    m_type = enumFromStored(coder.decodeInt32(key("PLResourceType")), PLResourceType::Work);
-    m_isNull = coder.decodeBool(key("PLResourceIsNull"));
-    m_initials = coder.decodeString(key("PLResourceInitials"));
-    m_materialLabel = coder.decodeString(key("PLResourceMaterialLabel"));
-    m_code = coder.decodeString(key("PLResourceCode"));
-    m_emailAddress = coder.decodeString(key("PLResourceEmailAddress"));
-    m_group = coder.decodeString(key("PLResourceGroup"));
+    m_name = coder.decodeString(QStringLiteral("PLResourceName"));
+    m_type = enumFromStored(coder.decodeInt32(QStringLiteral("PLResourceType")), PLResourceType::Work);
+    m_isNull = coder.decodeBool(QStringLiteral("PLResourceIsNull"));
+    m_initials = coder.decodeString(QStringLiteral("PLResourceInitials"));
+    m_materialLabel = coder.decodeString(QStringLiteral("PLResourceMaterialLabel"));
+    m_code = coder.decodeString(QStringLiteral("PLResourceCode"));
+    m_emailAddress = coder.decodeString(QStringLiteral("PLResourceEmailAddress"));
+    m_group = coder.decodeString(QStringLiteral("PLResourceGroup"));
     // Up to version 29 the units were percentages.
     const double unitScale = version <= 29 ? 100.0 : 1.0;
-    m_maxUnits = nonNegativeOrZero(coder.decodeFloat(key("PLResourceMaxUnits")) / unitScale);
-    m_peakUnits = nonNegativeOrZero(coder.decodeFloat(key("PLResourcePeakUnits")) / unitScale);
+    m_maxUnits = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLResourceMaxUnits")) / unitScale);
+    m_peakUnits = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLResourcePeakUnits")) / unitScale);
     m_budget = false;
-    m_overAllocated = coder.decodeBool(key("PLResourceOverAllocated"));
-    m_start = coder.decodeInt64(key("PLResourceStart"));
-    m_finish = coder.decodeInt64(key("PLResourceFinish"));
-    m_accrueAt = enumFromStored(coder.decodeInt32(key("PLResourceAccrueAt")), PLCostAccrual::Prorated);
-    m_work = nonNegativeOrZero(coder.decodeFloat(key("PLResourceWork")));
-    m_actualWork = nonNegativeOrZero(coder.decodeFloat(key("PLResourceActualWork")));
-    m_overtimeWork = nonNegativeOrZero(coder.decodeFloat(key("PLResourceOvertimeWork")));
-    m_actualOvertimeWork = nonNegativeOrZero(coder.decodeFloat(key("PLResourceActualOvertimeWork")));
-    m_percentWorkComplete = checkedPercent(coder.decodeInt32(key("PLResourcePercentWorkComplete")));
-    m_standardRate = finiteOrZero(coder.decodeFloat(key("PLResourceStandardRate")));
-    m_overtimeRate = finiteOrZero(coder.decodeFloat(key("PLResourceOvertimeRate")));
-    m_standardRateFormat = rateFormatFromStored(coder.decodeInt32(key("PLResourceStandardRateFormat")));
-    m_overtimeRateFormat = rateFormatFromStored(coder.decodeInt32(key("PLResourceOvertimeRateFormat")));
-    m_cost = finiteOrZero(coder.decodeFloat(key("PLResourceCost")));
-    m_actualCost = finiteOrZero(coder.decodeFloat(key("PLResourceActualCost")));
-    m_overtimeCost = nonNegativeOrZero(coder.decodeFloat(key("PLResourceOvertimeCost")));
-    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeFloat(key("PLResourceActualOvertimeCost")));
-    m_costPerUse = finiteOrZero(coder.decodeFloat(key("PLResourceCostPerUse")));
-    setNotes(coder.decodeString(key("PLResourceNotes")));
+    m_overAllocated = coder.decodeBool(QStringLiteral("PLResourceOverAllocated"));
+    m_start = coder.decodeInt64(QStringLiteral("PLResourceStart"));
+    m_finish = coder.decodeInt64(QStringLiteral("PLResourceFinish"));
+    m_accrueAt = enumFromStored(coder.decodeInt32(QStringLiteral("PLResourceAccrueAt")), PLCostAccrual::Prorated);
+    m_work = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLResourceWork")));
+    m_actualWork = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLResourceActualWork")));
+    m_overtimeWork = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLResourceOvertimeWork")));
+    m_actualOvertimeWork = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLResourceActualOvertimeWork")));
+    m_percentWorkComplete = checkedPercent(coder.decodeInt32(QStringLiteral("PLResourcePercentWorkComplete")));
+    m_standardRate = finiteOrZero(coder.decodeFloat(QStringLiteral("PLResourceStandardRate")));
+    m_overtimeRate = finiteOrZero(coder.decodeFloat(QStringLiteral("PLResourceOvertimeRate")));
+    m_standardRateFormat = rateFormatFromStored(coder.decodeInt32(QStringLiteral("PLResourceStandardRateFormat")));
+    m_overtimeRateFormat = rateFormatFromStored(coder.decodeInt32(QStringLiteral("PLResourceOvertimeRateFormat")));
+    m_cost = finiteOrZero(coder.decodeFloat(QStringLiteral("PLResourceCost")));
+    m_actualCost = finiteOrZero(coder.decodeFloat(QStringLiteral("PLResourceActualCost")));
+    m_overtimeCost = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLResourceOvertimeCost")));
+    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLResourceActualOvertimeCost")));
+    m_costPerUse = finiteOrZero(coder.decodeFloat(QStringLiteral("PLResourceCostPerUse")));
+    setNotes(coder.decodeString(QStringLiteral("PLResourceNotes")));
     m_tags.clear();
 
     if (version >= 31) {
-        if (auto calendar = codingObject<PLCalendar>(coder.decodeObject(key("PLResourceCalendar"))))
+        if (auto calendar = codingObject<PLCalendar>(coder.decodeObject(QStringLiteral("PLResourceCalendar"))))
             m_calendar = calendar;
     } else {
         const std::shared_ptr<PLCalendar> base
-            = owner ? owner->calendarAtIndex(coder.decodeInt32(key("PLResourceCalendar"))) : nullptr;
+            = owner ? owner->calendarAtIndex(coder.decodeInt32(QStringLiteral("PLResourceCalendar"))) : nullptr;
         if (base)
             m_calendar = PLCalendar::createWithBaseCalendar(base, QStringLiteral("ResourceCal%1").arg(uid()));
     }
@@ -284,8 +280,8 @@ void PLResource::initPre3ResourceWithCoder(PLArchiveReader& coder, int64_t versi
         baseline->setEntry(this);
     m_baselines.first()->setStart(m_start);
     m_baselines.first()->setFinish(m_finish);
-    m_baselines.first()->setBaselineWork(nonNegativeOrZero(coder.decodeFloat(key("PLResourceBaseWork"))));
-    m_baselines.first()->setCost(finiteOrZero(coder.decodeFloat(key("PLResourceBaseCost"))));
+    m_baselines.first()->setBaselineWork(nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLResourceBaseWork"))));
+    m_baselines.first()->setCost(finiteOrZero(coder.decodeFloat(QStringLiteral("PLResourceBaseCost"))));
     m_availability.clear();
     m_assignments.clear();
     m_durationFormat = 7;

@@ -88,10 +88,6 @@ public:
     void encodeWithCoder(PLArchiveWriter& coder) const override;
     /// Reads a task of any save version; the project comes from the project unarchiver.
     bool initWithCoder(PLArchiveReader& coder) override;
-    /// The identifier of the Kanban column the task was read with, kept while no column of the project
-    /// takes it, so that saving writes it back.
-    const QString& kanbanColumnIdentifier() const { return m_kanbanColumnIdentifier; }
-    void setKanbanColumnIdentifier(const QString& identifier) { m_kanbanColumnIdentifier = identifier; }
 
     // PLEntry
     PLEntryType entryType() const override { return PLEntryType::Task; }
@@ -725,6 +721,8 @@ public:
     void actualDurationDidChange();
     /// A new percent complete reaches the assignments.
     void percentCompleteDidChange();
+    /// Unless a summary or a blank row, the task takes the Kanban column the project gives it.
+    void moveToKanbanColumnOfProject();
     /// A new (or cleared) actual start reaches the assignments; the task's values follow them.
     void actualStartDidChange();
     /// A new (or cleared) actual finish reaches the assignments; the task's values follow them.
@@ -1516,7 +1514,6 @@ private:
     QRectF m_kanbanPrintRect;
     bool m_rectsNeedRecalc = false;
     PLKanbanColumn* m_kanbanColumn = nullptr;
-    QString m_kanbanColumnIdentifier;
     PLKanbanColumn* m_currentKanbanColumn = nullptr;
     QVariant m_kanbanPrintEntry;
     QVariant m_kanbanPrintPageData;

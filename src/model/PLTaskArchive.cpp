@@ -7,6 +7,7 @@
 #include "foundation/PLStringExtensions.h"
 #include "model/PLEntryArchive.h"
 #include "model/PLFileLink.h"
+#include "model/PLKanbanColumn.h"
 #include "model/PLProject.h"
 #include "model/PLRecurringTaskData.h"
 #include "model/PLTask.h"
@@ -23,11 +24,6 @@ constexpr int64_t TaskSaveVersion = 44;
 /// Duration formats run from 3 (minutes) to 53; anything else in a file reads as days.
 constexpr int64_t FirstDurationFormat = 3;
 constexpr int64_t LastDurationFormat = 53;
-
-QString key(const char* name)
-{
-    return QLatin1String(name);
-}
 
 std::shared_ptr<PLBaseline> newTaskBaseline()
 {
@@ -59,91 +55,91 @@ void PLTask::registerArchiveClass()
 
 void PLTask::encodeWithCoder(PLArchiveWriter& coder) const
 {
-    coder.encodeInteger(TaskSaveVersion, key("PLTaskSaveVersion"));
-    coder.encodeObject(stringObject(guid()), key("PLTaskGuid"));
+    coder.encodeInteger(TaskSaveVersion, QStringLiteral("PLTaskSaveVersion"));
+    coder.encodeObject(stringObject(guid()), QStringLiteral("PLTaskGuid"));
     encodeICalIdentifiers(*this, coder);
-    coder.encodeInteger(uid(), key("PLTaskUid"));
-    coder.encodeObject(stringObject(m_name), key("PLTaskName"));
-    coder.encodeInteger(storedValue(m_type), key("PLTaskType"));
-    coder.encodeInteger(storedValue(taskMode()), key("PLTaskMode"));
-    coder.encodeBool(m_isNull, key("PLTaskIsNull"));
-    coder.encodeInt64(m_createDate, key("PLTaskCreateDate"));
-    coder.encodeObject(stringObject(m_contact), key("PLTaskContact"));
-    coder.encodeObject(stringObject(m_wbsCode), key("PLTaskWBSCode"));
-    coder.encodeObject(stringObject(m_wbsLevelString), key("PLTaskWBSLevel"));
-    coder.encodeInteger(m_wbsLevel, key("PLTaskWBSLevelInt"));
-    coder.encodeObject(stringObject(m_outlineNumber), key("PLTaskOutlineNumber"));
-    coder.encodeInteger(m_outlineLevel, key("PLTaskOutlineLevel"));
-    if (!m_kanbanColumnIdentifier.isEmpty())
-        coder.encodeObject(m_kanbanColumnIdentifier, key("PLTaskKanbanColumnName"));
-    coder.encodeInt64(m_start, key("PLTaskStart"));
-    coder.encodeInt64(m_actualStart, key("PLTaskActualStart"));
-    coder.encodeInt64(m_finish, key("PLTaskFinish"));
-    coder.encodeInt64(m_actualFinish, key("PLTaskActualFinish"));
-    coder.encodeInteger(m_splitDuration, key("PLTaskSplitDuration"));
-    coder.encodeInteger(m_duration, key("PLTaskDuration"));
-    coder.encodeInteger(m_actualDuration, key("PLTaskActualDuration"));
-    coder.encodeInteger(m_durationFormat, key("PLTaskDurationFormat"));
-    coder.encodeInteger(m_priority, key("PLTaskPriority"));
-    coder.encodeInteger(m_levelingDelay, key("PLTaskLevelingDelay"));
-    coder.encodeInteger(m_levelingDelayFormat, key("PLTaskLevelingDelayFormat"));
-    coder.encodeInteger(m_work, key("PLTaskWork"));
-    coder.encodeInteger(m_actualWork, key("PLTaskActualWork"));
-    coder.encodeInteger(m_overtimeWork, key("PLTaskOvertimeWork"));
-    coder.encodeInteger(m_actualOvertimeWork, key("PLTaskActualOvertimeWork"));
-    coder.encodeDouble(m_cost, key("PLTaskCost"));
-    coder.encodeDouble(m_actualCost, key("PLTaskActualCost"));
-    coder.encodeDouble(m_overtimeCost, key("PLTaskOvertimeCost"));
-    coder.encodeDouble(m_actualOvertimeCost, key("PLTaskActualOvertimeCost"));
-    coder.encodeDouble(m_fixedCost, key("PLTaskFixedCost"));
-    coder.encodeInteger(storedValue(m_fixedCostAccrual), key("PLTaskFixedCostAccrual"));
-    coder.encodeDouble(m_costBudget, key("PLTaskCostBudget"));
-    coder.encodeDouble(m_workBudget, key("PLTaskWorkBudget"));
-    coder.encodeObject(stringObject(m_manualStartText), key("PLTaskManualStartText"));
-    coder.encodeObject(stringObject(m_manualFinishText), key("PLTaskManualFinishText"));
-    coder.encodeObject(stringObject(m_manualDurationText), key("PLTaskManualDurationText"));
-    coder.encodeInt64(m_manualStart, key("PLTaskManualStart"));
-    coder.encodeInt64(m_manualFinish, key("PLTaskManualFinish"));
-    coder.encodeInteger(m_manualDuration, key("PLTaskManualDuration"));
-    coder.encodeBool(m_resumeValid, key("PLTaskResumeValid"));
-    coder.encodeBool(m_effortDriven, key("PLTaskEffortDriven"));
-    coder.encodeBool(m_overAllocated, key("PLTaskOverAllocated"));
-    coder.encodeBool(m_milestone, key("PLTaskMilestone"));
-    coder.encodeBool(m_summary, key("PLTaskSummary"));
-    coder.encodeBool(m_critical, key("PLTaskCritical"));
-    coder.encodeBool(m_isExpanded, key("PLTaskIsExpanded"));
-    coder.encodeBool(m_inactive, key("PLTaskInactive"));
-    coder.encodeInt64(m_earlyStart, key("PLTaskEarlyStart"));
-    coder.encodeInt64(m_earlyFinish, key("PLTaskEarlyFinish"));
-    coder.encodeInt64(m_lateStart, key("PLTaskLateStart"));
-    coder.encodeInt64(m_lateFinish, key("PLTaskLateFinish"));
-    coder.encodeInt64(m_completeThrough, key("PLTaskCompleteTrough"));
-    coder.encodeInt64(m_resume, key("PLTaskResume"));
-    coder.encodeInt64(m_deadline, key("PLTaskDeadline"));
-    coder.encodeInteger(m_percentComplete, key("PLTaskPercentComplete"));
-    coder.encodeInteger(m_percentWorkComplete, key("PLTaskPercentWorkComplete"));
-    coder.encodeInteger(storedValue(m_constraintType), key("PLTaskConstraintType"));
-    coder.encodeInt64(m_constraintDate, key("PLTaskConstraintDate"));
+    coder.encodeInteger(uid(), QStringLiteral("PLTaskUid"));
+    coder.encodeObject(stringObject(m_name), QStringLiteral("PLTaskName"));
+    coder.encodeInteger(storedValue(m_type), QStringLiteral("PLTaskType"));
+    coder.encodeInteger(storedValue(taskMode()), QStringLiteral("PLTaskMode"));
+    coder.encodeBool(m_isNull, QStringLiteral("PLTaskIsNull"));
+    coder.encodeInt64(m_createDate, QStringLiteral("PLTaskCreateDate"));
+    coder.encodeObject(stringObject(m_contact), QStringLiteral("PLTaskContact"));
+    coder.encodeObject(stringObject(m_wbsCode), QStringLiteral("PLTaskWBSCode"));
+    coder.encodeObject(stringObject(m_wbsLevelString), QStringLiteral("PLTaskWBSLevel"));
+    coder.encodeInteger(m_wbsLevel, QStringLiteral("PLTaskWBSLevelInt"));
+    coder.encodeObject(stringObject(m_outlineNumber), QStringLiteral("PLTaskOutlineNumber"));
+    coder.encodeInteger(m_outlineLevel, QStringLiteral("PLTaskOutlineLevel"));
+    if (m_kanbanColumn)
+        coder.encodeObject(m_kanbanColumn->identifier(), QStringLiteral("PLTaskKanbanColumnName"));
+    coder.encodeInt64(m_start, QStringLiteral("PLTaskStart"));
+    coder.encodeInt64(m_actualStart, QStringLiteral("PLTaskActualStart"));
+    coder.encodeInt64(m_finish, QStringLiteral("PLTaskFinish"));
+    coder.encodeInt64(m_actualFinish, QStringLiteral("PLTaskActualFinish"));
+    coder.encodeInteger(m_splitDuration, QStringLiteral("PLTaskSplitDuration"));
+    coder.encodeInteger(m_duration, QStringLiteral("PLTaskDuration"));
+    coder.encodeInteger(m_actualDuration, QStringLiteral("PLTaskActualDuration"));
+    coder.encodeInteger(m_durationFormat, QStringLiteral("PLTaskDurationFormat"));
+    coder.encodeInteger(m_priority, QStringLiteral("PLTaskPriority"));
+    coder.encodeInteger(m_levelingDelay, QStringLiteral("PLTaskLevelingDelay"));
+    coder.encodeInteger(m_levelingDelayFormat, QStringLiteral("PLTaskLevelingDelayFormat"));
+    coder.encodeInteger(m_work, QStringLiteral("PLTaskWork"));
+    coder.encodeInteger(m_actualWork, QStringLiteral("PLTaskActualWork"));
+    coder.encodeInteger(m_overtimeWork, QStringLiteral("PLTaskOvertimeWork"));
+    coder.encodeInteger(m_actualOvertimeWork, QStringLiteral("PLTaskActualOvertimeWork"));
+    coder.encodeDouble(m_cost, QStringLiteral("PLTaskCost"));
+    coder.encodeDouble(m_actualCost, QStringLiteral("PLTaskActualCost"));
+    coder.encodeDouble(m_overtimeCost, QStringLiteral("PLTaskOvertimeCost"));
+    coder.encodeDouble(m_actualOvertimeCost, QStringLiteral("PLTaskActualOvertimeCost"));
+    coder.encodeDouble(m_fixedCost, QStringLiteral("PLTaskFixedCost"));
+    coder.encodeInteger(storedValue(m_fixedCostAccrual), QStringLiteral("PLTaskFixedCostAccrual"));
+    coder.encodeDouble(m_costBudget, QStringLiteral("PLTaskCostBudget"));
+    coder.encodeDouble(m_workBudget, QStringLiteral("PLTaskWorkBudget"));
+    coder.encodeObject(stringObject(m_manualStartText), QStringLiteral("PLTaskManualStartText"));
+    coder.encodeObject(stringObject(m_manualFinishText), QStringLiteral("PLTaskManualFinishText"));
+    coder.encodeObject(stringObject(m_manualDurationText), QStringLiteral("PLTaskManualDurationText"));
+    coder.encodeInt64(m_manualStart, QStringLiteral("PLTaskManualStart"));
+    coder.encodeInt64(m_manualFinish, QStringLiteral("PLTaskManualFinish"));
+    coder.encodeInteger(m_manualDuration, QStringLiteral("PLTaskManualDuration"));
+    coder.encodeBool(m_resumeValid, QStringLiteral("PLTaskResumeValid"));
+    coder.encodeBool(m_effortDriven, QStringLiteral("PLTaskEffortDriven"));
+    coder.encodeBool(m_overAllocated, QStringLiteral("PLTaskOverAllocated"));
+    coder.encodeBool(m_milestone, QStringLiteral("PLTaskMilestone"));
+    coder.encodeBool(m_summary, QStringLiteral("PLTaskSummary"));
+    coder.encodeBool(m_critical, QStringLiteral("PLTaskCritical"));
+    coder.encodeBool(m_isExpanded, QStringLiteral("PLTaskIsExpanded"));
+    coder.encodeBool(m_inactive, QStringLiteral("PLTaskInactive"));
+    coder.encodeInt64(m_earlyStart, QStringLiteral("PLTaskEarlyStart"));
+    coder.encodeInt64(m_earlyFinish, QStringLiteral("PLTaskEarlyFinish"));
+    coder.encodeInt64(m_lateStart, QStringLiteral("PLTaskLateStart"));
+    coder.encodeInt64(m_lateFinish, QStringLiteral("PLTaskLateFinish"));
+    coder.encodeInt64(m_completeThrough, QStringLiteral("PLTaskCompleteTrough"));
+    coder.encodeInt64(m_resume, QStringLiteral("PLTaskResume"));
+    coder.encodeInt64(m_deadline, QStringLiteral("PLTaskDeadline"));
+    coder.encodeInteger(m_percentComplete, QStringLiteral("PLTaskPercentComplete"));
+    coder.encodeInteger(m_percentWorkComplete, QStringLiteral("PLTaskPercentWorkComplete"));
+    coder.encodeInteger(storedValue(m_constraintType), QStringLiteral("PLTaskConstraintType"));
+    coder.encodeInt64(m_constraintDate, QStringLiteral("PLTaskConstraintDate"));
     const PLProject* owner = project();
-    coder.encodeInteger(owner ? owner->indexOfCalendar(calendar()) : -1, key("PLTaskCalendar"));
-    coder.encodeBool(m_ignoreResourceCalendar, key("PLTaskIgnoreResourceCalendar"));
-    coder.encodeBool(m_hideBar, key("PLTaskHideBar"));
-    coder.encodeBool(m_drawRollup, key("PLTaskDrawRollup"));
-    coder.encodeObjects(m_tags, key("PLTaskTags"));
-    coder.encodeObject(notes(), key("PLTaskNotes"));
-    coder.encodeObject(image(), key("PLTaskImage"));
-    coder.encodeObject(m_linkData, key("PLTaskLinkData"));
-    coder.encodeConditionalObject(unownedCodingPointer(m_summaryTask), key("PLTaskSummaryTask"));
-    coder.encodeConditionalObject(unownedCodingPointer(m_hammockTaskStart), key("PLTaskHammockTaskStart"));
-    coder.encodeConditionalObject(unownedCodingPointer(m_hammockTaskFinish), key("PLTaskHammockTaskFinish"));
-    coder.encodeObject(m_timephasedData, key("PLTaskTimephasedData"));
-    coder.encodeObjects(m_taskSections, key("PLTaskSections"));
-    coder.encodeObjects(m_baseSections, key("PLTaskBaseSections"));
-    coder.encodeObjects(m_baselines, key("PLTaskBaselines"));
+    coder.encodeInteger(owner ? owner->indexOfCalendar(calendar()) : -1, QStringLiteral("PLTaskCalendar"));
+    coder.encodeBool(m_ignoreResourceCalendar, QStringLiteral("PLTaskIgnoreResourceCalendar"));
+    coder.encodeBool(m_hideBar, QStringLiteral("PLTaskHideBar"));
+    coder.encodeBool(m_drawRollup, QStringLiteral("PLTaskDrawRollup"));
+    coder.encodeObjects(m_tags, QStringLiteral("PLTaskTags"));
+    coder.encodeObject(notes(), QStringLiteral("PLTaskNotes"));
+    coder.encodeObject(image(), QStringLiteral("PLTaskImage"));
+    coder.encodeObject(m_linkData, QStringLiteral("PLTaskLinkData"));
+    coder.encodeConditionalObject(unownedCodingPointer(m_summaryTask), QStringLiteral("PLTaskSummaryTask"));
+    coder.encodeConditionalObject(unownedCodingPointer(m_hammockTaskStart), QStringLiteral("PLTaskHammockTaskStart"));
+    coder.encodeConditionalObject(unownedCodingPointer(m_hammockTaskFinish), QStringLiteral("PLTaskHammockTaskFinish"));
+    coder.encodeObject(m_timephasedData, QStringLiteral("PLTaskTimephasedData"));
+    coder.encodeObjects(m_taskSections, QStringLiteral("PLTaskSections"));
+    coder.encodeObjects(m_baseSections, QStringLiteral("PLTaskBaseSections"));
+    coder.encodeObjects(m_baselines, QStringLiteral("PLTaskBaselines"));
     encodeEntryDictionaries(*this, coder, className(), false);
-    coder.encodeBool(m_recurring, key("PLTaskRecurring"));
-    coder.encodeBool(m_recurringSummary, key("PLTaskRecurringSummary"));
-    coder.encodeObject(m_recurringTaskData, key("PLTaskRecurringData"));
+    coder.encodeBool(m_recurring, QStringLiteral("PLTaskRecurring"));
+    coder.encodeBool(m_recurringSummary, QStringLiteral("PLTaskRecurringSummary"));
+    coder.encodeObject(m_recurringTaskData, QStringLiteral("PLTaskRecurringData"));
 }
 
 PLDateTime PLTask::templateShiftedDate(PLDateTime date, PLDateTime oldStart) const
@@ -173,9 +169,9 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     m_status = 0;
     m_summaryTask = nullptr;
 
-    const int64_t version = coder.decodeInteger(key("PLTaskSaveVersion"));
+    const int64_t version = coder.decodeInteger(QStringLiteral("PLTaskSaveVersion"));
     if (version >= 37)
-        setUid(coder.decodeInteger(key("PLTaskUid")));
+        setUid(coder.decodeInteger(QStringLiteral("PLTaskUid")));
     else
         setUid(owner ? int64_t(owner->newTaskUID()) : 0);
     if (version <= 32) {
@@ -188,13 +184,13 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     const bool isTemplate = context && context->isTemplate();
     const int64_t offset = context ? context->offset() : 0;
     const PLDateTime oldStart = context ? context->oldStart() : PLNoDate;
-    decodeEntryIdentity(*this, coder, key("PLTaskGuid"), isTemplate);
-    m_createDate = isTemplate ? currentDateTime() : coder.decodeInt64(key("PLTaskCreateDate"));
+    decodeEntryIdentity(*this, coder, QStringLiteral("PLTaskGuid"), isTemplate);
+    m_createDate = isTemplate ? currentDateTime() : coder.decodeInt64(QStringLiteral("PLTaskCreateDate"));
 
-    m_durationFormat = checkedDurationFormat(coder.decodeInteger(key("PLTaskDurationFormat")));
+    m_durationFormat = checkedDurationFormat(coder.decodeInteger(QStringLiteral("PLTaskDurationFormat")));
     m_oldDurationFormat = m_durationFormat;
 
-    const int64_t calendarIndex = coder.decodeInteger(key("PLTaskCalendar"));
+    const int64_t calendarIndex = coder.decodeInteger(QStringLiteral("PLTaskCalendar"));
     m_calendar.reset();
     m_calendarIndex = 0;
     if (owner && calendarIndex >= 0 && calendarIndex != std::numeric_limits<int64_t>::max()
@@ -206,56 +202,57 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     if (PLCalendar* base = calendar())
         m_calcCalendar = PLCalendar::createWithCalendar(*base, QStringLiteral("TaskCalcCalendar"));
 
-    m_name = coder.decodeString(key("PLTaskName"));
-    m_type = enumFromStored(coder.decodeInteger(key("PLTaskType")), PLTaskType::FixedUnits);
-    m_isNull = coder.decodeBool(key("PLTaskIsNull"));
-    m_contact = coder.decodeString(key("PLTaskContact"));
-    m_wbsCode = coder.decodeString(key("PLTaskWBSCode"));
-    m_wbsLevelString = coder.decodeString(key("PLTaskWBSLevel"));
-    m_wbsLevel = coder.decodeInteger(key("PLTaskWBSLevelInt"));
-    m_outlineNumber = coder.decodeString(key("PLTaskOutlineNumber"));
-    m_outlineLevel = std::max<int64_t>(coder.decodeInteger(key("PLTaskOutlineLevel")), 0);
-    m_splitDuration = nonNegativeMinutes(coder.decodeInteger(key("PLTaskSplitDuration")));
-    m_duration = nonNegativeMinutes(coder.decodeInteger(key("PLTaskDuration")));
-    m_actualDuration = nonNegativeMinutes(coder.decodeInteger(key("PLTaskActualDuration")));
-    m_start = coder.decodeInt64(key("PLTaskStart"));
-    m_actualStart = coder.decodeInt64(key("PLTaskActualStart"));
-    m_finish = coder.decodeInt64(key("PLTaskFinish"));
-    m_actualFinish = coder.decodeInt64(key("PLTaskActualFinish"));
+    m_name = coder.decodeString(QStringLiteral("PLTaskName"));
+    m_type = enumFromStored(coder.decodeInteger(QStringLiteral("PLTaskType")), PLTaskType::FixedUnits);
+    m_isNull = coder.decodeBool(QStringLiteral("PLTaskIsNull"));
+    m_contact = coder.decodeString(QStringLiteral("PLTaskContact"));
+    m_wbsCode = coder.decodeString(QStringLiteral("PLTaskWBSCode"));
+    m_wbsLevelString = coder.decodeString(QStringLiteral("PLTaskWBSLevel"));
+    m_wbsLevel = coder.decodeInteger(QStringLiteral("PLTaskWBSLevelInt"));
+    m_outlineNumber = coder.decodeString(QStringLiteral("PLTaskOutlineNumber"));
+    m_outlineLevel = std::max<int64_t>(coder.decodeInteger(QStringLiteral("PLTaskOutlineLevel")), 0);
+    m_splitDuration = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLTaskSplitDuration")));
+    m_duration = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLTaskDuration")));
+    m_actualDuration = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLTaskActualDuration")));
+    m_start = coder.decodeInt64(QStringLiteral("PLTaskStart"));
+    m_actualStart = coder.decodeInt64(QStringLiteral("PLTaskActualStart"));
+    m_finish = coder.decodeInt64(QStringLiteral("PLTaskFinish"));
+    m_actualFinish = coder.decodeInt64(QStringLiteral("PLTaskActualFinish"));
 
-    const int64_t priority = coder.decodeInteger(key("PLTaskPriority"));
+    const int64_t priority = coder.decodeInteger(QStringLiteral("PLTaskPriority"));
     m_priority = priority >= 10000 ? priority / 100 : priority;
-    m_levelingDelay = nonNegativeMinutes(coder.decodeInteger(key("PLTaskLevelingDelay")));
-    m_levelingDelayFormat = checkedDurationFormat(coder.decodeInteger(key("PLTaskLevelingDelayFormat")));
-    m_work = nonNegativeMinutes(coder.decodeInteger(key("PLTaskWork")));
-    m_actualWork = nonNegativeMinutes(coder.decodeInteger(key("PLTaskActualWork")));
-    m_overtimeWork = nonNegativeMinutes(coder.decodeInteger(key("PLTaskOvertimeWork")));
-    m_actualOvertimeWork = nonNegativeMinutes(coder.decodeInteger(key("PLTaskActualOvertimeWork")));
-    m_cost = finiteOrZero(coder.decodeDouble(key("PLTaskCost")));
-    m_actualCost = finiteOrZero(coder.decodeDouble(key("PLTaskActualCost")));
-    m_overtimeCost = nonNegativeOrZero(coder.decodeDouble(key("PLTaskOvertimeCost")));
-    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeDouble(key("PLTaskActualOvertimeCost")));
-    m_fixedCost = finiteOrZero(coder.decodeDouble(key("PLTaskFixedCost")));
-    m_fixedCostAccrual = enumFromStored(coder.decodeInteger(key("PLTaskFixedCostAccrual")), PLCostAccrual::Prorated);
-    m_costBudget = finiteOrZero(coder.decodeDouble(key("PLTaskCostBudget")));
-    m_workBudget = finiteOrZero(coder.decodeDouble(key("PLTaskWorkBudget")));
+    m_levelingDelay = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLTaskLevelingDelay")));
+    m_levelingDelayFormat = checkedDurationFormat(coder.decodeInteger(QStringLiteral("PLTaskLevelingDelayFormat")));
+    m_work = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLTaskWork")));
+    m_actualWork = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLTaskActualWork")));
+    m_overtimeWork = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLTaskOvertimeWork")));
+    m_actualOvertimeWork = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLTaskActualOvertimeWork")));
+    m_cost = finiteOrZero(coder.decodeDouble(QStringLiteral("PLTaskCost")));
+    m_actualCost = finiteOrZero(coder.decodeDouble(QStringLiteral("PLTaskActualCost")));
+    m_overtimeCost = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLTaskOvertimeCost")));
+    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLTaskActualOvertimeCost")));
+    m_fixedCost = finiteOrZero(coder.decodeDouble(QStringLiteral("PLTaskFixedCost")));
+    m_fixedCostAccrual
+        = enumFromStored(coder.decodeInteger(QStringLiteral("PLTaskFixedCostAccrual")), PLCostAccrual::Prorated);
+    m_costBudget = finiteOrZero(coder.decodeDouble(QStringLiteral("PLTaskCostBudget")));
+    m_workBudget = finiteOrZero(coder.decodeDouble(QStringLiteral("PLTaskWorkBudget")));
 
     PLTaskMode mode = PLTaskMode::Automatic;
     m_hammockTaskStart = nullptr;
     m_hammockTaskFinish = nullptr;
     if (version >= 38) {
-        m_manualStartText = coder.decodeString(key("PLTaskManualStartText"));
-        m_manualFinishText = coder.decodeString(key("PLTaskManualFinishText"));
-        m_manualDurationText = coder.decodeString(key("PLTaskManualDurationText"));
-        m_manualStart = coder.decodeInt64(key("PLTaskManualStart"));
-        m_manualFinish = coder.decodeInt64(key("PLTaskManualFinish"));
-        m_manualDuration = coder.decodeInteger(key("PLTaskManualDuration"));
+        m_manualStartText = coder.decodeString(QStringLiteral("PLTaskManualStartText"));
+        m_manualFinishText = coder.decodeString(QStringLiteral("PLTaskManualFinishText"));
+        m_manualDurationText = coder.decodeString(QStringLiteral("PLTaskManualDurationText"));
+        m_manualStart = coder.decodeInt64(QStringLiteral("PLTaskManualStart"));
+        m_manualFinish = coder.decodeInt64(QStringLiteral("PLTaskManualFinish"));
+        m_manualDuration = coder.decodeInteger(QStringLiteral("PLTaskManualDuration"));
         if (version >= 44) {
-            mode = enumFromStored(coder.decodeInteger(key("PLTaskMode")), PLTaskMode::Automatic);
-            m_hammockTaskStart = taskReference(coder, key("PLTaskHammockTaskStart"));
-            m_hammockTaskFinish = taskReference(coder, key("PLTaskHammockTaskFinish"));
+            mode = enumFromStored(coder.decodeInteger(QStringLiteral("PLTaskMode")), PLTaskMode::Automatic);
+            m_hammockTaskStart = taskReference(coder, QStringLiteral("PLTaskHammockTaskStart"));
+            m_hammockTaskFinish = taskReference(coder, QStringLiteral("PLTaskHammockTaskFinish"));
         } else {
-            mode = coder.decodeBool(key("PLTaskAutoScheduled")) ? PLTaskMode::Manual : PLTaskMode::Automatic;
+            mode = coder.decodeBool(QStringLiteral("PLTaskAutoScheduled")) ? PLTaskMode::Manual : PLTaskMode::Automatic;
         }
         if (m_manualStart == PLNoDate)
             m_manualStart = m_start;
@@ -273,31 +270,31 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     }
     PLEntry::setTaskMode(mode);
 
-    m_resumeValid = coder.decodeBool(key("PLTaskResumeValid"));
-    m_effortDriven = coder.decodeBool(key("PLTaskEffortDriven"));
-    m_overAllocated = coder.decodeBool(key("PLTaskOverAllocated"));
-    m_milestone = coder.decodeBool(key("PLTaskMilestone"));
-    m_summary = coder.decodeBool(key("PLTaskSummary"));
-    m_critical = coder.decodeBool(key("PLTaskCritical"));
-    m_isExpanded = coder.decodeBool(key("PLTaskIsExpanded"));
-    m_inactive = coder.decodeBool(key("PLTaskInactive"));
-    m_earlyStart = coder.decodeInt64(key("PLTaskEarlyStart"));
-    m_earlyFinish = coder.decodeInt64(key("PLTaskEarlyFinish"));
-    m_lateStart = coder.decodeInt64(key("PLTaskLateStart"));
-    m_lateFinish = coder.decodeInt64(key("PLTaskLateFinish"));
+    m_resumeValid = coder.decodeBool(QStringLiteral("PLTaskResumeValid"));
+    m_effortDriven = coder.decodeBool(QStringLiteral("PLTaskEffortDriven"));
+    m_overAllocated = coder.decodeBool(QStringLiteral("PLTaskOverAllocated"));
+    m_milestone = coder.decodeBool(QStringLiteral("PLTaskMilestone"));
+    m_summary = coder.decodeBool(QStringLiteral("PLTaskSummary"));
+    m_critical = coder.decodeBool(QStringLiteral("PLTaskCritical"));
+    m_isExpanded = coder.decodeBool(QStringLiteral("PLTaskIsExpanded"));
+    m_inactive = coder.decodeBool(QStringLiteral("PLTaskInactive"));
+    m_earlyStart = coder.decodeInt64(QStringLiteral("PLTaskEarlyStart"));
+    m_earlyFinish = coder.decodeInt64(QStringLiteral("PLTaskEarlyFinish"));
+    m_lateStart = coder.decodeInt64(QStringLiteral("PLTaskLateStart"));
+    m_lateFinish = coder.decodeInt64(QStringLiteral("PLTaskLateFinish"));
     m_realLateStart = m_lateStart;
     m_realLateFinish = m_lateFinish;
-    m_completeThrough = coder.decodeInt64(key("PLTaskCompleteTrough"));
-    m_resume = coder.decodeInt64(key("PLTaskResume"));
+    m_completeThrough = coder.decodeInt64(QStringLiteral("PLTaskCompleteTrough"));
+    m_resume = coder.decodeInt64(QStringLiteral("PLTaskResume"));
     if (m_completeThrough != PLNoDate && m_completeThrough < m_start)
         m_completeThrough = m_start;
 
-    m_percentComplete = checkedPercent(coder.decodeInteger(key("PLTaskPercentComplete")));
-    m_percentWorkComplete = checkedPercent(coder.decodeInteger(key("PLTaskPercentWorkComplete")));
-    m_constraintType
-        = enumFromStored(coder.decodeInteger(key("PLTaskConstraintType")), PLConstraintType::AsSoonAsPossible);
+    m_percentComplete = checkedPercent(coder.decodeInteger(QStringLiteral("PLTaskPercentComplete")));
+    m_percentWorkComplete = checkedPercent(coder.decodeInteger(QStringLiteral("PLTaskPercentWorkComplete")));
+    m_constraintType = enumFromStored(
+        coder.decodeInteger(QStringLiteral("PLTaskConstraintType")), PLConstraintType::AsSoonAsPossible);
     m_constraintDate = storedValue(m_constraintType) >= storedValue(PLConstraintType::MustStartOn)
-        ? coder.decodeInt64(key("PLTaskConstraintDate"))
+        ? coder.decodeInt64(QStringLiteral("PLTaskConstraintDate"))
         : PLNoDate;
     m_summaryEarlyConstraintDate = PLNoDate;
     m_summaryLateConstraintDate = PLDistantFutureDateTime;
@@ -309,7 +306,7 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
         m_constraintDate = templateShiftedDate(m_constraintDate, oldStart);
 
     if (version >= 34) {
-        m_deadline = coder.decodeInt64(key("PLTaskDeadline"));
+        m_deadline = coder.decodeInt64(QStringLiteral("PLTaskDeadline"));
         if (isTemplate && m_deadline != PLNoDate)
             m_deadline = templateShiftedDate(m_deadline, oldStart);
     } else {
@@ -318,19 +315,19 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     if (version <= 34)
         m_priority = 500;
 
-    m_ignoreResourceCalendar = coder.decodeBool(key("PLTaskIgnoreResourceCalendar"));
-    m_hideBar = coder.decodeBool(key("PLTaskHideBar"));
-    m_drawRollup = coder.decodeBool(key("PLTaskDrawRollup"));
+    m_ignoreResourceCalendar = coder.decodeBool(QStringLiteral("PLTaskIgnoreResourceCalendar"));
+    m_hideBar = coder.decodeBool(QStringLiteral("PLTaskHideBar"));
+    m_drawRollup = coder.decodeBool(QStringLiteral("PLTaskDrawRollup"));
     m_tags.clear();
-    for (const QVariant& color : coder.decodeArray(key("PLTaskTags"))) {
+    for (const QVariant& color : coder.decodeArray(QStringLiteral("PLTaskTags"))) {
         if (auto tag = PLColor::colorWithColor(color))
             m_tags.append(tag);
     }
 
-    setNotes(decodeNotes(coder, key("PLTaskNotes")));
-    setImage(codingObject<PLImage>(coder.decodeObject(key("PLTaskImage"))));
-    m_linkData = codingObject<PLFileLink>(coder.decodeObject(key("PLTaskLinkData")));
-    m_timephasedData = codingObject<PLTimephasedData>(coder.decodeObject(key("PLTaskTimephasedData")));
+    setNotes(decodeNotes(coder, QStringLiteral("PLTaskNotes")));
+    setImage(codingObject<PLImage>(coder.decodeObject(QStringLiteral("PLTaskImage"))));
+    m_linkData = codingObject<PLFileLink>(coder.decodeObject(QStringLiteral("PLTaskLinkData")));
+    m_timephasedData = codingObject<PLTimephasedData>(coder.decodeObject(QStringLiteral("PLTaskTimephasedData")));
     if (m_timephasedData)
         m_timephasedData->adoptAfterDecoding(this);
     else
@@ -363,21 +360,21 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     if (isTemplate)
         m_baselines = freshBaselines(newTaskBaseline);
     else
-        m_baselines = decodeBaselines(coder, key("PLTaskBaselines"), *this, newTaskBaseline);
+        m_baselines = decodeBaselines(coder, QStringLiteral("PLTaskBaselines"), *this, newTaskBaseline);
     for (const auto& baseline : std::as_const(m_baselines))
         baseline->setEntry(this);
 
     decodeEntryDictionaries(*this, coder, className(), false);
     if (version <= 40) {
-        setCellStyles(decodeMapLeniently(coder, key("PLTaskCellStyles")));
-        setBarStyles(decodeMapLeniently(coder, key("PLTaskBarStyles")));
+        setCellStyles(decodeMapLeniently(coder, QStringLiteral("PLTaskCellStyles")));
+        setBarStyles(decodeMapLeniently(coder, QStringLiteral("PLTaskBarStyles")));
         // The project's style catalogue turns them into styles once the file is read.
-        setBoxStyles(decodeMapLeniently(coder, key("PLTaskBoxStyles")));
+        setBoxStyles(decodeMapLeniently(coder, QStringLiteral("PLTaskBoxStyles")));
     }
 
-    m_recurring = coder.decodeBool(key("PLTaskRecurring"));
-    m_recurringSummary = coder.decodeBool(key("PLTaskRecurringSummary"));
-    m_recurringTaskData = codingObject<PLRecurringTaskData>(coder.decodeObject(key("PLTaskRecurringData")));
+    m_recurring = coder.decodeBool(QStringLiteral("PLTaskRecurring"));
+    m_recurringSummary = coder.decodeBool(QStringLiteral("PLTaskRecurringSummary"));
+    m_recurringTaskData = codingObject<PLRecurringTaskData>(coder.decodeObject(QStringLiteral("PLTaskRecurringData")));
     m_lastRowIndex = -1;
     m_workAssignmentsCount = 0;
     m_predecessorLinks.clear();
@@ -394,13 +391,23 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     m_baseSections.clear();
     m_rollupTasks.clear();
 
-    if (PLTask* summary = taskReference(coder, key("PLTaskSummaryTask")))
+    if (PLTask* summary = taskReference(coder, QStringLiteral("PLTaskSummaryTask")))
         summary->addChildTask(std::static_pointer_cast<PLTask>(shared_from_this()));
 
-    // The project's Kanban columns take the identifier when they are read; until then it is kept as read.
-    m_kanbanColumnIdentifier = coder.decodeString(key("PLTaskKanbanColumnName"));
+    // The project has read its columns before its tasks.
     m_kanbanColumn = nullptr;
     m_currentKanbanColumn = nullptr;
+    if (owner) {
+        const QString identifier = coder.decodeString(QStringLiteral("PLTaskKanbanColumnName"));
+        if (identifier.isEmpty()) {
+            m_kanbanColumn = owner->kanbanColumnForTask(this);
+        } else {
+            const auto column = owner->kanbanColumnWithIdentifier(identifier);
+            m_kanbanColumn = column
+                ? column.get()
+                : (owner->kanbanColumns().isEmpty() ? nullptr : owner->kanbanColumns().first().get());
+        }
+    }
 
     setRegisterUndo(true);
     setNotify(true);
@@ -416,25 +423,27 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
 void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
 {
     PLProject* owner = project();
-    setGuid(coder.decodeString(key("PLTaskGuid")).isNull() ? newUUIDString() : coder.decodeString(key("PLTaskGuid")));
-    m_name = coder.decodeString(key("PLTaskName"));
-    m_type = enumFromStored(coder.decodeInt32(key("PLTaskType")), PLTaskType::FixedUnits);
-    m_isNull = coder.decodeBool(key("PLTaskIsNull"));
-    m_createDate = coder.decodeInt64(key("PLTaskCreateDate"));
-    m_contact = coder.decodeString(key("PLTaskContact"));
+    setGuid(coder.decodeString(QStringLiteral("PLTaskGuid")).isNull()
+            ? newUUIDString()
+            : coder.decodeString(QStringLiteral("PLTaskGuid")));
+    m_name = coder.decodeString(QStringLiteral("PLTaskName"));
+    m_type = enumFromStored(coder.decodeInt32(QStringLiteral("PLTaskType")), PLTaskType::FixedUnits);
+    m_isNull = coder.decodeBool(QStringLiteral("PLTaskIsNull"));
+    m_createDate = coder.decodeInt64(QStringLiteral("PLTaskCreateDate"));
+    m_contact = coder.decodeString(QStringLiteral("PLTaskContact"));
     m_wbsCode = QString();
     m_wbsLevelString = QString();
     m_wbsLevel = 0;
-    m_outlineNumber = coder.decodeString(key("PLTaskOutlineNumber"));
-    m_outlineLevel = std::max<int64_t>(coder.decodeInt32(key("PLTaskOutlineLevel")), 0);
-    m_start = coder.decodeInt64(key("PLTaskStart"));
-    m_actualStart = coder.decodeInt64(key("PLTaskActualStart"));
-    m_finish = coder.decodeInt64(key("PLTaskFinish"));
-    m_actualFinish = coder.decodeInt64(key("PLTaskActualFinish"));
-    m_splitDuration = nonNegativeMinutes(coder.decodeInt32(key("PLTaskSplitDuration")));
-    m_duration = nonNegativeMinutes(coder.decodeInt32(key("PLTaskDuration")));
-    m_actualDuration = nonNegativeMinutes(coder.decodeInt32(key("PLTaskActualDuration")));
-    m_durationFormat = checkedDurationFormat(coder.decodeInt32(key("PLTaskDurationFormat")));
+    m_outlineNumber = coder.decodeString(QStringLiteral("PLTaskOutlineNumber"));
+    m_outlineLevel = std::max<int64_t>(coder.decodeInt32(QStringLiteral("PLTaskOutlineLevel")), 0);
+    m_start = coder.decodeInt64(QStringLiteral("PLTaskStart"));
+    m_actualStart = coder.decodeInt64(QStringLiteral("PLTaskActualStart"));
+    m_finish = coder.decodeInt64(QStringLiteral("PLTaskFinish"));
+    m_actualFinish = coder.decodeInt64(QStringLiteral("PLTaskActualFinish"));
+    m_splitDuration = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLTaskSplitDuration")));
+    m_duration = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLTaskDuration")));
+    m_actualDuration = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLTaskActualDuration")));
+    m_durationFormat = checkedDurationFormat(coder.decodeInt32(QStringLiteral("PLTaskDurationFormat")));
     PLEntry::setTaskMode(PLTaskMode::Automatic);
     m_manualStart = m_start;
     m_manualFinish = m_finish;
@@ -443,41 +452,42 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
     m_priority = 500;
     m_levelingDelay = 0;
     m_levelingDelayFormat = 8;
-    m_work = nonNegativeMinutes(coder.decodeInt32(key("PLTaskWork")));
-    m_actualWork = nonNegativeMinutes(coder.decodeInt32(key("PLTaskActualWork")));
-    m_overtimeWork = nonNegativeMinutes(coder.decodeInt32(key("PLTaskOvertimeWork")));
-    m_actualOvertimeWork = nonNegativeMinutes(coder.decodeInt32(key("PLTaskActualOvertimeWork")));
-    m_cost = finiteOrZero(coder.decodeFloat(key("PLTaskCost")));
-    m_actualCost = finiteOrZero(coder.decodeFloat(key("PLTaskActualCost")));
-    m_overtimeCost = nonNegativeOrZero(coder.decodeFloat(key("PLTaskOvertimeCost")));
-    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeFloat(key("PLTaskActualOvertimeCost")));
-    m_fixedCost = finiteOrZero(coder.decodeFloat(key("PLTaskFixedCost")));
-    m_fixedCostAccrual = enumFromStored(coder.decodeInt32(key("PLTaskFixedCostAccrual")), PLCostAccrual::Prorated);
-    m_resumeValid = coder.decodeBool(key("PLTaskResumeValid"));
-    m_effortDriven = coder.decodeBool(key("PLTaskEffortDriven"));
-    m_overAllocated = coder.decodeBool(key("PLTaskOverAllocated"));
-    m_milestone = coder.decodeBool(key("PLTaskMilestone"));
-    m_summary = coder.decodeBool(key("PLTaskSummary"));
-    m_critical = coder.decodeBool(key("PLTaskCritical"));
-    m_isExpanded = coder.decodeBool(key("PLTaskIsExpanded"));
-    m_earlyStart = coder.decodeInt64(key("PLTaskEarlyStart"));
-    m_earlyFinish = coder.decodeInt64(key("PLTaskEarlyFinish"));
-    m_lateStart = coder.decodeInt64(key("PLTaskLateStart"));
-    m_lateFinish = coder.decodeInt64(key("PLTaskLateFinish"));
+    m_work = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLTaskWork")));
+    m_actualWork = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLTaskActualWork")));
+    m_overtimeWork = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLTaskOvertimeWork")));
+    m_actualOvertimeWork = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLTaskActualOvertimeWork")));
+    m_cost = finiteOrZero(coder.decodeFloat(QStringLiteral("PLTaskCost")));
+    m_actualCost = finiteOrZero(coder.decodeFloat(QStringLiteral("PLTaskActualCost")));
+    m_overtimeCost = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLTaskOvertimeCost")));
+    m_actualOvertimeCost = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLTaskActualOvertimeCost")));
+    m_fixedCost = finiteOrZero(coder.decodeFloat(QStringLiteral("PLTaskFixedCost")));
+    m_fixedCostAccrual
+        = enumFromStored(coder.decodeInt32(QStringLiteral("PLTaskFixedCostAccrual")), PLCostAccrual::Prorated);
+    m_resumeValid = coder.decodeBool(QStringLiteral("PLTaskResumeValid"));
+    m_effortDriven = coder.decodeBool(QStringLiteral("PLTaskEffortDriven"));
+    m_overAllocated = coder.decodeBool(QStringLiteral("PLTaskOverAllocated"));
+    m_milestone = coder.decodeBool(QStringLiteral("PLTaskMilestone"));
+    m_summary = coder.decodeBool(QStringLiteral("PLTaskSummary"));
+    m_critical = coder.decodeBool(QStringLiteral("PLTaskCritical"));
+    m_isExpanded = coder.decodeBool(QStringLiteral("PLTaskIsExpanded"));
+    m_earlyStart = coder.decodeInt64(QStringLiteral("PLTaskEarlyStart"));
+    m_earlyFinish = coder.decodeInt64(QStringLiteral("PLTaskEarlyFinish"));
+    m_lateStart = coder.decodeInt64(QStringLiteral("PLTaskLateStart"));
+    m_lateFinish = coder.decodeInt64(QStringLiteral("PLTaskLateFinish"));
     m_realLateStart = m_lateStart;
     m_realLateFinish = m_lateFinish;
-    m_completeThrough = coder.decodeInt64(key("PLTaskCompleteTrough"));
-    m_percentComplete = checkedPercent(coder.decodeInt32(key("PLTaskPercentComplete")));
-    m_percentWorkComplete = checkedPercent(coder.decodeInt32(key("PLTaskPercentWorkComplete")));
+    m_completeThrough = coder.decodeInt64(QStringLiteral("PLTaskCompleteTrough"));
+    m_percentComplete = checkedPercent(coder.decodeInt32(QStringLiteral("PLTaskPercentComplete")));
+    m_percentWorkComplete = checkedPercent(coder.decodeInt32(QStringLiteral("PLTaskPercentWorkComplete")));
     m_constraintType
-        = enumFromStored(coder.decodeInt32(key("PLTaskConstraintType")), PLConstraintType::AsSoonAsPossible);
+        = enumFromStored(coder.decodeInt32(QStringLiteral("PLTaskConstraintType")), PLConstraintType::AsSoonAsPossible);
     m_constraintDate = storedValue(m_constraintType) >= storedValue(PLConstraintType::MustStartOn)
-        ? coder.decodeInt64(key("PLTaskConstraintDate"))
+        ? coder.decodeInt64(QStringLiteral("PLTaskConstraintDate"))
         : PLNoDate;
     m_summaryEarlyConstraintDate = PLNoDate;
     m_summaryLateConstraintDate = PLDistantFutureDateTime;
 
-    const int64_t calendarIndex = coder.decodeInt32(key("PLTaskCalendar"));
+    const int64_t calendarIndex = coder.decodeInt32(QStringLiteral("PLTaskCalendar"));
     m_calendar.reset();
     if (owner && calendarIndex >= 0 && uint64_t(calendarIndex) != owner->projectCalendarIndex())
         m_calendar = owner->calendarAtIndex(calendarIndex);
@@ -485,11 +495,11 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
     rebuildCalcCalendar();
 
     m_tags.clear();
-    m_ignoreResourceCalendar = coder.decodeBool(key("PLTaskIgnoreResourceCalendar"));
-    m_hideBar = coder.decodeBool(key("PLTaskHideBar"));
-    m_drawRollup = coder.decodeBool(key("PLTaskDrawRollup"));
-    setNotes(coder.decodeString(key("PLTaskNotes")));
-    m_linkData = codingObject<PLFileLink>(coder.decodeObject(key("PLTaskLinkData")));
+    m_ignoreResourceCalendar = coder.decodeBool(QStringLiteral("PLTaskIgnoreResourceCalendar"));
+    m_hideBar = coder.decodeBool(QStringLiteral("PLTaskHideBar"));
+    m_drawRollup = coder.decodeBool(QStringLiteral("PLTaskDrawRollup"));
+    setNotes(coder.decodeString(QStringLiteral("PLTaskNotes")));
+    m_linkData = codingObject<PLFileLink>(coder.decodeObject(QStringLiteral("PLTaskLinkData")));
     m_timephasedData = PLTimephasedData::createWithParent(this);
     m_baselines = freshBaselines(newTaskBaseline);
     for (const auto& baseline : std::as_const(m_baselines))
@@ -497,7 +507,7 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
 
     // The splits of these versions are bar sections or a single stored gap.
     const QList<std::shared_ptr<PLTaskSection>> sections
-        = decodeObjectsLeniently<PLTaskSection>(coder, key("PLTaskSections"));
+        = decodeObjectsLeniently<PLTaskSection>(coder, QStringLiteral("PLTaskSections"));
     auto applySplit = [this](PLDateTime from, PLDateTime to) {
         if (m_calcCalendar && from != PLNoDate && to != PLNoDate && from < to)
             m_timephasedData->addSplitFromDate(from, to, m_calcCalendar.get());
@@ -508,22 +518,23 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
                 applySplit(section->start(), section->finish());
         }
     } else if (m_splitDuration > 0) {
-        applySplit(coder.decodeInt64(key("PLTaskSplitStart")), coder.decodeInt64(key("PLTaskSplitFinish")));
+        applySplit(coder.decodeInt64(QStringLiteral("PLTaskSplitStart")),
+            coder.decodeInt64(QStringLiteral("PLTaskSplitFinish")));
     }
     if (!sections.isEmpty() || m_splitDuration > 0) {
         m_splitDuration = m_timephasedData->splitDuration();
         m_duration = m_timephasedData->duration();
     }
-    m_baseSections = decodeObjectsLeniently<PLTaskSection>(coder, key("PLTaskBaseSections"));
+    m_baseSections = decodeObjectsLeniently<PLTaskSection>(coder, QStringLiteral("PLTaskBaseSections"));
 
     const std::shared_ptr<PLBaseline>& base = m_baselines.first();
-    base->setStart(coder.decodeInt64(key("PLTaskBaseStart")));
-    base->setFinish(coder.decodeInt64(key("PLTaskBaseFinish")));
-    base->setDuration(nonNegativeMinutes(coder.decodeInt32(key("PLTaskBaseDuration"))));
-    const int32_t baseFormat = coder.decodeInt32(key("PLTaskBaseDurationFormat"));
+    base->setStart(coder.decodeInt64(QStringLiteral("PLTaskBaseStart")));
+    base->setFinish(coder.decodeInt64(QStringLiteral("PLTaskBaseFinish")));
+    base->setDuration(nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLTaskBaseDuration"))));
+    const int32_t baseFormat = coder.decodeInt32(QStringLiteral("PLTaskBaseDurationFormat"));
     base->setDurationFormat(baseFormat == 0 ? m_durationFormat : checkedDurationFormat(baseFormat));
-    base->setBaselineWork(std::max(0.0, double(coder.decodeInt32(key("PLTaskBaseWork")))));
-    base->setCost(finiteOrZero(coder.decodeFloat(key("PLTaskBaseCost"))));
+    base->setBaselineWork(std::max(0.0, double(coder.decodeInt32(QStringLiteral("PLTaskBaseWork")))));
+    base->setCost(finiteOrZero(coder.decodeFloat(QStringLiteral("PLTaskBaseCost"))));
 
     m_lastRowIndex = -1;
     m_workAssignmentsCount = 0;
@@ -551,7 +562,7 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
     m_visibleChildTasks.clear();
     m_assignments.clear();
     m_rollupTasks.clear();
-    if (PLTask* summary = taskReference(coder, key("PLTaskSummaryTask")))
+    if (PLTask* summary = taskReference(coder, QStringLiteral("PLTaskSummaryTask")))
         summary->addChildTask(std::static_pointer_cast<PLTask>(shared_from_this()));
     rebuildCalcCalendar();
 
@@ -570,6 +581,8 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
     }
     if (m_calcCalendar)
         m_resume = m_calcCalendar->nextStartForDate(m_completeThrough);
-    m_kanbanColumn = nullptr;
     m_currentKanbanColumn = nullptr;
+    m_kanbanColumn = nullptr;
+    if (owner)
+        m_kanbanColumn = owner->kanbanColumnForTask(this);
 }

@@ -1,6 +1,7 @@
 #include "foundation/PLDurationFormat.h"
 #include "foundation/PLImage.h"
 #include "foundation/PLStoredEnum.h"
+#include "model/PLKanbanColumn.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
@@ -120,6 +121,15 @@ PLTask::FieldEditResult PLTask::applyFieldValue(const QVariant& value, const QSt
             return unchanged;
         setPriority(priority);
         m_isNull = false;
+        return appliedNoRecalc;
+    }
+    case F::KanbanColumnName: {
+        // A card dropped on a column; a column that stands for a percentage gives it to the task.
+        PLProject* project = this->project();
+        const auto column = project ? project->kanbanColumnWithIdentifier(value.toString()) : nullptr;
+        setKanbanColumn(column.get());
+        if (column && column->percentComplete() > 0 && column->percentComplete() != m_percentComplete)
+            return { true, setPercentCompleteInternal(column->percentComplete()) };
         return appliedNoRecalc;
     }
     case F::HideBar:

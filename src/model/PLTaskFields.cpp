@@ -4,6 +4,7 @@
 #include "grid/columns/PLGridTaskColumns.h"
 #include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
+#include "model/PLKanbanColumn.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
@@ -521,8 +522,7 @@ QVariant PLTask::fieldValue(const PLTaskFieldKey& key) const
     case F::EditedCost:
         return m_editedCost;
     case F::KanbanColumnName:
-        // No Kanban column object answers yet: the identifier the task was read or moved with stands for it.
-        return m_kanbanColumnIdentifier.isEmpty() ? QVariant() : QVariant(m_kanbanColumnIdentifier);
+        return m_kanbanColumn ? QVariant(m_kanbanColumn->identifier()) : QVariant();
     }
     return {};
 }

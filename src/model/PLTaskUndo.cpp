@@ -1,6 +1,7 @@
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
+#include "model/PLTimephasedData.h"
 
 #include <QSet>
 
@@ -145,6 +146,8 @@ void PLTask::setUndoObject(const PLTaskUndoObject& object)
     setManualFinishText(object.manualFinishText);
     setManualDurationText(object.manualDurationText);
     setKanbanColumn(object.kanbanColumn);
+    if (object.timephasedData && m_timephasedData)
+        m_timephasedData->updateValues(object.timephasedData.get());
     // Hammock ends are found again by UID; an end that is gone stays empty.
     PLProject* project = this->project();
     auto endTask = [project](uint64_t uid) -> PLTask* {
@@ -168,8 +171,11 @@ QList<PLTaskUndoObject> PLTask::undoObjectsForManualSuccessorTasks() const
         if (visited.contains(task))
             continue;
         visited.insert(task);
-        if (task->taskMode() == PLTaskMode::Manual)
+        if (task->taskMode() == PLTaskMode::Manual) {
             objects.append(task->undoObject());
+            if (task->m_timephasedData)
+                objects.last().timephasedData = task->m_timephasedData->copy();
+        }
         QList<const PLTask*> next;
         for (const auto& link : task->m_successorLinks) {
             const PLTask* successor = link->successor();

@@ -87,6 +87,9 @@ struct PLTaskUndoObject
     QString manualDurationText;
     /// Not owned.
     PLKanbanColumn* kanbanColumn = nullptr;
+    /// A copy of the distribution, kept only by snapshots of tasks that an edit may move (the manual
+    /// successors of a link): their periods move with them and must come back with the dates.
+    std::shared_ptr<PLTimephasedData> timephasedData;
 };
 
 /// What an edit of a task's distribution (a split, the removal of all splits) keeps for its undo: the

@@ -202,7 +202,10 @@ QVariant PLTask::undoValuesForColumn(const QString& column) const
         values.insert(QStringLiteral("PLTaskEffortDriven"), m_effortDriven);
         break;
     case UndoKind::KanbanColumn:
+        // A column with a percentage also sets the progress: the distribution and assignments go back too.
         addSnapshot();
+        addTimephasedData();
+        addAssignments();
         addValue("PLTaskKanbanColumnName");
         break;
     case UndoKind::Plain:

@@ -282,10 +282,15 @@ void PLTimephasedData::normalizeXMLWorkItems(
         layBaselineRecords(sorted);
     else
         layEntryRecords(sorted, context);
+    // A custom shape stays custom only while some period says it was shaped by hand.
+    if (contour == PLWorkContour::Custom) {
+        for (PLTimePhasedDataItem& item : m_data)
+            item.setModified(true);
+    }
     normalizeData();
     updateSummaries();
     // Records written from a contoured distribution carry its shape: the contour stays its name.
-    if (contour >= PLWorkContour::BackLoaded && contour <= PLWorkContour::Turtle)
+    if (contour >= PLWorkContour::BackLoaded && contour <= PLWorkContour::Custom)
         m_workContour = contour;
 }
 

@@ -1,13 +1,46 @@
 #include "platform/PLNumberFormatter.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unicode/numfmt.h>
+#include <unicode/unistr.h>
+
+namespace {
+
+// The locale's percent pattern (sign before or after, with or without a space) is ICU's; the digits are
+// Qt's like every other style, so that all styles follow one locale the same way.
+QString percentText(const QLocale& locale, const QString& number)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::NumberFormat> format(
+        icu::NumberFormat::createPercentInstance(icu::Locale(locale.name().toLatin1().constData()), status));
+    icu::UnicodeString probe;
+    if (U_SUCCESS(status) && format)
+        format->format(int32_t(7), probe);
+    const QString pattern = U_SUCCESS(status) && format
+        ? QString::fromUtf16(reinterpret_cast<const char16_t*>(probe.getBuffer()), probe.length())
+        : QString();
+    // The probe is 7 (700 %) in ICU's digits; its digits are replaced by the number.
+    static const QRegularExpression digits(QStringLiteral("[\\d]+"));
+    const QRegularExpressionMatch match = digits.match(pattern);
+    if (!match.hasMatch())
+        return number + locale.percent();
+    QString text = pattern;
+    return text.replace(match.capturedStart(), match.capturedLength(), number);
+}
+
+} // namespace
 
 PLNumberFormatter::PLNumberFormatter(Style style)
     : m_style(style)
 {
     if (style == Style::Currency)
         setFractionDigits(2, 2);
+    else if (style == Style::Percent)
+        setFractionDigits(0, 0);
 }
 
 PLNumberFormatter PLNumberFormatter::decimalFormatter()
@@ -22,6 +55,11 @@ PLNumberFormatter PLNumberFormatter::currencyFormatter(const QString& currencySy
     return formatter;
 }
 
+PLNumberFormatter PLNumberFormatter::percentFormatter()
+{
+    return PLNumberFormatter(Style::Percent);
+}
+
 void PLNumberFormatter::setFractionDigits(int minimum, int maximum)
 {
     m_minimumFractionDigits = std::clamp(minimum, 0, 15);
@@ -33,6 +71,8 @@ QString PLNumberFormatter::stringFromNumber(double value) const
     if (!std::isfinite(value))
         return QString();
     const QLocale locale = effectiveLocale();
+    if (m_style == Style::Percent)
+        value *= 100;
     // A value that rounds to zero is shown without a sign.
     const double scale = std::pow(10.0, m_maximumFractionDigits);
     if (std::round(std::fabs(value) * scale) == 0)
@@ -53,7 +93,7 @@ QString PLNumberFormatter::stringFromNumber(double value) const
             end = point;
         text.truncate(end);
     }
-    return text;
+    return m_style == Style::Percent ? percentText(locale, text) : text;
 }
 
 std::optional<double> PLNumberFormatter::numberFromString(const QString& text) const
@@ -61,6 +101,8 @@ std::optional<double> PLNumberFormatter::numberFromString(const QString& text) c
     QString cleaned = text;
     if (!m_currencySymbol.isEmpty())
         cleaned.remove(m_currencySymbol);
+    if (m_style == Style::Percent)
+        cleaned.remove(effectiveLocale().percent());
     cleaned.remove(QChar::Nbsp);
     cleaned = cleaned.simplified().remove(QLatin1Char(' '));
     if (cleaned.isEmpty())
@@ -69,5 +111,5 @@ std::optional<double> PLNumberFormatter::numberFromString(const QString& text) c
     const double value = effectiveLocale().toDouble(cleaned, &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
-    return value;
+    return m_style == Style::Percent ? value / 100 : value;
 }

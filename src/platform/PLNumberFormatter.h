@@ -5,14 +5,15 @@
 
 #include <optional>
 
-/// Turns numbers into text and back as the system's number formatter does for the two styles the model
-/// formats with: decimal numbers (grouping, at most a few fraction digits) and currency amounts (a symbol,
-/// a fixed number of fraction digits). Numbers follow the locale set, or else the default locale at the
-/// time of each call, so that a change of the locale reaches every holder of a formatter.
+/// Turns numbers into text and back as the system's number formatter does for the styles the model formats
+/// with: decimal numbers (grouping, at most a few fraction digits), currency amounts (a symbol, a fixed
+/// number of fraction digits) and percentages (the fraction times 100 with the locale's percent sign). Numbers follow
+/// the locale set, or else the default locale at the time of each call, so that a change of the locale reaches every
+/// holder of a formatter.
 class PLNumberFormatter
 {
 public:
-    enum class Style { Decimal, Currency };
+    enum class Style { Decimal, Currency, Percent };
 
     explicit PLNumberFormatter(Style style = Style::Decimal);
 
@@ -20,6 +21,8 @@ public:
     static PLNumberFormatter decimalFormatter();
     /// Currency style with exactly two fraction digits and the given symbol.
     static PLNumberFormatter currencyFormatter(const QString& currencySymbol);
+    /// Percent style: 0.25 is "25%" in the locale's manner, no fraction digit unless set.
+    static PLNumberFormatter percentFormatter();
 
     Style style() const { return m_style; }
     const QString& currencySymbol() const { return m_currencySymbol; }
@@ -35,8 +38,8 @@ public:
 
     /// The text of the value; empty for a value that is not a finite number.
     QString stringFromNumber(double value) const;
-    /// Reads leniently: blanks, grouping separators and the currency symbol are ignored. Nothing when the
-    /// text holds no number.
+    /// Reads leniently: blanks, grouping separators, the currency symbol and the percent sign are ignored (a
+    /// percentage reads back as its fraction). Nothing when the text holds no number.
     std::optional<double> numberFromString(const QString& text) const;
 
 private:

@@ -87,7 +87,9 @@ bool PLXMLEventParser::parse()
                 break;
             }
             PLXMLAttributes attributes;
-            for (const QXmlStreamAttribute& attribute : reader.attributes())
+            // Read through a const list: iterating the returned copy would detach it for every element.
+            const QXmlStreamAttributes readAttributes = reader.attributes();
+            for (const QXmlStreamAttribute& attribute : readAttributes)
                 attributes.insert(attribute.qualifiedName().toString(), attribute.value().toString());
             if (!m_delegate)
                 break;

@@ -3,7 +3,7 @@
 
 // The second walk over the calculation chain, from its tail back to the project summary task: late dates,
 // slacks and critical flags when the project is scheduled from its start (early dates from its finish),
-// and every task's status.
+// every task's status and its Kanban column.
 
 void PLProject::doBackwardPass()
 {
@@ -34,5 +34,8 @@ void PLProject::doBackwardPass()
                 task->calculateEarlyestDates();
         }
         task->calculateStatus();
+        // The first walk remembered the percent complete: a task whose progress moved follows it on the board.
+        if (!task->summary() && task->percentComplete() != task->oldPercentComplete())
+            task->moveToKanbanColumnOfProject();
     }
 }

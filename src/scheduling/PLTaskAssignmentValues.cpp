@@ -185,8 +185,12 @@ void PLTask::calculateAllValuesFromAssignments()
             }
         }
     }
-    m_start = start != PLDistantFutureDateTime ? start : m_oldStart;
-    m_finish = finish != PLNoDate ? finish : m_oldFinish;
+    // Where no assignment gave a date the task keeps the one it shows: for a manually scheduled task its
+    // manual date, not the scheduled one the last calculation left, which would then become its manual date.
+    const PLDateTime shownStart = this->start();
+    const PLDateTime shownFinish = this->finish();
+    m_start = start != PLDistantFutureDateTime ? start : shownStart;
+    m_finish = finish != PLNoDate ? finish : shownFinish;
     m_actualStart = actualStart;
 
     if (m_summary) {
@@ -207,6 +211,8 @@ void PLTask::calculateAllValuesFromAssignments()
     calculateProgress();
     calculateFixedCosts();
     rebuildSections();
+    if (m_percentComplete != m_oldPercentComplete)
+        moveToKanbanColumnOfProject();
 }
 
 void PLTask::applyConstraintToAssignmentSpan()

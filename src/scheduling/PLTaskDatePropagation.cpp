@@ -8,6 +8,7 @@
 #include "model/PLTimephasedData.h"
 #include "scheduling/PLTaskPropagationSteps.h"
 
+#include <QScopedValueRollback>
 #include <QSet>
 
 #include <vector>
@@ -19,31 +20,31 @@ using namespace PLTaskPropagation;
 
 namespace {
 
-/// The early dates of a task that a manual change before it may have moved; a manually scheduled task
-/// takes them as its manual dates.
+/// Set while a walk moves the tasks after a manual change: a task it moves may move manual tasks of its
+/// own, and their successors are reached by the running walk, each once, instead of by a nested walk.
+thread_local bool walkingSuccessors = false;
+
+/// A task after a change before it: its early dates again; a manually scheduled task also takes them as
+/// its manual dates.
 void followPredecessors(PLTask& task)
 {
     task.setUpdateManualDates(true);
     task.setEarliestDatesValid(false);
-    const PLDateTime start = task.calculateEarlyestStart();
-    if (task.taskMode() == PLTaskMode::Manual) {
-        const PLDateTime finish = calendarFinish(
-            task, dateRecord(start, PLNoDate, task.manualDuration(), task.splitDuration(), task.durationEnumerated()));
-        task.setManualStart(start);
-        task.setManualFinish(finish);
-        task.setEarlyStart(start);
-        task.setEarlyFinish(finish);
-    } else {
-        _PLDateData dates;
-        task.getScheduledDates(dates);
-        dates.start = start;
-        task.calculateFinish(dates);
-        task.setEarlyStart(start);
-        task.setEarlyFinish(dates.finish);
-    }
-    task.setEarliestDatesValid(true);
+    task.calculateEarlyestDates();
     task.setUpdateManualDates(false);
-    task.setRectsNeedRecalc(true);
+}
+
+/// A summary after a change before it: the bound it sets its children, taken as its manual start when it is
+/// manually scheduled.
+void settleSummaryBound(PLTask& summary)
+{
+    const bool manual = summary.taskMode() == PLTaskMode::Manual;
+    if (manual)
+        summary.setUpdateManualDates(true);
+    summary.setSummaryEarlyConstraintOk(false);
+    summary.initSummaryEarlyConstraintDate();
+    if (manual)
+        summary.setUpdateManualDates(false);
 }
 
 bool movesManualTasks(const PLTask& task)
@@ -283,6 +284,9 @@ void PLTask::manualDurationDidChange()
 
 void PLTask::updateManualDatesOfSuccessors()
 {
+    if (walkingSuccessors)
+        return;
+    const QScopedValueRollback<bool> walking(walkingSuccessors, true);
     // Links may close a loop before the cycle check has run: every task moves at most once.
     QSet<const PLTask*> visited { this };
     std::vector<PLTask*> pending;
@@ -306,11 +310,9 @@ void PLTask::updateManualDatesOfSuccessors()
             pushSuccessors(*task);
             continue;
         }
-        // A summary moves all its children, which start no earlier than its links allow; their own
-        // successors follow after the summary's.
-        const PLDateTime bound = task->calculateStartWithPredecessors(task->predecessorLinks());
-        if (bound != PLNoDate)
-            task->setSummaryEarlyConstraintDate(bound);
+        // A summary moves all its children, which start no earlier than its links allow, and then spans
+        // them again; their own successors follow after the summary's.
+        settleSummaryBound(*task);
         std::vector<PLTask*> moved;
         for (const auto& child : task->childTasks()) {
             if (visited.contains(child.get()))
@@ -319,6 +321,7 @@ void PLTask::updateManualDatesOfSuccessors()
             followPredecessors(*child);
             moved.push_back(child.get());
         }
+        task->calculateSummaryValues(true);
         for (auto it = moved.rbegin(); it != moved.rend(); ++it)
             pushSuccessors(**it);
         pushSuccessors(*task);

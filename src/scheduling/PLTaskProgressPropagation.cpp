@@ -1,6 +1,7 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
 #include "model/PLAssignment.h"
+#include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLUsageDetailValues.h"
@@ -28,28 +29,17 @@ double plannedWorkOfDay(const PLTimephasedData& data, PLDateTime day)
     return data.usageDetailValueFromDate(day, day + PLMinutesPerDay).work;
 }
 
-/// A hammock with assignments takes their costs on top of its own.
+/// A hammock with assignments takes their costs on top of its own, summed as a summary sums the
+/// assignments it holds itself.
 void addAssignmentCosts(PLTask& task)
 {
-    double cost = 0;
-    double actualCost = 0;
-    double overtimeCost = 0;
-    double actualOvertimeCost = 0;
-    for (const auto& assignment : task.assignments()) {
+    for (const auto& assignment : QList<std::shared_ptr<PLAssignment>>(task.assignments()))
         assignment->taskActualDurationDidChange();
-        cost += assignment->cost();
-        actualCost += assignment->actualCost();
-        overtimeCost += assignment->overtimeCost();
-        actualOvertimeCost += assignment->actualOvertimeCost();
-    }
-    task.setAssignmentsCost(cost);
-    task.setAssignmentsActualCost(actualCost);
-    task.setAssignmentsOvertimeCost(overtimeCost);
-    task.setAssignmentsActualOvertimeCost(actualOvertimeCost);
-    task.setCost(task.cost() + cost);
-    task.setActualCost(task.actualCost() + actualCost);
-    task.setOvertimeCost(task.overtimeCost() + overtimeCost);
-    task.setActualOvertimeCost(task.actualOvertimeCost() + actualOvertimeCost);
+    task.calculateSummaryValuesFromAssignments();
+    task.setCost(task.cost() + task.assignmentsCost());
+    task.setActualCost(task.actualCost() + task.assignmentsActualCost());
+    task.setOvertimeCost(task.overtimeCost() + task.assignmentsOvertimeCost());
+    task.setActualOvertimeCost(task.actualOvertimeCost() + task.assignmentsActualOvertimeCost());
 }
 
 /// Spreads the task's actual work over its work assignments day by day from the start: each day takes at
@@ -101,6 +91,15 @@ void PLTask::percentCompleteDidChange()
 {
     if (!m_assignments.isEmpty())
         handToAssignments(*this, [](PLAssignment& assignment) { assignment.taskPercentCompleteDidChange(); });
+    moveToKanbanColumnOfProject();
+}
+
+void PLTask::moveToKanbanColumnOfProject()
+{
+    if (m_summary || m_isNull)
+        return;
+    if (PLProject* project = this->project())
+        setKanbanColumn(project->kanbanColumnForTask(this));
 }
 
 void PLTask::actualDurationDidChange()
@@ -150,6 +149,8 @@ void PLTask::actualDurationDidChange()
     calculateFixedCosts();
     if (hammock && !m_assignments.isEmpty())
         addAssignmentCosts(*this);
+    if (m_percentComplete != m_oldPercentComplete)
+        moveToKanbanColumnOfProject();
     updateSectionDates();
 }
 
@@ -208,6 +209,8 @@ void PLTask::actualWorkDidChange()
     calculateFixedCosts();
     if (hammock && !m_assignments.isEmpty())
         addAssignmentCosts(*this);
+    if (m_percentComplete != m_oldPercentComplete)
+        moveToKanbanColumnOfProject();
     updateSectionDates();
 }
 

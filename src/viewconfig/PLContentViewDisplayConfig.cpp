@@ -406,9 +406,11 @@ void PLContentViewDisplayConfig::undoSetCurrentFilterName(const QString& name)
 
 void PLContentViewDisplayConfig::filterDidChange()
 {
-    // The task rows follow the filter; resource rows have no filter of their own yet.
+    // The rows of the view's kind follow its filter.
     if (m_project && filterType() == 1)
         m_project->applyTaskFilter();
+    else if (m_project && filterType() == 2)
+        m_project->applyResourceFilter();
 }
 
 void PLContentViewDisplayConfig::setOrderByColumnNames(const QStringList& names)

@@ -78,13 +78,12 @@ TEST_F(MSPDIScalingFixture, TasksTakeTheirScaledValuesAndTheOutline)
     EXPECT_EQ(pour->deadline(), PLNoDate);
     EXPECT_EQ(pour->constraintType(), PLConstraintType::StartNoEarlierThan);
     EXPECT_EQ(pour->calendarObject(), project->calendars()[0]);
-    EXPECT_EQ(foundations->durationFormat(), 39);
     EXPECT_EQ(foundations->notes(), QStringLiteral("Soil report ]]> pending"));
 
     EXPECT_EQ(inspection->taskMode(), PLTaskMode::Manual);
     EXPECT_EQ(inspection->manualStart(), at(7, 9));
     EXPECT_EQ(inspection->manualDuration(), 120);
-    EXPECT_EQ(inspection->manualStartText(), QStringLiteral("after the pour"));
+    EXPECT_EQ(inspection->manualFinishText(), QStringLiteral("before the handover"));
 
     // Baseline 2 of the file's project summary task went to the project summary task.
     const auto baseline = project->projectTask()->baselineAtIndex(2);
@@ -213,6 +212,28 @@ TEST(MSPDIReader, HostileValuesAreBoundedOrLeftOut)
     EXPECT_TRUE(project->haveCircularReference());
 }
 
+TEST(MSPDIReader, DurationFormatsOutsideTheKnownOnesAreDays)
+{
+    // Read on a task that is no summary: a summary's estimate follows its children at the recalculation.
+    const struct
+    {
+        int file;
+        int32_t expected;
+    } cases[] = { { 7, 7 }, { 21, 7 }, { 35, 35 }, { 53, 39 }, { 60, 7 }, { 2, 7 }, { -1, 7 } };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.file);
+        const auto project = importMSPDI(mspdiDocument(
+            QStringLiteral("<StartDate>2025-03-03T08:00:00</StartDate>\r\n<Tasks><Task><UID>1</UID><ID>1</ID>"
+                           "<Name>T</Name><Start>2025-03-03T08:00:00</Start><Duration>PT8H0M0S</Duration>"
+                           "<DurationFormat>%1</DurationFormat></Task></Tasks>\r\n")
+                .arg(row.file)));
+        ASSERT_NE(project, nullptr);
+        const auto task = taskNamed(*project, QStringLiteral("T"));
+        ASSERT_NE(task, nullptr);
+        EXPECT_EQ(task->durationFormat(), row.expected);
+    }
+}
+
 TEST(MSPDIReader, StartWithFinishGivesTheDurationAndStartWithDurationTheFinish)
 {
     const auto project = importMSPDI(mspdiDocument(QStringLiteral(R"(<StartDate>2025-03-03T08:00:00</StartDate>
@@ -220,15 +241,22 @@ TEST(MSPDIReader, StartWithFinishGivesTheDurationAndStartWithDurationTheFinish)
   <Task><UID>1</UID><ID>1</ID><Name>Dates</Name><Start>2025-03-03T08:00:00</Start><Finish>2025-03-04T17:00:00</Finish>
     <Duration>PT1H0M0S</Duration></Task>
   <Task><UID>2</UID><ID>2</ID><Name>Length</Name><Start>2025-03-03T08:00:00</Start><Duration>PT16H0M0S</Duration></Task>
+  <Task><UID>3</UID><ID>3</ID><Name>Marked</Name><Summary>1</Summary><Start>2025-03-05T08:00:00</Start>
+    <Duration>PT16H0M0S</Duration><DurationFormat>5</DurationFormat></Task>
 </Tasks>
 )")));
     ASSERT_NE(project, nullptr);
     const auto dates = taskNamed(*project, QStringLiteral("Dates"));
     const auto length = taskNamed(*project, QStringLiteral("Length"));
-    ASSERT_TRUE(dates && length);
+    const auto marked = taskNamed(*project, QStringLiteral("Marked"));
+    ASSERT_TRUE(dates && length && marked);
     // Two working days of the standard calendar, whatever the element's duration said.
     EXPECT_EQ(dates->duration(), 960);
     EXPECT_EQ(length->finish(), at(1, 17));
+    // Marked summary without children: a plain task that keeps the duration of the file.
+    EXPECT_FALSE(marked->summary());
+    EXPECT_EQ(marked->duration(), 960);
+    EXPECT_EQ(marked->durationFormat(), 5);
 }
 
 TEST(MSPDIReader, WithoutCalendarsTheProjectKeepsItsOwn)

@@ -7,6 +7,7 @@
 #include "model/PLLink.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
+#include "model/PLTimephasedData.h"
 
 namespace {
 
@@ -85,6 +86,13 @@ TEST_F(RichProject, ExportedAndImportedKeepsItsEntriesAndWritesTheSameText)
         }
     }
     EXPECT_EQ(imported->assignments()[0]->timephasedData()->workContour(), PLWorkContour::BackLoaded);
+    // The task sums its assignments again; the split task keeps its own distribution.
+    EXPECT_EQ(build->actualStart(), this->build->actualStart());
+    EXPECT_DOUBLE_EQ(build->cost(), this->build->cost());
+    EXPECT_DOUBLE_EQ(build->actualCost(), this->build->actualCost());
+    EXPECT_EQ(design->timephasedData()->workContour(), this->design->timephasedData()->workContour());
+    EXPECT_EQ(design->timephasedData()->data().size(), this->design->timephasedData()->data().size());
+    EXPECT_EQ(design->timephasedData()->splitDuration(), this->design->timephasedData()->splitDuration());
     EXPECT_DOUBLE_EQ(imported->assignments()[0]->actualWork(), 240);
 
     ASSERT_FALSE(imported->projectCalendar()->exceptionDefs().isEmpty());

@@ -1,5 +1,6 @@
 #include "AssignmentTestSupport.h"
 #include "foundation/PLCalendar.h"
+#include "model/PLBaseline.h"
 #include "model/PLTimephasedData.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,56 @@ TEST_F(AssignmentInTask, CopyAndSavedValues)
     ASSERT_NE(copy->calcCalendar(), nullptr);
     EXPECT_NE(copy->calcCalendar(), assignment->calcCalendar());
     EXPECT_EQ(copy->baselines().size(), 11);
+}
+
+TEST_F(AssignmentInTask, BaselinesSaveAndClearTheAssignmentsValues)
+{
+    setTaskDays(2);
+    const auto assignment = create(*resource, 1.0);
+    assignment->setCost(250);
+    assignment->setWorkBudget(900);
+    assignment->setCostBudget(300);
+    EXPECT_EQ(assignment->baselineAtIndex(-1), nullptr);
+    EXPECT_EQ(assignment->baselineAtIndex(11), nullptr);
+    ASSERT_EQ(assignment->baselineAtIndex(0), assignment->currentBaseline());
+
+    for (const int64_t index : { 0, 10 }) {
+        SCOPED_TRACE(index);
+        assignment->saveBaseline(index);
+        const auto baseline = assignment->baselineAtIndex(index);
+        ASSERT_NE(baseline, nullptr);
+        EXPECT_EQ(baseline, assignment->baselines().at(index));
+        EXPECT_FALSE(baseline->isEmpty());
+        EXPECT_NE(baseline->saved(), PLNoDate);
+        EXPECT_EQ(baseline->start(), at(0, 8));
+        EXPECT_EQ(baseline->finish(), at(1, 17));
+        EXPECT_DOUBLE_EQ(baseline->baselineWork(), 960);
+        EXPECT_DOUBLE_EQ(baseline->cost(), 250);
+        EXPECT_DOUBLE_EQ(baseline->workBudget(), 900);
+        EXPECT_DOUBLE_EQ(baseline->costBudget(), 300);
+        EXPECT_DOUBLE_EQ(baseline->timephasedData()->work(), assignment->timephasedData()->work());
+        EXPECT_GT(baseline->timephasedData()->work(), 0);
+    }
+    // Saving one baseline leaves the others as they were.
+    EXPECT_TRUE(assignment->baselineAtIndex(5)->isEmpty());
+    EXPECT_FALSE(assignment->baselineAtIndex(5)->hasTimephasedData());
+
+    assignment->clearBaseline(0);
+    const auto cleared = assignment->baselineAtIndex(0);
+    EXPECT_TRUE(cleared->isEmpty());
+    EXPECT_EQ(cleared->saved(), PLNoDate);
+    EXPECT_DOUBLE_EQ(cleared->baselineWork(), 0);
+    EXPECT_DOUBLE_EQ(cleared->cost(), 0);
+    EXPECT_DOUBLE_EQ(cleared->workBudget(), 900);
+    EXPECT_DOUBLE_EQ(cleared->costBudget(), 300);
+    EXPECT_DOUBLE_EQ(cleared->timephasedData()->work(), 0);
+    EXPECT_FALSE(assignment->baselineAtIndex(10)->isEmpty());
+
+    assignment->clearAllBaselines();
+    for (const auto& baseline : assignment->baselines())
+        EXPECT_TRUE(baseline->isEmpty());
+    // A baseline that never had a distribution is not given one by clearing.
+    EXPECT_FALSE(assignment->baselineAtIndex(5)->hasTimephasedData());
 }
 
 TEST_F(AssignmentInTask, ReplacementTakesOverTheRemainingWork)

@@ -4,6 +4,7 @@
 #include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
 #include "model/PLFileLink.h"
+#include "model/PLKanbanColumn.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLProjectStateEntry.h"
@@ -174,8 +175,6 @@ QVariantMap snapshotOfTask(const PLTask& t)
     add("finish", number(t.finish()));
     add("actualStart", number(t.actualStart()));
     add("actualFinish", number(t.actualFinish()));
-    add("oldStart", number(t.oldStart()));
-    add("oldFinish", number(t.oldFinish()));
     add("manualStart", number(t.manualStart()));
     add("manualFinish", number(t.manualFinish()));
     add("levelingDelay", number(t.levelingDelay()));
@@ -184,8 +183,9 @@ QVariantMap snapshotOfTask(const PLTask& t)
     add("actualDuration", number(t.actualDuration()));
     add("manualDuration", number(t.manualDuration()));
     add("oldDuration", number(t.oldDuration()));
-    // oldActualDuration and oldPercentComplete are left out: each recalculation writes there what it found
-    // before it ran, so they tell how the state was reached, not what it is.
+    // oldStart, oldFinish, oldActualDuration and oldPercentComplete are left out: every date setter and each
+    // recalculation (the summary reset before a roll-up) writes there what it found before it ran, and the
+    // next step that reads them writes them first, so they tell how the state was reached, not what it is.
     add("durationFormat", t.durationFormat());
     add("levelingDelayFormat", t.levelingDelayFormat());
     add("completeThrough", number(t.completeThrough()));
@@ -248,7 +248,8 @@ QVariantMap snapshotOfTask(const PLTask& t)
     add("drawRollup", t.drawRollup());
     add("isSubProject", t.isSubProject());
     add("isExternal", t.isExternal());
-    add("kanbanColumn", quintptr(t.kanbanColumn()));
+    // By identifier, so that a project read back compares equal to the one written.
+    add("kanbanColumn", t.kanbanColumn() ? t.kanbanColumn()->identifier() : QStringLiteral("<none>"));
     add("barRect", rect(t.barRect()));
     return s;
 }
@@ -267,6 +268,9 @@ QVariantMap snapshotOfProject(const PLProject& p)
     add("links", identities(p.links(), [](const PLLink& l) { return snapshotOfLink(l); }));
     add("calendars", identities(p.calendars(), [](const PLCalendar& c) { return c.identifier(); }));
     add("projectCalendarIndex", number(int64_t(p.projectCalendarIndex())));
+    add("kanbanColumns", identities(p.kanbanColumns(), [](const PLKanbanColumn& c) {
+        return QStringLiteral("%1|%2|%3|%4").arg(c.identifier(), c.title()).arg(c.percentComplete()).arg(c.width());
+    }));
     QVariantMap iCal;
     for (auto it = p.iCalIdentifiersToDelete().constBegin(); it != p.iCalIdentifiersToDelete().constEnd(); ++it)
         iCal.insert(it.key(), *it);

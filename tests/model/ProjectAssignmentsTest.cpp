@@ -115,8 +115,10 @@ TEST_F(ProjectAssignments, BatchRemovalsTellEachTaskOnce)
     EXPECT_EQ(project.numberOfAssignments(), 0);
     EXPECT_TRUE(task->assignments().isEmpty());
     EXPECT_TRUE(resource->assignments().isEmpty());
-    // Without assignments the task carries no assignment work.
-    EXPECT_DOUBLE_EQ(task->work(), 0);
+    // The task keeps the work its assignments gave it; what only assignments bring (units, costs) goes.
+    EXPECT_EQ(task->work(), 1440);
+    EXPECT_DOUBLE_EQ(task->assignmentsUnits(), 0);
+    EXPECT_DOUBLE_EQ(task->cost(), 0);
     EXPECT_FALSE(project.isMultipleAssignments());
     EXPECT_EQ(recorder.count(), 0);
     EXPECT_FALSE(undo()->canUndo());

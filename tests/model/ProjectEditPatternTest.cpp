@@ -144,6 +144,12 @@ TEST_F(ProjectEditPattern, SnapshotReplayRestoresTasksAndIsItsOwnInverse)
     a->removeChildTask(a2.get());
     b->addChildTask(a2);
     rebuildProject(project);
+    // Under B, A2 (manually scheduled) gets a later scheduled start from B's predecessor; the calculation
+    // moves only that date and leaves A2's progress dates where its last recomputation put them. Undo
+    // writes A2's assignments back and so recomputes A2 from them: the changed state is compared as that
+    // recomputation leaves it.
+    a2->calculateAllValuesFromAssignments();
+    rebuildProject(project);
     const QVariantMap changed = state();
     ASSERT_NE(changed, before);
 

@@ -166,3 +166,23 @@ TEST_F(ProjectFilters, ResourceRowsFollowTheResourceFilter)
     }
     EXPECT_EQ(project.visibleResources(), expected);
 }
+
+TEST_F(ProjectFilters, NamingAFilterInAResourceViewRebuildsTheResourceRows)
+{
+    appendResource(project, QStringLiteral("W"), PLResourceType::Work);
+    appendResource(project, QStringLiteral("M"), PLResourceType::Material);
+    project.setCurrentViewName(QStringLiteral("PLResourceSheet"));
+    ASSERT_EQ(project.visibleResources().size(), 2);
+    // A filter that needs one of no rules lets no resource pass.
+    auto none = std::make_shared<PLFilterDescription>();
+    none->setName(QStringLiteral("None"));
+    none->setFilterType(PLResourceFilterType);
+    none->setFilterOption(1);
+    project.resourceFilters().insert(none->name(), none);
+    undo()->removeAllActions();
+
+    project.currentConfig()->setCurrentFilterName(none->name());
+    EXPECT_TRUE(project.visibleResources().isEmpty());
+    undo()->undo();
+    EXPECT_EQ(project.visibleResources().size(), 2);
+}

@@ -144,3 +144,59 @@ TEST_F(ProjectLinks, UndoGivesAManualSuccessorItsDatesBackAndRedoTheLaterOnes)
     EXPECT_EQ(project.linkWithGuid(added->guid()), added);
     EXPECT_EQ(c->predecessorLinks(), PLLinkPtrList { added });
 }
+
+TEST_F(ProjectLinks, ANewLinkMovesAManualSuccessorOnlyWhenTheProjectMovesManualTasks)
+{
+    struct Case
+    {
+        const char* name;
+        bool updateManualTasks;
+        bool inFileLoad;
+        bool moves;
+    };
+    const Case cases[] = {
+        { "option on", true, false, true },
+        { "option off", false, false, false },
+        { "file being read", true, true, false },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        PLDocument document;
+        PLProject& project = *document.project();
+        project.setStartDate(kMonday + 480);
+        const auto first = appendTask(project, QStringLiteral("First"));
+        const auto manual = appendTask(project, QStringLiteral("Manual"));
+        first->PLEntry::setTaskMode(PLTaskMode::Automatic);
+        manual->PLEntry::setTaskMode(PLTaskMode::Manual);
+        rebuildProject(project);
+        document.undoManager()->removeAllActions();
+        project.setUpdateDatesOfManualTasks(test.updateManualTasks);
+        const PLDateTime start = manual->manualStart();
+        const PLDateTime finish = manual->manualFinish();
+        const PLDuration duration = manual->manualDuration();
+        ASSERT_LT(start, first->finish());
+
+        project.setInFileLoad(test.inFileLoad);
+        ASSERT_TRUE(
+            project.addLink(PLLink::linkWithProject(&project, first.get(), manual.get(), PLLinkType::FinishToStart),
+                !test.inFileLoad, !test.inFileLoad));
+        project.setInFileLoad(false);
+        if (!test.moves) {
+            EXPECT_EQ(manual->manualStart(), start);
+            EXPECT_EQ(manual->manualFinish(), finish);
+            continue;
+        }
+        EXPECT_GE(manual->manualStart(), first->finish());
+        EXPECT_EQ(manual->manualDuration(), duration);
+        const PLDateTime movedStart = manual->manualStart();
+        const QVariantMap moved = snapshotOfProject(project);
+
+        document.undoManager()->undo();
+        EXPECT_TRUE(manual->predecessorLinks().isEmpty());
+        EXPECT_EQ(manual->manualStart(), start);
+        EXPECT_EQ(manual->manualFinish(), finish);
+        document.undoManager()->redo();
+        EXPECT_EQ(manual->manualStart(), movedStart);
+        EXPECT_SAME_STATE(moved, snapshotOfProject(project));
+    }
+}

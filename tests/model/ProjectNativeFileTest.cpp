@@ -2,6 +2,7 @@
 #include "NativeFileTestSupport.h"
 #include "filters/PLFilterDescription.h"
 #include "model/PLBaseline.h"
+#include "model/PLKanbanColumn.h"
 #include "model/PLTaskSection.h"
 #include "model/PLWBSMask.h"
 #include "platform/PLArchivedObject.h"
@@ -477,41 +478,43 @@ TEST(ProjectNativeFile, Version41FindsItsDependencyCyclesAnew)
     EXPECT_EQ(withoutCycle->links().size(), 1);
 }
 
-// The Kanban board of a file drops its "next up" column; a file without a board keeps the project's own.
+// The Kanban board of a file drops its "next up" column and gets its standard columns in their places
+// even when the file lost or moved them; a file without a board keeps the project's own.
 TEST(ProjectNativeFile, KanbanColumnsOfAFileLeaveOutNextUp)
 {
-    const auto column = [](const QString& identifier) {
-        return codingVariant(
-            std::make_shared<HandWrittenRecord>(QStringLiteral("PLKanbanColumn"), [identifier](PLArchiveWriter& coder) {
-                coder.encodeObject(identifier, QStringLiteral("identifier"));
-                coder.encodeObject(identifier + QStringLiteral(" title"), QStringLiteral("title"));
-            }));
+    const auto column = [](const QString& identifier, int64_t percent) {
+        auto written = std::make_shared<PLKanbanColumn>(nullptr, identifier);
+        written->setNotify(false);
+        written->setTitle(identifier + QStringLiteral(" title"));
+        written->setPercentComplete(percent);
+        return codingVariant(written);
     };
     const QByteArray file = nativeFileWithKeys(60, [&](PLKeyedArchiver& archiver) {
-        archiver.encodeObject(
-            QVariantList { column(QStringLiteral("PLKanbanStandardColumnToDo")),
-                column(QStringLiteral("PLKanbanStandardColumnNextUp")), column(QStringLiteral("Mine")) },
+        archiver.encodeObject(QVariantList { column(PLKanbanStandardColumnInProgress, 0),
+                                  column(PLKanbanStandardColumnNextUp, 0), column(QStringLiteral("Mine"), 40),
+                                  column(PLKanbanStandardColumnNotStarted, 0), column(QStringLiteral("Later"), 0) },
             QStringLiteral("ProjectKanbanColumns"));
     });
     const auto project = openNativeFile(file);
     ASSERT_NE(project, nullptr);
-    const QVariantList columns = project->keptArchiveValues().value(QStringLiteral("ProjectKanbanColumns")).toList();
-    ASSERT_EQ(columns.size(), 2);
-    const auto identifierOf = [](const QVariant& value) {
-        const auto record = std::dynamic_pointer_cast<PLArchivedObject>(codingObject(value));
-        const PLArchivedField* field = record ? record->field(QStringLiteral("identifier")) : nullptr;
-        return field ? field->value.toString() : QString();
-    };
-    EXPECT_EQ(identifierOf(columns[0]), QStringLiteral("PLKanbanStandardColumnToDo"));
-    EXPECT_EQ(identifierOf(columns[1]), QStringLiteral("Mine"));
+    QStringList identifiers;
+    for (const auto& read : project->kanbanColumns())
+        identifiers.append(read->identifier());
+    EXPECT_EQ(identifiers,
+        (QStringList { PLKanbanStandardColumnNotStarted, PLKanbanStandardColumnInProgress, QStringLiteral("Mine"),
+            QStringLiteral("Later"), PLKanbanStandardColumnDone }));
+    EXPECT_EQ(project->kanbanColumns().at(2)->title(), QStringLiteral("Mine title"));
+    ASSERT_EQ(project->sortedCustomKanbanColumns().size(), 1);
+    EXPECT_EQ(project->sortedCustomKanbanColumns().first()->percentComplete(), 40);
+    EXPECT_EQ(project->projectTask()->kanbanColumn(), project->kanbanColumns().first().get());
     // Saved and read again, the board stays as it was read.
     const auto reopened = openNativeFile(project->exportPLPFileAsTemplate(false));
     ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(reopened->keptArchiveValues().value(QStringLiteral("ProjectKanbanColumns")).toList().size(), 2);
+    EXPECT_EQ(reopened->kanbanColumns().size(), 5);
 
     const auto withoutBoard = openNativeFile(nativeFileWithKeys(60, nullptr));
     ASSERT_NE(withoutBoard, nullptr);
-    EXPECT_FALSE(withoutBoard->keptArchiveValues().contains(QStringLiteral("ProjectKanbanColumns")));
+    EXPECT_EQ(withoutBoard->kanbanColumns().size(), 3);
 }
 
 // A project file without a WBS mask gets its codes rebuilt after reading; a file with one, or a template,
@@ -731,6 +734,29 @@ TEST_F(RichProject, ATemplateKeepsTheWorkingTimeOfConstraintDatesFromTheProjectS
     EXPECT_EQ(task->constraintDate(), expected);
     EXPECT_NE(task->guid(), review->guid());
     EXPECT_EQ(task->baselineAtIndex(0)->start(), PLNoDate);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RichProject, AResourcesAssignmentsAreInStartOrderAfterOpening)
+{
+    PLProject& p = *document.project();
+    // Written after the assignment on Build, the assignment on Design starts before it.
+    p.addAssignment(PLAssignment::assignmentWithProject(&p, design.get(), crew.get(), 1.0));
+    p.addAssignment(PLAssignment::assignmentWithProject(&p, review.get(), crew.get(), 1.0));
+    rebuildProject(p);
+    ASSERT_LT(design->start(), build->start());
+    const auto opened = openNativeFile(p.exportPLPFileAsTemplate(false));
+    ASSERT_NE(opened, nullptr);
+    const auto readCrew = opened->resourceWithGuid(crew->guid());
+    ASSERT_NE(readCrew, nullptr);
+    const auto assignments = readCrew->assignments();
+    ASSERT_EQ(assignments.size(), 3);
+    EXPECT_EQ(assignments.first()->task()->name(), QStringLiteral("Design"));
+    EXPECT_TRUE(std::is_sorted(assignments.cbegin(), assignments.cend(),
+        [](const auto& a, const auto& b) { return a->start() < b->start(); }));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ModelSnapshot.h"
 #include "ProjectTestSupport.h"
+#include "filters/PLFilterDescription.h"
 #include "model/PLModelNotifications.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
@@ -145,4 +146,101 @@ TEST_F(ProjectRows, SortingWithoutKeysKeepsTheOutlineOrder)
     project.setRegisterUndo(true);
     undo()->undo();
     EXPECT_EQ(taskNames(), names);
+}
+
+namespace {
+
+struct RuleSpec
+{
+    PLFilterOperator filterOperator;
+    const char* value;
+};
+
+/// A custom task filter on the task name, made current in the sheet without undo.
+PLFilterDescriptionPtr useNameFilter(PLProject& project, PLTaskSheetDisplayConfig& sheet, const QList<RuleSpec>& rules,
+    int32_t option, bool showSummaries, int32_t filterType = PLTaskFilterType)
+{
+    auto filter = std::make_shared<PLFilterDescription>();
+    filter->setName(QStringLiteral("Names"));
+    filter->setIsCustom(true);
+    filter->setFilterType(filterType);
+    filter->setFilterOption(option);
+    filter->setShowSummaries(showSummaries);
+    const auto name = PLColumnDescription::columnDescriptionWithIdentifier(QStringLiteral("PLTaskName"), QString(),
+        false, 50, 50, 1000, 50, PLTextAlignmentLeft, PLTextAlignmentLeft, PLFilterDataType::Text);
+    for (const RuleSpec& rule : rules)
+        filter->addRule(std::make_shared<PLFilterRuleItem>(name, rule.filterOperator, QString::fromUtf8(rule.value)));
+    project.taskFilters().insert(filter->name(), filter);
+    sheet.setRegisterUndo(false);
+    sheet.setCurrentFilterName(filter->name());
+    sheet.setRegisterUndo(true);
+    return filter;
+}
+
+} // namespace
+
+TEST_F(ProjectRows, RowsFollowTheCurrentTaskFilter)
+{
+    using Op = PLFilterOperator;
+    struct Case
+    {
+        const char* name;
+        QList<RuleSpec> rules;
+        int32_t option;
+        bool showSummaries;
+        bool collapseAlpha;
+        QStringList rows;
+    };
+    const QStringList all { "Delta", "Zulu", "alpha", "Mike", "Bravo", "Charlie" };
+    const Case cases[] = {
+        { "match under its summaries", { { Op::Contains, "IK" } }, 0, true, false, { "Delta", "alpha", "Mike" } },
+        { "collapsed summary hides the match", { { Op::Contains, "ik" } }, 0, true, true, { "Delta", "alpha" } },
+        { "matches alone", { { Op::Contains, "ik" } }, 0, false, false, { "Mike" } },
+        { "collapsed summary is not examined", { { Op::Contains, "ik" } }, 0, false, true, {} },
+        { "a summary that matches itself", { { Op::Contains, "a" } }, 0, true, false,
+            { "Delta", "alpha", "Bravo", "Charlie" } },
+        { "every rule", { { Op::Contains, "a" }, { Op::BeginsWith, "b" } }, 0, false, false, { "Bravo" } },
+        { "any rule", { { Op::BeginsWith, "z" }, { Op::BeginsWith, "b" } }, 1, false, false, { "Zulu", "Bravo" } },
+        { "empty begins-with text", { { Op::BeginsWith, "" } }, 0, false, false, {} },
+        { "equal name", { { Op::IsEqual, "ALPHA" } }, 0, false, false, { "alpha" } },
+        { "names after M", { { Op::IsGreatherThan, "M" } }, 0, false, false, { "Zulu", "Mike" } },
+        { "no rules, every rule", {}, 0, false, false, all },
+        { "no rules, any rule", {}, 1, false, false, {} },
+        { "unknown operator", { { Op(8), "a" } }, 0, false, false, {} },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        alpha->setIsExpanded(!test.collapseAlpha);
+        useNameFilter(project, *sheet, test.rules, test.option, test.showSummaries);
+        EXPECT_EQ(rowNames(project), test.rows);
+        for (const auto& task : project.tasks().mid(1))
+            EXPECT_EQ(task->isVisible(), test.rows.contains(task->name())) << task->name().toStdString();
+    }
+}
+
+TEST_F(ProjectRows, TheFilterGoesWithUndoAndAResourceFilterIsIgnored)
+{
+    useNameFilter(project, *sheet, { { PLFilterOperator::BeginsWith, "b" } }, 0, false);
+    sheet->setCurrentFilterName(QString());
+    EXPECT_EQ(rowNames(project), QStringList({ "Delta", "Zulu", "alpha", "Mike", "Bravo", "Charlie" }));
+    undo()->undo();
+    EXPECT_EQ(rowNames(project), QStringList({ "Bravo" }));
+
+    useNameFilter(project, *sheet, { { PLFilterOperator::BeginsWith, "b" } }, 0, false, PLResourceFilterType);
+    EXPECT_EQ(rowNames(project), QStringList({ "Delta", "Zulu", "alpha", "Mike", "Bravo", "Charlie" }));
+}
+
+TEST_F(ProjectRows, AParameterFilterTakesTheValuesTypedForTheCurrentView)
+{
+    const auto filter = useNameFilter(project, *sheet, { { PLFilterOperator::Contains, "" } }, 0, false);
+    filter->setNeedsParamEntry(true);
+    filter->rules().first()->setValue(QStringLiteral("ha"));
+    filter->saveParamData(project.filterValues(), project.currentViewName());
+    // Another view's value does not reach this one.
+    filter->rules().first()->setValue(QStringLiteral("ul"));
+    filter->saveParamData(project.filterValues(), QStringLiteral("PLTaskGantt"));
+    filter->rules().first()->setValue(QString());
+
+    project.applyTaskFilter();
+    EXPECT_EQ(rowNames(project), QStringList({ "alpha", "Charlie" }));
 }

@@ -5,6 +5,7 @@
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "support/NotificationRecorder.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -93,8 +94,8 @@ TEST_F(ProjectTaskInsert, ATaskForARowGoesBeforeTheShownTaskUnderTheSummaryTheRo
 
 TEST_F(ProjectTaskInsert, RowZeroUnderAShownProjectSummaryRowIsRowOne)
 {
-    project.setIsProjectTaskVisible(true);
-    project.applyTaskFilter();
+    // The current view decides whether the project summary task has a row.
+    project.currentConfig()->setShowsProjectSummary(true);
     ASSERT_EQ(project.taskAtRow(0), project.projectTask());
     const auto task = PLTask::taskWithProject(&project, QStringLiteral("N"), project.startDate(), 480);
     EXPECT_EQ(project.insertTask(task, 0), 1u);

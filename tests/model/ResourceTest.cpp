@@ -255,6 +255,24 @@ TEST_F(ResourceInProject, AssignmentsStayOrderedByStartAndTheLastOneTakesTheWork
     EXPECT_EQ(resource->cost(), 150);
 }
 
+TEST_F(ResourceInProject, AddingAnAssignmentSortsTheWholeListStablyByStart)
+{
+    const auto task = appendTask(project, QStringLiteral("T"));
+    const auto day = [&](int64_t d) { return AssignmentValues { at(d, 8), at(d, 17), 480, 480, 0, 0, 0 }; };
+    const auto a = assign(*task, *resource, day(1));
+    const auto b = assign(*task, *resource, day(3));
+    const auto c = assign(*task, *resource, day(1)); // equal starts keep the order of adding
+    const auto d = assign(*task, *resource, day(0));
+    ASSERT_EQ(resource->assignments(), (QList<std::shared_ptr<PLAssignment>> { d, a, c, b }));
+    resource->addAssignment(c); // already there: nothing changes
+    EXPECT_EQ(resource->assignments().size(), 4);
+
+    // A start edited since the last sort: the next assignment added sorts the whole list.
+    a->setStart(at(5, 8));
+    const auto e = assign(*task, *resource, day(2));
+    EXPECT_EQ(resource->assignments(), (QList<std::shared_ptr<PLAssignment>> { d, c, e, b, a }));
+}
+
 TEST_F(ResourceInProject, BaselinesSaveAndClearDatesWorkCostAndDistribution)
 {
     resource->setStart(at(0, 8));

@@ -1,5 +1,6 @@
 #include "ModelSnapshot.h"
 #include "ProjectTestSupport.h"
+#include "model/PLKanbanColumn.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLTaskFieldValues.h"
 #include "platform/PLLocalizedString.h"
@@ -444,4 +445,45 @@ TEST_F(TaskFieldWrite, WbsRecordPutsCodeAndLevelBack)
     // The replay registered the code it replaced as the redo.
     undo()->undo();
     EXPECT_EQ(build->wbsCode(), QStringLiteral("B-7"));
+}
+
+TEST_F(TaskFieldWrite, KanbanColumnMovesTheCardAndAColumnWithAPercentageGivesItToTheTask)
+{
+    const auto half = project.addNewKanbanColumn();
+    half->setPercentComplete(50);
+    const auto mine = project.addNewKanbanColumn();
+    undo()->removeAllActions();
+    const char* column = "PLTaskKanbanColumnName";
+
+    // A column without percentage leaves the progress alone and needs no recalculation.
+    build->setPercentCompleteInternal(30);
+    settledState();
+    undo()->removeAllActions();
+    controller.statuses.clear();
+    ASSERT_TRUE(edit(*build, column, mine->identifier()));
+    EXPECT_EQ(build->kanbanColumn(), mine.get());
+    EXPECT_EQ(build->valueForColumn(QLatin1String(column)), QVariant(mine->identifier()));
+    EXPECT_EQ(build->percentComplete(), 30);
+    EXPECT_FALSE(recalculated());
+
+    const PLDuration actualBefore = build->actualDuration();
+    controller.statuses.clear();
+    ASSERT_TRUE(edit(*build, column, half->identifier()));
+    EXPECT_EQ(build->kanbanColumn(), half.get());
+    EXPECT_EQ(build->percentComplete(), 50);
+    EXPECT_GT(build->actualDuration(), 0);
+    EXPECT_TRUE(recalculated());
+    const QVariantMap after = state();
+
+    undo()->undo();
+    EXPECT_EQ(build->percentComplete(), 30);
+    EXPECT_EQ(build->actualDuration(), actualBefore);
+    undo()->redo();
+    EXPECT_EQ(build->kanbanColumn(), half.get());
+    EXPECT_SAME_STATE(after, state());
+
+    // An identifier of no column takes the card off the board.
+    ASSERT_TRUE(edit(*build, column, QStringLiteral("PLKanbanCustomColumnGone")));
+    EXPECT_EQ(build->kanbanColumn(), nullptr);
+    EXPECT_EQ(build->valueForColumn(QLatin1String(column)), QVariant());
 }

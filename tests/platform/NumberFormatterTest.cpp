@@ -36,3 +36,32 @@ TEST(NumberFormatter, CurrencyAmountsCarryTheSymbolAndTwoDigits)
     EXPECT_FALSE(currency.numberFromString(QStringLiteral("twelve")));
     EXPECT_FALSE(currency.numberFromString(QStringLiteral("€")));
 }
+
+TEST(NumberFormatter, PercentagesFollowTheLocalesPattern)
+{
+    PLNumberFormatter percent = PLNumberFormatter::percentFormatter();
+    struct Case
+    {
+        QLocale locale;
+        double value;
+        const char16_t* text;
+    };
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale french(QLocale::French, QLocale::France);
+    for (const Case& c : { Case { english, 0.25, u"25%" }, Case { english, 0.45, u"45%" }, Case { english, 0, u"0%" },
+             Case { english, 1, u"100%" }, Case { english, 12.5, u"1,250%" }, Case { english, -0.001, u"0%" },
+             Case { german, 0.25, u"25\u00A0%" } }) {
+        percent.setLocale(c.locale);
+        EXPECT_EQ(percent.stringFromNumber(c.value), QString::fromUtf16(c.text)) << c.value;
+    }
+    // French puts a (narrow) no-break space before the sign; the digits come first either way.
+    percent.setLocale(french);
+    EXPECT_TRUE(percent.stringFromNumber(0.25).startsWith(QStringLiteral("25")));
+    EXPECT_TRUE(percent.stringFromNumber(0.25).endsWith(QLatin1Char('%')));
+
+    percent.setLocale(english);
+    EXPECT_EQ(percent.numberFromString(QStringLiteral("45%")), 0.45);
+    EXPECT_EQ(percent.numberFromString(QStringLiteral("45")), 0.45);
+    EXPECT_FALSE(percent.numberFromString(QStringLiteral("%")));
+}

@@ -201,6 +201,26 @@ TEST_F(DatePropagation, ASummarySuccessorMovesAllItsChildren)
     EXPECT_EQ(first->manualStart(), at(8, 8));
     EXPECT_EQ(second->manualStart(), at(8, 8));
     EXPECT_EQ(after->manualStart(), at(9, 8));
+    // The summary spans its moved children at once.
+    EXPECT_EQ(phase->start(), at(8, 8));
+    EXPECT_EQ(phase->finish(), at(8, 17));
+}
+
+TEST_F(DatePropagation, AnAutomaticSuccessorOfAMovedManualTaskMovesItsScheduledDates)
+{
+    project.setUpdateDatesOfManualTasks(true);
+    auto a = manualTask(QStringLiteral("A"), at(0, 8));
+    auto b = appendTask(project, QStringLiteral("B"));
+    b->setStart(at(1, 8));
+    b->setDuration(480);
+    b->startDidChange();
+    linkTasks(*a, *b);
+
+    a->setManualStart(at(7, 8));
+    a->manualStartDidChange();
+    EXPECT_EQ(b->start(), at(8, 8));
+    EXPECT_EQ(b->finish(), at(8, 17));
+    EXPECT_EQ(b->earlyStart(), at(8, 8));
 }
 
 } // namespace

@@ -62,6 +62,23 @@ TEST_F(ProgressPropagation, ActualDurationOfAPlainTask)
     EXPECT_EQ(task->percentComplete(), 0);
 }
 
+TEST_F(ProgressPropagation, AHammocksProgressAddsTheSumsOfItsOwnAssignments)
+{
+    // A hammock takes nothing from assignments as they come: only its progress change sums them.
+    setTaskDays(2);
+    task->setTaskMode(PLTaskMode::Hammock);
+    auto worker = assignInProject(*resource, 1.0);
+    auto fee = assignInProject(*addTypedResource(QStringLiteral("Fee"), PLResourceType::Cost), 1.0);
+    fee->setCost(200);
+    task->setActualDuration(480);
+    task->actualDurationDidChange();
+    ASSERT_GT(worker->work(), 0);
+    EXPECT_DOUBLE_EQ(task->assignmentsWork(), worker->work());
+    EXPECT_DOUBLE_EQ(task->assignmentsUnits(), 1.0);
+    EXPECT_DOUBLE_EQ(task->assignmentsCost(), worker->cost() + fee->cost());
+    EXPECT_DOUBLE_EQ(task->cost(), task->assignmentsCost());
+}
+
 TEST_F(ProgressPropagation, ActualDurationBeyondTheDurationLengthensTheTaskFirst)
 {
     setTaskDays(2);

@@ -222,6 +222,28 @@ TEST_F(TaskAssignmentValues, AManualTaskKeepsTheAssignmentsSpanAsItsManualDates)
     EXPECT_EQ(t->manualFinish(), at(2, 17));
 }
 
+TEST_F(TaskAssignmentValues, AManualTaskWhoseAssignmentsGiveNoDatesKeepsItsOwnDates)
+{
+    // An assignment without dates (as an imported file can leave it) leaves the span alone. The scheduled
+    // dates the passes left differ from the manual ones (a predecessor finished later): they must not become
+    // the manual dates, or the result would depend on what the last calculation left behind.
+    t->setTaskMode(PLTaskMode::Manual);
+    auto dateless = PLAssignment::assignmentWithProject(&project, t.get(), anna.get());
+    project.addAssignment(dateless);
+    ASSERT_EQ(dateless->taskStart(), PLNoDate);
+    ASSERT_EQ(dateless->finish(), PLNoDate);
+    t->setManualStart(at(0, 8));
+    t->setManualFinish(at(0, 17));
+    t->setStart(at(1, 8));
+    t->setFinish(at(1, 17));
+
+    t->calculateAllValuesFromAssignments();
+    EXPECT_EQ(t->manualStart(), at(0, 8));
+    EXPECT_EQ(t->manualFinish(), at(0, 17));
+    EXPECT_EQ(t->start(), at(0, 8));
+    EXPECT_EQ(t->finish(), at(0, 17));
+}
+
 TEST_F(TaskAssignmentValues, ASummaryKeepsItsSpanAndSumsItsAssignmentsTheSameEveryTime)
 {
     const auto summaryTask = project.projectTask();

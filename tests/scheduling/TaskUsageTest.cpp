@@ -104,6 +104,33 @@ TEST_F(TaskUsage, TheRecalculationRebuildsThePerDayValuesUpToTheProjectTask)
     EXPECT_DOUBLE_EQ(month.cumulativeWork, 1440);
 }
 
+TEST_F(TaskUsage, TheRecalculationGivesTheResourceTheDaysOfAllItsAssignments)
+{
+    // Build and Paint run side by side, the same person full time on both.
+    setTaskDays(2);
+    assignInProject(*resource, 1.0);
+    const auto paint = appendTask(project, QStringLiteral("Paint"));
+    paint->setTaskMode(PLTaskMode::Automatic);
+    paint->setStart(task->start());
+    paint->setDuration(960);
+    paint->setFinish(task->finish());
+    project.addAssignment(PLAssignment::assignmentWithProject(&project, paint.get(), resource.get(), 1.0));
+    recalculate();
+    ASSERT_EQ(paint->start(), task->start());
+
+    const PLDateTime firstDay = startOfDay(task->start());
+    const PLUsageDetailValue day = resource->timephasedData()->usageDetailValueForDate(firstDay);
+    EXPECT_DOUBLE_EQ(day.work, 960);
+    EXPECT_EQ(day.duration, 960) << "the working minutes of both assignments";
+    EXPECT_TRUE(day.overAllocated);
+    EXPECT_TRUE(resource->overAllocated());
+    EXPECT_DOUBLE_EQ(resource->peakUnits(), 2.0);
+    const PLUsageDetailValue both = resource->usageDetailValuesFromDate(firstDay, firstDay + 7 * PLMinutesPerDay, Day);
+    EXPECT_DOUBLE_EQ(both.work, 1920);
+    // Each task has its own assignment's days only.
+    EXPECT_DOUBLE_EQ(paint->timephasedData()->usageDetailValueForDate(firstDay).work, 480);
+}
+
 TEST_F(TaskUsage, ATaskLongerThanAnyPerDayArrayIsReportedAndTheOthersStillGetTheirDays)
 {
     auto endless = appendTask(project, QStringLiteral("Endless"));

@@ -204,6 +204,9 @@ TEST_F(WorkPropagation, WorkTypedIntoAnEmptyPeriodIsSharedByTotalWork)
     EXPECT_EQ(first->start(), at(-3, 8));
     EXPECT_EQ(second->start(), at(-3, 8));
     EXPECT_EQ(task->start(), at(-3, 8));
+    // The assignments start with the task again: no negative delay.
+    EXPECT_EQ(first->delay(), 0);
+    EXPECT_EQ(first->taskStart(), at(-3, 8));
     EXPECT_GT(task->work(), 960);
 }
 
