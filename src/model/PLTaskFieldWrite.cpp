@@ -170,6 +170,10 @@ void PLTask::restoreBlankRow(const QVariantMap& record)
     if (!m_undoWasNull || !m_isNull || !snapshot.canConvert<PLTaskUndoObject>())
         return;
     setUndoObject(snapshot.value<PLTaskUndoObject>());
+    // The calculation passes over blank rows: the real late dates it gave the task while it was one stay
+    // behind unless they follow the restored late dates, as after reading a file.
+    m_realLateStart = m_lateStart;
+    m_realLateFinish = m_lateFinish;
     setWbsCode(state.value(QStringLiteral("PLTaskWBSCode")).toString());
     setWbsLevelString(state.value(PLTaskWBSLevelKey).toString());
     setWbsLevel(state.value(blankRowWbsLevelKey).toLongLong());

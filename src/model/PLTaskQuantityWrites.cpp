@@ -95,11 +95,14 @@ Result applyDurationText(PLTask& task, const QString& text)
         return applied(task);
     }
     if (!startsWithNumber(text)) {
-        // Free text, such as a note that the duration is not known yet, is kept as the duration.
+        // Free text, such as a note that the duration is not known yet, is kept as the duration. The dates
+        // keep the task's present length (worked out from -1 minutes they collapsed to a zero-length task);
+        // -1 then marks that no duration was typed.
         task.setDurationFormat(39);
-        task.setManualDuration(-1);
         task.setManualDurationText(text);
+        task.setManualDuration(task.duration());
         task.manualDurationDidChange();
+        task.setManualDuration(-1);
         return applied(task);
     }
     const PLDuration duration = PLTask::durationFromStringValue(text, &format, project);

@@ -345,10 +345,11 @@ TEST_F(TaskCheckedEdit, AStartedTaskMovesItsActualStartWithTheStartAndUndoPutsBo
 
 TEST_F(TaskCheckedEdit, ABlankRowGivenAStartBecomesATaskAndUndoMakesItBlankAgain)
 {
+    // Inserted as the sheet inserts a row: a structural change, which puts the row into the calculation.
     const auto blank = PLTask::taskWithProject(&project);
     project.appendTask(blank);
     phase->addChildTask(blank);
-    project.applyTaskFilter();
+    rebuildProject(project);
     ASSERT_TRUE(blank->isNull());
     blank->PLEntry::setTaskMode(PLTaskMode::Automatic);
     const QVariantMap before = settledState();

@@ -146,9 +146,16 @@ TEST_F(TaskQuantityWrite, RemainingDurationLengthensTheTaskOrCountsAsDone)
 
 TEST_F(TaskQuantityWrite, RemainingWorkRaisesTheWorkOrTheWorkDone)
 {
+    // Forty hours of work, twenty-four of them done, set through their change steps so that the
+    // distribution holds them too; each case starts there again through undo.
     startFiveDayTask(*build);
     build->setWork(40 * hour);
+    build->workDidChange();
     build->setActualWork(24 * hour);
+    build->actualWorkDidChange();
+    settle();
+    ASSERT_EQ(build->work(), 40 * hour);
+    ASSERT_EQ(build->actualWork(), 24 * hour);
     undo()->removeAllActions();
     const std::tuple<QVariant, double, double> cases[] = {
         // remaining work, work, actual work
@@ -157,11 +164,12 @@ TEST_F(TaskQuantityWrite, RemainingWorkRaisesTheWorkOrTheWorkDone)
         { PLTask::workStringValue(8 * hour, &project), 40 * hour, 32 * hour },
     };
     for (const auto& [remaining, work, actual] : cases) {
-        build->setWork(40 * hour);
-        build->setActualWork(24 * hour);
         ASSERT_EQ(edit(*build, "PLTaskRemainingWork", remaining), true);
         EXPECT_EQ(build->work(), work);
         EXPECT_EQ(build->actualWork(), actual);
+        undo()->undo();
+        EXPECT_EQ(build->work(), 40 * hour);
+        EXPECT_EQ(build->actualWork(), 24 * hour);
     }
 }
 
