@@ -435,6 +435,12 @@ public:
     /// Removes the assignments; an effort-driven task keeps its work, which goes to the remaining work
     /// assignments by their units. Remembers the change for the menu when the other rules may apply.
     bool removeAssignments(const QList<std::shared_ptr<PLAssignment>>& assignments, PLTask& task);
+    /// Makes the task's assignments those of the list (present ones, changed ones and new ones, equal by
+    /// task and resource): removes the others, applies changed units and costs, sizes and adds the new
+    /// ones. Registers, posts and recalculates nothing; the record that puts it back goes to undoDict.
+    /// False when nothing changed.
+    bool updateAssignmentsOfTask(PLTask& task, const QList<std::shared_ptr<PLAssignment>>& assignments,
+        std::shared_ptr<PLAssignmentsUndoRecord>* undoDict);
     /// Addition, option 1: the remaining work is shared by units over old and new assignments.
     bool addAssignmentsDecreaseDurationAndKeepWork(const QList<std::shared_ptr<PLAssignment>>& added, PLTask& task);
     /// Addition, option 2: each new assignment works over the rest of the task at its units.

@@ -1,6 +1,9 @@
+#include "document/PLDocument.h"
 #include "foundation/PLDurationFormat.h"
 #include "foundation/PLImage.h"
 #include "foundation/PLStoredEnum.h"
+#include "model/PLAssignment.h"
+#include "model/PLAssignmentUndoRecords.h"
 #include "model/PLKanbanColumn.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
@@ -42,6 +45,29 @@ bool isKnownDurationFormat(int32_t format)
 {
     const int32_t plain = isEstimatedDurationFormat(format) ? format - 32 : format;
     return plain >= 3 && plain <= 12;
+}
+
+/// Hooks the assignments of the task's saved copy back into the project and takes out those it did not
+/// have, so that the project's, the task's and the resources' lists agree again when the copy's values
+/// are put back.
+void restoreAssignmentList(PLTask& task, const PLTask& saved)
+{
+    PLProject* project = task.project();
+    if (!project)
+        return;
+    const QList<std::shared_ptr<PLAssignment>> present = task.assignments();
+    const QList<std::shared_ptr<PLAssignment>>& wanted = saved.assignments();
+    const bool wasMultiple = project->isMultipleAssignments();
+    project->setMultipleAssignments(true);
+    for (const auto& assignment : present) {
+        if (!wanted.contains(assignment))
+            project->removeAssignment(assignment);
+    }
+    for (const auto& assignment : wanted) {
+        if (assignment && !present.contains(assignment))
+            project->addAssignment(assignment);
+    }
+    project->setMultipleAssignments(wasMultiple);
 }
 
 } // namespace
@@ -240,6 +266,17 @@ PLTask::FieldEditResult PLTask::applyFieldValue(const QVariant& value, const QSt
     case F::Predecessors:
         // Reached only for a typed list equal to the present links (other lists go to the project).
         return appliedRecalc;
+    case F::ResourceNames: {
+        const QString text = value.toString();
+        QList<std::shared_ptr<PLAssignment>> assignments;
+        PLProject* project = this->project();
+        if (text == resourceNames() || !parseResourceNamesString(text, &assignments, nullptr) || !project
+            || !project->updateAssignmentsOfTask(*this, assignments, nullptr))
+            return unchanged;
+        if (PLDocument* document = project->document())
+            document->setIsAssignmentChange(true);
+        return appliedRecalc;
+    }
     case F::EditedStart:
         setEditedStart(isBlankText(value) ? QDateTime() : value.toDateTime());
         return appliedNoRecalc;
@@ -318,8 +355,10 @@ PLTask::FieldEditResult PLTask::restoreFieldState(const QVariantMap& values, con
         return appliedNoRecalc;
     case F::ResourceNames: {
         const auto saved = values.value(PLTaskUndoTaskKey).value<std::shared_ptr<PLTask>>();
-        if (saved)
+        if (saved) {
+            restoreAssignmentList(*this, *saved);
             updateValues(*saved);
+        }
         setAssignmentsUndoDictionaries(values.value(PLTaskAssignmentsKey).value<QList<PLAssignmentUndoRecord>>());
         return appliedRecalc;
     }
