@@ -197,6 +197,13 @@ PLTask::FieldEditResult PLTask::applyFieldValue(const QVariant& value, const QSt
     }
     case F::Estimated:
         return setFlag(estimated(), &PLTask::setEstimated, true, true);
+    case F::DurationEnumerated: {
+        const FieldEditResult result = setFlag(durationEnumerated(), &PLTask::setDurationEnumerated, true, true);
+        // Elapsed minutes run through nights and weekends: the dates follow.
+        if (result.applied)
+            durationDidChange();
+        return result;
+    }
     case F::Cost:
         // The fixed cost takes up the difference to the typed total.
         setFixedCost(value.toDouble() - (m_cost - m_fixedCost));

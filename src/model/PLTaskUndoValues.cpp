@@ -53,7 +53,7 @@ UndoKind undoKindForColumn(const QString& column)
         add({ "PLTaskDuration", "PLTaskActualDuration", "PLTaskRemainingDuration", "PLTaskDurationString",
                 "PLTaskActualDurationString", "PLTaskRemainingDurationString", "PLTaskPercentComplete",
                 "PLTaskPercentWorkComplete", "PLTaskWork", "PLTaskActualWork", "PLTaskRemainingWork", "PLTaskStop",
-                "PLTaskResume", "PLTaskCompleteTrough" },
+                "PLTaskResume", "PLTaskCompleteTrough", "PLTaskDurationEnumerated" },
             UndoKind::Progress);
         add({ "PLTaskWBSCode" }, UndoKind::WBSCode);
         add({ "PLTaskType" }, UndoKind::TaskType);

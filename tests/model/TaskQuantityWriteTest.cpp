@@ -240,6 +240,28 @@ TEST_F(TaskQuantityWrite, DurationTextsChangeTheUnitOrKeepAFreeText)
     });
 }
 
+TEST_F(TaskQuantityWrite, ElapsedDurationsRunThroughNightsAndUndoEitherWayPutsTheDatesBack)
+{
+    build->setDuration(2 * day);
+    build->durationDidChange();
+    settle();
+    undo()->removeAllActions();
+    const PLDateTime workingFinish = build->finish();
+    // Sixteen hours of calendar time from Monday 8:00.
+    expectUndoAndRedo(*build, "PLTaskDurationEnumerated", true, [&] {
+        EXPECT_TRUE(build->durationEnumerated());
+        EXPECT_EQ(build->finish(), build->calcStart() + 2 * day);
+    });
+    ASSERT_EQ(edit(*build, "PLTaskDurationEnumerated", true), true);
+    settle();
+    undo()->removeAllActions();
+    expectUndoAndRedo(*build, "PLTaskDurationEnumerated", false, [&] {
+        EXPECT_FALSE(build->durationEnumerated());
+        EXPECT_EQ(build->finish(), workingFinish);
+    });
+    EXPECT_EQ(edit(*build, "PLTaskDurationEnumerated", true), false) << "the same flag again changes nothing";
+}
+
 TEST_F(TaskQuantityWrite, CompleteThroughIsLimitedToTheTask)
 {
     startFiveDayTask(*build);
