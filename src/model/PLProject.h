@@ -435,6 +435,12 @@ public:
     /// Removes the assignments; an effort-driven task keeps its work, which goes to the remaining work
     /// assignments by their units. Remembers the change for the menu when the other rules may apply.
     bool removeAssignments(const QList<std::shared_ptr<PLAssignment>>& assignments, PLTask& task);
+    /// Makes the task's assignments those of the list (present ones, changed ones and new ones, equal by
+    /// task and resource): removes the others, applies changed units and costs, sizes and adds the new
+    /// ones. Registers, posts and recalculates nothing; the record that puts it back goes to undoDict.
+    /// False when nothing changed.
+    bool updateAssignmentsOfTask(PLTask& task, const QList<std::shared_ptr<PLAssignment>>& assignments,
+        std::shared_ptr<PLAssignmentsUndoRecord>* undoDict);
     /// Addition, option 1: the remaining work is shared by units over old and new assignments.
     bool addAssignmentsDecreaseDurationAndKeepWork(const QList<std::shared_ptr<PLAssignment>>& added, PLTask& task);
     /// Addition, option 2: each new assignment works over the rest of the task at its units.
@@ -466,6 +472,14 @@ public:
     /// Takes the link out of its tasks' lists and the project's list, with the same follow-up.
     bool removeLink(const std::shared_ptr<PLLink>& link, bool registerUndo, bool notify);
     bool removeLinkAtIndex(int64_t index);
+    /// Replaces the task's predecessor (successor) links by the new links, which are not hooked in yet. A link
+    /// that would start its successor before the project start is dropped with the last warning while
+    /// scheduling messages are off and decided by the user while they are on. No undo record, notification
+    /// or recalculation; the handler gets true when a link was removed or added.
+    void updatePredecessorLinksOfTask(
+        PLTask* task, const QList<std::shared_ptr<PLLink>>& links, std::function<void(bool)> handler);
+    void updateSuccessorLinksOfTask(
+        PLTask* task, const QList<std::shared_ptr<PLLink>>& links, std::function<void(bool)> handler);
     PLProjectLinksUndoRecord undoDictionaryWithLink(const std::shared_ptr<PLLink>& link) const;
     PLProjectLinksUndoRecord undoDictionaryWithLinks(const QList<std::shared_ptr<PLLink>>& links) const;
     /// Gives the link the snapshots of the manual tasks that follow its successor and appends it.
@@ -904,6 +918,9 @@ public:
     }
 
 private:
+    /// One step of the link replacement: hooks in and checks the link at index, then the next.
+    void updateLinksOfTask(QList<std::shared_ptr<PLLink>> links, qsizetype index, int64_t count, bool wasMultipleLinks,
+        std::function<void(bool)> handler);
     void encodeArchive(PLKeyedArchiver& archiver, bool asTemplate) const;
     bool decodeArchive(PLKeyedUnarchiver& unarchiver, bool isTemplate, PLError* error);
     void decodeArchiveDates(PLKeyedUnarchiver& unarchiver, bool isTemplate);

@@ -455,3 +455,292 @@ void PLProject::applyAssignmentListChangeOption(uint64_t option)
     }
     m_registerUndo = registerUndo;
 }
+
+// The assignments of a task made equal to a wanted list (the resources typed into a task's cell, the
+// assign-resources dialog)
+
+namespace {
+
+/// The first assignment of the list that stands for the same task and resource.
+std::shared_ptr<PLAssignment> equalAssignment(const PLAssignment& assignment, const AssignmentList& list)
+{
+    for (const auto& element : list) {
+        if (element && assignment.isEqual(*element))
+            return element;
+    }
+    return nullptr;
+}
+
+/// A new work assignment of a task that has no other work assignment (or sums or spans others): it takes
+/// the task's dates and, when the task has work, its share of that work.
+void sizeFirstWorkAssignment(PLAssignment& assignment, const PLTask& task, qsizetype newCount)
+{
+    const bool ownWork = task.work() <= 0 || task.summary();
+    const auto taskWorkShare
+        = [&] { return task.effortDriven() ? nearest(task.work() / double(newCount)) : task.work(); };
+    assignment.setDelay(0);
+    assignment.setStart(assignment.startForDate(task.start(), 0));
+    PLCalendar* calendar = assignment.calcCalendar();
+    _PLDateData dates;
+    dates.durationEnumerated = task.durationEnumerated();
+    if (task.taskType() == PLTaskType::FixedDuration) {
+        dates.start = assignment.start();
+        dates.finish = assignment.finishForDate(task.finish(), 0);
+        const PLDuration splits
+            = task.timephasedData()->splitDurationInMinutesFromDate(dates.start, dates.finish, calendar);
+        dates.duration = task.remainingDuration() + splits;
+        if (calendar)
+            calendar->calculateFinish(dates);
+        assignment.setFinish(dates.finish);
+        assignment.setDuration(std::max<PLDuration>(dates.duration - splits, 0));
+        if (ownWork) {
+            assignment.setCalcUnits(assignment.units());
+            assignment.setWork(nearest(double(assignment.duration()) * assignment.calcUnits()));
+        } else {
+            assignment.setWork(taskWorkShare());
+            assignment.setCalcUnits(unitsOverDuration(assignment));
+        }
+        return;
+    }
+    assignment.setCalcUnits(assignment.units());
+    if (ownWork) {
+        assignment.setWork(nearest(double(task.duration()) * assignment.calcUnits()));
+    } else {
+        assignment.setWork(taskWorkShare());
+        // Single precision, as the units of the task's own work were always taken.
+        assignment.setCalcUnits(
+            task.duration() > 0 ? double(float(task.work()) / float(task.duration())) : assignment.units());
+    }
+    const double regularWork = assignment.work() - assignment.overtimeWork();
+    assignment.setDuration(assignment.calcUnits() > 0 ? PLDuration(nearest(regularWork / assignment.calcUnits())) : 0);
+    dates.start = assignment.start();
+    dates.duration = assignment.duration();
+    task.timephasedData()->calculateFinish(&dates, calendar);
+    assignment.setFinish(dates.finish);
+    assignment.setSplitDuration(dates.splitDuration);
+    assignment.setDuration(dates.duration);
+}
+
+/// The quantity of a material over its working minutes, by its accrual unit (whole days, weeks and months).
+double materialQuantity(const PLAssignment& assignment, PLDuration duration, const PLProject& project)
+{
+    const double units = assignment.units();
+    const int64_t minutesPerDay = std::max<int64_t>(project.minutesPerDay(), 1);
+    const int64_t minutesPerWeek = std::max<int64_t>(project.minutesPerWeek(), 1);
+    const int64_t daysPerMonth = std::max<int64_t>(project.daysPerMonth(), 1);
+    switch (assignment.unitAccrual()) {
+    case 0:
+        return units;
+    case 1:
+        return double(duration) * units;
+    case 2:
+        return double(duration) / 60 * units;
+    case 3:
+        return double(duration / minutesPerDay) * units;
+    case 4:
+        return double(duration / minutesPerWeek) * units;
+    case 5:
+        return double(duration / minutesPerDay / daysPerMonth) * units;
+    default:
+        return assignment.work() / 60;
+    }
+}
+
+} // namespace
+
+bool PLProject::updateAssignmentsOfTask(
+    PLTask& task, const AssignmentList& assignments, std::shared_ptr<PLAssignmentsUndoRecord>* undoDict)
+{
+    const std::shared_ptr<PLAssignmentsUndoRecord> record = assignmentUndoDictionaryWithTask(&task);
+    if (undoDict)
+        *undoDict = record;
+    const int64_t workCountBefore = task.workAssignmentsCount();
+    resetLastAssignmentChange();
+
+    AssignmentList removed;
+    AssignmentList added;
+    QList<std::pair<std::shared_ptr<PLAssignment>, std::shared_ptr<PLAssignment>>> changed;
+    const AssignmentList present = task.assignments();
+    for (const auto& assignment : present) {
+        const std::shared_ptr<PLAssignment> wanted = equalAssignment(*assignment, assignments);
+        if (!wanted) {
+            removed.append(assignment);
+            record->assignmentsToAdd.append(assignment);
+            continue;
+        }
+        if (wanted != assignment
+            && (assignment->units() != wanted->units() || assignment->unitAccrual() != wanted->unitAccrual()
+                || (assignment->resourceType() == PLResourceType::Cost && assignment->cost() != wanted->cost())))
+            changed.append({ assignment, wanted });
+        record->assignmentsToUpdate.append(assignment->copy());
+    }
+    for (const auto& assignment : assignments) {
+        if (assignment && !equalAssignment(*assignment, present) && !equalAssignment(*assignment, added)) {
+            added.append(assignment);
+            record->assignmentsToRemove.append(assignment);
+        }
+    }
+
+    const bool wasMultipleAssignments = m_multipleAssignments;
+    const bool registerUndo = m_registerUndo;
+    const bool notify = m_notify;
+    m_multipleAssignments = true;
+    m_registerUndo = false;
+    m_notify = false;
+
+    for (const auto& [assignment, wanted] : std::as_const(changed)) {
+        assignment->saveValues();
+        if (assignment->units() != wanted->units() || assignment->unitAccrual() != wanted->unitAccrual()) {
+            assignment->setUnits(wanted->units());
+            assignment->setUnitAccrual(wanted->unitAccrual());
+            assignment->unitsDidChange(false);
+        }
+        if (assignment->resourceType() == PLResourceType::Cost && assignment->cost() != wanted->cost()) {
+            assignment->setCost(wanted->cost());
+            assignment->costDidChange(false);
+        }
+        task.assignmentsDidChange(false);
+    }
+    removeAssignments(removed, task);
+
+    AssignmentList newWork;
+    AssignmentList newAssignmentCopies;
+    if (!added.isEmpty()) {
+        AssignmentList newMaterial;
+        AssignmentList newCost;
+        double newUnits = 0;
+        for (const auto& assignment : std::as_const(added)) {
+            switch (assignment->resourceType()) {
+            case PLResourceType::Work:
+                newWork.append(assignment);
+                newUnits += assignment->units();
+                break;
+            case PLResourceType::Material:
+                newMaterial.append(assignment);
+                break;
+            case PLResourceType::Cost:
+                newCost.append(assignment);
+                break;
+            }
+        }
+        // Materials and costs run over what is left of the task (or of its work assignments).
+        PLDateTime windowStart = task.completeThrough() != PLNoDate ? task.completeThrough() : task.start();
+        PLDateTime windowFinish = task.finish();
+        const PLTimephasedData& taskData = *task.timephasedData();
+        if (newUnits > 0) {
+            if (task.workAssignmentsCount() == 0 || task.summary() || task.taskMode() == PLTaskMode::Hammock) {
+                for (const auto& assignment : std::as_const(newWork)) {
+                    sizeFirstWorkAssignment(*assignment, task, newWork.size());
+                    assignment->initTimephasedDataWithTimephasedData(
+                        taskData, 1.0 / double(newWork.size()), task.work() == 0);
+                    if (task.percentWorkComplete() > 0) {
+                        assignment->setPercentWorkComplete(task.percentWorkComplete());
+                        assignment->percentWorkCompleteDidChange(false);
+                    }
+                    newAssignmentCopies.append(assignment->copy());
+                }
+            } else {
+                // An effort-driven task shares its remaining work by units over old and new assignments.
+                double workPerUnit = 0;
+                if (task.effortDriven()) {
+                    const AssignmentList unfinished = unfinishedWorkAssignments(task);
+                    double units = newUnits;
+                    double remainingWork = 0;
+                    for (const auto& assignment : unfinished) {
+                        units += assignment->units();
+                        remainingWork += assignment->remainingWork();
+                    }
+                    workPerUnit = units > 0 ? remainingWork / units : 0;
+                    for (const auto& assignment : unfinished) {
+                        assignment->saveValues();
+                        assignment->setWork(nearest(assignment->units() * workPerUnit) + assignment->actualWork());
+                        assignment->workDidChange(false);
+                    }
+                    if (!unfinished.isEmpty()) {
+                        windowStart = unfinished.first()->start();
+                        windowFinish = unfinished.first()->finish();
+                        for (const auto& assignment : unfinished) {
+                            windowStart = std::min(windowStart, assignment->start());
+                            windowFinish = std::max(windowFinish, assignment->finish());
+                        }
+                    }
+                }
+                for (const auto& assignment : std::as_const(newWork)) {
+                    _PLDateData dates = placeNewAssignment(*assignment, task);
+                    if (!task.effortDriven()) {
+                        const PLDuration duration = spanNewAssignment(*assignment, task, dates, task.finish());
+                        assignment->setWork(nearest(double(duration) * assignment->units()));
+                        assignment->setCalcUnits(unitsOverDuration(*assignment));
+                    } else if (task.taskType() == PLTaskType::FixedDuration) {
+                        assignment->setWork(nearest(assignment->units() * workPerUnit));
+                        spanNewAssignment(*assignment, task, dates, windowFinish);
+                        assignment->setCalcUnits(unitsOverDuration(*assignment));
+                    } else {
+                        assignment->setWork(nearest(assignment->units() * workPerUnit));
+                        assignment->setCalcUnits(assignment->units());
+                        const double regularWork = assignment->work() - assignment->overtimeWork();
+                        assignment->setDuration(assignment->calcUnits() > 0
+                                ? PLDuration(nearest(regularWork / assignment->calcUnits()))
+                                : 0);
+                        dates.duration = assignment->duration();
+                        taskData.calculateFinish(&dates, assignment->calcCalendar());
+                        assignment->setStart(dates.start);
+                        assignment->setFinish(dates.finish);
+                        assignment->setSplitDuration(dates.splitDuration);
+                        assignment->setDuration(dates.duration);
+                    }
+                    assignment->initTimephasedDataWithTimephasedData(taskData, 1.0, true);
+                    assignment->timephasedDataDidChange(false);
+                    newAssignmentCopies.append(assignment->copy());
+                }
+            }
+        }
+        const auto spanWindow = [&](PLAssignment& assignment) {
+            _PLDateData dates;
+            dates.durationEnumerated = task.durationEnumerated();
+            dates.start = assignment.startForDate(windowStart, 0);
+            return spanNewAssignment(assignment, task, dates, windowFinish);
+        };
+        for (const auto& assignment : std::as_const(newMaterial)) {
+            const PLDuration duration = spanWindow(*assignment);
+            assignment->setWork(materialQuantity(*assignment, duration, *this) * 60);
+            assignment->initTimephasedDataWithTimephasedData(taskData, 1.0, true);
+            assignment->timephasedDataDidChange(false);
+        }
+        for (const auto& assignment : std::as_const(newCost)) {
+            spanWindow(*assignment);
+            // A cost runs over the whole span, its gaps included.
+            assignment->setDuration(assignment->duration() + assignment->splitDuration());
+            assignment->setUnits(PLCostResourceUnits);
+            assignment->setCalcUnits(PLCostResourceUnits);
+            assignment->setWork(assignment->cost() * PLCostResourceUnits);
+            assignment->initTimephasedDataWithTimephasedData(taskData, 1.0, true);
+            assignment->timephasedDataDidChange(false);
+        }
+        for (const auto& assignment : std::as_const(added))
+            addAssignment(assignment);
+        task.assignmentsDidChange(true);
+    }
+
+    const int64_t workCount = task.workAssignmentsCount();
+    m_multipleAssignments = wasMultipleAssignments;
+    m_registerUndo = registerUndo;
+    m_notify = notify;
+
+    // The change is remembered for the menu that offers the other ways of applying it.
+    if (task.taskMode() == PLTaskMode::Automatic && workCountBefore != 0 && !task.summary()) {
+        const auto entry = std::static_pointer_cast<PLTask>(task.shared_from_this());
+        const QVariantMap undo { { PLAssignmentListChangeRecordKey, QVariant::fromValue(record) } };
+        if (workCount > workCountBefore && workCount >= 2) {
+            record->newAssignments = newAssignmentCopies;
+            registerLastAssignmentChange(1, entry, undo);
+        } else if (workCount < workCountBefore && workCount != 0) {
+            for (const auto& assignment : std::as_const(removed)) {
+                if (isWorkAssignment(*assignment))
+                    record->removedAssignments.append(assignment);
+            }
+            registerLastAssignmentChange(2, entry, undo);
+        }
+    }
+    return !added.isEmpty() || !changed.isEmpty() || !removed.isEmpty();
+}

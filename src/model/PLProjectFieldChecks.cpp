@@ -37,6 +37,18 @@ bool PLProject::isValidDurationValue(const QVariant& value, QString* errorDescri
 
 bool PLProject::isValidWorkValue(const QVariant& value, QString* errorDescription) const
 {
+    // Work also arrives as minutes (a pasted or computed cell), not only as typed text.
+    const QMetaType type = value.metaType();
+    if (type == QMetaType::fromType<double>() || type == QMetaType::fromType<float>()
+        || type == QMetaType::fromType<int>() || type == QMetaType::fromType<qlonglong>()
+        || type == QMetaType::fromType<uint>() || type == QMetaType::fromType<qulonglong>()) {
+        if (value.toDouble() >= 0)
+            return true;
+        if (errorDescription)
+            *errorDescription
+                = PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("ValueGreaterOrEqualThanZero"));
+        return false;
+    }
     return isValidQuantityText(value, errorDescription);
 }
 

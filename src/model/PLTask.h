@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PLAssignment;
 class PLBarStyle;
@@ -32,6 +33,8 @@ struct PLTaskDrawingInfo;
 struct PLTaskFieldKey;
 struct PLWalkedDate;
 struct _PLDateData;
+enum class PLSchedulingMessageKind : int32_t;
+enum class PLTaskField : uint8_t;
 
 /// The name of every task's calculation calendar.
 inline const QString PLTaskCalcCalendarName = QStringLiteral("TaskCalcCalendar");
@@ -150,6 +153,36 @@ public:
     /// record for both and the notification.
     void setValueRowHeight(const QVariant& value, int64_t rowHeight, const QString& forColumn, const QString& ofTable,
         const QString& inView, bool notifiy, bool registerUndo);
+    // Checked edits: a new start, finish, actual start, constraint, calendar or WBS code is tested step by
+    // step against the schedule; a conflict asks through the scheduling-messages sheet (or, with messages
+    // off, gives up and leaves the message as the project's last warning). The last step applies the value,
+    // registers the undo record, lets the project recalculate, calls the handler and posts PLTaskDidChange.
+    // The handler is called exactly once, with false when a step stopped the edit.
+
+    /// What a checked edit carries from step to step.
+    struct CheckedEdit
+    {
+        /// The undo values of the edited column; none when the edit is not to be undoable.
+        QVariant oldValue;
+        bool notify = false;
+        PLCompletion handler;
+        /// The identifier the undo record is registered under; the chain's own when empty.
+        QString undoColumn;
+        /// A blank row's state before its first edit, which the undo puts back.
+        QVariant blankRowSnapshot;
+    };
+    void setStartWithChecks(PLDateTime start, CheckedEdit edit);
+    void setActualStartWithChecks(PLDateTime actualStart, CheckedEdit edit);
+    /// A manually scheduled task's start: a date, a text or none (the empty text); no test.
+    void setManualStartWithChecks(const QVariant& value, CheckedEdit edit);
+    void setFinishWithChecks(PLDateTime finish, CheckedEdit edit);
+    void setManualFinishWithChecks(const QVariant& value, CheckedEdit edit);
+    /// The task's own calendar, or none; tested against the calendars of its work resources.
+    void setCalendarWithCheck(const std::shared_ptr<PLCalendar>& calendar, CheckedEdit edit);
+    void setWBSCodeWithCheck(const QString& code, CheckedEdit edit);
+    void setConstraintWithCheck(int32_t type, CheckedEdit edit);
+    void setConstraintDateWithCheck(PLDateTime date, CheckedEdit edit);
+
     /// The field may be edited for this kind of task (project summary, summary, manual, hammock).
     bool isFieldEditable(const QString& column) const override;
     bool isValidValue(const QVariant& value, const QString& forColumn, QString* errorDescription) const override;
@@ -1142,6 +1175,44 @@ private:
         /// The snapshot of a blank row before its first edit, which the undo of that edit puts back.
         QVariant blankRowSnapshot;
     };
+    /// The branches that hand a plain value to a checked edit; nothing when the column has none. Otherwise
+    /// the setter's result, the handler having been called or handed on.
+    std::optional<bool> startCheckedFieldEdit(const QVariant& value, const QString& column, const CheckedEdit& edit);
+    // The steps of the checked edits.
+    void setActualStartWithChecksReady(const _PLDateData& dates, CheckedEdit edit);
+    void setStartCheckConstraints(const _PLDateData& dates, CheckedEdit edit);
+    void setStartCheckProjectDate(const _PLDateData& dates, CheckedEdit edit);
+    void setStartCheckNonWorkingDay(const _PLDateData& dates, CheckedEdit edit);
+    void setStartCheckPredecessor(const _PLDateData& dates, CheckedEdit edit);
+    void setStartWithChecksReady(const _PLDateData& dates, CheckedEdit edit);
+    /// The test of a start against the project start, shared by the start and actual-start chains.
+    void checkStartAgainstProjectStart(
+        const _PLDateData& dates, CheckedEdit edit, void (PLTask::*next)(const _PLDateData&, CheckedEdit));
+    void setFinishCheckConstraints(const _PLDateData& dates, CheckedEdit edit);
+    void setFinishCheckNonWorkingDay(const _PLDateData& dates, CheckedEdit edit);
+    void setFinishWithChecksReady(const _PLDateData& dates, CheckedEdit edit);
+    void setCalendarWithCheckReady(const std::shared_ptr<PLCalendar>& calendar, CheckedEdit edit);
+    void setWBSCodeWithCheckReady(const QString& code, CheckedEdit edit);
+    /// The manual start (finish false) or finish: its text or date, then the propagation and the ending.
+    void setManualDateWithChecks(const QVariant& value, bool finish, CheckedEdit edit);
+    // The constraint steps; the type chain alone tests the links.
+    void setConstraintCheckChildren(const _PLDateData& dates, CheckedEdit edit, bool typeChain);
+    void setConstraintCheckParent(const _PLDateData& dates, CheckedEdit edit, bool typeChain);
+    void setConstraintCheckLinks(const _PLDateData& dates, CheckedEdit edit);
+    void setConstraintCheckProjectStart(const _PLDateData& dates, CheckedEdit edit, bool typeChain);
+    void setConstraintWithCheckReady(const _PLDateData& dates, CheckedEdit edit);
+    /// A conflict: asks through the sheet and, for a continuing option, runs goOn later on the main queue;
+    /// option 0, or messages off (the message becomes the last warning), runs onStop and stops the edit.
+    void askToGoOn(PLSchedulingMessageKind kind, const QString& message, bool beep, CheckedEdit edit,
+        std::function<void(int64_t option, CheckedEdit edit)> goOn, std::function<void()> onStop = {});
+    /// The Ready step's ending: blank-row handling, undo record, the project told, handler, notification.
+    void finishCheckedEdit(CheckedEdit edit, bool wasNull, bool needsRecalc);
+    /// Removes the predecessor links, the last first, without undo (the edit's undo values hold them).
+    void removePredecessorLinksFromProject();
+    /// Makes the link list of the side what the undo values hold (when they hold it).
+    void restoreLinkList(const QVariantMap& values, const QString& key, bool predecessors);
+    /// The dictionary forms of the start, finish, actual start and constraint columns.
+    FieldEditResult restoreScheduleState(const QVariantMap& values, PLTaskField field);
     FieldEditResult applyFieldValue(const QVariant& value, const QString& column);
     /// The dictionary forms that undo hands back.
     FieldEditResult restoreFieldState(const QVariantMap& values, const QString& column);

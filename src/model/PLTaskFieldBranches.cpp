@@ -1,12 +1,16 @@
+#include "document/PLDocument.h"
 #include "foundation/PLDurationFormat.h"
 #include "foundation/PLImage.h"
 #include "foundation/PLStoredEnum.h"
+#include "model/PLAssignment.h"
+#include "model/PLAssignmentUndoRecords.h"
 #include "model/PLKanbanColumn.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "model/PLTaskFieldValues.h"
 #include "model/PLTaskFields.h"
+#include "model/PLTaskQuantityWrites.h"
 #include "model/PLTimephasedData.h"
 #include "platform/PLNull.h"
 
@@ -41,6 +45,29 @@ bool isKnownDurationFormat(int32_t format)
 {
     const int32_t plain = isEstimatedDurationFormat(format) ? format - 32 : format;
     return plain >= 3 && plain <= 12;
+}
+
+/// Hooks the assignments of the task's saved copy back into the project and takes out those it did not
+/// have, so that the project's, the task's and the resources' lists agree again when the copy's values
+/// are put back.
+void restoreAssignmentList(PLTask& task, const PLTask& saved)
+{
+    PLProject* project = task.project();
+    if (!project)
+        return;
+    const QList<std::shared_ptr<PLAssignment>> present = task.assignments();
+    const QList<std::shared_ptr<PLAssignment>>& wanted = saved.assignments();
+    const bool wasMultiple = project->isMultipleAssignments();
+    project->setMultipleAssignments(true);
+    for (const auto& assignment : present) {
+        if (!wanted.contains(assignment))
+            project->removeAssignment(assignment);
+    }
+    for (const auto& assignment : wanted) {
+        if (assignment && !present.contains(assignment))
+            project->addAssignment(assignment);
+    }
+    project->setMultipleAssignments(wasMultiple);
 }
 
 } // namespace
@@ -170,13 +197,22 @@ PLTask::FieldEditResult PLTask::applyFieldValue(const QVariant& value, const QSt
     }
     case F::Estimated:
         return setFlag(estimated(), &PLTask::setEstimated, true, true);
+    case F::DurationEnumerated: {
+        const FieldEditResult result = setFlag(durationEnumerated(), &PLTask::setDurationEnumerated, true, true);
+        // Elapsed minutes run through nights and weekends: the dates follow.
+        if (result.applied)
+            durationDidChange();
+        return result;
+    }
     case F::Cost:
         // The fixed cost takes up the difference to the typed total.
         setFixedCost(value.toDouble() - (m_cost - m_fixedCost));
+        costValuesDidChange();
         m_isNull = false;
         return appliedRecalc;
     case F::FixedCost:
         setFixedCost(value.toDouble());
+        costValuesDidChange();
         m_isNull = false;
         return appliedRecalc;
     case F::FixedCostAccrual: {
@@ -184,6 +220,7 @@ PLTask::FieldEditResult PLTask::applyFieldValue(const QVariant& value, const QSt
         if (!accrual)
             return unchanged;
         setFixedCostAccrual(*accrual);
+        costValuesDidChange();
         m_isNull = false;
         return appliedRecalc;
     }
@@ -216,6 +253,35 @@ PLTask::FieldEditResult PLTask::applyFieldValue(const QVariant& value, const QSt
         if (deadline == m_deadline)
             return unchanged;
         setDeadline(deadline);
+        calculateSlacks();
+        return appliedRecalc;
+    }
+    case F::CompleteThrough:
+        return applyTaskCompleteThrough(*this, value);
+    case F::Duration:
+    case F::DurationString:
+    case F::ActualDuration:
+    case F::ActualDurationString:
+    case F::RemainingDuration:
+    case F::RemainingDurationString:
+    case F::Work:
+    case F::ActualWork:
+    case F::RemainingWork:
+    case F::PercentComplete:
+    case F::PercentWorkComplete:
+        return applyTaskQuantity(*this, value, key->field);
+    case F::Predecessors:
+        // Reached only for a typed list equal to the present links (other lists go to the project).
+        return appliedRecalc;
+    case F::ResourceNames: {
+        const QString text = value.toString();
+        QList<std::shared_ptr<PLAssignment>> assignments;
+        PLProject* project = this->project();
+        if (text == resourceNames() || !parseResourceNamesString(text, &assignments, nullptr) || !project
+            || !project->updateAssignmentsOfTask(*this, assignments, nullptr))
+            return unchanged;
+        if (PLDocument* document = project->document())
+            document->setIsAssignmentChange(true);
         return appliedRecalc;
     }
     case F::EditedStart:
@@ -272,8 +338,22 @@ PLTask::FieldEditResult PLTask::restoreFieldState(const QVariantMap& values, con
         const int64_t position = values.value(QStringLiteral("PLTaskCalendar")).toLongLong();
         PLProject* project = this->project();
         setCalendar(project && position >= 1 ? project->calendarAtIndex(position - 1) : nullptr);
+        calendarDidChange();
         return appliedRecalc;
     }
+    case F::Predecessors:
+    case F::Successors:
+        // Undo puts the very links back (or, on redo, takes them out again) without asking.
+        restoreLinkList(values, key->field == F::Predecessors ? PLTaskPredecessorLinksKey : PLTaskSuccessorLinksKey,
+            key->field == F::Predecessors);
+        rebuildSections();
+        return appliedRecalc;
+    case F::Start:
+    case F::Finish:
+    case F::ActualStart:
+    case F::ConstraintType:
+    case F::ConstraintDate:
+        return restoreScheduleState(values, key->field);
     case F::WBSCode:
         setWbsCode(values.value(QStringLiteral("PLTaskWBSCode")).toString());
         setWbsLevelString(values.value(PLTaskWBSLevelKey).toString());
@@ -282,8 +362,10 @@ PLTask::FieldEditResult PLTask::restoreFieldState(const QVariantMap& values, con
         return appliedNoRecalc;
     case F::ResourceNames: {
         const auto saved = values.value(PLTaskUndoTaskKey).value<std::shared_ptr<PLTask>>();
-        if (saved)
+        if (saved) {
+            restoreAssignmentList(*this, *saved);
             updateValues(*saved);
+        }
         setAssignmentsUndoDictionaries(values.value(PLTaskAssignmentsKey).value<QList<PLAssignmentUndoRecord>>());
         return appliedRecalc;
     }
@@ -306,4 +388,82 @@ void PLTask::restoreWholeState(const QVariantMap& values)
     if (timephasedData && m_timephasedData)
         m_timephasedData->updateValues(timephasedData.get());
     setAssignmentsUndoDictionaries(values.value(PLTaskAssignmentsKey).value<QList<PLAssignmentUndoRecord>>());
+}
+
+PLTask::FieldEditResult PLTask::restoreScheduleState(const QVariantMap& values, PLTaskField field)
+{
+    const auto dateOf = [&values](const char* key) { return dateTimeFromNSDate(values.value(QLatin1String(key))); };
+    const auto restoreConstraint = [&] {
+        const QVariant type = values.value(QStringLiteral("PLTaskConstraintType"));
+        setConstraintType(PLNull::isNull(type) ? PLConstraintType::AsSoonAsPossible
+                                               : enumFromStored<PLConstraintType>(type.toLongLong(), m_constraintType));
+        setConstraintDate(dateOf("PLTaskConstraintDate"));
+    };
+    // The task is real again (the redo of a blank row's first edit).
+    m_isNull = false;
+    // Manually scheduled tasks and the actual start of one keep the whole task.
+    if (values.contains(PLTaskUndoTaskKey)) {
+        restoreWholeState(values);
+        if (values.contains(QStringLiteral("PLTaskConstraintType")))
+            restoreConstraint();
+        restoreLinkList(values, PLTaskPredecessorLinksKey, true);
+        restoreLinkList(values, PLTaskSuccessorLinksKey, false);
+        if (field == F::Start)
+            manualStartDidChange();
+        else if (field == F::Finish)
+            manualFinishDidChange();
+        return appliedRecalc;
+    }
+    switch (field) {
+    case F::ActualStart:
+        m_actualStart = dateOf("PLTaskActualStart");
+        setStart(dateOf("PLTaskStart"));
+        actualStartDidChange();
+        return appliedRecalc;
+    case F::Start:
+        setStart(dateOf("PLTaskStart"));
+        restoreConstraint();
+        restoreLinkList(values, PLTaskPredecessorLinksKey, true);
+        // A start edit of a started task moved its actual start too.
+        if (values.contains(QStringLiteral("PLTaskActualStart"))) {
+            m_actualStart = dateOf("PLTaskActualStart");
+            actualStartDidChange();
+        } else {
+            startDidChange();
+        }
+        return appliedRecalc;
+    case F::Finish: {
+        setFinish(dateOf("PLTaskFinish"));
+        restoreConstraint();
+        const PLDateTime start = dateOf("PLTaskStart");
+        if (start == m_start) {
+            finishDidChange();
+        } else {
+            setStart(start);
+            restoreLinkList(values, PLTaskPredecessorLinksKey, true);
+            startDidChange();
+        }
+        return appliedRecalc;
+    }
+    default: {
+        setStart(dateOf("PLTaskStart"));
+        restoreConstraint();
+        // The parent's constraint, when the edit reset it.
+        if (PLTask* parent = m_summaryTask; parent && values.contains(PLTaskSummaryConstraintTypeKey)) {
+            const QVariant type = values.value(PLTaskSummaryConstraintTypeKey);
+            const auto parentType = PLNull::isNull(type)
+                ? parent->constraintType()
+                : enumFromStored<PLConstraintType>(type.toLongLong(), parent->constraintType());
+            if (parentType != parent->constraintType()) {
+                parent->setConstraintType(parentType);
+                parent->setConstraintDate(dateTimeFromNSDate(values.value(PLTaskSummaryConstraintDateKey)));
+            }
+        }
+        restoreLinkList(values, PLTaskPredecessorLinksKey, true);
+        startDidChange();
+        if (field == F::ConstraintDate)
+            rebuildSections();
+        return appliedRecalc;
+    }
+    }
 }

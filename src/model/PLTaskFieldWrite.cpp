@@ -68,6 +68,11 @@ bool PLTask::setValue(
     }
     // The undo of a blank row's first edit puts its dates back too, not only the field.
     const QVariant blankRowSnapshot = registerUndo && wasNull && !m_isUndo ? blankRowState(*this) : QVariant();
+    if (!isMap(value)) {
+        const CheckedEdit edit { undoValues, notifiy, completionHandler, QString(), blankRowSnapshot };
+        if (const std::optional<bool> taken = startCheckedFieldEdit(value, column, edit))
+            return *taken;
+    }
     const FieldEditResult result = applyFieldValue(value, column);
     if (!result.applied) {
         callHandler(completionHandler, false);
@@ -90,8 +95,14 @@ void PLTask::finishAppliedFieldEdit(const FieldEdit& edit, bool needsRecalc)
     if (edit.wasNull && (!m_isUndo || !m_isNull)) {
         m_isNull = false;
         needsRecalc = true;
+        // The redo of a checked date edit brings its own dates back.
+        const PLTaskFieldKey* key = taskFieldKeyForColumn(edit.column);
+        const bool keepsDates = m_isUndo && key
+            && (key->field == PLTaskField::Start || key->field == PLTaskField::Finish
+                || key->field == PLTaskField::ActualStart || key->field == PLTaskField::ConstraintType
+                || key->field == PLTaskField::ConstraintDate);
         if (project && project->indexOfTask(this) != 0 && m_summaryTask) {
-            if (m_summaryTask->taskId() != 0) {
+            if (m_summaryTask->taskId() != 0 && !keepsDates) {
                 setStart(m_summaryTask->calculateEarlyestStart());
                 _PLDateData dates;
                 getDates(dates);
@@ -159,6 +170,10 @@ void PLTask::restoreBlankRow(const QVariantMap& record)
     if (!m_undoWasNull || !m_isNull || !snapshot.canConvert<PLTaskUndoObject>())
         return;
     setUndoObject(snapshot.value<PLTaskUndoObject>());
+    // The calculation passes over blank rows: the real late dates it gave the task while it was one stay
+    // behind unless they follow the restored late dates, as after reading a file.
+    m_realLateStart = m_lateStart;
+    m_realLateFinish = m_lateFinish;
     setWbsCode(state.value(QStringLiteral("PLTaskWBSCode")).toString());
     setWbsLevelString(state.value(PLTaskWBSLevelKey).toString());
     setWbsLevel(state.value(blankRowWbsLevelKey).toLongLong());

@@ -142,6 +142,7 @@ QHash<QString, PLTaskFieldKey> buildFieldKeys()
     add("PLAssignmentEditedDurationString", F::EditedDurationString);
     add("PLAssignmentEditedCost", F::EditedCost);
     add("PLTaskKanbanColumnName", F::KanbanColumnName);
+    add("PLTaskDurationEnumerated", F::DurationEnumerated);
 
     // Baseline n: the stem alone for baseline 0, the stem with 1 to 10 for the others.
     const std::pair<const char*, F> baselineStems[] = {
@@ -523,6 +524,8 @@ QVariant PLTask::fieldValue(const PLTaskFieldKey& key) const
         return m_editedCost;
     case F::KanbanColumnName:
         return m_kanbanColumn ? QVariant(m_kanbanColumn->identifier()) : QVariant();
+    case F::DurationEnumerated:
+        break;
     }
     return {};
 }

@@ -125,6 +125,8 @@ enum class PLTaskField : uint8_t {
     EditedDurationString,
     EditedCost,
     KanbanColumnName,
+    /// Written only (elapsed durations); reads nothing.
+    DurationEnumerated,
 };
 
 /// A resolved column identifier: the field and, for the baseline fields, the baseline (0 to 10).

@@ -53,7 +53,7 @@ UndoKind undoKindForColumn(const QString& column)
         add({ "PLTaskDuration", "PLTaskActualDuration", "PLTaskRemainingDuration", "PLTaskDurationString",
                 "PLTaskActualDurationString", "PLTaskRemainingDurationString", "PLTaskPercentComplete",
                 "PLTaskPercentWorkComplete", "PLTaskWork", "PLTaskActualWork", "PLTaskRemainingWork", "PLTaskStop",
-                "PLTaskResume" },
+                "PLTaskResume", "PLTaskCompleteTrough", "PLTaskDurationEnumerated" },
             UndoKind::Progress);
         add({ "PLTaskWBSCode" }, UndoKind::WBSCode);
         add({ "PLTaskType" }, UndoKind::TaskType);
@@ -126,17 +126,23 @@ QVariant PLTask::undoValuesForColumn(const QString& column) const
         break;
     case UndoKind::Start:
         if (manual) {
+            // The manual date also puts the constraint back to the default.
             addGenericWithLinks();
+            addValue("PLTaskConstraintType");
+            addValue("PLTaskConstraintDate");
             break;
         }
         addStartAndConstraint();
         addPredecessorLinks();
+        // A started task's new start moves its actual start too.
+        if (m_actualStart != PLNoDate)
+            addValue("PLTaskActualStart");
         break;
     case UndoKind::ActualStart:
-        if (manual) {
-            addGeneric();
+        // The whole task, also when scheduled automatically: the new actual start moves its distribution.
+        addGeneric();
+        if (manual)
             break;
-        }
         addValue("PLTaskActualStart");
         addValue("PLTaskStart");
         break;
@@ -146,6 +152,8 @@ QVariant PLTask::undoValuesForColumn(const QString& column) const
     case UndoKind::Finish:
         if (manual) {
             addGenericWithLinks();
+            addValue("PLTaskConstraintType");
+            addValue("PLTaskConstraintDate");
             break;
         }
         addValue("PLTaskFinish");

@@ -46,7 +46,8 @@ protected:
 
     PLUndoManager* undo() { return document.undoManager(); }
     /// The project's state without the values a task keeps from before its last edit for the change
-    /// propagation (oldStart, oldWork, ...): they are not archived and no undo puts them back.
+    /// propagation (oldStart, oldWork, ...): they are not archived and no undo puts them back. The resume
+    /// date of a task not started is set by the change propagation but not by a recalculation.
     QVariantMap state()
     {
         QVariantMap snapshot = snapshotOfProject(project);
@@ -54,7 +55,8 @@ protected:
         for (QVariant& task : tasks) {
             QVariantMap fields = task.toMap();
             for (auto it = fields.begin(); it != fields.end();)
-                it = it.key().startsWith(QLatin1String("old")) ? fields.erase(it) : std::next(it);
+                it = it.key().startsWith(QLatin1String("old")) || it.key() == QLatin1String("resume") ? fields.erase(it)
+                                                                                                      : std::next(it);
             task = fields;
         }
         snapshot.insert(QStringLiteral("tasks"), tasks);
@@ -329,8 +331,8 @@ TEST_F(TaskFieldWrite, UndoValuesHoldWhatTheEditMayChange)
 
     build->PLEntry::setTaskMode(PLTaskMode::Manual);
     EXPECT_EQ(keysOf(build->undoValuesForColumn(QStringLiteral("PLTaskStart"))),
-        (QStringList { "PLAssignments", manualKey, "PLTask", "PLTaskPredecessorLinks", "PLTaskSuccessorLinks",
-            "PLTaskTimephasedData" }));
+        (QStringList { "PLAssignments", manualKey, "PLTask", "PLTaskConstraintDate", "PLTaskConstraintType",
+            "PLTaskPredecessorLinks", "PLTaskSuccessorLinks", "PLTaskTimephasedData" }));
     // A manual task keeps its own snapshot among the manual tasks.
     EXPECT_EQ(build->undoValuesForColumn(QStringLiteral("PLTaskNotes"))
                   .toMap()

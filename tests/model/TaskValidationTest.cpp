@@ -143,6 +143,10 @@ TEST_F(TaskValidation, ValuesAreJudgedWithTheirMessages)
         { plain.get(), "PLTaskDurationString", QStringLiteral("2d"), true, {} },
         { plain.get(), "PLTaskWork", QString(), false, errorText("ValueNotEmpty") },
         { plain.get(), "PLTaskWork", QStringLiteral("8h"), true, {} },
+        // Work given as minutes (the quantity columns accept numbers too).
+        { plain.get(), "PLTaskRemainingWork", 480.0, true, {} },
+        { plain.get(), "PLTaskActualWork", qlonglong(0), true, {} },
+        { plain.get(), "PLTaskWork", -60.0, false, errorText("ValueGreaterOrEqualThanZero") },
         { plain.get(), "PLTaskFixedCost", QVariant(), false, errorText("ValueNotEmpty") },
         { autoSummary.get(), "PLTaskConstraintType", 2, false, errorText("SummaryTaskConstraints") },
         { autoSummary.get(), "PLTaskConstraintType", 4, true, {} },

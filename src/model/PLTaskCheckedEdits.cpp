@@ -1,0 +1,490 @@
+#include "editing/PLSchedulingMessagesPresenter.h"
+#include "foundation/PLCalendar.h"
+#include "foundation/PLCalendarWeekday.h"
+#include "foundation/PLCollectionExtensions.h"
+#include "foundation/PLDateData.h"
+#include "foundation/PLLocalizedNames.h"
+#include "foundation/PLStoredEnum.h"
+#include "model/PLLink.h"
+#include "model/PLModelNotifications.h"
+#include "model/PLProject.h"
+#include "model/PLTask.h"
+#include "model/PLTaskCheckedEditSteps.h"
+#include "model/PLTaskFieldValues.h"
+#include "model/PLTaskFields.h"
+#include "model/PLWBSMask.h"
+#include "platform/PLDispatch.h"
+#include "platform/PLLocalizedString.h"
+
+#include <algorithm>
+
+// The mechanism of the checked edits and the chains of the start, the actual start and the manual start.
+// A step without a conflict calls the next one at once; with one it asks the user, and the chain goes on
+// later on the main queue, with the record it captured.
+
+namespace {
+
+const QString startColumn = QStringLiteral("PLTaskStart");
+
+} // namespace
+
+QString schedulingMessageText(const char* key)
+{
+    return PLLocalizedString(QStringLiteral("PLSchedulingMessages"), QLatin1String(key));
+}
+
+void stopCheckedEdit(PLTask::CheckedEdit& edit)
+{
+    edit.oldValue = QVariant();
+    if (edit.handler)
+        edit.handler(false);
+}
+
+PLTask::CheckedEdit withUndoColumn(PLTask::CheckedEdit edit, const QString& column)
+{
+    if (edit.undoColumn.isEmpty())
+        edit.undoColumn = column;
+    return edit;
+}
+
+// The mechanism
+
+void PLTask::askToGoOn(PLSchedulingMessageKind kind, const QString& message, bool beep, CheckedEdit edit,
+    std::function<void(int64_t option, CheckedEdit edit)> goOn, std::function<void()> onStop)
+{
+    PLProject* project = this->project();
+    if (beep)
+        schedulingBeep();
+    if (!project || !project->showShedulingMessages()) {
+        if (project)
+            project->setLastWarningMessage(message);
+        if (onStop)
+            onStop();
+        stopCheckedEdit(edit);
+        return;
+    }
+    std::weak_ptr<PLEntry> weak = weak_from_this();
+    showSchedulingMessage(kind, message, this,
+        [weak, edit = std::move(edit), goOn = std::move(goOn), onStop = std::move(onStop)](
+            int64_t selectedOption) mutable {
+            const auto self = std::static_pointer_cast<PLTask>(weak.lock());
+            if (!self || selectedOption <= 0) {
+                if (onStop && self)
+                    onStop();
+                stopCheckedEdit(edit);
+                return;
+            }
+            // The rest of the chain runs once the sheet has ended, not within its completion.
+            dispatchAsyncMain([weak, edit = std::move(edit), goOn = std::move(goOn), selectedOption]() mutable {
+                if (weak.lock())
+                    goOn(selectedOption, std::move(edit));
+                else
+                    stopCheckedEdit(edit);
+            });
+        });
+}
+
+void PLTask::finishCheckedEdit(CheckedEdit edit, bool wasNull, bool needsRecalc)
+{
+    PLProject* project = this->project();
+    if (wasNull && project && project->indexOfTask(this) > 0 && !m_isUndo) {
+        if (m_summaryTask)
+            m_summaryTask->rebuildOutlineNumbers();
+        if (project->wbsMask() && project->wbsMask()->generateCodes())
+            updateWbsCode();
+    } else if (m_isUndo && m_undoWasNull) {
+        // The redo of a blank row's first edit, undone: the row is blank again.
+        m_isNull = true;
+        if (m_summaryTask)
+            m_summaryTask->rebuildOutlineNumbers();
+    }
+    if (edit.oldValue.isValid()) {
+        QVariantMap entries;
+        if (edit.blankRowSnapshot.isValid())
+            entries.insert(PLTaskBlankRowKey, edit.blankRowSnapshot);
+        registerFieldUndo(edit.undoColumn, edit.oldValue, wasNull, entries);
+    }
+    if (project)
+        project->taskDidChange(this, needsRecalc);
+    if (edit.handler)
+        edit.handler(true);
+    if (edit.notify)
+        postEntryNotification(PLTaskDidChange);
+}
+
+void PLTask::removePredecessorLinksFromProject()
+{
+    PLProject* project = this->project();
+    const QList<std::shared_ptr<PLLink>> links = m_predecessorLinks;
+    for (auto it = links.rbegin(); it != links.rend(); ++it) {
+        if (project)
+            project->removeLink(*it, false, false);
+    }
+}
+
+void PLTask::restoreLinkList(const QVariantMap& values, const QString& key, bool predecessors)
+{
+    PLProject* project = this->project();
+    if (!project || !values.contains(key))
+        return;
+    const PLLinkPtrList wanted = values.value(key).value<PLLinkPtrList>();
+    const QList<std::shared_ptr<PLLink>> present = predecessors ? m_predecessorLinks : m_successorLinks;
+    // The list becomes what it was, whichever way the edit changed it: the redo of an edit that removed
+    // links removes them again, its undo adds them back once.
+    project->setMultipleLinks(true);
+    for (const auto& link : present) {
+        if (!wanted.contains(link))
+            project->removeLink(link, false, false);
+    }
+    for (const auto& link : wanted) {
+        if (link && !present.contains(link))
+            project->addLink(link, false, false);
+    }
+    project->setMultipleLinks(false);
+}
+
+// The actual start
+
+void PLTask::setActualStartWithChecks(PLDateTime actualStart, CheckedEdit edit)
+{
+    edit = withUndoColumn(std::move(edit), QStringLiteral("PLTaskActualStart"));
+    if (actualStart == m_actualStart) {
+        stopCheckedEdit(edit);
+        return;
+    }
+    _PLDateData dates;
+    dates.durationEnumerated = durationEnumerated();
+    dates.start = actualStart;
+    checkStartAgainstProjectStart(dates, std::move(edit), &PLTask::setActualStartWithChecksReady);
+}
+
+void PLTask::checkStartAgainstProjectStart(
+    const _PLDateData& dates, CheckedEdit edit, void (PLTask::*next)(const _PLDateData&, CheckedEdit))
+{
+    const PLProject* project = this->project();
+    if (!project || dates.start >= project->startDate()) {
+        (this->*next)(dates, std::move(edit));
+        return;
+    }
+    const QString message = schedulingMessageText("PLStartPreProjectBeginMessage")
+                                .arg(taskId())
+                                .arg(dates.start == PLNoDate ? QString() : project->longDateString(dates.start));
+    askToGoOn(PLSchedulingMessageKind::StartBeforeProjectStart, message, true, std::move(edit),
+        [this, dates, next](int64_t, CheckedEdit edit) { (this->*next)(dates, std::move(edit)); });
+}
+
+void PLTask::setActualStartWithChecksReady(const _PLDateData& dates, CheckedEdit edit)
+{
+    const bool wasNull = m_isNull;
+    m_actualStart = dates.start;
+    setStart(dates.start);
+    actualStartDidChange();
+    setIsNull(false);
+    m_rectsNeedRecalc = true;
+    finishCheckedEdit(std::move(edit), wasNull, true);
+}
+
+// The start
+
+void PLTask::setStartWithChecks(PLDateTime start, CheckedEdit edit)
+{
+    edit = withUndoColumn(std::move(edit), startColumn);
+    if (start == m_start) {
+        stopCheckedEdit(edit);
+        return;
+    }
+    // A started task moves its actual start with the start.
+    if (m_actualStart != PLNoDate) {
+        setActualStartWithChecks(start, std::move(edit));
+        return;
+    }
+    _PLDateData dates;
+    dates.durationEnumerated = durationEnumerated();
+    dates.start = start;
+    setStartCheckConstraints(dates, std::move(edit));
+}
+
+void PLTask::setStartCheckConstraints(const _PLDateData& dates, CheckedEdit edit)
+{
+    const int32_t type = int32_t(m_constraintType);
+    if (type != 2 && type != 3 && type != 5 && type != 7) {
+        setStartCheckProjectDate(dates, std::move(edit));
+        return;
+    }
+    const QString message
+        = schedulingMessageText("PLTaskConstraintStartMessage").arg(localizedConstraintTypeName(type));
+    askToGoOn(PLSchedulingMessageKind::ConstraintStart, message, true, std::move(edit),
+        [this, dates](int64_t, CheckedEdit edit) { setStartCheckProjectDate(dates, std::move(edit)); });
+}
+
+void PLTask::setStartCheckProjectDate(const _PLDateData& dates, CheckedEdit edit)
+{
+    checkStartAgainstProjectStart(dates, std::move(edit), &PLTask::setStartCheckNonWorkingDay);
+}
+
+void PLTask::setStartCheckNonWorkingDay(const _PLDateData& dates, CheckedEdit edit)
+{
+    PLCalendar* calculation = calcCalendar();
+    const PLCalendarWeekday* day = calculation && !dates.durationEnumerated && dates.start != PLNoDate
+        ? calculation->calendarWeekDayForDate(dates.start)
+        : nullptr;
+    if (!day || day->isWorkingDay()) {
+        setStartCheckPredecessor(dates, std::move(edit));
+        return;
+    }
+    const PLProject* project = this->project();
+    const QString message = schedulingMessageText("PLStartOnNonWorkingDayMessage")
+                                .arg(taskId())
+                                .arg(project ? project->longDateString(dates.start) : QString());
+    askToGoOn(PLSchedulingMessageKind::StartOnNonWorkingDay, message, true, std::move(edit),
+        [this, dates = _PLDateData(dates)](int64_t option, CheckedEdit edit) mutable {
+            if (option == 1) {
+                if (PLCalendar* calendar = calcCalendar())
+                    dates.start = calendar->nextStartForDate(dates.start);
+            } else if (PLCalendar* own = calendar()) {
+                // Not part of the edit's undo: the calendar keeps the working day.
+                own->addExceptionForDate(dates.start);
+                rebuildCalcCalendar();
+            }
+            setStartCheckPredecessor(dates, std::move(edit));
+        });
+}
+
+void PLTask::setStartCheckPredecessor(const _PLDateData& input, CheckedEdit edit)
+{
+    _PLDateData dates = input;
+    PLProject* project = this->project();
+    dates.constraintDate = dates.start;
+    dates.constraintType = !project || project->scheduleFromStart() ? 4 : 5;
+    PLDateTime earliest = PLNoDate;
+    if (project && !m_predecessorLinks.isEmpty()) {
+        const bool honor = project->honorConstraints();
+        project->setHonorConstraints(false);
+        earliest = calculateEarlyestStart();
+        project->setHonorConstraints(honor);
+    }
+    if (earliest == PLNoDate || dates.start >= earliest) {
+        setStartWithChecksReady(dates, std::move(edit));
+        return;
+    }
+    const QString message = schedulingMessageText("PLStartAndLinkMesasge").arg(taskId());
+    askToGoOn(PLSchedulingMessageKind::StartAndLink, message, true, std::move(edit),
+        [this, dates](int64_t, CheckedEdit edit) {
+            removePredecessorLinksFromProject();
+            setStartWithChecksReady(dates, std::move(edit));
+        });
+}
+
+void PLTask::setStartWithChecksReady(const _PLDateData& dates, CheckedEdit edit)
+{
+    const bool wasNull = m_isNull;
+    setIsNull(false);
+    m_rectsNeedRecalc = true;
+    if (dates.constraintType != int32_t(m_constraintType) || dates.constraintDate != m_constraintDate) {
+        setConstraintType(enumFromStored<PLConstraintType>(dates.constraintType, m_constraintType));
+        setConstraintDate(dates.constraintDate);
+    }
+    const PLDateTime before = m_start;
+    // The task's dates come from its new constraint and links now, not from the last recalculation.
+    m_earliestDatesValid = false;
+    calculateEarlyestDates();
+    if (m_start != before)
+        startDidChange();
+    finishCheckedEdit(std::move(edit), wasNull, true);
+}
+
+// The manual start and finish
+
+void PLTask::setManualStartWithChecks(const QVariant& value, CheckedEdit edit)
+{
+    setManualDateWithChecks(value, false, withUndoColumn(std::move(edit), startColumn));
+}
+
+void PLTask::setManualFinishWithChecks(const QVariant& value, CheckedEdit edit)
+{
+    setManualDateWithChecks(value, true, withUndoColumn(std::move(edit), QStringLiteral("PLTaskFinish")));
+}
+
+void PLTask::setManualDateWithChecks(const QVariant& value, bool finish, CheckedEdit edit)
+{
+    const bool wasNull = m_isNull;
+    setIsNull(false);
+    m_rectsNeedRecalc = true;
+    const PLProject* project = this->project();
+    setConstraintType(project ? project->defaultConstraintType() : PLConstraintType::AsSoonAsPossible);
+    setConstraintDate(PLNoDate);
+
+    QString& text = finish ? m_manualFinishText : m_manualStartText;
+    QString& otherText = finish ? m_manualStartText : m_manualFinishText;
+    if (!value.isValid()) {
+        // Cleared: the empty text, which the cell shows as an empty date, not none.
+        text = QLatin1String("");
+    } else if (value.metaType() == QMetaType::fromType<QDateTime>()) {
+        text = QString();
+        (finish ? m_manualFinish : m_manualStart) = dateTimeFromNSDate(value);
+        if (!m_manualDurationText.isNull() && otherText.isNull())
+            m_manualDurationText = QString();
+        else if (m_manualDurationText.isNull() && !otherText.isNull())
+            otherText = QString();
+    } else {
+        text = value.toString();
+    }
+    if (!m_manualStartText.isNull() && !m_manualFinishText.isNull()) {
+        m_manualStart = m_start;
+        if (finish)
+            m_manualFinish = m_finish;
+    }
+    if (finish)
+        manualFinishDidChange();
+    else
+        manualStartDidChange();
+    finishCheckedEdit(std::move(edit), wasNull, true);
+}
+
+// The setter's branches that hand a value to a checked edit
+
+std::optional<bool> PLTask::startCheckedFieldEdit(const QVariant& value, const QString& column, const CheckedEdit& edit)
+{
+    const PLTaskFieldKey* key = taskFieldKeyForColumn(column);
+    if (!key)
+        return std::nullopt;
+    const auto same = [&] {
+        if (edit.handler)
+            edit.handler(false);
+        return false;
+    };
+    const auto blankRowAccepted = [&] {
+        // A blank row given the date it already shows becomes a task; nothing else happens.
+        if (!m_isNull)
+            return same();
+        setIsNull(false);
+        if (edit.handler)
+            edit.handler(true);
+        return true;
+    };
+    const bool manual = taskMode() == PLTaskMode::Manual;
+    const bool automatic = taskMode() == PLTaskMode::Automatic;
+    PLProject* project = this->project();
+
+    switch (key->field) {
+    case PLTaskField::Start: {
+        if (manual) {
+            if (areObjectsEqual(value, valueForColumn(startColumn)))
+                return same();
+            setManualStartWithChecks(value, edit);
+            return true;
+        }
+        const PLDateTime start = dateTimeFromNSDate(value);
+        if (start == m_start)
+            return blankRowAccepted();
+        setStartWithChecks(start, edit);
+        return true;
+    }
+    case PLTaskField::Finish: {
+        if (manual) {
+            if (areObjectsEqual(value, valueForColumn(QStringLiteral("PLTaskFinish"))))
+                return same();
+            setManualFinishWithChecks(value, edit);
+            return true;
+        }
+        PLDateTime finish = dateTimeFromNSDate(value);
+        if (PLCalendar* calendar = calcCalendar(); calendar && finish != PLNoDate)
+            finish = calendar->finishForDate(finish, 0, m_duration == 0, durationEnumerated());
+        if (finish == m_finish)
+            return blankRowAccepted();
+        setFinishWithChecks(finish, edit);
+        return true;
+    }
+    case PLTaskField::ActualStart: {
+        const PLDateTime actualStart = dateTimeFromNSDate(value);
+        if (actualStart == m_actualStart)
+            return same();
+        setActualStartWithChecks(actualStart, edit);
+        return true;
+    }
+    case PLTaskField::ConstraintType: {
+        // A number outside the constraint types (a pasted or imported cell) changes nothing.
+        const std::optional<PLConstraintType> type = enumFromStored<PLConstraintType>(value.toLongLong());
+        if (!type || *type == m_constraintType || !automatic)
+            return same();
+        setConstraintWithCheck(int32_t(*type), edit);
+        return true;
+    }
+    case PLTaskField::ConstraintDate: {
+        const PLDateTime date = dateTimeFromNSDate(value);
+        if (date == m_constraintDate || !automatic)
+            return same();
+        if (date == PLNoDate) {
+            const int32_t defaultType = int32_t(project ? project->defaultConstraintType() : PLConstraintType());
+            return setValue(defaultType, QStringLiteral("PLTaskConstraintType"), edit.notify, true, edit.handler);
+        }
+        setConstraintDateWithCheck(date, edit);
+        return true;
+    }
+    case PLTaskField::Calendar: {
+        const int64_t position = value.toLongLong();
+        const int64_t count = project ? project->calendars().size() : 0;
+        // A position beyond the list (a pasted cell) changes nothing.
+        if (position == calendarIndex() || position > count)
+            return same();
+        setCalendarWithCheck(project && position >= 1 ? project->calendarAtIndex(position - 1) : nullptr, edit);
+        return true;
+    }
+    case PLTaskField::InspectorCalendar: {
+        const int64_t position = value.toLongLong();
+        const int64_t count = project ? project->calendars().size() : 0;
+        if (position == inspectorCalendarIndex() || position < -2 || position >= count)
+            return same();
+        setDurationEnumerated(position == -2);
+        setCalendarWithCheck(project && position >= 0 ? project->calendarAtIndex(position) : nullptr, edit);
+        return true;
+    }
+    case PLTaskField::Predecessors:
+    case PLTaskField::Successors: {
+        const bool predecessors = key->field == PLTaskField::Predecessors;
+        QList<std::shared_ptr<PLLink>> links;
+        const QString text = value.toString();
+        const bool parsed = predecessors ? parsePredecessorsString(text, &links, nullptr)
+                                         : parseSuccessorsString(text, &links, nullptr);
+        if (!parsed || !project)
+            return same();
+        // The same predecessors in another order keep their links; the setter's ending records the edit.
+        if (predecessors && links.size() == m_predecessorLinks.size()
+            && std::all_of(m_predecessorLinks.begin(), m_predecessorLinks.end(),
+                [&links](const std::shared_ptr<PLLink>& link) { return isLink(*link, links); }))
+            return std::nullopt;
+        std::weak_ptr<PLEntry> weak = weak_from_this();
+        auto typedListDone = [weak, edit, column, wasNull = m_isNull](bool success) {
+            const auto self = std::static_pointer_cast<PLTask>(weak.lock());
+            if (!self)
+                return;
+            self->setIsNull(false);
+            // The old links come back with the undo values; a caller without undo (the grid's entry)
+            // registers its own record.
+            if (success && edit.oldValue.isValid())
+                self->registerFieldUndo(column, edit.oldValue, wasNull, {});
+            if (PLProject* project = self->project())
+                project->taskDidChange(self.get(), true);
+            self->rebuildSections();
+            if (edit.handler)
+                edit.handler(success);
+            if (edit.notify)
+                self->postEntryNotification(PLTaskDidChange);
+        };
+        if (predecessors)
+            project->updatePredecessorLinksOfTask(this, links, std::move(typedListDone));
+        else
+            project->updateSuccessorLinksOfTask(this, links, std::move(typedListDone));
+        return true;
+    }
+    case PLTaskField::WBSCode: {
+        const QString code = value.toString();
+        if (code == m_wbsCode)
+            return same();
+        setWBSCodeWithCheck(code, edit);
+        return true;
+    }
+    default:
+        return std::nullopt;
+    }
+}
