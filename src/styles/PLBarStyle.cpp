@@ -240,12 +240,7 @@ QVariantMap PLBarStyle::undoDictionary() const
 
 void PLBarStyle::setUndoDictionary(const QVariantMap& dictionary)
 {
-    if (m_registerUndo) {
-        const QVariantMap current = undoDictionary();
-        registerUndoStep(
-            onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [current](PLBarStyle& s) { s.undoStyleChange(current); }),
-            QStringLiteral("PLUndoActionChangeStyle"));
-    }
+    registerSnapshotUndo<PLBarStyle>();
     if (auto values = codingObject<PLBarStyle>(dictionary.value(defaultBarKey)))
         updateValues(*values);
     changed();
@@ -253,15 +248,7 @@ void PLBarStyle::setUndoDictionary(const QVariantMap& dictionary)
 
 void PLBarStyle::undoStyleChange(const QVariantMap& dictionary)
 {
-    const QVariantMap current = undoDictionary();
-    registerUndoStepAlways(
-        onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [current](PLBarStyle& s) { s.undoStyleChange(current); }),
-        QStringLiteral("PLUndoActionChangeStyle"));
-    // The inverse is registered above; applying must not register it a second time.
-    m_registerUndo = false;
-    setUndoDictionary(dictionary);
-    m_registerUndo = true;
-    postToDocument(QStringLiteral("StylesDidChange"));
+    applySnapshotForUndo<PLBarStyle>(dictionary);
 }
 
 bool PLBarStyle::isEqual(const PLBarStyle& other) const

@@ -383,12 +383,7 @@ QVariantMap PLBoxStyle::undoDictionary() const
 
 void PLBoxStyle::setUndoDictionary(const QVariantMap& dictionary)
 {
-    if (m_registerUndo) {
-        const QVariantMap current = undoDictionary();
-        registerUndoStep(
-            onSelf<PLBoxStyle>(weakSelf<PLBoxStyle>(), [current](PLBoxStyle& s) { s.undoStyleChange(current); }),
-            QStringLiteral("PLUndoActionChangeStyle"));
-    }
+    registerSnapshotUndo<PLBoxStyle>();
     m_theme = dictionary.value(themeKey).toString();
     m_fontFamily = dictionary.value(familyKey).toString();
     m_boxShapeType = int32_t(dictionary.value(shapeKey).toUInt());
@@ -407,15 +402,7 @@ void PLBoxStyle::setUndoDictionary(const QVariantMap& dictionary)
 
 void PLBoxStyle::undoStyleChange(const QVariantMap& dictionary)
 {
-    const QVariantMap current = undoDictionary();
-    registerUndoStepAlways(
-        onSelf<PLBoxStyle>(weakSelf<PLBoxStyle>(), [current](PLBoxStyle& s) { s.undoStyleChange(current); }),
-        QStringLiteral("PLUndoActionChangeStyle"));
-    const bool registerUndo = m_registerUndo;
-    m_registerUndo = false;
-    setUndoDictionary(dictionary);
-    m_registerUndo = registerUndo;
-    postToDocument(QStringLiteral("StylesDidChange"));
+    applySnapshotForUndo<PLBoxStyle>(dictionary);
 }
 
 bool PLBoxStyle::isEqual(const PLBoxStyle& other) const

@@ -332,12 +332,7 @@ QVariantMap PLCellStyle::undoDictionary() const
 
 void PLCellStyle::setUndoDictionary(const QVariantMap& dictionary)
 {
-    if (m_registerUndo) {
-        const QVariantMap current = undoDictionary();
-        registerUndoStep(
-            onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [current](PLCellStyle& s) { s.undoStyleChange(current); }),
-            QStringLiteral("PLUndoActionChangeStyle"));
-    }
+    registerSnapshotUndo<PLCellStyle>();
     m_theme = dictionary.value(themeKey).toString();
     m_fontFamily = dictionary.value(familyKey).toString();
     m_cellColor = PLColor::colorWithColor(dictionary.value(backgroundKey));
@@ -354,16 +349,7 @@ void PLCellStyle::setUndoDictionary(const QVariantMap& dictionary)
 
 void PLCellStyle::undoStyleChange(const QVariantMap& dictionary)
 {
-    const QVariantMap current = undoDictionary();
-    registerUndoStepAlways(
-        onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [current](PLCellStyle& s) { s.undoStyleChange(current); }),
-        QStringLiteral("PLUndoActionChangeStyle"));
-    // The inverse is registered above; applying must not register it a second time.
-    const bool registerUndo = m_registerUndo;
-    m_registerUndo = false;
-    setUndoDictionary(dictionary);
-    m_registerUndo = registerUndo;
-    postToDocument(QStringLiteral("StylesDidChange"));
+    applySnapshotForUndo<PLCellStyle>(dictionary);
 }
 
 void PLCellStyle::changeFontFamily(const QString& family)
