@@ -137,10 +137,15 @@ PLBarStylePtr PLBarStyle::defaultStyleForEntryType(
 
 PLBarStylePtr PLBarStyle::copy() const
 {
-    auto result = std::make_shared<PLBarStyle>();
-    result->updateValues(*this);
-    result->m_project = m_project;
-    result->m_parent = m_parent;
+    // What a new bar style given these values through updateValues holds, without building the default
+    // fonts and text attributes first only to replace them: the line-ending colours as the getters answer
+    // them, everything else as it is here.
+    auto result = std::make_shared<PLBarStyle>(*this);
+    result->m_start.strokeColor = startLineEndingStrokeColor();
+    result->m_start.fillColor = startLineEndingFillColor();
+    result->m_end.strokeColor = endLineEndingStrokeColor();
+    result->m_end.fillColor = endLineEndingFillColor();
+    result->m_registerUndo = result->m_notify = true;
     return result;
 }
 

@@ -118,10 +118,21 @@ PLBoxStylePtr PLBoxStyle::defaultStyleForEntryType(
 
 PLBoxStylePtr PLBoxStyle::copy() const
 {
-    auto result = std::make_shared<PLBoxStyle>();
-    result->updateValues(*this);
-    result->m_project = m_project;
-    result->m_parent = m_parent;
+    // What a new box style given these values through updateValues holds, without building the default
+    // fonts and text attributes first: the colours as the getters answer them, the title font the bold
+    // form of the font, the dates with time and the style type of a new box style.
+    auto result = std::make_shared<PLBoxStyle>(*this);
+    result->m_strokeColor = strokeColor();
+    result->m_fillColor = fillColor();
+    result->m_datesHaveTime = true;
+    result->m_defaultStyleName = PLTaskTypeNormal;
+    const PLFontPtr title = boldFontOf(m_font);
+    // A title font of the same value is shared, sparing the attributes their rebuild.
+    if (!hasFont(title) || !hasFont(m_titleFont) || title->font() != m_titleFont->font()) {
+        result->m_titleFont = title;
+        result->updateTextAttributes();
+    }
+    result->m_registerUndo = result->m_notify = true;
     return result;
 }
 

@@ -142,10 +142,21 @@ PLCellStylePtr PLCellStyle::defaultUsageStyleForEntryType(
 
 PLCellStylePtr PLCellStyle::copy() const
 {
-    auto result = std::make_shared<PLCellStyle>();
-    result->updateStyles(*this);
-    result->m_project = m_project;
-    result->m_parent = m_parent;
+    // What a new cell style given these values through updateStyles holds, without building the default
+    // font and text attributes first: the visible values and the family from here, theme, style type,
+    // usage flag and attention settings of a new cell style.
+    auto result = std::make_shared<PLCellStyle>(*this);
+    result->m_theme = PLThemeLight;
+    result->m_defaultStyleName = PLTaskTypeNormal;
+    result->m_isUsageStyle = false;
+    result->m_attentionColor = PLColor::redColor();
+    if (!m_cellColor)
+        result->m_effectiveBackgroundColor = PLColor::whiteColor();
+    if (m_useAttentionColor) {
+        result->m_useAttentionColor = false;
+        result->updateTextAttributes();
+    }
+    result->m_registerUndo = result->m_notify = true;
     return result;
 }
 

@@ -45,17 +45,6 @@ bool isThemedLayout(const QVariantMap& dictionary)
     return !dictionary.isEmpty() && dictionary.cbegin()->metaType() == QMetaType::fromType<QVariantMap>();
 }
 
-QString nameFreeAgainst(const QString& name, const QSet<QString>& taken)
-{
-    if (!taken.contains(name))
-        return name;
-    for (qint64 number = 2;; ++number) {
-        const QString candidate = name + QStringLiteral(" %1").arg(number);
-        if (!taken.contains(candidate))
-            return candidate;
-    }
-}
-
 template <class Part> void silentlySet(const PLStylePtr& style, Part setter)
 {
     style->setRegisterUndo(false);
@@ -112,15 +101,14 @@ bool PLStyleManager::loadStylesWithCoder(PLArchiveReader& coder)
                 }
             }
         } else {
-            QSet<QString> names;
+            PLStyleNameSet names;
             for (const QString& theme : themeNames())
                 m_customStyles[theme];
             for (auto it = custom.cbegin(); it != custom.cend(); ++it) {
                 const PLStylePtr style = codingObject<PLStyle>(*it);
                 if (!style)
                     continue;
-                const QString name = nameFreeAgainst(style->name(), names);
-                names.insert(name);
+                const QString name = names.takeFreeName(style->name());
                 silentlySet(style, [&name](PLStyle& s) { s.setNameWithoutNotify(name); });
                 for (const QString& theme : themeNames())
                     m_customStyles[theme].insert(it.key(), style->copy());
@@ -174,8 +162,9 @@ PLStylePtr PLStyleManager::convertedStyleBase(const PLEntry& entry) const
 
 // The key the entry's converted style goes under: a standard style's (null: nothing to do), an equal
 // custom style's, or a new custom style's with the converted style's values in every theme.
-QString PLStyleManager::convertedStyleKey(const PLStyle& style)
+QString PLStyleManager::convertedStyleKey(const PLStylePtr& converted)
 {
+    const PLStyle& style = *converted;
     Index& idx = index();
     const size_t fingerprint = style.contentFingerprint();
     for (auto it = idx.standardByFingerprint.constFind(fingerprint);
@@ -192,12 +181,14 @@ QString PLStyleManager::convertedStyleKey(const PLStyle& style)
             return *it;
     }
     const QString key = QStringLiteral("PLCustomStyle") + newUUIDString();
-    for (const QString& theme : themeNames()) {
-        PLStylePtr copy = style.copy();
-        copy->setProject(m_project);
-        silentlySet(copy, [&key](PLStyle& s) { s.setKey(key); });
-        m_customStyles[theme].insert(key, copy);
-    }
+    // The converted style owns all its parts: it serves the current theme itself, the others get copies.
+    converted->setProject(m_project);
+    silentlySet(converted, [&key](PLStyle& s) { s.setKey(key); });
+    QHash<QString, PLStylePtr> styles;
+    for (const QString& theme : themeNames())
+        styles.insert(theme, theme == m_currentTheme ? converted : style.copy());
+    for (auto it = styles.cbegin(); it != styles.cend(); ++it)
+        m_customStyles[it.key()].insert(key, it.value());
     idx.keysByFingerprint.insert(fingerprint, key);
     idx.names.insert(style.name());
     return key;
@@ -291,25 +282,17 @@ void PLStyleManager::convertFormatsToStylesOfEntry(PLEntry& entry)
             // The converted style is not in the catalogue: its name must not reach the catalogue's styles.
             style->setNameWithoutNotify(
                 nameFormat.arg(prefix, PLLocalizedString(QStringLiteral("PLViewsStrings"), view.key())));
+            // Copies of the old formats: the style goes into the catalogue, the formats stay the entry's.
             for (const auto& [column, cell] : formats.columns)
-                style->setColumnStyle(cell, column);
+                style->setColumnStyle(cell->copy(), column);
             if (formats.bar && (!style->barStyle() || !style->barStyle()->isEqual(*formats.bar)))
-                style->setBarStyle(formats.bar);
+                style->setBarStyle(formats.bar->copy());
             if (formats.box && (!style->boxStyle() || !style->boxStyle()->isEqual(*formats.box)))
-                style->setBoxStyle(formats.box);
+                style->setBoxStyle(formats.box->copy());
             style->updateMinimumRowHeight();
             style->setRegisterUndo(true);
             style->setNotify(true);
-            key = convertedStyleKey(*style);
-            // The catalogue holds copies; the entry's old formats must not point at the style that dies here.
-            const auto detach = [&style](PLStylePart* part) {
-                if (part && part->parent() == style.get())
-                    part->setParent(nullptr);
-            };
-            detach(formats.bar.get());
-            detach(formats.box.get());
-            for (const auto& column : formats.columns)
-                detach(column.second.get());
+            key = convertedStyleKey(style);
             // Looked up again: a new style clears nothing here, but the index may have been rebuilt.
             Index& current = index();
             current.convertedKeys.insert(signature, key);
