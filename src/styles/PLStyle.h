@@ -89,13 +89,13 @@ public:
     /// Undo target of the commands: registers the inverse, applies, posts StylesDidChange.
     void undoStyleChanges(const QVariantMap& dictionary);
 
-    /// Draws the parts of a preview the style model cannot draw itself (the demonstration task's box or
-    /// bar), into the image the style prepared.
+    /// Replaces the drawing of the demonstration task's box or bar in previews (by default the style
+    /// parts' own drawing); an empty painter restores the default. Every preview is drawn anew after.
     using PreviewPainter
         = std::function<void(const PLStyle& style, const PLContentViewDisplayConfig& config, QImage& image)>;
     static void setPreviewPainter(PreviewPainter painter);
     /// The sample of the style for menus, for the project's current view; null without one, or when the
-    /// view has neither boxes nor tables. Kept until the style or the view's background changes.
+    /// view has neither boxes nor tables. Kept until a value it shows, the view or its background changes.
     QImage previewImage() const;
 
     const std::shared_ptr<PLCellStyle>& cellStyle() const { return m_cellStyle; }
