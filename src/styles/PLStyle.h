@@ -44,8 +44,20 @@ public:
     void updateValues(const PLStyle& other);
     /// Pairwise equal parts; name, key, theme, family and column styles do not count.
     bool isEqual(const PLStyle& other) const;
+    /// The four parts of a style, for comparing and hashing a style before it is made.
+    struct Parts
+    {
+        const PLCellStyle* cell = nullptr;
+        const PLCellStyle* usageDetail = nullptr;
+        const PLBarStyle* bar = nullptr;
+        const PLBoxStyle* box = nullptr;
+    };
+    Parts parts() const;
+    /// Whether a style with these parts would be equal to this one.
+    bool hasEqualParts(const Parts& parts) const;
     /// A hash of the parts' visible values: equal styles have equal fingerprints.
-    size_t contentFingerprint() const;
+    size_t contentFingerprint() const { return contentFingerprint(parts()); }
+    static size_t contentFingerprint(const Parts& parts);
 
     /// The style type of a standard style, "PLCustomStyle" and a UUID for a custom one.
     const QString& key() const { return m_key; }
@@ -108,7 +120,8 @@ public:
     void setBoxStyle(const std::shared_ptr<PLBoxStyle>& style);
 
     /// Cell styles of single columns, by column identifier.
-    const QHash<QString, std::shared_ptr<PLCellStyle>>& columnStyles() const { return m_columnStyles; }
+    using ColumnStyles = QHash<QString, std::shared_ptr<PLCellStyle>>;
+    const ColumnStyles& columnStyles() const { return m_columnStyles; }
     /// The column's cell style, else the cell style of the sheet rows.
     std::shared_ptr<PLCellStyle> cellStyleForColumnWithIdentifier(const QString& identifier) const;
     /// Sets (or, with null, removes) a column's cell style, with undo and PLColumnStyleDidChange.

@@ -13,6 +13,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -187,6 +188,11 @@ private:
     QVariantMap addedUserInfo(const QString& key, const QVariant& style) const;
     template <class F> void forEveryStyle(F f) const;
     PLStylePtr convertedStyleBase(const PLEntry& entry) const;
+    std::optional<QString> equalStyleKey(
+        const PLStyle::Parts& parts, const PLStyle::ColumnStyles& columns, size_t fingerprint) const;
+    std::optional<QString> equalConvertedStyleKey(const QString& entryType, const PLStylePtr& custom,
+        const std::shared_ptr<PLBarStyle>& bar, const std::shared_ptr<PLBoxStyle>& box,
+        const QList<std::pair<QString, std::shared_ptr<PLCellStyle>>>& columns) const;
     QString convertedStyleKey(const PLStylePtr& converted);
 
     QHash<QString, StyleTable> m_standardStyles;

@@ -56,10 +56,8 @@ template <class Part> void silentlySet(const PLStylePtr& style, Part setter)
 
 // Equality of styles leaves out the column styles; a converted style must not lose its column formats
 // to a style without them.
-bool sameColumnStyles(const PLStyle& a, const PLStyle& b)
+bool sameColumnStyles(const PLStyle::ColumnStyles& left, const PLStyle::ColumnStyles& right)
 {
-    const auto& left = a.columnStyles();
-    const auto& right = b.columnStyles();
     if (left.size() != right.size())
         return false;
     for (auto it = left.cbegin(); it != left.cend(); ++it) {
@@ -160,26 +158,37 @@ PLStylePtr PLStyleManager::convertedStyleBase(const PLEntry& entry) const
     return PLStyle::defaultStyleForEntryType(type, m_currentTheme, m_fontFamily, m_project);
 }
 
-// The key the entry's converted style goes under: a standard style's (null: nothing to do), an equal
-// custom style's, or a new custom style's with the converted style's values in every theme.
-QString PLStyleManager::convertedStyleKey(const PLStylePtr& converted)
+// The key of a style of the current theme equal to one with these parts and column styles: null for a
+// standard style (nothing to do), else a custom style's key; none when there is no such style.
+std::optional<QString> PLStyleManager::equalStyleKey(
+    const PLStyle::Parts& parts, const PLStyle::ColumnStyles& columns, size_t fingerprint) const
 {
-    const PLStyle& style = *converted;
-    Index& idx = index();
-    const size_t fingerprint = style.contentFingerprint();
+    const Index& idx = index();
     for (auto it = idx.standardByFingerprint.constFind(fingerprint);
          it != idx.standardByFingerprint.cend() && it.key() == fingerprint; ++it) {
-        if ((*it)->isEqual(style) && sameColumnStyles(**it, style))
-            return {};
+        if ((*it)->hasEqualParts(parts) && sameColumnStyles((*it)->columnStyles(), columns))
+            return QString();
     }
     // Looked up in place: a copy of the table would make every new style below copy the whole table.
     const auto current = m_customStyles.constFind(m_currentTheme);
     for (auto it = idx.keysByFingerprint.constFind(fingerprint);
          current != m_customStyles.cend() && it != idx.keysByFingerprint.cend() && it.key() == fingerprint; ++it) {
         const PLStylePtr candidate = current->value(*it);
-        if (candidate && candidate->isEqual(style) && sameColumnStyles(*candidate, style))
+        if (candidate && candidate->hasEqualParts(parts) && sameColumnStyles(candidate->columnStyles(), columns))
             return *it;
     }
+    return std::nullopt;
+}
+
+// The key the entry's converted style goes under: a standard style's (null: nothing to do), an equal
+// custom style's, or a new custom style's with the converted style's values in every theme.
+QString PLStyleManager::convertedStyleKey(const PLStylePtr& converted)
+{
+    const PLStyle& style = *converted;
+    const size_t fingerprint = style.contentFingerprint();
+    if (std::optional<QString> equal = equalStyleKey(style.parts(), style.columnStyles(), fingerprint))
+        return *equal;
+    Index& idx = index();
     const QString key = QStringLiteral("PLCustomStyle") + newUUIDString();
     // The converted style owns all its parts: it serves the current theme itself, the others get copies.
     converted->setProject(m_project);
@@ -192,6 +201,25 @@ QString PLStyleManager::convertedStyleKey(const PLStylePtr& converted)
     idx.keysByFingerprint.insert(fingerprint, key);
     idx.names.insert(style.name());
     return key;
+}
+
+// The key equalStyleKey finds for the style a conversion would make of these formats, worked out from
+// the style it would start from (the view's custom style, else the standard style of the entry type).
+std::optional<QString> PLStyleManager::equalConvertedStyleKey(const QString& entryType, const PLStylePtr& custom,
+    const PLBarStylePtr& bar, const PLBoxStylePtr& box, const QList<std::pair<QString, PLCellStylePtr>>& columns) const
+{
+    const PLStylePtr base = custom ? custom : standardStyleWithName(entryType);
+    if (!base)
+        return std::nullopt;
+    PLStyle::Parts parts = base->parts();
+    if (bar)
+        parts.bar = bar.get();
+    if (box)
+        parts.box = box.get();
+    PLStyle::ColumnStyles columnStyles = base->columnStyles();
+    for (const auto& [column, cell] : columns)
+        columnStyles.insert(column, cell);
+    return equalStyleKey(parts, columnStyles, PLStyle::contentFingerprint(parts));
 }
 
 void PLStyleManager::convertFormatsToStylesOfEntry(PLEntry& entry)
@@ -275,6 +303,10 @@ void PLStyleManager::convertFormatsToStylesOfEntry(PLEntry& entry)
         const auto known = idx.convertedKeys.constFind(signature);
         if (known != idx.convertedKeys.cend()) {
             key = *known;
+        } else if (std::optional<QString> equal
+            = equalConvertedStyleKey(entryType, formats.custom, formats.bar, formats.box, formats.columns)) {
+            // An equal style exists: the converted style need not be made.
+            key = *equal;
         } else {
             PLStylePtr style = formats.custom ? formats.custom->copy() : convertedStyleBase(entry);
             style->setRegisterUndo(false);
