@@ -304,7 +304,9 @@ void PLBoxStyle::setTextAttributes(const PLTextAttributes& attributes)
 void PLBoxStyle::setAttentionColor(const PLColorPtr& color)
 {
     m_attentionColor = color;
-    updateTextAttributes();
+    // The texts show the attention colour only while it is in use.
+    if (m_useAttentionColor)
+        updateTextAttributes();
 }
 
 void PLBoxStyle::setUseAttentionColor(bool use)

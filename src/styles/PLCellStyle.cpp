@@ -167,6 +167,10 @@ void PLCellStyle::updateValues(const PLCellStyle& other)
     m_fontFamily = other.m_fontFamily;
     setCellColor(other.m_cellColor);
     m_effectiveBackgroundColor = other.m_effectiveBackgroundColor;
+    // The setters below rebuild the text attributes for what they change; the attention settings are
+    // stored directly and need the rebuild only when they change.
+    const bool attentionChanges = m_useAttentionColor != other.m_useAttentionColor
+        || (other.m_useAttentionColor && m_attentionColor != other.m_attentionColor);
     m_attentionColor = other.m_attentionColor;
     m_useAttentionColor = other.m_useAttentionColor;
     m_defaultStyleName = other.m_defaultStyleName;
@@ -174,7 +178,8 @@ void PLCellStyle::updateValues(const PLCellStyle& other)
     setFont(other.m_font);
     setFontColor(other.m_fontColor);
     setShadow(other.m_shadow);
-    updateTextAttributes();
+    if (attentionChanges)
+        updateTextAttributes();
     m_registerUndo = m_notify = true;
 }
 
@@ -260,7 +265,9 @@ void PLCellStyle::setTextAttributes(const PLTextAttributes& attributes)
 void PLCellStyle::setAttentionColor(const PLColorPtr& color)
 {
     m_attentionColor = color;
-    updateTextAttributes();
+    // The texts show the attention colour only while it is in use.
+    if (m_useAttentionColor)
+        updateTextAttributes();
 }
 
 void PLCellStyle::setUseAttentionColor(bool use)
