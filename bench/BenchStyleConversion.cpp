@@ -4,6 +4,7 @@
 #include "styles/PLBarStyle.h"
 #include "styles/PLBoxStyle.h"
 #include "styles/PLCellStyle.h"
+#include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
 #include "styles/PLStyleTypes.h"
 
@@ -17,9 +18,11 @@ namespace {
 // Tasks of an older document with per-view formats: a bar format in the Gantt chart for every task, a
 // box format in the network diagram for every third and a column format in the sheet for every fifth.
 // `distinct` different bar colours: few give shared styles, as many as tasks give one style per task.
+// With `ownObjects` every task has format objects of its own (equal values, as an archive that did not
+// share them reads back); otherwise tasks of equal formats share one object.
 struct OldFormatProject
 {
-    OldFormatProject(int64_t tasks, int64_t distinct)
+    OldFormatProject(int64_t tasks, int64_t distinct, bool ownObjects)
     {
         const QString family = interfaceFontFamily();
         std::vector<PLBarStylePtr> bars;
@@ -31,17 +34,19 @@ struct OldFormatProject
         }
         const PLBoxStylePtr box = PLBoxStyle::defaultStyleForEntryType(PLTaskTypeMilestone, PLThemeLight, family);
         const PLCellStylePtr cell = PLCellStyle::defaultStyleForEntryType(PLTaskTypeSummary, PLThemeLight, family);
+        const auto own
+            = [ownObjects](const auto& format) { return codingVariant(ownObjects ? format->copy() : format); };
         for (int64_t i = 0; i < tasks; ++i) {
             auto task = std::make_shared<PLTask>();
             task->setProject(&project);
             task->setUid(i + 1);
-            task->setBarStyles({ { QStringLiteral("PLTaskGantt"), codingVariant(bars[size_t(i % distinct)]) } });
+            task->setBarStyles({ { QStringLiteral("PLTaskGantt"), own(bars[size_t(i % distinct)]) } });
             if (i % 3 == 0)
-                task->setBoxStyles({ { QStringLiteral("PLTaskNetworkDiagram"), codingVariant(box) } });
+                task->setBoxStyles({ { QStringLiteral("PLTaskNetworkDiagram"), own(box) } });
             if (i % 5 == 0) {
                 task->setCellStyles({ { QStringLiteral("PLTaskSheet"),
                     QVariantMap { { QStringLiteral("PLTaskSheet"),
-                        QVariantMap { { QStringLiteral("PLTaskName"), codingVariant(cell) } } } } } });
+                        QVariantMap { { QStringLiteral("PLTaskName"), own(cell) } } } } } });
             }
             entries.push_back(task);
         }
@@ -53,7 +58,7 @@ struct OldFormatProject
 
 void BM_ConvertOldStyleFormats(benchmark::State& state)
 {
-    OldFormatProject old(state.range(0), state.range(1));
+    OldFormatProject old(state.range(0), state.range(1), state.range(2) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         for (const auto& task : old.entries)
@@ -70,12 +75,28 @@ void BM_ConvertOldStyleFormats(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ConvertOldStyleFormats)
-    ->Args({ 1000, 20 })
-    ->Args({ 10000, 20 })
-    ->Args({ 50000, 20 })
-    ->Args({ 1000, 1000 })
-    ->Args({ 10000, 10000 })
-    ->Args({ 50000, 50000 })
+    ->ArgNames({ "tasks", "formats", "ownObjects" })
+    ->Args({ 1000, 20, 0 })
+    ->Args({ 10000, 20, 0 })
+    ->Args({ 50000, 20, 0 })
+    ->Args({ 1000, 20, 1 })
+    ->Args({ 10000, 20, 1 })
+    ->Args({ 50000, 20, 1 })
+    ->Args({ 1000, 1000, 0 })
+    ->Args({ 10000, 10000, 0 })
+    ->Args({ 50000, 50000, 0 })
     ->Unit(benchmark::kMillisecond);
+
+// The reference for the figures above: one copy of a standard style, the unit of work a conversion that
+// makes a new custom style cannot avoid.
+void BM_CopyStandardStyle(benchmark::State& state)
+{
+    PLProject project;
+    const PLStylePtr style
+        = PLStyle::defaultStyleForEntryType(PLTaskTypeNormal, PLThemeLight, interfaceFontFamily(), &project);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(style->copy());
+}
+BENCHMARK(BM_CopyStandardStyle)->Unit(benchmark::kMicrosecond);
 
 } // namespace

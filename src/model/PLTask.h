@@ -949,6 +949,9 @@ public:
 
     // Drawing state, written by the Gantt chart, network diagram, Kanban board and printing
 
+    /// The text one bar label shows for this task: see PLBarStyle::textForFormat.
+    QString barTextStringWithFormat(const QString& format) const;
+
     const QString& topText() const { return m_topText; }
     void setTopText(const QString& text) { m_topText = text; }
     const QString& bottomText() const { return m_bottomText; }

@@ -137,10 +137,15 @@ PLBarStylePtr PLBarStyle::defaultStyleForEntryType(
 
 PLBarStylePtr PLBarStyle::copy() const
 {
-    auto result = std::make_shared<PLBarStyle>();
-    result->updateValues(*this);
-    result->m_project = m_project;
-    result->m_parent = m_parent;
+    // What a new bar style given these values through updateValues holds, without building the default
+    // fonts and text attributes first only to replace them: the line-ending colours as the getters answer
+    // them, everything else as it is here.
+    auto result = std::make_shared<PLBarStyle>(*this);
+    result->m_start.strokeColor = startLineEndingStrokeColor();
+    result->m_start.fillColor = startLineEndingFillColor();
+    result->m_end.strokeColor = endLineEndingStrokeColor();
+    result->m_end.fillColor = endLineEndingFillColor();
+    result->m_registerUndo = result->m_notify = true;
     return result;
 }
 
@@ -240,12 +245,7 @@ QVariantMap PLBarStyle::undoDictionary() const
 
 void PLBarStyle::setUndoDictionary(const QVariantMap& dictionary)
 {
-    if (m_registerUndo) {
-        const QVariantMap current = undoDictionary();
-        registerUndoStep(
-            onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [current](PLBarStyle& s) { s.undoStyleChange(current); }),
-            QStringLiteral("PLUndoActionChangeStyle"));
-    }
+    registerSnapshotUndo<PLBarStyle>();
     if (auto values = codingObject<PLBarStyle>(dictionary.value(defaultBarKey)))
         updateValues(*values);
     changed();
@@ -253,15 +253,7 @@ void PLBarStyle::setUndoDictionary(const QVariantMap& dictionary)
 
 void PLBarStyle::undoStyleChange(const QVariantMap& dictionary)
 {
-    const QVariantMap current = undoDictionary();
-    registerUndoStepAlways(
-        onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [current](PLBarStyle& s) { s.undoStyleChange(current); }),
-        QStringLiteral("PLUndoActionChangeStyle"));
-    // The inverse is registered above; applying must not register it a second time.
-    m_registerUndo = false;
-    setUndoDictionary(dictionary);
-    m_registerUndo = true;
-    postToDocument(QStringLiteral("StylesDidChange"));
+    applySnapshotForUndo<PLBarStyle>(dictionary);
 }
 
 bool PLBarStyle::isEqual(const PLBarStyle& other) const

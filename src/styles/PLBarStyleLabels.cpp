@@ -2,6 +2,7 @@
 #include "grid/columns/PLGridTaskColumns.h"
 #include "model/PLEntry.h"
 #include "model/PLProject.h"
+#include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
 #include "styles/PLBarStyle.h"
 
@@ -147,4 +148,10 @@ QString PLBarStyle::editText(PLBarTextPosition position) const
     if (format.isEmpty())
         return PLLocalizedString(QStringLiteral("LocalizableStrings"), QLatin1String(names[size_t(position)]));
     return displayValueForFormat(format, m_project);
+}
+
+// Defined beside the format reading it forwards to: the model sits below the style layer.
+QString PLTask::barTextStringWithFormat(const QString& format) const
+{
+    return PLBarStyle::textForFormat(format, *this, project());
 }

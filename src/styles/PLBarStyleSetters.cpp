@@ -289,8 +289,8 @@ void PLBarStyle::setTextFormat(const QString& format, PLBarTextPosition position
 
 void PLBarStyle::setAttentionColor(const PLColorPtr& color)
 {
+    // The bar texts keep their own colours: only the colour getters answer the attention colour.
     m_attentionColor = color;
-    updateTextAttributes();
 }
 
 void PLBarStyle::setUseAttentionColor(bool use)

@@ -118,10 +118,21 @@ PLBoxStylePtr PLBoxStyle::defaultStyleForEntryType(
 
 PLBoxStylePtr PLBoxStyle::copy() const
 {
-    auto result = std::make_shared<PLBoxStyle>();
-    result->updateValues(*this);
-    result->m_project = m_project;
-    result->m_parent = m_parent;
+    // What a new box style given these values through updateValues holds, without building the default
+    // fonts and text attributes first: the colours as the getters answer them, the title font the bold
+    // form of the font, the dates with time and the style type of a new box style.
+    auto result = std::make_shared<PLBoxStyle>(*this);
+    result->m_strokeColor = strokeColor();
+    result->m_fillColor = fillColor();
+    result->m_datesHaveTime = true;
+    result->m_defaultStyleName = PLTaskTypeNormal;
+    const PLFontPtr title = boldFontOf(m_font);
+    // A title font of the same value is shared, sparing the attributes their rebuild.
+    if (!hasFont(title) || !hasFont(m_titleFont) || title->font() != m_titleFont->font()) {
+        result->m_titleFont = title;
+        result->updateTextAttributes();
+    }
+    result->m_registerUndo = result->m_notify = true;
     return result;
 }
 
@@ -293,7 +304,9 @@ void PLBoxStyle::setTextAttributes(const PLTextAttributes& attributes)
 void PLBoxStyle::setAttentionColor(const PLColorPtr& color)
 {
     m_attentionColor = color;
-    updateTextAttributes();
+    // The texts show the attention colour only while it is in use.
+    if (m_useAttentionColor)
+        updateTextAttributes();
 }
 
 void PLBoxStyle::setUseAttentionColor(bool use)
@@ -383,12 +396,7 @@ QVariantMap PLBoxStyle::undoDictionary() const
 
 void PLBoxStyle::setUndoDictionary(const QVariantMap& dictionary)
 {
-    if (m_registerUndo) {
-        const QVariantMap current = undoDictionary();
-        registerUndoStep(
-            onSelf<PLBoxStyle>(weakSelf<PLBoxStyle>(), [current](PLBoxStyle& s) { s.undoStyleChange(current); }),
-            QStringLiteral("PLUndoActionChangeStyle"));
-    }
+    registerSnapshotUndo<PLBoxStyle>();
     m_theme = dictionary.value(themeKey).toString();
     m_fontFamily = dictionary.value(familyKey).toString();
     m_boxShapeType = int32_t(dictionary.value(shapeKey).toUInt());
@@ -407,15 +415,7 @@ void PLBoxStyle::setUndoDictionary(const QVariantMap& dictionary)
 
 void PLBoxStyle::undoStyleChange(const QVariantMap& dictionary)
 {
-    const QVariantMap current = undoDictionary();
-    registerUndoStepAlways(
-        onSelf<PLBoxStyle>(weakSelf<PLBoxStyle>(), [current](PLBoxStyle& s) { s.undoStyleChange(current); }),
-        QStringLiteral("PLUndoActionChangeStyle"));
-    const bool registerUndo = m_registerUndo;
-    m_registerUndo = false;
-    setUndoDictionary(dictionary);
-    m_registerUndo = registerUndo;
-    postToDocument(QStringLiteral("StylesDidChange"));
+    applySnapshotForUndo<PLBoxStyle>(dictionary);
 }
 
 bool PLBoxStyle::isEqual(const PLBoxStyle& other) const

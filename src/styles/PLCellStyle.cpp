@@ -142,10 +142,21 @@ PLCellStylePtr PLCellStyle::defaultUsageStyleForEntryType(
 
 PLCellStylePtr PLCellStyle::copy() const
 {
-    auto result = std::make_shared<PLCellStyle>();
-    result->updateStyles(*this);
-    result->m_project = m_project;
-    result->m_parent = m_parent;
+    // What a new cell style given these values through updateStyles holds, without building the default
+    // font and text attributes first: the visible values and the family from here, theme, style type,
+    // usage flag and attention settings of a new cell style.
+    auto result = std::make_shared<PLCellStyle>(*this);
+    result->m_theme = PLThemeLight;
+    result->m_defaultStyleName = PLTaskTypeNormal;
+    result->m_isUsageStyle = false;
+    result->m_attentionColor = PLColor::redColor();
+    if (!m_cellColor)
+        result->m_effectiveBackgroundColor = PLColor::whiteColor();
+    if (m_useAttentionColor) {
+        result->m_useAttentionColor = false;
+        result->updateTextAttributes();
+    }
+    result->m_registerUndo = result->m_notify = true;
     return result;
 }
 
@@ -156,6 +167,10 @@ void PLCellStyle::updateValues(const PLCellStyle& other)
     m_fontFamily = other.m_fontFamily;
     setCellColor(other.m_cellColor);
     m_effectiveBackgroundColor = other.m_effectiveBackgroundColor;
+    // The setters below rebuild the text attributes for what they change; the attention settings are
+    // stored directly and need the rebuild only when they change.
+    const bool attentionChanges = m_useAttentionColor != other.m_useAttentionColor
+        || (other.m_useAttentionColor && m_attentionColor != other.m_attentionColor);
     m_attentionColor = other.m_attentionColor;
     m_useAttentionColor = other.m_useAttentionColor;
     m_defaultStyleName = other.m_defaultStyleName;
@@ -163,7 +178,8 @@ void PLCellStyle::updateValues(const PLCellStyle& other)
     setFont(other.m_font);
     setFontColor(other.m_fontColor);
     setShadow(other.m_shadow);
-    updateTextAttributes();
+    if (attentionChanges)
+        updateTextAttributes();
     m_registerUndo = m_notify = true;
 }
 
@@ -249,7 +265,9 @@ void PLCellStyle::setTextAttributes(const PLTextAttributes& attributes)
 void PLCellStyle::setAttentionColor(const PLColorPtr& color)
 {
     m_attentionColor = color;
-    updateTextAttributes();
+    // The texts show the attention colour only while it is in use.
+    if (m_useAttentionColor)
+        updateTextAttributes();
 }
 
 void PLCellStyle::setUseAttentionColor(bool use)
@@ -332,12 +350,7 @@ QVariantMap PLCellStyle::undoDictionary() const
 
 void PLCellStyle::setUndoDictionary(const QVariantMap& dictionary)
 {
-    if (m_registerUndo) {
-        const QVariantMap current = undoDictionary();
-        registerUndoStep(
-            onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [current](PLCellStyle& s) { s.undoStyleChange(current); }),
-            QStringLiteral("PLUndoActionChangeStyle"));
-    }
+    registerSnapshotUndo<PLCellStyle>();
     m_theme = dictionary.value(themeKey).toString();
     m_fontFamily = dictionary.value(familyKey).toString();
     m_cellColor = PLColor::colorWithColor(dictionary.value(backgroundKey));
@@ -354,16 +367,7 @@ void PLCellStyle::setUndoDictionary(const QVariantMap& dictionary)
 
 void PLCellStyle::undoStyleChange(const QVariantMap& dictionary)
 {
-    const QVariantMap current = undoDictionary();
-    registerUndoStepAlways(
-        onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [current](PLCellStyle& s) { s.undoStyleChange(current); }),
-        QStringLiteral("PLUndoActionChangeStyle"));
-    // The inverse is registered above; applying must not register it a second time.
-    const bool registerUndo = m_registerUndo;
-    m_registerUndo = false;
-    setUndoDictionary(dictionary);
-    m_registerUndo = registerUndo;
-    postToDocument(QStringLiteral("StylesDidChange"));
+    applySnapshotForUndo<PLCellStyle>(dictionary);
 }
 
 void PLCellStyle::changeFontFamily(const QString& family)

@@ -92,7 +92,7 @@ void PLStyle::updateValues(const PLStyle& other)
 
 namespace {
 
-template <class T> bool partsEqual(const std::shared_ptr<T>& a, const std::shared_ptr<T>& b)
+template <class T> bool partsEqual(const std::shared_ptr<T>& a, const T* b)
 {
     if (!a || !b)
         return !a && !b;
@@ -108,35 +108,41 @@ void hashColor(size_t& seed, const PLColorPtr& color)
 
 bool PLStyle::isEqual(const PLStyle& other) const
 {
-    if (this == &other)
-        return true;
-    return partsEqual(m_cellStyle, other.m_cellStyle) && partsEqual(m_usageDetailStyle, other.m_usageDetailStyle)
-        && partsEqual(m_barStyle, other.m_barStyle) && partsEqual(m_boxStyle, other.m_boxStyle);
+    return this == &other || hasEqualParts(other.parts());
 }
 
-size_t PLStyle::contentFingerprint() const
+PLStyle::Parts PLStyle::parts() const
+{
+    return { m_cellStyle.get(), m_usageDetailStyle.get(), m_barStyle.get(), m_boxStyle.get() };
+}
+
+bool PLStyle::hasEqualParts(const Parts& parts) const
+{
+    return partsEqual(m_cellStyle, parts.cell) && partsEqual(m_usageDetailStyle, parts.usageDetail)
+        && partsEqual(m_barStyle, parts.bar) && partsEqual(m_boxStyle, parts.box);
+}
+
+size_t PLStyle::contentFingerprint(const Parts& parts)
 {
     // Only values that equality compares exactly, so that equal styles always hash alike.
-    size_t seed = qHashMulti(0, bool(m_cellStyle), bool(m_usageDetailStyle), bool(m_barStyle), bool(m_boxStyle));
-    for (const auto& cell : { m_cellStyle, m_usageDetailStyle }) {
+    size_t seed = qHashMulti(0, bool(parts.cell), bool(parts.usageDetail), bool(parts.bar), bool(parts.box));
+    for (const PLCellStyle* cell : { parts.cell, parts.usageDetail }) {
         if (cell) {
             hashColor(seed, cell->cellColor());
             hashColor(seed, cell->fontColor());
         }
     }
-    if (m_barStyle) {
-        for (int32_t bar = PLBarTypeNormal; bar <= PLBarTypeBaseline; ++bar) {
-            seed = qHashMulti(seed, m_barStyle->barShapeStyleForBarType(bar));
-            hashColor(seed, m_barStyle->barFillColorForBarType(bar));
+    if (const PLBarStyle* bar = parts.bar) {
+        for (int32_t type = PLBarTypeNormal; type <= PLBarTypeBaseline; ++type) {
+            seed = qHashMulti(seed, bar->barShapeStyleForBarType(type));
+            hashColor(seed, bar->barFillColorForBarType(type));
         }
-        seed = qHashMulti(
-            seed, m_barStyle->leftTextFormat(), m_barStyle->rightTextFormat(), m_barStyle->insideTextFormat());
+        seed = qHashMulti(seed, bar->leftTextFormat(), bar->rightTextFormat(), bar->insideTextFormat());
     }
-    if (m_boxStyle) {
-        seed = qHashMulti(seed, m_boxStyle->boxShapeType(), m_boxStyle->drawStroke(), m_boxStyle->drawFill(),
-            quintptr(m_boxStyle->font().get()));
-        hashColor(seed, m_boxStyle->strokeColor());
-        hashColor(seed, m_boxStyle->fillColor());
+    if (const PLBoxStyle* box = parts.box) {
+        seed = qHashMulti(seed, box->boxShapeType(), box->drawStroke(), box->drawFill(), quintptr(box->font().get()));
+        hashColor(seed, box->strokeColor());
+        hashColor(seed, box->fillColor());
     }
     return seed;
 }

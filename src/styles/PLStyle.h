@@ -44,8 +44,20 @@ public:
     void updateValues(const PLStyle& other);
     /// Pairwise equal parts; name, key, theme, family and column styles do not count.
     bool isEqual(const PLStyle& other) const;
+    /// The four parts of a style, for comparing and hashing a style before it is made.
+    struct Parts
+    {
+        const PLCellStyle* cell = nullptr;
+        const PLCellStyle* usageDetail = nullptr;
+        const PLBarStyle* bar = nullptr;
+        const PLBoxStyle* box = nullptr;
+    };
+    Parts parts() const;
+    /// Whether a style with these parts would be equal to this one.
+    bool hasEqualParts(const Parts& parts) const;
     /// A hash of the parts' visible values: equal styles have equal fingerprints.
-    size_t contentFingerprint() const;
+    size_t contentFingerprint() const { return contentFingerprint(parts()); }
+    static size_t contentFingerprint(const Parts& parts);
 
     /// The style type of a standard style, "PLCustomStyle" and a UUID for a custom one.
     const QString& key() const { return m_key; }
@@ -89,13 +101,13 @@ public:
     /// Undo target of the commands: registers the inverse, applies, posts StylesDidChange.
     void undoStyleChanges(const QVariantMap& dictionary);
 
-    /// Draws the parts of a preview the style model cannot draw itself (the demonstration task's box or
-    /// bar), into the image the style prepared.
+    /// Replaces the drawing of the demonstration task's box or bar in previews (by default the style
+    /// parts' own drawing); an empty painter restores the default. Every preview is drawn anew after.
     using PreviewPainter
         = std::function<void(const PLStyle& style, const PLContentViewDisplayConfig& config, QImage& image)>;
     static void setPreviewPainter(PreviewPainter painter);
     /// The sample of the style for menus, for the project's current view; null without one, or when the
-    /// view has neither boxes nor tables. Kept until the style or the view's background changes.
+    /// view has neither boxes nor tables. Kept until a value it shows, the view or its background changes.
     QImage previewImage() const;
 
     const std::shared_ptr<PLCellStyle>& cellStyle() const { return m_cellStyle; }
@@ -108,7 +120,8 @@ public:
     void setBoxStyle(const std::shared_ptr<PLBoxStyle>& style);
 
     /// Cell styles of single columns, by column identifier.
-    const QHash<QString, std::shared_ptr<PLCellStyle>>& columnStyles() const { return m_columnStyles; }
+    using ColumnStyles = QHash<QString, std::shared_ptr<PLCellStyle>>;
+    const ColumnStyles& columnStyles() const { return m_columnStyles; }
     /// The column's cell style, else the cell style of the sheet rows.
     std::shared_ptr<PLCellStyle> cellStyleForColumnWithIdentifier(const QString& identifier) const;
     /// Sets (or, with null, removes) a column's cell style, with undo and PLColumnStyleDidChange.

@@ -223,39 +223,40 @@ PLStyleManager::Index& PLStyleManager::index() const
     return m_index;
 }
 
-QString PLStyleManager::validCustomStyleName(const QString& name) const
+QString PLStyleNameSet::freeName(const QString& base) const
 {
-    const QSet<QString>& names = index().names;
-    if (!names.contains(name))
-        return name;
-    for (qint64 number = 2;; ++number) {
-        const QString candidate = name + QStringLiteral(" %1").arg(number);
-        if (!names.contains(candidate))
+    if (!m_names.contains(base))
+        return base;
+    for (qint64 number = std::max<qint64>(m_nextNumber.value(base), 2);; ++number) {
+        const QString candidate = base + QStringLiteral(" %1").arg(number);
+        if (!m_names.contains(candidate))
             return candidate;
     }
 }
 
-// The free name, remembered as taken; the counter per base name saves trying the same numbers again
-// while the catalogue only grows (any removal or rename rebuilds the index).
-QString PLStyleManager::freeName(const QString& base)
+QString PLStyleNameSet::takeFreeName(const QString& base)
 {
-    Index& idx = index();
     QString name = base;
-    if (idx.names.contains(base)) {
-        qint64& number = idx.nextNumber[base];
+    if (m_names.contains(base)) {
+        qint64& number = m_nextNumber[base];
         number = std::max<qint64>(number, 2);
-        while (idx.names.contains(name = base + QStringLiteral(" %1").arg(number)))
+        while (m_names.contains(name = base + QStringLiteral(" %1").arg(number)))
             ++number;
     }
-    idx.names.insert(name);
+    m_names.insert(name);
     return name;
+}
+
+QString PLStyleManager::validCustomStyleName(const QString& name) const
+{
+    return index().names.freeName(name);
 }
 
 PLStylePtr PLStyleManager::addCustomStyles(const QString& key, const QHash<QString, PLStylePtr>& styles)
 {
     for (auto it = styles.cbegin(); it != styles.cend(); ++it)
         m_customStyles[it.key()].insert(key, it.value());
-    // The index follows additions itself; names were taken by freeName. A new style may be what earlier
+    // The index follows additions itself; names were taken from it. A new style may be what earlier
     // conversions would now find.
     const PLStylePtr current = styles.value(m_currentTheme);
     if (current && m_index.generation == m_generation) {
@@ -275,7 +276,8 @@ PLStylePtr PLStyleManager::addCustomStyles(const QString& key, const QHash<QStri
 PLStylePtr PLStyleManager::addNewCustomStyle()
 {
     const QString key = customPrefix + newUUIDString();
-    const QString name = freeName(PLLocalizedString(QStringLiteral("PLLibrariesStrings"), QStringLiteral("NewStyle")));
+    const QString name = index().names.takeFreeName(
+        PLLocalizedString(QStringLiteral("PLLibrariesStrings"), QStringLiteral("NewStyle")));
     QHash<QString, PLStylePtr> styles;
     for (const QString& theme : themeNames()) {
         PLStylePtr style = PLStyle::defaultStyleForEntryType(PLTaskTypeNormal, theme, m_fontFamily, m_project);
@@ -293,7 +295,8 @@ PLStylePtr PLStyleManager::addNewCustomStyle()
 PLStylePtr PLStyleManager::addNewCustomStyleBasedOn(const QString& basedOn)
 {
     const QString key = customPrefix + newUUIDString();
-    const QString name = freeName(PLLocalizedString(QStringLiteral("PLLibrariesStrings"), QStringLiteral("NewStyle")));
+    const QString name = index().names.takeFreeName(
+        PLLocalizedString(QStringLiteral("PLLibrariesStrings"), QStringLiteral("NewStyle")));
     QHash<QString, PLStylePtr> styles;
     for (const QString& theme : themeNames()) {
         const PLStylePtr source = styleWithName(basedOn, theme);

@@ -13,6 +13,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,24 @@ struct PLStyleFontFamilyUndo
 {
     QList<PLStyleFontUndoItem> items;
     QString fontFamily;
+};
+
+/// Names in use, handing out free ones: the name itself, else the name followed by " 2", " 3", ...
+/// whichever is first free. Names are only added, so a counter per base name resumes where the last
+/// search for that base stopped instead of trying every number again.
+class PLStyleNameSet
+{
+public:
+    bool contains(const QString& name) const { return m_names.contains(name); }
+    void insert(const QString& name) { m_names.insert(name); }
+    /// The first free name for the base, without taking it.
+    QString freeName(const QString& base) const;
+    /// The first free name for the base, taken.
+    QString takeFreeName(const QString& base);
+
+private:
+    QSet<QString> m_names;
+    QHash<QString, qint64> m_nextNumber;
 };
 
 /// The style catalogue of a project: per theme one standard style for each style type and any number
@@ -145,8 +164,7 @@ private:
         uint64_t generation = ~uint64_t(0);
         QMultiHash<size_t, QString> keysByFingerprint;
         QMultiHash<size_t, PLStylePtr> standardByFingerprint;
-        QSet<QString> names;
-        QHash<QString, qint64> nextNumber;
+        PLStyleNameSet names;
         /// The key each set of old formats was converted to (empty: a standard style), by the identity of
         /// the format objects (which the memo keeps alive): equal formats of older documents are one object.
         QHash<QByteArray, QString> convertedKeys;
@@ -156,7 +174,6 @@ private:
     void makeSelectionColors();
     void catalogueChanged() { ++m_generation; }
     Index& index() const;
-    QString freeName(const QString& base);
     PLStylePtr addCustomStyles(const QString& key, const QHash<QString, PLStylePtr>& styles);
     CustomStyleRecord customStyleUndoRecord(const QString& key) const;
     CustomStyleRecord recordOfSameEntries(const CustomStyleRecord& record) const;
@@ -171,7 +188,12 @@ private:
     QVariantMap addedUserInfo(const QString& key, const QVariant& style) const;
     template <class F> void forEveryStyle(F f) const;
     PLStylePtr convertedStyleBase(const PLEntry& entry) const;
-    QString convertedStyleKey(const PLStyle& style);
+    std::optional<QString> equalStyleKey(
+        const PLStyle::Parts& parts, const PLStyle::ColumnStyles& columns, size_t fingerprint) const;
+    std::optional<QString> equalConvertedStyleKey(const QString& entryType, const PLStylePtr& custom,
+        const std::shared_ptr<PLBarStyle>& bar, const std::shared_ptr<PLBoxStyle>& box,
+        const QList<std::pair<QString, std::shared_ptr<PLCellStyle>>>& columns) const;
+    QString convertedStyleKey(const PLStylePtr& converted);
 
     QHash<QString, StyleTable> m_standardStyles;
     QHash<QString, StyleTable> m_customStyles;

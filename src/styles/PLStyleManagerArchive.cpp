@@ -45,17 +45,6 @@ bool isThemedLayout(const QVariantMap& dictionary)
     return !dictionary.isEmpty() && dictionary.cbegin()->metaType() == QMetaType::fromType<QVariantMap>();
 }
 
-QString nameFreeAgainst(const QString& name, const QSet<QString>& taken)
-{
-    if (!taken.contains(name))
-        return name;
-    for (qint64 number = 2;; ++number) {
-        const QString candidate = name + QStringLiteral(" %1").arg(number);
-        if (!taken.contains(candidate))
-            return candidate;
-    }
-}
-
 template <class Part> void silentlySet(const PLStylePtr& style, Part setter)
 {
     style->setRegisterUndo(false);
@@ -67,10 +56,8 @@ template <class Part> void silentlySet(const PLStylePtr& style, Part setter)
 
 // Equality of styles leaves out the column styles; a converted style must not lose its column formats
 // to a style without them.
-bool sameColumnStyles(const PLStyle& a, const PLStyle& b)
+bool sameColumnStyles(const PLStyle::ColumnStyles& left, const PLStyle::ColumnStyles& right)
 {
-    const auto& left = a.columnStyles();
-    const auto& right = b.columnStyles();
     if (left.size() != right.size())
         return false;
     for (auto it = left.cbegin(); it != left.cend(); ++it) {
@@ -112,15 +99,14 @@ bool PLStyleManager::loadStylesWithCoder(PLArchiveReader& coder)
                 }
             }
         } else {
-            QSet<QString> names;
+            PLStyleNameSet names;
             for (const QString& theme : themeNames())
                 m_customStyles[theme];
             for (auto it = custom.cbegin(); it != custom.cend(); ++it) {
                 const PLStylePtr style = codingObject<PLStyle>(*it);
                 if (!style)
                     continue;
-                const QString name = nameFreeAgainst(style->name(), names);
-                names.insert(name);
+                const QString name = names.takeFreeName(style->name());
                 silentlySet(style, [&name](PLStyle& s) { s.setNameWithoutNotify(name); });
                 for (const QString& theme : themeNames())
                     m_customStyles[theme].insert(it.key(), style->copy());
@@ -172,35 +158,68 @@ PLStylePtr PLStyleManager::convertedStyleBase(const PLEntry& entry) const
     return PLStyle::defaultStyleForEntryType(type, m_currentTheme, m_fontFamily, m_project);
 }
 
-// The key the entry's converted style goes under: a standard style's (null: nothing to do), an equal
-// custom style's, or a new custom style's with the converted style's values in every theme.
-QString PLStyleManager::convertedStyleKey(const PLStyle& style)
+// The key of a style of the current theme equal to one with these parts and column styles: null for a
+// standard style (nothing to do), else a custom style's key; none when there is no such style.
+std::optional<QString> PLStyleManager::equalStyleKey(
+    const PLStyle::Parts& parts, const PLStyle::ColumnStyles& columns, size_t fingerprint) const
 {
-    Index& idx = index();
-    const size_t fingerprint = style.contentFingerprint();
+    const Index& idx = index();
     for (auto it = idx.standardByFingerprint.constFind(fingerprint);
          it != idx.standardByFingerprint.cend() && it.key() == fingerprint; ++it) {
-        if ((*it)->isEqual(style) && sameColumnStyles(**it, style))
-            return {};
+        if ((*it)->hasEqualParts(parts) && sameColumnStyles((*it)->columnStyles(), columns))
+            return QString();
     }
     // Looked up in place: a copy of the table would make every new style below copy the whole table.
     const auto current = m_customStyles.constFind(m_currentTheme);
     for (auto it = idx.keysByFingerprint.constFind(fingerprint);
          current != m_customStyles.cend() && it != idx.keysByFingerprint.cend() && it.key() == fingerprint; ++it) {
         const PLStylePtr candidate = current->value(*it);
-        if (candidate && candidate->isEqual(style) && sameColumnStyles(*candidate, style))
+        if (candidate && candidate->hasEqualParts(parts) && sameColumnStyles(candidate->columnStyles(), columns))
             return *it;
     }
+    return std::nullopt;
+}
+
+// The key the entry's converted style goes under: a standard style's (null: nothing to do), an equal
+// custom style's, or a new custom style's with the converted style's values in every theme.
+QString PLStyleManager::convertedStyleKey(const PLStylePtr& converted)
+{
+    const PLStyle& style = *converted;
+    const size_t fingerprint = style.contentFingerprint();
+    if (std::optional<QString> equal = equalStyleKey(style.parts(), style.columnStyles(), fingerprint))
+        return *equal;
+    Index& idx = index();
     const QString key = QStringLiteral("PLCustomStyle") + newUUIDString();
-    for (const QString& theme : themeNames()) {
-        PLStylePtr copy = style.copy();
-        copy->setProject(m_project);
-        silentlySet(copy, [&key](PLStyle& s) { s.setKey(key); });
-        m_customStyles[theme].insert(key, copy);
-    }
+    // The converted style owns all its parts: it serves the current theme itself, the others get copies.
+    converted->setProject(m_project);
+    silentlySet(converted, [&key](PLStyle& s) { s.setKey(key); });
+    QHash<QString, PLStylePtr> styles;
+    for (const QString& theme : themeNames())
+        styles.insert(theme, theme == m_currentTheme ? converted : style.copy());
+    for (auto it = styles.cbegin(); it != styles.cend(); ++it)
+        m_customStyles[it.key()].insert(key, it.value());
     idx.keysByFingerprint.insert(fingerprint, key);
     idx.names.insert(style.name());
     return key;
+}
+
+// The key equalStyleKey finds for the style a conversion would make of these formats, worked out from
+// the style it would start from (the view's custom style, else the standard style of the entry type).
+std::optional<QString> PLStyleManager::equalConvertedStyleKey(const QString& entryType, const PLStylePtr& custom,
+    const PLBarStylePtr& bar, const PLBoxStylePtr& box, const QList<std::pair<QString, PLCellStylePtr>>& columns) const
+{
+    const PLStylePtr base = custom ? custom : standardStyleWithName(entryType);
+    if (!base)
+        return std::nullopt;
+    PLStyle::Parts parts = base->parts();
+    if (bar)
+        parts.bar = bar.get();
+    if (box)
+        parts.box = box.get();
+    PLStyle::ColumnStyles columnStyles = base->columnStyles();
+    for (const auto& [column, cell] : columns)
+        columnStyles.insert(column, cell);
+    return equalStyleKey(parts, columnStyles, PLStyle::contentFingerprint(parts));
 }
 
 void PLStyleManager::convertFormatsToStylesOfEntry(PLEntry& entry)
@@ -284,6 +303,10 @@ void PLStyleManager::convertFormatsToStylesOfEntry(PLEntry& entry)
         const auto known = idx.convertedKeys.constFind(signature);
         if (known != idx.convertedKeys.cend()) {
             key = *known;
+        } else if (std::optional<QString> equal
+            = equalConvertedStyleKey(entryType, formats.custom, formats.bar, formats.box, formats.columns)) {
+            // An equal style exists: the converted style need not be made.
+            key = *equal;
         } else {
             PLStylePtr style = formats.custom ? formats.custom->copy() : convertedStyleBase(entry);
             style->setRegisterUndo(false);
@@ -291,25 +314,17 @@ void PLStyleManager::convertFormatsToStylesOfEntry(PLEntry& entry)
             // The converted style is not in the catalogue: its name must not reach the catalogue's styles.
             style->setNameWithoutNotify(
                 nameFormat.arg(prefix, PLLocalizedString(QStringLiteral("PLViewsStrings"), view.key())));
+            // Copies of the old formats: the style goes into the catalogue, the formats stay the entry's.
             for (const auto& [column, cell] : formats.columns)
-                style->setColumnStyle(cell, column);
+                style->setColumnStyle(cell->copy(), column);
             if (formats.bar && (!style->barStyle() || !style->barStyle()->isEqual(*formats.bar)))
-                style->setBarStyle(formats.bar);
+                style->setBarStyle(formats.bar->copy());
             if (formats.box && (!style->boxStyle() || !style->boxStyle()->isEqual(*formats.box)))
-                style->setBoxStyle(formats.box);
+                style->setBoxStyle(formats.box->copy());
             style->updateMinimumRowHeight();
             style->setRegisterUndo(true);
             style->setNotify(true);
-            key = convertedStyleKey(*style);
-            // The catalogue holds copies; the entry's old formats must not point at the style that dies here.
-            const auto detach = [&style](PLStylePart* part) {
-                if (part && part->parent() == style.get())
-                    part->setParent(nullptr);
-            };
-            detach(formats.bar.get());
-            detach(formats.box.get());
-            for (const auto& column : formats.columns)
-                detach(column.second.get());
+            key = convertedStyleKey(style);
             // Looked up again: a new style clears nothing here, but the index may have been rebuilt.
             Index& current = index();
             current.convertedKeys.insert(signature, key);

@@ -122,6 +122,31 @@ protected:
         postToDocument(notification, { { T::className(), selfVariant() } });
     }
 
+    /// Before a part takes over a snapshot (`setUndoDictionary`): registers, when registerUndo is on, the
+    /// step that brings back the values it has now.
+    template <class T> void registerSnapshotUndo() const
+    {
+        if (!m_registerUndo)
+            return;
+        const QVariantMap current = static_cast<const T&>(*this).undoDictionary();
+        registerUndoStep(onSelf<T>(weakSelf<T>(), [current](T& s) { s.undoStyleChange(current); }),
+            QStringLiteral("PLUndoActionChangeStyle"));
+    }
+    /// Undoes (and redoes) a style command on this part: registers the opposite step, takes over the
+    /// snapshot without registering a second one and posts StylesDidChange.
+    template <class T> void applySnapshotForUndo(const QVariantMap& dictionary)
+    {
+        T& self = static_cast<T&>(*this);
+        const QVariantMap current = self.undoDictionary();
+        registerUndoStepAlways(onSelf<T>(weakSelf<T>(), [current](T& s) { s.undoStyleChange(current); }),
+            QStringLiteral("PLUndoActionChangeStyle"));
+        const bool registerUndo = m_registerUndo;
+        m_registerUndo = false;
+        self.setUndoDictionary(dictionary);
+        m_registerUndo = registerUndo;
+        postToDocument(QStringLiteral("StylesDidChange"));
+    }
+
     /// Switches undo registration and notification off for its lifetime and restores them after.
     class Silently
     {

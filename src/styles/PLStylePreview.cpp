@@ -1,9 +1,12 @@
 #include "model/PLProject.h"
+#include "model/PLTask.h"
 #include "platform/PLFontManager.h"
 #include "platform/PLLocalizedString.h"
 #include "styles/PLBarStyle.h"
+#include "styles/PLBoxStyle.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLStyle.h"
+#include "styles/PLStylePreviewDrawing.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QFontMetricsF>
@@ -15,6 +18,13 @@ PLStyle::PreviewPainter& previewPainter()
 {
     static PLStyle::PreviewPainter painter;
     return painter;
+}
+
+// Changes with every new painter, so that no preview of the painter before is shown again.
+uint64_t& previewPainterGeneration()
+{
+    static uint64_t generation = 0;
+    return generation;
 }
 
 constexpr double previewHeight = 21;
@@ -29,11 +39,79 @@ QSizeF previewSize(const PLContentViewDisplayConfig& config)
     return {};
 }
 
+void hashColor(size_t& seed, const PLColorPtr& color)
+{
+    seed = qHashMulti(seed, color ? color->color().rgba() : 0u, bool(color));
+}
+
+void hashAttributes(size_t& seed, const PLTextAttributes& attributes)
+{
+    seed = qHashMulti(
+        seed, attributes.hasFont() ? attributes.font().key() : QString(), attributes.foregroundColor().rgba());
+}
+
+// Every value of the style that the preview shows: a change of any of them draws the preview anew.
+size_t previewFingerprint(const PLStyle& style)
+{
+    size_t seed = qHashMulti(
+        previewPainterGeneration(), bool(style.cellStyle()), bool(style.barStyle()), bool(style.boxStyle()));
+    if (const auto& cell = style.cellStyle()) {
+        hashColor(seed, cell->cellColor());
+        hashAttributes(seed, cell->textAttributes());
+    }
+    if (const auto& bar = style.barStyle()) {
+        for (int32_t type = PLBarTypeNormal; type <= PLBarTypeBaseline; ++type) {
+            seed = qHashMulti(seed, bar->barShapeStyleForBarType(type), bar->drawBarFillForBarType(type),
+                bar->drawBarStokeForBarType(type));
+            hashColor(seed, bar->barFillColorForBarType(type));
+            hashColor(seed, bar->barStrokeColorForBarType(type));
+        }
+        seed = qHashMulti(seed, bar->startLineEndingShapeStyle(), bar->drawStartLineEndingFill(),
+            bar->drawStartLineEndingStroke(), bar->endLineEndingShapeStyle(), bar->drawEndLineEndingFill(),
+            bar->drawEndLineEndingStroke());
+        for (const PLColorPtr& color : { bar->startLineEndingFillColor(), bar->startLineEndingStrokeColor(),
+                 bar->endLineEndingFillColor(), bar->endLineEndingStrokeColor(), bar->backgroundColor() })
+            hashColor(seed, color);
+    }
+    if (const auto& box = style.boxStyle()) {
+        seed = qHashMulti(seed, box->boxShapeType(), box->drawFill(), box->drawStroke(), box->datesHaveTime());
+        hashColor(seed, box->fillColor());
+        hashColor(seed, box->strokeColor());
+        hashAttributes(seed, box->titleTextAttributes());
+        hashAttributes(seed, box->textAttributes());
+    }
+    return seed;
+}
+
+// The demonstration task's box, or its bar right of the sample column.
+void drawDemoTask(const PLStyle& style, const PLContentViewDisplayConfig& config, QImage& image)
+{
+    const QSizeF size = image.size();
+    const std::shared_ptr<PLTask> demo = PLTask::taskWithDemoData();
+    QPainter painter(&image);
+    if (config.hasBoxes()) {
+        if (style.boxStyle())
+            drawPreviewBox(
+                painter, *demo, QRectF((size.width() - 60) * 0.5, 2, 60, size.height() - 4), *style.boxStyle());
+        return;
+    }
+    const std::shared_ptr<PLBarStyle>& bar = style.barStyle();
+    if (!bar)
+        return;
+    const double chartWidth = size.width() - sampleColumnWidth;
+    const double barWidth = chartWidth - 20;
+    const QRectF barRect((chartWidth - barWidth) * 0.5 + sampleColumnWidth, (size.height() - 13) * 0.5, barWidth, 13);
+    demo->setBarRect(barRect);
+    demo->setProgressRect(QRectF(barRect.x(), barRect.y(), barRect.width() / 3, barRect.height()));
+    drawPreviewBar(painter, *demo, *bar, bar->backgroundColor(), PLColor::whiteColor());
+}
+
 } // namespace
 
 void PLStyle::setPreviewPainter(PreviewPainter painter)
 {
     previewPainter() = std::move(painter);
+    ++previewPainterGeneration();
 }
 
 QImage PLStyle::previewImage() const
@@ -45,9 +123,8 @@ QImage PLStyle::previewImage() const
     if (size.isEmpty())
         return {};
     const PLColorPtr background = config->effectiveBackgroundColor();
-    const size_t key = qHashMulti(contentFingerprint(), quintptr(config), size.width(), config->hasBars(),
-        background ? background->color().rgba() : 0u,
-        m_cellStyle && hasFont(m_cellStyle->font()) ? m_cellStyle->font()->font().key() : QString());
+    const size_t key = qHashMulti(previewFingerprint(*this), quintptr(config), size.width(), config->hasBars(),
+        background ? background->color().rgba() : 0u);
     if (!m_preview.image.isNull() && m_preview.key == key)
         return m_preview.image;
 
@@ -72,9 +149,12 @@ QImage PLStyle::previewImage() const
                 m_barStyle->backgroundColor()->color());
         }
     }
-    // The demonstration task's box or bar belongs to the views' drawing.
-    if ((config->hasBoxes() || config->hasBars()) && previewPainter())
-        previewPainter()(*this, *config, image);
+    if (config->hasBoxes() || config->hasBars()) {
+        if (previewPainter())
+            previewPainter()(*this, *config, image);
+        else
+            drawDemoTask(*this, *config, image);
+    }
     m_preview = { image, key };
     return image;
 }

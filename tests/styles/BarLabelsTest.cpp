@@ -111,6 +111,44 @@ TEST_F(BarLabelsTest, TaskTextEndsEachPieceWithASpace)
     EXPECT_EQ(text(""), QString());
 }
 
+// Field values as the field access gives them, for the columns the formats below name.
+class FieldTask : public PLTask
+{
+public:
+    QString stringValueForColumn(const QString& column, uint64_t) const override
+    {
+        if (column == QLatin1String("PLTaskNameForDisclosure"))
+            return name();
+        return column == QLatin1String("PLTaskPercentComplete") ? QStringLiteral("40%") : QString();
+    }
+};
+
+TEST_F(BarLabelsTest, TaskBarTextReadsFieldCodesOfItsProject)
+{
+    FieldTask task;
+    task.setProject(&project);
+    task.setName(QStringLiteral("Design"));
+    struct Case
+    {
+        const char* format;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "%PLTaskNameForDisclosure;days", "Design days " },
+        { " %PLTaskNameForDisclosure ; %PLTaskPercentComplete ", "Design 40% " },
+        { "%%PLTaskName", "%PLTaskName " },
+        { "%;;%PLTaskNoSuchColumn;%PLTaskNameForDisclosure", "Design " },
+        { "", "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(task.barTextStringWithFormat(QLatin1String(c.format)), QLatin1String(c.text)) << c.format;
+
+    // Without a project no column is known: only fixed text shows.
+    FieldTask loose;
+    loose.setName(QStringLiteral("Design"));
+    EXPECT_EQ(loose.barTextStringWithFormat(QStringLiteral("%PLTaskNameForDisclosure;days")), QStringLiteral("days "));
+}
+
 TEST_F(BarLabelsTest, EditTextsNameEmptyPositions)
 {
     const PLBarStylePtr bar

@@ -164,6 +164,12 @@ TEST_F(ConversionTest, EqualStylesAreSharedAndStandardOnesLeftAlone)
     manager().convertFormatsToStylesOfEntry(*second);
     EXPECT_EQ(manager().customStyles().size(), 1);
     EXPECT_EQ(second->customStyleNameForView(gantt), first->customStyleNameForView(gantt));
+    // Formats read as objects of their own but with equal values find the same style too.
+    const auto equal = task(4);
+    equal->setBarStyles({ { gantt, codingVariant(bar->copy()) } });
+    manager().convertFormatsToStylesOfEntry(*equal);
+    EXPECT_EQ(equal->customStyleNameForView(gantt), first->customStyleNameForView(gantt));
+    EXPECT_EQ(manager().customStyles().size(), 1);
 
     // The standard style's own bar: nothing to convert, the entry keeps what it had.
     const auto third = task(3);

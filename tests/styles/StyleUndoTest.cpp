@@ -126,6 +126,17 @@ TEST_F(StyleUndoTest, CellUndoDictionaryIsOneStep)
     EXPECT_TRUE(cell->shadow());
 }
 
+TEST_F(StyleUndoTest, BarSnapshotUndoKeepsTheUndoSwitch)
+{
+    step([&] { bar->setUndoDictionary(bar->undoDictionary()); });
+    // Undone while the bar registers nothing (as during bulk work): it takes the snapshot back, registers
+    // the redo step and stays silent afterwards.
+    bar->setRegisterUndo(false);
+    undoManager().undo();
+    EXPECT_FALSE(bar->registerUndo());
+    EXPECT_TRUE(undoManager().canRedo());
+}
+
 TEST_F(StyleUndoTest, LineEndingOutlineUndoRestoresTheFillToo)
 {
     step([&] { bar->setStartLineEndingFillColor(PLColor::yellowColor()); });
