@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <zlib.h>
 
 namespace {
 
@@ -51,8 +52,8 @@ void BM_OpenNativeFile(benchmark::State& state)
 }
 BENCHMARK(BM_OpenNativeFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The yardstick of the two above in the same run: the zlib compression alone of the same project's archive,
-// which saving does once and opening undoes once.
+// The yardstick of the two above in the same run: zlib alone, one deflate call at the default level over the
+// same project's archive (what saving cost in compression before it deflated in blocks on several threads).
 void BM_CompressNativeArchive(benchmark::State& state)
 {
     PLProject source;
@@ -60,8 +61,12 @@ void BM_CompressNativeArchive(benchmark::State& state)
     const QByteArray file = source.exportPLPFileAsTemplate(false);
     const qint32 propertiesLength = *reinterpret_cast<const qint32*>(file.constData() + 36);
     const QByteArray archive = zlibDecompressed(file.mid(68 + propertiesLength));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(zlibCompressed(archive).size());
+    QByteArray compressed(qsizetype(compressBound(uLong(archive.size()))), Qt::Uninitialized);
+    for (auto _ : state) {
+        uLongf length = uLongf(compressed.size());
+        benchmark::DoNotOptimize(compress2(reinterpret_cast<Bytef*>(compressed.data()), &length,
+            reinterpret_cast<const Bytef*>(archive.constData()), uLong(archive.size()), Z_DEFAULT_COMPRESSION));
+    }
     state.counters["archiveBytes"] = double(archive.size());
 }
 BENCHMARK(BM_CompressNativeArchive)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

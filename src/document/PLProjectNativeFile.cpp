@@ -117,8 +117,10 @@ QVariantMap PLProject::projectProps() const
         props.insert(propsKey("projectActualCost"), m_sharedCurrencyFormatter.stringFromNumber(summary->actualCost()));
         props.insert(
             propsKey("projectRemainingCost"), m_sharedCurrencyFormatter.stringFromNumber(summary->remainingCost()));
-        props.insert(propsKey("projectPercentComplete"), QStringLiteral("%1%").arg(summary->percentComplete()));
-        props.insert(propsKey("projectPercentWorkComplete"), QStringLiteral("%1%").arg(summary->percentWorkComplete()));
+        props.insert(propsKey("projectPercentComplete"),
+            sharedPercentNumberFormatter().stringFromNumber(summary->percentComplete() / 100.0));
+        props.insert(propsKey("projectPercentWorkComplete"),
+            sharedPercentNumberFormatter().stringFromNumber(summary->percentWorkComplete() / 100.0));
     }
     props.insert(propsKey("numberOfResources"), qint64(m_resources.size()));
     props.insert(propsKey("numberOfTasks"), qint64(m_tasks.size()));

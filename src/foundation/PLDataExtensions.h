@@ -3,8 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
-/// zlib's one-shot compression at the default level followed by the uncompressed length as a 4-byte
-/// little-endian integer (the native container's form). A null array when zlib fails.
+/// A zlib stream at the default level followed by the uncompressed length as a 4-byte little-endian integer
+/// (the native container's form); large data is deflated in blocks on a few threads. A null array when zlib
+/// fails.
 QByteArray zlibCompressed(const QByteArray& data);
 
 /// Reverses zlibCompressed. A null array when the data is shorter than the length trailer, the trailer

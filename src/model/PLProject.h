@@ -761,6 +761,8 @@ public:
     const PLNumberFormatter& sharedDezimalNumberFormatter() const { return m_sharedDezimalNumberFormatter; }
     /// Currency amounts with the project's currency symbol and two fraction digits.
     const PLNumberFormatter& sharedCurrencyFormatter() const { return m_sharedCurrencyFormatter; }
+    /// Percentages in the locale's form: 0.45 is 45 %.
+    const PLNumberFormatter& sharedPercentNumberFormatter() const;
     /// The project's own copy of the locale dictionary with its week settings and currency symbol.
     const PLLocaleDictionary& localeDictionary() const { return m_localeDictionary; }
     /// Another locale's facts (after the system locale changed); the views rebuild their labels when

@@ -93,3 +93,10 @@ void PLProject::setCurrencySymbol(const QString& symbol)
     m_localeDictionary.setCurrencySymbol(symbol);
     m_sharedCurrencyFormatter.setCurrencySymbol(symbol);
 }
+
+const PLNumberFormatter& PLProject::sharedPercentNumberFormatter() const
+{
+    // Percentages carry no setting of the project and follow the locale of each call: one formatter serves all.
+    static const PLNumberFormatter formatter = PLNumberFormatter::percentFormatter();
+    return formatter;
+}

@@ -14,6 +14,7 @@
 #include "model/PLTaskBaseline.h"
 #include "model/PLTimephasedData.h"
 #include "platform/PLArchiveClassRegistry.h"
+#include "scheduling/PLCalcCalendarCache.h"
 #include "styles/PLColor.h"
 
 #include <limits>
@@ -191,8 +192,11 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
         m_calendarIndex = m_calendar ? calendarIndex + 1 : 0;
     }
     m_calcCalendar.reset();
-    if (PLCalendar* base = calendar())
-        m_calcCalendar = PLCalendar::createWithCalendar(*base, QStringLiteral("TaskCalcCalendar"));
+    if (PLCalendar* base = calendar()) {
+        // Tasks of one calendar share one read-only calculation calendar instead of a copy each.
+        m_calcCalendar = owner ? owner->calcCalendarCache().calendarFor(base, {}, PLTaskCalcCalendarName)
+                               : PLCalendar::createWithCalendar(*base, PLTaskCalcCalendarName);
+    }
 
     m_name = coder.decodeString(QStringLiteral("PLTaskName"));
     m_type = enumFromStored(coder.decodeInteger(QStringLiteral("PLTaskType")), PLTaskType::FixedUnits);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 TEST(StringExtensions, EmptinessAndWhitespace)
 {
     EXPECT_TRUE(isNullOrEmpty(QVariant()));
@@ -170,6 +172,38 @@ TEST(DataExtensions, CompressionRoundTripAndTrailer)
         EXPECT_EQ(restored, data);
     }
     EXPECT_LT(zlibCompressed(text).size(), text.size() / 5);
+}
+
+TEST(DataExtensions, LargeDataIsOneStandardZlibStreamWhateverItsBlocks)
+{
+    // Past a few megabytes the data is deflated in blocks; the result must stay one zlib stream that any
+    // inflater reads whole, compress as well as one deflate run, and come out the same every time.
+    QByteArray data;
+    uint32_t seed = 12345;
+    while (data.size() < 9 * 1024 * 1024 + 777) {
+        seed = seed * 1664525u + 1013904223u;
+        data += "record " + QByteArray::number(seed % 5000) + (seed & 0x100 ? " start\n" : " finish\n");
+    }
+    const QByteArray compressed = zlibCompressed(data);
+    ASSERT_FALSE(compressed.isNull());
+    EXPECT_EQ(qFromLittleEndian<quint32>(compressed.constData() + compressed.size() - 4), quint32(data.size()));
+    EXPECT_EQ(zlibDecompressed(compressed), data);
+
+    const QByteArray stream = compressed.left(compressed.size() - 4);
+    QByteArray inflated(data.size(), Qt::Uninitialized);
+    uLongf length = uLongf(inflated.size());
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(inflated.data()), &length,
+                  reinterpret_cast<const Bytef*>(stream.constData()), uLong(stream.size())),
+        Z_OK);
+    EXPECT_EQ(inflated, data);
+
+    uLongf oneRunLength = compressBound(uLong(data.size()));
+    QByteArray oneRun(qsizetype(oneRunLength), Qt::Uninitialized);
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(oneRun.data()), &oneRunLength,
+                  reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()), Z_DEFAULT_COMPRESSION),
+        Z_OK);
+    EXPECT_LT(double(stream.size()), double(oneRunLength) * 1.01);
+    EXPECT_EQ(zlibCompressed(data), compressed);
 }
 
 TEST(DataExtensions, DamagedContainersGiveNoData)

@@ -654,6 +654,27 @@ TEST_F(RichProject, TemplatesLeaveOutThePasswordAndStartToday)
     EXPECT_FALSE(missing.loadTemplate(folder.filePath(QStringLiteral("missing.plt6")), &error));
 }
 
+TEST(ProjectNativeFile, PropertiesOfANewPlanAndItsPercentagesInTheLocalesForm)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    PLProject project;
+    const auto summary = project.projectTask();
+    ASSERT_NE(summary, nullptr);
+    summary->setPercentComplete(45);
+    summary->setPercentWorkComplete(100);
+    const QVariantMap props = project.projectProps();
+    QLocale::setDefault(previous);
+
+    EXPECT_EQ(props.value(QStringLiteral("com_plenko_projectPercentComplete")).toString(), QStringLiteral("45\u00A0%"));
+    EXPECT_EQ(
+        props.value(QStringLiteral("com_plenko_projectPercentWorkComplete")).toString(), QStringLiteral("100\u00A0%"));
+    EXPECT_EQ(props.value(QStringLiteral("com_plenko_resourceNames")).toStringList(), QStringList { QString() });
+    EXPECT_EQ(props.value(QStringLiteral("com_plenko_numberOfResources")).toLongLong(), 0);
+    EXPECT_EQ(props.value(QStringLiteral("com_plenko_numberOfTasks")).toLongLong(), 1);
+    EXPECT_EQ(props.value(QStringLiteral("com_plenko_subject")).toString(), QString(QLatin1String("")));
+}
+
 TEST_F(RichProject, EntityRepairsOnReading)
 {
     PLProject& p = *document.project();
