@@ -20,6 +20,7 @@
 #include "model/PLTaskSection.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLWBSMask.h"
+#include "printing/PLPrintInfo.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLBoxStyle.h"
 #include "styles/PLCellStyle.h"
@@ -78,6 +79,7 @@ void registerArchiveClasses()
         PLTimelineClientDisplayConfig::registerArchiveClass();
         PLGanttViewDisplayConfig::registerArchiveClass();
         PLTrackingViewDisplayConfig::registerArchiveClass();
+        PLPrintInfo::registerArchiveClass();
         PLProject::setNativeLoader([](PLProject& project, const QByteArray& data, bool isTemplate, PLError* error) {
             return project.loadPLPFile(data, isTemplate, error);
         });

@@ -196,8 +196,8 @@ void PLProject::encodeArchive(PLKeyedArchiver& coder, bool asTemplate) const
     coder.encodeObject(
         customFilters(m_resourceFilters, m_keptArchiveValues.value(ResourceFiltersKey)), ResourceFiltersKey);
     coder.encodeObject(m_filterValues, key("FilterValues"));
-    if (m_keptArchiveValues.contains(PrintInfoKey))
-        coder.encodeObject(m_keptArchiveValues.value(PrintInfoKey), PrintInfoKey);
+    if (m_printInfo)
+        coder.encodeObject(codingVariant(m_printInfo), PrintInfoKey);
 }
 
 bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError* error)
@@ -276,10 +276,12 @@ bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError
     decodeArchiveDates(coder, isTemplate);
     decodeArchiveOptions(coder);
 
-    // The value classes of these keys are kept as read.
+    // The value classes of these keys are kept as read; the print settings read themselves.
     m_keptArchiveValues.clear();
-    if (m_document && coder.containsValueForKey(PrintInfoKey))
-        m_keptArchiveValues.insert(PrintInfoKey, coder.decodeObject(PrintInfoKey));
+    if (m_document) {
+        if (PLCodingPtr printInfo = codingObject(coder.decodeObject(PrintInfoKey)))
+            m_printInfo = std::move(printInfo);
+    }
     const bool hadWbsMask = coder.containsValueForKey(key("ProjectWBSMask"));
     if (auto mask = coder.decodeObjectOfClass<PLWBSMask>(key("ProjectWBSMask"))) {
         mask->setProject(this);

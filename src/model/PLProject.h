@@ -6,6 +6,7 @@
 #include "foundation/PLPointerArray.h"
 #include "model/PLModelTypes.h"
 #include "model/PLTaskUndoDictionary.h"
+#include "platform/PLCoding.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLNumberFormatter.h"
 
@@ -114,7 +115,7 @@ public:
     /// The classes a reader accepts in a properties archive.
     static QStringList usedClassesForProjectProps();
     /// Archive values that no part of the project reads yet (Kanban columns, filter records of no known
-    /// class, print settings, sharing options), kept by key as they were read and written back unchanged.
+    /// class, sharing options), kept by key as they were read and written back unchanged.
     const QVariantMap& keptArchiveValues() const { return m_keptArchiveValues; }
 
     /// Applies the presets of a built-in template; other names change nothing.
@@ -824,7 +825,13 @@ public:
     bool printModeActive() const { return m_printModeActive; }
     bool disableUpdateFontFamily() const { return m_disableUpdateFontFamily; }
     const std::shared_ptr<PLStyleManager>& styleManager() const { return m_styleManager; }
-    const std::shared_ptr<PLPrintInfo>& printInfo() const { return m_printInfo; }
+    /// The project's own print settings (not a copy), made on first use when the project has a document;
+    /// null without one.
+    std::shared_ptr<PLPrintInfo> printInfo();
+    /// Stores a copy of the settings as the project's, with undo.
+    void setPrintInfo(const std::shared_ptr<PLPrintInfo>& printInfo);
+    /// The undo and redo step of setPrintInfo: stores the object itself.
+    void undoPrintInfoChange(const std::shared_ptr<PLPrintInfo>& printInfo);
     const QImage& lastImageRep() const { return m_lastImageRep; }
     const QByteArray& lastPdfData() const { return m_lastPdfData; }
     bool navigationContainerVisible() const { return m_navigationContainerVisible; }
@@ -1060,7 +1067,8 @@ private:
     bool m_printModeActive = false;
     bool m_disableUpdateFontFamily = false;
     bool m_isProjectTaskVisible = false;
-    std::shared_ptr<PLPrintInfo> m_printInfo;
+    // The print settings as the archive holds them: a PLPrintInfo once made or read.
+    PLCodingPtr m_printInfo;
     QImage m_lastImageRep;
     QByteArray m_lastPdfData;
     bool m_navigationContainerVisible = false;

@@ -11,6 +11,7 @@
 #include "platform/PLIndexSet.h"
 #include "platform/PLLog.h"
 #include "platform/PLNull.h"
+#include "platform/PLVarint.h"
 
 #include <QHash>
 #include <QSet>
@@ -48,20 +49,6 @@ std::optional<QList<double>> parseComponents(const QByteArray& text)
         components.append(value);
     }
     return components;
-}
-
-bool readVarint(const QByteArray& bytes, qsizetype& at, uint64_t& value)
-{
-    value = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-        if (at >= bytes.size())
-            return false;
-        const uint8_t byte = uint8_t(bytes.at(at++));
-        value |= uint64_t(byte & 0x7F) << shift;
-        if (!(byte & 0x80))
-            return true;
-    }
-    return false;
 }
 
 // How the objects of a class record are decoded: as a standard class, by a registered program class, or

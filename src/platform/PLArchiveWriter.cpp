@@ -10,6 +10,7 @@
 #include "platform/PLLog.h"
 #include "platform/PLNull.h"
 #include "platform/PLReusableMemory.h"
+#include "platform/PLVarint.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -37,18 +38,6 @@ QByteArray formatComponents(const QList<double>& components)
     }
     text += '\0';
     return text;
-}
-
-// A varint as the index set's range data stores it: 7 bits per byte, low bits first.
-void appendVarint(QByteArray& out, uint64_t value)
-{
-    do {
-        uint8_t byte = value & 0x7F;
-        value >>= 7;
-        if (value)
-            byte |= 0x80;
-        out.append(char(byte));
-    } while (value);
 }
 
 // The UIDs of the program objects written, by address: open addressing, one memory access per look-up.

@@ -1,0 +1,41 @@
+// The project's print settings; kept with printing, which the project's own layer may not include.
+#include "model/PLProject.h"
+#include "platform/PLNotificationCenter.h"
+#include "printing/PLPrintInfo.h"
+
+std::shared_ptr<PLPrintInfo> PLProject::printInfo()
+{
+    auto info = std::dynamic_pointer_cast<PLPrintInfo>(m_printInfo);
+    if (!info && m_document) {
+        info = std::make_shared<PLPrintInfo>(m_document);
+        m_printInfo = info;
+    }
+    return info;
+}
+
+void PLProject::setPrintInfo(const std::shared_ptr<PLPrintInfo>& printInfo)
+{
+    if (m_registerUndo && m_document) {
+        const auto current = std::dynamic_pointer_cast<PLPrintInfo>(m_printInfo);
+        const std::shared_ptr<PLPrintInfo> previous = current ? current->copy() : nullptr;
+        registerInverse([previous](PLProject& project) { project.undoPrintInfoChange(previous); },
+            QStringLiteral("PLUndoActionProjectPrintInfoChange"));
+    }
+    const std::shared_ptr<PLPrintInfo> stored = printInfo ? printInfo->copy() : nullptr;
+    m_printInfo = stored;
+    if (m_notify && stored)
+        PLNotificationCenter::defaultCenter().post(PLPrintInfoDidChange, stored.get());
+}
+
+void PLProject::undoPrintInfoChange(const std::shared_ptr<PLPrintInfo>& printInfo)
+{
+    if (m_document) {
+        const auto current = std::dynamic_pointer_cast<PLPrintInfo>(m_printInfo);
+        const std::shared_ptr<PLPrintInfo> present = current ? current->copy() : nullptr;
+        registerInverse([present](PLProject& project) { project.undoPrintInfoChange(present); },
+            QStringLiteral("PLUndoActionProjectPrintInfoChange"));
+    }
+    m_printInfo = printInfo;
+    if (m_notify && printInfo)
+        PLNotificationCenter::defaultCenter().post(PLPrintInfoDidChange, printInfo.get());
+}
