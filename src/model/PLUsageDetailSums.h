@@ -15,21 +15,6 @@ inline void settleHasValue(PLUsageDetailValue& sum)
     sum.hasValue = sum.duration != 0 || sum.work > 0 || sum.cost > 0;
 }
 
-/// Adds a record that has a value; the sum carries the cumulative work of the last record added.
-inline void addCountedUsage(PLUsageDetailValue& sum, const PLUsageDetailValue& value)
-{
-    if (!value.hasValue)
-        return;
-    sum.duration += value.duration;
-    sum.work += value.work;
-    sum.overtimeWork += value.overtimeWork;
-    sum.actualWork += value.actualWork;
-    sum.actualOvertimeWork += value.actualOvertimeWork;
-    sum.cost += value.cost;
-    sum.actualCost += value.actualCost;
-    sum.cumulativeWork = value.cumulativeWork;
-}
-
 /// Adds a baseline's record that has a value: baselines carry working minutes, work and cost only.
 inline void addCountedBaselineUsage(PLUsageDetailValue& sum, const PLUsageDetailValue& value)
 {
@@ -38,6 +23,19 @@ inline void addCountedBaselineUsage(PLUsageDetailValue& sum, const PLUsageDetail
     sum.duration += value.duration;
     sum.work += value.work;
     sum.cost += value.cost;
+}
+
+/// Adds a record that has a value; the sum carries the cumulative work of the last record added.
+inline void addCountedUsage(PLUsageDetailValue& sum, const PLUsageDetailValue& value)
+{
+    if (!value.hasValue)
+        return;
+    addCountedBaselineUsage(sum, value);
+    sum.overtimeWork += value.overtimeWork;
+    sum.actualWork += value.actualWork;
+    sum.actualOvertimeWork += value.actualOvertimeWork;
+    sum.actualCost += value.actualCost;
+    sum.cumulativeWork = value.cumulativeWork;
 }
 
 /// Whether an owner's span [start, finish] has anything in the period [from, to); minute periods compare
