@@ -1,8 +1,8 @@
-#include "document/PLDocument.h"
 #include "foundation/PLDurationFormat.h"
 #include "foundation/PLImage.h"
 #include "foundation/PLStoredEnum.h"
 #include "model/PLAssignment.h"
+#include "model/PLAssignmentChangeMark.h"
 #include "model/PLAssignmentUndoRecords.h"
 #include "model/PLKanbanColumn.h"
 #include "model/PLLink.h"
@@ -280,8 +280,7 @@ PLTask::FieldEditResult PLTask::applyFieldValue(const QVariant& value, const QSt
         if (text == resourceNames() || !parseResourceNamesString(text, &assignments, nullptr) || !project
             || !project->updateAssignmentsOfTask(*this, assignments, nullptr))
             return unchanged;
-        if (PLDocument* document = project->document())
-            document->setIsAssignmentChange(true);
+        markAssignmentChange(project);
         return appliedRecalc;
     }
     case F::EditedStart:
