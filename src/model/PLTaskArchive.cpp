@@ -14,7 +14,6 @@
 #include "model/PLTaskBaseline.h"
 #include "model/PLTimephasedData.h"
 #include "platform/PLArchiveClassRegistry.h"
-#include "scheduling/PLCalcCalendarCache.h"
 #include "styles/PLColor.h"
 
 #include <limits>
@@ -191,12 +190,10 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
         m_calendar = owner->calendarAtIndex(calendarIndex);
         m_calendarIndex = m_calendar ? calendarIndex + 1 : 0;
     }
+    // The project's shared calculation calendar of the task's calendar rather than a copy per task; loading
+    // rebuilds it with the calendars of the task's resources.
     m_calcCalendar.reset();
-    if (PLCalendar* base = calendar()) {
-        // Tasks of one calendar share one read-only calculation calendar instead of a copy each.
-        m_calcCalendar = owner ? owner->calcCalendarCache().calendarFor(base, {}, PLTaskCalcCalendarName)
-                               : PLCalendar::createWithCalendar(*base, PLTaskCalcCalendarName);
-    }
+    rebuildCalcCalendar();
 
     m_name = coder.decodeString(QStringLiteral("PLTaskName"));
     m_type = enumFromStored(coder.decodeInteger(QStringLiteral("PLTaskType")), PLTaskType::FixedUnits);
