@@ -102,50 +102,10 @@ void PLAssignment::createBaselines()
     }
 }
 
-std::shared_ptr<PLBaseline> PLAssignment::baselineAtIndex(int64_t index) const
+void PLAssignment::saveBaselineExtras(PLBaseline& baseline) const
 {
-    if (index < 0 || index >= m_baselines.size())
-        return nullptr;
-    return m_baselines[index];
-}
-
-void PLAssignment::saveBaseline(int64_t index)
-{
-    const auto baseline = baselineAtIndex(index);
-    if (!baseline)
-        return;
-    baseline->setSaved(currentDateTime());
-    baseline->setStart(m_start);
-    baseline->setFinish(m_finish);
-    baseline->setBaselineWork(m_work);
-    baseline->setCost(m_cost);
-    baseline->setWorkBudget(m_workBudget);
-    baseline->setCostBudget(m_costBudget);
-    if (m_timephasedData)
-        baseline->timephasedData()->updateValues(m_timephasedData.get());
-    else if (baseline->hasTimephasedData())
-        baseline->timephasedData()->removeAllItems();
-}
-
-void PLAssignment::clearBaseline(int64_t index)
-{
-    const auto baseline = baselineAtIndex(index);
-    if (!baseline)
-        return;
-    baseline->setSaved(PLNoDate);
-    baseline->setStart(PLNoDate);
-    baseline->setFinish(PLNoDate);
-    baseline->setBaselineWork(0);
-    baseline->setCost(0);
-    // A baseline that never had a distribution stays without one.
-    if (baseline->hasTimephasedData())
-        baseline->timephasedData()->removeAllItems();
-}
-
-void PLAssignment::clearAllBaselines()
-{
-    for (int64_t index = 0; index < m_baselines.size(); ++index)
-        clearBaseline(index);
+    baseline.setWorkBudget(m_workBudget);
+    baseline.setCostBudget(m_costBudget);
 }
 
 void PLAssignment::commonInit(PLProject* project, PLTask* task, PLResource* resource)
@@ -487,8 +447,7 @@ void PLAssignment::updateValues(const PLAssignment& other)
     m_haveCustomFinish = other.m_haveCustomFinish;
     if (m_baselines.size() != other.m_baselines.size())
         createBaselines();
-    for (qsizetype index = 0; index < m_baselines.size() && index < other.m_baselines.size(); ++index)
-        m_baselines[index]->updateValues(*other.m_baselines[index]);
+    takeBaselineValues(other);
 }
 
 bool PLAssignment::isEqual(const PLAssignment& other) const

@@ -238,14 +238,6 @@ public:
     void setUpdateNeeded(bool needed) { m_updateNeeded = needed; }
     const QStringList& tags() const { return m_tags; }
     void setTags(const QStringList& tags) { m_tags = tags; }
-    QList<std::shared_ptr<PLBaseline>> baselines() const override { return m_baselines; }
-    /// The baseline of the index (0 to 10); nothing outside.
-    std::shared_ptr<PLBaseline> baselineAtIndex(int64_t index) const override;
-    /// The baseline of the index takes dates, work, cost, budgets and the distribution; saved now.
-    void saveBaseline(int64_t index) override;
-    /// Saved date and dates to none, work and cost to 0 and no distribution; the budgets stay.
-    void clearBaseline(int64_t index) override;
-    void clearAllBaselines() override;
 
     // The values before the current edit (saveValues)
     PLDateTime oldStart() const { return m_oldStart; }
@@ -465,6 +457,13 @@ public:
         std::shared_ptr<PLAssignment> assignment, PLMSPDIReadContext* context);
 
 private:
+    // A saved baseline takes dates, work, cost and the budgets; clearing it keeps the budgets.
+    BaselinePlan baselinePlan() const override
+    {
+        return { .start = m_start, .finish = m_finish, .work = m_work, .cost = m_cost };
+    }
+    void saveBaselineExtras(PLBaseline& baseline) const override;
+
     struct XMLHandler;
     /// The factor between a material's units and the units of the file (1 for other resources).
     double materialUnitsFactor() const;
@@ -520,7 +519,6 @@ private:
     PLAssignmentDialogValues m_dialogValues;
     std::shared_ptr<PLCalendar> m_calcCalendar;
     QStringList m_tags;
-    QList<std::shared_ptr<PLBaseline>> m_baselines;
     PLDateTime m_taskStart = PLNoDate;
     PLDateTime m_taskFinish = PLNoDate;
     PLDateTime m_actualStart = PLNoDate;

@@ -6,6 +6,7 @@
 #include "model/PLBaseline.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
+#include "model/PLTimephasedData.h"
 #include "platform/PLAssert.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNotificationCenter.h"
@@ -99,6 +100,59 @@ void PLEntry::setBaselineValues(const PLBaseline& baseline, int64_t atIndex)
     const auto target = baselineAtIndex(atIndex);
     PL_ASSERT(target, return );
     target->updateValues(baseline);
+}
+
+std::shared_ptr<PLBaseline> PLEntry::baselineAtIndex(int64_t index) const
+{
+    if (index < 0 || index >= m_baselines.size())
+        return nullptr;
+    return m_baselines[index];
+}
+
+void PLEntry::saveBaseline(int64_t index)
+{
+    const auto baseline = baselineAtIndex(index);
+    if (!baseline)
+        return;
+    const BaselinePlan plan = baselinePlan();
+    baseline->setSaved(currentDateTime());
+    baseline->setStart(plan.start);
+    baseline->setFinish(plan.finish);
+    baseline->setBaselineWork(plan.work);
+    baseline->setCost(plan.cost);
+    saveBaselineExtras(*baseline);
+    if (const PLTimephasedData* data = timephasedData())
+        baseline->timephasedData()->updateValues(data);
+    else if (baseline->hasTimephasedData())
+        baseline->timephasedData()->removeAllItems();
+}
+
+void PLEntry::clearBaseline(int64_t index)
+{
+    const auto baseline = baselineAtIndex(index);
+    if (!baseline)
+        return;
+    baseline->setSaved(PLNoDate);
+    baseline->setStart(PLNoDate);
+    baseline->setFinish(PLNoDate);
+    baseline->setBaselineWork(0);
+    baseline->setCost(0);
+    clearBaselineExtras(*baseline);
+    // A baseline that never had a distribution stays without one.
+    if (baseline->hasTimephasedData())
+        baseline->timephasedData()->removeAllItems();
+}
+
+void PLEntry::clearAllBaselines()
+{
+    for (int64_t index = 0; index < m_baselines.size(); ++index)
+        clearBaseline(index);
+}
+
+void PLEntry::takeBaselineValues(const PLEntry& other)
+{
+    for (qsizetype index = 0; index < m_baselines.size() && index < other.m_baselines.size(); ++index)
+        m_baselines[index]->updateValues(*other.m_baselines[index]);
 }
 
 // Calendar-event transaction

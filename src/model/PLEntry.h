@@ -191,23 +191,26 @@ public:
     const QVariantMap& customRowHeights() const { return m_customRowHeights; }
     void setCustomRowHeights(const QVariantMap& heights) { m_customRowHeights = heights; }
 
-    // Baselines
+    // Baselines (0 to 10; 0 is the current one). Tasks, resources and assignments have eleven each; a bare
+    // entry has none.
 
+    static constexpr int64_t NumberOfBaselines = 11;
     int64_t currentBaselineIndex() const { return 0; }
     std::shared_ptr<PLBaseline> currentBaseline() const { return baselineAtIndex(0); }
     /// The target baseline takes the source's values and today's save date.
     void copyBaseline(int64_t fromIndex, int64_t toBaseline);
     /// The baseline at the index takes every value of the given one (undo of baseline changes).
     void setBaselineValues(const PLBaseline& baseline, int64_t atIndex);
-    virtual QList<std::shared_ptr<PLBaseline>> baselines() const { return {}; }
-    virtual std::shared_ptr<PLBaseline> baselineAtIndex(int64_t index) const
-    {
-        (void)index;
-        return nullptr;
-    }
-    virtual void saveBaseline(int64_t index) { (void)index; }
-    virtual void clearBaseline(int64_t index) { (void)index; }
-    virtual void clearAllBaselines() { }
+    QList<std::shared_ptr<PLBaseline>> baselines() const { return m_baselines; }
+    /// The baseline of the index; null outside the list.
+    std::shared_ptr<PLBaseline> baselineAtIndex(int64_t index) const;
+    /// The baseline of the index takes the plan values (baselinePlan and saveBaselineExtras) and a copy of
+    /// the distribution; saved now.
+    void saveBaseline(int64_t index);
+    /// Saved date and dates to none, work and cost to 0, no distribution periods; the kind resets its own
+    /// values in clearBaselineExtras.
+    void clearBaseline(int64_t index);
+    virtual void clearAllBaselines();
 
     // Calendar-event identifiers: calendar identifier -> event identifiers written for this entry
 
@@ -425,7 +428,23 @@ protected:
     /// document.
     void postEntryNotification(const QString& name);
 
+    /// The dates, work and cost that saveBaseline writes into a baseline.
+    struct BaselinePlan
+    {
+        PLDateTime start = PLNoDate;
+        PLDateTime finish = PLNoDate;
+        double work = 0;
+        double cost = 0;
+    };
+    virtual BaselinePlan baselinePlan() const { return {}; }
+    /// The kind's own values of a saved or cleared baseline (durations and fixed cost, budgets).
+    virtual void saveBaselineExtras(PLBaseline& baseline) const { (void)baseline; }
+    virtual void clearBaselineExtras(PLBaseline& baseline) const { (void)baseline; }
+    /// Each baseline takes the values of the other entry's baseline of its index.
+    void takeBaselineValues(const PLEntry& other);
+
     bool m_estimated = false;
+    QList<std::shared_ptr<PLBaseline>> m_baselines;
 
 private:
     void identityDidChange();

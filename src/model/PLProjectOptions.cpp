@@ -1,17 +1,12 @@
 #include "foundation/PLCalendar.h"
 #include "model/PLBaseline.h"
+#include "model/PLEntry.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "platform/PLNotificationCenter.h"
 
 #include <QLocale>
-
-namespace {
-
-constexpr int64_t NumberOfBaselines = 11;
-
-} // namespace
 
 void PLProject::setTitle(const QString& title)
 {
@@ -37,12 +32,12 @@ void PLProject::setWorkBudget(double budget)
 
 PLDateTime PLProject::baselineSaveDate(int64_t index) const
 {
-    return index >= 0 && index < NumberOfBaselines ? m_baselineSaveDates[size_t(index)] : PLNoDate;
+    return index >= 0 && index < PLEntry::NumberOfBaselines ? m_baselineSaveDates[size_t(index)] : PLNoDate;
 }
 
 void PLProject::setBaselineSaveDate(PLDateTime date, int64_t forIndex)
 {
-    if (forIndex >= 0 && forIndex < NumberOfBaselines)
+    if (forIndex >= 0 && forIndex < PLEntry::NumberOfBaselines)
         m_baselineSaveDates[size_t(forIndex)] = date;
 }
 

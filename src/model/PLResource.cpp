@@ -160,8 +160,7 @@ void PLResource::updateValues(const PLResource& source)
     m_timephasedData->setParent(this);
 
     m_availability = source.m_availability;
-    for (qsizetype index = 0; index < m_baselines.size() && index < source.m_baselines.size(); ++index)
-        m_baselines[index]->updateValues(*source.m_baselines[index]);
+    takeBaselineValues(source);
     for (size_t index = 0; index < m_costRateTables.size(); ++index)
         m_costRateTables[index] = copiedCostRateTable(source.m_costRateTables[index]);
 
@@ -307,45 +306,6 @@ void PLResource::removeAllAssignments()
 }
 
 // Baselines
-
-std::shared_ptr<PLBaseline> PLResource::baselineAtIndex(int64_t index) const
-{
-    if (index < 0 || index >= m_baselines.size())
-        return nullptr;
-    return m_baselines[index];
-}
-
-void PLResource::saveBaseline(int64_t index)
-{
-    const auto baseline = baselineAtIndex(index);
-    if (!baseline)
-        return;
-    baseline->setSaved(currentDateTime());
-    baseline->setStart(m_start);
-    baseline->setFinish(m_finish);
-    baseline->setBaselineWork(m_work);
-    baseline->setCost(m_cost);
-    baseline->timephasedData()->updateValues(m_timephasedData.get());
-}
-
-void PLResource::clearBaseline(int64_t index)
-{
-    const auto baseline = baselineAtIndex(index);
-    if (!baseline)
-        return;
-    baseline->setSaved(PLNoDate);
-    baseline->setStart(PLNoDate);
-    baseline->setFinish(PLNoDate);
-    baseline->setBaselineWork(0);
-    baseline->setCost(0);
-    baseline->timephasedData()->removeAllItems();
-}
-
-void PLResource::clearAllBaselines()
-{
-    for (int64_t index = 0; index < m_baselines.size(); ++index)
-        clearBaseline(index);
-}
 
 double PLResource::baseWork() const
 {

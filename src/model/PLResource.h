@@ -33,7 +33,6 @@ struct PLMSPDIReadContext;
 class PLResource : public PLEntry, public PLTimephasedOwnerLinks
 {
 public:
-    static constexpr int64_t NumberOfBaselines = 11;
     static constexpr int64_t NumberOfCostRateTables = 5;
 
     /// A work resource without project: the defaults of a new resource and a calendar of its own.
@@ -197,12 +196,6 @@ public:
 
     // Baselines (0 to 10; 0 is the current one)
 
-    QList<std::shared_ptr<PLBaseline>> baselines() const override { return m_baselines; }
-    std::shared_ptr<PLBaseline> baselineAtIndex(int64_t index) const override;
-    /// Saves the dates, work, cost and a copy of the distribution now.
-    void saveBaseline(int64_t index) override;
-    void clearBaseline(int64_t index) override;
-    void clearAllBaselines() override;
     /// Work and cost of baseline 0.
     double baseWork() const;
     void setBaseWork(double work);
@@ -369,6 +362,12 @@ public:
         std::shared_ptr<PLResource> resource, PLMSPDIReadContext* context);
 
 private:
+    /// A saved baseline takes the dates, work and cost.
+    BaselinePlan baselinePlan() const override
+    {
+        return { .start = m_start, .finish = m_finish, .work = m_work, .cost = m_cost };
+    }
+
     struct XMLHandler;
     void commonInit(PLProject* project, std::shared_ptr<PLCalendar> calendar);
     /// The layout of save versions up to 32.
@@ -435,7 +434,6 @@ private:
     QList<std::shared_ptr<PLResourceAvailabilityItem>> m_availability;
     std::array<PLCostRateTable, NumberOfCostRateTables> m_costRateTables;
     QList<std::shared_ptr<PLAssignment>> m_assignments;
-    QList<std::shared_ptr<PLBaseline>> m_baselines;
     int32_t m_durationFormat = 7;
     int64_t m_preDeleteIndexForUndo = 0;
     bool m_isUndo = false;

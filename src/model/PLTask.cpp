@@ -9,12 +9,6 @@
 #include "model/PLTaskDrawingInfo.h"
 #include "model/PLTimephasedData.h"
 
-namespace {
-
-constexpr int64_t NumberOfBaselines = 11;
-
-} // namespace
-
 PLTask::PLTask()
 {
     commonInit();

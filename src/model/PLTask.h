@@ -401,11 +401,7 @@ public:
     void setIgnoreResourceCalendar(bool ignore) { m_ignoreResourceCalendar = ignore; }
     PLTimephasedData* timephasedData() const override { return m_timephasedData.get(); }
     const std::shared_ptr<PLTimephasedData>& timephasedDataObject() const { return m_timephasedData; }
-    QList<std::shared_ptr<PLBaseline>> baselines() const override { return m_baselines; }
-    std::shared_ptr<PLBaseline> baselineAtIndex(int64_t index) const override;
-    /// Saves the present plan values and distribution into the baseline of the index (0 to 10).
-    void saveBaseline(int64_t index) override;
-    void clearBaseline(int64_t index) override;
+    /// Clears every baseline and sets its fixed-cost accrual to the start.
     void clearAllBaselines() override;
     // The base values are those of baseline 0, whichever baseline the views show.
     PLDateTime baseStart() const;
@@ -1127,6 +1123,11 @@ public:
     void calculateFixedCosts(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) override;
 
 private:
+    // Baselines: the scheduled dates, work and cost, with duration, format and fixed cost.
+    BaselinePlan baselinePlan() const override;
+    void saveBaselineExtras(PLBaseline& baseline) const override;
+    void clearBaselineExtras(PLBaseline& baseline) const override;
+
     struct XMLHandler;
     /// The percent-complete TimephasedData records, one per day from the actual start to complete-through.
     QString percentCompleteRecords(const QString& indentation) const;
@@ -1296,7 +1297,6 @@ private:
     int64_t m_calendarUID = 0;
     bool m_ignoreResourceCalendar = false;
     std::shared_ptr<PLTimephasedData> m_timephasedData;
-    QList<std::shared_ptr<PLBaseline>> m_baselines;
     QList<std::shared_ptr<PLTaskSection>> m_taskSections;
     QList<std::shared_ptr<PLTaskSection>> m_baseSections;
     std::shared_ptr<PLBaseline> m_curBaseline;

@@ -174,8 +174,7 @@ void PLTask::updateValues(const PLTask& other)
     m_recurringSummary = other.m_recurringSummary;
     m_recurringTaskData = other.m_recurringTaskData;
 
-    for (qsizetype index = 0; index < m_baselines.size() && index < other.m_baselines.size(); ++index)
-        m_baselines[index]->updateValues(*other.m_baselines[index]);
+    takeBaselineValues(other);
 
     rebuildSections();
 

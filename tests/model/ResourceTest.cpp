@@ -301,6 +301,8 @@ TEST_F(ResourceInProject, BaselinesSaveAndClearDatesWorkCostAndDistribution)
         EXPECT_EQ(cleared->baselineWork(), 0);
         EXPECT_EQ(cleared->cost(), 0);
     }
+    // Clearing gives a baseline that was never saved no distribution, as for every kind of entry.
+    EXPECT_FALSE(resource->baselineAtIndex(5)->hasTimephasedData());
     resource->saveBaseline(11);
     EXPECT_FALSE(resource->baselineAtIndex(11));
 }
