@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/PLEntry.h"
+#include "model/PLTimephasedOwnerLinks.h"
 
 #include <QList>
 #include <QString>
@@ -31,6 +32,7 @@ class PLTimephasedData;
 struct PLAssignmentsUndoRecord;
 class PLXMLElementHandler;
 struct PLMSPDIReadContext;
+struct PLMppTimephasedWorkDataItem;
 
 /// What the assign-resources dialog offers, computes and takes for one assignment row. Plain values: the
 /// dialog and the project's add-assignments operation read and write them, nothing else.
@@ -88,8 +90,8 @@ enum class PLAssignmentDurationChange : int32_t { ByTaskType = 0, KeepUnits = 1,
 /// What a task work change keeps of an assignment: the task type decides, or the user's choice.
 enum class PLAssignmentWorkChange : int32_t { ByTaskType = 0, KeepUnits = 1, KeepDuration = 2 };
 
-/// The work of one resource on one task.
-class PLAssignment : public PLEntry
+/// The work of one resource on one task. Its per-day values go to its task and its resource.
+class PLAssignment : public PLEntry, public PLTimephasedOwnerLinks
 {
 public:
     PLAssignment();
@@ -258,6 +260,11 @@ public:
     void calculateDuration();
     void calculateActualDuration();
     void calculateTaskDuration();
+    /// Builds the per-day values on the calculation calendar and adds each day into the task's and the
+    /// resource's days; the over-allocated flag follows the days.
+    void updateUsageDetailValues();
+    /// The periods of an MPP file's timephased work records; the assignment's values follow them.
+    void addMppTimephasedWork(const QList<PLMppTimephasedWorkDataItem>& items);
     /// Takes the task's distribution scaled to the units, or only its splits.
     void initTimephasedDataWithTimephasedData(const PLTimephasedData& source, double calcUnits, bool onlySplits);
     /// Dates, durations, work and the derived values follow the distribution.
@@ -372,7 +379,7 @@ public:
     void setActualOvertimeWork(double work) override { m_actualOvertimeWork = work; }
     /// Work less overtime work.
     double regularWork() const { return m_work - m_overtimeWork; }
-    double cost() const { return m_cost; }
+    double cost() const override { return m_cost; }
     void setCost(double cost) { m_cost = cost; }
     double actualCost() const { return m_actualCost; }
     void setActualCost(double cost) { m_actualCost = cost; }
@@ -431,6 +438,13 @@ public:
     PLTaskMode taskMode() const override;
     bool shouldAdjustWork() const override { return resourceType() == PLResourceType::Work; }
     bool shouldRoundWork() const override { return resourceType() == PLResourceType::Work; }
+    PLTimephasedOwnerLinks* timephasedOwnerLinks() override { return this; }
+
+    // PLTimephasedOwnerLinks
+    PLTimephasedDataParent* timephasedTaskTarget() const override;
+    PLTimephasedDataParent* timephasedResourceTarget() const override;
+    /// The resource's maximum units; 1 without a resource.
+    double maxUnits() const override;
 
     // Microsoft Project XML
 

@@ -27,6 +27,7 @@ class PLKanbanColumn;
 class PLLink;
 class PLXMLElementHandler;
 struct PLMSPDIReadContext;
+struct PLMppTimephasedWorkDataItem;
 class PLRecurringTaskData;
 class PLResource;
 struct PLTaskDrawingInfo;
@@ -486,6 +487,9 @@ public:
     /// Closes gaps of the row with splits, merges neighbours of the same kind and pins the ends to the task's
     /// start and finish.
     void fillHolesWithSplitsAndNormalizeSections();
+    /// The task's own timephased work read from an MPP file: the distribution takes the records and the
+    /// task its dates, work and sections from it; without a duration it becomes a milestone.
+    void addMppTimephasedWork(const QList<PLMppTimephasedWorkDataItem>& items);
     const std::shared_ptr<PLBaseline>& curBaseline() const { return m_curBaseline; }
     void setCurBaseline(const std::shared_ptr<PLBaseline>& baseline) { m_curBaseline = baseline; }
     PLDateTime lastUsageDetailAddDate() const { return m_lastUsageDetailAddDate; }

@@ -4,6 +4,9 @@
 #include "model/PLAssignment.h"
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
+#include "model/PLTimephasedMPPRecords.h"
+#include "model/PLWorkArithmetic.h"
+#include "scheduling/PLTaskPropagationSteps.h"
 
 #include <algorithm>
 
@@ -299,4 +302,32 @@ void PLTask::updateSectionDates()
             section.setCompleteThrough(PLNoDate);
         }
     }
+}
+
+void PLTask::addMppTimephasedWork(const QList<PLMppTimephasedWorkDataItem>& items)
+{
+    m_hadMppTimephasedWork = true;
+    PLTimephasedData& data = *m_timephasedData;
+    data.addMppTimephasedWork(items);
+    m_start = data.start();
+    m_finish = data.finish();
+    m_completeThrough = data.completeThrough();
+    m_duration = data.duration();
+    m_actualDuration = data.actualDuration();
+    m_splitDuration = data.splitDuration();
+    m_work = truncatedWorkMinutes(data.work());
+    m_actualWork = truncatedWorkMinutes(data.actualWork());
+    PLTaskPropagation::resetCosts(*this);
+    if (m_duration != 0) {
+        calculateProgress();
+        calculateFixedCosts();
+        rebuildSections();
+        return;
+    }
+    m_finish = m_start;
+    data.removeAllItems();
+    m_taskSections.clear();
+    m_rectsNeedRecalc = true;
+    m_milestone = true;
+    clearCalcValues();
 }

@@ -3,7 +3,6 @@
 #include "model/PLBaseline.h"
 #include "model/PLProject.h"
 #include "model/PLProjectStateEntry.h"
-#include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "model/PLTaskOutlineWalk.h"
 #include "model/PLTimephasedData.h"
@@ -22,26 +21,6 @@ namespace {
 bool baselineOverlaps(const PLBaseline* baseline, PLDateTime fromDate, PLDateTime toDate)
 {
     return baseline && !isNoDate(baseline->start()) && baseline->start() < toDate && baseline->finish() >= fromDate;
-}
-
-/// The per-day values of an assignment, built and then added into its task's and resource's days.
-void updateAssignmentUsage(PLAssignment& assignment)
-{
-    PLTimephasedData* data = assignment.timephasedData();
-    if (!data)
-        return;
-    data->updateUsageDetailValuesWithStart(assignment.start(), assignment.finish(), assignment.calcCalendar());
-    // An assignment that names no targets to its distribution has its days handed on here.
-    const PLTimephasedOwnerLinks* links = assignment.timephasedOwnerLinks();
-    if (data->usageDetailValuesCount() == 0 || (links && links->timephasedTaskTarget()))
-        return;
-    const std::vector<PLUsageDetailValue> days = data->usageDetailValues();
-    const PLDateTime firstDay = startOfDay(assignment.start());
-    const PLResourceType type = assignment.resourceType();
-    if (PLTask* task = assignment.task())
-        task->addUsageDetailValues(days.data(), days.size(), firstDay, type);
-    if (PLResource* resource = assignment.resource())
-        resource->addUsageDetailValues(days.data(), days.size(), firstDay, type);
 }
 
 } // namespace
@@ -167,11 +146,11 @@ void PLTask::updateUsageDetailValues()
             }
             for (const auto& assignment : std::as_const(task.m_assignments)) {
                 if (assignment->resourceType() != PLResourceType::Material)
-                    updateAssignmentUsage(*assignment);
+                    assignment->updateUsageDetailValues();
             }
             for (const auto& assignment : std::as_const(task.m_assignments)) {
                 if (assignment->resourceType() == PLResourceType::Material)
-                    updateAssignmentUsage(*assignment);
+                    assignment->updateUsageDetailValues();
             }
         } catch (const PLException& exception) {
             // A span too long for per-day values: the task shows none, the project lists why, and the

@@ -232,4 +232,113 @@ TEST_F(TaskUsage, WorkWrittenIntoAPeriodAndUndone)
     EXPECT_EQ(task->work(), 480);
 }
 
+/// A task of days working days from the day given, held there by a start-no-earlier-than date.
+std::shared_ptr<PLTask> taskFrom(PLProject& project, const QString& name, int day, int64_t days)
+{
+    auto added = appendTask(project, name);
+    added->setTaskMode(PLTaskMode::Automatic);
+    added->setConstraintType(PLConstraintType::StartNoEarlierThan);
+    added->setConstraintDate(at(day, 8));
+    added->setStart(at(day, 8));
+    added->setDuration(days * 480);
+    added->setFinish(at(day + int(days) - 1, 17));
+    added->timephasedData()->removeAllItems();
+    return added;
+}
+
+TEST_F(TaskUsage, AnAssignmentStartingAfterItsTaskBuildsItsDaysFromItsOwnStart)
+{
+    setTaskDays(3);
+    const auto early = assignInProject(*resource, 1.0);
+    const auto ben = addResource(QStringLiteral("Ben"));
+    const auto late = assignInProject(*ben, 1.0);
+    // Ben works the third day only.
+    late->setDelay(960);
+    late->setStart(at(2, 8));
+    late->setFinish(at(2, 17));
+    late->setDuration(480);
+    late->setWork(480);
+    late->timephasedData()->removeAllItems();
+    task->calculateAllValuesFromAssignments();
+    recalculate();
+    ASSERT_EQ(task->start(), at(0, 8));
+    ASSERT_EQ(late->start(), at(2, 8));
+
+    const PLTimephasedData& own = *late->timephasedData();
+    EXPECT_EQ(own.usageDetailValuesCount(), 1u);
+    EXPECT_FALSE(own.usageDetailValueForDate(at(0, 0)).hasValue);
+    EXPECT_DOUBLE_EQ(own.usageDetailValueForDate(at(2, 0)).work, 480);
+
+    // The task holds every day; its cumulative work runs on through the days Ben does not work.
+    const PLTimephasedData& days = *task->timephasedData();
+    ASSERT_EQ(days.usageDetailValuesCount(), 3u);
+    const double work[] = { 480, 480, 960 };
+    const double cumulative[] = { 480, 960, 1920 };
+    for (int day = 0; day < 3; ++day) {
+        SCOPED_TRACE(day);
+        const PLUsageDetailValue value = days.usageDetailValueForDate(at(day, 0));
+        EXPECT_DOUBLE_EQ(value.work, work[day]);
+        EXPECT_DOUBLE_EQ(value.cumulativeWork, cumulative[day]);
+    }
+    EXPECT_DOUBLE_EQ(ben->timephasedData()->usageDetailValueForDate(at(2, 0)).work, 480);
+    EXPECT_DOUBLE_EQ(ben->timephasedData()->usageDetailValueForDate(at(0, 0)).work, 0);
+    EXPECT_DOUBLE_EQ(early->timephasedData()->usageDetailValueForDate(at(2, 0)).work, 480);
+}
+
+TEST_F(TaskUsage, AnAssignmentIsOverAllocatedWhenADaysRegularWorkExceedsItsResourcesMaximumUnits)
+{
+    struct Case
+    {
+        double units;
+        double maxUnits;
+        bool overAllocated;
+    };
+    int index = 0;
+    for (const Case& c :
+        { Case { 1.0, 1.0, false }, Case { 1.5, 1.0, true }, Case { 1.5, 2.0, false }, Case { 0.5, 0.25, true } }) {
+        SCOPED_TRACE(index);
+        const QString name = QStringLiteral("Case %1").arg(index++);
+        const auto worker = addResource(name);
+        worker->setMaxUnits(c.maxUnits);
+        const auto job = taskFrom(project, name, 0, 2);
+        project.addAssignment(PLAssignment::assignmentWithProject(&project, job.get(), worker.get(), c.units));
+        const auto added = job->assignments().value(0);
+        ASSERT_TRUE(added);
+        // A flag left from before is settled by the days.
+        added->setOverAllocated(!c.overAllocated);
+        recalculate();
+        EXPECT_EQ(added->overAllocated(), c.overAllocated);
+        EXPECT_EQ(added->timephasedData()->usageDetailValueForDate(at(1, 0)).overAllocated, c.overAllocated);
+    }
+}
+
+TEST_F(TaskUsage, AResourcesDaysAreTheSumOfItsAssignmentsDays)
+{
+    // Anna works full time on Build (days 0 to 2) and half time on Paint (days 1 to 3).
+    setTaskDays(3);
+    const auto build = assignInProject(*resource, 1.0);
+    const auto paint = taskFrom(project, QStringLiteral("Paint"), 1, 3);
+    project.addAssignment(PLAssignment::assignmentWithProject(&project, paint.get(), resource.get(), 0.5));
+    const auto painting = paint->assignments().value(0);
+    ASSERT_TRUE(painting);
+    recalculate();
+    ASSERT_EQ(paint->start(), at(1, 8));
+
+    const PLTimephasedData& days = *resource->timephasedData();
+    for (int day = 0; day < 4; ++day) {
+        SCOPED_TRACE(day);
+        const PLUsageDetailValue a = build->timephasedData()->usageDetailValueForDate(at(day, 0));
+        const PLUsageDetailValue b = painting->timephasedData()->usageDetailValueForDate(at(day, 0));
+        const PLUsageDetailValue sum = days.usageDetailValueForDate(at(day, 0));
+        EXPECT_DOUBLE_EQ(sum.work, a.work + b.work);
+        EXPECT_EQ(sum.duration, a.duration + b.duration);
+        EXPECT_DOUBLE_EQ(sum.cost, a.cost + b.cost);
+        // Each assignment alone stays within the maximum; together they exceed it where they meet.
+        EXPECT_EQ(sum.overAllocated, day == 1 || day == 2);
+    }
+    EXPECT_FALSE(build->overAllocated());
+    EXPECT_FALSE(painting->overAllocated());
+    EXPECT_TRUE(resource->overAllocated());
+}
+
 } // namespace
