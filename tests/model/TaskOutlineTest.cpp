@@ -240,6 +240,8 @@ TEST_F(TaskStructure, OutlineWalkVisitsEachTaskBelowOnceInOutlineOrder)
     // A damaged outline that loops back to the top ends there.
     s22->addChildTask(s);
     EXPECT_EQ(namesBelow(*s, nullptr), all);
+    // The loop holds its tasks alive; undo it so the fixture's tasks are freed.
+    s22->removeChildTask(s.get());
 }
 
 TEST_F(TaskStructure, CompleteThroughReachesEveryChild)
