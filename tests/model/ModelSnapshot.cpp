@@ -325,6 +325,21 @@ void describe(const QString& path, const QVariant& expected, const QVariant& act
 
 } // namespace
 
+QVariantMap snapshotOfProjectWithoutEditScratch(const PLProject& project)
+{
+    QVariantMap snapshot = snapshotOfProject(project);
+    QVariantList tasks = snapshot.value(QStringLiteral("tasks")).toList();
+    for (QVariant& task : tasks) {
+        QVariantMap fields = task.toMap();
+        for (auto it = fields.begin(); it != fields.end();)
+            it = it.key().startsWith(QLatin1String("old")) || it.key() == QLatin1String("resume") ? fields.erase(it)
+                                                                                                  : std::next(it);
+        task = fields;
+    }
+    snapshot.insert(QStringLiteral("tasks"), tasks);
+    return snapshot;
+}
+
 QString describeSnapshotDifference(const QVariantMap& expected, const QVariantMap& actual)
 {
     QString text;

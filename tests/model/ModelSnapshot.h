@@ -18,5 +18,10 @@ QVariantMap snapshotOfTask(const PLTask& task);
 /// The UID counters are left out: they only grow, and no undo hands a UID back.
 QVariantMap snapshotOfProject(const PLProject& project);
 
+/// The project's snapshot without what a task keeps only for the change propagation: the values from before its
+/// last edit (oldStart, oldWork, ...; not archived, no undo puts them back) and the resume date of a task not
+/// started (set by the propagation, not by a recalculation).
+QVariantMap snapshotOfProjectWithoutEditScratch(const PLProject& project);
+
 /// The paths whose values differ between two snapshots, with both values, for a readable failure message.
 QString describeSnapshotDifference(const QVariantMap& expected, const QVariantMap& actual);

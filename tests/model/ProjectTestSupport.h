@@ -38,6 +38,13 @@ inline std::shared_ptr<PLTask> appendTask(PLProject& project, const QString& nam
     return task;
 }
 
+/// Brings the schedule up to date, as the window does after an edit.
+inline void settleProject(PLProject& project)
+{
+    project.setNeedsRecalc(true);
+    project.recalcProject();
+}
+
 /// Renumbers and rebuilds the rows as every structural operation does at its end.
 inline void rebuildProject(PLProject& project)
 {

@@ -56,28 +56,12 @@ protected:
     }
 
     PLUndoManager* undo() { return document.undoManager(); }
-    void settle()
-    {
-        project.setNeedsRecalc(true);
-        project.recalcProject();
-    }
-    /// The project's state once the schedule is brought up to date, without the values a task keeps from
-    /// before its last edit for the change propagation (not archived, not put back by undo), and without the
-    /// resume date, which the propagation sets for a task not started and a recalculation does not.
+    void settle() { settleProject(project); }
+    /// The project's state, as undo must give it back, once the schedule is brought up to date.
     QVariantMap settledState()
     {
         settle();
-        QVariantMap snapshot = snapshotOfProject(project);
-        QVariantList tasks = snapshot.value(QStringLiteral("tasks")).toList();
-        for (QVariant& task : tasks) {
-            QVariantMap fields = task.toMap();
-            for (auto it = fields.begin(); it != fields.end();)
-                it = it.key().startsWith(QLatin1String("old")) || it.key() == QLatin1String("resume") ? fields.erase(it)
-                                                                                                      : std::next(it);
-            task = fields;
-        }
-        snapshot.insert(QStringLiteral("tasks"), tasks);
-        return snapshot;
+        return snapshotOfProjectWithoutEditScratch(project);
     }
 
     struct Outcome

@@ -45,28 +45,12 @@ protected:
     }
 
     PLUndoManager* undo() { return document.undoManager(); }
-    /// The project's state without the values a task keeps from before its last edit for the change
-    /// propagation (oldStart, oldWork, ...): they are not archived and no undo puts them back. The resume
-    /// date of a task not started is set by the change propagation but not by a recalculation.
-    QVariantMap state()
-    {
-        QVariantMap snapshot = snapshotOfProject(project);
-        QVariantList tasks = snapshot.value(QStringLiteral("tasks")).toList();
-        for (QVariant& task : tasks) {
-            QVariantMap fields = task.toMap();
-            for (auto it = fields.begin(); it != fields.end();)
-                it = it.key().startsWith(QLatin1String("old")) || it.key() == QLatin1String("resume") ? fields.erase(it)
-                                                                                                      : std::next(it);
-            task = fields;
-        }
-        snapshot.insert(QStringLiteral("tasks"), tasks);
-        return snapshot;
-    }
+    /// The project's state as undo must give it back.
+    QVariantMap state() { return snapshotOfProjectWithoutEditScratch(project); }
     /// The state once the schedule has been brought up to date, as the window shows it.
     QVariantMap settledState()
     {
-        project.setNeedsRecalc(true);
-        project.recalcProject();
+        settleProject(project);
         return state();
     }
     bool recalculated() const { return !controller.statuses.isEmpty(); }

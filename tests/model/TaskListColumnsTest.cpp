@@ -72,26 +72,12 @@ protected:
 
     PLTask& task(int64_t id) { return *tasks.at(id - 1); }
     PLUndoManager* undo() { return document.undoManager(); }
-    void settle()
-    {
-        project.setNeedsRecalc(true);
-        project.recalcProject();
-    }
-    /// The project's state once the schedule is up to date, without the values a task keeps from before
-    /// its last edit for the change propagation and the resume date of tasks not started.
+    void settle() { settleProject(project); }
+    /// The project's state, as undo must give it back, once the schedule is brought up to date.
     QVariantMap settledState()
     {
         settle();
-        QVariantMap snapshot = snapshotOfProject(project);
-        QVariantList list = snapshot.value(QStringLiteral("tasks")).toList();
-        for (QVariant& entry : list) {
-            QVariantMap fields = entry.toMap();
-            for (auto it = fields.begin(); it != fields.end();)
-                it = it.key().startsWith(QLatin1String("old")) || it.key() == QLatin1String("resume") ? fields.erase(it)
-                                                                                                      : std::next(it);
-            entry = fields;
-        }
-        snapshot.insert(QStringLiteral("tasks"), list);
+        QVariantMap snapshot = snapshotOfProjectWithoutEditScratch(project);
         // Undo hooks a link back in at the end of the project's list: the links are compared as a set.
         QVariantList links = snapshot.value(QStringLiteral("links")).toList();
         std::sort(links.begin(), links.end(), [](const QVariant& a, const QVariant& b) {

@@ -42,25 +42,11 @@ protected:
     }
 
     PLUndoManager* undo() { return document.undoManager(); }
-    void settle()
-    {
-        project.setNeedsRecalc(true);
-        project.recalcProject();
-    }
+    void settle() { settleProject(project); }
     QVariantMap settledState()
     {
         settle();
-        QVariantMap snapshot = snapshotOfProject(project);
-        QVariantList tasks = snapshot.value(QStringLiteral("tasks")).toList();
-        for (QVariant& task : tasks) {
-            QVariantMap fields = task.toMap();
-            for (auto it = fields.begin(); it != fields.end();)
-                it = it.key().startsWith(QLatin1String("old")) || it.key() == QLatin1String("resume") ? fields.erase(it)
-                                                                                                      : std::next(it);
-            task = fields;
-        }
-        snapshot.insert(QStringLiteral("tasks"), tasks);
-        return snapshot;
+        return snapshotOfProjectWithoutEditScratch(project);
     }
     /// Sets the value with undo and notification and answers what the handler was told.
     std::optional<bool> edit(PLTask& task, const char* column, const QVariant& value)
