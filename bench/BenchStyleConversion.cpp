@@ -10,10 +10,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <memory>
 #include <vector>
 
 namespace {
+
+// Pages the process has touched for the first time so far: new memory costs a fault each.
+double minorPageFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_minflt);
+}
 
 // Tasks of an older document with per-view formats: a bar format in the Gantt chart for every task, a
 // box format in the network diagram for every third and a column format in the sheet for every fifth.
@@ -64,10 +74,12 @@ void BM_ConvertOldStyleFormats(benchmark::State& state)
         for (const auto& task : old.entries)
             task->setCustomStyles({});
         auto manager = std::make_unique<PLStyleManager>(&old.project);
+        const double faults = minorPageFaults();
         state.ResumeTiming();
         for (const auto& task : old.entries)
             manager->convertFormatsToStylesOfEntry(*task);
         state.PauseTiming();
+        state.counters["pageFaults"] = minorPageFaults() - faults;
         state.counters["customStyles"] = double(manager->customStyles().size());
         manager.reset();
         state.ResumeTiming();

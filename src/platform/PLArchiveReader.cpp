@@ -102,15 +102,27 @@ class ValueStore
 public:
     uint32_t add()
     {
+        if (!m_free.empty()) {
+            const uint32_t index = m_free.back();
+            m_free.pop_back();
+            return index;
+        }
         if ((m_size >> blockBits) == m_blocks.size())
             m_blocks.push_back(std::make_unique<QVariant[]>(size_t(1) << blockBits));
         return m_size++;
+    }
+    /// Lets go of the value at `index` and gives its place to the next value added.
+    void release(uint32_t index)
+    {
+        (*this)[index] = QVariant();
+        m_free.push_back(index);
     }
     QVariant& operator[](uint32_t index) { return m_blocks[index >> blockBits][index & ((1u << blockBits) - 1)]; }
 
 private:
     static constexpr unsigned blockBits = 12;
     std::vector<std::unique_ptr<QVariant[]>> m_blocks;
+    std::vector<uint32_t> m_free;
     uint32_t m_size = 0;
 };
 
@@ -118,7 +130,7 @@ private:
 
 struct PLArchiveReader::Private
 {
-    enum State : uint8_t { Unread = 0, Reading = 1, Read = 2 };
+    enum State : uint8_t { Unread = 0, Reading = 1, Read = 2, Released = 3 };
 
     struct ClassInfo
     {
@@ -138,6 +150,8 @@ struct PLArchiveReader::Private
     {
         Object dict;
         uint64_t hint = 0;
+        // Where this record's entries in `toRelease` begin.
+        size_t releaseMark = 0;
     };
 
     PLArchiveReader* q = nullptr;
@@ -148,6 +162,12 @@ struct PLArchiveReader::Private
     std::vector<uint8_t> state;
     std::vector<uint32_t> slot;
     ValueStore values;
+    // Objects referenced once in the whole archive are let go of (by the reader) when the record that refers
+    // to them is done: whoever decoded the record holds what it kept, and the rest is freed at once, so that
+    // the memory is used again while the archive is read. Where containers are shared, every value stays.
+    PLBinaryPlistValidator::UidReferences references;
+    bool releasesSingles = false;
+    std::vector<uint64_t> toRelease;
     std::vector<Record> records; // records being decoded, innermost last; [0] is $top
     QHash<uint64_t, ClassInfo> classInfos;
     std::optional<QSet<QString>> allowed;
@@ -178,8 +198,10 @@ struct PLArchiveReader::Private
         if (!plist.open(data, &why))
             return fail(QStringLiteral("damaged property list: ") + QLatin1String(why));
         QString reason;
-        if (!PLBinaryPlistValidator::validate(plist, &reason))
+        // A UID names an entry of $objects, which has no more entries than the list has objects.
+        if (!PLBinaryPlistValidator::validate(plist, plist.objectCount(), &references, &reason))
             return fail(QStringLiteral("damaged property list: ") + reason);
+        releasesSingles = !references.sharedContainers;
         Record root { plist.object(plist.topObject()) };
         if (root.dict.type != Type::Dictionary)
             return fail(QStringLiteral("the property list is not an archive"));
@@ -321,13 +343,33 @@ struct PLArchiveReader::Private
             fail(QStringLiteral("reference loop at object %1").arg(uid));
             return {};
         }
+        if (state[uid] == Released) {
+            // Only possible when the counts were wrong; refuse rather than make the object twice.
+            fail(QStringLiteral("object %1 referenced more often than the archive says").arg(uid));
+            return {};
+        }
         slot[uid] = values.add();
         QVariant value = decodeNode(uid);
         if (failed)
             return {};
         state[uid] = Read;
         values[slot[uid]] = value;
+        if (releasesSingles && records.size() > 1 && uid < references.counts.size() && references.counts[uid] == 1)
+            toRelease.push_back(uid);
         return value;
+    }
+
+    // Ends the innermost record: the objects that only it referred to are let go of.
+    void popRecord()
+    {
+        const size_t mark = records.back().releaseMark;
+        records.pop_back();
+        for (size_t i = mark; i < toRelease.size(); ++i) {
+            const uint64_t uid = toRelease[i];
+            values.release(slot[uid]);
+            state[uid] = Released;
+        }
+        toRelease.resize(mark);
     }
 
     QVariant decodeNode(uint64_t uid)
@@ -402,9 +444,10 @@ struct PLArchiveReader::Private
         }
         state[uid] = Reading;
         ++depth;
+        record.releaseMark = toRelease.size();
         records.push_back(record);
         QVariant value = object ? decodeProgramObject(uid, std::move(object)) : decodeStandard(decoding);
-        records.pop_back();
+        popRecord();
         --depth;
         return value;
     }

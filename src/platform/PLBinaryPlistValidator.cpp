@@ -2,6 +2,7 @@
 
 #include "platform/PLBinaryPlist.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -18,9 +19,12 @@ public:
 
     // Depth-first walk from the top object with an explicit stack: rejects cycles, nesting beyond the limit
     // and trees whose expansion (shared subtrees counted each time they are referenced) outgrows the file.
-    bool run(uint64_t dataSize)
+    bool run(uint64_t dataSize, bool countReferences)
     {
         const uint64_t n = m_plist.objectCount();
+        m_countReferences = countReferences;
+        if (countReferences)
+            m_inDegree.assign(n, 0);
         m_state.assign(n, Unseen);
         m_expanded.assign(n, 0);
         m_expansionLimit = dataSize * 2 + 1024;
@@ -39,6 +43,8 @@ public:
             const uint64_t child = m_plist.reference(frame.object, i);
             if (child >= n)
                 return fail("reference outside the object table");
+            if (m_countReferences && m_inDegree[child] < 2)
+                ++m_inDegree[child];
             if (m_state[child] & Open)
                 return fail("reference loop");
             if (!(m_state[child] & Done)) {
@@ -57,6 +63,21 @@ public:
                 return false;
         }
         return true;
+    }
+
+    /// The references counted by a run, per UID value below `uidLimit`.
+    void countUids(uint64_t uidLimit, PLBinaryPlistValidator::UidReferences& references) const
+    {
+        references.counts.assign(uidLimit, 0);
+        references.sharedContainers = false;
+        for (const uint64_t index : m_uids) {
+            const uint64_t value = m_plist.uidValue(m_plist.object(index));
+            if (value < uidLimit)
+                references.counts[value] = uint8_t(std::min(2, references.counts[value] + m_inDegree[index]));
+        }
+        for (const uint64_t index : m_containers)
+            if (m_inDegree[index] > 1)
+                references.sharedContainers = true;
     }
 
     QString reason;
@@ -84,6 +105,12 @@ private:
         const Object object = m_plist.object(index, &why);
         if (!object.isValid())
             return fail(why);
+        if (m_countReferences) {
+            if (object.type == PLBinaryPlist::Type::Uid)
+                m_uids.push_back(index);
+            else if (object.referenceCount() > 0)
+                m_containers.push_back(index); // an empty one may be shared: nothing is read through it
+        }
         if (object.referenceCount() == 0) {
             m_state[index] = Done | (object.isString() ? String : 0);
             m_expanded[index] = 1;
@@ -119,6 +146,12 @@ private:
     std::vector<uint64_t> m_expanded;
     std::vector<Frame> m_stack;
     uint64_t m_expansionLimit = 0;
+    // Reference counting: how often each object is referenced (0, 1, 2 for more), and the UIDs and
+    // containers met.
+    bool m_countReferences = false;
+    std::vector<uint8_t> m_inDegree;
+    std::vector<uint64_t> m_uids;
+    std::vector<uint64_t> m_containers;
 };
 
 } // namespace
@@ -138,9 +171,23 @@ bool PLBinaryPlistValidator::validate(const QByteArray& data, QString* reason)
 bool PLBinaryPlistValidator::validate(const PLBinaryPlist& plist, QString* reason)
 {
     Validator validator(plist);
-    if (validator.run(plist.dataSize()))
+    if (validator.run(plist.dataSize(), false))
         return true;
     if (reason)
         *reason = validator.reason;
     return false;
+}
+
+bool PLBinaryPlistValidator::validate(
+    const PLBinaryPlist& plist, uint64_t uidLimit, UidReferences* references, QString* reason)
+{
+    Validator validator(plist);
+    if (!validator.run(plist.dataSize(), references != nullptr)) {
+        if (reason)
+            *reason = validator.reason;
+        return false;
+    }
+    if (references)
+        validator.countUids(uidLimit, *references);
+    return true;
 }

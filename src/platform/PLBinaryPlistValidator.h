@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 class PLBinaryPlist;
 
 /// Checks the structure of a binary property list (`bplist00`) before a reader walks it: the trailer,
@@ -20,4 +23,18 @@ public:
     static bool validate(const QByteArray& data, QString* reason = nullptr);
     /// The same for a property list already opened.
     static bool validate(const PLBinaryPlist& plist, QString* reason = nullptr);
+
+    /// How often the reachable tree refers to each UID value, for readers that let go of an object once
+    /// its only reference has been read.
+    struct UidReferences
+    {
+        /// Per UID value below the size given: 0, 1, or 2 for two or more references.
+        std::vector<uint8_t> counts;
+        /// A container is referenced from two places, so a reference inside it may be read more than once
+        /// and the counts say nothing.
+        bool sharedContainers = false;
+    };
+    /// Validates and counts the references to the UID values below `uidLimit`.
+    static bool validate(
+        const PLBinaryPlist& plist, uint64_t uidLimit, UidReferences* references, QString* reason = nullptr);
 };

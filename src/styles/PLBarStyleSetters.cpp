@@ -385,6 +385,10 @@ void PLBarStyle::changeFontFamily(const QString& family)
         }
         t.font = replacement;
     }
+    // Nothing to rebuild when every font already was of the family: copies taking over the family of
+    // their original keep sharing its text attributes.
+    if (converted.isEmpty())
+        return;
     updateTextAttributes();
     updateMinimumRowHeight();
 }

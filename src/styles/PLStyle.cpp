@@ -62,7 +62,21 @@ PLStylePtr PLStyle::copy() const
     return result;
 }
 
+PLStylePtr PLStyle::copyWithoutParts(bool withoutBar, bool withoutBox) const
+{
+    auto result = std::make_shared<PLStyle>();
+    result->m_project = m_project;
+    result->takeOverValues(*this, !withoutBar, !withoutBox);
+    return result;
+}
+
 void PLStyle::updateValues(const PLStyle& other)
+{
+    takeOverValues(other, true, true);
+}
+
+// Parts left out keep what this style has.
+void PLStyle::takeOverValues(const PLStyle& other, bool bar, bool box)
 {
     m_registerUndo = m_notify = false;
     setCellStyle(other.m_cellStyle ? other.m_cellStyle->copy() : nullptr);
@@ -74,8 +88,10 @@ void PLStyle::updateValues(const PLStyle& other)
         usage->setIsUsageStyle(true);
     }
     setUsageDetailStyle(usage);
-    setBarStyle(other.m_barStyle ? other.m_barStyle->copy() : nullptr);
-    setBoxStyle(other.m_boxStyle ? other.m_boxStyle->copy() : nullptr);
+    if (bar)
+        setBarStyle(other.m_barStyle ? other.m_barStyle->copy() : nullptr);
+    if (box)
+        setBoxStyle(other.m_boxStyle ? other.m_boxStyle->copy() : nullptr);
     forEachPart([this](auto& part) {
         part.setParent(this);
         part.setProject(m_project);

@@ -39,6 +39,8 @@ public:
 
     /// A new style with this one's project and values; the column styles are copied too.
     PLStylePtr copy() const;
+    /// A copy without the bar and/or the box part, for a caller that puts parts of its own there.
+    PLStylePtr copyWithoutParts(bool withoutBar, bool withoutBox) const;
     /// Takes over copies of the other style's parts and column styles, its name, key, theme, family and
     /// attention colour, silently. Column styles of identifiers the other lacks stay.
     void updateValues(const PLStyle& other);
@@ -164,6 +166,7 @@ public:
     bool initWithCoder(PLArchiveReader& coder) override;
 
 private:
+    void takeOverValues(const PLStyle& other, bool bar, bool box);
     void adopt(const std::shared_ptr<PLCellStyle>& part);
     template <class Body> void runCommand(const QString& actionKey, Body body);
     void undoName(const QString& name);

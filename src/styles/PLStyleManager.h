@@ -187,7 +187,6 @@ private:
     void postNumberOfStyles(const QVariantMap& userInfo) const;
     QVariantMap addedUserInfo(const QString& key, const QVariant& style) const;
     template <class F> void forEveryStyle(F f) const;
-    PLStylePtr convertedStyleBase(const PLEntry& entry) const;
     std::optional<QString> equalStyleKey(
         const PLStyle::Parts& parts, const PLStyle::ColumnStyles& columns, size_t fingerprint) const;
     std::optional<QString> equalConvertedStyleKey(const QString& entryType, const PLStylePtr& custom,

@@ -150,14 +150,6 @@ void PLStyleManager::cleanUpStyles()
 
 // Conversion of the per-entry formats of older documents
 
-PLStylePtr PLStyleManager::convertedStyleBase(const PLEntry& entry) const
-{
-    const QString type = entry.entryTypeString();
-    if (const PLStylePtr standard = standardStyleWithName(type))
-        return standard->copy();
-    return PLStyle::defaultStyleForEntryType(type, m_currentTheme, m_fontFamily, m_project);
-}
-
 // The key of a style of the current theme equal to one with these parts and column styles: null for a
 // standard style (nothing to do), else a custom style's key; none when there is no such style.
 std::optional<QString> PLStyleManager::equalStyleKey(
@@ -308,7 +300,20 @@ void PLStyleManager::convertFormatsToStylesOfEntry(PLEntry& entry)
             // An equal style exists: the converted style need not be made.
             key = *equal;
         } else {
-            PLStylePtr style = formats.custom ? formats.custom->copy() : convertedStyleBase(entry);
+            // The style starts from the view's custom style, else the standard style of the entry type,
+            // else the type's default style. An old format equal to the base's part keeps that part; the
+            // parts the formats replace are not copied first.
+            const auto replaces
+                = [](const auto& own, const auto& format) { return format && (!own || !own->isEqual(*format)); };
+            const PLStylePtr base = formats.custom ? formats.custom : standardStyleWithName(entryType);
+            PLStylePtr style = base
+                ? nullptr
+                : PLStyle::defaultStyleForEntryType(entryType, m_currentTheme, m_fontFamily, m_project);
+            const PLStyle& from = base ? *base : *style;
+            const bool newBar = replaces(from.barStyle(), formats.bar);
+            const bool newBox = replaces(from.boxStyle(), formats.box);
+            if (base)
+                style = base->copyWithoutParts(newBar, newBox);
             style->setRegisterUndo(false);
             style->setNotify(false);
             // The converted style is not in the catalogue: its name must not reach the catalogue's styles.
@@ -317,9 +322,9 @@ void PLStyleManager::convertFormatsToStylesOfEntry(PLEntry& entry)
             // Copies of the old formats: the style goes into the catalogue, the formats stay the entry's.
             for (const auto& [column, cell] : formats.columns)
                 style->setColumnStyle(cell->copy(), column);
-            if (formats.bar && (!style->barStyle() || !style->barStyle()->isEqual(*formats.bar)))
+            if (newBar)
                 style->setBarStyle(formats.bar->copy());
-            if (formats.box && (!style->boxStyle() || !style->boxStyle()->isEqual(*formats.box)))
+            if (newBox)
                 style->setBoxStyle(formats.box->copy());
             style->updateMinimumRowHeight();
             style->setRegisterUndo(true);

@@ -265,6 +265,40 @@ TEST_F(KeyedArchiveTest, ProgramObjectsKeepIdentityCyclesAndConditionalReference
     EXPECT_TRUE(reader.isValid());
 }
 
+TEST_F(KeyedArchiveTest, ObjectsReferencedOnceAreLetGoWhileSharedOnesKeepTheirIdentity)
+{
+    auto root = PLTestNode::make(QStringLiteral("root"));
+    auto x = PLTestNode::make(QStringLiteral("x"));
+    auto y = PLTestNode::make(QStringLiteral("y"));
+    auto z = PLTestNode::make(QStringLiteral("z"));
+    root->addChild(x);
+    root->addChild(y);
+    root->addChild(z);
+    y->partner = z; // referenced twice
+    PLArchiveWriter writer;
+    writer.encodeObject(root, QStringLiteral("Root"));
+    const QByteArray data = writer.finishEncoding();
+    root.reset();
+    x.reset();
+    y.reset();
+    z.reset();
+    ASSERT_EQ(PLTestNode::liveCount, 0);
+
+    PLArchiveReader reader(data);
+    auto root2 = reader.decodeObjectOfClass<PLTestNode>(QStringLiteral("Root"));
+    ASSERT_TRUE(reader.isValid()) << reader.error().localizedFailureReason().toStdString();
+    ASSERT_EQ(root2->children.size(), 3);
+    EXPECT_EQ(root2->children[1]->partner, root2->children[2]);
+    EXPECT_EQ(PLTestNode::liveCount, 4);
+    // While the reader lives it keeps only what may be reached again: the top-level object and the one
+    // referenced twice. The others die with their last holder.
+    root2->children.clear();
+    EXPECT_EQ(PLTestNode::liveCount, 2);
+    // The same key read again still answers the same object.
+    EXPECT_EQ(reader.decodeObjectOfClass<PLTestNode>(QStringLiteral("Root")), root2);
+    EXPECT_TRUE(reader.isValid());
+}
+
 TEST_F(KeyedArchiveTest, DeclinedObjectsReadAsNilAndLeaveCollections)
 {
     auto kept = std::make_shared<PLTestOptional>();

@@ -329,6 +329,32 @@ TEST(BarStyleTest, FamilyChangeLeavesCopiesAlone)
     EXPECT_EQ(style->rightTextFont()->font().family(), family());
 }
 
+// Only fonts of another family are replaced, and their texts are drawn with the new font; a family every
+// font already has changes nothing, so copies keep comparing equal.
+TEST(BarStyleTest, FamilyChangeTouchesOnlyFontsOfAnotherFamily)
+{
+    const QString serif = QStringLiteral("DejaVu Serif");
+    if (!isFontFamilyInstalled(serif) || serif == family())
+        GTEST_SKIP() << "needs a second font family";
+    const PLBarStylePtr style = PLBarStyle::defaultStyleForEntryType(PLTaskTypeNormal, PLThemeLight, family());
+    const PLFontPtr own = style->leftTextFont();
+    style->setRightTextFont(PLFont::fontWithFamily(serif, 0, 4, 7));
+    const PLBarStylePtr before = style->copy();
+
+    style->changeFontFamily(family());
+    EXPECT_EQ(style->leftTextFont(), own);
+    EXPECT_EQ(style->rightTextFont()->font().family(), family());
+    EXPECT_EQ(style->textStyle(PLBarTextPosition::Right).font().family(), family());
+    EXPECT_EQ(style->textStyle(PLBarTextPosition::Left).font().family(), family());
+    EXPECT_FALSE(style->isEqual(*before));
+
+    const PLBarStylePtr same = style->copy();
+    style->changeFontFamily(family());
+    EXPECT_EQ(style->rightTextFont(), same->rightTextFont());
+    EXPECT_TRUE(style->isEqual(*same));
+    EXPECT_EQ(style->minimumRowHeight(), same->minimumRowHeight());
+}
+
 TEST(BarStyleTest, ResetTakesTheInterfaceFamily)
 {
     const PLBarStylePtr style

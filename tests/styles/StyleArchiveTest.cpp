@@ -181,6 +181,51 @@ TEST_F(ConversionTest, EqualStylesAreSharedAndStandardOnesLeftAlone)
     EXPECT_EQ(manager().customStyles().size(), 1);
 }
 
+// The view's custom style is the base: the old bar replaces its bar, a box format equal to its box keeps
+// it, and its other parts carry over. The catalogued style and the old formats stay as they were.
+TEST_F(ConversionTest, FormatsReplaceOnlyTheirPartsOfTheViewsStyle)
+{
+    const PLStylePtr custom = manager().addNewCustomStyle();
+    custom->boxStyle()->setBoxShapeType(PLBoxStyleShapeTypeMilestone);
+    custom->cellStyle()->setCellColor(PLColor::orangeColor());
+    const PLBarStylePtr customBar = custom->barStyle();
+    const auto t = task(6);
+    const PLBarStylePtr bar = redBar();
+    // An old box format of equal values, read without a style.
+    const PLBoxStylePtr box = custom->boxStyle()->copy();
+    box->setParent(nullptr);
+    t->setCustomStyleName(custom->key(), gantt, false, false);
+    t->setBarStyles({ { gantt, codingVariant(bar) } });
+    t->setBoxStyles({ { gantt, codingVariant(box) } });
+    manager().convertFormatsToStylesOfEntry(*t);
+
+    const QString key = t->customStyleNameForView(gantt);
+    ASSERT_NE(key, custom->key());
+    EXPECT_EQ(manager().customStyles().size(), 2);
+    for (const QString& theme : themeNames()) {
+        const PLStylePtr style = manager().customStyleWithName(key, theme);
+        ASSERT_TRUE(style);
+        EXPECT_TRUE(style->barStyle()->isEqual(*bar));
+        EXPECT_EQ(style->boxStyle()->boxShapeType(), PLBoxStyleShapeTypeMilestone);
+        EXPECT_TRUE(style->cellStyle()->isEqual(*custom->cellStyle()));
+        EXPECT_TRUE(style->usageDetailStyle()->isEqual(*custom->usageDetailStyle()));
+        // Parts of its own, attached to it.
+        for (const PLStylePart* part : std::initializer_list<const PLStylePart*> { style->cellStyle().get(),
+                 style->usageDetailStyle().get(), style->barStyle().get(), style->boxStyle().get() }) {
+            EXPECT_EQ(part->parent(), style.get());
+            EXPECT_EQ(part->project(), &project);
+        }
+        EXPECT_NE(style->barStyle(), bar);
+        EXPECT_NE(style->boxStyle(), box);
+        EXPECT_NE(style->boxStyle(), custom->boxStyle());
+    }
+    EXPECT_EQ(custom->barStyle(), customBar);
+    EXPECT_FALSE(custom->barStyle()->isEqual(*bar));
+    EXPECT_EQ(customBar->parent(), custom.get());
+    EXPECT_EQ(bar->parent(), nullptr);
+    EXPECT_EQ(box->parent(), nullptr);
+}
+
 TEST_F(ConversionTest, CellFormatsBecomeColumnStyles)
 {
     const auto t = task(8);
