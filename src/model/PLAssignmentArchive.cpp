@@ -1,7 +1,7 @@
 // The assignment in the keyed archive of the native project file.
 
-#include "document/PLKeyedArchiver.h"
 #include "foundation/PLArchiveDecodingContext.h"
+#include "foundation/PLArchiveEncodingContext.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLImage.h"
@@ -66,8 +66,8 @@ void PLAssignment::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeObject(image(), QStringLiteral("PLAssignmentImage"));
     coder.encodeObject(m_tags, QStringLiteral("PLAssignmentTags"));
     // Equal calculation calendars of a project are written once; readers share the one they decode.
-    PLKeyedArchiver* projectCoder = PLKeyedArchiver::fromCoder(coder);
-    coder.encodeObject(projectCoder ? projectCoder->sharedCalcCalendar(m_calcCalendar) : m_calcCalendar,
+    PLArchiveEncodingContext* context = PLArchiveEncodingContext::fromCoder(coder);
+    coder.encodeObject(context ? context->sharedCalcCalendar(m_calcCalendar) : m_calcCalendar,
         QStringLiteral("AssignmentCalcCalendar"));
     coder.encodeObject(m_timephasedData, QStringLiteral("PLAssignmentTimephasedData"));
     coder.encodeObjects(m_baselines, QStringLiteral("PLAssignmentBaselines"));

@@ -5,7 +5,7 @@
 #include "model/PLProject.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLStyleTypes.h"
-#include "views/gantt/PLSummaryGraph.h"
+#include "viewconfig/PLSummaryGraph.h"
 
 namespace {
 

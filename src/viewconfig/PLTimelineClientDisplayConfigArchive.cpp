@@ -6,8 +6,8 @@
 #include "platform/PLArchiveWriter.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLStyleTypes.h"
+#include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
-#include "views/gantt/PLSummaryGraph.h"
 
 namespace {
 

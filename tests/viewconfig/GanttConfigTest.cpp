@@ -8,8 +8,8 @@
 #include "support/NotificationRecorder.h"
 #include "support/TestArchiveRecord.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
+#include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLTrackingViewDisplayConfig.h"
-#include "views/gantt/PLSummaryGraph.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "support/NotificationRecorder.h"
 #include "support/TestArchiveRecord.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
-#include "views/gantt/PLSummaryGraph.h"
+#include "viewconfig/PLSummaryGraph.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "views/gantt/PLSummaryGraph.h"
+#include "viewconfig/PLSummaryGraph.h"
 
 #include "document/PLKeyedUnarchiver.h"
 #include "platform/PLArchiveClassRegistry.h"
