@@ -204,7 +204,7 @@ void BM_SummaryUsageByMonth(benchmark::State& state)
             if (!task->summary())
                 continue;
             for (PLDateTime from = first; from < last; from += Month, ++cells)
-                work += task->usageDetailValuesFromDate(from, from + Month, int32_t(PLTimelineUnitType::Month)).work;
+                work += task->usageDetailValuesFromDate(from, from + Month, PLTimelineUnitType::Month).work;
         }
         benchmark::DoNotOptimize(work);
     }
@@ -224,7 +224,7 @@ void BM_ProjectUsageByHour(benchmark::State& state)
     for (auto _ : state) {
         double work = 0;
         for (PLDateTime from = first; from < first + 5 * PLMinutesPerDay; from += Hour, ++cells)
-            work += projectTask.usageDetailValuesFromDate(from, from + Hour, int32_t(PLTimelineUnitType::Hour)).work;
+            work += projectTask.usageDetailValuesFromDate(from, from + Hour, PLTimelineUnitType::Hour).work;
         benchmark::DoNotOptimize(work);
     }
     state.SetItemsProcessed(cells);

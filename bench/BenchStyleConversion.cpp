@@ -10,9 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {

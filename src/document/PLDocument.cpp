@@ -1,6 +1,6 @@
 #include "document/PLDocument.h"
 
-#include "document/PLDocumentWindowControllerInterface.h"
+#include "model/PLDocumentWindowControllerInterface.h"
 #include "model/PLProject.h"
 #include "platform/PLError.h"
 #include "platform/PLUndoManager.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/PLArchiveEncodingContext.h"
 #include "platform/PLArchiveWriter.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ class PLStyle;
 
 /// The archiver of project archives: a keyed archive writer that carries the document and project being
 /// written and the style whose parts are being archived. It owns none of them.
-class PLKeyedArchiver : public PLArchiveWriter
+class PLKeyedArchiver : public PLArchiveWriter, public PLArchiveEncodingContext
 {
 public:
     PLKeyedArchiver() = default;
@@ -31,10 +32,9 @@ public:
     bool isTemplate() const { return m_isTemplate; }
     void setIsTemplate(bool isTemplate) { m_isTemplate = isTemplate; }
 
-    /// The first calendar handed here during this archive that archives alike with calendar (see
-    /// calendarsArchiveAlike), else calendar itself. Calculation calendars are derived, read-only copies:
-    /// thousands of assignments hold equal ones, and each distinct one is written once.
-    std::shared_ptr<PLCalendar> sharedCalcCalendar(const std::shared_ptr<PLCalendar>& calendar);
+    /// Alike as calendarsArchiveAlike says. Calculation calendars are derived, read-only copies: thousands
+    /// of assignments hold equal ones.
+    std::shared_ptr<PLCalendar> sharedCalcCalendar(const std::shared_ptr<PLCalendar>& calendar) override;
 
 private:
     std::unordered_multimap<size_t, std::shared_ptr<PLCalendar>> m_calcCalendars;

@@ -199,7 +199,10 @@ bool PLProject::loadPLPFile(const QByteArray& data, bool isTemplate, PLError* er
             m_lastPdfData = props.value(propsKey("previewPdfData")).toByteArray();
     }
 
-    const QByteArray compressed = data.mid(HeaderLength + propertiesLength);
+    // A view of the file's bytes: the compressed archive is as large as the file, and copying it only to read
+    // it touches as many new pages.
+    const QByteArray compressed = QByteArray::fromRawData(
+        data.constData() + HeaderLength + propertiesLength, data.size() - HeaderLength - propertiesLength);
     const QByteArray digest = QCryptographicHash::hash(compressed, QCryptographicHash::Sha256);
     if (digest != QByteArrayView(data.constData(), DigestLength))
         return refuse();

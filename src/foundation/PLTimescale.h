@@ -13,6 +13,12 @@ template <> struct PLStoredRange<PLTimelineUnitType>
     static constexpr int32_t min = 0, max = 6;
 };
 
+/// Whether unit is one of the units (a value made by a cast need not be).
+constexpr bool isTimescaleUnit(PLTimelineUnitType unit)
+{
+    return enumFromStored<PLTimelineUnitType>(storedValue(unit)).has_value();
+}
+
 // Stepping dates by the units of the timescale. fw is the first weekday (0 = Sunday).
 
 /// The start of the unit that contains t; an unknown unit gives the start of t's day. The timescale

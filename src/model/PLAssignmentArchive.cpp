@@ -1,7 +1,7 @@
 // The assignment in the keyed archive of the native project file.
 
-#include "document/PLKeyedArchiver.h"
 #include "foundation/PLArchiveDecodingContext.h"
+#include "foundation/PLArchiveEncodingContext.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLImage.h"
@@ -66,8 +66,8 @@ void PLAssignment::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeObject(image(), QStringLiteral("PLAssignmentImage"));
     coder.encodeObject(m_tags, QStringLiteral("PLAssignmentTags"));
     // Equal calculation calendars of a project are written once; readers share the one they decode.
-    PLKeyedArchiver* projectCoder = PLKeyedArchiver::fromCoder(coder);
-    coder.encodeObject(projectCoder ? projectCoder->sharedCalcCalendar(m_calcCalendar) : m_calcCalendar,
+    PLArchiveEncodingContext* context = PLArchiveEncodingContext::fromCoder(coder);
+    coder.encodeObject(context ? context->sharedCalcCalendar(m_calcCalendar) : m_calcCalendar,
         QStringLiteral("AssignmentCalcCalendar"));
     coder.encodeObject(m_timephasedData, QStringLiteral("PLAssignmentTimephasedData"));
     coder.encodeObjects(m_baselines, QStringLiteral("PLAssignmentBaselines"));
@@ -254,8 +254,7 @@ bool PLAssignment::initWithCoder(PLArchiveReader& coder)
 
 bool PLAssignment::initPre3AssignmentWithCoder(PLArchiveReader& coder)
 {
-    const QString guid = coder.decodeString(QStringLiteral("PLAssignmentGuid"));
-    setGuid(guid.isNull() ? newUUIDString() : guid);
+    decodeEarlyEntry(*this, coder, className());
     m_task = dynamic_cast<PLTask*>(codingObject(coder.decodeObject(QStringLiteral("PLAssignmentTaskGuid"))).get());
     m_resource
         = dynamic_cast<PLResource*>(codingObject(coder.decodeObject(QStringLiteral("PLAssignmentResourceGuid"))).get());
@@ -272,7 +271,6 @@ bool PLAssignment::initPre3AssignmentWithCoder(PLArchiveReader& coder)
     m_unitAccrual = coder.decodeInt32(QStringLiteral("PLAssignmentUnitAccrual"));
     const PLWorkContour contour
         = enumFromStored(coder.decodeInt32(QStringLiteral("PLAssignmentWorkContour")), PLWorkContour::Flat);
-    setNotes(coder.decodeString(QStringLiteral("PLAssignmentNotes")));
     m_overAllocated = coder.decodeBool(QStringLiteral("PLAssignmentOverAllocated"));
     m_confirmed = coder.decodeBool(QStringLiteral("PLAssignmentConfirmed"));
     m_responsePending = coder.decodeBool(QStringLiteral("PLAssignmentResponsePending"));
@@ -295,10 +293,9 @@ bool PLAssignment::initPre3AssignmentWithCoder(PLArchiveReader& coder)
         m_delay = m_duration = m_actualDuration = m_splitDuration = 0;
     }
     m_tags.clear();
-    m_baselines = freshBaselines(*this, newAssignmentBaseline);
-    m_baselines.first()->setStart(coder.decodeInt64(QStringLiteral("PLAssignmentBaseStart")));
-    m_baselines.first()->setFinish(coder.decodeInt64(QStringLiteral("PLAssignmentBaseFinish")));
-    decodeEarlyBaseline(coder, className(), *m_baselines.first());
+    m_baselines = decodeEarlyBaselines(coder, className(), *this, newAssignmentBaseline,
+        coder.decodeInt64(QStringLiteral("PLAssignmentBaseStart")),
+        coder.decodeInt64(QStringLiteral("PLAssignmentBaseFinish")));
     applyCalendarRule();
     const auto self = std::static_pointer_cast<PLAssignment>(shared_from_this());
     if (m_task)

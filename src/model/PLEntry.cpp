@@ -221,7 +221,7 @@ bool PLEntry::isValidValue(const QVariant& value, const QString& forColumn, QStr
 }
 
 bool PLEntry::setUsageDetailValue(const QVariant& value, const QString& forDetail, PLDateTime fromDate,
-    PLDateTime toDate, int32_t unitType, bool notifiy, bool registerUndo)
+    PLDateTime toDate, PLTimelineUnitType unitType, bool notifiy, bool registerUndo)
 {
     (void)value;
     (void)forDetail;
@@ -240,7 +240,8 @@ bool PLEntry::removeAllUsageDetailValuesAndNotify(bool notifiy, bool registerUnd
     return true;
 }
 
-PLUsageDetailValue PLEntry::usageDetailValuesFromDate(PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+PLUsageDetailValue PLEntry::usageDetailValuesFromDate(
+    PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType)
 {
     (void)fromDate;
     (void)toDate;
@@ -248,7 +249,8 @@ PLUsageDetailValue PLEntry::usageDetailValuesFromDate(PLDateTime fromDate, PLDat
     return PLUsageDetailValue {};
 }
 
-PLUsageDetailValue PLEntry::baseUsageDetailValuesFromDate(PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+PLUsageDetailValue PLEntry::baseUsageDetailValuesFromDate(
+    PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType)
 {
     (void)fromDate;
     (void)toDate;
@@ -257,7 +259,7 @@ PLUsageDetailValue PLEntry::baseUsageDetailValuesFromDate(PLDateTime fromDate, P
 }
 
 QVariantMap PLEntry::usageDetailValuesForDetails(
-    const QStringList& details, bool needsBaseline, PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+    const QStringList& details, bool needsBaseline, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType)
 {
     (void)details;
     (void)needsBaseline;
@@ -268,7 +270,7 @@ QVariantMap PLEntry::usageDetailValuesForDetails(
 }
 
 QVariant PLEntry::usageDetailValueForDetail(
-    const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+    const QString& detail, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType)
 {
     (void)detail;
     (void)fromDate;
@@ -285,7 +287,8 @@ bool PLEntry::isValidUsageDetailValue(const QVariant& value, const QString& forD
     return true;
 }
 
-bool PLEntry::isUsageDetailEditable(const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+bool PLEntry::isUsageDetailEditable(
+    const QString& detail, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType)
 {
     (void)detail;
     (void)fromDate;

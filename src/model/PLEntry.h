@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/PLDateTime.h"
+#include "foundation/PLTimescale.h"
 #include "model/PLModelTypes.h"
 #include "model/PLTimephasedDataParent.h"
 #include "model/PLUsageDetailValue.h"
@@ -341,16 +342,19 @@ public:
     // Usage-detail values of the usage views (answered by the kinds)
 
     virtual bool setUsageDetailValue(const QVariant& value, const QString& forDetail, PLDateTime fromDate,
-        PLDateTime toDate, int32_t unitType, bool notifiy, bool registerUndo);
+        PLDateTime toDate, PLTimelineUnitType unitType, bool notifiy, bool registerUndo);
     virtual bool removeAllUsageDetailValuesAndNotify(bool notifiy, bool registerUndo);
-    virtual PLUsageDetailValue usageDetailValuesFromDate(PLDateTime fromDate, PLDateTime toDate, int32_t unitType);
-    virtual PLUsageDetailValue baseUsageDetailValuesFromDate(PLDateTime fromDate, PLDateTime toDate, int32_t unitType);
-    virtual QVariantMap usageDetailValuesForDetails(
-        const QStringList& details, bool needsBaseline, PLDateTime fromDate, PLDateTime toDate, int32_t unitType);
+    virtual PLUsageDetailValue usageDetailValuesFromDate(
+        PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType);
+    virtual PLUsageDetailValue baseUsageDetailValuesFromDate(
+        PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType);
+    virtual QVariantMap usageDetailValuesForDetails(const QStringList& details, bool needsBaseline, PLDateTime fromDate,
+        PLDateTime toDate, PLTimelineUnitType unitType);
     virtual QVariant usageDetailValueForDetail(
-        const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType);
+        const QString& detail, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType);
     virtual bool isValidUsageDetailValue(const QVariant& value, const QString& forDetail, QString* errorDescription);
-    virtual bool isUsageDetailEditable(const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType);
+    virtual bool isUsageDetailEditable(
+        const QString& detail, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType);
 
     // PLTimephasedDataParent: the neutral answers of an entry
 

@@ -188,8 +188,21 @@ void decodeCostTotals(
     }
 }
 
-void decodeEarlyBaseline(PLArchiveReader& coder, const QString& prefix, PLBaseline& baseline)
+void decodeEarlyEntry(PLEntry& entry, PLArchiveReader& coder, const QString& prefix)
 {
+    const QString guid = coder.decodeString(prefix + QLatin1String("Guid"));
+    entry.setGuid(guid.isNull() ? newUUIDString() : guid);
+    entry.setNotes(coder.decodeString(prefix + QLatin1String("Notes")));
+}
+
+QList<std::shared_ptr<PLBaseline>> decodeEarlyBaselines(PLArchiveReader& coder, const QString& prefix, PLEntry& entry,
+    const std::function<std::shared_ptr<PLBaseline>()>& factory, PLDateTime start, PLDateTime finish)
+{
+    QList<std::shared_ptr<PLBaseline>> baselines = freshBaselines(entry, factory);
+    PLBaseline& baseline = *baselines.first();
+    baseline.setStart(start);
+    baseline.setFinish(finish);
     baseline.setBaselineWork(nonNegativeOrZero(coder.decodeFloat(prefix + QLatin1String("BaseWork"))));
     baseline.setCost(finiteOrZero(coder.decodeFloat(prefix + QLatin1String("BaseCost"))));
+    return baselines;
 }

@@ -155,6 +155,11 @@ void encodeCostTotals(PLArchiveWriter& coder, const QString& prefix, const std::
 void decodeCostTotals(
     PLArchiveReader& coder, const QString& prefix, PLArchivedNumbers numbers, const std::array<double*, 4>& totals);
 
+/// Files before the present format keep the GUID (a new one is made when there is none) and the notes under
+/// the kind's prefix, as "PLTaskGuid" and "PLTaskNotes".
+void decodeEarlyEntry(PLEntry& entry, PLArchiveReader& coder, const QString& prefix);
+
 /// Files before the present format keep only the first baseline's work and cost, as "BaseWork" and "BaseCost"
-/// after the prefix; the caller gives its dates.
-void decodeEarlyBaseline(PLArchiveReader& coder, const QString& prefix, PLBaseline& baseline);
+/// after the prefix: eleven fresh baselines, the first with those and the dates given.
+QList<std::shared_ptr<PLBaseline>> decodeEarlyBaselines(PLArchiveReader& coder, const QString& prefix, PLEntry& entry,
+    const std::function<std::shared_ptr<PLBaseline>()>& factory, PLDateTime start, PLDateTime finish);

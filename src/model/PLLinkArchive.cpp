@@ -1,4 +1,4 @@
-#include "document/PLKeyedUnarchiver.h"
+#include "foundation/PLArchiveDecodingContext.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
@@ -51,8 +51,8 @@ void PLLink::encodeWithCoder(PLArchiveWriter& coder) const
 
 bool PLLink::initWithCoder(PLArchiveReader& coder)
 {
-    PLKeyedUnarchiver* unarchiver = PLKeyedUnarchiver::fromCoder(coder);
-    m_project = unarchiver ? unarchiver->project() : nullptr;
+    const PLArchiveDecodingContext* context = PLArchiveDecodingContext::fromCoder(coder);
+    m_project = context ? context->project() : nullptr;
     const int64_t version = coder.decodeInteger(VersionKey);
     const QVariant guid = coder.decodeObject(PLLinkGuidKey);
     if (guid.typeId() == QMetaType::QString)

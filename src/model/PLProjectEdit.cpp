@@ -1,6 +1,6 @@
 #include "document/PLDocument.h"
-#include "document/PLDocumentWindowControllerInterface.h"
 #include "model/PLAssignment.h"
+#include "model/PLDocumentWindowControllerInterface.h"
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"

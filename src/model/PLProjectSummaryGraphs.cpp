@@ -1,6 +1,6 @@
 #include "model/PLProject.h"
+#include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
-#include "views/gantt/PLSummaryGraph.h"
 
 void PLProject::updateSummaryGraphs()
 {

@@ -2,8 +2,8 @@
 // view, and the theme, print mode and font families handed down to every configuration and the styles.
 
 #include "document/PLApplicationValues.h"
-#include "document/PLDocumentWindowControllerInterface.h"
 #include "model/PLAssignment.h"
+#include "model/PLDocumentWindowControllerInterface.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"

@@ -315,18 +315,21 @@ public:
 
     // Usage values of the usage views (resource cells are read-only)
 
-    PLUsageDetailValue usageDetailValuesFromDate(PLDateTime fromDate, PLDateTime toDate, int32_t unitType) override;
-    PLUsageDetailValue baseUsageDetailValuesFromDate(PLDateTime fromDate, PLDateTime toDate, int32_t unitType) override;
+    PLUsageDetailValue usageDetailValuesFromDate(
+        PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) override;
+    PLUsageDetailValue baseUsageDetailValuesFromDate(
+        PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) override;
     QVariant usageDetailValueForDetail(
-        const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType) override;
+        const QString& detail, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) override;
     QVariant baseUsageDetailValueForDetail(
-        const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType);
+        const QString& detail, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType);
     /// Detail identifier -> displayed value; empty when the period lies outside the resource.
     QVariantMap usageDetailValuesForDetails(const QStringList& details, bool needsBaseline, PLDateTime fromDate,
-        PLDateTime toDate, int32_t unitType) override;
-    bool isUsageDetailEditable(const QString&, PLDateTime, PLDateTime, int32_t) override { return false; }
+        PLDateTime toDate, PLTimelineUnitType unitType) override;
+    bool isUsageDetailEditable(const QString&, PLDateTime, PLDateTime, PLTimelineUnitType) override { return false; }
     /// Changes nothing.
-    bool setUsageDetailValue(const QVariant&, const QString&, PLDateTime, PLDateTime, int32_t, bool, bool) override
+    bool setUsageDetailValue(
+        const QVariant&, const QString&, PLDateTime, PLDateTime, PLTimelineUnitType, bool, bool) override
     {
         return false;
     }
@@ -382,11 +385,11 @@ private:
     void recostAssignments(void (PLAssignment::*reaction)());
     /// The values of a period for a detail: days summed for unit types up to a day, the whole period for
     /// hours and minutes, the over-allocation of any day.
-    PLUsageDetailValue periodValues(PLDateTime fromDate, PLDateTime toDate, int32_t unitType) const;
+    PLUsageDetailValue periodValues(PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) const;
     /// Duration, work and cost of the current baseline in the period; no value outside the baseline.
-    PLUsageDetailValue baselinePeriodValues(PLDateTime fromDate, PLDateTime toDate, int32_t unitType) const;
+    PLUsageDetailValue baselinePeriodValues(PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) const;
     /// The period lies within the resource's dates.
-    bool periodTouchesResource(PLDateTime fromDate, PLDateTime toDate, int32_t unitType) const;
+    bool periodTouchesResource(PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) const;
     /// The displayed value of a detail from the period's and the baseline's values; invalid for none.
     QVariant detailValue(const QString& detail, const PLUsageDetailValue& period, const PLUsageDetailValue& base) const;
     QString workText(double work) const;

@@ -198,8 +198,7 @@ bool PLResource::initWithCoder(PLArchiveReader& coder)
 void PLResource::initPre3ResourceWithCoder(PLArchiveReader& coder, int64_t version)
 {
     PLProject* owner = project();
-    const QString guid = coder.decodeString(QStringLiteral("PLResourceGuid"));
-    setGuid(guid.isNull() ? newUUIDString() : guid);
+    decodeEarlyEntry(*this, coder, className());
     m_name = coder.decodeString(QStringLiteral("PLResourceName"));
     m_type = enumFromStored(coder.decodeInt32(QStringLiteral("PLResourceType")), PLResourceType::Work);
     m_isNull = coder.decodeBool(QStringLiteral("PLResourceIsNull"));
@@ -227,7 +226,6 @@ void PLResource::initPre3ResourceWithCoder(PLArchiveReader& coder, int64_t versi
     decodeCostTotals(coder, className(), PLArchivedNumbers::Early,
         { &m_cost, &m_actualCost, &m_overtimeCost, &m_actualOvertimeCost });
     m_costPerUse = finiteOrZero(coder.decodeFloat(QStringLiteral("PLResourceCostPerUse")));
-    setNotes(coder.decodeString(QStringLiteral("PLResourceNotes")));
     m_tags.clear();
 
     if (version >= 31) {
@@ -256,10 +254,7 @@ void PLResource::initPre3ResourceWithCoder(PLArchiveReader& coder, int64_t versi
         m_costRateTables[size_t(index)] = table;
     }
     m_timephasedData = PLTimephasedData::createWithParent(this);
-    m_baselines = freshBaselines(*this, newResourceBaseline);
-    m_baselines.first()->setStart(m_start);
-    m_baselines.first()->setFinish(m_finish);
-    decodeEarlyBaseline(coder, className(), *m_baselines.first());
+    m_baselines = decodeEarlyBaselines(coder, className(), *this, newResourceBaseline, m_start, m_finish);
     m_availability.clear();
     m_assignments.clear();
     m_durationFormat = 7;

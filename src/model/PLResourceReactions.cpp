@@ -235,7 +235,7 @@ double PLResource::bcws() const
     const PLDateTime statusDate = owner->effectiveStatusDate();
     if (statusDate < m_start)
         return 0;
-    return baselinePeriodValues(baseline->start(), statusDate, storedValue(PLTimelineUnitType::Day)).cost;
+    return baselinePeriodValues(baseline->start(), statusDate, PLTimelineUnitType::Day).cost;
 }
 
 double PLResource::workBudget() const

@@ -12,20 +12,16 @@
 
 namespace {
 
-constexpr int32_t DayUnit = storedValue(PLTimelineUnitType::Day);
-constexpr int32_t HourUnit = storedValue(PLTimelineUnitType::Hour);
-constexpr int32_t MinuteUnit = storedValue(PLTimelineUnitType::Minute);
-
 /// Years to days are summed from the stored days.
-bool summedByDays(int32_t unitType)
+bool summedByDays(PLTimelineUnitType unitType)
 {
-    return unitType >= storedValue(PLTimelineUnitType::Year) && unitType <= DayUnit;
+    return unitType >= PLTimelineUnitType::Year && unitType <= PLTimelineUnitType::Day;
 }
 
 /// Hours and minutes are computed for the whole period.
-bool takenWhole(int32_t unitType)
+bool takenWhole(PLTimelineUnitType unitType)
 {
-    return unitType == HourUnit || unitType == MinuteUnit;
+    return unitType == PLTimelineUnitType::Hour || unitType == PLTimelineUnitType::Minute;
 }
 
 /// Calls f with the stored record of every day start from, from + 1 day, ... before to that lies within
@@ -54,12 +50,12 @@ bool isEmptyPeriod(const PLUsageDetailValue& value)
 
 } // namespace
 
-bool PLResource::periodTouchesResource(PLDateTime fromDate, PLDateTime toDate, int32_t unitType) const
+bool PLResource::periodTouchesResource(PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) const
 {
     return spanMeetsPeriod(m_start, m_finish, fromDate, toDate, unitType);
 }
 
-PLUsageDetailValue PLResource::periodValues(PLDateTime fromDate, PLDateTime toDate, int32_t unitType) const
+PLUsageDetailValue PLResource::periodValues(PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) const
 {
     PLUsageDetailValue values;
     if (summedByDays(unitType)) {
@@ -74,7 +70,8 @@ PLUsageDetailValue PLResource::periodValues(PLDateTime fromDate, PLDateTime toDa
     return values;
 }
 
-PLUsageDetailValue PLResource::baselinePeriodValues(PLDateTime fromDate, PLDateTime toDate, int32_t unitType) const
+PLUsageDetailValue PLResource::baselinePeriodValues(
+    PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) const
 {
     PLUsageDetailValue values;
     const std::shared_ptr<PLBaseline> baseline = currentBaseline();
@@ -92,7 +89,8 @@ PLUsageDetailValue PLResource::baselinePeriodValues(PLDateTime fromDate, PLDateT
     return values;
 }
 
-PLUsageDetailValue PLResource::usageDetailValuesFromDate(PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+PLUsageDetailValue PLResource::usageDetailValuesFromDate(
+    PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType)
 {
     if (!periodTouchesResource(fromDate, toDate, unitType) || m_work == 0)
         return PLUsageDetailValue {};
@@ -103,7 +101,8 @@ PLUsageDetailValue PLResource::usageDetailValuesFromDate(PLDateTime fromDate, PL
     return values;
 }
 
-PLUsageDetailValue PLResource::baseUsageDetailValuesFromDate(PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+PLUsageDetailValue PLResource::baseUsageDetailValuesFromDate(
+    PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType)
 {
     return baselinePeriodValues(fromDate, toDate, unitType);
 }
@@ -145,7 +144,7 @@ QVariant PLResource::detailValue(
 }
 
 QVariant PLResource::usageDetailValueForDetail(
-    const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+    const QString& detail, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType)
 {
     if (detail == PLUsageDetailBaseWork || detail == PLUsageDetailBaseCost)
         return baseUsageDetailValueForDetail(detail, fromDate, toDate, unitType);
@@ -164,7 +163,7 @@ QVariant PLResource::usageDetailValueForDetail(
 }
 
 QVariant PLResource::baseUsageDetailValueForDetail(
-    const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+    const QString& detail, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType)
 {
     const PLUsageDetailValue base = baselinePeriodValues(fromDate, toDate, unitType);
     if (isEmptyPeriod(base))
@@ -177,7 +176,7 @@ QVariant PLResource::baseUsageDetailValueForDetail(
 }
 
 QVariantMap PLResource::usageDetailValuesForDetails(
-    const QStringList& details, bool needsBaseline, PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+    const QStringList& details, bool needsBaseline, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType)
 {
     QVariantMap values { { PLUsageDetailOverallocated, false } };
     PLUsageDetailValue base;

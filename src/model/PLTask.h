@@ -765,12 +765,12 @@ public:
     void workDidChange();
     /// Work typed into one period of the usage row, shared over the work assignments; true when one of
     /// them changed or the task's finish moved.
-    bool timephasedWorkDidChange(
-        double work, double oldWork, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar);
-    bool timephasedRegularWorkDidChange(
-        double work, double oldWork, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar);
-    bool timephasedActualWorkDidChange(
-        double work, double oldWork, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar);
+    bool timephasedWorkDidChange(double work, double oldWork, PLDateTime fromDate, PLDateTime toDate,
+        PLTimelineUnitType unitType, PLCalendar* calendar);
+    bool timephasedRegularWorkDidChange(double work, double oldWork, PLDateTime fromDate, PLDateTime toDate,
+        PLTimelineUnitType unitType, PLCalendar* calendar);
+    bool timephasedActualWorkDidChange(double work, double oldWork, PLDateTime fromDate, PLDateTime toDate,
+        PLTimelineUnitType unitType, PLCalendar* calendar);
     void calendarDidChange();
     void projectCalendarsDidChange();
     void costValuesDidChange();
@@ -816,22 +816,24 @@ public:
 
     // The cells of the usage views: one period [from, to) of a timescale unit (PLTimelineUnitType)
 
-    PLUsageDetailValue usageDetailValuesFromDate(PLDateTime fromDate, PLDateTime toDate, int32_t unitType) override;
+    PLUsageDetailValue usageDetailValuesFromDate(
+        PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) override;
     /// Only hasValue, duration, work and cost, from the current baseline.
-    PLUsageDetailValue baseUsageDetailValuesFromDate(PLDateTime fromDate, PLDateTime toDate, int32_t unitType) override;
+    PLUsageDetailValue baseUsageDetailValuesFromDate(
+        PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) override;
     /// A work text, a number for costs, or nothing for an empty cell.
     QVariant usageDetailValueForDetail(
-        const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType) override;
+        const QString& detail, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) override;
     QVariant baseUsageDetailValueForDetail(
-        const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType) const;
+        const QString& detail, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) const;
     QVariantMap usageDetailValuesForDetails(const QStringList& details, bool needsBaseline, PLDateTime fromDate,
-        PLDateTime toDate, int32_t unitType) override;
+        PLDateTime toDate, PLTimelineUnitType unitType) override;
     bool isUsageDetailEditable(
-        const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType) override;
+        const QString& detail, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) override;
     bool isValidUsageDetailValue(const QVariant& value, const QString& forDetail, QString* errorDescription) override;
     /// Writes typed work into the period, shared over the work assignments; false when nothing changed.
     bool setUsageDetailValue(const QVariant& value, const QString& forDetail, PLDateTime fromDate, PLDateTime toDate,
-        int32_t unitType, bool notifiy, bool registerUndo) override;
+        PLTimelineUnitType unitType, bool notifiy, bool registerUndo) override;
     /// Drops every edited period of the task and its assignments.
     bool removeAllUsageDetailValuesAndNotify(bool notifiy, bool registerUndo) override;
     void addBaselineUsageDetailValue(

@@ -408,9 +408,7 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
 void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
 {
     PLProject* owner = project();
-    setGuid(coder.decodeString(QStringLiteral("PLTaskGuid")).isNull()
-            ? newUUIDString()
-            : coder.decodeString(QStringLiteral("PLTaskGuid")));
+    decodeEarlyEntry(*this, coder, className());
     m_name = coder.decodeString(QStringLiteral("PLTaskName"));
     m_type = enumFromStored(coder.decodeInt32(QStringLiteral("PLTaskType")), PLTaskType::FixedUnits);
     m_isNull = coder.decodeBool(QStringLiteral("PLTaskIsNull"));
@@ -479,7 +477,6 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
     m_ignoreResourceCalendar = coder.decodeBool(QStringLiteral("PLTaskIgnoreResourceCalendar"));
     m_hideBar = coder.decodeBool(QStringLiteral("PLTaskHideBar"));
     m_drawRollup = coder.decodeBool(QStringLiteral("PLTaskDrawRollup"));
-    setNotes(coder.decodeString(QStringLiteral("PLTaskNotes")));
     m_linkData = codingObject<PLFileLink>(coder.decodeObject(QStringLiteral("PLTaskLinkData")));
     m_timephasedData = PLTimephasedData::createWithParent(this);
     m_baselines = freshBaselines(*this, newTaskBaseline);

@@ -40,9 +40,10 @@ inline void addCountedUsage(PLUsageDetailValue& sum, const PLUsageDetailValue& v
 
 /// Whether an owner's span [start, finish] has anything in the period [from, to); minute periods compare
 /// whole days.
-inline bool spanMeetsPeriod(PLDateTime start, PLDateTime finish, PLDateTime from, PLDateTime to, int32_t unitType)
+inline bool spanMeetsPeriod(
+    PLDateTime start, PLDateTime finish, PLDateTime from, PLDateTime to, PLTimelineUnitType unitType)
 {
-    if (unitType >= storedValue(PLTimelineUnitType::Minute)) {
+    if (unitType >= PLTimelineUnitType::Minute) {
         start = startOfDay(start);
         finish = startOfDay(finish);
     }

@@ -1,6 +1,6 @@
 #include "model/PLWBSMask.h"
 
-#include "document/PLKeyedUnarchiver.h"
+#include "foundation/PLArchiveDecodingContext.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "platform/PLArchiveClassRegistry.h"
@@ -405,8 +405,8 @@ void PLWBSMask::encodeWithCoder(PLArchiveWriter& coder) const
 
 bool PLWBSMask::initWithCoder(PLArchiveReader& coder)
 {
-    if (PLKeyedUnarchiver* unarchiver = PLKeyedUnarchiver::fromCoder(coder))
-        m_project = unarchiver->project();
+    if (const PLArchiveDecodingContext* context = PLArchiveDecodingContext::fromCoder(coder))
+        m_project = context->project();
     const QVariant prefix = coder.decodeObject(PrefixKey);
     m_prefix = prefix.typeId() == QMetaType::QString ? prefix.toString() : QString();
     m_verifyUniqueCodes = coder.decodeBool(VerifyUniqueCodesKey);

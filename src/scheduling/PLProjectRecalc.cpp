@@ -1,6 +1,6 @@
-#include "document/PLDocumentWindowControllerInterface.h"
 #include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
+#include "model/PLDocumentWindowControllerInterface.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLProjectStateEntry.h"

@@ -19,21 +19,18 @@
 
 namespace {
 
-constexpr int32_t HourUnit = int32_t(PLTimelineUnitType::Hour);
-constexpr int32_t MinuteUnit = int32_t(PLTimelineUnitType::Minute);
-
 const QString UndoActionWorkContourChange = QStringLiteral("PLUndoActionTaskWorkContourChange");
 
 /// The sums of a distribution over the period: day by day from the per-day values for whole-day units,
 /// the exact range for hours and minutes (answered by exact), nothing for unknown units.
 template <typename Exact>
 PLUsageDetailValue periodSums(
-    const PLTimephasedData* data, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, Exact exact)
+    const PLTimephasedData* data, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType, Exact exact)
 {
     PLUsageDetailValue value;
-    if (unitType < 0 || unitType > MinuteUnit)
+    if (!isTimescaleUnit(unitType))
         return value;
-    if (unitType >= HourUnit)
+    if (unitType >= PLTimelineUnitType::Hour)
         value = exact();
     else if (data)
         value = data->usageDetailValueOfDays(fromDate, toDate);
@@ -88,7 +85,8 @@ bool isValidWorkText(const QString& text, QString* errorDescription)
 
 } // namespace
 
-PLUsageDetailValue PLTask::usageDetailValuesFromDate(PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+PLUsageDetailValue PLTask::usageDetailValuesFromDate(
+    PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType)
 {
     if (!spanMeetsPeriod(start(), finish(), fromDate, toDate, unitType))
         return {};
@@ -98,7 +96,8 @@ PLUsageDetailValue PLTask::usageDetailValuesFromDate(PLDateTime fromDate, PLDate
     });
 }
 
-PLUsageDetailValue PLTask::baseUsageDetailValuesFromDate(PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+PLUsageDetailValue PLTask::baseUsageDetailValuesFromDate(
+    PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType)
 {
     const std::shared_ptr<PLBaseline> baseline = currentBaseline();
     if (!baseline || isNoDate(baseline->start())
@@ -110,7 +109,7 @@ PLUsageDetailValue PLTask::baseUsageDetailValuesFromDate(PLDateTime fromDate, PL
 }
 
 QVariant PLTask::baseUsageDetailValueForDetail(
-    const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType) const
+    const QString& detail, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) const
 {
     const std::shared_ptr<PLBaseline> baseline = currentBaseline();
     if (!baseline || isNoDate(baseline->start())
@@ -131,7 +130,7 @@ QVariant PLTask::baseUsageDetailValueForDetail(
 }
 
 QVariant PLTask::usageDetailValueForDetail(
-    const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+    const QString& detail, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType)
 {
     if (detail == PLUsageDetailBaseWork || detail == PLUsageDetailBaseCost)
         return baseUsageDetailValueForDetail(detail, fromDate, toDate, unitType);
@@ -189,7 +188,7 @@ QVariant PLTask::usageDetailValueForDetail(
 }
 
 QVariantMap PLTask::usageDetailValuesForDetails(
-    const QStringList& details, bool needsBaseline, PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+    const QStringList& details, bool needsBaseline, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType)
 {
     QVariantMap result { { PLUsageDetailOverallocated, false } };
     PLUsageDetailValue base;
@@ -239,7 +238,8 @@ QVariantMap PLTask::usageDetailValuesForDetails(
     return result;
 }
 
-bool PLTask::isUsageDetailEditable(const QString& detail, PLDateTime fromDate, PLDateTime toDate, int32_t unitType)
+bool PLTask::isUsageDetailEditable(
+    const QString& detail, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType)
 {
     (void)unitType;
     if (m_summary || !isEditableDetail(detail) || !m_calcCalendar)
@@ -267,7 +267,7 @@ bool PLTask::isValidUsageDetailValue(const QVariant& value, const QString& forDe
 }
 
 bool PLTask::setUsageDetailValue(const QVariant& value, const QString& forDetail, PLDateTime fromDate,
-    PLDateTime toDate, int32_t unitType, bool notifiy, bool registerUndo)
+    PLDateTime toDate, PLTimelineUnitType unitType, bool notifiy, bool registerUndo)
 {
     const PLTaskTimephasedUndoRecord record = timephasedUndoRecord();
     saveValues();
@@ -282,7 +282,6 @@ bool PLTask::setUsageDetailValue(const QVariant& value, const QString& forDetail
     if (m_work == 0)
         m_oldWork = 1;
     const double oldPeriodWork = workFromStringValue(shown.toString(), project);
-    const auto timelineUnit = PLTimelineUnitType(std::clamp(unitType, 0, MinuteUnit));
     PLCalendar* calendar = m_calcCalendar.get();
     if (isEditableDetail(forDetail)) {
         if (m_workAssignmentsCount > 0) {
@@ -298,11 +297,11 @@ bool PLTask::setUsageDetailValue(const QVariant& value, const QString& forDetail
         } else {
             PLTimephasedData& data = *m_timephasedData;
             if (forDetail == PLUsageDetailWork)
-                data.setWork(work, fromDate, toDate, timelineUnit, calendar);
+                data.setWork(work, fromDate, toDate, unitType, calendar);
             else if (forDetail == PLUsageDetailRegularWork)
-                data.setRegularWork(work, fromDate, toDate, timelineUnit, calendar);
+                data.setRegularWork(work, fromDate, toDate, unitType, calendar);
             else
-                data.setActualWork(work, fromDate, toDate, timelineUnit, calendar);
+                data.setActualWork(work, fromDate, toDate, unitType, calendar);
             timephasedDataDidChange();
         }
     }

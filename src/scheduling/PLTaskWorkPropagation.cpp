@@ -103,8 +103,8 @@ void insertPeriodWork(
 
 /// Shares the value typed into one period over the work assignments: by their total work when the
 /// period held nothing, else by their work in the period.
-bool periodWorkDidChange(
-    PLTask& task, PeriodWork kind, double work, double oldWork, PLDateTime from, PLDateTime to, int32_t unitType)
+bool periodWorkDidChange(PLTask& task, PeriodWork kind, double work, double oldWork, PLDateTime from, PLDateTime to,
+    PLTimelineUnitType unitType)
 {
     QList<PLAssignment*> others;
     const PLDateTime finishBefore = task.finish();
@@ -113,7 +113,6 @@ bool periodWorkDidChange(
     const double divisor = taskValue != 0 ? taskValue : work;
     double remainder = work;
     int changed = 0;
-    const auto timelineUnit = PLTimelineUnitType(std::clamp(unitType, 0, 6));
     const QList<std::shared_ptr<PLAssignment>> assignments = task.assignments();
     for (const auto& assignment : assignments) {
         if (!isWorkAssignment(*assignment)) {
@@ -133,7 +132,7 @@ bool periodWorkDidChange(
         remainder = value > remainder ? 0 : remainder - value;
         PLCalendar* calendar = assignment->calcCalendar() ? assignment->calcCalendar() : task.calcCalendar();
         if (assignment->start() < to)
-            setPeriodWork(data, kind, given, from, to, timelineUnit, calendar);
+            setPeriodWork(data, kind, given, from, to, unitType, calendar);
         else
             insertPeriodWork(data, kind, given, from, to, calendar);
         ++changed;
@@ -238,22 +237,22 @@ void PLTask::workDidChange()
     calculateAllValuesFromAssignments();
 }
 
-bool PLTask::timephasedWorkDidChange(
-    double work, double oldWork, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar)
+bool PLTask::timephasedWorkDidChange(double work, double oldWork, PLDateTime fromDate, PLDateTime toDate,
+    PLTimelineUnitType unitType, PLCalendar* calendar)
 {
     (void)calendar;
     return periodWorkDidChange(*this, PeriodWork::Work, work, oldWork, fromDate, toDate, unitType);
 }
 
-bool PLTask::timephasedRegularWorkDidChange(
-    double work, double oldWork, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar)
+bool PLTask::timephasedRegularWorkDidChange(double work, double oldWork, PLDateTime fromDate, PLDateTime toDate,
+    PLTimelineUnitType unitType, PLCalendar* calendar)
 {
     (void)calendar;
     return periodWorkDidChange(*this, PeriodWork::Regular, work, oldWork, fromDate, toDate, unitType);
 }
 
-bool PLTask::timephasedActualWorkDidChange(
-    double work, double oldWork, PLDateTime fromDate, PLDateTime toDate, int32_t unitType, PLCalendar* calendar)
+bool PLTask::timephasedActualWorkDidChange(double work, double oldWork, PLDateTime fromDate, PLDateTime toDate,
+    PLTimelineUnitType unitType, PLCalendar* calendar)
 {
     (void)calendar;
     return periodWorkDidChange(*this, PeriodWork::Actual, work, oldWork, fromDate, toDate, unitType);

@@ -41,8 +41,9 @@ PLBarStyle::PLBarStyle(const QString& theme, const QString& fontFamily)
     // One font value shared by all five texts.
     const PLFontPtr font = PLFont::fontWithFamily(fontFamily, 0, 4, 7);
     const PLColorPtr textColor = textColorForTheme(theme);
-    for (size_t i = 0; i < m_texts.size(); ++i) {
-        Text& t = m_texts[i];
+    Texts::Array& texts = m_texts.edit();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        Text& t = texts[i];
         t.font = font;
         t.color = PLBarTextPosition(i) == PLBarTextPosition::Inside ? PLColor::whiteColor() : textColor;
         t.attributes.paragraph

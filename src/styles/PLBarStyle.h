@@ -240,8 +240,33 @@ private:
     };
     enum class Ending { Start, End };
 
+    /// The five texts, shared by copies of a style until one of them changes a text: a copy costs a
+    /// pointer instead of five fonts, colours and attribute sets. Reading never unshares them.
+    class Texts
+    {
+    public:
+        using Array = std::array<Text, 5>;
+        Texts()
+            : m_texts(std::make_shared<Array>())
+        { }
+        const Text& operator[](size_t index) const { return (*m_texts)[index]; }
+        static constexpr size_t size() { return std::tuple_size_v<Array>; }
+        Array::const_iterator begin() const { return m_texts->cbegin(); }
+        Array::const_iterator end() const { return m_texts->cend(); }
+        /// The texts to change: this style's own from now on.
+        Array& edit()
+        {
+            if (m_texts.use_count() > 1)
+                m_texts = std::make_shared<Array>(*m_texts);
+            return *m_texts;
+        }
+
+    private:
+        std::shared_ptr<Array> m_texts;
+    };
+
     const Text& text(PLBarTextPosition position) const { return m_texts[size_t(position)]; }
-    Text& text(PLBarTextPosition position) { return m_texts[size_t(position)]; }
+    Text& editText(PLBarTextPosition position) { return m_texts.edit()[size_t(position)]; }
     Shape* bar(int32_t barType);
     const Shape* bar(int32_t barType) const;
     Shape& ending(Ending which) { return which == Ending::Start ? m_start : m_end; }
@@ -267,7 +292,7 @@ private:
     PLColorPtr m_effectiveBackgroundColor;
     bool m_drawBarShadow = false;
     std::optional<PLShadow> m_barShadow;
-    std::array<Text, 5> m_texts;
+    Texts m_texts;
     double m_minimumRowHeight = 0;
     std::array<int64_t, 3> m_lineHeight {};
     mutable double m_lastScaleFactor = 0;

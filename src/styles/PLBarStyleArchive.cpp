@@ -138,10 +138,11 @@ bool PLBarStyle::initWithCoder(PLArchiveReader& coder)
     if (PLNull::isNull(shadow))
         m_drawBarShadow = false;
 
-    for (size_t i = 0; i < m_texts.size(); ++i) {
-        m_texts[i].attributes.paragraph
+    Texts::Array& texts = m_texts.edit();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        texts[i].attributes.paragraph
             = clippingParagraph(PLBarTextPosition(i) == PLBarTextPosition::Left ? Qt::AlignRight : Qt::AlignLeft);
-        m_texts[i].format = coder.decodeString(textKey(i, "Format"));
+        texts[i].format = coder.decodeString(textKey(i, "Format"));
     }
     updateTextAttributes();
     readRowHeights(coder);
@@ -166,8 +167,9 @@ bool PLBarStyle::initWithCoder(PLArchiveReader& coder)
 
 void PLBarStyle::readTexts(PLArchiveReader& coder, int32_t version)
 {
-    for (size_t i = 0; i < m_texts.size(); ++i) {
-        Text& t = m_texts[i];
+    Texts::Array& texts = m_texts.edit();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        Text& t = texts[i];
         if (version <= 1) {
             // Attribute dictionaries of the system's text classes.
             const QVariantMap attributes = coder.decodeDictionary(textKey(i, "Style"));
@@ -191,7 +193,7 @@ void PLBarStyle::repairFromDefaults()
         return;
     for (size_t i = 0; i < m_texts.size(); ++i) {
         if (!hasFont(m_texts[i].font))
-            m_texts[i].font = d->m_texts[i].font;
+            m_texts.edit()[i].font = d->m_texts[i].font;
     }
     checkColor(m_start.strokeColor, d->m_start.strokeColor);
     checkColor(m_start.fillColor, d->m_start.fillColor);

@@ -42,7 +42,7 @@ bool usableScale(double scaleFactor)
 
 void PLBarStyle::updateTextAttributes()
 {
-    for (Text& t : m_texts) {
+    for (Text& t : m_texts.edit()) {
         if (hasFont(t.font))
             t.attributes.setFont(t.font->font());
         else

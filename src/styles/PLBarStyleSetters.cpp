@@ -226,45 +226,42 @@ void PLBarStyle::textChanged()
 
 void PLBarStyle::setTextFont(const PLFontPtr& font, PLBarTextPosition position)
 {
-    Text& t = text(position);
-    if (font == t.font)
+    if (font == text(position).font)
         return;
-    const PLFontPtr old = t.font;
+    const PLFontPtr old = text(position).font;
     registerUndoStep(onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [=](PLBarStyle& s) { s.setTextFont(old, position); }),
         textStyleActions[size_t(position)]);
-    t.font = font;
+    editText(position).font = font;
     textChanged();
 }
 
 void PLBarStyle::setTextFontColor(const PLColorPtr& color, PLBarTextPosition position)
 {
-    Text& t = text(position);
-    if (color == t.color)
+    if (color == text(position).color)
         return;
-    const PLColorPtr old = t.color;
+    const PLColorPtr old = text(position).color;
     registerUndoStep(
         onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [=](PLBarStyle& s) { s.setTextFontColor(old, position); }),
         textStyleActions[size_t(position)]);
-    t.color = color;
+    editText(position).color = color;
     textChanged();
 }
 
 void PLBarStyle::setTextShadow(const std::optional<PLShadow>& shadow, PLBarTextPosition position)
 {
-    Text& t = text(position);
-    if (shadow == t.shadow)
+    if (shadow == text(position).shadow)
         return;
-    const std::optional<PLShadow> old = t.shadow;
+    const std::optional<PLShadow> old = text(position).shadow;
     registerUndoStep(onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [=](PLBarStyle& s) { s.setTextShadow(old, position); }),
         textStyleActions[size_t(position)]);
-    t.shadow = shadow;
+    editText(position).shadow = shadow;
     textChanged();
 }
 
 void PLBarStyle::setTextStyle(const PLTextAttributes& attributes, PLBarTextPosition position)
 {
-    Text& t = text(position);
-    const PLTextAttributes old = t.attributes;
+    const PLTextAttributes old = text(position).attributes;
+    Text& t = editText(position);
     t.font = attributes.hasFont() ? PLFont::fontWithFont(attributes.font()) : nullptr;
     t.color = attributes.hasForegroundColor() ? PLColor::colorWithColor(attributes.foregroundColor()) : nullptr;
     t.shadow = attributes.shadow();
@@ -277,9 +274,8 @@ void PLBarStyle::setTextStyle(const PLTextAttributes& attributes, PLBarTextPosit
 
 void PLBarStyle::setTextFormat(const QString& format, PLBarTextPosition position)
 {
-    Text& t = text(position);
-    const QString old = t.format;
-    t.format = format;
+    const QString old = text(position).format;
+    editText(position).format = format;
     registerUndoStep(onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [=](PLBarStyle& s) { s.setTextFormat(old, position); }),
         textFormatActions[size_t(position)]);
     updateLineHeights();
@@ -363,7 +359,7 @@ void PLBarStyle::changeBarText(const QVariant&)
 void PLBarStyle::changeTextColor(const PLColorPtr& color)
 {
     Silently silently(*this);
-    for (Text& t : m_texts)
+    for (Text& t : m_texts.edit())
         t.color = color;
     updateTextAttributes();
 }
@@ -374,16 +370,17 @@ void PLBarStyle::changeFontFamily(const QString& family)
     // Each font value is replaced by a new one, not changed in place: copies and undo snapshots that
     // share the old value keep their fonts. Slots that shared a value share the new one.
     QHash<const PLFont*, PLFontPtr> converted;
-    for (Text& t : m_texts) {
+    for (size_t i = 0; i < m_texts.size(); ++i) {
         // A font already of the family stays the same value, so that copies keep comparing equal.
-        if (!hasFont(t.font) || t.font->font().family() == family)
+        const PLFontPtr& font = m_texts[i].font;
+        if (!hasFont(font) || font->font().family() == family)
             continue;
-        PLFontPtr& replacement = converted[t.font.get()];
+        PLFontPtr& replacement = converted[font.get()];
         if (!replacement) {
-            replacement = t.font->copy();
+            replacement = font->copy();
             replacement->changeFontFamily(family);
         }
-        t.font = replacement;
+        m_texts.edit()[i].font = replacement;
     }
     // Nothing to rebuild when every font already was of the family: copies taking over the family of
     // their original keep sharing its text attributes.
@@ -427,11 +424,12 @@ void PLBarStyle::updateValues(const PLBarStyle& other)
     m_end.fillColor = other.endLineEndingFillColor();
     m_drawBarShadow = other.m_drawBarShadow;
     m_barShadow = other.m_barShadow;
-    for (size_t i = 0; i < m_texts.size(); ++i) {
-        m_texts[i].font = other.m_texts[i].font;
-        m_texts[i].color = other.m_texts[i].color;
-        m_texts[i].shadow = other.m_texts[i].shadow;
-        m_texts[i].format = other.m_texts[i].format;
+    Texts::Array& texts = m_texts.edit();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        texts[i].font = other.m_texts[i].font;
+        texts[i].color = other.m_texts[i].color;
+        texts[i].shadow = other.m_texts[i].shadow;
+        texts[i].format = other.m_texts[i].format;
     }
     m_defaultStyleName = other.m_defaultStyleName;
     updateTextAttributes();

@@ -5,7 +5,7 @@
 #include "model/PLProject.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLStyleTypes.h"
-#include "views/gantt/PLSummaryGraph.h"
+#include "viewconfig/PLSummaryGraph.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void PLTimelineClientDisplayConfig::initWithName(const QString& name, PLProject*
     m_timelineSuffix = 7;
     m_timelineDisplayFormat = { 60, 44, 9 };
     m_timelineDisplayType = 3;
-    m_timelineUnitType = { 2, 3, 4 };
+    m_timelineUnitType = PLTimelineUndoData().timelineUnitType;
     m_timelineTextAlignment = { 0, 0, 2 };
     m_useCustomTimelineRange = false;
     recomputeAllFlags();
@@ -228,9 +228,9 @@ uint64_t PLTimelineClientDisplayConfig::timelineDisplayFormat(int row) const
     return validRow(row) ? m_timelineDisplayFormat[row] : 0;
 }
 
-int32_t PLTimelineClientDisplayConfig::timelineUnitType(int row) const
+PLTimelineUnitType PLTimelineClientDisplayConfig::timelineUnitType(int row) const
 {
-    return validRow(row) ? m_timelineUnitType[row] : 0;
+    return validRow(row) ? m_timelineUnitType[row] : PLTimelineUnitType::Year;
 }
 
 int64_t PLTimelineClientDisplayConfig::timelineTextAlignment(int row) const
@@ -293,30 +293,31 @@ void PLTimelineClientDisplayConfig::registerTimelineUndo(const QString& actionKe
         actionKey);
 }
 
-void PLTimelineClientDisplayConfig::setTimelineUnitType(int32_t unit, int row)
+void PLTimelineClientDisplayConfig::setTimelineUnitType(PLTimelineUnitType unit, int row)
 {
-    if (!validRow(row) || unit < 0 || unit > 6 || m_timelineUnitType[row] == unit)
+    if (!validRow(row) || !isTimescaleUnit(unit) || m_timelineUnitType[row] == unit)
         return;
     registerTimelineUndo(QStringLiteral("PLUndoActionSetTimelineUnitType"));
-    const int32_t oldBottom = m_timelineUnitType[2];
-    auto setTier = [this](int r, int32_t u) {
+    const PLTimelineUnitType oldBottom = m_timelineUnitType[2];
+    auto setTier = [this](int r, PLTimelineUnitType u) {
         m_timelineUnitType[r] = u;
         m_timelineDisplayFormat[r] = uint64_t(standardFormatForTimelineUnitType(u));
         recomputeFlags(r);
     };
     setTier(row, unit);
-    // The tiers above are never finer and the tiers below never coarser than the one set.
-    int32_t c = unit;
+    // The tiers above are never finer and the tiers below never coarser than the one set; the stored
+    // numbers run from coarse to fine.
+    PLTimelineUnitType c = unit;
     for (int r = row - 1; r >= 0; --r) {
         if (m_timelineUnitType[r] > c) {
-            c = std::max(c - 1, 0);
+            c = enumFromStored(storedValue(c) - 1, PLTimelineUnitType::Year);
             setTier(r, c);
         }
     }
     c = unit;
     for (int r = row + 1; r <= 2; ++r) {
         if (m_timelineUnitType[r] < c) {
-            c = std::min(c + 1, 6);
+            c = enumFromStored(storedValue(c) + 1, PLTimelineUnitType::Minute);
             setTier(r, c);
         }
     }

@@ -44,7 +44,8 @@ struct PLTimelineUndoData
     PLDateTime customRangeEnd = PLNoDate;
     bool useCustomTimelineRange = false;
     int32_t timelineDisplayType = 3;
-    std::array<int32_t, 3> timelineUnitType { 2, 3, 4 };
+    std::array<PLTimelineUnitType, 3> timelineUnitType { PLTimelineUnitType::Month, PLTimelineUnitType::Week,
+        PLTimelineUnitType::Day };
     std::array<int64_t, 3> timelineTextAlignment { 0, 0, 2 };
 
     bool operator==(const PLTimelineUndoData&) const = default;
@@ -99,14 +100,15 @@ public:
     void setTimelineDisplayType(int32_t type);
     uint64_t timelineDisplayFormat(int row) const;
     void setTimelineDisplayFormat(uint64_t format, int row);
-    int32_t timelineUnitType(int row) const;
+    /// The unit of a tier; years for a row outside 0 to 2.
+    PLTimelineUnitType timelineUnitType(int row) const;
     /// Sets a tier's unit with its standard code and keeps the tiers ordered from coarse to fine.
-    void setTimelineUnitType(int32_t unit, int row);
+    void setTimelineUnitType(PLTimelineUnitType unit, int row);
     int64_t timelineTextAlignment(int row) const;
     void setTimelineTextAlignment(int64_t alignment, int row);
     bool timelineNeedFiscalYear(int row) const;
     bool timelineNeedColumnIndex(int row) const;
-    PLTimelineUnitType bottomUnit() const { return PLTimelineUnitType(m_timelineUnitType[2]); }
+    PLTimelineUnitType bottomUnit() const { return m_timelineUnitType[2]; }
 
     // Snapshot of the whole timescale.
     PLTimelineUndoData getTimelineUndoData() const;
@@ -126,7 +128,7 @@ public:
     void formatTimelineHour();
     void formatTimelineMinute();
     /// The preset of a unit; any other value does nothing.
-    void formatTimelineForUnitType(int32_t unit);
+    void formatTimelineForUnitType(PLTimelineUnitType unit);
     void zoomIn();
     void zoomOut();
     /// Back to the saved default.
@@ -156,9 +158,9 @@ public:
     const QString& dateTimeOrdering() const { return m_dateTimeOrdering; }
     /// The label of a column: `index` counts columns from the one that holds the project start.
     QString formatTimelineValue(PLDateTime date, int64_t index, int64_t format);
-    static int64_t standardFormatForTimelineUnitType(int32_t unit);
+    static int64_t standardFormatForTimelineUnitType(PLTimelineUnitType unit);
     /// First code and number of codes of a unit.
-    static std::pair<int64_t, int64_t> formatRangeForTimelineUnitType(int32_t unit);
+    static std::pair<int64_t, int64_t> formatRangeForTimelineUnitType(PLTimelineUnitType unit);
     static bool haveToUseFiscalYearForFormat(int64_t format);
     static bool haveToUseColumnIndexForFormat(int64_t format);
     static int64_t displayTypeForOldDisplayType(int64_t oldType);
@@ -166,7 +168,7 @@ public:
     static QString localizedEnumerationWithValues(const QList<int64_t>& values, const QString& prefix);
     bool needFiscalYear() const { return m_timelineNeedFiscalYear[2]; }
     QString displayValueForTimelineFormat(int64_t format);
-    QString tooltipStringForDate(PLDateTime date, int32_t unit, uint64_t tileFactor, bool useFiscalYear);
+    QString tooltipStringForDate(PLDateTime date, PLTimelineUnitType unit, uint64_t tileFactor, bool useFiscalYear);
 
     // Summary graphs.
     const QList<std::shared_ptr<PLSummaryGraph>>& summaryGraphs() const { return m_summaryGraphs; }
@@ -227,7 +229,7 @@ private:
     void timescaleDidChange();
     void postFormatChange(const QString& changedValue) const;
     void registerTimelineUndo(const QString& actionKey);
-    void applyPreset(const std::array<std::pair<int32_t, uint64_t>, 3>& tiers);
+    void applyPreset(const std::array<std::pair<PLTimelineUnitType, uint64_t>, 3>& tiers);
     void zoom(bool in);
     void restoreDefault();
     void makeDefaultSummaryStyles(const QString& fontFamily);
@@ -273,7 +275,8 @@ private:
     uint64_t m_timelineSuffix = 7;
     std::array<uint64_t, 3> m_timelineDisplayFormat { 60, 44, 9 };
     int32_t m_timelineDisplayType = 3;
-    std::array<int32_t, 3> m_timelineUnitType { 2, 3, 4 };
+    std::array<PLTimelineUnitType, 3> m_timelineUnitType { PLTimelineUnitType::Month, PLTimelineUnitType::Week,
+        PLTimelineUnitType::Day };
     std::array<int64_t, 3> m_timelineTextAlignment { 0, 0, 2 };
     std::array<bool, 3> m_timelineNeedFiscalYear { false, false, false };
     std::array<bool, 3> m_timelineNeedColumnIndex { false, false, false };

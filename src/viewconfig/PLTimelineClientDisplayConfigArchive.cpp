@@ -6,8 +6,8 @@
 #include "platform/PLArchiveWriter.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLStyleTypes.h"
+#include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
-#include "views/gantt/PLSummaryGraph.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ void readTiers(PLArchiveReader& coder, PLTimelineUndoData& data, const char* uni
 {
     const PLTimelineUndoData defaults;
     for (int row = 0; row < 3; ++row) {
-        const int32_t unit = coder.decodeInt32(rowKey(units, row));
-        data.timelineUnitType[row] = unit >= 0 && unit <= 6 ? unit : defaults.timelineUnitType[row];
+        data.timelineUnitType[row]
+            = enumFromStored(coder.decodeInt32(rowKey(units, row)), defaults.timelineUnitType[row]);
         int64_t code = coder.decodeInt32(rowKey(formats, row));
         if (oldCodes)
             code = PLTimelineClientDisplayConfig::displayTypeForOldDisplayType(code);
@@ -92,7 +92,7 @@ void writeTiers(PLArchiveWriter& coder, const PLTimelineUndoData& data, const ch
     const char* alignments)
 {
     for (int row = 0; row < 3; ++row)
-        coder.encodeInteger(data.timelineUnitType[row], rowKey(units, row));
+        coder.encodeInteger(storedValue(data.timelineUnitType[row]), rowKey(units, row));
     for (int row = 0; row < 3; ++row)
         coder.encodeInteger(int64_t(data.timelineDisplayFormat[row]), rowKey(formats, row));
     for (int row = 0; row < 3; ++row)

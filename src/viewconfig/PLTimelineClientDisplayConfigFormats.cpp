@@ -97,26 +97,26 @@ bool inRanges(int64_t code, std::initializer_list<std::pair<int64_t, int64_t>> r
 
 } // namespace
 
-int64_t PLTimelineClientDisplayConfig::standardFormatForTimelineUnitType(int32_t unit)
+int64_t PLTimelineClientDisplayConfig::standardFormatForTimelineUnitType(PLTimelineUnitType unit)
 {
     static constexpr int64_t codes[] = { 100, 80, 60, 44, 9, 131, 121 };
-    return unit >= 0 && unit <= 6 ? codes[unit] : 0;
+    return isTimescaleUnit(unit) ? codes[storedValue(unit)] : 0;
 }
 
-std::pair<int64_t, int64_t> PLTimelineClientDisplayConfig::formatRangeForTimelineUnitType(int32_t unit)
+std::pair<int64_t, int64_t> PLTimelineClientDisplayConfig::formatRangeForTimelineUnitType(PLTimelineUnitType unit)
 {
     switch (unit) {
-    case 0:
+    case PLTimelineUnitType::Year:
         return { 100, 20 };
-    case 1:
+    case PLTimelineUnitType::Quarter:
         return { 80, 20 };
-    case 2:
+    case PLTimelineUnitType::Month:
         return { 60, 20 };
-    case 3:
+    case PLTimelineUnitType::Week:
         return { 30, 30 };
-    case 4:
+    case PLTimelineUnitType::Day:
         return { 0, 30 };
-    case 5:
+    case PLTimelineUnitType::Hour:
         return { 130, 10 };
     default:
         return { 120, 10 };
@@ -473,14 +473,13 @@ QString PLTimelineClientDisplayConfig::displayValueForTimelineFormat(int64_t for
 }
 
 QString PLTimelineClientDisplayConfig::tooltipStringForDate(
-    PLDateTime date, int32_t unit, uint64_t tileFactor, bool useFiscalYear)
+    PLDateTime date, PLTimelineUnitType u, uint64_t tileFactor, bool useFiscalYear)
 {
-    if (isNoDate(date) || date == PLDistantFutureDateTime || unit < 0 || unit > 6)
+    if (isNoDate(date) || date == PLDistantFutureDateTime || !isTimescaleUnit(u))
         return {};
     const PLLocaleDictionary locale = m_localeDictionary ? *m_localeDictionary : *sharedLocaleDictionary();
     const int64_t t = int64_t(std::min<uint64_t>(tileFactor, 100000));
     const bool range = t >= 2;
-    const PLTimelineUnitType u = PLTimelineUnitType(unit);
     const PLDateTime last = range ? addTimescaleUnits(date, t - 1, u) : date;
     const QString fullDate = locale.longDateFormatString().isEmpty() ? QStringLiteral("EEEE, MMMM d, yyyy")
                                                                      : locale.longDateFormatString();

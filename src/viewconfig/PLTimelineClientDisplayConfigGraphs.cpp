@@ -1,7 +1,7 @@
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
+#include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
-#include "views/gantt/PLSummaryGraph.h"
 
 namespace {
 

@@ -4,13 +4,15 @@
 
 namespace {
 
-using Tier = std::pair<int32_t, uint64_t>;
+using Tier = std::pair<PLTimelineUnitType, uint64_t>;
 using Tiers = std::array<Tier, 3>;
 
-constexpr int32_t year = 0, quarter = 1, month = 2, week = 3, day = 4, hour = 5, minute = 6;
+constexpr auto year = PLTimelineUnitType::Year, quarter = PLTimelineUnitType::Quarter,
+               month = PLTimelineUnitType::Month, week = PLTimelineUnitType::Week, day = PLTimelineUnitType::Day,
+               hour = PLTimelineUnitType::Hour, minute = PLTimelineUnitType::Minute;
 
 // One zoom step from the bottom unit u with t units per column; nullopt at the end of the scale.
-std::optional<std::pair<int32_t, uint64_t>> zoomStep(bool in, int32_t u, uint64_t t)
+std::optional<Tier> zoomStep(bool in, PLTimelineUnitType u, uint64_t t)
 {
     if (in) {
         switch (u) {
@@ -61,7 +63,7 @@ bool isDate(PLDateTime t)
 
 // Presets and zoom.
 
-void PLTimelineClientDisplayConfig::applyPreset(const std::array<std::pair<int32_t, uint64_t>, 3>& tiers)
+void PLTimelineClientDisplayConfig::applyPreset(const Tiers& tiers)
 {
     registerTimelineUndo(QStringLiteral("PLUndoActionChangeTimeline"));
     for (int row = 0; row < 3; ++row) {
@@ -114,7 +116,7 @@ void PLTimelineClientDisplayConfig::formatTimelineMinute()
     applyPreset(Tiers { Tier { day, 0 }, Tier { hour, 131 }, Tier { minute, 121 } });
 }
 
-void PLTimelineClientDisplayConfig::formatTimelineForUnitType(int32_t unit)
+void PLTimelineClientDisplayConfig::formatTimelineForUnitType(PLTimelineUnitType unit)
 {
     switch (unit) {
     case year:

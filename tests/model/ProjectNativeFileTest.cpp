@@ -392,10 +392,10 @@ TEST(ProjectNativeFile, TasksAndAssignmentsOfTheEarliestLayoutAreRead)
         coder.encodeInt32(960, s("PLTaskBaseDuration"));
         coder.encodeInt32(720, s("PLTaskBaseWork"));
         coder.encodeFloat(80.25f, s("PLTaskBaseCost"));
+        coder.encodeObject(s("Dig by hand"), s("PLTaskNotes"));
     });
     auto assignment = std::make_shared<HandWrittenRecord>(s("PLAssignment"), [&](PLArchiveWriter& coder) {
         coder.encodeInteger(32, s("PLAssignmentSaveVersion"));
-        coder.encodeObject(s("0C1D2E3F-ASSIGNMENT"), s("PLAssignmentGuid"));
         coder.encodeConditionalObject(PLCodingPtr(pour), s("PLAssignmentTaskGuid"));
         coder.encodeConditionalObject(PLCodingPtr(crew), s("PLAssignmentResourceGuid"));
         coder.encodeFloat(50, s("PLAssignmentUnits"));
@@ -404,11 +404,23 @@ TEST(ProjectNativeFile, TasksAndAssignmentsOfTheEarliestLayoutAreRead)
         coder.encodeInt64(at(0, 17), s("PLAssignmentBaseFinish"));
         coder.encodeFloat(480, s("PLAssignmentBaseWork"));
         coder.encodeFloat(40.5f, s("PLAssignmentBaseCost"));
+        coder.encodeObject(s("Half days"), s("PLAssignmentNotes"));
+    });
+    auto digger = std::make_shared<HandWrittenRecord>(s("PLResource"), [&](PLArchiveWriter& coder) {
+        coder.encodeInteger(30, s("PLResourceSaveVersion"));
+        coder.encodeObject(s("0C1D2E3F-DIGGER"), s("PLResourceGuid"));
+        coder.encodeObject(s("Digger"), s("PLResourceName"));
+        coder.encodeInt32(1, s("PLResourceType"));
+        coder.encodeInt64(at(0, 8), s("PLResourceStart"));
+        coder.encodeInt64(at(3, 17), s("PLResourceFinish"));
+        coder.encodeFloat(960, s("PLResourceBaseWork"));
+        coder.encodeFloat(std::numeric_limits<float>::infinity(), s("PLResourceBaseCost"));
+        coder.encodeObject(s("Hired by the day"), s("PLResourceNotes"));
     });
     const auto project = openNativeFile(nativeFileWithKeys(60, [&](PLKeyedArchiver& archiver) {
         archiver.encodeObject(
             QVariantList { codingVariant(source.projectTask()), codingVariant(pour), codingVariant(dig) }, s("Tasks"));
-        archiver.encodeObjects(QList<std::shared_ptr<PLResource>> { crew }, s("Resources"));
+        archiver.encodeObject(QVariantList { codingVariant(crew), codingVariant(digger) }, s("Resources"));
         archiver.encodeObject(QVariantList { codingVariant(assignment) }, s("Assignments"));
     }));
     ASSERT_NE(project, nullptr);
@@ -432,6 +444,7 @@ TEST(ProjectNativeFile, TasksAndAssignmentsOfTheEarliestLayoutAreRead)
     EXPECT_EQ(base->baselineWork(), 720);
     EXPECT_EQ(base->cost(), double(80.25f));
     EXPECT_TRUE(task->baselineAtIndex(1)->isEmpty());
+    EXPECT_EQ(task->notes(), s("Dig by hand"));
 
     ASSERT_EQ(project->assignments().size(), 1);
     const auto& read = project->assignments().first();
@@ -444,6 +457,21 @@ TEST(ProjectNativeFile, TasksAndAssignmentsOfTheEarliestLayoutAreRead)
     EXPECT_EQ(assignmentBase->finish(), at(0, 17));
     EXPECT_EQ(assignmentBase->baselineWork(), 480);
     EXPECT_EQ(assignmentBase->cost(), 40.5);
+    // No GUID stored: the assignment gets a new one.
+    EXPECT_FALSE(read->guid().isEmpty());
+    EXPECT_EQ(read->notes(), s("Half days"));
+
+    ASSERT_EQ(project->resources().size(), 2);
+    const auto& resource = project->resources()[1];
+    EXPECT_EQ(resource->guid(), s("0C1D2E3F-DIGGER"));
+    EXPECT_EQ(resource->notes(), s("Hired by the day"));
+    ASSERT_EQ(resource->baselines().size(), 11);
+    const auto resourceBase = resource->baselines().first();
+    EXPECT_EQ(resourceBase->start(), at(0, 8));
+    EXPECT_EQ(resourceBase->finish(), at(3, 17));
+    EXPECT_EQ(resourceBase->baselineWork(), 960);
+    // A cost that cannot be a cost reads as none.
+    EXPECT_EQ(resourceBase->cost(), 0);
 }
 
 // Files before version 42 did not keep their dependency cycles: they are found anew, whatever the file says.

@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr int32_t Week = storedValue(PLTimelineUnitType::Week);
-constexpr int32_t Day = storedValue(PLTimelineUnitType::Day);
-constexpr int32_t Hour = storedValue(PLTimelineUnitType::Hour);
-constexpr int32_t Minute = storedValue(PLTimelineUnitType::Minute);
+constexpr auto Week = PLTimelineUnitType::Week;
+constexpr auto Day = PLTimelineUnitType::Day;
+constexpr auto Hour = PLTimelineUnitType::Hour;
+constexpr auto Minute = PLTimelineUnitType::Minute;
 
 QString hoursText(const char* number)
 {
@@ -65,7 +65,7 @@ protected:
             resource->addBaselineUsageDetailValue(dayValue(480, 0, 0, 90), at(day, 0), PLResourceType::Work, 0);
     }
 
-    QVariant value(const QString& detail, PLDateTime from, PLDateTime to, int32_t unitType = Day)
+    QVariant value(const QString& detail, PLDateTime from, PLDateTime to, PLTimelineUnitType unitType = Day)
     {
         return resource->usageDetailValueForDetail(detail, from, to, unitType);
     }
@@ -144,8 +144,8 @@ TEST_F(ResourceUsage, PeriodRecordSumsTheDaysThatHoldValues)
     EXPECT_EQ(all.work, 1200);
 
     // After the resource's finish, for a resource without work, or for unknown units: nothing.
-    for (const auto& [from, to, unitType] :
-        { std::tuple { at(3, 0), at(4, 0), Day }, std::tuple { at(0, 0), at(7, 0), 9 } })
+    for (const auto& [from, to, unitType] : { std::tuple { at(3, 0), at(4, 0), Day },
+             std::tuple { at(0, 0), at(7, 0), static_cast<PLTimelineUnitType>(9) } })
         EXPECT_FALSE(resource->usageDetailValuesFromDate(from, to, unitType).hasValue);
     resource->setWork(0);
     EXPECT_FALSE(resource->usageDetailValuesFromDate(at(0, 0), at(7, 0), Week).hasValue);

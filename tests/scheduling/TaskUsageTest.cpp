@@ -15,8 +15,8 @@ namespace {
 // A task's usage over a range and per period, the per-day values rebuilt after a recalculation, and typed
 // work written into a period.
 
-constexpr int32_t Day = int32_t(PLTimelineUnitType::Day);
-constexpr int32_t Hour = int32_t(PLTimelineUnitType::Hour);
+constexpr auto Day = PLTimelineUnitType::Day;
+constexpr auto Hour = PLTimelineUnitType::Hour;
 
 class TaskUsage : public AssignmentInTask
 {

@@ -194,12 +194,12 @@ TEST_F(WorkPropagation, WorkTypedIntoAnEmptyPeriodIsSharedByTotalWork)
 {
     auto [first, second] = twoWorkAssignments(240, 720);
     // A period after the assignments leaves them alone.
-    EXPECT_FALSE(task->timephasedWorkDidChange(
-        400, 0, at(7, 0), at(8, 0), int32_t(PLTimelineUnitType::Day), task->calcCalendar()));
+    EXPECT_FALSE(
+        task->timephasedWorkDidChange(400, 0, at(7, 0), at(8, 0), PLTimelineUnitType::Day, task->calcCalendar()));
     EXPECT_DOUBLE_EQ(first->work(), 240);
     // A period before them: each gets its share inserted as new work there.
-    const bool changed = task->timephasedWorkDidChange(
-        400, 0, at(-3, 0), at(-2, 0), int32_t(PLTimelineUnitType::Day), task->calcCalendar());
+    const bool changed
+        = task->timephasedWorkDidChange(400, 0, at(-3, 0), at(-2, 0), PLTimelineUnitType::Day, task->calcCalendar());
     EXPECT_TRUE(changed);
     EXPECT_EQ(first->start(), at(-3, 8));
     EXPECT_EQ(second->start(), at(-3, 8));

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -298,6 +300,57 @@ TEST(BarStyleTest, EqualityAndCopies)
 
     copy->setRightTextFormat(QStringLiteral("%PLTaskName"));
     EXPECT_FALSE(copy->isEqual(*a));
+}
+
+// Copies share their texts until one changes: every way of changing a text leaves the other style's
+// texts and the attributes they are drawn with as they were, whichever of the two changes.
+TEST(BarStyleTest, TextChangesReachOnlyTheStyleChanged)
+{
+    const PLBarStylePtr milestone = PLBarStyle::defaultStyleForEntryType(PLTaskTypeMilestone, PLThemeDark, family());
+    const struct
+    {
+        const char* name;
+        std::function<void(PLBarStyle&)> change;
+    } changes[] = {
+        { "font",
+            [](PLBarStyle& s) { s.setTextFont(PLFont::fontWithFamily(family(), 0, 9, 15), PLBarTextPosition::Left); } },
+        { "colour", [](PLBarStyle& s) { s.setTextFontColor(PLColor::orangeColor(), PLBarTextPosition::Left); } },
+        { "shadow",
+            [](PLBarStyle& s) {
+                s.setTextShadow(PLShadow { QSizeF(1, 1), 2, Qt::gray }, PLBarTextPosition::Left);
+            } },
+        { "format", [](PLBarStyle& s) { s.setTextFormat(QStringLiteral("%PLTaskName"), PLBarTextPosition::Left); } },
+        { "attributes",
+            [](PLBarStyle& s) {
+                PLTextAttributes attributes;
+                attributes.setForegroundColor(Qt::green);
+                s.setTextStyle(attributes, PLBarTextPosition::Left);
+            } },
+        { "all colours", [](PLBarStyle& s) { s.changeTextColor(PLColor::orangeColor()); } },
+        { "other style's values", [&milestone](PLBarStyle& s) { s.updateStyles(*milestone); } },
+    };
+    for (const auto& [name, change] : changes) {
+        for (const bool changeCopy : { true, false }) {
+            SCOPED_TRACE(std::string(name) + (changeCopy ? " on the copy" : " on the original"));
+            const PLBarStylePtr original
+                = PLBarStyle::defaultStyleForEntryType(PLTaskTypeNormal, PLThemeLight, family());
+            const PLBarStylePtr copy = original->copy();
+            PLBarStyle& changed = changeCopy ? *copy : *original;
+            const PLBarStyle& kept = changeCopy ? *original : *copy;
+            const PLTextAttributes attributes = kept.textStyle(PLBarTextPosition::Left);
+            const PLFontPtr font = kept.leftTextFont();
+            const PLColorPtr color = kept.textFontColor(PLBarTextPosition::Left);
+            const double rowHeight = kept.minimumRowHeight();
+            change(changed);
+            EXPECT_FALSE(changed.isEqual(kept));
+            EXPECT_EQ(kept.leftTextFont(), font);
+            EXPECT_EQ(kept.textFontColor(PLBarTextPosition::Left), color);
+            EXPECT_FALSE(kept.textShadow(PLBarTextPosition::Left).has_value());
+            EXPECT_TRUE(kept.textFormat(PLBarTextPosition::Left).isEmpty());
+            EXPECT_TRUE(kept.textStyle(PLBarTextPosition::Left) == attributes);
+            EXPECT_EQ(kept.minimumRowHeight(), rowHeight);
+        }
+    }
 }
 
 TEST(BarStyleTest, UpdateStylesLeavesThemeAndAttention)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/PLDocumentWindowControllerInterface.h"
+#include "model/PLDocumentWindowControllerInterface.h"
 
 #include <QList>
 #include <QString>

@@ -8,8 +8,8 @@
 #include "support/NotificationRecorder.h"
 #include "support/TestArchiveRecord.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
+#include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLTrackingViewDisplayConfig.h"
-#include "views/gantt/PLSummaryGraph.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +184,7 @@ TEST_F(GanttConfigTest, ArchiveRoundTrip)
     config->setLinkLayoutType(1);
     config->setDrawsHorizontalGridLines(true);
     config->setDrawsWorkfreeIndicatorInTimeline(false);
-    config->setTimelineUnitType(5, 2);
+    config->setTimelineUnitType(PLTimelineUnitType::Hour, 2);
     config->setTimelineTileFactor(3);
     config->setTimelineTextAlignment(1, 1);
     config->setDetailColumnWidth(33);
@@ -351,7 +351,7 @@ TEST_F(GanttConfigTest, DamagedValuesAreClampedOnReading)
     EXPECT_EQ(config->timelineDisplayType(), 3);
     EXPECT_EQ(config->workfreeCalendarIndex(), -1);
     EXPECT_EQ(config->detailColumnWidth(), 0);
-    EXPECT_EQ(config->timelineUnitType(0), 2);
+    EXPECT_EQ(config->timelineUnitType(0), PLTimelineUnitType::Month);
     // Codes outside the table show their unit's empty label.
     EXPECT_EQ(config->timelineDisplayFormat(0), 79u);
     EXPECT_EQ(config->timelineDisplayFormat(1), 59u);
@@ -360,7 +360,7 @@ TEST_F(GanttConfigTest, DamagedValuesAreClampedOnReading)
     EXPECT_EQ(config->timelineTextAlignment(2), 2);
     EXPECT_EQ(config->defaultData().timelineTileFactor, 1u);
     EXPECT_EQ(config->defaultData().timelineDisplayType, 3);
-    EXPECT_EQ(config->defaultData().timelineUnitType[2], 4);
+    EXPECT_EQ(config->defaultData().timelineUnitType[2], PLTimelineUnitType::Day);
     EXPECT_EQ(config->defaultData().timelineDisplayFormat[2], 29u);
     EXPECT_EQ(config->linkLayoutType(), 2);
     // The range stays a sensible stretch around the project.

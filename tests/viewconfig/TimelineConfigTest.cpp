@@ -8,16 +8,18 @@
 #include "support/NotificationRecorder.h"
 #include "support/TestArchiveRecord.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
-#include "views/gantt/PLSummaryGraph.h"
+#include "viewconfig/PLSummaryGraph.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using Units = std::array<int32_t, 3>;
+using Units = std::array<PLTimelineUnitType, 3>;
 using Codes = std::array<uint64_t, 3>;
 
-constexpr int32_t year = 0, quarter = 1, month = 2, week = 3, day = 4, hour = 5, minute = 6;
+constexpr auto year = PLTimelineUnitType::Year, quarter = PLTimelineUnitType::Quarter,
+               month = PLTimelineUnitType::Month, week = PLTimelineUnitType::Week, day = PLTimelineUnitType::Day,
+               hour = PLTimelineUnitType::Hour, minute = PLTimelineUnitType::Minute;
 
 const PLDateTime wednesday = dateTimeFromYearMonthDay(2024, 3, 13) + 8 * 60;
 
@@ -179,7 +181,7 @@ TEST_F(TimelineConfigTest, UnitChangesAdjustTheOtherTiers)
     {
         Units from;
         int row;
-        int32_t unit;
+        PLTimelineUnitType unit;
         Units to;
     } cases[] = {
         { { month, week, day }, 1, day, { month, day, day } },
@@ -194,7 +196,7 @@ TEST_F(TimelineConfigTest, UnitChangesAdjustTheOtherTiers)
         data.timelineUnitType = c.from;
         config->setTimelineUndoData(data);
         config->setTimelineUnitType(c.unit, c.row);
-        EXPECT_EQ(units(), c.to) << c.row << " " << c.unit;
+        EXPECT_EQ(units(), c.to) << c.row << " " << storedValue(c.unit);
         // Every tier whose unit was set carries its unit's standard code.
         for (int row = 0; row < 3; ++row) {
             if (c.to[row] != c.from[row] || row == c.row) {
@@ -205,8 +207,8 @@ TEST_F(TimelineConfigTest, UnitChangesAdjustTheOtherTiers)
     }
     // Not a unit: nothing happens.
     const Units before = units();
-    config->setTimelineUnitType(7, 2);
-    config->setTimelineUnitType(-1, 2);
+    config->setTimelineUnitType(static_cast<PLTimelineUnitType>(7), 2);
+    config->setTimelineUnitType(static_cast<PLTimelineUnitType>(-1), 2);
     EXPECT_EQ(units(), before);
 }
 
@@ -236,11 +238,11 @@ TEST_F(TimelineConfigTest, ZoomTables)
 {
     const struct
     {
-        int32_t unit;
+        PLTimelineUnitType unit;
         uint64_t tile;
-        int32_t inUnit;
+        PLTimelineUnitType inUnit;
         uint64_t inTile;
-        int32_t outUnit;
+        PLTimelineUnitType outUnit;
         uint64_t outTile;
     } cases[] = {
         { year, 1, quarter, 1, year, 1 },
@@ -265,7 +267,7 @@ TEST_F(TimelineConfigTest, ZoomTables)
     for (const auto& c : cases) {
         for (const bool in : { true, false }) {
             SCOPED_TRACE(QStringLiteral("%1/%2 %3")
-                             .arg(c.unit)
+                             .arg(storedValue(c.unit))
                              .arg(c.tile)
                              .arg(in ? QStringLiteral("in") : QStringLiteral("out"))
                              .toStdString());
@@ -277,7 +279,7 @@ TEST_F(TimelineConfigTest, ZoomTables)
             undoManager().removeAllActions();
             NotificationRecorder recorder(PLTimelineFormatDidChanged, &document);
             step([&] { in ? config->zoomIn() : config->zoomOut(); });
-            const int32_t unit = in ? c.inUnit : c.outUnit;
+            const PLTimelineUnitType unit = in ? c.inUnit : c.outUnit;
             const uint64_t tile = in ? c.inTile : c.outTile;
             const bool moved = unit != c.unit || tile != c.tile;
             EXPECT_EQ(config->timelineUnitType(2), unit);
@@ -322,7 +324,7 @@ TEST_F(TimelineConfigTest, PresetsSetAllTiers)
 {
     const struct
     {
-        int32_t unit;
+        PLTimelineUnitType unit;
         uint64_t tile;
         Units units;
         Codes codes;
@@ -342,14 +344,14 @@ TEST_F(TimelineConfigTest, PresetsSetAllTiers)
         config->setTimelineTileFactor(c.tile);
         undoManager().removeAllActions();
         step([&] { config->formatTimelineForUnitType(c.unit); });
-        EXPECT_EQ(units(), c.units) << c.unit << "/" << c.tile;
-        EXPECT_EQ(codes(), c.codes) << c.unit << "/" << c.tile;
+        EXPECT_EQ(units(), c.units) << storedValue(c.unit) << "/" << c.tile;
+        EXPECT_EQ(codes(), c.codes) << storedValue(c.unit) << "/" << c.tile;
         EXPECT_EQ(config->timelineTileFactor(), c.tile);
         EXPECT_EQ(config->timelineNeedColumnIndex(0), c.codes[0] == 102);
         EXPECT_EQ(undoManager().undoActionName(), undoActionName(QStringLiteral("PLUndoActionChangeTimeline")));
     }
     const PLTimelineUndoData before = config->getTimelineUndoData();
-    config->formatTimelineForUnitType(9);
+    config->formatTimelineForUnitType(static_cast<PLTimelineUnitType>(9));
     EXPECT_EQ(config->getTimelineUndoData(), before);
 }
 

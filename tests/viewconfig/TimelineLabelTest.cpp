@@ -246,14 +246,16 @@ TEST_F(TimelineLabelTest, CodeClassesAndRanges)
         }
     }
     const int64_t standard[] = { 100, 80, 60, 44, 9, 131, 121 };
-    for (int32_t unit = 0; unit <= 6; ++unit) {
+    for (int32_t stored = 0; stored <= 6; ++stored) {
+        const PLTimelineUnitType unit = *enumFromStored<PLTimelineUnitType>(stored);
         const auto [first, count] = Config::formatRangeForTimelineUnitType(unit);
-        EXPECT_EQ(Config::standardFormatForTimelineUnitType(unit), standard[unit]);
-        EXPECT_GE(standard[unit], first);
-        EXPECT_LT(standard[unit], first + count);
+        EXPECT_EQ(Config::standardFormatForTimelineUnitType(unit), standard[stored]);
+        EXPECT_GE(standard[stored], first);
+        EXPECT_LT(standard[stored], first + count);
     }
-    EXPECT_EQ(Config::standardFormatForTimelineUnitType(7), 0);
-    EXPECT_EQ(Config::formatRangeForTimelineUnitType(-3), std::make_pair(int64_t(120), int64_t(10)));
+    EXPECT_EQ(Config::standardFormatForTimelineUnitType(static_cast<PLTimelineUnitType>(7)), 0);
+    EXPECT_EQ(Config::formatRangeForTimelineUnitType(static_cast<PLTimelineUnitType>(-3)),
+        std::make_pair(int64_t(120), int64_t(10)));
     EXPECT_TRUE(Config::haveToUseFiscalYearForFormat(89));
     EXPECT_FALSE(Config::haveToUseFiscalYearForFormat(95));
     EXPECT_TRUE(Config::haveToUseColumnIndexForFormat(135));
@@ -295,18 +297,21 @@ TEST_F(TimelineLabelTest, Tooltips)
 {
     useLocale(germanLocale());
     const PLDateTime day = dateTimeFromYearMonthDay(2024, 3, 13);
-    EXPECT_EQ(config->tooltipStringForDate(day, 4, 1, false), QStringLiteral("Mittwoch, 13. März 2024"));
-    EXPECT_EQ(config->tooltipStringForDate(day, 4, 3, false),
+    EXPECT_EQ(config->tooltipStringForDate(day, PLTimelineUnitType::Day, 1, false),
+        QStringLiteral("Mittwoch, 13. März 2024"));
+    EXPECT_EQ(config->tooltipStringForDate(day, PLTimelineUnitType::Day, 3, false),
         QStringLiteral("Mittwoch, 13. März 2024 - \nFreitag, 15. März 2024"));
-    EXPECT_EQ(config->tooltipStringForDate(day + 600, 5, 2, false),
+    EXPECT_EQ(config->tooltipStringForDate(day + 600, PLTimelineUnitType::Hour, 2, false),
         QStringLiteral("Mittwoch, 13. März 2024 10:00 - \nMittwoch, 13. März 2024 11:00"));
-    EXPECT_EQ(config->tooltipStringForDate(day, 2, 2, false), QStringLiteral("März 2024 - April 2024"));
-    EXPECT_EQ(config->tooltipStringForDate(day, 2, 1, true), QStringLiteral("März 2024"));
-    EXPECT_EQ(config->tooltipStringForDate(day, 0, 1, true), QStringLiteral("2024"));
+    EXPECT_EQ(config->tooltipStringForDate(day, PLTimelineUnitType::Month, 2, false),
+        QStringLiteral("März 2024 - April 2024"));
+    EXPECT_EQ(config->tooltipStringForDate(day, PLTimelineUnitType::Month, 1, true), QStringLiteral("März 2024"));
+    EXPECT_EQ(config->tooltipStringForDate(day, PLTimelineUnitType::Year, 1, true), QStringLiteral("2024"));
     const PLDateTime monday = dateTimeFromYearMonthDay(2024, 3, 11);
-    EXPECT_EQ(config->tooltipStringForDate(monday, 3, 2, false), QStringLiteral("Week 11 - 12, 11.03.24 - 24.03.24"));
-    EXPECT_EQ(config->tooltipStringForDate(day, 9, 1, false), QString());
-    EXPECT_EQ(config->tooltipStringForDate(PLNoDate, 4, 1, false), QString());
+    EXPECT_EQ(config->tooltipStringForDate(monday, PLTimelineUnitType::Week, 2, false),
+        QStringLiteral("Week 11 - 12, 11.03.24 - 24.03.24"));
+    EXPECT_EQ(config->tooltipStringForDate(day, static_cast<PLTimelineUnitType>(9), 1, false), QString());
+    EXPECT_EQ(config->tooltipStringForDate(PLNoDate, PLTimelineUnitType::Day, 1, false), QString());
 }
 
 TEST(DatePatternFormatterTest, FieldsQuotesAndUnknownLetters)

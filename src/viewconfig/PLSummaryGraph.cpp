@@ -1,4 +1,4 @@
-#include "views/gantt/PLSummaryGraph.h"
+#include "viewconfig/PLSummaryGraph.h"
 
 #include "document/PLKeyedUnarchiver.h"
 #include "platform/PLArchiveClassRegistry.h"
@@ -63,7 +63,7 @@ void PLSummaryGraph::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeObject(m_title.isEmpty() ? QVariant() : QVariant(m_title), titleKey);
     coder.encodeObject(m_titleStyle, titleStyleKey);
     coder.encodeInt32(m_summaryGraphType, typeKey);
-    coder.encodeInt32(m_summaryUnit, unitKey);
+    coder.encodeInt32(storedValue(m_summaryUnit), unitKey);
     coder.encodeBool(m_limitDateRange, limitKey);
     coder.encodeDouble(m_minimumLineHeight, minimumHeightKey);
     coder.encodeDouble(m_lineHeight, heightKey);
@@ -81,8 +81,7 @@ bool PLSummaryGraph::initWithCoder(PLArchiveReader& coder)
     m_title = coder.decodeObject(titleKey).toString();
     m_titleStyle = coder.decodeObject(titleStyleKey);
     m_summaryGraphType = coder.decodeInt32(typeKey);
-    const int32_t unit = coder.decodeInt32(unitKey);
-    m_summaryUnit = unit >= 0 && unit <= 6 ? unit : 4;
+    m_summaryUnit = enumFromStored(coder.decodeInt32(unitKey), PLTimelineUnitType::Day);
     m_limitDateRange = coder.decodeBool(limitKey);
     const double minimum = coder.decodeDouble(minimumHeightKey);
     const double height = coder.decodeDouble(heightKey);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/PLDateTime.h"
+#include "foundation/PLTimescale.h"
 #include "platform/PLCoding.h"
 
 #include <QString>
@@ -57,7 +58,7 @@ private:
     PLTimelineClientDisplayConfig* m_displayConfig = nullptr;
     QString m_title;
     int32_t m_summaryGraphType = TaskSummary;
-    int32_t m_summaryUnit = 4;
+    PLTimelineUnitType m_summaryUnit = PLTimelineUnitType::Day;
     bool m_limitDateRange = false;
     double m_minimumLineHeight = defaultLineHeight;
     double m_lineHeight = defaultLineHeight;
