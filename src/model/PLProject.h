@@ -65,6 +65,12 @@ inline const QString PLTemplateNightShift = QStringLiteral("PLTemplateNightShift
 struct PLProjectLinksUndoRecord
 {
     QList<std::shared_ptr<PLLink>> links;
+    /// Where each link stood in the project's list when it was recorded (-1: in none), so that undo hooks
+    /// it back in at its place and the list comes back in its order.
+    QList<qsizetype> indexes;
+
+    /// The positions in links in the order to hook them in: by their recorded place, those without one last.
+    QList<qsizetype> insertionOrder() const;
 };
 
 /// Reads a native archive of an older version into a project; answers false with the reason in error.
@@ -464,12 +470,18 @@ public:
     static bool isLink(const PLLink& link, const QList<std::shared_ptr<PLLink>>& links);
     QList<std::shared_ptr<PLLink>>& linksToRemove() { return m_linksToRemove; }
     void appendLink(const std::shared_ptr<PLLink>& link);
+    /// Puts the record's links that the list lacks back at their recorded places (the undo of a task
+    /// removal); the tasks' own lists are the caller's.
+    void restoreLinksToList(const PLTaskUndoDictionary& record);
     void removeLinkFromList(const PLLink* link);
     /// A finish-to-start link hooked in without undo or notification (the importers' way of linking).
     std::shared_ptr<PLLink> createLinkWithPredecessor(PLTask* predecessor, PLTask* successor);
     /// Hooks the link into the list and its tasks' lists; false for null. Outside file loading the project
     /// is recalculated (unless links are batched), the removal registered as undo and the change posted.
     bool addLink(const std::shared_ptr<PLLink>& link, bool registerUndo, bool notify);
+    /// addLink that puts the link at the index of the project's list (clamped; -1 appends), as undo does.
+    bool insertLink(const std::shared_ptr<PLLink>& link, qsizetype index, bool registerUndo, bool notify);
+    qsizetype indexOfLink(const PLLink* link) const;
     /// Takes the link out of its tasks' lists and the project's list, with the same follow-up.
     bool removeLink(const std::shared_ptr<PLLink>& link, bool registerUndo, bool notify);
     bool removeLinkAtIndex(int64_t index);

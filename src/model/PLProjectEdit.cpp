@@ -54,6 +54,7 @@ void PLProject::addTaskToUndoDictionary(
                 continue;
             undoDictionary.linkObjects.insert(link.get());
             undoDictionary.links.append(link);
+            undoDictionary.linkIndexes.append(indexOfLink(link.get()));
         }
     }
     for (const auto& assignment : task->assignments()) {
@@ -89,8 +90,7 @@ void PLProject::updateTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
         if (const auto task = taskWithUID(uint64_t(snapshot->uid())))
             addTaskToUndoDictionary(task, *present, true);
     }
-    for (const auto& link : saved.links)
-        appendLink(link);
+    restoreLinksToList(saved);
     for (const auto& assignment : saved.assignments) {
         if (indexOfAssignment(assignment.get()) != PLNotFound)
             continue;

@@ -127,6 +127,21 @@ void PLProject::appendLink(const std::shared_ptr<PLLink>& link)
         m_links.append(link);
 }
 
+void PLProject::restoreLinksToList(const PLTaskUndoDictionary& record)
+{
+    const PLProjectLinksUndoRecord placed { record.links, record.linkIndexes };
+    for (const qsizetype position : placed.insertionOrder()) {
+        const std::shared_ptr<PLLink>& link = placed.links[position];
+        if (!link || m_links.contains(link))
+            continue;
+        const qsizetype index = position < placed.indexes.size() ? placed.indexes[position] : -1;
+        if (index < 0 || index > m_links.size())
+            m_links.append(link);
+        else
+            m_links.insert(index, link);
+    }
+}
+
 void PLProject::removeLinkFromList(const PLLink* link)
 {
     m_links.removeIf([link](const auto& element) { return element.get() == link; });

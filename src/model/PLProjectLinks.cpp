@@ -5,6 +5,7 @@
 #include "platform/PLLocalizedString.h"
 
 #include <algorithm>
+#include <limits>
 
 // The project's list of links: the two primitives that hook a link in and out, their undo records and
 // replays, and the rules that decide whether a link may exist.
@@ -44,7 +45,30 @@ bool PLProject::removeLinkAtIndex(int64_t index)
     return link && removeLink(link, false, false);
 }
 
+qsizetype PLProject::indexOfLink(const PLLink* link) const
+{
+    for (qsizetype index = 0; index < m_links.size(); ++index) {
+        if (m_links[index].get() == link)
+            return index;
+    }
+    return -1;
+}
+
 // Undo records
+
+QList<qsizetype> PLProjectLinksUndoRecord::insertionOrder() const
+{
+    QList<qsizetype> order;
+    for (qsizetype position = 0; position < links.size(); ++position)
+        order.append(position);
+    // Hooked in by ascending place, every place counts in the list as it was when the links were recorded.
+    const auto place = [this](qsizetype position) {
+        const qsizetype index = position < indexes.size() ? indexes[position] : -1;
+        return index < 0 ? std::numeric_limits<qsizetype>::max() : index;
+    };
+    std::stable_sort(order.begin(), order.end(), [&place](qsizetype a, qsizetype b) { return place(a) < place(b); });
+    return order;
+}
 
 PLProjectLinksUndoRecord PLProject::undoDictionaryWithLink(const std::shared_ptr<PLLink>& link) const
 {
@@ -68,17 +92,21 @@ void PLProject::addLinkToUndoDictionary(const std::shared_ptr<PLLink>& link, PLP
     PLTask* successor = link->successor();
     link->setTaskUndoObjects(successor ? successor->undoObjectsForManualSuccessorTasks() : QList<PLTaskUndoObject>());
     record.links.append(link);
+    record.indexes.append(indexOfLink(link.get()));
 }
 
 void PLProject::removeLinkFromUndoDictionary(const PLLink* link, PLProjectLinksUndoRecord& record) const
 {
     if (!link)
         return;
-    for (const auto& element : std::as_const(record.links)) {
-        if (element.get() == link)
-            element->setTaskUndoObjects({});
+    for (qsizetype position = record.links.size() - 1; position >= 0; --position) {
+        if (record.links[position].get() != link)
+            continue;
+        record.links[position]->setTaskUndoObjects({});
+        record.links.removeAt(position);
+        if (position < record.indexes.size())
+            record.indexes.removeAt(position);
     }
-    record.links.removeIf([link](const auto& element) { return element.get() == link; });
 }
 
 // Primitives
@@ -95,10 +123,18 @@ void PLProject::linksDidChangeStructure()
 
 bool PLProject::addLink(const std::shared_ptr<PLLink>& link, bool registerUndo, bool notify)
 {
+    return insertLink(link, -1, registerUndo, notify);
+}
+
+bool PLProject::insertLink(const std::shared_ptr<PLLink>& link, qsizetype index, bool registerUndo, bool notify)
+{
     if (!link)
         return false;
     const PLProjectLinksUndoRecord record = undoDictionaryWithLink(link);
-    m_links.append(link);
+    if (index < 0 || index > m_links.size())
+        m_links.append(link);
+    else
+        m_links.insert(index, link);
     if (PLTask* successor = link->successor())
         successor->addPredecessorLink(link);
     if (PLTask* predecessor = link->predecessor())
@@ -142,11 +178,22 @@ void PLProject::replayLinks(const PLProjectLinksUndoRecord& record, bool add)
     const bool wasMultipleLinks = m_multipleLinks;
     m_multipleLinks = true;
     PLProjectLinksUndoRecord present;
-    for (const auto& link : record.links) {
+    // Links go back in by ascending place and out by descending place, so that every place the inverse
+    // records counts in the whole list.
+    QList<qsizetype> order = record.insertionOrder();
+    if (!add) {
+        QList<qsizetype> currentIndex(record.links.size());
+        for (qsizetype position = 0; position < record.links.size(); ++position)
+            currentIndex[position] = indexOfLink(record.links[position].get());
+        std::stable_sort(order.begin(), order.end(),
+            [&currentIndex](qsizetype a, qsizetype b) { return currentIndex[a] > currentIndex[b]; });
+    }
+    for (const qsizetype position : std::as_const(order)) {
+        const std::shared_ptr<PLLink>& link = record.links[position];
         const QList<PLTaskUndoObject> saved = link->taskUndoObjects();
         addLinkToUndoDictionary(link, present);
         if (add)
-            addLink(link, false, false);
+            insertLink(link, position < record.indexes.size() ? record.indexes[position] : -1, false, false);
         else
             removeLink(link, false, false);
         for (const PLTaskUndoObject& object : saved) {

@@ -402,8 +402,8 @@ void PLProject::insertTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
     for (PLTask* summary : std::as_const(summaries))
         renumberChildren(*summary);
 
+    restoreLinksToList(removed);
     for (const auto& link : removed.links) {
-        appendLink(link);
         if (PLTask* predecessor = link->predecessor())
             predecessor->addSuccessorLink(link);
         if (PLTask* successor = link->successor())

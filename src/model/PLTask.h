@@ -139,6 +139,10 @@ public:
     /// percentages as fractions, the fixed-cost accrual as an index 0 to 2. A blank row answers only its
     /// GUID, ID and UID; an unknown identifier answers nil.
     QVariant valueForColumn(const QString& column) const override;
+    /// The field as a sheet shows it, as text (bar labels, copied rows): dates by the project's date
+    /// formatter, durations and work in their units, costs in the currency, flags as Yes or No. A blank row
+    /// gives only its GUID, ID and UID; an unknown identifier gives the empty text. Options are not read.
+    QString stringValueForColumn(const QString& column, uint64_t options) const override;
     /// The outline cell's text: "PL", O (expanded summary), C (collapsed summary) or N, the level + 1000 and
     /// the name.
     QString outlineTextForDisclosure() const;
@@ -1214,12 +1218,17 @@ private:
     /// option 0, or messages off (the message becomes the last warning), runs onStop and stops the edit.
     void askToGoOn(PLSchedulingMessageKind kind, const QString& message, bool beep, CheckedEdit edit,
         std::function<void(int64_t option, CheckedEdit edit)> goOn, std::function<void()> onStop = {});
+    /// After an applied edit, a blank row's first edit makes it a task where it stands: at its parent's
+    /// earliest start (unless the edit gave it its dates), with its outline number and, when the mask makes
+    /// them, its WBS code; the undo of that edit makes it a blank row again. True when it became a task.
+    bool placeBlankRowAfterEdit(bool wasNull, bool editGaveDates);
     /// The Ready step's ending: blank-row handling, undo record, the project told, handler, notification.
     void finishCheckedEdit(CheckedEdit edit, bool wasNull, bool needsRecalc);
     /// Removes the predecessor links, the last first, without undo (the edit's undo values hold them).
     void removePredecessorLinksFromProject();
-    /// Makes the link list of the side what the undo values hold (when they hold it).
-    void restoreLinkList(const QVariantMap& values, const QString& key, bool predecessors);
+    /// Makes the link lists that the undo values hold (predecessors, successors or both) what they were,
+    /// each link back at its place in the project's list.
+    void restoreLinkLists(const QVariantMap& values);
     /// The dictionary forms of the start, finish, actual start and constraint columns.
     FieldEditResult restoreScheduleState(const QVariantMap& values, PLTaskField field);
     FieldEditResult applyFieldValue(const QVariant& value, const QString& column);
@@ -1262,6 +1271,12 @@ private:
     void takeProgressFromAssignments();
     /// The finish the calculation calendar reaches from the start (elapsed by the task's duration format).
     PLDateTime calcCalendarFinish(PLDateTime start, PLDuration duration, PLDuration splitDuration) const;
+    /// The record's finish (from start, duration and splits), start (from finish) or duration (between start
+    /// and finish, less the splits) on the calculation calendar, elapsed as the record says; plain minutes
+    /// without a calendar. Nothing of the task changes.
+    PLDateTime calcCalendarFinish(_PLDateData dates) const;
+    PLDateTime calcCalendarStart(_PLDateData dates) const;
+    PLDuration calcCalendarDuration(_PLDateData dates) const;
     // Steps of the roll-up
     /// This summary and, with recurse, the summaries with children below it, children before parents.
     QList<PLTask*> summariesBottomUp(bool recurse);

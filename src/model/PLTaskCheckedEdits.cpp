@@ -12,7 +12,6 @@
 #include "model/PLTaskCheckedEditSteps.h"
 #include "model/PLTaskFieldValues.h"
 #include "model/PLTaskFields.h"
-#include "model/PLWBSMask.h"
 #include "platform/PLDispatch.h"
 #include "platform/PLLocalizedString.h"
 
@@ -87,17 +86,9 @@ void PLTask::askToGoOn(PLSchedulingMessageKind kind, const QString& message, boo
 void PLTask::finishCheckedEdit(CheckedEdit edit, bool wasNull, bool needsRecalc)
 {
     PLProject* project = this->project();
-    if (wasNull && project && project->indexOfTask(this) > 0 && !m_isUndo) {
-        if (m_summaryTask)
-            m_summaryTask->rebuildOutlineNumbers();
-        if (project->wbsMask() && project->wbsMask()->generateCodes())
-            updateWbsCode();
-    } else if (m_isUndo && m_undoWasNull) {
-        // The redo of a blank row's first edit, undone: the row is blank again.
-        m_isNull = true;
-        if (m_summaryTask)
-            m_summaryTask->rebuildOutlineNumbers();
-    }
+    // The chain has given the task its value and, where it has them, its dates.
+    if (placeBlankRowAfterEdit(wasNull, true))
+        needsRecalc = true;
     if (edit.oldValue.isValid()) {
         QVariantMap entries;
         if (edit.blankRowSnapshot.isValid())
@@ -122,23 +113,38 @@ void PLTask::removePredecessorLinksFromProject()
     }
 }
 
-void PLTask::restoreLinkList(const QVariantMap& values, const QString& key, bool predecessors)
+void PLTask::restoreLinkLists(const QVariantMap& values)
 {
     PLProject* project = this->project();
-    if (!project || !values.contains(key))
+    const bool predecessors = values.contains(PLTaskPredecessorLinksKey);
+    const bool successors = values.contains(PLTaskSuccessorLinksKey);
+    if (!project || (!predecessors && !successors))
         return;
-    const PLLinkPtrList wanted = values.value(key).value<PLLinkPtrList>();
-    const QList<std::shared_ptr<PLLink>> present = predecessors ? m_predecessorLinks : m_successorLinks;
-    // The list becomes what it was, whichever way the edit changed it: the redo of an edit that removed
-    // links removes them again, its undo adds them back once.
+    // Both sides at once: every place counts in the list as it was, whichever side its link belongs to.
+    PLProjectLinksUndoRecord wanted;
+    QList<std::shared_ptr<PLLink>> present;
+    const auto take = [&](const QString& key, const QList<std::shared_ptr<PLLink>>& own) {
+        const PLProjectLinksUndoRecord side = values.value(key).value<PLProjectLinksUndoRecord>();
+        wanted.links += side.links;
+        for (qsizetype position = 0; position < side.links.size(); ++position)
+            wanted.indexes.append(position < side.indexes.size() ? side.indexes[position] : -1);
+        present += own;
+    };
+    if (predecessors)
+        take(PLTaskPredecessorLinksKey, m_predecessorLinks);
+    if (successors)
+        take(PLTaskSuccessorLinksKey, m_successorLinks);
+    // The lists become what they were, whichever way the edit changed them: the redo of an edit that
+    // removed links removes them again, its undo adds them back once, each at its place.
     project->setMultipleLinks(true);
-    for (const auto& link : present) {
-        if (!wanted.contains(link))
+    for (const auto& link : std::as_const(present)) {
+        if (!wanted.links.contains(link))
             project->removeLink(link, false, false);
     }
-    for (const auto& link : wanted) {
+    for (const qsizetype position : wanted.insertionOrder()) {
+        const std::shared_ptr<PLLink>& link = wanted.links[position];
         if (link && !present.contains(link))
-            project->addLink(link, false, false);
+            project->insertLink(link, wanted.indexes[position], false, false);
     }
     project->setMultipleLinks(false);
 }

@@ -343,8 +343,7 @@ PLTask::FieldEditResult PLTask::restoreFieldState(const QVariantMap& values, con
     case F::Predecessors:
     case F::Successors:
         // Undo puts the very links back (or, on redo, takes them out again) without asking.
-        restoreLinkList(values, key->field == F::Predecessors ? PLTaskPredecessorLinksKey : PLTaskSuccessorLinksKey,
-            key->field == F::Predecessors);
+        restoreLinkLists(values);
         rebuildSections();
         return appliedRecalc;
     case F::Start:
@@ -405,8 +404,7 @@ PLTask::FieldEditResult PLTask::restoreScheduleState(const QVariantMap& values, 
         restoreWholeState(values);
         if (values.contains(QStringLiteral("PLTaskConstraintType")))
             restoreConstraint();
-        restoreLinkList(values, PLTaskPredecessorLinksKey, true);
-        restoreLinkList(values, PLTaskSuccessorLinksKey, false);
+        restoreLinkLists(values);
         if (field == F::Start)
             manualStartDidChange();
         else if (field == F::Finish)
@@ -422,7 +420,7 @@ PLTask::FieldEditResult PLTask::restoreScheduleState(const QVariantMap& values, 
     case F::Start:
         setStart(dateOf("PLTaskStart"));
         restoreConstraint();
-        restoreLinkList(values, PLTaskPredecessorLinksKey, true);
+        restoreLinkLists(values);
         // A start edit of a started task moved its actual start too.
         if (values.contains(QStringLiteral("PLTaskActualStart"))) {
             m_actualStart = dateOf("PLTaskActualStart");
@@ -439,7 +437,7 @@ PLTask::FieldEditResult PLTask::restoreScheduleState(const QVariantMap& values, 
             finishDidChange();
         } else {
             setStart(start);
-            restoreLinkList(values, PLTaskPredecessorLinksKey, true);
+            restoreLinkLists(values);
             startDidChange();
         }
         return appliedRecalc;
@@ -458,7 +456,7 @@ PLTask::FieldEditResult PLTask::restoreScheduleState(const QVariantMap& values, 
                 parent->setConstraintDate(dateTimeFromNSDate(values.value(PLTaskSummaryConstraintDateKey)));
             }
         }
-        restoreLinkList(values, PLTaskPredecessorLinksKey, true);
+        restoreLinkLists(values);
         startDidChange();
         if (field == F::ConstraintDate)
             rebuildSections();

@@ -2,6 +2,7 @@
 
 #include "model/PLAssignmentUndoRecords.h"
 #include "model/PLModelNotifications.h"
+#include "model/PLProject.h"
 #include "model/PLTaskUndoObject.h"
 
 #include <QList>
@@ -24,7 +25,8 @@ inline const QString PLManualTasksKey = QStringLiteral("PLManualTasks");
 inline const QString PLTaskUndoTaskKey = QStringLiteral("PLTask");
 /// A copy of the task's distribution (std::shared_ptr<PLTimephasedData>).
 inline const QString PLTaskTimephasedDataKey = QStringLiteral("PLTaskTimephasedData");
-/// Copies of the link lists (PLLinkPtrList holding the links themselves).
+/// Copies of the link lists: a PLProjectLinksUndoRecord holding the links themselves and their places in the
+/// project's list (no snapshots of manual tasks, which the undo values keep under PLManualTasks).
 inline const QString PLTaskPredecessorLinksKey = QStringLiteral("PLTaskPredecessorLinks");
 inline const QString PLTaskSuccessorLinksKey = QStringLiteral("PLTaskSuccessorLinks");
 /// The assignments' records (QList<PLAssignmentUndoRecord>).
@@ -50,6 +52,7 @@ using PLEntryStateInfoList = QList<std::shared_ptr<PLEntryStateInfoData>>;
 using PLTagList = QList<std::shared_ptr<PLColor>>;
 
 Q_DECLARE_METATYPE(PLTaskUndoObjectList)
+Q_DECLARE_METATYPE(PLProjectLinksUndoRecord)
 Q_DECLARE_METATYPE(std::shared_ptr<PLTask>)
 Q_DECLARE_METATYPE(std::shared_ptr<PLImage>)
 Q_DECLARE_METATYPE(PLEntryStateInfoList)

@@ -86,23 +86,14 @@ bool PLTask::setValue(
     return true;
 }
 
-void PLTask::finishAppliedFieldEdit(const FieldEdit& edit, bool needsRecalc)
+bool PLTask::placeBlankRowAfterEdit(bool wasNull, bool editGaveDates)
 {
     PLProject* project = this->project();
-    // A blank row becomes a task where it stands: its parent's earliest start, its outline number and, when
-    // the mask makes them, its WBS code. The redo of that first edit, which made the row real again, places
-    // it the same way.
-    if (edit.wasNull && (!m_isUndo || !m_isNull)) {
+    // The redo of a blank row's first edit, which made the row real again, places it the same way.
+    if (wasNull && (!m_isUndo || !m_isNull)) {
         m_isNull = false;
-        needsRecalc = true;
-        // The redo of a checked date edit brings its own dates back.
-        const PLTaskFieldKey* key = taskFieldKeyForColumn(edit.column);
-        const bool keepsDates = m_isUndo && key
-            && (key->field == PLTaskField::Start || key->field == PLTaskField::Finish
-                || key->field == PLTaskField::ActualStart || key->field == PLTaskField::ConstraintType
-                || key->field == PLTaskField::ConstraintDate);
-        if (project && project->indexOfTask(this) != 0 && m_summaryTask) {
-            if (m_summaryTask->taskId() != 0 && !keepsDates) {
+        if (project && project->indexOfTask(this) > 0 && m_summaryTask) {
+            if (m_summaryTask->taskId() != 0 && !editGaveDates) {
                 setStart(m_summaryTask->calculateEarlyestStart());
                 _PLDateData dates;
                 getDates(dates);
@@ -113,18 +104,33 @@ void PLTask::finishAppliedFieldEdit(const FieldEdit& edit, bool needsRecalc)
             if (project->wbsMask() && project->wbsMask()->generateCodes())
                 updateWbsCode();
         }
-    } else if (m_isUndo && m_undoWasNull) {
+        return true;
+    }
+    if (m_isUndo && m_undoWasNull) {
         m_isNull = true;
         if (m_summaryTask)
             m_summaryTask->rebuildOutlineNumbers();
     }
+    return false;
+}
+
+void PLTask::finishAppliedFieldEdit(const FieldEdit& edit, bool needsRecalc)
+{
+    // The redo of a checked date edit brings its own dates back.
+    const PLTaskFieldKey* key = taskFieldKeyForColumn(edit.column);
+    const bool keepsDates = m_isUndo && key
+        && (key->field == PLTaskField::Start || key->field == PLTaskField::Finish
+            || key->field == PLTaskField::ActualStart || key->field == PLTaskField::ConstraintType
+            || key->field == PLTaskField::ConstraintDate);
+    if (placeBlankRowAfterEdit(edit.wasNull, keepsDates))
+        needsRecalc = true;
     if (edit.registerUndo) {
         QVariantMap entries;
         if (edit.blankRowSnapshot.isValid())
             entries.insert(PLTaskBlankRowKey, edit.blankRowSnapshot);
         registerFieldUndo(edit.column, edit.undoValues, edit.wasNull, entries);
     }
-    if (project)
+    if (PLProject* project = this->project())
         project->taskDidChange(this, needsRecalc);
 }
 

@@ -34,6 +34,8 @@ struct PLTaskUndoDictionary
     QList<std::shared_ptr<PLTask>> tasks;
     /// Each link object once.
     QList<std::shared_ptr<PLLink>> links;
+    /// The place of each link in the project's list when it was recorded (-1: in none), to put it back there.
+    QList<qsizetype> linkIndexes;
     /// No two equal assignments (same task and resource).
     QList<std::shared_ptr<PLAssignment>> assignments;
     /// {"PLDisplayConfig", "PLGraphIndex", "PLSummaryGraph"} of each summary graph removed with its task.

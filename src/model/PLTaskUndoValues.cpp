@@ -87,10 +87,14 @@ QVariant PLTask::undoValuesForColumn(const QString& column) const
     };
     const auto addAssignments
         = [&] { values.insert(PLTaskAssignmentsKey, QVariant::fromValue(assignmentsUndoDictionaries())); };
-    const auto addPredecessorLinks
-        = [&] { values.insert(PLTaskPredecessorLinksKey, QVariant::fromValue(PLLinkPtrList(m_predecessorLinks))); };
-    const auto addSuccessorLinks
-        = [&] { values.insert(PLTaskSuccessorLinksKey, QVariant::fromValue(PLLinkPtrList(m_successorLinks))); };
+    const auto linkList = [project = project()](const QList<std::shared_ptr<PLLink>>& links) {
+        PLProjectLinksUndoRecord record { links, {} };
+        for (const auto& link : links)
+            record.indexes.append(project ? project->indexOfLink(link.get()) : -1);
+        return QVariant::fromValue(record);
+    };
+    const auto addPredecessorLinks = [&] { values.insert(PLTaskPredecessorLinksKey, linkList(m_predecessorLinks)); };
+    const auto addSuccessorLinks = [&] { values.insert(PLTaskSuccessorLinksKey, linkList(m_successorLinks)); };
     const auto addGeneric = [&] {
         addSnapshot();
         addTimephasedData();

@@ -92,17 +92,38 @@ PLDateTime PLTask::calendarFinishForStart(PLDateTime start, PLDuration duration)
     return calcCalendarFinish(start, duration, m_splitDuration);
 }
 
+PLDateTime PLTask::calcCalendarFinish(_PLDateData dates) const
+{
+    if (!m_calcCalendar)
+        return addMinutesToDate(dates.start, dates.duration + dates.splitDuration);
+    m_calcCalendar->calculateFinish(dates);
+    return dates.finish;
+}
+
+PLDateTime PLTask::calcCalendarStart(_PLDateData dates) const
+{
+    if (!m_calcCalendar)
+        return addMinutesToDate(dates.finish, -(dates.duration + dates.splitDuration));
+    m_calcCalendar->calculateStart(dates);
+    return dates.start;
+}
+
+PLDuration PLTask::calcCalendarDuration(_PLDateData dates) const
+{
+    if (!m_calcCalendar)
+        return std::max<PLDuration>(minutesBetweenDates(dates.start, dates.finish) - dates.splitDuration, 0);
+    m_calcCalendar->calculateDuration(dates);
+    return dates.duration;
+}
+
 PLDuration PLTask::workingMinutesBetween(PLDateTime from, PLDateTime to, bool elapsed) const
 {
     _PLDateData dates;
     dates.start = std::min(from, to);
     dates.finish = std::max(from, to);
     dates.durationEnumerated = elapsed;
-    if (m_calcCalendar)
-        m_calcCalendar->calculateDuration(dates);
-    else
-        dates.duration = minutesBetweenDates(dates.start, dates.finish);
-    return to < from ? -dates.duration : dates.duration;
+    const PLDuration minutes = calcCalendarDuration(dates);
+    return to < from ? -minutes : minutes;
 }
 
 // Date stepping

@@ -188,8 +188,8 @@ void PLTask::durationDidChange()
 void PLTask::manualStartDidChange()
 {
     m_rectsNeedRecalc = true;
-    m_manualFinish = calendarFinish(
-        *this, dateRecord(m_manualStart, PLNoDate, m_manualDuration, m_splitDuration, durationEnumerated()));
+    m_manualFinish = calcCalendarFinish(
+        dateRecord(m_manualStart, PLNoDate, m_manualDuration, m_splitDuration, durationEnumerated()));
     m_oldWork = m_work;
     m_timephasedData->entryDidChangeStart();
     timephasedDataDidChange();
@@ -205,15 +205,15 @@ void PLTask::manualFinishDidChange()
     m_rectsNeedRecalc = true;
     PLTimephasedData& data = *m_timephasedData;
     if (!m_manualStartText.isEmpty()) {
-        m_manualStart = calendarStart(
-            *this, dateRecord(PLNoDate, m_manualFinish, m_manualDuration, m_splitDuration, durationEnumerated()));
+        m_manualStart = calcCalendarStart(
+            dateRecord(PLNoDate, m_manualFinish, m_manualDuration, m_splitDuration, durationEnumerated()));
         data.entryDidChangeFinish();
     } else {
         if (m_manualStart < m_manualFinish) {
             const PLDuration splits
                 = data.splitDurationInMinutesFromDate(m_manualStart, m_manualFinish, m_calcCalendar.get());
             m_manualDuration
-                = calendarDuration(*this, dateRecord(m_manualStart, m_manualFinish, 0, splits, durationEnumerated()));
+                = calcCalendarDuration(dateRecord(m_manualStart, m_manualFinish, 0, splits, durationEnumerated()));
             data.entryDidChangeFinish();
         } else {
             m_manualStart = m_manualFinish;
@@ -228,8 +228,7 @@ void PLTask::manualFinishDidChange()
         m_oldDuration = m_duration;
         m_oldDurationFormat = m_durationFormat;
         m_duration = m_manualDuration;
-        m_finish
-            = calendarFinish(*this, dateRecord(m_start, PLNoDate, m_duration, m_splitDuration, durationEnumerated()));
+        m_finish = calcCalendarFinish(dateRecord(m_start, PLNoDate, m_duration, m_splitDuration, durationEnumerated()));
     }
     m_milestone = m_manualDuration == 0;
     settleManualTask(*this, [](PLAssignment& assignment) { assignment.taskFinishDidChange(); });
@@ -260,7 +259,7 @@ void PLTask::manualDurationDidChange()
     if (!m_manualStartText.isEmpty() && m_manualFinishText.isEmpty()) {
         m_manualStartText = QString();
         m_manualStart
-            = calendarStart(*this, dateRecord(PLNoDate, m_manualFinish, m_manualDuration, m_splitDuration, elapsed));
+            = calcCalendarStart(dateRecord(PLNoDate, m_manualFinish, m_manualDuration, m_splitDuration, elapsed));
         data.entryDidChangeStart();
         data.entryDidChangeFinish();
     } else {
@@ -276,7 +275,7 @@ void PLTask::manualDurationDidChange()
     m_oldDurationFormat = m_durationFormat;
     m_duration = m_manualDuration;
     _PLDateData dates = dateRecord(calculateEarlyestStart(), PLNoDate, m_duration, m_splitDuration, elapsed);
-    dates.finish = calendarFinish(*this, dates);
+    dates.finish = calcCalendarFinish(dates);
     m_start = dates.start;
     m_finish = dates.finish;
     settleManualTask(*this, [](PLAssignment& assignment) { assignment.taskDurationDidChange(); });

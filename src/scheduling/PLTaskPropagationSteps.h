@@ -77,32 +77,4 @@ inline _PLDateData dateRecord(
     return dates;
 }
 
-/// The finish of the record on the task's calculation calendar (plain minutes without one).
-inline PLDateTime calendarFinish(const PLTask& task, _PLDateData dates)
-{
-    if (PLCalendar* calendar = task.calcCalendar()) {
-        calendar->calculateFinish(dates);
-        return dates.finish;
-    }
-    return addMinutesToDate(dates.start, dates.duration + dates.splitDuration);
-}
-
-inline PLDateTime calendarStart(const PLTask& task, _PLDateData dates)
-{
-    if (PLCalendar* calendar = task.calcCalendar()) {
-        calendar->calculateStart(dates);
-        return dates.start;
-    }
-    return addMinutesToDate(dates.finish, -(dates.duration + dates.splitDuration));
-}
-
-inline PLDuration calendarDuration(const PLTask& task, _PLDateData dates)
-{
-    if (PLCalendar* calendar = task.calcCalendar()) {
-        calendar->calculateDuration(dates);
-        return dates.duration;
-    }
-    return std::max<PLDuration>(minutesBetweenDates(dates.start, dates.finish) - dates.splitDuration, 0);
-}
-
 } // namespace PLTaskPropagation

@@ -276,8 +276,8 @@ void PLTask::timephasedDataDidChange()
             m_duration = data.duration();
         } else if (m_duration != m_manualDuration) {
             m_duration = m_manualDuration;
-            m_finish = calendarFinish(
-                *this, dateRecord(m_start, PLNoDate, m_duration, data.splitDuration(), durationEnumerated()));
+            m_finish = calcCalendarFinish(
+                dateRecord(m_start, PLNoDate, m_duration, data.splitDuration(), durationEnumerated()));
         }
     }
     m_completeThrough = data.completeThrough();
@@ -330,7 +330,7 @@ void PLTask::calendarDidChange()
     }
     rebuildCalcCalendar();
     m_start = validateStartForDate(m_start, true);
-    m_finish = calendarFinish(*this, dateRecord(m_start, PLNoDate, m_duration, m_splitDuration, durationEnumerated()));
+    m_finish = calcCalendarFinish(dateRecord(m_start, PLNoDate, m_duration, m_splitDuration, durationEnumerated()));
     m_timephasedData->entryDidChangeCalendar();
     m_completeThrough = m_timephasedData->completeThrough();
     m_resume = m_timephasedData->resume();
@@ -345,18 +345,18 @@ void PLTask::projectCalendarsDidChange()
     PLTimephasedData& data = *m_timephasedData;
     switch (taskMode()) {
     case PLTaskMode::Manual:
-        setFinish(calendarFinish(*this, dateRecord(start(), PLNoDate, duration(), m_splitDuration, false)));
+        setFinish(calcCalendarFinish(dateRecord(start(), PLNoDate, duration(), m_splitDuration, false)));
         data.entryDidChangeCalendar();
         timephasedDataDidChange();
         return;
     case PLTaskMode::Automatic:
         m_start = validateStartForDate(m_start, true);
-        m_finish = calendarFinish(*this, dateRecord(m_start, PLNoDate, m_duration, m_splitDuration, false));
+        m_finish = calcCalendarFinish(dateRecord(m_start, PLNoDate, m_duration, m_splitDuration, false));
         break;
     case PLTaskMode::Hammock:
         m_start = validateStartForDate(m_start, true);
         m_finish = validateFinishForDate(m_finish, true);
-        m_duration = calendarDuration(*this, dateRecord(m_start, m_finish, 0, m_splitDuration, false));
+        m_duration = calcCalendarDuration(dateRecord(m_start, m_finish, 0, m_splitDuration, false));
         break;
     }
     data.entryDidChangeCalendar();

@@ -103,6 +103,27 @@ TEST_F(ProjectEditPattern, RemovedSubtreeComesBackWithLinksAndAssignments)
     EXPECT_SAME_STATE(removed, state());
 }
 
+TEST_F(ProjectEditPattern, UndoOfARemovalPutsItsLinksBackAtTheirPlacesInTheList)
+{
+    // The list: A2 -> B, the fixture's A1 -> B, A1 -> A2.
+    const auto linkBefore = PLLink::linkWithProject(&project, a2.get(), b.get(), PLLinkType::StartToStart);
+    const auto linkAfter = PLLink::linkWithProject(&project, a1.get(), a2.get(), PLLinkType::FinishToStart);
+    project.insertLink(linkBefore, 0, false, false);
+    project.addLink(linkAfter, false, false);
+    rebuildProject(project);
+    undo()->removeAllActions();
+    const QList<std::shared_ptr<PLLink>> all { linkBefore, link, linkAfter };
+    ASSERT_EQ(project.links(), all);
+    const QVariantMap before = snapshotOfProjectWithoutEditScratch(project);
+
+    // A2 takes the first and last links with it; A1 -> B stays.
+    project.removeTasksAtIndexes(PLIndexSet { 3 });
+    ASSERT_EQ(project.links(), QList<std::shared_ptr<PLLink>> { link });
+    undo()->undo();
+    EXPECT_EQ(project.links(), all);
+    EXPECT_SAME_STATE(before, snapshotOfProjectWithoutEditScratch(project));
+}
+
 TEST_F(ProjectEditPattern, TheProjectSummaryTaskIsNeverRemoved)
 {
     project.removeTasksAtIndexes(PLIndexSet { 0, 4 });

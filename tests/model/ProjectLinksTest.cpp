@@ -200,3 +200,45 @@ TEST_F(ProjectLinks, ANewLinkMovesAManualSuccessorOnlyWhenTheProjectMovesManualT
         EXPECT_SAME_STATE(moved, snapshotOfProject(project));
     }
 }
+
+TEST_F(ProjectLinks, UndoHooksRemovedLinksBackInAtTheirPlaces)
+{
+    // A -> B, B -> C, A -> C: undo must give the list back in its order, wherever a link stood.
+    project.addLink(PLLink::linkWithProject(&project, b.get(), c.get(), PLLinkType::FinishToStart), false, false);
+    project.addLink(PLLink::linkWithProject(&project, a.get(), c.get(), PLLinkType::StartToStart), false, false);
+    undo()->removeAllActions();
+    const QList<std::shared_ptr<PLLink>> all = project.links();
+    ASSERT_EQ(all.size(), 3);
+    for (qsizetype index = 0; index < all.size(); ++index) {
+        SCOPED_TRACE(index);
+        const QVariantMap before = state();
+        ASSERT_TRUE(project.removeLink(all[index], true, true));
+        undo()->undo();
+        EXPECT_EQ(project.links(), all);
+        EXPECT_SAME_STATE(before, state());
+        undo()->redo();
+        EXPECT_FALSE(project.links().contains(all[index]));
+        undo()->undo();
+        EXPECT_EQ(project.links(), all);
+        undo()->removeAllActions();
+    }
+
+    // Two removals in one group, undone together in reverse order.
+    project.removeLink(all[0], true, false);
+    project.removeLink(all[2], true, false);
+    undo()->undo();
+    EXPECT_EQ(project.links(), all);
+    undo()->removeAllActions();
+
+    // One record of several links, listed out of order, replayed at once; its inverse takes them out and
+    // the redo of that puts them back at their places again.
+    const PLProjectLinksUndoRecord record = project.undoDictionaryWithLinks({ all[2], all[0] });
+    project.removeLink(all[0], false, false);
+    project.removeLink(all[2], false, false);
+    project.addLinksForUndo(record);
+    EXPECT_EQ(project.links(), all);
+    undo()->undo();
+    EXPECT_EQ(project.links(), QList<std::shared_ptr<PLLink>> { all[1] });
+    undo()->redo();
+    EXPECT_EQ(project.links(), all);
+}

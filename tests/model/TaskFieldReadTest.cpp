@@ -1,8 +1,10 @@
 #include "ProjectTestSupport.h"
+#include "foundation/PLCalendarFormat.h"
 #include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
 #include "model/PLTaskFieldValues.h"
 #include "model/PLTaskFields.h"
+#include "platform/PLLocalizedString.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QDateTime>
@@ -311,6 +313,74 @@ TEST_F(TaskFieldRead, BudgetsShowOnTheProjectSummaryTaskWithAssignmentsOnly)
     // A cost budget resource has no work budget.
     EXPECT_FALSE(projectTask->valueForColumn(QStringLiteral("PLTaskBaseWorkBudget2")).isValid());
     EXPECT_FALSE(summary->valueForColumn(QStringLiteral("PLTaskWorkBudget")).isValid());
+}
+
+TEST_F(TaskFieldRead, BarTextsShowTheFieldsOfARealTaskAsTheSheetDoes)
+{
+    const auto localized
+        = [](const char* key) { return PLLocalizedString(QStringLiteral("LocalizableStrings"), QLatin1String(key)); };
+    // Views that show dates without their time show the short form.
+    PLContentViewDisplayConfig* config = project.currentConfig();
+    ASSERT_NE(config, nullptr);
+    config->setShowsDatesWithTime(false);
+    const QString shortDate = stringFromDateTime(at(0, 8), QString(), &project.localeDictionary());
+    ASSERT_FALSE(shortDate.isEmpty());
+    struct Case
+    {
+        const char* format;
+        QString text;
+    };
+    const Case cases[] = {
+        { "%PLTaskNameForDisclosure", QStringLiteral("Design ") },
+        { "%PLTaskNameForDisclosure;%PLTaskDurationString",
+            QStringLiteral("Design ") + durationText(960, 5).toString() + QLatin1Char(' ') },
+        { "%PLTaskWork", workText(1200).toString() + QLatin1Char(' ') },
+        { "%PLTaskStart", shortDate + QLatin1Char(' ') },
+        { "%PLTaskPercentComplete;done", QStringLiteral("50% done ") },
+        { "%PLTaskMilestone;%PLTaskSummary", localized("Yes") + QLatin1Char(' ') + localized("No") + QLatin1Char(' ') },
+        { "%PLTaskContact", QStringLiteral("Ann ") },
+        { "%PLTaskId", QStringLiteral("2 ") },
+        { "%PLTaskCost", project.sharedCurrencyFormatter().stringFromNumber(100) + QLatin1Char(' ') },
+        { "%PLTaskFixedCostAccrual", localized("PLCostAccrualEnd") + QLatin1Char(' ') },
+        { "%PLTaskConstraintType", localized("PLStartNoEarlierThan") + QLatin1Char(' ') },
+        { "%PLTaskWBSCode;%PLTaskNotes", QStringLiteral("1.1 Sketches first ") },
+        // Empty fields leave no piece behind.
+        { "%PLTaskActualFinish;%PLTaskResourceNames;%PLTaskPredecessors", QString() },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(task->barTextStringWithFormat(QLatin1String(c.format)), c.text) << c.format;
+
+    // Views that show dates with their time show the long form.
+    config->setShowsDatesWithTime(true);
+    EXPECT_EQ(task->stringValueForColumn(QStringLiteral("PLTaskStart"), 0), project.longDateString(at(0, 8)));
+    EXPECT_NE(project.longDateString(at(0, 8)), shortDate);
+}
+
+TEST_F(TaskFieldRead, TextsOfCustomAssignmentAndBlankRowColumns)
+{
+    ASSERT_NE(project.currentConfig(), nullptr);
+    project.currentConfig()->setShowsDatesWithTime(true);
+    const std::pair<const char*, QString> cases[] = {
+        { "PLTaskCustomColumnNumber1", project.sharedDezimalNumberFormatter().stringFromNumber(42) },
+        // Assignment columns on a task row read the task's field.
+        { "PLAssignmentWork", workText(1200).toString() },
+        { "PLTaskTaskName", QStringLiteral("Design") },
+        // Fields no bar offers read as the sheet shows them too.
+        { "PLTaskPriority", QStringLiteral("700") },
+        { "PLTaskHideBar", PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Yes")) },
+        { "PLTaskActualStart", project.longDateString(at(0, 8)) },
+        { "PLTaskNoSuchField", QString() },
+        { "PLTaskTags", QString() },
+    };
+    for (const auto& [column, text] : cases)
+        EXPECT_EQ(task->stringValueForColumn(QLatin1String(column), 0), text) << column;
+
+    task->setIsNull(true);
+    EXPECT_EQ(task->stringValueForColumn(QStringLiteral("PLTaskId"), 0), QStringLiteral("2"));
+    EXPECT_EQ(task->stringValueForColumn(QStringLiteral("PLTaskGuid"), 0), task->guid());
+    EXPECT_EQ(task->stringValueForColumn(QStringLiteral("PLTaskUid"), 0), QString::number(task->uid()));
+    for (const char* column : { "PLTaskName", "PLTaskStart", "PLTaskMilestone", "PLTaskCustomColumnNumber1" })
+        EXPECT_EQ(task->stringValueForColumn(QLatin1String(column), 0), QString()) << column;
 }
 
 TEST(TaskFieldKeys, BaselineIdentifiersResolveToTheirBaseline)

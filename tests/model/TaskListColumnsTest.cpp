@@ -77,15 +77,17 @@ protected:
     QVariantMap settledState()
     {
         settle();
-        QVariantMap snapshot = snapshotOfProjectWithoutEditScratch(project);
-        // Undo hooks a link back in at the end of the project's list: the links are compared as a set.
-        QVariantList links = snapshot.value(QStringLiteral("links")).toList();
-        std::sort(links.begin(), links.end(), [](const QVariant& a, const QVariant& b) {
-            return a.toMap().value(QStringLiteral("guid")).toString()
-                < b.toMap().value(QStringLiteral("guid")).toString();
-        });
-        snapshot.insert(QStringLiteral("links"), links);
-        return snapshot;
+        return snapshotOfProjectWithoutEditScratch(project);
+    }
+    /// The saved file of the project, once the schedule is brought up to date. The bar sections, which the
+    /// file keeps but every task derives from its distribution, are built for every task first: undo builds
+    /// them for the tasks it touches, a plain recalculation only where it needs them.
+    QByteArray archived()
+    {
+        settle();
+        for (const auto& task : project.tasks())
+            task->rebuildSections();
+        return project.exportPLPFileAsTemplate(false);
     }
     std::shared_ptr<PLLink> link(int64_t from, int64_t to, PLLinkType type = PLLinkType::FinishToStart, int64_t lag = 0)
     {
@@ -191,6 +193,7 @@ TEST_F(TaskListColumns, TypedLinkListsAddRemoveAndChangeLinksAndUndoThenRedoRest
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         const QVariantMap before = settledState();
+        const QByteArray beforeFile = archived();
         ASSERT_EQ(edit(task(c.task), c.column, c.text), true);
         EXPECT_EQ(factsOf(project.links()), c.links);
         EXPECT_EQ(factsOf(task(c.task).predecessorLinks()) + factsOf(task(c.task).successorLinks()), [&] {
@@ -206,10 +209,13 @@ TEST_F(TaskListColumns, TypedLinkListsAddRemoveAndChangeLinksAndUndoThenRedoRest
             return own;
         }()) << "the task's own lists follow the project's";
         const QVariantMap after = settledState();
+        const QByteArray afterFile = archived();
         undo()->undo();
         EXPECT_SAME_STATE(before, settledState());
+        EXPECT_EQ(archived(), beforeFile) << "undo gives back the saved file byte for byte";
         undo()->redo();
         EXPECT_SAME_STATE(after, settledState());
+        EXPECT_EQ(archived(), afterFile) << "redo gives back the saved file byte for byte";
         undo()->undo();
         undo()->removeAllActions();
     }
