@@ -274,7 +274,6 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
 
     double carried = 0;
     qsizetype cursor = 0;
-    bool overAllocated = false;
     for (size_t i = 0; i < days; ++i) {
         const PLDateTime day = m_days.dayAt(i);
         PLUsageDetailValue& value = scratch.values[i];
@@ -291,18 +290,19 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
         value.actualCost = 0;
         if (targets.withCosts)
             owner->calculateCosts(&value, day, day + PLMinutesPerDay);
-        // The targets do not read the flag; the owner hears of it once they have the days.
-        if (checkAllocation) {
-            value.overAllocated = isOverAllocated(value, maxUnits);
-            overAllocated = overAllocated || value.overAllocated;
-        }
     }
     if (targets.task)
         targets.task->addUsageDetailValues(scratch.values.data(), days, firstDay, targets.type);
     if (targets.resource)
         targets.resource->addUsageDetailValues(scratch.values.data(), days, firstDay, targets.type);
-    if (overAllocated && links)
-        links->setOverAllocated(true);
+    if (checkAllocation) {
+        for (size_t i = 0; i < days; ++i) {
+            PLUsageDetailValue& value = scratch.values[i];
+            value.overAllocated = isOverAllocated(value, maxUnits);
+            if (value.overAllocated && links)
+                links->setOverAllocated(true);
+        }
+    }
     m_days.setAll(scratch.values.data());
     guard.commit();
 }

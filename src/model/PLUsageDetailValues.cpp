@@ -32,10 +32,8 @@ bool isZero(double value)
 
 bool hasNoExtraFigures(const PLUsageDetailValue& value)
 {
-    // One test for the four: bits, as isZero.
-    return (std::bit_cast<uint64_t>(value.overtimeWork) | std::bit_cast<uint64_t>(value.actualWork)
-               | std::bit_cast<uint64_t>(value.actualOvertimeWork) | std::bit_cast<uint64_t>(value.actualCost))
-        == 0;
+    return isZero(value.overtimeWork) && isZero(value.actualWork) && isZero(value.actualOvertimeWork)
+        && isZero(value.actualCost);
 }
 
 bool fitsInt32(PLDuration duration)
@@ -135,7 +133,7 @@ inline bool PLUsageDetailValues::Day::sameBits(const Day& other) const
         && overAllocated == other.overAllocated;
 }
 
-bool PLUsageDetailValues::codeDays(const PLUsageDetailValue* values, bool* withExtraFigures)
+bool PLUsageDetailValues::codeDays(const PLUsageDetailValue* values)
 {
     // The records met so far, filed by their bits in a table of this thread; a slot is in use when it
     // carries this call's stamp, so the table is never cleared between arrays.
@@ -153,19 +151,14 @@ bool PLUsageDetailValues::codeDays(const PLUsageDetailValue* values, bool* withE
     }
     m_palette.clear();
     m_codes.resize(m_count);
-    uint8_t* const codes = m_codes.data();
-    bool extraFigures = false;
-    // Days mostly repeat the day before: its record is kept at hand.
-    Day previous;
-    uint8_t previousCode = 0;
     for (size_t i = 0; i < m_count; ++i) {
         const PLUsageDetailValue& value = values[i];
         if (!fitsInt32(value.duration))
             return false;
-        extraFigures = extraFigures || !hasNoExtraFigures(value);
         const Day day { value.work, value.availableMinutes, value.cost, int32_t(value.duration), value.overAllocated };
-        if (i > 0 && previous.sameBits(day)) {
-            codes[i] = previousCode;
+        // Days mostly repeat the day before.
+        if (i > 0 && m_palette[m_codes[i - 1]].sameBits(day)) {
+            m_codes[i] = m_codes[i - 1];
             continue;
         }
         uint64_t hash = std::bit_cast<uint64_t>(day.work) * 0x9E3779B97F4A7C15ULL;
@@ -181,10 +174,8 @@ bool PLUsageDetailValues::codeDays(const PLUsageDetailValue* values, bool* withE
             table[at] = { stamp, uint8_t(m_palette.size()) };
             m_palette.push_back(day);
         }
-        previous = day;
-        previousCode = codes[i] = table[at].code;
+        m_codes[i] = table[at].code;
     }
-    *withExtraFigures = extraFigures;
     return true;
 }
 
@@ -252,10 +243,9 @@ void PLUsageDetailValues::setAll(const PLUsageDetailValue* values)
     // Every day is overwritten: figures apart from the records start again from none.
     m_extras.clear();
     m_wideDurations.clear();
-    bool withExtraFigures = false;
-    if (codeDays(values, &withExtraFigures)) {
+    if (codeDays(values)) {
         m_coded = true;
-        for (size_t i = 0; withExtraFigures && i < m_count; ++i) {
+        for (size_t i = 0; i < m_count; ++i) {
             const PLUsageDetailValue& value = values[i];
             if (hasNoExtraFigures(value))
                 continue;
@@ -320,49 +310,29 @@ bool PLUsageDetailValues::addRun(
         return false;
     std::vector<Day>& days = plainDays();
     m_runningSums.clear();
-    Day* const run = days.data() + index;
-    // The days of a task or resource were last touched many runs ago and are mostly out of the cache:
-    // all of the run's lines are asked for at once, not missed one after another.
-    const char* const runEnd = reinterpret_cast<const char*>(run + count);
-    for (const char* line = reinterpret_cast<const char*>(run); line < runEnd; line += 64)
-        __builtin_prefetch(line, 1);
     bool overAllocated = false;
-    size_t k = 0;
-    // The common days, with no figure kept apart, are added here as add would, up to the first that is not.
-    if (m_extras.empty() && m_wideDurations.empty()) {
-        double peakUnits = m_peakUnits;
-        for (; k < count; ++k) {
-            const PLUsageDetailValue& value = values[k];
-            Day& day = run[k];
-            if (!fitsInt32(value.duration) || !hasNoExtraFigures(value))
-                break;
-            const PLDuration duration = PLDuration(day.duration) + value.duration;
-            if (!fitsInt32(duration))
-                break;
-            double units = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const PLUsageDetailValue& value = values[k];
+        Day& day = days[index + k];
+        double units = 0;
+        // The common day, with no figure kept apart, is added here as add would; any other goes through it.
+        const PLDuration duration = fitsInt32(value.duration) ? PLDuration(day.duration) + value.duration : INT64_MAX;
+        if (m_extras.empty() && m_wideDurations.empty() && fitsInt32(duration) && hasNoExtraFigures(value)) {
             day.duration = int32_t(duration);
             day.cost += value.cost;
             if (withWork) {
                 day.availableMinutes = std::max(day.availableMinutes, value.work);
                 day.work += value.work;
+                m_cumulativeWorkStale = true;
                 if (value.availableMinutes > 0) {
                     units = (day.work - value.overtimeWork) / value.availableMinutes;
-                    peakUnits = std::max(peakUnits, units);
+                    m_peakUnits = std::max(m_peakUnits, units);
                 }
             }
-            if (maxUnits) {
-                day.overAllocated = units > *maxUnits;
-                overAllocated = overAllocated || day.overAllocated;
-            }
+        } else {
+            units = add(index + k, value, withWork);
         }
-        m_peakUnits = peakUnits;
-        if (withWork && k > 0)
-            m_cumulativeWorkStale = true;
-    }
-    for (; k < count; ++k) {
-        const double units = add(index + k, values[k], withWork);
         if (maxUnits) {
-            Day& day = run[k];
             day.overAllocated = units > *maxUnits;
             overAllocated = overAllocated || day.overAllocated;
         }

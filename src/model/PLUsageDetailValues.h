@@ -103,9 +103,8 @@ private:
         return m_days;
     }
     void layOutDays();
-    /// Keeps values as distinct records and a code per day, and tells whether any day has an overtime or
-    /// actual figure; false (nothing kept) when they do not fit.
-    bool codeDays(const PLUsageDetailValue* values, bool* withExtraFigures);
+    /// Keeps values as distinct records and a code per day; false (nothing kept) when they do not fit.
+    bool codeDays(const PLUsageDetailValue* values);
     void setDuration(size_t index, PLDuration duration);
     /// The extra figures of every day, made zeroed on first use.
     std::vector<Extra>& extras();
