@@ -7,17 +7,11 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstring>
 #include <utility>
 
 namespace {
-
-// Lists from this size on are large: they grow at once to about the size of the last large list this
-// process wrote; smaller ones only double, so that the small lists written between saves take no more.
-constexpr uint64_t largeList = uint64_t(1) << 20;
-std::atomic<uint64_t> lastLargeListSize { 0 };
 
 unsigned bytesFor(uint64_t value)
 {
@@ -141,55 +135,46 @@ size_t scalarSize(const char* in)
 
 } // namespace
 
-PLBinaryPlistWriter::PLBinaryPlistWriter()
-{
-    std::memcpy(m_objects.append(8), "bplist00", 8);
-}
-
 PLBinaryPlistWriter::~PLBinaryPlistWriter()
 {
     PLReusableVectors<StringSlot>::giveBack(std::move(m_strings));
     PLReusableVectors<Ref>::giveBack(std::move(m_uids));
 }
 
-PLBinaryPlistWriter::Output::Output()
+PLBinaryPlistWriter::Blocks::~Blocks()
 {
-    reserve(4096);
+    for (Block& block : m_blocks) {
+        if (block.capacity == blockSize)
+            PLReusableBlocks<blockSize>::giveBack(std::move(block.bytes));
+    }
 }
 
-PLBinaryPlistWriter::Output::~Output() = default;
-
-void PLBinaryPlistWriter::Output::grow(size_t size)
+char* PLBinaryPlistWriter::Blocks::append(size_t size)
 {
-    uint64_t room = std::max<uint64_t>(m_used + size, uint64_t(m_bytes.size()) * 2);
-    const uint64_t last = lastLargeListSize.load(std::memory_order_relaxed);
-    if (room >= largeList && last + last / 16 > room)
-        room = last + last / 16;
-    reserve(room);
+    if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().used < size) {
+        if (size <= blockSize)
+            m_blocks.push_back(Block { PLReusableBlocks<blockSize>::take(), 0, blockSize });
+        else
+            m_blocks.push_back(Block { std::make_unique_for_overwrite<char[]>(size), 0, size });
+    }
+    Block& block = m_blocks.back();
+    char* at = block.bytes.get() + block.used;
+    block.used += size;
+    m_size += size;
+    return at;
 }
 
-void PLBinaryPlistWriter::Output::reserve(uint64_t size)
+// Only the last block grows, and an object that does not fit a block starts one of its own, so every
+// object but those of the last block lies at an offset below blockSize.
+uint32_t PLBinaryPlistWriter::Blocks::position(const char* at) const
 {
-    if (size <= uint64_t(m_bytes.size()))
-        return;
-    // Grown in place where the allocator can (large pieces are remapped, not copied); the new bytes are
-    // left as they are, every one is written before it is read.
-    m_bytes.reserve(qsizetype(size));
-    m_bytes.resize(m_bytes.capacity());
-    m_data = m_bytes.data();
+    const size_t offset = size_t(at - m_blocks.back().bytes.get());
+    return uint32_t(((m_blocks.size() - 1) << offsetBits) | offset);
 }
 
-QByteArray PLBinaryPlistWriter::Output::take(uint64_t size)
+char* PLBinaryPlistWriter::Blocks::at(uint32_t position) const
 {
-    m_bytes.resize(qsizetype(size));
-    // Room well beyond the list goes back, so that the caller does not hold it as long as the list.
-    if (uint64_t(m_bytes.capacity()) - size > size / 8 + 4096)
-        m_bytes.squeeze();
-    if (size >= largeList)
-        lastLargeListSize.store(size, std::memory_order_relaxed);
-    m_data = nullptr;
-    m_used = 0;
-    return std::move(m_bytes);
+    return m_blocks[position >> offsetBits].bytes.get() + (position & (blockSize - 1));
 }
 
 char* PLBinaryPlistWriter::newObject(size_t size)
@@ -403,50 +388,45 @@ QByteArray PLBinaryPlistWriter::write(Ref root)
     // References take four bytes while the list is built; fewer objects get narrower ones here.
     const uint64_t objectCount = m_objectCount;
     const unsigned refSize = std::min(bytesFor(objectCount - 1), 4u);
-    const uint64_t objectsEnd = m_objects.size();
-    const uint64_t tableOffset = objectsEnd - m_containerRefs * (4 - refSize);
+    const uint64_t tableOffset = 8 + m_objects.size() - m_containerRefs * (4 - refSize);
     const unsigned offsetSize = bytesFor(tableOffset);
-    const uint64_t tableSize = objectCount * offsetSize;
-    // Objects narrowed in place would overwrite a table written where it ends up, over the last ones not
-    // yet narrowed: the table is then written behind the objects and moved down after.
-    const uint64_t tableStart = refSize == 4 ? tableOffset : objectsEnd;
-    m_objects.reserve(tableStart + tableSize + 32);
 
-    char* const begin = m_objects.begin();
+    QByteArray result(qsizetype(tableOffset + objectCount * offsetSize + 32), Qt::Uninitialized);
+    char* const begin = result.data();
+    std::memcpy(begin, "bplist00", 8);
     char* out = begin + 8;
-    char* table = begin + tableStart;
-    for (const char* in = begin + 8; in < begin + objectsEnd;) {
-        table = putBigEndian(table, uint64_t(out - begin), offsetSize);
-        const uint8_t type = uint8_t(*in) >> 4;
-        const char* const object = in;
-        if (type != 0xA && type != 0xD) {
-            in += scalarSize(in);
-            if (out != object)
-                std::memmove(out, object, size_t(in - object));
-            out += in - object;
-            continue;
+    char* table = begin + tableOffset;
+    m_objects.forEach([&](const char* block, size_t size) {
+        if (refSize == 4)
+            std::memcpy(out, block, size);
+        for (const char* in = block; in < block + size;) {
+            table = putBigEndian(table, uint64_t(out - begin), offsetSize);
+            const uint8_t type = uint8_t(*in) >> 4;
+            const char* const object = in;
+            if (type != 0xA && type != 0xD) {
+                in += scalarSize(in);
+                if (refSize != 4)
+                    std::memcpy(out, object, size_t(in - object));
+                out += in - object;
+                continue;
+            }
+            const uint64_t count = takeCount(in);
+            const uint64_t refs = type == 0xD ? count * 2 : count;
+            if (refSize == 4) {
+                in += refs * 4;
+                out += in - object;
+                continue;
+            }
+            out = std::copy(object, in, out);
+            for (uint64_t i = 0; i < refs; ++i, in += 4)
+                out = putBigEndian(out, getBigEndian(in, 4), refSize);
         }
-        const uint64_t count = takeCount(in);
-        const uint64_t refs = type == 0xD ? count * 2 : count;
-        if (refSize == 4) {
-            in += refs * 4;
-            out += in - object;
-            continue;
-        }
-        // Each reference is read before its narrower form is written, at or before where it was read.
-        std::memmove(out, object, size_t(in - object));
-        out += in - object;
-        for (uint64_t i = 0; i < refs; ++i, in += 4)
-            out = putBigEndian(out, getBigEndian(in, 4), refSize);
-    }
-    if (tableStart != tableOffset)
-        std::memmove(begin + tableOffset, begin + tableStart, size_t(tableSize));
-    table = begin + tableOffset + tableSize;
+    });
     std::memset(table, 0, 6);
     table[6] = char(offsetSize);
     table[7] = char(refSize);
     table = putBigEndian(table + 8, objectCount, 8);
     table = putBigEndian(table, root, 8);
     putBigEndian(table, tableOffset, 8);
-    return m_objects.take(tableOffset + tableSize + 32);
+    return result;
 }

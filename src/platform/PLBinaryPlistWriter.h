@@ -10,10 +10,10 @@
 /// Builds a binary property list (`bplist00`) in time and space linear in its size, without a tree of
 /// nodes: every object is numbered and written out in its binary form as soon as it is complete (scalars
 /// when they are made, containers when they end, so that a container only ever refers to finished
-/// objects), straight into the bytes the list is answered in, behind the header; `write` narrows the
-/// references in place where fewer objects allow and adds the offset table. Equal strings are stored
-/// once, and so are UIDs and most repeated numbers. Containers are filled while they are the innermost one
-/// begun, so that the items of nested containers never mix. Lists up to 4 GB; one list per writer.
+/// objects), into blocks that never move; `write` copies them out once behind the header and adds the
+/// offset table. Equal strings are stored once, and so are UIDs and most repeated numbers. Containers are
+/// filled while they are the innermost one begun, so that the items of nested containers never mix. Lists
+/// up to 4 GB; one list per writer.
 class PLBinaryPlistWriter
 {
 public:
@@ -22,7 +22,7 @@ public:
     /// Where the value of a reserved UID lies, to be given later.
     using UidSlot = uint32_t;
 
-    PLBinaryPlistWriter();
+    PLBinaryPlistWriter() = default;
     ~PLBinaryPlistWriter();
     PLBinaryPlistWriter(const PLBinaryPlistWriter&) = delete;
     PLBinaryPlistWriter& operator=(const PLBinaryPlistWriter&) = delete;
@@ -56,42 +56,41 @@ public:
     QByteArray write(Ref root);
 
 private:
-    // The list's bytes, the header first, each object appended behind the last; a position is an
-    // object's offset. The room grows by doubling, or at once to about the size of the process's last
-    // list once a list is large, so that saving a document again moves nothing.
-    class Output
+    // Bytes in blocks that never move: appending copies nothing already written, and no object spans two
+    // blocks. Blocks are small enough to come from the heap; a larger object gets a block of its own. A
+    // position packs the block and the offset in it into 32 bits. Blocks and tables go back to the
+    // thread's reusable memory when the writer ends.
+    class Blocks
     {
     public:
-        Output();
-        ~Output();
-        Output(const Output&) = delete;
-        Output& operator=(const Output&) = delete;
+        Blocks() = default;
+        ~Blocks();
+        Blocks(const Blocks&) = delete;
+        Blocks& operator=(const Blocks&) = delete;
 
-        char* append(size_t size)
+        static constexpr unsigned offsetBits = 16;
+        static constexpr size_t blockSize = size_t(1) << offsetBits;
+
+        char* append(size_t size);
+        uint32_t position(const char* at) const;
+        char* at(uint32_t position) const;
+        uint64_t size() const { return m_size; }
+        bool isFull() const { return m_blocks.size() >= (size_t(1) << (32 - offsetBits)); }
+        template <class F> void forEach(F&& f) const
         {
-            if (size_t(m_bytes.size()) - m_used < size)
-                grow(size);
-            char* const at = m_data + m_used;
-            m_used += size;
-            return at;
+            for (const Block& block : m_blocks)
+                f(block.bytes.get(), block.used);
         }
-        uint32_t position(const char* at) const { return uint32_t(at - m_data); }
-        char* at(uint32_t position) const { return m_data + position; }
-        char* begin() const { return m_data; }
-        uint64_t size() const { return m_used; }
-        /// Positions no longer fit 32 bits.
-        bool isFull() const { return m_used > UINT32_MAX; }
-        /// Room for `size` bytes in all, the bytes so far kept.
-        void reserve(uint64_t size);
-        /// The first `size` bytes as the list; the output is spent.
-        QByteArray take(uint64_t size);
 
     private:
-        void grow(size_t size);
-
-        QByteArray m_bytes; // its size is the room
-        char* m_data = nullptr;
-        uint64_t m_used = 0;
+        struct Block
+        {
+            std::unique_ptr<char[]> bytes;
+            size_t used = 0;
+            size_t capacity = 0;
+        };
+        std::vector<Block> m_blocks;
+        uint64_t m_size = 0;
     };
 
     // A string already written: where it lies, for comparing, the hash it was filed under and the tag.
@@ -120,7 +119,7 @@ private:
     void growStrings();
 
     // The objects in the order of their numbers; containers with four-byte references.
-    Output m_objects;
+    Blocks m_objects;
     uint32_t m_objectCount = 0;
     uint64_t m_containerRefs = 0;
     // Open addressing over the written strings: no copy of a string and no allocation per entry.

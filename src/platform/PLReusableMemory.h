@@ -125,3 +125,42 @@ private:
         return *pool;
     }
 };
+
+/// Blocks of `size` bytes, left as they were (the writer overwrites what it uses).
+template <size_t size> class PLReusableBlocks
+{
+public:
+    static std::unique_ptr<char[]> take()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(PLReusableMemory::mutex());
+            std::vector<std::unique_ptr<char[]>>& spares = spares_();
+            if (!spares.empty()) {
+                std::unique_ptr<char[]> block = std::move(spares.back());
+                spares.pop_back();
+                PLReusableMemory::keptBytes() -= size;
+                return block;
+            }
+        }
+        return std::make_unique_for_overwrite<char[]>(size);
+    }
+
+    static void giveBack(std::unique_ptr<char[]> block)
+    {
+        if (!block)
+            return;
+        const std::lock_guard<std::mutex> lock(PLReusableMemory::mutex());
+        if (PLReusableMemory::keptBytes() + size > PLReusableMemory::maximumBytes)
+            return;
+        PLReusableMemory::keptBytes() += size;
+        spares_().push_back(std::move(block));
+    }
+
+private:
+    // Used under PLReusableMemory::mutex(); never destroyed, as the mutex.
+    static std::vector<std::unique_ptr<char[]>>& spares_()
+    {
+        static auto* const spares = new std::vector<std::unique_ptr<char[]>>;
+        return *spares;
+    }
+};

@@ -466,31 +466,6 @@ TEST_F(KeyedArchiveTest, WritersReusingMemoryWriteTheSameArchives)
     EXPECT_EQ(PLArchiveWriter::archivedData(codingVariant(small)), smallFirst);
 }
 
-// A large archive grows its bytes at once to about the size of the last large one: archives larger and
-// smaller than that one, written after it, come out as they do in a process that wrote nothing before.
-TEST_F(KeyedArchiveTest, LargeArchivesWrittenAfterAnotherComeOutTheSame)
-{
-    const auto tree = [](int children) {
-        auto root = PLTestNode::make(QStringLiteral("root"));
-        for (int i = 0; i < children; ++i)
-            root->addChild(PLTestNode::make(QStringLiteral("Node %1").arg(i), i));
-        return root;
-    };
-    const auto medium = tree(30000);
-    const auto large = tree(90000);
-    const QByteArray mediumFirst = PLArchiveWriter::archivedData(codingVariant(medium));
-    ASSERT_GT(mediumFirst.size(), 1 << 20);
-    const QByteArray largeAfterMedium = PLArchiveWriter::archivedData(codingVariant(large));
-    EXPECT_EQ(PLArchiveWriter::archivedData(codingVariant(medium)), mediumFirst);
-    EXPECT_EQ(PLArchiveWriter::archivedData(codingVariant(large)), largeAfterMedium);
-    PLArchiveReader reader(largeAfterMedium);
-    const auto back = reader.decodeObjectOfClass<PLTestNode>(QStringLiteral("root"));
-    ASSERT_TRUE(reader.isValid());
-    ASSERT_TRUE(back);
-    ASSERT_EQ(back->children.size(), 90000);
-    EXPECT_EQ(back->children.last()->name, QStringLiteral("Node 89999"));
-}
-
 // The memory writers give back is shared by every thread: writers at work at once on several threads, each
 // taking and giving back blocks and tables while the others do, must write what one writer alone writes.
 TEST_F(KeyedArchiveTest, WritersOnSeveralThreadsAtOnceWriteTheSameArchives)
