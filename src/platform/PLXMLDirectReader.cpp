@@ -167,6 +167,19 @@ private:
             ++m_p;
     }
 
+    // The '=' and the opening quote of a value after its name: answers the quote, 0 when there is none.
+    uchar openValue()
+    {
+        skipSpace();
+        if (m_p == m_end || *m_p != '=')
+            return 0;
+        ++m_p;
+        skipSpace();
+        if (m_p == m_end || (*m_p != '"' && *m_p != '\''))
+            return 0;
+        return *m_p++;
+    }
+
     // <?xml version="1.0" encoding="UTF-8" standalone="yes"?>, each part in its order, the last two optional.
     bool declaration()
     {
@@ -179,14 +192,9 @@ private:
                 return false;
             }
             m_p += std::strlen(name);
-            skipSpace();
-            if (m_p == m_end || *m_p != '=')
+            const uchar quote = openValue();
+            if (!quote)
                 return false;
-            ++m_p;
-            skipSpace();
-            if (m_p == m_end || (*m_p != '"' && *m_p != '\''))
-                return false;
-            const uchar quote = *m_p++;
             const uchar* value = m_p;
             while (m_p < m_end && *m_p != quote)
                 ++m_p;
@@ -393,14 +401,9 @@ private:
                     return false;
             }
             m_attributeNames.push_back(attributeName);
-            skipSpace();
-            if (m_p == m_end || *m_p != '=')
+            const uchar quote = openValue();
+            if (!quote)
                 return false;
-            ++m_p;
-            skipSpace();
-            if (m_p == m_end || (*m_p != '"' && *m_p != '\''))
-                return false;
-            const uchar quote = *m_p++;
             const uchar* value = m_p;
             bool plain = true;
             while (m_p < m_end && *m_p != quote) {
