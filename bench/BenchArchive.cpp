@@ -2,17 +2,27 @@
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <malloc.h>
 #include <memory>
+#include <spawn.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+
+extern char** environ;
 
 // Keyed archives of many small objects, as a project with many entries makes them: each object has a
 // name, an identifier, a number and a flag. Items per second are objects per second. The mixed
@@ -102,6 +112,118 @@ void BM_ArchiveEncodeInNewThread(benchmark::State& state)
 }
 BENCHMARK(BM_ArchiveEncodeInNewThread)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The time to take `bytes` of new memory from the system, write them once and give them back.
+double secondsForNewMemory(size_t bytes)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        return -1;
+    std::memset(pages, 0x5A, bytes);
+    benchmark::DoNotOptimize(pages);
+    benchmark::ClobberMemory();
+    munmap(pages, bytes);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// The first save of a process that has saved nothing before, as after opening a document: no memory of an
+// earlier archive to reuse. Each iteration starts this program anew; the variable below makes it register
+// only the save below, which encodes the entries once and writes its time, and the time of the archive's
+// bytes of new memory (the yardstick of the reference benchmark), to the descriptor the variable names.
+constexpr const char* kFirstSaveVariable = "PLENKO_BENCH_FIRST_SAVE";
+
+void firstSaveOfThisProcess(benchmark::State& state, int resultDescriptor)
+{
+    const auto entries = makeEntries(state.range(0));
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        const QByteArray data = encode(entries);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        benchmark::DoNotOptimize(data.constData());
+        dprintf(resultDescriptor, "%.9f %.9f %lld", seconds, secondsForNewMemory(size_t(data.size())),
+            static_cast<long long>(data.size()));
+    }
+    close(resultDescriptor);
+}
+
+const bool firstSaveRegistered = [] {
+    const char* value = std::getenv(kFirstSaveVariable);
+    int descriptor = -1;
+    long long count = 0;
+    if (!value || std::sscanf(value, "%d %lld", &descriptor, &count) != 2 || descriptor < 0 || count <= 0)
+        return false;
+    benchmark::RegisterBenchmark("BM_ArchiveFirstSaveOfThisProcess",
+        [descriptor](benchmark::State& state) { firstSaveOfThisProcess(state, descriptor); })
+        ->Arg(int64_t(count))
+        ->Iterations(1);
+    return true;
+}();
+
+void BM_ArchiveEncodeFirstSaveOfProcess(benchmark::State& state)
+{
+    if (firstSaveRegistered) {
+        state.SkipWithError("runs in the parent process only");
+        return;
+    }
+    double referenceSeconds = 0;
+    double bytes = 0;
+    for (auto _ : state) {
+        int pipeDescriptors[2];
+        if (pipe(pipeDescriptors) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        // The child's own report is not wanted: only the figures it writes to the pipe.
+        const QByteArray variable = QByteArray(kFirstSaveVariable) + '=' + QByteArray::number(pipeDescriptors[1]) + ' '
+            + QByteArray::number(state.range(0));
+        std::vector<char*> environment;
+        for (char** entry = environ; *entry; ++entry) {
+            if (std::strncmp(*entry, kFirstSaveVariable, std::strlen(kFirstSaveVariable)) != 0)
+                environment.push_back(*entry);
+        }
+        environment.push_back(const_cast<char*>(variable.constData()));
+        environment.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, pipeDescriptors[0]);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        char program[] = "/proc/self/exe";
+        char filter[] = "--benchmark_filter=^BM_ArchiveFirstSaveOfThisProcess/";
+        char* arguments[] = { program, filter, nullptr };
+        pid_t child = -1;
+        const int spawned = posix_spawn(&child, program, &actions, nullptr, arguments, environment.data());
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeDescriptors[1]);
+        QByteArray report;
+        char buffer[256];
+        for (ssize_t got; (got = read(pipeDescriptors[0], buffer, sizeof buffer)) > 0;)
+            report.append(buffer, got);
+        close(pipeDescriptors[0]);
+        int status = 0;
+        if (spawned == 0)
+            waitpid(child, &status, 0);
+        double seconds = 0;
+        double reference = 0;
+        long long size = 0;
+        if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0
+            || std::sscanf(report.constData(), "%lf %lf %lld", &seconds, &reference, &size) != 3) {
+            state.SkipWithError("the saving process failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        referenceSeconds += reference;
+        bytes = double(size);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["archiveBytes"] = bytes;
+    state.counters["newMemoryMs"] = benchmark::Counter(referenceSeconds * 1e3, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ArchiveEncodeFirstSaveOfProcess)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_ArchiveDecode(benchmark::State& state)
 {
     PLArchiveClassRegistry::registerClass<BenchEntry>(QStringLiteral("PLBenchEntry"));
@@ -167,20 +289,17 @@ void BM_ArchiveReferenceNewMemory(benchmark::State& state)
 {
     const size_t bytes = size_t(encode(makeEntries(state.range(0))).size());
     for (auto _ : state) {
-        void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (pages == MAP_FAILED) {
+        const double seconds = secondsForNewMemory(bytes);
+        if (seconds < 0) {
             state.SkipWithError("no memory");
             break;
         }
-        std::memset(pages, 0x5A, bytes);
-        benchmark::DoNotOptimize(pages);
-        benchmark::ClobberMemory();
-        munmap(pages, bytes);
+        state.SetIterationTime(seconds);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["archiveBytes"] = double(bytes);
 }
-BENCHMARK(BM_ArchiveReferenceNewMemory)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveReferenceNewMemory)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A project-like graph: an outline of tasks (summary tasks of ten, three levels) with names, notes,
 // dates, numbers, flags and custom fields, children held by their parent and pointing back to it

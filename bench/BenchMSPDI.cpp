@@ -2,6 +2,7 @@
 #include "exchange/PLProjectMSPDI.h"
 #include "platform/PLError.h"
 #include "platform/PLXMLEventParser.h"
+#include "platform/PLXMLEventParserDelegate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,5 +56,25 @@ void BM_WalkMSPDIEvents(benchmark::State& state)
     state.counters["documentBytes"] = double(document.size());
 }
 BENCHMARK(BM_WalkMSPDIEvents)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same walk handing every event, with its names, attributes and text, to a receiver that keeps nothing;
+// with the general reader (Arg 0) and reading straight from the bytes (Arg 1).
+void BM_WalkMSPDIEventsToDelegate(benchmark::State& state)
+{
+    PLProject source;
+    fillBenchPlan(source, 10000);
+    const QByteArray document = exportXMLFileWithOptions(source);
+    PLXMLEventParserDelegate receiver;
+    for (auto _ : state) {
+        PLXMLEventParser parser(document);
+        parser.setShouldProcessNamespaces(true);
+        parser.setReadsDirectly(state.range(0) != 0);
+        parser.setDelegate(&receiver);
+        if (!parser.parse())
+            state.SkipWithError("the document was not walked");
+    }
+    state.counters["documentBytes"] = double(document.size());
+}
+BENCHMARK(BM_WalkMSPDIEventsToDelegate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
+#include "scheduling/PLCalcCalendarCache.h"
 
 #include <algorithm>
 
@@ -200,30 +201,38 @@ void PLAssignment::placeInTask()
 
 void PLAssignment::applyCalendarRule()
 {
+    // Calculation calendars are never edited, so assignments whose rule gives the same calendar share one
+    // copy from the project's cache instead of each copying it.
+    PLProject* owner = project();
+    const auto copyOf = [owner](const PLCalendar& base, const PLCalendar* other) {
+        if (owner)
+            return owner->calcCalendarCache().differenceFor(base, other, AssignmentCalcCalendarName);
+        auto copy = PLCalendar::createWithCalendar(base, AssignmentCalcCalendarName);
+        if (other)
+            copy->makeDiffCalendar(*other);
+        return copy;
+    };
     if (!m_task) {
-        const std::shared_ptr<PLCalendar>& projectCalendar
-            = project() ? project()->projectCalendar() : std::shared_ptr<PLCalendar>();
-        m_calcCalendar = projectCalendar ? PLCalendar::createWithCalendar(*projectCalendar, AssignmentCalcCalendarName)
-                                         : PLCalendar::createWithProject(project(), AssignmentCalcCalendarName);
+        const PLCalendar* projectCalendar = owner ? owner->projectCalendar().get() : nullptr;
+        m_calcCalendar = projectCalendar ? copyOf(*projectCalendar, nullptr)
+                                         : PLCalendar::createWithProject(owner, AssignmentCalcCalendarName);
         return;
     }
     PLCalendar* taskCalendar = m_task->calendar();
     if (!m_task->ignoreResourceCalendar() && m_resource && m_resource->type() == PLResourceType::Work
         && m_resource->calendar()) {
-        auto combined = PLCalendar::createWithCalendar(*m_resource->calendar(), AssignmentCalcCalendarName);
-        if (m_task->calendarIndex() > 0 && taskCalendar) {
-            combined->makeDiffCalendar(*taskCalendar);
-            if (combined->workingTimePerWeek() <= 0) {
-                // Resource and task have no working time in common: the task's calendar still schedules.
-                m_hadCalendarError = true;
-                combined = PLCalendar::createWithCalendar(*taskCalendar, AssignmentCalcCalendarName);
-            }
+        const bool ownTaskCalendar = m_task->calendarIndex() > 0 && taskCalendar;
+        auto combined = copyOf(*m_resource->calendar(), ownTaskCalendar ? taskCalendar : nullptr);
+        if (ownTaskCalendar && combined->workingTimePerWeek() <= 0) {
+            // Resource and task have no working time in common: the task's calendar still schedules.
+            m_hadCalendarError = true;
+            combined = copyOf(*taskCalendar, nullptr);
         }
         m_calcCalendar = combined;
         return;
     }
-    m_calcCalendar = taskCalendar ? PLCalendar::createWithCalendar(*taskCalendar, AssignmentCalcCalendarName)
-                                  : PLCalendar::createWithProject(project(), AssignmentCalcCalendarName);
+    m_calcCalendar = taskCalendar ? copyOf(*taskCalendar, nullptr)
+                                  : PLCalendar::createWithProject(owner, AssignmentCalcCalendarName);
 }
 
 void PLAssignment::rebuildCalcCalendar()

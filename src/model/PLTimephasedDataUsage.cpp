@@ -7,6 +7,7 @@
 #include "model/PLTimephasedDataParent.h"
 #include "model/PLTimephasedDataWorkingTime.h"
 #include "model/PLTimephasedOwnerLinks.h"
+#include "model/PLUsageDetailSums.h"
 
 #include <algorithm>
 #include <array>
@@ -416,7 +417,7 @@ PLUsageDetailValue PLTimephasedData::usageDetailValueFromDate(PLDateTime from, P
     calcWorkAndDuration(&value, from, toDate, ownerCalendar());
     if (value.work > 0 && m_parent)
         m_parent->calculateCosts(&value, from, toDate);
-    value.hasValue = value.duration != 0 || value.work > 0 || value.cost > 0;
+    settleHasValue(value);
     if (value.hasValue && m_parent && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Assignment
         && m_parent->resourceType() == PLResourceType::Work) {
         const PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();

@@ -1,6 +1,7 @@
 #include "model/PLUsageDetailValues.h"
 
 #include "foundation/PLException.h"
+#include "model/PLUsageDetailSums.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QDebug>
@@ -358,7 +359,7 @@ PLUsageDetailValue PLUsageDetailValues::valueForDate(PLDateTime date) const
     if (index < 0)
         return PLUsageDetailValue {};
     PLUsageDetailValue value = at(size_t(index));
-    value.hasValue = value.duration != 0 || value.work > 0 || value.cost > 0;
+    settleHasValue(value);
     return value;
 }
 
@@ -408,7 +409,7 @@ PLUsageDetailValue PLUsageDetailValues::sumOfDays(PLDateTime from, PLDateTime to
     sum.actualCost = high.actualCost - low.actualCost;
     updateCumulativeWork();
     sum.cumulativeWork = m_cumulativeWork[size_t(end - 1)];
-    sum.hasValue = sum.duration != 0 || sum.work > 0 || sum.cost > 0;
+    settleHasValue(sum);
     return sum;
 }
 

@@ -45,10 +45,11 @@ public:
     }
 };
 
-/// Whether an element name is `expected`, ignoring case as the exchange readers do.
+/// Whether an element name is `expected`, ignoring case as the exchange readers do. Case folding keeps the
+/// length of a name, so most names are told apart by their length alone.
 inline bool isXMLElement(const QString& name, QLatin1StringView expected)
 {
-    return name.compare(expected, Qt::CaseInsensitive) == 0;
+    return name.size() == expected.size() && name.compare(expected, Qt::CaseInsensitive) == 0;
 }
 
 /// The leading integer of an element's text (0 when there is none), as the element readers take numbers.

@@ -1,5 +1,6 @@
 #include "platform/PLXMLEventParser.h"
 
+#include "platform/PLXMLDirectReader.h"
 #include "platform/PLXMLEventParserDelegate.h"
 
 #include <QXmlStreamReader>
@@ -99,6 +100,71 @@ void PLXMLEventParser::fail(PLXMLParserErrorCode code, const QString& message)
         m_delegate->parserParseErrorOccurred(this, m_error);
 }
 
+// Hands the events of a direct walk to the delegate as the general reader's walk does.
+class PLXMLEventParser::DirectReceiver : public PLXMLDirectReceiver
+{
+public:
+    explicit DirectReceiver(PLXMLEventParser& parser)
+        : m_parser(parser)
+    { }
+
+    bool startElement(const QString& name, const QString& namespaceUri, const PLXMLAttributes& attributes) override
+    {
+        if (PLXMLEventParserDelegate* delegate = m_parser.m_delegate) {
+            if (m_parser.m_shouldProcessNamespaces)
+                delegate->parserDidStartElement(&m_parser, name, namespaceUri, name, attributes);
+            else
+                delegate->parserDidStartElement(&m_parser, name, {}, {}, attributes);
+        }
+        return !m_parser.m_aborted;
+    }
+    bool endElement(const QString& name, const QString& namespaceUri) override
+    {
+        if (PLXMLEventParserDelegate* delegate = m_parser.m_delegate) {
+            if (m_parser.m_shouldProcessNamespaces)
+                delegate->parserDidEndElement(&m_parser, name, namespaceUri, name);
+            else
+                delegate->parserDidEndElement(&m_parser, name, {}, {});
+        }
+        return !m_parser.m_aborted;
+    }
+    bool characters(const QString& text) override
+    {
+        if (m_parser.m_delegate)
+            m_parser.m_delegate->parserFoundCharacters(&m_parser, text);
+        return !m_parser.m_aborted;
+    }
+    bool cdata(const QByteArray& data) override
+    {
+        if (m_parser.m_delegate)
+            m_parser.m_delegate->parserFoundCDATA(&m_parser, data);
+        return !m_parser.m_aborted;
+    }
+    void setPosition(qint64 line, qint64 column) override
+    {
+        m_parser.m_lineNumber = line;
+        m_parser.m_columnNumber = column;
+    }
+
+private:
+    PLXMLEventParser& m_parser;
+};
+
+bool PLXMLEventParser::parseDirectly()
+{
+    PLXMLDirectReader reader(m_data, m_maximumDepth);
+    if (!reader.accepts())
+        return false;
+    // A well-formed document without a receiver has nothing more to report.
+    if (m_delegate) {
+        m_parsing = true;
+        DirectReceiver receiver(*this);
+        reader.walk(receiver);
+        m_parsing = false;
+    }
+    return true;
+}
+
 bool PLXMLEventParser::parse()
 {
     m_error = PLError();
@@ -109,6 +175,9 @@ bool PLXMLEventParser::parse()
         fail(PLXMLParserErrorCode::EmptyDocument, QStringLiteral("Document is empty"));
         return false;
     }
+
+    if (m_readsDirectly && parseDirectly())
+        return !m_aborted;
 
     m_parsing = true;
     // The document goes to the reader in pieces: given whole, the reader decodes it into one text twice its

@@ -53,6 +53,11 @@ public:
     int maximumDepth() const { return m_maximumDepth; }
     void setMaximumDepth(int depth) { m_maximumDepth = depth > 0 ? depth : 1; }
 
+    /// Documents of the common form (UTF-8, unprefixed names, no DTD) are read straight from their bytes,
+    /// reporting what the general reader would; switched off, every document goes to the general reader.
+    bool readsDirectly() const { return m_readsDirectly; }
+    void setReadsDirectly(bool flag) { m_readsDirectly = flag; }
+
     /// Reads the whole document. Answers true when it was well formed and not aborted.
     bool parse();
 
@@ -70,6 +75,8 @@ public:
     static constexpr int DefaultMaximumDepth = 256;
 
 private:
+    class DirectReceiver;
+    bool parseDirectly();
     void fail(PLXMLParserErrorCode code, const QString& message);
 
     QByteArray m_data;
@@ -81,4 +88,5 @@ private:
     bool m_shouldProcessNamespaces = false;
     bool m_aborted = false;
     bool m_parsing = false;
+    bool m_readsDirectly = true;
 };

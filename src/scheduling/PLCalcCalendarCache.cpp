@@ -27,6 +27,17 @@ void mixDay(uint64_t& hash, const PLCalendarWeekday& day)
     }
 }
 
+/// What a copy takes from its source besides the working time.
+void mixCopied(uint64_t& hash, const PLCalendar& calendar)
+{
+    mix(hash, PLCalcCalendarCache::fingerprint(calendar));
+    mix(hash, uint64_t(calendar.defaultTaskStartTime()));
+    mix(hash, uint64_t(calendar.defaultTaskFinishTime()));
+    mix(hash, uint64_t(calendar.resUID()));
+    mix(hash, uint64_t(reinterpret_cast<uintptr_t>(calendar.resource())));
+    mix(hash, uint64_t(reinterpret_cast<uintptr_t>(calendar.baseCalendar().get())));
+}
+
 } // namespace
 
 PLCalcCalendarCache::PLCalcCalendarCache() = default;
@@ -67,4 +78,26 @@ std::shared_ptr<PLCalendar> PLCalcCalendarCache::calendarFor(
         united->addCalendar(*key[index]);
     m_entries.insert(key, Entry { std::move(fingerprints), united });
     return united;
+}
+
+std::shared_ptr<PLCalendar> PLCalcCalendarCache::differenceFor(
+    const PLCalendar& base, const PLCalendar* other, const QString& name)
+{
+    uint64_t hash = 14695981039346656037ULL;
+    mixCopied(hash, base);
+    if (other)
+        mixCopied(hash, *other);
+    const std::pair<const PLCalendar*, const PLCalendar*> key { &base, other };
+    auto found = m_differences.find(key);
+    if (found != m_differences.end() && found->fingerprint == hash && found->calendar->name() == name
+        && found->base.lock().get() == &base && (!other || found->other.lock().get() == other))
+        return found->calendar;
+
+    auto copy = PLCalendar::createWithCalendar(base, name);
+    if (other)
+        copy->makeDiffCalendar(*other);
+    m_differences.insert(key,
+        Difference {
+            base.weak_from_this(), other ? other->weak_from_this() : std::weak_ptr<const PLCalendar>(), hash, copy });
+    return copy;
 }

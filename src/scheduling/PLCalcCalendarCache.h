@@ -29,9 +29,17 @@ public:
     /// order; repeats and null are skipped). Null without base.
     std::shared_ptr<PLCalendar> calendarFor(
         const PLCalendar* base, const QList<const PLCalendar*>& additions, const QString& name);
+    /// A calendar named name with base's working time, less every time other does not work when other is
+    /// given: the calculation calendar of an assignment. The sources are held weakly and compared by identity
+    /// and working time on every look-up, so a freed or edited calendar never hands out a stale copy.
+    std::shared_ptr<PLCalendar> differenceFor(const PLCalendar& base, const PLCalendar* other, const QString& name);
     /// Forgets every combination (the project's calendars were replaced).
-    void clear() { m_entries.clear(); }
-    int64_t size() const { return m_entries.size(); }
+    void clear()
+    {
+        m_entries.clear();
+        m_differences.clear();
+    }
+    int64_t size() const { return m_entries.size() + m_differences.size(); }
 
     /// A digest of the calendar's working time: weekday patterns and dated days with their ranges.
     static uint64_t fingerprint(const PLCalendar& calendar);
@@ -43,4 +51,13 @@ private:
         std::shared_ptr<PLCalendar> calendar;
     };
     QHash<QList<const PLCalendar*>, Entry> m_entries;
+
+    struct Difference
+    {
+        std::weak_ptr<const PLCalendar> base;
+        std::weak_ptr<const PLCalendar> other;
+        uint64_t fingerprint = 0;
+        std::shared_ptr<PLCalendar> calendar;
+    };
+    QHash<std::pair<const PLCalendar*, const PLCalendar*>, Difference> m_differences;
 };

@@ -9,6 +9,8 @@
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
+#include "platform/PLXMLDirectReader.h"
+#include "platform/XMLEventLog.h"
 
 #include <algorithm>
 #include <string>
@@ -154,6 +156,17 @@ TEST_F(RichMSPDIProject, WrittenReadAndWrittenAgainGivesTheSameBytes)
     const QByteArray second = exportXMLFileWithOptions(*imported);
     EXPECT_EQ(firstDifference(first, second), std::string());
     EXPECT_EQ(first.size(), second.size());
+}
+
+TEST_F(RichMSPDIProject, DocumentsAreReadStraightFromTheirBytesWithTheGeneralReadersEvents)
+{
+    const QByteArray documents[] = { writtenWithNotesAndCustomValues(), mspdiFixture(QStringLiteral("scaling.xml")) };
+    for (const QByteArray& document : documents) {
+        EXPECT_TRUE(PLXMLDirectReader(document, PLXMLEventParser::DefaultMaximumDepth).accepts());
+        const QStringList direct = xmlEventLog(document, true);
+        EXPECT_EQ(direct, xmlEventLog(document, false));
+        EXPECT_EQ(direct.last(), "parsed");
+    }
 }
 
 TEST(MSPDIRoundTripRules, ResourceIDsAreTheirRowsCountedFromOne)

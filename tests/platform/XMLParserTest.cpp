@@ -1,6 +1,8 @@
+#include "platform/PLXMLDirectReader.h"
 #include "platform/PLXMLDocumentReader.h"
 #include "platform/PLXMLElementHandler.h"
 #include "platform/PLXMLEventParser.h"
+#include "platform/XMLEventLog.h"
 
 #include <gtest/gtest.h>
 
@@ -378,4 +380,88 @@ TEST(XMLDocumentReader, KeepsTheLastErrorOfTheParse)
     EXPECT_EQ(reader.depth(), 0u);
     ASSERT_GE(reader.log.size(), 2);
     EXPECT_EQ(reader.log.mid(reader.log.size() - 2), QStringList({ "Item released", "Group released" }));
+}
+
+TEST(XMLEventParser, ReadsCommonDocumentsDirectlyAsTheGeneralReaderDoes)
+{
+    // Each document of the common form is read straight from its bytes; the events must be those of the
+    // general reader: line ends, references, whitespace in attribute values, namespaces and their scopes,
+    // CDATA, comments that split text, characters of several bytes.
+    const QByteArray documents[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<!--c-->\r\n"
+        "<a x=\"1&#10;2\r\n3\tz\r4\" xmlns=\"urn:q\">t1\r\nt2<!--c-->t3&amp;&#x41;&#233;<![CDATA[c\r\nd]]>e\r"
+        "<b y='&quot;&apos;&lt;&gt;'/>\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80  \r\n  </a>\r\n<!--z-->\n ",
+        "<a xmlns='u'><b xmlns=''><c/></b><b xmlns='v'><c xmlns='u'/></b><b/></a>",
+        "\xEF\xBB\xBF<a>  </a>",
+        "<?xml version='1.0'?><a\n\tb = \"1\" ></a >",
+        "<_a.b-c d-1='' e.f=\"'\"><![CDATA[]]><![CDATA[x]]>y</_a.b-c>",
+        "<r><i>1</i><i>2</i><j/><i>3</i></r>",
+    };
+    for (const QByteArray& document : documents) {
+        SCOPED_TRACE(document.toStdString());
+        EXPECT_TRUE(PLXMLDirectReader(document, PLXMLEventParser::DefaultMaximumDepth).accepts());
+        const QStringList direct = xmlEventLog(document, true);
+        EXPECT_EQ(direct, xmlEventLog(document, false));
+        EXPECT_EQ(direct.last(), "parsed");
+    }
+}
+
+TEST(XMLEventParser, LeavesEverythingElseToTheGeneralReader)
+{
+    // Malformed documents and forms not read directly are refused by the direct check, so the general
+    // reader reads them or reports their fault as before.
+    const QByteArray documents[] = {
+        "<a>x]]>y</a>",
+        "<a><!-- a -- b --></a>",
+        "<a b='1' b='2'/>",
+        "<a>\xff</a>",
+        "<a>\xef\xbf\xbe</a>",
+        "<a>\xed\xa0\x80</a>",
+        "<a>\xc0\xaf</a>",
+        "<a>\xe2\x82</a>",
+        "<a>\x7f</a>",
+        "<a>\x01</a>",
+        "<a>&#0;</a>",
+        "<a>&#xD800;</a>",
+        "<a>&#99999999999;</a>",
+        "<a>&#x;</a>",
+        "<a>&nope;</a>",
+        "<a>&amp</a>",
+        "<a:b xmlns:a='u'/>",
+        "<a xmlns:p='u'><p:b/></a>",
+        "<a p:c='1' xmlns:p='u'/>",
+        "<a xmlns='http://www.w3.org/2000/xmlns/'/>",
+        "<a xmlns='&#117;'/>",
+        "<a/>  x",
+        "<a/><b/>",
+        "<a><b></a></b>",
+        "<a><b></b>",
+        "<a b=\"<\"/>",
+        "<a b='1'c='2'/>",
+        "<a b='1/>",
+        "<a b/>",
+        "<\xc3\xa9/>",
+        "<a\xc3\xa9/>",
+        "<?xml version='1.0' encoding='ISO-8859-1'?><a>\xe9</a>",
+        "<?xml version='1.1'?><a/>",
+        "<?xml version='1.0'encoding='UTF-8'?><a/>",
+        "<?xml version='1.0' standalone='maybe'?><a/>",
+        "<!DOCTYPE a><a/>",
+        "<a><?pi x?></a>",
+        "<?pi x?><a/>",
+        "\xFF\xFE<\0a\0/\0>\0",
+        "text",
+        "<a>",
+        "<a><![CDATA[x</a>",
+        "<a><!-- x</a>",
+    };
+    for (const QByteArray& document : documents) {
+        SCOPED_TRACE(document.toStdString());
+        EXPECT_FALSE(PLXMLDirectReader(document, PLXMLEventParser::DefaultMaximumDepth).accepts());
+        EXPECT_EQ(xmlEventLog(document, true), xmlEventLog(document, false));
+    }
+    // Too deep for the bound: refused here, reported by the general reader.
+    const QByteArray deep = QByteArray("<a>").repeated(4) + QByteArray("</a>").repeated(4);
+    EXPECT_TRUE(PLXMLDirectReader(deep, 4).accepts());
+    EXPECT_FALSE(PLXMLDirectReader(deep, 3).accepts());
 }

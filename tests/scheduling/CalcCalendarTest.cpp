@@ -191,3 +191,28 @@ TEST_F(CalcCalendarWithTwoAssignments, TheDurationOfARangeAsTheAssignmentsSeeIt)
 }
 
 } // namespace
+
+TEST_F(CalcCalendar, AssignmentsOnTheSameCalendarsShareOneCopyUntilASourceChanges)
+{
+    const auto b = task(QStringLiteral("B"));
+    const auto first = assign(*a, *builder);
+    const auto second = assign(*b, *builder);
+    EXPECT_EQ(first->calcCalendarObject(), second->calcCalendarObject());
+    EXPECT_NE(first->calcCalendar(), builder->calendar());
+    EXPECT_TRUE(first->calcCalendar()->isWorkday(at(Saturday, 10)));
+
+    // An edit of the resource's calendar gives the rebuilt assignment a new copy; the shared one is never
+    // edited in place.
+    setWorking(*sixDays, Sunday);
+    second->rebuildCalcCalendar();
+    EXPECT_NE(second->calcCalendarObject(), first->calcCalendarObject());
+    EXPECT_TRUE(second->calcCalendar()->isWorkday(at(Sunday, 10)));
+    EXPECT_FALSE(first->calcCalendar()->isWorkday(at(Sunday, 10)));
+
+    // A material resource's assignments compute on the task's calendar.
+    const auto stone = resourceOn(QStringLiteral("Stone"), sixDays);
+    stone->setType(PLResourceType::Material);
+    const auto material = assign(*a, *stone);
+    EXPECT_FALSE(material->calcCalendar()->isWorkday(at(Saturday, 10)));
+    EXPECT_NE(material->calcCalendarObject(), first->calcCalendarObject());
+}
