@@ -1,5 +1,6 @@
 #include "model/PLAssignment.h"
 
+#include "foundation/PLCalcCalendarCache.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLImage.h"
@@ -9,7 +10,6 @@
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
-#include "scheduling/PLCalcCalendarCache.h"
 
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+#include "foundation/PLCalcCalendarCache.h"
 #include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
 #include "model/PLDocumentWindowControllerInterface.h"
@@ -7,7 +8,6 @@
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
-#include "scheduling/PLCalcCalendarCache.h"
 
 #include <QElapsedTimer>
 

@@ -1,3 +1,4 @@
+#include "foundation/PLCalcCalendarCache.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLDateTime.h"
@@ -6,7 +7,6 @@
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
-#include "scheduling/PLCalcCalendarCache.h"
 
 #include <QSet>
 

@@ -1,4 +1,4 @@
-#include "scheduling/PLCalcCalendarCache.h"
+#include "foundation/PLCalcCalendarCache.h"
 
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarWeekday.h"
