@@ -203,6 +203,10 @@ bool PLTimephasedData::initWithCoder(PLArchiveReader& coder)
     m_data.reserve(periods.size());
     for (const auto& item : periods) {
         PLTimePhasedDataItem period = *item;
+        // A period without both dates, or ending before it starts, is damage: it places nothing, and every
+        // walk over its days would start or end at the far edge of time.
+        if (isNoDate(period.start()) || isNoDate(period.finish()) || period.finish() < period.start())
+            continue;
         period.setDuration(std::min(period.duration(), room));
         room -= period.duration();
         m_data.append(period);
