@@ -1,5 +1,9 @@
 #include "styles/PLStylePreviewDrawing.h"
 
+#include "foundation/PLCalendarFormat.h"
+#include "foundation/PLDateTime.h"
+#include "foundation/PLLocaleDictionary.h"
+#include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
 #include "styles/PLBarStyle.h"
@@ -287,20 +291,42 @@ QRectF previewBoxTextArea(int32_t shapeType, const QRectF& frame)
     return frame.adjusted(inset, 0, -inset, 0);
 }
 
-QString previewBoxString(const PLTask& task, bool datesHaveTime)
+namespace {
+
+// A date as the box shows it: with the time of day in the project's long form, else in the locale's short
+// date form. Without a project the process-wide locale decides.
+QString boxDateText(PLDateTime date, bool datesHaveTime, const PLProject* project)
+{
+    if (datesHaveTime && project)
+        return project->longDateString(date);
+    const std::shared_ptr<const PLLocaleDictionary> shared = project ? nullptr : sharedLocaleDictionary();
+    const PLLocaleDictionary& dictionary = project ? project->localeDictionary() : *shared;
+    const QString format = datesHaveTime
+        ? (dictionary.shortDateCalendarFormat() + QLatin1Char(' ') + dictionary.timeCalendarFormat()).trimmed()
+        : QString();
+    return stringFromDateTime(date, format, &dictionary);
+}
+
+} // namespace
+
+QString previewBoxString(const PLTask& task, bool datesHaveTime, const PLProject* project)
 {
     const auto label
         = [](const char* key) { return PLLocalizedString(QStringLiteral("LocalizableStrings"), QLatin1String(key)); };
-    // A manually scheduled date given as text shows the text; the column's value is that text then.
-    const auto date = [&task, datesHaveTime](const QString& column) {
-        QString text = task.stringValueForColumn(column, 0);
-        return datesHaveTime ? text : text.section(QLatin1Char(' '), 0, 0);
+    if (!project)
+        project = task.project();
+    // A manually scheduled date given as text shows the text; other dates are formatted here, not taken
+    // from the column's text, which follows the current view rather than the box.
+    const auto date = [&](const QString& column, const QString& manualText) {
+        if (task.taskMode() == PLTaskMode::Manual && !manualText.isEmpty())
+            return manualText;
+        const QVariant value = task.valueForColumn(column);
+        if (value.typeId() == QMetaType::QDateTime)
+            return boxDateText(dateTimeFromNSDate(value.toDateTime()), datesHaveTime, project);
+        return value.toString();
     };
-    const bool manual = task.taskMode() == PLTaskMode::Manual;
-    const QString start
-        = manual && !task.manualStartText().isEmpty() ? task.manualStartText() : date(QStringLiteral("PLTaskStart"));
-    const QString finish
-        = manual && !task.manualFinishText().isEmpty() ? task.manualFinishText() : date(QStringLiteral("PLTaskFinish"));
+    const QString start = date(QStringLiteral("PLTaskStart"), task.manualStartText());
+    const QString finish = date(QStringLiteral("PLTaskFinish"), task.manualFinishText());
     return QStringLiteral("(%1) %2\n").arg(QString::number(task.ID()), task.name())
         + QStringLiteral("%1: %2 / %3\n")
               .arg(label("Start"), start, task.stringValueForColumn(QStringLiteral("PLTaskDurationString"), 0))
@@ -394,7 +420,7 @@ void drawPreviewBox(QPainter& painter, const PLTask& task, const QRectF& frame, 
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF lines(text.x(), text.top() + 2, text.width(), 4 * quarter);
     painter.setClipRect(lines);
-    const QStringList boxLines = previewBoxString(task, style.datesHaveTime()).split(QLatin1Char('\n'));
+    const QStringList boxLines = previewBoxString(task, style.datesHaveTime(), style.project()).split(QLatin1Char('\n'));
     double y = lines.top();
     for (qsizetype i = 0; i < boxLines.size(); ++i) {
         const PLTextAttributes& attributes = i == 0 ? style.titleTextAttributes() : style.textAttributes();

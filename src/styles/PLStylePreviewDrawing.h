@@ -9,6 +9,7 @@
 
 class PLBarStyle;
 class PLBoxStyle;
+class PLProject;
 class PLTask;
 class QPainter;
 
@@ -30,8 +31,10 @@ QPainterPath previewBoxOutline(int32_t shapeType, const QRectF& frame);
 /// The text area of a box shape type: the frame inset horizontally as the shape needs.
 QRectF previewBoxTextArea(int32_t shapeType, const QRectF& frame);
 
-/// The four lines of a task's network box: "(ID) name", start and duration, finish, resources.
-QString previewBoxString(const PLTask& task, bool datesHaveTime);
+/// The four lines of a task's network box: "(ID) name", start and duration, finish, resources. Dates are
+/// in the long form of the project's locale (with the time of day) or in its short date form; the task's
+/// own project serves when none is given.
+QString previewBoxString(const PLTask& task, bool datesHaveTime, const PLProject* project = nullptr);
 
 /// Draws the task's bar (normal bar, progress and line endings; no texts) at its bar rectangle.
 void drawPreviewBar(QPainter& painter, const PLTask& task, const PLBarStyle& style, const PLColorPtr& background,

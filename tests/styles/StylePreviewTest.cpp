@@ -1,4 +1,6 @@
 #include "document/PLApplicationValues.h"
+#include "foundation/PLDateTime.h"
+#include "foundation/PLLocaleDictionary.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "styles/PLBarStyle.h"
@@ -8,6 +10,8 @@
 #include "styles/PLStyleTypes.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -79,6 +83,37 @@ TEST(StylePreviewDrawingTest, BoxTextHasFourLines)
     task->setManualStartText(QStringLiteral("after the review"));
     EXPECT_TRUE(
         previewBoxString(*task, false).split(QLatin1Char('\n')).at(1).contains(QStringLiteral("after the review")));
+}
+
+// Box dates follow the box's choice of the time of day in the project's date forms, whatever the current
+// view shows; a short date form with spaces in it stays whole.
+TEST_F(StylePreviewTest, BoxDatesUseTheProjectsDateForms)
+{
+    PLLocaleDictionary locale = project.localeDictionary();
+    locale.setShortDateFormatString(QStringLiteral("dd MM yyyy"));
+    locale.setTimeFormatString(QStringLiteral("HH:mm"));
+    project.setLocaleDictionary(locale);
+    const std::shared_ptr<PLTask> task = PLTask::taskWithDemoData();
+    task->setProject(&project);
+    const QDateTime start = nsDateFromDateTime(task->start());
+    const QDateTime finish = nsDateFromDateTime(task->finish());
+    for (const char* view : { "PLTaskGantt", "PLTaskNetworkDiagram" }) {
+        project.setCurrentViewName(QLatin1String(view));
+        for (const bool withTime : { false, true }) {
+            SCOPED_TRACE(std::string(view) + (withTime ? " with time" : " without time"));
+            const QString format = withTime ? QStringLiteral("dd MM yyyy HH:mm") : QStringLiteral("dd MM yyyy");
+            const QStringList lines = previewBoxString(*task, withTime).split(QLatin1Char('\n'));
+            ASSERT_EQ(lines.size(), 4);
+            EXPECT_TRUE(lines.at(1).contains(QStringLiteral(": %1 / ").arg(start.toString(format))))
+                << lines.at(1).toStdString();
+            EXPECT_TRUE(lines.at(2).endsWith(QStringLiteral(": ") + finish.toString(format)))
+                << lines.at(2).toStdString();
+            // A task without a project of its own takes the formats of the project given.
+            const std::shared_ptr<PLTask> loose = PLTask::taskWithDemoData();
+            EXPECT_EQ(previewBoxString(*loose, withTime, &project).split(QLatin1Char('\n')).at(1),
+                previewBoxString(*task, withTime).split(QLatin1Char('\n')).at(1));
+        }
+    }
 }
 
 TEST_F(StylePreviewTest, BarPreviewShowsTheStyleAndIsRedrawnOnlyAfterAChange)
