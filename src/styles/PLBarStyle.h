@@ -3,6 +3,7 @@
 #include "foundation/PLShadow.h"
 #include "styles/PLColor.h"
 #include "styles/PLFont.h"
+#include "styles/PLSharedValues.h"
 #include "styles/PLStylePart.h"
 #include "styles/PLTextAttributes.h"
 
@@ -241,28 +242,15 @@ private:
     enum class Ending { Start, End };
 
     /// The five texts, shared by copies of a style until one of them changes a text: a copy costs a
-    /// pointer instead of five fonts, colours and attribute sets. Reading never unshares them.
-    class Texts
+    /// pointer instead of five fonts, colours and attribute sets.
+    class Texts : public PLSharedValues<std::array<Text, 5>>
     {
     public:
         using Array = std::array<Text, 5>;
-        Texts()
-            : m_texts(std::make_shared<Array>())
-        { }
-        const Text& operator[](size_t index) const { return (*m_texts)[index]; }
+        const Text& operator[](size_t index) const { return (**this)[index]; }
         static constexpr size_t size() { return std::tuple_size_v<Array>; }
-        Array::const_iterator begin() const { return m_texts->cbegin(); }
-        Array::const_iterator end() const { return m_texts->cend(); }
-        /// The texts to change: this style's own from now on.
-        Array& edit()
-        {
-            if (m_texts.use_count() > 1)
-                m_texts = std::make_shared<Array>(*m_texts);
-            return *m_texts;
-        }
-
-    private:
-        std::shared_ptr<Array> m_texts;
+        Array::const_iterator begin() const { return (*this)->cbegin(); }
+        Array::const_iterator end() const { return (*this)->cend(); }
     };
 
     const Text& text(PLBarTextPosition position) const { return m_texts[size_t(position)]; }

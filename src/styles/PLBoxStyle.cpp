@@ -70,11 +70,12 @@ PLBoxStyle::PLBoxStyle(const QString& theme, const QString& fontFamily)
     m_fontFamily = fontFamily;
     m_defaultStyleName = PLTaskTypeNormal;
     m_attentionColor = PLColor::redColor();
-    m_strokeColor = baseBlue();
-    m_fillColor = defaultFillColor(m_strokeColor);
-    m_font = PLFont::fontWithFamily(fontFamily, 0, baseFontWeight, baseFontSize);
-    m_titleFont = PLFont::fontWithFamily(fontFamily, PLBoldFontMask, baseFontWeight, baseFontSize);
-    m_fontColor = PLColor::blackColor();
+    Values& values = m_values.edit();
+    values.strokeColor = baseBlue();
+    values.fillColor = defaultFillColor(values.strokeColor);
+    values.font = PLFont::fontWithFamily(fontFamily, 0, baseFontWeight, baseFontSize);
+    values.titleFont = PLFont::fontWithFamily(fontFamily, PLBoldFontMask, baseFontWeight, baseFontSize);
+    values.fontColor = PLColor::blackColor();
     makeAttributes();
     updateTextAttributes();
     updateBoxSize();
@@ -82,9 +83,10 @@ PLBoxStyle::PLBoxStyle(const QString& theme, const QString& fontFamily)
 
 void PLBoxStyle::makeAttributes()
 {
-    m_textAttributes = PLTextAttributes();
-    m_textAttributes.paragraph = clippingParagraph(Qt::AlignLeft);
-    m_titleTextAttributes = m_textAttributes;
+    Values& values = m_values.edit();
+    values.textAttributes = PLTextAttributes();
+    values.textAttributes.paragraph = clippingParagraph(Qt::AlignLeft);
+    values.titleTextAttributes = values.textAttributes;
 }
 
 PLBoxStylePtr PLBoxStyle::defaultStyleForEntryType(
@@ -120,17 +122,25 @@ PLBoxStylePtr PLBoxStyle::copy() const
 {
     // What a new box style given these values through updateValues holds, without building the default
     // fonts and text attributes first: the colours as the getters answer them, the title font the bold
-    // form of the font, the dates with time and the style type of a new box style.
+    // form of the font, the dates with time and the style type of a new box style. The values stay
+    // shared with this box style until one of the two changes them.
     auto result = std::make_shared<PLBoxStyle>(*this);
-    result->m_strokeColor = strokeColor();
-    result->m_fillColor = fillColor();
+    result->m_values.set(&Values::strokeColor, strokeColor());
+    result->m_values.set(&Values::fillColor, fillColor());
     result->m_datesHaveTime = true;
     result->m_defaultStyleName = PLTaskTypeNormal;
-    const PLFontPtr title = boldFontOf(m_font);
-    // A title font of the same value is shared, sparing the attributes their rebuild.
-    if (!hasFont(title) || !hasFont(m_titleFont) || title->font() != m_titleFont->font()) {
-        result->m_titleFont = title;
-        result->updateTextAttributes();
+    const PLFontPtr& font = this->font();
+    const PLFontPtr& titleFont = this->titleFont();
+    // A title font of the same value is shared, sparing the attributes their rebuild; a title font made
+    // here or read with its font is already the font's bold form, so that needs no conversion.
+    if (!m_values->titleIsBoldFont) {
+        const PLFontPtr title = boldFontOf(font);
+        if (!hasFont(title) || !hasFont(titleFont) || title->font() != titleFont->font()) {
+            Values& values = result->m_values.edit();
+            values.titleFont = title;
+            values.titleIsBoldFont = true;
+            result->updateTextAttributes();
+        }
     }
     result->m_registerUndo = result->m_notify = true;
     return result;
@@ -173,39 +183,39 @@ void PLBoxStyle::updateStyles(const PLBoxStyle& other)
 
 void PLBoxStyle::setBoxShapeType(int32_t shape)
 {
-    const int32_t old = m_boxShapeType;
+    const int32_t old = boxShapeType();
     registerUndoStep(onSelf<PLBoxStyle>(weakSelf<PLBoxStyle>(), [old](PLBoxStyle& s) { s.setBoxShapeType(old); }),
         QStringLiteral("PLUndoActionSetBoxStyleShape"));
-    m_boxShapeType = shape;
+    m_values.set(&Values::boxShapeType, shape);
     changed();
 }
 
 void PLBoxStyle::setDrawStroke(bool draw)
 {
-    const bool old = m_drawStroke;
+    const bool old = drawStroke();
     registerUndoStep(onSelf<PLBoxStyle>(weakSelf<PLBoxStyle>(), [old](PLBoxStyle& s) { s.setDrawStroke(old); }),
         QStringLiteral("PLUndoActionSetBoxStyleDrawStroke"));
-    m_drawStroke = draw;
+    m_values.set(&Values::drawStroke, draw);
     changed();
 }
 
 void PLBoxStyle::setDrawFill(bool draw)
 {
-    const bool old = m_drawFill;
+    const bool old = drawFill();
     registerUndoStep(onSelf<PLBoxStyle>(weakSelf<PLBoxStyle>(), [old](PLBoxStyle& s) { s.setDrawFill(old); }),
         QStringLiteral("PLUndoActionSetBoxStyleDrawFill"));
-    m_drawFill = draw;
+    m_values.set(&Values::drawFill, draw);
     changed();
 }
 
 PLColorPtr PLBoxStyle::strokeColor() const
 {
-    return m_useAttentionColor ? m_attentionColor : m_strokeColor;
+    return m_useAttentionColor ? m_attentionColor : m_values->strokeColor;
 }
 
 PLColorPtr PLBoxStyle::fillColor() const
 {
-    return m_useAttentionColor ? defaultFillColor(m_attentionColor) : m_fillColor;
+    return m_useAttentionColor ? defaultFillColor(m_attentionColor) : m_values->fillColor;
 }
 
 QVariantMap PLBoxStyle::strokeColorRecord() const
@@ -221,16 +231,18 @@ void PLBoxStyle::setStrokeColor(const PLColorPtr& color)
     const QVariantMap record = strokeColorRecord();
     registerUndoStep(onSelf<PLBoxStyle>(weakSelf<PLBoxStyle>(), [record](PLBoxStyle& s) { s.undoStrokeColor(record); }),
         strokeColorAction);
-    m_strokeColor = color;
-    m_fillColor = defaultFillColor(color);
+    Values& values = m_values.edit();
+    values.strokeColor = color;
+    values.fillColor = defaultFillColor(color);
     changed();
 }
 
 void PLBoxStyle::undoStrokeColor(const QVariantMap& record)
 {
     const QVariantMap current = strokeColorRecord();
-    m_strokeColor = PLColor::colorWithColor(record.value(QStringLiteral("StrokeColor")));
-    m_fillColor = PLColor::colorWithColor(record.value(QStringLiteral("FillColor")));
+    Values& values = m_values.edit();
+    values.strokeColor = PLColor::colorWithColor(record.value(QStringLiteral("StrokeColor")));
+    values.fillColor = PLColor::colorWithColor(record.value(QStringLiteral("FillColor")));
     registerUndoStepAlways(
         onSelf<PLBoxStyle>(weakSelf<PLBoxStyle>(), [current](PLBoxStyle& s) { s.undoStrokeColor(current); }),
         strokeColorAction);
@@ -242,19 +254,21 @@ void PLBoxStyle::setFillColor(const PLColorPtr& color)
     const PLColorPtr old = fillColor();
     registerUndoStep(onSelf<PLBoxStyle>(weakSelf<PLBoxStyle>(), [old](PLBoxStyle& s) { s.setFillColor(old); }),
         QStringLiteral("PLUndoActionSetBoxStyleFillColor"));
-    m_fillColor = color;
+    m_values.set(&Values::fillColor, color);
     changed();
 }
 
 void PLBoxStyle::setFont(const PLFontPtr& font)
 {
-    if (font == m_font)
+    if (font == this->font())
         return;
-    const PLFontPtr old = m_font;
+    const PLFontPtr old = this->font();
     registerUndoStep(
         onSelf<PLBoxStyle>(weakSelf<PLBoxStyle>(), [old](PLBoxStyle& s) { s.setFont(old); }), textStyleAction);
-    m_font = font;
-    m_titleFont = boldFontOf(font);
+    Values& values = m_values.edit();
+    values.font = font;
+    values.titleFont = boldFontOf(font);
+    values.titleIsBoldFont = true;
     updateTextAttributes();
     updateBoxSize();
     changed();
@@ -262,24 +276,24 @@ void PLBoxStyle::setFont(const PLFontPtr& font)
 
 void PLBoxStyle::setFontColor(const PLColorPtr& color)
 {
-    if (color == m_fontColor)
+    if (color == fontColor())
         return;
-    const PLColorPtr old = m_fontColor;
+    const PLColorPtr old = fontColor();
     registerUndoStep(
         onSelf<PLBoxStyle>(weakSelf<PLBoxStyle>(), [old](PLBoxStyle& s) { s.setFontColor(old); }), textStyleAction);
-    m_fontColor = color;
+    m_values.edit().fontColor = color;
     updateTextAttributes();
     changed();
 }
 
 void PLBoxStyle::setShadow(const std::optional<PLShadow>& shadow)
 {
-    if (shadow == m_shadow)
+    if (shadow == this->shadow())
         return;
-    const std::optional<PLShadow> old = m_shadow;
+    const std::optional<PLShadow> old = this->shadow();
     registerUndoStep(
         onSelf<PLBoxStyle>(weakSelf<PLBoxStyle>(), [old](PLBoxStyle& s) { s.setShadow(old); }), textStyleAction);
-    m_shadow = shadow;
+    m_values.edit().shadow = shadow;
     updateTextAttributes();
     updateBoxSize();
     changed();
@@ -287,13 +301,16 @@ void PLBoxStyle::setShadow(const std::optional<PLShadow>& shadow)
 
 void PLBoxStyle::setTextAttributes(const PLTextAttributes& attributes)
 {
-    const PLTextAttributes old = m_textAttributes;
+    const PLTextAttributes old = textAttributes();
+    Values& values = m_values.edit();
     if (attributes.hasFont()) {
-        m_font = PLFont::fontWithFont(convertFontToSize(attributes.font(), baseFontSize));
-        m_titleFont = boldFontOf(m_font);
+        values.font = PLFont::fontWithFont(convertFontToSize(attributes.font(), baseFontSize));
+        values.titleFont = boldFontOf(values.font);
+        values.titleIsBoldFont = true;
     }
-    m_fontColor = attributes.hasForegroundColor() ? PLColor::colorWithColor(attributes.foregroundColor()) : nullptr;
-    m_shadow = attributes.shadow();
+    values.fontColor
+        = attributes.hasForegroundColor() ? PLColor::colorWithColor(attributes.foregroundColor()) : nullptr;
+    values.shadow = attributes.shadow();
     registerUndoStep(onSelf<PLBoxStyle>(weakSelf<PLBoxStyle>(), [old](PLBoxStyle& s) { s.setTextAttributes(old); }),
         textStyleAction);
     updateTextAttributes();
@@ -317,22 +334,27 @@ void PLBoxStyle::setUseAttentionColor(bool use)
 
 void PLBoxStyle::updateTextAttributes()
 {
-    if (hasFont(m_font))
-        m_textAttributes.setFont(m_font->font());
-    if (hasFont(m_titleFont))
-        m_titleTextAttributes.setFont(m_titleFont->font());
-    const PLColorPtr& color = m_useAttentionColor && m_attentionColor ? m_attentionColor : m_fontColor;
-    for (PLTextAttributes* attributes : { &m_textAttributes, &m_titleTextAttributes }) {
+    // Built aside, so that attributes that come out the same stay shared with copies.
+    PLTextAttributes text = textAttributes();
+    PLTextAttributes title = titleTextAttributes();
+    if (hasFont(font()))
+        text.setFont(font()->font());
+    if (hasFont(titleFont()))
+        title.setFont(titleFont()->font());
+    const PLColorPtr& color = m_useAttentionColor && m_attentionColor ? m_attentionColor : fontColor();
+    for (PLTextAttributes* attributes : { &text, &title }) {
         attributes->setForegroundColor(color ? color->color() : QColor());
-        attributes->setShadow(m_shadow);
+        attributes->setShadow(shadow());
     }
+    m_values.set(&Values::textAttributes, std::move(text));
+    m_values.set(&Values::titleTextAttributes, std::move(title));
 }
 
 void PLBoxStyle::updateBoxSize()
 {
-    const PLFontMetrics metrics = fontMetrics(hasFont(m_font) ? m_font->font() : QFont());
+    const PLFontMetrics metrics = fontMetrics(hasFont(font()) ? font()->font() : QFont());
     const double line = std::ceil(metrics.ascender) + std::ceil(-metrics.descender) + 5;
-    m_boxSize = QSizeF(boxWidth, line * 4);
+    m_values.set(&Values::boxSize, QSizeF(boxWidth, line * 4));
 }
 
 void PLBoxStyle::changed()
@@ -344,9 +366,9 @@ void PLBoxStyle::changed()
 void PLBoxStyle::changeFontFamily(const QString& family)
 {
     // A font already of the family stays the same value, so that copies keep comparing equal.
-    if (!hasFont(m_font) || m_font->font().family() == family)
+    if (!hasFont(font()) || font()->font().family() == family)
         return;
-    std::optional<QFont> converted = convertFontToFamily(m_font->font(), family);
+    std::optional<QFont> converted = convertFontToFamily(font()->font(), family);
     if (!converted)
         return;
     Silently silently(*this);
@@ -355,7 +377,7 @@ void PLBoxStyle::changeFontFamily(const QString& family)
 
 QVariantMap PLBoxStyle::undoValuesForChangeFontFamily() const
 {
-    return { { fontKey, codingVariant(m_font) } };
+    return { { fontKey, codingVariant(font()) } };
 }
 
 void PLBoxStyle::setUndoValuesForChangeFontFamily(const QVariantMap& values)
@@ -381,16 +403,17 @@ QVariantMap PLBoxStyle::undoDictionary() const
     QVariantMap dictionary;
     insertIfSet(dictionary, themeKey, m_theme.isNull() ? QVariant() : QVariant(m_theme));
     insertIfSet(dictionary, familyKey, m_fontFamily.isNull() ? QVariant() : QVariant(m_fontFamily));
-    dictionary.insert(shapeKey, QVariant::fromValue(uint32_t(m_boxShapeType)));
-    dictionary.insert(drawStrokeKey, m_drawStroke);
-    dictionary.insert(drawFillKey, m_drawFill);
-    insertIfSet(dictionary, strokeColorKey, colorVariant(m_strokeColor));
-    insertIfSet(dictionary, fillColorKey, colorVariant(m_fillColor));
-    insertIfSet(dictionary, titleFontKey, m_titleFont ? codingVariant(m_titleFont) : QVariant());
-    insertIfSet(dictionary, fontKey, m_font ? codingVariant(m_font) : QVariant());
-    insertIfSet(dictionary, fontColorKey, colorVariant(m_fontColor));
-    if (m_shadow)
-        dictionary.insert(shadowKey, QVariant::fromValue(*m_shadow));
+    const Values& values = *m_values;
+    dictionary.insert(shapeKey, QVariant::fromValue(uint32_t(values.boxShapeType)));
+    dictionary.insert(drawStrokeKey, values.drawStroke);
+    dictionary.insert(drawFillKey, values.drawFill);
+    insertIfSet(dictionary, strokeColorKey, colorVariant(values.strokeColor));
+    insertIfSet(dictionary, fillColorKey, colorVariant(values.fillColor));
+    insertIfSet(dictionary, titleFontKey, values.titleFont ? codingVariant(values.titleFont) : QVariant());
+    insertIfSet(dictionary, fontKey, values.font ? codingVariant(values.font) : QVariant());
+    insertIfSet(dictionary, fontColorKey, colorVariant(values.fontColor));
+    if (values.shadow)
+        dictionary.insert(shadowKey, QVariant::fromValue(*values.shadow));
     return dictionary;
 }
 
@@ -399,15 +422,17 @@ void PLBoxStyle::setUndoDictionary(const QVariantMap& dictionary)
     registerSnapshotUndo<PLBoxStyle>();
     m_theme = dictionary.value(themeKey).toString();
     m_fontFamily = dictionary.value(familyKey).toString();
-    m_boxShapeType = int32_t(dictionary.value(shapeKey).toUInt());
-    m_drawStroke = dictionary.value(drawStrokeKey).toBool();
-    m_drawFill = dictionary.value(drawFillKey).toBool();
-    m_strokeColor = PLColor::colorWithColor(dictionary.value(strokeColorKey));
-    m_fillColor = PLColor::colorWithColor(dictionary.value(fillColorKey));
-    m_fontColor = PLColor::colorWithColor(dictionary.value(fontColorKey));
-    m_titleFont = codingObject<PLFont>(dictionary.value(titleFontKey));
-    m_font = codingObject<PLFont>(dictionary.value(fontKey));
-    m_shadow = shadowFrom(dictionary.value(shadowKey));
+    Values& values = m_values.edit();
+    values.boxShapeType = int32_t(dictionary.value(shapeKey).toUInt());
+    values.drawStroke = dictionary.value(drawStrokeKey).toBool();
+    values.drawFill = dictionary.value(drawFillKey).toBool();
+    values.strokeColor = PLColor::colorWithColor(dictionary.value(strokeColorKey));
+    values.fillColor = PLColor::colorWithColor(dictionary.value(fillColorKey));
+    values.fontColor = PLColor::colorWithColor(dictionary.value(fontColorKey));
+    values.titleFont = codingObject<PLFont>(dictionary.value(titleFontKey));
+    values.font = codingObject<PLFont>(dictionary.value(fontKey));
+    values.titleIsBoldFont = false;
+    values.shadow = shadowFrom(dictionary.value(shadowKey));
     updateTextAttributes();
     updateBoxSize();
     changed();
@@ -422,11 +447,16 @@ bool PLBoxStyle::isEqual(const PLBoxStyle& other) const
 {
     if (this == &other)
         return true;
+    const Values& a = *m_values;
+    const Values& b = *other.m_values;
+    // Shared values are equal, unless the attention colour makes one of the two look different.
+    if (&a == &b && m_useAttentionColor == other.m_useAttentionColor
+        && (!m_useAttentionColor || m_attentionColor == other.m_attentionColor))
+        return true;
     // A font value compares by identity only.
-    return m_boxShapeType == other.m_boxShapeType && m_drawStroke == other.m_drawStroke
-        && m_drawFill == other.m_drawFill && colorsEqual(strokeColor(), other.strokeColor())
-        && colorsEqual(fillColor(), other.fillColor()) && colorsEqual(m_fontColor, other.m_fontColor)
-        && m_font == other.m_font && m_shadow == other.m_shadow;
+    return a.boxShapeType == b.boxShapeType && a.drawStroke == b.drawStroke && a.drawFill == b.drawFill
+        && colorsEqual(strokeColor(), other.strokeColor()) && colorsEqual(fillColor(), other.fillColor())
+        && colorsEqual(a.fontColor, b.fontColor) && a.font == b.font && a.shadow == b.shadow;
 }
 
 void PLBoxStyle::registerArchiveClass()

@@ -3,6 +3,7 @@
 #include "foundation/PLShadow.h"
 #include "styles/PLColor.h"
 #include "styles/PLFont.h"
+#include "styles/PLSharedValues.h"
 #include "styles/PLStylePart.h"
 #include "styles/PLTextAttributes.h"
 
@@ -47,11 +48,11 @@ public:
     /// Takes over the visible values of the other box style, silently; theme, type and attention stay.
     void updateStyles(const PLBoxStyle& other);
 
-    int32_t boxShapeType() const { return m_boxShapeType; }
+    int32_t boxShapeType() const { return m_values->boxShapeType; }
     void setBoxShapeType(int32_t shape);
-    bool drawStroke() const { return m_drawStroke; }
+    bool drawStroke() const { return m_values->drawStroke; }
     void setDrawStroke(bool draw);
-    bool drawFill() const { return m_drawFill; }
+    bool drawFill() const { return m_values->drawFill; }
     void setDrawFill(bool draw);
     /// Set by the network view from its configuration before it draws; not archived.
     bool datesHaveTime() const { return m_datesHaveTime; }
@@ -64,13 +65,13 @@ public:
     /// The fill colour, or the blended attention colour while that is in use.
     PLColorPtr fillColor() const;
     void setFillColor(const PLColorPtr& color);
-    const PLColorPtr& fontColor() const { return m_fontColor; }
+    const PLColorPtr& fontColor() const { return m_values->fontColor; }
     void setFontColor(const PLColorPtr& color);
-    const PLFontPtr& titleFont() const { return m_titleFont; }
-    const PLFontPtr& font() const { return m_font; }
+    const PLFontPtr& titleFont() const { return m_values->titleFont; }
+    const PLFontPtr& font() const { return m_values->font; }
     /// Sets the detail font and, to its bold form, the title font. Nothing for the value already held.
     void setFont(const PLFontPtr& font);
-    const std::optional<PLShadow>& shadow() const { return m_shadow; }
+    const std::optional<PLShadow>& shadow() const { return m_values->shadow; }
     void setShadow(const std::optional<PLShadow>& shadow);
     /// Takes font (at 8 points), foreground colour and shadow out of the attributes.
     void setTextAttributes(const PLTextAttributes& attributes);
@@ -79,11 +80,11 @@ public:
     void setUseAttentionColor(bool use) override;
 
     /// Attributes of the title line and of the detail lines.
-    const PLTextAttributes& titleTextAttributes() const { return m_titleTextAttributes; }
-    const PLTextAttributes& textAttributes() const { return m_textAttributes; }
+    const PLTextAttributes& titleTextAttributes() const { return m_values->titleTextAttributes; }
+    const PLTextAttributes& textAttributes() const { return m_values->textAttributes; }
     /// Room for one box: 220 points wide, four detail lines high.
-    QSizeF boxSize() const { return m_boxSize; }
-    double minimumRowHeight() const { return m_boxSize.height() + 10; }
+    QSizeF boxSize() const { return m_values->boxSize; }
+    double minimumRowHeight() const { return boxSize().height() + 10; }
     void updateTextAttributes();
     void updateBoxSize();
     /// A box has no background of its own to recompute.
@@ -125,17 +126,24 @@ private:
     void makeAttributes();
     void readOldTextAttributes(PLArchiveReader& coder, const PLBoxStylePtr& defaults);
 
-    int32_t m_boxShapeType = PLBoxStyleShapeTypeTask;
-    bool m_drawStroke = true;
-    bool m_drawFill = true;
+    /// What copies share until one of them changes it.
+    struct Values
+    {
+        int32_t boxShapeType = PLBoxStyleShapeTypeTask;
+        bool drawStroke = true;
+        bool drawFill = true;
+        PLColorPtr strokeColor;
+        PLColorPtr fillColor;
+        PLColorPtr fontColor;
+        PLFontPtr titleFont;
+        PLFontPtr font;
+        /// The title font was made as the bold form of the font (and so need not be converted again).
+        bool titleIsBoldFont = false;
+        std::optional<PLShadow> shadow;
+        QSizeF boxSize;
+        PLTextAttributes titleTextAttributes;
+        PLTextAttributes textAttributes;
+    };
+    PLSharedValues<Values> m_values;
     bool m_datesHaveTime = true;
-    PLColorPtr m_strokeColor;
-    PLColorPtr m_fillColor;
-    PLColorPtr m_fontColor;
-    PLFontPtr m_titleFont;
-    PLFontPtr m_font;
-    std::optional<PLShadow> m_shadow;
-    QSizeF m_boxSize;
-    PLTextAttributes m_titleTextAttributes;
-    PLTextAttributes m_textAttributes;
 };

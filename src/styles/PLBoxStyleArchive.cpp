@@ -24,16 +24,17 @@ void PLBoxStyle::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeObject(QVariant(m_defaultStyleName), key("DefaultStyleName"));
     coder.encodeObject(QVariant(m_theme), key("Theme"));
     coder.encodeObject(QVariant(m_fontFamily), key("FontFamily"));
-    coder.encodeInteger(m_boxShapeType, key("BoxShapeType"));
-    coder.encodeBool(m_drawStroke, key("DrawStroke"));
-    coder.encodeBool(m_drawFill, key("DrawFill"));
-    coder.encodeObject(m_strokeColor, key("StrokeColor"));
-    coder.encodeObject(m_fillColor, key("FillColor"));
-    coder.encodeObject(m_titleFont, key("TitleFont"));
-    coder.encodeObject(m_font, key("Font"));
-    coder.encodeObject(m_fontColor, key("FontColor"));
-    if (m_shadow)
-        coder.encodeObject(PLArchivedShadow::variant(m_shadow), key("Shadow"));
+    const Values& values = *m_values;
+    coder.encodeInteger(values.boxShapeType, key("BoxShapeType"));
+    coder.encodeBool(values.drawStroke, key("DrawStroke"));
+    coder.encodeBool(values.drawFill, key("DrawFill"));
+    coder.encodeObject(values.strokeColor, key("StrokeColor"));
+    coder.encodeObject(values.fillColor, key("FillColor"));
+    coder.encodeObject(values.titleFont, key("TitleFont"));
+    coder.encodeObject(values.font, key("Font"));
+    coder.encodeObject(values.fontColor, key("FontColor"));
+    if (values.shadow)
+        coder.encodeObject(PLArchivedShadow::variant(values.shadow), key("Shadow"));
 }
 
 bool PLBoxStyle::initWithCoder(PLArchiveReader& coder)
@@ -48,33 +49,34 @@ bool PLBoxStyle::initWithCoder(PLArchiveReader& coder)
     if (m_fontFamily.isNull())
         m_fontFamily = inheritedFontFamily();
     // Shape types are stored as given; the drawing decides what an unknown one looks like.
+    Values& values = m_values.edit();
     const int64_t shape = coder.decodeInteger(key("BoxShapeType"));
-    m_boxShapeType = shape >= INT32_MIN && shape <= INT32_MAX ? int32_t(shape) : PLBoxStyleShapeTypeTask;
-    m_drawStroke = coder.decodeBool(key("DrawStroke"));
-    m_drawFill = coder.decodeBool(key("DrawFill"));
+    values.boxShapeType = shape >= INT32_MIN && shape <= INT32_MAX ? int32_t(shape) : PLBoxStyleShapeTypeTask;
+    values.drawStroke = coder.decodeBool(key("DrawStroke"));
+    values.drawFill = coder.decodeBool(key("DrawFill"));
     m_attentionColor = PLColor::redColor();
     m_useAttentionColor = false;
     m_datesHaveTime = false;
 
     const PLBoxStylePtr defaults = defaultStyleForEntryType(m_defaultStyleName, m_theme, m_fontFamily);
-    m_strokeColor = decodeColor(coder, key("StrokeColor"));
-    m_fillColor = decodeColor(coder, key("FillColor"));
+    values.strokeColor = decodeColor(coder, key("StrokeColor"));
+    values.fillColor = decodeColor(coder, key("FillColor"));
     const int32_t version = coder.decodeInt32(QStringLiteral("PLVersion"));
     if (version <= 1) {
         readOldTextAttributes(coder, defaults);
     } else {
-        m_titleFont = coder.decodeObjectOfClass<PLFont>(key("TitleFont"));
-        m_font = coder.decodeObjectOfClass<PLFont>(key("Font"));
-        m_fontColor = decodeColor(coder, key("FontColor"));
-        if (!m_fontColor)
-            m_fontColor = defaults ? defaults->m_fontColor : PLColor::blackColor();
-        m_shadow = PLArchivedShadow::shadowFromVariant(coder.decodeObject(key("Shadow")));
+        values.titleFont = coder.decodeObjectOfClass<PLFont>(key("TitleFont"));
+        values.font = coder.decodeObjectOfClass<PLFont>(key("Font"));
+        values.fontColor = decodeColor(coder, key("FontColor"));
+        if (!values.fontColor)
+            values.fontColor = defaults ? defaults->fontColor() : PLColor::blackColor();
+        values.shadow = PLArchivedShadow::shadowFromVariant(coder.decodeObject(key("Shadow")));
     }
-    if (!hasFont(m_font)) {
-        m_font = defaults ? defaults->m_font : PLBoxStyle(m_theme, m_fontFamily).m_font;
-        m_titleFont = boldFontOf(m_font);
-    } else if (!hasFont(m_titleFont)) {
-        m_titleFont = boldFontOf(m_font);
+    if (!hasFont(values.font) || !hasFont(values.titleFont)) {
+        if (!hasFont(values.font))
+            values.font = defaults ? defaults->font() : PLBoxStyle(m_theme, m_fontFamily).font();
+        values.titleFont = boldFontOf(values.font);
+        values.titleIsBoldFont = true;
     }
     makeAttributes();
     updateTextAttributes();
@@ -87,9 +89,11 @@ void PLBoxStyle::readOldTextAttributes(PLArchiveReader& coder, const PLBoxStyleP
 {
     const QVariantMap attributes = coder.decodeDictionary(key("TextAttributes"));
     const PLColorPtr color = archivedAttributeColor(attributes);
-    m_fontColor = color ? color : (defaults ? defaults->m_fontColor : PLColor::blackColor());
+    Values& values = m_values.edit();
+    values.fontColor = color ? color : (defaults ? defaults->fontColor() : PLColor::blackColor());
     const std::optional<QFont> font = archivedAttributeFont(attributes);
-    m_font = font ? PLFont::fontWithFont(*font) : (defaults ? defaults->m_font : nullptr);
-    m_titleFont = boldFontOf(m_font);
-    m_shadow = archivedAttributeShadow(attributes);
+    values.font = font ? PLFont::fontWithFont(*font) : (defaults ? defaults->font() : nullptr);
+    values.titleFont = boldFontOf(values.font);
+    values.titleIsBoldFont = true;
+    values.shadow = archivedAttributeShadow(attributes);
 }

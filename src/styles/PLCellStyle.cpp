@@ -55,10 +55,11 @@ PLCellStyle::PLCellStyle(const QString& theme, const QString& fontFamily)
     m_fontFamily = fontFamily;
     m_defaultStyleName = PLTaskTypeNormal;
     m_effectiveBackgroundColor = PLColor::whiteColor();
-    m_font = PLFont::fontWithFamily(fontFamily, 0, regularWeight, baseFontSize);
-    m_fontColor = textColorForTheme(theme);
+    Values& values = m_values.edit();
+    values.font = PLFont::fontWithFamily(fontFamily, 0, regularWeight, baseFontSize);
+    values.fontColor = textColorForTheme(theme);
     m_attentionColor = PLColor::redColor();
-    m_minimumRowHeight = calcMinimumRowHeight();
+    values.minimumRowHeight = calcMinimumRowHeight();
     updateTextAttributes();
 }
 
@@ -74,24 +75,25 @@ PLColorPtr PLCellStyle::secondaryTextColorForTheme(const QString& theme)
 
 void PLCellStyle::applyDefaultRow(const QString& type)
 {
+    Values& values = m_values.edit();
     if (type == PLTaskTypeSummary || type == PLTaskTypeTrackingSummary) {
-        m_font = boldFont(m_fontFamily);
+        values.font = boldFont(m_fontFamily);
     } else if (type == PLTaskTypeProjectSummary || type == PLTaskAssignmentsStyleType) {
-        m_fontColor = secondaryTextColorForTheme(m_theme);
+        values.fontColor = secondaryTextColorForTheme(m_theme);
     } else if (type == PLTaskTypeTrackingProjectSummary) {
-        m_font = boldFont(m_fontFamily);
-        m_fontColor = secondaryTextColorForTheme(m_theme);
+        values.font = boldFont(m_fontFamily);
+        values.fontColor = secondaryTextColorForTheme(m_theme);
     } else if (type == PLAssignmentType) {
-        m_font = italicFont(m_fontFamily);
+        values.font = italicFont(m_fontFamily);
     } else if (type == PLSummaryTitleStyleType) {
-        m_font = PLFont::fontWithFamily(m_fontFamily, 0, 4, 12);
+        values.font = PLFont::fontWithFamily(m_fontFamily, 0, 4, 12);
     } else if (type == PLResourceAssignmentsStyleType) {
-        m_fontColor = controlTextColor();
+        values.fontColor = controlTextColor();
     } else if (type == PLKanbanBoxStyleType) {
         const PLColorPtr blue = PLColor::colorWithRed(29 / 255.0, 155 / 255.0, 246 / 255.0, 1);
-        m_cellColor = defaultFillColor(blue);
+        values.cellColor = defaultFillColor(blue);
         if (m_theme == PLThemeDark)
-            m_fontColor = PLColor::blackColor();
+            values.fontColor = PLColor::blackColor();
     }
 }
 
@@ -125,12 +127,13 @@ PLCellStylePtr PLCellStyle::defaultUsageStyleForEntryType(
         return nullptr;
     auto style = std::make_shared<PLCellStyle>(theme, fontFamily);
     style->m_registerUndo = style->m_notify = false;
+    Values& values = style->m_values.edit();
     if (isPlain || isSummary)
-        style->m_cellColor = PLColor::colorWithCalibratedWhite(0.4, 0.15);
+        values.cellColor = PLColor::colorWithCalibratedWhite(0.4, 0.15);
     if (isSummary)
-        style->m_font = boldFont(fontFamily);
+        values.font = boldFont(fontFamily);
     if (styleType == PLAssignmentType)
-        style->m_font = italicFont(fontFamily);
+        values.font = italicFont(fontFamily);
     style->m_defaultStyleName = styleType;
     style->m_isUsageStyle = true;
     style->updateTextAttributes();
@@ -143,14 +146,14 @@ PLCellStylePtr PLCellStyle::defaultUsageStyleForEntryType(
 PLCellStylePtr PLCellStyle::copy() const
 {
     // What a new cell style given these values through updateStyles holds, without building the default
-    // font and text attributes first: the visible values and the family from here, theme, style type,
-    // usage flag and attention settings of a new cell style.
+    // font and text attributes first: the visible values (shared until one side changes them) and the
+    // family from here, theme, style type, usage flag and attention settings of a new cell style.
     auto result = std::make_shared<PLCellStyle>(*this);
     result->m_theme = PLThemeLight;
     result->m_defaultStyleName = PLTaskTypeNormal;
     result->m_isUsageStyle = false;
     result->m_attentionColor = PLColor::redColor();
-    if (!m_cellColor)
+    if (!cellColor())
         result->m_effectiveBackgroundColor = PLColor::whiteColor();
     if (m_useAttentionColor) {
         result->m_useAttentionColor = false;
@@ -165,7 +168,7 @@ void PLCellStyle::updateValues(const PLCellStyle& other)
     m_registerUndo = m_notify = false;
     m_theme = other.m_theme;
     m_fontFamily = other.m_fontFamily;
-    setCellColor(other.m_cellColor);
+    setCellColor(other.cellColor());
     m_effectiveBackgroundColor = other.m_effectiveBackgroundColor;
     // The setters below rebuild the text attributes for what they change; the attention settings are
     // stored directly and need the rebuild only when they change.
@@ -175,9 +178,9 @@ void PLCellStyle::updateValues(const PLCellStyle& other)
     m_useAttentionColor = other.m_useAttentionColor;
     m_defaultStyleName = other.m_defaultStyleName;
     m_isUsageStyle = other.m_isUsageStyle;
-    setFont(other.m_font);
-    setFontColor(other.m_fontColor);
-    setShadow(other.m_shadow);
+    setFont(other.font());
+    setFontColor(other.fontColor());
+    setShadow(other.shadow());
     if (attentionChanges)
         updateTextAttributes();
     m_registerUndo = m_notify = true;
@@ -186,49 +189,49 @@ void PLCellStyle::updateValues(const PLCellStyle& other)
 void PLCellStyle::updateStyles(const PLCellStyle& other)
 {
     Silently silently(*this);
-    if (!colorsEqual(m_cellColor, other.m_cellColor)) {
-        setCellColor(other.m_cellColor);
+    if (!colorsEqual(cellColor(), other.cellColor())) {
+        setCellColor(other.cellColor());
         m_effectiveBackgroundColor = other.m_effectiveBackgroundColor;
     }
-    setFont(other.m_font);
-    setFontColor(other.m_fontColor);
-    setShadow(other.m_shadow);
+    setFont(other.font());
+    setFontColor(other.fontColor());
+    setShadow(other.shadow());
     m_fontFamily = other.m_fontFamily;
     updateTextAttributes();
 }
 
 void PLCellStyle::setCellColor(const PLColorPtr& color)
 {
-    if (color == m_cellColor)
+    if (color == cellColor())
         return;
-    const PLColorPtr old = m_cellColor;
+    const PLColorPtr old = cellColor();
     registerUndoStep(onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [old](PLCellStyle& s) { s.setCellColor(old); }),
         QStringLiteral("PLUndoActionSetCellStyleColor"));
-    m_cellColor = color;
+    m_values.edit().cellColor = color;
     updateEffectiveBgColor();
     changed();
 }
 
 void PLCellStyle::setFontColor(const PLColorPtr& color)
 {
-    if (color == m_fontColor)
+    if (color == fontColor())
         return;
-    const PLColorPtr old = m_fontColor;
+    const PLColorPtr old = fontColor();
     registerUndoStep(onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [old](PLCellStyle& s) { s.setFontColor(old); }),
         QStringLiteral("PLUndoActionSetCellStyleFontColor"));
-    m_fontColor = color;
+    m_values.edit().fontColor = color;
     updateTextAttributes();
     changed();
 }
 
 void PLCellStyle::setFont(const PLFontPtr& font)
 {
-    if (font == m_font)
+    if (font == this->font())
         return;
-    const PLFontPtr old = m_font;
+    const PLFontPtr old = this->font();
     registerUndoStep(onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [old](PLCellStyle& s) { s.setFont(old); }),
         QStringLiteral("PLUndoActionSetCellStyleFont"));
-    m_font = font;
+    m_values.edit().font = font;
     updateTextAttributes();
     updateMinimumRowHeight();
     changed();
@@ -236,12 +239,12 @@ void PLCellStyle::setFont(const PLFontPtr& font)
 
 void PLCellStyle::setShadow(const std::optional<PLShadow>& shadow)
 {
-    if (shadow == m_shadow)
+    if (shadow == this->shadow())
         return;
-    const std::optional<PLShadow> old = m_shadow;
+    const std::optional<PLShadow> old = this->shadow();
     registerUndoStep(onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [old](PLCellStyle& s) { s.setShadow(old); }),
         QStringLiteral("PLUndoActionSetCellStyleShadow"));
-    m_shadow = shadow;
+    m_values.edit().shadow = shadow;
     updateTextAttributes();
     updateMinimumRowHeight();
     changed();
@@ -249,14 +252,16 @@ void PLCellStyle::setShadow(const std::optional<PLShadow>& shadow)
 
 void PLCellStyle::setTextAttributes(const PLTextAttributes& attributes)
 {
-    const PLTextAttributes old = m_textAttributes;
+    const PLTextAttributes old = textAttributes();
     registerUndoStep(onSelf<PLCellStyle>(weakSelf<PLCellStyle>(), [old](PLCellStyle& s) { s.setTextAttributes(old); }),
         QStringLiteral("PLUndoActionSetCellStyle"));
     // Cell texts are always 8 points, whatever size the attributes carry.
-    m_font = attributes.hasFont() ? PLFont::fontWithFont(convertFontToSize(attributes.font(), baseFontSize))
-                                  : std::make_shared<PLFont>();
-    m_fontColor = attributes.hasForegroundColor() ? PLColor::colorWithColor(attributes.foregroundColor()) : nullptr;
-    m_shadow = attributes.shadow();
+    Values& values = m_values.edit();
+    values.font = attributes.hasFont() ? PLFont::fontWithFont(convertFontToSize(attributes.font(), baseFontSize))
+                                       : std::make_shared<PLFont>();
+    values.fontColor
+        = attributes.hasForegroundColor() ? PLColor::colorWithColor(attributes.foregroundColor()) : nullptr;
+    values.shadow = attributes.shadow();
     updateTextAttributes();
     updateMinimumRowHeight();
     changed();
@@ -278,31 +283,34 @@ void PLCellStyle::setUseAttentionColor(bool use)
 
 void PLCellStyle::updateTextAttributes()
 {
-    if (hasFont(m_font))
-        m_textAttributes.setFont(m_font->font());
+    // Built aside, so that attributes that come out the same stay shared with copies.
+    PLTextAttributes attributes = textAttributes();
+    if (hasFont(font()))
+        attributes.setFont(font()->font());
     else
-        m_textAttributes.character.clearProperty(QTextFormat::FontFamilies);
-    const PLColorPtr& color = m_useAttentionColor && m_attentionColor ? m_attentionColor : m_fontColor;
-    m_textAttributes.setForegroundColor(color ? color->color() : QColor());
-    m_textAttributes.setShadow(m_shadow);
+        attributes.character.clearProperty(QTextFormat::FontFamilies);
+    const PLColorPtr& color = m_useAttentionColor && m_attentionColor ? m_attentionColor : fontColor();
+    attributes.setForegroundColor(color ? color->color() : QColor());
+    attributes.setShadow(shadow());
+    m_values.set(&Values::textAttributes, std::move(attributes));
 }
 
 void PLCellStyle::updateEffectiveBgColor()
 {
-    m_effectiveBackgroundColor = effectiveColorOverView(m_cellColor);
+    m_effectiveBackgroundColor = effectiveColorOverView(cellColor());
 }
 
 double PLCellStyle::calcMinimumRowHeight() const
 {
-    if (!hasFont(m_font))
+    if (!hasFont(font()))
         return 4.0;
-    const PLFontMetrics metrics = fontMetrics(m_font->font());
+    const PLFontMetrics metrics = fontMetrics(font()->font());
     return std::ceil(metrics.ascender) + std::ceil(-metrics.descender) + 4.0;
 }
 
 void PLCellStyle::updateMinimumRowHeight()
 {
-    m_minimumRowHeight = calcMinimumRowHeight();
+    m_values.set(&Values::minimumRowHeight, calcMinimumRowHeight());
     if (m_parent)
         m_parent->updateMinimumRowHeight();
 }
@@ -340,11 +348,11 @@ QVariantMap PLCellStyle::undoDictionary() const
     QVariantMap dictionary;
     dictionary.insert(themeKey, m_theme);
     dictionary.insert(familyKey, m_fontFamily);
-    if (m_cellColor)
-        dictionary.insert(backgroundKey, codingVariant(m_cellColor));
-    dictionary.insert(fontKey, codingVariant(m_font));
-    dictionary.insert(textColorKey, codingVariant(m_fontColor));
-    dictionary.insert(shadowKey, m_shadow ? QVariant::fromValue(*m_shadow) : PLNull::variant());
+    if (cellColor())
+        dictionary.insert(backgroundKey, codingVariant(cellColor()));
+    dictionary.insert(fontKey, codingVariant(font()));
+    dictionary.insert(textColorKey, codingVariant(fontColor()));
+    dictionary.insert(shadowKey, shadow() ? QVariant::fromValue(*shadow()) : PLNull::variant());
     return dictionary;
 }
 
@@ -353,11 +361,12 @@ void PLCellStyle::setUndoDictionary(const QVariantMap& dictionary)
     registerSnapshotUndo<PLCellStyle>();
     m_theme = dictionary.value(themeKey).toString();
     m_fontFamily = dictionary.value(familyKey).toString();
-    m_cellColor = PLColor::colorWithColor(dictionary.value(backgroundKey));
-    m_font = codingObject<PLFont>(dictionary.value(fontKey));
-    m_fontColor = PLColor::colorWithColor(dictionary.value(textColorKey));
+    Values& values = m_values.edit();
+    values.cellColor = PLColor::colorWithColor(dictionary.value(backgroundKey));
+    values.font = codingObject<PLFont>(dictionary.value(fontKey));
+    values.fontColor = PLColor::colorWithColor(dictionary.value(textColorKey));
     const QVariant shadow = dictionary.value(shadowKey);
-    m_shadow
+    values.shadow
         = shadow.metaType() == QMetaType::fromType<PLShadow>() ? std::optional(shadow.value<PLShadow>()) : std::nullopt;
     updateEffectiveBgColor();
     updateTextAttributes();
@@ -372,9 +381,9 @@ void PLCellStyle::undoStyleChange(const QVariantMap& dictionary)
 
 void PLCellStyle::changeFontFamily(const QString& family)
 {
-    if (!hasFont(m_font) || m_font->font().family() == family)
+    if (!hasFont(font()) || font()->font().family() == family)
         return;
-    std::optional<QFont> converted = convertFontToFamily(m_font->font(), family);
+    std::optional<QFont> converted = convertFontToFamily(font()->font(), family);
     if (!converted)
         return;
     Silently silently(*this);
@@ -383,7 +392,7 @@ void PLCellStyle::changeFontFamily(const QString& family)
 
 QVariantMap PLCellStyle::undoValuesForChangeFontFamily() const
 {
-    return { { fontKey, codingVariant(m_font) } };
+    return { { fontKey, codingVariant(font()) } };
 }
 
 void PLCellStyle::setUndoValuesForChangeFontFamily(const QVariantMap& values)
@@ -394,15 +403,17 @@ void PLCellStyle::setUndoValuesForChangeFontFamily(const QVariantMap& values)
 
 bool PLCellStyle::isEqual(const PLCellStyle& other) const
 {
-    if (this == &other)
+    // Copies that still share their values are equal without comparing them.
+    if (this == &other || m_values.isSharedWith(other.m_values))
         return true;
-    if (!colorsEqual(m_cellColor, other.m_cellColor))
+    const Values& a = *m_values;
+    const Values& b = *other.m_values;
+    if (!colorsEqual(a.cellColor, b.cellColor))
         return false;
-    const bool fonts
-        = hasFont(m_font) == hasFont(other.m_font) && (!hasFont(m_font) || m_font->font() == other.m_font->font());
-    const bool textColors = (m_fontColor ? m_fontColor->color() : QColor())
-        == (other.m_fontColor ? other.m_fontColor->color() : QColor());
-    return fonts && textColors && m_shadow == other.m_shadow;
+    const bool fonts = hasFont(a.font) == hasFont(b.font) && (!hasFont(a.font) || a.font->font() == b.font->font());
+    const bool textColors
+        = (a.fontColor ? a.fontColor->color() : QColor()) == (b.fontColor ? b.fontColor->color() : QColor());
+    return fonts && textColors && a.shadow == b.shadow;
 }
 
 void PLCellStyle::registerArchiveClass()

@@ -3,6 +3,7 @@
 #include "foundation/PLShadow.h"
 #include "styles/PLColor.h"
 #include "styles/PLFont.h"
+#include "styles/PLSharedValues.h"
 #include "styles/PLStylePart.h"
 #include "styles/PLTextAttributes.h"
 
@@ -44,13 +45,13 @@ public:
     /// Takes over the visible values (colours, font, shadow, family) of the other cell style, silently.
     void updateStyles(const PLCellStyle& other);
 
-    const PLColorPtr& cellColor() const { return m_cellColor; }
+    const PLColorPtr& cellColor() const { return m_values->cellColor; }
     void setCellColor(const PLColorPtr& color);
-    const PLColorPtr& fontColor() const { return m_fontColor; }
+    const PLColorPtr& fontColor() const { return m_values->fontColor; }
     void setFontColor(const PLColorPtr& color);
-    const PLFontPtr& font() const { return m_font; }
+    const PLFontPtr& font() const { return m_values->font; }
     void setFont(const PLFontPtr& font);
-    const std::optional<PLShadow>& shadow() const { return m_shadow; }
+    const std::optional<PLShadow>& shadow() const { return m_values->shadow; }
     void setShadow(const std::optional<PLShadow>& shadow);
     /// Takes font (at 8 points), foreground colour and shadow from the attributes, with undo.
     void setTextAttributes(const PLTextAttributes& attributes);
@@ -63,9 +64,9 @@ public:
     void setIsUsageStyle(bool isUsageStyle) { m_isUsageStyle = isUsageStyle; }
 
     /// The attributes texts are drawn with (font, text or attention colour, shadow).
-    const PLTextAttributes& textAttributes() const { return m_textAttributes; }
+    const PLTextAttributes& textAttributes() const { return m_values->textAttributes; }
     /// The row height one line of the font needs: ceil(ascender) + ceil(-descender) + 4; 4 without font.
-    double minimumRowHeight() const { return m_minimumRowHeight; }
+    double minimumRowHeight() const { return m_values->minimumRowHeight; }
 
     void updateTextAttributes();
     /// Recomputes the colour the cell shows over the background of the project's current view.
@@ -103,12 +104,17 @@ private:
     void applyDefaultRow(const QString& styleType);
     void readOldTextAttributes(PLArchiveReader& coder, const PLCellStylePtr& defaults);
 
-    PLColorPtr m_cellColor;
+    /// What copies share until one of them changes it.
+    struct Values
+    {
+        PLColorPtr cellColor;
+        PLColorPtr fontColor;
+        PLFontPtr font;
+        std::optional<PLShadow> shadow;
+        PLTextAttributes textAttributes;
+        double minimumRowHeight = 0;
+    };
+    PLSharedValues<Values> m_values;
     PLColorPtr m_effectiveBackgroundColor;
-    PLColorPtr m_fontColor;
-    PLFontPtr m_font;
-    std::optional<PLShadow> m_shadow;
-    PLTextAttributes m_textAttributes;
-    double m_minimumRowHeight = 0;
     bool m_isUsageStyle = false;
 };

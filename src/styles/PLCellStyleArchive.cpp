@@ -27,17 +27,17 @@ void PLCellStyle::encodeWithCoder(PLArchiveWriter& coder) const
 {
     coder.encodeInt32(cellStyleVersion, versionKey);
     coder.encodeConditionalObject(parentObject(), parentKey);
-    coder.encodeObject(m_font, fontKey);
-    coder.encodeObject(m_fontColor, textColorKey);
+    coder.encodeObject(font(), fontKey);
+    coder.encodeObject(fontColor(), textColorKey);
     coder.encodeObject(QVariant(m_defaultStyleName), styleNameKey);
     coder.encodeObject(QVariant(m_theme), themeKey);
     coder.encodeObject(QVariant(m_fontFamily), familyKey);
-    if (m_cellColor)
-        coder.encodeObject(m_cellColor, backgroundKey);
-    coder.encodeDouble(m_minimumRowHeight, rowHeightKey);
+    if (cellColor())
+        coder.encodeObject(cellColor(), backgroundKey);
+    coder.encodeDouble(minimumRowHeight(), rowHeightKey);
     coder.encodeBool(m_isUsageStyle, usageKey);
-    if (m_shadow)
-        coder.encodeObject(PLArchivedShadow::variant(m_shadow), shadowKey);
+    if (shadow())
+        coder.encodeObject(PLArchivedShadow::variant(shadow()), shadowKey);
 }
 
 bool PLCellStyle::initWithCoder(PLArchiveReader& coder)
@@ -53,20 +53,21 @@ bool PLCellStyle::initWithCoder(PLArchiveReader& coder)
         m_fontFamily = inheritedFontFamily();
 
     const int32_t version = coder.decodeInt32(versionKey);
+    Values& values = m_values.edit();
     if (version > 9) {
-        m_font = coder.decodeObjectOfClass<PLFont>(fontKey);
-        m_fontColor = decodeColor(coder, textColorKey);
-        m_shadow = PLArchivedShadow::shadowFromVariant(coder.decodeObject(shadowKey));
+        values.font = coder.decodeObjectOfClass<PLFont>(fontKey);
+        values.fontColor = decodeColor(coder, textColorKey);
+        values.shadow = PLArchivedShadow::shadowFromVariant(coder.decodeObject(shadowKey));
     } else {
         readOldTextAttributes(coder, defaultStyleForEntryType(m_defaultStyleName, m_theme, m_fontFamily));
     }
-    m_cellColor = decodeColor(coder, backgroundKey);
-    if (!hasFont(m_font)) {
+    values.cellColor = decodeColor(coder, backgroundKey);
+    if (!hasFont(values.font)) {
         if (auto defaults = defaultStyleForEntryType(m_defaultStyleName, m_theme, m_fontFamily))
-            m_font = defaults->m_font;
+            values.font = defaults->font();
     }
     // The stored row height is ignored: it follows from the font on this system.
-    m_minimumRowHeight = calcMinimumRowHeight();
+    values.minimumRowHeight = calcMinimumRowHeight();
     m_isUsageStyle = coder.decodeBool(usageKey);
     m_attentionColor = PLColor::redColor();
     m_useAttentionColor = false;
@@ -79,13 +80,14 @@ bool PLCellStyle::initWithCoder(PLArchiveReader& coder)
 void PLCellStyle::readOldTextAttributes(PLArchiveReader& coder, const PLCellStylePtr& defaults)
 {
     const QVariantMap attributes = coder.decodeDictionary(textAttributesKey);
-    m_font = defaults ? defaults->m_font : nullptr;
-    m_fontColor = defaults ? defaults->m_fontColor : nullptr;
+    Values& values = m_values.edit();
+    values.font = defaults ? defaults->font() : nullptr;
+    values.fontColor = defaults ? defaults->fontColor() : nullptr;
     if (attributes.isEmpty())
         return;
     if (std::optional<QFont> font = archivedAttributeFont(attributes))
-        m_font = PLFont::fontWithFont(*font);
+        values.font = PLFont::fontWithFont(*font);
     if (PLColorPtr color = archivedAttributeColor(attributes))
-        m_fontColor = color;
-    m_shadow = archivedAttributeShadow(attributes);
+        values.fontColor = color;
+    values.shadow = archivedAttributeShadow(attributes);
 }

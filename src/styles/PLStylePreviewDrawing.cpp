@@ -420,7 +420,8 @@ void drawPreviewBox(QPainter& painter, const PLTask& task, const QRectF& frame, 
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QRectF lines(text.x(), text.top() + 2, text.width(), 4 * quarter);
     painter.setClipRect(lines);
-    const QStringList boxLines = previewBoxString(task, style.datesHaveTime(), style.project()).split(QLatin1Char('\n'));
+    const QStringList boxLines
+        = previewBoxString(task, style.datesHaveTime(), style.project()).split(QLatin1Char('\n'));
     double y = lines.top();
     for (qsizetype i = 0; i < boxLines.size(); ++i) {
         const PLTextAttributes& attributes = i == 0 ? style.titleTextAttributes() : style.textAttributes();

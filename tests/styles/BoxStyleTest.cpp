@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -200,6 +202,71 @@ TEST(BoxStyleTest, CopyKeepsValuesAndLinksButNotTheDateFlag)
     // Fonts agree only as the same value.
     copy->setFont(copy->font()->copy());
     EXPECT_FALSE(copy->isEqual(style));
+}
+
+// Copies share their values until one changes: every way of changing a value leaves the other box
+// style's values, attributes and size as they were, whichever of the two changes.
+TEST(BoxStyleTest, ChangesReachOnlyTheBoxStyleChanged)
+{
+    const PLBoxStylePtr milestone = PLBoxStyle::defaultStyleForEntryType(PLTaskTypeMilestone, PLThemeLight, family());
+    const struct
+    {
+        const char* name;
+        std::function<void(PLBoxStyle&)> change;
+    } changes[] = {
+        { "shape", [](PLBoxStyle& s) { s.setBoxShapeType(PLBoxStyleShapeTypeMilestone); } },
+        { "outline flag", [](PLBoxStyle& s) { s.setDrawStroke(false); } },
+        { "fill flag", [](PLBoxStyle& s) { s.setDrawFill(false); } },
+        { "outline colour", [](PLBoxStyle& s) { s.setStrokeColor(PLColor::orangeColor()); } },
+        { "fill colour", [](PLBoxStyle& s) { s.setFillColor(PLColor::orangeColor()); } },
+        { "font", [](PLBoxStyle& s) { s.setFont(PLFont::fontWithFamily(family(), 0, 4, 15)); } },
+        { "text colour", [](PLBoxStyle& s) { s.setFontColor(PLColor::orangeColor()); } },
+        { "shadow",
+            [](PLBoxStyle& s) {
+                s.setShadow(PLShadow { QSizeF(1, 1), 2, Qt::gray });
+            } },
+        { "attributes",
+            [](PLBoxStyle& s) {
+                PLTextAttributes attributes;
+                attributes.setForegroundColor(Qt::green);
+                s.setTextAttributes(attributes);
+            } },
+        { "attention", [](PLBoxStyle& s) { s.setUseAttentionColor(true); } },
+        { "other style's values", [&milestone](PLBoxStyle& s) { s.updateStyles(*milestone); } },
+        { "snapshot", [&milestone](PLBoxStyle& s) { s.setUndoDictionary(milestone->undoDictionary()); } },
+    };
+    for (const auto& [name, change] : changes) {
+        for (const bool changeCopy : { true, false }) {
+            SCOPED_TRACE(std::string(name) + (changeCopy ? " on the copy" : " on the original"));
+            const PLBoxStylePtr original
+                = PLBoxStyle::defaultStyleForEntryType(PLTaskTypeNormal, PLThemeLight, family());
+            const PLBoxStylePtr copy = original->copy();
+            PLBoxStyle& changed = changeCopy ? *copy : *original;
+            const PLBoxStyle& kept = changeCopy ? *original : *copy;
+            const PLTextAttributes text = kept.textAttributes();
+            const PLTextAttributes title = kept.titleTextAttributes();
+            const PLFontPtr font = kept.font();
+            const PLFontPtr titleFont = kept.titleFont();
+            const PLColorPtr stroke = kept.strokeColor();
+            const PLColorPtr fill = kept.fillColor();
+            const PLColorPtr color = kept.fontColor();
+            const QSizeF size = kept.boxSize();
+            change(changed);
+            EXPECT_FALSE(changed.isEqual(kept));
+            EXPECT_EQ(kept.boxShapeType(), PLBoxStyleShapeTypeTask);
+            EXPECT_TRUE(kept.drawStroke());
+            EXPECT_TRUE(kept.drawFill());
+            EXPECT_EQ(kept.strokeColor(), stroke);
+            EXPECT_EQ(kept.fillColor(), fill);
+            EXPECT_EQ(kept.font(), font);
+            EXPECT_EQ(kept.titleFont(), titleFont);
+            EXPECT_EQ(kept.fontColor(), color);
+            EXPECT_FALSE(kept.shadow().has_value());
+            EXPECT_TRUE(kept.textAttributes() == text);
+            EXPECT_TRUE(kept.titleTextAttributes() == title);
+            EXPECT_EQ(kept.boxSize(), size);
+        }
+    }
 }
 
 TEST(BoxStyleTest, ArchiveRoundTrip)

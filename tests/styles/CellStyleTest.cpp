@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -139,6 +141,58 @@ TEST(CellStyleTest, CopiesCarryTheVisibleValuesOnly)
     EXPECT_EQ(values.defaultStyleName(), PLTaskTypeSummary);
     EXPECT_TRUE(values.useAttentionColor());
     EXPECT_TRUE(values.registerUndo());
+}
+
+// Copies share their values until one changes: every way of changing a value leaves the other cell
+// style's values and the attributes it draws with as they were, whichever of the two changes.
+TEST(CellStyleTest, ChangesReachOnlyTheCellStyleChanged)
+{
+    const PLCellStylePtr summary = PLCellStyle::defaultStyleForEntryType(PLTaskTypeSummary, PLThemeDark, family());
+    summary->setCellColor(PLColor::blueColor());
+    const struct
+    {
+        const char* name;
+        std::function<void(PLCellStyle&)> change;
+    } changes[] = {
+        { "cell colour", [](PLCellStyle& s) { s.setCellColor(PLColor::orangeColor()); } },
+        { "text colour", [](PLCellStyle& s) { s.setFontColor(PLColor::orangeColor()); } },
+        { "font", [](PLCellStyle& s) { s.setFont(PLFont::fontWithFamily(family(), 0, 5, 15)); } },
+        { "shadow",
+            [](PLCellStyle& s) {
+                s.setShadow(PLShadow { QSizeF(1, 1), 2, Qt::gray });
+            } },
+        { "attributes",
+            [](PLCellStyle& s) {
+                PLTextAttributes attributes;
+                attributes.setForegroundColor(Qt::green);
+                s.setTextAttributes(attributes);
+            } },
+        { "attention", [](PLCellStyle& s) { s.setUseAttentionColor(true); } },
+        { "other style's values", [&summary](PLCellStyle& s) { s.updateStyles(*summary); } },
+        { "snapshot", [&summary](PLCellStyle& s) { s.setUndoDictionary(summary->undoDictionary()); } },
+    };
+    for (const auto& [name, change] : changes) {
+        for (const bool changeCopy : { true, false }) {
+            SCOPED_TRACE(std::string(name) + (changeCopy ? " on the copy" : " on the original"));
+            const PLCellStylePtr original
+                = PLCellStyle::defaultStyleForEntryType(PLTaskTypeNormal, PLThemeLight, family());
+            const PLCellStylePtr copy = original->copy();
+            PLCellStyle& changed = changeCopy ? *copy : *original;
+            const PLCellStyle& kept = changeCopy ? *original : *copy;
+            const PLTextAttributes attributes = kept.textAttributes();
+            const PLFontPtr font = kept.font();
+            const PLColorPtr color = kept.fontColor();
+            const double rowHeight = kept.minimumRowHeight();
+            change(changed);
+            EXPECT_FALSE(changed.textAttributes() == attributes && changed.cellColor() == kept.cellColor());
+            EXPECT_EQ(kept.font(), font);
+            EXPECT_EQ(kept.fontColor(), color);
+            EXPECT_EQ(kept.cellColor(), nullptr);
+            EXPECT_FALSE(kept.shadow().has_value());
+            EXPECT_TRUE(kept.textAttributes() == attributes);
+            EXPECT_EQ(kept.minimumRowHeight(), rowHeight);
+        }
+    }
 }
 
 TEST(CellStyleTest, EqualityLeavesOutThemeTypeAndAttention)

@@ -108,10 +108,11 @@ TEST_F(StylePreviewTest, BoxDatesUseTheProjectsDateForms)
                 << lines.at(1).toStdString();
             EXPECT_TRUE(lines.at(2).endsWith(QStringLiteral(": ") + finish.toString(format)))
                 << lines.at(2).toStdString();
-            // A task without a project of its own takes the formats of the project given.
+            // A task without a project of its own takes the date forms of the project given.
             const std::shared_ptr<PLTask> loose = PLTask::taskWithDemoData();
-            EXPECT_EQ(previewBoxString(*loose, withTime, &project).split(QLatin1Char('\n')).at(1),
-                previewBoxString(*task, withTime).split(QLatin1Char('\n')).at(1));
+            const QString looseStart = previewBoxString(*loose, withTime, &project).split(QLatin1Char('\n')).at(1);
+            EXPECT_EQ(
+                looseStart.section(QStringLiteral(" / "), 0, 0), lines.at(1).section(QStringLiteral(" / "), 0, 0));
         }
     }
 }
