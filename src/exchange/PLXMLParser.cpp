@@ -477,7 +477,7 @@ void PLXMLParser::taskDidEnd()
     // The project summary task of the document: only its baselines are taken.
     if (const auto projectTask = m_project->projectTask()) {
         for (int64_t index = 0; index <= 10; ++index) {
-            const auto baseline = task->baselineAtIndex(index);
+            const PLBaseline* baseline = task->madeBaselineAtIndex(index);
             if (baseline && !baseline->isEmpty())
                 projectTask->baselineAtIndex(index)->updateValues(*baseline);
         }

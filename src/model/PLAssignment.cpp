@@ -66,7 +66,6 @@ std::shared_ptr<PLAssignment> PLAssignment::assignmentWithProject(
         assignment->setUid(int64_t(project->newAssignmentUID()));
     assignment->m_task = task;
     assignment->m_resource = resource;
-    assignment->createBaselines();
     assignment->setRegisterUndo(true);
     assignment->setNotify(true);
     return assignment;
@@ -92,15 +91,9 @@ std::shared_ptr<PLAssignment> PLAssignment::assignmentWithProject(
     return assignment;
 }
 
-void PLAssignment::createBaselines()
+std::shared_ptr<PLBaseline> PLAssignment::makeBaseline() const
 {
-    m_baselines.clear();
-    m_baselines.reserve(PLResource::NumberOfBaselines);
-    for (int64_t index = 0; index < PLResource::NumberOfBaselines; ++index) {
-        auto baseline = std::make_shared<PLAssignmentBaseline>(this);
-        baseline->setID(uint64_t(index));
-        m_baselines.append(baseline);
-    }
+    return std::make_shared<PLAssignmentBaseline>();
 }
 
 void PLAssignment::saveBaselineExtras(PLBaseline& baseline) const
@@ -117,8 +110,6 @@ void PLAssignment::commonInit(PLProject* project, PLTask* task, PLResource* reso
     setGuid(newUUIDString());
     m_task = task;
     m_resource = resource;
-    if (m_baselines.isEmpty())
-        createBaselines();
 
     const PLResourceType type = resourceType();
     if (resource && type == PLResourceType::Cost) {
@@ -256,7 +247,6 @@ std::shared_ptr<PLAssignment> PLAssignment::assignmentAsReplacementForAssignment
         assignment->setUid(int64_t(old.project()->newAssignmentUID()));
     assignment->m_task = old.m_task;
     assignment->m_resource = resource;
-    assignment->createBaselines();
     assignment->m_units = old.m_units;
     assignment->m_unitAccrual = old.m_unitAccrual;
     assignment->m_work = old.remainingWork();
@@ -454,8 +444,6 @@ void PLAssignment::updateValues(const PLAssignment& other)
     m_responsePending = other.m_responsePending;
     m_updateNeeded = other.m_updateNeeded;
     m_haveCustomFinish = other.m_haveCustomFinish;
-    if (m_baselines.size() != other.m_baselines.size())
-        createBaselines();
     takeBaselineValues(other);
 }
 

@@ -463,6 +463,7 @@ private:
         return { .start = m_start, .finish = m_finish, .work = m_work, .cost = m_cost };
     }
     void saveBaselineExtras(PLBaseline& baseline) const override;
+    std::shared_ptr<PLBaseline> makeBaseline() const override;
 
     struct XMLHandler;
     /// The factor between a material's units and the units of the file (1 for other resources).
@@ -498,7 +499,6 @@ private:
     void applyCalendarRule();
     void placeInTask();
     void takeValuesFromTimephasedData();
-    void createBaselines();
     /// The task's distribution when it has one.
     PLTimephasedData* taskTimephasedData() const;
     /// No custom finish, a flat distribution of the present values, complete-through from it, new costs.

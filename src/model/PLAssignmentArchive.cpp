@@ -7,7 +7,7 @@
 #include "foundation/PLImage.h"
 #include "foundation/PLStringExtensions.h"
 #include "model/PLAssignment.h"
-#include "model/PLAssignmentBaseline.h"
+#include "model/PLBaseline.h"
 #include "model/PLEntryArchive.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
@@ -23,11 +23,6 @@ namespace {
 constexpr int64_t AssignmentSaveVersion = 34;
 /// A cost resource calculates with these fixed units.
 constexpr double CostResourceUnits = 0.006;
-
-std::shared_ptr<PLBaseline> newAssignmentBaseline()
-{
-    return std::make_shared<PLAssignmentBaseline>();
-}
 
 bool differs(double left, double right)
 {
@@ -70,7 +65,7 @@ void PLAssignment::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeObject(context ? context->sharedCalcCalendar(m_calcCalendar) : m_calcCalendar,
         QStringLiteral("AssignmentCalcCalendar"));
     coder.encodeObject(m_timephasedData, QStringLiteral("PLAssignmentTimephasedData"));
-    coder.encodeObjects(m_baselines, QStringLiteral("PLAssignmentBaselines"));
+    coder.encodeObjects(archivedBaselines(), QStringLiteral("PLAssignmentBaselines"));
     encodeEntryDictionaries(*this, coder, className(), true);
     coder.encodeInt64(m_taskStart, QStringLiteral("PLAssignmentTaskStart"));
     coder.encodeInt64(m_start, QStringLiteral("PLAssignmentStart"));
@@ -134,9 +129,10 @@ bool PLAssignment::initWithCoder(PLArchiveReader& coder)
     m_calcCalendar = codingObject<PLCalendar>(coder.decodeObject(QStringLiteral("AssignmentCalcCalendar")));
     if (!m_calcCalendar)
         applyCalendarRule();
-    m_baselines = isTemplate
-        ? freshBaselines(*this, newAssignmentBaseline)
-        : decodeBaselines(coder, QStringLiteral("PLAssignmentBaselines"), *this, newAssignmentBaseline);
+    if (isTemplate)
+        resetBaselines();
+    else
+        decodeBaselines(coder, QStringLiteral("PLAssignmentBaselines"), *this);
 
     decodeEntryDictionaries(*this, coder, className(), true);
 
@@ -293,8 +289,7 @@ bool PLAssignment::initPre3AssignmentWithCoder(PLArchiveReader& coder)
         m_delay = m_duration = m_actualDuration = m_splitDuration = 0;
     }
     m_tags.clear();
-    m_baselines = decodeEarlyBaselines(coder, className(), *this, newAssignmentBaseline,
-        coder.decodeInt64(QStringLiteral("PLAssignmentBaseStart")),
+    decodeEarlyBaselines(coder, className(), *this, coder.decodeInt64(QStringLiteral("PLAssignmentBaseStart")),
         coder.decodeInt64(QStringLiteral("PLAssignmentBaseFinish")));
     applyCalendarRule();
     const auto self = std::static_pointer_cast<PLAssignment>(shared_from_this());

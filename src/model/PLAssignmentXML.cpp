@@ -131,7 +131,7 @@ QString PLAssignment::xmlRepresentationWithIndentation(const QString& indentatio
     writer.element(QLatin1String("RemainingCost"), hundredthsFromValue(m_remainingCost));
     writer.element(QLatin1String("RemainingOvertimeCost"), hundredthsFromValue(m_remainingOvertimeCost));
     writer.element(QLatin1String("CostRateTable"), QString::number(m_costRateTable));
-    const auto baseline0 = m_baselines.value(0);
+    const PLBaseline* baseline0 = madeBaselineAtIndex(0);
     const double baseCost = baseline0 ? baseline0->cost() : 0;
     const double baseWork = baseline0 ? baseline0->baselineWork() : 0;
     writer.element(QLatin1String("CostVariance"), mspdiThousandths(m_cost - baseCost));
@@ -172,16 +172,17 @@ QString PLAssignment::xmlRepresentationWithIndentation(const QString& indentatio
     writer.element(QLatin1String("BudgetWork"), xmlWork(m_workBudget));
     writeCustomValues(*this, writer);
     bool baselineWritten = false;
-    for (qsizetype index = 0; index < m_baselines.size(); ++index) {
-        if (m_baselines[index]->isEmpty())
+    const QList<std::shared_ptr<PLBaseline>>& baselines = madeBaselines();
+    for (qsizetype index = 0; index < baselines.size(); ++index) {
+        if (baselines[index]->isEmpty())
             continue;
         baselineWritten = true;
-        writeMSPDIBaselineTotals(writer, index, *m_baselines[index]);
+        writeMSPDIBaselineTotals(writer, index, *baselines[index]);
     }
     writer.append(m_timephasedData->xmlRepresentationWithIndentation(
         writer.indentation(), uint64_t(uid() + 1), PLTimephasedXMLKind::OwnData));
     if (baselineWritten) {
-        for (const auto& baseline : m_baselines) {
+        for (const auto& baseline : baselines) {
             PLTimephasedData* data = baseline->timephasedData();
             if (!baseline->isEmpty() && data && !data->data().isEmpty())
                 writer.append(data->xmlRepresentationWithIndentation(

@@ -14,6 +14,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace {
 
@@ -53,6 +55,27 @@ PLBaseline::~PLBaseline()
 {
     if (m_timephasedData && m_timephasedData->parent() == this)
         m_timephasedData->setParent(nullptr);
+}
+
+const PLBaseline& PLBaseline::valuesOf(const PLBaseline* baseline)
+{
+    static const PLBaseline fresh;
+    return baseline ? *baseline : fresh;
+}
+
+bool PLBaseline::holdsNewValues() const
+{
+    const PLBaseline& fresh = valuesOf(nullptr);
+    // Amounts by their bits: a negative zero is written as such and must come back so.
+    const auto same
+        = [](double left, double right) { return std::bit_cast<uint64_t>(left) == std::bit_cast<uint64_t>(right); };
+    return !m_timephasedData && m_saved == fresh.m_saved && m_start == fresh.m_start && m_finish == fresh.m_finish
+        && m_estimatedStart == fresh.m_estimatedStart && m_estimatedFinish == fresh.m_estimatedFinish
+        && m_duration == fresh.m_duration && m_estimatedDuration == fresh.m_estimatedDuration
+        && m_durationFormat == fresh.m_durationFormat && same(m_workBudget, fresh.m_workBudget)
+        && same(m_costBudget, fresh.m_costBudget) && same(m_work, fresh.m_work) && same(m_cost, fresh.m_cost)
+        && same(m_fixedCost, fresh.m_fixedCost) && m_fixedCostAccrual == fresh.m_fixedCostAccrual
+        && m_taskMode == fresh.m_taskMode;
 }
 
 std::shared_ptr<PLBaseline> PLBaseline::makeEmptyCopy() const

@@ -53,6 +53,10 @@ public:
     void setEntry(PLEntry* entry) { m_entry = entry; }
     /// Never saved: no start or no finish.
     bool isEmpty() const { return m_start == PLNoDate || m_finish == PLNoDate; }
+    /// Every value (the ID and entry aside) is a new baseline's, bit for bit, and no distribution was made.
+    bool holdsNewValues() const;
+    /// The baseline, or one holding a new baseline's values (no entry) for reading in its place.
+    static const PLBaseline& valuesOf(const PLBaseline* baseline);
     /// The position of this very baseline in its entry's list; -1 without entry.
     int32_t baselineIndex() const override;
     /// "Baseline", "Baseline 3", with the save date or "unknown" when the baseline holds dates.

@@ -17,6 +17,8 @@
 #include <QDateTime>
 #include <QTextDocument>
 
+#include <typeinfo>
+
 PLEntry::PLEntry() = default;
 
 PLEntry::~PLEntry() = default;
@@ -102,11 +104,65 @@ void PLEntry::setBaselineValues(const PLBaseline& baseline, int64_t atIndex)
     target->updateValues(baseline);
 }
 
+QList<std::shared_ptr<PLBaseline>> PLEntry::newBaselines() const
+{
+    QList<std::shared_ptr<PLBaseline>> made;
+    for (int64_t index = 0; index < NumberOfBaselines; ++index) {
+        std::shared_ptr<PLBaseline> baseline = makeBaseline();
+        if (!baseline)
+            return {};
+        if (made.isEmpty())
+            made.reserve(NumberOfBaselines);
+        baseline->setEntry(const_cast<PLEntry*>(this));
+        baseline->setID(uint64_t(index));
+        made.append(std::move(baseline));
+    }
+    return made;
+}
+
+const QList<std::shared_ptr<PLBaseline>>& PLEntry::baselines() const
+{
+    if (m_baselines.isEmpty())
+        m_baselines = newBaselines();
+    return m_baselines;
+}
+
 std::shared_ptr<PLBaseline> PLEntry::baselineAtIndex(int64_t index) const
+{
+    const QList<std::shared_ptr<PLBaseline>>& list = baselines();
+    if (index < 0 || index >= list.size())
+        return nullptr;
+    return list[index];
+}
+
+PLBaseline* PLEntry::madeBaselineAtIndex(int64_t index) const
 {
     if (index < 0 || index >= m_baselines.size())
         return nullptr;
-    return m_baselines[index];
+    return m_baselines[index].get();
+}
+
+void PLEntry::adoptBaselines(QList<std::shared_ptr<PLBaseline>> baselines)
+{
+    m_baselines.clear();
+    if (baselines.size() != NumberOfBaselines)
+        return;
+    // A baseline of another class than the kind makes would be written back as the kind's: it is kept.
+    const std::shared_ptr<PLBaseline> probe = makeBaseline();
+    bool allNew = probe != nullptr;
+    for (int64_t index = 0; index < NumberOfBaselines; ++index) {
+        PLBaseline& baseline = *baselines[index];
+        baseline.setID(uint64_t(index));
+        baseline.setEntry(this);
+        allNew = allNew && typeid(baseline) == typeid(*probe) && baseline.holdsNewValues();
+    }
+    if (!allNew)
+        m_baselines = std::move(baselines);
+}
+
+QList<std::shared_ptr<PLBaseline>> PLEntry::archivedBaselines() const
+{
+    return m_baselines.isEmpty() ? newBaselines() : m_baselines;
 }
 
 void PLEntry::saveBaseline(int64_t index)
@@ -145,14 +201,19 @@ void PLEntry::clearBaseline(int64_t index)
 
 void PLEntry::clearAllBaselines()
 {
-    for (int64_t index = 0; index < m_baselines.size(); ++index)
+    for (int64_t index = 0; index < baselines().size(); ++index)
         clearBaseline(index);
 }
 
 void PLEntry::takeBaselineValues(const PLEntry& other)
 {
-    for (qsizetype index = 0; index < m_baselines.size() && index < other.m_baselines.size(); ++index)
-        m_baselines[index]->updateValues(*other.m_baselines[index]);
+    // Neither has made its baselines: both hold new ones.
+    if (m_baselines.isEmpty() && other.m_baselines.isEmpty())
+        return;
+    const QList<std::shared_ptr<PLBaseline>>& own = baselines();
+    const QList<std::shared_ptr<PLBaseline>>& theirs = other.baselines();
+    for (qsizetype index = 0; index < own.size() && index < theirs.size(); ++index)
+        own[index]->updateValues(*theirs[index]);
 }
 
 // Calendar-event transaction

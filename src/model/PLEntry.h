@@ -192,8 +192,8 @@ public:
     const QVariantMap& customRowHeights() const { return m_customRowHeights; }
     void setCustomRowHeights(const QVariantMap& heights) { m_customRowHeights = heights; }
 
-    // Baselines (0 to 10; 0 is the current one). Tasks, resources and assignments have eleven each; a bare
-    // entry has none.
+    // Baselines (0 to 10; 0 is the current one). Tasks, resources and assignments have eleven each, made
+    // when first asked for: most entries never have a baseline saved. A bare entry has none.
 
     static constexpr int64_t NumberOfBaselines = 11;
     int64_t currentBaselineIndex() const { return 0; }
@@ -202,9 +202,24 @@ public:
     void copyBaseline(int64_t fromIndex, int64_t toBaseline);
     /// The baseline at the index takes every value of the given one (undo of baseline changes).
     void setBaselineValues(const PLBaseline& baseline, int64_t atIndex);
-    QList<std::shared_ptr<PLBaseline>> baselines() const { return m_baselines; }
+    /// The eleven baselines of the kind, made on first use.
+    const QList<std::shared_ptr<PLBaseline>>& baselines() const;
     /// The baseline of the index; null outside the list.
     std::shared_ptr<PLBaseline> baselineAtIndex(int64_t index) const;
+    /// The baselines if they have been made; none while the entry holds only new ones (no dates, amounts or
+    /// distribution), which readers that pass over unsaved baselines need not make.
+    const QList<std::shared_ptr<PLBaseline>>& madeBaselines() const { return m_baselines; }
+    /// The baseline of the index among madeBaselines(); null outside them.
+    PLBaseline* madeBaselineAtIndex(int64_t index) const;
+    /// Takes eleven baselines read from a file, giving each the entry and its index as ID; keeps none while
+    /// all hold a new baseline's values bit for bit, so that they are made again on first use. Any other
+    /// count leaves the entry with new baselines.
+    void adoptBaselines(QList<std::shared_ptr<PLBaseline>> baselines);
+    /// The entry again holds eleven new baselines, made on first use.
+    void resetBaselines() { m_baselines.clear(); }
+    /// The baselines as a file holds them: the entry's own, or eleven new ones made for the writing while
+    /// the entry has none, so that the stored form never depends on whether they were made.
+    QList<std::shared_ptr<PLBaseline>> archivedBaselines() const;
     /// The baseline of the index takes the plan values (baselinePlan and saveBaselineExtras) and a copy of
     /// the distribution; saved now.
     void saveBaseline(int64_t index);
@@ -441,6 +456,8 @@ protected:
         double cost = 0;
     };
     virtual BaselinePlan baselinePlan() const { return {}; }
+    /// A new baseline of the kind (no entry, ID 0); a bare entry makes none.
+    virtual std::shared_ptr<PLBaseline> makeBaseline() const { return nullptr; }
     /// The kind's own values of a saved or cleared baseline (durations and fixed cost, budgets).
     virtual void saveBaselineExtras(PLBaseline& baseline) const { (void)baseline; }
     virtual void clearBaselineExtras(PLBaseline& baseline) const { (void)baseline; }
@@ -448,10 +465,14 @@ protected:
     void takeBaselineValues(const PLEntry& other);
 
     bool m_estimated = false;
-    QList<std::shared_ptr<PLBaseline>> m_baselines;
 
 private:
     void identityDidChange();
+    /// The eleven baselines of the kind, with the entry and their indexes as IDs.
+    QList<std::shared_ptr<PLBaseline>> newBaselines() const;
+
+    // Empty until the baselines are first asked for (see baselines()).
+    mutable QList<std::shared_ptr<PLBaseline>> m_baselines;
 
     PLProject* m_project = nullptr;
     QString m_notes;

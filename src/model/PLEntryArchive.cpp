@@ -101,32 +101,10 @@ QVariantMap decodeMapLeniently(PLArchiveReader& coder, const QString& key)
     return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
 }
 
-QList<std::shared_ptr<PLBaseline>> freshBaselines(
-    PLEntry& entry, const std::function<std::shared_ptr<PLBaseline>()>& factory)
+void decodeBaselines(PLArchiveReader& coder, const QString& key, PLEntry& entry)
 {
-    QList<std::shared_ptr<PLBaseline>> baselines;
-    baselines.reserve(PLEntry::NumberOfBaselines);
-    for (int64_t index = 0; index < PLEntry::NumberOfBaselines; ++index) {
-        auto baseline = factory();
-        baseline->setID(uint64_t(index));
-        baseline->setEntry(&entry);
-        baselines.append(baseline);
-    }
-    return baselines;
-}
-
-QList<std::shared_ptr<PLBaseline>> decodeBaselines(PLArchiveReader& coder, const QString& key, PLEntry& entry,
-    const std::function<std::shared_ptr<PLBaseline>()>& factory)
-{
-    QList<std::shared_ptr<PLBaseline>> baselines = decodeObjectsLeniently<PLBaseline>(coder, key);
     // The views index baselines 0 to 10 directly; a damaged list is replaced as a whole.
-    if (baselines.size() != PLEntry::NumberOfBaselines)
-        return freshBaselines(entry, factory);
-    for (int64_t index = 0; index < PLEntry::NumberOfBaselines; ++index) {
-        baselines[index]->setID(uint64_t(index));
-        baselines[index]->setEntry(&entry);
-    }
-    return baselines;
+    entry.adoptBaselines(decodeObjectsLeniently<PLBaseline>(coder, key));
 }
 
 namespace {
@@ -195,14 +173,16 @@ void decodeEarlyEntry(PLEntry& entry, PLArchiveReader& coder, const QString& pre
     entry.setNotes(coder.decodeString(prefix + QLatin1String("Notes")));
 }
 
-QList<std::shared_ptr<PLBaseline>> decodeEarlyBaselines(PLArchiveReader& coder, const QString& prefix, PLEntry& entry,
-    const std::function<std::shared_ptr<PLBaseline>()>& factory, PLDateTime start, PLDateTime finish)
+void decodeEarlyBaselines(
+    PLArchiveReader& coder, const QString& prefix, PLEntry& entry, PLDateTime start, PLDateTime finish)
 {
-    QList<std::shared_ptr<PLBaseline>> baselines = freshBaselines(entry, factory);
+    entry.resetBaselines();
+    QList<std::shared_ptr<PLBaseline>> baselines = entry.baselines();
     PLBaseline& baseline = *baselines.first();
     baseline.setStart(start);
     baseline.setFinish(finish);
     baseline.setBaselineWork(nonNegativeOrZero(coder.decodeFloat(prefix + QLatin1String("BaseWork"))));
     baseline.setCost(finiteOrZero(coder.decodeFloat(prefix + QLatin1String("BaseCost"))));
-    return baselines;
+    // Nothing stored leaves the entry with baselines made on first use, as a file of the present format does.
+    entry.adoptBaselines(std::move(baselines));
 }

@@ -124,13 +124,8 @@ void decodeEntryDictionaries(PLEntry& entry, PLArchiveReader& coder, const QStri
 /// A dictionary of the archive, or empty for anything else.
 QVariantMap decodeMapLeniently(PLArchiveReader& coder, const QString& key);
 
-/// Eleven empty baselines of the entry made by the factory, IDs 0 to 10.
-QList<std::shared_ptr<PLBaseline>> freshBaselines(
-    PLEntry& entry, const std::function<std::shared_ptr<PLBaseline>()>& factory);
-
-/// The archived baselines when there are eleven, each given its ID and the entry; else fresh ones.
-QList<std::shared_ptr<PLBaseline>> decodeBaselines(PLArchiveReader& coder, const QString& key, PLEntry& entry,
-    const std::function<std::shared_ptr<PLBaseline>()>& factory);
+/// The archived baselines under key, adopted by the entry (PLEntry::adoptBaselines).
+void decodeBaselines(PLArchiveReader& coder, const QString& key, PLEntry& entry);
 
 // The totals that tasks, resources and assignments archive alike, each under the kind's class name and the
 // total's name ("PLResourceWork", "PLTaskActualOvertimeCost"). The present format holds 64-bit integers and
@@ -160,6 +155,6 @@ void decodeCostTotals(
 void decodeEarlyEntry(PLEntry& entry, PLArchiveReader& coder, const QString& prefix);
 
 /// Files before the present format keep only the first baseline's work and cost, as "BaseWork" and "BaseCost"
-/// after the prefix: eleven fresh baselines, the first with those and the dates given.
-QList<std::shared_ptr<PLBaseline>> decodeEarlyBaselines(PLArchiveReader& coder, const QString& prefix, PLEntry& entry,
-    const std::function<std::shared_ptr<PLBaseline>()>& factory, PLDateTime start, PLDateTime finish);
+/// after the prefix: the entry's baselines are new ones, the first with those and the dates given.
+void decodeEarlyBaselines(
+    PLArchiveReader& coder, const QString& prefix, PLEntry& entry, PLDateTime start, PLDateTime finish);

@@ -46,9 +46,14 @@ void PLMSPDIEntryReader::pushTimephasedData(PLXMLDocumentReader& reader, int64_t
 void PLMSPDIEntryReader::takeBaselineRecords(const PLEntry& entry) const
 {
     const PLTimephasedXMLContext timephased = m_context ? m_context->timephasedContext() : PLTimephasedXMLContext();
-    const auto baselines = entry.baselines();
-    for (qsizetype index = 0; index < baselines.size() && index < qsizetype(m_baselineRecords.size()); ++index)
-        baselines[index]->takeXMLRecords(m_baselineRecords[size_t(index)], timephased);
+    // Only baselines with records are made: most entries of a file have none.
+    for (size_t index = 0; index < m_baselineRecords.size(); ++index) {
+        const PLTimephasedXMLRecords& records = m_baselineRecords[index];
+        if (records.workItems().isEmpty() && records.costItems().isEmpty())
+            continue;
+        if (const auto baseline = entry.baselineAtIndex(int64_t(index)))
+            baseline->takeXMLRecords(records, timephased);
+    }
 }
 
 void PLMSPDIEntryReader::beginAttribute(QLatin1StringView valueElement)

@@ -46,7 +46,7 @@ bool PLProject::isEmptyBaseline(int64_t index) const
     const auto project = projectTask();
     if (!project || project->childTasks().isEmpty())
         return true;
-    const auto baseline = project->childTasks().first()->baselineAtIndex(index);
+    const PLBaseline* baseline = project->childTasks().first()->madeBaselineAtIndex(index);
     return !baseline || baseline->isEmpty();
 }
 

@@ -71,12 +71,6 @@ void PLResource::commonInit(PLProject* project, std::shared_ptr<PLCalendar> cale
     m_durationFormat = 7;
 
     m_timephasedData = PLTimephasedData::createWithParent(this);
-    m_baselines.reserve(NumberOfBaselines);
-    for (int64_t index = 0; index < NumberOfBaselines; ++index) {
-        auto baseline = std::make_shared<PLResourceBaseline>(this);
-        baseline->setID(uint64_t(index));
-        m_baselines.append(baseline);
-    }
     for (PLCostRateTable& table : m_costRateTables)
         table = { PLResourceCostRateTableItem::costRateTableItem() };
     updateCostRateTable();
@@ -307,24 +301,31 @@ void PLResource::removeAllAssignments()
 
 // Baselines
 
+std::shared_ptr<PLBaseline> PLResource::makeBaseline() const
+{
+    return std::make_shared<PLResourceBaseline>();
+}
+
 double PLResource::baseWork() const
 {
-    return m_baselines[0]->baselineWork();
+    const PLBaseline* baseline = madeBaselineAtIndex(0);
+    return baseline ? baseline->baselineWork() : 0;
 }
 
 void PLResource::setBaseWork(double work)
 {
-    m_baselines[0]->setBaselineWork(work);
+    baselineAtIndex(0)->setBaselineWork(work);
 }
 
 double PLResource::baseCost() const
 {
-    return m_baselines[0]->cost();
+    const PLBaseline* baseline = madeBaselineAtIndex(0);
+    return baseline ? baseline->cost() : 0;
 }
 
 void PLResource::setBaseCost(double cost)
 {
-    m_baselines[0]->setCost(cost);
+    baselineAtIndex(0)->setCost(cost);
 }
 
 // Calendar

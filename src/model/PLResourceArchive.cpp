@@ -4,11 +4,11 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLImage.h"
 #include "foundation/PLStringExtensions.h"
+#include "model/PLBaseline.h"
 #include "model/PLEntryArchive.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLResourceAvailabilityItem.h"
-#include "model/PLResourceBaseline.h"
 #include "model/PLResourceCostRateTableItem.h"
 #include "model/PLTimephasedData.h"
 #include "platform/PLArchiveClassRegistry.h"
@@ -27,11 +27,6 @@ const std::array<QString, PLResource::NumberOfCostRateTables> CostRateTableKeys 
     QStringLiteral("PLResourceCostRateTableD"),
     QStringLiteral("PLResourceCostRateTableE"),
 };
-
-std::shared_ptr<PLBaseline> newResourceBaseline()
-{
-    return std::make_shared<PLResourceBaseline>();
-}
 
 } // namespace
 
@@ -59,7 +54,7 @@ void PLResource::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeObject(image(), QStringLiteral("PLResourceImage"));
     coder.encodeObject(m_calendar, QStringLiteral("PLResourceCalendar"));
     coder.encodeObject(m_timephasedData, QStringLiteral("PLResourceTimephasedData"));
-    coder.encodeObjects(m_baselines, QStringLiteral("PLResourceBaselines"));
+    coder.encodeObjects(archivedBaselines(), QStringLiteral("PLResourceBaselines"));
     coder.encodeInteger(m_durationFormat, QStringLiteral("PLResourceDurationFormat"));
     coder.encodeObjects(m_availability, QStringLiteral("PLResourceAvailability"));
     for (int64_t index = 0; index < NumberOfCostRateTables; ++index)
@@ -171,9 +166,10 @@ bool PLResource::initWithCoder(PLArchiveReader& coder)
     else
         m_timephasedData = PLTimephasedData::createWithParent(this);
 
-    m_baselines = isTemplate
-        ? freshBaselines(*this, newResourceBaseline)
-        : decodeBaselines(coder, QStringLiteral("PLResourceBaselines"), *this, newResourceBaseline);
+    if (isTemplate)
+        resetBaselines();
+    else
+        decodeBaselines(coder, QStringLiteral("PLResourceBaselines"), *this);
 
     // Cell formats of older files stay until the project's style catalogue turns them into styles.
     switch (m_type) {
@@ -254,7 +250,7 @@ void PLResource::initPre3ResourceWithCoder(PLArchiveReader& coder, int64_t versi
         m_costRateTables[size_t(index)] = table;
     }
     m_timephasedData = PLTimephasedData::createWithParent(this);
-    m_baselines = decodeEarlyBaselines(coder, className(), *this, newResourceBaseline, m_start, m_finish);
+    decodeEarlyBaselines(coder, className(), *this, m_start, m_finish);
     m_availability.clear();
     m_assignments.clear();
     m_durationFormat = 7;

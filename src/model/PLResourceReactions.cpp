@@ -228,7 +228,7 @@ void PLResource::updateProjectState()
 
 double PLResource::bcws() const
 {
-    const std::shared_ptr<PLBaseline> baseline = currentBaseline();
+    const PLBaseline* baseline = madeBaselineAtIndex(0);
     const PLProject* owner = project();
     if (!baseline || baseline->isEmpty() || !owner)
         return 0;

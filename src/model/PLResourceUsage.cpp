@@ -74,7 +74,7 @@ PLUsageDetailValue PLResource::baselinePeriodValues(
     PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) const
 {
     PLUsageDetailValue values;
-    const std::shared_ptr<PLBaseline> baseline = currentBaseline();
+    const PLBaseline* baseline = madeBaselineAtIndex(0);
     if (!baseline || baseline->start() == PLNoDate
         || !spanMeetsPeriod(baseline->start(), baseline->finish(), fromDate, toDate, unitType))
         return values;

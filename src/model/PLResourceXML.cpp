@@ -116,7 +116,7 @@ QString PLResource::xmlRepresentationWithIndentation(const QString& indentation)
         writer.element(QLatin1String("Notes"), mspdiCDATA(notesText));
     writer.append(mspdiExtendedAttributes(*this, writer.indentation()));
     if (m_assignments.size() > 100) {
-        for (const auto& baseline : m_baselines) {
+        for (const auto& baseline : madeBaselines()) {
             if (baseline->saved() == PLNoDate)
                 continue;
             writer.open(QLatin1String("Baseline"));

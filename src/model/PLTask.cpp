@@ -5,7 +5,6 @@
 #include "foundation/PLDurationFormat.h"
 #include "foundation/PLStringExtensions.h"
 #include "model/PLProject.h"
-#include "model/PLTaskBaseline.h"
 #include "model/PLTaskDrawingInfo.h"
 #include "model/PLTimephasedData.h"
 
@@ -43,12 +42,6 @@ void PLTask::commonInit()
     m_manualDurationText = QLatin1String("");
     m_effortDriven = taskMode() == PLTaskMode::Automatic;
     m_timephasedData = PLTimephasedData::createWithParent(this);
-    m_baselines.reserve(NumberOfBaselines);
-    for (int64_t index = 0; index < NumberOfBaselines; ++index) {
-        auto baseline = std::make_shared<PLTaskBaseline>(this);
-        baseline->setID(uint64_t(index));
-        m_baselines.append(baseline);
-    }
     setRegisterUndo(true);
     setNotify(true);
 }

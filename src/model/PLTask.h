@@ -1169,6 +1169,7 @@ private:
     BaselinePlan baselinePlan() const override;
     void saveBaselineExtras(PLBaseline& baseline) const override;
     void clearBaselineExtras(PLBaseline& baseline) const override;
+    std::shared_ptr<PLBaseline> makeBaseline() const override;
 
     struct XMLHandler;
     /// The percent-complete TimephasedData records, one per day from the actual start to complete-through.

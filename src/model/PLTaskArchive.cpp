@@ -5,13 +5,13 @@
 #include "foundation/PLDateData.h"
 #include "foundation/PLImage.h"
 #include "foundation/PLStringExtensions.h"
+#include "model/PLBaseline.h"
 #include "model/PLEntryArchive.h"
 #include "model/PLFileLink.h"
 #include "model/PLKanbanColumn.h"
 #include "model/PLProject.h"
 #include "model/PLRecurringTaskData.h"
 #include "model/PLTask.h"
-#include "model/PLTaskBaseline.h"
 #include "model/PLTimephasedData.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "styles/PLColor.h"
@@ -24,11 +24,6 @@ constexpr int64_t TaskSaveVersion = 44;
 /// Duration formats run from 3 (minutes) to 53; anything else in a file reads as days.
 constexpr int64_t FirstDurationFormat = 3;
 constexpr int64_t LastDurationFormat = 53;
-
-std::shared_ptr<PLBaseline> newTaskBaseline()
-{
-    return std::make_shared<PLTaskBaseline>();
-}
 
 PLTask* taskReference(PLArchiveReader& coder, const QString& key)
 {
@@ -127,7 +122,7 @@ void PLTask::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeObject(m_timephasedData, QStringLiteral("PLTaskTimephasedData"));
     coder.encodeObjects(m_taskSections, QStringLiteral("PLTaskSections"));
     coder.encodeObjects(m_baseSections, QStringLiteral("PLTaskBaseSections"));
-    coder.encodeObjects(m_baselines, QStringLiteral("PLTaskBaselines"));
+    coder.encodeObjects(archivedBaselines(), QStringLiteral("PLTaskBaselines"));
     encodeEntryDictionaries(*this, coder, className(), false);
     coder.encodeBool(m_recurring, QStringLiteral("PLTaskRecurring"));
     coder.encodeBool(m_recurringSummary, QStringLiteral("PLTaskRecurringSummary"));
@@ -346,8 +341,10 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     m_completeThrough = m_timephasedData->completeThrough();
     m_resume = m_timephasedData->resume();
 
-    m_baselines = isTemplate ? freshBaselines(*this, newTaskBaseline)
-                             : decodeBaselines(coder, QStringLiteral("PLTaskBaselines"), *this, newTaskBaseline);
+    if (isTemplate)
+        resetBaselines();
+    else
+        decodeBaselines(coder, QStringLiteral("PLTaskBaselines"), *this);
 
     decodeEntryDictionaries(*this, coder, className(), false);
     if (version <= 40) {
@@ -479,7 +476,7 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
     m_drawRollup = coder.decodeBool(QStringLiteral("PLTaskDrawRollup"));
     m_linkData = codingObject<PLFileLink>(coder.decodeObject(QStringLiteral("PLTaskLinkData")));
     m_timephasedData = PLTimephasedData::createWithParent(this);
-    m_baselines = freshBaselines(*this, newTaskBaseline);
+    resetBaselines();
 
     // The splits of these versions are bar sections or a single stored gap.
     const QList<std::shared_ptr<PLTaskSection>> sections
@@ -503,7 +500,7 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
     }
     m_baseSections = decodeObjectsLeniently<PLTaskSection>(coder, QStringLiteral("PLTaskBaseSections"));
 
-    const std::shared_ptr<PLBaseline>& base = m_baselines.first();
+    const std::shared_ptr<PLBaseline> base = baselineAtIndex(0);
     base->setStart(coder.decodeInt64(QStringLiteral("PLTaskBaseStart")));
     base->setFinish(coder.decodeInt64(QStringLiteral("PLTaskBaseFinish")));
     base->setDuration(nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLTaskBaseDuration"))));

@@ -1,5 +1,5 @@
-#include "model/PLBaseline.h"
 #include "model/PLTask.h"
+#include "model/PLTaskBaseline.h"
 
 PLEntry::BaselinePlan PLTask::baselinePlan() const
 {
@@ -22,9 +22,14 @@ void PLTask::clearBaselineExtras(PLBaseline& baseline) const
     baseline.setFixedCostAccrual(m_fixedCostAccrual);
 }
 
+std::shared_ptr<PLBaseline> PLTask::makeBaseline() const
+{
+    return std::make_shared<PLTaskBaseline>();
+}
+
 void PLTask::clearAllBaselines()
 {
     PLEntry::clearAllBaselines();
-    for (const auto& baseline : std::as_const(m_baselines))
+    for (const auto& baseline : baselines())
         baseline->setFixedCostAccrual(PLCostAccrual::Start);
 }

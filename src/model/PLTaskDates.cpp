@@ -163,72 +163,66 @@ void PLTask::undoAttachmentChange(const std::shared_ptr<PLFileLink>& link)
     postEntryNotification(PLTaskDidChange);
 }
 
-// Base values of baseline 0
+// Base values of baseline 0 (a new baseline's while the task has made none)
 
 PLDateTime PLTask::baseStart() const
 {
-    return m_baselines.isEmpty() ? PLNoDate : m_baselines.first()->start();
+    return PLBaseline::valuesOf(madeBaselineAtIndex(0)).start();
 }
 
 void PLTask::setBaseStart(PLDateTime date)
 {
-    if (!m_baselines.isEmpty())
-        m_baselines.first()->setStart(date);
+    baselineAtIndex(0)->setStart(date);
 }
 
 PLDateTime PLTask::baseFinish() const
 {
-    return m_baselines.isEmpty() ? PLNoDate : m_baselines.first()->finish();
+    return PLBaseline::valuesOf(madeBaselineAtIndex(0)).finish();
 }
 
 void PLTask::setBaseFinish(PLDateTime date)
 {
-    if (!m_baselines.isEmpty())
-        m_baselines.first()->setFinish(date);
+    baselineAtIndex(0)->setFinish(date);
 }
 
 PLDuration PLTask::baseDuration() const
 {
-    return m_baselines.isEmpty() ? 0 : m_baselines.first()->duration();
+    return PLBaseline::valuesOf(madeBaselineAtIndex(0)).duration();
 }
 
 void PLTask::setBaseDuration(PLDuration duration)
 {
-    if (!m_baselines.isEmpty())
-        m_baselines.first()->setDuration(duration);
+    baselineAtIndex(0)->setDuration(duration);
 }
 
 int32_t PLTask::baseDurationFormat() const
 {
-    return m_baselines.isEmpty() ? 35 : m_baselines.first()->durationFormat();
+    return PLBaseline::valuesOf(madeBaselineAtIndex(0)).durationFormat();
 }
 
 void PLTask::setBaseDurationFormat(int32_t format)
 {
-    if (!m_baselines.isEmpty())
-        m_baselines.first()->setDurationFormat(format);
+    baselineAtIndex(0)->setDurationFormat(format);
 }
 
 double PLTask::baseWork() const
 {
-    return m_baselines.isEmpty() ? 0 : m_baselines.first()->baselineWork();
+    return PLBaseline::valuesOf(madeBaselineAtIndex(0)).baselineWork();
 }
 
 void PLTask::setBaseWork(double work)
 {
-    if (!m_baselines.isEmpty())
-        m_baselines.first()->setBaselineWork(work);
+    baselineAtIndex(0)->setBaselineWork(work);
 }
 
 double PLTask::baseCost() const
 {
-    return m_baselines.isEmpty() ? 0 : m_baselines.first()->cost();
+    return PLBaseline::valuesOf(madeBaselineAtIndex(0)).cost();
 }
 
 void PLTask::setBaseCost(double cost)
 {
-    if (!m_baselines.isEmpty())
-        m_baselines.first()->setCost(cost);
+    baselineAtIndex(0)->setCost(cost);
 }
 
 PLDuration PLTask::dateVariance(PLDateTime baselineDate, PLDateTime date) const

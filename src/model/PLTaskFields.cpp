@@ -256,13 +256,12 @@ QVariant PLTask::baseBudgetValue(int64_t index, bool cost) const
     const bool costResource = resource->type() == PLResourceType::Cost;
     if (costResource != cost)
         return {};
-    const QList<std::shared_ptr<PLBaseline>> baselines = assignment->baselines();
-    if (index < 0 || index >= baselines.size() || !baselines[index])
+    if (index < 0 || index >= PLEntry::NumberOfBaselines)
         return {};
-    const auto& baseline = baselines[index];
+    const PLBaseline& baseline = PLBaseline::valuesOf(assignment->madeBaselineAtIndex(index));
     if (cost)
-        return baseline->costBudget();
-    return workStringValue(baseline->workBudget(), project());
+        return baseline.costBudget();
+    return workStringValue(baseline.workBudget(), project());
 }
 
 QVariant PLTask::fieldValue(const PLTaskFieldKey& key) const
@@ -274,7 +273,10 @@ QVariant PLTask::fieldValue(const PLTaskFieldKey& key) const
     const auto workText = [project](double work) { return QVariant(workStringValue(work, project)); };
     const bool manual = taskMode() == PLTaskMode::Manual;
     const bool started = m_percentComplete >= 1;
-    const std::shared_ptr<PLBaseline> baseline = baselineAtIndex(key.baseline);
+    // Read without making the baselines: one not made yet holds a new baseline's values.
+    const PLBaseline* baseline = key.baseline >= 0 && key.baseline < NumberOfBaselines
+        ? &PLBaseline::valuesOf(madeBaselineAtIndex(key.baseline))
+        : nullptr;
 
     switch (key.field) {
     case F::Guid:

@@ -20,10 +20,10 @@ namespace {
 QList<std::pair<int64_t, std::shared_ptr<PLBaseline>>> savedBaselines(const PLEntry& entry)
 {
     QList<std::pair<int64_t, std::shared_ptr<PLBaseline>>> saved;
-    for (int64_t index = 0; index <= 10; ++index) {
-        auto baseline = entry.baselineAtIndex(index);
-        if (baseline && !baseline->isEmpty())
-            saved.append({ index, baseline });
+    const QList<std::shared_ptr<PLBaseline>>& baselines = entry.madeBaselines();
+    for (qsizetype index = 0; index < baselines.size(); ++index) {
+        if (!baselines[index]->isEmpty())
+            saved.append({ int64_t(index), baselines[index] });
     }
     return saved;
 }

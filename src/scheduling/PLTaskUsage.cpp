@@ -69,8 +69,8 @@ PLUsageDetailValue PLTask::baseUsageDetailValueFromDate(PLDateTime fromDate, PLD
     if (m_summary)
         return baseSummaryUsageDetailValueFromDate(fromDate, toDate);
     PLUsageDetailValue result;
-    const std::shared_ptr<PLBaseline> baseline = baselineAtIndex(0);
-    if (!baselineOverlaps(baseline.get(), fromDate, toDate))
+    const PLBaseline* baseline = madeBaselineAtIndex(0);
+    if (!baselineOverlaps(baseline, fromDate, toDate))
         return result;
     if (m_workAssignmentsCount == 0) {
         if (baseline->timephasedData())
@@ -81,7 +81,7 @@ PLUsageDetailValue PLTask::baseUsageDetailValueFromDate(PLDateTime fromDate, PLD
     for (const auto& assignment : m_assignments) {
         if (assignment->resourceType() != PLResourceType::Work)
             continue;
-        const std::shared_ptr<PLBaseline> assignmentBaseline = assignment->baselineAtIndex(0);
+        const PLBaseline* assignmentBaseline = assignment->madeBaselineAtIndex(0);
         if (!assignmentBaseline || isNoDate(assignmentBaseline->start()) || !assignmentBaseline->timephasedData())
             continue;
         addCountedBaselineUsage(
@@ -94,7 +94,7 @@ PLUsageDetailValue PLTask::baseUsageDetailValueFromDate(PLDateTime fromDate, PLD
 PLUsageDetailValue PLTask::baseSummaryUsageDetailValueFromDate(PLDateTime fromDate, PLDateTime toDate) const
 {
     PLUsageDetailValue result;
-    if (!baselineOverlaps(baselineAtIndex(0).get(), fromDate, toDate))
+    if (!baselineOverlaps(madeBaselineAtIndex(0), fromDate, toDate))
         return result;
     walkOutlineBelow(*this, [&](const std::shared_ptr<PLTask>& below) {
         const PLTask& task = *below;
@@ -102,7 +102,7 @@ PLUsageDetailValue PLTask::baseSummaryUsageDetailValueFromDate(PLDateTime fromDa
             addCountedBaselineUsage(result, task.baseUsageDetailValueFromDate(fromDate, toDate));
             return false;
         }
-        return baselineOverlaps(task.baselineAtIndex(0).get(), fromDate, toDate);
+        return baselineOverlaps(task.madeBaselineAtIndex(0), fromDate, toDate);
     });
     settleHasValue(result);
     return result;

@@ -99,7 +99,7 @@ PLUsageDetailValue PLTask::usageDetailValuesFromDate(
 PLUsageDetailValue PLTask::baseUsageDetailValuesFromDate(
     PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType)
 {
-    const std::shared_ptr<PLBaseline> baseline = currentBaseline();
+    const PLBaseline* baseline = madeBaselineAtIndex(0);
     if (!baseline || isNoDate(baseline->start())
         || !spanMeetsPeriod(baseline->start(), baseline->finish(), fromDate, toDate, unitType))
         return {};
@@ -111,7 +111,7 @@ PLUsageDetailValue PLTask::baseUsageDetailValuesFromDate(
 QVariant PLTask::baseUsageDetailValueForDetail(
     const QString& detail, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) const
 {
-    const std::shared_ptr<PLBaseline> baseline = currentBaseline();
+    const PLBaseline* baseline = madeBaselineAtIndex(0);
     if (!baseline || isNoDate(baseline->start())
         || !spanMeetsPeriod(baseline->start(), baseline->finish(), fromDate, toDate, unitType))
         return {};

@@ -1,5 +1,6 @@
 #include "ArchiveRoundTrip.h"
 #include "ProjectTestSupport.h"
+#include "model/PLResourceBaseline.h"
 #include "model/PLTaskBaseline.h"
 #include "model/PLTimePhasedBaselineCostDataItem.h"
 #include "model/PLTimephasedData.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -300,6 +302,76 @@ TEST_F(BaselineOfTask, DamagedArchiveValuesAreCleaned)
     EXPECT_EQ(read->cost(), 0);
     EXPECT_EQ(read->fixedCost(), 0);
     EXPECT_EQ(read->fixedCostAccrual(), PLCostAccrual::Start);
+}
+
+// An entry keeps the baselines a file gives it only when one of them stores anything a new baseline does not;
+// otherwise it holds none and makes new ones when they are first asked for.
+TEST_F(BaselineOfTask, AdoptedBaselinesAreKeptOnlyWhenOneDiffersFromANewOne)
+{
+    using Baselines = QList<std::shared_ptr<PLBaseline>>;
+    struct Case
+    {
+        const char* name;
+        std::function<void(Baselines&)> change;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "all new", [](Baselines&) {}, false },
+        { "stored IDs are replaced by the index", [](Baselines& list) { list[3]->setID(7); }, false },
+        { "saved date", [](Baselines& list) { list[10]->setSaved(at(0, 7)); }, true },
+        { "start alone", [](Baselines& list) { list[1]->setStart(at(0, 8)); }, true },
+        { "finish alone", [](Baselines& list) { list[1]->setFinish(at(0, 8)); }, true },
+        { "duration", [](Baselines& list) { list[2]->setDuration(60); }, true },
+        { "duration format", [](Baselines& list) { list[2]->setDurationFormat(35); }, true },
+        { "work", [](Baselines& list) { list[4]->setBaselineWork(1); }, true },
+        { "a cost of negative zero", [](Baselines& list) { list[4]->setCost(-0.0); }, true },
+        { "work budget", [](Baselines& list) { list[6]->setWorkBudget(60); }, true },
+        { "cost budget", [](Baselines& list) { list[6]->setCostBudget(5); }, true },
+        { "fixed cost", [](Baselines& list) { list[8]->setFixedCost(5); }, true },
+        { "fixed cost accrual", [](Baselines& list) { list[8]->setFixedCostAccrual(PLCostAccrual::End); }, true },
+        { "a distribution", [](Baselines& list) { list[9]->timephasedData(); }, true },
+        { "a resource's baseline", [](Baselines& list) { list[0] = std::make_shared<PLResourceBaseline>(); }, true },
+        { "ten baselines", [](Baselines& list) { list.removeLast(); }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Baselines read;
+        for (int64_t index = 0; index < PLEntry::NumberOfBaselines; ++index)
+            read.append(std::make_shared<PLTaskBaseline>());
+        c.change(read);
+        task->adoptBaselines(read);
+        if (c.kept)
+            EXPECT_EQ(task->madeBaselines(), read);
+        else
+            EXPECT_TRUE(task->madeBaselines().isEmpty());
+        // Either way the task answers eleven baselines of its own, indexed 0 to 10.
+        ASSERT_EQ(task->baselines().size(), PLEntry::NumberOfBaselines);
+        for (int64_t index = 0; index < PLEntry::NumberOfBaselines; ++index) {
+            EXPECT_EQ(task->baselines()[index]->entry(), task.get());
+            EXPECT_EQ(task->baselines()[index]->ID(), uint64_t(index));
+            EXPECT_EQ(task->baselines()[index]->baselineIndex(), index);
+        }
+    }
+}
+
+// The base values of a task read as a new baseline's without making the baselines; setting one makes them.
+TEST_F(BaselineOfTask, BaseValuesAreReadWithoutMakingTheBaselines)
+{
+    task->resetBaselines();
+    const auto fresh = std::make_shared<PLTaskBaseline>();
+    EXPECT_EQ(task->baseStart(), fresh->start());
+    EXPECT_EQ(task->baseFinish(), fresh->finish());
+    EXPECT_EQ(task->baseDuration(), fresh->duration());
+    EXPECT_EQ(task->baseDurationFormat(), fresh->durationFormat());
+    EXPECT_EQ(task->baseWork(), fresh->baselineWork());
+    EXPECT_EQ(task->baseCost(), fresh->cost());
+    EXPECT_TRUE(project.isEmptyBaseline(0));
+    EXPECT_TRUE(task->madeBaselines().isEmpty());
+
+    task->setBaseCost(12);
+    ASSERT_EQ(task->madeBaselines().size(), PLEntry::NumberOfBaselines);
+    EXPECT_EQ(task->baselineAtIndex(0)->cost(), 12);
+    EXPECT_EQ(task->baseCost(), 12);
 }
 
 TEST_F(BaselineOfTask, ProjectXMLBaselineTakesTheOwnersDurationWhenItHasNone)

@@ -112,6 +112,31 @@ TEST_F(RichProject, SavedAndOpenedKeepsTheArchivedStateAndSavesTheSameBytes)
     EXPECT_EQ(opened->baselineSaveDate(0), at(0, 9));
 }
 
+// Baselines never saved are not made on opening; the file is the same whether an entry made them or not.
+TEST_F(RichProject, BaselinesNeverSavedAreWrittenTheSameWithoutBeingMade)
+{
+    PLError error;
+    const auto opened = openNativeFile(document.project()->exportPLPFileAsTemplate(false), &error);
+    ASSERT_NE(opened, nullptr) << error.localizedFailureReason().toStdString();
+    QList<const PLEntry*> entries;
+    for (const auto& task : opened->tasks())
+        entries.append(task.get());
+    for (const auto& resource : opened->resources())
+        entries.append(resource.get());
+    for (const auto& assignment : opened->assignments())
+        entries.append(assignment.get());
+    for (const PLEntry* entry : entries) {
+        // The design task alone has a saved baseline.
+        const bool saved = entry == opened->taskWithGuid(design->guid()).get();
+        EXPECT_EQ(entry->madeBaselines().size(), saved ? PLEntry::NumberOfBaselines : 0);
+    }
+
+    const QByteArray unmade = opened->exportPLPFileAsTemplate(false);
+    for (const PLEntry* entry : entries)
+        ASSERT_EQ(entry->baselines().size(), PLEntry::NumberOfBaselines);
+    EXPECT_EQ(opened->exportPLPFileAsTemplate(false), unmade);
+}
+
 TEST_F(RichProject, ResourcesAndAssignmentsTakeNewUIDsAtEveryRead)
 {
     const QByteArray data = document.project()->exportPLPFileAsTemplate(false);
