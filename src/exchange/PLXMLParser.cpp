@@ -120,6 +120,9 @@ bool PLXMLParser::parseData(const QByteArray& data, bool import, PLError* error)
     project.setMultipleResources(false);
     project.setMultipleAssignments(false);
     project.setInFileLoad(false);
+    // The resources took their assignments as they came.
+    for (const auto& resource : project.resources())
+        resource->sortAssignments();
     project.setRegisterUndo(true);
     project.setNotify(true);
     // The counters hand out UIDs above every one read, so that new entries never repeat one.

@@ -31,6 +31,15 @@ template <typename P, typename T> bool containsObjectIdenticalTo(const QList<P>&
     });
 }
 
+/// The place of the first occurrence of this very object (plain or shared pointers); -1 when none.
+template <typename P, typename T> qsizetype indexOfObjectIdenticalTo(const QList<P>& list, const T* object)
+{
+    const auto found = std::find_if(list.begin(), list.end(), [object](const P& element) {
+        return PLCollectionDetail::address(element) == static_cast<const void*>(object);
+    });
+    return found == list.end() ? -1 : qsizetype(found - list.begin());
+}
+
 /// Removes every occurrence of this very object (plain or shared pointers).
 template <typename P, typename T> void removeObjectIdenticalTo(QList<P>& list, const T* object)
 {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -80,6 +81,35 @@ QString xmlDurationFromHundredths(bool negative, uint64_t hundredths)
             static_cast<unsigned long long>(secondHundredths % 100));
 }
 
+// A date in the form every document writes, "2025-03-01T08:00:00", read as the general date reader reads it
+// (the seconds dropped; PLNoDate for a field out of range), without making its format again for every date.
+// Nothing for any other text, which is left to the general reader.
+std::optional<PLDateTime> writtenXMLDate(QStringView text)
+{
+    static constexpr char Form[] = "0000-00-00T00:00:00";
+    if (text.size() != qsizetype(sizeof(Form) - 1))
+        return std::nullopt;
+    int64_t fields[6] = {};
+    int field = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (Form[i] != '0') {
+            if (c != char16_t(Form[i]))
+                return std::nullopt;
+            ++field;
+        } else if (c >= u'0' && c <= u'9') {
+            fields[field] = fields[field] * 10 + (c - u'0');
+        } else {
+            return std::nullopt;
+        }
+    }
+    const int64_t year = fields[0], month = fields[1], day = fields[2], hour = fields[3], minute = fields[4];
+    if (year < 1 || year > 5000 || month < 1 || month > 12 || day < 1
+        || day > PLDateTimeDetail::daysInMonth(year, month) || hour > 23 || minute > 59)
+        return PLNoDate;
+    return dateTimeFromYearMonthDay(year, month, day) + 60 * hour + minute;
+}
+
 int64_t saturatingMinutes(int64_t hours, int64_t minutes)
 {
     constexpr int64_t hourLimit = std::numeric_limits<int64_t>::max() / 120;
@@ -95,11 +125,12 @@ QString xmlStringFromDateTime(PLDateTime t)
     return stringFromDateTime(t, xmlDateFormat);
 }
 
-PLDateTime dateTimeFromXMLString(const QString& text)
+PLDateTime dateTimeFromXMLString(QStringView text)
 {
     // Microsoft Project writes this date where there is none.
-    static const PLDateTime noDateMarker = dateTimeFromYearMonthDay(1984, 1, 1);
-    const PLDateTime t = dateTimeFromString(text, xmlDateFormat);
+    static constexpr PLDateTime noDateMarker = dateTimeFromYearMonthDay(1984, 1, 1);
+    const std::optional<PLDateTime> written = writtenXMLDate(text);
+    const PLDateTime t = written ? *written : dateTimeFromString(text.toString(), xmlDateFormat);
     return t == noDateMarker ? PLNoDate : t;
 }
 

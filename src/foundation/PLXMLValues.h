@@ -11,7 +11,7 @@
 /// "2025-03-01T08:00:00"; empty for PLNoDate.
 QString xmlStringFromDateTime(PLDateTime t);
 /// Reads "2025-03-01T08:00:00"; 1984-01-01T00:00:00, which stands for no date, gives PLNoDate.
-PLDateTime dateTimeFromXMLString(const QString& text);
+PLDateTime dateTimeFromXMLString(QStringView text);
 /// "PT1H30M0S" for 90 minutes, "-PT1H30M0S" for -90.
 QString xmlDurationFromMinutes(int64_t minutes);
 /// "PT1H30M30.00S" for 90.5 minutes, to the hundredth of a second; whole minutes write "0S". Values

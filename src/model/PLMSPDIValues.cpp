@@ -102,7 +102,7 @@ double mspdiWork(const QString& text)
 
 double mspdiDecimal(const QString& text)
 {
-    const QString trimmed = text.trimmed();
+    const QStringView trimmed = QStringView(text).trimmed();
     qsizetype end = 0;
     if (end < trimmed.size() && (trimmed.at(end) == u'-' || trimmed.at(end) == u'+'))
         ++end;

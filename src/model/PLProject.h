@@ -60,6 +60,11 @@ inline const QString PLTemplateStandardAutomatical = QStringLiteral("PLTemplateS
 inline const QString PLTemplate24Hours = QStringLiteral("PLTemplate24Hours");
 inline const QString PLTemplateNightShift = QStringLiteral("PLTemplateNightShift");
 
+/// The positions 0 to count - 1 of recorded entries in the order to put them back into a list: by ascending
+/// recorded place (places[position], -1 for none), those without one last, so that every place counts in
+/// the list as it was when the entries were recorded.
+QList<qsizetype> insertionOrderOfPlaces(const QList<qsizetype>& places, qsizetype count);
+
 /// The undo record of link operations: the links themselves, each carrying the snapshots of the manually
 /// scheduled tasks that depended on it when it was put into the record.
 struct PLProjectLinksUndoRecord
@@ -473,6 +478,9 @@ public:
     /// Puts the record's links that the list lacks back at their recorded places (the undo of a task
     /// removal); the tasks' own lists are the caller's.
     void restoreLinksToList(const PLTaskUndoDictionary& record);
+    /// Puts the record's assignments that the list lacks back at their recorded places in the project's
+    /// list and in their resources' lists (the undo of a task removal); the tasks' own lists are the caller's.
+    void restoreAssignmentsToLists(const PLTaskUndoDictionary& record);
     void removeLinkFromList(const PLLink* link);
     /// A finish-to-start link hooked in without undo or notification (the importers' way of linking).
     std::shared_ptr<PLLink> createLinkWithPredecessor(PLTask* predecessor, PLTask* successor);

@@ -60,8 +60,13 @@ void PLProject::addTaskToUndoDictionary(
     for (const auto& assignment : task->assignments()) {
         const bool present = std::any_of(undoDictionary.assignments.begin(), undoDictionary.assignments.end(),
             [&assignment](const auto& other) { return other->isEqual(*assignment); });
-        if (!present)
-            undoDictionary.assignments.append(assignment);
+        if (present)
+            continue;
+        undoDictionary.assignments.append(assignment);
+        const uint64_t index = indexOfAssignment(assignment.get());
+        undoDictionary.assignmentIndexes.append(index == PLNotFound ? -1 : qsizetype(index));
+        const PLResource* resource = assignment->resource();
+        undoDictionary.resourceAssignmentIndexes.append(resource ? resource->indexOfAssignment(assignment.get()) : -1);
     }
 }
 
@@ -91,14 +96,7 @@ void PLProject::updateTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
             addTaskToUndoDictionary(task, *present, true);
     }
     restoreLinksToList(saved);
-    for (const auto& assignment : saved.assignments) {
-        if (indexOfAssignment(assignment.get()) != PLNotFound)
-            continue;
-        appendAssignmentToList(assignment);
-        removeICalIdentifiersOfEntry(*assignment);
-        if (PLResource* resource = assignment->resource())
-            resource->addAssignment(assignment);
-    }
+    restoreAssignmentsToLists(saved);
 
     PLTaskPtrList restored;
     for (const auto& snapshot : saved.tasks) {

@@ -119,6 +119,49 @@ bool PLProject::removeAssignmentsFromTask(PLTask& task)
     return true;
 }
 
+void PLProject::restoreAssignmentsToLists(const PLTaskUndoDictionary& record)
+{
+    // Which ones the list lacks is asked before the first insertion, which invalidates the look-ups.
+    const QList<std::shared_ptr<PLAssignment>>& assignments = record.assignments;
+    QList<qsizetype> places(assignments.size(), -1);
+    QList<bool> missing(assignments.size(), false);
+    for (qsizetype position = 0; position < assignments.size(); ++position) {
+        missing[position] = assignments[position] && indexOfAssignment(assignments[position].get()) == PLNotFound;
+        if (missing[position])
+            places[position] = record.assignmentIndexes.value(position, -1);
+    }
+    bool inserted = false;
+    for (const qsizetype position : insertionOrderOfPlaces(places, assignments.size())) {
+        if (!missing[position])
+            continue;
+        const std::shared_ptr<PLAssignment>& assignment = assignments[position];
+        const qsizetype index = places[position];
+        if (index < 0 || index >= m_assignments.size()) {
+            appendAssignmentToList(assignment);
+        } else {
+            m_assignments.insert(index, assignment);
+            assignment->setIndexedByProject(true);
+            inserted = true;
+        }
+        removeICalIdentifiersOfEntry(*assignment);
+    }
+    if (inserted) {
+        m_lookups->assignments.invalidate();
+        m_lookups->assignmentPositions.invalidate();
+    }
+    QList<qsizetype> resourcePlaces(assignments.size(), -1);
+    for (qsizetype position = 0; position < assignments.size(); ++position) {
+        if (missing[position])
+            resourcePlaces[position] = record.resourceAssignmentIndexes.value(position, -1);
+    }
+    for (const qsizetype position : insertionOrderOfPlaces(resourcePlaces, assignments.size())) {
+        if (!missing[position])
+            continue;
+        if (PLResource* resource = assignments[position]->resource())
+            resource->insertAssignment(assignments[position], resourcePlaces[position]);
+    }
+}
+
 // Links
 
 void PLProject::appendLink(const std::shared_ptr<PLLink>& link)

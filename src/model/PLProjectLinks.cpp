@@ -1,3 +1,4 @@
+#include "foundation/PLCollectionExtensions.h"
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
@@ -47,27 +48,28 @@ bool PLProject::removeLinkAtIndex(int64_t index)
 
 qsizetype PLProject::indexOfLink(const PLLink* link) const
 {
-    for (qsizetype index = 0; index < m_links.size(); ++index) {
-        if (m_links[index].get() == link)
-            return index;
-    }
-    return -1;
+    return indexOfObjectIdenticalTo(m_links, link);
 }
 
 // Undo records
 
-QList<qsizetype> PLProjectLinksUndoRecord::insertionOrder() const
+QList<qsizetype> insertionOrderOfPlaces(const QList<qsizetype>& places, qsizetype count)
 {
     QList<qsizetype> order;
-    for (qsizetype position = 0; position < links.size(); ++position)
+    order.reserve(count);
+    for (qsizetype position = 0; position < count; ++position)
         order.append(position);
-    // Hooked in by ascending place, every place counts in the list as it was when the links were recorded.
-    const auto place = [this](qsizetype position) {
-        const qsizetype index = position < indexes.size() ? indexes[position] : -1;
+    const auto place = [&places](qsizetype position) {
+        const qsizetype index = position < places.size() ? places[position] : -1;
         return index < 0 ? std::numeric_limits<qsizetype>::max() : index;
     };
     std::stable_sort(order.begin(), order.end(), [&place](qsizetype a, qsizetype b) { return place(a) < place(b); });
     return order;
+}
+
+QList<qsizetype> PLProjectLinksUndoRecord::insertionOrder() const
+{
+    return insertionOrderOfPlaces(indexes, links.size());
 }
 
 PLProjectLinksUndoRecord PLProject::undoDictionaryWithLink(const std::shared_ptr<PLLink>& link) const
@@ -130,7 +132,9 @@ bool PLProject::insertLink(const std::shared_ptr<PLLink>& link, qsizetype index,
 {
     if (!link)
         return false;
-    const PLProjectLinksUndoRecord record = undoDictionaryWithLink(link);
+    // A file being read registers no undo: its links are not searched in the list and their successors'
+    // states not recorded.
+    const PLProjectLinksUndoRecord record = m_inFileLoad ? PLProjectLinksUndoRecord() : undoDictionaryWithLink(link);
     if (index < 0 || index > m_links.size())
         m_links.append(link);
     else

@@ -409,13 +409,10 @@ void PLProject::insertTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
         if (PLTask* successor = link->successor())
             successor->addPredecessorLink(link);
     }
+    restoreAssignmentsToLists(removed);
     for (const auto& assignment : removed.assignments) {
-        appendAssignmentToList(assignment);
         if (PLTask* task = assignment->task())
             task->addAssignment(assignment);
-        if (PLResource* resource = assignment->resource())
-            resource->addAssignment(assignment);
-        removeICalIdentifiersOfEntry(*assignment);
     }
     for (const auto& task : removed.tasks) {
         if (!task->assignments().isEmpty())

@@ -1,6 +1,7 @@
 #include "model/PLResource.h"
 
 #include "foundation/PLCalendar.h"
+#include "foundation/PLCollectionExtensions.h"
 #include "foundation/PLImage.h"
 #include "foundation/PLLocalizedNames.h"
 #include "foundation/PLStringExtensions.h"
@@ -9,6 +10,8 @@
 #include "model/PLResourceAvailabilityItem.h"
 #include "model/PLResourceBaseline.h"
 #include "model/PLTimephasedData.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -253,7 +256,17 @@ void PLResource::setDurationFormat(int32_t format)
 
 void PLResource::addAssignment(const std::shared_ptr<PLAssignment>& assignment)
 {
-    if (!assignment || m_assignments.contains(assignment))
+    if (!assignment)
+        return;
+    // A file adds every assignment of the resource while it is read: they are appended as they come, and
+    // the loader's sortAssignments at the end drops repeats and orders them once, instead of a search and
+    // an order check of the whole list at every addition.
+    if (project() && project()->inFileLoad()) {
+        m_assignments.append(assignment);
+        m_assignmentsUnchecked = true;
+        return;
+    }
+    if (m_assignments.contains(assignment))
         return;
     // Where a stable sort would put it in a sorted list, without sorting (and a buffer) for every addition.
     const auto byStart = [](const auto& a, const auto& b) { return a->start() < b->start(); };
@@ -263,22 +276,50 @@ void PLResource::addAssignment(const std::shared_ptr<PLAssignment>& assignment)
         return;
     }
     m_assignments.append(assignment);
-    // A file adds every assignment of the resource while it is read: the loader sorts the list once at the
-    // end instead of once per assignment.
-    if (project() && project()->inFileLoad())
-        return;
     sortAssignments();
+}
+
+void PLResource::insertAssignment(const std::shared_ptr<PLAssignment>& assignment, qsizetype index)
+{
+    if (!assignment || m_assignments.contains(assignment))
+        return;
+    if (index >= 0 && index <= m_assignments.size()) {
+        const PLDateTime start = assignment->start();
+        if ((index == 0 || m_assignments[index - 1]->start() <= start)
+            && (index == m_assignments.size() || start <= m_assignments[index]->start())) {
+            m_assignments.insert(index, assignment);
+            return;
+        }
+    }
+    addAssignment(assignment);
+}
+
+qsizetype PLResource::indexOfAssignment(const PLAssignment* assignment) const
+{
+    return indexOfObjectIdenticalTo(m_assignments, assignment);
 }
 
 void PLResource::setAssignments(const QList<std::shared_ptr<PLAssignment>>& assignments)
 {
     m_assignments = assignments;
     m_assignments.removeAll(nullptr);
+    m_assignmentsUnchecked = false;
     sortAssignments();
 }
 
 void PLResource::sortAssignments()
 {
+    if (m_assignmentsUnchecked) {
+        // An assignment a file listed twice keeps its first place.
+        QSet<const PLAssignment*> listed;
+        listed.reserve(m_assignments.size());
+        m_assignments.removeIf([&listed](const auto& assignment) {
+            const qsizetype before = listed.size();
+            listed.insert(assignment.get());
+            return listed.size() == before;
+        });
+        m_assignmentsUnchecked = false;
+    }
     std::stable_sort(m_assignments.begin(), m_assignments.end(),
         [](const auto& a, const auto& b) { return a->start() < b->start(); });
 }
@@ -295,6 +336,7 @@ void PLResource::removeAssignment(const PLAssignment* assignment)
 void PLResource::removeAllAssignments()
 {
     m_assignments.clear();
+    m_assignmentsUnchecked = false;
     m_work = 0;
     m_overtimeWork = 0;
 }

@@ -226,8 +226,14 @@ public:
     // Assignments (ordered by start; not owned)
 
     const QList<std::shared_ptr<PLAssignment>>& assignments() const { return m_assignments; }
-    /// Adds that very assignment unless it is there, then sorts by start.
+    /// Adds that very assignment unless it is there, then sorts by start; while a file is read, appends it and
+    /// leaves the check and the order to sortAssignments.
     void addAssignment(const std::shared_ptr<PLAssignment>& assignment);
+    /// Puts that very assignment back at the index (undo), when the list lacks it and the place keeps the
+    /// list ordered by start; otherwise adds it as addAssignment does.
+    void insertAssignment(const std::shared_ptr<PLAssignment>& assignment, qsizetype index);
+    /// The place of that very assignment in the list; -1 when it is not there.
+    qsizetype indexOfAssignment(const PLAssignment* assignment) const;
     void setAssignments(const QList<std::shared_ptr<PLAssignment>>& assignments);
     void sortAssignments();
     /// Takes that very assignment out; without assignments left, work and overtime work become 0.
@@ -438,6 +444,8 @@ private:
     QList<std::shared_ptr<PLResourceAvailabilityItem>> m_availability;
     std::array<PLCostRateTable, NumberOfCostRateTables> m_costRateTables;
     QList<std::shared_ptr<PLAssignment>> m_assignments;
+    /// Assignments were appended while a file was read, neither checked for repeats nor sorted.
+    bool m_assignmentsUnchecked = false;
     int32_t m_durationFormat = 7;
     int64_t m_preDeleteIndexForUndo = 0;
     bool m_isUndo = false;

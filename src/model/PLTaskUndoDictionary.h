@@ -38,6 +38,10 @@ struct PLTaskUndoDictionary
     QList<qsizetype> linkIndexes;
     /// No two equal assignments (same task and resource).
     QList<std::shared_ptr<PLAssignment>> assignments;
+    /// The place of each assignment in the project's list and in its resource's list when it was recorded
+    /// (-1: in none), to put it back there.
+    QList<qsizetype> assignmentIndexes;
+    QList<qsizetype> resourceAssignmentIndexes;
     /// {"PLDisplayConfig", "PLGraphIndex", "PLSummaryGraph"} of each summary graph removed with its task.
     QList<QVariantMap> summaryGraphs;
     /// Task GUID -> the saved assignments of that task's snapshot.

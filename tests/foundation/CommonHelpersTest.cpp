@@ -126,6 +126,17 @@ TEST(CommonHelpers, XMLDates)
     EXPECT_EQ(dateTimeFromXMLString(QString()), PLNoDate);
     EXPECT_EQ(dateTimeFromXMLString(QStringLiteral("not a date")), PLNoDate);
 
+    // Dates of the written form, valid or out of range, read as the general date reader reads them.
+    for (const char* written :
+        { "2024-02-29T23:59:59", "2025-02-29T08:00:00", "2025-13-01T08:00:00", "2025-00-10T08:00:00",
+            "2025-04-31T08:00:00", "2025-04-30T24:00:00", "2025-04-30T08:60:00", "0000-01-01T08:00:00",
+            "0001-01-01T00:00:00", "5000-12-31T08:00:00", "5001-01-01T08:00:00", "2025-03-01T08:00:0x",
+            "2025-03-01 08:00:00", "2025-3-01T08:00:00", "+025-03-01T08:00:00", "2025-03-01T08:00:00Z" }) {
+        const QString text = QString::fromLatin1(written);
+        EXPECT_EQ(dateTimeFromXMLString(text), dateTimeFromString(text, QStringLiteral("%Y-%M-%dT%H:%m:%S")))
+            << written;
+    }
+
     EXPECT_EQ(text(date(2025, 3, 1, 8, 5)), "2025-03-01T08:05:00");
     EXPECT_EQ(text(date(1999, 12, 31, 23, 59)), "1999-12-31T23:59:00");
     EXPECT_TRUE(xmlStringFromDateTime(PLNoDate).isEmpty());

@@ -124,6 +124,66 @@ TEST_F(ProjectEditPattern, UndoOfARemovalPutsItsLinksBackAtTheirPlacesInTheList)
     EXPECT_SAME_STATE(before, snapshotOfProjectWithoutEditScratch(project));
 }
 
+TEST_F(ProjectEditPattern, UndoOfARemovalPutsItsAssignmentsBackAtTheirPlacesInTheLists)
+{
+    // The project's list: R on A2 (the fixture's), S on B, R on A1, S on A2. R's list holds A2 before A1,
+    // which start together: only the recorded place keeps that order.
+    const auto other = appendResource(project, QStringLiteral("S"), PLResourceType::Work);
+    const auto onB = PLAssignment::assignmentWithProject(&project, b.get(), other.get());
+    const auto onA1 = PLAssignment::assignmentWithProject(&project, a1.get(), resource.get());
+    const auto secondOnA2 = PLAssignment::assignmentWithProject(&project, a2.get(), other.get());
+    for (const auto& added : { onB, onA1, secondOnA2 })
+        project.addAssignment(added);
+    rebuildProject(project);
+    const QList<std::shared_ptr<PLAssignment>> all { assignment, onB, onA1, secondOnA2 };
+    ASSERT_EQ(project.assignments(), all);
+    ASSERT_EQ(resource->assignments(), (QList<std::shared_ptr<PLAssignment>> { assignment, onA1 }));
+    const auto savedFile = [this] {
+        settleProject(project);
+        for (const auto& task : project.tasks())
+            task->rebuildSections();
+        return project.exportPLPFileAsTemplate(false);
+    };
+
+    struct Case
+    {
+        const char* removed;
+        PLIndexSet rows;
+        QList<std::shared_ptr<PLAssignment>> left;
+    };
+    const Case cases[] = {
+        { "A2, from the middle of both lists", PLIndexSet { 3 }, { onB, onA1 } },
+        { "the summary A with A1 and A2", PLIndexSet { 1 }, { onB } },
+        { "A2 and B", PLIndexSet { 3, 4 }, { onA1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removed);
+        undo()->removeAllActions();
+        const QList<std::shared_ptr<PLAssignment>> resourceList = resource->assignments();
+        const QList<std::shared_ptr<PLAssignment>> otherList = other->assignments();
+        const QVariantMap before = snapshotOfProjectWithoutEditScratch(project);
+        const QByteArray beforeFile = savedFile();
+
+        project.removeTasksAtIndexes(c.rows);
+        ASSERT_EQ(project.assignments(), c.left);
+        const QByteArray removedFile = savedFile();
+        undo()->undo();
+        EXPECT_EQ(project.assignments(), all);
+        EXPECT_EQ(resource->assignments(), resourceList);
+        EXPECT_EQ(other->assignments(), otherList);
+        EXPECT_EQ(project.indexOfAssignment(secondOnA2.get()), 3u) << "the look-ups follow the list";
+        EXPECT_SAME_STATE(before, snapshotOfProjectWithoutEditScratch(project));
+        EXPECT_EQ(savedFile(), beforeFile) << "undo gives back the saved file byte for byte";
+        undo()->redo();
+        EXPECT_EQ(project.assignments(), c.left);
+        EXPECT_EQ(savedFile(), removedFile);
+        undo()->undo();
+        EXPECT_EQ(project.assignments(), all);
+        EXPECT_EQ(resource->assignments(), resourceList);
+        EXPECT_EQ(savedFile(), beforeFile);
+    }
+}
+
 TEST_F(ProjectEditPattern, TheProjectSummaryTaskIsNeverRemoved)
 {
     project.removeTasksAtIndexes(PLIndexSet { 0, 4 });

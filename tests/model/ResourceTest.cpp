@@ -318,6 +318,27 @@ TEST_F(ResourceInProject, AddingAnAssignmentSortsTheWholeListStablyByStart)
     EXPECT_EQ(resource->assignments(), (QList<std::shared_ptr<PLAssignment>> { d, c, e, b, a }));
 }
 
+TEST_F(ResourceInProject, AFileReadSortsTheAssignmentsOnceAsAddingThemOneByOneWould)
+{
+    const auto task = appendTask(project, QStringLiteral("T"));
+    const auto day = [&](int64_t d) { return AssignmentValues { at(d, 8), at(d, 17), 480, 480, 0, 0, 0 }; };
+    const auto a = assign(*task, *resource, day(1));
+    const auto b = assign(*task, *resource, day(3));
+    const auto c = assign(*task, *resource, day(1));
+    const auto d = assign(*task, *resource, day(0));
+    resource->removeAllAssignments();
+
+    // A damaged file may name one assignment twice: it is listed once, at its first place.
+    project.setInFileLoad(true);
+    for (const auto& added : { a, b, c, a, d, b })
+        resource->addAssignment(added);
+    project.setInFileLoad(false);
+    resource->sortAssignments();
+    EXPECT_EQ(resource->assignments(), (QList<std::shared_ptr<PLAssignment>> { d, a, c, b }));
+    resource->sortAssignments();
+    EXPECT_EQ(resource->assignments(), (QList<std::shared_ptr<PLAssignment>> { d, a, c, b }));
+}
+
 TEST_F(ResourceInProject, BaselinesSaveAndClearDatesWorkCostAndDistribution)
 {
     resource->setStart(at(0, 8));
