@@ -89,7 +89,7 @@ private:
     }
     void grow()
     {
-        std::vector<Slot> old
+        PLReusableVector<Slot> old
             = std::exchange(m_slots, PLReusableVectors<Slot>::take(std::max<size_t>(1024, m_slots.size() * 2)));
         for (const Slot& slot : old)
             if (slot.object)
@@ -97,7 +97,7 @@ private:
         PLReusableVectors<Slot>::giveBack(std::move(old));
     }
 
-    std::vector<Slot> m_slots;
+    PLReusableVector<Slot> m_slots;
     size_t m_count = 0;
 };
 
@@ -115,9 +115,9 @@ struct PLArchiveWriter::Private
     };
 
     PLBinaryPlistWriter plist;
-    std::vector<Ref> objects; // index is the UID; a slot is filled when its object is complete
+    PLReusableVector<Ref> objects; // index is the UID; a slot is filled when its object is complete
     ObjectUids uidByObject;
-    std::vector<PLCodingPtr> retained; // keeps addresses unique until the archive is finished
+    PLReusableVector<PLCodingPtr> retained; // keeps addresses unique until the archive is finished
     QHash<QString, uint64_t> classUids;
     // The class chain written last: objects of one class mostly come in runs.
     QStringList lastHierarchy;
@@ -240,7 +240,7 @@ struct PLArchiveWriter::Private
     }
 
     // An array of references, made after its elements (which may open records of their own).
-    Ref uidArray(const std::vector<uint64_t>& uids)
+    template <class Uids> Ref uidArray(const Uids& uids)
     {
         plist.beginArray();
         for (uint64_t uid : uids)
@@ -257,7 +257,7 @@ struct PLArchiveWriter::Private
         const uint64_t uid = reserve();
         if (sharedEmpty)
             emptyArrayUid = uid;
-        std::vector<uint64_t> elements = PLReusableVectors<uint64_t>::takeEmpty(size_t(list.size()));
+        PLReusableVector<uint64_t> elements = PLReusableVectors<uint64_t>::takeEmpty(size_t(list.size()));
         for (const QVariant& element : list)
             elements.push_back(encodeValue(element, writer));
         const Ref array = uidArray(elements);

@@ -143,22 +143,32 @@ PLBinaryPlistWriter::~PLBinaryPlistWriter()
 
 PLBinaryPlistWriter::Blocks::~Blocks()
 {
-    for (Block& block : m_blocks) {
-        if (block.capacity == blockSize)
-            PLReusableBlocks<blockSize>::giveBack(std::move(block.bytes));
+    for (const Block& block : m_blocks) {
+        if (block.capacity == firstBlockSize)
+            PLReusableBlocks<firstBlockSize>::giveBack(PLReusableBlock<firstBlockSize>(block.bytes));
+        else if (block.capacity == blockSize)
+            PLReusableBlocks<blockSize>::giveBack(PLReusableBlock<blockSize>(block.bytes));
+        else
+            delete[] block.bytes;
     }
 }
 
 char* PLBinaryPlistWriter::Blocks::append(size_t size)
 {
     if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().used < size) {
-        if (size <= blockSize)
-            m_blocks.push_back(Block { PLReusableBlocks<blockSize>::take(), 0, blockSize });
+        // Room first, so that a block taken is never lost to a failed push_back.
+        if (m_blocks.size() == m_blocks.capacity())
+            m_blocks.reserve(std::max<size_t>(8, 2 * m_blocks.capacity()));
+        // An object of its own size has a capacity above blockSize, so it is never taken for a reusable block.
+        if (m_blocks.empty() && size <= firstBlockSize)
+            m_blocks.push_back(Block { PLReusableBlocks<firstBlockSize>::take().release(), 0, firstBlockSize });
+        else if (size <= blockSize)
+            m_blocks.push_back(Block { PLReusableBlocks<blockSize>::take().release(), 0, blockSize });
         else
-            m_blocks.push_back(Block { std::make_unique_for_overwrite<char[]>(size), 0, size });
+            m_blocks.push_back(Block { new char[size], 0, size });
     }
     Block& block = m_blocks.back();
-    char* at = block.bytes.get() + block.used;
+    char* at = block.bytes + block.used;
     block.used += size;
     m_size += size;
     return at;
@@ -168,13 +178,13 @@ char* PLBinaryPlistWriter::Blocks::append(size_t size)
 // object but those of the last block lies at an offset below blockSize.
 uint32_t PLBinaryPlistWriter::Blocks::position(const char* at) const
 {
-    const size_t offset = size_t(at - m_blocks.back().bytes.get());
+    const size_t offset = size_t(at - m_blocks.back().bytes);
     return uint32_t(((m_blocks.size() - 1) << offsetBits) | offset);
 }
 
 char* PLBinaryPlistWriter::Blocks::at(uint32_t position) const
 {
-    return m_blocks[position >> offsetBits].bytes.get() + (position & (blockSize - 1));
+    return m_blocks[position >> offsetBits].bytes + (position & (blockSize - 1));
 }
 
 char* PLBinaryPlistWriter::newObject(size_t size)
@@ -228,7 +238,7 @@ PLBinaryPlistWriter::Ref PLBinaryPlistWriter::string(const QString& text, uint32
 void PLBinaryPlistWriter::growStrings()
 {
     const size_t size = std::max<size_t>(1024, m_strings.size() * 2);
-    std::vector<StringSlot> old = std::exchange(m_strings, PLReusableVectors<StringSlot>::take(size));
+    PLReusableVector<StringSlot> old = std::exchange(m_strings, PLReusableVectors<StringSlot>::take(size));
     const size_t mask = m_strings.size() - 1;
     for (const StringSlot& slot : old) {
         if (slot.ref == UINT32_MAX)
@@ -288,7 +298,7 @@ PLBinaryPlistWriter::Ref PLBinaryPlistWriter::boolean(bool value)
 PLBinaryPlistWriter::Ref PLBinaryPlistWriter::uid(uint64_t value)
 {
     if (value >= m_uids.size()) {
-        std::vector<Ref> old = std::exchange(
+        PLReusableVector<Ref> old = std::exchange(
             m_uids, PLReusableVectors<Ref>::take(std::max<size_t>(size_t(value) + 1, m_uids.size() * 2), UINT32_MAX));
         std::copy(old.begin(), old.end(), m_uids.begin());
         PLReusableVectors<Ref>::giveBack(std::move(old));
@@ -393,6 +403,7 @@ QByteArray PLBinaryPlistWriter::write(Ref root)
 
     QByteArray result(qsizetype(tableOffset + objectCount * offsetSize + 32), Qt::Uninitialized);
     char* const begin = result.data();
+    PLReusableMemory::adviseHugePages(begin, size_t(result.size()));
     std::memcpy(begin, "bplist00", 8);
     char* out = begin + 8;
     char* table = begin + tableOffset;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PLReusableMemory.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -57,9 +59,10 @@ public:
 
 private:
     // Bytes in blocks that never move: appending copies nothing already written, and no object spans two
-    // blocks. Blocks are small enough to come from the heap; a larger object gets a block of its own. A
+    // blocks. The first block is small, for the many small lists; the later ones are huge pages, so that a
+    // large list written in new memory costs a fault per 2 MB; a larger object gets a block of its own. A
     // position packs the block and the offset in it into 32 bits. Blocks and tables go back to the
-    // thread's reusable memory when the writer ends.
+    // process's reusable memory when the writer ends.
     class Blocks
     {
     public:
@@ -68,8 +71,9 @@ private:
         Blocks(const Blocks&) = delete;
         Blocks& operator=(const Blocks&) = delete;
 
-        static constexpr unsigned offsetBits = 16;
+        static constexpr unsigned offsetBits = 21;
         static constexpr size_t blockSize = size_t(1) << offsetBits;
+        static constexpr size_t firstBlockSize = size_t(64) << 10;
 
         char* append(size_t size);
         uint32_t position(const char* at) const;
@@ -79,13 +83,15 @@ private:
         template <class F> void forEach(F&& f) const
         {
             for (const Block& block : m_blocks)
-                f(block.bytes.get(), block.used);
+                f(block.bytes, block.used);
         }
 
     private:
+        // Owned by Blocks, which frees each by its capacity: firstBlockSize and blockSize go back to the
+        // reusable blocks, any other (an object's own) is deleted.
         struct Block
         {
-            std::unique_ptr<char[]> bytes;
+            char* bytes = nullptr;
             size_t used = 0;
             size_t capacity = 0;
         };
@@ -123,12 +129,12 @@ private:
     uint32_t m_objectCount = 0;
     uint64_t m_containerRefs = 0;
     // Open addressing over the written strings: no copy of a string and no allocation per entry.
-    std::vector<StringSlot> m_strings;
+    PLReusableVector<StringSlot> m_strings;
     size_t m_stringCount = 0;
     uint32_t m_spareTag = 0;
     NumberCache m_integers;
     NumberCache m_reals;
-    std::vector<Ref> m_uids; // UIDs are dense: 0 ..< number of archived objects
+    PLReusableVector<Ref> m_uids; // UIDs are dense: 0 ..< number of archived objects
     Ref m_booleans[2] = { UINT32_MAX, UINT32_MAX };
 
     std::vector<Ref> m_scratch; // items of the containers begun, innermost last (dictionaries: key, value)

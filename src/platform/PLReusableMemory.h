@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <sys/mman.h>
 #include <vector>
 
 // Memory that archive writers used and gave back, for the next writer of any thread. Writing an archive
@@ -29,7 +32,78 @@ inline size_t& keptBytes()
     static size_t bytes = 0;
     return bytes;
 }
+/// Pieces of at least this size are whole 2 MB pages taken straight from the system and backed by huge
+/// pages where it allows. New memory costs a fault per page at its first touch, which on a virtual machine
+/// takes longer than writing the page: a large table then costs a fault per 2 MB instead of per 4 kB.
+inline constexpr size_t hugePageBytes = size_t(2) << 20;
+
+/// Asks the system to back the 2 MB pages that lie wholly inside [data, data + bytes) with huge pages, before
+/// the memory is first written. Memory already touched is left as it is; the advice is only a hint.
+inline void adviseHugePages(void* data, size_t bytes)
+{
+    constexpr uintptr_t hugePage = hugePageBytes;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + hugePage - 1) & ~(hugePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(hugePage - 1);
+    if (data && end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+inline size_t wholeHugePages(size_t bytes)
+{
+    return (bytes + hugePageBytes - 1) & ~(hugePageBytes - 1);
+}
+
+/// Whole huge pages for bytes, aligned to them; null when the system has no memory.
+inline void* allocateHugePages(size_t bytes)
+{
+    const size_t size = wholeHugePages(bytes);
+    // One page more than needed, so that an aligned run lies inside; the rest goes back at once.
+    void* mapped = mmap(nullptr, size + hugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const uintptr_t base = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (base + hugePageBytes - 1) & ~(hugePageBytes - 1);
+    if (aligned > base)
+        munmap(mapped, aligned - base);
+    if (aligned + size < base + size + hugePageBytes)
+        munmap(reinterpret_cast<void*>(aligned + size), base + size + hugePageBytes - aligned - size);
+    adviseHugePages(reinterpret_cast<void*>(aligned), size);
+    return reinterpret_cast<void*>(aligned);
+}
+
+inline void releaseHugePages(void* data, size_t bytes)
+{
+    munmap(data, wholeHugePages(bytes));
+}
 } // namespace PLReusableMemory
+
+/// Takes pieces of hugePageBytes and more as huge pages, smaller ones from the heap.
+template <class T> struct PLLargePiecesAllocator
+{
+    using value_type = T;
+    PLLargePiecesAllocator() = default;
+    template <class U> PLLargePiecesAllocator(const PLLargePiecesAllocator<U>&) noexcept { }
+
+    T* allocate(size_t count)
+    {
+        if (count * sizeof(T) < PLReusableMemory::hugePageBytes)
+            return std::allocator<T>().allocate(count);
+        if (void* data = PLReusableMemory::allocateHugePages(count * sizeof(T)))
+            return static_cast<T*>(data);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* data, size_t count)
+    {
+        if (count * sizeof(T) < PLReusableMemory::hugePageBytes)
+            std::allocator<T>().deallocate(data, count);
+        else
+            PLReusableMemory::releaseHugePages(data, count * sizeof(T));
+    }
+    friend bool operator==(const PLLargePiecesAllocator&, const PLLargePiecesAllocator&) { return true; }
+};
+
+/// The vectors that PLReusableVectors keeps.
+template <class T> using PLReusableVector = std::vector<T, PLLargePiecesAllocator<T>>;
 
 /// Vectors of T by capacity.
 template <class T> class PLReusableVectors
@@ -39,9 +113,9 @@ public:
     static constexpr size_t minimumBytes = size_t(64) << 10;
 
     /// A vector of `size` copies of `value`, in memory given back earlier when a piece of about that size is there.
-    static std::vector<T> take(size_t size, const T& value = T())
+    static PLReusableVector<T> take(size_t size, const T& value = T())
     {
-        std::vector<T> result;
+        PLReusableVector<T> result;
         if (size * sizeof(T) >= minimumBytes) {
             const std::lock_guard<std::mutex> lock(PLReusableMemory::mutex());
             Pool& pool = pool_();
@@ -65,9 +139,9 @@ public:
 
     /// An empty vector with room for at least `capacity` elements: the smallest piece given back that has
     /// it, else new memory.
-    static std::vector<T> takeEmpty(size_t capacity)
+    static PLReusableVector<T> takeEmpty(size_t capacity)
     {
-        std::vector<T> result;
+        PLReusableVector<T> result;
         if (capacity * sizeof(T) >= minimumBytes) {
             const std::lock_guard<std::mutex> lock(PLReusableMemory::mutex());
             Pool& pool = pool_();
@@ -88,18 +162,18 @@ public:
     }
 
     /// Makes room for one more element, moving the elements into a larger piece (doubling) when full.
-    static void makeRoom(std::vector<T>& vector)
+    static void makeRoom(PLReusableVector<T>& vector)
     {
         if (vector.size() < vector.capacity())
             return;
-        std::vector<T> larger = takeEmpty(std::max<size_t>(64, vector.capacity() * 2));
+        PLReusableVector<T> larger = takeEmpty(std::max<size_t>(64, vector.capacity() * 2));
         std::move(vector.begin(), vector.end(), std::back_inserter(larger));
         giveBack(std::move(vector));
         vector = std::move(larger);
     }
 
     /// Keeps the vector's memory for a later take when it is large and the bound allows.
-    static void giveBack(std::vector<T>&& vector)
+    static void giveBack(PLReusableVector<T>&& vector)
     {
         const size_t bytes = vector.capacity() * sizeof(T);
         if (bytes < minimumBytes)
@@ -116,7 +190,7 @@ public:
 private:
     struct Pool
     {
-        std::vector<std::vector<T>> spares;
+        std::vector<PLReusableVector<T>> spares;
     };
     // Used under PLReusableMemory::mutex(); never destroyed, as the mutex.
     static Pool& pool_()
@@ -126,26 +200,46 @@ private:
     }
 };
 
-/// Blocks of `size` bytes, left as they were (the writer overwrites what it uses).
+/// Frees a block of PLReusableBlocks<size>.
+template <size_t size> struct PLReusableBlockDeleter
+{
+    void operator()(char* block) const
+    {
+        if constexpr (size >= PLReusableMemory::hugePageBytes)
+            PLReusableMemory::releaseHugePages(block, size);
+        else
+            delete[] block;
+    }
+};
+template <size_t size> using PLReusableBlock = std::unique_ptr<char[], PLReusableBlockDeleter<size>>;
+
+/// Blocks of `size` bytes, left as they were (the writer overwrites what it uses); blocks of huge pages
+/// from hugePageBytes on.
 template <size_t size> class PLReusableBlocks
 {
 public:
-    static std::unique_ptr<char[]> take()
+    static PLReusableBlock<size> take()
     {
         {
             const std::lock_guard<std::mutex> lock(PLReusableMemory::mutex());
-            std::vector<std::unique_ptr<char[]>>& spares = spares_();
+            std::vector<PLReusableBlock<size>>& spares = spares_();
             if (!spares.empty()) {
-                std::unique_ptr<char[]> block = std::move(spares.back());
+                PLReusableBlock<size> block = std::move(spares.back());
                 spares.pop_back();
                 PLReusableMemory::keptBytes() -= size;
                 return block;
             }
         }
-        return std::make_unique_for_overwrite<char[]>(size);
+        if constexpr (size >= PLReusableMemory::hugePageBytes) {
+            if (void* block = PLReusableMemory::allocateHugePages(size))
+                return PLReusableBlock<size>(static_cast<char*>(block));
+            throw std::bad_alloc();
+        } else {
+            return PLReusableBlock<size>(new char[size]);
+        }
     }
 
-    static void giveBack(std::unique_ptr<char[]> block)
+    static void giveBack(PLReusableBlock<size> block)
     {
         if (!block)
             return;
@@ -158,9 +252,9 @@ public:
 
 private:
     // Used under PLReusableMemory::mutex(); never destroyed, as the mutex.
-    static std::vector<std::unique_ptr<char[]>>& spares_()
+    static std::vector<PLReusableBlock<size>>& spares_()
     {
-        static auto* const spares = new std::vector<std::unique_ptr<char[]>>;
+        static auto* const spares = new std::vector<PLReusableBlock<size>>;
         return *spares;
     }
 };

@@ -527,6 +527,38 @@ TEST_F(KeyedArchiveTest, WritersOnSeveralThreadsAtOnceWriteTheSameArchives)
     EXPECT_EQ(PLArchiveWriter::archivedData(codingVariant(root)), expected);
 }
 
+// Large archives lie in many blocks of the writer, with objects larger than a block between them: strings
+// written blocks earlier are still found and shared, and every value reads back, in new memory and in the
+// memory of the writer before.
+TEST_F(KeyedArchiveTest, ArchivesOverManyBlocksShareStringsAndReadBack)
+{
+    QVariantList names;
+    for (int i = 0; i < 150000; ++i)
+        names.append(QStringLiteral("Name %1").arg(i));
+    QByteArray bulk(3 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bulk.size(); ++i)
+        bulk[i] = char(i * 7 + i / 4099);
+    const auto write = [&](bool again) {
+        PLArchiveWriter writer;
+        writer.encodeObject(names, QStringLiteral("A"));
+        writer.encodeObject(bulk, QStringLiteral("D"));
+        if (again)
+            writer.encodeObject(names, QStringLiteral("B"));
+        return writer.finishEncoding();
+    };
+    const QByteArray once = write(false);
+    const QByteArray twice = write(true);
+    // The second list refers to the strings of the first: a reference each, no text again.
+    EXPECT_LT(twice.size(), once.size() + 150000 * 8);
+    EXPECT_EQ(write(true), twice);
+
+    PLArchiveReader reader(twice);
+    EXPECT_EQ(reader.decodeArray(QStringLiteral("A")), names);
+    EXPECT_EQ(reader.decodeArray(QStringLiteral("B")), names);
+    EXPECT_EQ(reader.decodeObject(QStringLiteral("D")).toByteArray(), bulk);
+    EXPECT_TRUE(reader.isValid());
+}
+
 TEST(IndexSetTest, RangesMergeSplitAndAnswer)
 {
     PLIndexSet set;
