@@ -1,4 +1,4 @@
-#include "document/PLApplicationValues.h"
+#include "model/PLApplicationValues.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "styles/PLBarStyle.h"

@@ -106,6 +106,11 @@ void PLDocument::updateChangeCount(PLDocumentChangeType change)
     }
 }
 
+void PLDocument::postNotification(const QString& name, const QVariantMap& userInfo) const
+{
+    PLNotificationCenter::defaultCenter().post(name, this, userInfo);
+}
+
 QString PLDocument::currentViewName() const
 {
     return m_project ? m_project->currentViewName() : QString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/PLDocumentInterface.h"
 #include "platform/PLNotificationCenter.h"
 #include "platform/PLUndoManagerDelegate.h"
 
@@ -14,13 +15,10 @@ class PLError;
 class PLProject;
 class PLUndoManager;
 
-/// How a change affects the document's change count (the stored numbers of the system's change kinds).
-enum class PLDocumentChangeType : int32_t { Done = 0, Undone = 1, Cleared = 2, Redone = 5 };
-
 /// The document of one project file, model side: it owns the project and the project's undo manager
 /// (unlimited levels, the document as its delegate), keeps the change count and the loading state, and
 /// knows its window only through PLDocumentWindowControllerInterface.
-class PLDocument : public PLUndoManagerDelegate
+class PLDocument : public PLDocumentInterface, public PLUndoManagerDelegate
 {
 public:
     PLDocument();
@@ -28,16 +26,16 @@ public:
     PLDocument(const PLDocument&) = delete;
     PLDocument& operator=(const PLDocument&) = delete;
 
-    PLProject* project() const { return m_project.get(); }
-    PLUndoManager* undoManager() const { return m_undoManager.get(); }
+    PLProject* project() const override { return m_project.get(); }
+    PLUndoManager* undoManager() const override { return m_undoManager.get(); }
 
     /// The document's window controller, or null (not owned).
-    PLDocumentWindowControllerInterface* controller() const { return m_controller; }
+    PLDocumentWindowControllerInterface* controller() const override { return m_controller; }
     /// Makes the window controller the document's and hands it to the project.
     void setController(PLDocumentWindowControllerInterface* controller);
 
     /// False while a read is running, true otherwise.
-    bool didFinishLoading() const { return m_didFinishLoading; }
+    bool didFinishLoading() const override { return m_didFinishLoading; }
     void setDidFinishLoading(bool finished) { m_didFinishLoading = finished; }
     /// Whether each undo group carries the state of the view on screen.
     bool registerViewState() const { return m_registerViewState; }
@@ -45,11 +43,13 @@ public:
     /// Set by edits of assignments before they register their undo: that registration then keeps the
     /// project's record of the last assignment change.
     bool isAssignmentChange() const { return m_isAssignmentChange; }
-    void setIsAssignmentChange(bool isAssignmentChange) { m_isAssignmentChange = isAssignmentChange; }
+    void setIsAssignmentChange(bool isAssignmentChange) override { m_isAssignmentChange = isAssignmentChange; }
 
-    void updateChangeCount(PLDocumentChangeType change);
+    void updateChangeCount(PLDocumentChangeType change) override;
     int64_t changeCount() const { return m_changeCount; }
     bool isDocumentEdited() const { return m_changeCount != 0; }
+    /// Posts with this document as the sender.
+    void postNotification(const QString& name, const QVariantMap& userInfo = {}) const override;
 
     // Native files
 

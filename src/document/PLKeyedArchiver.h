@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 class PLCalendar;
-class PLDocument;
+class PLDocumentInterface;
 class PLProject;
 class PLStyle;
 
@@ -22,8 +22,8 @@ public:
     /// The project archiver behind a coder, or null when the coder is a plain writer.
     static PLKeyedArchiver* fromCoder(PLArchiveWriter& coder) { return dynamic_cast<PLKeyedArchiver*>(&coder); }
 
-    PLDocument* document() const { return m_document; }
-    void setDocument(PLDocument* document) { m_document = document; }
+    PLDocumentInterface* document() const { return m_document; }
+    void setDocument(PLDocumentInterface* document) { m_document = document; }
     PLProject* project() const { return m_project; }
     void setProject(PLProject* project) { m_project = project; }
     PLStyle* styleParent() const { return m_styleParent; }
@@ -38,7 +38,7 @@ public:
 
 private:
     std::unordered_multimap<size_t, std::shared_ptr<PLCalendar>> m_calcCalendars;
-    PLDocument* m_document = nullptr;
+    PLDocumentInterface* m_document = nullptr;
     PLProject* m_project = nullptr;
     PLStyle* m_styleParent = nullptr;
     bool m_isTemplate = false;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class PLCalendarProjectServices;
-class PLDocument;
+class PLDocumentInterface;
 class PLProject;
 class PLStyle;
 
@@ -27,14 +27,14 @@ public:
     /// invalid when the data holds no such object or cannot be read.
     static QVariant decodeObjectWithData(const QByteArray& data, PLError* error = nullptr);
 
-    PLDocument* document() const override { return m_document; }
-    void setDocument(PLDocument* document) { m_document = document; }
+    PLDocumentInterface* document() const override { return m_document; }
+    void setDocument(PLDocumentInterface* document) { m_document = document; }
     PLProject* project() const override { return m_project; }
     void setProject(PLProject* project) { m_project = project; }
     PLCalendarProjectServices* calendarProjectServices() const override { return m_calendarProjectServices; }
     void setCalendarProjectServices(PLCalendarProjectServices* services) { m_calendarProjectServices = services; }
     PLStyle* styleParent() const override { return m_styleParent; }
-    void setStyleParent(PLStyle* styleParent) { m_styleParent = styleParent; }
+    void setStyleParent(PLStyle* styleParent) override { m_styleParent = styleParent; }
     bool isTemplate() const override { return m_isTemplate; }
     void setIsTemplate(bool isTemplate) { m_isTemplate = isTemplate; }
     int64_t offset() const override { return m_offset; }
@@ -43,7 +43,7 @@ public:
     void setOldStart(int64_t oldStart) { m_oldStart = oldStart; }
 
 private:
-    PLDocument* m_document = nullptr;
+    PLDocumentInterface* m_document = nullptr;
     PLProject* m_project = nullptr;
     PLCalendarProjectServices* m_calendarProjectServices = nullptr;
     PLStyle* m_styleParent = nullptr;

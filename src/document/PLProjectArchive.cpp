@@ -1,7 +1,6 @@
 // The keyed archive of a project inside the native file: what the writer puts under $top and how the
 // reader of version 6 takes it back.
 
-#include "document/PLApplicationValues.h"
 #include "document/PLKeyedArchiver.h"
 #include "document/PLKeyedUnarchiver.h"
 #include "filters/PLFilterDescription.h"
@@ -11,6 +10,7 @@
 #include "grid/columns/PLGridAssignmentColumns.h"
 #include "grid/columns/PLGridResourceColumns.h"
 #include "grid/columns/PLGridTaskColumns.h"
+#include "model/PLApplicationValues.h"
 #include "model/PLAssignment.h"
 #include "model/PLEntryArchive.h"
 #include "model/PLKanbanColumn.h"
@@ -467,12 +467,7 @@ void PLProject::decodeArchiveCalendars(PLKeyedUnarchiver& coder)
 
 void PLProject::decodeArchiveEntries(PLKeyedUnarchiver& coder, int64_t version)
 {
-    for (const auto& task : std::as_const(m_tasks))
-        task->setIndexedByProject(false);
-    for (const auto& resource : std::as_const(m_resources))
-        resource->setIndexedByProject(false);
-    for (const auto& assignment : std::as_const(m_assignments))
-        assignment->setIndexedByProject(false);
+    unindexEntries();
     m_resources.clear();
     m_tasks.clear();
     m_visibleTasks.clear();

@@ -4,7 +4,7 @@
 
 class PLArchiveReader;
 class PLCalendarProjectServices;
-class PLDocument;
+class PLDocumentInterface;
 class PLProject;
 class PLStyle;
 
@@ -19,11 +19,13 @@ public:
     /// The context of the reader behind a coder, or null for a plain reader.
     static PLArchiveDecodingContext* fromCoder(PLArchiveReader& coder);
 
-    virtual PLDocument* document() const = 0;
+    virtual PLDocumentInterface* document() const = 0;
     virtual PLProject* project() const = 0;
     /// The services a decoded calendar asks of its project (UIDs, week start); null without a project.
     virtual PLCalendarProjectServices* calendarProjectServices() const = 0;
+    /// The style whose parts are being decoded; a style sets itself while it reads its parts.
     virtual PLStyle* styleParent() const = 0;
+    virtual void setStyleParent(PLStyle* styleParent) = 0;
     virtual bool isTemplate() const = 0;
     /// Minutes by which a template's dates move (new start minus oldStart); 0 for a project.
     virtual int64_t offset() const = 0;

@@ -26,6 +26,7 @@ struct PLResourceStringValues
     double cost = 0.0;
 };
 
+enum class PLArchivedNumbers;
 class PLCalendar;
 class PLTask;
 class PLTimephasedData;
@@ -153,6 +154,10 @@ public:
     bool initWithCoder(PLArchiveReader& coder) override;
     /// The layout of save versions up to 32.
     bool initPre3AssignmentWithCoder(PLArchiveReader& coder);
+    /// What both layouts keep alike: the task and resource, progress, totals, remaining costs and flags.
+    void decodeArchivedFields(PLArchiveReader& coder, PLArchivedNumbers numbers);
+    /// The dates, delay and durations that both layouts keep.
+    void decodeArchivedDates(PLArchiveReader& coder, PLArchivedNumbers numbers);
 
     PLEntryType entryType() const override { return PLEntryType::Assignment; }
     QString entryTypeString() const override { return QStringLiteral("PLAssignmentType"); }

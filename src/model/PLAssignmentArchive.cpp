@@ -120,9 +120,7 @@ bool PLAssignment::initWithCoder(PLArchiveReader& coder)
         return initPre3AssignmentWithCoder(coder);
 
     decodeEntryIdentity(*this, coder, QStringLiteral("PLAssignmentGuid"), isTemplate);
-    m_task = dynamic_cast<PLTask*>(codingObject(coder.decodeObject(QStringLiteral("PLAssignmentTaskGuid"))).get());
-    m_resource
-        = dynamic_cast<PLResource*>(codingObject(coder.decodeObject(QStringLiteral("PLAssignmentResourceGuid"))).get());
+    decodeArchivedFields(coder, PLArchivedNumbers::Current);
     setNotes(decodeNotes(coder, QStringLiteral("PLAssignmentNotes")));
     setImage(codingObject<PLImage>(coder.decodeObject(QStringLiteral("PLAssignmentImage"))));
     m_tags = decodeStringList(coder, QStringLiteral("PLAssignmentTags"));
@@ -136,44 +134,22 @@ bool PLAssignment::initWithCoder(PLArchiveReader& coder)
 
     decodeEntryDictionaries(*this, coder, className(), true);
 
-    m_taskStart = coder.decodeInt64(QStringLiteral("PLAssignmentTaskStart"));
-    m_start = coder.decodeInt64(QStringLiteral("PLAssignmentStart"));
-    m_actualStart = coder.decodeInt64(QStringLiteral("PLAssignmentActualStart"));
-    m_finish = coder.decodeInt64(QStringLiteral("PLAssignmentFinish"));
-    m_actualFinish = coder.decodeInt64(QStringLiteral("PLAssignmentActualFinish"));
-    m_completeThrough = coder.decodeInt64(QStringLiteral("PLAssignmentCompleteTrought"));
-    m_resume = coder.decodeInt64(QStringLiteral("PLAssignmentResume"));
-    m_delay = coder.decodeInteger(QStringLiteral("PLAssignmentDelay"));
-    m_levelingDelay = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLAssignmentLevelingDelay")));
-    m_duration = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLAssignmentDuration")));
-    m_actualDuration = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLAssignmentActualDuration")));
-    m_splitDuration = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLAssignmentSplitDuration")));
-    m_taskDuration = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLAssignmentTaskDuration")));
+    decodeArchivedDates(coder, PLArchivedNumbers::Current);
+    decodeDates(coder, { { "PLAssignmentTaskStart", &m_taskStart }, { "PLAssignmentResume", &m_resume } });
+    decodeDurations(coder, PLArchivedNumbers::Current,
+        { { "PLAssignmentLevelingDelay", &m_levelingDelay }, { "PLAssignmentTaskDuration", &m_taskDuration } });
     const int64_t delayFormat = coder.decodeInteger(QStringLiteral("PLAssignmentLevelingDelayFormat"));
     m_levelingDelayFormat = delayFormat >= 3 && delayFormat <= 53 ? int32_t(delayFormat) : 8;
-    m_percentWorkComplete = checkedPercent(coder.decodeInteger(QStringLiteral("PLAssignmentPercentWorkComplete")));
-    decodeWorkTotals(coder, className(), PLArchivedNumbers::Current,
-        { &m_work, &m_actualWork, &m_overtimeWork, &m_actualOvertimeWork });
-    decodeCostTotals(coder, className(), PLArchivedNumbers::Current,
-        { &m_cost, &m_actualCost, &m_overtimeCost, &m_actualOvertimeCost });
-    m_remainingCost = finiteOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentRemainingCost")));
-    m_remainingOvertimeCost
-        = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentRemainingOvertimeCost")));
     const int64_t rateTable = coder.decodeInteger(QStringLiteral("PLAssignmentCostRateTable"));
     m_costRateTable = rateTable >= 0 && rateTable < PLResource::NumberOfCostRateTables ? uint64_t(rateTable) : 0;
     m_calcUnits = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentPeakUnits")));
     m_units = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentUnits")));
-    m_unitAccrual = coder.decodeInt32(QStringLiteral("PLAssignmentUnitAccrual"));
-    const PLWorkContour contour
-        = enumFromStored(coder.decodeInteger(QStringLiteral("PLAssignmentWorkContour")), PLWorkContour::Flat);
+    const PLWorkContour contour = enumFromStored(
+        decodeWholeNumber(coder, QStringLiteral("PLAssignmentWorkContour"), PLArchivedNumbers::Current),
+        PLWorkContour::Flat);
     m_workBudget = finiteOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentWorkBudget")));
     m_costBudget = finiteOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentCostBudget")));
-    m_overAllocated = coder.decodeBool(QStringLiteral("PLAssignmentOverAllocated"));
-    m_confirmed = coder.decodeBool(QStringLiteral("PLAssignmentConfirmed"));
-    m_responsePending = coder.decodeBool(QStringLiteral("PLAssignmentResponsePending"));
-    m_updateNeeded = coder.decodeBool(QStringLiteral("PLAssignmentUpdatesNeeded"));
     m_hadCalendarError = coder.decodeBool(QStringLiteral("PLAssignmentHadCalendarError"));
-    m_haveCustomFinish = coder.decodeBool(QStringLiteral("PLAssignmentHaveCustomFinish"));
 
     const PLResourceType type = m_resource ? m_resource->type() : PLResourceType::Work;
     if (m_resource && type == PLResourceType::Cost) {
@@ -251,39 +227,17 @@ bool PLAssignment::initWithCoder(PLArchiveReader& coder)
 bool PLAssignment::initPre3AssignmentWithCoder(PLArchiveReader& coder)
 {
     decodeEarlyEntry(*this, coder, className());
-    m_task = dynamic_cast<PLTask*>(codingObject(coder.decodeObject(QStringLiteral("PLAssignmentTaskGuid"))).get());
-    m_resource
-        = dynamic_cast<PLResource*>(codingObject(coder.decodeObject(QStringLiteral("PLAssignmentResourceGuid"))).get());
-    m_percentWorkComplete = checkedPercent(coder.decodeInt32(QStringLiteral("PLAssignmentPercentWorkComplete")));
-    decodeWorkTotals(coder, className(), PLArchivedNumbers::Early,
-        { &m_work, &m_actualWork, &m_overtimeWork, &m_actualOvertimeWork });
-    decodeCostTotals(coder, className(), PLArchivedNumbers::Early,
-        { &m_cost, &m_actualCost, &m_overtimeCost, &m_actualOvertimeCost });
-    m_remainingCost = finiteOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentRemainingCost")));
-    m_remainingOvertimeCost = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentRemainingOvertimeCost")));
+    decodeArchivedFields(coder, PLArchivedNumbers::Early);
     // These versions kept units as percentages.
     m_units = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLAssignmentUnits")) / 100.0);
     m_calcUnits = m_units;
-    m_unitAccrual = coder.decodeInt32(QStringLiteral("PLAssignmentUnitAccrual"));
     const PLWorkContour contour
-        = enumFromStored(coder.decodeInt32(QStringLiteral("PLAssignmentWorkContour")), PLWorkContour::Flat);
-    m_overAllocated = coder.decodeBool(QStringLiteral("PLAssignmentOverAllocated"));
-    m_confirmed = coder.decodeBool(QStringLiteral("PLAssignmentConfirmed"));
-    m_responsePending = coder.decodeBool(QStringLiteral("PLAssignmentResponsePending"));
-    m_updateNeeded = coder.decodeBool(QStringLiteral("PLAssignmentUpdatesNeeded"));
+        = enumFromStored(decodeWholeNumber(coder, QStringLiteral("PLAssignmentWorkContour"), PLArchivedNumbers::Early),
+            PLWorkContour::Flat);
     m_workBudget = 0;
     m_costBudget = 0;
     if (coder.containsValueForKey(QStringLiteral("PLAssignmentStart"))) {
-        m_start = coder.decodeInt64(QStringLiteral("PLAssignmentStart"));
-        m_finish = coder.decodeInt64(QStringLiteral("PLAssignmentFinish"));
-        m_actualStart = coder.decodeInt64(QStringLiteral("PLAssignmentActualStart"));
-        m_actualFinish = coder.decodeInt64(QStringLiteral("PLAssignmentActualFinish"));
-        m_completeThrough = coder.decodeInt64(QStringLiteral("PLAssignmentCompleteTrought"));
-        m_haveCustomFinish = coder.decodeBool(QStringLiteral("PLAssignmentHaveCustomFinish"));
-        m_delay = coder.decodeInt32(QStringLiteral("PLAssignmentDelay"));
-        m_duration = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLAssignmentDuration")));
-        m_actualDuration = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLAssignmentActualDuration")));
-        m_splitDuration = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLAssignmentSplitDuration")));
+        decodeArchivedDates(coder, PLArchivedNumbers::Early);
     } else {
         m_start = m_finish = m_actualStart = m_actualFinish = m_completeThrough = PLNoDate;
         m_delay = m_duration = m_actualDuration = m_splitDuration = 0;
@@ -324,4 +278,35 @@ bool PLAssignment::initPre3AssignmentWithCoder(PLArchiveReader& coder)
     setRegisterUndo(true);
     setNotify(true);
     return m_task && m_resource;
+}
+
+void PLAssignment::decodeArchivedFields(PLArchiveReader& coder, PLArchivedNumbers numbers)
+{
+    m_task = dynamic_cast<PLTask*>(codingObject(coder.decodeObject(QStringLiteral("PLAssignmentTaskGuid"))).get());
+    m_resource
+        = dynamic_cast<PLResource*>(codingObject(coder.decodeObject(QStringLiteral("PLAssignmentResourceGuid"))).get());
+    m_percentWorkComplete
+        = checkedPercent(decodeWholeNumber(coder, QStringLiteral("PLAssignmentPercentWorkComplete"), numbers));
+    decodeWorkTotals(coder, className(), numbers, { &m_work, &m_actualWork, &m_overtimeWork, &m_actualOvertimeWork });
+    decodeCostTotals(coder, className(), numbers, { &m_cost, &m_actualCost, &m_overtimeCost, &m_actualOvertimeCost });
+    m_remainingCost = finiteOrZero(decodeAmount(coder, QStringLiteral("PLAssignmentRemainingCost"), numbers));
+    m_remainingOvertimeCost
+        = nonNegativeOrZero(decodeAmount(coder, QStringLiteral("PLAssignmentRemainingOvertimeCost"), numbers));
+    m_unitAccrual = coder.decodeInt32(QStringLiteral("PLAssignmentUnitAccrual"));
+    decodeFlags(coder,
+        { { "PLAssignmentOverAllocated", &m_overAllocated }, { "PLAssignmentConfirmed", &m_confirmed },
+            { "PLAssignmentResponsePending", &m_responsePending }, { "PLAssignmentUpdatesNeeded", &m_updateNeeded } });
+}
+
+void PLAssignment::decodeArchivedDates(PLArchiveReader& coder, PLArchivedNumbers numbers)
+{
+    decodeDates(coder,
+        { { "PLAssignmentStart", &m_start }, { "PLAssignmentFinish", &m_finish },
+            { "PLAssignmentActualStart", &m_actualStart }, { "PLAssignmentActualFinish", &m_actualFinish },
+            { "PLAssignmentCompleteTrought", &m_completeThrough } });
+    m_haveCustomFinish = coder.decodeBool(QStringLiteral("PLAssignmentHaveCustomFinish"));
+    m_delay = decodeWholeNumber(coder, QStringLiteral("PLAssignmentDelay"), numbers);
+    decodeDurations(coder, numbers,
+        { { "PLAssignmentDuration", &m_duration }, { "PLAssignmentActualDuration", &m_actualDuration },
+            { "PLAssignmentSplitDuration", &m_splitDuration } });
 }

@@ -1,6 +1,6 @@
-#include "document/PLDocument.h"
 #include "foundation/PLCalendar.h"
 #include "model/PLAssignment.h"
+#include "model/PLDocumentInterface.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
@@ -205,7 +205,7 @@ void PLAssignment::registerAssignmentChange(uint64_t kind, const QString& column
         return;
     if (m_task && m_task->taskMode() == PLTaskMode::Automatic)
         owner->registerLastAssignmentChange(kind, shared_from_this(), undoValuesForColumn(column).toMap());
-    if (PLDocument* document = owner->document())
+    if (PLDocumentInterface* document = owner->document())
         document->setIsAssignmentChange(true);
 }
 

@@ -1,15 +1,14 @@
 #include "model/PLEntry.h"
 
-#include "document/PLDocument.h"
 #include "foundation/PLComparisons.h"
 #include "foundation/PLDateTime.h"
 #include "model/PLBaseline.h"
+#include "model/PLDocumentInterface.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "model/PLTimephasedData.h"
 #include "platform/PLAssert.h"
 #include "platform/PLLocalizedString.h"
-#include "platform/PLNotificationCenter.h"
 #include "platform/PLNull.h"
 #include "platform/PLNumber.h"
 #include "platform/PLUndoManager.h"
@@ -23,14 +22,14 @@ PLEntry::PLEntry() = default;
 
 PLEntry::~PLEntry() = default;
 
-PLDocument* PLEntry::document() const
+PLDocumentInterface* PLEntry::document() const
 {
     return m_project ? m_project->document() : nullptr;
 }
 
 PLUndoManager* PLEntry::undoManager() const
 {
-    PLDocument* doc = document();
+    PLDocumentInterface* doc = document();
     return doc ? doc->undoManager() : nullptr;
 }
 
@@ -377,12 +376,12 @@ void PLEntry::registerUndoStep(std::function<void(PLEntry&)> step, const QString
 
 void PLEntry::postEntryNotification(const QString& name)
 {
-    PLDocument* doc = document();
+    PLDocumentInterface* doc = document();
     if (!doc)
         return;
     const std::shared_ptr<PLEntry> self = weak_from_this().lock();
     PL_ASSERT(self, return );
     QVariantMap userInfo;
     userInfo.insert(PLEntryKey, QVariant::fromValue(self));
-    PLNotificationCenter::defaultCenter().post(name, doc, userInfo);
+    doc->postNotification(name, userInfo);
 }

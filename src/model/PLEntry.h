@@ -21,7 +21,7 @@
 class PLBaseline;
 class PLCalendar;
 class PLContentViewDisplayConfig;
-class PLDocument;
+class PLDocumentInterface;
 class PLEntry;
 class PLEntryStateInfoData;
 class PLImage;
@@ -68,7 +68,7 @@ public:
     PLProject* project() const { return m_project; }
     void setProject(PLProject* project) { m_project = project; }
     /// The project's document, or null.
-    PLDocument* document() const;
+    PLDocumentInterface* document() const;
     /// The document's undo manager, or null.
     PLUndoManager* undoManager() const;
 

@@ -114,12 +114,42 @@ const std::array<QLatin1StringView, 4> WorkTotalNames = { QLatin1StringView("Wor
 const std::array<QLatin1StringView, 4> CostTotalNames = { QLatin1StringView("Cost"), QLatin1StringView("ActualCost"),
     QLatin1StringView("OvertimeCost"), QLatin1StringView("ActualOvertimeCost") };
 
+} // namespace
+
 double decodeAmount(PLArchiveReader& coder, const QString& key, PLArchivedNumbers numbers)
 {
     return numbers == PLArchivedNumbers::Early ? double(coder.decodeFloat(key)) : coder.decodeDouble(key);
 }
 
-} // namespace
+int64_t decodeWholeNumber(PLArchiveReader& coder, const QString& key, PLArchivedNumbers numbers)
+{
+    return numbers == PLArchivedNumbers::Early ? coder.decodeInt32(key) : coder.decodeInteger(key);
+}
+
+void decodeTexts(PLArchiveReader& coder, std::initializer_list<PLArchivedMember<QString>> members)
+{
+    for (const auto& [key, member] : members)
+        *member = coder.decodeString(QLatin1String(key));
+}
+
+void decodeFlags(PLArchiveReader& coder, std::initializer_list<PLArchivedMember<bool>> members)
+{
+    for (const auto& [key, member] : members)
+        *member = coder.decodeBool(QLatin1String(key));
+}
+
+void decodeDates(PLArchiveReader& coder, std::initializer_list<PLArchivedMember<PLDateTime>> members)
+{
+    for (const auto& [key, member] : members)
+        *member = coder.decodeInt64(QLatin1String(key));
+}
+
+void decodeDurations(
+    PLArchiveReader& coder, PLArchivedNumbers numbers, std::initializer_list<PLArchivedMember<int64_t>> members)
+{
+    for (const auto& [key, member] : members)
+        *member = nonNegativeMinutes(decodeWholeNumber(coder, QLatin1String(key), numbers));
+}
 
 void encodeWorkTotals(PLArchiveWriter& coder, const QString& prefix, const std::array<double, 4>& totals)
 {
@@ -143,11 +173,8 @@ void encodeWorkMinutes(PLArchiveWriter& coder, const QString& prefix, const std:
 void decodeWorkMinutes(
     PLArchiveReader& coder, const QString& prefix, PLArchivedNumbers numbers, const std::array<int64_t*, 4>& totals)
 {
-    for (size_t index = 0; index < totals.size(); ++index) {
-        const QString key = prefix + WorkTotalNames[index];
-        *totals[index] = nonNegativeMinutes(
-            numbers == PLArchivedNumbers::Early ? coder.decodeInt32(key) : coder.decodeInteger(key));
-    }
+    for (size_t index = 0; index < totals.size(); ++index)
+        *totals[index] = nonNegativeMinutes(decodeWholeNumber(coder, prefix + WorkTotalNames[index], numbers));
 }
 
 void encodeCostTotals(PLArchiveWriter& coder, const QString& prefix, const std::array<double, 4>& totals)

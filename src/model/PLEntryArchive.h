@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class PLBaseline;
@@ -135,6 +136,28 @@ enum class PLArchivedNumbers {
     Current,
     Early,
 };
+
+/// An amount: a double, or in the earliest layout a float.
+double decodeAmount(PLArchiveReader& coder, const QString& key, PLArchivedNumbers numbers);
+/// A whole number: a 64-bit integer, or in the earliest layout a 32-bit one.
+int64_t decodeWholeNumber(PLArchiveReader& coder, const QString& key, PLArchivedNumbers numbers);
+
+/// A member and the key it is archived under, for reading runs of like fields from a table.
+template <class T> struct PLArchivedMember
+{
+    const char* key;
+    T* member;
+};
+
+/// Reads each text of the table (null when there is none).
+void decodeTexts(PLArchiveReader& coder, std::initializer_list<PLArchivedMember<QString>> members);
+/// Reads each flag of the table.
+void decodeFlags(PLArchiveReader& coder, std::initializer_list<PLArchivedMember<bool>> members);
+/// Reads each date of the table as stored (a PLDateTime).
+void decodeDates(PLArchiveReader& coder, std::initializer_list<PLArchivedMember<PLDateTime>> members);
+/// Reads each duration of the table: minutes, never negative.
+void decodeDurations(
+    PLArchiveReader& coder, PLArchivedNumbers numbers, std::initializer_list<PLArchivedMember<int64_t>> members);
 
 /// Work, ActualWork, OvertimeWork and ActualOvertimeWork (minutes, never negative); the decoders store
 /// them into the members given, in that order.

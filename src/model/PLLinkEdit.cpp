@@ -1,12 +1,11 @@
-#include "document/PLDocument.h"
-#include "editing/PLSchedulingMessagesPresenter.h"
+#include "model/PLDocumentInterface.h"
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
+#include "model/PLSchedulingMessagesPresenter.h"
 #include "model/PLTask.h"
 #include "platform/PLAssert.h"
 #include "platform/PLLocalizedString.h"
-#include "platform/PLNotificationCenter.h"
 #include "platform/PLNull.h"
 #include "platform/PLNumber.h"
 #include "platform/PLUndoManager.h"
@@ -189,12 +188,12 @@ void PLLink::finishValueChange(const PLLinkUndoRecord& undoDict)
 
 void PLLink::postLinksDidChange()
 {
-    PLDocument* document = m_project ? m_project->document() : nullptr;
+    PLDocumentInterface* document = m_project ? m_project->document() : nullptr;
     if (!document)
         return;
     QVariantMap userInfo;
     userInfo.insert(PLLinksKey, QVariant::fromValue(PLLinkPtrList { shared_from_this() }));
-    PLNotificationCenter::defaultCenter().post(PLLinksDidChange, document, userInfo);
+    document->postNotification(PLLinksDidChange, userInfo);
 }
 
 // Edits with checks

@@ -1,6 +1,5 @@
 #include "model/PLProject.h"
 
-#include "document/PLDocument.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLMenuDescription.h"
 #include "foundation/PLSchedulingOptionsMenu.h"
@@ -12,6 +11,7 @@
 #include "grid/columns/PLGridTaskUsageColumns.h"
 #include "model/PLAssignment.h"
 #include "model/PLAssignmentChangeMark.h"
+#include "model/PLDocumentInterface.h"
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProjectLookups.h"
@@ -72,7 +72,7 @@ bool loadNative(PLProject& project, const QByteArray& data, bool isTemplate, PLE
 
 } // namespace
 
-PLProject::PLProject(PLDocument* document)
+PLProject::PLProject(PLDocumentInterface* document)
     : m_document(document)
     , m_lookups(std::make_unique<Lookups>())
 {
@@ -87,7 +87,8 @@ PLProject::~PLProject()
     m_controller = nullptr;
 }
 
-std::unique_ptr<PLProject> PLProject::createWithTemplate(PLDocument* document, const QByteArray& data, PLError* error)
+std::unique_ptr<PLProject> PLProject::createWithTemplate(
+    PLDocumentInterface* document, const QByteArray& data, PLError* error)
 {
     auto project = std::make_unique<PLProject>(document);
     if (!loadNative(*project, data, true, error))
@@ -96,7 +97,8 @@ std::unique_ptr<PLProject> PLProject::createWithTemplate(PLDocument* document, c
     return project;
 }
 
-std::unique_ptr<PLProject> PLProject::createWithData(PLDocument* document, const QByteArray& data, PLError* error)
+std::unique_ptr<PLProject> PLProject::createWithData(
+    PLDocumentInterface* document, const QByteArray& data, PLError* error)
 {
     auto project = std::make_unique<PLProject>(document);
     if (!loadNative(*project, data, false, error))
@@ -292,7 +294,7 @@ void PLProject::createProjectSummaryTask()
     insertTaskAtIndex(task, 0);
 }
 
-void PLProject::releaseContent()
+void PLProject::unindexEntries()
 {
     for (const auto& task : std::as_const(m_tasks))
         task->setIndexedByProject(false);
@@ -300,6 +302,11 @@ void PLProject::releaseContent()
         resource->setIndexedByProject(false);
     for (const auto& assignment : std::as_const(m_assignments))
         assignment->setIndexedByProject(false);
+}
+
+void PLProject::releaseContent()
+{
+    unindexEntries();
 
     m_viewDisplayConfigs.clear();
     m_customViewNames.clear();
@@ -609,6 +616,12 @@ PLContentViewDisplayConfig* PLProject::currentConfig() const
     return m_viewDisplayConfigs.value(m_currentViewName).get();
 }
 
+bool PLProject::showsDatesWithTime() const
+{
+    const PLContentViewDisplayConfig* config = currentConfig();
+    return config && config->showsDatesWithTime();
+}
+
 bool PLProject::documentFinishedLoading() const
 {
     return !m_document || m_document->didFinishLoading();
@@ -616,6 +629,6 @@ bool PLProject::documentFinishedLoading() const
 
 void markAssignmentChange(PLProject* project)
 {
-    if (PLDocument* document = project ? project->document() : nullptr)
+    if (PLDocumentInterface* document = project ? project->document() : nullptr)
         document->setIsAssignmentChange(true);
 }

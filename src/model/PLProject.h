@@ -30,7 +30,7 @@ class PLAssignment;
 struct PLAssignmentsUndoRecord;
 class PLCalcCalendarCache;
 class PLContentViewDisplayConfig;
-class PLDocument;
+class PLDocumentInterface;
 class PLDocumentWindowControllerInterface;
 class PLEntry;
 class PLError;
@@ -92,16 +92,18 @@ class PLProject : public PLCalendarProjectServices
 {
 public:
     /// A new project of the document (not owned; may be null) with every field at its starting value.
-    explicit PLProject(PLDocument* document = nullptr);
+    explicit PLProject(PLDocumentInterface* document = nullptr);
     ~PLProject() override;
     PLProject(const PLProject&) = delete;
     PLProject& operator=(const PLProject&) = delete;
 
     /// A project of the document filled from a template archive; null with the reader's error when the
     /// archive cannot be read completely.
-    static std::unique_ptr<PLProject> createWithTemplate(PLDocument* document, const QByteArray& data, PLError* error);
+    static std::unique_ptr<PLProject> createWithTemplate(
+        PLDocumentInterface* document, const QByteArray& data, PLError* error);
     /// A project of the document filled from a project archive; null with the reader's error on failure.
-    static std::unique_ptr<PLProject> createWithData(PLDocument* document, const QByteArray& data, PLError* error);
+    static std::unique_ptr<PLProject> createWithData(
+        PLDocumentInterface* document, const QByteArray& data, PLError* error);
     /// The reader of the two functions above, installed by the document layer at start-up.
     static void setNativeLoader(PLProjectNativeLoader loader);
 
@@ -136,8 +138,8 @@ public:
 
     // Back pointers
 
-    PLDocument* document() const { return m_document; }
-    void setDocument(PLDocument* document) { m_document = document; }
+    PLDocumentInterface* document() const { return m_document; }
+    void setDocument(PLDocumentInterface* document) { m_document = document; }
     /// The document's window controller; null without a document.
     PLDocumentWindowControllerInterface* controller() const;
     void setController(PLDocumentWindowControllerInterface* controller) { m_controller = controller; }
@@ -799,6 +801,8 @@ public:
     void undoableSetCurrentViewName(const QString& name);
     /// The configuration of the current view; null until the view configurations exist.
     PLContentViewDisplayConfig* currentConfig() const;
+    /// Whether the current view shows dates with their time of day.
+    bool showsDatesWithTime() const;
     /// The configuration registered under the view name, or null.
     std::shared_ptr<PLContentViewDisplayConfig> displayConfigForViewWithName(const QString& name) const;
     /// The first configuration with that identifier, or null.
@@ -962,6 +966,8 @@ private:
     void finishArchiveLoad(bool isTemplate, bool hadWbsMask);
     void commonInit();
     void releaseContent();
+    /// Tells every task, resource and assignment that the project's lookups no longer hold it.
+    void unindexEntries();
     void clearLastAssignmentChange();
     void createProjectSummaryTask();
     /// Moves the start onto working time of the project calendar and takes the finish of one working day.
@@ -1045,7 +1051,7 @@ private:
     struct Lookups;
 
     // Back pointers
-    PLDocument* m_document = nullptr;
+    PLDocumentInterface* m_document = nullptr;
     PLDocumentWindowControllerInterface* m_controller = nullptr;
 
     // Entries and their bookkeeping

@@ -1,7 +1,7 @@
-#include "document/PLDocument.h"
 #include "foundation/PLDateData.h"
 #include "model/PLAssignment.h"
 #include "model/PLAssignmentUndoRecords.h"
+#include "model/PLDocumentInterface.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"

@@ -1,5 +1,5 @@
-#include "document/PLDocument.h"
 #include "model/PLAssignment.h"
+#include "model/PLDocumentInterface.h"
 #include "model/PLDocumentWindowControllerInterface.h"
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
@@ -9,7 +9,6 @@
 #include "model/PLTask.h"
 #include "model/PLTaskOutlineWalk.h"
 #include "platform/PLLocalizedString.h"
-#include "platform/PLNotificationCenter.h"
 #include "platform/PLUndoManager.h"
 
 #include <QSet>
@@ -201,7 +200,7 @@ void PLProject::registerInverse(std::function<void(PLProject&)> inverse, const Q
 void PLProject::postNotification(const QString& name, const QVariantMap& userInfo) const
 {
     if (m_document)
-        PLNotificationCenter::defaultCenter().post(name, m_document, userInfo);
+        m_document->postNotification(name, userInfo);
 }
 
 void PLProject::showStatus(const QString& text, int32_t type) const

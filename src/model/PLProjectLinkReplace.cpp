@@ -1,6 +1,6 @@
-#include "editing/PLSchedulingMessagesPresenter.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
+#include "model/PLSchedulingMessagesPresenter.h"
 #include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
 

@@ -1,7 +1,7 @@
 // The project's views: the configurations of the eight standard views and of the custom views, the current
 // view, and the theme, print mode and font families handed down to every configuration and the styles.
 
-#include "document/PLApplicationValues.h"
+#include "model/PLApplicationValues.h"
 #include "model/PLAssignment.h"
 #include "model/PLDocumentWindowControllerInterface.h"
 #include "model/PLModelNotifications.h"

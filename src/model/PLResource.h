@@ -13,6 +13,7 @@
 #include <memory>
 
 class PLAssignment;
+enum class PLArchivedNumbers;
 class PLBaseline;
 class PLCalendar;
 class PLImage;
@@ -382,6 +383,8 @@ private:
     void commonInit(PLProject* project, std::shared_ptr<PLCalendar> calendar);
     /// The layout of save versions up to 32.
     void initPre3ResourceWithCoder(PLArchiveReader& coder, int64_t version);
+    /// What both layouts keep alike: texts, type, units (divided by unitScale), dates, rates and totals.
+    void decodeArchivedFields(PLArchiveReader& coder, PLArchivedNumbers numbers, double unitScale);
     /// The calendar's back references to this resource.
     void adoptCalendar();
     /// The project's format for new rates; per hour without project.

@@ -99,21 +99,13 @@ bool PLResource::initWithCoder(PLArchiveReader& coder)
     }
 
     decodeEntryIdentity(*this, coder, QStringLiteral("PLResourceGuid"), isTemplate);
-    m_name = coder.decodeString(QStringLiteral("PLResourceName"));
+    decodeArchivedFields(coder, PLArchivedNumbers::Current, 1.0);
     // Brackets stand for parentheses: a resources text keeps units in parentheses after the name.
     if (m_name.contains(QLatin1Char('(')) || m_name.contains(QLatin1Char(')')))
         m_name.replace(QLatin1Char('('), QLatin1Char('[')).replace(QLatin1Char(')'), QLatin1Char(']'));
-    m_initials = coder.decodeString(QStringLiteral("PLResourceInitials"));
-    m_materialLabel = coder.decodeString(QStringLiteral("PLResourceMaterialLabel"));
-    m_code = coder.decodeString(QStringLiteral("PLResourceCode"));
-    m_emailAddress = coder.decodeString(QStringLiteral("PLResourceEmailAddress"));
-    m_group = coder.decodeString(QStringLiteral("PLResourceGroup"));
-    m_phone = coder.decodeString(QStringLiteral("PLResourcePhone"));
-    m_state = coder.decodeString(QStringLiteral("PLResourceState"));
-    m_country = coder.decodeString(QStringLiteral("PLResourceCountry"));
-    m_zip = coder.decodeString(QStringLiteral("PLResourceZip"));
-    m_city = coder.decodeString(QStringLiteral("PLResourceCity"));
-    m_street = coder.decodeString(QStringLiteral("PLResourceStreet"));
+    decodeTexts(coder,
+        { { "PLResourcePhone", &m_phone }, { "PLResourceState", &m_state }, { "PLResourceCountry", &m_country },
+            { "PLResourceZip", &m_zip }, { "PLResourceCity", &m_city }, { "PLResourceStreet", &m_street } });
     setNotes(decodeNotes(coder, QStringLiteral("PLResourceNotes")));
     setImage(codingObject<PLImage>(coder.decodeObject(QStringLiteral("PLResourceImage"))));
 
@@ -138,24 +130,6 @@ bool PLResource::initWithCoder(PLArchiveReader& coder)
 
     decodeEntryDictionaries(*this, coder, className(), true);
 
-    m_type = enumFromStored(coder.decodeInt32(QStringLiteral("PLResourceType")), PLResourceType::Work);
-    m_isNull = coder.decodeBool(QStringLiteral("PLResourceIsNull"));
-    m_maxUnits = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLResourceMaxUnits")));
-    m_peakUnits = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLResourcePeakUnits")));
-    m_overAllocated = coder.decodeBool(QStringLiteral("PLResourceOverAllocated"));
-    m_start = coder.decodeInt64(QStringLiteral("PLResourceStart"));
-    m_finish = coder.decodeInt64(QStringLiteral("PLResourceFinish"));
-    m_accrueAt = enumFromStored(coder.decodeInt32(QStringLiteral("PLResourceAccrueAt")), PLCostAccrual::Prorated);
-    m_percentWorkComplete = checkedPercent(coder.decodeInteger(QStringLiteral("PLResourcePercentWorkComplete")));
-    m_standardRate = finiteOrZero(coder.decodeDouble(QStringLiteral("PLResourceStandardRate")));
-    m_overtimeRate = finiteOrZero(coder.decodeDouble(QStringLiteral("PLResourceOvertimeRate")));
-    m_standardRateFormat = rateFormatFromStored(coder.decodeInt32(QStringLiteral("PLResourceStandardRateFormat")));
-    m_overtimeRateFormat = rateFormatFromStored(coder.decodeInt32(QStringLiteral("PLResourceOvertimeRateFormat")));
-    decodeWorkTotals(coder, className(), PLArchivedNumbers::Current,
-        { &m_work, &m_actualWork, &m_overtimeWork, &m_actualOvertimeWork });
-    decodeCostTotals(coder, className(), PLArchivedNumbers::Current,
-        { &m_cost, &m_actualCost, &m_overtimeCost, &m_actualOvertimeCost });
-    m_costPerUse = finiteOrZero(coder.decodeDouble(QStringLiteral("PLResourceCostPerUse")));
     m_tags = decodeStringList(coder, QStringLiteral("PLResourceTags"));
     m_generic = coder.decodeBool(QStringLiteral("PLResourceGeneric"));
     m_budget = coder.decodeBool(QStringLiteral("PLResourceBudget"));
@@ -195,33 +169,9 @@ void PLResource::initPre3ResourceWithCoder(PLArchiveReader& coder, int64_t versi
 {
     PLProject* owner = project();
     decodeEarlyEntry(*this, coder, className());
-    m_name = coder.decodeString(QStringLiteral("PLResourceName"));
-    m_type = enumFromStored(coder.decodeInt32(QStringLiteral("PLResourceType")), PLResourceType::Work);
-    m_isNull = coder.decodeBool(QStringLiteral("PLResourceIsNull"));
-    m_initials = coder.decodeString(QStringLiteral("PLResourceInitials"));
-    m_materialLabel = coder.decodeString(QStringLiteral("PLResourceMaterialLabel"));
-    m_code = coder.decodeString(QStringLiteral("PLResourceCode"));
-    m_emailAddress = coder.decodeString(QStringLiteral("PLResourceEmailAddress"));
-    m_group = coder.decodeString(QStringLiteral("PLResourceGroup"));
     // Up to version 29 the units were percentages.
-    const double unitScale = version <= 29 ? 100.0 : 1.0;
-    m_maxUnits = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLResourceMaxUnits")) / unitScale);
-    m_peakUnits = nonNegativeOrZero(coder.decodeFloat(QStringLiteral("PLResourcePeakUnits")) / unitScale);
+    decodeArchivedFields(coder, PLArchivedNumbers::Early, version <= 29 ? 100.0 : 1.0);
     m_budget = false;
-    m_overAllocated = coder.decodeBool(QStringLiteral("PLResourceOverAllocated"));
-    m_start = coder.decodeInt64(QStringLiteral("PLResourceStart"));
-    m_finish = coder.decodeInt64(QStringLiteral("PLResourceFinish"));
-    m_accrueAt = enumFromStored(coder.decodeInt32(QStringLiteral("PLResourceAccrueAt")), PLCostAccrual::Prorated);
-    m_percentWorkComplete = checkedPercent(coder.decodeInt32(QStringLiteral("PLResourcePercentWorkComplete")));
-    m_standardRate = finiteOrZero(coder.decodeFloat(QStringLiteral("PLResourceStandardRate")));
-    m_overtimeRate = finiteOrZero(coder.decodeFloat(QStringLiteral("PLResourceOvertimeRate")));
-    m_standardRateFormat = rateFormatFromStored(coder.decodeInt32(QStringLiteral("PLResourceStandardRateFormat")));
-    m_overtimeRateFormat = rateFormatFromStored(coder.decodeInt32(QStringLiteral("PLResourceOvertimeRateFormat")));
-    decodeWorkTotals(coder, className(), PLArchivedNumbers::Early,
-        { &m_work, &m_actualWork, &m_overtimeWork, &m_actualOvertimeWork });
-    decodeCostTotals(coder, className(), PLArchivedNumbers::Early,
-        { &m_cost, &m_actualCost, &m_overtimeCost, &m_actualOvertimeCost });
-    m_costPerUse = finiteOrZero(coder.decodeFloat(QStringLiteral("PLResourceCostPerUse")));
     m_tags.clear();
 
     if (version >= 31) {
@@ -254,4 +204,27 @@ void PLResource::initPre3ResourceWithCoder(PLArchiveReader& coder, int64_t versi
     m_availability.clear();
     m_assignments.clear();
     m_durationFormat = 7;
+}
+
+void PLResource::decodeArchivedFields(PLArchiveReader& coder, PLArchivedNumbers numbers, double unitScale)
+{
+    decodeTexts(coder,
+        { { "PLResourceName", &m_name }, { "PLResourceInitials", &m_initials },
+            { "PLResourceMaterialLabel", &m_materialLabel }, { "PLResourceCode", &m_code },
+            { "PLResourceEmailAddress", &m_emailAddress }, { "PLResourceGroup", &m_group } });
+    decodeFlags(coder, { { "PLResourceIsNull", &m_isNull }, { "PLResourceOverAllocated", &m_overAllocated } });
+    decodeDates(coder, { { "PLResourceStart", &m_start }, { "PLResourceFinish", &m_finish } });
+    m_type = enumFromStored(coder.decodeInt32(QStringLiteral("PLResourceType")), PLResourceType::Work);
+    m_maxUnits = nonNegativeOrZero(decodeAmount(coder, QStringLiteral("PLResourceMaxUnits"), numbers) / unitScale);
+    m_peakUnits = nonNegativeOrZero(decodeAmount(coder, QStringLiteral("PLResourcePeakUnits"), numbers) / unitScale);
+    m_accrueAt = enumFromStored(coder.decodeInt32(QStringLiteral("PLResourceAccrueAt")), PLCostAccrual::Prorated);
+    m_percentWorkComplete
+        = checkedPercent(decodeWholeNumber(coder, QStringLiteral("PLResourcePercentWorkComplete"), numbers));
+    m_standardRate = finiteOrZero(decodeAmount(coder, QStringLiteral("PLResourceStandardRate"), numbers));
+    m_overtimeRate = finiteOrZero(decodeAmount(coder, QStringLiteral("PLResourceOvertimeRate"), numbers));
+    m_standardRateFormat = rateFormatFromStored(coder.decodeInt32(QStringLiteral("PLResourceStandardRateFormat")));
+    m_overtimeRateFormat = rateFormatFromStored(coder.decodeInt32(QStringLiteral("PLResourceOvertimeRateFormat")));
+    decodeWorkTotals(coder, className(), numbers, { &m_work, &m_actualWork, &m_overtimeWork, &m_actualOvertimeWork });
+    decodeCostTotals(coder, className(), numbers, { &m_cost, &m_actualCost, &m_overtimeCost, &m_actualOvertimeCost });
+    m_costPerUse = finiteOrZero(decodeAmount(coder, QStringLiteral("PLResourceCostPerUse"), numbers));
 }

@@ -1,17 +1,16 @@
-#include "document/PLDocument.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLLocalizedNames.h"
 #include "foundation/PLPointerArray.h"
 #include "foundation/PLTimescale.h"
 #include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
+#include "model/PLDocumentInterface.h"
 #include "model/PLEntryStateInfoData.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "model/PLProjectStateEntry.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
-#include "platform/PLNotificationCenter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,8 +186,8 @@ void PLResource::restoreCalendar(const std::shared_ptr<PLCalendar>& calendar)
     if (!owner)
         return;
     owner->resourceDidChange(this, true);
-    if (PLDocument* doc = owner->document())
-        PLNotificationCenter::defaultCenter().post(CalendarsDidChange, doc);
+    if (PLDocumentInterface* doc = owner->document())
+        doc->postNotification(CalendarsDidChange);
 }
 
 // Project state

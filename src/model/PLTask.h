@@ -20,6 +20,7 @@
 #include <optional>
 
 class PLAssignment;
+enum class PLArchivedNumbers;
 class PLBarStyle;
 class PLColor;
 class PLFileLink;
@@ -1264,6 +1265,8 @@ private:
     PLDateTime walked(const PLWalkedDate& result) const;
     // Steps of taking the task's values from its assignments
     void resetAssignmentSums();
+    /// The work and cost totals taken from the assignments, without units and budgets.
+    void resetAssignmentTotals();
     void addWorkAssignmentToSums(const PLAssignment& assignment);
     /// The constraint moves the end of the assignments' span it names; a manual task keeps the span as its
     /// manual dates.
@@ -1308,6 +1311,11 @@ private:
     PLDuration workingMinutesBetween(PLDateTime from, PLDateTime to, bool elapsed) const;
     /// The layout of save versions up to 32.
     void initPre3TaskWithCoder(PLArchiveReader& coder);
+    /// What both layouts keep alike: the task's identity, outline place, dates and durations; its totals; its
+    /// flags, computed dates, progress and constraint.
+    void decodeArchivedPlan(PLArchiveReader& coder, PLArchivedNumbers numbers);
+    void decodeArchivedTotals(PLArchiveReader& coder, PLArchivedNumbers numbers);
+    void decodeArchivedSchedule(PLArchiveReader& coder, PLArchivedNumbers numbers);
     /// A template's date moved to the new project start, keeping its working time from the old start.
     PLDateTime templateShiftedDate(PLDateTime date, PLDateTime oldStart) const;
     const QList<std::shared_ptr<PLLink>>& linksForCalc(bool predecessors);

@@ -190,34 +190,16 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     m_calcCalendar.reset();
     rebuildCalcCalendar();
 
-    m_name = coder.decodeString(QStringLiteral("PLTaskName"));
-    m_type = enumFromStored(coder.decodeInteger(QStringLiteral("PLTaskType")), PLTaskType::FixedUnits);
-    m_isNull = coder.decodeBool(QStringLiteral("PLTaskIsNull"));
-    m_contact = coder.decodeString(QStringLiteral("PLTaskContact"));
+    decodeArchivedPlan(coder, PLArchivedNumbers::Current);
     m_wbsCode = coder.decodeString(QStringLiteral("PLTaskWBSCode"));
     m_wbsLevelString = coder.decodeString(QStringLiteral("PLTaskWBSLevel"));
     m_wbsLevel = coder.decodeInteger(QStringLiteral("PLTaskWBSLevelInt"));
-    m_outlineNumber = coder.decodeString(QStringLiteral("PLTaskOutlineNumber"));
-    m_outlineLevel = std::max<int64_t>(coder.decodeInteger(QStringLiteral("PLTaskOutlineLevel")), 0);
-    m_splitDuration = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLTaskSplitDuration")));
-    m_duration = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLTaskDuration")));
-    m_actualDuration = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLTaskActualDuration")));
-    m_start = coder.decodeInt64(QStringLiteral("PLTaskStart"));
-    m_actualStart = coder.decodeInt64(QStringLiteral("PLTaskActualStart"));
-    m_finish = coder.decodeInt64(QStringLiteral("PLTaskFinish"));
-    m_actualFinish = coder.decodeInt64(QStringLiteral("PLTaskActualFinish"));
 
     const int64_t priority = coder.decodeInteger(QStringLiteral("PLTaskPriority"));
     m_priority = priority >= 10000 ? priority / 100 : priority;
     m_levelingDelay = nonNegativeMinutes(coder.decodeInteger(QStringLiteral("PLTaskLevelingDelay")));
     m_levelingDelayFormat = checkedDurationFormat(coder.decodeInteger(QStringLiteral("PLTaskLevelingDelayFormat")));
-    decodeWorkMinutes(coder, className(), PLArchivedNumbers::Current,
-        { &m_work, &m_actualWork, &m_overtimeWork, &m_actualOvertimeWork });
-    decodeCostTotals(coder, className(), PLArchivedNumbers::Current,
-        { &m_cost, &m_actualCost, &m_overtimeCost, &m_actualOvertimeCost });
-    m_fixedCost = finiteOrZero(coder.decodeDouble(QStringLiteral("PLTaskFixedCost")));
-    m_fixedCostAccrual
-        = enumFromStored(coder.decodeInteger(QStringLiteral("PLTaskFixedCostAccrual")), PLCostAccrual::Prorated);
+    decodeArchivedTotals(coder, PLArchivedNumbers::Current);
     m_costBudget = finiteOrZero(coder.decodeDouble(QStringLiteral("PLTaskCostBudget")));
     m_workBudget = finiteOrZero(coder.decodeDouble(QStringLiteral("PLTaskWorkBudget")));
 
@@ -254,34 +236,11 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     }
     PLEntry::setTaskMode(mode);
 
-    m_resumeValid = coder.decodeBool(QStringLiteral("PLTaskResumeValid"));
-    m_effortDriven = coder.decodeBool(QStringLiteral("PLTaskEffortDriven"));
-    m_overAllocated = coder.decodeBool(QStringLiteral("PLTaskOverAllocated"));
-    m_milestone = coder.decodeBool(QStringLiteral("PLTaskMilestone"));
-    m_summary = coder.decodeBool(QStringLiteral("PLTaskSummary"));
-    m_critical = coder.decodeBool(QStringLiteral("PLTaskCritical"));
-    m_isExpanded = coder.decodeBool(QStringLiteral("PLTaskIsExpanded"));
+    decodeArchivedSchedule(coder, PLArchivedNumbers::Current);
     m_inactive = coder.decodeBool(QStringLiteral("PLTaskInactive"));
-    m_earlyStart = coder.decodeInt64(QStringLiteral("PLTaskEarlyStart"));
-    m_earlyFinish = coder.decodeInt64(QStringLiteral("PLTaskEarlyFinish"));
-    m_lateStart = coder.decodeInt64(QStringLiteral("PLTaskLateStart"));
-    m_lateFinish = coder.decodeInt64(QStringLiteral("PLTaskLateFinish"));
-    m_realLateStart = m_lateStart;
-    m_realLateFinish = m_lateFinish;
-    m_completeThrough = coder.decodeInt64(QStringLiteral("PLTaskCompleteTrough"));
     m_resume = coder.decodeInt64(QStringLiteral("PLTaskResume"));
     if (m_completeThrough != PLNoDate && m_completeThrough < m_start)
         m_completeThrough = m_start;
-
-    m_percentComplete = checkedPercent(coder.decodeInteger(QStringLiteral("PLTaskPercentComplete")));
-    m_percentWorkComplete = checkedPercent(coder.decodeInteger(QStringLiteral("PLTaskPercentWorkComplete")));
-    m_constraintType = enumFromStored(
-        coder.decodeInteger(QStringLiteral("PLTaskConstraintType")), PLConstraintType::AsSoonAsPossible);
-    m_constraintDate = storedValue(m_constraintType) >= storedValue(PLConstraintType::MustStartOn)
-        ? coder.decodeInt64(QStringLiteral("PLTaskConstraintDate"))
-        : PLNoDate;
-    m_summaryEarlyConstraintDate = PLNoDate;
-    m_summaryLateConstraintDate = PLDistantFutureDateTime;
     if (m_type == PLTaskType::FixedWork)
         m_effortDriven = true;
     if (m_actualDuration > m_duration)
@@ -406,23 +365,11 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
 {
     PLProject* owner = project();
     decodeEarlyEntry(*this, coder, className());
-    m_name = coder.decodeString(QStringLiteral("PLTaskName"));
-    m_type = enumFromStored(coder.decodeInt32(QStringLiteral("PLTaskType")), PLTaskType::FixedUnits);
-    m_isNull = coder.decodeBool(QStringLiteral("PLTaskIsNull"));
+    decodeArchivedPlan(coder, PLArchivedNumbers::Early);
     m_createDate = coder.decodeInt64(QStringLiteral("PLTaskCreateDate"));
-    m_contact = coder.decodeString(QStringLiteral("PLTaskContact"));
     m_wbsCode = QString();
     m_wbsLevelString = QString();
     m_wbsLevel = 0;
-    m_outlineNumber = coder.decodeString(QStringLiteral("PLTaskOutlineNumber"));
-    m_outlineLevel = std::max<int64_t>(coder.decodeInt32(QStringLiteral("PLTaskOutlineLevel")), 0);
-    m_start = coder.decodeInt64(QStringLiteral("PLTaskStart"));
-    m_actualStart = coder.decodeInt64(QStringLiteral("PLTaskActualStart"));
-    m_finish = coder.decodeInt64(QStringLiteral("PLTaskFinish"));
-    m_actualFinish = coder.decodeInt64(QStringLiteral("PLTaskActualFinish"));
-    m_splitDuration = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLTaskSplitDuration")));
-    m_duration = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLTaskDuration")));
-    m_actualDuration = nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLTaskActualDuration")));
     m_durationFormat = checkedDurationFormat(coder.decodeInt32(QStringLiteral("PLTaskDurationFormat")));
     PLEntry::setTaskMode(PLTaskMode::Automatic);
     m_manualStart = m_start;
@@ -432,36 +379,8 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
     m_priority = 500;
     m_levelingDelay = 0;
     m_levelingDelayFormat = 8;
-    decodeWorkMinutes(coder, className(), PLArchivedNumbers::Early,
-        { &m_work, &m_actualWork, &m_overtimeWork, &m_actualOvertimeWork });
-    decodeCostTotals(coder, className(), PLArchivedNumbers::Early,
-        { &m_cost, &m_actualCost, &m_overtimeCost, &m_actualOvertimeCost });
-    m_fixedCost = finiteOrZero(coder.decodeFloat(QStringLiteral("PLTaskFixedCost")));
-    m_fixedCostAccrual
-        = enumFromStored(coder.decodeInt32(QStringLiteral("PLTaskFixedCostAccrual")), PLCostAccrual::Prorated);
-    m_resumeValid = coder.decodeBool(QStringLiteral("PLTaskResumeValid"));
-    m_effortDriven = coder.decodeBool(QStringLiteral("PLTaskEffortDriven"));
-    m_overAllocated = coder.decodeBool(QStringLiteral("PLTaskOverAllocated"));
-    m_milestone = coder.decodeBool(QStringLiteral("PLTaskMilestone"));
-    m_summary = coder.decodeBool(QStringLiteral("PLTaskSummary"));
-    m_critical = coder.decodeBool(QStringLiteral("PLTaskCritical"));
-    m_isExpanded = coder.decodeBool(QStringLiteral("PLTaskIsExpanded"));
-    m_earlyStart = coder.decodeInt64(QStringLiteral("PLTaskEarlyStart"));
-    m_earlyFinish = coder.decodeInt64(QStringLiteral("PLTaskEarlyFinish"));
-    m_lateStart = coder.decodeInt64(QStringLiteral("PLTaskLateStart"));
-    m_lateFinish = coder.decodeInt64(QStringLiteral("PLTaskLateFinish"));
-    m_realLateStart = m_lateStart;
-    m_realLateFinish = m_lateFinish;
-    m_completeThrough = coder.decodeInt64(QStringLiteral("PLTaskCompleteTrough"));
-    m_percentComplete = checkedPercent(coder.decodeInt32(QStringLiteral("PLTaskPercentComplete")));
-    m_percentWorkComplete = checkedPercent(coder.decodeInt32(QStringLiteral("PLTaskPercentWorkComplete")));
-    m_constraintType
-        = enumFromStored(coder.decodeInt32(QStringLiteral("PLTaskConstraintType")), PLConstraintType::AsSoonAsPossible);
-    m_constraintDate = storedValue(m_constraintType) >= storedValue(PLConstraintType::MustStartOn)
-        ? coder.decodeInt64(QStringLiteral("PLTaskConstraintDate"))
-        : PLNoDate;
-    m_summaryEarlyConstraintDate = PLNoDate;
-    m_summaryLateConstraintDate = PLDistantFutureDateTime;
+    decodeArchivedTotals(coder, PLArchivedNumbers::Early);
+    decodeArchivedSchedule(coder, PLArchivedNumbers::Early);
 
     const int64_t calendarIndex = coder.decodeInt32(QStringLiteral("PLTaskCalendar"));
     m_calendar.reset();
@@ -558,4 +477,53 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
     m_kanbanColumn = nullptr;
     if (owner)
         m_kanbanColumn = owner->kanbanColumnForTask(this);
+}
+
+void PLTask::decodeArchivedPlan(PLArchiveReader& coder, PLArchivedNumbers numbers)
+{
+    decodeTexts(coder,
+        { { "PLTaskName", &m_name }, { "PLTaskContact", &m_contact }, { "PLTaskOutlineNumber", &m_outlineNumber } });
+    m_type = enumFromStored(decodeWholeNumber(coder, QStringLiteral("PLTaskType"), numbers), PLTaskType::FixedUnits);
+    m_isNull = coder.decodeBool(QStringLiteral("PLTaskIsNull"));
+    m_outlineLevel = std::max<int64_t>(decodeWholeNumber(coder, QStringLiteral("PLTaskOutlineLevel"), numbers), 0);
+    decodeDates(coder,
+        { { "PLTaskStart", &m_start }, { "PLTaskActualStart", &m_actualStart }, { "PLTaskFinish", &m_finish },
+            { "PLTaskActualFinish", &m_actualFinish } });
+    decodeDurations(coder, numbers,
+        { { "PLTaskSplitDuration", &m_splitDuration }, { "PLTaskDuration", &m_duration },
+            { "PLTaskActualDuration", &m_actualDuration } });
+}
+
+void PLTask::decodeArchivedTotals(PLArchiveReader& coder, PLArchivedNumbers numbers)
+{
+    decodeWorkMinutes(coder, className(), numbers, { &m_work, &m_actualWork, &m_overtimeWork, &m_actualOvertimeWork });
+    decodeCostTotals(coder, className(), numbers, { &m_cost, &m_actualCost, &m_overtimeCost, &m_actualOvertimeCost });
+    m_fixedCost = finiteOrZero(decodeAmount(coder, QStringLiteral("PLTaskFixedCost"), numbers));
+    m_fixedCostAccrual = enumFromStored(
+        decodeWholeNumber(coder, QStringLiteral("PLTaskFixedCostAccrual"), numbers), PLCostAccrual::Prorated);
+}
+
+void PLTask::decodeArchivedSchedule(PLArchiveReader& coder, PLArchivedNumbers numbers)
+{
+    decodeFlags(coder,
+        { { "PLTaskResumeValid", &m_resumeValid }, { "PLTaskEffortDriven", &m_effortDriven },
+            { "PLTaskOverAllocated", &m_overAllocated }, { "PLTaskMilestone", &m_milestone },
+            { "PLTaskSummary", &m_summary }, { "PLTaskCritical", &m_critical },
+            { "PLTaskIsExpanded", &m_isExpanded } });
+    decodeDates(coder,
+        { { "PLTaskEarlyStart", &m_earlyStart }, { "PLTaskEarlyFinish", &m_earlyFinish },
+            { "PLTaskLateStart", &m_lateStart }, { "PLTaskLateFinish", &m_lateFinish },
+            { "PLTaskCompleteTrough", &m_completeThrough } });
+    m_realLateStart = m_lateStart;
+    m_realLateFinish = m_lateFinish;
+    m_percentComplete = checkedPercent(decodeWholeNumber(coder, QStringLiteral("PLTaskPercentComplete"), numbers));
+    m_percentWorkComplete
+        = checkedPercent(decodeWholeNumber(coder, QStringLiteral("PLTaskPercentWorkComplete"), numbers));
+    m_constraintType = enumFromStored(
+        decodeWholeNumber(coder, QStringLiteral("PLTaskConstraintType"), numbers), PLConstraintType::AsSoonAsPossible);
+    m_constraintDate = storedValue(m_constraintType) >= storedValue(PLConstraintType::MustStartOn)
+        ? coder.decodeInt64(QStringLiteral("PLTaskConstraintDate"))
+        : PLNoDate;
+    m_summaryEarlyConstraintDate = PLNoDate;
+    m_summaryLateConstraintDate = PLDistantFutureDateTime;
 }

@@ -1,4 +1,3 @@
-#include "editing/PLSchedulingMessagesPresenter.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarWeekday.h"
 #include "foundation/PLDateData.h"
@@ -7,6 +6,7 @@
 #include "model/PLAssignment.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
+#include "model/PLSchedulingMessagesPresenter.h"
 #include "model/PLTask.h"
 #include "model/PLTaskCheckedEditSteps.h"
 #include "model/PLTimephasedData.h"

@@ -1,4 +1,3 @@
-#include "editing/PLSchedulingMessagesPresenter.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarWeekday.h"
 #include "foundation/PLCollectionExtensions.h"
@@ -8,6 +7,7 @@
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
+#include "model/PLSchedulingMessagesPresenter.h"
 #include "model/PLTask.h"
 #include "model/PLTaskCheckedEditSteps.h"
 #include "model/PLTaskFieldValues.h"

@@ -6,7 +6,6 @@
 #include "model/PLTask.h"
 #include "model/PLTaskFields.h"
 #include "platform/PLLocalizedString.h"
-#include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QDateTime>
 
@@ -86,8 +85,7 @@ QString PLTask::stringValueForColumn(const QString& forColumn, uint64_t options)
     const auto dateText = [project](PLDateTime date) {
         if (date == PLNoDate)
             return QString();
-        const PLContentViewDisplayConfig* config = project ? project->currentConfig() : nullptr;
-        if (project && config && config->showsDatesWithTime())
+        if (project && project->showsDatesWithTime())
             return project->longDateString(date);
         return stringFromDateTime(date, QString(), project ? &project->localeDictionary() : nullptr);
     };

@@ -1,7 +1,7 @@
-#include "editing/PLSchedulingMessagesPresenter.h"
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
+#include "model/PLSchedulingMessagesPresenter.h"
 #include "model/PLTask.h"
 #include "model/PLTaskFieldValues.h"
 #include "model/PLTaskFields.h"

@@ -1,9 +1,9 @@
 #include "model/PLTaskQuantityWrites.h"
 
-#include "editing/PLSchedulingMessagesPresenter.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
 #include "model/PLProject.h"
+#include "model/PLSchedulingMessagesPresenter.h"
 #include "model/PLTaskFields.h"
 #include "model/PLTimephasedData.h"
 

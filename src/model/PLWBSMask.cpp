@@ -87,7 +87,7 @@ PLProject* PLWBSMaskItem::project() const
     return m_parent ? m_parent->project() : nullptr;
 }
 
-PLDocument* PLWBSMaskItem::document() const
+PLDocumentInterface* PLWBSMaskItem::document() const
 {
     return m_parent ? m_parent->document() : nullptr;
 }
@@ -254,7 +254,7 @@ void PLWBSMask::updateValues(const PLWBSMask& other)
     setItems(items);
 }
 
-PLDocument* PLWBSMask::document() const
+PLDocumentInterface* PLWBSMask::document() const
 {
     return m_project ? m_project->document() : nullptr;
 }

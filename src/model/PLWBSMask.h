@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-class PLDocument;
+class PLDocumentInterface;
 class PLProject;
 class PLTask;
 class PLWBSMask;
@@ -31,7 +31,7 @@ public:
     PLWBSMask* parent() const { return m_parent; }
     void setParent(PLWBSMask* parent) { m_parent = parent; }
     PLProject* project() const;
-    PLDocument* document() const;
+    PLDocumentInterface* document() const;
     int64_t level() const { return m_level; }
     void setLevel(int64_t level) { m_level = level; }
     int32_t type() const { return m_type; }
@@ -86,7 +86,7 @@ public:
 
     PLProject* project() const { return m_project; }
     void setProject(PLProject* project) { m_project = project; }
-    PLDocument* document() const;
+    PLDocumentInterface* document() const;
     const QString& prefix() const { return m_prefix; }
     void setPrefix(const QString& prefix) { m_prefix = prefix; }
     /// A typed code must not be the code of another task.

@@ -1,8 +1,8 @@
 #include "printing/PLPrintInfo.h"
 
-#include "document/PLApplicationValues.h"
-#include "document/PLDocument.h"
 #include "foundation/PLImage.h"
+#include "model/PLApplicationValues.h"
+#include "model/PLDocumentInterface.h"
 #include "model/PLProject.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchivedObject.h"
@@ -49,7 +49,7 @@ PLImagePtr imageCopy(const PLImagePtr& image)
 
 } // namespace
 
-PLPrintInfo::PLPrintInfo(PLDocument* document)
+PLPrintInfo::PLPrintInfo(PLDocumentInterface* document)
     : m_document(document)
     , m_undoManager(std::make_unique<PLUndoManager>())
 {

@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-class PLDocument;
+class PLDocumentInterface;
 class PLArchivedObject;
 class PLImage;
 class PLIndexSet;
@@ -47,7 +47,7 @@ public:
     static constexpr int64_t CurrentClassVersion = 60;
 
     /// Settings with the defaults of the document: its paper, 1 cm margins, landscape.
-    explicit PLPrintInfo(PLDocument* document = nullptr);
+    explicit PLPrintInfo(PLDocumentInterface* document = nullptr);
     ~PLPrintInfo() override;
     PLPrintInfo(const PLPrintInfo&) = delete;
     PLPrintInfo& operator=(const PLPrintInfo&) = delete;
@@ -68,8 +68,8 @@ public:
 
     // Plain stores: no undo, no notification.
 
-    PLDocument* document() const { return m_document; }
-    void setDocument(PLDocument* document) { m_document = document; }
+    PLDocumentInterface* document() const { return m_document; }
+    void setDocument(PLDocumentInterface* document) { m_document = document; }
     PLUndoManager* undoManager() const { return m_undoManager.get(); }
     bool registerUndo() const { return m_registerUndo; }
     void setRegisterUndo(bool registerUndo) { m_registerUndo = registerUndo; }
@@ -290,7 +290,7 @@ private:
     void decodeRange(PLArchiveReader& coder, int64_t version);
     void encodeText(PLArchiveWriter& coder, int which, const QString& key) const;
 
-    PLDocument* m_document = nullptr;
+    PLDocumentInterface* m_document = nullptr;
     int64_t m_classVersion = CurrentClassVersion;
     QString m_printerName;
     QSizeF m_paperSize;

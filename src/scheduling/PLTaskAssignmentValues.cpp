@@ -61,9 +61,8 @@ bool isBudgetResource(const PLAssignment& assignment)
 
 } // namespace
 
-void PLTask::resetAssignmentSums()
+void PLTask::resetAssignmentTotals()
 {
-    m_assignmentsUnits = 0;
     m_assignmentsWork = 0;
     m_assignmentsActualWork = 0;
     m_assignmentsOvertimeWork = 0;
@@ -72,6 +71,12 @@ void PLTask::resetAssignmentSums()
     m_assignmentsActualCost = 0;
     m_assignmentsOvertimeCost = 0;
     m_assignmentsActualOvertimeCost = 0;
+}
+
+void PLTask::resetAssignmentSums()
+{
+    m_assignmentsUnits = 0;
+    resetAssignmentTotals();
     m_costBudget = 0;
     m_workBudget = 0;
 }

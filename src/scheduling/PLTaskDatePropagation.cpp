@@ -77,14 +77,7 @@ void PLTask::clearCalcValues()
     m_actualOvertimeWork = 0;
     m_percentComplete = 0;
     m_percentWorkComplete = 0;
-    m_assignmentsWork = 0;
-    m_assignmentsActualWork = 0;
-    m_assignmentsOvertimeWork = 0;
-    m_assignmentsActualOvertimeWork = 0;
-    m_assignmentsCost = 0;
-    m_assignmentsActualCost = 0;
-    m_assignmentsOvertimeCost = 0;
-    m_assignmentsActualOvertimeCost = 0;
+    resetAssignmentTotals();
 }
 
 void PLTask::startDidChange()

@@ -1,6 +1,6 @@
 #include "styles/PLBarStyle.h"
 
-#include "document/PLApplicationValues.h"
+#include "model/PLApplicationValues.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "styles/PLStyleTypes.h"
 

@@ -1,6 +1,6 @@
 #include "styles/PLBoxStyle.h"
 
-#include "document/PLApplicationValues.h"
+#include "model/PLApplicationValues.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLFontManager.h"
 #include "styles/PLStyleTypes.h"

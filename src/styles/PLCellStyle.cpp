@@ -1,6 +1,6 @@
 #include "styles/PLCellStyle.h"
 
-#include "document/PLApplicationValues.h"
+#include "model/PLApplicationValues.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLFontManager.h"
 #include "platform/PLNull.h"

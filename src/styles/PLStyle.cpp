@@ -1,7 +1,7 @@
 #include "styles/PLStyle.h"
 
-#include "document/PLApplicationValues.h"
-#include "document/PLKeyedUnarchiver.h"
+#include "foundation/PLArchiveDecodingContext.h"
+#include "model/PLApplicationValues.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
@@ -309,7 +309,7 @@ void PLStyle::encodeWithCoder(PLArchiveWriter& coder) const
 bool PLStyle::initWithCoder(PLArchiveReader& coder)
 {
     m_registerUndo = m_notify = false;
-    PLKeyedUnarchiver* unarchiver = PLKeyedUnarchiver::fromCoder(coder);
+    PLArchiveDecodingContext* unarchiver = PLArchiveDecodingContext::fromCoder(coder);
     const int64_t version = coder.decodeInteger(QStringLiteral("PLObjectVersion"));
     const QVariantMap columns = coder.decodeDictionary(QStringLiteral("PLStyleColumnStyles"));
     for (auto it = columns.cbegin(); it != columns.cend(); ++it) {

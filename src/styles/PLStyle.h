@@ -15,7 +15,7 @@ class PLBarStyle;
 class PLBoxStyle;
 class PLCellStyle;
 class PLContentViewDisplayConfig;
-class PLDocument;
+class PLDocumentInterface;
 class PLProject;
 class PLStyle;
 class PLUndoManager;
@@ -137,7 +137,7 @@ public:
     PLProject* project() const { return m_project; }
     /// Stores the project and gives it to the parts and column styles.
     void setProject(PLProject* project);
-    PLDocument* document() const;
+    PLDocumentInterface* document() const;
     PLUndoManager* undoManager() const;
 
     bool registerUndo() const { return m_registerUndo; }

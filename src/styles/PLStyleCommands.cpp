@@ -1,8 +1,7 @@
-#include "document/PLApplicationValues.h"
-#include "document/PLDocument.h"
 #include "foundation/PLUndoSupport.h"
+#include "model/PLApplicationValues.h"
+#include "model/PLDocumentInterface.h"
 #include "model/PLProject.h"
-#include "platform/PLNotificationCenter.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLBoxStyle.h"
 #include "styles/PLCellStyle.h"
@@ -52,21 +51,21 @@ template <class Part> void insertPart(QVariantMap& dictionary, const std::shared
 
 } // namespace
 
-PLDocument* PLStyle::document() const
+PLDocumentInterface* PLStyle::document() const
 {
     return m_project ? m_project->document() : nullptr;
 }
 
 PLUndoManager* PLStyle::undoManager() const
 {
-    PLDocument* document = this->document();
+    PLDocumentInterface* document = this->document();
     return document ? document->undoManager() : nullptr;
 }
 
 void PLStyle::postToDocument(const QString& name, const QVariantMap& userInfo) const
 {
-    if (PLDocument* document = this->document())
-        PLNotificationCenter::defaultCenter().post(name, document, userInfo);
+    if (PLDocumentInterface* document = this->document())
+        document->postNotification(name, userInfo);
 }
 
 void PLStyle::registerUndoStep(std::function<void(PLStyle&)> action, const QString& actionKey, bool always)

@@ -1,14 +1,14 @@
 #include "styles/PLStyleManager.h"
 
-#include "document/PLApplicationValues.h"
-#include "document/PLDocument.h"
 #include "foundation/PLApplicationPaths.h"
 #include "foundation/PLComparisons.h"
 #include "foundation/PLDateTime.h"
 #include "foundation/PLException.h"
 #include "foundation/PLStringExtensions.h"
 #include "foundation/PLUndoSupport.h"
+#include "model/PLApplicationValues.h"
 #include "model/PLAssignment.h"
+#include "model/PLDocumentInterface.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
@@ -79,7 +79,7 @@ PLStyleManager::PLStyleManager(PLProject* project)
 
 PLStyleManager::~PLStyleManager() = default;
 
-PLDocument* PLStyleManager::document() const
+PLDocumentInterface* PLStyleManager::document() const
 {
     return m_project ? m_project->document() : nullptr;
 }
@@ -540,7 +540,7 @@ void PLStyleManager::resetStyles(bool post)
         }
     }
     if (post && document())
-        PLNotificationCenter::defaultCenter().post(QStringLiteral("StylesDidChange"), document());
+        document()->postNotification(QStringLiteral("StylesDidChange"));
 }
 
 // Undo and notifications
@@ -550,7 +550,7 @@ void PLStyleManager::registerUndoStep(
 {
     if (!always && !m_registerUndo)
         return;
-    PLDocument* document = this->document();
+    PLDocumentInterface* document = this->document();
     std::weak_ptr<PLStyleManager*> self = m_self;
     registerUndoAction(
         document ? document->undoManager() : nullptr, this,
@@ -569,5 +569,8 @@ QVariantMap PLStyleManager::addedUserInfo(const QString& key, const QVariant& st
 
 void PLStyleManager::postNumberOfStyles(const QVariantMap& userInfo) const
 {
-    PLNotificationCenter::defaultCenter().post(numberOfStylesDidChange, document(), userInfo);
+    if (PLDocumentInterface* document = this->document())
+        document->postNotification(numberOfStylesDidChange, userInfo);
+    else
+        PLNotificationCenter::defaultCenter().post(numberOfStylesDidChange, nullptr, userInfo);
 }

@@ -19,7 +19,7 @@
 
 class PLArchiveReader;
 class PLArchiveWriter;
-class PLDocument;
+class PLDocumentInterface;
 class PLEntry;
 class PLProject;
 
@@ -82,7 +82,7 @@ public:
 
     PLProject* project() const { return m_project; }
     void setProject(PLProject* project) { m_project = project; }
-    PLDocument* document() const;
+    PLDocumentInterface* document() const;
     bool registerUndo() const { return m_registerUndo; }
     void setRegisterUndo(bool registerUndo) { m_registerUndo = registerUndo; }
     bool notify() const { return m_notify; }

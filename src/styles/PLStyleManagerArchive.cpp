@@ -1,12 +1,12 @@
-#include "document/PLApplicationValues.h"
-#include "document/PLKeyedUnarchiver.h"
 #include "foundation/PLApplicationPaths.h"
+#include "foundation/PLArchiveDecodingContext.h"
 #include "foundation/PLComparisons.h"
 #include "foundation/PLDateTime.h"
 #include "foundation/PLException.h"
 #include "foundation/PLLocalizedNames.h"
 #include "foundation/PLSchedulingOptionsMenu.h"
 #include "foundation/PLStringExtensions.h"
+#include "model/PLApplicationValues.h"
 #include "model/PLAssignment.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
@@ -78,7 +78,7 @@ void PLStyleManager::saveStylesWithCoder(PLArchiveWriter& coder) const
 
 bool PLStyleManager::loadStylesWithCoder(PLArchiveReader& coder)
 {
-    PLKeyedUnarchiver* unarchiver = PLKeyedUnarchiver::fromCoder(coder);
+    PLArchiveDecodingContext* unarchiver = PLArchiveDecodingContext::fromCoder(coder);
     if (PLProject* project = unarchiver ? unarchiver->project() : nullptr) {
         setCurrentTheme(project->currentTheme());
         if (!project->fontFamily().isEmpty())

@@ -1,22 +1,22 @@
 #include "styles/PLStylePart.h"
 
-#include "document/PLApplicationValues.h"
-#include "document/PLDocument.h"
-#include "document/PLKeyedUnarchiver.h"
+#include "foundation/PLArchiveDecodingContext.h"
 #include "foundation/PLUndoSupport.h"
+#include "model/PLApplicationValues.h"
+#include "model/PLDocumentInterface.h"
 #include "model/PLProject.h"
-#include "platform/PLNotificationCenter.h"
+#include "platform/PLArchiveReader.h"
 #include "styles/PLStyle.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
-PLDocument* PLStylePart::document() const
+PLDocumentInterface* PLStylePart::document() const
 {
     return m_project ? m_project->document() : nullptr;
 }
 
 PLUndoManager* PLStylePart::undoManager() const
 {
-    PLDocument* document = this->document();
+    PLDocumentInterface* document = this->document();
     return document ? document->undoManager() : nullptr;
 }
 
@@ -51,8 +51,8 @@ void PLStylePart::registerUndoStepAlways(std::function<void()> action, const QSt
 
 void PLStylePart::postToDocument(const QString& name, const QVariantMap& userInfo) const
 {
-    if (PLDocument* document = this->document())
-        PLNotificationCenter::defaultCenter().post(name, document, userInfo);
+    if (PLDocumentInterface* document = this->document())
+        document->postNotification(name, userInfo);
 }
 
 QVariant PLStylePart::selfVariant() const
@@ -77,7 +77,7 @@ PLCodingPtr PLStylePart::parentObject() const
 
 void PLStylePart::readParentAndProject(PLArchiveReader& coder, const QString& parentKey, ParentContext context)
 {
-    PLKeyedUnarchiver* unarchiver = PLKeyedUnarchiver::fromCoder(coder);
+    PLArchiveDecodingContext* unarchiver = PLArchiveDecodingContext::fromCoder(coder);
     if (!unarchiver)
         return;
     const bool projectArchive

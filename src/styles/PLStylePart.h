@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class PLDocument;
+class PLDocumentInterface;
 class PLProject;
 class PLStyle;
 class PLUndoManager;
@@ -32,7 +32,7 @@ public:
     PLProject* project() const { return m_project; }
     void setProject(PLProject* project) { m_project = project; }
     /// The project's document; null without one.
-    PLDocument* document() const;
+    PLDocumentInterface* document() const;
     /// The document's undo manager; null without a document.
     PLUndoManager* undoManager() const;
 

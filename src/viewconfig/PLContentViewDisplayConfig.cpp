@@ -1,15 +1,14 @@
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
-#include "document/PLApplicationValues.h"
-#include "document/PLDocument.h"
 #include "foundation/PLStringExtensions.h"
 #include "foundation/PLUndoSupport.h"
 #include "foundation/PLZoomSteps.h"
+#include "model/PLApplicationValues.h"
+#include "model/PLDocumentInterface.h"
 #include "model/PLProject.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLLocalizedString.h"
-#include "platform/PLNotificationCenter.h"
 #include "platform/PLUserDefaults.h"
 
 #include <algorithm>
@@ -82,14 +81,14 @@ void PLContentViewDisplayConfig::defaultColors()
         m_colors.insert(theme, PLFormatProps::formatPropsWithTheme(theme));
 }
 
-PLDocument* PLContentViewDisplayConfig::document() const
+PLDocumentInterface* PLContentViewDisplayConfig::document() const
 {
     return m_project ? m_project->document() : nullptr;
 }
 
 PLUndoManager* PLContentViewDisplayConfig::undoManager() const
 {
-    PLDocument* document = this->document();
+    PLDocumentInterface* document = this->document();
     return document ? document->undoManager() : nullptr;
 }
 
@@ -141,12 +140,12 @@ QVariant PLContentViewDisplayConfig::selfVariant() const
 
 void PLContentViewDisplayConfig::post(const QString& name, const QVariantMap& userInfo) const
 {
-    PLDocument* document = this->document();
+    PLDocumentInterface* document = this->document();
     if (!document)
         return;
     QVariantMap info = userInfo;
     info.insert(PLDisplayConfigKey, selfVariant());
-    PLNotificationCenter::defaultCenter().post(name, document, info);
+    document->postNotification(name, info);
 }
 
 void PLContentViewDisplayConfig::postIfNotifying(const QString& name, const QVariantMap& userInfo) const

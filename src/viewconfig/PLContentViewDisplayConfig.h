@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-class PLDocument;
+class PLDocumentInterface;
 class PLImage;
 class PLProject;
 class PLUndoManager;
@@ -73,7 +73,7 @@ public:
     void setCanHaveCustomTable(bool can) { m_canHaveCustomTable = can; }
     PLProject* project() const { return m_project; }
     virtual void setProject(PLProject* project) { m_project = project; }
-    PLDocument* document() const;
+    PLDocumentInterface* document() const;
     /// A custom view's name, or a standard view's name from PLViewsStrings.
     QString localizedName() const;
     int compareLocalizedName(const PLContentViewDisplayConfig& other) const;

@@ -1,6 +1,6 @@
-#include "document/PLApplicationValues.h"
-#include "document/PLKeyedUnarchiver.h"
+#include "foundation/PLArchiveDecodingContext.h"
 #include "foundation/PLStringExtensions.h"
+#include "model/PLApplicationValues.h"
 #include "model/PLProject.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
@@ -159,7 +159,7 @@ void PLContentViewDisplayConfig::encodeWithCoder(PLArchiveWriter& coder) const
 bool PLContentViewDisplayConfig::initWithCoder(PLArchiveReader& coder)
 {
     m_registerUndo = m_notify = false;
-    PLKeyedUnarchiver* unarchiver = PLKeyedUnarchiver::fromCoder(coder);
+    PLArchiveDecodingContext* unarchiver = PLArchiveDecodingContext::fromCoder(coder);
     m_project = unarchiver ? unarchiver->project() : nullptr;
 
     m_identifier = coder.decodeString(identifierKey);

@@ -1,6 +1,6 @@
 #include "viewconfig/PLFormatProps.h"
 
-#include "document/PLApplicationValues.h"
+#include "model/PLApplicationValues.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"

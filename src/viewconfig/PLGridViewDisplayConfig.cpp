@@ -1,8 +1,8 @@
 #include "viewconfig/PLGridViewDisplayConfig.h"
 
-#include "document/PLApplicationValues.h"
 #include "foundation/PLImage.h"
 #include "grid/columns/PLGridColumn.h"
+#include "model/PLApplicationValues.h"
 #include "model/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "styles/PLCellStyle.h"

@@ -1,5 +1,4 @@
-#include "document/PLApplicationValues.h"
-#include "document/PLKeyedUnarchiver.h"
+#include "model/PLApplicationValues.h"
 #include "model/PLProject.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"

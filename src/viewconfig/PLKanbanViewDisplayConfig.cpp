@@ -1,7 +1,7 @@
 #include "viewconfig/PLKanbanViewDisplayConfig.h"
 
-#include "document/PLApplicationValues.h"
 #include "foundation/PLImage.h"
+#include "model/PLApplicationValues.h"
 #include "model/PLProject.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"

@@ -1,6 +1,6 @@
 #include "viewconfig/PLSummaryGraph.h"
 
-#include "document/PLKeyedUnarchiver.h"
+#include "foundation/PLArchiveDecodingContext.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
@@ -76,7 +76,7 @@ void PLSummaryGraph::encodeWithCoder(PLArchiveWriter& coder) const
 
 bool PLSummaryGraph::initWithCoder(PLArchiveReader& coder)
 {
-    const PLKeyedUnarchiver* unarchiver = PLKeyedUnarchiver::fromCoder(coder);
+    const PLArchiveDecodingContext* unarchiver = PLArchiveDecodingContext::fromCoder(coder);
     m_project = unarchiver ? unarchiver->project() : nullptr;
     m_title = coder.decodeObject(titleKey).toString();
     m_titleStyle = coder.decodeObject(titleStyleKey);

@@ -1,7 +1,7 @@
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 
-#include "document/PLApplicationValues.h"
 #include "foundation/PLCalendar.h"
+#include "model/PLApplicationValues.h"
 #include "model/PLProject.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLStyleTypes.h"

@@ -1,5 +1,5 @@
-#include "document/PLApplicationValues.h"
-#include "document/PLKeyedUnarchiver.h"
+#include "foundation/PLArchiveDecodingContext.h"
+#include "model/PLApplicationValues.h"
 #include "model/PLProject.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
@@ -197,7 +197,7 @@ bool PLTimelineClientDisplayConfig::initWithCoder(PLArchiveReader& coder)
         return false;
     Silently silently(*this);
     const int64_t version = coder.decodeInteger(versionKey);
-    const PLKeyedUnarchiver* unarchiver = PLKeyedUnarchiver::fromCoder(coder);
+    const PLArchiveDecodingContext* unarchiver = PLArchiveDecodingContext::fromCoder(coder);
     const bool isTemplate = unarchiver && unarchiver->isTemplate();
 
     m_workfreeCalendarIndex = version >= 3 ? readCalendarIndex(coder, workfreeCalendarKey) : -1;

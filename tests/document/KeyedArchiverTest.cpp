@@ -21,7 +21,7 @@ class ContextProbe : public PLCoding
 public:
     int64_t start = 0;
     PLProject* project = nullptr;
-    PLDocument* document = nullptr;
+    PLDocumentInterface* document = nullptr;
     bool sawUnarchiver = false;
     bool sawTemplate = false;
     PLStyle* archivedStyleParent = nullptr;
@@ -57,7 +57,7 @@ protected:
 
     FakeDocument m_document;
     FakeProject m_project;
-    PLDocument* document() { return reinterpret_cast<PLDocument*>(&m_document); }
+    PLDocumentInterface* document() { return reinterpret_cast<PLDocumentInterface*>(&m_document); }
     PLProject* project() { return reinterpret_cast<PLProject*>(&m_project); }
 };
 

@@ -418,6 +418,11 @@ TEST(ProjectNativeFile, TasksAndAssignmentsOfTheEarliestLayoutAreRead)
         coder.encodeInt32(720, s("PLTaskBaseWork"));
         coder.encodeFloat(80.25f, s("PLTaskBaseCost"));
         coder.encodeObject(s("Dig by hand"), s("PLTaskNotes"));
+        coder.encodeObject(s("Site crew"), s("PLTaskContact"));
+        coder.encodeFloat(12.5f, s("PLTaskFixedCost"));
+        coder.encodeBool(true, s("PLTaskIsExpanded"));
+        coder.encodeInt32(4, s("PLTaskConstraintType"));
+        coder.encodeInt64(at(0, 8), s("PLTaskConstraintDate"));
     });
     auto assignment = std::make_shared<HandWrittenRecord>(s("PLAssignment"), [&](PLArchiveWriter& coder) {
         coder.encodeInteger(32, s("PLAssignmentSaveVersion"));
@@ -430,6 +435,7 @@ TEST(ProjectNativeFile, TasksAndAssignmentsOfTheEarliestLayoutAreRead)
         coder.encodeFloat(480, s("PLAssignmentBaseWork"));
         coder.encodeFloat(40.5f, s("PLAssignmentBaseCost"));
         coder.encodeObject(s("Half days"), s("PLAssignmentNotes"));
+        coder.encodeBool(true, s("PLAssignmentConfirmed"));
     });
     auto digger = std::make_shared<HandWrittenRecord>(s("PLResource"), [&](PLArchiveWriter& coder) {
         coder.encodeInteger(30, s("PLResourceSaveVersion"));
@@ -441,6 +447,8 @@ TEST(ProjectNativeFile, TasksAndAssignmentsOfTheEarliestLayoutAreRead)
         coder.encodeFloat(960, s("PLResourceBaseWork"));
         coder.encodeFloat(std::numeric_limits<float>::infinity(), s("PLResourceBaseCost"));
         coder.encodeObject(s("Hired by the day"), s("PLResourceNotes"));
+        coder.encodeObject(s("DG"), s("PLResourceInitials"));
+        coder.encodeFloat(2.5f, s("PLResourceStandardRate"));
     });
     const auto project = openNativeFile(nativeFileWithKeys(60, [&](PLKeyedArchiver& archiver) {
         archiver.encodeObject(
@@ -470,6 +478,11 @@ TEST(ProjectNativeFile, TasksAndAssignmentsOfTheEarliestLayoutAreRead)
     EXPECT_EQ(base->cost(), double(80.25f));
     EXPECT_TRUE(task->baselineAtIndex(1)->isEmpty());
     EXPECT_EQ(task->notes(), s("Dig by hand"));
+    EXPECT_EQ(task->contact(), s("Site crew"));
+    EXPECT_EQ(task->fixedCost(), 12.5);
+    EXPECT_TRUE(task->isExpanded());
+    EXPECT_EQ(task->constraintType(), PLConstraintType::StartNoEarlierThan);
+    EXPECT_EQ(task->constraintDate(), at(0, 8));
 
     ASSERT_EQ(project->assignments().size(), 1);
     const auto& read = project->assignments().first();
@@ -485,11 +498,14 @@ TEST(ProjectNativeFile, TasksAndAssignmentsOfTheEarliestLayoutAreRead)
     // No GUID stored: the assignment gets a new one.
     EXPECT_FALSE(read->guid().isEmpty());
     EXPECT_EQ(read->notes(), s("Half days"));
+    EXPECT_TRUE(read->confirmed());
 
     ASSERT_EQ(project->resources().size(), 2);
     const auto& resource = project->resources()[1];
     EXPECT_EQ(resource->guid(), s("0C1D2E3F-DIGGER"));
     EXPECT_EQ(resource->notes(), s("Hired by the day"));
+    EXPECT_EQ(resource->initials(), s("DG"));
+    EXPECT_EQ(resource->standardRate(), 2.5);
     ASSERT_EQ(resource->baselines().size(), 11);
     const auto resourceBase = resource->baselines().first();
     EXPECT_EQ(resourceBase->start(), at(0, 8));

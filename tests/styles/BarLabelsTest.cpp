@@ -1,6 +1,6 @@
-#include "document/PLApplicationValues.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/columns/PLGridTaskColumns.h"
+#include "model/PLApplicationValues.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"

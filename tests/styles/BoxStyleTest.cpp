@@ -1,5 +1,5 @@
-#include "document/PLApplicationValues.h"
 #include "document/PLDocument.h"
+#include "model/PLApplicationValues.h"
 #include "model/PLProject.h"
 #include "platform/PLArchivedColor.h"
 #include "platform/PLArchivedFont.h"

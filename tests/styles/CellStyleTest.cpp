@@ -1,4 +1,4 @@
-#include "document/PLApplicationValues.h"
+#include "model/PLApplicationValues.h"
 #include "platform/PLArchivedColor.h"
 #include "platform/PLArchivedFont.h"
 #include "platform/PLFontManager.h"

@@ -1,6 +1,6 @@
-#include "document/PLApplicationValues.h"
 #include "foundation/PLDateTime.h"
 #include "foundation/PLLocaleDictionary.h"
+#include "model/PLApplicationValues.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "styles/PLBarStyle.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editing/PLSchedulingMessagesPresenter.h"
+#include "model/PLSchedulingMessagesPresenter.h"
 
 #include <QList>
 #include <QString>

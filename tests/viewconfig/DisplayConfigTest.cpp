@@ -1,7 +1,7 @@
 #include "ViewConfigTestSupport.h"
-#include "document/PLApplicationValues.h"
 #include "foundation/PLImage.h"
 #include "grid/columns/PLGridTaskColumns.h"
+#include "model/PLApplicationValues.h"
 #include "model/PLTask.h"
 #include "platform/PLArchivedColor.h"
 #include "platform/PLLocalizedString.h"

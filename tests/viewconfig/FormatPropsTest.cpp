@@ -1,4 +1,4 @@
-#include "document/PLApplicationValues.h"
+#include "model/PLApplicationValues.h"
 #include "platform/PLArchivedColor.h"
 #include "support/TestArchiveRecord.h"
 #include "viewconfig/PLFormatProps.h"

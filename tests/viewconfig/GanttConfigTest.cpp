@@ -1,6 +1,6 @@
 #include "ViewConfigTestSupport.h"
-#include "document/PLApplicationValues.h"
 #include "foundation/PLUndoSupport.h"
+#include "model/PLApplicationValues.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLResource.h"
 #include "styles/PLCellStyle.h"

@@ -1,7 +1,7 @@
 #include "ViewConfigTestSupport.h"
-#include "document/PLApplicationValues.h"
 #include "grid/columns/PLGridResourceColumns.h"
 #include "grid/columns/PLGridTaskColumns.h"
+#include "model/PLApplicationValues.h"
 #include "model/PLTask.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLStyleTypes.h"

@@ -1,6 +1,6 @@
-#include "document/PLApplicationValues.h"
 #include "grid/columns/PLGridResourceUsageColumns.h"
 #include "grid/columns/PLGridTaskUsageColumns.h"
+#include "model/PLApplicationValues.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"

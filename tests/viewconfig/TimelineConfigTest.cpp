@@ -1,7 +1,7 @@
 #include "ViewConfigTestSupport.h"
-#include "document/PLApplicationValues.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLUndoSupport.h"
+#include "model/PLApplicationValues.h"
 #include "model/PLModelNotifications.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLStyleTypes.h"

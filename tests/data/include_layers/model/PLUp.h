@@ -1,3 +1,4 @@
 #pragma once
 
 #include "grid/columns/PLColumns.h"
+#include "viewconfig/PLConfig.h"

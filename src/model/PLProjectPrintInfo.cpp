@@ -1,4 +1,3 @@
-// The project's print settings; kept with printing, which the project's own layer may not include.
 #include "model/PLProject.h"
 #include "platform/PLNotificationCenter.h"
 #include "printing/PLPrintInfo.h"

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// Process-wide values that the document controller makes once at start-up and that configurations and
-// styles read from anywhere.
+// Process-wide values, made once on first use, that view configurations, styles and print settings read
+// from anywhere.
 
 inline const QString PLThemeLight = QStringLiteral("PLThemeLight");
 inline const QString PLThemeDark = QStringLiteral("PLThemeDark");

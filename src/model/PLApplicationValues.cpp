@@ -1,4 +1,4 @@
-#include "document/PLApplicationValues.h"
+#include "model/PLApplicationValues.h"
 
 #include "platform/PLFontManager.h"
 #include "platform/PLUserDefaults.h"

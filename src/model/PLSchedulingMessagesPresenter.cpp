@@ -1,4 +1,4 @@
-#include "editing/PLSchedulingMessagesPresenter.h"
+#include "model/PLSchedulingMessagesPresenter.h"
 
 #include <atomic>
 

@@ -1,0 +1,4 @@
+#include "styles/PLStyles.h"
+
+#include "model/PLUp.h"
+#include "document/PLDown.h"
