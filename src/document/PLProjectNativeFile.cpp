@@ -18,6 +18,8 @@
 #include <QtEndian>
 
 #include <exception>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -26,6 +28,8 @@ constexpr qsizetype HeaderLength = 68;
 constexpr qsizetype DigestLength = 32;
 constexpr qsizetype MagicOffset = 32;
 constexpr qsizetype PropertiesLengthOffset = 36;
+/// From this length of compressed archive on, the digest is taken on a thread of its own.
+constexpr qsizetype ConcurrentDigestLength = qsizetype(1) << 20;
 /// The four-character code "PLb6" with its first character as the most significant byte.
 constexpr quint32 Magic = 0x504C6236;
 
@@ -203,13 +207,25 @@ bool PLProject::loadPLPFile(const QByteArray& data, bool isTemplate, PLError* er
     // it touches as many new pages.
     const QByteArray compressed = QByteArray::fromRawData(
         data.constData() + HeaderLength + propertiesLength, data.size() - HeaderLength - propertiesLength);
-    const QByteArray digest = QCryptographicHash::hash(compressed, QCryptographicHash::Sha256);
-    if (digest != QByteArrayView(data.constData(), DigestLength))
-        return refuse();
     if (!properties.isValid())
         return refuse();
-    const QByteArray archive = zlibDecompressed(compressed);
-    if (archive.isNull())
+    // The digest is taken on another thread while the archive is inflated; nothing is decoded before both are
+    // done and the digest matches.
+    QByteArray digest;
+    QByteArray archive;
+    {
+        const auto hash
+            = [&digest, &compressed] { digest = QCryptographicHash::hash(compressed, QCryptographicHash::Sha256); };
+        std::jthread digesting;
+        try {
+            if (compressed.size() >= ConcurrentDigestLength)
+                digesting = std::jthread(hash);
+        } catch (const std::system_error&) { }
+        if (!digesting.joinable())
+            hash();
+        archive = zlibDecompressed(compressed);
+    }
+    if (digest != QByteArrayView(data.constData(), DigestLength) || archive.isNull())
         return refuse();
 
     PLKeyedUnarchiver unarchiver(archive);

@@ -5,6 +5,7 @@
 #include "platform/PLArchivedDate.h"
 #include "platform/PLArchivedFont.h"
 #include "platform/PLArchivedObject.h"
+#include "platform/PLArchivedRecordPattern.h"
 #include "platform/PLArchivedSet.h"
 #include "platform/PLBinaryPlist.h"
 #include "platform/PLBinaryPlistValidator.h"
@@ -17,6 +18,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -720,6 +722,120 @@ struct PLArchiveReader::Private
         return failed ? QVariant() : QVariant::fromValue(font);
     }
 
+    // --- records compared without decoding them ---
+
+    // The class of a record (uid < uidCount), when it is one that may be decoded here.
+    const ClassInfo* recordClass(Record& record)
+    {
+        record.hint = record.dict.count ? record.dict.count - 1 : 0;
+        const Object classRef = lookupIn(record, QLatin1StringView("$class"));
+        record.hint = 0;
+        if (classRef.type != Type::Uid)
+            return nullptr;
+        const ClassInfo* info = classInfo(plist.uidValue(classRef));
+        return info && info->allowed ? info : nullptr;
+    }
+
+    // Whether `uid` is an array object with no elements, as decoding it would answer.
+    bool isEmptyArray(uint64_t uid)
+    {
+        if (uid >= uidCount)
+            return false;
+        if (state[uid] == Read) {
+            const QVariant& value = values[slot[uid]];
+            return value.metaType().id() == QMetaType::QVariantList && value.toList().isEmpty();
+        }
+        Record record { archivedObject(uid) };
+        if (state[uid] != Unread || record.dict.type != Type::Dictionary)
+            return false;
+        const ClassInfo* info = recordClass(record);
+        if (!info || info->decoding != Decoding::Array)
+            return false;
+        const Object elements = lookupIn(record, QLatin1StringView("NS.objects"));
+        return elements.type == Type::Array && elements.count == 0;
+    }
+
+    bool holdsField(const Object& value, const PLArchivedRecordPattern::Field& field, int64_t index)
+    {
+        using Kind = PLArchivedRecordPattern::Kind;
+        switch (field.kind) {
+        case Kind::Owner:
+            return true;
+        case Kind::Integer:
+            return value.type == Type::Integer && plist.integerValue(value) == field.integer;
+        case Kind::Real:
+            return value.type == Type::Real
+                && std::bit_cast<uint64_t>(plist.realValue(value)) == std::bit_cast<uint64_t>(field.real);
+        case Kind::Index:
+        case Kind::Nil:
+        case Kind::EmptyArray:
+            break;
+        }
+        if (value.type != Type::Uid)
+            return false;
+        const uint64_t uid = plist.uidValue(value);
+        if (uid >= uidCount || state[uid] == Reading || state[uid] == Released)
+            return false;
+        if (field.kind == Kind::EmptyArray)
+            return isEmptyArray(uid);
+        const Object object = archivedObject(uid);
+        if (field.kind == Kind::Nil)
+            return object.isString() && plist.stringEquals(object, QLatin1StringView("$null"));
+        return numbersAllowed && object.type == Type::Integer && plist.integerValue(object) == index;
+    }
+
+    bool holdsRecordCopies(QStringView key, const PLArchivedRecordPattern& pattern, int64_t count)
+    {
+        // The decoding this stands in for nests two levels: the array and its records.
+        if (!active() || count <= 0 || pattern.classes.isEmpty() || depth + 2 > PLArchiveReader::maximumDepth)
+            return false;
+        const Object node = lookup(key);
+        if (node.type != Type::Uid)
+            return false;
+        const uint64_t arrayUid = plist.uidValue(node);
+        if (arrayUid >= uidCount || state[arrayUid] != Unread)
+            return false;
+        Record array { archivedObject(arrayUid) };
+        if (array.dict.type != Type::Dictionary)
+            return false;
+        const ClassInfo* arrayClass = recordClass(array);
+        if (!arrayClass || arrayClass->decoding != Decoding::Array)
+            return false;
+        const Object elements = lookupIn(array, QLatin1StringView("NS.objects"));
+        if (elements.type != Type::Array || elements.count != uint64_t(count))
+            return false;
+        for (int64_t index = 0; index < count; ++index) {
+            const Object item = plist.object(plist.reference(elements, uint64_t(index)));
+            if (item.type != Type::Uid)
+                return false;
+            const uint64_t uid = plist.uidValue(item);
+            if (uid >= uidCount || state[uid] != Unread)
+                return false;
+            Record record { archivedObject(uid) };
+            if (record.dict.type != Type::Dictionary)
+                return false;
+            const ClassInfo* info = recordClass(record);
+            if (!info || info->decoding != Decoding::Program || info->name != pattern.classes.first())
+                return false;
+            uint64_t keys = 1; // $class
+            for (const PLArchivedRecordPattern::Field& field : pattern.fields) {
+                const Object value = lookupIn(record, QStringView(field.key));
+                if (!value.isValid()) {
+                    if (field.kind == PLArchivedRecordPattern::Kind::Owner)
+                        continue;
+                    return false;
+                }
+                if (!holdsField(value, field, index))
+                    return false;
+                ++keys;
+            }
+            // A key the pattern does not name is something else.
+            if (record.dict.count != keys)
+                return false;
+        }
+        return true;
+    }
+
     // --- fields of opaque records ---
 
     PLArchivedField field(const Object& node)
@@ -927,6 +1043,11 @@ QVariant PLArchiveReader::decodeObject(const QString& key)
         return {};
     }
     return d->reference(d->plist.uidValue(node));
+}
+
+bool PLArchiveReader::holdsRecordCopies(const QString& key, const PLArchivedRecordPattern& pattern, int64_t count)
+{
+    return d->holdsRecordCopies(key, pattern, count);
 }
 
 QString PLArchiveReader::decodeString(const QString& key)
