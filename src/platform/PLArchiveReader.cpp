@@ -146,6 +146,8 @@ struct PLArchiveReader::Private
         bool allowed = false;
     };
 
+    struct KeyLayout;
+
     // A record being decoded; `hint` is where the next key is looked for first, since records are mostly
     // read in the order they were written.
     struct Record
@@ -154,7 +156,26 @@ struct PLArchiveReader::Private
         uint64_t hint = 0;
         // Where this record's entries in `toRelease` begin.
         size_t releaseMark = 0;
+        // The index of its keys, looked for once a key is not where the hint points.
+        const KeyLayout* layout = nullptr;
+        bool layoutLooked = false;
     };
+
+    // Where each key lies in records that share their key objects in order, as every record one class writes
+    // alike does: records of many keys that are read out of their written order find a key, or that it is
+    // missing, in one look-up instead of a walk over their keys.
+    struct KeyLayout
+    {
+        Object keys; // a record with this layout
+        std::vector<QString> texts;
+        QHash<QStringView, uint64_t> positions; // views of `texts`
+    };
+    static constexpr uint64_t indexedKeyCount = 16;
+    // Bounds the memory that the indexes of one archive take, whatever it holds.
+    static constexpr size_t maximumIndexedKeys = size_t(1) << 20;
+    std::vector<std::unique_ptr<KeyLayout>> layouts;
+    QMultiHash<size_t, const KeyLayout*> layoutsByHash;
+    size_t indexedKeys = 0;
 
     PLArchiveReader* q = nullptr;
     PLBinaryPlist plist;
@@ -235,7 +256,67 @@ struct PLArchiveReader::Private
         return {};
     }
 
-    Object lookup(QStringView key) { return records.empty() ? Object() : lookupIn(records.back(), key); }
+    Object lookup(QStringView key)
+    {
+        if (records.empty())
+            return {};
+        Record& record = records.back();
+        if (record.dict.count < indexedKeyCount)
+            return lookupIn(record, key);
+        // Records are mostly read in the order they were written: the key after the last one read comes first.
+        const uint64_t count = record.dict.count;
+        const uint64_t next = record.hint < count ? record.hint : 0;
+        if (plist.isString(plist.reference(record.dict, next), key)) {
+            record.hint = next + 1;
+            return plist.object(plist.reference(record.dict, count + next));
+        }
+        if (!record.layoutLooked) {
+            record.layout = keyLayout(record.dict);
+            record.layoutLooked = true;
+        }
+        if (!record.layout)
+            return lookupIn(record, key);
+        const auto it = record.layout->positions.constFind(key);
+        if (it == record.layout->positions.constEnd())
+            return {};
+        record.hint = *it + 1;
+        return plist.object(plist.reference(record.dict, count + *it));
+    }
+
+    // The index of the dictionary's keys, made when no record before had the same key objects; none once the
+    // indexes of the archive hold too many keys.
+    const KeyLayout* keyLayout(const Object& dict)
+    {
+        size_t hash = size_t(dict.count);
+        for (uint64_t i = 0; i < dict.count; ++i)
+            hash = hash * 1000003u ^ size_t(plist.reference(dict, i));
+        for (auto it = layoutsByHash.constFind(hash); it != layoutsByHash.constEnd() && it.key() == hash; ++it) {
+            if (sameKeys(dict, it.value()->keys))
+                return it.value();
+        }
+        if (indexedKeys + dict.count > maximumIndexedKeys)
+            return nullptr;
+        indexedKeys += dict.count;
+        auto layout = std::make_unique<KeyLayout>();
+        layout->keys = dict;
+        layout->texts.reserve(size_t(dict.count));
+        for (uint64_t i = 0; i < dict.count; ++i) {
+            const Object key = plist.object(plist.reference(dict, i));
+            if (!key.isString())
+                continue;
+            // Texts do not move when the vector grows: views of them stay valid.
+            layout->texts.push_back(plist.stringValue(key));
+            const QStringView text = layout->texts.back();
+            // Of keys stored twice, the first is the one found.
+            if (!layout->positions.contains(text))
+                layout->positions.insert(text, i);
+        }
+        const KeyLayout* made = layout.get();
+        layouts.push_back(std::move(layout));
+        layoutsByHash.insert(hash, made);
+        return made;
+    }
+
     Object lookup(QLatin1StringView key) { return records.empty() ? Object() : lookupIn(records.back(), key); }
 
     Object archivedObject(uint64_t uid) const { return plist.object(plist.reference(objectsArray, uid)); }
@@ -804,6 +885,11 @@ struct PLArchiveReader::Private
         const Object elements = lookupIn(array, QLatin1StringView("NS.objects"));
         if (elements.type != Type::Array || elements.count != uint64_t(count))
             return false;
+        // Where each field's key lies in the records checked last; records with the same keys in the same
+        // order (as one writer writes them) take the positions without comparing the keys again.
+        constexpr uint64_t absent = UINT64_MAX;
+        std::vector<uint64_t> positions(size_t(pattern.fields.size()), absent);
+        Object checkedKeys;
         for (int64_t index = 0; index < count; ++index) {
             const Object item = plist.object(plist.reference(elements, uint64_t(index)));
             if (item.type != Type::Uid)
@@ -817,20 +903,46 @@ struct PLArchiveReader::Private
             const ClassInfo* info = recordClass(record);
             if (!info || info->decoding != Decoding::Program || info->name != pattern.classes.first())
                 return false;
-            uint64_t keys = 1; // $class
-            for (const PLArchivedRecordPattern::Field& field : pattern.fields) {
-                const Object value = lookupIn(record, QStringView(field.key));
-                if (!value.isValid()) {
-                    if (field.kind == PLArchivedRecordPattern::Kind::Owner)
-                        continue;
-                    return false;
+            const bool known = sameKeys(record.dict, checkedKeys);
+            if (!known) {
+                uint64_t keys = 1; // $class
+                for (qsizetype f = 0; f < pattern.fields.size(); ++f) {
+                    const PLArchivedRecordPattern::Field& field = pattern.fields[f];
+                    positions[size_t(f)]
+                        = lookupIn(record, QStringView(field.key)).isValid() ? record.hint - 1 : absent;
+                    if (positions[size_t(f)] != absent)
+                        ++keys;
+                    else if (field.kind != PLArchivedRecordPattern::Kind::Owner)
+                        return false;
                 }
-                if (!holdsField(value, field, index))
+                // A key the pattern does not name is something else.
+                if (record.dict.count != keys)
                     return false;
-                ++keys;
+                checkedKeys = record.dict;
             }
-            // A key the pattern does not name is something else.
-            if (record.dict.count != keys)
+            for (qsizetype f = 0; f < pattern.fields.size(); ++f) {
+                const uint64_t at = positions[size_t(f)];
+                if (at == absent)
+                    continue;
+                // The very value object of a record checked before holds what the pattern says.
+                const uint64_t value = plist.reference(record.dict, record.dict.count + at);
+                if (known && value == plist.reference(checkedKeys, checkedKeys.count + at)
+                    && pattern.fields[f].kind != PLArchivedRecordPattern::Kind::Index)
+                    continue;
+                if (!holdsField(plist.object(value), pattern.fields[f], index))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // Whether two dictionaries have the same key objects in the same order.
+    bool sameKeys(const Object& dict, const Object& other) const
+    {
+        if (!other.isValid() || dict.count != other.count)
+            return false;
+        for (uint64_t i = 0; i < dict.count; ++i) {
+            if (plist.reference(dict, i) != plist.reference(other, i))
                 return false;
         }
         return true;
