@@ -4,6 +4,7 @@
 #include "document/PLKeyedArchiver.h"
 #include "document/PLKeyedUnarchiver.h"
 #include "foundation/PLDataExtensions.h"
+#include "foundation/PLSha256.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
@@ -13,7 +14,6 @@
 #include "platform/PLLocalizedString.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QtEndian>
 
@@ -173,7 +173,7 @@ QByteArray PLProject::exportPLPFileAsTemplate(bool asTemplate)
     QByteArray file(HeaderLength, '\0');
     qToLittleEndian<quint32>(Magic, file.data() + MagicOffset);
     qToLittleEndian<qint32>(qint32(properties.size()), file.data() + PropertiesLengthOffset);
-    const QByteArray digest = QCryptographicHash::hash(compressed, QCryptographicHash::Sha256);
+    const QByteArray digest = sha256(compressed);
     std::copy(digest.begin(), digest.end(), file.begin());
     file.reserve(HeaderLength + properties.size() + compressed.size());
     file.append(properties);
@@ -214,8 +214,7 @@ bool PLProject::loadPLPFile(const QByteArray& data, bool isTemplate, PLError* er
     QByteArray digest;
     QByteArray archive;
     {
-        const auto hash
-            = [&digest, &compressed] { digest = QCryptographicHash::hash(compressed, QCryptographicHash::Sha256); };
+        const auto hash = [&digest, &compressed] { digest = sha256(compressed); };
         std::jthread digesting;
         try {
             if (compressed.size() >= ConcurrentDigestLength)
