@@ -870,16 +870,8 @@ struct PLArchiveReader::Private
         // The decoding this stands in for nests two levels: the array and its records.
         if (!active() || count <= 0 || pattern.classes.isEmpty() || depth + 2 > PLArchiveReader::maximumDepth)
             return false;
-        const Object node = lookup(key);
-        if (node.type != Type::Uid)
-            return false;
-        const uint64_t arrayUid = plist.uidValue(node);
-        if (arrayUid >= uidCount || state[arrayUid] != Unread)
-            return false;
-        Record array { archivedObject(arrayUid) };
-        if (array.dict.type != Type::Dictionary)
-            return false;
-        const ClassInfo* arrayClass = recordClass(array);
+        Record array;
+        const ClassInfo* arrayClass = unreadRecord(lookup(key), array);
         if (!arrayClass || arrayClass->decoding != Decoding::Array)
             return false;
         const Object elements = lookupIn(array, QLatin1StringView("NS.objects"));
@@ -891,16 +883,8 @@ struct PLArchiveReader::Private
         std::vector<uint64_t> positions(size_t(pattern.fields.size()), absent);
         Object checkedKeys;
         for (int64_t index = 0; index < count; ++index) {
-            const Object item = plist.object(plist.reference(elements, uint64_t(index)));
-            if (item.type != Type::Uid)
-                return false;
-            const uint64_t uid = plist.uidValue(item);
-            if (uid >= uidCount || state[uid] != Unread)
-                return false;
-            Record record { archivedObject(uid) };
-            if (record.dict.type != Type::Dictionary)
-                return false;
-            const ClassInfo* info = recordClass(record);
+            Record record;
+            const ClassInfo* info = unreadRecord(plist.object(plist.reference(elements, uint64_t(index))), record);
             if (!info || info->decoding != Decoding::Program || info->name != pattern.classes.first())
                 return false;
             const bool known = sameKeys(record.dict, checkedKeys);
@@ -934,6 +918,18 @@ struct PLArchiveReader::Private
             }
         }
         return true;
+    }
+
+    // The record that `reference` (a UID) refers to, when no decoding has reached it yet, and its class.
+    const ClassInfo* unreadRecord(const Object& reference, Record& record)
+    {
+        if (reference.type != Type::Uid)
+            return nullptr;
+        const uint64_t uid = plist.uidValue(reference);
+        if (uid >= uidCount || state[uid] != Unread)
+            return nullptr;
+        record = Record { archivedObject(uid) };
+        return record.dict.type == Type::Dictionary ? recordClass(record) : nullptr;
     }
 
     // Whether two dictionaries have the same key objects in the same order.
