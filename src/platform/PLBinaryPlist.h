@@ -4,6 +4,7 @@
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
+#include <QtEndian>
 
 #include <cstdint>
 
@@ -110,6 +111,17 @@ public:
 private:
     uint64_t readBigEndian(uint64_t at, unsigned width) const
     {
+        // References and offsets take one to four bytes in nearly every list: those widths are read whole.
+        switch (width) {
+        case 1:
+            return m_bytes[at];
+        case 2:
+            return qFromBigEndian<quint16>(m_bytes + at);
+        case 4:
+            return qFromBigEndian<quint32>(m_bytes + at);
+        default:
+            break;
+        }
         uint64_t value = 0;
         for (unsigned i = 0; i < width; ++i)
             value = (value << 8) | m_bytes[at + i];
