@@ -172,8 +172,11 @@ struct PLArchiveReader::Private
     };
     static constexpr uint64_t indexedKeyCount = 16;
     // Bounds the memory that the indexes of one archive take, whatever it holds.
-    static constexpr size_t maximumIndexedKeys = size_t(1) << 20;
+    static constexpr size_t maximumIndexedKeys = size_t(1) << 18;
     std::vector<std::unique_ptr<KeyLayout>> layouts;
+    // The text of each key object indexed, shared by the layouts that hold it: the texts take no more memory
+    // than the strings of the list, however many layouts refer to them.
+    QHash<uint64_t, QString> keyTexts;
     QMultiHash<size_t, const KeyLayout*> layoutsByHash;
     size_t indexedKeys = 0;
 
@@ -301,11 +304,15 @@ struct PLArchiveReader::Private
         layout->keys = dict;
         layout->texts.reserve(size_t(dict.count));
         for (uint64_t i = 0; i < dict.count; ++i) {
-            const Object key = plist.object(plist.reference(dict, i));
+            const uint64_t keyObject = plist.reference(dict, i);
+            const Object key = plist.object(keyObject);
             if (!key.isString())
                 continue;
+            QString& shared = keyTexts[keyObject];
+            if (shared.isNull())
+                shared = plist.stringValue(key);
             // Texts do not move when the vector grows: views of them stay valid.
-            layout->texts.push_back(plist.stringValue(key));
+            layout->texts.push_back(shared);
             const QStringView text = layout->texts.back();
             // Of keys stored twice, the first is the one found.
             if (!layout->positions.contains(text))
