@@ -4,6 +4,7 @@
 #include "document/PLKeyedArchiver.h"
 #include "document/PLKeyedUnarchiver.h"
 #include "foundation/PLDataExtensions.h"
+#include "foundation/PLSha256.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
@@ -13,11 +14,12 @@
 #include "platform/PLLocalizedString.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QtEndian>
 
 #include <exception>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -26,6 +28,8 @@ constexpr qsizetype HeaderLength = 68;
 constexpr qsizetype DigestLength = 32;
 constexpr qsizetype MagicOffset = 32;
 constexpr qsizetype PropertiesLengthOffset = 36;
+/// From this length of compressed archive on, the digest is taken on a thread of its own.
+constexpr qsizetype ConcurrentDigestLength = qsizetype(1) << 20;
 /// The four-character code "PLb6" with its first character as the most significant byte.
 constexpr quint32 Magic = 0x504C6236;
 
@@ -169,7 +173,7 @@ QByteArray PLProject::exportPLPFileAsTemplate(bool asTemplate)
     QByteArray file(HeaderLength, '\0');
     qToLittleEndian<quint32>(Magic, file.data() + MagicOffset);
     qToLittleEndian<qint32>(qint32(properties.size()), file.data() + PropertiesLengthOffset);
-    const QByteArray digest = QCryptographicHash::hash(compressed, QCryptographicHash::Sha256);
+    const QByteArray digest = sha256(compressed);
     std::copy(digest.begin(), digest.end(), file.begin());
     file.reserve(HeaderLength + properties.size() + compressed.size());
     file.append(properties);
@@ -203,13 +207,24 @@ bool PLProject::loadPLPFile(const QByteArray& data, bool isTemplate, PLError* er
     // it touches as many new pages.
     const QByteArray compressed = QByteArray::fromRawData(
         data.constData() + HeaderLength + propertiesLength, data.size() - HeaderLength - propertiesLength);
-    const QByteArray digest = QCryptographicHash::hash(compressed, QCryptographicHash::Sha256);
-    if (digest != QByteArrayView(data.constData(), DigestLength))
-        return refuse();
     if (!properties.isValid())
         return refuse();
-    const QByteArray archive = zlibDecompressed(compressed);
-    if (archive.isNull())
+    // The digest is taken on another thread while the archive is inflated; nothing is decoded before both are
+    // done and the digest matches.
+    QByteArray digest;
+    QByteArray archive;
+    {
+        const auto hash = [&digest, &compressed] { digest = sha256(compressed); };
+        std::jthread digesting;
+        try {
+            if (compressed.size() >= ConcurrentDigestLength)
+                digesting = std::jthread(hash);
+        } catch (const std::system_error&) { }
+        if (!digesting.joinable())
+            hash();
+        archive = zlibDecompressed(compressed);
+    }
+    if (digest != QByteArrayView(data.constData(), DigestLength) || archive.isNull())
         return refuse();
 
     PLKeyedUnarchiver unarchiver(archive);

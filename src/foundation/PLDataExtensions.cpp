@@ -1,6 +1,7 @@
 #include "foundation/PLDataExtensions.h"
 
-#include <QCryptographicHash>
+#include "foundation/PLSha256.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -153,6 +154,6 @@ QByteArray zlibDecompressed(const QByteArray& data)
 
 QString sha256Digest(const QByteArray& data)
 {
-    const QByteArray digest = QCryptographicHash::hash(data, QCryptographicHash::Sha256);
+    const QByteArray digest = sha256(data);
     return QString::fromLatin1(digest.left(16).toHex());
 }

@@ -65,7 +65,7 @@ void PLAssignment::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeObject(context ? context->sharedCalcCalendar(m_calcCalendar) : m_calcCalendar,
         QStringLiteral("AssignmentCalcCalendar"));
     coder.encodeObject(m_timephasedData, QStringLiteral("PLAssignmentTimephasedData"));
-    coder.encodeObjects(archivedBaselines(), QStringLiteral("PLAssignmentBaselines"));
+    encodeBaselines(*this, coder, QStringLiteral("PLAssignmentBaselines"));
     encodeEntryDictionaries(*this, coder, className(), true);
     coder.encodeInt64(m_taskStart, QStringLiteral("PLAssignmentTaskStart"));
     coder.encodeInt64(m_start, QStringLiteral("PLAssignmentStart"));

@@ -3,6 +3,7 @@
 #include "model/PLBaseUsageDetailValue.h"
 #include "model/PLBaseline.h"
 #include "model/PLEntry.h"
+#include "model/PLEntryArchive.h"
 #include "model/PLResourceBaseline.h"
 #include "model/PLTaskBaseline.h"
 #include "model/PLTimephasedData.h"
@@ -11,6 +12,7 @@
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
+#include "platform/PLArchivedRecordPattern.h"
 #include "platform/PLXMLElementHandler.h"
 
 #include <cmath>
@@ -93,6 +95,30 @@ void PLBaseline::encodeWithCoder(PLArchiveWriter& coder) const
         m_timephasedData->saveBaseUsageValues(&days);
     }
     coder.encodeObjects(days, UsageDetailValuesKey);
+}
+
+PLArchivedRecordPattern baselineRecordPattern(const PLBaseline& baseline)
+{
+    // The fields of encodeWithCoder, in its order, for a baseline without distribution.
+    using Kind = PLArchivedRecordPattern::Kind;
+    PLArchivedRecordPattern pattern;
+    pattern.classes = baseline.archiveClassHierarchy();
+    pattern.add(EntryKey, Kind::Owner);
+    pattern.add(IDKey, Kind::Index);
+    pattern.addInteger(SavedKey, baseline.saved());
+    pattern.addInteger(StartKey, baseline.start());
+    pattern.addInteger(FinishKey, baseline.finish());
+    pattern.addInteger(DurationKey, baseline.duration());
+    pattern.addInteger(DurationFormatKey, baseline.durationFormat());
+    pattern.addReal(WorkKey, double(float(baseline.baselineWork())));
+    pattern.addReal(CostKey, double(float(baseline.cost())));
+    pattern.addReal(WorkBudgetKey, double(float(baseline.workBudget())));
+    pattern.addReal(CostBudgetKey, double(float(baseline.costBudget())));
+    pattern.addReal(FixedCostKey, double(float(baseline.fixedCost())));
+    pattern.addInteger(FixedCostAccrualKey, storedValue(baseline.fixedCostAccrual()));
+    pattern.add(TimephasedDataKey, Kind::Nil);
+    pattern.add(UsageDetailValuesKey, Kind::EmptyArray);
+    return pattern;
 }
 
 bool PLBaseline::initWithCoder(PLArchiveReader& coder)

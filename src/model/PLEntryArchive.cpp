@@ -3,6 +3,11 @@
 #include "foundation/PLStringExtensions.h"
 #include "model/PLBaseline.h"
 #include "model/PLEntry.h"
+#include "platform/PLArchivedRecordPattern.h"
+
+#include <optional>
+#include <typeindex>
+#include <unordered_map>
 
 namespace {
 
@@ -101,8 +106,46 @@ QVariantMap decodeMapLeniently(PLArchiveReader& coder, const QString& key)
     return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
 }
 
+namespace {
+
+/// The record of a new baseline of the entry's kind; none for an entry that has no baselines, or while the
+/// entry's own are made (they need not be new) and the kind has not been seen before. The kind of baseline
+/// follows from the entry's class, so the pattern is made once per class and thread.
+const PLArchivedRecordPattern* newBaselinePattern(const PLEntry& entry)
+{
+    thread_local std::unordered_map<std::type_index, std::optional<PLArchivedRecordPattern>> patterns;
+    auto it = patterns.find(typeid(entry));
+    if (it == patterns.end()) {
+        if (!entry.madeBaselines().isEmpty())
+            return nullptr;
+        const QList<std::shared_ptr<PLBaseline>> fresh = entry.archivedBaselines();
+        std::optional<PLArchivedRecordPattern> pattern;
+        if (!fresh.isEmpty())
+            pattern = baselineRecordPattern(*fresh.first());
+        it = patterns.emplace(typeid(entry), std::move(pattern)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+} // namespace
+
+void encodeBaselines(const PLEntry& entry, PLArchiveWriter& coder, const QString& key)
+{
+    const PLArchivedRecordPattern* pattern = entry.madeBaselines().isEmpty() ? newBaselinePattern(entry) : nullptr;
+    if (pattern)
+        coder.encodeRecordCopies(*pattern, PLEntry::NumberOfBaselines, unownedCodingPointer(&entry), key);
+    else
+        coder.encodeObjects(entry.archivedBaselines(), key);
+}
+
 void decodeBaselines(PLArchiveReader& coder, const QString& key, PLEntry& entry)
 {
+    // Most entries never saved a baseline: their eleven records are compared where they lie.
+    if (entry.madeBaselines().isEmpty()) {
+        const PLArchivedRecordPattern* pattern = newBaselinePattern(entry);
+        if (pattern && coder.holdsRecordCopies(key, *pattern, PLEntry::NumberOfBaselines))
+            return;
+    }
     // The views index baselines 0 to 10 directly; a damaged list is replaced as a whole.
     entry.adoptBaselines(decodeObjectsLeniently<PLBaseline>(coder, key));
 }

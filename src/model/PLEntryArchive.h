@@ -18,6 +18,7 @@
 #include <memory>
 
 class PLBaseline;
+struct PLArchivedRecordPattern;
 class PLCalendar;
 class PLEntry;
 
@@ -125,7 +126,14 @@ void decodeEntryDictionaries(PLEntry& entry, PLArchiveReader& coder, const QStri
 /// A dictionary of the archive, or empty for anything else.
 QVariantMap decodeMapLeniently(PLArchiveReader& coder, const QString& key);
 
-/// The archived baselines under key, adopted by the entry (PLEntry::adoptBaselines).
+/// The record that the baseline writes while it holds no distribution (see PLBaseline::encodeWithCoder).
+PLArchivedRecordPattern baselineRecordPattern(const PLBaseline& baseline);
+
+/// The entry's baselines under key: those it made, or, while it holds only new ones, eleven records of a new
+/// baseline of its kind, written without making the baselines.
+void encodeBaselines(const PLEntry& entry, PLArchiveWriter& coder, const QString& key);
+/// The archived baselines under key, adopted by the entry (PLEntry::adoptBaselines); eleven records of a new
+/// baseline are recognised without being decoded.
 void decodeBaselines(PLArchiveReader& coder, const QString& key, PLEntry& entry);
 
 // The totals that tasks, resources and assignments archive alike, each under the kind's class name and the

@@ -54,7 +54,7 @@ void PLResource::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeObject(image(), QStringLiteral("PLResourceImage"));
     coder.encodeObject(m_calendar, QStringLiteral("PLResourceCalendar"));
     coder.encodeObject(m_timephasedData, QStringLiteral("PLResourceTimephasedData"));
-    coder.encodeObjects(archivedBaselines(), QStringLiteral("PLResourceBaselines"));
+    encodeBaselines(*this, coder, QStringLiteral("PLResourceBaselines"));
     coder.encodeInteger(m_durationFormat, QStringLiteral("PLResourceDurationFormat"));
     coder.encodeObjects(m_availability, QStringLiteral("PLResourceAvailability"));
     for (int64_t index = 0; index < NumberOfCostRateTables; ++index)

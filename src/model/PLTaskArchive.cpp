@@ -122,7 +122,7 @@ void PLTask::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeObject(m_timephasedData, QStringLiteral("PLTaskTimephasedData"));
     coder.encodeObjects(m_taskSections, QStringLiteral("PLTaskSections"));
     coder.encodeObjects(m_baseSections, QStringLiteral("PLTaskBaseSections"));
-    coder.encodeObjects(archivedBaselines(), QStringLiteral("PLTaskBaselines"));
+    encodeBaselines(*this, coder, QStringLiteral("PLTaskBaselines"));
     encodeEntryDictionaries(*this, coder, className(), false);
     coder.encodeBool(m_recurring, QStringLiteral("PLTaskRecurring"));
     coder.encodeBool(m_recurringSummary, QStringLiteral("PLTaskRecurringSummary"));

@@ -5,6 +5,7 @@
 #include "platform/PLArchivedDate.h"
 #include "platform/PLArchivedFont.h"
 #include "platform/PLArchivedObject.h"
+#include "platform/PLArchivedRecordPattern.h"
 #include "platform/PLArchivedSet.h"
 #include "platform/PLBinaryPlist.h"
 #include "platform/PLBinaryPlistValidator.h"
@@ -17,6 +18,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -144,6 +146,8 @@ struct PLArchiveReader::Private
         bool allowed = false;
     };
 
+    struct KeyLayout;
+
     // A record being decoded; `hint` is where the next key is looked for first, since records are mostly
     // read in the order they were written.
     struct Record
@@ -152,7 +156,29 @@ struct PLArchiveReader::Private
         uint64_t hint = 0;
         // Where this record's entries in `toRelease` begin.
         size_t releaseMark = 0;
+        // The index of its keys, looked for once a key is not where the hint points.
+        const KeyLayout* layout = nullptr;
+        bool layoutLooked = false;
     };
+
+    // Where each key lies in records that share their key objects in order, as every record one class writes
+    // alike does: records of many keys that are read out of their written order find a key, or that it is
+    // missing, in one look-up instead of a walk over their keys.
+    struct KeyLayout
+    {
+        Object keys; // a record with this layout
+        std::vector<QString> texts;
+        QHash<QStringView, uint64_t> positions; // views of `texts`
+    };
+    static constexpr uint64_t indexedKeyCount = 16;
+    // Bounds the memory that the indexes of one archive take, whatever it holds.
+    static constexpr size_t maximumIndexedKeys = size_t(1) << 18;
+    std::vector<std::unique_ptr<KeyLayout>> layouts;
+    // The text of each key object indexed, shared by the layouts that hold it: the texts take no more memory
+    // than the strings of the list, however many layouts refer to them.
+    QHash<uint64_t, QString> keyTexts;
+    QMultiHash<size_t, const KeyLayout*> layoutsByHash;
+    size_t indexedKeys = 0;
 
     PLArchiveReader* q = nullptr;
     PLBinaryPlist plist;
@@ -233,7 +259,71 @@ struct PLArchiveReader::Private
         return {};
     }
 
-    Object lookup(QStringView key) { return records.empty() ? Object() : lookupIn(records.back(), key); }
+    Object lookup(QStringView key)
+    {
+        if (records.empty())
+            return {};
+        Record& record = records.back();
+        if (record.dict.count < indexedKeyCount)
+            return lookupIn(record, key);
+        // Records are mostly read in the order they were written: the key after the last one read comes first.
+        const uint64_t count = record.dict.count;
+        const uint64_t next = record.hint < count ? record.hint : 0;
+        if (plist.isString(plist.reference(record.dict, next), key)) {
+            record.hint = next + 1;
+            return plist.object(plist.reference(record.dict, count + next));
+        }
+        if (!record.layoutLooked) {
+            record.layout = keyLayout(record.dict);
+            record.layoutLooked = true;
+        }
+        if (!record.layout)
+            return lookupIn(record, key);
+        const auto it = record.layout->positions.constFind(key);
+        if (it == record.layout->positions.constEnd())
+            return {};
+        record.hint = *it + 1;
+        return plist.object(plist.reference(record.dict, count + *it));
+    }
+
+    // The index of the dictionary's keys, made when no record before had the same key objects; none once the
+    // indexes of the archive hold too many keys.
+    const KeyLayout* keyLayout(const Object& dict)
+    {
+        size_t hash = size_t(dict.count);
+        for (uint64_t i = 0; i < dict.count; ++i)
+            hash = hash * 1000003u ^ size_t(plist.reference(dict, i));
+        for (auto it = layoutsByHash.constFind(hash); it != layoutsByHash.constEnd() && it.key() == hash; ++it) {
+            if (sameKeys(dict, it.value()->keys))
+                return it.value();
+        }
+        if (indexedKeys + dict.count > maximumIndexedKeys)
+            return nullptr;
+        indexedKeys += dict.count;
+        auto layout = std::make_unique<KeyLayout>();
+        layout->keys = dict;
+        layout->texts.reserve(size_t(dict.count));
+        for (uint64_t i = 0; i < dict.count; ++i) {
+            const uint64_t keyObject = plist.reference(dict, i);
+            const Object key = plist.object(keyObject);
+            if (!key.isString())
+                continue;
+            QString& shared = keyTexts[keyObject];
+            if (shared.isNull())
+                shared = plist.stringValue(key);
+            // Texts do not move when the vector grows: views of them stay valid.
+            layout->texts.push_back(shared);
+            const QStringView text = layout->texts.back();
+            // Of keys stored twice, the first is the one found.
+            if (!layout->positions.contains(text))
+                layout->positions.insert(text, i);
+        }
+        const KeyLayout* made = layout.get();
+        layouts.push_back(std::move(layout));
+        layoutsByHash.insert(hash, made);
+        return made;
+    }
+
     Object lookup(QLatin1StringView key) { return records.empty() ? Object() : lookupIn(records.back(), key); }
 
     Object archivedObject(uint64_t uid) const { return plist.object(plist.reference(objectsArray, uid)); }
@@ -720,6 +810,147 @@ struct PLArchiveReader::Private
         return failed ? QVariant() : QVariant::fromValue(font);
     }
 
+    // --- records compared without decoding them ---
+
+    // The class of a record (uid < uidCount), when it is one that may be decoded here.
+    const ClassInfo* recordClass(Record& record)
+    {
+        record.hint = record.dict.count ? record.dict.count - 1 : 0;
+        const Object classRef = lookupIn(record, QLatin1StringView("$class"));
+        record.hint = 0;
+        if (classRef.type != Type::Uid)
+            return nullptr;
+        const ClassInfo* info = classInfo(plist.uidValue(classRef));
+        return info && info->allowed ? info : nullptr;
+    }
+
+    // Whether `uid` is an array object with no elements, as decoding it would answer.
+    bool isEmptyArray(uint64_t uid)
+    {
+        if (uid >= uidCount)
+            return false;
+        if (state[uid] == Read) {
+            const QVariant& value = values[slot[uid]];
+            return value.metaType().id() == QMetaType::QVariantList && value.toList().isEmpty();
+        }
+        Record record { archivedObject(uid) };
+        if (state[uid] != Unread || record.dict.type != Type::Dictionary)
+            return false;
+        const ClassInfo* info = recordClass(record);
+        if (!info || info->decoding != Decoding::Array)
+            return false;
+        const Object elements = lookupIn(record, QLatin1StringView("NS.objects"));
+        return elements.type == Type::Array && elements.count == 0;
+    }
+
+    bool holdsField(const Object& value, const PLArchivedRecordPattern::Field& field, int64_t index)
+    {
+        using Kind = PLArchivedRecordPattern::Kind;
+        switch (field.kind) {
+        case Kind::Owner:
+            return true;
+        case Kind::Integer:
+            return value.type == Type::Integer && plist.integerValue(value) == field.integer;
+        case Kind::Real:
+            return value.type == Type::Real
+                && std::bit_cast<uint64_t>(plist.realValue(value)) == std::bit_cast<uint64_t>(field.real);
+        case Kind::Index:
+        case Kind::Nil:
+        case Kind::EmptyArray:
+            break;
+        }
+        if (value.type != Type::Uid)
+            return false;
+        const uint64_t uid = plist.uidValue(value);
+        if (uid >= uidCount || state[uid] == Reading || state[uid] == Released)
+            return false;
+        if (field.kind == Kind::EmptyArray)
+            return isEmptyArray(uid);
+        const Object object = archivedObject(uid);
+        if (field.kind == Kind::Nil)
+            return object.isString() && plist.stringEquals(object, QLatin1StringView("$null"));
+        return numbersAllowed && object.type == Type::Integer && plist.integerValue(object) == index;
+    }
+
+    bool holdsRecordCopies(QStringView key, const PLArchivedRecordPattern& pattern, int64_t count)
+    {
+        // The decoding this stands in for nests two levels: the array and its records.
+        if (!active() || count <= 0 || pattern.classes.isEmpty() || depth + 2 > PLArchiveReader::maximumDepth)
+            return false;
+        Record array;
+        const ClassInfo* arrayClass = unreadRecord(lookup(key), array);
+        if (!arrayClass || arrayClass->decoding != Decoding::Array)
+            return false;
+        const Object elements = lookupIn(array, QLatin1StringView("NS.objects"));
+        if (elements.type != Type::Array || elements.count != uint64_t(count))
+            return false;
+        // Where each field's key lies in the records checked last; records with the same keys in the same
+        // order (as one writer writes them) take the positions without comparing the keys again.
+        constexpr uint64_t absent = UINT64_MAX;
+        std::vector<uint64_t> positions(size_t(pattern.fields.size()), absent);
+        Object checkedKeys;
+        for (int64_t index = 0; index < count; ++index) {
+            Record record;
+            const ClassInfo* info = unreadRecord(plist.object(plist.reference(elements, uint64_t(index))), record);
+            if (!info || info->decoding != Decoding::Program || info->name != pattern.classes.first())
+                return false;
+            const bool known = sameKeys(record.dict, checkedKeys);
+            if (!known) {
+                uint64_t keys = 1; // $class
+                for (qsizetype f = 0; f < pattern.fields.size(); ++f) {
+                    const PLArchivedRecordPattern::Field& field = pattern.fields[f];
+                    positions[size_t(f)]
+                        = lookupIn(record, QStringView(field.key)).isValid() ? record.hint - 1 : absent;
+                    if (positions[size_t(f)] != absent)
+                        ++keys;
+                    else if (field.kind != PLArchivedRecordPattern::Kind::Owner)
+                        return false;
+                }
+                // A key the pattern does not name is something else.
+                if (record.dict.count != keys)
+                    return false;
+                checkedKeys = record.dict;
+            }
+            for (qsizetype f = 0; f < pattern.fields.size(); ++f) {
+                const uint64_t at = positions[size_t(f)];
+                if (at == absent)
+                    continue;
+                // The very value object of a record checked before holds what the pattern says.
+                const uint64_t value = plist.reference(record.dict, record.dict.count + at);
+                if (known && value == plist.reference(checkedKeys, checkedKeys.count + at)
+                    && pattern.fields[f].kind != PLArchivedRecordPattern::Kind::Index)
+                    continue;
+                if (!holdsField(plist.object(value), pattern.fields[f], index))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    // The record that `reference` (a UID) refers to, when no decoding has reached it yet, and its class.
+    const ClassInfo* unreadRecord(const Object& reference, Record& record)
+    {
+        if (reference.type != Type::Uid)
+            return nullptr;
+        const uint64_t uid = plist.uidValue(reference);
+        if (uid >= uidCount || state[uid] != Unread)
+            return nullptr;
+        record = Record { archivedObject(uid) };
+        return record.dict.type == Type::Dictionary ? recordClass(record) : nullptr;
+    }
+
+    // Whether two dictionaries have the same key objects in the same order.
+    bool sameKeys(const Object& dict, const Object& other) const
+    {
+        if (!other.isValid() || dict.count != other.count)
+            return false;
+        for (uint64_t i = 0; i < dict.count; ++i) {
+            if (plist.reference(dict, i) != plist.reference(other, i))
+                return false;
+        }
+        return true;
+    }
+
     // --- fields of opaque records ---
 
     PLArchivedField field(const Object& node)
@@ -927,6 +1158,11 @@ QVariant PLArchiveReader::decodeObject(const QString& key)
         return {};
     }
     return d->reference(d->plist.uidValue(node));
+}
+
+bool PLArchiveReader::holdsRecordCopies(const QString& key, const PLArchivedRecordPattern& pattern, int64_t count)
+{
+    return d->holdsRecordCopies(key, pattern, count);
 }
 
 QString PLArchiveReader::decodeString(const QString& key)

@@ -14,6 +14,7 @@
 #include <type_traits>
 
 struct PLArchivedField;
+struct PLArchivedRecordPattern;
 
 /// Codes of the reader's errors (domain PlenkoErrorDomain).
 inline constexpr qint64 PLCoderReadCorruptError = 4864;
@@ -105,6 +106,12 @@ public:
         }
         return result;
     }
+
+    /// Whether the array under `key` holds exactly `count` records that encodeRecordCopies writes from the
+    /// pattern, compared where they lie: nothing is decoded or made, and the reader is left as it was. Any
+    /// difference (another class, key, type or value, a record reached before) answers false, and the caller
+    /// then decodes the array as usual.
+    bool holdsRecordCopies(const QString& key, const PLArchivedRecordPattern& pattern, int64_t count);
 
     /// A string, or a null QString for nil or a missing key; another type fails the archive.
     QString decodeString(const QString& key);

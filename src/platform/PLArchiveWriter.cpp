@@ -4,6 +4,7 @@
 #include "platform/PLArchivedDate.h"
 #include "platform/PLArchivedFont.h"
 #include "platform/PLArchivedObject.h"
+#include "platform/PLArchivedRecordPattern.h"
 #include "platform/PLArchivedSet.h"
 #include "platform/PLBinaryPlistWriter.h"
 #include "platform/PLIndexSet.h"
@@ -562,6 +563,67 @@ void PLArchiveWriter::encodeConditionalObject(const PLCodingPtr& object, const Q
     PLBinaryPlistWriter::UidSlot slot = 0;
     d->set(key, d->plist.reservedUid(&slot));
     d->conditionals.push_back({ slot, object });
+}
+
+void PLArchiveWriter::encodeRecordCopies(
+    const PLArchivedRecordPattern& pattern, int64_t count, const PLCodingPtr& owner, const QString& key)
+{
+    if (d->finished)
+        return;
+    if (count <= 0) {
+        encodeObject(QVariantList(), key);
+        return;
+    }
+    using Kind = PLArchivedRecordPattern::Kind;
+    using Ref = Private::Ref;
+    PLBinaryPlistWriter& plist = d->plist;
+    // The calls are those that encodeObject makes for a list of objects writing these fields, in the same
+    // order, so that the objects of the list are numbered and laid out alike. The keys exist once the first
+    // record is written and answer the same strings from then on: the later records take them as they are.
+    const uint64_t arrayUid = d->reserve();
+    PLReusableVector<uint64_t> elements = PLReusableVectors<uint64_t>::takeEmpty(size_t(count));
+    std::vector<Ref> keys(size_t(pattern.fields.size()), UINT32_MAX);
+    const auto set = [&](size_t field, Ref value) {
+        if (keys[field] == UINT32_MAX)
+            keys[field] = d->key(pattern.fields[qsizetype(field)].key);
+        plist.set(keys[field], value);
+    };
+    for (int64_t index = 0; index < count; ++index) {
+        const uint64_t uid = d->reserve();
+        elements.push_back(uid);
+        d->openRecord();
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const PLArchivedRecordPattern::Field& field = pattern.fields[qsizetype(i)];
+            switch (field.kind) {
+            case Kind::Owner:
+                if (owner)
+                    encodeConditionalObject(owner, field.key);
+                break;
+            case Kind::Index:
+                set(i, plist.uid(d->appendObject(plist.integer(index))));
+                break;
+            case Kind::Integer:
+                set(i, plist.integer(field.integer));
+                break;
+            case Kind::Real:
+                set(i, plist.real(field.real));
+                break;
+            case Kind::Nil:
+                set(i, plist.uid(0));
+                break;
+            case Kind::EmptyArray:
+                set(i, plist.uid(d->encodeList({}, { QStringLiteral("NSArray"), QStringLiteral("NSObject") }, *this)));
+                break;
+            }
+        }
+        d->closeRecord(uid, pattern.classes);
+    }
+    const Ref array = d->uidArray(elements);
+    PLReusableVectors<uint64_t>::giveBack(std::move(elements));
+    d->openRecord();
+    plist.insert(d->key(QStringLiteral("NS.objects")), array);
+    d->closeRecord(arrayUid, { QStringLiteral("NSArray"), QStringLiteral("NSObject") });
+    d->set(key, plist.uid(arrayUid));
 }
 
 void PLArchiveWriter::encodeBytes(const QByteArray& bytes, const QString& key)

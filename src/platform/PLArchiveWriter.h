@@ -12,6 +12,7 @@
 #include <type_traits>
 
 struct PLArchivedField;
+struct PLArchivedRecordPattern;
 
 /// Writes a keyed archive in the system's format: a binary property list with `$archiver`
 /// "NSKeyedArchiver", `$version` 100000, `$top` and `$objects` (UID 0 is "$null").
@@ -70,6 +71,12 @@ public:
             list.append(codingVariant(object));
         encodeObject(list, key);
     }
+
+    /// Writes an array of `count` records of the pattern, each an object of its own, byte for byte as an array
+    /// of objects that encode those fields would be written, but without making the objects: Owner fields
+    /// refer to `owner` conditionally (left out without an owner), Index fields to the record's position.
+    void encodeRecordCopies(
+        const PLArchivedRecordPattern& pattern, int64_t count, const PLCodingPtr& owner, const QString& key);
 
     /// Writes raw bytes as a value of the record itself (not an object).
     void encodeBytes(const QByteArray& bytes, const QString& key);

@@ -4,6 +4,7 @@
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
+#include <QtEndian>
 
 #include <cstdint>
 
@@ -80,16 +81,28 @@ public:
     /// True when a string object holds exactly `text` (compared in place, without copying it out).
     bool stringEquals(const Object& object, QStringView text) const;
     bool stringEquals(const Object& object, QLatin1StringView text) const;
-    /// True when object `index` is a string holding exactly `text`; short ASCII strings (dictionary keys)
-    /// are compared without parsing the whole object.
+    /// True when object `index` is a string holding exactly `text`; ASCII strings of up to 255 characters
+    /// (dictionary keys) are compared without parsing the whole object, by their length and last character
+    /// first: the keys of a record mostly share their beginning.
     template <class Text> bool isString(uint64_t index, Text text) const
     {
         if (index < m_objectCount) {
             const uint64_t at = readBigEndian(m_offsetTableOffset + index * m_offsetSize, m_offsetSize);
-            if (fits(at, 1) && (m_bytes[at] & 0xF0) == 0x50 && (m_bytes[at] & 0x0F) != 0x0F) {
-                const uint64_t count = m_bytes[at] & 0x0F;
-                return count == uint64_t(text.size()) && fits(at + 1, count)
-                    && stringEquals(Object { Type::AsciiString, count, at + 1 }, text);
+            if (fits(at, 1) && (m_bytes[at] & 0xF0) == 0x50) {
+                uint64_t count = m_bytes[at] & 0x0F;
+                uint64_t start = at + 1;
+                // Fifteen characters and more: the count follows as a one-byte integer.
+                if (count == 0x0F && fits(at, 3) && m_bytes[at + 1] == 0x10) {
+                    count = m_bytes[at + 2];
+                    start = at + 3;
+                }
+                if (count != 0x0F || start != at + 1) {
+                    if (count != uint64_t(text.size()) || !fits(start, count))
+                        return false;
+                    if (count > 0 && m_bytes[start + count - 1] != uint16_t(text[qsizetype(count - 1)].unicode()))
+                        return false;
+                    return stringEquals(Object { Type::AsciiString, count, start }, text);
+                }
             }
         }
         return stringEquals(object(index), text);
@@ -98,6 +111,17 @@ public:
 private:
     uint64_t readBigEndian(uint64_t at, unsigned width) const
     {
+        // References and offsets take one to four bytes in nearly every list: those widths are read whole.
+        switch (width) {
+        case 1:
+            return m_bytes[at];
+        case 2:
+            return qFromBigEndian<quint16>(m_bytes + at);
+        case 4:
+            return qFromBigEndian<quint32>(m_bytes + at);
+        default:
+            break;
+        }
         uint64_t value = 0;
         for (unsigned i = 0; i < width; ++i)
             value = (value << 8) | m_bytes[at + i];

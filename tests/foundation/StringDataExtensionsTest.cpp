@@ -1,10 +1,12 @@
 #include "foundation/PLDataExtensions.h"
 #include "foundation/PLRTFReader.h"
+#include "foundation/PLSha256.h"
 #include "foundation/PLStringExtensions.h"
 #include "foundation/PLTextGeometrics.h"
 #include "platform/PLCharacterSet.h"
 #include "platform/PLNull.h"
 
+#include <QCryptographicHash>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QTextBlock>
@@ -350,4 +352,23 @@ TEST(TextGeometrics, MeasuresLines)
     EXPECT_NEAR(sizeForWidth(words, 40, one.height() * 1.5, font).height(), one.height(), 0.01);
 
     EXPECT_NEAR(widthForHeight(words, font, 100), metrics.horizontalAdvance(words), 1.0);
+}
+
+// The digest agrees with the portable one at every length around the block and padding boundaries, over many
+// blocks, and with the published value of "abc".
+TEST(DataExtensions, Sha256MatchesThePortableDigest)
+{
+    EXPECT_EQ(sha256(QByteArrayView("abc")).toHex(),
+        QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    QByteArray data;
+    for (int i = 0; i < 3 * 64 + 1; ++i) {
+        EXPECT_EQ(sha256(data), QCryptographicHash::hash(data, QCryptographicHash::Sha256)) << i;
+        data.append(char(i * 7 + 3));
+    }
+    QByteArray large(1 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char((i * 2654435761u) >> 13);
+    for (const qsizetype length : { large.size(), large.size() - 9 })
+        EXPECT_EQ(sha256(QByteArrayView(large).first(length)),
+            QCryptographicHash::hash(QByteArrayView(large).first(length), QCryptographicHash::Sha256));
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -135,6 +136,61 @@ TEST_F(RichProject, BaselinesNeverSavedAreWrittenTheSameWithoutBeingMade)
     for (const PLEntry* entry : entries)
         ASSERT_EQ(entry->baselines().size(), PLEntry::NumberOfBaselines);
     EXPECT_EQ(opened->exportPLPFileAsTemplate(false), unmade);
+}
+
+// An entry whose eleven baselines hold a new baseline's values opens without them, however it wrote them;
+// one value of any baseline that differs keeps all eleven, as read.
+TEST_F(RichProject, OpenedEntriesKeepBaselinesOnlyWhenOneDiffersFromANewOne)
+{
+    using Change = std::function<void(PLBaseline&)>;
+    struct Case
+    {
+        const char* name;
+        int64_t index;
+        Change change;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "made, all new", 3, [](PLBaseline&) {}, false },
+        { "a bare distribution", 2, [](PLBaseline& b) { b.timephasedData(); }, false },
+        { "saved date", 10, [](PLBaseline& b) { b.setSaved(at(0, 7)); }, true },
+        { "start alone", 1, [](PLBaseline& b) { b.setStart(at(0, 8)); }, true },
+        { "duration", 2, [](PLBaseline& b) { b.setDuration(60); }, true },
+        { "duration format", 0, [](PLBaseline& b) { b.setDurationFormat(35); }, true },
+        { "work", 4, [](PLBaseline& b) { b.setBaselineWork(1); }, true },
+        { "a cost of negative zero", 4, [](PLBaseline& b) { b.setCost(-0.0); }, true },
+        { "cost budget", 6, [](PLBaseline& b) { b.setCostBudget(5); }, true },
+        { "fixed cost accrual", 8, [](PLBaseline& b) { b.setFixedCostAccrual(PLCostAccrual::End); }, true },
+    };
+    PLProject& p = *document.project();
+    const QList<PLEntry*> entries { review.get(), permit.get(), p.assignments().last().get() };
+    for (const Case& c : cases) {
+        for (PLEntry* entry : entries) {
+            SCOPED_TRACE(std::string(c.name) + " of " + entry->archiveClassName().toStdString());
+            entry->resetBaselines();
+            c.change(*entry->baselineAtIndex(c.index));
+            PLError error;
+            const auto opened = openNativeFile(p.exportPLPFileAsTemplate(false), &error);
+            ASSERT_NE(opened, nullptr) << error.localizedFailureReason().toStdString();
+            const PLEntry* read = entry == review.get()
+                ? static_cast<const PLEntry*>(opened->taskWithGuid(review->guid()).get())
+                : entry == permit.get() ? static_cast<const PLEntry*>(opened->resources().last().get())
+                                        : static_cast<const PLEntry*>(opened->assignments().last().get());
+            ASSERT_NE(read, nullptr);
+            ASSERT_EQ(read->madeBaselines().size(), c.kept ? PLEntry::NumberOfBaselines : 0);
+            if (c.kept) {
+                const PLBaseline& expected = *entry->baselineAtIndex(c.index);
+                const PLBaseline& got = *read->madeBaselineAtIndex(c.index);
+                EXPECT_EQ(got.saved(), expected.saved());
+                EXPECT_EQ(got.start(), expected.start());
+                EXPECT_EQ(got.duration(), expected.duration());
+                EXPECT_EQ(got.durationFormat(), expected.durationFormat());
+                EXPECT_EQ(std::signbit(got.cost()), std::signbit(expected.cost()));
+                EXPECT_EQ(got.costBudget(), expected.costBudget());
+                EXPECT_EQ(got.fixedCostAccrual(), expected.fixedCostAccrual());
+            }
+        }
+    }
 }
 
 TEST_F(RichProject, ResourcesAndAssignmentsTakeNewUIDsAtEveryRead)

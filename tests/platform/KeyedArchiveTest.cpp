@@ -581,3 +581,67 @@ TEST(IndexSetTest, RangesMergeSplitAndAnswer)
     EXPECT_TRUE(set.isEmpty());
     EXPECT_EQ(set.firstIndex(), std::numeric_limits<uint64_t>::max());
 }
+
+namespace {
+
+// A record of many keys, some written only by some objects, read back in the reverse order.
+class PLTestWide : public PLCoding
+{
+public:
+    static constexpr int keyCount = 24;
+    QList<int64_t> values = QList<int64_t>(keyCount, 0);
+    bool withExtra = false;
+    QStringList missingRead; // keys read back that were not found
+
+    static QString key(int i) { return QStringLiteral("PLTestWideValueNumber%1").arg(i); }
+    QString archiveClassName() const override { return QStringLiteral("PLTestWide"); }
+    void encodeWithCoder(PLArchiveWriter& coder) const override
+    {
+        for (int i = 0; i < keyCount; ++i)
+            coder.encodeInt64(values[i], key(i));
+        if (withExtra)
+            coder.encodeBool(true, QStringLiteral("PLTestWideExtra"));
+    }
+    bool initWithCoder(PLArchiveReader& coder) override
+    {
+        withExtra = coder.decodeBool(QStringLiteral("PLTestWideExtra"));
+        for (int i = keyCount - 1; i >= 0; i -= 2)
+            values[i] = coder.decodeInt64(key(i));
+        for (int i = 0; i < keyCount; i += 2)
+            values[i] = coder.decodeInt64(key(i));
+        for (const QString& name : { QStringLiteral("PLTestWideMissing"), key(keyCount) }) {
+            if (!coder.containsValueForKey(name) && coder.decodeInt64(name) == 0)
+                missingRead.append(name);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+// Records of many keys read out of their written order find each key, and that a key is missing, whether or not
+// the records before them had the same keys.
+TEST_F(KeyedArchiveTest, RecordsOfManyKeysReadInAnyOrder)
+{
+    PLArchiveClassRegistry::registerClass<PLTestWide>(QStringLiteral("PLTestWide"));
+    QList<std::shared_ptr<PLTestWide>> written;
+    for (int n = 0; n < 4; ++n) {
+        auto wide = std::make_shared<PLTestWide>();
+        for (int i = 0; i < PLTestWide::keyCount; ++i)
+            wide->values[i] = n * 100 + i;
+        wide->withExtra = n == 2;
+        written.append(wide);
+    }
+    PLArchiveWriter writer;
+    writer.encodeObjects(written, QStringLiteral("Wide"));
+    PLArchiveReader reader(writer.finishEncoding());
+    const auto read = reader.decodeArrayOfObjects<PLTestWide>(QStringLiteral("Wide"));
+    ASSERT_TRUE(reader.isValid());
+    ASSERT_EQ(read.size(), written.size());
+    for (qsizetype n = 0; n < read.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(read[n]->values, written[n]->values);
+        EXPECT_EQ(read[n]->withExtra, n == 2);
+        EXPECT_EQ(read[n]->missingRead.size(), 2);
+    }
+}
