@@ -146,9 +146,11 @@ public:
     int64_t weekTime() const { return m_weekTime; }
     const PLCalendarWeekday* weekdayPattern(int64_t index) const { return m_week[index]; }
 
+    /// Whether the day has a dated day of its own rather than its weekday pattern.
+    bool isDated() const { return m_next < m_count && m_dates[m_next] == m_day; }
     const PLCalendarWeekday* pattern() const
     {
-        if (m_next < m_count && m_dates[m_next] == m_day)
+        if (isDated())
             return m_exceptions[qsizetype(m_next)].get();
         return m_week[m_weekday];
     }
@@ -485,23 +487,42 @@ void PLCalendar::workingMinutesOfDays(
         return;
     }
     // The day's share of the span as workingMinutesBetween counts it: within the day, or from a minute to
-    // the next midnight (the following day's working time until its minute 0 included).
+    // the next midnight (the following day's working time until its minute 0 included). The figures of
+    // the seven weekday patterns are taken once, those of a dated day when the walk reaches it, so that a
+    // plain day costs a table look-up.
+    struct Figures
+    {
+        const PLCalendarWeekday* pattern = nullptr;
+        int64_t whole = 0;
+        int64_t sinceMidnight = 0;
+        int64_t untilMidnight = 0;
+    };
+    const auto figuresOf = [](const PLCalendarWeekday* pattern) {
+        return Figures { pattern, dayWorkingTime(pattern), workingTimeSince(pattern, 0), workingTimeUntil(pattern, 0) };
+    };
     DayWalk walk(*this, firstDay);
-    const PLCalendarWeekday* pattern = walk.pattern();
+    std::array<Figures, 7> week;
+    for (size_t i = 0; i < week.size(); ++i)
+        week[i] = figuresOf(walk.weekdayPattern(int64_t(i)));
+    const auto figuresOfDay = [&] { return walk.isDated() ? figuresOf(walk.pattern()) : week[size_t(walk.weekday())]; };
+    Figures today = figuresOfDay();
     for (size_t i = 0; i < count; ++i) {
         const PLDateTime day = walk.day();
         walk.stepForward();
-        const PLCalendarWeekday* next = walk.pattern();
-        dayMinutes[i] = dayWorkingTime(pattern);
+        const Figures next = figuresOfDay();
+        dayMinutes[i] = today.whole;
         const PLDateTime lo = std::max(day, from);
         const PLDateTime hi = std::min(day + kDay, to);
         if (hi <= lo)
             spanMinutes[i] = 0;
         else if (hi < day + kDay)
-            spanMinutes[i] = pattern ? std::max<int64_t>(pattern->workingTimeFromTime(lo - day, hi - day), 0) : 0;
+            spanMinutes[i]
+                = today.pattern ? std::max<int64_t>(today.pattern->workingTimeFromTime(lo - day, hi - day), 0) : 0;
+        else if (lo == day)
+            spanMinutes[i] = today.sinceMidnight + next.untilMidnight;
         else
-            spanMinutes[i] = workingTimeSince(pattern, lo - day) + workingTimeUntil(next, 0);
-        pattern = next;
+            spanMinutes[i] = workingTimeSince(today.pattern, lo - day) + next.untilMidnight;
+        today = next;
     }
 }
 

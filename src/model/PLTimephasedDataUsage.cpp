@@ -122,6 +122,61 @@ DayTargets dayTargetsOf(PLTimephasedDataParent& owner, PLTimephasedOwnerLinks* l
     return targets;
 }
 
+/// The share of data's periods in the record of the day [lo, hi] (within the data's span), starting the
+/// period walk at cursor and moving it past the periods that end before the day. Inline: the build of a
+/// per-day array runs it for every day.
+inline void addShareOfPeriods(const PLTimephasedData& data, PLUsageDetailValue& day, PLDateTime lo, PLDateTime hi,
+    const PLTimephasedWorkingTime& time, qsizetype& cursor)
+{
+    const PLTimePhasedDataItemList& periods = data.data();
+    const PLDateTime completeThrough = data.completeThrough();
+    // The days move forward, so periods that end before this day end before every later day too.
+    while (cursor < periods.size() && periods[cursor].finish() < lo)
+        ++cursor;
+    const bool completeInside = lo < completeThrough && completeThrough < hi;
+    double regular = 0;
+    double overtime = 0;
+    for (qsizetype i = cursor; i < periods.size(); ++i) {
+        const PLTimePhasedDataItem& item = periods[i];
+        if (item.finish() < lo)
+            continue;
+        if (item.start() > hi)
+            break;
+        const PLDateTime shareStart = std::max(item.start(), lo);
+        // A period that covers the whole day shares the day's working minutes, counted once above.
+        const PLDuration minutes = shareStart == lo && item.finish() >= hi
+            ? day.duration
+            : time.duration(shareStart, std::min(item.finish(), hi));
+        if (minutes == 0 && shareStart == data.start() && item.duration() == 0) {
+            regular += item.regularWork();
+            overtime += item.overtimeWork();
+        } else {
+            regular += double(minutes) * item.regularRate();
+            overtime += double(minutes) * item.overtimeRate();
+        }
+        if (completeInside && item.start() < lo) {
+            const double done = data.actualDurationOfItem(item);
+            if (done > 0) {
+                const double doneMinutes = double(time.duration(shareStart, completeThrough));
+                day.actualWork += doneMinutes * item.actualWork() / done;
+                day.actualOvertimeWork += doneMinutes * item.actualOvertimeWork() / done;
+            }
+        } else if (completeInside) {
+            day.actualWork += item.actualWork();
+            day.actualOvertimeWork += item.actualOvertimeWork();
+        } else if (item.start() == lo && item.start() == completeThrough) {
+            day.actualWork = item.actualWork();
+            day.actualOvertimeWork = item.actualOvertimeWork();
+        }
+    }
+    day.work = regular + overtime;
+    day.overtimeWork = overtime;
+    if (data.actualWork() > 0 && completeThrough > lo && hi <= completeThrough) {
+        day.actualWork = day.work;
+        day.actualOvertimeWork = day.overtimeWork;
+    }
+}
+
 } // namespace
 
 void PLTimephasedData::initUsageDetailValues()
@@ -160,7 +215,7 @@ void PLTimephasedData::calcDayWorkAndDuration(PLUsageDetailValue& day, PLDateTim
     day.duration = spanMinutes;
     day.availableMinutes = double(dayMinutes);
     if (!m_data.isEmpty())
-        addPeriodsToDay(day, lo, hi, time, cursor);
+        addShareOfPeriods(*this, day, lo, hi, time, cursor);
     else if (m_parent)
         addOwnerValuesToDay(day, forDate);
     day.cumulativeWork += day.work;
@@ -171,51 +226,7 @@ void PLTimephasedData::calcDayWorkAndDuration(PLUsageDetailValue& day, PLDateTim
 void PLTimephasedData::addPeriodsToDay(
     PLUsageDetailValue& day, PLDateTime lo, PLDateTime hi, const PLTimephasedWorkingTime& time, qsizetype& cursor) const
 {
-    // The days move forward, so periods that end before this day end before every later day too.
-    while (cursor < m_data.size() && m_data[cursor].finish() < lo)
-        ++cursor;
-    const bool completeInside = lo < m_completeThrough && m_completeThrough < hi;
-    double regular = 0;
-    double overtime = 0;
-    for (qsizetype i = cursor; i < m_data.size(); ++i) {
-        const PLTimePhasedDataItem& item = m_data[i];
-        if (item.finish() < lo)
-            continue;
-        if (item.start() > hi)
-            break;
-        const PLDateTime shareStart = std::max(item.start(), lo);
-        // A period that covers the whole day shares the day's working minutes, counted once above.
-        const PLDuration minutes = shareStart == lo && item.finish() >= hi
-            ? day.duration
-            : time.duration(shareStart, std::min(item.finish(), hi));
-        if (minutes == 0 && shareStart == m_start && item.duration() == 0) {
-            regular += item.regularWork();
-            overtime += item.overtimeWork();
-        } else {
-            regular += double(minutes) * item.regularRate();
-            overtime += double(minutes) * item.overtimeRate();
-        }
-        if (completeInside && item.start() < lo) {
-            const double done = actualDurationOfItem(item);
-            if (done > 0) {
-                const double doneMinutes = double(time.duration(shareStart, m_completeThrough));
-                day.actualWork += doneMinutes * item.actualWork() / done;
-                day.actualOvertimeWork += doneMinutes * item.actualOvertimeWork() / done;
-            }
-        } else if (completeInside) {
-            day.actualWork += item.actualWork();
-            day.actualOvertimeWork += item.actualOvertimeWork();
-        } else if (item.start() == lo && item.start() == m_completeThrough) {
-            day.actualWork = item.actualWork();
-            day.actualOvertimeWork = item.actualOvertimeWork();
-        }
-    }
-    day.work = regular + overtime;
-    day.overtimeWork = overtime;
-    if (m_actualWork > 0 && m_completeThrough > lo && hi <= m_completeThrough) {
-        day.actualWork = day.work;
-        day.actualOvertimeWork = day.overtimeWork;
-    }
+    addShareOfPeriods(*this, day, lo, hi, time, cursor);
 }
 
 void PLTimephasedData::addOwnerValuesToDay(PLUsageDetailValue& day, PLDateTime forDate) const
