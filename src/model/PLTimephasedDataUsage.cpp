@@ -122,11 +122,13 @@ DayTargets dayTargetsOf(PLTimephasedDataParent& owner, PLTimephasedOwnerLinks* l
     return targets;
 }
 
+// The build of a per-day array runs the two below for every day of every assignment: they are inlined
+// into its day loop, where the call alone would cost about as much as a day's work.
+
 /// The share of data's periods in the record of the day [lo, hi] (within the data's span), starting the
-/// period walk at cursor and moving it past the periods that end before the day. Inline: the build of a
-/// per-day array runs it for every day.
-inline void addShareOfPeriods(const PLTimephasedData& data, PLUsageDetailValue& day, PLDateTime lo, PLDateTime hi,
-    const PLTimephasedWorkingTime& time, qsizetype& cursor)
+/// period walk at cursor and moving it past the periods that end before the day.
+[[gnu::always_inline]] inline void addShareOfPeriods(const PLTimephasedData& data, PLUsageDetailValue& day,
+    PLDateTime lo, PLDateTime hi, const PLTimephasedWorkingTime& time, qsizetype& cursor)
 {
     const PLTimePhasedDataItemList& periods = data.data();
     const PLDateTime completeThrough = data.completeThrough();
@@ -177,6 +179,33 @@ inline void addShareOfPeriods(const PLTimephasedData& data, PLUsageDetailValue& 
     }
 }
 
+/// Fills the record of the day that begins at forDate from data's periods, as calcDayWorkAndDuration
+/// does; ownerValues(day, forDate) fills the day of data without periods.
+template <class OwnerValues>
+[[gnu::always_inline]] inline void fillDayRecord(const PLTimephasedData& data, PLUsageDetailValue& day,
+    PLDateTime forDate, PLDuration spanMinutes, int64_t dayMinutes, const PLTimephasedWorkingTime& time,
+    qsizetype& cursor, const OwnerValues& ownerValues)
+{
+    if (forDate >= data.finish() || forDate + PLMinutesPerDay <= data.start())
+        return;
+    const PLDateTime lo = std::max(data.start(), forDate);
+    const PLDateTime hi = std::min(data.finish(), forDate + PLMinutesPerDay);
+    day.overAllocated = false;
+    day.work = 0;
+    day.overtimeWork = 0;
+    day.actualWork = 0;
+    day.actualOvertimeWork = 0;
+    day.duration = spanMinutes;
+    day.availableMinutes = double(dayMinutes);
+    if (!data.data().isEmpty())
+        addShareOfPeriods(data, day, lo, hi, time, cursor);
+    else
+        ownerValues(day, forDate);
+    day.cumulativeWork += day.work;
+    if (day.work > day.availableMinutes)
+        day.availableMinutes = day.work;
+}
+
 } // namespace
 
 void PLTimephasedData::initUsageDetailValues()
@@ -197,40 +226,14 @@ void PLTimephasedData::calcDayWorkAndDuration(
     if (forDate >= m_finish || forDate + PLMinutesPerDay <= m_start)
         return;
     const PLDuration span = time.duration(std::max(m_start, forDate), std::min(m_finish, forDate + PLMinutesPerDay));
-    calcDayWorkAndDuration(day, forDate, span, time.dayMinutes(forDate), time, cursor);
-}
-
-void PLTimephasedData::calcDayWorkAndDuration(PLUsageDetailValue& day, PLDateTime forDate, PLDuration spanMinutes,
-    int64_t dayMinutes, const PLTimephasedWorkingTime& time, qsizetype& cursor) const
-{
-    if (forDate >= m_finish || forDate + PLMinutesPerDay <= m_start)
-        return;
-    const PLDateTime lo = std::max(m_start, forDate);
-    const PLDateTime hi = std::min(m_finish, forDate + PLMinutesPerDay);
-    day.overAllocated = false;
-    day.work = 0;
-    day.overtimeWork = 0;
-    day.actualWork = 0;
-    day.actualOvertimeWork = 0;
-    day.duration = spanMinutes;
-    day.availableMinutes = double(dayMinutes);
-    if (!m_data.isEmpty())
-        addShareOfPeriods(*this, day, lo, hi, time, cursor);
-    else if (m_parent)
-        addOwnerValuesToDay(day, forDate);
-    day.cumulativeWork += day.work;
-    if (day.work > day.availableMinutes)
-        day.availableMinutes = day.work;
-}
-
-void PLTimephasedData::addPeriodsToDay(
-    PLUsageDetailValue& day, PLDateTime lo, PLDateTime hi, const PLTimephasedWorkingTime& time, qsizetype& cursor) const
-{
-    addShareOfPeriods(*this, day, lo, hi, time, cursor);
+    fillDayRecord(*this, day, forDate, span, time.dayMinutes(forDate), time, cursor,
+        [this](PLUsageDetailValue& record, PLDateTime date) { addOwnerValuesToDay(record, date); });
 }
 
 void PLTimephasedData::addOwnerValuesToDay(PLUsageDetailValue& day, PLDateTime forDate) const
 {
+    if (!m_parent)
+        return;
     if (m_parent->resourceType() != PLResourceType::Material) {
         // The day's working minutes within the span, which the caller has just counted.
         const double regular = m_parent->peakUnits() * double(day.duration);
@@ -294,7 +297,8 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
             value.overAllocated = false;
             value.duration = scratch.spanMinutes[i];
         } else {
-            calcDayWorkAndDuration(value, day, scratch.spanMinutes[i], scratch.dayMinutes[i], time, cursor);
+            fillDayRecord(*this, value, day, scratch.spanMinutes[i], scratch.dayMinutes[i], time, cursor,
+                [this](PLUsageDetailValue& record, PLDateTime date) { addOwnerValuesToDay(record, date); });
         }
         carried = value.cumulativeWork;
         value.cost = 0;
