@@ -122,23 +122,47 @@ DayTargets dayTargetsOf(PLTimephasedDataParent& owner, PLTimephasedOwnerLinks* l
     return targets;
 }
 
+/// What filling a day's record reads of a distribution, taken once for all the days of a build.
+struct DayFacts
+{
+    explicit DayFacts(const PLTimephasedData& data)
+        : data(data)
+        , periods(data.data().constData())
+        , periodCount(data.data().size())
+        , start(data.start())
+        , finish(data.finish())
+        , completeThrough(data.completeThrough())
+        , hasActualWork(data.actualWork() > 0)
+    { }
+
+    const PLTimephasedData& data;
+    const PLTimePhasedDataItem* periods;
+    qsizetype periodCount;
+    PLDateTime start;
+    PLDateTime finish;
+    PLDateTime completeThrough;
+    bool hasActualWork;
+};
+
 // The build of a per-day array runs the two below for every day of every assignment: they are inlined
 // into its day loop, where the call alone would cost about as much as a day's work.
 
-/// The share of data's periods in the record of the day [lo, hi] (within the data's span), starting the
-/// period walk at cursor and moving it past the periods that end before the day.
-[[gnu::always_inline]] inline void addShareOfPeriods(const PLTimephasedData& data, PLUsageDetailValue& day,
-    PLDateTime lo, PLDateTime hi, const PLTimephasedWorkingTime& time, qsizetype& cursor)
+/// The share of the periods in the record of the day [lo, hi] (within the distribution's span), starting
+/// the period walk at cursor and moving it past the periods that end before the day.
+[[gnu::always_inline]] inline void addShareOfPeriods(const DayFacts& facts, PLUsageDetailValue& day, PLDateTime lo,
+    PLDateTime hi, const PLTimephasedWorkingTime& time, qsizetype& cursor)
 {
-    const PLTimePhasedDataItemList& periods = data.data();
-    const PLDateTime completeThrough = data.completeThrough();
+    const PLTimePhasedDataItem* periods = facts.periods;
+    const PLDateTime completeThrough = facts.completeThrough;
     // The days move forward, so periods that end before this day end before every later day too.
-    while (cursor < periods.size() && periods[cursor].finish() < lo)
+    while (cursor < facts.periodCount && periods[cursor].finish() < lo)
         ++cursor;
     const bool completeInside = lo < completeThrough && completeThrough < hi;
     double regular = 0;
     double overtime = 0;
-    for (qsizetype i = cursor; i < periods.size(); ++i) {
+    double actualWork = day.actualWork;
+    double actualOvertimeWork = day.actualOvertimeWork;
+    for (qsizetype i = cursor; i < facts.periodCount; ++i) {
         const PLTimePhasedDataItem& item = periods[i];
         if (item.finish() < lo)
             continue;
@@ -149,7 +173,7 @@ DayTargets dayTargetsOf(PLTimephasedDataParent& owner, PLTimephasedOwnerLinks* l
         const PLDuration minutes = shareStart == lo && item.finish() >= hi
             ? day.duration
             : time.duration(shareStart, std::min(item.finish(), hi));
-        if (minutes == 0 && shareStart == data.start() && item.duration() == 0) {
+        if (minutes == 0 && shareStart == facts.start && item.duration() == 0) {
             regular += item.regularWork();
             overtime += item.overtimeWork();
         } else {
@@ -157,39 +181,41 @@ DayTargets dayTargetsOf(PLTimephasedDataParent& owner, PLTimephasedOwnerLinks* l
             overtime += double(minutes) * item.overtimeRate();
         }
         if (completeInside && item.start() < lo) {
-            const double done = data.actualDurationOfItem(item);
+            const double done = facts.data.actualDurationOfItem(item);
             if (done > 0) {
                 const double doneMinutes = double(time.duration(shareStart, completeThrough));
-                day.actualWork += doneMinutes * item.actualWork() / done;
-                day.actualOvertimeWork += doneMinutes * item.actualOvertimeWork() / done;
+                actualWork += doneMinutes * item.actualWork() / done;
+                actualOvertimeWork += doneMinutes * item.actualOvertimeWork() / done;
             }
         } else if (completeInside) {
-            day.actualWork += item.actualWork();
-            day.actualOvertimeWork += item.actualOvertimeWork();
+            actualWork += item.actualWork();
+            actualOvertimeWork += item.actualOvertimeWork();
         } else if (item.start() == lo && item.start() == completeThrough) {
-            day.actualWork = item.actualWork();
-            day.actualOvertimeWork = item.actualOvertimeWork();
+            actualWork = item.actualWork();
+            actualOvertimeWork = item.actualOvertimeWork();
         }
     }
     day.work = regular + overtime;
     day.overtimeWork = overtime;
-    if (data.actualWork() > 0 && completeThrough > lo && hi <= completeThrough) {
-        day.actualWork = day.work;
-        day.actualOvertimeWork = day.overtimeWork;
+    if (facts.hasActualWork && completeThrough > lo && hi <= completeThrough) {
+        actualWork = day.work;
+        actualOvertimeWork = day.overtimeWork;
     }
+    day.actualWork = actualWork;
+    day.actualOvertimeWork = actualOvertimeWork;
 }
 
-/// Fills the record of the day that begins at forDate from data's periods, as calcDayWorkAndDuration
-/// does; ownerValues(day, forDate) fills the day of data without periods.
+/// Fills the record of the day that begins at forDate from the periods, as calcDayWorkAndDuration does;
+/// ownerValues(day, forDate) fills the day of a distribution without periods.
 template <class OwnerValues>
-[[gnu::always_inline]] inline void fillDayRecord(const PLTimephasedData& data, PLUsageDetailValue& day,
-    PLDateTime forDate, PLDuration spanMinutes, int64_t dayMinutes, const PLTimephasedWorkingTime& time,
-    qsizetype& cursor, const OwnerValues& ownerValues)
+[[gnu::always_inline]] inline void fillDayRecord(const DayFacts& facts, PLUsageDetailValue& day, PLDateTime forDate,
+    PLDuration spanMinutes, int64_t dayMinutes, const PLTimephasedWorkingTime& time, qsizetype& cursor,
+    const OwnerValues& ownerValues)
 {
-    if (forDate >= data.finish() || forDate + PLMinutesPerDay <= data.start())
+    if (forDate >= facts.finish || forDate + PLMinutesPerDay <= facts.start)
         return;
-    const PLDateTime lo = std::max(data.start(), forDate);
-    const PLDateTime hi = std::min(data.finish(), forDate + PLMinutesPerDay);
+    const PLDateTime lo = std::max(facts.start, forDate);
+    const PLDateTime hi = std::min(facts.finish, forDate + PLMinutesPerDay);
     day.overAllocated = false;
     day.work = 0;
     day.overtimeWork = 0;
@@ -197,8 +223,8 @@ template <class OwnerValues>
     day.actualOvertimeWork = 0;
     day.duration = spanMinutes;
     day.availableMinutes = double(dayMinutes);
-    if (!data.data().isEmpty())
-        addShareOfPeriods(data, day, lo, hi, time, cursor);
+    if (facts.periodCount > 0)
+        addShareOfPeriods(facts, day, lo, hi, time, cursor);
     else
         ownerValues(day, forDate);
     day.cumulativeWork += day.work;
@@ -226,7 +252,7 @@ void PLTimephasedData::calcDayWorkAndDuration(
     if (forDate >= m_finish || forDate + PLMinutesPerDay <= m_start)
         return;
     const PLDuration span = time.duration(std::max(m_start, forDate), std::min(m_finish, forDate + PLMinutesPerDay));
-    fillDayRecord(*this, day, forDate, span, time.dayMinutes(forDate), time, cursor,
+    fillDayRecord(DayFacts(*this), day, forDate, span, time.dayMinutes(forDate), time, cursor,
         [this](PLUsageDetailValue& record, PLDateTime date) { addOwnerValuesToDay(record, date); });
 }
 
@@ -286,6 +312,7 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
     scratch.resize(days);
     time.daysMinutes(firstDay, days, m_start, m_finish, scratch.dayMinutes.data(), scratch.spanMinutes.data());
 
+    const DayFacts facts(*this);
     double carried = 0;
     qsizetype cursor = 0;
     for (size_t i = 0; i < days; ++i) {
@@ -297,7 +324,7 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
             value.overAllocated = false;
             value.duration = scratch.spanMinutes[i];
         } else {
-            fillDayRecord(*this, value, day, scratch.spanMinutes[i], scratch.dayMinutes[i], time, cursor,
+            fillDayRecord(facts, value, day, scratch.spanMinutes[i], scratch.dayMinutes[i], time, cursor,
                 [this](PLUsageDetailValue& record, PLDateTime date) { addOwnerValuesToDay(record, date); });
         }
         carried = value.cumulativeWork;

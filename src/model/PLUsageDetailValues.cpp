@@ -185,15 +185,22 @@ bool PLUsageDetailValues::codeDays(const PLUsageDetailValue* values)
     const auto same = [](const DayBits& a, const DayBits& b) {
         return a.work == b.work && a.availableMinutes == b.availableMinutes && a.cost == b.cost && a.tag == b.tag;
     };
+    // The record of the day before, and the one before it that differs: days mostly repeat one of the two
+    // (a working week and its weekend).
     uint8_t previous = 0;
+    uint8_t earlier = 0;
     for (size_t i = 0; i < m_count; ++i) {
         const PLUsageDetailValue& value = values[i];
         if (!fitsInt32(value.duration))
             return false;
         const DayBits bits { std::bit_cast<uint64_t>(value.work), std::bit_cast<uint64_t>(value.availableMinutes),
             std::bit_cast<uint64_t>(value.cost), DayBits::tagOf(int32_t(value.duration), value.overAllocated) };
-        // Days mostly repeat the day before.
         if (i > 0 && same(paletteBits[previous], bits)) {
+            m_codes[i] = previous;
+            continue;
+        }
+        if (i > 0 && same(paletteBits[earlier], bits)) {
+            std::swap(previous, earlier);
             m_codes[i] = previous;
             continue;
         }
@@ -208,6 +215,7 @@ bool PLUsageDetailValues::codeDays(const PLUsageDetailValue* values)
                 Day { value.work, value.availableMinutes, value.cost, int32_t(value.duration), value.overAllocated });
             paletteBits.push_back(bits);
         }
+        earlier = previous;
         previous = table[at].code;
         m_codes[i] = previous;
     }
