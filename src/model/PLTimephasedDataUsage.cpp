@@ -20,7 +20,10 @@ namespace {
 
 bool isOverAllocated(const PLUsageDetailValue& value, double maxUnits)
 {
-    return std::floor(value.work - value.overtimeWork) > maxUnits * double(value.duration);
+    const double regular = value.work - value.overtimeWork;
+    const double limit = maxUnits * double(value.duration);
+    // The whole minutes of regular work never exceed the regular work: most days are settled without them.
+    return regular > limit && std::floor(regular) > limit;
 }
 
 /// Drops a half-built array when the build is left by an exception, so that no stale or partly filled
@@ -142,6 +145,19 @@ struct DayFacts
     PLDateTime finish;
     PLDateTime completeThrough;
     bool hasActualWork;
+    /// The rates of the period met last, which the days it covers share.
+    qsizetype ratedPeriod = -1;
+    double regularRate = 0;
+    double overtimeRate = 0;
+
+    void ratePeriod(qsizetype index)
+    {
+        if (index == ratedPeriod)
+            return;
+        ratedPeriod = index;
+        regularRate = periods[index].regularRate();
+        overtimeRate = periods[index].overtimeRate();
+    }
 };
 
 // The build of a per-day array runs the two below for every day of every assignment: they are inlined
@@ -149,7 +165,7 @@ struct DayFacts
 
 /// The share of the periods in the record of the day [lo, hi] (within the distribution's span), starting
 /// the period walk at cursor and moving it past the periods that end before the day.
-[[gnu::always_inline]] inline void addShareOfPeriods(const DayFacts& facts, PLUsageDetailValue& day, PLDateTime lo,
+[[gnu::always_inline]] inline void addShareOfPeriods(DayFacts& facts, PLUsageDetailValue& day, PLDateTime lo,
     PLDateTime hi, const PLTimephasedWorkingTime& time, qsizetype& cursor)
 {
     const PLTimePhasedDataItem* periods = facts.periods;
@@ -177,8 +193,9 @@ struct DayFacts
             regular += item.regularWork();
             overtime += item.overtimeWork();
         } else {
-            regular += double(minutes) * item.regularRate();
-            overtime += double(minutes) * item.overtimeRate();
+            facts.ratePeriod(i);
+            regular += double(minutes) * facts.regularRate;
+            overtime += double(minutes) * facts.overtimeRate;
         }
         if (completeInside && item.start() < lo) {
             const double done = facts.data.actualDurationOfItem(item);
@@ -205,15 +222,17 @@ struct DayFacts
     day.actualOvertimeWork = actualOvertimeWork;
 }
 
-/// Fills the record of the day that begins at forDate from the periods, as calcDayWorkAndDuration does;
-/// ownerValues(day, forDate) fills the day of a distribution without periods.
+/// Fills the record of the day that begins at forDate from the periods, as calcDayWorkAndDuration does,
+/// its cumulative work carried on from the days before; answers that cumulative work. ownerValues(day,
+/// forDate) fills the day of a distribution without periods.
 template <class OwnerValues>
-[[gnu::always_inline]] inline void fillDayRecord(const DayFacts& facts, PLUsageDetailValue& day, PLDateTime forDate,
-    PLDuration spanMinutes, int64_t dayMinutes, const PLTimephasedWorkingTime& time, qsizetype& cursor,
+[[gnu::always_inline]] inline double fillDayRecord(DayFacts& facts, PLUsageDetailValue& day, PLDateTime forDate,
+    PLDuration spanMinutes, int64_t dayMinutes, double carried, const PLTimephasedWorkingTime& time, qsizetype& cursor,
     const OwnerValues& ownerValues)
 {
+    day.cumulativeWork = carried;
     if (forDate >= facts.finish || forDate + PLMinutesPerDay <= facts.start)
-        return;
+        return carried;
     const PLDateTime lo = std::max(facts.start, forDate);
     const PLDateTime hi = std::min(facts.finish, forDate + PLMinutesPerDay);
     day.overAllocated = false;
@@ -227,9 +246,11 @@ template <class OwnerValues>
         addShareOfPeriods(facts, day, lo, hi, time, cursor);
     else
         ownerValues(day, forDate);
-    day.cumulativeWork += day.work;
-    if (day.work > day.availableMinutes)
-        day.availableMinutes = day.work;
+    const double work = day.work;
+    day.cumulativeWork = carried + work;
+    if (work > day.availableMinutes)
+        day.availableMinutes = work;
+    return carried + work;
 }
 
 } // namespace
@@ -252,7 +273,8 @@ void PLTimephasedData::calcDayWorkAndDuration(
     if (forDate >= m_finish || forDate + PLMinutesPerDay <= m_start)
         return;
     const PLDuration span = time.duration(std::max(m_start, forDate), std::min(m_finish, forDate + PLMinutesPerDay));
-    fillDayRecord(DayFacts(*this), day, forDate, span, time.dayMinutes(forDate), time, cursor,
+    DayFacts facts(*this);
+    fillDayRecord(facts, day, forDate, span, time.dayMinutes(forDate), day.cumulativeWork, time, cursor,
         [this](PLUsageDetailValue& record, PLDateTime date) { addOwnerValuesToDay(record, date); });
 }
 
@@ -312,24 +334,20 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
     scratch.resize(days);
     time.daysMinutes(firstDay, days, m_start, m_finish, scratch.dayMinutes.data(), scratch.spanMinutes.data());
 
-    const DayFacts facts(*this);
+    DayFacts facts(*this);
     double carried = 0;
     qsizetype cursor = 0;
     for (size_t i = 0; i < days; ++i) {
         const PLDateTime day = m_days.dayAt(i);
         PLUsageDetailValue& value = scratch.values[i];
         value = PLUsageDetailValue();
-        value.cumulativeWork = carried;
         if (taskWithoutWork) {
-            value.overAllocated = false;
+            value.cumulativeWork = carried;
             value.duration = scratch.spanMinutes[i];
         } else {
-            fillDayRecord(facts, value, day, scratch.spanMinutes[i], scratch.dayMinutes[i], time, cursor,
-                [this](PLUsageDetailValue& record, PLDateTime date) { addOwnerValuesToDay(record, date); });
+            carried = fillDayRecord(facts, value, day, scratch.spanMinutes[i], scratch.dayMinutes[i], carried, time,
+                cursor, [this](PLUsageDetailValue& record, PLDateTime date) { addOwnerValuesToDay(record, date); });
         }
-        carried = value.cumulativeWork;
-        value.cost = 0;
-        value.actualCost = 0;
         if (targets.withCosts)
             owner->calculateCosts(&value, day, day + PLMinutesPerDay);
     }
