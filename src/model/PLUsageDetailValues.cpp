@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <new>
 #include <ostream>
+#include <type_traits>
 
 namespace {
 
@@ -189,19 +190,22 @@ bool PLUsageDetailValues::codeDays(const PLUsageDetailValue* values)
     // (a working week and its weekend).
     uint8_t previous = 0;
     uint8_t earlier = 0;
+    DayBits previousBits {};
+    uint8_t* codes = m_codes.data();
     for (size_t i = 0; i < m_count; ++i) {
         const PLUsageDetailValue& value = values[i];
         if (!fitsInt32(value.duration))
             return false;
         const DayBits bits { std::bit_cast<uint64_t>(value.work), std::bit_cast<uint64_t>(value.availableMinutes),
             std::bit_cast<uint64_t>(value.cost), DayBits::tagOf(int32_t(value.duration), value.overAllocated) };
-        if (i > 0 && same(paletteBits[previous], bits)) {
-            m_codes[i] = previous;
+        if (i > 0 && same(previousBits, bits)) {
+            codes[i] = previous;
             continue;
         }
+        previousBits = bits;
         if (i > 0 && same(paletteBits[earlier], bits)) {
             std::swap(previous, earlier);
-            m_codes[i] = previous;
+            codes[i] = previous;
             continue;
         }
         size_t at = size_t(bits.hash() >> 54);
@@ -217,7 +221,7 @@ bool PLUsageDetailValues::codeDays(const PLUsageDetailValue* values)
         }
         earlier = previous;
         previous = table[at].code;
-        m_codes[i] = previous;
+        codes[i] = previous;
     }
     return true;
 }
@@ -356,35 +360,51 @@ bool PLUsageDetailValues::addRun(
     bool overAllocated = false;
     size_t k = 0;
     // The common days, while no figure is kept apart, are added here as add would, the peak units kept at
-    // hand; from the first other day on every day goes through add.
+    // hand and the loop made for the run's kind; from the first other day on every day goes through add.
     if (m_extras.empty() && m_wideDurations.empty()) {
         Day* run = days.data() + index;
         double peakUnits = m_peakUnits;
         const double limit = maxUnits ? *maxUnits : 0;
-        for (; k < count; ++k) {
-            const PLUsageDetailValue& value = values[k];
-            Day& day = run[k];
-            if (!fitsInt32(value.duration) || !hasNoExtraFigures(value))
-                break;
-            const PLDuration duration = PLDuration(day.duration) + value.duration;
-            if (!fitsInt32(duration))
-                break;
-            double units = 0;
-            day.duration = int32_t(duration);
-            day.cost += value.cost;
-            if (withWork) {
-                day.availableMinutes = std::max(day.availableMinutes, value.work);
-                day.work += value.work;
-                if (value.availableMinutes > 0) {
-                    units = (day.work - value.overtimeWork) / value.availableMinutes;
-                    peakUnits = std::max(peakUnits, units);
+        const auto addCommonDays = [&](auto withWorkKind, auto checkUnitsKind) {
+            constexpr bool addsWork = decltype(withWorkKind)::value;
+            constexpr bool checksUnits = decltype(checkUnitsKind)::value;
+            for (; k < count; ++k) {
+                const PLUsageDetailValue& value = values[k];
+                Day& day = run[k];
+                const uint64_t extraBits = std::bit_cast<uint64_t>(value.overtimeWork)
+                    | std::bit_cast<uint64_t>(value.actualWork) | std::bit_cast<uint64_t>(value.actualOvertimeWork)
+                    | std::bit_cast<uint64_t>(value.actualCost);
+                if (extraBits != 0 || !fitsInt32(value.duration))
+                    break;
+                const PLDuration duration = PLDuration(day.duration) + value.duration;
+                if (!fitsInt32(duration))
+                    break;
+                double units = 0;
+                day.duration = int32_t(duration);
+                day.cost += value.cost;
+                if constexpr (addsWork) {
+                    day.availableMinutes = std::max(day.availableMinutes, value.work);
+                    day.work += value.work;
+                    if (value.availableMinutes > 0) {
+                        // The overtime is 0 here.
+                        units = day.work / value.availableMinutes;
+                        peakUnits = std::max(peakUnits, units);
+                    }
+                }
+                if constexpr (checksUnits) {
+                    day.overAllocated = units > limit;
+                    overAllocated = overAllocated || day.overAllocated;
                 }
             }
-            if (maxUnits) {
-                day.overAllocated = units > limit;
-                overAllocated = overAllocated || day.overAllocated;
-            }
-        }
+        };
+        if (withWork && maxUnits)
+            addCommonDays(std::true_type {}, std::true_type {});
+        else if (withWork)
+            addCommonDays(std::true_type {}, std::false_type {});
+        else if (maxUnits)
+            addCommonDays(std::false_type {}, std::true_type {});
+        else
+            addCommonDays(std::false_type {}, std::false_type {});
         m_peakUnits = peakUnits;
         if (withWork && k > 0)
             m_cumulativeWorkStale = true;
