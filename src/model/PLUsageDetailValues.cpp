@@ -125,15 +125,6 @@ void PLUsageDetailValues::layOutDays()
     m_palette.clear();
 }
 
-// Inline: the coding loop compares every day.
-inline bool PLUsageDetailValues::Day::sameBits(const Day& other) const
-{
-    return std::bit_cast<uint64_t>(work) == std::bit_cast<uint64_t>(other.work)
-        && std::bit_cast<uint64_t>(availableMinutes) == std::bit_cast<uint64_t>(other.availableMinutes)
-        && std::bit_cast<uint64_t>(cost) == std::bit_cast<uint64_t>(other.cost) && duration == other.duration
-        && overAllocated == other.overAllocated;
-}
-
 namespace {
 
 /// The bits of a record as the coding compares and files them, taken straight from the caller's values
