@@ -146,9 +146,22 @@ public:
     int64_t weekTime() const { return m_weekTime; }
     const PLCalendarWeekday* weekdayPattern(int64_t index) const { return m_week[index]; }
 
+    /// Whether the day has a dated day of its own rather than its weekday pattern.
+    bool isDated() const { return m_next < m_count && m_dates[m_next] == m_day; }
+    /// How many days from this one on have no dated day (as many as a walk can go when none lies ahead).
+    int64_t plainDaysAhead() const
+    {
+        return m_next < m_count ? (m_dates[m_next] - m_day) / kDay : (kFarBound - m_day) / kDay;
+    }
+    /// Moves on by days that plainDaysAhead counted.
+    void stepOverPlainDays(int64_t days)
+    {
+        m_day += days * kDay;
+        m_weekday = (m_weekday + days) % 7;
+    }
     const PLCalendarWeekday* pattern() const
     {
-        if (m_next < m_count && m_dates[m_next] == m_day)
+        if (isDated())
             return m_exceptions[qsizetype(m_next)].get();
         return m_week[m_weekday];
     }
@@ -485,23 +498,62 @@ void PLCalendar::workingMinutesOfDays(
         return;
     }
     // The day's share of the span as workingMinutesBetween counts it: within the day, or from a minute to
-    // the next midnight (the following day's working time until its minute 0 included).
+    // the next midnight (the following day's working time until its minute 0 included). The figures of
+    // the seven weekday patterns are taken once, those of a dated day when the walk reaches it; a stretch
+    // of plain days wholly within the span is written from the weekday figures alone.
+    struct Figures
+    {
+        const PLCalendarWeekday* pattern = nullptr;
+        int64_t whole = 0;
+        int64_t sinceMidnight = 0;
+        int64_t untilMidnight = 0;
+    };
+    const auto figuresOf = [](const PLCalendarWeekday* pattern) {
+        return Figures { pattern, dayWorkingTime(pattern), workingTimeSince(pattern, 0), workingTimeUntil(pattern, 0) };
+    };
     DayWalk walk(*this, firstDay);
-    const PLCalendarWeekday* pattern = walk.pattern();
-    for (size_t i = 0; i < count; ++i) {
+    std::array<Figures, 7> week;
+    for (size_t i = 0; i < week.size(); ++i)
+        week[i] = figuresOf(walk.weekdayPattern(int64_t(i)));
+    // The share of a whole plain day followed by another plain day.
+    std::array<int64_t, 7> plainShare {};
+    for (size_t i = 0; i < week.size(); ++i)
+        plainShare[i] = week[i].sinceMidnight + week[(i + 1) % 7].untilMidnight;
+    const auto figuresOfDay = [&] { return walk.isDated() ? figuresOf(walk.pattern()) : week[size_t(walk.weekday())]; };
+    for (size_t i = 0; i < count;) {
         const PLDateTime day = walk.day();
+        if (day >= from && to > day) {
+            // Plain days up to the last before a dated day, each ending within the span.
+            const uint64_t inside = (uint64_t(to) - uint64_t(day)) / uint64_t(kDay);
+            const uint64_t plain = uint64_t(std::max<int64_t>(walk.plainDaysAhead() - 1, 0));
+            const size_t run = size_t(std::min<uint64_t>({ uint64_t(count - i), inside, plain }));
+            size_t weekday = size_t(walk.weekday());
+            for (size_t k = 0; k < run; ++k) {
+                dayMinutes[i + k] = week[weekday].whole;
+                spanMinutes[i + k] = plainShare[weekday];
+                weekday = weekday == 6 ? 0 : weekday + 1;
+            }
+            walk.stepOverPlainDays(int64_t(run));
+            i += run;
+            if (i == count)
+                break;
+        }
+        const PLDateTime today = walk.day();
+        const Figures figures = figuresOfDay();
         walk.stepForward();
-        const PLCalendarWeekday* next = walk.pattern();
-        dayMinutes[i] = dayWorkingTime(pattern);
-        const PLDateTime lo = std::max(day, from);
-        const PLDateTime hi = std::min(day + kDay, to);
+        const int64_t nextUntilMidnight = figuresOfDay().untilMidnight;
+        dayMinutes[i] = figures.whole;
+        const PLDateTime lo = std::max(today, from);
+        const PLDateTime hi = std::min(today + kDay, to);
         if (hi <= lo)
             spanMinutes[i] = 0;
-        else if (hi < day + kDay)
-            spanMinutes[i] = pattern ? std::max<int64_t>(pattern->workingTimeFromTime(lo - day, hi - day), 0) : 0;
+        else if (hi < today + kDay)
+            spanMinutes[i] = figures.pattern
+                ? std::max<int64_t>(figures.pattern->workingTimeFromTime(lo - today, hi - today), 0)
+                : 0;
         else
-            spanMinutes[i] = workingTimeSince(pattern, lo - day) + workingTimeUntil(next, 0);
-        pattern = next;
+            spanMinutes[i] = workingTimeSince(figures.pattern, lo - today) + nextUntilMidnight;
+        ++i;
     }
 }
 

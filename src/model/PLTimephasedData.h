@@ -392,16 +392,10 @@ private:
     /// moves past the periods that end before the day.
     void calcDayWorkAndDuration(
         PLUsageDetailValue& value, PLDateTime day, const PLTimephasedWorkingTime& time, qsizetype& cursor) const;
-    /// The same with the day's working minutes known: those within the distribution's span and the whole
-    /// day's of the calendar.
-    void calcDayWorkAndDuration(PLUsageDetailValue& value, PLDateTime day, PLDuration spanMinutes, int64_t dayMinutes,
-        const PLTimephasedWorkingTime& time, qsizetype& cursor) const;
-    /// The share of the periods in one day's record.
-    void addPeriodsToDay(PLUsageDetailValue& day, PLDateTime lo, PLDateTime hi, const PLTimephasedWorkingTime& time,
-        qsizetype& cursor) const;
     /// Days without work for the task from its first day to firstDay, so that its cumulative work runs on.
     static void fillTaskDaysBefore(PLTimephasedDataParent& task, PLDateTime firstDay, PLResourceType type);
-    /// A day of data without periods, from the owner's values and the day's working minutes (its duration).
+    /// A day of data without periods, from the owner's values and the day's working minutes (its duration);
+    /// nothing without owner.
     void addOwnerValuesToDay(PLUsageDetailValue& day, PLDateTime forDate) const;
 
     // Reactions

@@ -20,7 +20,10 @@ namespace {
 
 bool isOverAllocated(const PLUsageDetailValue& value, double maxUnits)
 {
-    return std::floor(value.work - value.overtimeWork) > maxUnits * double(value.duration);
+    const double regular = value.work - value.overtimeWork;
+    const double limit = maxUnits * double(value.duration);
+    // The whole minutes of regular work never exceed the regular work: most days are settled without them.
+    return regular > limit && std::floor(regular) > limit;
 }
 
 /// Drops a half-built array when the build is left by an exception, so that no stale or partly filled
@@ -122,6 +125,134 @@ DayTargets dayTargetsOf(PLTimephasedDataParent& owner, PLTimephasedOwnerLinks* l
     return targets;
 }
 
+/// What filling a day's record reads of a distribution, taken once for all the days of a build.
+struct DayFacts
+{
+    explicit DayFacts(const PLTimephasedData& data)
+        : data(data)
+        , periods(data.data().constData())
+        , periodCount(data.data().size())
+        , start(data.start())
+        , finish(data.finish())
+        , completeThrough(data.completeThrough())
+        , hasActualWork(data.actualWork() > 0)
+    { }
+
+    const PLTimephasedData& data;
+    const PLTimePhasedDataItem* periods;
+    qsizetype periodCount;
+    PLDateTime start;
+    PLDateTime finish;
+    PLDateTime completeThrough;
+    bool hasActualWork;
+    /// The rates of the period met last, which the days it covers share.
+    qsizetype ratedPeriod = -1;
+    double regularRate = 0;
+    double overtimeRate = 0;
+
+    void ratePeriod(qsizetype index)
+    {
+        if (index == ratedPeriod)
+            return;
+        ratedPeriod = index;
+        regularRate = periods[index].regularRate();
+        overtimeRate = periods[index].overtimeRate();
+    }
+};
+
+// The build of a per-day array runs the two below for every day of every assignment: they are inlined
+// into its day loop, where the call alone would cost about as much as a day's work.
+
+/// The share of the periods in the record of the day [lo, hi] (within the distribution's span), starting
+/// the period walk at cursor and moving it past the periods that end before the day.
+[[gnu::always_inline]] inline void addShareOfPeriods(DayFacts& facts, PLUsageDetailValue& day, PLDateTime lo,
+    PLDateTime hi, const PLTimephasedWorkingTime& time, qsizetype& cursor)
+{
+    const PLTimePhasedDataItem* periods = facts.periods;
+    const PLDateTime completeThrough = facts.completeThrough;
+    // The days move forward, so periods that end before this day end before every later day too.
+    while (cursor < facts.periodCount && periods[cursor].finish() < lo)
+        ++cursor;
+    const bool completeInside = lo < completeThrough && completeThrough < hi;
+    double regular = 0;
+    double overtime = 0;
+    double actualWork = day.actualWork;
+    double actualOvertimeWork = day.actualOvertimeWork;
+    for (qsizetype i = cursor; i < facts.periodCount; ++i) {
+        const PLTimePhasedDataItem& item = periods[i];
+        if (item.finish() < lo)
+            continue;
+        if (item.start() > hi)
+            break;
+        const PLDateTime shareStart = std::max(item.start(), lo);
+        // A period that covers the whole day shares the day's working minutes, counted once above.
+        const PLDuration minutes = shareStart == lo && item.finish() >= hi
+            ? day.duration
+            : time.duration(shareStart, std::min(item.finish(), hi));
+        if (minutes == 0 && shareStart == facts.start && item.duration() == 0) {
+            regular += item.regularWork();
+            overtime += item.overtimeWork();
+        } else {
+            facts.ratePeriod(i);
+            regular += double(minutes) * facts.regularRate;
+            overtime += double(minutes) * facts.overtimeRate;
+        }
+        if (completeInside && item.start() < lo) {
+            const double done = facts.data.actualDurationOfItem(item);
+            if (done > 0) {
+                const double doneMinutes = double(time.duration(shareStart, completeThrough));
+                actualWork += doneMinutes * item.actualWork() / done;
+                actualOvertimeWork += doneMinutes * item.actualOvertimeWork() / done;
+            }
+        } else if (completeInside) {
+            actualWork += item.actualWork();
+            actualOvertimeWork += item.actualOvertimeWork();
+        } else if (item.start() == lo && item.start() == completeThrough) {
+            actualWork = item.actualWork();
+            actualOvertimeWork = item.actualOvertimeWork();
+        }
+    }
+    day.work = regular + overtime;
+    day.overtimeWork = overtime;
+    if (facts.hasActualWork && completeThrough > lo && hi <= completeThrough) {
+        actualWork = day.work;
+        actualOvertimeWork = day.overtimeWork;
+    }
+    day.actualWork = actualWork;
+    day.actualOvertimeWork = actualOvertimeWork;
+}
+
+/// Fills the record of the day that begins at forDate from the periods, as calcDayWorkAndDuration does,
+/// its cumulative work carried on from the days before; answers that cumulative work. ownerValues(day,
+/// forDate) fills the day of a distribution without periods.
+template <class OwnerValues>
+[[gnu::always_inline]] inline double fillDayRecord(DayFacts& facts, PLUsageDetailValue& day, PLDateTime forDate,
+    PLDuration spanMinutes, int64_t dayMinutes, double carried, const PLTimephasedWorkingTime& time, qsizetype& cursor,
+    const OwnerValues& ownerValues)
+{
+    day.cumulativeWork = carried;
+    if (forDate >= facts.finish || forDate + PLMinutesPerDay <= facts.start)
+        return carried;
+    const PLDateTime lo = std::max(facts.start, forDate);
+    const PLDateTime hi = std::min(facts.finish, forDate + PLMinutesPerDay);
+    day.overAllocated = false;
+    day.work = 0;
+    day.overtimeWork = 0;
+    day.actualWork = 0;
+    day.actualOvertimeWork = 0;
+    day.duration = spanMinutes;
+    day.availableMinutes = double(dayMinutes);
+    if (facts.periodCount > 0)
+        addShareOfPeriods(facts, day, lo, hi, time, cursor);
+    else
+        ownerValues(day, forDate);
+    const double work = day.work;
+    day.cumulativeWork = carried + work;
+    if (work > day.availableMinutes)
+        day.availableMinutes = work;
+    return carried + work;
+}
+
 } // namespace
 
 void PLTimephasedData::initUsageDetailValues()
@@ -142,84 +273,15 @@ void PLTimephasedData::calcDayWorkAndDuration(
     if (forDate >= m_finish || forDate + PLMinutesPerDay <= m_start)
         return;
     const PLDuration span = time.duration(std::max(m_start, forDate), std::min(m_finish, forDate + PLMinutesPerDay));
-    calcDayWorkAndDuration(day, forDate, span, time.dayMinutes(forDate), time, cursor);
-}
-
-void PLTimephasedData::calcDayWorkAndDuration(PLUsageDetailValue& day, PLDateTime forDate, PLDuration spanMinutes,
-    int64_t dayMinutes, const PLTimephasedWorkingTime& time, qsizetype& cursor) const
-{
-    if (forDate >= m_finish || forDate + PLMinutesPerDay <= m_start)
-        return;
-    const PLDateTime lo = std::max(m_start, forDate);
-    const PLDateTime hi = std::min(m_finish, forDate + PLMinutesPerDay);
-    day.overAllocated = false;
-    day.work = 0;
-    day.overtimeWork = 0;
-    day.actualWork = 0;
-    day.actualOvertimeWork = 0;
-    day.duration = spanMinutes;
-    day.availableMinutes = double(dayMinutes);
-    if (!m_data.isEmpty())
-        addPeriodsToDay(day, lo, hi, time, cursor);
-    else if (m_parent)
-        addOwnerValuesToDay(day, forDate);
-    day.cumulativeWork += day.work;
-    if (day.work > day.availableMinutes)
-        day.availableMinutes = day.work;
-}
-
-void PLTimephasedData::addPeriodsToDay(
-    PLUsageDetailValue& day, PLDateTime lo, PLDateTime hi, const PLTimephasedWorkingTime& time, qsizetype& cursor) const
-{
-    // The days move forward, so periods that end before this day end before every later day too.
-    while (cursor < m_data.size() && m_data[cursor].finish() < lo)
-        ++cursor;
-    const bool completeInside = lo < m_completeThrough && m_completeThrough < hi;
-    double regular = 0;
-    double overtime = 0;
-    for (qsizetype i = cursor; i < m_data.size(); ++i) {
-        const PLTimePhasedDataItem& item = m_data[i];
-        if (item.finish() < lo)
-            continue;
-        if (item.start() > hi)
-            break;
-        const PLDateTime shareStart = std::max(item.start(), lo);
-        // A period that covers the whole day shares the day's working minutes, counted once above.
-        const PLDuration minutes = shareStart == lo && item.finish() >= hi
-            ? day.duration
-            : time.duration(shareStart, std::min(item.finish(), hi));
-        if (minutes == 0 && shareStart == m_start && item.duration() == 0) {
-            regular += item.regularWork();
-            overtime += item.overtimeWork();
-        } else {
-            regular += double(minutes) * item.regularRate();
-            overtime += double(minutes) * item.overtimeRate();
-        }
-        if (completeInside && item.start() < lo) {
-            const double done = actualDurationOfItem(item);
-            if (done > 0) {
-                const double doneMinutes = double(time.duration(shareStart, m_completeThrough));
-                day.actualWork += doneMinutes * item.actualWork() / done;
-                day.actualOvertimeWork += doneMinutes * item.actualOvertimeWork() / done;
-            }
-        } else if (completeInside) {
-            day.actualWork += item.actualWork();
-            day.actualOvertimeWork += item.actualOvertimeWork();
-        } else if (item.start() == lo && item.start() == m_completeThrough) {
-            day.actualWork = item.actualWork();
-            day.actualOvertimeWork = item.actualOvertimeWork();
-        }
-    }
-    day.work = regular + overtime;
-    day.overtimeWork = overtime;
-    if (m_actualWork > 0 && m_completeThrough > lo && hi <= m_completeThrough) {
-        day.actualWork = day.work;
-        day.actualOvertimeWork = day.overtimeWork;
-    }
+    DayFacts facts(*this);
+    fillDayRecord(facts, day, forDate, span, time.dayMinutes(forDate), day.cumulativeWork, time, cursor,
+        [this](PLUsageDetailValue& record, PLDateTime date) { addOwnerValuesToDay(record, date); });
 }
 
 void PLTimephasedData::addOwnerValuesToDay(PLUsageDetailValue& day, PLDateTime forDate) const
 {
+    if (!m_parent)
+        return;
     if (m_parent->resourceType() != PLResourceType::Material) {
         // The day's working minutes within the span, which the caller has just counted.
         const double regular = m_parent->peakUnits() * double(day.duration);
@@ -272,22 +334,20 @@ void PLTimephasedData::updateUsageDetailValuesWithStart(PLDateTime start, PLDate
     scratch.resize(days);
     time.daysMinutes(firstDay, days, m_start, m_finish, scratch.dayMinutes.data(), scratch.spanMinutes.data());
 
+    DayFacts facts(*this);
     double carried = 0;
     qsizetype cursor = 0;
     for (size_t i = 0; i < days; ++i) {
         const PLDateTime day = m_days.dayAt(i);
         PLUsageDetailValue& value = scratch.values[i];
         value = PLUsageDetailValue();
-        value.cumulativeWork = carried;
         if (taskWithoutWork) {
-            value.overAllocated = false;
+            value.cumulativeWork = carried;
             value.duration = scratch.spanMinutes[i];
         } else {
-            calcDayWorkAndDuration(value, day, scratch.spanMinutes[i], scratch.dayMinutes[i], time, cursor);
+            carried = fillDayRecord(facts, value, day, scratch.spanMinutes[i], scratch.dayMinutes[i], carried, time,
+                cursor, [this](PLUsageDetailValue& record, PLDateTime date) { addOwnerValuesToDay(record, date); });
         }
-        carried = value.cumulativeWork;
-        value.cost = 0;
-        value.actualCost = 0;
         if (targets.withCosts)
             owner->calculateCosts(&value, day, day + PLMinutesPerDay);
     }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <new>
 #include <ostream>
+#include <type_traits>
 
 namespace {
 
@@ -124,14 +125,33 @@ void PLUsageDetailValues::layOutDays()
     m_palette.clear();
 }
 
-// Inline: the coding loop compares every day.
-inline bool PLUsageDetailValues::Day::sameBits(const Day& other) const
+namespace {
+
+/// The bits of a record as the coding compares and files them, taken straight from the caller's values
+/// (a record put together in memory first would be read back wider than it was written).
+struct DayBits
 {
-    return std::bit_cast<uint64_t>(work) == std::bit_cast<uint64_t>(other.work)
-        && std::bit_cast<uint64_t>(availableMinutes) == std::bit_cast<uint64_t>(other.availableMinutes)
-        && std::bit_cast<uint64_t>(cost) == std::bit_cast<uint64_t>(other.cost) && duration == other.duration
-        && overAllocated == other.overAllocated;
-}
+    uint64_t work;
+    uint64_t availableMinutes;
+    uint64_t cost;
+    /// The duration and the over-allocation in one word.
+    uint64_t tag;
+
+    static uint64_t tagOf(int32_t duration, bool overAllocated)
+    {
+        return uint64_t(uint32_t(duration)) << 1 | uint64_t(overAllocated);
+    }
+
+    uint64_t hash() const
+    {
+        uint64_t hash = work * 0x9E3779B97F4A7C15ULL;
+        hash = (hash ^ availableMinutes) * 0x9E3779B97F4A7C15ULL;
+        hash = (hash ^ cost) * 0x9E3779B97F4A7C15ULL;
+        return (hash ^ tag) * 0x9E3779B97F4A7C15ULL;
+    }
+};
+
+} // namespace
 
 bool PLUsageDetailValues::codeDays(const PLUsageDetailValue* values)
 {
@@ -151,30 +171,48 @@ bool PLUsageDetailValues::codeDays(const PLUsageDetailValue* values)
     }
     m_palette.clear();
     m_codes.resize(m_count);
+    // The bits of each distinct record beside it, so that a day is compared with words already at hand.
+    thread_local std::vector<DayBits> paletteBits;
+    paletteBits.clear();
+    const auto same = [](const DayBits& a, const DayBits& b) {
+        return a.work == b.work && a.availableMinutes == b.availableMinutes && a.cost == b.cost && a.tag == b.tag;
+    };
+    // The record of the day before, and the one before it that differs: days mostly repeat one of the two
+    // (a working week and its weekend).
+    uint8_t previous = 0;
+    uint8_t earlier = 0;
+    DayBits previousBits {};
+    uint8_t* codes = m_codes.data();
     for (size_t i = 0; i < m_count; ++i) {
         const PLUsageDetailValue& value = values[i];
         if (!fitsInt32(value.duration))
             return false;
-        const Day day { value.work, value.availableMinutes, value.cost, int32_t(value.duration), value.overAllocated };
-        // Days mostly repeat the day before.
-        if (i > 0 && m_palette[m_codes[i - 1]].sameBits(day)) {
-            m_codes[i] = m_codes[i - 1];
+        const DayBits bits { std::bit_cast<uint64_t>(value.work), std::bit_cast<uint64_t>(value.availableMinutes),
+            std::bit_cast<uint64_t>(value.cost), DayBits::tagOf(int32_t(value.duration), value.overAllocated) };
+        if (i > 0 && same(previousBits, bits)) {
+            codes[i] = previous;
             continue;
         }
-        uint64_t hash = std::bit_cast<uint64_t>(day.work) * 0x9E3779B97F4A7C15ULL;
-        hash = (hash ^ std::bit_cast<uint64_t>(day.availableMinutes)) * 0x9E3779B97F4A7C15ULL;
-        hash = (hash ^ std::bit_cast<uint64_t>(day.cost)) * 0x9E3779B97F4A7C15ULL;
-        hash = (hash ^ (uint64_t(uint32_t(day.duration)) << 1 | uint64_t(day.overAllocated))) * 0x9E3779B97F4A7C15ULL;
-        size_t at = size_t(hash >> 54);
-        while (table[at].stamp == stamp && !m_palette[table[at].code].sameBits(day))
+        previousBits = bits;
+        if (i > 0 && same(paletteBits[earlier], bits)) {
+            std::swap(previous, earlier);
+            codes[i] = previous;
+            continue;
+        }
+        size_t at = size_t(bits.hash() >> 54);
+        while (table[at].stamp == stamp && !same(paletteBits[table[at].code], bits))
             at = (at + 1) % slots;
         if (table[at].stamp != stamp) {
             if (m_palette.size() > UINT8_MAX)
                 return false;
             table[at] = { stamp, uint8_t(m_palette.size()) };
-            m_palette.push_back(day);
+            m_palette.push_back(
+                Day { value.work, value.availableMinutes, value.cost, int32_t(value.duration), value.overAllocated });
+            paletteBits.push_back(bits);
         }
-        m_codes[i] = table[at].code;
+        earlier = previous;
+        previous = table[at].code;
+        codes[i] = previous;
     }
     return true;
 }
@@ -311,28 +349,61 @@ bool PLUsageDetailValues::addRun(
     std::vector<Day>& days = plainDays();
     m_runningSums.clear();
     bool overAllocated = false;
-    for (size_t k = 0; k < count; ++k) {
-        const PLUsageDetailValue& value = values[k];
-        Day& day = days[index + k];
-        double units = 0;
-        // The common day, with no figure kept apart, is added here as add would; any other goes through it.
-        const PLDuration duration = fitsInt32(value.duration) ? PLDuration(day.duration) + value.duration : INT64_MAX;
-        if (m_extras.empty() && m_wideDurations.empty() && fitsInt32(duration) && hasNoExtraFigures(value)) {
-            day.duration = int32_t(duration);
-            day.cost += value.cost;
-            if (withWork) {
-                day.availableMinutes = std::max(day.availableMinutes, value.work);
-                day.work += value.work;
-                m_cumulativeWorkStale = true;
-                if (value.availableMinutes > 0) {
-                    units = (day.work - value.overtimeWork) / value.availableMinutes;
-                    m_peakUnits = std::max(m_peakUnits, units);
+    size_t k = 0;
+    // The common days, while no figure is kept apart, are added here as add would, the peak units kept at
+    // hand and the loop made for the run's kind; from the first other day on every day goes through add.
+    if (m_extras.empty() && m_wideDurations.empty()) {
+        Day* run = days.data() + index;
+        double peakUnits = m_peakUnits;
+        const double limit = maxUnits ? *maxUnits : 0;
+        const auto addCommonDays = [&](auto withWorkKind, auto checkUnitsKind) {
+            constexpr bool addsWork = decltype(withWorkKind)::value;
+            constexpr bool checksUnits = decltype(checkUnitsKind)::value;
+            for (; k < count; ++k) {
+                const PLUsageDetailValue& value = values[k];
+                Day& day = run[k];
+                const uint64_t extraBits = std::bit_cast<uint64_t>(value.overtimeWork)
+                    | std::bit_cast<uint64_t>(value.actualWork) | std::bit_cast<uint64_t>(value.actualOvertimeWork)
+                    | std::bit_cast<uint64_t>(value.actualCost);
+                if (extraBits != 0 || !fitsInt32(value.duration))
+                    break;
+                const PLDuration duration = PLDuration(day.duration) + value.duration;
+                if (!fitsInt32(duration))
+                    break;
+                double units = 0;
+                day.duration = int32_t(duration);
+                day.cost += value.cost;
+                if constexpr (addsWork) {
+                    day.availableMinutes = std::max(day.availableMinutes, value.work);
+                    day.work += value.work;
+                    if (value.availableMinutes > 0) {
+                        // The overtime is 0 here.
+                        units = day.work / value.availableMinutes;
+                        peakUnits = std::max(peakUnits, units);
+                    }
+                }
+                if constexpr (checksUnits) {
+                    day.overAllocated = units > limit;
+                    overAllocated = overAllocated || day.overAllocated;
                 }
             }
-        } else {
-            units = add(index + k, value, withWork);
-        }
+        };
+        if (withWork && maxUnits)
+            addCommonDays(std::true_type {}, std::true_type {});
+        else if (withWork)
+            addCommonDays(std::true_type {}, std::false_type {});
+        else if (maxUnits)
+            addCommonDays(std::false_type {}, std::true_type {});
+        else
+            addCommonDays(std::false_type {}, std::false_type {});
+        m_peakUnits = peakUnits;
+        if (withWork && k > 0)
+            m_cumulativeWorkStale = true;
+    }
+    for (; k < count; ++k) {
+        const double units = add(index + k, values[k], withWork);
         if (maxUnits) {
+            Day& day = days[index + k];
             day.overAllocated = units > *maxUnits;
             overAllocated = overAllocated || day.overAllocated;
         }

@@ -77,9 +77,6 @@ private:
         /// The duration when it fits; see m_wideDurations.
         int32_t duration = 0;
         bool overAllocated = false;
-
-        /// Every figure the same, bit for bit (a -0 is not a 0).
-        bool sameBits(const Day& other) const;
     };
     struct Extra
     {

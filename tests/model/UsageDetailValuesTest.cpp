@@ -188,6 +188,10 @@ TEST(UsageDetailValues, DaysSetAsAWholeReadAndChangeAsDaysSetOneByOne)
     std::vector<PLUsageDetailValue> extras = weeks(20, record(480, 480, 0, 0, 0, 480));
     extras[3] = record(420, 500, 80, 200, 20, 500, 220);
     extras[10].actualCost = -0.0;
+    // Three records in turn: each day differs from the day before and from the record before that.
+    std::vector<PLUsageDetailValue> inTurn(30);
+    for (size_t i = 0; i < inTurn.size(); ++i)
+        inTurn[i] = record(480, double(i % 3) * 120, 0, 0, 0, double(i % 3));
     std::vector<PLUsageDetailValue> wideDuration = weeks(20, record(480, 480));
     wideDuration[12].duration = wide;
     const struct
@@ -198,6 +202,7 @@ TEST(UsageDetailValues, DaysSetAsAWholeReadAndChangeAsDaysSetOneByOne)
         { "working weeks", weeks(350, record(480, 480, 0, 0, 0, 480)) },
         { "every day its own record", manyRecords },
         { "signed zeros and a flag", signedZeros },
+        { "three records in turn", inTurn },
         { "overtime and actual figures", extras },
         { "a duration beyond 32 bits", wideDuration },
         { "one day", { record(60, 30) } },
