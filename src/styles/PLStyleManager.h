@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 #include <QVariantMap>
 
 #include <memory>
@@ -189,6 +190,9 @@ private:
         PLStyleNameSet names;
         /// The key each set of old formats was converted to (empty: a standard style).
         QHash<ConvertedFormats, QString> convertedKeys;
+        /// Keys of converted styles count up from one random UUID (see nextConvertedKey).
+        QUuid convertedKeyBase;
+        quint64 convertedKeysMade = 0;
     };
 
     void makeSelectionColors();
@@ -212,6 +216,7 @@ private:
     std::optional<QString> equalConvertedStyleKey(const ConvertedFormats& formats) const;
     PLStylePtr makeConvertedStyle(const ConvertedFormats& formats, const QString& name) const;
     QString convertedStyleKey(const PLStylePtr& converted);
+    QString nextConvertedKey();
 
     QHash<QString, StyleTable> m_standardStyles;
     QHash<QString, StyleTable> m_customStyles;

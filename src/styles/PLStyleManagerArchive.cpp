@@ -68,6 +68,16 @@ bool sameColumnStyles(const PLStyle::ColumnStyles& left, const PLStyle::ColumnSt
     return true;
 }
 
+// Converted keys come in ascending order: a new one goes after the table's last key without a search
+// through thousands of others. A table shared with a copy takes the plain insert, which detaches it.
+void insertAscending(PLStyleManager::StyleTable& table, const QString& key, const PLStylePtr& style)
+{
+    if (table.isDetached() && !table.isEmpty() && table.lastKey() < key)
+        table.insert(table.cend(), key, style);
+    else
+        table.insert(key, style);
+}
+
 } // namespace
 
 void PLStyleManager::saveStylesWithCoder(PLArchiveWriter& coder) const
@@ -181,15 +191,37 @@ QString PLStyleManager::convertedStyleKey(const PLStylePtr& converted)
     if (std::optional<QString> equal = equalStyleKey(style.parts(), style.columnStyles(), fingerprint))
         return *equal;
     Index& idx = index();
-    const QString key = QStringLiteral("PLCustomStyle") + newUUIDString();
+    const QString key = nextConvertedKey();
     // The converted style owns all its parts: it serves the current theme itself, the others get copies.
     converted->setProject(m_project);
     silentlySet(converted, [&key](PLStyle& s) { s.setKey(key); });
     for (const QString& theme : themeNames())
-        m_customStyles[theme].insert(key, theme == m_currentTheme ? converted : style.copy());
+        insertAscending(m_customStyles[theme], key, theme == m_currentTheme ? converted : style.copy());
     idx.keysByFingerprint.insert(fingerprint, key);
     idx.names.insert(style.name());
     return key;
+}
+
+// A new custom key for a converted style: one random UUID, then the same UUID with its last field (48
+// bits) counted up, so that the keys of one conversion ascend in the order they are made. They are
+// unique as random UUIDs are: a new random one starts over before the field would overflow.
+QString PLStyleManager::nextConvertedKey()
+{
+    Index& idx = index();
+    constexpr quint64 fieldEnd = quint64(1) << 48;
+    quint64 field = 0;
+    for (int i = 2; i < 8; ++i)
+        field = field << 8 | idx.convertedKeyBase.data4[i];
+    if (idx.convertedKeyBase.isNull() || field + idx.convertedKeysMade >= fieldEnd) {
+        idx.convertedKeyBase = QUuid::createUuid();
+        idx.convertedKeysMade = 0;
+        return nextConvertedKey();
+    }
+    QUuid uuid = idx.convertedKeyBase;
+    field += idx.convertedKeysMade++;
+    for (int i = 7; i >= 2; --i, field >>= 8)
+        uuid.data4[i] = uchar(field & 0xff);
+    return QStringLiteral("PLCustomStyle") + uuid.toString(QUuid::WithoutBraces).toUpper();
 }
 
 // The key equalStyleKey finds for the style a conversion would make of these formats, worked out from
