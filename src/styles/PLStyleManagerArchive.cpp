@@ -221,7 +221,8 @@ QString PLStyleManager::nextConvertedKey()
     field += idx.convertedKeysMade++;
     for (int i = 7; i >= 2; --i, field >>= 8)
         uuid.data4[i] = uchar(field & 0xff);
-    return QStringLiteral("PLCustomStyle") + uuid.toString(QUuid::WithoutBraces).toUpper();
+    // The hexadecimal digits are ASCII: the byte form changes case without the Unicode tables.
+    return QStringLiteral("PLCustomStyle") + QLatin1String(uuid.toByteArray(QUuid::WithoutBraces).toUpper());
 }
 
 // The key equalStyleKey finds for the style a conversion would make of these formats, worked out from
