@@ -323,18 +323,23 @@ void PLStyleManager::convertFormatsToStylesOfEntry(PLEntry& entry)
     if (views.isEmpty())
         return;
 
-    QString kind;
-    if (dynamic_cast<const PLTask*>(&entry))
-        kind = QStringLiteral("Task");
-    else if (dynamic_cast<const PLResource*>(&entry))
-        kind = QStringLiteral("Resource");
-    else if (dynamic_cast<const PLAssignment*>(&entry))
-        kind = QStringLiteral("Assignment");
-    const QString prefix = kind.isEmpty() ? QString()
-                                          : PLLocalizedString(QStringLiteral("LocalizableStrings"), kind)
-            + QLatin1Char(' ') + QString::number(entry.uid());
-    const QString nameFormat
-        = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLConvertedFormatNameFormat"));
+    // Names are made only for new styles: most entries of a large document find an existing one.
+    auto nameForView = [&entry, prefix = std::optional<QString>()](const QString& view) mutable {
+        if (!prefix) {
+            QString kind;
+            if (dynamic_cast<const PLTask*>(&entry))
+                kind = QStringLiteral("Task");
+            else if (dynamic_cast<const PLResource*>(&entry))
+                kind = QStringLiteral("Resource");
+            else if (dynamic_cast<const PLAssignment*>(&entry))
+                kind = QStringLiteral("Assignment");
+            prefix = kind.isEmpty() ? QString()
+                                    : PLLocalizedString(QStringLiteral("LocalizableStrings"), kind) + QLatin1Char(' ')
+                    + QString::number(entry.uid());
+        }
+        return PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLConvertedFormatNameFormat"))
+            .arg(*prefix, PLLocalizedString(QStringLiteral("PLViewsStrings"), view));
+    };
 
     const bool registerUndo = m_registerUndo;
     const bool notify = m_notify;
@@ -349,8 +354,7 @@ void PLStyleManager::convertFormatsToStylesOfEntry(PLEntry& entry)
             // An equal style exists: the converted style need not be made.
             key = *equal;
         } else {
-            key = convertedStyleKey(makeConvertedStyle(
-                formats, nameFormat.arg(prefix, PLLocalizedString(QStringLiteral("PLViewsStrings"), formats.view))));
+            key = convertedStyleKey(makeConvertedStyle(formats, nameForView(formats.view)));
             // Looked up again: a new style clears nothing here, but the index may have been rebuilt.
             index().convertedKeys.insert(formats, key);
         }
