@@ -31,11 +31,12 @@ PLBarStyle::PLBarStyle(const QString& theme, const QString& fontFamily)
     m_fontFamily = fontFamily;
     // One blue for the line endings, the outlines and the progress fill.
     const PLColorPtr blue = defaultBlue();
-    m_start = { 0, true, true, 1.0, blue, blue };
-    m_end = { 0, true, true, 1.0, blue, blue };
-    m_bars[PLBarTypeNormal] = { 1, true, true, 1.0, blue, defaultFillColor(blue) };
-    m_bars[PLBarTypeProgress] = { 1, false, true, 1.0, blue, blue };
-    m_bars[PLBarTypeBaseline] = { 7, false, true, 1.0, blue, PLColor::grayColor() };
+    Shapes& shapes = m_shapes.edit();
+    shapes.start = { 0, true, true, 1.0, blue, blue };
+    shapes.end = { 0, true, true, 1.0, blue, blue };
+    shapes.bars[PLBarTypeNormal] = { 1, true, true, 1.0, blue, defaultFillColor(blue) };
+    shapes.bars[PLBarTypeProgress] = { 1, false, true, 1.0, blue, blue };
+    shapes.bars[PLBarTypeBaseline] = { 7, false, true, 1.0, blue, PLColor::grayColor() };
     m_attentionColor = PLColor::redColor();
 
     // One font value shared by all five texts.
@@ -141,43 +142,37 @@ PLBarStylePtr PLBarStyle::copy() const
     // What a new bar style given these values through updateValues holds, without building the default
     // fonts and text attributes first only to replace them: the line-ending colours as the getters answer
     // them, everything else as it is here.
+    // Shapes and texts stay shared with this bar style until one of the two changes them.
     auto result = std::make_shared<PLBarStyle>(*this);
-    result->m_start.strokeColor = startLineEndingStrokeColor();
-    result->m_start.fillColor = startLineEndingFillColor();
-    result->m_end.strokeColor = endLineEndingStrokeColor();
-    result->m_end.fillColor = endLineEndingFillColor();
+    result->takeOverLineEndingColors(*this);
     result->m_registerUndo = result->m_notify = true;
     return result;
 }
 
-PLBarStyle::Shape* PLBarStyle::bar(int32_t barType)
-{
-    return barType >= 0 && barType < int32_t(m_bars.size()) ? &m_bars[size_t(barType)] : nullptr;
-}
-
 const PLBarStyle::Shape* PLBarStyle::bar(int32_t barType) const
 {
-    return barType >= 0 && barType < int32_t(m_bars.size()) ? &m_bars[size_t(barType)] : nullptr;
+    const std::array<Shape, 3>& bars = m_shapes->bars;
+    return barType >= 0 && barType < int32_t(bars.size()) ? &bars[size_t(barType)] : nullptr;
 }
 
 PLColorPtr PLBarStyle::startLineEndingStrokeColor() const
 {
-    return m_useAttentionColor && m_attentionColor ? m_attentionColor : m_start.strokeColor;
+    return m_useAttentionColor && m_attentionColor ? m_attentionColor : m_shapes->start.strokeColor;
 }
 
 PLColorPtr PLBarStyle::startLineEndingFillColor() const
 {
-    return m_useAttentionColor && m_attentionColor ? m_attentionColor : m_start.fillColor;
+    return m_useAttentionColor && m_attentionColor ? m_attentionColor : m_shapes->start.fillColor;
 }
 
 PLColorPtr PLBarStyle::endLineEndingStrokeColor() const
 {
-    return m_useAttentionColor && m_attentionColor ? m_attentionColor : m_end.strokeColor;
+    return m_useAttentionColor && m_attentionColor ? m_attentionColor : m_shapes->end.strokeColor;
 }
 
 PLColorPtr PLBarStyle::endLineEndingFillColor() const
 {
-    return m_useAttentionColor && m_attentionColor ? m_attentionColor : m_end.fillColor;
+    return m_useAttentionColor && m_attentionColor ? m_attentionColor : m_shapes->end.fillColor;
 }
 
 PLColorPtr PLBarStyle::barStrokeColorForBarType(int32_t barType) const
@@ -261,24 +256,45 @@ bool PLBarStyle::isEqual(const PLBarStyle& other) const
 {
     if (this == &other)
         return true;
+    return shapesEqual(other) && textsEqual(other);
+}
+
+bool PLBarStyle::shapesEqual(const PLBarStyle& other) const
+{
     // A missing line-ending colour never compares equal, not even with another missing one.
+    const Shapes& mine = *m_shapes;
+    const Shapes& theirs = *other.m_shapes;
+    // Copies that still share their shapes answer the same colours unless an attention colour stands in.
+    if (m_shapes.isSharedWith(other.m_shapes) && !m_useAttentionColor && !other.m_useAttentionColor)
+        return mine.start.strokeColor && mine.start.fillColor && mine.end.strokeColor && mine.end.fillColor;
     auto present = [](const PLColorPtr& a, const PLColorPtr& b) { return a && b && a->isEqual(*b); };
     if (!present(startLineEndingStrokeColor(), other.startLineEndingStrokeColor())
         || !present(startLineEndingFillColor(), other.startLineEndingFillColor())
         || !present(endLineEndingStrokeColor(), other.endLineEndingStrokeColor())
         || !present(endLineEndingFillColor(), other.endLineEndingFillColor()))
         return false;
-    if (!colorsEqual(m_backgroundColor, other.m_backgroundColor) || m_barShadow != other.m_barShadow
-        || m_drawBarShadow != other.m_drawBarShadow)
+    if (!colorsEqual(mine.backgroundColor, theirs.backgroundColor) || mine.barShadow != theirs.barShadow
+        || mine.drawBarShadow != theirs.drawBarShadow)
         return false;
-    for (int32_t type = 0; type < int32_t(m_bars.size()); ++type) {
-        const Shape& a = m_bars[size_t(type)];
-        const Shape& b = other.m_bars[size_t(type)];
+    for (int32_t type = 0; type < int32_t(mine.bars.size()); ++type) {
+        const Shape& a = mine.bars[size_t(type)];
+        const Shape& b = theirs.bars[size_t(type)];
         if (!colorsEqual(barStrokeColorForBarType(type), other.barStrokeColorForBarType(type))
             || !colorsEqual(barFillColorForBarType(type), other.barFillColorForBarType(type)) || a.shape != b.shape
             || a.drawStroke != b.drawStroke || a.drawFill != b.drawFill || a.strokeWidth != b.strokeWidth)
             return false;
     }
+    const auto sameEnding = [](const Shape& a, const Shape& b) {
+        return a.shape == b.shape && a.drawStroke == b.drawStroke && a.drawFill == b.drawFill
+            && a.strokeWidth == b.strokeWidth;
+    };
+    return sameEnding(mine.start, theirs.start) && sameEnding(mine.end, theirs.end);
+}
+
+bool PLBarStyle::textsEqual(const PLBarStyle& other) const
+{
+    if (m_texts.isSharedWith(other.m_texts))
+        return true;
     for (size_t i = 0; i < m_texts.size(); ++i) {
         const Text& a = m_texts[i];
         const Text& b = other.m_texts[i];
@@ -286,8 +302,18 @@ bool PLBarStyle::isEqual(const PLBarStyle& other) const
         if (a.font != b.font || !colorsEqual(a.color, b.color) || a.shadow != b.shadow || a.format != b.format)
             return false;
     }
-    return m_start.shape == other.m_start.shape && m_end.shape == other.m_end.shape
-        && m_start.drawStroke == other.m_start.drawStroke && m_start.drawFill == other.m_start.drawFill
-        && m_end.drawStroke == other.m_end.drawStroke && m_end.drawFill == other.m_end.drawFill
-        && m_start.strokeWidth == other.m_start.strokeWidth && m_end.strokeWidth == other.m_end.strokeWidth;
+    return true;
+}
+
+void PLBarStyle::takeOverLineEndingColors(const PLBarStyle& other)
+{
+    // The colours as the getters answer them (the attention colour while it is on).
+    m_shapes.set(
+        [](auto& s) -> auto& { return s.start.strokeColor; }, other.startLineEndingStrokeColor());
+    m_shapes.set(
+        [](auto& s) -> auto& { return s.start.fillColor; }, other.startLineEndingFillColor());
+    m_shapes.set(
+        [](auto& s) -> auto& { return s.end.strokeColor; }, other.endLineEndingStrokeColor());
+    m_shapes.set(
+        [](auto& s) -> auto& { return s.end.fillColor; }, other.endLineEndingFillColor());
 }

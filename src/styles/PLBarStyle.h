@@ -60,7 +60,7 @@ public:
     PLColorPtr endLineEndingFillColor() const;
     PLColorPtr barStrokeColorForBarType(int32_t barType) const;
     PLColorPtr barFillColorForBarType(int32_t barType) const;
-    const PLColorPtr& backgroundColor() const { return m_backgroundColor; }
+    const PLColorPtr& backgroundColor() const { return m_shapes->backgroundColor; }
     const PLColorPtr& effectiveBackgroundColor() const { return m_effectiveBackgroundColor; }
     void setEffectiveBackgroundColor(const PLColorPtr& color) { m_effectiveBackgroundColor = color; }
 
@@ -69,16 +69,16 @@ public:
     bool drawBarStokeForBarType(int32_t barType) const;
     bool drawBarFillForBarType(int32_t barType) const;
     double barStrokeLineWidthForBarType(int32_t barType) const;
-    int64_t startLineEndingShapeStyle() const { return m_start.shape; }
-    int64_t endLineEndingShapeStyle() const { return m_end.shape; }
-    bool drawStartLineEndingStroke() const { return m_start.drawStroke; }
-    bool drawStartLineEndingFill() const { return m_start.drawFill; }
-    bool drawEndLineEndingStroke() const { return m_end.drawStroke; }
-    bool drawEndLineEndingFill() const { return m_end.drawFill; }
-    double startLineEndingStrokeLineWidth() const { return m_start.strokeWidth; }
-    double endLineEndingStrokeLineWidth() const { return m_end.strokeWidth; }
-    bool drawBarShadow() const { return m_drawBarShadow; }
-    const std::optional<PLShadow>& barShadow() const { return m_barShadow; }
+    int64_t startLineEndingShapeStyle() const { return m_shapes->start.shape; }
+    int64_t endLineEndingShapeStyle() const { return m_shapes->end.shape; }
+    bool drawStartLineEndingStroke() const { return m_shapes->start.drawStroke; }
+    bool drawStartLineEndingFill() const { return m_shapes->start.drawFill; }
+    bool drawEndLineEndingStroke() const { return m_shapes->end.drawStroke; }
+    bool drawEndLineEndingFill() const { return m_shapes->end.drawFill; }
+    double startLineEndingStrokeLineWidth() const { return m_shapes->start.strokeWidth; }
+    double endLineEndingStrokeLineWidth() const { return m_shapes->end.strokeWidth; }
+    bool drawBarShadow() const { return m_shapes->drawBarShadow; }
+    const std::optional<PLShadow>& barShadow() const { return m_shapes->barShadow; }
 
     // Texts.
     const PLFontPtr& textFont(PLBarTextPosition position) const { return text(position).font; }
@@ -239,6 +239,17 @@ private:
         QString format;
         bool counts() const { return !format.isEmpty(); }
     };
+    /// The bars and line endings with the row background and the bar shadow, shared by copies of a style
+    /// until one of them changes a value: a copy costs a pointer instead of ten colours.
+    struct Shapes
+    {
+        Shape start;
+        Shape end;
+        std::array<Shape, 3> bars;
+        PLColorPtr backgroundColor;
+        bool drawBarShadow = false;
+        std::optional<PLShadow> barShadow;
+    };
     enum class Ending { Start, End };
 
     /// The five texts, shared by copies of a style until one of them changes a text: a copy costs a
@@ -255,13 +266,16 @@ private:
 
     const Text& text(PLBarTextPosition position) const { return m_texts[size_t(position)]; }
     Text& editText(PLBarTextPosition position) { return m_texts.edit()[size_t(position)]; }
-    Shape* bar(int32_t barType);
     const Shape* bar(int32_t barType) const;
-    Shape& ending(Ending which) { return which == Ending::Start ? m_start : m_end; }
+    bool shapesEqual(const PLBarStyle& other) const;
+    bool textsEqual(const PLBarStyle& other) const;
+    /// Takes over the other's line-ending colours as its getters answer them.
+    void takeOverLineEndingColors(const PLBarStyle& other);
 
     void changed();
-    template <class T, class Setter>
-    void storeWithUndo(T& slot, const T& value, const QString& actionKey, Setter setter);
+    /// The slot is a member pointer of the shapes or a function from the shapes to the value.
+    template <class Slot, class T, class Setter>
+    void storeWithUndo(Slot slot, const T& value, const QString& actionKey, Setter setter);
     void applyDefaultRow(const QString& styleType);
     void setLineEndingColors(Ending which, const PLColorPtr& stroke, const PLColorPtr& fill, const QString& actionKey);
     void setLineEndingFillColor(Ending which, const PLColorPtr& color, const QString& actionKey);
@@ -273,13 +287,8 @@ private:
     void repairFromDefaults();
     void readRowHeights(PLArchiveReader& coder);
 
-    Shape m_start;
-    Shape m_end;
-    std::array<Shape, 3> m_bars;
-    PLColorPtr m_backgroundColor;
+    PLSharedValues<Shapes> m_shapes;
     PLColorPtr m_effectiveBackgroundColor;
-    bool m_drawBarShadow = false;
-    std::optional<PLShadow> m_barShadow;
     Texts m_texts;
     double m_minimumRowHeight = 0;
     std::array<int64_t, 3> m_lineHeight {};

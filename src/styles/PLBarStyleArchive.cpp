@@ -51,6 +51,7 @@ void checkColor(PLColorPtr& slot, const PLColorPtr& defaultColor)
 
 void PLBarStyle::encodeWithCoder(PLArchiveWriter& coder) const
 {
+    const Shapes& shapes = *m_shapes;
     coder.encodeInt32(barStyleVersion, QStringLiteral("PLVersion"));
     coder.encodeConditionalObject(parentObject(), key("Parent"));
     // The document is never part of the project archive: the reference reads back as nil.
@@ -58,19 +59,19 @@ void PLBarStyle::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeObject(QVariant(m_defaultStyleName), key("DefaultStyleName"));
     coder.encodeObject(QVariant(m_theme), key("Theme"));
     coder.encodeObject(QVariant(m_fontFamily), key("FontFamily"));
-    coder.encodeObject(m_start.strokeColor, key("StartLineEndingStrokeColor"));
-    coder.encodeObject(m_start.fillColor, key("StartLineEndingFillColor"));
-    coder.encodeObject(m_end.strokeColor, key("EndLineEndingStrokeColor"));
-    coder.encodeObject(m_end.fillColor, key("EndLineEndingFillColor"));
-    for (size_t i = 0; i < m_bars.size(); ++i)
-        coder.encodeObject(m_bars[i].strokeColor, numbered("BarStrokeColor", i));
-    for (size_t i = 0; i < m_bars.size(); ++i)
-        coder.encodeObject(m_bars[i].fillColor, numbered("BarFillColor", i));
-    if (m_backgroundColor)
-        coder.encodeObject(m_backgroundColor, key("BackgroundColor"));
-    coder.encodeBool(m_drawBarShadow, key("DrawBarShadow"));
-    if (m_barShadow)
-        coder.encodeObject(PLArchivedShadow::variant(m_barShadow), key("BarShadow"));
+    coder.encodeObject(shapes.start.strokeColor, key("StartLineEndingStrokeColor"));
+    coder.encodeObject(shapes.start.fillColor, key("StartLineEndingFillColor"));
+    coder.encodeObject(shapes.end.strokeColor, key("EndLineEndingStrokeColor"));
+    coder.encodeObject(shapes.end.fillColor, key("EndLineEndingFillColor"));
+    for (size_t i = 0; i < shapes.bars.size(); ++i)
+        coder.encodeObject(shapes.bars[i].strokeColor, numbered("BarStrokeColor", i));
+    for (size_t i = 0; i < shapes.bars.size(); ++i)
+        coder.encodeObject(shapes.bars[i].fillColor, numbered("BarFillColor", i));
+    if (shapes.backgroundColor)
+        coder.encodeObject(shapes.backgroundColor, key("BackgroundColor"));
+    coder.encodeBool(shapes.drawBarShadow, key("DrawBarShadow"));
+    if (shapes.barShadow)
+        coder.encodeObject(PLArchivedShadow::variant(shapes.barShadow), key("BarShadow"));
     for (size_t i = 0; i < m_texts.size(); ++i) {
         coder.encodeObject(m_texts[i].font, textKey(i, "Font"));
         coder.encodeObject(m_texts[i].color, textKey(i, "FontColor"));
@@ -84,22 +85,22 @@ void PLBarStyle::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeDouble(m_minimumRowHeight, key("MinimumRowHeight"));
     for (size_t i = 0; i < m_lineHeight.size(); ++i)
         coder.encodeDouble(double(m_lineHeight[i]), numbered("LineHeight", i));
-    coder.encodeInteger(m_start.shape, key("StartLineEndingShapeStyle"));
-    coder.encodeInteger(m_end.shape, key("EndLineEndingShapeStyle"));
-    for (size_t i = 0; i < m_bars.size(); ++i)
-        coder.encodeInteger(m_bars[i].shape, numbered("BarShapeStyle", i));
-    for (size_t i = 0; i < m_bars.size(); ++i)
-        coder.encodeBool(m_bars[i].drawStroke, numbered("DrawBarStroke", i));
-    for (size_t i = 0; i < m_bars.size(); ++i)
-        coder.encodeBool(m_bars[i].drawFill, numbered("DrawBarFill", i));
-    coder.encodeBool(m_start.drawStroke, key("DrawStartLineEndingStroke"));
-    coder.encodeBool(m_start.drawFill, key("DrawStartLineEndingFill"));
-    coder.encodeBool(m_end.drawStroke, key("DrawEndLineEndingStroke"));
-    coder.encodeBool(m_end.drawFill, key("DrawEndLineEndingFill"));
-    for (size_t i = 0; i < m_bars.size(); ++i)
-        coder.encodeDouble(m_bars[i].strokeWidth, numbered("BarStrokeLineWidth", i));
-    coder.encodeDouble(m_start.strokeWidth, key("StartLineEndingStrokeLineWidth"));
-    coder.encodeDouble(m_end.strokeWidth, key("EndLineEndingStrokeLineWidth"));
+    coder.encodeInteger(shapes.start.shape, key("StartLineEndingShapeStyle"));
+    coder.encodeInteger(shapes.end.shape, key("EndLineEndingShapeStyle"));
+    for (size_t i = 0; i < shapes.bars.size(); ++i)
+        coder.encodeInteger(shapes.bars[i].shape, numbered("BarShapeStyle", i));
+    for (size_t i = 0; i < shapes.bars.size(); ++i)
+        coder.encodeBool(shapes.bars[i].drawStroke, numbered("DrawBarStroke", i));
+    for (size_t i = 0; i < shapes.bars.size(); ++i)
+        coder.encodeBool(shapes.bars[i].drawFill, numbered("DrawBarFill", i));
+    coder.encodeBool(shapes.start.drawStroke, key("DrawStartLineEndingStroke"));
+    coder.encodeBool(shapes.start.drawFill, key("DrawStartLineEndingFill"));
+    coder.encodeBool(shapes.end.drawStroke, key("DrawEndLineEndingStroke"));
+    coder.encodeBool(shapes.end.drawFill, key("DrawEndLineEndingFill"));
+    for (size_t i = 0; i < shapes.bars.size(); ++i)
+        coder.encodeDouble(shapes.bars[i].strokeWidth, numbered("BarStrokeLineWidth", i));
+    coder.encodeDouble(shapes.start.strokeWidth, key("StartLineEndingStrokeLineWidth"));
+    coder.encodeDouble(shapes.end.strokeWidth, key("EndLineEndingStrokeLineWidth"));
 }
 
 bool PLBarStyle::initWithCoder(PLArchiveReader& coder)
@@ -117,26 +118,27 @@ bool PLBarStyle::initWithCoder(PLArchiveReader& coder)
     m_useAttentionColor = false;
     m_attentionColor = PLColor::redColor();
 
+    Shapes& shapes = m_shapes.edit();
     // Older archives hold the system's colours; decodeColor reads either form.
-    m_start.strokeColor = decodeColor(coder, key("StartLineEndingStrokeColor"));
-    m_start.fillColor = decodeColor(coder, key("StartLineEndingFillColor"));
-    m_end.strokeColor = decodeColor(coder, key("EndLineEndingStrokeColor"));
-    m_end.fillColor = decodeColor(coder, key("EndLineEndingFillColor"));
-    for (size_t i = 0; i < m_bars.size(); ++i) {
-        m_bars[i].strokeColor = decodeColor(coder, numbered("BarStrokeColor", i));
-        m_bars[i].fillColor = decodeColor(coder, numbered("BarFillColor", i));
+    shapes.start.strokeColor = decodeColor(coder, key("StartLineEndingStrokeColor"));
+    shapes.start.fillColor = decodeColor(coder, key("StartLineEndingFillColor"));
+    shapes.end.strokeColor = decodeColor(coder, key("EndLineEndingStrokeColor"));
+    shapes.end.fillColor = decodeColor(coder, key("EndLineEndingFillColor"));
+    for (size_t i = 0; i < shapes.bars.size(); ++i) {
+        shapes.bars[i].strokeColor = decodeColor(coder, numbered("BarStrokeColor", i));
+        shapes.bars[i].fillColor = decodeColor(coder, numbered("BarFillColor", i));
     }
-    m_backgroundColor = decodeColor(coder, key("BackgroundColor"));
+    shapes.backgroundColor = decodeColor(coder, key("BackgroundColor"));
     readTexts(coder, version);
     if (version <= 2)
         repairFromDefaults();
 
     m_effectiveBackgroundColor.reset();
-    m_drawBarShadow = coder.decodeBool(key("DrawBarShadow"));
+    shapes.drawBarShadow = coder.decodeBool(key("DrawBarShadow"));
     const QVariant shadow = coder.decodeObject(key("BarShadow"));
-    m_barShadow = PLArchivedShadow::shadowFromVariant(shadow);
+    shapes.barShadow = PLArchivedShadow::shadowFromVariant(shadow);
     if (PLNull::isNull(shadow))
-        m_drawBarShadow = false;
+        shapes.drawBarShadow = false;
 
     Texts::Array& texts = m_texts.edit();
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -147,20 +149,20 @@ bool PLBarStyle::initWithCoder(PLArchiveReader& coder)
     updateTextAttributes();
     readRowHeights(coder);
 
-    m_start.shape = coder.decodeInteger(key("StartLineEndingShapeStyle"));
-    m_end.shape = coder.decodeInteger(key("EndLineEndingShapeStyle"));
-    for (size_t i = 0; i < m_bars.size(); ++i) {
-        m_bars[i].shape = coder.decodeInteger(numbered("BarShapeStyle", i));
-        m_bars[i].drawStroke = coder.decodeBool(numbered("DrawBarStroke", i));
-        m_bars[i].drawFill = coder.decodeBool(numbered("DrawBarFill", i));
-        m_bars[i].strokeWidth = coder.decodeDouble(numbered("BarStrokeLineWidth", i));
+    shapes.start.shape = coder.decodeInteger(key("StartLineEndingShapeStyle"));
+    shapes.end.shape = coder.decodeInteger(key("EndLineEndingShapeStyle"));
+    for (size_t i = 0; i < shapes.bars.size(); ++i) {
+        shapes.bars[i].shape = coder.decodeInteger(numbered("BarShapeStyle", i));
+        shapes.bars[i].drawStroke = coder.decodeBool(numbered("DrawBarStroke", i));
+        shapes.bars[i].drawFill = coder.decodeBool(numbered("DrawBarFill", i));
+        shapes.bars[i].strokeWidth = coder.decodeDouble(numbered("BarStrokeLineWidth", i));
     }
-    m_start.drawStroke = coder.decodeBool(key("DrawStartLineEndingStroke"));
-    m_start.drawFill = coder.decodeBool(key("DrawStartLineEndingFill"));
-    m_end.drawStroke = coder.decodeBool(key("DrawEndLineEndingStroke"));
-    m_end.drawFill = coder.decodeBool(key("DrawEndLineEndingFill"));
-    m_start.strokeWidth = coder.decodeDouble(key("StartLineEndingStrokeLineWidth"));
-    m_end.strokeWidth = coder.decodeDouble(key("EndLineEndingStrokeLineWidth"));
+    shapes.start.drawStroke = coder.decodeBool(key("DrawStartLineEndingStroke"));
+    shapes.start.drawFill = coder.decodeBool(key("DrawStartLineEndingFill"));
+    shapes.end.drawStroke = coder.decodeBool(key("DrawEndLineEndingStroke"));
+    shapes.end.drawFill = coder.decodeBool(key("DrawEndLineEndingFill"));
+    shapes.start.strokeWidth = coder.decodeDouble(key("StartLineEndingStrokeLineWidth"));
+    shapes.end.strokeWidth = coder.decodeDouble(key("EndLineEndingStrokeLineWidth"));
     m_registerUndo = m_notify = true;
     return true;
 }
@@ -195,15 +197,17 @@ void PLBarStyle::repairFromDefaults()
         if (!hasFont(m_texts[i].font))
             m_texts.edit()[i].font = d->m_texts[i].font;
     }
-    checkColor(m_start.strokeColor, d->m_start.strokeColor);
-    checkColor(m_start.fillColor, d->m_start.fillColor);
-    checkColor(m_end.strokeColor, d->m_end.strokeColor);
-    checkColor(m_end.fillColor, d->m_end.fillColor);
-    for (size_t i = 0; i < m_bars.size(); ++i) {
-        checkColor(m_bars[i].strokeColor, d->m_bars[i].strokeColor);
-        checkColor(m_bars[i].fillColor, d->m_bars[i].fillColor);
+    Shapes& shapes = m_shapes.edit();
+    const Shapes& defaults = *d->m_shapes;
+    checkColor(shapes.start.strokeColor, defaults.start.strokeColor);
+    checkColor(shapes.start.fillColor, defaults.start.fillColor);
+    checkColor(shapes.end.strokeColor, defaults.end.strokeColor);
+    checkColor(shapes.end.fillColor, defaults.end.fillColor);
+    for (size_t i = 0; i < shapes.bars.size(); ++i) {
+        checkColor(shapes.bars[i].strokeColor, defaults.bars[i].strokeColor);
+        checkColor(shapes.bars[i].fillColor, defaults.bars[i].fillColor);
     }
-    checkColor(m_backgroundColor, d->m_backgroundColor);
+    checkColor(shapes.backgroundColor, defaults.backgroundColor);
 }
 
 void PLBarStyle::readRowHeights(PLArchiveReader& coder)

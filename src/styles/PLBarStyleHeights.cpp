@@ -88,7 +88,7 @@ void PLBarStyle::updateMinimumRowHeight()
 
 void PLBarStyle::updateEffectiveBgColor()
 {
-    m_effectiveBackgroundColor = effectiveColorOverView(m_backgroundColor);
+    m_effectiveBackgroundColor = effectiveColorOverView(backgroundColor());
 }
 
 double PLBarStyle::heightForLine(int64_t line) const

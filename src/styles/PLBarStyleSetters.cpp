@@ -4,7 +4,35 @@
 
 #include <QHash>
 
+#include <functional>
+
 namespace {
+
+// Slots of the shared shapes for the setters: a shape of the bars or line endings and a field of it.
+const auto startShape = [](auto& shapes) -> auto&
+{
+    return shapes.start;
+};
+const auto endShape = [](auto& shapes) -> auto&
+{
+    return shapes.end;
+};
+
+auto barShape(int32_t barType)
+{
+    return [index = size_t(barType)](auto& shapes) -> auto&
+    {
+        return shapes.bars[index];
+    };
+}
+
+template <class Pick, class Field> auto fieldOf(Pick pick, Field field)
+{
+    return [ pick, field ](auto& shapes) -> auto&
+    {
+        return pick(shapes).*field;
+    };
+}
 
 const std::array<QString, 5> textStyleActions = {
     QStringLiteral("PLUndoActionSetBarStyleLeftTextStyle"),
@@ -37,11 +65,11 @@ constexpr std::array<PLBarTextPosition, 5> positions = { PLBarTextPosition::Left
 
 // A setter of one value: keep the old value, store the new one, register the same setter with the old
 // value and tell the observers.
-template <class T, class Setter>
-void PLBarStyle::storeWithUndo(T& slot, const T& value, const QString& actionKey, Setter setter)
+template <class Slot, class T, class Setter>
+void PLBarStyle::storeWithUndo(Slot slot, const T& value, const QString& actionKey, Setter setter)
 {
-    const T old = slot;
-    slot = value;
+    const T old = std::invoke(slot, *m_shapes);
+    m_shapes.set(slot, value);
     registerUndoStep(
         onSelf<PLBarStyle>(weakSelf<PLBarStyle>(), [old, setter](PLBarStyle& s) { setter(s, old); }), actionKey);
     changed();
@@ -49,52 +77,53 @@ void PLBarStyle::storeWithUndo(T& slot, const T& value, const QString& actionKey
 
 void PLBarStyle::setBarShapeStyle(int64_t shape, int32_t barType)
 {
-    Shape* b = bar(barType);
-    if (!b)
+    if (!bar(barType))
         return;
-    storeWithUndo(b->shape, shape, QStringLiteral("PLUndoActionSetBarStyleBarShape"),
+    storeWithUndo(fieldOf(barShape(barType), &Shape::shape), shape, QStringLiteral("PLUndoActionSetBarStyleBarShape"),
         [barType](PLBarStyle& s, const auto& v) { s.setBarShapeStyle(v, barType); });
 }
 
 void PLBarStyle::setStartLineEndingShapeStyle(int64_t shape)
 {
-    storeWithUndo(m_start.shape, shape, QStringLiteral("PLUndoActionSetBarStyleBarStartShape"),
+    storeWithUndo(fieldOf(startShape, &Shape::shape), shape, QStringLiteral("PLUndoActionSetBarStyleBarStartShape"),
         [](PLBarStyle& s, const auto& v) { s.setStartLineEndingShapeStyle(v); });
 }
 
 void PLBarStyle::setEndLineEndingShapeStyle(int64_t shape)
 {
-    storeWithUndo(m_end.shape, shape, QStringLiteral("PLUndoActionSetBarStyleBarEndShape"),
+    storeWithUndo(fieldOf(endShape, &Shape::shape), shape, QStringLiteral("PLUndoActionSetBarStyleBarEndShape"),
         [](PLBarStyle& s, const auto& v) { s.setEndLineEndingShapeStyle(v); });
 }
 
 void PLBarStyle::setBarStrokeColor(const PLColorPtr& color, int32_t barType)
 {
-    Shape* b = bar(barType);
-    if (!b)
+    if (!bar(barType))
         return;
-    storeWithUndo(b->strokeColor, color, QStringLiteral("PLUndoActionSetBarStyleBarStrokeColor"),
+    storeWithUndo(fieldOf(barShape(barType), &Shape::strokeColor), color,
+        QStringLiteral("PLUndoActionSetBarStyleBarStrokeColor"),
         [barType](PLBarStyle& s, const auto& v) { s.setBarStrokeColor(v, barType); });
 }
 
 void PLBarStyle::setBarFillColor(const PLColorPtr& color, int32_t barType)
 {
-    Shape* b = bar(barType);
-    if (!b)
+    if (!bar(barType))
         return;
-    storeWithUndo(b->fillColor, color, QStringLiteral("PLUndoActionSetBarStyleBarFillColor"),
+    storeWithUndo(fieldOf(barShape(barType), &Shape::fillColor), color,
+        QStringLiteral("PLUndoActionSetBarStyleBarFillColor"),
         [barType](PLBarStyle& s, const auto& v) { s.setBarFillColor(v, barType); });
 }
 
 void PLBarStyle::setLineEndingColors(
     Ending which, const PLColorPtr& stroke, const PLColorPtr& fill, const QString& actionKey)
 {
-    Shape& e = ending(which);
+    const Shape& e = which == Ending::Start ? m_shapes->start : m_shapes->end;
     // Undo puts back both colours: the outline setter replaces the fill as well.
     const PLColorPtr oldStroke = e.strokeColor;
     const PLColorPtr oldFill = e.fillColor;
-    e.strokeColor = stroke;
-    e.fillColor = fill;
+    Shapes& shapes = m_shapes.edit();
+    Shape& edited = which == Ending::Start ? shapes.start : shapes.end;
+    edited.strokeColor = stroke;
+    edited.fillColor = fill;
     registerUndoStep(onSelf<PLBarStyle>(weakSelf<PLBarStyle>(),
                          [=](PLBarStyle& s) { s.setLineEndingColors(which, oldStroke, oldFill, actionKey); }),
         actionKey);
@@ -103,9 +132,11 @@ void PLBarStyle::setLineEndingColors(
 
 void PLBarStyle::setLineEndingFillColor(Ending which, const PLColorPtr& color, const QString& actionKey)
 {
-    Shape& e = ending(which);
-    const PLColorPtr old = e.fillColor;
-    e.fillColor = color;
+    const PLColorPtr old = (which == Ending::Start ? m_shapes->start : m_shapes->end).fillColor;
+    if (color != old) {
+        Shapes& shapes = m_shapes.edit();
+        (which == Ending::Start ? shapes.start : shapes.end).fillColor = color;
+    }
     registerUndoStep(onSelf<PLBarStyle>(weakSelf<PLBarStyle>(),
                          [=](PLBarStyle& s) { s.setLineEndingFillColor(which, old, actionKey); }),
         actionKey);
@@ -136,84 +167,89 @@ void PLBarStyle::setEndLineEndingFillColor(const PLColorPtr& color)
 
 void PLBarStyle::setBackgroundColor(const PLColorPtr& color)
 {
-    if (m_backgroundColor && color && m_backgroundColor->isEqual(*color))
+    if (backgroundColor() && color && backgroundColor()->isEqual(*color))
         return;
-    storeWithUndo(m_backgroundColor, color, QStringLiteral("PLUndoActionSetBarStyleBackgroundColor"),
+    storeWithUndo(&Shapes::backgroundColor, color, QStringLiteral("PLUndoActionSetBarStyleBackgroundColor"),
         [](PLBarStyle& s, const auto& v) { s.setBackgroundColor(v); });
 }
 
 void PLBarStyle::setDrawBarStroke(bool draw, int32_t barType)
 {
-    Shape* b = bar(barType);
-    if (!b)
+    if (!bar(barType))
         return;
-    storeWithUndo(b->drawStroke, draw, QStringLiteral("PLUndoActionSetBarStyleBarDrawBarStroke"),
+    storeWithUndo(fieldOf(barShape(barType), &Shape::drawStroke), draw,
+        QStringLiteral("PLUndoActionSetBarStyleBarDrawBarStroke"),
         [barType](PLBarStyle& s, const auto& v) { s.setDrawBarStroke(v, barType); });
 }
 
 void PLBarStyle::setDrawBarFill(bool draw, int32_t barType)
 {
-    Shape* b = bar(barType);
-    if (!b)
+    if (!bar(barType))
         return;
-    storeWithUndo(b->drawFill, draw, QStringLiteral("PLUndoActionSetBarStyleBarDrawBarFill"),
+    storeWithUndo(fieldOf(barShape(barType), &Shape::drawFill), draw,
+        QStringLiteral("PLUndoActionSetBarStyleBarDrawBarFill"),
         [barType](PLBarStyle& s, const auto& v) { s.setDrawBarFill(v, barType); });
 }
 
 void PLBarStyle::setDrawStartLineEndingStroke(bool draw)
 {
-    storeWithUndo(m_start.drawStroke, draw, QStringLiteral("PLUndoActionSetBarStyleBarDrawBarStartStroke"),
+    storeWithUndo(fieldOf(startShape, &Shape::drawStroke), draw,
+        QStringLiteral("PLUndoActionSetBarStyleBarDrawBarStartStroke"),
         [](PLBarStyle& s, const auto& v) { s.setDrawStartLineEndingStroke(v); });
 }
 
 void PLBarStyle::setDrawStartLineEndingFill(bool draw)
 {
-    storeWithUndo(m_start.drawFill, draw, QStringLiteral("PLUndoActionSetBarStyleBarDrawBarStartFill"),
+    storeWithUndo(fieldOf(startShape, &Shape::drawFill), draw,
+        QStringLiteral("PLUndoActionSetBarStyleBarDrawBarStartFill"),
         [](PLBarStyle& s, const auto& v) { s.setDrawStartLineEndingFill(v); });
 }
 
 void PLBarStyle::setDrawEndLineEndingStroke(bool draw)
 {
-    storeWithUndo(m_end.drawStroke, draw, QStringLiteral("PLUndoActionSetBarStyleBarDrawBarEndStroke"),
+    storeWithUndo(fieldOf(endShape, &Shape::drawStroke), draw,
+        QStringLiteral("PLUndoActionSetBarStyleBarDrawBarEndStroke"),
         [](PLBarStyle& s, const auto& v) { s.setDrawEndLineEndingStroke(v); });
 }
 
 void PLBarStyle::setDrawEndLineEndingFill(bool draw)
 {
-    storeWithUndo(m_end.drawFill, draw, QStringLiteral("PLUndoActionSetBarStyleBarDrawBarEndFill"),
+    storeWithUndo(fieldOf(endShape, &Shape::drawFill), draw, QStringLiteral("PLUndoActionSetBarStyleBarDrawBarEndFill"),
         [](PLBarStyle& s, const auto& v) { s.setDrawEndLineEndingFill(v); });
 }
 
 void PLBarStyle::setBarStrokeLineWidth(double width, int32_t barType)
 {
-    Shape* b = bar(barType);
-    if (!b)
+    if (!bar(barType))
         return;
-    storeWithUndo(b->strokeWidth, width, QStringLiteral("PLUndoActionSetBarStyleBarStrokeLineWidth"),
+    storeWithUndo(fieldOf(barShape(barType), &Shape::strokeWidth), width,
+        QStringLiteral("PLUndoActionSetBarStyleBarStrokeLineWidth"),
         [barType](PLBarStyle& s, const auto& v) { s.setBarStrokeLineWidth(v, barType); });
 }
 
 void PLBarStyle::setStartLineEndingStrokeLineWidth(double width)
 {
-    storeWithUndo(m_start.strokeWidth, width, QStringLiteral("PLUndoActionSetBarStyleBarStartStrokeLineWidth"),
+    storeWithUndo(fieldOf(startShape, &Shape::strokeWidth), width,
+        QStringLiteral("PLUndoActionSetBarStyleBarStartStrokeLineWidth"),
         [](PLBarStyle& s, const auto& v) { s.setStartLineEndingStrokeLineWidth(v); });
 }
 
 void PLBarStyle::setEndLineEndingStrokeLineWidth(double width)
 {
-    storeWithUndo(m_end.strokeWidth, width, QStringLiteral("PLUndoActionSetBarStyleBarEndStrokeLineWidth"),
+    storeWithUndo(fieldOf(endShape, &Shape::strokeWidth), width,
+        QStringLiteral("PLUndoActionSetBarStyleBarEndStrokeLineWidth"),
         [](PLBarStyle& s, const auto& v) { s.setEndLineEndingStrokeLineWidth(v); });
 }
 
 void PLBarStyle::setDrawBarShadow(bool draw)
 {
-    storeWithUndo(m_drawBarShadow, draw, QStringLiteral("PLUndoActionSetBarStyleBarDrawShadow"),
+    storeWithUndo(&Shapes::drawBarShadow, draw, QStringLiteral("PLUndoActionSetBarStyleBarDrawShadow"),
         [](PLBarStyle& s, const auto& v) { s.setDrawBarShadow(v); });
 }
 
 void PLBarStyle::setBarShadow(const std::optional<PLShadow>& shadow)
 {
-    storeWithUndo(m_barShadow, shadow, QStringLiteral("PLUndoActionSetBarStyleBarShadow"),
+    storeWithUndo(&Shapes::barShadow, shadow, QStringLiteral("PLUndoActionSetBarStyleBarShadow"),
         [](PLBarStyle& s, const auto& v) { s.setBarShadow(v); });
 }
 
@@ -412,18 +448,9 @@ void PLBarStyle::updateValues(const PLBarStyle& other)
     m_fontFamily = other.m_fontFamily;
     m_useAttentionColor = other.m_useAttentionColor;
     m_attentionColor = other.m_attentionColor;
-    m_bars = other.m_bars;
-    m_backgroundColor = other.m_backgroundColor;
+    m_shapes = other.m_shapes;
     m_effectiveBackgroundColor = other.m_effectiveBackgroundColor;
-    m_start = other.m_start;
-    m_end = other.m_end;
-    // The line-ending colours as the getters answer them (the attention colour while it is on).
-    m_start.strokeColor = other.startLineEndingStrokeColor();
-    m_start.fillColor = other.startLineEndingFillColor();
-    m_end.strokeColor = other.endLineEndingStrokeColor();
-    m_end.fillColor = other.endLineEndingFillColor();
-    m_drawBarShadow = other.m_drawBarShadow;
-    m_barShadow = other.m_barShadow;
+    takeOverLineEndingColors(other);
     Texts::Array& texts = m_texts.edit();
     for (size_t i = 0; i < texts.size(); ++i) {
         texts[i].font = other.m_texts[i].font;
@@ -444,10 +471,10 @@ void PLBarStyle::updateStyles(const PLBarStyle& other)
     setStartLineEndingFillColor(other.startLineEndingFillColor());
     setEndLineEndingStrokeColor(other.endLineEndingStrokeColor());
     setEndLineEndingFillColor(other.endLineEndingFillColor());
-    setBackgroundColor(other.m_backgroundColor);
+    setBackgroundColor(other.backgroundColor());
     m_effectiveBackgroundColor = other.m_effectiveBackgroundColor;
-    setBarShadow(other.m_barShadow);
-    setDrawBarShadow(other.m_drawBarShadow);
+    setBarShadow(other.barShadow());
+    setDrawBarShadow(other.drawBarShadow());
     for (int32_t type : { PLBarTypeNormal, PLBarTypeProgress, PLBarTypeBaseline }) {
         setBarStrokeColor(other.barStrokeColorForBarType(type), type);
         setBarFillColor(other.barFillColorForBarType(type), type);
@@ -463,14 +490,14 @@ void PLBarStyle::updateStyles(const PLBarStyle& other)
         setTextFormat(other.textFormat(position), position);
     }
     m_defaultStyleName = other.m_defaultStyleName;
-    setStartLineEndingShapeStyle(other.m_start.shape);
-    setEndLineEndingShapeStyle(other.m_end.shape);
-    setDrawStartLineEndingStroke(other.m_start.drawStroke);
-    setDrawStartLineEndingFill(other.m_start.drawFill);
-    setDrawEndLineEndingStroke(other.m_end.drawStroke);
-    setDrawEndLineEndingFill(other.m_end.drawFill);
-    setStartLineEndingStrokeLineWidth(other.m_start.strokeWidth);
-    setEndLineEndingStrokeLineWidth(other.m_end.strokeWidth);
+    setStartLineEndingShapeStyle(other.startLineEndingShapeStyle());
+    setEndLineEndingShapeStyle(other.endLineEndingShapeStyle());
+    setDrawStartLineEndingStroke(other.drawStartLineEndingStroke());
+    setDrawStartLineEndingFill(other.drawStartLineEndingFill());
+    setDrawEndLineEndingStroke(other.drawEndLineEndingStroke());
+    setDrawEndLineEndingFill(other.drawEndLineEndingFill());
+    setStartLineEndingStrokeLineWidth(other.startLineEndingStrokeLineWidth());
+    setEndLineEndingStrokeLineWidth(other.endLineEndingStrokeLineWidth());
     m_fontFamily = other.m_fontFamily;
 }
 

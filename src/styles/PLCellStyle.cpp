@@ -152,7 +152,9 @@ PLCellStylePtr PLCellStyle::copy() const
     result->m_theme = PLThemeLight;
     result->m_defaultStyleName = PLTaskTypeNormal;
     result->m_isUsageStyle = false;
-    result->m_attentionColor = PLColor::redColor();
+    // Colours never change once made: every copy can hold the same red.
+    static const PLColorPtr red = PLColor::redColor();
+    result->m_attentionColor = red;
     if (!cellColor())
         result->m_effectiveBackgroundColor = PLColor::whiteColor();
     if (m_useAttentionColor) {

@@ -35,7 +35,7 @@ public:
     /// False for a value read without font data; its owner then takes the font of its defaults.
     bool hasFont() const { return m_font.has_value(); }
     /// The font to draw and measure with; Qt's default font when the value holds none.
-    QFont font() const { return m_font.value_or(QFont()); }
+    QFont font() const { return m_font ? *m_font : QFont(); }
 
     /// Moves the font to another family with its size and traits; keeps it when the family is not installed.
     void changeFontFamily(const QString& family);

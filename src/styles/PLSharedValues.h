@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -24,11 +25,11 @@ public:
     }
 
     /// Stores a value unless the slot holds an equal one already, so that storing what is there keeps
-    /// the values shared.
-    template <class M, class V> void set(M T::*slot, V&& value)
+    /// the values shared. The slot is a member pointer or a function from the values to a member.
+    template <class Slot, class V> void set(Slot slot, V&& value)
     {
-        if (!(m_values.get()->*slot == value))
-            edit().*slot = std::forward<V>(value);
+        if (!(std::invoke(slot, *m_values) == value))
+            std::invoke(slot, edit()) = std::forward<V>(value);
     }
 
     /// Whether both hold the same values object (for tests of sharing).

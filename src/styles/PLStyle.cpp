@@ -56,7 +56,7 @@ PLStylePtr PLStyle::defaultStyleForEntryType(
 
 PLStylePtr PLStyle::copy() const
 {
-    auto result = std::make_shared<PLStyle>();
+    auto result = std::make_shared<PLStyle>(CopyTag());
     result->m_project = m_project;
     result->updateValues(*this);
     return result;
@@ -64,7 +64,7 @@ PLStylePtr PLStyle::copy() const
 
 PLStylePtr PLStyle::copyWithoutParts(bool withoutBar, bool withoutBox) const
 {
-    auto result = std::make_shared<PLStyle>();
+    auto result = std::make_shared<PLStyle>(CopyTag());
     result->m_project = m_project;
     result->takeOverValues(*this, !withoutBar, !withoutBox);
     return result;

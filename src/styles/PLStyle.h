@@ -31,6 +31,12 @@ class PLStyle : public PLCoding, public std::enable_shared_from_this<PLStyle>
 public:
     /// An empty style: no parts, light theme, the interface font family.
     PLStyle();
+    /// For copies, which take every value from their original: no defaults made first.
+    struct CopyTag
+    {
+        explicit CopyTag() = default;
+    };
+    explicit PLStyle(CopyTag) { }
     ~PLStyle() override;
 
     /// The standard style of a style type in a theme, with the default parts of that type.

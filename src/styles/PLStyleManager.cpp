@@ -262,7 +262,6 @@ PLStylePtr PLStyleManager::addCustomStyles(const QString& key, const QHash<QStri
     if (current && m_index.generation == m_generation) {
         m_index.keysByFingerprint.insert(current->contentFingerprint(), key);
         m_index.convertedKeys.clear();
-        m_index.convertedInputs.clear();
     }
     if (m_registerUndo) {
         registerUndoStep([styles, key](PLStyleManager& manager) { manager.removeStyles(styles, key); },

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUuid>
 #include <QVariantMap>
 
 #include <memory>
@@ -157,6 +158,28 @@ private:
         QHash<QString, PLStylePtr> styles;
         QList<std::pair<std::shared_ptr<PLEntry>, QVariantMap>> entries;
     };
+    /// What one view's converted style of an entry is made of: the format objects by identity (equal
+    /// formats of older documents are one object) with the entry type and the view. Holding the objects
+    /// keeps their addresses from being reused while the key is remembered.
+    struct ConvertedFormats
+    {
+        QString entryType;
+        QString view;
+        PLStylePtr custom;
+        QList<std::pair<QString, std::shared_ptr<PLCellStyle>>> columns;
+        std::shared_ptr<PLBarStyle> bar;
+        std::shared_ptr<PLBoxStyle> box;
+
+        bool operator==(const ConvertedFormats& other) const = default;
+        friend size_t qHash(const ConvertedFormats& formats, size_t seed = 0)
+        {
+            seed = qHashMulti(
+                seed, formats.entryType, formats.view, formats.custom.get(), formats.bar.get(), formats.box.get());
+            for (const auto& [column, cell] : formats.columns)
+                seed = qHashMulti(seed, column, cell.get());
+            return seed;
+        }
+    };
     /// Quick lookups for bulk work (reading old documents): custom keys by content fingerprint and the
     /// names taken with the next number to try per base name. Rebuilt when the catalogue changed.
     struct Index
@@ -165,10 +188,11 @@ private:
         QMultiHash<size_t, QString> keysByFingerprint;
         QMultiHash<size_t, PLStylePtr> standardByFingerprint;
         PLStyleNameSet names;
-        /// The key each set of old formats was converted to (empty: a standard style), by the identity of
-        /// the format objects (which the memo keeps alive): equal formats of older documents are one object.
-        QHash<QByteArray, QString> convertedKeys;
-        std::vector<std::shared_ptr<const void>> convertedInputs;
+        /// The key each set of old formats was converted to (empty: a standard style).
+        QHash<ConvertedFormats, QString> convertedKeys;
+        /// Keys of converted styles count up from one random UUID (see nextConvertedKey).
+        QUuid convertedKeyBase;
+        quint64 convertedKeysMade = 0;
     };
 
     void makeSelectionColors();
@@ -189,10 +213,10 @@ private:
     template <class F> void forEveryStyle(F f) const;
     std::optional<QString> equalStyleKey(
         const PLStyle::Parts& parts, const PLStyle::ColumnStyles& columns, size_t fingerprint) const;
-    std::optional<QString> equalConvertedStyleKey(const QString& entryType, const PLStylePtr& custom,
-        const std::shared_ptr<PLBarStyle>& bar, const std::shared_ptr<PLBoxStyle>& box,
-        const QList<std::pair<QString, std::shared_ptr<PLCellStyle>>>& columns) const;
+    std::optional<QString> equalConvertedStyleKey(const ConvertedFormats& formats) const;
+    PLStylePtr makeConvertedStyle(const ConvertedFormats& formats, const QString& name) const;
     QString convertedStyleKey(const PLStylePtr& converted);
+    QString nextConvertedKey();
 
     QHash<QString, StyleTable> m_standardStyles;
     QHash<QString, StyleTable> m_customStyles;

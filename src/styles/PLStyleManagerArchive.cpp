@@ -68,6 +68,16 @@ bool sameColumnStyles(const PLStyle::ColumnStyles& left, const PLStyle::ColumnSt
     return true;
 }
 
+// Converted keys come in ascending order: a new one goes after the table's last key without a search
+// through thousands of others. A table shared with a copy takes the plain insert, which detaches it.
+void insertAscending(PLStyleManager::StyleTable& table, const QString& key, const PLStylePtr& style)
+{
+    if (table.isDetached() && !table.isEmpty() && table.lastKey() < key)
+        table.insert(table.cend(), key, style);
+    else
+        table.insert(key, style);
+}
+
 } // namespace
 
 void PLStyleManager::saveStylesWithCoder(PLArchiveWriter& coder) const
@@ -181,61 +191,116 @@ QString PLStyleManager::convertedStyleKey(const PLStylePtr& converted)
     if (std::optional<QString> equal = equalStyleKey(style.parts(), style.columnStyles(), fingerprint))
         return *equal;
     Index& idx = index();
-    const QString key = QStringLiteral("PLCustomStyle") + newUUIDString();
+    const QString key = nextConvertedKey();
     // The converted style owns all its parts: it serves the current theme itself, the others get copies.
     converted->setProject(m_project);
     silentlySet(converted, [&key](PLStyle& s) { s.setKey(key); });
-    QHash<QString, PLStylePtr> styles;
     for (const QString& theme : themeNames())
-        styles.insert(theme, theme == m_currentTheme ? converted : style.copy());
-    for (auto it = styles.cbegin(); it != styles.cend(); ++it)
-        m_customStyles[it.key()].insert(key, it.value());
+        insertAscending(m_customStyles[theme], key, theme == m_currentTheme ? converted : style.copy());
     idx.keysByFingerprint.insert(fingerprint, key);
     idx.names.insert(style.name());
     return key;
 }
 
+// A new custom key for a converted style: one random UUID, then the same UUID with its last field (48
+// bits) counted up, so that the keys of one conversion ascend in the order they are made. They are
+// unique as random UUIDs are: a new random one starts over before the field would overflow.
+QString PLStyleManager::nextConvertedKey()
+{
+    Index& idx = index();
+    constexpr quint64 fieldEnd = quint64(1) << 48;
+    quint64 field = 0;
+    for (int i = 2; i < 8; ++i)
+        field = field << 8 | idx.convertedKeyBase.data4[i];
+    if (idx.convertedKeyBase.isNull() || field + idx.convertedKeysMade >= fieldEnd) {
+        idx.convertedKeyBase = QUuid::createUuid();
+        idx.convertedKeysMade = 0;
+        return nextConvertedKey();
+    }
+    QUuid uuid = idx.convertedKeyBase;
+    field += idx.convertedKeysMade++;
+    for (int i = 7; i >= 2; --i, field >>= 8)
+        uuid.data4[i] = uchar(field & 0xff);
+    // The hexadecimal digits are ASCII: the byte form changes case without the Unicode tables.
+    return QStringLiteral("PLCustomStyle") + QLatin1String(uuid.toByteArray(QUuid::WithoutBraces).toUpper());
+}
+
 // The key equalStyleKey finds for the style a conversion would make of these formats, worked out from
 // the style it would start from (the view's custom style, else the standard style of the entry type).
-std::optional<QString> PLStyleManager::equalConvertedStyleKey(const QString& entryType, const PLStylePtr& custom,
-    const PLBarStylePtr& bar, const PLBoxStylePtr& box, const QList<std::pair<QString, PLCellStylePtr>>& columns) const
+std::optional<QString> PLStyleManager::equalConvertedStyleKey(const ConvertedFormats& formats) const
 {
-    const PLStylePtr base = custom ? custom : standardStyleWithName(entryType);
+    const PLStylePtr base = formats.custom ? formats.custom : standardStyleWithName(formats.entryType);
     if (!base)
         return std::nullopt;
     PLStyle::Parts parts = base->parts();
-    if (bar)
-        parts.bar = bar.get();
-    if (box)
-        parts.box = box.get();
+    if (formats.bar)
+        parts.bar = formats.bar.get();
+    if (formats.box)
+        parts.box = formats.box.get();
     PLStyle::ColumnStyles columnStyles = base->columnStyles();
-    for (const auto& [column, cell] : columns)
+    for (const auto& [column, cell] : formats.columns)
         columnStyles.insert(column, cell);
     return equalStyleKey(parts, columnStyles, PLStyle::contentFingerprint(parts));
+}
+
+// The style a conversion makes of the formats: the view's custom style, else the standard style of the
+// entry type, else the type's default style, with the formats' copies in place of its parts.
+PLStylePtr PLStyleManager::makeConvertedStyle(const ConvertedFormats& formats, const QString& name) const
+{
+    // An old format equal to the base's part keeps that part; the parts the formats replace are not
+    // copied first.
+    const auto replaces
+        = [](const auto& own, const auto& format) { return format && (!own || !own->isEqual(*format)); };
+    const PLStylePtr base = formats.custom ? formats.custom : standardStyleWithName(formats.entryType);
+    PLStylePtr style = base
+        ? nullptr
+        : PLStyle::defaultStyleForEntryType(formats.entryType, m_currentTheme, m_fontFamily, m_project);
+    const PLStyle& from = base ? *base : *style;
+    const bool newBar = replaces(from.barStyle(), formats.bar);
+    const bool newBox = replaces(from.boxStyle(), formats.box);
+    if (base)
+        style = base->copyWithoutParts(newBar, newBox);
+    style->setRegisterUndo(false);
+    style->setNotify(false);
+    // The converted style is not in the catalogue: its name must not reach the catalogue's styles.
+    style->setNameWithoutNotify(name);
+    // Copies of the old formats: the style goes into the catalogue, the formats stay the entry's.
+    for (const auto& [column, cell] : formats.columns)
+        style->setColumnStyle(cell->copy(), column);
+    if (newBar)
+        style->setBarStyle(formats.bar->copy());
+    if (newBox)
+        style->setBoxStyle(formats.box->copy());
+    style->updateMinimumRowHeight();
+    style->setRegisterUndo(true);
+    style->setNotify(true);
+    return style;
 }
 
 void PLStyleManager::convertFormatsToStylesOfEntry(PLEntry& entry)
 {
     // What each view's converted style is made of, in the order it is made.
-    struct ViewFormats
-    {
-        PLStylePtr custom;
-        QList<std::pair<QString, PLCellStylePtr>> columns;
-        PLBarStylePtr bar;
-        PLBoxStylePtr box;
+    const QString entryType = entry.entryTypeString();
+    QMap<QString, ConvertedFormats> views;
+    const auto formatsOf = [&views, &entryType](const QString& view) -> ConvertedFormats& {
+        ConvertedFormats& formats = views[view];
+        if (formats.view.isNull()) {
+            formats.entryType = entryType;
+            formats.view = view;
+        }
+        return formats;
     };
-    QMap<QString, ViewFormats> views;
     const QVariantMap& customStyles = entry.customStyles();
     for (auto it = customStyles.cbegin(); it != customStyles.cend(); ++it) {
         const QString key = it->toString();
         if (key.isEmpty() || views.contains(it.key()))
             continue;
         if (const PLStylePtr style = styleWithName(key))
-            views[it.key()].custom = style;
+            formatsOf(it.key()).custom = style;
     }
     const QVariantMap& cellStyles = entry.cellStyles();
     for (auto view = cellStyles.cbegin(); view != cellStyles.cend(); ++view) {
-        ViewFormats& formats = views[view.key()];
+        ConvertedFormats& formats = formatsOf(view.key());
         const QVariantMap tables = view->toMap();
         for (auto table = tables.cbegin(); table != tables.cend(); ++table) {
             const QVariantMap columns = table->toMap();
@@ -248,101 +313,53 @@ void PLStyleManager::convertFormatsToStylesOfEntry(PLEntry& entry)
     const QVariantMap& barStyles = entry.barStyles();
     for (auto view = barStyles.cbegin(); view != barStyles.cend(); ++view) {
         if (const PLBarStylePtr bar = codingObject<PLBarStyle>(*view))
-            views[view.key()].bar = bar;
+            formatsOf(view.key()).bar = bar;
     }
     const QVariantMap& boxStyles = entry.boxStyles();
     for (auto view = boxStyles.cbegin(); view != boxStyles.cend(); ++view) {
         if (const PLBoxStylePtr box = codingObject<PLBoxStyle>(*view))
-            views[view.key()].box = box;
+            formatsOf(view.key()).box = box;
     }
     if (views.isEmpty())
         return;
 
-    QString kind;
-    if (dynamic_cast<const PLTask*>(&entry))
-        kind = QStringLiteral("Task");
-    else if (dynamic_cast<const PLResource*>(&entry))
-        kind = QStringLiteral("Resource");
-    else if (dynamic_cast<const PLAssignment*>(&entry))
-        kind = QStringLiteral("Assignment");
-    const QString prefix = kind.isEmpty() ? QString()
-                                          : PLLocalizedString(QStringLiteral("LocalizableStrings"), kind)
-            + QLatin1Char(' ') + QString::number(entry.uid());
-    const QString nameFormat
-        = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLConvertedFormatNameFormat"));
-    const QString entryType = entry.entryTypeString();
+    // Names are made only for new styles: most entries of a large document find an existing one.
+    auto nameForView = [&entry, prefix = std::optional<QString>()](const QString& view) mutable {
+        if (!prefix) {
+            QString kind;
+            if (dynamic_cast<const PLTask*>(&entry))
+                kind = QStringLiteral("Task");
+            else if (dynamic_cast<const PLResource*>(&entry))
+                kind = QStringLiteral("Resource");
+            else if (dynamic_cast<const PLAssignment*>(&entry))
+                kind = QStringLiteral("Assignment");
+            prefix = kind.isEmpty() ? QString()
+                                    : PLLocalizedString(QStringLiteral("LocalizableStrings"), kind) + QLatin1Char(' ')
+                    + QString::number(entry.uid());
+        }
+        return PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLConvertedFormatNameFormat"))
+            .arg(*prefix, PLLocalizedString(QStringLiteral("PLViewsStrings"), view));
+    };
 
     const bool registerUndo = m_registerUndo;
     const bool notify = m_notify;
     m_registerUndo = m_notify = false;
-    for (auto view = views.cbegin(); view != views.cend(); ++view) {
-        const ViewFormats& formats = *view;
+    for (const ConvertedFormats& formats : std::as_const(views)) {
         // The same format objects on an entry of the same type convert to the same style.
-        QByteArray signature = entryType.toUtf8() + '\n' + view.key().toUtf8() + '\n';
-        const auto addObject = [&signature](const void* object) {
-            const quintptr address = quintptr(object);
-            signature.append(reinterpret_cast<const char*>(&address), sizeof(address));
-        };
-        addObject(formats.custom.get());
-        addObject(formats.bar.get());
-        addObject(formats.box.get());
-        for (const auto& [column, cell] : formats.columns) {
-            signature += column.toUtf8() + '\n';
-            addObject(cell.get());
-        }
-        Index& idx = index();
         QString key;
-        const auto known = idx.convertedKeys.constFind(signature);
-        if (known != idx.convertedKeys.cend()) {
+        const auto known = index().convertedKeys.constFind(formats);
+        if (known != index().convertedKeys.cend()) {
             key = *known;
-        } else if (std::optional<QString> equal
-            = equalConvertedStyleKey(entryType, formats.custom, formats.bar, formats.box, formats.columns)) {
+        } else if (std::optional<QString> equal = equalConvertedStyleKey(formats)) {
             // An equal style exists: the converted style need not be made.
             key = *equal;
         } else {
-            // The style starts from the view's custom style, else the standard style of the entry type,
-            // else the type's default style. An old format equal to the base's part keeps that part; the
-            // parts the formats replace are not copied first.
-            const auto replaces
-                = [](const auto& own, const auto& format) { return format && (!own || !own->isEqual(*format)); };
-            const PLStylePtr base = formats.custom ? formats.custom : standardStyleWithName(entryType);
-            PLStylePtr style = base
-                ? nullptr
-                : PLStyle::defaultStyleForEntryType(entryType, m_currentTheme, m_fontFamily, m_project);
-            const PLStyle& from = base ? *base : *style;
-            const bool newBar = replaces(from.barStyle(), formats.bar);
-            const bool newBox = replaces(from.boxStyle(), formats.box);
-            if (base)
-                style = base->copyWithoutParts(newBar, newBox);
-            style->setRegisterUndo(false);
-            style->setNotify(false);
-            // The converted style is not in the catalogue: its name must not reach the catalogue's styles.
-            style->setNameWithoutNotify(
-                nameFormat.arg(prefix, PLLocalizedString(QStringLiteral("PLViewsStrings"), view.key())));
-            // Copies of the old formats: the style goes into the catalogue, the formats stay the entry's.
-            for (const auto& [column, cell] : formats.columns)
-                style->setColumnStyle(cell->copy(), column);
-            if (newBar)
-                style->setBarStyle(formats.bar->copy());
-            if (newBox)
-                style->setBoxStyle(formats.box->copy());
-            style->updateMinimumRowHeight();
-            style->setRegisterUndo(true);
-            style->setNotify(true);
-            key = convertedStyleKey(style);
+            key = convertedStyleKey(makeConvertedStyle(formats, nameForView(formats.view)));
             // Looked up again: a new style clears nothing here, but the index may have been rebuilt.
-            Index& current = index();
-            current.convertedKeys.insert(signature, key);
-            for (const std::shared_ptr<const void>& object : { std::shared_ptr<const void>(formats.custom),
-                     std::shared_ptr<const void>(formats.bar), std::shared_ptr<const void>(formats.box) }) {
-                if (object)
-                    current.convertedInputs.push_back(object);
-            }
-            for (const auto& column : formats.columns)
-                current.convertedInputs.push_back(column.second);
+            index().convertedKeys.insert(formats, key);
         }
         if (!key.isEmpty())
-            entry.setCustomStyleName(key, view.key(), false, false);
+            entry.setCustomStyleName(key, formats.view, false, false);
     }
     m_registerUndo = registerUndo;
     m_notify = notify;

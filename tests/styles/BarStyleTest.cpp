@@ -353,6 +353,26 @@ TEST(BarStyleTest, TextChangesReachOnlyTheStyleChanged)
     }
 }
 
+// Shared shapes answer equality at once, but not past what equality compares: a missing line-ending
+// colour never compares equal, and the attention colour stands in for the bar colours.
+TEST(BarStyleTest, EqualityOfCopiesSharingTheirShapes)
+{
+    const PLBarStylePtr style = PLBarStyle::defaultStyleForEntryType(PLTaskTypeNormal, PLThemeLight, family());
+    const PLBarStylePtr copy = style->copy();
+    EXPECT_TRUE(copy->isEqual(*style));
+
+    copy->setUseAttentionColor(true);
+    EXPECT_FALSE(copy->isEqual(*style));
+    EXPECT_FALSE(style->isEqual(*copy));
+    copy->setUseAttentionColor(false);
+    EXPECT_TRUE(copy->isEqual(*style));
+
+    style->setStartLineEndingFillColor(nullptr);
+    const PLBarStylePtr withoutColour = style->copy();
+    EXPECT_FALSE(withoutColour->isEqual(*style));
+    EXPECT_TRUE(style->isEqual(*style));
+}
+
 TEST(BarStyleTest, UpdateStylesLeavesThemeAndAttention)
 {
     const PLBarStylePtr target = PLBarStyle::defaultStyleForEntryType(PLTaskTypeNormal, PLThemeDark, family());

@@ -11,6 +11,9 @@
 #include "styles/PLStyleManager.h"
 #include "styles/PLStyleTypes.h"
 
+#include <QSet>
+#include <QUuid>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -179,6 +182,36 @@ TEST_F(ConversionTest, EqualStylesAreSharedAndStandardOnesLeftAlone)
     EXPECT_TRUE(third->customStyleNameForView(gantt).isEmpty());
     EXPECT_EQ(third->customStyleNameForView(network), QStringLiteral("PLCustomStyleKept"));
     EXPECT_EQ(manager().customStyles().size(), 1);
+}
+
+// Every converted style gets a key of its own, a custom key of a UUID, found in every theme, next to the
+// custom styles the catalogue had and whether or not someone holds a copy of a theme's table.
+TEST_F(ConversionTest, ConvertedStylesGetKeysOfTheirOwn)
+{
+    const QString existing = manager().addNewCustomStyle()->key();
+    const PLStyleManager::StyleTable held = manager().customStylesByTheme().value(PLThemeDark);
+    QSet<QString> keys;
+    for (int64_t uid = 1; uid <= 300; ++uid) {
+        const auto t = task(uid);
+        PLBarStylePtr bar = redBar();
+        bar->setBarFillColor(PLColor::colorWithRed(double(uid) / 300, 0.5, 0.25, 1), PLBarTypeNormal);
+        t->setBarStyles({ { gantt, codingVariant(bar) } });
+        manager().convertFormatsToStylesOfEntry(*t);
+        const QString key = t->customStyleNameForView(gantt);
+        ASSERT_TRUE(key.startsWith(QStringLiteral("PLCustomStyle"))) << key.toStdString();
+        EXPECT_FALSE(QUuid::fromString(key.mid(13)).isNull()) << key.toStdString();
+        keys.insert(key);
+    }
+    EXPECT_EQ(keys.size(), 300);
+    EXPECT_FALSE(keys.contains(existing));
+    keys.insert(existing);
+    for (const QString& theme : themeNames()) {
+        const PLStyleManager::StyleTable& table = manager().customStylesByTheme().value(theme);
+        EXPECT_EQ(QSet<QString>(table.keyBegin(), table.keyEnd()), keys);
+        for (auto it = table.cbegin(); it != table.cend(); ++it)
+            EXPECT_EQ(it.value()->key(), it.key());
+    }
+    EXPECT_EQ(held.size(), 1);
 }
 
 // The view's custom style is the base: the old bar replaces its bar, a box format equal to its box keeps

@@ -10,7 +10,12 @@
 #include "support/NotificationRecorder.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -174,6 +179,81 @@ TEST_F(StyleUndoTest, BarSettersWithUndo)
     step([&] { bar->setRightTextFont(bar->rightTextFont()); });
     EXPECT_EQ(recorder.count(), 0);
     EXPECT_EQ(undoManager().undoGroupCount(), groups);
+}
+
+// Everything a bar style draws its bars with, as text so that a failure shows the values.
+QStringList shapeValues(const PLBarStyle& style)
+{
+    const auto color
+        = [](const PLColorPtr& c) { return c ? c->color().name(QColor::HexArgb) : QStringLiteral("none"); };
+    QStringList values;
+    for (int32_t type : { PLBarTypeNormal, PLBarTypeProgress, PLBarTypeBaseline }) {
+        values << QString::number(style.barShapeStyleForBarType(type))
+               << QString::number(style.drawBarStokeForBarType(type))
+               << QString::number(style.drawBarFillForBarType(type))
+               << QString::number(style.barStrokeLineWidthForBarType(type))
+               << color(style.barStrokeColorForBarType(type)) << color(style.barFillColorForBarType(type));
+    }
+    values << QString::number(style.startLineEndingShapeStyle()) << QString::number(style.endLineEndingShapeStyle())
+           << QString::number(style.drawStartLineEndingStroke()) << QString::number(style.drawStartLineEndingFill())
+           << QString::number(style.drawEndLineEndingStroke()) << QString::number(style.drawEndLineEndingFill())
+           << QString::number(style.startLineEndingStrokeLineWidth())
+           << QString::number(style.endLineEndingStrokeLineWidth()) << color(style.startLineEndingStrokeColor())
+           << color(style.startLineEndingFillColor()) << color(style.endLineEndingStrokeColor())
+           << color(style.endLineEndingFillColor()) << color(style.backgroundColor())
+           << QString::number(style.drawBarShadow()) << QString::number(style.barShadow().has_value());
+    return values;
+}
+
+// Copies share their bar shapes and colours until one changes: every way of changing them leaves the
+// other style as it was, whichever of the two changes, and undoing the change restores the changed one.
+TEST_F(StyleUndoTest, BarShapeChangesReachOnlyTheStyleChanged)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(PLBarStyle&)> change;
+    } changes[] = {
+        { "bar shape", [](PLBarStyle& s) { s.setBarShapeStyle(5, PLBarTypeProgress); } },
+        { "bar outline", [](PLBarStyle& s) { s.setBarStrokeColor(PLColor::orangeColor(), PLBarTypeBaseline); } },
+        { "bar fill", [](PLBarStyle& s) { s.setBarFillColor(PLColor::orangeColor(), PLBarTypeNormal); } },
+        { "bar flags", [](PLBarStyle& s) { s.setDrawBarFill(false, PLBarTypeNormal); } },
+        { "bar width", [](PLBarStyle& s) { s.setBarStrokeLineWidth(3, PLBarTypeNormal); } },
+        { "start ending", [](PLBarStyle& s) { s.setStartLineEndingShapeStyle(4); } },
+        { "end ending colour", [](PLBarStyle& s) { s.setEndLineEndingStrokeColor(PLColor::orangeColor()); } },
+        { "start ending fill", [](PLBarStyle& s) { s.setStartLineEndingFillColor(PLColor::orangeColor()); } },
+        { "end ending width", [](PLBarStyle& s) { s.setEndLineEndingStrokeLineWidth(2.5); } },
+        { "background", [](PLBarStyle& s) { s.setBackgroundColor(PLColor::orangeColor()); } },
+        { "shadow",
+            [](PLBarStyle& s) {
+                s.setBarShadow(PLShadow { QSizeF(1, -1), 3, Qt::gray });
+            } },
+        { "draw shadow", [](PLBarStyle& s) { s.setDrawBarShadow(true); } },
+        { "bar command", [](PLBarStyle& s) { s.changeBarColor(PLColor::orangeColor()); } },
+    };
+    for (const auto& [name, change] : changes) {
+        for (const bool changeCopy : { true, false }) {
+            SCOPED_TRACE(std::string(name) + (changeCopy ? " on the copy" : " on the original"));
+            const PLBarStylePtr original
+                = PLBarStyle::defaultStyleForEntryType(PLTaskTypeNormal, PLThemeLight, interfaceFontFamily());
+            original->setProject(&project);
+            const PLBarStylePtr copy = original->copy();
+            PLBarStyle& changed = changeCopy ? *copy : *original;
+            const PLBarStyle& kept = changeCopy ? *original : *copy;
+            const QStringList before = shapeValues(kept);
+            ASSERT_EQ(shapeValues(changed), before);
+            ASSERT_TRUE(changed.isEqual(kept));
+
+            step([&] { change(changed); });
+            EXPECT_FALSE(changed.isEqual(kept));
+            EXPECT_NE(shapeValues(changed), before);
+            EXPECT_EQ(shapeValues(kept), before);
+
+            undoManager().undo();
+            EXPECT_EQ(shapeValues(changed), before);
+            EXPECT_EQ(shapeValues(kept), before);
+        }
+    }
 }
 
 TEST_F(StyleUndoTest, BarCommandsPostOnce)
