@@ -1,5 +1,7 @@
 #include "platform/PLXMLDirectReader.h"
 
+#include <QHash>
+
 #include <cstring>
 
 namespace {
@@ -321,8 +323,9 @@ private:
                 return true;
             locate();
             const QByteArrayView raw(start, m_p - start);
-            const QByteArrayView bytes = plain ? raw : decoded(raw, false);
-            return m_receiver->characters(blank ? blankText(bytes) : QString::fromUtf8(bytes)) || stop();
+            if (blank)
+                return m_receiver->characters(blankText(raw)) || stop();
+            return m_receiver->characters(QString::fromUtf8(plain ? raw : decoded(raw, false))) || stop();
         }
         return true;
     }
@@ -436,7 +439,7 @@ private:
                     declared = true;
                     declaredUri = text;
                 } else {
-                    m_attributes.insert(QString::fromLatin1(attributeName), text);
+                    m_attributes.insert(internedName(attributeName), text);
                 }
             }
         }
@@ -447,13 +450,15 @@ private:
             Level& level = m_levels[size_t(m_depth) - 1];
             if (level.name != elementName || level.nameText.isNull()) {
                 level.name = elementName;
-                level.nameText = QString::fromLatin1(elementName);
+                level.nameText = internedName(elementName);
             }
-            const QString inherited = m_depth > 1 ? m_levels[size_t(m_depth) - 2].namespaceUri : QString();
-            if (!declared)
-                level.namespaceUri = inherited;
-            else if (declaredUri != level.namespaceUri)
+            const QString& inherited = m_depth > 1 ? m_levels[size_t(m_depth) - 2].namespaceUri : m_noUri;
+            if (!declared) {
+                if (!level.namespaceUri.isSharedWith(inherited))
+                    level.namespaceUri = inherited;
+            } else if (declaredUri != level.namespaceUri) {
                 level.namespaceUri = declaredUri == inherited ? inherited : declaredUri;
+            }
             locate();
             if (!m_receiver->startElement(level.nameText, level.namespaceUri, m_attributes))
                 return stop();
@@ -509,10 +514,18 @@ private:
     // character written as such becomes a space.
     QByteArrayView decoded(QByteArrayView raw, bool attribute)
     {
-        m_buffer.clear();
+        // Emptied without giving back its storage, which the next text reuses.
+        m_buffer.resize(0);
         const uchar* p = reinterpret_cast<const uchar*>(raw.data());
         const uchar* end = p + raw.size();
         while (p < end) {
+            // The run of characters taken as they are, in one piece.
+            const uchar* run = p;
+            while (p < end && *p != '&' && *p != '\r' && !(attribute && (*p == '\n' || *p == '\t')))
+                ++p;
+            m_buffer.append(reinterpret_cast<const char*>(run), p - run);
+            if (p == end)
+                break;
             const uchar c = *p;
             if (c == '&') {
                 appendUtf8(m_buffer, readReference(p, end));
@@ -520,23 +533,36 @@ private:
                 m_buffer.append(attribute ? ' ' : '\n');
                 p += (end - p >= 2 && p[1] == '\n') ? 2 : 1;
             } else {
-                m_buffer.append(attribute && (c == '\n' || c == '\t') ? ' ' : char(c));
+                m_buffer.append(' ');
                 ++p;
             }
         }
         return m_buffer;
     }
 
-    // Runs of whitespace repeat all through an indented document: each is made once.
-    QString blankText(QByteArrayView bytes)
+    // Runs of whitespace repeat all through an indented document: each is made once, from the bytes as
+    // written (line ends normalised).
+    QString blankText(QByteArrayView raw)
     {
         for (const auto& [known, text] : m_blanks) {
-            if (known == bytes)
+            if (known == raw)
                 return text;
         }
-        QString text = QString::fromLatin1(bytes);
+        QString text = QString::fromLatin1(raw.contains('\r') ? decoded(raw, false) : raw);
         if (m_blanks.size() < 64)
-            m_blanks.emplace_back(bytes.toByteArray(), text);
+            m_blanks.emplace_back(raw.toByteArray(), text);
+        return text;
+    }
+
+    // Element and attribute names repeat all through a document: each is made once (up to a bound, so
+    // that a document of endless distinct names costs no more than it did).
+    QString internedName(QByteArrayView bytes)
+    {
+        if (const auto found = m_names.constFind(bytes); found != m_names.cend())
+            return *found;
+        QString text = QString::fromLatin1(bytes);
+        if (m_names.size() < 4096)
+            m_names.insert(bytes, text);
         return text;
     }
 
@@ -568,6 +594,9 @@ private:
     PLXMLAttributes m_attributes;
     QByteArray m_buffer;
     std::vector<std::pair<QByteArray, QString>> m_blanks;
+    // The keys are views into the document, which outlives the walk.
+    QHash<QByteArrayView, QString> m_names;
+    const QString m_noUri;
     const uchar* m_counted;
     const uchar* m_lineStart;
     qint64 m_line = 1;

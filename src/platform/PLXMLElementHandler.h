@@ -46,10 +46,33 @@ public:
 };
 
 /// Whether an element name is `expected`, ignoring case as the exchange readers do. Case folding keeps the
-/// length of a name, so most names are told apart by their length alone.
+/// length of a name, so most names are told apart by their length alone, and ASCII names (nearly all) by
+/// their letters without the general case folding.
 inline bool isXMLElement(const QString& name, QLatin1StringView expected)
 {
-    return name.size() == expected.size() && name.compare(expected, Qt::CaseInsensitive) == 0;
+    const qsizetype size = name.size();
+    if (size != expected.size())
+        return false;
+    const QChar* chars = name.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i].unicode();
+        const char16_t e = uchar(expected.data()[i]);
+        if (c == e)
+            continue;
+        // Beyond ASCII a character may fold to an ASCII one (the Kelvin sign to k).
+        if (c >= 0x80 || e >= 0x80)
+            return name.compare(expected, Qt::CaseInsensitive) == 0;
+        const char16_t lower = c | 0x20;
+        if (lower != (e | 0x20) || lower < u'a' || lower > u'z')
+            return false;
+    }
+    return true;
+}
+
+/// The same for a literal, whose length is known without counting.
+template <qsizetype N> inline bool isXMLElement(const QString& name, const char (&expected)[N])
+{
+    return isXMLElement(name, QLatin1StringView(expected, N - 1));
 }
 
 /// The leading integer of an element's text (0 when there is none), as the element readers take numbers.

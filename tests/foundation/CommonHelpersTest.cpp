@@ -20,6 +20,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -475,6 +476,11 @@ TEST(CommonHelpers, TemplatePathsDateRecordsAndIdentifiers)
                     .hasMatch())
         << uuid.toStdString();
     EXPECT_NE(uuid, newUUIDString());
+    // A random (version 4) UUID of the standard variant, whose digits read back to the same UUID.
+    const QUuid parsed = QUuid::fromString(uuid);
+    EXPECT_EQ(parsed.version(), QUuid::Random);
+    EXPECT_EQ(parsed.variant(), QUuid::DCE);
+    EXPECT_EQ(parsed.toString(QUuid::WithoutBraces).toUpper(), uuid);
     EXPECT_EQ(decodedValuePassThrough(-7), -7);
     EXPECT_EQ(encodedValuePassThrough(42), 42);
 }
