@@ -45,28 +45,15 @@ public:
     }
 };
 
+/// Whether two names of one length are the same, ignoring case (ASCII letters by themselves, anything else
+/// by the general case folding).
+bool equalXMLNames(const QString& name, QLatin1StringView expected);
+
 /// Whether an element name is `expected`, ignoring case as the exchange readers do. Case folding keeps the
-/// length of a name, so most names are told apart by their length alone, and ASCII names (nearly all) by
-/// their letters without the general case folding.
+/// length of a name, so most names are told apart by their length alone.
 inline bool isXMLElement(const QString& name, QLatin1StringView expected)
 {
-    const qsizetype size = name.size();
-    if (size != expected.size())
-        return false;
-    const QChar* chars = name.constData();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = chars[i].unicode();
-        const char16_t e = uchar(expected.data()[i]);
-        if (c == e)
-            continue;
-        // Beyond ASCII a character may fold to an ASCII one (the Kelvin sign to k).
-        if (c >= 0x80 || e >= 0x80)
-            return name.compare(expected, Qt::CaseInsensitive) == 0;
-        const char16_t lower = c | 0x20;
-        if (lower != (e | 0x20) || lower < u'a' || lower > u'z')
-            return false;
-    }
-    return true;
+    return name.size() == expected.size() && equalXMLNames(name, expected);
 }
 
 /// The same for a literal, whose length is known without counting.
