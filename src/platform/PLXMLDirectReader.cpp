@@ -354,14 +354,22 @@ private:
         bool plain = true;
         bool blank = true;
         while (m_p < m_end && *m_p != '<') {
-            const uchar c = *m_p;
-            // Most bytes are plain ASCII: one look-up each.
-            if (const uint8_t k = ByteClasses[c]; k & (PlainTextByte | PlainBlankByte)) {
-                if (k & PlainTextByte)
-                    blank = false;
-                ++m_p;
+            // Most bytes are plain ASCII: one look-up each, in a run over local pointers (the members could
+            // alias the bytes, which would load and store them at every byte).
+            const uchar* p = m_p;
+            const uchar* const end = m_end;
+            uint8_t seen = 0;
+            while (p < end && (ByteClasses[*p] & (PlainTextByte | PlainBlankByte))) {
+                seen |= ByteClasses[*p];
+                ++p;
+            }
+            if (seen & PlainTextByte)
+                blank = false;
+            if (p != m_p) {
+                m_p = p;
                 continue;
             }
+            const uchar c = *m_p;
             if (c == '&') {
                 if (!readReference(m_p, m_end))
                     return false;
@@ -418,8 +426,11 @@ private:
         const uchar* start = m_p;
         if (m_p == m_end || !isNameStart(*m_p))
             return false;
-        while (m_p < m_end && isNameChar(*m_p))
-            ++m_p;
+        const uchar* p = m_p;
+        const uchar* const end = m_end;
+        while (p < end && isNameChar(*p))
+            ++p;
+        m_p = p;
         // A prefix, or a name that goes on in characters beyond ASCII, is left to the general reader.
         if (m_p < m_end && (*m_p == ':' || *m_p >= 0x80))
             return false;
