@@ -74,9 +74,9 @@ bool declaresNamespace(const QByteArray& data)
     return head.contains(QStringLiteral("xmlns=\"") + PLMSPDINamespace.toLower() + QLatin1Char('"'));
 }
 
-bool is(const QString& name, const char* element)
+template <qsizetype N> bool is(const QString& name, const char (&element)[N])
 {
-    return isXMLElement(name, QLatin1String(element));
+    return isXMLElement(name, element);
 }
 
 } // namespace

@@ -234,7 +234,32 @@ void removeCharactesInSet(QString& text, const PLCharacterSet& set)
 
 QString newUUIDString()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    // Every new entry takes one: the digits are written straight into the text, without the general
+    // upper-casing and its second text.
+    const QUuid uuid = QUuid::createUuid();
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    QString text(36, Qt::Uninitialized);
+    QChar* out = text.data();
+    const auto put = [&out](uint64_t value, int digits) {
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+            *out++ = QLatin1Char(Digits[(value >> shift) & 0xF]);
+    };
+    const auto bytes = [&uuid](int from, int to) {
+        uint64_t value = 0;
+        for (int i = from; i < to; ++i)
+            value = (value << 8) | uuid.data4[i];
+        return value;
+    };
+    put(uuid.data1, 8);
+    *out++ = QLatin1Char('-');
+    put(uuid.data2, 4);
+    *out++ = QLatin1Char('-');
+    put(uuid.data3, 4);
+    *out++ = QLatin1Char('-');
+    put(bytes(0, 2), 4);
+    *out++ = QLatin1Char('-');
+    put(bytes(2, 8), 12);
+    return text;
 }
 
 QString splitTrailingNumber(const QString& name, int64_t* number)

@@ -3,6 +3,7 @@
 #include "foundation/PLCalendarFormat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -23,7 +24,7 @@ double leadingDouble(QStringView text)
     while (end < text.size() && ((text.at(end) >= u'0' && text.at(end) <= u'9') || text.at(end) == u'.'))
         ++end;
     bool ok = false;
-    const double value = text.mid(start, end - start).toDouble(&ok);
+    const double value = xmlDecimalValue(text.mid(start, end - start), &ok);
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
@@ -47,8 +48,19 @@ XMLDurationParts parseXMLDuration(const QString& text)
     if (rest.size() < 2 || !rest.startsWith(QStringLiteral("PT"), Qt::CaseInsensitive))
         return parts;
     rest = rest.mid(2);
-    auto take = [&rest](QChar designator, auto read, auto& value) {
-        const qsizetype at = rest.indexOf(designator, 0, Qt::CaseInsensitive);
+    // Nearly every text is ASCII, where a designator letter is found by its bits alone; beyond ASCII the
+    // general case folding decides (it folds more than ASCII letters onto them).
+    const bool ascii = std::all_of(rest.begin(), rest.end(), [](QChar c) { return c.unicode() < 0x80; });
+    auto take = [&rest, ascii](char16_t designator, auto read, auto& value) {
+        qsizetype at = -1;
+        if (ascii) {
+            for (qsizetype i = 0; i < rest.size() && at < 0; ++i) {
+                if ((rest[i].unicode() & ~char16_t(0x20)) == designator)
+                    at = i;
+            }
+        } else {
+            at = rest.indexOf(QChar(designator), 0, Qt::CaseInsensitive);
+        }
         if (at < 0)
             return;
         value = read(rest.left(at));
@@ -170,6 +182,30 @@ double fractionalMinutesFromXMLDuration(const QString& text)
 {
     const XMLDurationParts parts = parseXMLDuration(text);
     return double(saturatingMinutes(parts.hours, parts.minutes)) + parts.seconds / 60.0;
+}
+
+double xmlDecimalValue(QStringView text, bool* ok)
+{
+    // Numbers of files are short and ASCII: a correctly rounded conversion of the bytes gives what the
+    // general reader gives. Anything else (white space, other digits, a partial number) is left to it.
+    char bytes[64];
+    qsizetype size = 0;
+    qsizetype from = text.startsWith(u'+') && text.size() > 1 && text[1] != u'-' && text[1] != u'+' ? 1 : 0;
+    if (text.size() - from <= qsizetype(sizeof(bytes))) {
+        bool ascii = true;
+        for (qsizetype i = from; i < text.size() && ascii; ++i) {
+            const char16_t c = text[i].unicode();
+            ascii = (c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'e' || c == u'E';
+            bytes[size++] = char(c);
+        }
+        double value = 0;
+        const auto [end, error] = std::from_chars(bytes, bytes + size, value);
+        if (ascii && size > 0 && error == std::errc() && end == bytes + size) {
+            *ok = true;
+            return value;
+        }
+    }
+    return text.toDouble(ok);
 }
 
 int64_t xmlLeadingInteger(QStringView text)

@@ -27,5 +27,8 @@ double fractionalMinutesFromXMLDuration(const QString& text);
 /// The integer at the start of a text as the exchange readers take numbers: leading white space, a sign,
 /// digits; 0 when there is none; saturates instead of overflowing.
 int64_t xmlLeadingInteger(QStringView text);
+/// The text as one whole decimal number, read as QStringView::toDouble reads it (ok false when it is not
+/// one); the common form (ASCII digits, sign, point, exponent) without the general conversion.
+double xmlDecimalValue(QStringView text, bool* ok);
 /// value * 100 truncated; 0 for values not above 0.
 int64_t hundredthsFromValue(double value);

@@ -252,7 +252,7 @@ void PLAssignment::XMLHandler::readField(const QString& name, const QString& val
 {
     PLAssignment& a = *assignment;
     PLProject* project = a.project();
-    const auto is = [&name](const char* element) { return isXMLElement(name, QLatin1String(element)); };
+    const auto is = [&name](const auto& element) { return isXMLElement(name, element); };
     const auto date = [&value](PLDateTime& field) {
         const PLDateTime read = mspdiDate(value);
         if (read != PLNoDate)

@@ -110,7 +110,7 @@ double mspdiDecimal(const QString& text)
         && (trimmed.at(end).isDigit() || trimmed.at(end) == u'.' || trimmed.at(end) == u'e' || trimmed.at(end) == u'E'))
         ++end;
     bool ok = false;
-    const double value = trimmed.left(end).toDouble(&ok);
+    const double value = xmlDecimalValue(trimmed.left(end), &ok);
     // A number beyond the range of doubles is damage, not a large amount.
     return ok && std::isfinite(value) ? value : 0.0;
 }

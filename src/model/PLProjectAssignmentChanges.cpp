@@ -93,6 +93,15 @@ void settleNewAssignment(
     project.addAssignment(assignment);
 }
 
+/// Takes the assignments out of the project and records them, at the places they had, for the replay that
+/// adds them back.
+void removeIntoRecord(PLProject& project, const AssignmentList& removed, PLAssignmentsUndoRecord& record)
+{
+    record.recordAssignmentsToAdd(removed, project);
+    for (const auto& assignment : removed)
+        project.removeAssignment(assignment);
+}
+
 } // namespace
 
 bool PLProject::applyAssignmentAlternative(
@@ -234,11 +243,10 @@ AssignmentList PLProject::removeAssignmentsMovingWork(
 {
     double removedWork = 0;
     for (const auto& assignment : removed) {
-        record.assignmentsToAdd.append(assignment);
         if (isWorkAssignment(*assignment))
             removedWork += assignment->work();
-        removeAssignment(assignment);
     }
+    removeIntoRecord(*this, removed, record);
     AssignmentList remaining;
     double remainingUnits = 0;
     for (const auto& assignment : task.assignments()) {
@@ -275,10 +283,7 @@ bool PLProject::removeAssignmentsAndKeepDuration(const AssignmentList& removed, 
         return false;
     return applyAssignmentAlternative(task, false, [&](PLAssignmentsUndoRecord& record) {
         // The record takes the removed assignments too, so that undo brings them back.
-        for (const auto& assignment : removed) {
-            record.assignmentsToAdd.append(assignment);
-            removeAssignment(assignment);
-        }
+        removeIntoRecord(*this, removed, record);
     });
 }
 
@@ -367,10 +372,7 @@ bool PLProject::removeAssignments(const AssignmentList& assignments, PLTask& tas
     AssignmentList removedWork;
     AssignmentList remaining;
     if (task.summary() || task.taskMode() == PLTaskMode::Hammock) {
-        for (const auto& assignment : assignments) {
-            record->assignmentsToAdd.append(assignment);
-            removeAssignment(assignment);
-        }
+        removeIntoRecord(*this, assignments, *record);
     } else {
         for (const auto& assignment : assignments) {
             if (isWorkAssignment(*assignment))
@@ -381,10 +383,7 @@ bool PLProject::removeAssignments(const AssignmentList& assignments, PLTask& tas
             for (const auto& assignment : std::as_const(remaining))
                 assignment->workDidChange(false);
         } else {
-            for (const auto& assignment : assignments) {
-                record->assignmentsToAdd.append(assignment);
-                removeAssignment(assignment);
-            }
+            removeIntoRecord(*this, assignments, *record);
         }
         if (remaining.isEmpty()) {
             for (const auto& assignment : task.assignments()) {
@@ -565,7 +564,6 @@ bool PLProject::updateAssignmentsOfTask(
         const std::shared_ptr<PLAssignment> wanted = equalAssignment(*assignment, assignments);
         if (!wanted) {
             removed.append(assignment);
-            record->assignmentsToAdd.append(assignment);
             continue;
         }
         if (wanted != assignment
@@ -580,6 +578,7 @@ bool PLProject::updateAssignmentsOfTask(
             record->assignmentsToRemove.append(assignment);
         }
     }
+    record->recordAssignmentsToAdd(removed, *this);
 
     const bool wasMultipleAssignments = m_multipleAssignments;
     const bool registerUndo = m_registerUndo;

@@ -1,9 +1,11 @@
+#include "foundation/PLCollectionExtensions.h"
 #include "model/PLAssignment.h"
 #include "model/PLAssignmentUndoRecords.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
+#include "model/PLTaskUndoDictionary.h"
 
 // The assignment operations of the project that go beyond hooking one assignment in or out: batch
 // removals, the undo record of assignment changes and its replay, resource replacement and notes.
@@ -67,28 +69,84 @@ std::shared_ptr<PLAssignmentsUndoRecord> PLProject::assignmentUndoDictionaryWith
     return record;
 }
 
+void PLAssignmentsUndoRecord::recordAssignmentsToAdd(
+    const QList<std::shared_ptr<PLAssignment>>& assignments, const PLProject& project)
+{
+    for (const auto& assignment : assignments) {
+        if (!assignment)
+            continue;
+        assignmentsToAdd.append(assignment);
+        const uint64_t index = project.indexOfAssignment(assignment.get());
+        projectPlaces.append(index == PLNotFound ? -1 : qsizetype(index));
+        const PLResource* resource = assignment->resource();
+        resourcePlaces.append(resource ? resource->indexOfAssignment(assignment.get()) : -1);
+        const PLTask* owner = assignment->task();
+        taskPlaces.append(owner ? indexOfObjectIdenticalTo(owner->assignments(), assignment.get()) : -1);
+    }
+}
+
+namespace {
+
+/// Puts the record's assignments that the project lacks back at their recorded places in the project's,
+/// their resources' and their tasks' lists.
+void restoreAssignmentsOfRecord(PLProject& project, const PLAssignmentsUndoRecord& saved)
+{
+    // Replaying the same record twice never lists an assignment twice.
+    QList<qsizetype> added;
+    PLTaskUndoDictionary places;
+    for (qsizetype position = 0; position < saved.assignmentsToAdd.size(); ++position) {
+        const auto& assignment = saved.assignmentsToAdd[position];
+        if (!assignment || project.assignmentWithUID(assignment->uid()))
+            continue;
+        added.append(position);
+        places.assignments.append(assignment);
+        places.assignmentIndexes.append(saved.projectPlaces.value(position, -1));
+        places.resourceAssignmentIndexes.append(saved.resourcePlaces.value(position, -1));
+    }
+    project.restoreAssignmentsToLists(places);
+    QList<qsizetype> taskPlaces;
+    for (const qsizetype position : std::as_const(added))
+        taskPlaces.append(saved.taskPlaces.value(position, -1));
+    for (const qsizetype index : insertionOrderOfPlaces(taskPlaces, taskPlaces.size())) {
+        const std::shared_ptr<PLAssignment>& assignment = places.assignments[index];
+        PLTask* owner = assignment->task();
+        if (!owner || containsObjectIdenticalTo(owner->assignments(), assignment.get()))
+            continue;
+        QList<std::shared_ptr<PLAssignment>> list = owner->assignments();
+        const qsizetype place = taskPlaces[index];
+        list.insert(place >= 0 && place <= list.size() ? place : list.size(), assignment);
+        owner->setAssignments(list);
+    }
+}
+
+} // namespace
+
 PLTask* PLProject::replayAssignmentLists(const PLAssignmentsUndoRecord& saved, PLAssignmentsUndoRecord& present)
 {
     const bool wasMultipleAssignments = m_multipleAssignments;
     m_multipleAssignments = true;
     PLTask* replayedTask = nullptr;
-    for (const auto& assignment : saved.assignmentsToAdd) {
-        // Replaying the same record twice never lists an assignment twice.
-        if (!assignment || assignmentWithUID(assignment->uid()))
-            continue;
-        addAssignment(assignment);
-        present.assignmentsToRemove.append(assignment);
-        replayedTask = assignment->task();
-    }
-    // Removed and rewritten assignments are found by UID: the record may hold value copies.
+    // Removed and rewritten assignments are found by UID: the record may hold value copies. The removals
+    // come first, so that the added ones go back at the places they had before the edit, and their places
+    // are recorded before the first leaves, so that the opposite record puts them back where they are now.
+    QList<std::shared_ptr<PLAssignment>> removed;
     for (const auto& assignment : saved.assignmentsToRemove) {
         const auto live = assignment ? assignmentWithUID(assignment->uid()) : nullptr;
-        if (!live)
-            continue;
-        present.assignmentsToAdd.append(live);
+        if (live && !removed.contains(live))
+            removed.append(live);
+    }
+    present.recordAssignmentsToAdd(removed, *this);
+    for (const auto& live : std::as_const(removed)) {
         removeAssignment(live);
         replayedTask = live->task();
     }
+    for (const auto& assignment : saved.assignmentsToAdd) {
+        if (!assignment || assignmentWithUID(assignment->uid()))
+            continue;
+        present.assignmentsToRemove.append(assignment);
+        replayedTask = assignment->task();
+    }
+    restoreAssignmentsOfRecord(*this, saved);
     for (const auto& values : saved.assignmentsToUpdate) {
         const auto live = values ? assignmentWithUID(values->uid()) : nullptr;
         if (!live)

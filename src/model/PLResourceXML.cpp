@@ -262,7 +262,7 @@ struct PLResource::XMLHandler : PLMSPDIEntryReader
 void PLResource::XMLHandler::readField(const QString& name, const QString& value)
 {
     PLResource& r = *resource;
-    const auto is = [&name](const char* element) { return isXMLElement(name, QLatin1String(element)); };
+    const auto is = [&name](const auto& element) { return isXMLElement(name, element); };
     if (is("UID")) {
         r.setUid(std::max<int64_t>(mspdiInteger(value), 0) - 1);
     } else if (is("ID")) {

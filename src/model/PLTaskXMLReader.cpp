@@ -89,7 +89,7 @@ void PLTask::XMLHandler::readField(const QString& name)
 {
     PLTask& t = *task;
     const QString value = this->value();
-    const auto is = [&name](const char* element) { return isXMLElement(name, QLatin1String(element)); };
+    const auto is = [&name](const auto& element) { return isXMLElement(name, element); };
     const auto date = [&value](PLDateTime& field) {
         if (const PLDateTime read = mspdiDate(value); read != PLNoDate)
             field = read;

@@ -1,22 +1,59 @@
 #include "platform/PLXMLDirectReader.h"
 
+#include <QHash>
+
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
+// What each byte is to the walk, looked up once per byte in the loops over names and text.
+enum ByteClass : uint8_t {
+    NameStartByte = 1,
+    NameByte = 2,
+    SpaceByte = 4,
+    /// Text taken as it is that is not white space: printable ASCII but for the markup characters.
+    PlainTextByte = 8,
+    /// White space taken as it is in text (a carriage return is normalised, so it is not).
+    PlainBlankByte = 16,
+};
+
+constexpr std::array<uint8_t, 256> byteClasses()
+{
+    std::array<uint8_t, 256> classes {};
+    for (int c = 0; c < 256; ++c) {
+        uint8_t k = 0;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_')
+            k |= NameStartByte | NameByte;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+            k |= NameByte;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            k |= SpaceByte;
+        if (c > ' ' && c < 0x7F && c != '<' && c != '&' && c != ']')
+            k |= PlainTextByte;
+        if (c == ' ' || c == '\t' || c == '\n')
+            k |= PlainBlankByte;
+        classes[size_t(c)] = k;
+    }
+    return classes;
+}
+
+constexpr std::array<uint8_t, 256> ByteClasses = byteClasses();
+
 bool isSpace(uchar c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return ByteClasses[c] & SpaceByte;
 }
 
 bool isNameStart(uchar c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    return ByteClasses[c] & NameStartByte;
 }
 
 bool isNameChar(uchar c)
 {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return ByteClasses[c] & NameByte;
 }
 
 // The characters taken here: those of XML without the C1 controls and DEL, which are left to the general
@@ -74,6 +111,12 @@ void appendUtf8(QByteArray& out, char32_t c)
         out.append(char(0x80 | ((c >> 6) & 0x3F)));
         out.append(char(0x80 | (c & 0x3F)));
     }
+}
+
+/// Names are short: compared here without a call into the general comparison.
+bool sameBytes(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
 }
 
 bool startsWith(const uchar* p, const uchar* end, const char* text)
@@ -159,6 +202,19 @@ private:
         QByteArrayView name;
         QString nameText;
         QString namespaceUri;
+        /// The element's entry in the table of names (-1: none), and that of its last child so far.
+        int32_t nameIndex = -1;
+        int32_t lastChild = -1;
+    };
+
+    /// A name met in the document, with the names that followed it last time: its next sibling and its
+    /// first child. Documents repeat their structure, so these foretell the next name nearly always.
+    struct Name
+    {
+        QByteArrayView bytes;
+        QString text;
+        int32_t next = -1;
+        int32_t firstChild = -1;
     };
 
     void skipSpace()
@@ -298,6 +354,21 @@ private:
         bool plain = true;
         bool blank = true;
         while (m_p < m_end && *m_p != '<') {
+            // Most bytes are plain ASCII: one look-up each, in a run over local pointers (the members could
+            // alias the bytes, which would load and store them at every byte).
+            const uchar* p = m_p;
+            const uchar* const end = m_end;
+            uint8_t seen = 0;
+            while (p < end && (ByteClasses[*p] & (PlainTextByte | PlainBlankByte))) {
+                seen |= ByteClasses[*p];
+                ++p;
+            }
+            if (seen & PlainTextByte)
+                blank = false;
+            if (p != m_p) {
+                m_p = p;
+                continue;
+            }
             const uchar c = *m_p;
             if (c == '&') {
                 if (!readReference(m_p, m_end))
@@ -321,8 +392,9 @@ private:
                 return true;
             locate();
             const QByteArrayView raw(start, m_p - start);
-            const QByteArrayView bytes = plain ? raw : decoded(raw, false);
-            return m_receiver->characters(blank ? blankText(bytes) : QString::fromUtf8(bytes)) || stop();
+            if (blank)
+                return m_receiver->characters(blankText(raw)) || stop();
+            return m_receiver->characters(QString::fromUtf8(plain ? raw : decoded(raw, false))) || stop();
         }
         return true;
     }
@@ -354,8 +426,11 @@ private:
         const uchar* start = m_p;
         if (m_p == m_end || !isNameStart(*m_p))
             return false;
-        while (m_p < m_end && isNameChar(*m_p))
-            ++m_p;
+        const uchar* p = m_p;
+        const uchar* const end = m_end;
+        while (p < end && isNameChar(*p))
+            ++p;
+        m_p = p;
         // A prefix, or a name that goes on in characters beyond ASCII, is left to the general reader.
         if (m_p < m_end && (*m_p == ':' || *m_p >= 0x80))
             return false;
@@ -436,7 +511,9 @@ private:
                     declared = true;
                     declaredUri = text;
                 } else {
-                    m_attributes.insert(QString::fromLatin1(attributeName), text);
+                    const int32_t index = nameIndex(attributeName);
+                    m_attributes.insert(
+                        index < 0 ? QString::fromLatin1(attributeName) : m_nameTable[size_t(index)].text, text);
                 }
             }
         }
@@ -444,16 +521,15 @@ private:
         if constexpr (Report) {
             if (size_t(m_depth) > m_levels.size())
                 m_levels.resize(size_t(m_depth));
+            nameLevel(elementName);
             Level& level = m_levels[size_t(m_depth) - 1];
-            if (level.name != elementName || level.nameText.isNull()) {
-                level.name = elementName;
-                level.nameText = QString::fromLatin1(elementName);
-            }
-            const QString inherited = m_depth > 1 ? m_levels[size_t(m_depth) - 2].namespaceUri : QString();
-            if (!declared)
-                level.namespaceUri = inherited;
-            else if (declaredUri != level.namespaceUri)
+            const QString& inherited = m_depth > 1 ? m_levels[size_t(m_depth) - 2].namespaceUri : m_noUri;
+            if (!declared) {
+                if (!level.namespaceUri.isSharedWith(inherited))
+                    level.namespaceUri = inherited;
+            } else if (declaredUri != level.namespaceUri) {
                 level.namespaceUri = declaredUri == inherited ? inherited : declaredUri;
+            }
             locate();
             if (!m_receiver->startElement(level.nameText, level.namespaceUri, m_attributes))
                 return stop();
@@ -473,7 +549,7 @@ private:
     {
         m_p += 2;
         QByteArrayView elementName;
-        if (!name(elementName) || m_depth == 0 || m_levels[size_t(m_depth) - 1].name != elementName)
+        if (!name(elementName) || m_depth == 0 || !sameBytes(m_levels[size_t(m_depth) - 1].name, elementName))
             return false;
         skipSpace();
         if (m_p == m_end || *m_p != '>')
@@ -509,10 +585,18 @@ private:
     // character written as such becomes a space.
     QByteArrayView decoded(QByteArrayView raw, bool attribute)
     {
-        m_buffer.clear();
+        // Emptied without giving back its storage, which the next text reuses.
+        m_buffer.resize(0);
         const uchar* p = reinterpret_cast<const uchar*>(raw.data());
         const uchar* end = p + raw.size();
         while (p < end) {
+            // The run of characters taken as they are, in one piece.
+            const uchar* run = p;
+            while (p < end && *p != '&' && *p != '\r' && !(attribute && (*p == '\n' || *p == '\t')))
+                ++p;
+            m_buffer.append(reinterpret_cast<const char*>(run), p - run);
+            if (p == end)
+                break;
             const uchar c = *p;
             if (c == '&') {
                 appendUtf8(m_buffer, readReference(p, end));
@@ -520,24 +604,64 @@ private:
                 m_buffer.append(attribute ? ' ' : '\n');
                 p += (end - p >= 2 && p[1] == '\n') ? 2 : 1;
             } else {
-                m_buffer.append(attribute && (c == '\n' || c == '\t') ? ' ' : char(c));
+                m_buffer.append(' ');
                 ++p;
             }
         }
         return m_buffer;
     }
 
-    // Runs of whitespace repeat all through an indented document: each is made once.
-    QString blankText(QByteArrayView bytes)
+    // Runs of whitespace repeat all through an indented document: each is made once, from the bytes as
+    // written (line ends normalised).
+    QString blankText(QByteArrayView raw)
     {
         for (const auto& [known, text] : m_blanks) {
-            if (known == bytes)
+            if (known == raw)
                 return text;
         }
-        QString text = QString::fromLatin1(bytes);
+        QString text = QString::fromLatin1(raw.contains('\r') ? decoded(raw, false) : raw);
         if (m_blanks.size() < 64)
-            m_blanks.emplace_back(bytes.toByteArray(), text);
+            m_blanks.emplace_back(raw.toByteArray(), text);
         return text;
+    }
+
+    // Element and attribute names repeat all through a document: each is made once (up to a bound, so
+    // that a document of endless distinct names costs no more than it did). Answers -1 beyond the bound.
+    int32_t nameIndex(QByteArrayView bytes)
+    {
+        if (const auto found = m_names.constFind(bytes); found != m_names.cend())
+            return *found;
+        if (m_nameTable.size() >= 4096)
+            return -1;
+        const auto index = int32_t(m_nameTable.size());
+        m_nameTable.push_back(Name { bytes, QString::fromLatin1(bytes) });
+        m_names.insert(bytes, index);
+        return index;
+    }
+
+    // Names the element just opened at m_depth, from the name its parent's structure foretells when that
+    // is the one, else from the table.
+    void nameLevel(QByteArrayView elementName)
+    {
+        Level* parent = m_depth > 1 ? &m_levels[size_t(m_depth) - 2] : nullptr;
+        int32_t* foretold = nullptr;
+        if (parent && parent->nameIndex >= 0) {
+            Name& previous = m_nameTable[size_t(parent->lastChild >= 0 ? parent->lastChild : parent->nameIndex)];
+            foretold = parent->lastChild >= 0 ? &previous.next : &previous.firstChild;
+        }
+        int32_t index = foretold ? *foretold : -1;
+        if (index < 0 || !sameBytes(m_nameTable[size_t(index)].bytes, elementName))
+            index = nameIndex(elementName);
+        if (foretold) {
+            *foretold = index;
+            parent->lastChild = index;
+        }
+        Level& level = m_levels[size_t(m_depth) - 1];
+        if (index < 0 || level.nameIndex != index || level.nameText.isNull())
+            level.nameText = index < 0 ? QString::fromLatin1(elementName) : m_nameTable[size_t(index)].text;
+        level.name = elementName;
+        level.nameIndex = index;
+        level.lastChild = -1;
     }
 
     // Tells the receiver how far the walk has come.
@@ -568,6 +692,10 @@ private:
     PLXMLAttributes m_attributes;
     QByteArray m_buffer;
     std::vector<std::pair<QByteArray, QString>> m_blanks;
+    // The keys are views into the document, which outlives the walk.
+    QHash<QByteArrayView, int32_t> m_names;
+    std::vector<Name> m_nameTable;
+    const QString m_noUri;
     const uchar* m_counted;
     const uchar* m_lineStart;
     qint64 m_line = 1;

@@ -3,6 +3,24 @@
 #include "platform/PLLog.h"
 #include "platform/PLScanner.h"
 
+bool equalXMLNames(const QString& name, QLatin1StringView expected)
+{
+    const QChar* chars = name.constData();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = chars[i].unicode();
+        const char16_t e = uchar(expected.data()[i]);
+        if (c == e)
+            continue;
+        // Beyond ASCII a character may fold to an ASCII one (the Kelvin sign to k).
+        if (c >= 0x80 || e >= 0x80)
+            return name.compare(expected, Qt::CaseInsensitive) == 0;
+        const char16_t lower = c | 0x20;
+        if (lower != (e | 0x20) || lower < u'a' || lower > u'z')
+            return false;
+    }
+    return true;
+}
+
 int64_t xmlIntegerValue(const QString& text)
 {
     int64_t value = 0;

@@ -45,11 +45,21 @@ public:
     }
 };
 
+/// Whether two names of one length are the same, ignoring case (ASCII letters by themselves, anything else
+/// by the general case folding).
+bool equalXMLNames(const QString& name, QLatin1StringView expected);
+
 /// Whether an element name is `expected`, ignoring case as the exchange readers do. Case folding keeps the
 /// length of a name, so most names are told apart by their length alone.
 inline bool isXMLElement(const QString& name, QLatin1StringView expected)
 {
-    return name.size() == expected.size() && name.compare(expected, Qt::CaseInsensitive) == 0;
+    return name.size() == expected.size() && equalXMLNames(name, expected);
+}
+
+/// The same for a literal, whose length is known without counting.
+template <qsizetype N> inline bool isXMLElement(const QString& name, const char (&expected)[N])
+{
+    return isXMLElement(name, QLatin1StringView(expected, N - 1));
 }
 
 /// The leading integer of an element's text (0 when there is none), as the element readers take numbers.

@@ -20,6 +20,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,29 @@ TEST(CommonHelpers, XMLDurationsWritten)
     EXPECT_EQ(xmlWorkDurationFromFractionalMinutes(480), QStringLiteral("PT8H0M0S"));
 }
 
+TEST(CommonHelpers, XMLDecimalsReadAsTheGeneralConversion)
+{
+    // Whatever the text, the value and the verdict are those of the general conversion.
+    const char* const texts[] = { "0", "12", "-12", "+12", "12.5", ".5", "5.", "-.5", "1e5", "1E-3", "2.5e+3", "0.1",
+        "123456789012345678901234567890", "3.14159265358979323846", "1e400", "-1e-400", "", "+", "-", ".", "e5", "5e",
+        "1-2", "+-5", "-+5", "--5", "1..2", " 12", "12 ", "1,5", "0x10", "inf", "nan",
+        "00000000000000000000000000000000000000000000000000000000000000001.5" };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const QString string = QString::fromLatin1(text);
+        bool expectedOk = false;
+        const double expected = QStringView(string).toDouble(&expectedOk);
+        bool ok = !expectedOk;
+        const double value = xmlDecimalValue(string, &ok);
+        EXPECT_EQ(ok, expectedOk);
+        if (expectedOk && !std::isnan(expected)) {
+            EXPECT_EQ(value, expected);
+        }
+    }
+    bool ok = false;
+    EXPECT_EQ(xmlDecimalValue(QStringLiteral("\u0661\u0662"), &ok), QStringView(u"\u0661\u0662").toDouble());
+}
+
 TEST(CommonHelpers, XMLDurationsRead)
 {
     struct Case
@@ -100,6 +124,7 @@ TEST(CommonHelpers, XMLDurationsRead)
         { "-P1D", 0, 0 },
         { "PT30M", 30, 30 },
         { "PT45S", 0, 0.75 },
+        { "pT1h2m30s", 62, 62.5 },
         { "PT999999999999999999999H", std::numeric_limits<int64_t>::max() / 120 * 60, 0 },
     };
     for (const Case& c : cases) {
@@ -110,6 +135,8 @@ TEST(CommonHelpers, XMLDurationsRead)
         }
     }
     EXPECT_EQ(minutesFromXMLDuration(QString()), 0);
+    // Beyond ASCII the general case folding finds the designators: the long s folds to s.
+    EXPECT_NEAR(fractionalMinutesFromXMLDuration(QStringLiteral("PT1M30\u017F")), 1.5, 1e-9);
 
     // What is written reads back.
     for (int64_t minutes : { int64_t(0), int64_t(1), int64_t(59), int64_t(61), int64_t(123456), int64_t(-61) })
@@ -475,6 +502,11 @@ TEST(CommonHelpers, TemplatePathsDateRecordsAndIdentifiers)
                     .hasMatch())
         << uuid.toStdString();
     EXPECT_NE(uuid, newUUIDString());
+    // A random (version 4) UUID of the standard variant, whose digits read back to the same UUID.
+    const QUuid parsed = QUuid::fromString(uuid);
+    EXPECT_EQ(parsed.version(), QUuid::Random);
+    EXPECT_EQ(parsed.variant(), QUuid::DCE);
+    EXPECT_EQ(parsed.toString(QUuid::WithoutBraces).toUpper(), uuid);
     EXPECT_EQ(decodedValuePassThrough(-7), -7);
     EXPECT_EQ(encodedValuePassThrough(42), 42);
 }

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace {
 
 /// The task Build of two days with an assignment of Anna and one of Ben.
@@ -85,6 +88,99 @@ TEST_F(ProjectAssignments, UndoAndRedoOfAnAdditionKeepEveryAssignmentOnceInEachL
     undo()->undo();
     expectListedOnce(added);
     EXPECT_EQ(project.numberOfAssignments(), 3);
+}
+
+TEST_F(ProjectAssignments, UndoOfARemovalPutsTheAssignmentsBackAtTheirPlacesInEveryList)
+{
+    // The lists: the project's and Build's hold Anna, Ben, Carl; Anna's holds Build's before Paint's, which
+    // start together, so that only the recorded place keeps that order.
+    const auto carls = assignInProject(*addResource(QStringLiteral("Carl")), 1.0);
+    const auto paint = appendTask(project, QStringLiteral("Paint"));
+    const auto annaOnPaint = PLAssignment::assignmentWithProject(&project, paint.get(), resource.get(), 1.0);
+    project.addAssignment(annaOnPaint);
+    rebuildProject(project);
+    const auto names = [](const QList<std::shared_ptr<PLAssignment>>& list) {
+        QStringList result;
+        for (const auto& assignment : list)
+            result.append(assignment->task()->name() + QLatin1Char('/') + assignment->resource()->name());
+        return result.join(QStringLiteral(", ")).toStdString();
+    };
+    const std::string all = "Build/Anna, Build/Ben, Build/Carl, Paint/Anna";
+    const std::string onBuild = "Build/Anna, Build/Ben, Build/Carl";
+    const std::string annasList = "Build/Anna, Paint/Anna";
+    ASSERT_EQ(names(project.assignments()), all);
+    ASSERT_EQ(names(task->assignments()), onBuild);
+    ASSERT_EQ(names(resource->assignments()), annasList);
+    const auto savedFile = [this] {
+        settleProject(project);
+        for (const auto& entry : project.tasks())
+            entry->rebuildSections();
+        return project.exportPLPFileAsTemplate(false);
+    };
+    const auto expectBefore = [&](const QVariantMap& before, const QByteArray& beforeFile) {
+        EXPECT_EQ(names(project.assignments()), all);
+        EXPECT_EQ(names(task->assignments()), onBuild);
+        EXPECT_EQ(names(resource->assignments()), annasList);
+        EXPECT_EQ(project.indexOfAssignment(annaOnPaint.get()), 3u) << "the look-ups follow the list";
+        EXPECT_SAME_STATE(before, snapshotOfProjectWithoutEditScratch(project));
+        EXPECT_EQ(savedFile(), beforeFile) << "undo gives back the saved file byte for byte";
+    };
+
+    struct Case
+    {
+        const char* edit;
+        std::function<void()> apply;
+        std::string left;
+    };
+    const Case cases[] = {
+        { "the first of the task's", [&] { project.removeAssignments({ anna }, *task); }, "Build/Ben, Build/Carl" },
+        { "the first and the last at once",
+            [&] {
+                project.removeAssignments({ anna, carls }, *task);
+            },
+            "Build/Ben" },
+        { "keeping the duration",
+            [&] {
+                project.removeAssignmentsAndKeepDuration({ bens, anna }, *task);
+            },
+            "Build/Carl" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        undo()->removeAllActions();
+        const QVariantMap before = snapshotOfProjectWithoutEditScratch(project);
+        const QByteArray beforeFile = savedFile();
+
+        c.apply();
+        ASSERT_EQ(names(task->assignments()), c.left);
+        const QByteArray afterFile = savedFile();
+        const QVariantMap after = snapshotOfProjectWithoutEditScratch(project);
+        for (int round = 0; round < 2; ++round) {
+            undo()->undo();
+            expectBefore(before, beforeFile);
+            undo()->redo();
+            EXPECT_EQ(names(task->assignments()), c.left);
+            EXPECT_SAME_STATE(after, snapshotOfProjectWithoutEditScratch(project));
+            EXPECT_EQ(savedFile(), afterFile);
+        }
+        undo()->undo();
+        for (const auto& assignment : project.assignments())
+            expectListedOnce(assignment);
+    }
+
+    // The list update of the assign dialog hands its record to the caller, whose replay is the undo.
+    undo()->removeAllActions();
+    const QVariantMap before = snapshotOfProjectWithoutEditScratch(project);
+    const QByteArray beforeFile = savedFile();
+    std::shared_ptr<PLAssignmentsUndoRecord> record;
+    ASSERT_TRUE(project.updateAssignmentsOfTask(*task, { carls }, &record));
+    ASSERT_NE(record, nullptr);
+    const QByteArray afterFile = savedFile();
+    project.updateAssignmentsForUndo(record);
+    expectBefore(before, beforeFile);
+    undo()->undo();
+    EXPECT_EQ(names(task->assignments()), "Build/Carl");
+    EXPECT_EQ(savedFile(), afterFile);
 }
 
 TEST_F(ProjectAssignments, ReplayRewritesValuesByUidAndPassesOverAssignmentsThatAreGone)

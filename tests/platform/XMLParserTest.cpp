@@ -465,3 +465,34 @@ TEST(XMLEventParser, LeavesEverythingElseToTheGeneralReader)
     EXPECT_TRUE(PLXMLDirectReader(deep, 4).accepts());
     EXPECT_FALSE(PLXMLDirectReader(deep, 3).accepts());
 }
+
+TEST(XMLElementHandler, ElementNamesMatchIgnoringCaseOnly)
+{
+    struct Case
+    {
+        QString name;
+        const char* expected;
+        bool same;
+    };
+    const Case cases[] = {
+        { QStringLiteral("Task"), "Task", true },
+        { QStringLiteral("TASK"), "Task", true },
+        { QStringLiteral("tAsK"), "Task", true },
+        { QStringLiteral("Tasks"), "Task", false },
+        { QStringLiteral("Tusk"), "Task", false },
+        { QString(), "", true },
+        // Letters only fold: these pairs also differ by the case bit.
+        { QStringLiteral("A[1"), "A{1", false },
+        { QStringLiteral("A@"), "A`", false },
+        { QStringLiteral("A_"), "A\x7F", false },
+        // Beyond ASCII the general case folding decides: the Kelvin sign folds to k, é is no e.
+        { QStringLiteral("Wor\u212A"), "Work", true },
+        { QStringLiteral("Nam\u00E9"), "Name", false },
+        { QStringLiteral("NAM\u00C9"), "nam\xE9", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + " / " + c.expected);
+        EXPECT_EQ(isXMLElement(c.name, QLatin1StringView(c.expected)), c.same);
+    }
+    EXPECT_TRUE(isXMLElement(QStringLiteral("predecessorlink"), "PredecessorLink"));
+}
