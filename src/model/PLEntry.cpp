@@ -149,11 +149,16 @@ void PLEntry::adoptBaselines(QList<std::shared_ptr<PLBaseline>> baselines)
     // A baseline of another class than the kind makes would be written back as the kind's: it is kept.
     const std::shared_ptr<PLBaseline> probe = makeBaseline();
     bool allNew = probe != nullptr;
+    const std::type_info* probeType = nullptr;
+    if (probe) {
+        const PLBaseline& probeValue = *probe;
+        probeType = &typeid(probeValue);
+    }
     for (int64_t index = 0; index < NumberOfBaselines; ++index) {
         PLBaseline& baseline = *baselines[index];
         baseline.setID(uint64_t(index));
         baseline.setEntry(this);
-        allNew = allNew && typeid(baseline) == typeid(*probe) && baseline.holdsNewValues();
+        allNew = allNew && typeid(baseline) == *probeType && baseline.holdsNewValues();
     }
     if (!allNew)
         m_baselines = std::move(baselines);
