@@ -644,16 +644,19 @@ private:
     void nameLevel(QByteArrayView elementName)
     {
         Level* parent = m_depth > 1 ? &m_levels[size_t(m_depth) - 2] : nullptr;
-        int32_t* foretold = nullptr;
-        if (parent && parent->nameIndex >= 0) {
-            Name& previous = m_nameTable[size_t(parent->lastChild >= 0 ? parent->lastChild : parent->nameIndex)];
-            foretold = parent->lastChild >= 0 ? &previous.next : &previous.firstChild;
-        }
-        int32_t index = foretold ? *foretold : -1;
+        // The name whose link foretells this one, as an index: adding a name to the table may move it.
+        const bool foretells = parent && parent->nameIndex >= 0;
+        const bool afterSibling = foretells && parent->lastChild >= 0;
+        const int32_t previous = !foretells ? -1 : afterSibling ? parent->lastChild : parent->nameIndex;
+        const auto foretold = [this, previous, afterSibling]() -> int32_t& {
+            Name& name = m_nameTable[size_t(previous)];
+            return afterSibling ? name.next : name.firstChild;
+        };
+        int32_t index = foretells ? foretold() : -1;
         if (index < 0 || !sameBytes(m_nameTable[size_t(index)].bytes, elementName))
             index = nameIndex(elementName);
-        if (foretold) {
-            *foretold = index;
+        if (foretells) {
+            foretold() = index;
             parent->lastChild = index;
         }
         Level& level = m_levels[size_t(m_depth) - 1];
