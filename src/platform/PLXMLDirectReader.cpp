@@ -114,11 +114,6 @@ void appendUtf8(QByteArray& out, char32_t c)
 }
 
 /// Names are short: compared here without a call into the general comparison.
-bool sameBytes(QByteArrayView a, QByteArrayView b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
-}
-
 bool startsWith(const uchar* p, const uchar* end, const char* text)
 {
     const size_t length = std::strlen(text);
@@ -549,7 +544,7 @@ private:
     {
         m_p += 2;
         QByteArrayView elementName;
-        if (!name(elementName) || m_depth == 0 || !sameBytes(m_levels[size_t(m_depth) - 1].name, elementName))
+        if (!name(elementName) || m_depth == 0 || m_levels[size_t(m_depth) - 1].name != elementName)
             return false;
         skipSpace();
         if (m_p == m_end || *m_p != '>')
@@ -653,7 +648,7 @@ private:
             return afterSibling ? name.next : name.firstChild;
         };
         int32_t index = foretells ? foretold() : -1;
-        if (index < 0 || !sameBytes(m_nameTable[size_t(index)].bytes, elementName))
+        if (index < 0 || m_nameTable[size_t(index)].bytes != elementName)
             index = nameIndex(elementName);
         if (foretells) {
             foretold() = index;
