@@ -12,6 +12,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -34,10 +35,18 @@ void addHolidays(PLCalendar& calendar)
     }
 }
 
-/// A project of `count` tasks three outline levels deep (a summary per 50 tasks, a sub-summary per 10), with
-/// 1.5 links per work task of all four types with lags, pointing forwards so that there is no cycle, one
-/// assignment per two work tasks spread over 20 resources, and one work task in 20 as late as possible.
-std::unique_ptr<PLProject> generateProject(int64_t count)
+/// How a generated project's tasks are arranged in the outline.
+enum class Outline : int64_t {
+    /// Three levels deep: a summary per 50 tasks, a sub-summary per 10.
+    Nested = 0,
+    /// Every task directly below the project summary task, as in an imported flat list.
+    Flat = 1,
+};
+
+/// A project of `count` tasks in the given outline, with 1.5 links per work task of all four types with
+/// lags, pointing forwards so that there is no cycle, one assignment per two work tasks spread over 20
+/// resources, and one work task in 20 as late as possible. A flat outline has only work tasks.
+std::unique_ptr<PLProject> generateProject(int64_t count, Outline outline)
 {
     auto project = std::make_unique<PLProject>();
     project->setStartDate(Start);
@@ -62,17 +71,19 @@ std::unique_ptr<PLProject> generateProject(int64_t count)
         auto task = PLTask::taskWithProject(project.get(), QStringLiteral("T%1").arg(index), Start, 480);
         task->setTaskMode(PLTaskMode::Automatic);
         project->appendTask(task);
-        if (index % 50 == 0) {
+        if (outline == Outline::Flat) {
+            project->projectTask()->addChildTask(task);
+        } else if (index % 50 == 0) {
             project->projectTask()->addChildTask(task);
             summary = task;
             continue;
-        }
-        if (index % 10 == 0) {
+        } else if (index % 10 == 0) {
             summary->addChildTask(task);
             subSummary = task;
             continue;
+        } else {
+            (subSummary ? subSummary : summary)->addChildTask(task);
         }
-        (subSummary ? subSummary : summary)->addChildTask(task);
         const qsizetype position = workTasks.size();
         workTasks.append(task.get());
         if (position % 20 == 5)
@@ -101,21 +112,35 @@ std::unique_ptr<PLProject> generateProject(int64_t count)
     return project;
 }
 
-/// One generated project per size, shared by the benchmarks: building 100,000 tasks takes longer than
-/// calculating them.
-PLProject* generatedProject(int64_t count)
+/// One generated project per size and outline, shared by the benchmarks: building 100,000 tasks takes
+/// longer than calculating them. The benchmark's first argument is the size, the second the outline.
+PLProject* generatedProject(const benchmark::State& state)
 {
-    static std::map<int64_t, std::unique_ptr<PLProject>> projects;
-    auto& project = projects[count];
+    static std::map<std::pair<int64_t, int64_t>, std::unique_ptr<PLProject>> projects;
+    const int64_t count = state.range(0);
+    const int64_t outline = state.range(1);
+    auto& project = projects[{ count, outline }];
     if (!project)
-        project = generateProject(count);
+        project = generateProject(count, Outline(outline));
     return project.get();
+}
+
+/// Every size in both outlines, the nested one first: a flat outline puts all its tasks below one summary,
+/// the case in which the roll-up of the project summary task must still happen once per walk.
+void sizesAndOutlines(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({ "tasks", "flat" });
+    for (int64_t count : { 1000, 10000, 100000 }) {
+        benchmark->Args({ count, int64_t(Outline::Nested) });
+        benchmark->Args({ count, int64_t(Outline::Flat) });
+    }
+    benchmark->Unit(benchmark::kMillisecond);
 }
 
 // A recalculation after a structural edit: the cycle check, the chain rebuilt, then every pass.
 void BM_RecalcWithRebuild(benchmark::State& state)
 {
-    PLProject* project = generatedProject(state.range(0));
+    PLProject* project = generatedProject(state);
     for (auto _ : state) {
         project->checkTasksForCircularReferences();
         project->setNeedsRebuild(true);
@@ -124,25 +149,25 @@ void BM_RecalcWithRebuild(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["links"] = double(project->links().size());
 }
-BENCHMARK(BM_RecalcWithRebuild)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalcWithRebuild)->Apply(sizesAndOutlines);
 
 // A recalculation after a value edit: the chain is kept, every pass runs.
 void BM_RecalcOfValues(benchmark::State& state)
 {
-    PLProject* project = generatedProject(state.range(0));
+    PLProject* project = generatedProject(state);
     for (auto _ : state) {
         project->setNeedsRecalc(true);
         project->recalcProject();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RecalcOfValues)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalcOfValues)->Apply(sizesAndOutlines);
 
 // A recalculation in which every task moves: the project start goes back and forth by a working day, so
 // that the forward pass gives each task a new start and the task brings its finish and distribution along.
 void BM_RecalcMovingEveryTask(benchmark::State& state)
 {
-    PLProject* project = generatedProject(state.range(0));
+    PLProject* project = generatedProject(state);
     bool later = false;
     for (auto _ : state) {
         later = !later;
@@ -151,24 +176,24 @@ void BM_RecalcMovingEveryTask(benchmark::State& state)
     project->setStartDate(Start);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RecalcMovingEveryTask)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalcMovingEveryTask)->Apply(sizesAndOutlines);
 
 // The calculation calendars of every task built again, as after loading a file.
 void BM_RebuildCalcCalendars(benchmark::State& state)
 {
-    PLProject* project = generatedProject(state.range(0));
+    PLProject* project = generatedProject(state);
     for (auto _ : state) {
         for (const auto& task : project->tasks())
             task->rebuildCalcCalendar();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RebuildCalcCalendars)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildCalcCalendars)->Apply(sizesAndOutlines);
 
 // Every task with assignments takes its dates, work, costs and bar sections from them, as after loading.
 void BM_TaskValuesFromAssignments(benchmark::State& state)
 {
-    PLProject* project = generatedProject(state.range(0));
+    PLProject* project = generatedProject(state);
     for (auto _ : state) {
         for (const auto& task : project->tasks()) {
             if (!task->assignments().isEmpty())
@@ -177,22 +202,22 @@ void BM_TaskValuesFromAssignments(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_TaskValuesFromAssignments)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaskValuesFromAssignments)->Apply(sizesAndOutlines);
 
 // Every summary rolled up from its children in one walk from the project summary task down.
 void BM_SummaryRollUp(benchmark::State& state)
 {
-    PLProject* project = generatedProject(state.range(0));
+    PLProject* project = generatedProject(state);
     for (auto _ : state)
         project->projectTask()->calculateSummaryValues(true);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SummaryRollUp)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryRollUp)->Apply(sizesAndOutlines);
 // The month cells of every summary task's usage row over the whole project, read from the per-day values
 // after a recalculation: a cell costs the same whatever the number of days it spans.
 void BM_SummaryUsageByMonth(benchmark::State& state)
 {
-    PLProject* project = generatedProject(state.range(0));
+    PLProject* project = generatedProject(state);
     const PLTask& projectTask = *project->projectTask();
     const PLDateTime first = startOfDay(projectTask.start());
     const PLDateTime last = projectTask.finish();
@@ -210,13 +235,13 @@ void BM_SummaryUsageByMonth(benchmark::State& state)
     }
     state.SetItemsProcessed(cells);
 }
-BENCHMARK(BM_SummaryUsageByMonth)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryUsageByMonth)->Apply(sizesAndOutlines);
 
 // The hour cells of the project summary task over its first week, each summed from the distributions of
 // the tasks that meet it.
 void BM_ProjectUsageByHour(benchmark::State& state)
 {
-    PLProject* project = generatedProject(state.range(0));
+    PLProject* project = generatedProject(state);
     PLTask& projectTask = *project->projectTask();
     const PLDateTime first = startOfDay(projectTask.start());
     constexpr PLDateTime Hour = 60;
@@ -229,6 +254,6 @@ void BM_ProjectUsageByHour(benchmark::State& state)
     }
     state.SetItemsProcessed(cells);
 }
-BENCHMARK(BM_ProjectUsageByHour)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectUsageByHour)->Apply(sizesAndOutlines);
 
 } // namespace
