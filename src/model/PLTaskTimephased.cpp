@@ -42,5 +42,6 @@ void PLTask::initUsageDetailValues()
 
 PLTimephasedDataParent* PLTask::timephasedTaskTarget() const
 {
-    return m_summaryTask;
+    // An inactive task adds no work or cost to its summary, day by day no more than in total.
+    return m_inactive ? nullptr : m_summaryTask;
 }

@@ -8,7 +8,35 @@
 
 #include <algorithm>
 
-// Small pieces shared by the early-date and the late-date side of the passes.
+// Small pieces shared by the early-date and the late-date side of the passes and by the roll-up.
+
+/// A manually scheduled task that has no dates yet: its start, finish and duration were left empty (an
+/// empty text, not a missing one, which would show the dates). Its stored dates are a default, no schedule.
+inline bool isPlaceholder(const PLTask& task)
+{
+    const auto empty = [](const QString& text) { return !text.isNull() && text.isEmpty(); };
+    return task.taskMode() == PLTaskMode::Manual && empty(task.manualStartText()) && empty(task.manualFinishText())
+        && empty(task.manualDurationText());
+}
+
+/// Whether a task's dates count for the tasks around it: an inactive task and a placeholder keep dates of
+/// their own but push no successor, pull no predecessor, widen no summary and are never critical.
+inline bool drivesOtherTasks(const PLTask& task)
+{
+    return !task.inactive() && !isPlaceholder(task);
+}
+
+/// Whether a link takes part in the passes: a link from (or, on the late side, to) a task that drives
+/// nothing is left out as if it were not there.
+inline bool linkDrivesSuccessor(const PLLink& link)
+{
+    return link.predecessor() && drivesOtherTasks(*link.predecessor());
+}
+
+inline bool linkDrivesPredecessor(const PLLink& link)
+{
+    return link.successor() && drivesOtherTasks(*link.successor());
+}
 
 /// The date a link's lag leads to from a base date: unchanged without lag, plain minutes for an elapsed
 /// lag, else working minutes counted by the step (the successor's calendar, so that the lag is measured

@@ -38,4 +38,14 @@ void PLProject::doBackwardPass()
         if (!task->summary() && task->percentComplete() != task->oldPercentComplete())
             task->moveToKanbanColumnOfProject();
     }
+    // Scheduled from the finish the chain puts successors first, so this walk reaches a task before the
+    // successors whose early starts its free slack is measured against: the slacks are taken again once
+    // all early dates are set (the others come out the same, only the free slack changes).
+    if (!m_scheduleFromStart) {
+        steps = numberOfTasks();
+        for (PLTask* task = head; task && steps-- > 0; task = task->nextTask()) {
+            if (!task->isNull() && task->taskMode() != PLTaskMode::Hammock)
+                task->calculateSlacks();
+        }
+    }
 }

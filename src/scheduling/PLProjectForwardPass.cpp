@@ -11,6 +11,10 @@ void PLProject::doForwardPass()
     if (!head)
         return;
     head->clearSummaryValues();
+    // Each summary counts its finished children afresh in every walk: the walk resets the others as it
+    // reaches them, but starts after the head. A count left from the last walk would pass the number of
+    // children and roll the head up again for every task below it.
+    head->setChildsCaculated(0);
     bool headRolledUp = false;
     // A chain damaged into a loop still ends: no walk takes more steps than there are tasks.
     int64_t steps = numberOfTasks();

@@ -18,11 +18,14 @@ bool schedulesFromStart(const PLTask& task)
     return !task.project() || task.project()->scheduleFromStart();
 }
 
-/// A constraint counts against the links only when the project honours constraints; without links it
-/// always counts.
+/// A constraint counts against the links only when the project honours constraints; without links that
+/// drive the task it always counts.
 bool constraintHonoured(const PLTask& task)
 {
-    return task.predecessorLinks().isEmpty() || !task.project() || task.project()->honorConstraints();
+    if (!task.project() || task.project()->honorConstraints())
+        return true;
+    const auto& links = task.predecessorLinks();
+    return std::none_of(links.begin(), links.end(), [](const auto& link) { return linkDrivesSuccessor(*link); });
 }
 
 } // namespace
@@ -32,7 +35,7 @@ PLDateTime PLTask::calculateStartWithPredecessors(const QList<std::shared_ptr<PL
     PLDateTime result = PLNoDate;
     for (const auto& link : links) {
         const PLTask* predecessor = link->predecessor();
-        if (!predecessor)
+        if (!predecessor || !linkDrivesSuccessor(*link))
             continue;
         _PLDateData dates;
         getScheduledDates(dates);
@@ -221,7 +224,7 @@ void PLTask::computeSummaryEarlyConstraintDate()
     const auto asFinish = [this](PLDateTime base, int64_t lag) { return finishForDate(base, lag); };
     for (const auto& link : std::as_const(m_predecessorLinks)) {
         const PLTask* predecessor = link->predecessor();
-        if (!predecessor)
+        if (!predecessor || !linkDrivesSuccessor(*link))
             continue;
         // Only links that hold back the start of the summary bind its children; finish links do not.
         if (link->type() == PLLinkType::FinishToStart)

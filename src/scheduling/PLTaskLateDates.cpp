@@ -21,7 +21,10 @@ bool schedulesFromStart(const PLTask& task)
 
 bool constraintHonoured(const PLTask& task)
 {
-    return task.predecessorLinks().isEmpty() || !task.project() || task.project()->honorConstraints();
+    if (!task.project() || task.project()->honorConstraints())
+        return true;
+    const auto& links = task.predecessorLinks();
+    return std::none_of(links.begin(), links.end(), [](const auto& link) { return linkDrivesSuccessor(*link); });
 }
 
 /// Where a successor's start stands for the backward pass: a successor with progress goes on from its
@@ -38,7 +41,7 @@ PLDateTime PLTask::calculateFinishWithSuccessors(const QList<std::shared_ptr<PLL
     PLDateTime result = PLDistantFutureDateTime;
     for (const auto& link : links) {
         const PLTask* successor = link->successor();
-        if (!successor)
+        if (!successor || !linkDrivesPredecessor(*link))
             continue;
         _PLDateData dates;
         getScheduledDates(dates);
@@ -54,7 +57,9 @@ PLDateTime PLTask::calculateFinishWithSuccessors(const QList<std::shared_ptr<PLL
                 shiftedByLag(*link, successorStartForLateDates(*successor), true, asStart), false);
             break;
         case PLLinkType::StartToFinish:
-            dates.start = validateStartForDate(shiftedByLag(*link, successor->lateFinish(), true, asFinish), false);
+            // The shifted date is a finish (the end of a working range): as a start it stands for the next
+            // range, so it is kept as a finish rather than snapped back to the start of its own range.
+            dates.start = validateFinishForDate(shiftedByLag(*link, successor->lateFinish(), true, asFinish), false);
             calculateFinish(dates);
             candidate = dates.finish;
             break;
@@ -198,7 +203,8 @@ void PLTask::computeSummaryLateConstraintDate()
     PLDateTime date = PLDistantFutureDateTime;
     for (const auto& link : std::as_const(m_successorLinks)) {
         const PLTask* successor = link->successor();
-        if (!successor || (link->type() != PLLinkType::FinishToStart && link->type() != PLLinkType::StartToStart))
+        if (!successor || !linkDrivesPredecessor(*link)
+            || (link->type() != PLLinkType::FinishToStart && link->type() != PLLinkType::StartToStart))
             continue;
         const auto asStart = [successor](PLDateTime base, int64_t lag) { return successor->startForDate(base, lag); };
         const PLDateTime shifted = shiftedByLag(*link, successorStartForLateDates(*successor), true, asStart);
@@ -274,22 +280,27 @@ void PLTask::calculateSlacks()
     else
         m_totalSlack = std::min(m_startSlack, m_finishSlack);
 
-    if (m_successorLinks.isEmpty()) {
-        m_freeSlack = m_totalSlack;
-    } else if (!finished) {
-        PLDateTime earliestSuccessorStart = PLDistantFutureDateTime;
-        for (const auto& link : std::as_const(m_successorLinks))
-            earliestSuccessorStart = std::min(earliestSuccessorStart, link->successorEarlyStartForSlacks());
-        if (!isNoDate(earliestSuccessorStart) && !isNoDate(m_earlyFinish))
-            m_freeSlack = workingMinutesBetween(m_earlyFinish, earliestSuccessorStart, false);
+    // Successors that drive nothing do not hold this task back either.
+    bool hasSuccessors = false;
+    PLDateTime earliestSuccessorStart = PLDistantFutureDateTime;
+    for (const auto& link : std::as_const(m_successorLinks)) {
+        if (link->successor() && !linkDrivesPredecessor(*link))
+            continue;
+        hasSuccessors = true;
+        earliestSuccessorStart = std::min(earliestSuccessorStart, link->successorEarlyStartForSlacks());
     }
+    if (!hasSuccessors)
+        m_freeSlack = m_totalSlack;
+    else if (isNoDate(m_actualFinish) && !isNoDate(earliestSuccessorStart) && !isNoDate(m_earlyFinish))
+        m_freeSlack = workingMinutesBetween(m_earlyFinish, earliestSuccessorStart, false);
     m_freeSlack = std::max<PLDuration>(m_freeSlack, 0);
 }
 
 void PLTask::calculateCritical()
 {
     const PLProject* owner = project();
-    if (m_percentComplete > 99) {
+    // A finished task, an inactive one and a placeholder have no schedule left to be critical about.
+    if (m_percentComplete > 99 || !drivesOtherTasks(*this)) {
         m_critical = false;
         return;
     }

@@ -26,6 +26,18 @@ bool isWorkAssignment(const PLAssignment& assignment)
     return assignment.resourceType() == PLResourceType::Work;
 }
 
+/// Where a task's work began once it has progress. The stored start of a manual task is the automatic
+/// schedule's, which the user overrode: its work began at the start it was typed with, unless an actual
+/// start was entered.
+PLDateTime startOfWork(const PLTask& task)
+{
+    if (task.taskMode() != PLTaskMode::Manual || task.summary())
+        return task.calcStart();
+    if (!isNoDate(task.actualStart()))
+        return task.actualStart();
+    return isNoDate(task.manualStart()) ? task.calcStart() : task.manualStart();
+}
+
 } // namespace
 
 void PLTask::calculateDuration()
@@ -112,7 +124,7 @@ void PLTask::calculateProgress()
         m_actualStart = m_actualDuration > 0 ? m_start : PLNoDate;
     }
     if (m_duration > 0 && m_actualDuration > 0) {
-        m_actualStart = m_start;
+        m_actualStart = startOfWork(*this);
         if (!m_summary)
             m_percentComplete = roundedPercent(double(m_actualDuration) / double(m_duration) * 100);
         m_actualFinish = m_percentComplete == 100 ? m_finish : PLNoDate;
@@ -126,8 +138,8 @@ void PLTask::calculateProgress()
         if (m_duration > 0) {
             m_percentComplete = 0;
         } else if (m_percentComplete == 100) {
-            m_actualStart = m_start;
-            m_actualFinish = m_start;
+            m_actualStart = startOfWork(*this);
+            m_actualFinish = m_actualStart;
             setEstimated(false);
         }
     }

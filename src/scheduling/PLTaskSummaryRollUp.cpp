@@ -5,6 +5,7 @@
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLWorkArithmetic.h"
+#include "scheduling/PLPassHelpers.h"
 
 #include <QSet>
 
@@ -103,9 +104,11 @@ void PLTask::rollUpFromChildren()
     clearSummaryValues();
     for (const auto& childObject : std::as_const(m_childTasks)) {
         const PLTask& child = *childObject;
-        if (child.isNull())
+        // An inactive child counts for nothing, a placeholder's dates are no schedule.
+        if (child.isNull() || child.inactive())
             continue;
-        addChildSpan(child);
+        if (drivesOtherTasks(child))
+            addChildSpan(child);
         addChildSums(child);
         if (child.estimated() && !estimated())
             setEstimated(true);
@@ -241,7 +244,7 @@ void PLTask::takeSpanFromChildren(bool early)
     PLDateTime last = PLNoDate;
     PLDateTime realLast = PLNoDate;
     for (const auto& child : std::as_const(m_childTasks)) {
-        if (child->isNull())
+        if (child->isNull() || !drivesOtherTasks(*child))
             continue;
         first = earlierDate(first, early ? child->earlyStart() : child->lateStart());
         realFirst = earlierDate(realFirst, early ? child->realEarlyStart() : child->realLateStart());

@@ -53,7 +53,8 @@ PLUsageDetailValue PLTask::summaryUsageDetailValueFromDate(PLDateTime fromDate, 
     // Only the tasks whose span meets the range are read, so a narrow range costs little in a large outline.
     walkOutlineBelow(*this, [&](const std::shared_ptr<PLTask>& below) {
         const PLTask& task = *below;
-        if (!(task.start() <= toDate && task.finish() > fromDate))
+        // An inactive task adds nothing to its summary, and an inactive summary nothing of its own tasks.
+        if (task.inactive() || !(task.start() <= toDate && task.finish() > fromDate))
             return false;
         if (task.summary())
             return task.start() < toDate && task.finish() >= fromDate;

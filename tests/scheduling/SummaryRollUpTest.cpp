@@ -73,6 +73,25 @@ TEST_F(SummaryRollUp, SpansItsChildrenAndSumsTheirDurationsWorkCostsAndProgress)
     EXPECT_DOUBLE_EQ(s->cost(), 350);
 }
 
+TEST_F(SummaryRollUp, EveryWalkCountsEachSummarysChildrenOnceFromZero)
+{
+    // Top-level tasks beside S, and a summary inside S: each summary is done once all its children are.
+    const auto inner = task(QStringLiteral("Inner"), s.get());
+    task(QStringLiteral("Deep"), inner.get());
+    task(QStringLiteral("X"));
+    task(QStringLiteral("Y"));
+    project.setNeedsRebuild(true);
+    for (int calculation = 1; calculation <= 3; ++calculation) {
+        SCOPED_TRACE(calculation);
+        settleProject(project);
+        for (const auto& each : project.tasks()) {
+            if (each->summary()) {
+                EXPECT_EQ(each->childsCaculated(), uint64_t(each->childTasks().size())) << qPrintable(each->name());
+            }
+        }
+    }
+}
+
 TEST_F(SummaryRollUp, ASummaryOfBlankRowsLastsNoTimeAtTheProjectStart)
 {
     a->setIsNull(true);
