@@ -20,12 +20,6 @@ namespace {
 const QString Indentation = QStringLiteral("    ");
 const QString FieldGuidPrefix = QStringLiteral("000039B7-8BBE-4CEB-82C4-FA8C0");
 
-void writeDateIfSet(PLXMLElementWriter& writer, QLatin1StringView name, PLDateTime date)
-{
-    if (date != PLNoDate)
-        writer.element(name, xmlStringFromDateTime(date));
-}
-
 void writeTextIfSet(PLXMLElementWriter& writer, QLatin1StringView name, const QString& text)
 {
     if (!text.isEmpty())
@@ -41,13 +35,12 @@ void writeHeader(const PLProject& project, PLXMLElementWriter& writer)
     writeTextIfSet(writer, QLatin1String("Company"), project.company());
     writeTextIfSet(writer, QLatin1String("Manager"), project.manager());
     writeTextIfSet(writer, QLatin1String("Author"), project.author());
-    writeDateIfSet(writer, QLatin1String("CreationDate"), project.creationDate());
+    writer.date(QLatin1String("CreationDate"), project.creationDate());
     writer.element(QLatin1String("Revision"), project.revision());
-    writeDateIfSet(writer, QLatin1String("LastSaved"), project.lastSave());
+    writer.date(QLatin1String("LastSaved"), project.lastSave());
     writer.element(QLatin1String("ScheduleFromStart"), project.scheduleFromStart() ? 1 : 0);
-    writer.element(QLatin1String("ProjectExternallyEdited"), 0);
-    writer.element(QLatin1String("StartDate"), xmlStringFromDateTime(project.startDate()));
-    writer.element(QLatin1String("FinishDate"), xmlStringFromDateTime(project.finishDate()));
+    writer.date(QLatin1String("StartDate"), project.startDate());
+    writer.date(QLatin1String("FinishDate"), project.finishDate());
     writer.element(QLatin1String("FYStartDate"), project.fiscalYearStartMonth());
     writer.element(QLatin1String("CriticalSlackLimit"), project.criticalSlackLimit());
     writer.element(QLatin1String("CurrencyDigits"), 2);
@@ -59,17 +52,18 @@ void writeHeader(const PLProject& project, PLXMLElementWriter& writer)
     writer.element(QLatin1String("DaysPerMonth"), project.daysPerMonth());
     writer.element(QLatin1String("DefaultTaskType"), storedValue(project.newTaskType()));
     writer.element(QLatin1String("DefaultFixedCostAccrual"), mspdiAccrual(project.defaultFixedCostAccrual()));
-    writer.element(QLatin1String("DefaultStandardRate"), QString::asprintf("%.2f", project.defaultStandartRate() * 60));
-    writer.element(QLatin1String("DefaultOvertimeRate"), QString::asprintf("%.2f", project.defaultOvertimeRate() * 60));
+    writer.element(QLatin1String("DefaultStandardRate"), mspdiDecimalText(project.defaultStandartRate() * 60));
+    writer.element(QLatin1String("DefaultOvertimeRate"), mspdiDecimalText(project.defaultOvertimeRate() * 60));
     writer.element(QLatin1String("DurationFormat"), project.durationFormat());
     writer.element(QLatin1String("WorkFormat"), project.workFormat());
     writer.element(QLatin1String("NewTasksEffortDriven"), project.newTaskEffortDriven() ? 1 : 0);
     writer.element(QLatin1String("NewTasksEstimated"), project.newTasksEstimated() ? 1 : 0);
     writer.element(QLatin1String("WeekStartDay"), int64_t(project.weekStartDay()));
-    writer.element(QLatin1String("NewTasksAreManual"), project.newTaskMode() == PLTaskMode::Manual ? 1 : 0);
-    writeDateIfSet(writer, QLatin1String("StatusDate"), project.statusDate());
-    writeDateIfSet(writer, QLatin1String("CurrentDate"), project.currentDate());
+    writer.date(QLatin1String("StatusDate"), project.statusDate());
+    writer.date(QLatin1String("CurrentDate"), project.currentDate());
     writer.element(QLatin1String("NewTaskStartDate"), project.newTasksStartDate());
+    writer.element(QLatin1String("NewTasksAreManual"), project.newTaskMode() == PLTaskMode::Manual ? 1 : 0);
+    writer.element(QLatin1String("ProjectExternallyEdited"), 0);
 }
 
 /// One definition per custom value of every entry, as the reader applies them one after another.
@@ -89,7 +83,7 @@ void writeExtendedAttributes(const PLProject& project, PLXMLElementWriter& write
             const PLColumnDescriptionPtr column = project.taskColumns()->columnWithIdentifier(key);
             if (!column)
                 continue;
-            writer.open(QLatin1String("ExtendedAttribute"));
+            writer.open(QLatin1String("ExtendedAttribute"), PLMSPDIElement::ExtendedAttributeDefinition);
             writer.element(QLatin1String("FieldID"), QString::number(column->fieldId()));
             writer.element(QLatin1String("FieldName"), xmlEscapedString(column->localizedName()));
             writer.element(QLatin1String("Guid"), FieldGuidPrefix + QString::number(column->fieldId(), 16));
@@ -111,7 +105,7 @@ void writeExtendedAttributes(const PLProject& project, PLXMLElementWriter& write
             // The children stand at the level of the tags themselves, as the format has always had them.
             const QString childIndentation = writer.indentation();
             writer.open(QLatin1String("ExtendedAttribute"));
-            PLXMLElementWriter children(childIndentation);
+            PLXMLElementWriter children(childIndentation, PLMSPDIElement::ExtendedAttributeDefinition);
             children.element(QLatin1String("FieldID"), QString::number(column->fieldId()));
             children.element(QLatin1String("FieldName"), xmlEscapedString(column->localizedName()));
             writeTextIfSet(children, QLatin1String("Alias"), column->title());
@@ -128,13 +122,13 @@ void writeWBSMasks(const PLWBSMask& mask, PLXMLElementWriter& writer)
 {
     if (mask.items().isEmpty())
         return;
-    writer.open(QLatin1String("WBSMasks"));
+    writer.open(QLatin1String("WBSMasks"), PLMSPDIElement::WBSMasks);
     writer.element(QLatin1String("VerifyUniqueCodes"), mask.verifyUniqueCodes() ? 1 : 0);
     writer.element(QLatin1String("GenerateCodes"), mask.generateCodes() ? 1 : 0);
     writeTextIfSet(writer, QLatin1String("Prefix"), mask.prefix());
     int64_t level = 1;
     for (const auto& item : mask.items()) {
-        writer.open(QLatin1String("WBSMask"));
+        writer.open(QLatin1String("WBSMask"), PLMSPDIElement::WBSMask);
         writer.element(QLatin1String("Level"), level++);
         writer.element(QLatin1String("Type"), item->type());
         writer.element(QLatin1String("Length"), item->length());
@@ -152,7 +146,8 @@ void writeCalendars(PLProject& project, PLXMLElementWriter& writer)
     const auto& calendars = project.calendars();
     for (qsizetype index = 0; index < calendars.size(); ++index) {
         calendars[index]->setCalendarId(uint64_t(index));
-        writer.append(calendars[index]->xmlRepresentationWithIndentation(Indentation));
+        writer.appendChildren(
+            QLatin1String("Calendar"), calendars[index]->xmlRepresentationWithIndentation(Indentation));
     }
     const auto& resources = project.resources();
     for (qsizetype position = 0; position < resources.size(); ++position) {
@@ -165,7 +160,7 @@ void writeCalendars(PLProject& project, PLXMLElementWriter& writer)
         calendar->setName(resource.name());
         calendar->setCalendarId(calendarId);
         resource.setCalendarUID(calendarId);
-        writer.append(calendar->xmlRepresentationWithIndentation(Indentation));
+        writer.appendChildren(QLatin1String("Calendar"), calendar->xmlRepresentationWithIndentation(Indentation));
     }
     writer.close(QLatin1String("Calendars"));
 }
@@ -183,11 +178,11 @@ QByteArray exportXMLFileWithOptions(PLProject& project, const QVariantMap& optio
     document.reserve(qsizetype(2048) * (project.tasks().size() + project.assignments().size() + 4));
     document += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
     document += QStringLiteral("<Project xmlns=\"%1\">\r\n").arg(PLMSPDINamespace).toUtf8();
-    PLXMLElementWriter header(QStringLiteral("  "));
+    PLXMLElementWriter header(QStringLiteral("  "), PLMSPDIElement::Project);
     writeHeader(project, header);
-    writeExtendedAttributes(project, header);
     if (project.wbsMask())
         writeWBSMasks(*project.wbsMask(), header);
+    writeExtendedAttributes(project, header);
     writeCalendars(project, header);
     document += header.text().toUtf8();
 

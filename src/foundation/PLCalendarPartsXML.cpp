@@ -43,7 +43,7 @@ void writeCalendarWorkingTimes(PLXMLElementWriter& writer, const PLWorkingTimesS
     for (const _PLWorkingTimes& slot : ranges) {
         if (!isFilledWorkingTimes(slot))
             break;
-        writer.open(QLatin1String("WorkingTime"));
+        writer.open(QLatin1String("WorkingTime"), PLMSPDIElement::WorkingTime);
         writer.element(QLatin1String("FromTime"), calendarXMLTimeString(slot.from));
         writer.element(QLatin1String("ToTime"), calendarXMLTimeString(slot.to));
         writer.close(QLatin1String("WorkingTime"));
@@ -115,9 +115,9 @@ struct CalendarPartHandler : PLXMLElementHandler
 
 void writeTimePeriod(PLXMLElementWriter& writer, PLDateTime from, PLDateTime to)
 {
-    writer.open(QLatin1String("TimePeriod"));
-    writer.element(QLatin1String("FromDate"), xmlStringFromDateTime(from));
-    writer.element(QLatin1String("ToDate"), xmlStringFromDateTime(to));
+    writer.open(QLatin1String("TimePeriod"), PLMSPDIElement::TimePeriod);
+    writer.date(QLatin1String("FromDate"), from);
+    writer.date(QLatin1String("ToDate"), to);
     writer.close(QLatin1String("TimePeriod"));
 }
 
@@ -184,7 +184,7 @@ std::unique_ptr<PLXMLElementHandler> PLCalendarWeekday::xmlElementHandler(std::s
 QString PLCalendarWeekday::xmlRepresentationWithIndentation(const QString& indentation) const
 {
     PLXMLElementWriter writer(indentation);
-    writer.open(QLatin1String("WeekDay"));
+    writer.open(QLatin1String("WeekDay"), PLMSPDIElement::WeekDay);
     writer.element(QLatin1String("DayType"), mspdiDayTypeFromDayType(m_dayType));
     writer.element(QLatin1String("DayWorking"), m_dayWorking ? 1 : 0);
     if (m_dayType == 0) {
@@ -243,7 +243,7 @@ std::unique_ptr<PLXMLElementHandler> PLCalendarWorkWeek::xmlElementHandler(std::
 QString PLCalendarWorkWeek::xmlRepresentationWithIndentation(const QString& indentation) const
 {
     PLXMLElementWriter writer(indentation);
-    writer.open(QLatin1String("WorkWeek"));
+    writer.open(QLatin1String("WorkWeek"), PLMSPDIElement::WorkWeek);
     writeTimePeriod(writer, m_start, m_finish);
     if (!m_name.isEmpty())
         writer.element(QLatin1String("Name"), xmlEscapedString(m_name));
@@ -388,7 +388,7 @@ std::unique_ptr<PLXMLElementHandler> PLCalendarException::xmlElementHandler(
 QString PLCalendarException::xmlRepresentationWithIndentation(const QString& indentation) const
 {
     PLXMLElementWriter writer(indentation);
-    writer.open(QLatin1String("Exception"));
+    writer.open(QLatin1String("Exception"), PLMSPDIElement::CalendarException);
     writer.element(QLatin1String("EnteredByOccurrences"), 1);
     writeTimePeriod(writer, m_start, m_finish);
     writer.element(QLatin1String("Occurrences"), m_occurrences);

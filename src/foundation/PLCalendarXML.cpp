@@ -34,7 +34,7 @@ QString exceptionTitle()
 QString PLCalendar::xmlRepresentationWithIndentation(const QString& indentation) const
 {
     PLXMLElementWriter writer(indentation);
-    writer.open(QLatin1String("Calendar"));
+    writer.open(QLatin1String("Calendar"), PLMSPDIElement::Calendar);
     writer.element(QLatin1String("UID"), QString::number(m_calendarId + 1));
     const QString displayedName = name();
     if (!displayedName.isEmpty())

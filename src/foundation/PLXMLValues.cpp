@@ -81,16 +81,32 @@ XMLDurationParts parseXMLDuration(const QString& text)
 // ISO 8601 duration are never negative themselves. Whole minutes write "0S".
 QString xmlDurationFromHundredths(bool negative, uint64_t hundredths)
 {
+    // Laid out by hand: the documents hold several of these per task, and a formatted print costs more than
+    // the rest of the element.
     const uint64_t perMinute = 6000;
     const uint64_t totalMinutes = hundredths / perMinute;
     const uint64_t secondHundredths = hundredths % perMinute;
-    QString text = QString::asprintf("%sPT%lluH%lluM", negative ? "-" : "",
-        static_cast<unsigned long long>(totalMinutes / 60), static_cast<unsigned long long>(totalMinutes % 60));
-    if (secondHundredths == 0)
-        return text + QStringLiteral("0S");
-    return text
-        + QString::asprintf("%llu.%02lluS", static_cast<unsigned long long>(secondHundredths / 100),
-            static_cast<unsigned long long>(secondHundredths % 100));
+    char buffer[64];
+    char* out = buffer;
+    char* const end = buffer + sizeof(buffer);
+    if (negative)
+        *out++ = '-';
+    *out++ = 'P';
+    *out++ = 'T';
+    out = std::to_chars(out, end, totalMinutes / 60).ptr;
+    *out++ = 'H';
+    out = std::to_chars(out, end, totalMinutes % 60).ptr;
+    *out++ = 'M';
+    if (secondHundredths == 0) {
+        *out++ = '0';
+    } else {
+        out = std::to_chars(out, end, secondHundredths / 100).ptr;
+        *out++ = '.';
+        *out++ = char('0' + secondHundredths % 100 / 10);
+        *out++ = char('0' + secondHundredths % 10);
+    }
+    *out++ = 'S';
+    return QString::fromLatin1(buffer, out - buffer);
 }
 
 // A date in the form every document writes, "2025-03-01T08:00:00", read as the general date reader reads it
@@ -134,7 +150,32 @@ QString xmlStringFromDateTime(PLDateTime t)
 {
     if (t == PLNoDate)
         return QStringLiteral("");
-    return stringFromDateTime(t, xmlDateFormat);
+    if (t == PLDistantFutureDateTime)
+        return QString();
+    // The fixed form "%Y-%M-%dT%H:%m:%S" laid out directly: the general formatter reads its format and the
+    // locale for every one of the many dates of a document.
+    int64_t year = 0;
+    int64_t month = 0;
+    int64_t day = 0;
+    yearMonthDayFromDateTime(t, &year, &month, &day);
+    year = std::clamp<int64_t>(year, 0, 9999);
+    const int64_t minutes = minuteOfDay(t);
+    const int64_t fields[5] = { month, day, minutes / 60, minutes % 60, 0 };
+    QString text(19, Qt::Uninitialized);
+    QChar* out = text.data();
+    const auto digit = [](int64_t value) { return QChar(char16_t(u'0' + value)); };
+    out[0] = digit(year / 1000);
+    out[1] = digit(year / 100 % 10);
+    out[2] = digit(year / 10 % 10);
+    out[3] = digit(year % 10);
+    static constexpr char16_t Separators[] = u"-T::";
+    for (int field = 0; field < 5; ++field) {
+        const qsizetype at = 4 + 3 * field;
+        out[at] = QChar(field == 0 ? u'-' : Separators[field - 1]);
+        out[at + 1] = digit(std::clamp<int64_t>(fields[field], 0, 99) / 10);
+        out[at + 2] = digit(std::clamp<int64_t>(fields[field], 0, 99) % 10);
+    }
+    return text;
 }
 
 PLDateTime dateTimeFromXMLString(QStringView text)
@@ -150,8 +191,20 @@ QString xmlDurationFromMinutes(int64_t minutes)
 {
     // The magnitude of INT64_MIN does not fit an int64_t; it fits the unsigned one.
     const uint64_t magnitude = minutes < 0 ? 0 - uint64_t(minutes) : uint64_t(minutes);
-    return QString::asprintf("%sPT%lluH%lluM0S", minutes < 0 ? "-" : "",
-        static_cast<unsigned long long>(magnitude / 60), static_cast<unsigned long long>(magnitude % 60));
+    char buffer[64];
+    char* out = buffer;
+    char* const end = buffer + sizeof(buffer);
+    if (minutes < 0)
+        *out++ = '-';
+    *out++ = 'P';
+    *out++ = 'T';
+    out = std::to_chars(out, end, magnitude / 60).ptr;
+    *out++ = 'H';
+    out = std::to_chars(out, end, magnitude % 60).ptr;
+    *out++ = 'M';
+    *out++ = '0';
+    *out++ = 'S';
+    return QString::fromLatin1(buffer, out - buffer);
 }
 
 QString xmlDurationFromFractionalMinutes(double minutes)

@@ -32,8 +32,8 @@ QString xmlWork(double minutes)
     return xmlDurationFromFractionalMinutes(minutes);
 }
 
-/// The custom values of an assignment's element: a task column's value as an element named by its
-/// secondary field id and as an EnterpriseExtendedAttribute, a resource column's as an ExtendedAttribute.
+/// The custom values of an assignment's element: a resource column's as an ExtendedAttribute, then a task
+/// column's as an element named by its secondary field id and as an EnterpriseExtendedAttribute.
 void writeCustomValues(const PLAssignment& assignment, PLXMLElementWriter& writer)
 {
     const PLProject* project = assignment.project();
@@ -42,28 +42,35 @@ void writeCustomValues(const PLAssignment& assignment, PLXMLElementWriter& write
     const QString taskPrefix = project->taskColumns()->columnClass().customColumnPrefix();
     const QString resourcePrefix = project->resourceColumns()->columnClass().customColumnPrefix();
     const QVariantMap& values = assignment.customColumnValues();
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        const QVariant& value = it.value();
-        if (!taskPrefix.isEmpty() && it.key().startsWith(taskPrefix)) {
-            const PLColumnDescriptionPtr column = project->taskColumns()->columnWithIdentifier(it.key());
-            if (!column)
+    if (!resourcePrefix.isEmpty()) {
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+            if (!it.key().startsWith(resourcePrefix))
                 continue;
-            const QString text = mspdiCustomValueText(*column, value, project, nullptr);
-            if (text.isNull())
-                continue;
-            const QString hex = QString::number(column->secondaryFieldId(), 16);
-            writer.append(writer.indentation() + QLatin1Char('<') + hex + QLatin1Char('>') + text + QLatin1String("</")
-                + hex + QLatin1String(">\r\n"));
-            writer.open(QLatin1String("EnterpriseExtendedAttribute"));
-            writer.element(QLatin1String("FieldIDInHex"), hex);
-            writer.element(QLatin1String("FieldID"), QString::number(column->secondaryFieldId()));
-            writer.element(QLatin1String("Value"), text);
-            writer.element(QLatin1String("ValueGUID"), text);
-            writer.close(QLatin1String("EnterpriseExtendedAttribute"));
-        } else if (!resourcePrefix.isEmpty() && it.key().startsWith(resourcePrefix)) {
             if (const PLColumnDescriptionPtr column = project->resourceColumns()->columnWithIdentifier(it.key()))
-                writeMSPDIExtendedAttribute(writer, column->secondaryFieldId(), *column, value, project);
+                writeMSPDIExtendedAttribute(writer, column->secondaryFieldId(), *column, it.value(), project);
         }
+    }
+    if (taskPrefix.isEmpty())
+        return;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        if (!it.key().startsWith(taskPrefix))
+            continue;
+        const PLColumnDescriptionPtr column = project->taskColumns()->columnWithIdentifier(it.key());
+        if (!column)
+            continue;
+        const QString text = mspdiCustomValueText(*column, it.value(), project, nullptr);
+        if (text.isNull())
+            continue;
+        const QString hex = QString::number(column->secondaryFieldId(), 16);
+        // The element named by the field stands with the enterprise attribute that describes it.
+        writer.append(writer.indentation() + QLatin1Char('<') + hex + QLatin1Char('>') + text + QLatin1String("</")
+            + hex + QLatin1String(">\r\n"));
+        writer.open(QLatin1String("EnterpriseExtendedAttribute"), PLMSPDIElement::EnterpriseExtendedAttribute);
+        writer.element(QLatin1String("FieldIDInHex"), hex);
+        writer.element(QLatin1String("FieldID"), QString::number(column->secondaryFieldId()));
+        writer.element(QLatin1String("Value"), text);
+        writer.element(QLatin1String("ValueGUID"), text);
+        writer.close(QLatin1String("EnterpriseExtendedAttribute"));
     }
 }
 
@@ -107,66 +114,71 @@ double PLAssignment::unitsForXML() const
 QString PLAssignment::xmlRepresentationWithIndentation(const QString& indentation) const
 {
     const bool costResource = resourceType() == PLResourceType::Cost;
-    PLXMLElementWriter writer(indentation);
-    writer.open(QLatin1String("Assignment"));
-    writer.element(QLatin1String("UID"), uid() + 1);
-    writer.element(QLatin1String("TaskUID"), m_task ? m_task->uid() : 0);
-    writer.element(QLatin1String("ResourceUID"), m_resource ? m_resource->uid() + 1 : PLMSPDINoResourceUID);
-    writer.element(QLatin1String("Delay"), mspdiTenths(m_delay));
-    writer.element(QLatin1String("Start"), xmlStringFromDateTime(m_start));
-    writer.element(QLatin1String("Finish"), xmlStringFromDateTime(m_finish));
-    if (m_actualWork > 0 && !costResource) {
-        writer.element(QLatin1String("Stop"), xmlStringFromDateTime(m_completeThrough));
-        writer.element(QLatin1String("Resume"), xmlStringFromDateTime(m_resume));
-    }
-    if (m_actualStart != PLNoDate)
-        writer.element(QLatin1String("ActualStart"), xmlStringFromDateTime(m_actualStart));
-    if (m_actualFinish != PLNoDate)
-        writer.element(QLatin1String("ActualFinish"), xmlStringFromDateTime(m_actualFinish));
-    writer.element(QLatin1String("PercentWorkComplete"), m_percentWorkComplete);
-    writer.element(QLatin1String("Cost"), hundredthsFromValue(m_cost));
-    writer.element(QLatin1String("ActualCost"), hundredthsFromValue(m_actualCost));
-    writer.element(QLatin1String("ActualOvertimeCost"), hundredthsFromValue(m_actualOvertimeCost));
-    writer.element(QLatin1String("OvertimeCost"), hundredthsFromValue(m_overtimeCost));
-    writer.element(QLatin1String("RemainingCost"), hundredthsFromValue(m_remainingCost));
-    writer.element(QLatin1String("RemainingOvertimeCost"), hundredthsFromValue(m_remainingOvertimeCost));
-    writer.element(QLatin1String("CostRateTable"), QString::number(m_costRateTable));
     const PLBaseline* baseline0 = madeBaselineAtIndex(0);
     const double baseCost = baseline0 ? baseline0->cost() : 0;
     const double baseWork = baseline0 ? baseline0->baselineWork() : 0;
-    writer.element(QLatin1String("CostVariance"), mspdiThousandths(m_cost - baseCost));
-    writer.element(QLatin1String("ActualWork"), xmlWork(m_actualWork));
-    writer.element(QLatin1String("ActualOvertimeWork"), xmlWork(m_actualOvertimeWork));
-    writer.element(QLatin1String("OvertimeWork"), xmlWork(m_overtimeWork));
-    if (costResource) {
-        writer.element(QLatin1String("RegularWork"), xmlWorkDurationFromFractionalMinutes(regularWork()));
-        writer.element(QLatin1String("RemainingOvertimeWork"), xmlWork(remainingOvertimeWork()));
-        writer.element(QLatin1String("RemainingWork"), xmlWorkDurationFromFractionalMinutes(remainingWork()));
-        writer.element(QLatin1String("Work"), xmlWorkDurationFromFractionalMinutes(m_work));
-    } else {
-        writer.element(QLatin1String("RegularWork"), xmlWork(regularWork()));
-        writer.element(QLatin1String("RemainingOvertimeWork"), xmlWork(remainingOvertimeWork()));
-        writer.element(QLatin1String("RemainingWork"), xmlWork(remainingWork()));
-        writer.element(QLatin1String("Work"), xmlWork(m_work));
-        writer.element(QLatin1String("WorkVariance"), mspdiThousandths(m_work - baseWork));
-    }
     const auto variance = [&](PLDateTime base, PLDateTime date) -> double {
         if (!baseline0 || baseline0->isEmpty() || base == PLNoDate || date == PLNoDate || !m_calcCalendar)
             return 0;
         return date >= base ? double(m_calcCalendar->workingTimeInMinutesFromDate(base, date))
                             : -double(m_calcCalendar->workingTimeInMinutesFromDate(date, base));
     };
+
+    PLXMLElementWriter writer(indentation);
+    writer.open(QLatin1String("Assignment"), PLMSPDIElement::Assignment);
+    // The UID as it stands: the reader takes it as it is, so a round trip keeps it.
+    writer.element(QLatin1String("UID"), uid());
+    writer.element(QLatin1String("TaskUID"), m_task ? m_task->uid() : 0);
+    writer.element(QLatin1String("ResourceUID"), m_resource ? m_resource->uid() + 1 : PLMSPDINoResourceUID);
+    writer.element(QLatin1String("PercentWorkComplete"), m_percentWorkComplete);
+    writer.element(QLatin1String("ActualCost"), hundredthsFromValue(m_actualCost));
+    writer.date(QLatin1String("ActualFinish"), m_actualFinish);
+    writer.element(QLatin1String("ActualOvertimeCost"), hundredthsFromValue(m_actualOvertimeCost));
+    writer.element(QLatin1String("ActualOvertimeWork"), xmlWork(m_actualOvertimeWork));
+    writer.date(QLatin1String("ActualStart"), m_actualStart);
+    writer.element(QLatin1String("ActualWork"), xmlWork(m_actualWork));
+    writer.element(QLatin1String("Cost"), hundredthsFromValue(m_cost));
+    writer.element(QLatin1String("CostRateTable"), QString::number(m_costRateTable));
+    writer.element(QLatin1String("RateScale"), m_unitAccrual);
+    writer.element(QLatin1String("CostVariance"), mspdiThousandths(m_cost - baseCost));
+    writer.element(QLatin1String("Delay"), mspdiTenths(m_delay));
+    writer.date(QLatin1String("Finish"), m_finish);
     writer.element(QLatin1String("FinishVariance"),
         mspdiThousandths(variance(baseline0 ? baseline0->finish() : PLNoDate, m_finish)));
-    writer.element(
-        QLatin1String("StartVariance"), mspdiThousandths(variance(baseline0 ? baseline0->start() : PLNoDate, m_start)));
+    if (!costResource)
+        writer.element(QLatin1String("WorkVariance"), mspdiThousandths(m_work - baseWork));
+    writer.element(QLatin1String("HasFixedRateUnits"), m_unitAccrual == 0 ? 1 : 0);
+    writer.element(QLatin1String("LevelingDelay"), mspdiTenths(m_levelingDelay));
+    writer.element(QLatin1String("LevelingDelayFormat"), m_levelingDelayFormat);
     if (const QString text = notes(); !text.isEmpty())
         writer.element(QLatin1String("Notes"), mspdiCDATA(text));
     writer.element(QLatin1String("Overallocated"), m_overAllocated ? 1 : 0);
+    writer.element(QLatin1String("OvertimeCost"), hundredthsFromValue(m_overtimeCost));
+    writer.element(QLatin1String("OvertimeWork"), xmlWork(m_overtimeWork));
+    if (costResource) {
+        writer.element(QLatin1String("RegularWork"), xmlWorkDurationFromFractionalMinutes(regularWork()));
+        writer.element(QLatin1String("RemainingCost"), hundredthsFromValue(m_remainingCost));
+        writer.element(QLatin1String("RemainingOvertimeCost"), hundredthsFromValue(m_remainingOvertimeCost));
+        writer.element(QLatin1String("RemainingOvertimeWork"), xmlWork(remainingOvertimeWork()));
+        writer.element(QLatin1String("RemainingWork"), xmlWorkDurationFromFractionalMinutes(remainingWork()));
+    } else {
+        writer.element(QLatin1String("RegularWork"), xmlWork(regularWork()));
+        writer.element(QLatin1String("RemainingCost"), hundredthsFromValue(m_remainingCost));
+        writer.element(QLatin1String("RemainingOvertimeCost"), hundredthsFromValue(m_remainingOvertimeCost));
+        writer.element(QLatin1String("RemainingOvertimeWork"), xmlWork(remainingOvertimeWork()));
+        writer.element(QLatin1String("RemainingWork"), xmlWork(remainingWork()));
+    }
+    writer.date(QLatin1String("Start"), m_start);
+    if (m_actualWork > 0 && !costResource) {
+        writer.date(QLatin1String("Stop"), m_completeThrough);
+        writer.date(QLatin1String("Resume"), m_resume);
+    }
+    writer.element(
+        QLatin1String("StartVariance"), mspdiThousandths(variance(baseline0 ? baseline0->start() : PLNoDate, m_start)));
     if (!costResource)
         writer.element(QLatin1String("Units"), QString::asprintf("%f", unitsForXML()));
-    writer.element(QLatin1String("HasFixedRateUnits"), m_unitAccrual == 0 ? 1 : 0);
-    writer.element(QLatin1String("RateScale"), m_unitAccrual);
+    writer.element(
+        QLatin1String("Work"), costResource ? xmlWorkDurationFromFractionalMinutes(m_work) : xmlWork(m_work));
     writer.element(QLatin1String("WorkContour"), storedValue(m_timephasedData->workContour()));
     writer.element(QLatin1String("BudgetCost"), hundredthsFromValue(m_costBudget));
     writer.element(QLatin1String("BudgetWork"), xmlWork(m_workBudget));
@@ -174,19 +186,21 @@ QString PLAssignment::xmlRepresentationWithIndentation(const QString& indentatio
     bool baselineWritten = false;
     const QList<std::shared_ptr<PLBaseline>>& baselines = madeBaselines();
     for (qsizetype index = 0; index < baselines.size(); ++index) {
-        if (baselines[index]->isEmpty())
+        if (!mspdiBaselineHoldsValues(*baselines[index]))
             continue;
         baselineWritten = true;
         writeMSPDIBaselineTotals(writer, index, *baselines[index]);
     }
-    writer.append(m_timephasedData->xmlRepresentationWithIndentation(
-        writer.indentation(), uint64_t(uid() + 1), PLTimephasedXMLKind::OwnData));
+    writer.appendChildren(QLatin1String("TimephasedData"),
+        m_timephasedData->xmlRepresentationWithIndentation(
+            writer.indentation(), uint64_t(uid()), PLTimephasedXMLKind::OwnData));
     if (baselineWritten) {
         for (const auto& baseline : baselines) {
             PLTimephasedData* data = baseline->timephasedData();
-            if (!baseline->isEmpty() && data && !data->data().isEmpty())
-                writer.append(data->xmlRepresentationWithIndentation(
-                    writer.indentation(), uint64_t(uid() + 1), PLTimephasedXMLKind::AssignmentBaseline));
+            if (mspdiBaselineHoldsValues(*baseline) && data && !data->data().isEmpty())
+                writer.appendChildren(QLatin1String("TimephasedData"),
+                    data->xmlRepresentationWithIndentation(
+                        writer.indentation(), uint64_t(uid()), PLTimephasedXMLKind::AssignmentBaseline));
         }
     }
     writer.close(QLatin1String("Assignment"));
@@ -260,9 +274,7 @@ void PLAssignment::XMLHandler::readField(const QString& name, const QString& val
         return read != PLNoDate;
     };
     if (is("UID")) {
-        // The writer adds 1; taking it off again keeps UIDs from growing at every round trip.
-        const auto fileUID = int32_t(std::clamp<int64_t>(mspdiInteger(value), INT32_MIN, INT32_MAX));
-        a.setUid(fileUID > 0 ? int64_t(fileUID) - 1 : int64_t(fileUID));
+        a.setUid(int32_t(std::clamp<int64_t>(mspdiInteger(value), INT32_MIN, INT32_MAX)));
     } else if (is("TaskUID")) {
         const int64_t uid = mspdiInteger(value);
         a.m_task = project && uid >= 0 ? project->taskWithUID(uint64_t(uid)).get() : nullptr;
@@ -377,11 +389,32 @@ void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QStr
         : a.m_duration > 0                                       ? a.regularWork() / double(a.m_duration)
                                                                  : 0.0;
     const PLWorkContour contour = a.m_timephasedData->workContour();
-    a.m_timephasedData->removeAllItems();
-    a.m_timephasedData->setWorkContour(contour);
-    // The records hold the shape as written. A contour laid again over the duration the file gives, which
-    // the contour has stretched already, would stretch it once more at every round trip.
-    if (contour != PLWorkContour::Flat && !ownRecords.workItems().isEmpty())
+    // A named contour stretches the span of a work resource's flat work by its shape, and the element's
+    // dates give the stretched span: the contour is laid again over the flat span of the element's work, so
+    // that work and dates come out as written instead of stretching once more.
+    const bool stretched = contour >= PLWorkContour::BackLoaded && contour <= PLWorkContour::Turtle
+        && a.m_resource->type() == PLResourceType::Work && a.m_units > 0 && a.regularWork() > 0;
+    if (stretched) {
+        // The work done is laid on the contoured work afterwards, as it was when it was entered.
+        const double actualWork = a.m_actualWork;
+        const double actualOvertimeWork = a.m_actualOvertimeWork;
+        a.m_actualWork = 0;
+        a.m_actualOvertimeWork = 0;
+        a.m_duration = checkedFileDuration(int64_t(std::llround(a.regularWork() / a.m_units)));
+        a.m_timephasedData->removeAllItems();
+        a.m_timephasedData->setWorkContour(contour);
+        a.m_actualWork = actualWork;
+        a.m_actualOvertimeWork = actualOvertimeWork;
+        if (actualWork > 0)
+            a.m_timephasedData->entryDidChangeActualWork();
+    } else {
+        a.m_timephasedData->removeAllItems();
+        a.m_timephasedData->setWorkContour(contour);
+    }
+    // Only a hand-edited distribution is taken from the records. A named contour is laid over the element's
+    // own work: the records leave out pieces shorter than a minute, and their sum would lose work at every
+    // round trip.
+    if (contour == PLWorkContour::Custom && !ownRecords.workItems().isEmpty())
         a.m_timephasedData->normalizeXMLItems(ownRecords, timephased);
     takeBaselineRecords(a);
     a.calculateAllValuesAfterLoad();

@@ -221,7 +221,7 @@ QString mspdiCustomValueText(
 void writeMSPDIExtendedAttribute(PLXMLElementWriter& writer, uint64_t fieldId, const PLColumnDescription& column,
     const QVariant& value, const PLProject* project)
 {
-    writer.open(QLatin1String("ExtendedAttribute"));
+    writer.open(QLatin1String("ExtendedAttribute"), PLMSPDIElement::ExtendedAttribute);
     writer.element(QLatin1String("FieldID"), QString::number(fieldId));
     int32_t durationFormat = -1;
     const QString text = mspdiCustomValueText(column, value, project, &durationFormat);
@@ -234,10 +234,10 @@ void writeMSPDIExtendedAttribute(PLXMLElementWriter& writer, uint64_t fieldId, c
 
 void writeMSPDIBaselineTotals(PLXMLElementWriter& writer, int64_t number, const PLBaseline& baseline)
 {
-    writer.open(QLatin1String("Baseline"));
+    writer.open(QLatin1String("Baseline"), PLMSPDIElement::AssignmentBaseline);
     writer.element(QLatin1String("Number"), number);
-    writer.element(QLatin1String("Start"), xmlStringFromDateTime(baseline.start()));
-    writer.element(QLatin1String("Finish"), xmlStringFromDateTime(baseline.finish()));
+    writer.date(QLatin1String("Start"), baseline.start());
+    writer.date(QLatin1String("Finish"), baseline.finish());
     if (baseline.baselineWork() > 0)
         writer.element(QLatin1String("Work"), xmlDurationFromFractionalMinutes(baseline.baselineWork()));
     if (baseline.cost() > 0)
@@ -299,4 +299,28 @@ void storeMSPDIExtendedAttribute(
     }
     if (value.isValid())
         entry.setCustomColumnValue(value, column->identifier());
+}
+
+bool mspdiBaselineHoldsValues(const PLBaseline& baseline)
+{
+    return !baseline.isEmpty() || baseline.duration() != 0 || baseline.baselineWork() != 0 || baseline.cost() != 0
+        || baseline.fixedCost() != 0;
+}
+
+QString mspdiDecimalText(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0.00");
+    // Fifteen significant digits keep every value a rate or units can hold, and round away the last bit
+    // that the conversion between per minute and per hour may leave.
+    const double magnitude = std::fabs(value);
+    const int integerDigits = magnitude >= 1 ? int(std::floor(std::log10(magnitude))) + 1 : 0;
+    const int decimals = std::clamp(15 - integerDigits, 2, 15);
+    QString text = QString::number(value, 'f', decimals);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    qsizetype end = text.size();
+    while (end > point + 3 && text.at(end - 1) == QLatin1Char('0'))
+        --end;
+    text.truncate(end);
+    return text;
 }

@@ -104,6 +104,10 @@ QString mspdiCustomValueText(
 /// One ExtendedAttribute element of a custom value under the given field id.
 void writeMSPDIExtendedAttribute(PLXMLElementWriter& writer, uint64_t fieldId, const PLColumnDescription& column,
     const QVariant& value, const PLProject* project);
+/// Whether a baseline is written: it has dates, or a duration, work or cost without them.
+bool mspdiBaselineHoldsValues(const PLBaseline& baseline);
+/// A rate or units value with the decimals it needs, at least two ("30.00", "1.375", "0.04087").
+QString mspdiDecimalText(double value);
 /// The Baseline element of an assignment (and of the progress assignment of a task): number, dates, and
 /// work and cost when above 0.
 void writeMSPDIBaselineTotals(PLXMLElementWriter& writer, int64_t number, const PLBaseline& baseline);

@@ -68,7 +68,7 @@ bool isRateRowWritten(const PLCostRateTable& table, size_t tableIndex, const PLR
 QString PLResource::xmlRepresentationWithIndentation(const QString& indentation) const
 {
     PLXMLElementWriter writer(indentation);
-    writer.open(QLatin1String("Resource"));
+    writer.open(QLatin1String("Resource"), PLMSPDIElement::Resource);
     writer.element(QLatin1String("UID"), uid() + 1);
     writer.element(QLatin1String("ID"), resourceId() + 1);
     if (!m_name.isEmpty())
@@ -82,9 +82,10 @@ QString PLResource::xmlRepresentationWithIndentation(const QString& indentation)
     text(QLatin1String("Initials"), m_initials);
     text(QLatin1String("MaterialLabel"), m_materialLabel);
     text(QLatin1String("Code"), m_code);
+    text(QLatin1String("Group"), m_group);
     text(QLatin1String("EmailAddress"), m_emailAddress);
     if (m_type == PLResourceType::Work)
-        writer.element(QLatin1String("MaxUnits"), twoDecimals(m_maxUnits));
+        writer.element(QLatin1String("MaxUnits"), mspdiDecimalText(m_maxUnits));
     writer.element(QLatin1String("PeakUnits"), twoDecimals(peakUnits()));
     writer.element(QLatin1String("OverAllocated"), m_overAllocated ? 1 : 0);
     writer.element(QLatin1String("AccrueAt"), mspdiAccrual(m_accrueAt));
@@ -96,11 +97,11 @@ QString PLResource::xmlRepresentationWithIndentation(const QString& indentation)
     writer.element(QLatin1String("ActualOvertimeWork"), xmlWork(m_actualOvertimeWork));
     writer.element(QLatin1String("RemainingOvertimeWork"), xmlWork(remainingOvertimeWork()));
     writer.element(QLatin1String("PercentWorkComplete"), m_percentWorkComplete);
-    writer.element(QLatin1String("StandardRate"), twoDecimals(fileRate(m_standardRate, m_standardRateFormat)));
+    writer.element(QLatin1String("StandardRate"), mspdiDecimalText(fileRate(m_standardRate, m_standardRateFormat)));
     writer.element(QLatin1String("StandardRateFormat"), storedValue(m_standardRateFormat));
-    writer.element(QLatin1String("OvertimeRate"), twoDecimals(fileRate(m_overtimeRate, m_overtimeRateFormat)));
-    writer.element(QLatin1String("OvertimeRateFormat"), storedValue(m_overtimeRateFormat));
     writer.element(QLatin1String("Cost"), hundredthsFromValue(m_cost));
+    writer.element(QLatin1String("OvertimeRate"), mspdiDecimalText(fileRate(m_overtimeRate, m_overtimeRateFormat)));
+    writer.element(QLatin1String("OvertimeRateFormat"), storedValue(m_overtimeRateFormat));
     writer.element(QLatin1String("OvertimeCost"), hundredthsFromValue(m_overtimeCost));
     writer.element(QLatin1String("CostPerUse"), hundredthsFromValue(m_costPerUse));
     writer.element(QLatin1String("ActualCost"), hundredthsFromValue(m_actualCost));
@@ -109,24 +110,35 @@ QString PLResource::xmlRepresentationWithIndentation(const QString& indentation)
     writer.element(QLatin1String("RemainingOvertimeCost"), hundredthsFromValue(remainingOvertimeCost()));
     writer.element(QLatin1String("WorkVariance"), mspdiThousandths(workVariance()));
     writer.element(QLatin1String("CostVariance"), mspdiThousandths(costVariance()));
-    writer.element(QLatin1String("IsBudget"), m_budget ? 1 : 0);
-    writer.element(QLatin1String("IsCostResource"), m_type == PLResourceType::Cost ? 1 : 0);
     writer.element(QLatin1String("CalendarUID"), QString::number(m_calendarUID + 1));
     if (const QString notesText = notes(); !notesText.isEmpty())
         writer.element(QLatin1String("Notes"), mspdiCDATA(notesText));
-    writer.append(mspdiExtendedAttributes(*this, writer.indentation()));
-    if (m_assignments.size() > 100) {
-        for (const auto& baseline : madeBaselines()) {
-            if (baseline->saved() == PLNoDate)
-                continue;
-            writer.open(QLatin1String("Baseline"));
-            writer.element(QLatin1String("Number"), QString::number(baseline->ID()));
-            if (baseline->baselineWork() > 0)
-                writer.element(QLatin1String("Work"), xmlWork(baseline->baselineWork()));
-            if (baseline->cost() > 0)
-                writer.element(QLatin1String("Cost"), mspdiHundredths(baseline->cost()));
-            writer.close(QLatin1String("Baseline"));
+    writer.element(QLatin1String("IsGeneric"), m_generic ? 1 : 0);
+    writer.element(QLatin1String("IsCostResource"), m_type == PLResourceType::Cost ? 1 : 0);
+    writer.element(QLatin1String("IsBudget"), m_budget ? 1 : 0);
+    writer.appendChildren(QLatin1String("ExtendedAttribute"), mspdiExtendedAttributes(*this, writer.indentation()));
+    if (!m_availability.isEmpty()) {
+        writer.open(QLatin1String("AvailabilityPeriods"));
+        for (const auto& period : m_availability) {
+            writer.open(QLatin1String("AvailabilityPeriod"), PLMSPDIElement::AvailabilityPeriod);
+            writer.date(QLatin1String("AvailableFrom"), period->from());
+            writer.date(QLatin1String("AvailableTo"), period->to());
+            writer.element(QLatin1String("AvailableUnits"), mspdiDecimalText(period->units()));
+            writer.close(QLatin1String("AvailabilityPeriod"));
         }
+        writer.close(QLatin1String("AvailabilityPeriods"));
+    }
+    // Every baseline that holds work or cost, whatever the number of assignments.
+    for (const auto& baseline : madeBaselines()) {
+        if (baseline->baselineWork() <= 0 && baseline->cost() <= 0)
+            continue;
+        writer.open(QLatin1String("Baseline"), PLMSPDIElement::ResourceBaseline);
+        writer.element(QLatin1String("Number"), QString::number(baseline->ID()));
+        if (baseline->baselineWork() > 0)
+            writer.element(QLatin1String("Work"), xmlWork(baseline->baselineWork()));
+        if (baseline->cost() > 0)
+            writer.element(QLatin1String("Cost"), mspdiHundredths(baseline->cost()));
+        writer.close(QLatin1String("Baseline"));
     }
     bool ratesOpen = false;
     for (size_t tableIndex = 0; tableIndex < m_costRateTables.size(); ++tableIndex) {
@@ -138,17 +150,17 @@ QString PLResource::xmlRepresentationWithIndentation(const QString& indentation)
                 writer.open(QLatin1String("Rates"));
                 ratesOpen = true;
             }
-            writer.open(QLatin1String("Rate"));
-            writer.element(QLatin1String("RatesFrom"), xmlStringFromDateTime(row->startDate()));
-            writer.element(QLatin1String("RatesTo"), xmlStringFromDateTime(row->endDate()));
+            writer.open(QLatin1String("Rate"), PLMSPDIElement::Rate);
+            writer.date(QLatin1String("RatesFrom"), row->startDate());
+            writer.date(QLatin1String("RatesTo"), row->endDate());
             writer.element(QLatin1String("RateTable"), QString::number(tableIndex));
-            writer.element(
-                QLatin1String("StandardRate"), twoDecimals(fileRate(row->standardRate(), row->standardRateFormat())));
-            writer.element(
-                QLatin1String("OvertimeRate"), twoDecimals(fileRate(row->overtimeRate(), row->overtimeRateFormat())));
-            writer.element(QLatin1String("CostPerUse"), hundredthsFromValue(row->costPerUse()));
+            writer.element(QLatin1String("StandardRate"),
+                mspdiDecimalText(fileRate(row->standardRate(), row->standardRateFormat())));
             writer.element(QLatin1String("StandardRateFormat"), storedValue(row->standardRateFormat()));
+            writer.element(QLatin1String("OvertimeRate"),
+                mspdiDecimalText(fileRate(row->overtimeRate(), row->overtimeRateFormat())));
             writer.element(QLatin1String("OvertimeRateFormat"), storedValue(row->overtimeRateFormat()));
+            writer.element(QLatin1String("CostPerUse"), hundredthsFromValue(row->costPerUse()));
             writer.close(QLatin1String("Rate"));
         }
     }

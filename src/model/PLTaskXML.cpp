@@ -16,22 +16,16 @@
 
 namespace {
 
-// Baselines 0 to 10 that hold a saved plan.
+// Baselines 0 to 10 that hold a saved plan, also one that has values but no dates.
 QList<std::pair<int64_t, std::shared_ptr<PLBaseline>>> savedBaselines(const PLEntry& entry)
 {
     QList<std::pair<int64_t, std::shared_ptr<PLBaseline>>> saved;
     const QList<std::shared_ptr<PLBaseline>>& baselines = entry.madeBaselines();
     for (qsizetype index = 0; index < baselines.size(); ++index) {
-        if (!baselines[index]->isEmpty())
+        if (mspdiBaselineHoldsValues(*baselines[index]))
             saved.append({ int64_t(index), baselines[index] });
     }
     return saved;
-}
-
-void writeDate(PLXMLElementWriter& writer, QLatin1StringView name, PLDateTime date)
-{
-    if (date != PLNoDate)
-        writer.element(name, xmlStringFromDateTime(date));
 }
 
 QString xmlWork(double minutes)
@@ -49,20 +43,20 @@ QString PLTask::xmlRepresentationWithIndentation(const QString& indentation, QLi
     m_durationFormat = mspdiDurationFormat(m_durationFormat);
 
     PLXMLElementWriter writer(indentation);
-    writer.open(QLatin1String("Task"));
+    writer.open(QLatin1String("Task"), PLMSPDIElement::Task);
     writer.element(QLatin1String("UID"), uid());
     writer.element(QLatin1String("ID"), ID());
     if (!m_name.isEmpty())
         writer.element(QLatin1String("Name"), xmlEscapedString(m_name));
+    writer.element(QLatin1String("Manual"), manual ? 1 : 0);
     writer.element(QLatin1String("Type"), storedValue(m_type));
     writer.element(QLatin1String("IsNull"), m_isNull ? 1 : 0);
-    writer.element(QLatin1String("Manual"), manual ? 1 : 0);
-    writeDate(writer, QLatin1String("CreateDate"), m_createDate == 0 ? PLNoDate : m_createDate);
+    writer.date(QLatin1String("CreateDate"), m_createDate == 0 ? PLNoDate : m_createDate);
     if (!m_contact.isEmpty())
         writer.element(QLatin1String("Contact"), xmlEscapedString(m_contact));
     if (hasWbsMask) {
         if (m_wbsCode.isEmpty())
-            writer.append(writer.indentation() + QStringLiteral("<WBS/>\r\n"));
+            writer.appendChildren(QLatin1String("WBS"), writer.indentation() + QStringLiteral("<WBS/>\r\n"));
         else
             writer.element(QLatin1String("WBS"), xmlEscapedString(m_wbsCode));
         if (!m_wbsLevelString.isEmpty())
@@ -70,14 +64,7 @@ QString PLTask::xmlRepresentationWithIndentation(const QString& indentation, QLi
     }
     writer.element(QLatin1String("OutlineLevel"), m_outlineLevel);
     writer.element(QLatin1String("Priority"), m_priority);
-    if (!manual) {
-        writeDate(writer, QLatin1String("Start"), m_start);
-        writeDate(writer, QLatin1String("Finish"), m_finish);
-        writer.element(QLatin1String("Duration"), xmlDurationFromMinutes(m_duration));
-    } else {
-        writeDate(writer, QLatin1String("ManualStart"), m_manualStart);
-        writeDate(writer, QLatin1String("ManualFinish"), m_manualFinish);
-        writer.element(QLatin1String("ManualDuration"), xmlDurationFromMinutes(m_manualDuration));
+    if (manual) {
         if (!m_manualStartText.isEmpty())
             writer.element(QLatin1String("StartText"), xmlEscapedString(m_manualStartText));
         if (!m_manualFinishText.isEmpty())
@@ -85,28 +72,37 @@ QString PLTask::xmlRepresentationWithIndentation(const QString& indentation, QLi
         if (!m_manualDurationText.isEmpty())
             writer.element(QLatin1String("DurationText"), xmlEscapedString(m_manualDurationText));
     }
+    // Every task carries its scheduled dates; a manually scheduled one its manual values beside them.
+    writer.date(QLatin1String("Start"), start());
+    writer.date(QLatin1String("Finish"), finish());
+    writer.element(QLatin1String("Duration"), xmlDurationFromMinutes(duration()));
+    if (manual) {
+        writer.date(QLatin1String("ManualStart"), m_manualStart);
+        writer.date(QLatin1String("ManualFinish"), m_manualFinish);
+        writer.element(QLatin1String("ManualDuration"), xmlDurationFromMinutes(m_manualDuration));
+    }
     writer.element(QLatin1String("DurationFormat"), m_durationFormat);
     writer.element(QLatin1String("Work"), xmlWork(this->work()));
     if (m_actualDuration > 0) {
-        writeDate(writer, QLatin1String("Stop"), m_completeThrough);
-        writeDate(writer, QLatin1String("Resume"), m_resume);
+        writer.date(QLatin1String("Stop"), m_completeThrough);
+        writer.date(QLatin1String("Resume"), m_resume);
     }
     writer.element(QLatin1String("EffortDriven"), m_effortDriven ? 1 : 0);
     writer.element(QLatin1String("Estimated"), estimated() ? 1 : 0);
     writer.element(QLatin1String("Milestone"), m_milestone ? 1 : 0);
     writer.element(QLatin1String("Summary"), m_summary ? 1 : 0);
     writer.element(QLatin1String("Critical"), critical() ? 1 : 0);
-    writeDate(writer, QLatin1String("EarlyStart"), m_earlyStart);
-    writeDate(writer, QLatin1String("EarlyFinish"), m_earlyFinish);
-    writeDate(writer, QLatin1String("LateStart"), m_lateStart);
-    writeDate(writer, QLatin1String("LateFinish"), m_lateFinish);
+    writer.date(QLatin1String("EarlyStart"), m_earlyStart);
+    writer.date(QLatin1String("EarlyFinish"), m_earlyFinish);
+    writer.date(QLatin1String("LateStart"), m_lateStart);
+    writer.date(QLatin1String("LateFinish"), m_lateFinish);
     writer.element(QLatin1String("StartVariance"), mspdiThousandths(double(startVariance())));
     writer.element(QLatin1String("FinishVariance"), mspdiThousandths(double(finishVariance())));
     writer.element(QLatin1String("WorkVariance"), mspdiThousandths(double(workVariance())));
     writer.element(QLatin1String("FreeSlack"), mspdiTenths(m_freeSlack));
+    writer.element(QLatin1String("TotalSlack"), mspdiTenths(m_totalSlack));
     writer.element(QLatin1String("StartSlack"), mspdiTenths(m_startSlack));
     writer.element(QLatin1String("FinishSlack"), mspdiTenths(m_finishSlack));
-    writer.element(QLatin1String("TotalSlack"), mspdiTenths(m_totalSlack));
     writer.element(QLatin1String("FixedCost"), mspdiHundredths(m_fixedCost));
     writer.element(QLatin1String("FixedCostAccrual"), mspdiAccrual(m_fixedCostAccrual));
     writer.element(QLatin1String("PercentComplete"), m_percentComplete);
@@ -114,8 +110,8 @@ QString PLTask::xmlRepresentationWithIndentation(const QString& indentation, QLi
     writer.element(QLatin1String("Cost"), mspdiHundredths(m_cost));
     writer.element(QLatin1String("OvertimeCost"), mspdiHundredths(m_overtimeCost));
     writer.element(QLatin1String("OvertimeWork"), xmlWork(overtimeWork()));
-    writeDate(writer, QLatin1String("ActualStart"), m_actualStart);
-    writeDate(writer, QLatin1String("ActualFinish"), m_actualFinish);
+    writer.date(QLatin1String("ActualStart"), m_actualStart);
+    writer.date(QLatin1String("ActualFinish"), m_actualFinish);
     writer.element(QLatin1String("ActualDuration"), xmlDurationFromMinutes(m_actualDuration));
     writer.element(QLatin1String("ActualCost"), hundredthsFromValue(m_actualCost));
     writer.element(QLatin1String("ActualOvertimeCost"), hundredthsFromValue(m_actualOvertimeCost));
@@ -129,8 +125,11 @@ QString PLTask::xmlRepresentationWithIndentation(const QString& indentation, QLi
     writer.element(QLatin1String("RemainingOvertimeWork"), xmlWork(remainingOvertimeWork()));
     writer.element(QLatin1String("ConstraintType"), storedValue(m_constraintType));
     writer.element(QLatin1String("CalendarUID"), m_calendar && calendarIndex() > 0 ? calendarIndex() : -1);
-    writeDate(writer, QLatin1String("ConstraintDate"), m_constraintDate);
-    writeDate(writer, QLatin1String("Deadline"), m_deadline);
+    writer.date(QLatin1String("ConstraintDate"), m_constraintDate);
+    writer.date(QLatin1String("Deadline"), m_deadline);
+    // The reader takes the levelling delay; without it a delayed task would move at every round trip.
+    writer.element(QLatin1String("LevelingDelay"), mspdiTenths(m_levelingDelay));
+    writer.element(QLatin1String("LevelingDelayFormat"), m_levelingDelayFormat);
     writer.element(QLatin1String("IgnoreResourceCalendar"), m_ignoreResourceCalendar ? 1 : 0);
     if (const QString text = notes(); !text.isEmpty())
         writer.element(QLatin1String("Notes"), mspdiCDATA(text));
@@ -141,18 +140,18 @@ QString PLTask::xmlRepresentationWithIndentation(const QString& indentation, QLi
         return writer.text();
     }
 
-    writer.append(mspdiExtendedAttributes(*this, writer.indentation()));
     if (!m_summary && m_assignments.isEmpty() && !isProjectTask() && pseudoAssignments)
         pseudoAssignments->append(this);
     for (const auto& link : std::as_const(m_predecessorLinks))
-        writer.append(link->xmlRepresentationWithIndentation(writer.indentation()));
+        writer.appendChildren(
+            QLatin1String("PredecessorLink"), link->xmlRepresentationWithIndentation(writer.indentation()));
     const auto baselines = savedBaselines(*this);
     for (const auto& [index, baseline] : baselines) {
         baseline->setDurationFormat(mspdiDurationFormat(baseline->durationFormat()));
-        writer.open(QLatin1String("Baseline"));
+        writer.open(QLatin1String("Baseline"), PLMSPDIElement::TaskBaseline);
         writer.element(QLatin1String("Number"), index);
-        writer.element(QLatin1String("Start"), xmlStringFromDateTime(baseline->start()));
-        writer.element(QLatin1String("Finish"), xmlStringFromDateTime(baseline->finish()));
+        writer.date(QLatin1String("Start"), baseline->start());
+        writer.date(QLatin1String("Finish"), baseline->finish());
         writer.element(QLatin1String("Duration"), xmlDurationFromMinutes(baseline->duration()));
         writer.element(QLatin1String("DurationFormat"), baseline->durationFormat());
         writer.element(QLatin1String("EstimatedDuration"), baseline->durationFormat() >= 31 ? 1 : 0);
@@ -165,14 +164,16 @@ QString PLTask::xmlRepresentationWithIndentation(const QString& indentation, QLi
             writer.element(QLatin1String("FixedCost"), QString::asprintf("%.2f", baseline->fixedCost() * 100));
         writer.close(QLatin1String("Baseline"));
     }
+    writer.appendChildren(QLatin1String("ExtendedAttribute"), mspdiExtendedAttributes(*this, writer.indentation()));
     for (const auto& [index, baseline] : baselines) {
         PLTimephasedData* data = baseline->timephasedData();
         if (data && !data->data().isEmpty())
-            writer.append(data->xmlRepresentationWithIndentation(
-                writer.indentation(), uint64_t(uid()), PLTimephasedXMLKind::TaskBaseline));
+            writer.appendChildren(QLatin1String("TimephasedData"),
+                data->xmlRepresentationWithIndentation(
+                    writer.indentation(), uint64_t(uid()), PLTimephasedXMLKind::TaskBaseline));
     }
     if (m_percentComplete > 0 && (!m_summary || !baselines.isEmpty()))
-        writer.append(percentCompleteRecords(writer.indentation()));
+        writer.appendChildren(QLatin1String("TimephasedData"), percentCompleteRecords(writer.indentation()));
     writer.close(QLatin1String("Task"));
     return writer.text();
 }
@@ -202,22 +203,22 @@ QString PLTask::pseudoProgressAssignmentWithIndentation(const QString& indentati
 {
     const bool hasWork = work() > 0;
     PLXMLElementWriter writer(indentation);
-    writer.open(QLatin1String("Assignment"));
+    writer.open(QLatin1String("Assignment"), PLMSPDIElement::Assignment);
     writer.element(QLatin1String("UID"), assignmentId + 1);
     writer.element(QLatin1String("TaskUID"), uid());
     writer.element(QLatin1String("ResourceUID"), PLMSPDINoResourceUID);
     writer.element(QLatin1String("PercentWorkComplete"), hasWork ? m_percentWorkComplete : m_percentComplete);
     writer.element(QLatin1String("ActualCost"), mspdiHundredths(m_actualCost));
-    writeDate(writer, QLatin1String("ActualFinish"), m_actualFinish);
+    writer.date(QLatin1String("ActualFinish"), m_actualFinish);
     writer.element(QLatin1String("ActualOvertimeCost"), 0);
     writer.element(QLatin1String("ActualOvertimeWork"), xmlWork(0));
-    writeDate(writer, QLatin1String("ActualStart"), m_actualStart);
+    writer.date(QLatin1String("ActualStart"), m_actualStart);
     writer.element(QLatin1String("ActualWork"), xmlWork(hasWork ? actualWork() : double(m_actualDuration)));
     writer.element(QLatin1String("Cost"), mspdiHundredths(m_cost));
     writer.element(QLatin1String("CostRateTable"), 0);
     writer.element(QLatin1String("CostVariance"), mspdiThousandths(costVariance()));
     writer.element(QLatin1String("Delay"), 0);
-    writer.element(QLatin1String("Finish"), xmlStringFromDateTime(finish()));
+    writer.date(QLatin1String("Finish"), finish());
     writer.element(QLatin1String("FinishVariance"), mspdiThousandths(double(finishVariance())));
     writer.element(QLatin1String("WorkVariance"), mspdiThousandths(double(workVariance())));
     writer.element(QLatin1String("HasFixedRateUnits"), 1);
@@ -233,10 +234,10 @@ QString PLTask::pseudoProgressAssignmentWithIndentation(const QString& indentati
     writer.element(QLatin1String("RemainingOvertimeCost"), 0);
     writer.element(QLatin1String("RemainingOvertimeWork"), xmlWork(0));
     writer.element(QLatin1String("RemainingWork"), xmlWork(hasWork ? remainingWork() : double(remainingDuration())));
-    writer.element(QLatin1String("Start"), xmlStringFromDateTime(start()));
+    writer.date(QLatin1String("Start"), start());
     if (m_actualDuration > 0) {
-        writeDate(writer, QLatin1String("Stop"), m_completeThrough);
-        writeDate(writer, QLatin1String("Resume"), m_resume);
+        writer.date(QLatin1String("Stop"), m_completeThrough);
+        writer.date(QLatin1String("Resume"), m_resume);
     }
     writer.element(QLatin1String("StartVariance"), mspdiThousandths(double(startVariance())));
     writer.element(QLatin1String("Summary"), m_summary ? 1 : 0);
@@ -249,8 +250,9 @@ QString PLTask::pseudoProgressAssignmentWithIndentation(const QString& indentati
     for (const auto& [index, baseline] : savedBaselines(*this))
         writeMSPDIBaselineTotals(writer, index, *baseline);
     if (!m_timephasedData->data().isEmpty())
-        writer.append(m_timephasedData->xmlRepresentationWithIndentation(
-            writer.indentation(), uint64_t(assignmentId + 1), PLTimephasedXMLKind::OwnData));
+        writer.appendChildren(QLatin1String("TimephasedData"),
+            m_timephasedData->xmlRepresentationWithIndentation(
+                writer.indentation(), uint64_t(assignmentId + 1), PLTimephasedXMLKind::OwnData));
     writer.close(QLatin1String("Assignment"));
     return writer.text();
 }

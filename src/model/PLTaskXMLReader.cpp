@@ -218,6 +218,16 @@ void PLTask::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QString&)
             calendar && project->indexOfCalendarObject(calendar.get()) != PLNotFound)
             t.setCalendar(calendar);
     }
+    // A manually scheduled task is scheduled by its manual values: a document that gives only those gives
+    // its dates, as a document that gives both has them alike.
+    if (t.taskMode() == PLTaskMode::Manual) {
+        if (!hadStart && t.m_manualStart != PLNoDate)
+            t.m_start = t.m_manualStart;
+        if (!hadFinish && t.m_manualFinish != PLNoDate)
+            t.m_finish = t.m_manualFinish;
+        if (!hadDuration && t.m_manualDuration >= 0)
+            t.m_duration = t.m_manualDuration;
+    }
     if (t.m_manualStart == PLNoDate)
         t.m_manualStart = t.m_start;
     if (t.m_manualFinish == PLNoDate)

@@ -74,7 +74,7 @@ void PLTimephasedData::addXmlDataItemOfType(uint64_t type, uint64_t uid, PLDateT
     uint64_t unit, const QString& value, const QString& indentation, QString& string)
 {
     PLXMLElementWriter writer(indentation);
-    writer.open(QLatin1String("TimephasedData"));
+    writer.open(QLatin1String("TimephasedData"), PLMSPDIElement::TimephasedData);
     writer.element(QLatin1String("Type"), qint64(type));
     writer.element(QLatin1String("UID"), QString::number(quint64(uid)));
     writer.element(QLatin1String("Start"), xmlStringFromDateTime(start));

@@ -125,7 +125,8 @@ TEST_F(MSPDIScalingFixture, LinksResourcesAndAssignments)
     // The second assignment of the same resource and the one without resource are dropped.
     ASSERT_EQ(project->assignments().size(), 1);
     const auto& assignment = project->assignments().first();
-    EXPECT_EQ(assignment->uid(), 7);
+    // The UID as the document gives it.
+    EXPECT_EQ(assignment->uid(), 8);
     EXPECT_EQ(assignment->task(), pour.get());
     EXPECT_EQ(assignment->resource(), crew.get());
     EXPECT_EQ(assignment->delay(), 1);

@@ -67,8 +67,9 @@ TEST(MSPDIWriter, ProjectHeaderScalesItsValues)
     EXPECT_EQ(mspdiValues(text, QStringLiteral("Name")).first(), QStringLiteral("A&lt;B"));
     // The project calendar is named by its place in the calendar list plus one.
     EXPECT_EQ(mspdiValues(text, QStringLiteral("CalendarUID")).first(), QStringLiteral("2"));
-    EXPECT_TRUE(text.contains(QStringLiteral("<StartDate></StartDate>")));
-    EXPECT_TRUE(text.contains(QStringLiteral("<FinishDate></FinishDate>")));
+    // Missing dates leave their elements out: an empty one is no date.
+    EXPECT_FALSE(text.contains(QStringLiteral("<StartDate>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<FinishDate>")));
 
     const struct
     {
@@ -118,10 +119,10 @@ TEST(MSPDIWriter, TaskElementScalesItsValues)
     EXPECT_TRUE(pour.contains(QStringLiteral("<Notes><![CDATA[check ]]]]><![CDATA[> twice]]></Notes>")));
     EXPECT_TRUE(pour.contains(QStringLiteral("<ExtendedAttribute>\r\n        <FieldID>188743731</FieldID>")));
 
-    // A manually scheduled task writes its manual dates and texts in place of the scheduled ones.
+    // A manually scheduled task writes its manual dates and texts beside the scheduled ones.
     const QString inspect = mspdiBlock(text, QStringLiteral("Task"), 2);
-    EXPECT_FALSE(inspect.contains(QStringLiteral("<Start>")));
-    EXPECT_FALSE(inspect.contains(QStringLiteral("<Duration>")));
+    EXPECT_TRUE(inspect.contains(QStringLiteral("<Start>")));
+    EXPECT_TRUE(inspect.contains(QStringLiteral("<Duration>")));
     EXPECT_TRUE(inspect.contains(QStringLiteral("<ManualStart>")));
     EXPECT_TRUE(inspect.contains(QStringLiteral("<ManualDuration>")));
     EXPECT_TRUE(inspect.contains(QStringLiteral("<StartText>after &lt;pour&gt;</StartText>")));
@@ -205,7 +206,8 @@ TEST(MSPDIWriter, ResourceAndAssignmentElementsScaleTheirValues)
 
     const QString assignmentText
         = mspdiBlock(mspdiBlock(text, QStringLiteral("Assignments")), QStringLiteral("Assignment"));
-    EXPECT_EQ(mspdiValues(assignmentText, QStringLiteral("UID")).first(), QStringLiteral("8"));
+    // The assignment's UID as it stands.
+    EXPECT_EQ(mspdiValues(assignmentText, QStringLiteral("UID")).first(), QStringLiteral("7"));
     EXPECT_EQ(mspdiValues(assignmentText, QStringLiteral("TaskUID")).first(), QString::number(task->uid()));
     EXPECT_EQ(mspdiValues(assignmentText, QStringLiteral("ResourceUID")).first(), QString::number(crew->uid() + 1));
     EXPECT_EQ(mspdiValues(assignmentText, QStringLiteral("Delay")).first(), QStringLiteral("4800"));
