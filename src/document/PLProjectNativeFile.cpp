@@ -151,9 +151,10 @@ QByteArray PLProject::exportPLPFileAsTemplate(bool asTemplate)
     QByteArray compressed;
     {
         // The archiver and its objects go before the container is assembled. The archive is deflated on
-        // other threads while it is encoded, and never made in one piece.
-        PLDeflateStream deflating(nativeCompressionLevel);
+        // other threads while it is encoded, and never made in one piece; the stream ends first, so that no
+        // worker still reads the archiver's bytes when they go (an encoding that throws never finishes it).
         PLKeyedArchiver archiver;
+        PLDeflateStream deflating(nativeCompressionLevel);
         archiver.setDocument(m_document);
         archiver.setProject(this);
         archiver.deflateInto(&deflating);
