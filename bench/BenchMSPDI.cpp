@@ -1,8 +1,8 @@
-#include "BenchPlan.h"
 #include "exchange/PLProjectMSPDI.h"
 #include "platform/PLError.h"
 #include "platform/PLXMLEventParser.h"
 #include "platform/PLXMLEventParserDelegate.h"
+#include "support/GeneratedPlan.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +12,7 @@ namespace {
 void BM_ExportMSPDI(benchmark::State& state)
 {
     PLProject project;
-    fillBenchPlan(project, state.range(0));
+    fillGeneratedPlan(project, state.range(0));
     int64_t bytes = 0;
     for (auto _ : state) {
         const QByteArray document = exportXMLFileWithOptions(project);
@@ -27,7 +27,7 @@ BENCHMARK(BM_ExportMSPDI)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_ImportMSPDI(benchmark::State& state)
 {
     PLProject source;
-    fillBenchPlan(source, state.range(0));
+    fillGeneratedPlan(source, state.range(0));
     const QByteArray document = exportXMLFileWithOptions(source);
     for (auto _ : state) {
         PLProject project;
@@ -45,7 +45,7 @@ BENCHMARK(BM_ImportMSPDI)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMi
 void BM_WalkMSPDIEvents(benchmark::State& state)
 {
     PLProject source;
-    fillBenchPlan(source, state.range(0));
+    fillGeneratedPlan(source, state.range(0));
     const QByteArray document = exportXMLFileWithOptions(source);
     for (auto _ : state) {
         PLXMLEventParser parser(document);
@@ -62,7 +62,7 @@ BENCHMARK(BM_WalkMSPDIEvents)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_WalkMSPDIEventsToDelegate(benchmark::State& state)
 {
     PLProject source;
-    fillBenchPlan(source, 10000);
+    fillGeneratedPlan(source, 10000);
     const QByteArray document = exportXMLFileWithOptions(source);
     PLXMLEventParserDelegate receiver;
     for (auto _ : state) {

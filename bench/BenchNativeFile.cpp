@@ -1,4 +1,3 @@
-#include "BenchPlan.h"
 #include "document/PLArchiveClasses.h"
 #include "foundation/PLDataExtensions.h"
 #include "model/PLAssignment.h"
@@ -6,11 +5,17 @@
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
+#include "platform/PLDeflateStream.h"
 #include "platform/PLError.h"
+#include "support/GeneratedPlan.h"
+
+#include <QFile>
+#include <QtEndian>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 #include <zlib.h>
 
 namespace {
@@ -19,7 +24,50 @@ namespace {
 void fillPlan(PLProject& project, int64_t count)
 {
     registerArchiveClasses();
-    fillBenchPlan(project, count);
+    fillGeneratedPlan(project, count);
+}
+
+// Resident memory of the process in kB: now, and at its peak since resetPeak.
+int64_t statusKilobytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+void resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+/// Measures the peak memory an operation takes above what the process held before it, in MB.
+class PeakMemory
+{
+public:
+    void begin()
+    {
+        resetPeak();
+        m_before = statusKilobytes("VmRSS:");
+    }
+    void end() { m_peak = std::max(m_peak, statusKilobytes("VmHWM:") - m_before); }
+    double megabytes() const { return double(m_peak) / 1024.0; }
+
+private:
+    int64_t m_before = 0;
+    int64_t m_peak = 0;
+};
+
+QByteArray compressedArchive(const QByteArray& file)
+{
+    const qint32 propertiesLength = *reinterpret_cast<const qint32*>(file.constData() + 36);
+    return file.mid(68 + propertiesLength);
 }
 
 void BM_SaveNativeFile(benchmark::State& state)
@@ -27,12 +75,16 @@ void BM_SaveNativeFile(benchmark::State& state)
     PLProject project;
     fillPlan(project, state.range(0));
     int64_t bytes = 0;
+    PeakMemory peak;
     for (auto _ : state) {
+        peak.begin();
         const QByteArray file = project.exportPLPFileAsTemplate(false);
+        peak.end();
         bytes = file.size();
         benchmark::DoNotOptimize(file.constData());
     }
     state.counters["fileBytes"] = double(bytes);
+    state.counters["peakMB"] = peak.megabytes();
 }
 BENCHMARK(BM_SaveNativeFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -41,34 +93,80 @@ void BM_OpenNativeFile(benchmark::State& state)
     PLProject source;
     fillPlan(source, state.range(0));
     const QByteArray file = source.exportPLPFileAsTemplate(false);
+    PeakMemory peak;
     for (auto _ : state) {
-        PLProject project;
-        PLError error;
-        if (!project.loadPLPFile(file, false, &error))
-            state.SkipWithError("the file did not open");
-        benchmark::DoNotOptimize(project.numberOfTasks());
+        peak.begin();
+        {
+            PLProject project;
+            PLError error;
+            if (!project.loadPLPFile(file, false, &error))
+                state.SkipWithError("the file did not open");
+            benchmark::DoNotOptimize(project.numberOfTasks());
+            peak.end();
+        }
     }
     state.counters["fileBytes"] = double(file.size());
+    state.counters["peakMB"] = peak.megabytes();
 }
 BENCHMARK(BM_OpenNativeFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The yardstick of the two above in the same run: zlib alone, one deflate call at the default level over the
-// same project's archive (what saving cost in compression before it deflated in blocks on several threads).
+// same project's archive, on one thread (what saving cost in compression before it deflated in blocks).
 void BM_CompressNativeArchive(benchmark::State& state)
 {
     PLProject source;
     fillPlan(source, state.range(0));
-    const QByteArray file = source.exportPLPFileAsTemplate(false);
-    const qint32 propertiesLength = *reinterpret_cast<const qint32*>(file.constData() + 36);
-    const QByteArray archive = zlibDecompressed(file.mid(68 + propertiesLength));
+    const QByteArray archive = zlibDecompressed(compressedArchive(source.exportPLPFileAsTemplate(false)));
     QByteArray compressed(qsizetype(compressBound(uLong(archive.size()))), Qt::Uninitialized);
+    uLongf length = 0;
     for (auto _ : state) {
-        uLongf length = uLongf(compressed.size());
+        length = uLongf(compressed.size());
         benchmark::DoNotOptimize(compress2(reinterpret_cast<Bytef*>(compressed.data()), &length,
             reinterpret_cast<const Bytef*>(archive.constData()), uLong(archive.size()), Z_DEFAULT_COMPRESSION));
     }
     state.counters["archiveBytes"] = double(archive.size());
+    state.counters["compressedBytes"] = double(length);
 }
 BENCHMARK(BM_CompressNativeArchive)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The choice of the level: the 10,000-task archive deflated in the file's blocks on one thread (the work the
+// save spreads over its threads) at each level, with the size it makes.
+void BM_DeflateNativeArchiveAtLevel(benchmark::State& state)
+{
+    PLProject source;
+    fillPlan(source, 10000);
+    const QByteArray archive = zlibDecompressed(compressedArchive(source.exportPLPFileAsTemplate(false)));
+    qsizetype size = 0;
+    for (auto _ : state) {
+        PLDeflateStream stream(int(state.range(0)), 0);
+        stream.append(archive.constData(), size_t(archive.size()));
+        size = stream.finish().size();
+    }
+    state.counters["archiveBytes"] = double(archive.size());
+    state.counters["compressedBytes"] = double(size);
+}
+BENCHMARK(BM_DeflateNativeArchiveAtLevel)->DenseRange(1, 6)->Unit(benchmark::kMillisecond);
+
+// Inflating the 10,000-task archive: the reader's inflater against zlib's alone.
+void BM_InflateNativeArchive(benchmark::State& state)
+{
+    PLProject source;
+    fillPlan(source, 10000);
+    const QByteArray compressed = compressedArchive(source.exportPLPFileAsTemplate(false));
+    const size_t payload = size_t(compressed.size() - 4);
+    QByteArray out(qFromLittleEndian<qint32>(compressed.constData() + payload), Qt::Uninitialized);
+    for (auto _ : state) {
+        if (state.range(0)) {
+            benchmark::DoNotOptimize(
+                inflateZlibStream(compressed.constData(), payload, out.data(), size_t(out.size())));
+        } else {
+            uLongf length = uLongf(out.size());
+            benchmark::DoNotOptimize(uncompress(reinterpret_cast<Bytef*>(out.data()), &length,
+                reinterpret_cast<const Bytef*>(compressed.constData()), uLong(payload)));
+        }
+    }
+    state.SetLabel(state.range(0) ? "reader's inflater" : "zlib alone");
+}
+BENCHMARK(BM_InflateNativeArchive)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "model/PLTask.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
+#include "platform/PLDeflateStream.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
 
@@ -18,8 +19,6 @@
 #include <QtEndian>
 
 #include <exception>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -28,8 +27,6 @@ constexpr qsizetype HeaderLength = 68;
 constexpr qsizetype DigestLength = 32;
 constexpr qsizetype MagicOffset = 32;
 constexpr qsizetype PropertiesLengthOffset = 36;
-/// From this length of compressed archive on, the digest is taken on a thread of its own.
-constexpr qsizetype ConcurrentDigestLength = qsizetype(1) << 20;
 /// The four-character code "PLb6" with its first character as the most significant byte.
 constexpr quint32 Magic = 0x504C6236;
 
@@ -153,12 +150,17 @@ QByteArray PLProject::exportPLPFileAsTemplate(bool asTemplate)
 {
     QByteArray compressed;
     {
-        // The archiver and its objects go before the container is assembled.
+        // The archiver and its objects go before the container is assembled. The archive is deflated on
+        // other threads while it is encoded, and never made in one piece; the stream ends first, so that no
+        // worker still reads the archiver's bytes when they go (an encoding that throws never finishes it).
         PLKeyedArchiver archiver;
+        PLDeflateStream deflating(nativeCompressionLevel);
         archiver.setDocument(m_document);
         archiver.setProject(this);
+        archiver.deflateInto(&deflating);
         encodeArchive(archiver, asTemplate);
-        compressed = zlibCompressed(archiver.finishEncoding());
+        QByteArray stream = archiver.finishEncodingDeflated();
+        compressed = zlibContainer(std::move(stream), deflating.size());
     }
     if (compressed.isNull())
         return {};
@@ -209,22 +211,12 @@ bool PLProject::loadPLPFile(const QByteArray& data, bool isTemplate, PLError* er
         data.constData() + HeaderLength + propertiesLength, data.size() - HeaderLength - propertiesLength);
     if (!properties.isValid())
         return refuse();
-    // The digest is taken on another thread while the archive is inflated; nothing is decoded before both are
-    // done and the digest matches.
-    QByteArray digest;
-    QByteArray archive;
-    {
-        const auto hash = [&digest, &compressed] { digest = sha256(compressed); };
-        std::jthread digesting;
-        try {
-            if (compressed.size() >= ConcurrentDigestLength)
-                digesting = std::jthread(hash);
-        } catch (const std::system_error&) { }
-        if (!digesting.joinable())
-            hash();
-        archive = zlibDecompressed(compressed);
-    }
-    if (digest != QByteArrayView(data.constData(), DigestLength) || archive.isNull())
+    // The digest first: a damaged or cut file is refused before its length trailer, which damage may have
+    // made any size, asks for memory.
+    if (sha256(compressed) != QByteArrayView(data.constData(), DigestLength))
+        return refuse();
+    const QByteArray archive = zlibDecompressed(compressed);
+    if (archive.isNull())
         return refuse();
 
     PLKeyedUnarchiver unarchiver(archive);

@@ -168,6 +168,11 @@ struct PLArchiveWriter::Private
         return objects.size() - 1;
     }
 
+    // Closes $top, settles the conditional references and answers the root of the list.
+    Ref finishList();
+    // The tables of the objects written go back for the next writer; encoding is over.
+    void releaseTables();
+
     uint64_t classUid(const QStringList& hierarchy)
     {
         if (!classUids.isEmpty() && hierarchy == lastHierarchy)
@@ -646,37 +651,59 @@ void PLArchiveWriter::encodeRootObject(const QVariant& object)
     encodeObject(object, QStringLiteral("root"));
 }
 
+void PLArchiveWriter::deflateInto(PLDeflateStream* stream)
+{
+    d->plist.deflateInto(stream);
+}
+
+PLBinaryPlistWriter::Ref PLArchiveWriter::Private::finishList()
+{
+    const Ref top = plist.end();
+    // Conditional references become real ones where the object was written after all.
+    for (const auto& conditional : conditionals) {
+        if (const uint64_t uid = uidByObject.value(conditional.object.get()))
+            plist.setUid(conditional.slot, uint32_t(uid));
+    }
+    conditionals.clear();
+
+    plist.beginArray();
+    for (Ref object : objects)
+        plist.append(object);
+    const Ref objectArray = plist.end();
+    plist.beginDictionary();
+    plist.insert(key(QStringLiteral("$archiver")), plist.string(QStringLiteral("NSKeyedArchiver")));
+    plist.insert(key(QStringLiteral("$version")), plist.integer(100000));
+    plist.insert(key(QStringLiteral("$top")), top);
+    plist.insert(key(QStringLiteral("$objects")), objectArray);
+    return plist.end();
+}
+
+void PLArchiveWriter::Private::releaseTables()
+{
+    finished = true;
+    PLReusableVectors<Ref>::giveBack(std::move(objects));
+    objects = {};
+    PLReusableVectors<PLCodingPtr>::giveBack(std::move(retained));
+    retained = {};
+    uidByObject.release();
+}
+
 QByteArray PLArchiveWriter::finishEncoding()
 {
     if (d->finished)
         return d->data;
-    using Ref = Private::Ref;
-    PLBinaryPlistWriter& plist = d->plist;
-    const Ref top = plist.end();
-    // Conditional references become real ones where the object was written after all.
-    for (const auto& conditional : d->conditionals) {
-        if (const uint64_t uid = d->uidByObject.value(conditional.object.get()))
-            plist.setUid(conditional.slot, uint32_t(uid));
-    }
-    d->conditionals.clear();
-
-    plist.beginArray();
-    for (Ref object : d->objects)
-        plist.append(object);
-    const Ref objects = plist.end();
-    plist.beginDictionary();
-    plist.insert(d->key(QStringLiteral("$archiver")), plist.string(QStringLiteral("NSKeyedArchiver")));
-    plist.insert(d->key(QStringLiteral("$version")), plist.integer(100000));
-    plist.insert(d->key(QStringLiteral("$top")), top);
-    plist.insert(d->key(QStringLiteral("$objects")), objects);
-    d->data = plist.write(plist.end());
-    d->finished = true;
-    PLReusableVectors<Ref>::giveBack(std::move(d->objects));
-    d->objects = {};
-    PLReusableVectors<PLCodingPtr>::giveBack(std::move(d->retained));
-    d->retained = {};
-    d->uidByObject.release();
+    d->data = d->plist.write(d->finishList());
+    d->releaseTables();
     return d->data;
+}
+
+QByteArray PLArchiveWriter::finishEncodingDeflated()
+{
+    if (d->finished)
+        return {};
+    const QByteArray deflated = d->plist.writeDeflated(d->finishList());
+    d->releaseTables();
+    return deflated;
 }
 
 QByteArray PLArchiveWriter::archivedData(const QVariant& rootObject)

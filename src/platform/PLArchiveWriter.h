@@ -11,6 +11,7 @@
 #include <memory>
 #include <type_traits>
 
+class PLDeflateStream;
 struct PLArchivedField;
 struct PLArchivedRecordPattern;
 
@@ -91,6 +92,13 @@ public:
     /// Completes the archive and answers the binary property list. Later calls answer the same data;
     /// encoding after it is ignored.
     QByteArray finishEncoding();
+
+    /// Deflates the archive into `stream` while it is written: its parts that are final go to other threads
+    /// while the rest is encoded. Call before encoding anything, and complete with finishEncodingDeflated.
+    void deflateInto(PLDeflateStream* stream);
+    /// Completes the archive into the stream of deflateInto and answers the stream's zlib data, the archive's
+    /// bytes deflated (nothing when writing or deflating fails).
+    QByteArray finishEncodingDeflated();
 
     /// A one-object archive of `rootObject` under "root".
     static QByteArray archivedData(const QVariant& rootObject);

@@ -1,5 +1,6 @@
 #include "platform/PLBinaryPlistWriter.h"
 
+#include "platform/PLDeflateStream.h"
 #include "platform/PLLog.h"
 #include "platform/PLReusableMemory.h"
 
@@ -133,6 +134,18 @@ size_t scalarSize(const char* in)
     }
 }
 
+// The 32 bytes that end a list.
+void putTrailer(
+    char* at, unsigned offsetSize, unsigned refSize, uint64_t objectCount, uint64_t root, uint64_t tableOffset)
+{
+    std::memset(at, 0, 6);
+    at[6] = char(offsetSize);
+    at[7] = char(refSize);
+    at = putBigEndian(at + 8, objectCount, 8);
+    at = putBigEndian(at, root, 8);
+    putBigEndian(at, tableOffset, 8);
+}
+
 } // namespace
 
 PLBinaryPlistWriter::~PLBinaryPlistWriter()
@@ -161,11 +174,11 @@ char* PLBinaryPlistWriter::Blocks::append(size_t size)
             m_blocks.reserve(std::max<size_t>(8, 2 * m_blocks.capacity()));
         // An object of its own size has a capacity above blockSize, so it is never taken for a reusable block.
         if (m_blocks.empty() && size <= firstBlockSize)
-            m_blocks.push_back(Block { PLReusableBlocks<firstBlockSize>::take().release(), 0, firstBlockSize });
+            m_blocks.push_back(Block { PLReusableBlocks<firstBlockSize>::take().release(), 0, firstBlockSize, m_size });
         else if (size <= blockSize)
-            m_blocks.push_back(Block { PLReusableBlocks<blockSize>::take().release(), 0, blockSize });
+            m_blocks.push_back(Block { PLReusableBlocks<blockSize>::take().release(), 0, blockSize, m_size });
         else
-            m_blocks.push_back(Block { new char[size], 0, size });
+            m_blocks.push_back(Block { new char[size], 0, size, m_size });
     }
     Block& block = m_blocks.back();
     char* at = block.bytes + block.used;
@@ -190,7 +203,30 @@ char* PLBinaryPlistWriter::Blocks::at(uint32_t position) const
 char* PLBinaryPlistWriter::newObject(size_t size)
 {
     ++m_objectCount;
-    return m_objects.append(size);
+    char* const at = m_objects.append(size);
+    if (m_stream && m_objects.count() > m_streamedBlocks + 1)
+        streamFullBlocks();
+    return at;
+}
+
+namespace {
+constexpr char header[] = "bplist00";
+constexpr size_t headerSize = 8;
+// Past this many objects a reference takes four bytes in the list written: the bytes of the blocks are
+// those of the list.
+constexpr uint32_t fourByteReferences = uint32_t(1) << 16;
+} // namespace
+
+void PLBinaryPlistWriter::streamFullBlocks()
+{
+    if (!m_streaming) {
+        if (m_objectCount <= fourByteReferences || m_objects.isFull())
+            return;
+        m_streaming = true;
+        m_stream->append(header, headerSize);
+    }
+    for (; m_streamedBlocks + 1 < m_objects.count(); ++m_streamedBlocks)
+        m_stream->append(m_objects.bytesOf(m_streamedBlocks), m_objects.usedOf(m_streamedBlocks));
 }
 
 PLBinaryPlistWriter::Ref PLBinaryPlistWriter::string(const QString& text, uint32_t** tag)
@@ -326,8 +362,12 @@ PLBinaryPlistWriter::Ref PLBinaryPlistWriter::reservedUid(UidSlot* slot)
 
 void PLBinaryPlistWriter::setUid(UidSlot slot, uint32_t value)
 {
-    if (slot != UINT32_MAX)
-        putBigEndian(m_objects.at(slot) + 1, value, 4);
+    if (slot == UINT32_MAX)
+        return;
+    const size_t block = slot >> Blocks::offsetBits;
+    if (m_streaming && block < m_streamedBlocks)
+        m_stream->willChange(headerSize + m_objects.startOf(block) + (slot & (Blocks::blockSize - 1)) + 1, 4);
+    putBigEndian(m_objects.at(slot) + 1, value, 4);
 }
 
 void PLBinaryPlistWriter::beginArray()
@@ -404,7 +444,7 @@ QByteArray PLBinaryPlistWriter::write(Ref root)
     QByteArray result(qsizetype(tableOffset + objectCount * offsetSize + 32), Qt::Uninitialized);
     char* const begin = result.data();
     PLReusableMemory::adviseHugePages(begin, size_t(result.size()));
-    std::memcpy(begin, "bplist00", 8);
+    std::memcpy(begin, header, headerSize);
     char* out = begin + 8;
     char* table = begin + tableOffset;
     m_objects.forEach([&](const char* block, size_t size) {
@@ -433,11 +473,55 @@ QByteArray PLBinaryPlistWriter::write(Ref root)
                 out = putBigEndian(out, getBigEndian(in, 4), refSize);
         }
     });
-    std::memset(table, 0, 6);
-    table[6] = char(offsetSize);
-    table[7] = char(refSize);
-    table = putBigEndian(table + 8, objectCount, 8);
-    table = putBigEndian(table, root, 8);
-    putBigEndian(table, tableOffset, 8);
+    putTrailer(table, offsetSize, refSize, objectCount, root, tableOffset);
     return result;
+}
+
+QByteArray PLBinaryPlistWriter::tableOfFourByteReferences(Ref root, uint64_t tableOffset, unsigned offsetSize) const
+{
+    const uint64_t objectCount = m_objectCount;
+    QByteArray result(qsizetype(objectCount * offsetSize + 32), Qt::Uninitialized);
+    char* table = result.data();
+    uint64_t at = headerSize;
+    m_objects.forEach([&](const char* block, size_t size) {
+        for (const char* in = block; in < block + size;) {
+            table = putBigEndian(table, at, offsetSize);
+            const char* const object = in;
+            const uint8_t type = uint8_t(*in) >> 4;
+            if (type != 0xA && type != 0xD) {
+                in += scalarSize(in);
+            } else {
+                const uint64_t count = takeCount(in);
+                in += (type == 0xD ? count * 2 : count) * 4;
+            }
+            at += uint64_t(in - object);
+        }
+    });
+    putTrailer(table, offsetSize, 4, objectCount, root, tableOffset);
+    return result;
+}
+
+QByteArray PLBinaryPlistWriter::writeDeflated(Ref root)
+{
+    if (!m_stream)
+        return {};
+    if (!m_streaming) {
+        // A short list: made whole, then deflated.
+        const QByteArray list = write(root);
+        if (list.isNull())
+            return {};
+        m_stream->append(list.constData(), size_t(list.size()));
+        return m_stream->finish();
+    }
+    if (!m_open.empty() || m_objects.isFull()) {
+        qCWarning(plLog) << "Property list not written: a container is still open or it is beyond 4 GB";
+        return {};
+    }
+    const uint64_t tableOffset = headerSize + m_objects.size();
+    const unsigned offsetSize = bytesFor(tableOffset);
+    for (; m_streamedBlocks < m_objects.count(); ++m_streamedBlocks)
+        m_stream->append(m_objects.bytesOf(m_streamedBlocks), m_objects.usedOf(m_streamedBlocks));
+    const QByteArray trailer = tableOfFourByteReferences(root, tableOffset, offsetSize);
+    m_stream->append(trailer.constData(), size_t(trailer.size()));
+    return m_stream->finish();
 }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class PLDeflateStream;
+
 /// Builds a binary property list (`bplist00`) in time and space linear in its size, without a tree of
 /// nodes: every object is numbered and written out in its binary form as soon as it is complete (scalars
 /// when they are made, containers when they end, so that a container only ever refers to finished
@@ -57,6 +59,14 @@ public:
     /// Answers nothing for a list beyond 4 GB. The writer is spent afterwards.
     QByteArray write(Ref root);
 
+    /// Hands the list to `stream` to be deflated while it is still being made: once its references are known
+    /// to take four bytes (past 65,536 objects), every block of objects that is full goes to the stream. Set
+    /// before anything is made; complete the list with writeDeflated.
+    void deflateInto(PLDeflateStream* stream) { m_stream = stream; }
+    /// Completes the list like write, into the stream of deflateInto, and answers the stream's zlib data
+    /// (nothing when the list or zlib fails). The list itself is never made in one piece.
+    QByteArray writeDeflated(Ref root);
+
 private:
     // Bytes in blocks that never move: appending copies nothing already written, and no object spans two
     // blocks. The first block is small, for the many small lists; the later ones are huge pages, so that a
@@ -85,6 +95,11 @@ private:
             for (const Block& block : m_blocks)
                 f(block.bytes, block.used);
         }
+        size_t count() const { return m_blocks.size(); }
+        const char* bytesOf(size_t block) const { return m_blocks[block].bytes; }
+        size_t usedOf(size_t block) const { return m_blocks[block].used; }
+        /// Where the block begins among the bytes of all blocks.
+        uint64_t startOf(size_t block) const { return m_blocks[block].start; }
 
     private:
         // Owned by Blocks, which frees each by its capacity: firstBlockSize and blockSize go back to the
@@ -94,6 +109,7 @@ private:
             char* bytes = nullptr;
             size_t used = 0;
             size_t capacity = 0;
+            uint64_t start = 0;
         };
         std::vector<Block> m_blocks;
         uint64_t m_size = 0;
@@ -123,6 +139,9 @@ private:
 
     char* newObject(size_t size);
     void growStrings();
+    void streamFullBlocks();
+    // The offset table and trailer that follow the objects when references take four bytes.
+    QByteArray tableOfFourByteReferences(Ref root, uint64_t tableOffset, unsigned offsetSize) const;
 
     // The objects in the order of their numbers; containers with four-byte references.
     Blocks m_objects;
@@ -140,4 +159,8 @@ private:
     std::vector<Ref> m_scratch; // items of the containers begun, innermost last (dictionaries: key, value)
     std::vector<size_t> m_open; // where each container begun starts in m_scratch
     std::vector<bool> m_openIsDictionary;
+
+    PLDeflateStream* m_stream = nullptr;
+    bool m_streaming = false;
+    size_t m_streamedBlocks = 0; // blocks handed to m_stream
 };

@@ -199,10 +199,11 @@ TEST(DataExtensions, LargeDataIsOneStandardZlibStreamWhateverItsBlocks)
         Z_OK);
     EXPECT_EQ(inflated, data);
 
+    // One run at the container's level.
     uLongf oneRunLength = compressBound(uLong(data.size()));
     QByteArray oneRun(qsizetype(oneRunLength), Qt::Uninitialized);
     ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(oneRun.data()), &oneRunLength,
-                  reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()), Z_DEFAULT_COMPRESSION),
+                  reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()), nativeCompressionLevel),
         Z_OK);
     EXPECT_LT(double(stream.size()), double(oneRunLength) * 1.01);
     EXPECT_EQ(zlibCompressed(data), compressed);

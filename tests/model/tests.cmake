@@ -14,3 +14,18 @@ if(Python3_Interpreter_FOUND)
   set_tests_properties(NativeFile.PlistlibReadsWriterOutput PROPERTIES
     FIXTURES_REQUIRED native_file_output)
 endif()
+
+# The same with Python's zlib for a file whose archive was deflated in blocks on several threads.
+if(Python3_Interpreter_FOUND)
+  add_test(NAME NativeFile.WriteLargeForPython
+    COMMAND tests_model --gtest_filter=LargeNativeFile.WritesNativeFileForPython
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(NativeFile.WriteLargeForPython PROPERTIES
+    FIXTURES_SETUP large_native_file_output
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC")
+  add_test(NAME NativeFile.PythonReadsLargeWriterOutput
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/model/check_large_native_file.py
+            ${CMAKE_CURRENT_BINARY_DIR}/output/native/large.plp6)
+  set_tests_properties(NativeFile.PythonReadsLargeWriterOutput PROPERTIES
+    FIXTURES_REQUIRED large_native_file_output)
+endif()

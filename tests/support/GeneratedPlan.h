@@ -10,7 +10,7 @@
 
 /// A project of `count` tasks under 100 summaries, each task after the first of its group linked to the one
 /// before it, with 20 work resources and one assignment per task.
-inline void fillBenchPlan(PLProject& project, int64_t count)
+inline void fillGeneratedPlan(PLProject& project, int64_t count)
 {
     QList<std::shared_ptr<PLResource>> resources;
     for (int64_t i = 0; i < 20; ++i) {

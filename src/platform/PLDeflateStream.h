@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+/// Deflates bytes handed over piece by piece into one zlib stream (header, deflate data, Adler-32) on worker
+/// threads, while the caller still makes the rest of them.
+///
+/// The input is cut into blocks of blockSize bytes counted from its start. Each block is deflated on its own,
+/// primed with the 32 KiB before it (so the stream compresses about as well as one deflate run), and ends on
+/// a byte boundary with a sync flush, the last one with the end of the stream; the blocks join into one
+/// stream that any inflater reads whole. The bytes made depend only on the input and the level: not on the
+/// number of threads, nor on how the input was cut into pieces when it was handed over.
+class PLDeflateStream
+{
+public:
+    static constexpr size_t blockSize = size_t(1) << 20;
+
+    /// `level` is zlib's (1 to 9); `workers` are threads besides the caller's (0: the caller deflates
+    /// everything in finish).
+    explicit PLDeflateStream(int level, unsigned workers = defaultWorkers());
+    ~PLDeflateStream();
+    PLDeflateStream(const PLDeflateStream&) = delete;
+    PLDeflateStream& operator=(const PLDeflateStream&) = delete;
+
+    /// One less than the processor's threads, at most seven, and no more than setWorkerLimit allows.
+    static unsigned defaultWorkers();
+    /// Bounds the workers of streams made from now on with the default (a process that must leave the
+    /// processor to others; 0: every stream deflates on its caller's thread).
+    static void setWorkerLimit(unsigned limit);
+
+    /// Hands over the next `size` bytes. They are read where they lie, from other threads: they must stay
+    /// alive and unchanged until finish, except through willChange.
+    void append(const char* bytes, size_t size);
+
+    /// Call before changing bytes already handed over: waits until no worker reads them, and has the blocks
+    /// that read them deflated again.
+    void willChange(uint64_t offset, size_t size);
+
+    /// The bytes handed over so far.
+    uint64_t size() const;
+
+    /// Deflates what is left and answers the zlib stream; null when zlib failed. Call once.
+    QByteArray finish();
+
+    struct Private;
+
+private:
+    std::unique_ptr<Private> d;
+};
+
+/// Inflates the zlib stream in [in, in + inSize) into exactly `outSize` bytes at `out`: true only when the
+/// stream is sound and ends after exactly that many bytes (bytes after its end are ignored, as zlib's
+/// one-call inflater does). Uses the faster whole-buffer inflater and zlib for streams it refuses, so that
+/// the verdict on a damaged stream is zlib's.
+bool inflateZlibStream(const char* in, size_t inSize, char* out, size_t outSize);

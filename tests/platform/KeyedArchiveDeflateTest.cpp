@@ -1,0 +1,101 @@
+#include "KeyedArchiveTestClasses.h"
+#include "platform/PLArchiveWriter.h"
+#include "platform/PLDeflateStream.h"
+
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+#include <zlib.h>
+
+namespace {
+
+QByteArray inflated(const QByteArray& stream, size_t size)
+{
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    uLongf length = uLongf(size);
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(stream.constData()),
+            uLong(stream.size()))
+            != Z_OK
+        || length != size)
+        return {};
+    return out;
+}
+
+struct Nodes
+{
+    std::vector<std::shared_ptr<PLTestNode>> all;
+    std::shared_ptr<PLTestNode> outsider = PLTestNode::make(QStringLiteral("never written"));
+};
+
+/// `count` nodes in one list. Their parents are set as `parentAhead` says: a node `parentAhead` places
+/// further on (a reference settled only when that node is written, long after, often in a block already
+/// deflated), or, for every seventh node, one never written (a reference that stays nil).
+Nodes makeNodes(int count, int parentAhead)
+{
+    Nodes nodes;
+    for (int i = 0; i < count; ++i) {
+        nodes.all.push_back(PLTestNode::make(QStringLiteral("node %1").arg(i), i * 7919));
+        nodes.all.back()->ratio = i / 3.0;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (parentAhead && i % 7 == 3)
+            nodes.all[size_t(i)]->parent = nodes.outsider.get();
+        else if (parentAhead && i + parentAhead < count)
+            nodes.all[size_t(i)]->parent = nodes.all[size_t(i + parentAhead)].get();
+    }
+    return nodes;
+}
+
+void encode(PLArchiveWriter& writer, const Nodes& nodes)
+{
+    // Settled at the very end: a reference in the first block.
+    writer.encodeConditionalObject(nodes.all.back(), QStringLiteral("Last"));
+    writer.encodeConditionalObject(nodes.outsider, QStringLiteral("Outsider"));
+    QList<std::shared_ptr<PLTestNode>> list(nodes.all.begin(), nodes.all.end());
+    writer.encodeObjects(list, QStringLiteral("Nodes"));
+}
+
+// The archive deflated while it is written is, inflated, the archive written whole, and its zlib bytes
+// are the same whatever the threads.
+TEST(KeyedArchiveDeflate, DeflatedWhileWrittenInflatesToTheArchiveWrittenWhole)
+{
+    struct Case
+    {
+        const char* what;
+        int count;
+        int parentAhead;
+    };
+    const Case cases[] = {
+        { "few objects: made whole, then deflated", 300, 0 },
+        { "many objects, every reference known when written", 60000, 0 },
+        { "many objects, references settled in blocks already handed over", 60000, 9000 },
+        { "many objects, references settled in the next block's window", 60000, 150 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Nodes nodes = makeNodes(c.count, c.parentAhead);
+        PLArchiveWriter whole;
+        encode(whole, nodes);
+        const QByteArray archive = whole.finishEncoding();
+        ASSERT_FALSE(archive.isNull());
+
+        QByteArray first;
+        for (const unsigned workers : { 0u, 7u }) {
+            PLDeflateStream stream(1, workers);
+            PLArchiveWriter writer;
+            writer.deflateInto(&stream);
+            encode(writer, nodes);
+            const QByteArray deflated = writer.finishEncodingDeflated();
+            ASSERT_FALSE(deflated.isNull()) << workers << " workers";
+            EXPECT_EQ(stream.size(), uint64_t(archive.size()));
+            EXPECT_EQ(inflated(deflated, size_t(archive.size())), archive) << workers << " workers";
+            if (first.isNull())
+                first = deflated;
+            EXPECT_EQ(deflated, first) << workers << " workers";
+        }
+    }
+}
+
+} // namespace
