@@ -1,7 +1,6 @@
 #include "BenchPlan.h"
 #include "document/PLDocument.h"
-#include "grid/columns/PLGridAssignmentColumns.h"
-#include "model/PLUsageDetailIdentifiers.h"
+#include "platform/PLUndoManager.h"
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 
