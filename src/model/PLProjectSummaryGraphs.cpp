@@ -369,21 +369,13 @@ private:
                 const PLUsageDetailValue u = assignmentRecord(*assignment, p.from, p.to, m_unit);
                 if (u.hasValue) {
                     sum.hasValue = true;
-                    sum.duration += u.duration;
-                    sum.work += u.work;
-                    sum.overtimeWork += u.overtimeWork;
-                    sum.actualWork += u.actualWork;
-                    sum.actualOvertimeWork += u.actualOvertimeWork;
-                    sum.cost += u.cost;
-                    sum.actualCost += u.actualCost;
-                    sum.cumulativeWork = u.cumulativeWork;
+                    addCountedUsage(sum, u);
                 }
                 if (m_needsBaseline) {
                     const PLUsageDetailValue b = assignmentBaseRecord(*assignment, p.from, p.to, m_unit);
                     if (b.hasValue) {
                         base.hasValue = true;
-                        base.work += b.work;
-                        base.cost += b.cost;
+                        addCountedBaselineUsage(base, b);
                     }
                 }
             }
