@@ -834,8 +834,10 @@ public:
     void resetFontFamiliy();
     void setFontFamilyForPrint(const QString& family);
     void setDisableUpdateFontFamily(bool disable) { m_disableUpdateFontFamily = disable; }
-    /// Lays the summary graphs of the current view out again over its summaries period.
+    /// Recomputes the slots of every summary graph of the current view (none while its graph area is hidden).
     void updateSummaryGraphs();
+    /// Recomputes only the automatic resource-usage graph of the current view.
+    void updateAutoResourceGraph();
     const QMap<QString, std::shared_ptr<PLContentViewDisplayConfig>>& viewDisplayConfigs() const
     {
         return m_viewDisplayConfigs;

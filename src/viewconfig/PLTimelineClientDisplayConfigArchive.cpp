@@ -237,7 +237,6 @@ bool PLTimelineClientDisplayConfig::initWithCoder(PLArchiveReader& coder)
     readSummaryStyles(coder);
 
     m_summaryGraphs.clear();
-    m_summaryGraphCount = uint64_t(std::max<int64_t>(coder.decodeInteger(graphCountKey), 0));
     for (const QVariant& element : coder.decodeArray(graphsKey)) {
         if (auto graph = codingObject<PLSummaryGraph>(element))
             m_summaryGraphs.append(graph);
@@ -247,10 +246,10 @@ bool PLTimelineClientDisplayConfig::initWithCoder(PLArchiveReader& coder)
     for (const auto& graph : std::as_const(m_summaryGraphs))
         graph->setDisplayConfig(this);
     // The automatic graph follows the resource list's selection and is never kept.
-    const qsizetype removed = m_summaryGraphs.removeIf(
+    m_summaryGraphs.removeIf(
         [](const auto& graph) { return graph->summaryGraphType() == PLSummaryGraph::AutoResourceUsage; });
-    if (removed > 0)
-        numberOfSummaryGraphsDidChange();
+    // The stored count is not trusted: it is counted again from the graphs read.
+    numberOfSummaryGraphsDidChange();
 
     m_formats = { { QStringLiteral("Y"), QStringLiteral("yyyy") }, { QStringLiteral("M"), QStringLiteral("MMMM") },
         { QStringLiteral("D"), QStringLiteral("dd") } };

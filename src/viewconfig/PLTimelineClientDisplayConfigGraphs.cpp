@@ -50,6 +50,9 @@ void PLTimelineClientDisplayConfig::setSummaryGraphAreaVisible(bool visible)
                          [visible](PLTimelineClientDisplayConfig& c) { c.setSummaryGraphAreaVisible(!visible); }),
         QStringLiteral("PLUndoActionChangeSummaryGraphVisibility"));
     m_summaryGraphAreaVisible = visible;
+    // Graphs are not computed while their area is hidden.
+    if (visible)
+        updateGraphs();
     postIfNotifying(
         PLDisplayConfigDidChanged, { { PLChangedValueKey, QStringLiteral("PLTimelineSummaryGraphsAreaVisible") } });
 }

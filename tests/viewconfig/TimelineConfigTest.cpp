@@ -467,13 +467,13 @@ TEST_F(TimelineConfigTest, ProjectWithoutDates)
     EXPECT_EQ(config->summariesStartDate(), PLNoDate);
     EXPECT_EQ(config->summariesFinishDate(), PLNoDate);
     auto graph = config->addSummaryGraphOfType(PLSummaryGraph::TaskSummary, 0);
-    graph->updateSlots();
+    graph->initDetailValuesWithStart(config->summariesStartDate(), config->summariesFinishDate(), day, 1);
     EXPECT_EQ(graph->detailValuesCount(), 0u);
     EXPECT_EQ(graph->startDate(), std::numeric_limits<int64_t>::max());
 
     project.setEffectiveDates(wednesday, wednesday + 20 * PLMinutesPerDay);
     config->updateTimelineRange();
-    graph->updateSlots();
+    graph->initDetailValuesWithStart(config->summariesStartDate(), config->summariesFinishDate(), day, 1);
     // One day before, the 21 days the project touches, eight after (the end runs a unit past the finish).
     EXPECT_EQ(graph->detailValuesCount(), 30u);
     EXPECT_EQ(graph->startDate(), dateTimeFromYearMonthDay(2024, 3, 12));
