@@ -159,10 +159,11 @@ bool PLBaseline::initWithCoder(PLArchiveReader& coder)
         if (auto day = codingObject<PLBaseUsageDetailValue>(value))
             days.append(day);
     }
-    // A baseline without dates, days or periods needs no distribution: files written with an empty one
-    // for every baseline open without making them.
-    if (!isNoDate(m_start) || !isNoDate(m_finish) || !days.isEmpty()
-        || (m_timephasedData && !m_timephasedData->isBare())) {
+    // A baseline without days or periods needs no distribution, whatever its dates: files written with an
+    // empty one for every baseline open without making them, and a dated baseline reads as the exchange
+    // reader and the editor leave it (a distribution made with its dates would be written and read back as
+    // one flat period).
+    if (!days.isEmpty() || (m_timephasedData && !m_timephasedData->isBare())) {
         PLTimephasedData* data = timephasedData();
         data->setParent(this);
         data->setStart(m_start);

@@ -218,6 +218,8 @@ void PLTask::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QString&)
             calendar && project->indexOfCalendarObject(calendar.get()) != PLNotFound)
             t.setCalendar(calendar);
     }
+    // The UID only finds the calendar while reading, as the native file keeps no more than the calendar.
+    t.m_calendarUID = 0;
     if (t.m_manualStart == PLNoDate)
         t.m_manualStart = t.m_start;
     if (t.m_manualFinish == PLNoDate)
