@@ -24,6 +24,25 @@ QByteArray mspdiDocumentWith(const QString& children)
         .toUtf8();
 }
 
+/// A budget resource assigned to the project summary task over other dates than the task's, beside a task
+/// with actual work that starts after the project: the budget assignment once read back with all the
+/// summary task's span as work done, and changed again at every save and open.
+QByteArray budgetDocument()
+{
+    return mspdiDocumentWith(QStringLiteral(
+        "<Tasks><Task><UID>0</UID><ID>0</ID><Name>P</Name><OutlineLevel>0</OutlineLevel><Summary>1</Summary></Task>"
+        "<Task><UID>1</UID><ID>1</ID><Name>T</Name><OutlineLevel>1</OutlineLevel><Start>2025-03-05T08:00:00</Start>"
+        "<Duration>PT80H0M0S</Duration><ConstraintType>4</ConstraintType>"
+        "<ConstraintDate>2025-03-05T08:00:00</ConstraintDate></Task></Tasks>"
+        "<Resources><Resource><UID>1</UID><ID>1</ID><Name>Crew</Name><Type>1</Type><MaxUnits>1</MaxUnits></Resource>"
+        "<Resource><UID>2</UID><ID>2</ID><Name>Budget</Name><Type>1</Type><IsBudget>1</IsBudget></Resource>"
+        "</Resources><Assignments><Assignment><UID>1</UID><TaskUID>1</TaskUID><ResourceUID>1</ResourceUID>"
+        "<Work>PT40H0M0S</Work><ActualWork>PT7H0M0S</ActualWork><Units>1</Units></Assignment><Assignment>"
+        "<UID>2</UID><TaskUID>0</TaskUID><ResourceUID>2</ResourceUID><Start>2025-03-01T08:00:00</Start>"
+        "<Finish>2025-09-14T17:00:00</Finish><Work>PT0H0M0S</Work><BudgetWork>PT97H0M0S</BudgetWork>"
+        "<Units>1</Units></Assignment></Assignments>"));
+}
+
 /// What the snapshot of the project leaves out of resources and assignments: their values and distributions.
 QVariantMap snapshotOfEntries(const PLProject& project)
 {
@@ -140,18 +159,7 @@ TEST_F(ImportedProjectRoundTrip, ImportSaveOpenAndSaveKeepTheModelAndFromTheFirs
                 "<Start>2025-03-03T08:00:00</Start><Duration>PT16H0M0S</Duration><Baseline><Number>0</Number>"
                 "<Start>2025-03-04T08:00:00</Start><Finish>2025-03-05T17:00:00</Finish><Duration>PT16H0M0S</Duration>"
                 "<Work>PT0H0M0S</Work></Baseline></Task></Tasks>")) },
-        { "a budget resource on the project summary task",
-            mspdiDocumentWith(QStringLiteral(
-                "<Tasks><Task><UID>0</UID><ID>0</ID><Name>P</Name><OutlineLevel>0</OutlineLevel><Summary>1</Summary>"
-                "</Task><Task><UID>1</UID><ID>1</ID><Name>T</Name><OutlineLevel>1</OutlineLevel>"
-                "<Start>2025-03-03T08:00:00</Start><Duration>PT40H0M0S</Duration></Task></Tasks>"
-                "<Resources><Resource><UID>1</UID><ID>1</ID><Name>Crew</Name><Type>1</Type><MaxUnits>1</MaxUnits>"
-                "</Resource><Resource><UID>2</UID><ID>2</ID><Name>Budget</Name><Type>1</Type><IsBudget>1</IsBudget>"
-                "</Resource></Resources><Assignments><Assignment><UID>1</UID><TaskUID>1</TaskUID>"
-                "<ResourceUID>1</ResourceUID><Work>PT40H0M0S</Work><ActualWork>PT7H0M0S</ActualWork><Units>1</Units>"
-                "</Assignment><Assignment><UID>2</UID><TaskUID>0</TaskUID><ResourceUID>2</ResourceUID>"
-                "<Work>PT0H0M0S</Work><BudgetWork>PT97H0M0S</BudgetWork><Units>1</Units></Assignment>"
-                "</Assignments>")) },
+        { "a budget resource on the project summary task", budgetDocument() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,22 +175,18 @@ TEST_F(ImportedProjectRoundTrip, ImportSaveOpenAndSaveKeepTheModelAndFromTheFirs
 
 TEST(ImportRoundTripRules, ABudgetAssignmentKeepsItsBudgetAndGainsNoActualWork)
 {
-    const QByteArray document = mspdiDocumentWith(QStringLiteral(
-        "<Tasks><Task><UID>0</UID><ID>0</ID><Name>P</Name><OutlineLevel>0</OutlineLevel><Summary>1</Summary></Task>"
-        "<Task><UID>1</UID><ID>1</ID><Name>T</Name><OutlineLevel>1</OutlineLevel><Start>2025-03-03T08:00:00</Start>"
-        "<Duration>PT40H0M0S</Duration></Task></Tasks><Resources><Resource><UID>2</UID><ID>1</ID><Name>Budget</Name>"
-        "<Type>1</Type><IsBudget>1</IsBudget></Resource></Resources><Assignments><Assignment><UID>2</UID>"
-        "<TaskUID>0</TaskUID><ResourceUID>2</ResourceUID><Work>PT0H0M0S</Work><BudgetWork>PT97H0M0S</BudgetWork>"
-        "<Units>1</Units></Assignment></Assignments>"));
+    const QByteArray document = budgetDocument();
     const RoundTrip trip = roundTrip(document);
     ASSERT_NE(trip.reopened, nullptr);
     for (const PLProject* project : { trip.imported.get(), trip.opened.get(), trip.reopened.get() }) {
-        ASSERT_EQ(project->assignments().size(), 1);
-        const PLAssignment& budget = *project->assignments().first();
+        ASSERT_EQ(project->assignments().size(), 2);
+        const PLAssignment& budget = *project->assignments().last();
         EXPECT_DOUBLE_EQ(budget.workBudget(), 97 * 60);
         EXPECT_DOUBLE_EQ(budget.actualWork(), 0);
         EXPECT_EQ(budget.percentWorkComplete(), 0);
-        EXPECT_DOUBLE_EQ(project->projectTask()->actualWork(), 0);
+        EXPECT_DOUBLE_EQ(budget.work(), 0);
+        EXPECT_DOUBLE_EQ(project->projectTask()->actualWork(), 7 * 60);
+        EXPECT_DOUBLE_EQ(project->projectTask()->work(), 40 * 60);
     }
 }
 
