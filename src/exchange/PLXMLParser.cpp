@@ -172,11 +172,13 @@ void PLXMLParser::afterParsing()
     }
     project.checkTasksForCircularReferences();
     project.recalcProject();
-    // A task's progress dates are its distribution's, as a native file reads them; a task whose dates the
-    // document moved (a manual start, a summary task without subtasks) would keep those of its first dates.
-    // Summary tasks take theirs from their subtasks in the calculation.
+    // A task not started has the progress dates of its distribution, as a native file reads them; one whose
+    // dates the document moved (a manual start, a summary task without subtasks) would keep those of its
+    // first dates. Summary tasks take theirs from their subtasks in the calculation; a started task keeps
+    // the document's.
     for (const auto& task : project.tasks()) {
-        if (const PLTimephasedData* data = task->timephasedData(); data && !task->summary()) {
+        if (const PLTimephasedData* data = task->timephasedData();
+            data && !task->summary() && task->actualStart() == PLNoDate) {
             task->setCompleteThrough(data->completeThrough());
             task->setResume(data->resume());
         }

@@ -2,6 +2,8 @@
 #include "exchange/PLProjectMSPDI.h"
 #include "platform/PLLocalizedString.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,6 +25,10 @@ TEST_F(RichProject, ArchivesWhoseEntriesDoNotMakeOneProjectAreRefused)
     {
         const char* name;
         std::function<void(PLKeyedArchiver&)> entries;
+        // Entries that reach no listed task may instead be left out by their own reading (a link or an
+        // assignment whose task does not read is dropped), and a link listed twice may be taken once; what
+        // opens must then hold no entry outside its lists.
+        bool mayOpenWithoutThem = false;
     };
     const Case cases[] = {
         { "links and assignments name tasks, but the task list is missing",
@@ -31,13 +37,15 @@ TEST_F(RichProject, ArchivesWhoseEntriesDoNotMakeOneProjectAreRefused)
                 a.encodeObjects(p.links(), QStringLiteral("Links"));
                 a.encodeObjects(p.resources(), QStringLiteral("Resources"));
                 a.encodeObjects(p.assignments(), QStringLiteral("Assignments"));
-            } },
+            },
+            true },
         { "assignments name resources, but the resource list is missing",
             [&](PLKeyedArchiver& a) {
                 a.encodeObjects(p.tasks(), QStringLiteral("Tasks"));
                 a.encodeObjects(p.resources(), QStringLiteral("SomethingElse"));
                 a.encodeObjects(p.assignments(), QStringLiteral("Assignments"));
-            } },
+            },
+            true },
         { "a task listed twice",
             [&](PLKeyedArchiver& a) {
                 a.encodeObjects(tasksTwice(), QStringLiteral("Tasks"));
@@ -59,7 +67,8 @@ TEST_F(RichProject, ArchivesWhoseEntriesDoNotMakeOneProjectAreRefused)
             [&](PLKeyedArchiver& a) {
                 a.encodeObjects(p.tasks(), QStringLiteral("Tasks"));
                 a.encodeObjects(p.links() + p.links().mid(0, 1), QStringLiteral("Links"));
-            } },
+            },
+            true },
         { "an assignment listed twice",
             [&](PLKeyedArchiver& a) {
                 a.encodeObjects(p.tasks(), QStringLiteral("Tasks"));
@@ -70,7 +79,8 @@ TEST_F(RichProject, ArchivesWhoseEntriesDoNotMakeOneProjectAreRefused)
             [&](PLKeyedArchiver& a) {
                 a.encodeObjects(p.tasks().mid(0, 1) + p.tasks().mid(2), QStringLiteral("Tasks"));
                 a.encodeObject(codingVariant(phase), QStringLiteral("SomethingElse"));
-            } },
+            },
+            true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,7 +89,25 @@ TEST_F(RichProject, ArchivesWhoseEntriesDoNotMakeOneProjectAreRefused)
             c.entries(a);
         });
         PLError error;
-        EXPECT_EQ(openNativeFile(file, &error), nullptr);
+        const auto opened = openNativeFile(file, &error);
+        if (opened && c.mayOpenWithoutThem) {
+            QSet<const PLTask*> tasks;
+            for (const auto& task : opened->tasks())
+                tasks.insert(task.get());
+            for (const auto& link : opened->links())
+                EXPECT_TRUE(tasks.contains(link->predecessor()) && tasks.contains(link->successor()));
+            for (const auto& assignment : opened->assignments())
+                EXPECT_TRUE(tasks.contains(assignment->task()));
+            for (const auto& task : opened->tasks()) {
+                EXPECT_TRUE(!task->summaryTask() || tasks.contains(task->summaryTask()));
+                for (const auto& child : task->childTasks())
+                    EXPECT_TRUE(tasks.contains(child.get()));
+            }
+            EXPECT_FALSE(opened->exportPLPFileAsTemplate(false).isEmpty());
+            EXPECT_FALSE(exportXMLFileWithOptions(*opened).isEmpty());
+            continue;
+        }
+        EXPECT_EQ(opened, nullptr);
         EXPECT_EQ(error.code(), 2);
         EXPECT_EQ(error.localizedFailureReason(),
             PLLocalizedString(
