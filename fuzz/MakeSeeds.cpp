@@ -543,6 +543,7 @@ void writeTextSeeds(SeedFolder& seeds)
 void writeNativeFileSeed(SeedFolder& seeds, const QString& name, const QByteArray& file)
 {
     seeds.write("native_document", name, file);
+    seeds.write("native_file", name, file);
     seeds.write("native_archive", name + QStringLiteral(".plist"), archiveOfNativeFile(file));
 }
 
@@ -576,8 +577,10 @@ void writeNativeDocumentSeeds(SeedFolder& seeds)
     plan.setNeedsRecalc(true);
     plan.recalcProject();
     writeNativeFileSeed(seeds, QStringLiteral("plan.plp6"), plan.exportPLPFileAsTemplate(false));
-    seeds.write("mspdi", QStringLiteral("plan.xml"), exportXMLFileWithOptions(plan));
-    seeds.write("mspdi", QStringLiteral("empty.xml"), exportXMLFileWithOptions(empty));
+    for (const char* target : { "mspdi", "mspdi_native" }) {
+        seeds.write(target, QStringLiteral("plan.xml"), exportXMLFileWithOptions(plan));
+        seeds.write(target, QStringLiteral("empty.xml"), exportXMLFileWithOptions(empty));
+    }
 }
 
 int main(int argc, char** argv)

@@ -24,6 +24,10 @@
 #include "styles/PLStyleManager.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace {
 
 constexpr int64_t ProjectSaveVersion = 60;
@@ -45,6 +49,85 @@ QString key(const char* name)
 QString baselineDateKey(int64_t index)
 {
     return QStringLiteral("BaselineDate%1").arg(index);
+}
+
+/// Why the entries read from an archive cannot make a project, or nothing when they can. Every entry the
+/// lists name must be there once, and every task, resource, link or assignment an entry refers to must be
+/// one of the lists': an object that only the archive's references reach belongs to the unarchiver and goes
+/// with it, and an entry listed twice or an outline that loops is a damaged file, not a bigger project.
+QString damageOfDecodedEntries(const QList<std::shared_ptr<PLTask>>& tasks,
+    const QList<std::shared_ptr<PLResource>>& resources, const QList<std::shared_ptr<PLLink>>& links,
+    const QList<std::shared_ptr<PLLink>>& circularReferences, const QList<std::shared_ptr<PLAssignment>>& assignments)
+{
+    QSet<const PLTask*> taskSet;
+    for (const auto& task : tasks) {
+        if (!task || taskSet.contains(task.get()))
+            return QStringLiteral("a task is listed twice");
+        taskSet.insert(task.get());
+    }
+    QSet<const PLResource*> resourceSet;
+    for (const auto& resource : resources) {
+        if (!resource || resourceSet.contains(resource.get()))
+            return QStringLiteral("a resource is listed twice");
+        resourceSet.insert(resource.get());
+    }
+    QSet<const PLLink*> linkSet;
+    for (const auto& link : links) {
+        if (!link || linkSet.contains(link.get()))
+            return QStringLiteral("a link is listed twice");
+        linkSet.insert(link.get());
+    }
+    QSet<const PLAssignment*> assignmentSet;
+    for (const auto& assignment : assignments) {
+        if (!assignment || assignmentSet.contains(assignment.get()))
+            return QStringLiteral("an assignment is listed twice");
+        assignmentSet.insert(assignment.get());
+    }
+    const auto linkIsWhole = [&taskSet](const PLLink& link) {
+        return taskSet.contains(link.predecessor()) && taskSet.contains(link.successor());
+    };
+    for (const auto& link : links) {
+        if (!linkIsWhole(*link))
+            return QStringLiteral("a link names a task that is not in the task list");
+    }
+    for (const auto& link : circularReferences) {
+        if (link && !linkSet.contains(link.get()) && !linkIsWhole(*link))
+            return QStringLiteral("a circular reference names a task that is not in the task list");
+    }
+    for (const auto& assignment : assignments) {
+        if (!taskSet.contains(assignment->task()) || !resourceSet.contains(assignment->resource()))
+            return QStringLiteral("an assignment names a task or resource that is not in the lists");
+    }
+    for (const auto& task : tasks) {
+        // Walking up never takes more steps than there are tasks, unless the outline loops.
+        qsizetype steps = 0;
+        for (const PLTask* parent = task->summaryTask(); parent; parent = parent->summaryTask()) {
+            if (!taskSet.contains(parent))
+                return QStringLiteral("a task's summary task is not in the task list");
+            if (++steps > tasks.size())
+                return QStringLiteral("the task outline loops");
+        }
+        for (const auto& child : task->childTasks()) {
+            if (!taskSet.contains(child.get()))
+                return QStringLiteral("a task's subtask is not in the task list");
+        }
+        for (const auto& assignment : task->assignments()) {
+            if (!assignmentSet.contains(assignment.get()))
+                return QStringLiteral("a task holds an assignment that is not in the assignment list");
+        }
+        const auto linkIsKnown
+            = [&](const std::shared_ptr<PLLink>& link) { return linkSet.contains(link.get()) && linkIsWhole(*link); };
+        if (!std::all_of(task->predecessorLinks().begin(), task->predecessorLinks().end(), linkIsKnown)
+            || !std::all_of(task->successorLinks().begin(), task->successorLinks().end(), linkIsKnown))
+            return QStringLiteral("a task holds a link that is not in the link list");
+    }
+    for (const auto& resource : resources) {
+        for (const auto& assignment : resource->assignments()) {
+            if (!assignmentSet.contains(assignment.get()))
+                return QStringLiteral("a resource holds an assignment that is not in the assignment list");
+        }
+    }
+    return {};
 }
 
 /// The custom filters of a dictionary by name, after the records kept as they were read.
@@ -499,6 +582,19 @@ void PLProject::decodeArchiveEntries(PLKeyedUnarchiver& coder, int64_t version)
     for (const auto& link : std::as_const(m_linksToRemove))
         removeLinkFromList(link.get());
     m_linksToRemove.clear();
+    const QString damage = damageOfDecodedEntries(m_tasks, m_resources, m_links, m_circularReferences, m_assignments);
+    if (!damage.isEmpty()) {
+        // The project is discarded; nothing of it may keep pointing at objects the unarchiver frees.
+        coder.failWithReason(damage);
+        unindexEntries();
+        m_links.clear();
+        m_circularReferences.clear();
+        m_assignments.clear();
+        m_resources.clear();
+        m_tasks.clear();
+        m_lookups = std::make_unique<Lookups>();
+        return;
+    }
     // A file without the project summary task gets a new one, so that element 0 is always the project.
     if (m_tasks.isEmpty() || m_tasks.first()->outlineLevel() != 0)
         createProjectSummaryTask();

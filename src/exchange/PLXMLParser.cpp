@@ -159,12 +159,30 @@ PLError PLXMLParser::failureError() const
 void PLXMLParser::afterParsing()
 {
     PLProject& project = *m_project;
+    // From the options, dates and calendars just read, as opening a native file does.
+    project.calculateDefaultTaskStartDate();
     project.setNeedsRebuild(true);
     project.setNeedsRecalc(true);
-    for (const auto& task : project.tasks())
+    for (const auto& task : project.tasks()) {
         task->calculateAllValuesAfterLoad();
+        // A started task keeps its real late start through the calculation, and a native file gives it the
+        // late start it was saved with, its start; the document holds none, so it is that start here too.
+        if (task->actualStart() != PLNoDate)
+            task->setRealLateStart(task->start());
+    }
     project.checkTasksForCircularReferences();
     project.recalcProject();
+    // A task not started has the progress dates of its distribution, as a native file reads them; one whose
+    // dates the document moved (a manual start, a summary task without subtasks) would keep those of its
+    // first dates. Summary tasks take theirs from their subtasks in the calculation; a started task keeps
+    // the document's.
+    for (const auto& task : project.tasks()) {
+        if (const PLTimephasedData* data = task->timephasedData();
+            data && !task->summary() && task->actualStart() == PLNoDate) {
+            task->setCompleteThrough(data->completeThrough());
+            task->setResume(data->resume());
+        }
+    }
     if (project.wbsMask() && project.wbsMask()->generateCodes()) {
         if (const auto task = project.projectTask())
             task->rebuildWbsCodes();

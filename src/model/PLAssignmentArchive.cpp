@@ -188,7 +188,10 @@ bool PLAssignment::initWithCoder(PLArchiveReader& coder)
             m_start = m_calcCalendar->startForDate(m_task->start(), 0, false, elapsed);
             m_finish = m_calcCalendar->finishForDate(m_task->finish(), 0, false, elapsed);
             m_duration = calendarDuration(m_start, m_finish, m_task->splitDuration());
-            m_work = double(m_duration) * m_units;
+            // A budget resource's assignment holds budgets, never work: its span follows the summary task,
+            // its work stays.
+            if (!m_resource->budget())
+                m_work = double(m_duration) * m_units;
             m_splitDuration = m_task->splitDuration();
             m_taskStart = m_task->start();
             m_taskFinish = m_task->finish();

@@ -86,9 +86,13 @@ void PLBaseline::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeFloat(float(m_fixedCost), FixedCostKey);
     coder.encodeInt32(storedValue(m_fixedCostAccrual), FixedCostAccrualKey);
     // A baseline whose distribution holds nothing (or that never made one) writes nil, which readers take as
-    // an empty one, and no days.
+    // an empty one, and no days. One with dates and days but no periods writes its days and nil as well:
+    // the reader gives it its dates again, whereas a distribution written without periods reads as one flat
+    // period, and the file would change at each save and open.
     const bool holdsData = m_timephasedData && !m_timephasedData->isBare();
-    coder.encodeObject(holdsData ? m_timephasedData : std::shared_ptr<PLTimephasedData>(), TimephasedDataKey);
+    const bool holdsPeriods
+        = holdsData && (!m_timephasedData->data().isEmpty() || !m_timephasedData->baselineCostData().isEmpty());
+    coder.encodeObject(holdsPeriods ? m_timephasedData : std::shared_ptr<PLTimephasedData>(), TimephasedDataKey);
     QList<std::shared_ptr<PLBaseUsageDetailValue>> days;
     if (holdsData) {
         days.reserve(qsizetype(m_timephasedData->usageDetailValuesCount()));
@@ -155,10 +159,11 @@ bool PLBaseline::initWithCoder(PLArchiveReader& coder)
         if (auto day = codingObject<PLBaseUsageDetailValue>(value))
             days.append(day);
     }
-    // A baseline without dates, days or periods needs no distribution: files written with an empty one
-    // for every baseline open without making them.
-    if (!isNoDate(m_start) || !isNoDate(m_finish) || !days.isEmpty()
-        || (m_timephasedData && !m_timephasedData->isBare())) {
+    // A baseline without days or periods needs no distribution, whatever its dates: files written with an
+    // empty one for every baseline open without making them, and a dated baseline reads as the exchange
+    // reader and the editor leave it (a distribution made with its dates would be written and read back as
+    // one flat period).
+    if (!days.isEmpty() || (m_timephasedData && !m_timephasedData->isBare())) {
         PLTimephasedData* data = timephasedData();
         data->setParent(this);
         data->setStart(m_start);

@@ -237,7 +237,12 @@ QString PLTask::outlineTextForDisclosure() const
 
 int64_t PLTask::calendarDays() const
 {
-    return (startOfDay(finish()) - startOfDay(start()) + PLMinutesPerDay) / PLMinutesPerDay;
+    // A task a damaged file left without dates counts no days; days are counted as day numbers, which
+    // cannot overflow even for dates at the ends of the range.
+    if (isNoDate(start()) || isNoDate(finish()))
+        return 0;
+    using PLDateTimeDetail::floorDiv;
+    return floorDiv(finish(), PLMinutesPerDay) - floorDiv(start(), PLMinutesPerDay) + 1;
 }
 
 bool PLTask::hasProjectBudget() const

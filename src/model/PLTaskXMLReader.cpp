@@ -218,6 +218,8 @@ void PLTask::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QString&)
             calendar && project->indexOfCalendarObject(calendar.get()) != PLNotFound)
             t.setCalendar(calendar);
     }
+    // The UID only finds the calendar while reading, as the native file keeps no more than the calendar.
+    t.m_calendarUID = 0;
     // A manually scheduled task is scheduled by its manual values: a document that gives only those gives
     // its dates, as a document that gives both has them alike.
     if (t.taskMode() == PLTaskMode::Manual) {

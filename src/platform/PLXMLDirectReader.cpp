@@ -389,7 +389,7 @@ private:
             const QByteArrayView raw(start, m_p - start);
             if (blank)
                 return m_receiver->characters(blankText(raw)) || stop();
-            return m_receiver->characters(QString::fromUtf8(plain ? raw : decoded(raw, false))) || stop();
+            return m_receiver->characters(QString::fromUtf8(plain ? raw : decoded(raw, Decoding::Text))) || stop();
         }
         return true;
     }
@@ -411,7 +411,7 @@ private:
         m_p += 3;
         if constexpr (Report) {
             locate();
-            return m_receiver->cdata(plain ? raw.toByteArray() : decoded(raw, false).toByteArray()) || stop();
+            return m_receiver->cdata(plain ? raw.toByteArray() : decoded(raw, Decoding::CDATA).toByteArray()) || stop();
         }
         return true;
     }
@@ -501,7 +501,7 @@ private:
                 && (!plain || raw == "http://www.w3.org/XML/1998/namespace" || raw == "http://www.w3.org/2000/xmlns/"))
                 return false;
             if constexpr (Report) {
-                const QString text = QString::fromUtf8(plain ? raw : decoded(raw, true));
+                const QString text = QString::fromUtf8(plain ? raw : decoded(raw, Decoding::Attribute));
                 if (attributeName == "xmlns") {
                     declared = true;
                     declaredUri = text;
@@ -576,10 +576,16 @@ public:
     bool stopped() const { return m_stopped; }
 
 private:
-    // Text with its line ends normalised and references resolved; in attribute values each whitespace
-    // character written as such becomes a space.
-    QByteArrayView decoded(QByteArrayView raw, bool attribute)
+    // How decoded() reads its bytes: text resolves references, attribute values also turn each whitespace
+    // character written as such into a space, and a CDATA section only has its line ends normalised (an '&'
+    // there is an ordinary character).
+    enum class Decoding { Text, Attribute, CDATA };
+
+    // Text with its line ends normalised and references resolved as its kind asks.
+    QByteArrayView decoded(QByteArrayView raw, Decoding kind)
     {
+        const bool attribute = kind == Decoding::Attribute;
+        const bool references = kind != Decoding::CDATA;
         // Emptied without giving back its storage, which the next text reuses.
         m_buffer.resize(0);
         const uchar* p = reinterpret_cast<const uchar*>(raw.data());
@@ -587,14 +593,23 @@ private:
         while (p < end) {
             // The run of characters taken as they are, in one piece.
             const uchar* run = p;
-            while (p < end && *p != '&' && *p != '\r' && !(attribute && (*p == '\n' || *p == '\t')))
+            while (p < end && !(references && *p == '&') && *p != '\r' && !(attribute && (*p == '\n' || *p == '\t')))
                 ++p;
             m_buffer.append(reinterpret_cast<const char*>(run), p - run);
             if (p == end)
                 break;
             const uchar c = *p;
             if (c == '&') {
-                appendUtf8(m_buffer, readReference(p, end));
+                // The walk checked every reference before; one that still does not read must not stop the
+                // loop, so it is taken as the character it starts with.
+                const uchar* before = p;
+                const char32_t value = readReference(p, end);
+                if (p == before) {
+                    m_buffer.append('&');
+                    ++p;
+                } else {
+                    appendUtf8(m_buffer, value);
+                }
             } else if (c == '\r') {
                 m_buffer.append(attribute ? ' ' : '\n');
                 p += (end - p >= 2 && p[1] == '\n') ? 2 : 1;
@@ -614,7 +629,7 @@ private:
             if (known == raw)
                 return text;
         }
-        QString text = QString::fromLatin1(raw.contains('\r') ? decoded(raw, false) : raw);
+        QString text = QString::fromLatin1(raw.contains('\r') ? decoded(raw, Decoding::Text) : raw);
         if (m_blanks.size() < 64)
             m_blanks.emplace_back(raw.toByteArray(), text);
         return text;

@@ -25,6 +25,77 @@ PLXMLParserErrorCode codeForReaderError(const QXmlStreamReader& reader)
     }
 }
 
+/// Whether the document is read as UTF-8: it starts with neither a byte-order mark of UTF-16 or UTF-32 nor a
+/// zero byte, and its declaration names no encoding or UTF-8.
+bool readsAsUtf8(QByteArrayView data)
+{
+    if (data.size() >= 2
+        && ((uchar(data[0]) == 0xFE && uchar(data[1]) == 0xFF) || (uchar(data[0]) == 0xFF && uchar(data[1]) == 0xFE)))
+        return false;
+    if (data.startsWith("\xEF\xBB\xBF"))
+        data = data.sliced(3);
+    if (data.isEmpty() || data[0] == '\0' || (data.size() >= 2 && data[1] == '\0'))
+        return false;
+    if (!data.startsWith("<?xml"))
+        return true;
+    const qsizetype end = data.indexOf("?>");
+    const QByteArrayView declaration = data.first(end < 0 ? std::min<qsizetype>(data.size(), 256) : end);
+    const qsizetype key = declaration.indexOf("encoding");
+    if (key < 0)
+        return true;
+    qsizetype quote = -1;
+    for (qsizetype i = key; i < declaration.size() && quote < 0; ++i) {
+        if (declaration[i] == '"' || declaration[i] == '\'')
+            quote = i;
+    }
+    if (quote < 0 || quote + 1 >= declaration.size())
+        return true;
+    const char mark = declaration[quote];
+    const qsizetype close = declaration.indexOf(mark, quote + 1);
+    const QByteArrayView name = declaration.sliced(quote + 1, (close < 0 ? declaration.size() : close) - quote - 1);
+    return name.compare("UTF-8", Qt::CaseInsensitive) == 0 || name.compare("UTF8", Qt::CaseInsensitive) == 0;
+}
+
+/// The offset of the first byte that is no part of well-formed UTF-8 (an overlong form, a surrogate or a
+/// value beyond U+10FFFF is not), or -1 when there is none.
+qsizetype firstInvalidUtf8(QByteArrayView data)
+{
+    const auto* p = reinterpret_cast<const uchar*>(data.data());
+    const qsizetype size = data.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const uchar c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        uchar low = 0x80;
+        uchar high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return i;
+        }
+        if (size - i < length || p[i + 1] < low || p[i + 1] > high)
+            return i;
+        for (int k = 2; k < length; ++k) {
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
+                return i;
+        }
+        i += length;
+    }
+    return -1;
+}
+
 /// The names of the open elements by depth. Each level keeps its texts: an element named like the last one
 /// at its level, and a namespace or qualified name like the one before, share their text instead of making
 /// it again for every event.
@@ -179,6 +250,22 @@ bool PLXMLEventParser::parse()
     if (m_readsDirectly && parseDirectly())
         return !m_aborted;
 
+    // The general reader drops a piece of the document that holds a byte it cannot decode and then ends as if
+    // the document had ended there; a UTF-8 document is checked first, so that it is refused at the line of
+    // that byte instead of being read in part.
+    if (readsAsUtf8(m_data)) {
+        if (const qsizetype bad = firstInvalidUtf8(m_data); bad >= 0) {
+            const QByteArrayView before(m_data.constData(), bad);
+            m_lineNumber = before.count('\n') + 1;
+            m_columnNumber = bad - before.lastIndexOf('\n');
+            fail(PLXMLParserErrorCode::NotWellBalanced,
+                QStringLiteral("Input is not proper UTF-8, indicate encoding ! Bytes: 0x%1")
+                    .arg(uint(uchar(m_data[bad])), 2, 16, QLatin1Char('0'))
+                    .toUpper());
+            return false;
+        }
+    }
+
     m_parsing = true;
     // The document goes to the reader in pieces: given whole, the reader decodes it into one text twice its
     // size before the first event, which costs more than the walk itself on large documents.
@@ -196,9 +283,11 @@ bool PLXMLEventParser::parse()
 
     int depth = 0;
     bool failed = false;
+    bool ended = false;
     ElementNames names;
     while (!failed && !m_aborted && !reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
+        ended = ended || token == QXmlStreamReader::EndDocument;
         m_lineNumber = reader.lineNumber();
         m_columnNumber = reader.columnNumber();
         switch (token) {
@@ -271,6 +360,13 @@ bool PLXMLEventParser::parse()
         default:
             break;
         }
+    }
+    // A reader that stops without reaching the end of the document (a piece it could not decode) has read
+    // only part of it: that is a failure, never a document.
+    if (!failed && !m_aborted && !ended) {
+        fail(PLXMLParserErrorCode::PrematureDocumentEnd,
+            QStringLiteral("The document could not be read to its end (incorrectly encoded content)"));
+        failed = true;
     }
     m_parsing = false;
     return !failed && !m_aborted;

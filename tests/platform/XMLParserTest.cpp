@@ -406,6 +406,72 @@ TEST(XMLEventParser, ReadsCommonDocumentsDirectlyAsTheGeneralReaderDoes)
     }
 }
 
+TEST(XMLEventParser, CDATAKeepsAnAmpersandBeforeALineEnd)
+{
+    // An '&' in a CDATA section is an ordinary character, also where the line end after it is normalised;
+    // the direct reader once took it for a reference there and never returned.
+    struct Case
+    {
+        QByteArray document;
+        QString cdata;
+    };
+    const Case cases[] = {
+        { "<a><![CDATA[&\r]]></a>", QStringLiteral("&\n") },
+        { "<a><![CDATA[a&b\r\n]]></a>", QStringLiteral("a&b\n") },
+        { "<a><![CDATA[&amp;\r&#13;&]]></a>", QStringLiteral("&amp;\n&#13;&") },
+        { "<a>x<![CDATA[\r\n&\r\n&\r]]>y</a>", QStringLiteral("\n&\n&\n") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document.toStdString());
+        ASSERT_TRUE(PLXMLDirectReader(c.document, PLXMLEventParser::DefaultMaximumDepth).accepts());
+        const QStringList direct = xmlEventLog(c.document, true);
+        EXPECT_EQ(direct, xmlEventLog(c.document, false));
+        EXPECT_TRUE(direct.contains(QStringLiteral("cdata ") + c.cdata)) << direct.join(u'|').toStdString();
+        EXPECT_EQ(direct.last(), "parsed");
+    }
+}
+
+TEST(XMLEventParser, ABytePastTheFirstPieceThatIsNoUTF8RefusesTheWholeDocument)
+{
+    // The general reader takes a document in pieces of 64 kB and silently dropped a piece it could not decode,
+    // ending as if the document ended there. Each document must be refused at the line of its bad byte,
+    // wherever the byte lies; a document declared in another encoding still reads.
+    const QByteArray line = "<Task><Name>Task</Name></Task>\n";
+    struct Case
+    {
+        const char* name;
+        qsizetype lines;
+        QByteArray bad;
+    };
+    const Case cases[] = {
+        { "in the first piece", 10, "\xd5" },
+        { "in the second piece", 3000, "\xd5" },
+        { "in the third piece", 5000, "\xff" },
+        { "an overlong form", 3000, "\xc0\xaf" },
+        { "a surrogate", 3000, "\xed\xa0\x80" },
+        { "cut at the end of the document", 3000, "\xe2\x82" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tasks>\n" + line.repeated(c.lines)
+            + "<Task><Name>x" + c.bad + "</Name></Task>\n" + line.repeated(3000) + "</Tasks>\n";
+        PLXMLEventParser parser(document);
+        RecordingDelegate delegate;
+        parser.setDelegate(&delegate);
+        EXPECT_FALSE(parser.parse());
+        ASSERT_EQ(delegate.errors.size(), 1);
+        EXPECT_EQ(delegate.errors.first().userInfo().value(PLXMLParserErrorLineNumberKey).toLongLong(), c.lines + 3);
+    }
+
+    const QByteArray latin1 = "<?xml version='1.0' encoding='ISO-8859-1'?>\n<Tasks>" + line.repeated(3000)
+        + "<Task><Name>caf\xe9</Name></Task></Tasks>";
+    PLXMLEventParser parser(latin1);
+    RecordingDelegate delegate;
+    parser.setDelegate(&delegate);
+    EXPECT_TRUE(parser.parse());
+    EXPECT_TRUE(delegate.log.contains(QStringLiteral("text caf\u00e9")));
+}
+
 TEST(XMLEventParser, LeavesEverythingElseToTheGeneralReader)
 {
     // Malformed documents and forms not read directly are refused by the direct check, so the general

@@ -1,0 +1,220 @@
+#include "ModelSnapshot.h"
+#include "NativeFileTestSupport.h"
+#include "exchange/PLProjectMSPDI.h"
+#include "model/PLBaseline.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fixture(const char* path)
+{
+    QFile file(QStringLiteral(PLENKO_TEST_DATA_DIR "/") + QLatin1String(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray mspdiDocumentWith(const QString& children)
+{
+    return (
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Project "
+                       "xmlns=\"http://schemas.microsoft.com/project\">\n<StartDate>2025-03-03T08:00:00</StartDate>\n")
+        + children + QStringLiteral("</Project>\n"))
+        .toUtf8();
+}
+
+/// A budget resource assigned to the project summary task over other dates than the task's, beside a task
+/// with actual work that starts after the project: the budget assignment once read back with all the
+/// summary task's span as work done, and changed again at every save and open.
+QByteArray budgetDocument()
+{
+    return mspdiDocumentWith(QStringLiteral(
+        "<Tasks><Task><UID>0</UID><ID>0</ID><Name>P</Name><OutlineLevel>0</OutlineLevel><Summary>1</Summary></Task>"
+        "<Task><UID>1</UID><ID>1</ID><Name>T</Name><OutlineLevel>1</OutlineLevel><Start>2025-03-05T08:00:00</Start>"
+        "<Duration>PT80H0M0S</Duration><ConstraintType>4</ConstraintType>"
+        "<ConstraintDate>2025-03-05T08:00:00</ConstraintDate></Task></Tasks>"
+        "<Resources><Resource><UID>1</UID><ID>1</ID><Name>Crew</Name><Type>1</Type><MaxUnits>1</MaxUnits></Resource>"
+        "<Resource><UID>2</UID><ID>2</ID><Name>Budget</Name><Type>1</Type><IsBudget>1</IsBudget></Resource>"
+        "</Resources><Assignments><Assignment><UID>1</UID><TaskUID>1</TaskUID><ResourceUID>1</ResourceUID>"
+        "<Work>PT40H0M0S</Work><ActualWork>PT7H0M0S</ActualWork><Units>1</Units></Assignment><Assignment>"
+        "<UID>2</UID><TaskUID>0</TaskUID><ResourceUID>2</ResourceUID><Start>2025-03-01T08:00:00</Start>"
+        "<Finish>2025-09-14T17:00:00</Finish><Work>PT0H0M0S</Work><BudgetWork>PT97H0M0S</BudgetWork>"
+        "<Units>1</Units></Assignment></Assignments>"));
+}
+
+/// What the snapshot of the project leaves out of resources and assignments: their values and distributions.
+QVariantMap snapshotOfEntries(const PLProject& project)
+{
+    QVariantMap s = snapshotOfProjectWithoutEditScratch(project);
+    QVariantList assignments;
+    for (const auto& a : project.assignments()) {
+        assignments.append(QVariantMap {
+            { QStringLiteral("guid"), a->guid() },
+            { QStringLiteral("task"), a->task() ? a->task()->guid() : QString() },
+            { QStringLiteral("resource"), a->resource() ? a->resource()->guid() : QString() },
+            { QStringLiteral("start"), qlonglong(a->start()) },
+            { QStringLiteral("finish"), qlonglong(a->finish()) },
+            { QStringLiteral("duration"), qlonglong(a->duration()) },
+            { QStringLiteral("work"), a->work() },
+            { QStringLiteral("actualWork"), a->actualWork() },
+            { QStringLiteral("percentWorkComplete"), qlonglong(a->percentWorkComplete()) },
+            { QStringLiteral("workBudget"), a->workBudget() },
+            { QStringLiteral("cost"), a->cost() },
+            { QStringLiteral("timephasedData"),
+                a->timephasedData() ? snapshotOfTimephasedData(*a->timephasedData()) : QVariantMap() },
+        });
+    }
+    s.insert(QStringLiteral("assignmentValues"), assignments);
+    QVariantList resources;
+    for (const auto& r : project.resources()) {
+        resources.append(QVariantMap { { QStringLiteral("guid"), r->guid() }, { QStringLiteral("name"), r->name() },
+            { QStringLiteral("work"), r->work() }, { QStringLiteral("actualWork"), r->actualWork() },
+            { QStringLiteral("cost"), r->cost() } });
+    }
+    s.insert(QStringLiteral("resourceValues"), resources);
+    return s;
+}
+
+/// The values every read renews, which may change on the first reopen of an import only: the current date
+/// (today at the project's start time), the week start (the locale's), the UIDs of resources and assignments
+/// (handed out anew at every read) and the row numbers and outline numbers that follow from them.
+void dropValuesRenewedByEveryRead(QVariantMap& snapshot)
+{
+    snapshot.remove(QStringLiteral("currentDate"));
+    QVariantList tasks = snapshot.value(QStringLiteral("tasks")).toList();
+    for (QVariant& task : tasks) {
+        QVariantMap values = task.toMap();
+        values.remove(QStringLiteral("uid"));
+        values.remove(QStringLiteral("ID"));
+        values.remove(QStringLiteral("outlineNumber"));
+        // What a read notes of itself for the next calculation: the row it was read at, and the sums of the
+        // assignments the import has not calculated from yet.
+        values.remove(QStringLiteral("loadedId"));
+        values.remove(QStringLiteral("needsTaskValuesCalculation"));
+        values.remove(QStringLiteral("assignmentTotals"));
+        task = values;
+    }
+    snapshot.insert(QStringLiteral("tasks"), tasks);
+}
+
+struct RoundTrip
+{
+    std::unique_ptr<PLProject> imported, opened, reopened;
+    QByteArray firstSave, secondSave, thirdSave;
+};
+
+/// Import, save, open, save, open and save.
+RoundTrip roundTrip(const QByteArray& document)
+{
+    RoundTrip trip;
+    PLError error;
+    trip.imported = std::make_unique<PLProject>();
+    if (!loadXMLFile(*trip.imported, document, &error)) {
+        ADD_FAILURE() << "import refused: " << error.localizedFailureReason().toStdString();
+        return trip;
+    }
+    trip.firstSave = trip.imported->exportPLPFileAsTemplate(false);
+    trip.opened = openNativeFile(trip.firstSave, &error);
+    if (!trip.opened) {
+        ADD_FAILURE() << "first save refused: " << error.localizedFailureReason().toStdString();
+        return trip;
+    }
+    trip.secondSave = trip.opened->exportPLPFileAsTemplate(false);
+    trip.reopened = openNativeFile(trip.secondSave, &error);
+    if (!trip.reopened) {
+        ADD_FAILURE() << "second save refused: " << error.localizedFailureReason().toStdString();
+        return trip;
+    }
+    trip.thirdSave = trip.reopened->exportPLPFileAsTemplate(false);
+    return trip;
+}
+
+/// The late dates, slacks and progress dates of every task.
+void dropScheduleOfStartedWork(QVariantMap& snapshot)
+{
+    QVariantList tasks = snapshot.value(QStringLiteral("tasks")).toList();
+    for (QVariant& task : tasks) {
+        QVariantMap values = task.toMap();
+        for (const char* key : { "lateStart", "lateFinish", "realLateStart", "realLateFinish", "startSlack",
+                 "finishSlack", "totalSlack", "freeSlack", "critical", "completeThrough", "resume" })
+            values.remove(QLatin1String(key));
+        task = values;
+    }
+    snapshot.insert(QStringLiteral("tasks"), tasks);
+}
+
+void expectSameModel(const PLProject& expected, const PLProject& actual, bool renewed, bool schedule = true)
+{
+    QVariantMap left = snapshotOfEntries(expected);
+    QVariantMap right = snapshotOfEntries(actual);
+    if (renewed) {
+        dropValuesRenewedByEveryRead(left);
+        dropValuesRenewedByEveryRead(right);
+    }
+    if (!schedule) {
+        dropScheduleOfStartedWork(left);
+        dropScheduleOfStartedWork(right);
+    }
+    EXPECT_TRUE(left == right) << describeSnapshotDifference(left, right).toStdString();
+}
+
+class ImportedProjectRoundTrip : public RichProject
+{
+};
+
+TEST_F(ImportedProjectRoundTrip, ImportSaveOpenAndSaveKeepTheModelAndFromTheFirstReopenTheBytes)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray document;
+        // A started task takes its progress dates from its distribution when a native file is read, not
+        // from the document's; with them the late dates of the split task linked to it change, at the first
+        // open of an import only.
+        bool importKeepsSchedule = true;
+    };
+    const Case cases[] = {
+        { "a rich project of our own", exportXMLFileWithOptions(*document.project()), false },
+        { "the scaling fixture", fixture("mspdi/scaling.xml") },
+        // 2 h 0 min 5.07 s of actual work once gained a period on the way through the native file.
+        { "actual work of odd seconds", fixture("fuzz/mspdi_native/mspdi-native-roundtrip-adds-period.xml") },
+        { "a dated baseline without periods",
+            mspdiDocumentWith(QStringLiteral(
+                "<Tasks><Task><UID>0</UID><ID>0</ID><Name>P</Name><OutlineLevel>0</OutlineLevel><Summary>1</Summary>"
+                "</Task><Task><UID>1</UID><ID>1</ID><Name>T</Name><OutlineLevel>1</OutlineLevel>"
+                "<Start>2025-03-03T08:00:00</Start><Duration>PT16H0M0S</Duration><Baseline><Number>0</Number>"
+                "<Start>2025-03-04T08:00:00</Start><Finish>2025-03-05T17:00:00</Finish><Duration>PT16H0M0S</Duration>"
+                "<Work>PT0H0M0S</Work></Baseline></Task></Tasks>")) },
+        { "a budget resource on the project summary task", budgetDocument() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.document.isEmpty());
+        const RoundTrip trip = roundTrip(c.document);
+        if (!trip.reopened)
+            continue;
+        expectSameModel(*trip.imported, *trip.opened, true, c.importKeepsSchedule);
+        expectSameModel(*trip.opened, *trip.reopened, false);
+        EXPECT_TRUE(trip.thirdSave == trip.secondSave);
+    }
+}
+
+TEST(ImportRoundTripRules, ABudgetAssignmentKeepsItsBudgetAndGainsNoActualWork)
+{
+    const QByteArray document = budgetDocument();
+    const RoundTrip trip = roundTrip(document);
+    ASSERT_NE(trip.reopened, nullptr);
+    for (const PLProject* project : { trip.imported.get(), trip.opened.get(), trip.reopened.get() }) {
+        ASSERT_EQ(project->assignments().size(), 2);
+        const PLAssignment& budget = *project->assignments().last();
+        EXPECT_DOUBLE_EQ(budget.workBudget(), 97 * 60);
+        EXPECT_DOUBLE_EQ(budget.actualWork(), 0);
+        EXPECT_EQ(budget.percentWorkComplete(), 0);
+        EXPECT_DOUBLE_EQ(budget.work(), 0);
+        EXPECT_DOUBLE_EQ(project->projectTask()->actualWork(), 7 * 60);
+        EXPECT_DOUBLE_EQ(project->projectTask()->work(), 40 * 60);
+    }
+}
+
+} // namespace
