@@ -1,6 +1,6 @@
-#include "BenchPlan.h"
 #include "document/PLDocument.h"
 #include "platform/PLUndoManager.h"
+#include "support/GeneratedPlan.h"
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 
@@ -26,7 +26,7 @@ void BM_SummaryGraphsAfterARecalculation(benchmark::State& state)
 {
     PLDocument document;
     PLProject& project = *document.project();
-    fillBenchPlan(project, 50000);
+    fillGeneratedPlan(project, 50000);
     auto* config = dynamic_cast<PLTimelineClientDisplayConfig*>(project.currentConfig());
     if (!config) {
         state.SkipWithError("no timeline view");
