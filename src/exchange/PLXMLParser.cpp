@@ -151,7 +151,7 @@ PLError PLXMLParser::failureError() const
     QString reason = message.trimmed();
     const QVariant line = parseError.userInfo().value(PLXMLParserErrorLineNumberKey);
     if (line.isValid())
-        reason = parserText("PLParserErrorAtLine").arg(reason).arg(line.toLongLong());
+        reason = parserText("PLParserErrorAtLine").arg(reason, QString::number(line.toLongLong()));
     return PLError::damagedFile(reason);
 }
 
@@ -467,7 +467,7 @@ void PLXMLParser::taskDidEnd()
         task->timephasedData()->removeAllItems();
         if (m_loadedTaskUIDs.contains(task->uid())) {
             // Links and assignments find tasks by UID: a repeated one would make them ambiguous.
-            m_messages.append(parserText("PLParserTaskRepeatsUID").arg(task->name()).arg(task->uid()));
+            m_messages.append(parserText("PLParserTaskRepeatsUID").arg(task->name(), QString::number(task->uid())));
             task->setUid(-1);
         } else
             m_loadedTaskUIDs.insert(task->uid(), task.get());
@@ -560,7 +560,8 @@ void PLXMLParser::linkUpTasks()
         }
         link->assignPredecessor();
         if (!link->predecessor())
-            m_messages.append(parserText("PLParserLinkToUnknownTask").arg(successor->uid()).arg(link->predecessorId()));
+            m_messages.append(parserText("PLParserLinkToUnknownTask")
+                                  .arg(QString::number(successor->uid()), QString::number(link->predecessorId())));
     }
 }
 
@@ -578,7 +579,8 @@ void PLXMLParser::resourceDidEnd()
     if (resource->uid() < 0)
         return;
     if (m_project->resourceWithUID(resource->uid())) {
-        m_messages.append(parserText("PLParserResourceRepeatsUID").arg(resource->name()).arg(resource->uid() + 1));
+        m_messages.append(
+            parserText("PLParserResourceRepeatsUID").arg(resource->name(), QString::number(resource->uid() + 1)));
         return;
     }
     m_nextResourceUID = std::max(m_nextResourceUID, uint64_t(resource->uid()) + 1);

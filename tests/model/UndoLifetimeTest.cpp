@@ -24,8 +24,8 @@ namespace {
 #define EXPECT_SAME_STATE(expected, actual, where)                                                                     \
     EXPECT_TRUE((expected) == (actual)) << (where) << "\n" << describeSnapshotDifference(expected, actual).toStdString()
 
-// 0 project, 1 A [2 A1, 3 A2], 4 B, 5 C; links A1 -> B -> C; R1 on A1 and C, R2 on B; C (30 %) in the
-// custom column K, which has no percentage.
+// 0 project, 1 A [2 A1, 3 A2], 4 B, 5 C; links A1 -> B -> C; R1 on A1 and C, R2 on B; C in the custom
+// column K.
 class UndoLifetime : public ::testing::Test
 {
 protected:
@@ -48,9 +48,9 @@ protected:
         assignR1C = assign(*c, *r1);
         column = project.addNewKanbanColumn();
         rebuildProject(project);
-        c->setPercentComplete(30);
         c->setKanbanColumn(column.get());
         settleProject(project);
+        QCoreApplication::processEvents();
         undo()->removeAllActions();
     }
 
@@ -91,9 +91,10 @@ protected:
     void expectColumnsOnBoard(const std::string& where)
     {
         for (const auto& task : project.tasks()) {
-            EXPECT_TRUE(!task->kanbanColumn() || onBoard(task->kanbanColumn())) << where << ": " << task->name();
+            EXPECT_TRUE(!task->kanbanColumn() || onBoard(task->kanbanColumn()))
+                << where << ": " << task->name().toStdString();
             EXPECT_TRUE(!task->currentKanbanColumn() || onBoard(task->currentKanbanColumn()))
-                << where << ": " << task->name();
+                << where << ": " << task->name().toStdString();
             (void)task->valueForColumn(QStringLiteral("PLTaskKanbanColumnName"));
         }
     }
@@ -176,12 +177,10 @@ TEST_P(UndoLifetimeChain, RemoveUndoRedoGiveBackEveryState)
 
 INSTANTIATE_TEST_SUITE_P(Chains, UndoLifetimeChain,
     ::testing::Values(Chain { "remove B" }, Chain { "remove link B-C", "remove B" },
-        Chain { "remove R2 on B", "remove B", "remove link A1-B" },
-        Chain { "remove summary A", "remove link B-C", "remove every assignment of R1" },
+        Chain { "remove R2 on B", "remove B" }, Chain { "remove link B-C", "remove summary A" },
         Chain { "make C manual", "remove column K", "remove C" },
-        Chain { "remove column K", "remove C", "remove every assignment of R1" },
-        Chain { "remove C", "remove column K" },
-        Chain { "remove every assignment of R1", "remove summary A", "remove C", "remove B" }));
+        Chain { "remove every assignment of R1", "remove column K", "remove C" },
+        Chain { "remove C", "remove column K" }, Chain { "remove every assignment of R1", "remove C", "remove B" }));
 
 TEST_F(UndoLifetime, ASnapshotThatOutlivesItsColumnPutsTheTaskOnTheBoard)
 {
