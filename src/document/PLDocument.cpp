@@ -34,8 +34,7 @@ bool PLDocument::writeToFile(const QString& path, PLError* error)
         return true;
     file.cancelWriting();
     const QString reason = data.isEmpty() ? QStringLiteral("The project could not be archived.") : file.errorString();
-    setError(
-        error, PLError(PlenkoErrorDomain, 2, { { PLLocalizedDescriptionKey, reason }, { PLFilePathErrorKey, path } }));
+    setError(error, PLError::damagedFile({}, reason, path));
     return false;
 }
 
@@ -43,9 +42,7 @@ bool PLDocument::readFromFile(const QString& path, bool isTemplate, PLError* err
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        setError(error,
-            PLError(PlenkoErrorDomain, 2,
-                { { PLLocalizedDescriptionKey, file.errorString() }, { PLFilePathErrorKey, path } }));
+        setError(error, PLError::damagedFile({}, file.errorString(), path));
         return false;
     }
     m_didFinishLoading = false;
@@ -108,6 +105,9 @@ void PLDocument::updateChangeCount(PLDocumentChangeType change)
 
 void PLDocument::postNotification(const QString& name, const QVariantMap& userInfo) const
 {
+    // An open edit batch posts each name once when it closes.
+    if (m_project && m_project->holdNotification(name, userInfo))
+        return;
     PLNotificationCenter::defaultCenter().post(name, this, userInfo);
 }
 
@@ -123,11 +123,15 @@ void PLDocument::userDefaultsDidChange()
             PLUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("PLShowSchedulingMessages")));
 }
 
-QVariantMap PLDocument::getUserInfoForUndoOperation()
+void PLDocument::undoManagerDidAddAction()
 {
     if (!m_isAssignmentChange && m_project)
         m_project->resetLastAssignmentChange();
     m_isAssignmentChange = false;
+}
+
+QVariantMap PLDocument::getUserInfoForUndoOperation()
+{
     if (m_registerViewState && m_controller)
         return m_controller->viewState();
     return {};

@@ -66,6 +66,7 @@ public:
     void userDefaultsDidChange();
 
     // PLUndoManagerDelegate
+    void undoManagerDidAddAction() override;
     QVariantMap getUserInfoForUndoOperation() override;
     void undoManagerWillUndoWithUserInfo(const QVariantMap& userInfo) override;
     void undoManagerDidUndoWithUserInfo(const QVariantMap& userInfo) override;

@@ -4,6 +4,7 @@
 #include "document/PLKeyedArchiver.h"
 #include "document/PLKeyedUnarchiver.h"
 #include "foundation/PLDataExtensions.h"
+#include "foundation/PLException.h"
 #include "foundation/PLSha256.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
@@ -13,16 +14,17 @@
 #include "platform/PLDeflateStream.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLLog.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QtEndian>
 
 #include <exception>
+#include <new>
 
 namespace {
 
-constexpr qint64 NativeFileErrorCode = 2;
 constexpr qsizetype HeaderLength = 68;
 constexpr qsizetype DigestLength = 32;
 constexpr qsizetype MagicOffset = 32;
@@ -76,8 +78,7 @@ QByteArray pngData(const QImage& image)
 
 PLError PLProject::nativeFileError(const QString& reasonKey)
 {
-    return PLError::plenko(
-        NativeFileErrorCode, QString(), PLLocalizedString(QStringLiteral("LocalizableStrings"), reasonKey));
+    return PLError::damagedFile(PLLocalizedString(QStringLiteral("LocalizableStrings"), reasonKey));
 }
 
 QStringList PLProject::usedClassesForProjectProps()
@@ -229,8 +230,16 @@ bool PLProject::loadPLPFile(const QByteArray& data, bool isTemplate, PLError* er
     unarchiver.setOffset(0);
     try {
         return decodeArchive(unarchiver, isTemplate, error);
-    } catch (const std::exception&) {
+    } catch (const PLException& exception) {
         // Running out of memory for a damaged figure is a refused file, not a crash.
+        PLLog("Project file refused: %s", exception.what());
+        return refuse();
+    } catch (const std::bad_alloc&) {
+        PLLog("Project file refused: out of memory");
+        return refuse();
+    } catch (const std::exception& exception) {
+        // Anything else is a mistake of ours: the file is refused all the same, and the log says what it was.
+        qCWarning(plLog, "Programming error while reading a project file: %s", exception.what());
         return refuse();
     }
 }
@@ -258,8 +267,7 @@ bool PLProject::loadTemplate(const QString& path, PLError* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        QVariantMap info { { PLLocalizedDescriptionKey, file.errorString() }, { PLFilePathErrorKey, path } };
-        setError(error, PLError(PlenkoErrorDomain, NativeFileErrorCode, info));
+        setError(error, PLError::damagedFile({}, file.errorString(), path));
         return false;
     }
     return loadPLPFile(file.readAll(), true, error);

@@ -13,12 +13,16 @@
 #include "model/PLWBSMask.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLLog.h"
+#include "platform/PLScopedSwitches.h"
 #include "platform/PLXMLEventParser.h"
 
+#include <QScopedValueRollback>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -34,18 +38,15 @@ constexpr int64_t NoUID = std::numeric_limits<int64_t>::min();
 /// How many bytes at the head of a document must declare the namespace.
 constexpr qsizetype HeadLength = 1000;
 
-PLError corruptFileError(const QString& reason = QString())
+/// A text of the reader's messages and refusals.
+QString parserText(const char* key)
 {
-    const QString text = reason.isEmpty() ? PLLocalizedString(QStringLiteral("LocalizableStrings"),
-                             QStringLiteral("File is corrupt or of the wrong format."))
-                                          : reason;
-    return PLError(PlenkoErrorDomain, 2, { { PLLocalizedFailureReasonErrorKey, text } });
+    return PLLocalizedString(QStringLiteral("PLErrorStrings"), QLatin1String(key));
 }
 
 PLError externalTasksError()
 {
-    return corruptFileError(
-        PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLParserExternalTasksError")));
+    return PLError::damagedFile(parserText("PLParserExternalTasksError"));
 }
 
 /// The head of the data as text: UTF-8, else UTF-16 with a byte-order mark, else ASCII; null when none fits.
@@ -102,29 +103,27 @@ bool PLXMLParser::parseData(const QByteArray& data, bool import, PLError* error)
     parser.setDelegate(this);
     parser.setShouldProcessNamespaces(true);
     parser.setShouldResolveExternalEntities(false);
-    m_parser = &parser;
 
     PLProject& project = *m_project;
-    project.setInFileLoad(true);
-    project.setRegisterUndo(false);
-    project.setNotify(false);
-    project.setMultipleTasks(true);
-    project.setMultipleLinks(true);
-    project.setMultipleResources(true);
-    project.setMultipleAssignments(true);
-    const bool parsed = parser.parse();
-    m_parser = nullptr;
-    releaseHandlers();
-    project.setMultipleTasks(false);
-    project.setMultipleLinks(false);
-    project.setMultipleResources(false);
-    project.setMultipleAssignments(false);
-    project.setInFileLoad(false);
-    // The resources took their assignments as they came.
-    for (const auto& resource : project.resources())
-        resource->sortAssignments();
-    project.setRegisterUndo(true);
-    project.setNotify(true);
+    bool parsed = false;
+    {
+        // The project's switches and batch flags come back however the parse ends.
+        PLQuietScope quiet(project);
+        {
+            QScopedValueRollback parserInUse(m_parser, &parser);
+            PLScopedSetting inFileLoad(project, &PLProject::inFileLoad, &PLProject::setInFileLoad, true);
+            PLScopedSetting tasks(project, &PLProject::isMultipleTasks, &PLProject::setMultipleTasks, true);
+            PLScopedSetting links(project, &PLProject::isMultipleLinks, &PLProject::setMultipleLinks, true);
+            PLScopedSetting resources(project, &PLProject::isMultipleResources, &PLProject::setMultipleResources, true);
+            PLScopedSetting assignments(
+                project, &PLProject::isMultipleAssignments, &PLProject::setMultipleAssignments, true);
+            parsed = parser.parse();
+        }
+        releaseHandlers();
+        // The resources took their assignments as they came.
+        for (const auto& resource : project.resources())
+            resource->sortAssignments();
+    }
     // The counters hand out UIDs above every one read, so that new entries never repeat one.
     project.setLastCalendarUID(std::max(project.lastCalendarUID(), m_nextCalendarUID));
     project.setLastTaskUID(std::max(project.lastTaskUID(), m_nextTaskUID));
@@ -148,12 +147,12 @@ PLError PLXMLParser::failureError() const
     const PLError& parseError = lastError();
     const QString message = parseError.userInfo().value(PLXMLParserErrorMessageKey).toString();
     if (message.isEmpty())
-        return parseError.isNull() ? corruptFileError() : parseError;
+        return parseError.isNull() ? PLError::damagedFile() : parseError;
     QString reason = message.trimmed();
     const QVariant line = parseError.userInfo().value(PLXMLParserErrorLineNumberKey);
     if (line.isValid())
-        reason += QStringLiteral(" at line %1").arg(line.toLongLong());
-    return corruptFileError(reason);
+        reason = parserText("PLParserErrorAtLine").arg(reason, QString::number(line.toLongLong()));
+    return PLError::damagedFile(reason);
 }
 
 void PLXMLParser::afterParsing()
@@ -429,7 +428,7 @@ void PLXMLParser::calendarDidEnd()
         calendar->setNameWithoutCheck(QStringLiteral("%1 %2").arg(calendar->name()).arg(uid));
     if (calendar->isBaseCalendar()) {
         if (project.calendarWithUID(uid)) {
-            m_messages.append(QStringLiteral("A second calendar with UID %1 was left out.").arg(uid));
+            m_messages.append(parserText("PLParserCalendarRepeatsUID").arg(uid));
             return;
         }
         calendar->updateSummaries();
@@ -475,7 +474,7 @@ void PLXMLParser::taskDidEnd()
             m_parser->abortParsing();
     }
     if (task->uid() == NoUID) {
-        m_messages.append(QStringLiteral("Task “%1” has no UID; it gets a new one.").arg(task->name()));
+        m_messages.append(parserText("PLParserTaskWithoutUID").arg(task->name()));
         task->setUid(-1);
         task->timephasedData()->removeAllItems();
         m_loadedTaskSet.insert(task.get());
@@ -486,8 +485,7 @@ void PLXMLParser::taskDidEnd()
         task->timephasedData()->removeAllItems();
         if (m_loadedTaskUIDs.contains(task->uid())) {
             // Links and assignments find tasks by UID: a repeated one would make them ambiguous.
-            m_messages.append(
-                QStringLiteral("Task “%1” repeats UID %2; it gets a new UID.").arg(task->name()).arg(task->uid()));
+            m_messages.append(parserText("PLParserTaskRepeatsUID").arg(task->name(), QString::number(task->uid())));
             task->setUid(-1);
         } else
             m_loadedTaskUIDs.insert(task->uid(), task.get());
@@ -574,16 +572,14 @@ void PLXMLParser::linkUpTasks()
             continue;
         }
         if (uint64_t(link->predecessorId()) == uint64_t(successor->uid())) {
-            m_messages.append(QStringLiteral("A link of task %1 to itself was left out.").arg(successor->uid()));
+            m_messages.append(parserText("PLParserLinkToItself").arg(successor->uid()));
             project.removeLink(link, false, false);
             continue;
         }
         link->assignPredecessor();
         if (!link->predecessor())
-            m_messages.append(
-                QStringLiteral("A link of task %1 names no task of the document (UID %2) and was left out.")
-                    .arg(successor->uid())
-                    .arg(link->predecessorId()));
+            m_messages.append(parserText("PLParserLinkToUnknownTask")
+                                  .arg(QString::number(successor->uid()), QString::number(link->predecessorId())));
     }
 }
 
@@ -595,15 +591,14 @@ void PLXMLParser::resourceDidEnd()
     if (!resource)
         return;
     if (resource->uid() == NoUID) {
-        m_messages.append(QStringLiteral("Resource “%1” has no UID and was left out.").arg(resource->name()));
+        m_messages.append(parserText("PLParserResourceWithoutUID").arg(resource->name()));
         return;
     }
     if (resource->uid() < 0)
         return;
     if (m_project->resourceWithUID(resource->uid())) {
-        m_messages.append(QStringLiteral("Resource “%1” repeats UID %2 and was left out.")
-                              .arg(resource->name())
-                              .arg(resource->uid() + 1));
+        m_messages.append(
+            parserText("PLParserResourceRepeatsUID").arg(resource->name(), QString::number(resource->uid() + 1)));
         return;
     }
     m_nextResourceUID = std::max(m_nextResourceUID, uint64_t(resource->uid()) + 1);
@@ -633,9 +628,18 @@ bool loadXMLFile(PLProject& project, const QByteArray& data, PLError* error)
     project.setLastResourceUID(0);
     project.setLastAssignmentUID(0);
     if (!declaresNamespace(data)) {
-        setError(error, corruptFileError());
+        setError(error, PLError::damagedFile());
         return false;
     }
     PLXMLParser parser(&project);
-    return parser.parseData(data, false, error);
+    try {
+        return parser.parseData(data, false, error);
+    } catch (const std::bad_alloc&) {
+        PLLog("Project XML refused: out of memory");
+    } catch (const std::exception& exception) {
+        // A mistake of ours (or an exception a reader names) refuses the file; the log says what it was.
+        qCWarning(plLog, "Error while reading a Project XML file: %s", exception.what());
+    }
+    setError(error, PLError::damagedFile());
+    return false;
 }

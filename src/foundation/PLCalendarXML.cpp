@@ -237,8 +237,7 @@ struct PLCalendar::XMLHandler : PLXMLElementHandler
     {
         PLCalendar& c = *calendar;
         const QString message
-            = QStringLiteral("The exceptions and work weeks of calendar “%1” were not read: the document's "
-                             "calendars repeat them over more days than a project can hold.")
+            = PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLParserCalendarTooManyDays"))
                   .arg(c.name());
         qCWarning(plLog).noquote() << message;
         reader.setLastError(PLError::plenko(PLCoderReadCorruptError, message));

@@ -14,6 +14,7 @@
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
 #include "platform/PLArchiveClassRegistry.h"
+#include "platform/PLScopedSwitches.h"
 
 #include <cmath>
 #include <limits>
@@ -111,8 +112,7 @@ bool PLAssignment::initWithCoder(PLArchiveReader& coder)
     const bool isTemplate = context && context->isTemplate();
     const int64_t offset = context ? context->offset() : 0;
     const PLDateTime oldStart = context ? context->oldStart() : PLNoDate;
-    setRegisterUndo(false);
-    setNotify(false);
+    PLQuietScope quiet(*this, PLSwitchesOnAtEnd {});
     const int64_t version = coder.decodeInteger(QStringLiteral("PLAssignmentSaveVersion"));
     setProject(owner);
     setUid(owner ? int64_t(owner->newAssignmentUID()) : 0);
@@ -215,8 +215,7 @@ bool PLAssignment::initWithCoder(PLArchiveReader& coder)
     m_completeThrough = m_timephasedData->completeThrough();
     m_resume = m_timephasedData->resume();
 
-    setRegisterUndo(true);
-    setNotify(true);
+    quiet.restore();
     if (!m_task || !m_resource)
         return false;
     const auto self = std::static_pointer_cast<PLAssignment>(shared_from_this());
@@ -278,8 +277,6 @@ bool PLAssignment::initPre3AssignmentWithCoder(PLArchiveReader& coder)
         m_actualFinish = m_finish;
     if (m_calcCalendar && m_start != PLNoDate)
         m_taskStart = m_calcCalendar->startForDate(m_start, -m_delay, m_task && taskNull, m_task && elapsed);
-    setRegisterUndo(true);
-    setNotify(true);
     return m_task && m_resource;
 }
 

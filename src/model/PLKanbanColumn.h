@@ -104,3 +104,8 @@ private:
     TaskList m_tasksToAdd;
     QObject* m_viewController = nullptr;
 };
+
+/// The column a task put back from an undo record may point at: the recorded one while it is on the
+/// project's board, else the one the board's rules give the task. A record can outlive its column's place
+/// on the board (a column removed without undo, or one whose removal has left the undo stack).
+PLKanbanColumn* kanbanColumnOnBoard(const PLProject* project, const PLTask& task, PLKanbanColumn* recorded);

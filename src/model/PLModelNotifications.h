@@ -1,15 +1,11 @@
 #pragma once
 
-#include <QList>
+#include "model/PLModelFwd.h"
+
 #include <QMetaType>
 #include <QString>
 
 #include <memory>
-
-class PLEntry;
-class PLLink;
-class PLResource;
-class PLTask;
 
 // Notifications of the model, posted with the document as object, and the keys of their user info.
 
@@ -57,6 +53,9 @@ inline const QString PLProjectNewTaskModeDidChange = QStringLiteral("PLProjectNe
 
 /// The changed entry (a std::shared_ptr<PLEntry>).
 inline const QString PLEntryKey = QStringLiteral("PLEntry");
+/// The changed entries of a notification that an edit batch gathered from several posts, each naming its
+/// entry under PLEntryKey (a PLEntryPtrList value, in the order of the posts).
+inline const QString PLEntriesKey = QStringLiteral("PLEntries");
 /// The restored or changed tasks of a bulk change (a PLTaskPtrList value).
 inline const QString PLTasksKey = QStringLiteral("Tasks");
 /// The tasks whose assignments changed (a PLTaskPtrList value).
@@ -68,10 +67,8 @@ inline const QString PLResourceKey = QStringLiteral("PLResource");
 /// "add" or "delete".
 inline const QString PLActionKey = QStringLiteral("PLAction");
 
-using PLTaskPtrList = QList<std::shared_ptr<PLTask>>;
-using PLLinkPtrList = QList<std::shared_ptr<PLLink>>;
-
 Q_DECLARE_METATYPE(std::shared_ptr<PLEntry>)
 Q_DECLARE_METATYPE(std::shared_ptr<PLResource>)
+Q_DECLARE_METATYPE(PLEntryPtrList)
 Q_DECLARE_METATYPE(PLTaskPtrList)
 Q_DECLARE_METATYPE(PLLinkPtrList)

@@ -4,6 +4,7 @@
 #include "foundation/PLDateTime.h"
 #include "foundation/PLLocaleDictionary.h"
 #include "foundation/PLPointerArray.h"
+#include "model/PLEditBatch.h"
 #include "model/PLModelTypes.h"
 #include "model/PLTaskUndoDictionary.h"
 #include "platform/PLCoding.h"
@@ -163,6 +164,11 @@ public:
     void setMultipleResources(bool multiple) { m_multipleResources = multiple; }
     bool isMultipleLinks() const { return m_multipleLinks; }
     void setMultipleLinks(bool multiple) { m_multipleLinks = multiple; }
+    /// An edit batch (PLEditBatch) is open: the change hooks only mark the project.
+    bool inEditBatch() const { return m_editBatch.depth > 0; }
+    /// Inside an edit batch, keeps a notification of the document for the close of the outermost batch
+    /// and answers true; outside one answers false and the caller posts it.
+    bool holdNotification(const QString& name, const QVariantMap& userInfo);
     /// The dates must be recalculated.
     bool needsRecalc() const { return m_needsRecalc; }
     void setNeedsRecalc(bool needsRecalc) { m_needsRecalc = needsRecalc; }
@@ -930,6 +936,8 @@ public:
     /// The column in which the task belongs: by its percent complete, unless it sits in a custom column
     /// without percentage or among custom columns of equal percentage.
     PLKanbanColumn* kanbanColumnForTask(const PLTask* task) const;
+    /// As kanbanColumnForTask with the column the task counts as sitting in (null: none).
+    PLKanbanColumn* kanbanColumnForTask(const PLTask* task, PLKanbanColumn* presentColumn) const;
     std::shared_ptr<PLKanbanColumn> kanbanColumnWithIdentifier(const QString& identifier) const;
     /// PLNotFound when no column has the identifier.
     uint64_t kanbanColumnIndexWithIdentifier(const QString& identifier) const;
@@ -953,6 +961,11 @@ public:
     }
 
 private:
+    friend class PLEditBatch;
+    void openEditBatch();
+    void closeEditBatch(const QString& actionKey, bool unwinding);
+    void postHeldNotifications();
+
     /// One step of the link replacement: hooks in and checks the link at index, then the next.
     void updateLinksOfTask(QList<std::shared_ptr<PLLink>> links, qsizetype index, int64_t count, bool wasMultipleLinks,
         std::function<void(bool)> handler);
@@ -964,7 +977,6 @@ private:
     void decodeArchiveEntries(PLKeyedUnarchiver& unarchiver, int64_t version);
     /// Takes the columns of a document in place of the project's, keeping the standard columns in place.
     void setDecodedKanbanColumns(QList<std::shared_ptr<PLKanbanColumn>> columns);
-    PLKanbanColumn* kanbanColumnForTask(const PLTask* task, PLKanbanColumn* presentColumn) const;
     void finishArchiveLoad(bool isTemplate, bool hadWbsMask);
     void commonInit();
     void releaseContent();
@@ -1216,6 +1228,7 @@ private:
     bool m_inFileLoad = false;
     bool m_showDeleteWarning = true;
     bool m_hasTemplate = false;
+    PLEditBatchState m_editBatch;
     QString m_lastWarningMessage;
     QString m_lastFileSystemError;
     std::shared_ptr<PLEntry> m_lastAssignmentChangeEntry;

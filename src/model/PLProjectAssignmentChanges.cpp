@@ -8,8 +8,11 @@
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 // Adding and removing assignments under the work rules of the task, and the alternatives that the menu of
 // the last assignment change offers for an addition or a removal.
@@ -108,25 +111,17 @@ bool PLProject::applyAssignmentAlternative(
     PLTask& task, bool addition, const std::function<void(PLAssignmentsUndoRecord&)>& apply)
 {
     const std::shared_ptr<PLAssignmentsUndoRecord> record = assignmentUndoDictionaryWithTask(&task);
-    const bool wasMultipleAssignments = m_multipleAssignments;
-    const bool registerUndo = m_registerUndo;
-    const bool notify = m_notify;
-    m_multipleAssignments = true;
-    m_ignoreAssignmentChange = true;
-    m_registerUndo = false;
-    m_notify = false;
-    apply(*record);
-    auto restore = [&] {
-        m_multipleAssignments = wasMultipleAssignments;
-        m_ignoreAssignmentChange = false;
-        m_registerUndo = registerUndo;
-        m_notify = notify;
-    };
-    if (addition) {
-        task.assignmentsDidChange(true);
-        restore();
-    } else {
-        restore();
+    {
+        // A silent batch; an addition lets the task take its assignments' values inside it, a removal after.
+        QScopedValueRollback multipleAssignments(m_multipleAssignments, true);
+        QScopedValueRollback ignoreAssignmentChange(m_ignoreAssignmentChange, true);
+        QScopedValueRollback registerUndo(m_registerUndo, false);
+        QScopedValueRollback notify(m_notify, false);
+        apply(*record);
+        if (addition)
+            task.assignmentsDidChange(true);
+    }
+    if (!addition) {
         m_needsRecalc = true;
         task.assignmentsDidChange(true);
     }
@@ -308,8 +303,7 @@ bool PLProject::addAssignments(
 {
     if (assignments.isEmpty())
         return false;
-    const bool wasMultipleAssignments = m_multipleAssignments;
-    m_multipleAssignments = true;
+    std::optional<QScopedValueRollback<bool>> multipleAssignments(std::in_place, m_multipleAssignments, true);
     const std::shared_ptr<PLAssignmentsUndoRecord> record = assignmentUndoDictionaryWithTask(&task);
     record->assignmentsToRemove.append(assignments);
     for (const auto& assignment : task.assignments())
@@ -349,7 +343,7 @@ bool PLProject::addAssignments(
     for (const auto& assignment : assignments)
         addAssignment(assignment);
 
-    m_multipleAssignments = wasMultipleAssignments;
+    multipleAssignments.reset();
     m_needsRecalc = true;
     task.assignmentsDidChange(false);
     if (!m_multipleAssignments)
@@ -366,8 +360,7 @@ bool PLProject::removeAssignments(const AssignmentList& assignments, PLTask& tas
 {
     if (assignments.isEmpty())
         return false;
-    const bool wasMultipleAssignments = m_multipleAssignments;
-    m_multipleAssignments = true;
+    std::optional<QScopedValueRollback<bool>> multipleAssignments(std::in_place, m_multipleAssignments, true);
     const std::shared_ptr<PLAssignmentsUndoRecord> record = assignmentUndoDictionaryWithTask(&task);
     AssignmentList removedWork;
     AssignmentList remaining;
@@ -392,7 +385,7 @@ bool PLProject::removeAssignments(const AssignmentList& assignments, PLTask& tas
             }
         }
     }
-    m_multipleAssignments = wasMultipleAssignments;
+    multipleAssignments.reset();
     m_needsRecalc = true;
     task.assignmentsDidChange(true);
     if (!m_multipleAssignments)
@@ -426,10 +419,9 @@ void PLProject::applyAssignmentListChangeOption(uint64_t option)
     if (!record || !task)
         return;
     const bool addition = m_lastAssignmentChangeType == 1;
-    const bool registerUndo = m_registerUndo;
-    const bool notify = m_notify;
-    m_registerUndo = false;
-    m_notify = false;
+    // The choice replaces the change: neither the putting back nor the alternative is an undo step.
+    QScopedValueRollback registerUndo(m_registerUndo, false);
+    std::optional<QScopedValueRollback<bool>> notify(std::in_place, m_notify, false);
     // The added ones come back as copies each time, so that every choice starts from the same values; the
     // removed ones are the very assignments the task had.
     AssignmentList assignments;
@@ -440,7 +432,7 @@ void PLProject::applyAssignmentListChangeOption(uint64_t option)
         assignments = record->removedAssignments;
     }
     updateAssignmentsForUndo(record);
-    m_notify = notify;
+    notify.reset();
     using Alternative = bool (PLProject::*)(const AssignmentList&, PLTask&);
     static constexpr Alternative additions[] = { &PLProject::addAssignmentsDecreaseDurationAndKeepWork,
         &PLProject::addAssignmentsIncreaseWorkAndKeepDuration,
@@ -452,7 +444,6 @@ void PLProject::applyAssignmentListChangeOption(uint64_t option)
         const Alternative alternative = addition ? additions[option - 1] : removals[option - 1];
         (this->*alternative)(assignments, *task);
     }
-    m_registerUndo = registerUndo;
 }
 
 // The assignments of a task made equal to a wanted list (the resources typed into a task's cell, the
@@ -580,12 +571,9 @@ bool PLProject::updateAssignmentsOfTask(
     }
     record->recordAssignmentsToAdd(removed, *this);
 
-    const bool wasMultipleAssignments = m_multipleAssignments;
-    const bool registerUndo = m_registerUndo;
-    const bool notify = m_notify;
-    m_multipleAssignments = true;
-    m_registerUndo = false;
-    m_notify = false;
+    std::optional<QScopedValueRollback<bool>> multipleAssignments(std::in_place, m_multipleAssignments, true);
+    std::optional<QScopedValueRollback<bool>> registerUndo(std::in_place, m_registerUndo, false);
+    std::optional<QScopedValueRollback<bool>> notify(std::in_place, m_notify, false);
 
     for (const auto& [assignment, wanted] : std::as_const(changed)) {
         assignment->saveValues();
@@ -722,9 +710,9 @@ bool PLProject::updateAssignmentsOfTask(
     }
 
     const int64_t workCount = task.workAssignmentsCount();
-    m_multipleAssignments = wasMultipleAssignments;
-    m_registerUndo = registerUndo;
-    m_notify = notify;
+    multipleAssignments.reset();
+    registerUndo.reset();
+    notify.reset();
 
     // The change is remembered for the menu that offers the other ways of applying it.
     if (task.taskMode() == PLTaskMode::Automatic && workCountBefore != 0 && !task.summary()) {

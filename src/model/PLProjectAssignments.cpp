@@ -7,6 +7,10 @@
 #include "model/PLTask.h"
 #include "model/PLTaskUndoDictionary.h"
 
+#include <QScopedValueRollback>
+
+#include <optional>
+
 // The assignment operations of the project that go beyond hooking one assignment in or out: batch
 // removals, the undo record of assignment changes and its replay, resource replacement and notes.
 
@@ -19,8 +23,7 @@ bool PLProject::removeAssignmentsAtRows(const PLIndexSet& indexes)
 {
     if (indexes.isEmpty())
         return false;
-    const bool wasMultipleAssignments = m_multipleAssignments;
-    m_multipleAssignments = true;
+    std::optional<QScopedValueRollback<bool>> multipleAssignments(std::in_place, m_multipleAssignments, true);
     // From the highest place down, so that the places still to come stay where they were.
     QList<PLTask*> tasks;
     const QList<PLIndexSet::Range>& ranges = indexes.ranges();
@@ -37,7 +40,7 @@ bool PLProject::removeAssignmentsAtRows(const PLIndexSet& indexes)
     }
     for (PLTask* task : std::as_const(tasks))
         task->assignmentsDidChange(true);
-    m_multipleAssignments = wasMultipleAssignments;
+    multipleAssignments.reset();
     if (!m_multipleAssignments)
         recalcProject();
     return true;
@@ -46,14 +49,13 @@ bool PLProject::removeAssignmentsAtRows(const PLIndexSet& indexes)
 bool PLProject::removeAssignmnetsFromResource(PLResource& resource)
 {
     const QList<std::shared_ptr<PLAssignment>> assignments = resource.assignments();
-    m_multipleAssignments = true;
+    QScopedValueRollback multipleAssignments(m_multipleAssignments, true);
     for (auto it = assignments.crbegin(); it != assignments.crend(); ++it) {
         PLTask* task = (*it)->task();
         removeAssignment(*it);
         if (task)
             task->assignmentsDidChange(true);
     }
-    m_multipleAssignments = false;
     return !assignments.isEmpty();
 }
 
@@ -123,8 +125,7 @@ void restoreAssignmentsOfRecord(PLProject& project, const PLAssignmentsUndoRecor
 
 PLTask* PLProject::replayAssignmentLists(const PLAssignmentsUndoRecord& saved, PLAssignmentsUndoRecord& present)
 {
-    const bool wasMultipleAssignments = m_multipleAssignments;
-    m_multipleAssignments = true;
+    QScopedValueRollback multipleAssignments(m_multipleAssignments, true);
     PLTask* replayedTask = nullptr;
     // Removed and rewritten assignments are found by UID: the record may hold value copies. The removals
     // come first, so that the added ones go back at the places they had before the edit, and their places
@@ -155,7 +156,6 @@ PLTask* PLProject::replayAssignmentLists(const PLAssignmentsUndoRecord& saved, P
         live->updateValues(*values);
         replayedTask = live->task();
     }
-    m_multipleAssignments = wasMultipleAssignments;
     m_needsRecalc = true;
     return replayedTask ? replayedTask : saved.task.get();
 }

@@ -130,6 +130,10 @@ void PLProject::taskDidChange(PLTask* task, bool needsRecalc)
     if (!needsRecalc)
         return;
     m_needsRecalc = true;
+    if (m_editBatch.depth > 0) {
+        m_editBatch.taskChanged = true;
+        return;
+    }
     if (m_multipleTasks)
         return;
     recalcProject();
@@ -143,7 +147,7 @@ void PLProject::assignmentDidChange(PLAssignment* assignment, bool needsRecalc)
     if (!needsRecalc)
         return;
     m_needsRecalc = true;
-    if (!m_multipleAssignments)
+    if (!m_multipleAssignments && m_editBatch.depth == 0)
         recalcProject();
 }
 
@@ -153,7 +157,7 @@ void PLProject::resourceDidChange(PLResource* resource, bool needsRecalc)
     if (!needsRecalc)
         return;
     m_needsRecalc = true;
-    if (!m_multipleResources)
+    if (!m_multipleResources && m_editBatch.depth == 0)
         recalcProject();
 }
 
@@ -166,7 +170,7 @@ void PLProject::linkDidChange(PLLink* link, bool needsRecalc)
         return;
     m_needsRebuild = true;
     m_needsRecalc = true;
-    if (!m_multipleLinks)
+    if (!m_multipleLinks && m_editBatch.depth == 0)
         recalcProject();
 }
 

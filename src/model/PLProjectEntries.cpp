@@ -5,6 +5,8 @@
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 
 // Resources
@@ -110,11 +112,13 @@ bool PLProject::removeAssignmentsFromTask(PLTask& task)
 {
     if (task.assignments().isEmpty())
         return false;
-    m_multipleAssignments = true;
-    const QList<std::shared_ptr<PLAssignment>> assignments = task.assignments();
-    for (auto it = assignments.crbegin(); it != assignments.crend(); ++it)
-        removeAssignment(*it);
-    m_multipleAssignments = false;
+    {
+        // Restores what it found: a removal inside a batch of assignments leaves the batch open.
+        QScopedValueRollback multipleAssignments(m_multipleAssignments, true);
+        const QList<std::shared_ptr<PLAssignment>> assignments = task.assignments();
+        for (auto it = assignments.crbegin(); it != assignments.crend(); ++it)
+            removeAssignment(*it);
+    }
     task.assignmentsDidChange(true);
     return true;
 }

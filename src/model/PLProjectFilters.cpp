@@ -5,6 +5,7 @@
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
+#include "platform/PLScopedSwitches.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <algorithm>
@@ -14,13 +15,8 @@ namespace {
 /// Clears the view's filter name without undo or notification of its own.
 void clearFilterNameSilently(PLContentViewDisplayConfig& config)
 {
-    const bool registerUndo = config.registerUndo();
-    const bool notify = config.notify();
-    config.setRegisterUndo(false);
-    config.setNotify(false);
+    PLQuietScope quiet(config);
     config.setCurrentFilterName(QString());
-    config.setRegisterUndo(registerUndo);
-    config.setNotify(notify);
 }
 
 } // namespace

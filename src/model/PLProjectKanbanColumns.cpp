@@ -4,6 +4,7 @@
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLScopedSwitches.h"
 
 #include <QSet>
 
@@ -55,11 +56,10 @@ std::shared_ptr<PLKanbanColumn> PLProject::addNewKanbanColumn()
 {
     auto column = std::make_shared<PLKanbanColumn>(this, PLKanbanCustomColumnPrefix + newUUIDString());
     // The title of a new column is no edit of its own.
-    column->setRegisterUndo(false);
-    column->setNotify(false);
-    column->setTitle(PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLNewColumnName")));
-    column->setRegisterUndo(true);
-    column->setNotify(true);
+    {
+        PLQuietScope quiet(*column);
+        column->setTitle(PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLNewColumnName")));
+    }
     insertKanbanColumn(column, uint64_t(std::max<qsizetype>(m_kanbanColumns.size() - 1, 0)));
     return column;
 }
@@ -147,6 +147,22 @@ void PLProject::moveKanbanColumnAtIndex(uint64_t from, uint64_t toIndex)
                 { PLKanbanColumnOldIndexKey, QVariant::fromValue<quint64>(from) },
                 { PLKanbanColumnNewIndexKey, QVariant::fromValue<quint64>(toIndex) } });
     }
+}
+
+PLKanbanColumn* kanbanColumnOnBoard(const PLProject* project, const PLTask& task, PLKanbanColumn* recorded)
+{
+    if (!recorded || !project)
+        return recorded;
+    const auto& columns = project->kanbanColumns();
+    auto onBoard = [&columns](const PLKanbanColumn* wanted) {
+        return std::any_of(
+            columns.begin(), columns.end(), [wanted](const auto& column) { return column.get() == wanted; });
+    };
+    if (onBoard(recorded))
+        return recorded;
+    // A column off the board is not asked anything: it may be gone.
+    PLKanbanColumn* present = task.kanbanColumn();
+    return project->kanbanColumnForTask(&task, onBoard(present) ? present : nullptr);
 }
 
 PLKanbanColumn* PLProject::kanbanColumnForTask(const PLTask* task) const

@@ -5,6 +5,8 @@
 #include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <limits>
 
@@ -179,8 +181,7 @@ bool PLProject::removeLink(const std::shared_ptr<PLLink>& link, bool registerUnd
 
 void PLProject::replayLinks(const PLProjectLinksUndoRecord& record, bool add)
 {
-    const bool wasMultipleLinks = m_multipleLinks;
-    m_multipleLinks = true;
+    QScopedValueRollback multipleLinks(m_multipleLinks, true);
     PLProjectLinksUndoRecord present;
     // Links go back in by ascending place and out by descending place, so that every place the inverse
     // records counts in the whole list.
@@ -215,7 +216,6 @@ void PLProject::replayLinks(const PLProjectLinksUndoRecord& record, bool add)
     else
         registerInverse([present](PLProject& project) { project.addLinksForUndo(present); });
     postNotification(PLLinksDidChange, { { PLLinksKey, QVariant::fromValue(record.links) } });
-    m_multipleLinks = wasMultipleLinks;
 }
 
 void PLProject::addLinksForUndo(const PLProjectLinksUndoRecord& record)

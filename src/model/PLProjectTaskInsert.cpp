@@ -1,4 +1,5 @@
 #include "model/PLAssignment.h"
+#include "model/PLKanbanColumn.h"
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
@@ -7,10 +8,12 @@
 #include "platform/PLAssert.h"
 #include "platform/PLLocalizedString.h"
 
+#include <QScopedValueRollback>
 #include <QSet>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -142,10 +145,11 @@ bool PLProject::finishCreatingTasks(const QList<std::shared_ptr<PLTask>>& tasks,
 {
     // The tasks given for rows r, r + 1, ... each land before the task shown at r under one summary: one
     // block, numbered once.
-    const bool wasMultipleTasks = m_multipleTasks;
-    m_multipleTasks = true;
-    const int64_t index = insertTaskBlockForRow(tasks, signedRow(row), nullptr);
-    m_multipleTasks = wasMultipleTasks;
+    int64_t index = 0;
+    {
+        QScopedValueRollback multipleTasks(m_multipleTasks, true);
+        index = insertTaskBlockForRow(tasks, signedRow(row), nullptr);
+    }
     recalcProject();
     PLIndexSet indexes;
     indexes.addRange(uint64_t(index), uint64_t(tasks.size()));
@@ -231,8 +235,7 @@ void PLProject::importTasks(const QList<std::shared_ptr<PLTask>>& tasks, int64_t
 {
     if (tasks.isEmpty() || m_tasks.isEmpty())
         return;
-    const bool wasMultipleTasks = m_multipleTasks;
-    m_multipleTasks = true;
+    std::optional<QScopedValueRollback<bool>> multipleTasks(std::in_place, m_multipleTasks, true);
     const int64_t index = std::clamp<int64_t>(atIndex, 1, numberOfTasks());
     const std::shared_ptr<PLTask> before = taskAtIndex(index - 1);
     PLTask* parent = before->summary() || !before->summaryTask() ? before.get() : before->summaryTask();
@@ -247,7 +250,7 @@ void PLProject::importTasks(const QList<std::shared_ptr<PLTask>>& tasks, int64_t
     parent->addChildTask(tasks.first());
     m_needsRebuild = true;
     m_needsRecalc = true;
-    m_multipleTasks = wasMultipleTasks;
+    multipleTasks.reset();
     applyTaskFilter();
 }
 
@@ -319,7 +322,6 @@ void PLProject::removeTasksAtIndexes(const PLIndexSet& indexes)
 {
     const std::shared_ptr<PLTaskUndoDictionary> removed = taskUndoDictionary();
     removed->originalIndexes = indexes;
-    const bool wasMultipleTasks = m_multipleTasks;
 
     // The tasks are read before anything is taken out; the project summary task always stays.
     QList<std::shared_ptr<PLTask>> targets;
@@ -345,17 +347,18 @@ void PLProject::removeTasksAtIndexes(const PLIndexSet& indexes)
     for (PLTask* summary : std::as_const(summaries))
         summary->rebuildOutlineNumbers();
 
-    m_multipleTasks = true;
-    QSet<const PLTask*> removedTasks;
-    removedTasks.reserve(removed->tasks.size());
-    for (const auto& task : std::as_const(removed->tasks)) {
-        removeAllLinksFromTask(*task, false);
-        removeAssignmentsFromTask(*task);
-        removedTasks.insert(task.get());
-        addICalIdentifiersOfEntry(*task);
+    {
+        QScopedValueRollback multipleTasks(m_multipleTasks, true);
+        QSet<const PLTask*> removedTasks;
+        removedTasks.reserve(removed->tasks.size());
+        for (const auto& task : std::as_const(removed->tasks)) {
+            removeAllLinksFromTask(*task, false);
+            removeAssignmentsFromTask(*task);
+            removedTasks.insert(task.get());
+            addICalIdentifiersOfEntry(*task);
+        }
+        removeTasksFromLists(removedTasks);
     }
-    removeTasksFromLists(removedTasks);
-    m_multipleTasks = wasMultipleTasks;
     m_needsRebuild = true;
     m_needsRecalc = true;
 
@@ -373,6 +376,9 @@ void PLProject::insertTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
     for (const auto& task : removed.tasks) {
         insertTaskAtIndex(task, int64_t(task->preDeleteIndexForUndo()));
         removeICalIdentifiersOfEntry(*task);
+        // A column removed while the task was out did not move it.
+        task->setKanbanColumn(kanbanColumnOnBoard(this, *task, task->kanbanColumn()));
+        task->setCurrentKanbanColumn(kanbanColumnOnBoard(this, *task, task->currentKanbanColumn()));
     }
     // IDs follow the list at once, so that every summary can put its children back in outline order.
     renumberTasksFromIndex(0);

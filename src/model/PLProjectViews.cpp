@@ -9,6 +9,7 @@
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLScopedSwitches.h"
 #include "styles/PLStyleManager.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "viewconfig/PLKanbanViewDisplayConfig.h"
@@ -193,21 +194,20 @@ void PLProject::addCustomView(const std::shared_ptr<PLContentViewDisplayConfig>&
 {
     if (!config)
         return;
-    config->setRegisterUndo(false);
-    config->setNotify(false);
-    config->setIsCustomView(true);
     const QString name = uniqueCustomViewName(wantedName);
-    config->setName(name);
-    config->setProject(this);
-    if (config->hasTables() && config->customTableNames().isEmpty()) {
-        if (auto* grid = dynamic_cast<PLGridViewDisplayConfig*>(config.get())) {
-            const QString table = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Table"));
-            grid->addCustomTable(table);
-            grid->setCurrentTableName(table);
+    {
+        PLQuietScope quiet(*config, PLSwitchesOnAtEnd {});
+        config->setIsCustomView(true);
+        config->setName(name);
+        config->setProject(this);
+        if (config->hasTables() && config->customTableNames().isEmpty()) {
+            if (auto* grid = dynamic_cast<PLGridViewDisplayConfig*>(config.get())) {
+                const QString table = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Table"));
+                grid->addCustomTable(table);
+                grid->setCurrentTableName(table);
+            }
         }
     }
-    config->setRegisterUndo(true);
-    config->setNotify(true);
 
     m_customViewNames.append(name);
     m_viewDisplayConfigs.insert(name, config);

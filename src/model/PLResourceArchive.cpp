@@ -12,6 +12,7 @@
 #include "model/PLResourceCostRateTableItem.h"
 #include "model/PLTimephasedData.h"
 #include "platform/PLArchiveClassRegistry.h"
+#include "platform/PLScopedSwitches.h"
 
 #include <algorithm>
 #include <array>
@@ -86,15 +87,12 @@ bool PLResource::initWithCoder(PLArchiveReader& coder)
     PLArchiveDecodingContext* context = PLArchiveDecodingContext::fromCoder(coder);
     PLProject* owner = context ? context->project() : nullptr;
     const bool isTemplate = context && context->isTemplate();
-    setRegisterUndo(false);
-    setNotify(false);
+    PLQuietScope quiet(*this, PLSwitchesOnAtEnd {});
     const int64_t version = coder.decodeInteger(QStringLiteral("PLResourceSaveVersion"));
     setProject(owner);
     PLEntry::setUid(owner ? int64_t(owner->newResourceUID()) : 0);
     if (version <= 32) {
         initPre3ResourceWithCoder(coder, version);
-        setRegisterUndo(true);
-        setNotify(true);
         return true;
     }
 
@@ -160,8 +158,6 @@ bool PLResource::initWithCoder(PLArchiveReader& coder)
         m_materialLabel.clear();
         break;
     }
-    setRegisterUndo(true);
-    setNotify(true);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
 #include "platform/PLArchiveClassRegistry.h"
+#include "platform/PLScopedSwitches.h"
 #include "styles/PLColor.h"
 
 #include <limits>
@@ -147,8 +148,7 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
 {
     PLArchiveDecodingContext* context = PLArchiveDecodingContext::fromCoder(coder);
     PLProject* owner = context ? context->project() : nullptr;
-    setRegisterUndo(false);
-    setNotify(false);
+    PLQuietScope quiet(*this, PLSwitchesOnAtEnd {});
     setProject(owner);
     m_isSubProject = false;
     m_isExternal = false;
@@ -163,8 +163,6 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
         setUid(owner ? int64_t(owner->newTaskUID()) : 0);
     if (version <= 32) {
         initPre3TaskWithCoder(coder);
-        setRegisterUndo(true);
-        setNotify(true);
         return true;
     }
 
@@ -350,8 +348,7 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
         }
     }
 
-    setRegisterUndo(true);
-    setNotify(true);
+    quiet.restore();
     if (version <= 41 && m_splitDuration > 0)
         m_timephasedData->convertSplits();
     if (version < 37)

@@ -1,6 +1,7 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLImage.h"
 #include "model/PLBaseline.h"
+#include "model/PLKanbanColumn.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "model/PLTaskDrawingInfo.h"
@@ -43,8 +44,9 @@ void PLTask::updateValues(const PLTask& other)
     setImage(other.image() ? other.image()->copy() : nullptr);
     setTags(other.m_tags);
     setLinkData(other.m_linkData);
-    setKanbanColumn(other.m_kanbanColumn);
-    setCurrentKanbanColumn(other.m_currentKanbanColumn);
+    // A snapshot's columns may have left the board since it was taken.
+    setKanbanColumn(kanbanColumnOnBoard(project(), *this, other.m_kanbanColumn));
+    setCurrentKanbanColumn(kanbanColumnOnBoard(project(), *this, other.m_currentKanbanColumn));
 
     // Calendars and distribution: the calculation calendar and the distribution are the receiver's own.
     m_calendar = other.m_calendar;

@@ -1,3 +1,4 @@
+#include "model/PLKanbanColumn.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
@@ -78,7 +79,7 @@ PLTaskUndoObject PLTask::undoObject() const
     object.manualStartText = m_manualStartText;
     object.manualFinishText = m_manualFinishText;
     object.manualDurationText = m_manualDurationText;
-    object.kanbanColumn = m_kanbanColumn;
+    object.kanbanColumn = m_kanbanColumn ? m_kanbanColumn->weak_from_this().lock() : nullptr;
     return object;
 }
 
@@ -145,7 +146,7 @@ void PLTask::setUndoObject(const PLTaskUndoObject& object)
     setManualStartText(object.manualStartText);
     setManualFinishText(object.manualFinishText);
     setManualDurationText(object.manualDurationText);
-    setKanbanColumn(object.kanbanColumn);
+    setKanbanColumn(kanbanColumnOnBoard(project(), *this, object.kanbanColumn.get()));
     if (object.timephasedData && m_timephasedData)
         m_timephasedData->updateValues(object.timephasedData.get());
     // Hammock ends are found again by UID; an end that is gone stays empty.

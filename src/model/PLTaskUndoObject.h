@@ -85,8 +85,8 @@ struct PLTaskUndoObject
     QString manualStartText;
     QString manualFinishText;
     QString manualDurationText;
-    /// Not owned.
-    PLKanbanColumn* kanbanColumn = nullptr;
+    /// Kept alive by the snapshot, which may outlive the column's place on the board.
+    std::shared_ptr<PLKanbanColumn> kanbanColumn;
     /// A copy of the distribution, kept only by snapshots of tasks that an edit may move (the manual
     /// successors of a link): their periods move with them and must come back with the dates.
     std::shared_ptr<PLTimephasedData> timephasedData;

@@ -214,8 +214,9 @@ struct PLArchiveReader::Private
             return;
         failed = true;
         qCWarning(plLog) << "Keyed archive refused:" << reason;
-        error = PLError::plenko(PLCoderReadCorruptError,
-            QStringLiteral("The data couldn't be read because it isn't in the correct format."), reason);
+        error = PLError::damagedFile(reason,
+            QStringLiteral("The data couldn't be read because it isn't in the correct format."), {},
+            PLCoderReadCorruptError);
     }
 
     void open(const QByteArray& data)

@@ -1,6 +1,7 @@
 #include "platform/PLError.h"
 
 #include "platform/PLDebugPrint.h"
+#include "platform/PLLocalizedString.h"
 
 PLError::PLError(QString domain, qint64 code, QVariantMap userInfo)
     : m_domain(std::move(domain))
@@ -15,6 +16,22 @@ PLError PLError::plenko(qint64 code, const QString& description, const QString& 
         info.insert(PLLocalizedDescriptionKey, description);
     if (!failureReason.isEmpty())
         info.insert(PLLocalizedFailureReasonErrorKey, failureReason);
+    return PLError(PlenkoErrorDomain, code, info);
+}
+
+PLError PLError::damagedFile(const QString& reason, const QString& description, const QString& path, qint64 code)
+{
+    QVariantMap info;
+    if (!description.isEmpty())
+        info.insert(PLLocalizedDescriptionKey, description);
+    if (!reason.isEmpty())
+        info.insert(PLLocalizedFailureReasonErrorKey, reason);
+    else if (description.isEmpty())
+        info.insert(PLLocalizedFailureReasonErrorKey,
+            PLLocalizedString(
+                QStringLiteral("LocalizableStrings"), QStringLiteral("File is corrupt or of the wrong format.")));
+    if (!path.isEmpty())
+        info.insert(PLFilePathErrorKey, path);
     return PLError(PlenkoErrorDomain, code, info);
 }
 

@@ -16,6 +16,9 @@ inline const QString PLLocalizedFailureReasonErrorKey = QStringLiteral("NSLocali
 inline const QString PLUnderlyingErrorKey = QStringLiteral("NSUnderlyingError");
 inline const QString PLFilePathErrorKey = QStringLiteral("NSFilePath");
 
+/// The code of the program's domain for a file it refuses (damaged, of another format, unreadable).
+inline constexpr qint64 PLFileRefusedErrorCode = 2;
+
 /// A failure: a domain, a code within it and a user info map that carries the texts shown to the user.
 class PLError
 {
@@ -25,6 +28,11 @@ public:
 
     /// An error of the program's own domain with a description.
     static PLError plenko(qint64 code, const QString& description, const QString& failureReason = {});
+    /// The one error of a file that cannot be read or written: the program's domain, code 2 unless told,
+    /// the reason for the user (empty: the localized "File is corrupt or of the wrong format.", unless a
+    /// description says what happened instead), the description and the file's path when known.
+    static PLError damagedFile(const QString& reason = {}, const QString& description = {}, const QString& path = {},
+        qint64 code = PLFileRefusedErrorCode);
 
     const QString& domain() const { return m_domain; }
     qint64 code() const { return m_code; }

@@ -41,8 +41,11 @@ void PLUndoManager::registerUndo(const void* target, std::function<void()> actio
     if (!m_isUndoing && !m_isRedoing)
         m_redoStack.clear();
     m_openGroup.actions.push_back(Action { target, std::move(action) });
-    if (m_delegate)
-        m_openGroup.userInfo = m_delegate->getUserInfoForUndoOperation();
+    if (m_delegate) {
+        m_delegate->undoManagerDidAddAction();
+        if (!std::exchange(m_openGroup.userInfoTaken, true))
+            m_openGroup.userInfo = m_delegate->getUserInfoForUndoOperation();
+    }
     if (closeAfter)
         endUndoGrouping();
 }
@@ -273,8 +276,10 @@ void PLUndoManager::setLevelsOfUndo(int levels)
 
 void PLUndoManager::setGroupUserInfo(const QVariantMap& userInfo)
 {
-    if (Group* group = lastGroup())
+    if (Group* group = lastGroup()) {
         group->userInfo = userInfo;
+        group->userInfoTaken = true;
+    }
 }
 
 QVariantMap PLUndoManager::groupUserInfo() const

@@ -85,7 +85,8 @@ public:
     int levelsOfUndo() const { return m_levelsOfUndo; }
     void setLevelsOfUndo(int levels);
 
-    /// User info of the open group, or else of the last undo group.
+    /// User info of the open group, or else of the last undo group. The delegate is asked for it once per
+    /// group, when the first action is added; a value set here beforehand is kept.
     void setGroupUserInfo(const QVariantMap& userInfo);
     QVariantMap groupUserInfo() const;
     /// User info of the group that undo or redo would perform next.
@@ -113,6 +114,8 @@ private:
         std::vector<Action> actions;
         QString actionName;
         QVariantMap userInfo;
+        /// The user info was taken (or set): the delegate is not asked again for this group.
+        bool userInfoTaken = false;
     };
     using Stack = std::deque<Group>;
 

@@ -9,7 +9,10 @@ class PLUndoManagerDelegate
 public:
     virtual ~PLUndoManagerDelegate() = default;
 
-    /// Asked each time an action is added to a group; the group keeps the last answer.
+    /// Told each time an action is added to a group.
+    virtual void undoManagerDidAddAction() { }
+    /// Asked once per group, when its first action is added (a view state is costly to take, and a gesture
+    /// that edits many entries adds many actions to one group).
     virtual QVariantMap getUserInfoForUndoOperation() { return {}; }
     /// Called before a group with user info is undone or redone.
     virtual void undoManagerWillUndoWithUserInfo(const QVariantMap& userInfo) { Q_UNUSED(userInfo); }

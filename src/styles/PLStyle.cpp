@@ -6,6 +6,7 @@
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLScopedSwitches.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLBoxStyle.h"
 #include "styles/PLCellStyle.h"
@@ -176,11 +177,9 @@ void PLStyle::changeFontFamily(const QString& family)
         part.changeFontFamily(family);
     });
     for (const auto& column : std::as_const(m_columnStyles)) {
-        const bool notify = column->notify();
-        column->setNotify(false);
+        PLQuietScope quiet(*column, column->registerUndo(), false);
         column->setFontFamily(family);
         column->changeFontFamily(family);
-        column->setNotify(notify);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "model/PLApplicationValues.h"
 #include "model/PLDocumentInterface.h"
 #include "model/PLProject.h"
+#include "platform/PLScopedSwitches.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLBoxStyle.h"
 #include "styles/PLCellStyle.h"
@@ -26,14 +27,11 @@ const QString fontUndoColumnsKey = QStringLiteral("PLStyleColumnStyles");
 const QString changeStyleAction = QStringLiteral("PLUndoActionChangeStyle");
 const QString resetStyleAction = QStringLiteral("PLUndoActionResetStyle");
 
-// Runs `body` with the part's switches off and switches both on again afterwards.
+// Runs `body` with the part's switches off and puts back what it found afterwards.
 template <class Part, class Body> void silently(Part& part, Body body)
 {
-    part.setNotify(false);
-    part.setRegisterUndo(false);
+    PLQuietScope quiet(part);
     body(part);
-    part.setNotify(true);
-    part.setRegisterUndo(true);
 }
 
 template <class Part>

@@ -14,6 +14,7 @@
 #include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNotificationCenter.h"
+#include "platform/PLScopedSwitches.h"
 #include "platform/PLUserDefaults.h"
 #include "styles/PLStyleTypes.h"
 
@@ -280,12 +281,11 @@ PLStylePtr PLStyleManager::addNewCustomStyle()
     QHash<QString, PLStylePtr> styles;
     for (const QString& theme : themeNames()) {
         PLStylePtr style = PLStyle::defaultStyleForEntryType(PLTaskTypeNormal, theme, m_fontFamily, m_project);
-        style->setRegisterUndo(false);
-        style->setNotify(false);
-        style->setNameWithoutNotify(name);
-        style->setKey(key);
-        style->setRegisterUndo(true);
-        style->setNotify(true);
+        {
+            PLQuietScope quiet(*style, PLSwitchesOnAtEnd {});
+            style->setNameWithoutNotify(name);
+            style->setKey(key);
+        }
         styles.insert(theme, style);
     }
     return addCustomStyles(key, styles);
@@ -303,12 +303,11 @@ PLStylePtr PLStyleManager::addNewCustomStyleBasedOn(const QString& basedOn)
             continue;
         PLStylePtr style = source->copy();
         style->setProject(m_project);
-        style->setRegisterUndo(false);
-        style->setNotify(false);
-        style->setNameWithoutNotify(name);
-        style->setKey(key);
-        style->setRegisterUndo(true);
-        style->setNotify(true);
+        {
+            PLQuietScope quiet(*style, PLSwitchesOnAtEnd {});
+            style->setNameWithoutNotify(name);
+            style->setKey(key);
+        }
         styles.insert(theme, style);
     }
     if (styles.isEmpty())
@@ -448,13 +447,8 @@ void PLStyleManager::customStyleDidChangeName(const PLStyle& style)
         const PLStylePtr twin = customStyleWithName(style.key(), theme);
         if (!twin || twin.get() == &style)
             continue;
-        const bool registerUndo = twin->registerUndo();
-        const bool notify = twin->notify();
-        twin->setRegisterUndo(false);
-        twin->setNotify(false);
+        PLQuietScope quiet(*twin);
         twin->setName(style.name());
-        twin->setRegisterUndo(registerUndo);
-        twin->setNotify(notify);
     }
     catalogueChanged();
 }
@@ -533,9 +527,8 @@ void PLStyleManager::resetStyles(bool post)
 {
     for (const QString& theme : themeNames()) {
         for (const PLStylePtr& style : m_standardStyles.value(theme)) {
-            style->setNotify(false);
+            PLQuietScope quiet(*style, style->registerUndo(), false);
             style->resetStyles();
-            style->setNotify(true);
         }
     }
     if (post && document())

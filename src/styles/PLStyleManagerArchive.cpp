@@ -14,6 +14,7 @@
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLScopedSwitches.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLBoxStyle.h"
 #include "styles/PLCellStyle.h"
@@ -47,11 +48,8 @@ bool isThemedLayout(const QVariantMap& dictionary)
 
 template <class Part> void silentlySet(const PLStylePtr& style, Part setter)
 {
-    style->setRegisterUndo(false);
-    style->setNotify(false);
+    PLQuietScope quiet(*style, PLSwitchesOnAtEnd {});
     setter(*style);
-    style->setRegisterUndo(true);
-    style->setNotify(true);
 }
 
 // Equality of styles leaves out the column styles; a converted style must not lose its column formats
@@ -260,8 +258,7 @@ PLStylePtr PLStyleManager::makeConvertedStyle(const ConvertedFormats& formats, c
     const bool newBox = replaces(from.boxStyle(), formats.box);
     if (base)
         style = base->copyWithoutParts(newBar, newBox);
-    style->setRegisterUndo(false);
-    style->setNotify(false);
+    PLQuietScope quiet(*style, PLSwitchesOnAtEnd {});
     // The converted style is not in the catalogue: its name must not reach the catalogue's styles.
     style->setNameWithoutNotify(name);
     // Copies of the old formats: the style goes into the catalogue, the formats stay the entry's.
@@ -272,8 +269,7 @@ PLStylePtr PLStyleManager::makeConvertedStyle(const ConvertedFormats& formats, c
     if (newBox)
         style->setBoxStyle(formats.box->copy());
     style->updateMinimumRowHeight();
-    style->setRegisterUndo(true);
-    style->setNotify(true);
+    quiet.restore();
     return style;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
+#include "platform/PLScopedSwitches.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
 #include "styles/PLStyleTypes.h"
@@ -74,13 +75,8 @@ QVariantMap copiedColors(const QMap<QString, PLColorPtr>& colors)
 
 template <class Body> void silently(PLCellStyle& style, Body body)
 {
-    const bool registerUndo = style.registerUndo();
-    const bool notify = style.notify();
-    style.setRegisterUndo(false);
-    style.setNotify(false);
+    PLQuietScope quiet(style);
     body(style);
-    style.setRegisterUndo(registerUndo);
-    style.setNotify(notify);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/PLDispatch.h"
 #include "platform/PLError.h"
+#include "platform/PLLocalizedString.h"
 #include "platform/PLNull.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,39 @@ TEST(Error, DefaultIsNoErrorAndProgramErrorsCarryTheirTexts)
 
     EXPECT_EQ(error, PLError::plenko(2, QString(), QStringLiteral("File is corrupt or of the wrong format.")));
     EXPECT_FALSE(error == described);
+}
+
+TEST(Error, ARefusedFileHasOneShapeWhoeverBuildsIt)
+{
+    const QString corrupt = PLLocalizedString(
+        QStringLiteral("LocalizableStrings"), QStringLiteral("File is corrupt or of the wrong format."));
+    struct Case
+    {
+        const char* name;
+        PLError error;
+        qint64 code;
+        QString reason;
+        QString description;
+        QString path;
+    };
+    const Case cases[] = {
+        { "damaged, no detail", PLError::damagedFile(), 2, corrupt, {}, {} },
+        { "damaged with its reason", PLError::damagedFile(QStringLiteral("Bad tag at line 3")), 2,
+            QStringLiteral("Bad tag at line 3"), {}, {} },
+        // A file that cannot be opened says what happened instead of calling itself damaged.
+        { "not opened", PLError::damagedFile({}, QStringLiteral("No such file"), QStringLiteral("/x.plp6")), 2, {},
+            QStringLiteral("No such file"), QStringLiteral("/x.plp6") },
+        { "an archive's own code", PLError::damagedFile(QStringLiteral("why"), QStringLiteral("what"), {}, 4864), 4864,
+            QStringLiteral("why"), QStringLiteral("what"), {} },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.error.domain(), PlenkoErrorDomain) << c.name;
+        EXPECT_EQ(c.error.code(), c.code) << c.name;
+        EXPECT_EQ(c.error.localizedFailureReason(), c.reason) << c.name;
+        EXPECT_EQ(c.error.userInfo().value(PLLocalizedDescriptionKey).toString(), c.description) << c.name;
+        EXPECT_EQ(c.error.userInfo().value(PLFilePathErrorKey).toString(), c.path) << c.name;
+        EXPECT_EQ(c.error.userInfo().contains(PLFilePathErrorKey), !c.path.isEmpty()) << c.name;
+    }
 }
 
 TEST(Error, SetErrorWritesOnlyWhenAsked)

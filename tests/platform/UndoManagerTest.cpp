@@ -471,8 +471,10 @@ struct ViewStateDelegate : PLUndoManagerDelegate
 {
     QString currentView = "Gantt";
     int asked = 0;
+    int added = 0;
     std::vector<QString> events;
 
+    void undoManagerDidAddAction() override { ++added; }
     QVariantMap getUserInfoForUndoOperation() override
     {
         ++asked;
@@ -504,19 +506,20 @@ TEST_F(UndoManagerTest, DelegateKeepsAViewStateWithEachGroup)
         delegate.currentView = "Sheet";
         counter.add(1);
     });
-    EXPECT_EQ(delegate.asked, 2);
-    EXPECT_EQ(undo.groupUserInfo().value(QStringLiteral("PLViewName")), "Sheet") << "the last answer stays";
+    EXPECT_EQ(delegate.asked, 1) << "the view state is taken once per group";
+    EXPECT_EQ(delegate.added, 2);
+    EXPECT_EQ(undo.groupUserInfo().value(QStringLiteral("PLViewName")), "Gantt") << "where the gesture began";
 
     delegate.currentView = "Calendar";
     undo.undo();
-    EXPECT_EQ(delegate.events, (std::vector<QString> { "will Sheet", "did Sheet" }));
+    EXPECT_EQ(delegate.events, (std::vector<QString> { "will Gantt", "did Gantt" }));
     // Redo returns to where the change was made, not to where the user stood when undoing.
-    EXPECT_EQ(undo.redoGroupUserInfo().value(QStringLiteral("PLViewName")), "Sheet");
+    EXPECT_EQ(undo.redoGroupUserInfo().value(QStringLiteral("PLViewName")), "Gantt");
 
     delegate.currentView = "Calendar";
     delegate.events.clear();
     undo.redo();
-    EXPECT_EQ(delegate.events, (std::vector<QString> { "will Sheet", "did Sheet" }));
+    EXPECT_EQ(delegate.events, (std::vector<QString> { "will Gantt", "did Gantt" }));
 
     // Groups without a view state are undone without the hooks.
     delegate.currentView.clear();
@@ -524,6 +527,35 @@ TEST_F(UndoManagerTest, DelegateKeepsAViewStateWithEachGroup)
     delegate.events.clear();
     undo.undo();
     EXPECT_TRUE(delegate.events.empty());
+    undo.setDelegate(nullptr);
+}
+
+TEST_F(UndoManagerTest, ManyActionsOfOneGroupTakeOneViewState)
+{
+    ViewStateDelegate delegate;
+    undo.setDelegate(&delegate);
+    Counter counter { undo };
+
+    // A value filled into many rows: one group, one view state, every action told.
+    inGroup([&] {
+        for (int row = 0; row < 500; ++row)
+            counter.add(1);
+    });
+    EXPECT_EQ(delegate.asked, 1);
+    EXPECT_EQ(delegate.added, 500);
+
+    // A value set on the group before its first action is kept; the delegate is not asked.
+    inGroup([&] {
+        undo.setGroupUserInfo({ { QStringLiteral("PLViewName"), QStringLiteral("Kanban") } });
+        counter.add(1);
+    });
+    EXPECT_EQ(delegate.asked, 1);
+    EXPECT_EQ(undo.groupUserInfo().value(QStringLiteral("PLViewName")), "Kanban");
+
+    // Each new group asks again.
+    counter.add(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delegate.asked, 2);
     undo.setDelegate(nullptr);
 }
 

@@ -13,7 +13,11 @@ class TestWindowController : public PLDocumentWindowControllerInterface
 {
 public:
     void setCurrentStatus(const QString& status, int32_t type) override { statuses.append({ status, type }); }
-    QVariantMap viewState() const override { return state; }
+    QVariantMap viewState() const override
+    {
+        ++viewStateReads;
+        return state;
+    }
     void setViewState(const QVariantMap& newState) override { restoredStates.append(newState); }
     void setCalculationProgress(double fraction) override { progress.append(fraction); }
     void reloadProjectStates() override { ++stateReloads; }
@@ -33,6 +37,7 @@ public:
 
     QList<std::pair<QString, int32_t>> statuses;
     QVariantMap state;
+    mutable int viewStateReads = 0;
     QList<QVariantMap> restoredStates;
     QList<double> progress;
     int stateReloads = 0;

@@ -1,3 +1,3 @@
 #include "model/PLKnown.h"
 
-#include "editing/PLKnownUp.h"
+#include "document/PLKnownUp.h"
