@@ -1,7 +1,7 @@
-#include "BenchPlan.h"
 #include "document/PLDocument.h"
 #include "model/PLEditBatch.h"
 #include "platform/PLUndoManager.h"
+#include "support/GeneratedPlan.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +36,7 @@ void BM_FillDownInOneBatchBesideOneRecalculation(benchmark::State& state)
     PLDocument document;
     PLProject& project = *document.project();
     // 101 tasks per summary: 100 summaries over 10,000 leaves.
-    fillBenchPlan(project, state.range(0));
+    fillGeneratedPlan(project, state.range(0));
     const QList<std::shared_ptr<PLTask>> leaves = leafTasks(project);
     const QString column = QStringLiteral("PLTaskDuration");
     document.undoManager()->removeAllActions();
@@ -76,7 +76,7 @@ void BM_TwentyWritesWithoutABatch(benchmark::State& state)
 {
     PLDocument document;
     PLProject& project = *document.project();
-    fillBenchPlan(project, state.range(0));
+    fillGeneratedPlan(project, state.range(0));
     const QList<std::shared_ptr<PLTask>> leaves = leafTasks(project).mid(0, 20);
     const QString column = QStringLiteral("PLTaskDuration");
     qlonglong minutes = 480;

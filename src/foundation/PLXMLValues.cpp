@@ -86,9 +86,10 @@ QString xmlDurationFromHundredths(bool negative, uint64_t hundredths)
     const uint64_t perMinute = 6000;
     const uint64_t totalMinutes = hundredths / perMinute;
     const uint64_t secondHundredths = hundredths % perMinute;
+    // Numbers end eight bytes before the buffer does, so the characters after them always fit.
     char buffer[64];
     char* out = buffer;
-    char* const end = buffer + sizeof(buffer);
+    char* const end = buffer + sizeof(buffer) - 8;
     if (negative)
         *out++ = '-';
     *out++ = 'P';
@@ -191,9 +192,10 @@ QString xmlDurationFromMinutes(int64_t minutes)
 {
     // The magnitude of INT64_MIN does not fit an int64_t; it fits the unsigned one.
     const uint64_t magnitude = minutes < 0 ? 0 - uint64_t(minutes) : uint64_t(minutes);
+    // Numbers end eight bytes before the buffer does, so the characters after them always fit.
     char buffer[64];
     char* out = buffer;
-    char* const end = buffer + sizeof(buffer);
+    char* const end = buffer + sizeof(buffer) - 8;
     if (minutes < 0)
         *out++ = '-';
     *out++ = 'P';
