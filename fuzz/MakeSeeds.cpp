@@ -8,6 +8,7 @@
 
 #include "FuzzModel.h"
 #include "FuzzSupport.h"
+#include "MppSeeds.h"
 #include "document/PLKeyedArchiver.h"
 #include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLCalendar.h"
@@ -598,6 +599,8 @@ int main(int argc, char** argv)
     writeUserDefaultsSeeds(seeds);
     writeTextSeeds(seeds);
     writeNativeDocumentSeeds(seeds);
+    for (const MppSeed& seed : mppSeeds())
+        seeds.write(seed.target, seed.name, seed.bytes);
     std::printf("%d seeds written\n", seeds.count());
     return 0;
 }

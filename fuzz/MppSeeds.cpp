@@ -1,0 +1,95 @@
+#include "MppSeeds.h"
+
+#include "support/mpp/MppFixtureWriter.h"
+
+using namespace MppFixture;
+
+namespace {
+
+QList<PropsItem> projectProperties(const QString& title)
+{
+    return {
+        { 0x2400002, timeStamp(8271, 4800) },
+        { 0x2400003, timeStamp(8277, 10200) },
+        { 0x2400008, utf16(title) },
+        { 0x240000E, utf16(QStringLiteral("Standard")) },
+        { 0x2400010, utf16(QStringLiteral("$")) },
+        { 0x240001D, u32(480) },
+        { 0x240001E, u32(2400) },
+        { 0x240001F, f64(600.0) },
+        { 0x2400045, timeStamp(8273, 0xFFFF) },
+        { 0x2401395, timeStamp(8000, 0) },
+        { 0x24013C8, u16(1) },
+        { 0x24000A2, u32(16) + u32(1) + u32(12) + u32(0) },
+        { 0x240138B,
+            u32(2) + u16(0) + u16(0) + u16('.') + QByteArray(6, '\0') + u16(1) + u16(2) + u16('-') + QByteArray(6, '\0')
+                + u8(5) + QByteArray(3, '\0') + utf16(QStringLiteral("P-"), false) },
+    };
+}
+
+/// A task table in the block layout of MPP 9 to 14: FixedMeta, FixedData, VarMeta, Var2Data.
+void addBlockTable(MppFixtureWriter& writer, const QByteArray& folder, bool mpp9)
+{
+    QByteArray records;
+    QList<QByteArray> metaItems;
+    for (uint32_t i = 0; i < 3; ++i) {
+        metaItems.append(fixedMetaItem(47, uint32_t(records.size())));
+        records.append(u32(i + 1) + u32(i) + QByteArray(40, char(i)));
+    }
+    Var2Data values;
+    const uint32_t name = values.add(utf16(QStringLiteral("Task")));
+    const uint32_t date = values.add(timeStamp(8271, 4800));
+    const QList<VarMetaItem> index = { { 1, 14, name }, { 2, 14, name }, { 2, 3, date } };
+    writer.addStream(folder + "/FixedMeta", fixedMeta(3, metaItems));
+    writer.addStream(folder + "/FixedData", records);
+    writer.addStream(folder + "/VarMeta", mpp9 ? varMeta9(index) : varMeta12(index));
+    writer.addStream(folder + "/Var2Data", values.bytes());
+}
+
+/// An MPP 8 table: fixed records whose var-data offsets are complemented, and chained var data.
+void addChainedTable(MppFixtureWriter& writer)
+{
+    ChainedVarData chain;
+    const uint32_t name = chain.add(utf16(QStringLiteral("A longer name that needs a second segment")));
+    const uint32_t ext = chain.add(ChainedVarData::extData({ { 247, u32(~name) }, { 1, u16(5) } }));
+    writer.addStream("/   1/TBkndCal/FixFix   0",
+        u32(1) + u32(uint32_t(-1)) + QByteArray(12, '\0') + u32(~name) + QByteArray(8, '\0') + u32(~ext));
+    writer.addStream("/   1/TBkndCal/FixDeferFix   0", chain.bytes());
+}
+
+} // namespace
+
+QList<MppSeed> mppSeeds()
+{
+    QList<MppSeed> seeds;
+    const QList<std::pair<Version, QString>> versions = {
+        { Version::Mpp8, QStringLiteral("mpp8") },
+        { Version::Mpp9, QStringLiteral("mpp9") },
+        { Version::Mpp12, QStringLiteral("mpp12") },
+        { Version::Mpp14, QStringLiteral("mpp14") },
+    };
+    for (const auto& [version, name] : versions) {
+        MppFixtureWriter writer
+            = MppFixtureWriter::projectFile(version, projectProperties(name), { { 0x35400000, u8(0) } });
+        writer.addStream("/\x05SummaryInformation",
+            propertySet({ Property::i2(1, 1251), Property::text(2, encoded(QStringLiteral("\u041F"), "CP1251")),
+                Property::text(8, "Author"), Property::text(9, "3"), Property::filetime(12, fileTime(1268644065)) }));
+        writer.addStream("/\x05"
+                         "DocumentSummaryInformation",
+            propertySet({ Property::text(14, "Manager"), Property::wideText(15, QStringLiteral("Company")) }));
+        if (version == Version::Mpp8) {
+            addChainedTable(writer);
+        } else {
+            const QByteArray storage = version == Version::Mpp9 ? "/   19"
+                : version == Version::Mpp12                     ? "/   112"
+                                                                : "/   114";
+            addBlockTable(writer, storage + "/TBkndTask", version == Version::Mpp9);
+        }
+        seeds.append({ "mpp", name + QStringLiteral(".mpp"), writer.write() });
+        seeds.append({ "mpp_streams", name + QStringLiteral(".streams"), writer.bundle() });
+    }
+    const MppFixtureWriter locked = MppFixtureWriter::projectFile(
+        Version::Mpp9, projectProperties(QStringLiteral("locked")), { { 0x35400000, u8(1) } });
+    seeds.append({ "mpp", QStringLiteral("password.mpp"), locked.write() });
+    return seeds;
+}

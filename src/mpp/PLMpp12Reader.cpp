@@ -1,0 +1,22 @@
+#include "mpp/PLMpp12Reader.h"
+
+#include "mpp/PLMppProps.h"
+
+void PLMpp12Reader::read()
+{
+    m_loadedTasks.clear();
+    m_loadedTasks.reserve(100);
+    processPropertyData();
+    processSubProjectData();
+    processCalendarData();
+    processResourceData();
+    processTaskData();
+    processConstraintData();
+    processAssignmentData();
+    m_loadedTasks.clear();
+}
+
+void PLMpp12Reader::processPropertyData()
+{
+    processPropertyDataOf<PLMppProps12>("/   112", "Props12");
+}

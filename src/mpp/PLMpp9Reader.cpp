@@ -1,0 +1,22 @@
+#include "mpp/PLMpp9Reader.h"
+
+#include "mpp/PLMppProps.h"
+
+void PLMpp9Reader::read()
+{
+    m_loadedTasks.clear();
+    m_loadedTasks.reserve(100);
+    processPropertyData();
+    processSubProjectData();
+    processCalendarData();
+    processResourceData();
+    processTaskData();
+    processConstraintData();
+    processAssignmentData();
+    m_loadedTasks.clear();
+}
+
+void PLMpp9Reader::processPropertyData()
+{
+    processPropertyDataOf<PLMppProps9>("/   19", "Props9");
+}

@@ -1,0 +1,36 @@
+#include "mpp/PLMppData.h"
+
+#include "foundation/PLException.h"
+#include "mpp/PLMppUtility.h"
+
+namespace {
+
+uint64_t readUnsigned(PLMppStream& stream, int width)
+{
+    const std::optional<QByteArray> bytes = stream.read(width);
+    if (!bytes)
+        raiseLocalizedException(QStringLiteral("PLEOFException"));
+    return PLMppBytes(*bytes).unsignedValue(0, width);
+}
+
+} // namespace
+
+int PLMppData::readByte(PLMppStream& stream)
+{
+    return int(readUnsigned(stream, 1));
+}
+
+int PLMppData::readShort(PLMppStream& stream)
+{
+    return int(readUnsigned(stream, 2));
+}
+
+int32_t PLMppData::readInt(PLMppStream& stream)
+{
+    return int32_t(uint32_t(readUnsigned(stream, 4)));
+}
+
+std::optional<QByteArray> PLMppData::readByteArray(PLMppStream& stream, int64_t size)
+{
+    return stream.read(size);
+}

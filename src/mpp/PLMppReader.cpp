@@ -1,0 +1,216 @@
+#include "mpp/PLMppReader.h"
+
+#include "foundation/PLCalendar.h"
+#include "foundation/PLException.h"
+#include "foundation/PLStoredEnum.h"
+#include "model/PLModelTypes.h"
+#include "model/PLProject.h"
+#include "model/PLWBSMask.h"
+#include "mpp/PLMppProps.h"
+#include "mpp/PLMppStorage.h"
+#include "platform/PLLocalizedString.h"
+
+namespace {
+
+/// The separator numbers of the WBS mask for the characters a file stores; others become a point.
+int32_t wbsSeparator(char16_t character)
+{
+    switch (character) {
+    case 0:
+        return 0;
+    case u'.':
+        return 1;
+    case u'-':
+        return 2;
+    case u'+':
+        return 3;
+    case u'/':
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+} // namespace
+
+PLMppReader::PLMppReader(PLProject& project, const PLMppStorage& file)
+    : m_project(project)
+    , m_file(file)
+{ }
+
+PLMppReader::~PLMppReader() = default;
+
+PLMppStream PLMppReader::oleStreamWithPath(const QByteArray& path, const QByteArray& name) const
+{
+    std::optional<PLMppStream> stream = openStream(m_file, path, name);
+    if (!stream) {
+        throw PLException(QStringLiteral("PLMSOleFileError"),
+            QStringLiteral("Error opening \"%1/%2\"")
+                .arg(QString::fromUtf8(path).remove(QLatin1Char('\x01')),
+                    QString::fromUtf8(name).remove(QLatin1Char('\x01'))));
+    }
+    return std::move(*stream);
+}
+
+PLMppStream PLMppReader::encryptableOleStreamWithPath(const QByteArray& path, const QByteArray& name) const
+{
+    return oleStreamWithPath(path, name);
+}
+
+bool PLMppReader::isMpp8PropertyKey(uint32_t key)
+{
+    return (key >= StartDateKey && key <= DefaultOvertimeRateKey) || key == WeekStartDayKey || key == NewTaskTypeKey
+        || key == NewTaskEffortDrivenKey || key == DefaultFixedCostAccrualKey;
+}
+
+void PLMppReader::readPropertyData(const PLMppProps& props)
+{
+    for (const PLMppProps::Item& item : props.items())
+        applyProperty(item.key, item.value);
+}
+
+void PLMppReader::applyProperty(uint32_t key, const QByteArray& value)
+{
+    // A value narrower than its field is not applied.
+    const auto has = [&value](qsizetype width) { return value.size() >= width; };
+    const QString text = getUnicodeString(value, 0, value.size());
+    PLProject& project = m_project;
+    switch (key) {
+    case StartDateKey:
+        if (has(4))
+            project.setStartDate(getTimeStamp(value, 0));
+        break;
+    case FinishDateKey:
+        if (has(4))
+            project.setFinishDate(getTimeStamp(value, 0));
+        break;
+    case TitleKey:
+        project.setTitle(text);
+        break;
+    case CalendarNameKey:
+        m_calendarName = text;
+        break;
+    case CurrencySymbolKey:
+        project.setCurrencySymbol(text);
+        break;
+    case CriticalSlackLimitKey:
+        if (has(4))
+            project.setCriticalSlackLimit(int32_t(getInt(value, 0)));
+        break;
+    case DurationFormatKey:
+        if (has(2))
+            project.setDurationFormat(getShort(value, 0));
+        break;
+    case WorkFormatKey:
+        if (has(2))
+            project.setWorkFormat(getShort(value, 0));
+        break;
+    case NewTasksStartDateKey:
+        if (has(2))
+            project.setNewTasksStartDate(getShort(value, 0));
+        break;
+    case SplitInProgressTasksKey:
+        if (has(2))
+            project.setSplitInProgressTasks(getShort(value, 0) == 1);
+        break;
+    case MinutesPerDayKey:
+        if (has(4))
+            project.setMinutesPerDay(int32_t(getInt(value, 0)));
+        break;
+    case MinutesPerWeekKey:
+        if (has(4))
+            project.setMinutesPerWeek(int32_t(getInt(value, 0)));
+        break;
+    case DefaultStandardRateKey:
+        if (has(8))
+            project.setDefaultStandartRate(getDouble(value, 0) / 60);
+        break;
+    case DefaultOvertimeRateKey:
+        if (has(8))
+            project.setDefaultOvertimeRate(getDouble(value, 0) / 60);
+        break;
+    case WeekStartDayKey:
+        if (has(2))
+            project.setWeekStartDay(getShort(value, 0));
+        break;
+    case NewTaskTypeKey:
+        if (has(2)) {
+            if (const auto type = enumFromStored<PLTaskType>(getShort(value, 0)))
+                project.setNewTaskType(*type);
+        }
+        break;
+    case NewTaskEffortDrivenKey:
+        if (has(2))
+            project.setNewTaskEffortDriven(getShort(value, 0) == 1);
+        break;
+    case StatusDateKey:
+        if (has(4))
+            project.setStatusDate(getTimeStamp(value, 0));
+        break;
+    case DefaultFixedCostAccrualKey:
+        if (has(2)) {
+            if (const auto accrual = enumFromStored<PLCostAccrual>(getShort(value, 0)))
+                project.setDefaultFixedCostAccrual(*accrual);
+        }
+        break;
+    case NewTaskModeKey:
+        if (has(2))
+            project.setNewTaskMode(getShort(value, 0) == 1 ? PLTaskMode::Manual : PLTaskMode::Automatic);
+        break;
+    default:
+        if (key >= FirstBaselineSaveDateKey && key <= LastBaselineSaveDateKey && has(4))
+            project.setBaselineSaveDate(getTimeStamp(value, 0), int64_t(key - FirstBaselineSaveDateKey));
+        break;
+    }
+}
+
+void PLMppReader::readWbsCodeDefinition()
+{
+    const QByteArray* definition = m_projectProps ? m_projectProps->byteArrayValueOfType(WbsDefinitionKey) : nullptr;
+    const std::shared_ptr<PLWBSMask>& mask = m_project.wbsMask();
+    if (!definition || !mask)
+        return;
+    const PLMppBytes bytes = *definition;
+    const int64_t levels = int32_t(getInt(bytes, 0));
+    QList<std::shared_ptr<PLWBSMaskItem>> items;
+    // Only the level records the value holds are read; a count past them is damage.
+    for (int64_t i = 0; i < levels && bytes.contains(4 + 12 * i, 6); ++i) {
+        auto item = std::make_shared<PLWBSMaskItem>(mask.get());
+        item->setType(getShort(bytes, 4 + 12 * i));
+        item->setLength(getShort(bytes, 6 + 12 * i));
+        item->setSeparator(wbsSeparator(getShort(bytes, 8 + 12 * i)));
+        items.append(item);
+    }
+    mask->setItems(items);
+    // Files hold the flags and prefix after the level records; a value that ends before them has neither.
+    const int64_t flagsAt = 4 + 12 * std::max<int64_t>(levels, 0);
+    const uint8_t flags = getByte(bytes, flagsAt);
+    mask->setGenerateCodes(flags & 0x01);
+    mask->setVerifyUniqueCodes(flags & 0x04);
+    mask->setPrefix(getUnicodeString(bytes, flagsAt + 4, bytes.size() - flagsAt - 4));
+}
+
+template <class Props> void PLMppReader::processPropertyDataOf(const QByteArray& storage, const QByteArray& rootProps)
+{
+    m_projectProps = std::make_unique<Props>(oleStreamWithPath(storage, "Props"));
+    const Props root(oleStreamWithPath("/", rootProps));
+    // An encrypted storage Props would give garbage: the password test comes before anything is applied.
+    if (root.byteValueOfType(PasswordFlagKey) & 0x01)
+        throw PLException(QStringLiteral("PLMSOleFileError"), QStringLiteral("File is password protected!"));
+    readPropertyData(*m_projectProps);
+    readPropertyData(root);
+    readWbsCodeDefinition();
+}
+
+template void PLMppReader::processPropertyDataOf<PLMppProps9>(const QByteArray&, const QByteArray&);
+template void PLMppReader::processPropertyDataOf<PLMppProps12>(const QByteArray&, const QByteArray&);
+template void PLMppReader::processPropertyDataOf<PLMppProps14>(const QByteArray&, const QByteArray&);
+
+void PLMppReader::processSubProjectData()
+{
+    const QByteArray* value = m_projectProps ? m_projectProps->byteArrayValueOfType(SubProjectsKey) : nullptr;
+    if (value && int32_t(getInt(*value, 8)) >= 13) {
+        throw PLException(QStringLiteral("External task"),
+            PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLParserExternalTasksError")));
+    }
+}

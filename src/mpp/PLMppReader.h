@@ -1,0 +1,97 @@
+#pragma once
+
+#include "mpp/PLMppUtility.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class PLCalendar;
+class PLMppProps;
+class PLMppStorage;
+class PLProject;
+class PLTask;
+
+/// The common base of the version readers: the project, the compound document, the project's Props block
+/// and the maps that the reading steps share. The entry hands the reader to every step (and the steps to
+/// their field readers), so nothing of a read outlives it and two files can be read at once.
+class PLMppReader
+{
+public:
+    PLMppReader(PLProject& project, const PLMppStorage& file);
+    virtual ~PLMppReader();
+
+    /// The version's steps in order; failures travel as PLException.
+    virtual void read() { }
+
+    PLProject& project() const { return m_project; }
+    const PLMppStorage& file() const { return m_file; }
+    const QString& applicationName() const { return m_applicationName; }
+    void setApplicationName(const QString& name) { m_applicationName = name; }
+    const QString& password() const { return m_password; }
+    void setPassword(const QString& password) { m_password = password; }
+    const QString& calendarName() const { return m_calendarName; }
+    const PLMppProps* projectProps() const { return m_projectProps.get(); }
+
+    /// The stream of a storage by name pattern; raises "PLMSOleFileError" with `Error opening "path/name"`.
+    PLMppStream oleStreamWithPath(const QByteArray& path, const QByteArray& name) const;
+    /// The same, for streams that a password may encrypt.
+    PLMppStream encryptableOleStreamWithPath(const QByteArray& path, const QByteArray& name) const;
+
+    /// Applies the project properties of a Props block, item by item in file order.
+    void readPropertyData(const PLMppProps& props);
+    /// Replaces the project's WBS mask with the definition in the project's Props.
+    void readWbsCodeDefinition();
+
+    /// Keys of the Props streams.
+    enum PropsKey : uint32_t {
+        StartDateKey = 0x2400002,
+        FinishDateKey = 0x2400003,
+        TitleKey = 0x2400008,
+        CalendarNameKey = 0x240000E,
+        CurrencySymbolKey = 0x2400010,
+        CriticalSlackLimitKey = 0x2400014,
+        DurationFormatKey = 0x2400015,
+        WorkFormatKey = 0x2400016,
+        NewTasksStartDateKey = 0x2400017,
+        SplitInProgressTasksKey = 0x240001A,
+        MinutesPerDayKey = 0x240001D,
+        MinutesPerWeekKey = 0x240001E,
+        DefaultStandardRateKey = 0x240001F,
+        DefaultOvertimeRateKey = 0x2400020,
+        WeekStartDayKey = 0x2400025,
+        NewTaskTypeKey = 0x2400031,
+        NewTaskEffortDrivenKey = 0x2400032,
+        StatusDateKey = 0x2400045,
+        DefaultFixedCostAccrualKey = 0x2400047,
+        SubProjectsKey = 0x24000A2,
+        WbsDefinitionKey = 0x240138B,
+        FirstBaselineSaveDateKey = 0x2401395,
+        LastBaselineSaveDateKey = 0x240139F,
+        NewTaskModeKey = 0x24013C8,
+        PasswordFlagKey = 0x35400000,
+    };
+
+protected:
+    /// Whether a key is one that the MPP 8 property walk applies (it has no status date, baseline save
+    /// dates or new-task mode).
+    static bool isMpp8PropertyKey(uint32_t key);
+    /// Applies one property value by its key.
+    void applyProperty(uint32_t key, const QByteArray& value);
+    /// The property step of MPP 9, 12 and 14: the storage Props (kept), the password test on the root
+    /// Props, then the root values and the WBS definition.
+    template <class Props> void processPropertyDataOf(const QByteArray& storage, const QByteArray& rootProps);
+    /// Refuses files with sub-projects or external tasks ("External task").
+    void processSubProjectData();
+
+    PLProject& m_project;
+    const PLMppStorage& m_file;
+    std::unique_ptr<PLMppProps> m_projectProps;
+    QHash<int64_t, int64_t> m_calendarIdMap;
+    QHash<int64_t, std::shared_ptr<PLCalendar>> m_resourceCalendar;
+    QString m_applicationName;
+    QString m_password;
+    QString m_calendarName;
+};

@@ -1,0 +1,344 @@
+#include "support/mpp/MppFixtureWriter.h"
+
+#include <QHash>
+
+#include <cstring>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output.h>
+#include <gsf/gsf-utils.h>
+#include <mutex>
+
+namespace MppFixture {
+
+namespace {
+
+QByteArray littleEndian(uint64_t value, int width)
+{
+    QByteArray bytes;
+    for (int i = 0; i < width; ++i)
+        bytes.append(char((value >> (8 * i)) & 0xFF));
+    return bytes;
+}
+
+QByteArray zeros(qsizetype count)
+{
+    return QByteArray(count, '\0');
+}
+
+const QByteArray magic("\xBA\xAD\xDF\xFA", 4);
+
+} // namespace
+
+QByteArray u8(uint8_t value)
+{
+    return littleEndian(value, 1);
+}
+
+QByteArray u16(uint16_t value)
+{
+    return littleEndian(value, 2);
+}
+
+QByteArray u32(uint32_t value)
+{
+    return littleEndian(value, 4);
+}
+
+QByteArray u64(uint64_t value)
+{
+    return littleEndian(value, 8);
+}
+
+QByteArray f64(double value)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return littleEndian(bits, 8);
+}
+
+QByteArray utf16(const QString& text, bool terminated)
+{
+    QByteArray bytes;
+    for (const QChar c : text)
+        bytes.append(u16(c.unicode()));
+    if (terminated)
+        bytes.append(u16(0));
+    return bytes;
+}
+
+QByteArray encoded(const QString& text, const char* charset)
+{
+    const QByteArray utf8 = text.toUtf8();
+    gsize written = 0;
+    gchar* converted = g_convert(utf8.constData(), gssize(utf8.size()), charset, "UTF-8", nullptr, &written, nullptr);
+    if (!converted)
+        return QByteArray();
+    QByteArray bytes(converted, qsizetype(written));
+    g_free(converted);
+    return bytes;
+}
+
+QByteArray timeStamp(uint16_t day, uint16_t tenths)
+{
+    return u16(tenths) + u16(day);
+}
+
+uint64_t fileTime(int64_t unixSeconds)
+{
+    return uint64_t((unixSeconds + 11'644'473'600LL) * 10'000'000LL);
+}
+
+QByteArray compObj(const QByteArray& userType, const QByteArray& format, const QByteArray& programId)
+{
+    QByteArray bytes = zeros(28);
+    for (const QByteArray& text : { userType, format, programId }) {
+        bytes.append(u32(uint32_t(text.size() + 1)));
+        bytes.append(text);
+        bytes.append('\0');
+    }
+    return bytes;
+}
+
+Property Property::i2(uint32_t id, int16_t value)
+{
+    return { id, 2, u16(uint16_t(value)) + u16(0) };
+}
+
+Property Property::text(uint32_t id, const QByteArray& bytes)
+{
+    QByteArray value = u32(uint32_t(bytes.size() + 1)) + bytes + '\0';
+    while (value.size() % 4)
+        value.append('\0');
+    return { id, 30, value };
+}
+
+Property Property::wideText(uint32_t id, const QString& text)
+{
+    QByteArray value = u32(uint32_t(text.size() + 1)) + utf16(text);
+    while (value.size() % 4)
+        value.append('\0');
+    return { id, 31, value };
+}
+
+Property Property::filetime(uint32_t id, uint64_t ticks)
+{
+    return { id, 64, u64(ticks) };
+}
+
+QByteArray propertySet(const QList<Property>& properties)
+{
+    // Header: byte order FFFE, version 0, system id, class id, one section (format id, offset 48).
+    QByteArray bytes = u16(0xFFFE) + u16(0) + u32(0x00020006) + zeros(16) + u32(1);
+    bytes.append(zeros(16));
+    bytes.append(u32(48));
+    QByteArray table;
+    QByteArray values;
+    const uint32_t tableSize = 8 + 8 * uint32_t(properties.size());
+    for (const Property& property : properties) {
+        table.append(u32(property.id) + u32(tableSize + uint32_t(values.size())));
+        values.append(u32(property.type) + property.value);
+    }
+    bytes.append(u32(tableSize + uint32_t(values.size())) + u32(uint32_t(properties.size())) + table + values);
+    return bytes;
+}
+
+QByteArray props9(const QList<PropsItem>& items, int count)
+{
+    QByteArray bytes = zeros(12) + u16(uint16_t(count >= 0 ? count : items.size())) + zeros(2);
+    for (const PropsItem& item : items) {
+        bytes.append(u32(uint32_t(item.value.size())) + u32(item.key) + u32(0) + item.value);
+        if (item.value.size() % 2)
+            bytes.append('\0');
+    }
+    return bytes;
+}
+
+QByteArray props8(const QList<Props8Item>& items, uint16_t afterCount)
+{
+    QByteArray bytes = zeros(12) + u16(uint16_t(items.size())) + u16(afterCount);
+    for (const Props8Item& item : items) {
+        bytes.append(u32(uint32_t(item.a)) + u32(item.key) + u32(uint32_t(item.b)) + item.value);
+        if (item.value.size() % 2)
+            bytes.append('\0');
+    }
+    return bytes;
+}
+
+QByteArray fixedMeta(uint32_t count, const QList<QByteArray>& items)
+{
+    QByteArray bytes = magic + u32(0) + u32(count) + u32(0);
+    for (const QByteArray& item : items)
+        bytes.append(item);
+    return bytes;
+}
+
+QByteArray fixedMetaItem(int size, uint32_t offset)
+{
+    QByteArray item = zeros(size);
+    item.replace(4, 4, u32(offset));
+    return item.left(size);
+}
+
+QByteArray varMeta9(const QList<VarMetaItem>& items, int64_t count)
+{
+    QByteArray bytes = magic + u32(0) + u32(uint32_t(count >= 0 ? count : items.size())) + u32(0) + u32(0) + u32(0);
+    for (const VarMetaItem& item : items)
+        bytes.append(littleEndian(item.uniqueId, 3) + u8(uint8_t(item.type)) + u32(item.offset));
+    return bytes;
+}
+
+QByteArray varMeta12(const QList<VarMetaItem>& items, int64_t count)
+{
+    QByteArray bytes = magic + u32(0) + u32(uint32_t(count >= 0 ? count : items.size())) + u32(0) + u32(0) + u32(0);
+    for (const VarMetaItem& item : items)
+        bytes.append(u32(item.uniqueId) + u32(item.offset) + u16(uint16_t(item.type)) + u16(0));
+    return bytes;
+}
+
+uint32_t Var2Data::add(const QByteArray& value)
+{
+    const uint32_t offset = uint32_t(m_bytes.size());
+    m_bytes.append(u32(uint32_t(value.size())) + value);
+    return offset;
+}
+
+ChainedVarData::ChainedVarData()
+    : m_bytes(zeros(36))
+{ }
+
+uint32_t ChainedVarData::add(const QByteArray& payload)
+{
+    const uint32_t offset = uint32_t(m_bytes.size());
+    const auto segmentAt = [](qsizetype index) { return uint32_t(index); };
+    qsizetype taken = std::min<qsizetype>(payload.size(), 28);
+    qsizetype left = payload.size() - taken;
+    uint32_t next = left > 0 ? segmentAt(m_bytes.size() + 36) : 0xFFFFFFFF;
+    QByteArray segment = u32(next) + u32(uint32_t(payload.size())) + payload.left(taken);
+    m_bytes.append(segment + zeros(36 - segment.size()));
+    while (left > 0) {
+        const qsizetype part = std::min<qsizetype>(left, 32);
+        left -= part;
+        next = left > 0 ? segmentAt(m_bytes.size() + 36) : 0xFFFFFFFF;
+        segment = u32(next) + payload.mid(taken, part);
+        taken += part;
+        m_bytes.append(segment + zeros(36 - segment.size()));
+    }
+    return offset;
+}
+
+QByteArray ChainedVarData::extData(const QList<std::pair<uint32_t, QByteArray>>& items)
+{
+    QByteArray bytes;
+    for (const auto& [type, data] : items)
+        bytes.append(u32(uint32_t(data.size())) + u32(type) + data);
+    return bytes;
+}
+
+} // namespace MppFixture
+
+using namespace MppFixture;
+
+MppFixtureWriter MppFixtureWriter::projectFile(Version version, const QList<PropsItem>& storageProps,
+    const QList<PropsItem>& rootProps, const QByteArray& userType)
+{
+    struct Layout
+    {
+        const char* storage;
+        const char* format;
+        const char* rootProps;
+        const char* application;
+    };
+    static const QHash<Version, Layout> layouts {
+        { Version::Mpp8, { "/   1", "MSProject.MPP8", nullptr, "Microsoft Project 98" } },
+        { Version::Mpp9, { "/   19", "MSProject.MPP9", "/Props9", "Microsoft Project 9.0" } },
+        { Version::Mpp12, { "/   112", "MSProject.MPP12", "/Props12", "Microsoft Office Project 2007" } },
+        { Version::Mpp14, { "/   114", "MSProject.MPP14", "/Props14", "Microsoft.Project 14.0" } },
+    };
+    const Layout layout = layouts.value(version);
+    MppFixtureWriter writer;
+    writer.addStream("/\x01"
+                     "CompObj",
+        compObj(userType.isEmpty() ? QByteArray(layout.application) : userType, layout.format, "MSProject.Project.9"));
+    if (version == Version::Mpp8) {
+        QList<Props8Item> items;
+        for (const PropsItem& item : storageProps)
+            items.append({ int32_t(item.value.size()), item.key, int32_t(item.value.size()), item.value });
+        writer.addStream(QByteArray(layout.storage) + "/Props", props8(items));
+    } else {
+        writer.addStream(QByteArray(layout.storage) + "/Props", props9(storageProps));
+        writer.addStream(layout.rootProps, props9(rootProps));
+    }
+    return writer;
+}
+
+void MppFixtureWriter::addStream(const QByteArray& path, const QByteArray& data)
+{
+    m_streams.append({ path, data });
+}
+
+void MppFixtureWriter::setStream(const QByteArray& path, const QByteArray& data)
+{
+    for (auto& stream : m_streams) {
+        if (stream.first == path) {
+            stream.second = data;
+            return;
+        }
+    }
+    addStream(path, data);
+}
+
+void MppFixtureWriter::removeStream(const QByteArray& path)
+{
+    m_streams.removeIf([&path](const auto& stream) { return stream.first == path; });
+}
+
+QByteArray MppFixtureWriter::write() const
+{
+    static std::once_flag initialized;
+    std::call_once(initialized, [] { gsf_init(); });
+    GsfOutput* memory = gsf_output_memory_new();
+    GsfOutfile* root = gsf_outfile_msole_new(memory);
+    QHash<QByteArray, GsfOutfile*> folders;
+    QList<GsfOutfile*> openFolders;
+    for (const auto& [path, data] : m_streams) {
+        QList<QByteArray> components = path.split('/');
+        components.removeAll(QByteArray());
+        const QByteArray name = components.takeLast();
+        GsfOutfile* parent = root;
+        QByteArray folderPath;
+        for (const QByteArray& component : std::as_const(components)) {
+            folderPath += '/' + component;
+            GsfOutfile* folder = folders.value(folderPath);
+            if (!folder) {
+                folder = GSF_OUTFILE(gsf_outfile_new_child(parent, component.constData(), TRUE));
+                folders.insert(folderPath, folder);
+                openFolders.append(folder);
+            }
+            parent = folder;
+        }
+        GsfOutput* stream = gsf_outfile_new_child(parent, name.constData(), FALSE);
+        gsf_output_write(stream, size_t(data.size()), reinterpret_cast<const guint8*>(data.constData()));
+        gsf_output_close(stream);
+        g_object_unref(stream);
+    }
+    for (qsizetype i = openFolders.size() - 1; i >= 0; --i) {
+        gsf_output_close(GSF_OUTPUT(openFolders.at(i)));
+        g_object_unref(openFolders.at(i));
+    }
+    gsf_output_close(GSF_OUTPUT(root));
+    g_object_unref(root);
+    const QByteArray bytes(reinterpret_cast<const char*>(gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(memory))),
+        qsizetype(gsf_output_size(memory)));
+    g_object_unref(memory);
+    return bytes;
+}
+
+QByteArray MppFixtureWriter::bundle() const
+{
+    QByteArray bytes;
+    for (const auto& [path, data] : m_streams)
+        bytes.append(u16(uint16_t(path.size())) + path + u32(uint32_t(data.size())) + data);
+    return bytes;
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <utility>
+
+// Small MPP files for tests, benchmarks and fuzz seeds: compound documents written by libgsf, with
+// streams built from the published layouts. The builders write the literal offsets and keys of those
+// layouts, never the reader's constants, so that a reader that mistakes one is caught.
+
+namespace MppFixture {
+
+// Little-endian values and texts.
+QByteArray u8(uint8_t value);
+QByteArray u16(uint16_t value);
+QByteArray u32(uint32_t value);
+QByteArray u64(uint64_t value);
+QByteArray f64(double value);
+/// UTF-16LE units of the text, with a terminating zero unit when terminated is set.
+QByteArray utf16(const QString& text, bool terminated = true);
+/// The text in a Windows code page ("CP1251"), through GLib.
+QByteArray encoded(const QString& text, const char* charset);
+/// An MPP time stamp: time of day in tenths of a minute, then the day number (day 0 is 1983-12-31).
+QByteArray timeStamp(uint16_t day, uint16_t tenths);
+/// FILETIME ticks (100 ns since 1601) of seconds since 1970.
+uint64_t fileTime(int64_t unixSeconds);
+
+/// The CompObj stream: a 28-byte header, then the user type, the clipboard format and the program id,
+/// each a 32-bit length (terminator counted) and the text with its zero byte.
+QByteArray compObj(const QByteArray& userType, const QByteArray& format, const QByteArray& programId);
+
+/// One property of a property set stream: type and value bytes as they follow the type word.
+struct Property
+{
+    uint32_t id = 0;
+    uint32_t type = 0;
+    QByteArray value;
+
+    static Property i2(uint32_t id, int16_t value);
+    /// VT_LPSTR: the bytes as stored (already in the set's code page).
+    static Property text(uint32_t id, const QByteArray& bytes);
+    /// VT_LPWSTR.
+    static Property wideText(uint32_t id, const QString& text);
+    static Property filetime(uint32_t id, uint64_t ticks);
+};
+
+/// A property set stream with one section (summary or document summary information).
+QByteArray propertySet(const QList<Property>& properties);
+
+/// One Props item under a key.
+struct PropsItem
+{
+    uint32_t key = 0;
+    QByteArray value;
+};
+
+/// Props of MPP 9, 12 and 14: 16-byte header with the 16-bit count at 12, items [size][key][0][value][pad].
+/// count overrides the number of items the header announces when it is not negative.
+QByteArray props9(const QList<PropsItem>& items, int count = -1);
+
+/// An MPP 8 Props item head: the value size lies in a when the key's third byte is 0x40, else in b.
+struct Props8Item
+{
+    int32_t a = 0;
+    uint32_t key = 0;
+    int32_t b = 0;
+    QByteArray value;
+};
+/// Props of MPP 8: three words, the 16-bit count at 12 (then 16 bits of other data), items [a][key][b]
+/// [value][pad].
+QByteArray props8(const QList<Props8Item>& items, uint16_t afterCount = 0);
+
+/// A FixedMeta (or Fixed2Meta) stream: magic, unknown, count, unknown, then the items as given.
+QByteArray fixedMeta(uint32_t count, const QList<QByteArray>& items);
+/// A FixedMeta item of size bytes whose bytes 4 to 7 hold the record offset.
+QByteArray fixedMetaItem(int size, uint32_t offset);
+
+/// One VarMeta index item.
+struct VarMetaItem
+{
+    uint32_t uniqueId = 0;
+    uint32_t type = 0;
+    uint32_t offset = 0;
+};
+/// VarMeta of MPP 9: 24-byte header, items [id: 3 bytes][type: 1 byte][offset]. count overrides the
+/// header's count when it is not negative.
+QByteArray varMeta9(const QList<VarMetaItem>& items, int64_t count = -1);
+/// VarMeta of MPP 12 and 14: items [id][offset][type: 16 bits][2 bytes].
+QByteArray varMeta12(const QList<VarMetaItem>& items, int64_t count = -1);
+
+/// Var2Data values: [size][bytes] one after another.
+class Var2Data
+{
+public:
+    /// Appends a value and answers its offset.
+    uint32_t add(const QByteArray& value);
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+/// MPP 8 chained var data ("FixDeferFix   0"): 36-byte segments, the first holding next, size and 28
+/// payload bytes, each further one next and 32 bytes. Offset 0 holds an unused segment.
+class ChainedVarData
+{
+public:
+    ChainedVarData();
+    /// Appends a block of the payload and answers its offset.
+    uint32_t add(const QByteArray& payload);
+    /// An extended-data payload of [size][type][data] items.
+    static QByteArray extData(const QList<std::pair<uint32_t, QByteArray>>& items);
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+enum class Version { Mpp8, Mpp9, Mpp12, Mpp14 };
+
+} // namespace MppFixture
+
+/// Streams under full paths ("/   114/TBkndTask/FixedData"), written as a compound document or as the
+/// stream bundle of the storage fuzzer.
+class MppFixtureWriter
+{
+public:
+    /// A project file of the version: CompObj naming its format (and userType as the application), the
+    /// storage Props and, from MPP 9 on, the root Props of the version.
+    static MppFixtureWriter projectFile(MppFixture::Version version, const QList<MppFixture::PropsItem>& storageProps,
+        const QList<MppFixture::PropsItem>& rootProps = {}, const QByteArray& userType = QByteArray());
+
+    void addStream(const QByteArray& path, const QByteArray& data);
+    /// Replaces the stream at path, or adds it.
+    void setStream(const QByteArray& path, const QByteArray& data);
+    void removeStream(const QByteArray& path);
+    const QList<std::pair<QByteArray, QByteArray>>& streams() const { return m_streams; }
+
+    /// The compound document (GsfOutfileMSOle over memory).
+    QByteArray write() const;
+    /// The bundle: [u16 path length][path][u32 size][bytes] per stream.
+    QByteArray bundle() const;
+
+private:
+    QList<std::pair<QByteArray, QByteArray>> m_streams;
+};
