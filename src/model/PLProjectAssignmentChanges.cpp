@@ -388,6 +388,13 @@ bool PLProject::removeAssignments(const AssignmentList& assignments, PLTask& tas
     multipleAssignments.reset();
     m_needsRecalc = true;
     task.assignmentsDidChange(true);
+    // Once its last assignment goes, the task's own distribution carries it, and each move of it puts the
+    // manual dates where it lands. They go there now, so that the task moved away and back by a later edit
+    // and its undo comes back with the very dates it had after this removal.
+    if (task.taskMode() == PLTaskMode::Automatic && !task.summary() && task.assignments().isEmpty()) {
+        task.setManualStart(task.start());
+        task.setManualFinish(task.finish());
+    }
     if (!m_multipleAssignments)
         recalcProject();
 

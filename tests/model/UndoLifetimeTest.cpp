@@ -180,7 +180,10 @@ INSTANTIATE_TEST_SUITE_P(Chains, UndoLifetimeChain,
         Chain { "remove R2 on B", "remove B" }, Chain { "remove link B-C", "remove summary A" },
         Chain { "make C manual", "remove column K", "remove C" },
         Chain { "remove every assignment of R1", "remove column K", "remove C" },
-        Chain { "remove C", "remove column K" }, Chain { "remove every assignment of R1", "remove C", "remove B" }));
+        Chain { "remove C", "remove column K" }, Chain { "remove every assignment of R1", "remove C", "remove B" },
+        Chain { "remove R2 on B", "remove link A1-B", "remove B" },
+        Chain { "remove every assignment of R1", "remove link B-C", "remove summary A" },
+        Chain { "remove every assignment of R1", "remove summary A" }));
 
 TEST_F(UndoLifetime, ASnapshotThatOutlivesItsColumnPutsTheTaskOnTheBoard)
 {
