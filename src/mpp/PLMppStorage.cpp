@@ -2,6 +2,8 @@
 
 #include "mpp/PLMppUtility.h"
 
+#include <QtEndian>
+
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
@@ -136,6 +138,34 @@ GsfInfile* folderAt(GsfInfile* root, const QByteArray& folderPath)
     return folder;
 }
 
+/// A compound file's root entry has no siblings. libgsf reads siblings named there anyway, with no parent
+/// to hold them, and never frees them; nothing it lists can reach them. In our own copy of the bytes the
+/// root's two sibling references are set to "none" before libgsf sees them, which drops nothing.
+void clearSiblingsOfRootEntry(QByteArray& bytes)
+{
+    constexpr qsizetype sectorShiftAt = 0x1E;
+    constexpr qsizetype firstDirectorySectorAt = 0x30;
+    constexpr qsizetype siblingsAt = 0x44;
+    constexpr quint32 lastRegularSector = 0xFFFFFFF9;
+    constexpr quint32 noEntry = 0xFFFFFFFF;
+    if (bytes.size() < 512)
+        return;
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const quint16 shift = qFromLittleEndian<quint16>(data + sectorShiftAt);
+    const quint32 sector = qFromLittleEndian<quint32>(data + firstDirectorySectorAt);
+    if (shift < 7 || shift > 16 || sector > lastRegularSector)
+        return;
+    const quint64 entryAt = (quint64(sector) + 1) << shift;
+    if (entryAt + siblingsAt + 8 > quint64(bytes.size()))
+        return;
+    if (qFromLittleEndian<quint32>(data + entryAt + siblingsAt) == noEntry
+        && qFromLittleEndian<quint32>(data + entryAt + siblingsAt + 4) == noEntry)
+        return; // as it should be: the bytes stay shared with the caller's
+    auto* entry = reinterpret_cast<uchar*>(bytes.data()) + entryAt;
+    qToLittleEndian<quint32>(noEntry, entry + siblingsAt);
+    qToLittleEndian<quint32>(noEntry, entry + siblingsAt + 4);
+}
+
 } // namespace
 
 PLMppGsfStorage::PLMppGsfStorage(std::unique_ptr<Handles> handles)
@@ -150,6 +180,7 @@ std::unique_ptr<PLMppGsfStorage> PLMppGsfStorage::open(const QByteArray& bytes)
     std::call_once(initialized, [] { gsf_init(); });
     auto handles = std::make_unique<Handles>();
     handles->bytes = bytes;
+    clearSiblingsOfRootEntry(handles->bytes);
     // The input reads the array in place; the handles keep it alive and unchanged.
     handles->input = gsf_input_memory_new(
         reinterpret_cast<const guint8*>(handles->bytes.constData()), gsf_off_t(handles->bytes.size()), FALSE);
