@@ -55,6 +55,29 @@ QString baselineDateKey(int64_t index)
 /// lists name must be there once, and every task, resource, link or assignment an entry refers to must be
 /// one of the lists': an object that only the archive's references reach belongs to the unarchiver and goes
 /// with it, and an entry listed twice or an outline that loops is a damaged file, not a bigger project.
+/// Breaks the outline lists of a refused archive's tasks, including those only reachable through them: an
+/// outline that loops would keep its tasks alive after the unarchiver lets go of them.
+void releaseOutlinesOfRefusedTasks(const QList<std::shared_ptr<PLTask>>& tasks)
+{
+    QList<std::shared_ptr<PLTask>> reached;
+    QSet<const PLTask*> seen;
+    QList<std::shared_ptr<PLTask>> pending = tasks;
+    while (!pending.isEmpty()) {
+        std::shared_ptr<PLTask> task = pending.takeLast();
+        if (!task || seen.contains(task.get()))
+            continue;
+        seen.insert(task.get());
+        pending.append(task->childTasks());
+        pending.append(task->visibleChildTasks());
+        pending.append(task->rollupTasks());
+        pending.append(task->hammockChildTasksStart());
+        pending.append(task->hammockChildTasksFinish());
+        reached.append(std::move(task));
+    }
+    for (const auto& task : std::as_const(reached))
+        task->releaseOutlineLists();
+}
+
 QString damageOfDecodedEntries(const QList<std::shared_ptr<PLTask>>& tasks,
     const QList<std::shared_ptr<PLResource>>& resources, const QList<std::shared_ptr<PLLink>>& links,
     const QList<std::shared_ptr<PLLink>>& circularReferences, const QList<std::shared_ptr<PLAssignment>>& assignments)
@@ -586,6 +609,7 @@ void PLProject::decodeArchiveEntries(PLKeyedUnarchiver& coder, int64_t version)
     if (!damage.isEmpty()) {
         // The project is discarded; nothing of it may keep pointing at objects the unarchiver frees.
         coder.failWithReason(damage);
+        releaseOutlinesOfRefusedTasks(m_tasks);
         unindexEntries();
         m_links.clear();
         m_circularReferences.clear();

@@ -259,6 +259,9 @@ public:
     void addChildTask(const std::shared_ptr<PLTask>& child);
     /// Takes the child out of the child and roll-up lists; the child keeps its summary task pointer.
     void removeChildTask(const PLTask* child);
+    /// Lets go of every task the outline lists hold, with no other effect: for the tasks of a refused
+    /// archive, whose outline may loop and would otherwise keep itself alive.
+    void releaseOutlineLists();
     /// True when the task is the receiver's summary task or any ancestor of it.
     bool isChildOfSummary(const PLTask* summary) const;
     /// The project summary task (outline level 0, element 0 of the project's tasks).

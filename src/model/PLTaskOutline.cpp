@@ -88,6 +88,17 @@ void PLTask::removeChildTask(const PLTask* child)
     setSummary(isProjectTask || !m_childTasks.isEmpty());
 }
 
+void PLTask::releaseOutlineLists()
+{
+    m_summaryTask = nullptr;
+    m_childTasks.clear();
+    m_visibleChildTasks.clear();
+    m_rollupTasks.clear();
+    m_hammockChildTasksStart.clear();
+    m_hammockChildTasksFinish.clear();
+    m_numberedChildCount = -1;
+}
+
 void PLTask::giveNewChildWbsCode(PLTask& child)
 {
     // Codes come from the project's WBS mask; without one that generates codes a child has none.

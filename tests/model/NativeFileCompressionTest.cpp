@@ -211,7 +211,8 @@ TEST(ProjectNativeFile, AnArchiveIsCheckedBeforeItIsInflated)
     const qint64 control = peakGrowthWhileRefused(inflatedThenRefused);
     if (control < 32)
         GTEST_SKIP() << "the peak memory of the process cannot be measured here (" << control << " MiB)";
-    EXPECT_LT(peakGrowthWhileRefused(damaged), 8);
+    // A quarter of what inflating took: a sanitizer's allocator adds a few MiB of its own to any call.
+    EXPECT_LT(peakGrowthWhileRefused(damaged), control / 4);
 }
 
 } // namespace
