@@ -136,15 +136,8 @@ PLUsageDetailValue assignmentBaseRecord(
     const PLBaseline* baseline = assignment.madeBaselineAtIndex(0);
     if (!baseline || isNoDate(baseline->start()))
         return {};
-    PLUsageDetailValue value
-        = periodRecord(baseline->timephasedData(), baseline->start(), baseline->finish(), from, to, unit);
-    // Baselines carry working minutes, work and cost only.
-    PLUsageDetailValue figures;
-    figures.duration = value.duration;
-    figures.work = value.work;
-    figures.cost = value.cost;
-    settleHasValue(figures);
-    return figures;
+    return baselineFigures(
+        periodRecord(baseline->timephasedData(), baseline->start(), baseline->finish(), from, to, unit));
 }
 
 struct Period

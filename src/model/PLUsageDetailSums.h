@@ -15,6 +15,17 @@ inline void settleHasValue(PLUsageDetailValue& sum)
     sum.hasValue = sum.duration != 0 || sum.work > 0 || sum.cost > 0;
 }
 
+/// A baseline's figures of a record: baselines carry working minutes, work and cost only.
+inline PLUsageDetailValue baselineFigures(const PLUsageDetailValue& value)
+{
+    PLUsageDetailValue figures;
+    figures.duration = value.duration;
+    figures.work = value.work;
+    figures.cost = value.cost;
+    settleHasValue(figures);
+    return figures;
+}
+
 /// Adds a baseline's record that has a value: baselines carry working minutes, work and cost only.
 inline void addCountedBaselineUsage(PLUsageDetailValue& sum, const PLUsageDetailValue& value)
 {

@@ -38,17 +38,6 @@ PLUsageDetailValue periodSums(
     return value;
 }
 
-/// Baselines carry working minutes, work and cost only.
-PLUsageDetailValue baselineFigures(const PLUsageDetailValue& value)
-{
-    PLUsageDetailValue figures;
-    figures.duration = value.duration;
-    figures.work = value.work;
-    figures.cost = value.cost;
-    settleHasValue(figures);
-    return figures;
-}
-
 bool isWorkDetail(const QString& detail)
 {
     return detail == PLUsageDetailWork || detail == PLUsageDetailRegularWork || detail == PLUsageDetailOvertimeWork
