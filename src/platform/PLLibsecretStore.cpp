@@ -140,6 +140,7 @@ struct PLLibsecretStore::State
     std::mutex mutex;
     std::condition_variable answered;
     bool probed = false;
+    bool waited = false;
     QString reason;
     SecretService* service = nullptr;
 
@@ -230,7 +231,11 @@ const char* PLLibsecretStore::schemaName()
 QString PLLibsecretStore::unavailableReason()
 {
     std::unique_lock lock(m_state->mutex);
-    if (!m_state->answered.wait_for(lock, LibsecretProbeWait, [this] { return m_state->probed; }))
+    // Only the first caller waits for the probe: a service that hangs costs the program one short wait,
+    // not one per call. Once the probe has answered, its answer stands.
+    const auto wait = m_state->waited ? std::chrono::seconds(0) : LibsecretProbeWait;
+    m_state->waited = true;
+    if (!m_state->answered.wait_for(lock, wait, [this] { return m_state->probed; }))
         return QStringLiteral("the Secret Service did not answer in time.");
     return m_state->reason;
 }
