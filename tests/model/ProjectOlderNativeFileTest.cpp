@@ -208,3 +208,28 @@ TEST_F(OlderNativeFile, TheDocumentOpensOlderFilesByTheirMagic)
 }
 
 } // namespace
+
+namespace {
+
+TEST(OlderNativeFileVersions, StoredFixturesOfEachLayoutOpen)
+{
+    const struct
+    {
+        const char* name;
+        OlderNativeLayout layout;
+    } fixtures[] = { { "plan.plp4", OlderNativeLayout::Version4 }, { "plan-a.plp3", OlderNativeLayout::Version3a },
+        { "plan-b.plp3", OlderNativeLayout::Version3b } };
+    for (const auto& fixture : fixtures) {
+        QFile file(QStringLiteral(PLENKO_TEST_DATA_DIR "/fuzz/corpus/native_older/") + QLatin1String(fixture.name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << fixture.name;
+        PLError error;
+        const auto project = openOlderFile(file.readAll(), fixture.layout, &error);
+        ASSERT_NE(project, nullptr) << fixture.name << ": " << error.localizedFailureReason().toStdString();
+        EXPECT_EQ(project->title(), QStringLiteral("Plan")) << fixture.name;
+        EXPECT_EQ(project->tasks().size(), 4) << fixture.name;
+        EXPECT_EQ(project->resources().size(), 1) << fixture.name;
+        EXPECT_EQ(project->links().size(), 2) << fixture.name;
+    }
+}
+
+} // namespace
