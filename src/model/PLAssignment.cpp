@@ -421,8 +421,9 @@ void PLAssignment::updateValues(const PLAssignment& other)
     mergeCellStyles(other.cellStyles());
     setRowHeights(other.rowHeights());
     setICalIdentifiers(other.iCalIdentifiers());
+    // Calculation calendars are never edited: the copy shares the one the other assignment calculates with.
     if (other.m_calcCalendar)
-        m_calcCalendar = PLCalendar::createWithCalendar(*other.m_calcCalendar, other.m_calcCalendar->name());
+        m_calcCalendar = other.m_calcCalendar;
     m_taskStart = other.m_taskStart;
     m_taskFinish = other.m_taskFinish;
     m_actualStart = other.m_actualStart;

@@ -48,11 +48,10 @@ void PLTask::updateValues(const PLTask& other)
     setKanbanColumn(kanbanColumnOnBoard(project(), *this, other.m_kanbanColumn));
     setCurrentKanbanColumn(kanbanColumnOnBoard(project(), *this, other.m_currentKanbanColumn));
 
-    // Calendars and distribution: the calculation calendar and the distribution are the receiver's own.
+    // Calendars and distribution: calculation calendars are never edited (tasks share them through the
+    // project's cache), so a copy shares it too; the distribution is the receiver's own.
     m_calendar = other.m_calendar;
-    m_calcCalendar = other.m_calcCalendar
-        ? PLCalendar::createWithCalendar(*other.m_calcCalendar, QStringLiteral("TaskCalcCalendar"))
-        : nullptr;
+    m_calcCalendar = other.m_calcCalendar;
     m_timephasedData = other.m_timephasedData->copy();
     m_timephasedData->setParent(this);
 

@@ -104,7 +104,8 @@ TEST_F(AssignmentInTask, CopyAndSavedValues)
     EXPECT_DOUBLE_EQ(copy->work(), 100);
     EXPECT_EQ(copy->taskStart(), assignment->taskStart());
     ASSERT_NE(copy->calcCalendar(), nullptr);
-    EXPECT_NE(copy->calcCalendar(), assignment->calcCalendar());
+    // Calculation calendars are never edited: the copy calculates with the same one.
+    EXPECT_EQ(copy->calcCalendar(), assignment->calcCalendar());
     EXPECT_EQ(copy->baselines().size(), 11);
 }
 

@@ -152,7 +152,8 @@ TEST_F(TaskInProject, CopyIsASnapshotThatSharesNoMutablePart)
     EXPECT_NE(copy->baselineAtIndex(2), task->baselineAtIndex(2));
     EXPECT_NE(copy->timephasedData(), task->timephasedData());
     EXPECT_EQ(copy->timephasedData()->parent(), copy.get());
-    EXPECT_NE(copy->calcCalendar(), task->calcCalendar());
+    // Calculation calendars are never edited: tasks share them, and so does a snapshot.
+    EXPECT_EQ(copy->calcCalendar(), task->calcCalendar());
     EXPECT_EQ(copy->summaryTask(), summary.get());
     // Custom row heights stay with the entry they were set on.
     QVariantMap expected = original;
