@@ -13,7 +13,7 @@ public:
     void processPropertyData();
     void processCalendarData() { }
     void processResourceData() { }
-    void processTaskData() { }
+    void processTaskData();
     void processConstraintData() { }
     void processAssignmentData() { }
 

@@ -3,9 +3,12 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLException.h"
 #include "foundation/PLStoredEnum.h"
+#include "grid/columns/PLColumnDescription.h"
+#include "grid/columns/PLGridTaskColumns.h"
 #include "model/PLModelTypes.h"
 #include "model/PLProject.h"
 #include "model/PLWBSMask.h"
+#include "mpp/PLMppCustomFieldItem.h"
 #include "mpp/PLMppProps.h"
 #include "mpp/PLMppStorage.h"
 #include "platform/PLLocalizedString.h"
@@ -212,5 +215,42 @@ void PLMppReader::processSubProjectData()
     if (value && int32_t(getInt(*value, 8)) >= 13) {
         throw PLException(QStringLiteral("External task"),
             PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLParserExternalTasksError")));
+    }
+}
+
+const PLMppCustomFieldItem* PLMppReader::customFieldItemWithId(int32_t uniqueId) const
+{
+    const auto item = m_customFields.constFind(uniqueId);
+    return item != m_customFields.constEnd() ? item->get() : nullptr;
+}
+
+void PLMppReader::processCustomTaskFieldNameAliases(const QByteArray* bytes, const PLMppFieldMap& fieldMap)
+{
+    if (!bytes || bytes->isEmpty())
+        return;
+    const PLMppBytes property = *bytes;
+    const int32_t tableEnd = int32_t(getInt(property, 0));
+    const int32_t count = int32_t(getInt(property, 8));
+    if (count <= 0 || tableEnd < 13)
+        return;
+    const std::shared_ptr<PLGridTaskColumns>& columns = m_project.taskColumns();
+    // The first entry is read whatever the table end says, each further one while it lies below it; an
+    // entry that does not lie whole within the property ends the walk.
+    int64_t position = 12;
+    for (int32_t entry = 0; entry < count && (entry == 0 || position < tableEnd); ++entry, position += 8) {
+        if (!property.contains(position, 8))
+            break;
+        const uint32_t fieldId = getInt(property, position);
+        const int64_t textAt = int64_t(int32_t(getInt(property, position + 4))) + 4;
+        if (textAt < 0 || textAt >= property.size())
+            continue;
+        const QString alias = getUnicodeString(property, textAt, property.size() - textAt);
+        // The field is taken as a task field whatever the prefix of its id.
+        const std::optional<PLMppField> field = fieldMap.fieldForIndentifier(fieldId);
+        const QString identifier = PLMppField::plTaskCustomColumnIdentifierForTaskField(field ? field->fieldType() : 0);
+        if (identifier.isEmpty() || !columns)
+            continue;
+        if (const PLColumnDescriptionPtr column = columns->columnWithIdentifier(identifier))
+            column->setTitle(alias);
     }
 }

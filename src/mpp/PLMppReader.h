@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mpp/PLMppFieldMap.h"
 #include "mpp/PLMppUtility.h"
 
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <memory>
 
 class PLCalendar;
+class PLMppCustomFieldItem;
 class PLMppProps;
 class PLMppStorage;
 class PLProject;
@@ -45,6 +47,16 @@ public:
     /// Replaces the project's WBS mask with the definition in the project's Props.
     void readWbsCodeDefinition();
 
+    /// The custom-field items of the file, through which var-data values refer to shared values. No step
+    /// fills the table, so every reference reads as nothing.
+    const PLMppCustomFieldTable& customFields() const { return m_customFields; }
+    const PLMppCustomFieldItem* customFieldItemWithId(int32_t uniqueId) const;
+
+    /// The aliases of the task custom fields (MPP 12 and 14: the task Props' alias property) become the
+    /// titles of the project's task custom columns; the last alias of a column wins, an empty one clears
+    /// the title. Nothing is read past the property's bytes.
+    void processCustomTaskFieldNameAliases(const QByteArray* bytes, const PLMppFieldMap& fieldMap);
+
     /// Keys of the Props streams.
     enum PropsKey : uint32_t {
         StartDateKey = 0x2400002,
@@ -72,6 +84,8 @@ public:
         LastBaselineSaveDateKey = 0x240139F,
         NewTaskModeKey = 0x24013C8,
         PasswordFlagKey = 0x35400000,
+        /// In the task Props: the aliases of the task custom fields.
+        TaskFieldAliasesKey = 0x4400001,
     };
 
 protected:
@@ -94,4 +108,5 @@ protected:
     QString m_applicationName;
     QString m_password;
     QString m_calendarName;
+    PLMppCustomFieldTable m_customFields;
 };

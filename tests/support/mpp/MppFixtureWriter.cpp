@@ -236,6 +236,29 @@ QByteArray ChainedVarData::extData(const QList<std::pair<uint32_t, QByteArray>>&
     return bytes;
 }
 
+QByteArray fieldMap(const QList<FieldMapRecord>& records)
+{
+    QByteArray bytes;
+    for (const FieldMapRecord& record : records) {
+        bytes.append(zeros(4) + u16(record.offset) + u8(record.key) + zeros(5) + u32(record.fieldId) + zeros(4)
+            + u16(record.category) + zeros(6));
+    }
+    return bytes;
+}
+
+QByteArray aliasProperty(const QList<std::pair<uint32_t, QString>>& aliases, int32_t tableEnd, int32_t count)
+{
+    const uint32_t entriesEnd = uint32_t(12 + 8 * aliases.size());
+    QByteArray entries;
+    QByteArray texts;
+    for (const auto& [fieldId, alias] : aliases) {
+        entries.append(u32(fieldId) + u32(entriesEnd + uint32_t(texts.size())));
+        texts.append(zeros(4) + utf16(alias));
+    }
+    return u32(tableEnd >= 0 ? uint32_t(tableEnd) : entriesEnd) + zeros(4)
+        + u32(uint32_t(count >= 0 ? count : aliases.size())) + entries + texts;
+}
+
 } // namespace MppFixture
 
 using namespace MppFixture;

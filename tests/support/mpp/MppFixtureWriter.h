@@ -119,6 +119,24 @@ private:
     QByteArray m_bytes;
 };
 
+/// One record of a field-map property (28 bytes): the MPP field id (entity prefix 0x0B40, 0x0C40 or 0x0F40
+/// and the field index), the fixed-data offset (0xFFFF: none), the var-data key byte (read by MPP 9 only)
+/// and the category (11 and 100 mark meta data).
+struct FieldMapRecord
+{
+    uint32_t fieldId = 0;
+    uint16_t offset = 0xFFFF;
+    uint8_t key = 0;
+    uint16_t category = 0;
+};
+/// A field-map property: the records one after another, each with its unused bytes zero.
+QByteArray fieldMap(const QList<FieldMapRecord>& records);
+
+/// The alias property of a task Props (key 0x4400001): the table end, 4 unused bytes, the entry count,
+/// entries [field id][text position T], then per alias 4 bytes and the UTF-16 text with its terminator
+/// (at T + 4). tableEnd and count override the written ones when they are not negative.
+QByteArray aliasProperty(const QList<std::pair<uint32_t, QString>>& aliases, int32_t tableEnd = -1, int32_t count = -1);
+
 enum class Version { Mpp8, Mpp9, Mpp12, Mpp14 };
 
 } // namespace MppFixture
