@@ -49,6 +49,50 @@ QByteArray taskProps()
         aliasProperty({ { 0x0B400033, QStringLiteral("Owner") }, { 0x0B40012D, QStringLiteral("Done") } }) } });
 }
 
+/// A calendar table: a base calendar with exceptions of several recurrences and a work week, an unnamed
+/// one, and a resource calendar on the first; default calendar data among the project's properties.
+void addCalendars(MppFixtureWriter& writer, Version version)
+{
+    const CalendarDay work { 0, { { 4800, 2400 }, { 7800, 2400 } } };
+    const CalendarDay free { 0, {} };
+    const QList<CalendarDay> week = { free, work, work, work, work, work, free };
+    QByteArray block;
+    if (version == Version::Mpp9) {
+        CalendarExceptionRecord exception;
+        exception.start = 8271;
+        exception.finish = 8273;
+        block = calendarBlock9(week, { calendarException9(exception) });
+    } else {
+        CalendarExceptionRecord weekly;
+        weekly.start = 8271;
+        weekly.finish = 8300;
+        weekly.occurrences = 4;
+        weekly.type = 6;
+        weekly.a = 0x22;
+        weekly.c = 1;
+        weekly.name = QStringLiteral("Weekly");
+        CalendarExceptionRecord yearly;
+        yearly.start = 8280;
+        yearly.finish = 9000;
+        yearly.occurrences = 2;
+        yearly.type = 3;
+        yearly.a = 5;
+        yearly.b = 2;
+        yearly.c = 3;
+        yearly.ranges = { { 4800, 1200 } };
+        CalendarWorkWeekRecord summer;
+        summer.days = week;
+        summer.start = 8400;
+        summer.finish = 8430;
+        summer.name = QStringLiteral("Summer");
+        block = calendarBlock12(
+            week, { calendarException12(weekly), calendarException12(yearly) }, { calendarWorkWeek(summer) });
+    }
+    writer.setCalendarTable(version,
+        { { 1, -1, -1, QStringLiteral("Standard"), block }, { 2, -1, -1, QString(), {} },
+            { 3, 1, 7, QString(), block.left(420) } });
+}
+
 /// A task table in the block layout of MPP 9 to 14: FixedMeta, FixedData, VarMeta, Var2Data.
 void addBlockTable(MppFixtureWriter& writer, const QByteArray& folder, bool mpp9)
 {
@@ -107,6 +151,7 @@ QList<MppSeed> mppSeeds()
             const QByteArray storage = version == Version::Mpp9 ? "/   19"
                 : version == Version::Mpp12                     ? "/   112"
                                                                 : "/   114";
+            addCalendars(writer, version);
             addBlockTable(writer, storage + "/TBkndTask", version == Version::Mpp9);
             if (version != Version::Mpp9)
                 writer.addStream(storage + "/TBkndTask/Props", taskProps());

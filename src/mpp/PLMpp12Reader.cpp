@@ -33,3 +33,8 @@ void PLMpp12Reader::processTaskData()
         processCustomTaskFieldNameAliases(taskProps.byteArrayValueOfType(TaskFieldAliasesKey), fieldMap);
     }
 }
+
+void PLMpp12Reader::processCalendarData()
+{
+    processCalendarDataOf("/   112", PLMppCalendarLayout::Mpp12);
+}

@@ -33,3 +33,8 @@ void PLMpp14Reader::processTaskData()
         processCustomTaskFieldNameAliases(taskProps.byteArrayValueOfType(TaskFieldAliasesKey), fieldMap);
     }
 }
+
+void PLMpp14Reader::processCalendarData()
+{
+    processCalendarDataOf("/   114", PLMppCalendarLayout::Mpp14);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mpp/PLMppCalendarBlock.h"
 #include "mpp/PLMppFieldMap.h"
 #include "mpp/PLMppUtility.h"
 
@@ -35,6 +36,10 @@ public:
     const QString& password() const { return m_password; }
     void setPassword(const QString& password) { m_password = password; }
     const QString& calendarName() const { return m_calendarName; }
+    /// The UIDs of the file's base calendars (the task calendars the file may name).
+    const QHash<int64_t, int64_t>& calendarIdMap() const { return m_calendarIdMap; }
+    /// The resource calendars by calendar UID, for the resource step.
+    const QHash<int64_t, std::shared_ptr<PLCalendar>>& resourceCalendars() const { return m_resourceCalendar; }
     const PLMppProps* projectProps() const { return m_projectProps.get(); }
 
     /// The stream of a storage by name pattern; raises "PLMSOleFileError" with `Error opening "path/name"`.
@@ -84,6 +89,7 @@ public:
         LastBaselineSaveDateKey = 0x240139F,
         NewTaskModeKey = 0x24013C8,
         PasswordFlagKey = 0x35400000,
+        DefaultCalendarDataKey = 0x2401388,
         /// In the task Props: the aliases of the task custom fields.
         TaskFieldAliasesKey = 0x4400001,
     };
@@ -99,6 +105,9 @@ protected:
     template <class Props> void processPropertyDataOf(const QByteArray& storage, const QByteArray& rootProps);
     /// Refuses files with sub-projects or external tasks ("External task").
     void processSubProjectData();
+    /// The calendar step of MPP 9, 12 and 14: the base calendars of the file replace the project's, the
+    /// resource calendars wait in the reader's map for the resources, the project calendar is chosen.
+    void processCalendarDataOf(const QByteArray& storage, PLMppCalendarLayout layout);
 
     PLProject& m_project;
     const PLMppStorage& m_file;
