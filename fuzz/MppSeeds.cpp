@@ -27,6 +27,72 @@ QList<PropsItem> projectProperties(const QString& title)
     };
 }
 
+/// Field maps of tasks, resources and assignments: fixed fields in two blocks, var fields, a meta-data
+/// record and one of an unknown prefix. MPP 9 records carry their var-data key in the key byte.
+QList<PropsItem> fieldMaps(bool mpp9)
+{
+    const uint8_t nameKey = mpp9 ? 11 : 0;
+    return {
+        { 0x20014,
+            fieldMap({ { 0x0B400056, 0 }, { 0x0B400017, 4 }, { 0x0B400023, 8 }, { 0x0B400019, 12 },
+                { 0x0B40000E, 0xFFFF, nameKey }, { 0x0B400010, 0xFFFF, uint8_t(mpp9 ? 10 : 0) },
+                { 0x0B400018, 20, 0, 100 }, { 0x0A400001, 30 }, { 0x0B400503, 0 }, { 0x0B400508, 4 } }) },
+        { 0x3000015, fieldMap({ { 0x0C40001B, 0 }, { 0x0C400000, 4 }, { 0x0C400001, 0xFFFF, 1 } }) },
+        { 0x20017, fieldMap({ { 0x0F400000, 0 }, { 0x0F400001, 4 }, { 0x0F400077, 0xFFFF }, { 0x0F400007, 16 } }) },
+    };
+}
+
+/// The task Props of MPP 12 and 14 with aliases of two custom fields.
+QByteArray taskProps()
+{
+    return props9({ { 0x4400001,
+        aliasProperty({ { 0x0B400033, QStringLiteral("Owner") }, { 0x0B40012D, QStringLiteral("Done") } }) } });
+}
+
+/// A calendar table: a base calendar with exceptions of several recurrences and a work week, an unnamed
+/// one, and a resource calendar on the first; default calendar data among the project's properties.
+void addCalendars(MppFixtureWriter& writer, Version version)
+{
+    const CalendarDay work { 0, { { 4800, 2400 }, { 7800, 2400 } } };
+    const CalendarDay free { 0, {} };
+    const QList<CalendarDay> week = { free, work, work, work, work, work, free };
+    QByteArray block;
+    if (version == Version::Mpp9) {
+        CalendarExceptionRecord exception;
+        exception.start = 8271;
+        exception.finish = 8273;
+        block = calendarBlock9(week, { calendarException9(exception) });
+    } else {
+        CalendarExceptionRecord weekly;
+        weekly.start = 8271;
+        weekly.finish = 8300;
+        weekly.occurrences = 4;
+        weekly.type = 6;
+        weekly.a = 0x22;
+        weekly.c = 1;
+        weekly.name = QStringLiteral("Weekly");
+        CalendarExceptionRecord yearly;
+        yearly.start = 8280;
+        yearly.finish = 9000;
+        yearly.occurrences = 2;
+        yearly.type = 3;
+        yearly.a = 5;
+        yearly.b = 2;
+        yearly.c = 3;
+        yearly.ranges = { { 4800, 1200 } };
+        CalendarWorkWeekRecord summer;
+        summer.days = week;
+        summer.start = 8400;
+        summer.finish = 8430;
+        summer.name = QStringLiteral("Summer");
+        block = calendarBlock12(
+            week, { calendarException12(weekly), calendarException12(yearly) }, { calendarWorkWeek(summer) });
+    }
+    writer.setCalendarTable(version,
+        { { 1, -1, -1, QStringLiteral("Standard"), block }, { 2, -1, -1, QString(), {} },
+            { 3, 1, 7, QString(), block.left(420) } });
+}
+
 /// A task table in the block layout of MPP 9 to 14: FixedMeta, FixedData, VarMeta, Var2Data.
 void addBlockTable(MppFixtureWriter& writer, const QByteArray& folder, bool mpp9)
 {
@@ -69,8 +135,10 @@ QList<MppSeed> mppSeeds()
         { Version::Mpp14, QStringLiteral("mpp14") },
     };
     for (const auto& [version, name] : versions) {
-        MppFixtureWriter writer
-            = MppFixtureWriter::projectFile(version, projectProperties(name), { { 0x35400000, u8(0) } });
+        QList<PropsItem> properties = projectProperties(name);
+        if (version != Version::Mpp8)
+            properties.append(fieldMaps(version == Version::Mpp9));
+        MppFixtureWriter writer = MppFixtureWriter::projectFile(version, properties, { { 0x35400000, u8(0) } });
         writer.addStream("/\x05SummaryInformation",
             propertySet({ Property::i2(1, 1251), Property::text(2, encoded(QStringLiteral("\u041F"), "CP1251")),
                 Property::text(8, "Author"), Property::text(9, "3"), Property::filetime(12, fileTime(1268644065)) }));
@@ -83,7 +151,10 @@ QList<MppSeed> mppSeeds()
             const QByteArray storage = version == Version::Mpp9 ? "/   19"
                 : version == Version::Mpp12                     ? "/   112"
                                                                 : "/   114";
+            addCalendars(writer, version);
             addBlockTable(writer, storage + "/TBkndTask", version == Version::Mpp9);
+            if (version != Version::Mpp9)
+                writer.addStream(storage + "/TBkndTask/Props", taskProps());
         }
         seeds.append({ "mpp", name + QStringLiteral(".mpp"), writer.write() });
         seeds.append({ "mpp_streams", name + QStringLiteral(".streams"), writer.bundle() });

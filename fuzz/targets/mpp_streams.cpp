@@ -3,12 +3,15 @@
 //   [u16 path length][path, e.g. "/   114/Props"][u32 size][bytes], repeated.
 // The bundle is read as a project file through the storage interface; then every table folder's blocks
 // (FixedMeta and FixedData, VarMeta and Var2Data in both layouts, MPP 8 chained var data) are built and
-// read, as the record steps will.
+// read, as the record steps will, and every field of each table's records is read through the version's
+// field maps; the task Props' custom-field aliases are applied.
 
 #include "FuzzSupport.h"
 #include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLException.h"
 #include "model/PLProject.h"
+#include "mpp/PLMpp12Reader.h"
+#include "mpp/PLMppFieldMap.h"
 #include "mpp/PLMppFixedData.h"
 #include "mpp/PLMppFixedMeta.h"
 #include "mpp/PLMppProps.h"
@@ -69,6 +72,52 @@ void readChainedData(const PLMppStream& records, const PLMppStream& chain)
     }
 }
 
+std::unique_ptr<PLMppFieldMap> fieldMapOfVersion(const QByteArray& version)
+{
+    if (version == "/   19")
+        return std::make_unique<PLMppFieldMap9>();
+    if (version == "/   112")
+        return std::make_unique<PLMppFieldMap12>();
+    return std::make_unique<PLMppFieldMap14>();
+}
+
+/// Builds the three field maps of the version from its Props and reads every field of the records of a table
+/// through them, as the record steps will.
+void readThroughFieldMaps(const PLMppStorage& storage, const QByteArray& version, const QByteArray& folder)
+{
+    const std::optional<PLMppStream> propsStream = openStream(storage, version, "Props");
+    if (!propsStream)
+        return;
+    try {
+        const PLMppProps9 props(*propsStream);
+        const auto stream = [&](const char* name) { return openStream(storage, folder, name).value_or(PLMppStream()); };
+        const PLMppFixedMeta meta(stream("FixedMeta"), 47);
+        const PLMppFixedData records(meta, stream("FixedData"));
+        std::shared_ptr<PLMppVarMeta> varMeta;
+        if (version == "/   19")
+            varMeta = std::make_shared<PLMppVarMeta9>(stream("VarMeta"));
+        else
+            varMeta = std::make_shared<PLMppVarMeta12>(stream("VarMeta"));
+        const PLMppVarData values(varMeta, stream("Var2Data"));
+        for (int entity = 0; entity < 3; ++entity) {
+            const std::unique_ptr<PLMppFieldMap> map = fieldMapOfVersion(version);
+            if (entity == 0)
+                map->createTaskFieldMap(props);
+            else if (entity == 1)
+                map->createResourceFieldMap(props);
+            else
+                map->createAssignmentFieldMap(props);
+            (void)map->stringValue();
+            for (qsizetype i = 0; i < records.itemCount(); ++i) {
+                const QByteArray* record = records.byteArrayValueAtIndex(i);
+                const PLMppFixedDataPair pair { record ? PLMppBytes(*record) : PLMppBytes(), PLMppBytes() };
+                for (const PLMppFieldItem& item : map->fields())
+                    (void)item.readDataWithId(int32_t(i), pair, &values);
+            }
+        }
+    } catch (const PLException&) { }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -96,6 +145,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         if (const std::optional<PLMppStream> props = openStream(storage, version, "Props"))
             (void)PLMppProps9(*props).stringValue();
+        readThroughFieldMaps(storage, version, version + "/TBkndTask");
+        if (const std::optional<PLMppStream> taskProps = openStream(storage, version + "/TBkndTask", "Props")) {
+            PLProject aliased;
+            PLMpp12Reader reader(aliased, storage);
+            const PLMppProps9 props(*taskProps);
+            const PLMppFieldMap12 map;
+            reader.processCustomTaskFieldNameAliases(props.byteArrayValueOfType(0x4400001), map);
+        }
     }
     const std::optional<QList<QByteArray>> tables = storage.entries("/   1");
     for (const QByteArray& table : tables.value_or(QList<QByteArray>())) {

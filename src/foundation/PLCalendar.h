@@ -194,6 +194,11 @@ public:
     PLCalendarWeekday* exceptionForDate(PLDateTime date) const;
     /// Rebuilds the dated-day list from the work weeks and definitions.
     void generateExceptions();
+    /// Takes exception definitions and work weeks read from a file into the lists of the calendar's kind,
+    /// sorted by their dates, expands them and then updates the summaries (a base calendar) or merges with
+    /// the base (a derived one). The new dated days are charged to the project's read budget; when they do
+    /// not fit, the new definitions and work weeks are left out again and the answer is false.
+    bool takeReadDefinitions(const ExceptionList& exceptions, const WorkWeekList& workWeeks);
 
     // Day lookup
 

@@ -141,6 +141,45 @@ void PLCalendar::afterDefinitionsChanged()
         mergeCalendar(*m_baseCalendar);
 }
 
+bool PLCalendar::takeReadDefinitions(const ExceptionList& exceptions, const WorkWeekList& workWeeks)
+{
+    const bool derived = !m_isBaseCalendar && m_baseCalendar;
+    ExceptionList& definitions = derived ? m_resourceExceptionDefs : m_exceptionDefs;
+    WorkWeekList& weeks = derived ? m_resourceWorkWeeks : m_workWeeks;
+    const ExceptionList definitionsBefore = definitions;
+    const WorkWeekList weeksBefore = weeks;
+    const qsizetype daysBefore = m_exceptions.size();
+    for (const auto& exception : exceptions) {
+        // A definition without both dates expands to nothing the calendar could place.
+        if (!exception || exception->start() == PLNoDate || exception->finish() == PLNoDate)
+            continue;
+        exception->setCalendar(this);
+        definitions.append(exception);
+    }
+    for (const auto& workWeek : workWeeks) {
+        if (!workWeek)
+            continue;
+        workWeek->setCalendar(this);
+        weeks.append(workWeek);
+    }
+    std::stable_sort(
+        definitions.begin(), definitions.end(), [](const auto& a, const auto& b) { return a->compareDates(*b) < 0; });
+    std::stable_sort(weeks.begin(), weeks.end(), [](const auto& a, const auto& b) { return a->compareDates(*b) < 0; });
+    generateExceptions();
+    bool fitted = true;
+    if (m_project && !m_project->takeReadDatedDays(std::max<qsizetype>(m_exceptions.size() - daysBefore, 0))) {
+        definitions = definitionsBefore;
+        weeks = weeksBefore;
+        generateExceptions();
+        fitted = false;
+    }
+    if (derived)
+        mergeCalendar(*m_baseCalendar);
+    else
+        updateSummaries();
+    return fitted;
+}
+
 void PLCalendar::addException(const std::shared_ptr<PLCalendarException>& exception)
 {
     if (!exception || exception->start() == PLNoDate || exception->finish() == PLNoDate)

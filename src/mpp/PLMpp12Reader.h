@@ -11,9 +11,9 @@ public:
     void read() override;
 
     void processPropertyData();
-    void processCalendarData() { }
+    void processCalendarData();
     void processResourceData() { }
-    void processTaskData() { }
+    void processTaskData();
     void processConstraintData() { }
     void processAssignmentData() { }
 

@@ -1,5 +1,6 @@
 #include "mpp/PLMpp14Reader.h"
 
+#include "mpp/PLMppFieldMap.h"
 #include "mpp/PLMppProps.h"
 
 void PLMpp14Reader::read()
@@ -19,4 +20,21 @@ void PLMpp14Reader::read()
 void PLMpp14Reader::processPropertyData()
 {
     processPropertyDataOf<PLMppProps14>("/   114", "Props14");
+}
+
+void PLMpp14Reader::processTaskData()
+{
+    PLMppFieldMap14 fieldMap(&customFields());
+    if (m_projectProps)
+        fieldMap.createTaskFieldMap(*m_projectProps);
+    // The aliases come before any task is read.
+    if (std::optional<PLMppStream> stream = openStream(m_file, "/   114/TBkndTask", "Props")) {
+        const PLMppProps14 taskProps(std::move(*stream));
+        processCustomTaskFieldNameAliases(taskProps.byteArrayValueOfType(TaskFieldAliasesKey), fieldMap);
+    }
+}
+
+void PLMpp14Reader::processCalendarData()
+{
+    processCalendarDataOf("/   114", PLMppCalendarLayout::Mpp14);
 }

@@ -20,3 +20,8 @@ void PLMpp9Reader::processPropertyData()
 {
     processPropertyDataOf<PLMppProps9>("/   19", "Props9");
 }
+
+void PLMpp9Reader::processCalendarData()
+{
+    processCalendarDataOf("/   19", PLMppCalendarLayout::Mpp9);
+}

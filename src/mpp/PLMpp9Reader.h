@@ -11,7 +11,7 @@ public:
     void read() override;
 
     void processPropertyData();
-    void processCalendarData() { }
+    void processCalendarData();
     void processResourceData() { }
     void processTaskData() { }
     void processConstraintData() { }

@@ -3,12 +3,21 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLException.h"
 #include "foundation/PLStoredEnum.h"
+#include "grid/columns/PLColumnDescription.h"
+#include "grid/columns/PLGridTaskColumns.h"
 #include "model/PLModelTypes.h"
 #include "model/PLProject.h"
 #include "model/PLWBSMask.h"
+#include "mpp/PLMppCustomFieldItem.h"
+#include "mpp/PLMppFixedData.h"
+#include "mpp/PLMppFixedMeta.h"
 #include "mpp/PLMppProps.h"
 #include "mpp/PLMppStorage.h"
+#include "mpp/PLMppVarData.h"
+#include "mpp/PLMppVarMeta.h"
 #include "platform/PLLocalizedString.h"
+
+#include <QSet>
 
 namespace {
 
@@ -213,4 +222,149 @@ void PLMppReader::processSubProjectData()
         throw PLException(QStringLiteral("External task"),
             PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLParserExternalTasksError")));
     }
+}
+
+const PLMppCustomFieldItem* PLMppReader::customFieldItemWithId(int32_t uniqueId) const
+{
+    const auto item = m_customFields.constFind(uniqueId);
+    return item != m_customFields.constEnd() ? item->get() : nullptr;
+}
+
+void PLMppReader::processCustomTaskFieldNameAliases(const QByteArray* bytes, const PLMppFieldMap& fieldMap)
+{
+    if (!bytes || bytes->isEmpty())
+        return;
+    const PLMppBytes property = *bytes;
+    const int32_t tableEnd = int32_t(getInt(property, 0));
+    const int32_t count = int32_t(getInt(property, 8));
+    if (count <= 0 || tableEnd < 13)
+        return;
+    const std::shared_ptr<PLGridTaskColumns>& columns = m_project.taskColumns();
+    // The first entry is read whatever the table end says, each further one while it lies below it; an
+    // entry that does not lie whole within the property ends the walk.
+    int64_t position = 12;
+    for (int32_t entry = 0; entry < count && (entry == 0 || position < tableEnd); ++entry, position += 8) {
+        if (!property.contains(position, 8))
+            break;
+        const uint32_t fieldId = getInt(property, position);
+        const int64_t textAt = int64_t(int32_t(getInt(property, position + 4))) + 4;
+        if (textAt < 0 || textAt >= property.size())
+            continue;
+        const QString alias = getUnicodeString(property, textAt, property.size() - textAt);
+        // The field is taken as a task field whatever the prefix of its id.
+        const std::optional<PLMppField> field = fieldMap.fieldForIndentifier(fieldId);
+        const QString identifier = PLMppField::plTaskCustomColumnIdentifierForTaskField(field ? field->fieldType() : 0);
+        if (identifier.isEmpty() || !columns)
+            continue;
+        if (const PLColumnDescriptionPtr column = columns->columnWithIdentifier(identifier))
+            column->setTitle(alias);
+    }
+}
+
+void PLMppReader::processCalendarDataOf(const QByteArray& storage, PLMppCalendarLayout layout)
+{
+    const QByteArray folder = storage + "/TBkndCal";
+    const PLMppFixedMeta meta(oleStreamWithPath(folder, "FixedMeta"), 10);
+    const PLMppFixedData records = PLMppFixedData::withItemSize(meta, oleStreamWithPath(folder, "FixedData"), 12);
+    std::shared_ptr<PLMppVarMeta> varMeta;
+    if (layout == PLMppCalendarLayout::Mpp9)
+        varMeta = std::make_shared<PLMppVarMeta9>(oleStreamWithPath(folder, "VarMeta"));
+    else
+        varMeta = std::make_shared<PLMppVarMeta12>(oleStreamWithPath(folder, "VarMeta"));
+    const PLMppVarData varData(varMeta, oleStreamWithPath(folder, "Var2Data"));
+    const int32_t count = records.itemCount();
+    if (count == 0)
+        return;
+    const QByteArray* defaultData
+        = m_projectProps ? m_projectProps->byteArrayValueOfType(DefaultCalendarDataKey) : nullptr;
+    const int32_t blockType = layout == PLMppCalendarLayout::Mpp9 ? 3 : 8;
+
+    // Project 2010 writes the calendar's UID first; later versions put the base and the resource first.
+    struct Record
+    {
+        int32_t uid = 0;
+        int32_t base = 0;
+        int32_t resource = 0;
+    };
+    const bool baseFirst
+        = layout == PLMppCalendarLayout::Mpp14 && m_applicationName != QLatin1String("Microsoft.Project 14.0");
+    QList<Record> calendarRecords;
+    calendarRecords.reserve(count);
+    for (int32_t i = 0; i < count; ++i) {
+        const QByteArray* item = records.byteArrayValueAtIndex(i);
+        if (!item || item->size() != 12)
+            continue;
+        const auto at = [item](int64_t offset) { return int32_t(getInt(*item, offset)); };
+        calendarRecords.append(baseFirst ? Record { at(8), at(0), at(4) } : Record { at(0), at(4), at(8) });
+    }
+    const bool mpp14 = layout == PLMppCalendarLayout::Mpp14;
+    const auto isBase = [mpp14](const Record& r) {
+        return r.uid >= 0 && (mpp14 ? (r.base == -1 || r.base == 0 || r.base == r.uid) : r.base == -1);
+    };
+    const auto isResource
+        = [mpp14](const Record& r) { return r.uid >= 0 && r.base >= 0 && (!mpp14 || r.base != r.uid); };
+
+    QList<std::shared_ptr<PLCalendar>> calendars;
+    QSet<QString> names;
+    m_project.setCalendars({});
+    for (const Record& record : std::as_const(calendarRecords)) {
+        if (!isBase(record))
+            continue;
+        QString name = varData.unicodeStringWithId(record.uid, 1).value_or(QString());
+        if (name.isEmpty())
+            name = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLBaseCalendarTitle"))
+                       .arg(record.uid);
+        if (names.contains(name.toCaseFolded()))
+            name += QStringLiteral(" %1").arg(record.uid);
+        names.insert(name.toCaseFolded());
+        auto calendar = PLCalendar::createWithProject(&m_project, name);
+        calendar->setUID(record.uid);
+        if (defaultData) {
+            readMppCalendarBlock(*calendar, *defaultData, true, layout);
+            calendar->setWeekdaysAsDefault();
+        }
+        if (const QByteArray* block = varData.byteArrayValueWithId(record.uid, blockType))
+            readMppCalendarBlock(*calendar, *block, false, layout);
+        calendars.append(calendar);
+        m_project.setLastCalendarUID(uint64_t(record.uid));
+        m_calendarIdMap.insert(record.uid, record.uid);
+    }
+    if (calendars.isEmpty() && mpp14) {
+        m_project.setLastCalendarUID(0);
+        PLCalendar::createStandartCalendarsForProject(&m_project, calendars);
+        if (defaultData)
+            readMppCalendarBlock(*calendars.first(), *defaultData, true, layout);
+    }
+    // The first calendar of a UID is the one a lookup by UID finds.
+    QHash<int64_t, std::shared_ptr<PLCalendar>> byUid;
+    for (const auto& calendar : std::as_const(calendars)) {
+        if (!byUid.contains(calendar->UID()))
+            byUid.insert(calendar->UID(), calendar);
+    }
+    for (const Record& record : std::as_const(calendarRecords)) {
+        if (!isResource(record))
+            continue;
+        const std::shared_ptr<PLCalendar> base = byUid.value(record.base);
+        if (!base)
+            continue;
+        const QString name = layout == PLMppCalendarLayout::Mpp9
+            ? PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLResourceCalendarTitle"))
+                  .arg(record.uid)
+            : QStringLiteral("Resource-Calendar%1").arg(record.resource);
+        auto calendar = PLCalendar::createWithBaseCalendar(base, name);
+        calendar->setUID(record.uid);
+        calendar->setResUID(record.resource);
+        if (const QByteArray* block = varData.byteArrayValueWithId(record.uid, blockType))
+            readMppCalendarBlock(*calendar, *block, false, layout);
+        m_resourceCalendar.insert(record.uid, calendar);
+    }
+    if (calendars.isEmpty())
+        PLCalendar::createStandartCalendarsForProject(&m_project, calendars);
+    m_project.setCalendars(calendars);
+    const std::shared_ptr<PLCalendar> named
+        = m_calendarName.isEmpty() ? nullptr : m_project.calendarWithName(m_calendarName);
+    if (named)
+        m_project.setProjectCalendar(named);
+    else
+        m_project.setProjectCalendarIndex(0);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mpp/PLMppCalendarBlock.h"
+#include "mpp/PLMppFieldMap.h"
 #include "mpp/PLMppUtility.h"
 
 #include <QHash>
@@ -9,6 +11,7 @@
 #include <memory>
 
 class PLCalendar;
+class PLMppCustomFieldItem;
 class PLMppProps;
 class PLMppStorage;
 class PLProject;
@@ -33,6 +36,10 @@ public:
     const QString& password() const { return m_password; }
     void setPassword(const QString& password) { m_password = password; }
     const QString& calendarName() const { return m_calendarName; }
+    /// The UIDs of the file's base calendars (the task calendars the file may name).
+    const QHash<int64_t, int64_t>& calendarIdMap() const { return m_calendarIdMap; }
+    /// The resource calendars by calendar UID, for the resource step.
+    const QHash<int64_t, std::shared_ptr<PLCalendar>>& resourceCalendars() const { return m_resourceCalendar; }
     const PLMppProps* projectProps() const { return m_projectProps.get(); }
 
     /// The stream of a storage by name pattern; raises "PLMSOleFileError" with `Error opening "path/name"`.
@@ -44,6 +51,16 @@ public:
     void readPropertyData(const PLMppProps& props);
     /// Replaces the project's WBS mask with the definition in the project's Props.
     void readWbsCodeDefinition();
+
+    /// The custom-field items of the file, through which var-data values refer to shared values. No step
+    /// fills the table, so every reference reads as nothing.
+    const PLMppCustomFieldTable& customFields() const { return m_customFields; }
+    const PLMppCustomFieldItem* customFieldItemWithId(int32_t uniqueId) const;
+
+    /// The aliases of the task custom fields (MPP 12 and 14: the task Props' alias property) become the
+    /// titles of the project's task custom columns; the last alias of a column wins, an empty one clears
+    /// the title. Nothing is read past the property's bytes.
+    void processCustomTaskFieldNameAliases(const QByteArray* bytes, const PLMppFieldMap& fieldMap);
 
     /// Keys of the Props streams.
     enum PropsKey : uint32_t {
@@ -72,6 +89,9 @@ public:
         LastBaselineSaveDateKey = 0x240139F,
         NewTaskModeKey = 0x24013C8,
         PasswordFlagKey = 0x35400000,
+        DefaultCalendarDataKey = 0x2401388,
+        /// In the task Props: the aliases of the task custom fields.
+        TaskFieldAliasesKey = 0x4400001,
     };
 
 protected:
@@ -85,6 +105,9 @@ protected:
     template <class Props> void processPropertyDataOf(const QByteArray& storage, const QByteArray& rootProps);
     /// Refuses files with sub-projects or external tasks ("External task").
     void processSubProjectData();
+    /// The calendar step of MPP 9, 12 and 14: the base calendars of the file replace the project's, the
+    /// resource calendars wait in the reader's map for the resources, the project calendar is chosen.
+    void processCalendarDataOf(const QByteArray& storage, PLMppCalendarLayout layout);
 
     PLProject& m_project;
     const PLMppStorage& m_file;
@@ -94,4 +117,5 @@ protected:
     QString m_applicationName;
     QString m_password;
     QString m_calendarName;
+    PLMppCustomFieldTable m_customFields;
 };

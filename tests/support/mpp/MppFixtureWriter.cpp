@@ -236,6 +236,109 @@ QByteArray ChainedVarData::extData(const QList<std::pair<uint32_t, QByteArray>>&
     return bytes;
 }
 
+QByteArray fieldMap(const QList<FieldMapRecord>& records)
+{
+    QByteArray bytes;
+    for (const FieldMapRecord& record : records) {
+        bytes.append(zeros(4) + u16(record.offset) + u8(record.key) + zeros(5) + u32(record.fieldId) + zeros(4)
+            + u16(record.category) + zeros(6));
+    }
+    return bytes;
+}
+
+QByteArray aliasProperty(const QList<std::pair<uint32_t, QString>>& aliases, int32_t tableEnd, int32_t count)
+{
+    const uint32_t entriesEnd = uint32_t(12 + 8 * aliases.size());
+    QByteArray entries;
+    QByteArray texts;
+    for (const auto& [fieldId, alias] : aliases) {
+        entries.append(u32(fieldId) + u32(entriesEnd + uint32_t(texts.size())));
+        texts.append(zeros(4) + utf16(alias));
+    }
+    return u32(tableEnd >= 0 ? uint32_t(tableEnd) : entriesEnd) + zeros(4)
+        + u32(uint32_t(count >= 0 ? count : aliases.size())) + entries + texts;
+}
+
+namespace {
+
+QByteArray rangesOf(const QList<CalendarRange>& ranges)
+{
+    QByteArray starts;
+    QByteArray durations;
+    for (int k = 0; k < 5; ++k) {
+        const CalendarRange range = k < ranges.size() ? ranges.at(k) : CalendarRange();
+        starts.append(u16(range.start));
+        durations.append(u32(range.duration));
+    }
+    return starts + zeros(2) + durations;
+}
+
+QByteArray paddedName(const QString& name)
+{
+    QByteArray bytes = utf16(name, false);
+    while (bytes.size() % 4)
+        bytes.append('\0');
+    return bytes;
+}
+
+} // namespace
+
+QByteArray calendarDay(const CalendarDay& day)
+{
+    const int count = day.count >= 0 ? day.count : int(day.ranges.size());
+    return u16(day.flag) + u16(uint16_t(count)) + zeros(4) + rangesOf(day.ranges) + zeros(20);
+}
+
+QByteArray calendarException12(const CalendarExceptionRecord& e)
+{
+    const int count = e.count >= 0 ? e.count : int(e.ranges.size());
+    const QByteArray name = paddedName(e.name);
+    QByteArray bytes = u16(e.start) + u16(e.finish) + u16(e.occurrences) + zeros(8) + u16(uint16_t(count)) + zeros(4)
+        + rangesOf(e.ranges) + zeros(20) + u16(e.type) + zeros(2) + u8(e.a) + u8(e.b) + u16(e.c) + zeros(8)
+        + u32(uint32_t(e.nameLength >= 0 ? e.nameLength : int32_t(utf16(e.name, false).size())));
+    return bytes + name;
+}
+
+QByteArray calendarException9(const CalendarExceptionRecord& e)
+{
+    const int count = e.count >= 0 ? e.count : int(e.ranges.size());
+    return u16(e.start) + u16(e.finish) + zeros(2) + u16(uint16_t(count)) + zeros(4) + rangesOf(e.ranges) + zeros(20);
+}
+
+QByteArray calendarWorkWeek(const CalendarWorkWeekRecord& w)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 7; ++i)
+        bytes.append(calendarDay(i < w.days.size() ? w.days.at(i) : CalendarDay { 1, {}, 0 }));
+    return bytes + u16(w.start) + u16(w.finish) + zeros(8) + u32(uint32_t(utf16(w.name, false).size()))
+        + paddedName(w.name);
+}
+
+QByteArray calendarBlock12(
+    const QList<CalendarDay>& week, const QList<QByteArray>& exceptions, const QList<QByteArray>& workWeeks)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 7; ++i)
+        bytes.append(calendarDay(i < week.size() ? week.at(i) : CalendarDay { 1, {}, 0 }));
+    bytes.append(u16(uint16_t(exceptions.size())) + zeros(2));
+    for (const QByteArray& exception : exceptions)
+        bytes.append(exception);
+    bytes.append(zeros(4));
+    for (const QByteArray& workWeek : workWeeks)
+        bytes.append(workWeek);
+    return bytes;
+}
+
+QByteArray calendarBlock9(const QList<CalendarDay>& week, const QList<QByteArray>& exceptions)
+{
+    QByteArray bytes = u16(uint16_t(exceptions.size())) + zeros(2);
+    for (int i = 0; i < 7; ++i)
+        bytes.append(calendarDay(i < week.size() ? week.at(i) : CalendarDay { 1, {}, 0 }));
+    for (const QByteArray& exception : exceptions)
+        bytes.append(exception);
+    return bytes;
+}
+
 } // namespace MppFixture
 
 using namespace MppFixture;
@@ -269,8 +372,38 @@ MppFixtureWriter MppFixtureWriter::projectFile(Version version, const QList<Prop
     } else {
         writer.addStream(QByteArray(layout.storage) + "/Props", props9(storageProps));
         writer.addStream(layout.rootProps, props9(rootProps));
+        // An empty calendar table: the project keeps its calendars.
+        const QByteArray calendars = QByteArray(layout.storage) + "/TBkndCal";
+        writer.addStream(calendars + "/FixedMeta", fixedMeta(0, {}));
+        writer.addStream(calendars + "/FixedData", QByteArray());
+        writer.addStream(calendars + "/VarMeta", version == Version::Mpp9 ? varMeta9({}) : varMeta12({}));
+        writer.addStream(calendars + "/Var2Data", QByteArray());
     }
     return writer;
+}
+
+void MppFixtureWriter::setCalendarTable(Version version, const QList<CalendarEntry>& entries, bool baseFirst)
+{
+    const QByteArray storage = version == Version::Mpp9 ? "/   19" : version == Version::Mpp12 ? "/   112" : "/   114";
+    QList<QByteArray> metaItems;
+    QByteArray records;
+    Var2Data values;
+    QList<VarMetaItem> index;
+    for (const CalendarEntry& entry : entries) {
+        metaItems.append(fixedMetaItem(10, uint32_t(records.size())));
+        const auto u = [](int32_t value) { return u32(uint32_t(value)); };
+        records.append(baseFirst ? u(entry.base) + u(entry.resource) + u(entry.uid)
+                                 : u(entry.uid) + u(entry.base) + u(entry.resource));
+        if (!entry.name.isNull())
+            index.append({ uint32_t(entry.uid), 1, values.add(utf16(entry.name)) });
+        if (!entry.block.isEmpty())
+            index.append({ uint32_t(entry.uid), version == Version::Mpp9 ? 3u : 8u, values.add(entry.block) });
+    }
+    const QByteArray folder = storage + "/TBkndCal";
+    setStream(folder + "/FixedMeta", fixedMeta(uint32_t(entries.size()), metaItems));
+    setStream(folder + "/FixedData", records);
+    setStream(folder + "/VarMeta", version == Version::Mpp9 ? varMeta9(index) : varMeta12(index));
+    setStream(folder + "/Var2Data", values.bytes());
 }
 
 void MppFixtureWriter::addStream(const QByteArray& path, const QByteArray& data)

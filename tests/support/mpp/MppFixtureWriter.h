@@ -119,6 +119,82 @@ private:
     QByteArray m_bytes;
 };
 
+/// One record of a field-map property (28 bytes): the MPP field id (entity prefix 0x0B40, 0x0C40 or 0x0F40
+/// and the field index), the fixed-data offset (0xFFFF: none), the var-data key byte (read by MPP 9 only)
+/// and the category (11 and 100 mark meta data).
+struct FieldMapRecord
+{
+    uint32_t fieldId = 0;
+    uint16_t offset = 0xFFFF;
+    uint8_t key = 0;
+    uint16_t category = 0;
+};
+/// A field-map property: the records one after another, each with its unused bytes zero.
+QByteArray fieldMap(const QList<FieldMapRecord>& records);
+
+/// The alias property of a task Props (key 0x4400001): the table end, 4 unused bytes, the entry count,
+/// entries [field id][text position T], then per alias 4 bytes and the UTF-16 text with its terminator
+/// (at T + 4). tableEnd and count override the written ones when they are not negative.
+QByteArray aliasProperty(const QList<std::pair<uint32_t, QString>>& aliases, int32_t tableEnd = -1, int32_t count = -1);
+
+/// A working-time range of a calendar record: start and duration in tenths of a minute.
+struct CalendarRange
+{
+    uint16_t start = 0;
+    uint32_t duration = 0;
+};
+/// A 60-byte weekday record: the day flag (1: the day keeps its default), the range count (the number of
+/// ranges unless count is set) and up to five ranges.
+struct CalendarDay
+{
+    uint16_t flag = 0;
+    QList<CalendarRange> ranges;
+    int count = -1;
+};
+QByteArray calendarDay(const CalendarDay& day);
+/// A calendar exception record. MPP 12 and 14: 92 bytes and the name padded to 4 bytes (nameLength
+/// overrides the stored length when not negative); MPP 9: 64 bytes, no recurrence or name.
+struct CalendarExceptionRecord
+{
+    uint16_t start = 0;
+    uint16_t finish = 0;
+    uint16_t occurrences = 1;
+    QList<CalendarRange> ranges;
+    uint16_t type = 1;
+    uint8_t a = 0;
+    uint8_t b = 0;
+    uint16_t c = 0;
+    QString name;
+    int32_t nameLength = -1;
+    int count = -1;
+};
+QByteArray calendarException12(const CalendarExceptionRecord& exception);
+QByteArray calendarException9(const CalendarExceptionRecord& exception);
+/// A work-week record: seven day records (Sunday first), start and finish day numbers, the name.
+struct CalendarWorkWeekRecord
+{
+    QList<CalendarDay> days;
+    uint16_t start = 0;
+    uint16_t finish = 0;
+    QString name;
+};
+QByteArray calendarWorkWeek(const CalendarWorkWeekRecord& workWeek);
+/// Calendar data blocks: MPP 12 and 14 (seven days Sunday first, the exception count and records, 4 bytes,
+/// the work weeks) and MPP 9 (the count, the seven days, the 64-byte exceptions).
+QByteArray calendarBlock12(
+    const QList<CalendarDay>& week, const QList<QByteArray>& exceptions, const QList<QByteArray>& workWeeks = {});
+QByteArray calendarBlock9(const QList<CalendarDay>& week, const QList<QByteArray>& exceptions);
+
+/// One calendar of a calendar table: its record (calendar UID, base UID, resource UID) and its var data.
+struct CalendarEntry
+{
+    int32_t uid = 0;
+    int32_t base = -1;
+    int32_t resource = -1;
+    QString name;
+    QByteArray block;
+};
+
 enum class Version { Mpp8, Mpp9, Mpp12, Mpp14 };
 
 } // namespace MppFixture
@@ -129,11 +205,16 @@ class MppFixtureWriter
 {
 public:
     /// A project file of the version: CompObj naming its format (and userType as the application), the
-    /// storage Props and, from MPP 9 on, the root Props of the version.
+    /// storage Props and, from MPP 9 on, the root Props of the version and an empty calendar table.
     static MppFixtureWriter projectFile(MppFixture::Version version, const QList<MppFixture::PropsItem>& storageProps,
         const QList<MppFixture::PropsItem>& rootProps = {}, const QByteArray& userType = QByteArray());
 
     void addStream(const QByteArray& path, const QByteArray& data);
+    /// The calendar table of the version (FixedMeta, FixedData, VarMeta, Var2Data under TBkndCal): records
+    /// of 12 bytes, UID first, or base first when baseFirst is set (MPP 14 files of later versions); names
+    /// under type 1, blocks under type 8 (MPP 9: 3).
+    void setCalendarTable(
+        MppFixture::Version version, const QList<MppFixture::CalendarEntry>& entries, bool baseFirst = false);
     /// Replaces the stream at path, or adds it.
     void setStream(const QByteArray& path, const QByteArray& data);
     void removeStream(const QByteArray& path);
