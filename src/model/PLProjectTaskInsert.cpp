@@ -5,8 +5,10 @@
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
+#include "model/PLTaskUndoDictionary.h"
 #include "platform/PLAssert.h"
 #include "platform/PLLocalizedString.h"
+#include "viewconfig/PLTimelineClientDisplayConfig.h"
 
 #include <QScopedValueRollback>
 #include <QSet>
@@ -354,6 +356,7 @@ void PLProject::removeTasksAtIndexes(const PLIndexSet& indexes)
         for (const auto& task : std::as_const(removed->tasks)) {
             removeAllLinksFromTask(*task, false);
             removeAssignmentsFromTask(*task);
+            checkSummaryGraphsForTaskDeletion(*task, *removed);
             removedTasks.insert(task.get());
             addICalIdentifiersOfEntry(*task);
         }
@@ -364,6 +367,8 @@ void PLProject::removeTasksAtIndexes(const PLIndexSet& indexes)
 
     registerInverse([removed](PLProject& project) { project.insertTasksWithUndoDict(removed); });
     recalcProject();
+    if (!removed->summaryGraphs.isEmpty() && showsSummaryGraphArea())
+        postNotification(PLNumberOfSummaryGraphsDidChange);
     postNotification(PLNumberOfTasksDidChange);
 }
 
@@ -373,8 +378,9 @@ void PLProject::insertTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
         return;
     const PLTaskUndoDictionary& removed = *undoDictionary;
     QList<PLTask*> summaries;
+    // One pass over the list, however many tasks come back.
+    mergeTasksAtPreDeleteIndexes(removed.tasks);
     for (const auto& task : removed.tasks) {
-        insertTaskAtIndex(task, int64_t(task->preDeleteIndexForUndo()));
         removeICalIdentifiersOfEntry(*task);
         // A column removed while the task was out did not move it.
         task->setKanbanColumn(kanbanColumnOnBoard(this, *task, task->kanbanColumn()));
@@ -424,6 +430,11 @@ void PLProject::insertTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
         if (!task->assignments().isEmpty())
             task->assignmentsDidChange(false);
     }
+    // The graphs of one view come back in ascending index order, each to its place.
+    for (const PLRemovedSummaryGraph& record : removed.summaryGraphs) {
+        if (record.config)
+            record.config->putSummaryGraphBack(record.graph, record.index);
+    }
 
     m_needsRebuild = true;
     m_needsRecalc = true;
@@ -431,5 +442,7 @@ void PLProject::insertTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
     applyTaskFilter();
     const PLIndexSet indexes = removed.originalIndexes.value_or(PLIndexSet());
     registerInverse([indexes](PLProject& project) { project.removeTasksAtIndexes(indexes); });
+    if (!removed.summaryGraphs.isEmpty() && showsSummaryGraphArea())
+        postNotification(PLNumberOfSummaryGraphsDidChange);
     postNotification(PLNumberOfTasksDidChange);
 }
