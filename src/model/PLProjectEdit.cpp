@@ -57,10 +57,11 @@ void PLProject::addTaskToUndoDictionary(
         }
     }
     for (const auto& assignment : task->assignments()) {
-        const bool present = std::any_of(undoDictionary.assignments.begin(), undoDictionary.assignments.end(),
-            [&assignment](const auto& other) { return other->isEqual(*assignment); });
-        if (present)
+        // Equal assignments have the same task and resource.
+        const QPair<const void*, const void*> key { assignment->task(), assignment->resource() };
+        if (undoDictionary.assignmentKeys.contains(key))
             continue;
+        undoDictionary.assignmentKeys.insert(key);
         undoDictionary.assignments.append(assignment);
         const uint64_t index = indexOfAssignment(assignment.get());
         undoDictionary.assignmentIndexes.append(index == PLNotFound ? -1 : qsizetype(index));

@@ -353,6 +353,31 @@ void PLProject::removeTasksAtIndexes(const PLIndexSet& indexes)
         QScopedValueRollback multipleTasks(m_multipleTasks, true);
         QSet<const PLTask*> removedTasks;
         removedTasks.reserve(removed->tasks.size());
+        // Every link of the removed tasks leaves the project's list in one pass, however many there are.
+        QSet<const PLLink*> removedLinks;
+        for (const auto& task : std::as_const(removed->tasks)) {
+            for (const auto* links : { &task->predecessorLinks(), &task->successorLinks() }) {
+                for (const auto& link : *links)
+                    removedLinks.insert(link.get());
+            }
+        }
+        if (!removedLinks.isEmpty()) {
+            for (const auto& task : std::as_const(removed->tasks)) {
+                for (const auto& link : QList<std::shared_ptr<PLLink>>(task->predecessorLinks())) {
+                    if (PLTask* predecessor = link->predecessor())
+                        predecessor->removeSuccessorLink(link.get());
+                }
+                for (const auto& link : QList<std::shared_ptr<PLLink>>(task->successorLinks())) {
+                    if (PLTask* successor = link->successor())
+                        successor->removePredecessorLink(link.get());
+                }
+                task->removeAllPredecessorLinks();
+                task->removeAllSuccessorLinks();
+            }
+            m_links.removeIf([&removedLinks](const auto& link) { return removedLinks.contains(link.get()); });
+            if (m_haveCircularReference)
+                checkTasksForCircularReferences();
+        }
         for (const auto& task : std::as_const(removed->tasks)) {
             removeAllLinksFromTask(*task, false);
             removeAssignmentsFromTask(*task);

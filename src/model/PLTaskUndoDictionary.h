@@ -64,4 +64,6 @@ struct PLTaskUndoDictionary
     /// What tasks and links already holds, so that adding a subtree stays linear.
     QSet<int64_t> taskUids;
     QSet<const PLLink*> linkObjects;
+    /// The task and resource of each assignment held, so that finding an equal one does not walk the list.
+    QSet<QPair<const void*, const void*>> assignmentKeys;
 };
