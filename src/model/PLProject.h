@@ -375,6 +375,34 @@ public:
     void removeTasksAtIndexes(const PLIndexSet& indexes);
     /// Replay: puts removed tasks back with their links and assignments.
     void insertTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictionary>& undoDictionary);
+    /// Removes the tasks at the rows, each selected summary with its subtree once, as one undo step; the
+    /// project summary task stays. False when nothing was removed.
+    bool removeTasksAtRows(const PLIndexSet& rows);
+    /// Takes the task summary graphs of the task out of every timeline view and records them for undo.
+    void checkSummaryGraphsForTaskDeletion(const PLTask& task, PLTaskUndoDictionary& undoDictionary);
+    /// Removes the task and its subtree without undo or notification; a running batch of tasks calculates.
+    bool removeTask(PLTask* task);
+
+    // Collapse, expand, indent and outdent (rows of the row list)
+
+    void collapseTasksAtRows(const PLIndexSet& rows);
+    void expandTasksAtRows(const PLIndexSet& rows);
+    void collapseAllTasks();
+    void expandAllTasks();
+    /// Replays, each the inverse of the other.
+    void collapseTasks(const QList<std::shared_ptr<PLTask>>& tasks);
+    void expandTasks(const QList<std::shared_ptr<PLTask>>& tasks);
+    void collapseTasksAtIndexes(const PLIndexSet& indexes);
+    void expandTasksAtIndexes(const PLIndexSet& indexes);
+    void indentTasksAtRows(const PLIndexSet& rows);
+    void outdentTasksAtRows(const PLIndexSet& rows);
+    /// The workers of indent and outdent: true when the outline changed.
+    bool indentTasksAtRowsChanged(const PLIndexSet& rows);
+    bool outdentTasksAtRowsChanged(const PLIndexSet& rows);
+    /// Takes out the links of the task that its new level no longer allows, recording them for undo.
+    void checkLinksForIndentTask(PLTask& task, PLTaskUndoDictionary& undoDictionary);
+    /// Gives every child of the task the level, and each level below one more.
+    static void setChildTasksLevel(int64_t level, PLTask& task);
 
     // Recalculation
 
@@ -540,6 +568,28 @@ public:
     }
     /// Unhooks every link of the task from the project and from the tasks at the other ends.
     void removeAllLinksFromTask(PLTask& task, bool calc);
+    /// Unhooks the task's successor links (no undo, no notification); its predecessor links stay.
+    void removeLinksFromTask(PLTask& task, bool calc);
+    /// Takes the link out of both tasks' lists and the project's list; nothing else.
+    void removeLinkWithoutRecord(const std::shared_ptr<PLLink>& link);
+
+    // Link commands (rows of the row list); each is one undo step
+
+    void linkTasksAtRows(const PLIndexSet& rows);
+    void linkFSTasksAtRows(const PLIndexSet& rows);
+    void linkFFTasksAtRows(const PLIndexSet& rows);
+    void linkSFTasksAtRows(const PLIndexSet& rows);
+    void linkSSTasksAtRows(const PLIndexSet& rows);
+    /// Links the selected rows as a chain of the type; refused pairs are reported and passed over.
+    void linkTasksAtRows(const PLIndexSet& rows, PLLinkType linkType);
+    void linkTask(PLTask* predecessor, PLTask* successor, PLLinkType linkType);
+    /// Removes every link that leaves a selected task.
+    void unlinkTasksAtRows(const PLIndexSet& rows);
+    /// Removes the successor links of the tasks at the rows.
+    void removeLinksFromTasksAtRows(const PLIndexSet& rows);
+    /// Removes the links at the positions of the task's predecessor (successor) list.
+    void removePredecessorLinks(const PLIndexSet& positions, PLTask* task);
+    void removeSuccessorLinks(const PLIndexSet& positions, PLTask* task);
 
     // What the exchange readers fill a new project with
 
@@ -984,6 +1034,26 @@ private:
     void closeEditBatch(const QString& actionKey, bool unwinding);
     void postHeldNotifications();
 
+    struct RowLinkChain;
+    void runRowLinkChain(
+        PLTask* predecessor, PLTask* successor, uint64_t currentRow, const std::shared_ptr<RowLinkChain>& chain);
+    void continueRowLinkChain(PLTask* successor, uint64_t currentRow, const std::shared_ptr<RowLinkChain>& chain);
+    void finishRowLinkChain(const PLProjectLinksUndoRecord& record);
+    void takeLinksOut(const QList<std::shared_ptr<PLLink>>& links);
+    void finishLinkRemoval(const PLProjectLinksUndoRecord& record, const QString& actionKey, bool withLinks);
+    void removeChosenLinks(const PLIndexSet& positions, PLTask* task, bool predecessors);
+    bool showsSummaryGraphArea() const;
+    void removeOneTask(PLTask& task);
+    /// Puts removed tasks back at their recorded indexes in one pass over the list.
+    void mergeTasksAtPreDeleteIndexes(const QList<std::shared_ptr<PLTask>>& tasks);
+    void setOutlineActionName(const char* key);
+    bool collectAndSetExpanded(const PLIndexSet& rows, bool expand);
+    void setTasksExpanded(const QList<std::shared_ptr<PLTask>>& tasks, bool expanded);
+    void setTasksAtIndexesExpanded(const PLIndexSet& indexes, bool expanded);
+    void snapshotOutlineSubtree(PLTask* task, PLTaskUndoDictionary& undoDictionary);
+    void moveUnderSummary(PLTask& summary, const std::shared_ptr<PLTask>& task, PLTaskUndoDictionary& undoDictionary);
+    void moveBlankChildrenUp(PLTask& summary, PLTaskUndoDictionary& changes);
+    void finishOutlineChange(const std::shared_ptr<PLTaskUndoDictionary>& undoDictionary);
     /// One step of the link replacement: hooks in and checks the link at index, then the next.
     void updateLinksOfTask(QList<std::shared_ptr<PLLink>> links, qsizetype index, int64_t count, bool wasMultipleLinks,
         std::function<void(bool)> handler);

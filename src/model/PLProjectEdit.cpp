@@ -57,10 +57,11 @@ void PLProject::addTaskToUndoDictionary(
         }
     }
     for (const auto& assignment : task->assignments()) {
-        const bool present = std::any_of(undoDictionary.assignments.begin(), undoDictionary.assignments.end(),
-            [&assignment](const auto& other) { return other->isEqual(*assignment); });
-        if (present)
+        // Equal assignments have the same task and resource.
+        const QPair<const void*, const void*> key { assignment->task(), assignment->resource() };
+        if (undoDictionary.assignmentKeys.contains(key))
             continue;
+        undoDictionary.assignmentKeys.insert(key);
         undoDictionary.assignments.append(assignment);
         const uint64_t index = indexOfAssignment(assignment.get());
         undoDictionary.assignmentIndexes.append(index == PLNotFound ? -1 : qsizetype(index));
@@ -114,6 +115,22 @@ void PLProject::updateTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
 
     if (present->tasks.isEmpty())
         return;
+    // A link that neither of its tasks holds any more (taken out by the edit being redone) leaves the list.
+    QList<std::shared_ptr<PLLink>> unhooked;
+    for (const auto& link : std::as_const(present->links)) {
+        const PLTask* predecessor = link->predecessor();
+        const PLTask* successor = link->successor();
+        if ((!predecessor || !predecessor->successorLinks().contains(link))
+            && (!successor || !successor->predecessorLinks().contains(link)))
+            unhooked.append(link);
+    }
+    for (const auto& link : std::as_const(unhooked))
+        removeLinkFromList(link.get());
+    // The numbers of the siblings that a moved task left behind or joined follow the child lists again.
+    if (saved.outlineChanged) {
+        present->outlineChanged = true;
+        projectTask()->rebuildOutlineNumbers();
+    }
     m_needsRebuild = true;
     m_needsRecalc = true;
     recalcProject();

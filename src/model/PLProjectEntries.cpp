@@ -6,6 +6,7 @@
 #include "model/PLTask.h"
 
 #include <QScopedValueRollback>
+#include <QSet>
 
 #include <algorithm>
 
@@ -177,16 +178,42 @@ void PLProject::appendLink(const std::shared_ptr<PLLink>& link)
 void PLProject::restoreLinksToList(const PLTaskUndoDictionary& record)
 {
     const PLProjectLinksUndoRecord placed { record.links, record.linkIndexes };
+    QSet<const PLLink*> present;
+    present.reserve(m_links.size());
+    for (const auto& link : std::as_const(m_links))
+        present.insert(link.get());
+    // The missing links in ascending order of their places, each place counted in the whole list: one
+    // merge pass puts them all back, as inserting them one after the other would.
+    QList<std::pair<qsizetype, std::shared_ptr<PLLink>>> missing;
     for (const qsizetype position : placed.insertionOrder()) {
         const std::shared_ptr<PLLink>& link = placed.links[position];
-        if (!link || m_links.contains(link))
+        if (!link || present.contains(link.get()))
             continue;
+        present.insert(link.get());
         const qsizetype index = position < placed.indexes.size() ? placed.indexes[position] : -1;
-        if (index < 0 || index > m_links.size())
-            m_links.append(link);
-        else
-            m_links.insert(index, link);
+        missing.append({ index, link });
     }
+    if (missing.isEmpty())
+        return;
+    QList<std::shared_ptr<PLLink>> merged;
+    merged.reserve(m_links.size() + missing.size());
+    QList<std::shared_ptr<PLLink>> appended;
+    qsizetype from = 0;
+    for (const auto& [index, link] : std::as_const(missing)) {
+        const qsizetype size = merged.size() + (m_links.size() - from) + appended.size();
+        if (index < 0 || index > size || !appended.isEmpty()) {
+            appended.append(link);
+            continue;
+        }
+        while (merged.size() < index && from < m_links.size())
+            merged.append(m_links[from++]);
+        // Two links recorded at one place: the later one goes before the earlier, as an insertion would.
+        merged.insert(std::min(index, merged.size()), link);
+    }
+    while (from < m_links.size())
+        merged.append(m_links[from++]);
+    merged.append(appended);
+    m_links = std::move(merged);
 }
 
 void PLProject::removeLinkFromList(const PLLink* link)

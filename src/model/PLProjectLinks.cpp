@@ -261,14 +261,30 @@ bool PLProject::canCreateLinkFromTask(const PLTask* predecessor, const PLTask* s
         return refuse("PLLinkCircularReference");
     if (predecessor->taskMode() == PLTaskMode::Hammock || successor->taskMode() == PLTaskMode::Hammock)
         return refuse("PLLinkHammockTaskNotValid");
-    for (const auto& link : m_links) {
-        if (link.get() == oldLink)
-            continue;
-        if (checkExisting && link->predecessor() == predecessor && link->successor() == successor)
-            return refuse("PLLinkAlreadyExists");
-        if (link->predecessor() == successor && link->successor() == predecessor)
-            return refuse("PLLinkTaskIsPredecessorAndSuccessor");
+    // A link between the two tasks is hooked into both of them: their own lists hold every candidate, so
+    // the whole project's list is not walked. When both kinds are there, the one earlier in the project's
+    // list answers, as a walk of that list would.
+    const PLLink* existing = nullptr;
+    const PLLink* reverse = nullptr;
+    if (checkExisting) {
+        for (const auto& link : predecessor->successorLinks()) {
+            if (link.get() != oldLink && link->predecessor() == predecessor && link->successor() == successor
+                && (!existing || indexOfLink(link.get()) < indexOfLink(existing)))
+                existing = link.get();
+        }
     }
+    for (const auto& link : predecessor->predecessorLinks()) {
+        if (link.get() != oldLink && link->predecessor() == successor && link->successor() == predecessor
+            && (!reverse || indexOfLink(link.get()) < indexOfLink(reverse)))
+            reverse = link.get();
+    }
+    if (existing && reverse)
+        return refuse(indexOfLink(existing) < indexOfLink(reverse) ? "PLLinkAlreadyExists"
+                                                                   : "PLLinkTaskIsPredecessorAndSuccessor");
+    if (existing)
+        return refuse("PLLinkAlreadyExists");
+    if (reverse)
+        return refuse("PLLinkTaskIsPredecessorAndSuccessor");
     if (predecessor->summary() && (successor->summaryTask() == predecessor || successor->isChildOfSummary(predecessor)))
         return refuse("PLLinkSummaryToChildNotValid");
     if (successorIsSummary && (type == PLLinkType::FinishToFinish || type == PLLinkType::StartToFinish))

@@ -5,8 +5,10 @@
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
+#include "model/PLTaskUndoDictionary.h"
 #include "platform/PLAssert.h"
 #include "platform/PLLocalizedString.h"
+#include "viewconfig/PLTimelineClientDisplayConfig.h"
 
 #include <QScopedValueRollback>
 #include <QSet>
@@ -351,9 +353,35 @@ void PLProject::removeTasksAtIndexes(const PLIndexSet& indexes)
         QScopedValueRollback multipleTasks(m_multipleTasks, true);
         QSet<const PLTask*> removedTasks;
         removedTasks.reserve(removed->tasks.size());
+        // Every link of the removed tasks leaves the project's list in one pass, however many there are.
+        QSet<const PLLink*> removedLinks;
+        for (const auto& task : std::as_const(removed->tasks)) {
+            for (const auto* links : { &task->predecessorLinks(), &task->successorLinks() }) {
+                for (const auto& link : *links)
+                    removedLinks.insert(link.get());
+            }
+        }
+        if (!removedLinks.isEmpty()) {
+            for (const auto& task : std::as_const(removed->tasks)) {
+                for (const auto& link : QList<std::shared_ptr<PLLink>>(task->predecessorLinks())) {
+                    if (PLTask* predecessor = link->predecessor())
+                        predecessor->removeSuccessorLink(link.get());
+                }
+                for (const auto& link : QList<std::shared_ptr<PLLink>>(task->successorLinks())) {
+                    if (PLTask* successor = link->successor())
+                        successor->removePredecessorLink(link.get());
+                }
+                task->removeAllPredecessorLinks();
+                task->removeAllSuccessorLinks();
+            }
+            m_links.removeIf([&removedLinks](const auto& link) { return removedLinks.contains(link.get()); });
+            if (m_haveCircularReference)
+                checkTasksForCircularReferences();
+        }
         for (const auto& task : std::as_const(removed->tasks)) {
             removeAllLinksFromTask(*task, false);
             removeAssignmentsFromTask(*task);
+            checkSummaryGraphsForTaskDeletion(*task, *removed);
             removedTasks.insert(task.get());
             addICalIdentifiersOfEntry(*task);
         }
@@ -364,6 +392,8 @@ void PLProject::removeTasksAtIndexes(const PLIndexSet& indexes)
 
     registerInverse([removed](PLProject& project) { project.insertTasksWithUndoDict(removed); });
     recalcProject();
+    if (!removed->summaryGraphs.isEmpty() && showsSummaryGraphArea())
+        postNotification(PLNumberOfSummaryGraphsDidChange);
     postNotification(PLNumberOfTasksDidChange);
 }
 
@@ -373,8 +403,9 @@ void PLProject::insertTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
         return;
     const PLTaskUndoDictionary& removed = *undoDictionary;
     QList<PLTask*> summaries;
+    // One pass over the list, however many tasks come back.
+    mergeTasksAtPreDeleteIndexes(removed.tasks);
     for (const auto& task : removed.tasks) {
-        insertTaskAtIndex(task, int64_t(task->preDeleteIndexForUndo()));
         removeICalIdentifiersOfEntry(*task);
         // A column removed while the task was out did not move it.
         task->setKanbanColumn(kanbanColumnOnBoard(this, *task, task->kanbanColumn()));
@@ -424,6 +455,11 @@ void PLProject::insertTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
         if (!task->assignments().isEmpty())
             task->assignmentsDidChange(false);
     }
+    // The graphs of one view come back in ascending index order, each to its place.
+    for (const PLRemovedSummaryGraph& record : removed.summaryGraphs) {
+        if (record.config)
+            record.config->putSummaryGraphBack(record.graph, record.index);
+    }
 
     m_needsRebuild = true;
     m_needsRecalc = true;
@@ -431,5 +467,7 @@ void PLProject::insertTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
     applyTaskFilter();
     const PLIndexSet indexes = removed.originalIndexes.value_or(PLIndexSet());
     registerInverse([indexes](PLProject& project) { project.removeTasksAtIndexes(indexes); });
+    if (!removed.summaryGraphs.isEmpty() && showsSummaryGraphArea())
+        postNotification(PLNumberOfSummaryGraphsDidChange);
     postNotification(PLNumberOfTasksDidChange);
 }

@@ -167,6 +167,36 @@ void PLProject::insertTaskAtIndex(const std::shared_ptr<PLTask>& task, int64_t i
     }
 }
 
+void PLProject::mergeTasksAtPreDeleteIndexes(const QList<std::shared_ptr<PLTask>>& tasks)
+{
+    if (tasks.isEmpty())
+        return;
+    QList<std::shared_ptr<PLTask>> incoming = tasks;
+    // Nothing goes before the project summary task.
+    const auto place = [](const std::shared_ptr<PLTask>& task) {
+        return std::max<int64_t>(int64_t(task->preDeleteIndexForUndo()), 1);
+    };
+    std::stable_sort(
+        incoming.begin(), incoming.end(), [&place](const auto& a, const auto& b) { return place(a) < place(b); });
+    QList<std::shared_ptr<PLTask>> merged;
+    merged.reserve(m_tasks.size() + incoming.size());
+    qsizetype present = 0;
+    qsizetype next = 0;
+    while (present < m_tasks.size() || next < incoming.size()) {
+        const bool takeIncoming = next < incoming.size()
+            && (present >= m_tasks.size() || (present > 0 && place(incoming[next]) <= merged.size()));
+        if (takeIncoming) {
+            incoming[next]->setIndexedByProject(true);
+            merged.append(incoming[next++]);
+        } else {
+            merged.append(m_tasks[present++]);
+        }
+    }
+    m_tasks = std::move(merged);
+    m_lookups->tasks.invalidate();
+    m_lookups->taskPositions.invalidate();
+}
+
 void PLProject::insertTasksAtIndex(const QList<std::shared_ptr<PLTask>>& tasks, int64_t index)
 {
     if (tasks.isEmpty())

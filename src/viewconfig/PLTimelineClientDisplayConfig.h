@@ -184,6 +184,10 @@ public:
     void removeSummaryGraphAtIndex(int64_t index);
     void moveSummaryGraphAtIndex(int64_t from, int64_t to);
     void numberOfSummaryGraphsDidChange();
+    /// Takes the graphs out of the list without undo or notification: their task left the project.
+    void takeSummaryGraphsOut(const QList<std::shared_ptr<PLSummaryGraph>>& graphs);
+    /// Puts a graph taken out back at its index, without undo or notification.
+    void putSummaryGraphBack(const std::shared_ptr<PLSummaryGraph>& graph, int64_t index);
     void showAutoResourceUsageGraph(const std::shared_ptr<PLResource>& resource);
     void hideAutoResourceUsageGraph();
     std::shared_ptr<PLSummaryGraph> autoResourceUsageGraph() const;

@@ -3,6 +3,8 @@
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 
+#include <algorithm>
+
 namespace {
 
 using Graph = std::shared_ptr<PLSummaryGraph>;
@@ -151,6 +153,21 @@ void PLTimelineClientDisplayConfig::undoMoveSummaryGraphAtIndex(int64_t from, in
 void PLTimelineClientDisplayConfig::numberOfSummaryGraphsDidChange()
 {
     m_summaryGraphCount = uint64_t(std::count_if(m_summaryGraphs.cbegin(), m_summaryGraphs.cend(), isTaskGraph));
+}
+
+void PLTimelineClientDisplayConfig::takeSummaryGraphsOut(const QList<std::shared_ptr<PLSummaryGraph>>& graphs)
+{
+    if (m_summaryGraphs.removeIf([&graphs](const Graph& graph) { return graphs.contains(graph); }) > 0)
+        numberOfSummaryGraphsDidChange();
+}
+
+void PLTimelineClientDisplayConfig::putSummaryGraphBack(const std::shared_ptr<PLSummaryGraph>& graph, int64_t index)
+{
+    if (!graph || m_summaryGraphs.contains(graph))
+        return;
+    graph->setDisplayConfig(this);
+    m_summaryGraphs.insert(std::clamp<int64_t>(index, 0, m_summaryGraphs.size()), graph);
+    numberOfSummaryGraphsDidChange();
 }
 
 void PLTimelineClientDisplayConfig::removeSummaryGraphForUndo(const std::shared_ptr<PLSummaryGraph>& graph)
