@@ -458,6 +458,7 @@ PLUsageDetailValue PLUsageDetailValues::sumOfDays(PLDateTime from, PLDateTime to
             next.actualOvertimeWork += day.actualOvertimeWork;
             next.cost += day.cost;
             next.actualCost += day.actualCost;
+            next.overAllocatedDays += day.overAllocated ? 1 : 0;
             m_runningSums[i + 1] = next;
         }
     }
@@ -478,6 +479,7 @@ PLUsageDetailValue PLUsageDetailValues::sumOfDays(PLDateTime from, PLDateTime to
     sum.actualOvertimeWork = high.actualOvertimeWork - low.actualOvertimeWork;
     sum.cost = high.cost - low.cost;
     sum.actualCost = high.actualCost - low.actualCost;
+    sum.overAllocated = high.overAllocatedDays > low.overAllocatedDays;
     updateCumulativeWork();
     sum.cumulativeWork = m_cumulativeWork[size_t(end - 1)];
     settleHasValue(sum);
