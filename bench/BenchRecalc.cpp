@@ -276,6 +276,11 @@ PLProject* earnedValueProject(int64_t count)
         resource->addCostRateItems({ rate }, 0);
         resource->costRateTableDidChange(false);
     }
+    // Every work task also carries a fixed cost, so that each has planned and actual cost by the day.
+    for (const auto& task : project->tasks()) {
+        if (!task->summary() && !task->isProjectTask())
+            task->setFixedCost(100);
+    }
     project->setNeedsRecalc(true);
     project->recalcProject();
     for (const auto& task : project->tasks())
@@ -283,7 +288,14 @@ PLProject* earnedValueProject(int64_t count)
     for (const auto& assignment : project->assignments())
         assignment->saveBaseline(0);
     const PLTask& projectTask = *project->projectTask();
-    project->setStatusDate(projectTask.start() + (projectTask.finish() - projectTask.start()) / 2);
+    const PLDateTime statusDate = projectTask.start() + (projectTask.finish() - projectTask.start()) / 2;
+    project->setStatusDate(statusDate);
+    // The work before the status date is done, the task across it half done.
+    for (const auto& task : project->tasks()) {
+        if (task->summary() || task->isProjectTask() || task->start() >= statusDate)
+            continue;
+        task->setPercentCompleteInternal(task->finish() <= statusDate ? 100 : 50);
+    }
     project->setNeedsRecalc(true);
     project->recalcProject();
     return project.get();
@@ -298,6 +310,7 @@ void BM_RecalcWithEarnedValue(benchmark::State& state)
         project->recalcProject();
     }
     state.counters["acwp"] = project->projectTask()->acwp();
+    state.counters["bcwp"] = project->projectTask()->bcwp();
     state.counters["bcws"] = project->projectTask()->bcws();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
