@@ -52,6 +52,7 @@ void PLTask::calculateEVValues()
     };
     std::vector<Frame> pending { { this, false } };
     std::unordered_set<const PLTask*> visited;
+    visited.reserve(owner ? size_t(owner->numberOfTasks()) : 1);
     while (!pending.empty()) {
         const Frame frame = pending.back();
         pending.pop_back();

@@ -261,4 +261,18 @@ TEST_F(AssignmentUsageDetails, ACostResourceWritesItsCostAsWorkAtItsUnits)
     EXPECT_NEAR(fee->timephasedData()->usageDetailValueFromDate(at(2, 0), at(3, 0)).work, 150 * fee->units(), 1e-6);
 }
 
+TEST_F(AssignmentUsageDetails, OvertimeIsLaidOutWithTheRegularWork)
+{
+    // Two of the three days' hours are worked as overtime on top: the days carry all of the work.
+    assignment->saveValues();
+    assignment->setOvertimeWork(240);
+    assignment->overtimeWorkDidChange(true);
+    settleProject(project);
+    ASSERT_DOUBLE_EQ(assignment->overtimeWork(), 240);
+    const PLUsageDetailValue week = assignment->usageDetailValuesFromDate(at(0, 0), at(7, 0), Week);
+    EXPECT_NEAR(week.work, assignment->work(), 1e-6);
+    EXPECT_NEAR(week.overtimeWork, 240, 1e-6);
+    EXPECT_NEAR(assignment->overtimeWorkRatio(), 240 / (assignment->work() - 240), 1e-12);
+}
+
 } // namespace

@@ -128,6 +128,19 @@ TEST_F(EarnedValue, IndicesOfAnOverspentTask)
     }
 }
 
+TEST_F(EarnedValue, AFixedCostIsSpentAndEarnedOnce)
+{
+    task->setFixedCost(100);
+    settleProject(project);
+    saveAllBaselines();
+    project.setStatusDate(at(7, 8));
+    setProgress(100);
+    EXPECT_NEAR(task->acwp(), 1920 + 100, 1e-6);
+    EXPECT_NEAR(task->bcwp(), 1920 + 100, 1e-6);
+    EXPECT_NEAR(task->bcws(), 1920 + 100, 1e-6);
+    EXPECT_NEAR(project.projectTask()->acwp(), 1920 + 100, 1e-6);
+}
+
 TEST_F(EarnedValue, IndicesNeverDivideByZero)
 {
     // No baseline, no progress: every index answers a finite figure.
