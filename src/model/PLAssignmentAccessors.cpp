@@ -293,7 +293,9 @@ void PLAssignment::calculateEVValues()
         const PLDateTime baseStart = std::min(baseline->start(), start);
         if (m_percentWorkComplete > 0 && baseline->start() < statusDate) {
             if (m_percentWorkComplete >= 100) {
+                // Done: earned is what was planned by the status date, the same sum as BCWS below.
                 setBcwp(baseUsageDetailValuesFromDate(baseStart, statusDate, PLTimelineUnitType::Day).cost);
+                setBcws(bcwp());
             } else {
                 // The planned cost of as much working time as was done, counted from the baseline start.
                 const PLDuration done
@@ -312,7 +314,7 @@ void PLAssignment::calculateEVValues()
                 }
             }
         }
-        if (baseStart < statusDate)
+        if (baseStart < statusDate && !(m_percentWorkComplete >= 100 && baseline->start() < statusDate))
             setBcws(baseUsageDetailValuesFromDate(baseStart, statusDate, PLTimelineUnitType::Day).cost);
     }
     if (m_resource) {

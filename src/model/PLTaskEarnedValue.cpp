@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -51,8 +50,8 @@ void PLTask::calculateEVValues()
         bool childrenDone;
     };
     std::vector<Frame> pending { { this, false } };
-    std::unordered_set<const PLTask*> visited;
-    visited.reserve(owner ? size_t(owner->numberOfTasks()) : 1);
+    // An outline visits each task once; a damaged one that loops stops once it has visited as many.
+    int64_t visitsLeft = owner ? owner->numberOfTasks() + 1 : int64_t(1) << 26;
     while (!pending.empty()) {
         const Frame frame = pending.back();
         pending.pop_back();
@@ -61,9 +60,8 @@ void PLTask::calculateEVValues()
             task.completeEVValues(statusDate);
             continue;
         }
-        // A damaged outline that loops is walked once.
-        if (!visited.insert(&task).second)
-            continue;
+        if (--visitsLeft < 0)
+            break;
         task.setAcwp(0);
         task.setBcwp(0);
         task.setBcws(0);
@@ -94,7 +92,9 @@ void PLTask::completeEVValues(PLDateTime statusDate)
         setAcwp(usageDetailValuesFromDate(start, statusDate, PLTimelineUnitType::Day).actualCost);
         if (withBaseline && m_percentComplete > 0 && baseline->start() < statusDate) {
             if (m_percentComplete >= 100) {
+                // Done: earned is what was planned by the status date, the same sum as BCWS below.
                 setBcwp(baseUsageDetailValuesFromDate(baseStart, statusDate, PLTimelineUnitType::Day).cost);
+                setBcws(bcwp());
             } else if (PLCalendar* baseCalendar = baseline->calcCalendar()) {
                 // The planned cost of as much working time as was done, counted from the baseline start.
                 PLDuration done = m_actualDuration;
@@ -114,7 +114,7 @@ void PLTask::completeEVValues(PLDateTime statusDate)
                 setBcwp(baseline->costFromDate(planned.start, planned.finish, baseCalendar));
             }
         }
-        if (withBaseline && baseStart < statusDate)
+        if (withBaseline && baseStart < statusDate && !(m_percentComplete >= 100 && baseline->start() < statusDate))
             setBcws(baseUsageDetailValuesFromDate(baseStart, statusDate, PLTimelineUnitType::Day).cost);
     }
     if (m_summaryTask) {
