@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -56,6 +57,12 @@ struct EarnedCase
     double bcwp;
     double bcws;
 };
+
+/// The case's name stands for it in the test's name and messages.
+void PrintTo(const EarnedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class EarnedValueTable : public EarnedValue, public ::testing::WithParamInterface<EarnedCase>
 {
