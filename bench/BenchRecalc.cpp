@@ -5,7 +5,9 @@
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
+#include "model/PLResourceCostRateTableItem.h"
 #include "model/PLTask.h"
+#include "model/PLUsageDetailIdentifiers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -255,5 +257,131 @@ void BM_ProjectUsageByHour(benchmark::State& state)
     state.SetItemsProcessed(cells);
 }
 BENCHMARK(BM_ProjectUsageByHour)->Apply(sizesAndOutlines);
+
+/// The nested project of the size with costs (every resource at 1 per minute), baseline 0 saved for every
+/// task and assignment, and the status date in the middle of the schedule: the case in which earned value
+/// has something to compute for every started task.
+PLProject* earnedValueProject(int64_t count)
+{
+    static std::map<int64_t, std::unique_ptr<PLProject>> projects;
+    auto& project = projects[count];
+    if (project)
+        return project.get();
+    project = generateProject(count, Outline::Nested);
+    for (const auto& resource : project->resources()) {
+        auto rate = PLResourceCostRateTableItem::costRateTableItem();
+        rate->setEndDate(PLDistantFutureDateTime);
+        rate->setStandardRate(1);
+        resource->costRateTableA().clear();
+        resource->addCostRateItems({ rate }, 0);
+        resource->costRateTableDidChange(false);
+    }
+    // Every work task also carries a fixed cost, so that each has planned and actual cost by the day.
+    for (const auto& task : project->tasks()) {
+        if (!task->summary() && !task->isProjectTask())
+            task->setFixedCost(100);
+    }
+    project->setNeedsRecalc(true);
+    project->recalcProject();
+    for (const auto& task : project->tasks())
+        task->saveBaseline(0);
+    for (const auto& assignment : project->assignments())
+        assignment->saveBaseline(0);
+    const PLTask& projectTask = *project->projectTask();
+    const PLDateTime statusDate = projectTask.start() + (projectTask.finish() - projectTask.start()) / 2;
+    project->setStatusDate(statusDate);
+    // The work before the status date is done, the task across it half done.
+    for (const auto& task : project->tasks()) {
+        if (task->summary() || task->isProjectTask() || task->start() >= statusDate)
+            continue;
+        task->setPercentCompleteInternal(task->finish() <= statusDate ? 100 : 50);
+    }
+    project->setNeedsRecalc(true);
+    project->recalcProject();
+    return project.get();
+}
+
+// A recalculation of values with earned value to compute (baseline saved, status date in the middle).
+void BM_RecalcWithEarnedValue(benchmark::State& state)
+{
+    PLProject* project = earnedValueProject(state.range(0));
+    for (auto _ : state) {
+        project->setNeedsRecalc(true);
+        project->recalcProject();
+    }
+    state.counters["acwp"] = project->projectTask()->acwp();
+    state.counters["bcwp"] = project->projectTask()->bcwp();
+    state.counters["bcws"] = project->projectTask()->bcws();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RecalcWithEarnedValue)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The earned-value step of that recalculation alone (the resources' sums cleared as the resource pass
+// does): its share of the recalculation is the ratio of the two.
+void BM_EarnedValueStepOnly(benchmark::State& state)
+{
+    PLProject* project = earnedValueProject(state.range(0));
+    for (auto _ : state) {
+        for (const auto& resource : project->resources())
+            resource->calculateEVValues();
+        project->projectTask()->calculateEVValues();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_EarnedValueStepOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+/// A usage grid of rows x 52 weekly periods x the six usual lines, read through the batch answer.
+template <typename Rows> double readUsageGrid(const Rows& rows, PLDateTime first)
+{
+    static const QStringList details { PLUsageDetailWork, PLUsageDetailRegularWork, PLUsageDetailActualWork,
+        PLUsageDetailCost, PLUsageDetailActualCost, PLUsageDetailPeakUnits };
+    constexpr PLDateTime Week = 7 * PLMinutesPerDay;
+    double sum = 0;
+    for (PLEntry* row : rows) {
+        for (int64_t period = 0; period < 52; ++period) {
+            const PLDateTime from = first + period * Week;
+            sum += double(
+                row->usageDetailValuesForDetails(details, true, from, from + Week, PLTimelineUnitType::Week).size());
+        }
+    }
+    return sum;
+}
+
+/// The first 1,000 assignments of the costed 10,000-task project and their tasks, as usage rows.
+std::pair<QList<PLEntry*>, QList<PLEntry*>> usageRows()
+{
+    PLProject* project = earnedValueProject(10000);
+    QList<PLEntry*> assignments;
+    QList<PLEntry*> tasks;
+    for (const auto& assignment : project->assignments()) {
+        if (assignments.size() == 1000)
+            break;
+        assignments.append(assignment.get());
+        tasks.append(assignment->task());
+    }
+    return { assignments, tasks };
+}
+
+// 1,000 assignment rows x 52 weeks x 6 lines through the batch answer (goal: 200 ms at most).
+void BM_AssignmentUsageGrid(benchmark::State& state)
+{
+    const auto rows = usageRows();
+    const PLDateTime first = startOfWeek(earnedValueProject(10000)->projectTask()->start(), 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readUsageGrid(rows.first, first));
+    state.SetItemsProcessed(state.iterations() * rows.first.size() * 52);
+}
+BENCHMARK(BM_AssignmentUsageGrid)->Unit(benchmark::kMillisecond);
+
+// The same grid of the assignments' task rows, for comparison.
+void BM_TaskUsageGrid(benchmark::State& state)
+{
+    const auto rows = usageRows();
+    const PLDateTime first = startOfWeek(earnedValueProject(10000)->projectTask()->start(), 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readUsageGrid(rows.second, first));
+    state.SetItemsProcessed(state.iterations() * rows.second.size() * 52);
+}
+BENCHMARK(BM_TaskUsageGrid)->Unit(benchmark::kMillisecond);
 
 } // namespace

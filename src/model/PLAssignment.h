@@ -28,6 +28,7 @@ struct PLResourceStringValues
 
 enum class PLArchivedNumbers;
 class PLCalendar;
+struct _PLDateData;
 class PLTask;
 class PLTimephasedData;
 struct PLAssignmentsUndoRecord;
@@ -210,7 +211,8 @@ public:
     PLDateTime resume() const override { return m_resume; }
     void setResume(PLDateTime date) override { m_resume = date; }
     PLDuration delay() const { return m_delay; }
-    void setDelay(PLDuration delay) { m_delay = delay; }
+    /// Stores the delay; the task start becomes the start less the delay in the calculation calendar.
+    void setDelay(PLDuration delay);
     PLDuration levelingDelay() const { return m_levelingDelay; }
     void setLevelingDelay(PLDuration delay) { m_levelingDelay = delay; }
     int32_t levelingDelayFormat() const { return m_levelingDelayFormat; }
@@ -250,6 +252,11 @@ public:
     PLDuration oldDuration() const { return m_oldDuration; }
     double oldUnits() const { return m_oldUnits; }
     double oldWork() const { return m_oldWork; }
+    double oldActualWork() const { return m_oldActualWork; }
+    double oldOvertimeWork() const { return m_oldOvertimeWork; }
+    double oldActualOvertimeWork() const { return m_oldActualOvertimeWork; }
+    double oldCost() const { return m_oldCost; }
+    double oldActualCost() const { return m_oldActualCost; }
 
     // Costs, progress and recalculation after load
 
@@ -368,26 +375,74 @@ public:
     void timephasedStartDidChange(PLDateTime date) override;
     void timephasedFinishDidChange(PLDateTime date) override;
 
+    // The setters of the values the reactions compare keep the previous value as the old one.
+
     PLDateTime start() const override { return m_start; }
-    void setStart(PLDateTime start) override { m_start = start; }
+    void setStart(PLDateTime start) override
+    {
+        m_oldStart = m_start;
+        m_start = start;
+    }
+    PLDateTime calcStart() const { return m_start; }
+    void setCalcStart(PLDateTime start) { setStart(start); }
     PLDateTime finish() const override { return m_finish; }
-    void setFinish(PLDateTime finish) override { m_finish = finish; }
+    void setFinish(PLDateTime finish) override
+    {
+        m_oldFinish = m_finish;
+        m_finish = finish;
+    }
+    PLDateTime calcFinish() const { return m_finish; }
+    void setCalcFinish(PLDateTime finish) { setFinish(finish); }
     PLDuration duration() const override { return m_duration; }
-    void setDuration(PLDuration duration) override { m_duration = duration; }
+    void setDuration(PLDuration duration) override
+    {
+        m_oldDuration = m_duration;
+        m_duration = duration;
+    }
     double work() const override { return m_work; }
-    void setWork(double work) override { m_work = work; }
+    void setWork(double work) override
+    {
+        m_oldWork = m_work;
+        m_work = work;
+    }
     double actualWork() const override { return m_actualWork; }
-    void setActualWork(double work) override { m_actualWork = work; }
+    void setActualWork(double work) override
+    {
+        m_oldActualWork = m_actualWork;
+        m_actualWork = work;
+    }
     double overtimeWork() const override { return m_overtimeWork; }
-    void setOvertimeWork(double work) override { m_overtimeWork = work; }
+    void setOvertimeWork(double work) override
+    {
+        m_oldOvertimeWork = m_overtimeWork;
+        m_overtimeWork = work;
+    }
     double actualOvertimeWork() const override { return m_actualOvertimeWork; }
-    void setActualOvertimeWork(double work) override { m_actualOvertimeWork = work; }
+    void setActualOvertimeWork(double work) override
+    {
+        m_oldActualOvertimeWork = m_actualOvertimeWork;
+        m_actualOvertimeWork = work;
+    }
     /// Work less overtime work.
     double regularWork() const { return m_work - m_overtimeWork; }
     double cost() const override { return m_cost; }
-    void setCost(double cost) { m_cost = cost; }
+    /// Keeps the cost and the work of the moment as the old values.
+    void setCost(double cost)
+    {
+        m_oldCost = m_cost;
+        m_oldWork = m_work;
+        m_cost = cost;
+    }
     double actualCost() const { return m_actualCost; }
-    void setActualCost(double cost) { m_actualCost = cost; }
+    /// Keeps cost, actual cost, work and actual work of the moment as the old values.
+    void setActualCost(double cost)
+    {
+        m_oldCost = m_cost;
+        m_oldActualCost = m_actualCost;
+        m_oldWork = m_work;
+        m_oldActualWork = m_actualWork;
+        m_actualCost = cost;
+    }
     double overtimeCost() const { return m_overtimeCost; }
     void setOvertimeCost(double cost) { m_overtimeCost = cost; }
     double actualOvertimeCost() const { return m_actualOvertimeCost; }
@@ -414,9 +469,27 @@ public:
     void refreshCalcUnits();
 
     double units() const override { return m_units; }
-    void setUnits(double units) override { m_units = units; }
+    /// Keeps the old units; the peak units take the new units too.
+    void setUnits(double units) override
+    {
+        m_oldUnits = m_units;
+        m_units = units;
+        m_calcUnits = units;
+    }
+    /// The units the calculation uses (the distribution and the reactions read them): the regular work
+    /// per working minute as the last reaction settled it.
     double calcUnits() const override { return m_calcUnits; }
     void setCalcUnits(double units) { m_calcUnits = units; }
+    /// The same stored units under the name the usage views and the column access use.
+    double peakUnits() const override { return m_calcUnits; }
+    void setPeakUnits(double units) override { m_calcUnits = units; }
+    /// The units an assignment stands for: its units, and for a material the work over the task duration
+    /// last seen (0 while that is 0).
+    double derivedUnits() const;
+    /// 0 without overtime; the overtime over the regular work, or the overtime itself without regular work.
+    double overtimeWorkRatio() const override;
+    /// Parses the units text for the resource's type; an empty text changes nothing, the peak units stay.
+    void setUnitString(const QString& text);
     /// The time unit a material quantity is consumed per: 0 none, 1 minute ... 5 month.
     int32_t unitAccrual() const { return m_unitAccrual; }
     void setUnitAccrual(int32_t accrual) { m_unitAccrual = accrual; }
@@ -451,6 +524,90 @@ public:
     /// The resource's maximum units; 1 without a resource.
     double maxUnits() const override;
 
+    // Identity, text and the values kept by the task, the resource and baseline 0
+
+    /// The position of the assignment in the project's list (not the stored ID).
+    uint64_t assignmentId() const;
+    void setAssignmentId(uint64_t id) { setID(int64_t(id)); }
+    PLCalendar* calendar() const override { return m_calcCalendar.get(); }
+    /// The task's type and elapsed flag, set through the task.
+    void setTaskType(PLTaskType type) override;
+    void setDurationEnumerated(bool enumerated) override;
+    static QStringList entryTypes() { return { QStringLiteral("PLAssignmentType") }; }
+    /// "task -> resource".
+    QString caption() const override;
+    /// The resource's name, with its units (a cost resource: the cost) in brackets unless a work resource
+    /// is assigned at 100 %; empty without a resource.
+    QString description() const;
+    double costPerUse() const;
+    /// The contour the distribution keeps; setting it lets the distribution reshape its periods.
+    PLWorkContour workContour() const;
+    void setWorkContour(PLWorkContour contour);
+    PLDateTime baseStart() const;
+    void setBaseStart(PLDateTime date);
+    PLDateTime baseFinish() const;
+    void setBaseFinish(PLDateTime date);
+    double baseWork() const;
+    void setBaseWork(double work);
+    double baseWorkBudget() const;
+    void setBaseWorkBudget(double budget);
+    double baseCost() const;
+    void setBaseCost(double cost);
+    double baseCostBudget() const;
+    void setBaseCostBudget(double budget);
+    /// The difference to baseline 0, each whole calendar day of it counted as one working day; 0 without
+    /// a baseline date.
+    PLDuration startVariance() const;
+    PLDuration finishVariance() const;
+    double workVariance() const { return m_work - baseWork(); }
+    double costVariance() const { return m_cost - baseCost(); }
+    QString workString() const;
+    /// Empty unless the resource is a work resource.
+    QString overtimeWorkString() const;
+    void setRemainingCost(double cost) { m_remainingCost = cost; }
+    void setRemainingOvertimeCost(double cost) { m_remainingOvertimeCost = cost; }
+    /// Fills the record with the dates, duration and the task's constraint; the split duration stays.
+    void getDates(_PLDateData* dates) const;
+    /// Takes the record's dates and duration (the old values follow) and the work for them at the units.
+    void setDates(const _PLDateData& dates);
+
+    // Earned value (from the per-day values up to the status date) and state
+
+    /// ACWP, BCWP and BCWS from the status date; ACWP and BCWP are added to the resource's.
+    void calculateEVValues() override;
+    double cv() const override { return bcwp() - acwp(); }
+    double sv() const override { return bcwp() - bcws(); }
+    double cpi() const override;
+    double spi() const override;
+    double cvPercent() const override;
+    double svPercent() const override;
+    double eac() const override;
+    double tcpi() const override;
+    double vac() const override { return baseCost() - eac(); }
+    QList<std::shared_ptr<PLEntryStateInfoData>> entryStateInfos() const override;
+    void updateProjectState() override;
+
+    // Usage-view cells
+
+    PLUsageDetailValue usageDetailValuesFromDate(
+        PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) override;
+    PLUsageDetailValue baseUsageDetailValuesFromDate(
+        PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) override;
+    QVariant usageDetailValueForDetail(
+        const QString& detail, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) override;
+    QVariant baseUsageDetailValueForDetail(
+        const QString& detail, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) const;
+    QVariantMap usageDetailValuesForDetails(const QStringList& details, bool needsBaseline, PLDateTime fromDate,
+        PLDateTime toDate, PLTimelineUnitType unitType) override;
+    bool isUsageDetailEditable(
+        const QString& detail, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) override;
+    bool isValidUsageDetailValue(const QVariant& value, const QString& forDetail, QString* errorDescription) override;
+    bool setUsageDetailValue(const QVariant& value, const QString& forDetail, PLDateTime fromDate, PLDateTime toDate,
+        PLTimelineUnitType unitType, bool notifiy, bool registerUndo) override;
+    bool removeAllUsageDetailValuesAndNotify(bool notifiy, bool registerUndo) override;
+    /// Undo and redo of the two writers: puts the task and its assignments back as the record holds them.
+    void undoTimephasedDataChange(const QVariantMap& undoDict);
+
     // Microsoft Project XML
 
     /// The Assignment element.
@@ -462,6 +619,8 @@ public:
         std::shared_ptr<PLAssignment> assignment, PLMSPDIReadContext* context);
 
 private:
+    friend class PLSummaryAssignment;
+
     // A saved baseline takes dates, work, cost and the budgets; clearing it keeps the budgets.
     BaselinePlan baselinePlan() const override
     {
@@ -470,6 +629,15 @@ private:
     void saveBaselineExtras(PLBaseline& baseline) const override;
     std::shared_ptr<PLBaseline> makeBaseline() const override;
 
+    /// The span the usage cells test periods against: from the task start when delayed, to the finish.
+    bool periodMeetsAssignment(PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) const;
+    /// The sums of the distribution (or a baseline's) over a period as the usage cells read them.
+    static PLUsageDetailValue periodAggregate(
+        const PLTimephasedData* data, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType);
+    bool isBudgetAssignment() const;
+    QString workText(double work) const;
+    /// Baseline 0 when it has been made.
+    PLBaseline* baselineZero() const;
     struct XMLHandler;
     /// The factor between a material's units and the units of the file (1 for other resources).
     double materialUnitsFactor() const;

@@ -184,15 +184,15 @@ public:
     /// dates takes those of the distribution.
     void takeXMLRecords(const PLTimephasedXMLRecords& records, const PLTimephasedXMLContext& context);
 
+    /// With dates but no duration: the owner's duration format and the working minutes between the dates.
+    void fillMissingDuration();
+
 protected:
     /// A new baseline of the same kind for copy().
     virtual std::shared_ptr<PLBaseline> makeEmptyCopy() const;
 
 private:
     struct XMLHandler;
-
-    /// With dates but no duration: the owner's duration format and the working minutes between the dates.
-    void fillMissingDuration();
 
     PLEntry* m_entry = nullptr;
     // Made by timephasedDataObject() when first asked for.

@@ -1018,6 +1018,9 @@ public:
     bool isValidDurationValue(const QVariant& value, QString* errorDescription) const;
     /// A typed work text, judged as a duration text.
     bool isValidWorkValue(const QVariant& value, QString* errorDescription) const;
+    /// A typed or pasted amount of money: a number (with or without the currency) of 0 or more; else false
+    /// with "ValueNotEmpty", "ValueNotNumber" or "ValueGreaterOrEqualThanZero".
+    bool isValidCurrencyValue(const QVariant& value, QString* errorDescription) const;
     /// The caption of a task column in the project's catalogue (PLTaskDuration as the duration column);
     /// otherwise the identifier's text of PLColumnNamesStrings.
     QString localizedNameForColumnWithName(const QString& column) const;

@@ -6,6 +6,8 @@
 
 #include <QVariant>
 
+#include <cmath>
+
 // The project's judgement of typed duration and work texts, and the names of columns in undo actions.
 
 namespace {
@@ -50,6 +52,36 @@ bool PLProject::isValidWorkValue(const QVariant& value, QString* errorDescriptio
         return false;
     }
     return isValidQuantityText(value, errorDescription);
+}
+
+bool PLProject::isValidCurrencyValue(const QVariant& value, QString* errorDescription) const
+{
+    const auto refuse = [errorDescription](const char* key) {
+        if (errorDescription)
+            *errorDescription = PLLocalizedString(QStringLiteral("PLErrorStrings"), QLatin1String(key));
+        return false;
+    };
+    std::optional<double> number;
+    if (value.metaType() == QMetaType::fromType<QString>()) {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty())
+            return refuse("ValueNotEmpty");
+        number = m_sharedCurrencyFormatter.numberFromString(text);
+        if (!number)
+            number = leadingNumberOfText(text);
+    } else if (value.isValid()) {
+        bool ok = false;
+        const double amount = value.toDouble(&ok);
+        if (ok)
+            number = amount;
+    } else {
+        return refuse("ValueNotEmpty");
+    }
+    if (!number || !std::isfinite(*number))
+        return refuse("ValueNotNumber");
+    if (*number < 0)
+        return refuse("ValueGreaterOrEqualThanZero");
+    return true;
 }
 
 QString PLProject::localizedNameForColumnWithName(const QString& column) const

@@ -465,6 +465,27 @@ public:
     PLDuration workVariance() const;
     double costVariance() const { return m_cost - baseCost(); }
 
+    // Earned value up to the status date, indicators and the project's findings
+
+    /// ACWP, BCWP and BCWS of the task and of every task below it, children before their summary; the
+    /// assignments compute theirs first, and each task adds ACWP and BCWP to its summary task.
+    void calculateEVValues() override;
+    double cv() const override { return bcwp() - acwp(); }
+    double sv() const override { return bcwp() - bcws(); }
+    double cpi() const override;
+    double spi() const override;
+    double cvPercent() const override;
+    double svPercent() const override;
+    double eac() const override;
+    double tcpi() const override;
+    double vac() const override { return baseCost() - eac(); }
+    QList<std::shared_ptr<PLEntryStateInfoData>> entryStateInfos() const override;
+    void updateProjectState() override;
+    /// A manual task may leave at most one of start, finish and duration as free text.
+    bool haveEnoughDateInfo() const;
+    /// A hammock task needs both its start and its finish task.
+    bool haveEnoughHammockInfo() const;
+
     // Splits, with undo
 
     /// Puts a gap from the first date to the second into the task's work (into that of its work
@@ -1169,6 +1190,12 @@ public:
     void calculateFixedCosts(PLUsageDetailValue* value, PLDateTime fromDate, PLDateTime toDate) override;
 
 private:
+    /// This task's own earned value once its children have added theirs (a summary: its fixed cost and
+    /// its own BCWS), then its share added to its summary task.
+    void completeEVValues(PLDateTime statusDate);
+    /// The dates may be trusted: automatic, or manual or hammock with enough of them known.
+    bool datesAreUsable() const;
+
     // Baselines: the scheduled dates, work and cost, with duration, format and fixed cost.
     BaselinePlan baselinePlan() const override;
     void saveBaselineExtras(PLBaseline& baseline) const override;

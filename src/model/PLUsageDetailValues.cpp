@@ -446,6 +446,33 @@ PLUsageDetailValue PLUsageDetailValues::sumOfDays(PLDateTime from, PLDateTime to
     PLUsageDetailValue sum;
     if (m_count == 0 || isNoDate(from) || isNoDate(to) || to <= from)
         return sum;
+    // The days stepped through are consecutive elements, from the one that holds from on.
+    const int64_t dayCount = (to - from + PLMinutesPerDay - 1) / PLMinutesPerDay;
+    const int64_t firstIndex = from >= m_firstDay ? (from - m_firstDay) / PLMinutesPerDay
+                                                  : -((m_firstDay - from + PLMinutesPerDay - 1) / PLMinutesPerDay);
+    const int64_t begin = std::clamp<int64_t>(firstIndex, 0, int64_t(m_count));
+    const int64_t end = std::clamp<int64_t>(firstIndex + dayCount, 0, int64_t(m_count));
+    if (begin >= end)
+        return sum;
+    // A few days are added up directly: a recalculation asks most arrays once, and running sums would be
+    // made and dropped again for each.
+    constexpr int64_t DirectDays = 31;
+    if (m_runningSums.size() != m_count + 1 && end - begin <= DirectDays) {
+        for (int64_t i = begin; i < end; ++i) {
+            const PLUsageDetailValue day = at(size_t(i));
+            sum.duration += day.duration;
+            sum.work += day.work;
+            sum.overtimeWork += day.overtimeWork;
+            sum.actualWork += day.actualWork;
+            sum.actualOvertimeWork += day.actualOvertimeWork;
+            sum.cost += day.cost;
+            sum.actualCost += day.actualCost;
+            sum.overAllocated = sum.overAllocated || day.overAllocated;
+            sum.cumulativeWork = day.cumulativeWork;
+        }
+        settleHasValue(sum);
+        return sum;
+    }
     if (m_runningSums.size() != m_count + 1) {
         m_runningSums.assign(m_count + 1, RunningSum {});
         for (size_t i = 0; i < m_count; ++i) {
@@ -458,17 +485,10 @@ PLUsageDetailValue PLUsageDetailValues::sumOfDays(PLDateTime from, PLDateTime to
             next.actualOvertimeWork += day.actualOvertimeWork;
             next.cost += day.cost;
             next.actualCost += day.actualCost;
+            next.overAllocatedDays += day.overAllocated ? 1 : 0;
             m_runningSums[i + 1] = next;
         }
     }
-    // The days stepped through are consecutive elements, from the one that holds from on.
-    const int64_t dayCount = (to - from + PLMinutesPerDay - 1) / PLMinutesPerDay;
-    const int64_t firstIndex = from >= m_firstDay ? (from - m_firstDay) / PLMinutesPerDay
-                                                  : -((m_firstDay - from + PLMinutesPerDay - 1) / PLMinutesPerDay);
-    const int64_t begin = std::clamp<int64_t>(firstIndex, 0, int64_t(m_count));
-    const int64_t end = std::clamp<int64_t>(firstIndex + dayCount, 0, int64_t(m_count));
-    if (begin >= end)
-        return sum;
     const RunningSum& low = m_runningSums[size_t(begin)];
     const RunningSum& high = m_runningSums[size_t(end)];
     sum.duration = PLDuration(high.duration - low.duration);
@@ -478,6 +498,7 @@ PLUsageDetailValue PLUsageDetailValues::sumOfDays(PLDateTime from, PLDateTime to
     sum.actualOvertimeWork = high.actualOvertimeWork - low.actualOvertimeWork;
     sum.cost = high.cost - low.cost;
     sum.actualCost = high.actualCost - low.actualCost;
+    sum.overAllocated = high.overAllocatedDays > low.overAllocatedDays;
     updateCumulativeWork();
     sum.cumulativeWork = m_cumulativeWork[size_t(end - 1)];
     settleHasValue(sum);

@@ -64,7 +64,8 @@ public:
     /// Copies the other array's days into this one, as many as both hold.
     void copyDays(const PLUsageDetailValues& other);
     /// The days from the one that contains from, one per 1440 minutes before to, summed (days outside the
-    /// array count nothing); the cumulative work is that of the last day summed. Running sums are kept
+    /// array count nothing); the cumulative work is that of the last day summed, and the sum is
+    /// over-allocated when any of its days is. Running sums are kept
     /// once asked for, so that a wide period costs no more than a narrow one.
     PLUsageDetailValue sumOfDays(PLDateTime from, PLDateTime to) const;
 
@@ -130,6 +131,8 @@ private:
         double actualOvertimeWork = 0;
         double cost = 0;
         double actualCost = 0;
+        /// Days marked over-allocated, so that a period knows whether any of its days is.
+        int64_t overAllocatedDays = 0;
     };
     mutable std::vector<RunningSum> m_runningSums;
     mutable bool m_cumulativeWorkStale = false;

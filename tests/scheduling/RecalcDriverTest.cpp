@@ -150,9 +150,15 @@ TEST_F(RecalcDriver, ACalendarWithoutWorkingTimeKeepsTheDateAndIsReported)
 
     project.setNeedsRebuild(true);
     project.recalcProject();
-    ASSERT_EQ(project.warnings().size(), 1);
-    EXPECT_EQ(project.warnings().first()->entry(), a);
-    EXPECT_EQ(project.warnings().first()->message(), text("PLErrorStrings", "PLTaskCalendarNoWorkingTime"));
+    // The task's own findings (it is late) come first; the calendar's comes once, for this task.
+    const QString noWorkingTime = text("PLErrorStrings", "PLTaskCalendarNoWorkingTime");
+    QList<std::shared_ptr<PLProjectStateEntry>> calendarWarnings;
+    for (const auto& warning : project.warnings()) {
+        if (warning->message() == noWorkingTime)
+            calendarWarnings.append(warning);
+    }
+    ASSERT_EQ(calendarWarnings.size(), 1);
+    EXPECT_EQ(calendarWarnings.first()->entry(), a);
 
     // A working calendar clears the mark.
     a->setCalendar(project.projectCalendar());

@@ -253,8 +253,8 @@ TEST_F(TaskUsage, AnAssignmentStartingAfterItsTaskBuildsItsDaysFromItsOwnStart)
     const auto ben = addResource(QStringLiteral("Ben"));
     const auto late = assignInProject(*ben, 1.0);
     // Ben works the third day only.
-    late->setDelay(960);
     late->setStart(at(2, 8));
+    late->setDelay(960);
     late->setFinish(at(2, 17));
     late->setDuration(480);
     late->setWork(480);
