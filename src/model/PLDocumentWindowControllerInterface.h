@@ -30,4 +30,8 @@ public:
     virtual void showViewWithConfig(PLContentViewDisplayConfig* config) { (void)config; }
     /// The view on screen draws again with the present styles.
     virtual void updateStylesOfCurrentView() { }
+    /// The document was read again (reverted): the window shows the new project.
+    virtual void documentDidFinishLoading() { }
+    /// The project is about to be archived for saving.
+    virtual void documentWillSaveData() { }
 };
