@@ -3,6 +3,7 @@
 #include "controls/ui/PLSpinningProgressIndicator.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
+#include "model/PLProject.h"
 #include "platform/PLDispatch.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
@@ -58,6 +59,10 @@ PLInterimDocumentWindow::PLInterimDocumentWindow(PLDocument* document, PLDocumen
     });
     refreshTitle();
     updateCommandStates();
+    // What the project had to say while it was read without a window (the last warning or the end of its
+    // calculation) is the first status.
+    if (const QString& message = m_document->project()->lastWarningMessage(); !message.isEmpty())
+        applyStatus(message, 1);
 }
 
 PLInterimDocumentWindow::~PLInterimDocumentWindow()
