@@ -47,15 +47,27 @@ QString localizedText(const char* key)
     return PLLocalizedString(QStringLiteral("LocalizableStrings"), QLatin1String(key));
 }
 
-/// Reads a version-6 project or template file into the project.
-bool readNativeFile(PLProject& project, const QString& path, bool isTemplate, PLError* error)
+bool isNativeFileType(const QString& type)
+{
+    return type == PLProject6Type || type == PLTemplate6Type || type == PLProject4Type || type == PLTemplate4Type
+        || type == PLProject3Type || type == PLTemplate3Type;
+}
+
+/// Reads a native project or template file of version 6, 4 or 3 into the project.
+bool readNativeFile(PLProject& project, const QString& path, const QString& type, PLError* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         setError(error, PLError::damagedFile({}, file.errorString(), path));
         return false;
     }
-    return project.loadPLPFile(file.readAll(), isTemplate, error);
+    const QByteArray data = file.readAll();
+    if (type == PLProject4Type || type == PLTemplate4Type)
+        return project.loadPLP4File(data, type == PLTemplate4Type, error);
+    // A version-3 template is read as a project: it keeps its identities and dates.
+    if (type == PLProject3Type || type == PLTemplate3Type)
+        return project.loadPLP3File(data, false, error);
+    return project.loadPLPFile(data, type == PLTemplate6Type, error);
 }
 
 } // namespace
@@ -72,7 +84,7 @@ void PLDocument::setReaderForType(const QString& type, PLDocumentReader reader)
 
 bool PLDocument::canReadType(const QString& type)
 {
-    return type == PLProject6Type || type == PLTemplate6Type || bool(readerForType(type));
+    return isNativeFileType(type) || bool(readerForType(type));
 }
 
 bool PLDocument::autosavesInPlace()
@@ -116,8 +128,8 @@ bool PLDocument::readProject(const QString& path, const QString& type, PLError* 
     auto project = std::make_unique<PLProject>(this);
     bool loaded = false;
     try {
-        if (type == PLProject6Type || type == PLTemplate6Type) {
-            loaded = readNativeFile(*project, path, type == PLTemplate6Type, error);
+        if (isNativeFileType(type)) {
+            loaded = readNativeFile(*project, path, type, error);
             if (loaded && type == PLTemplate6Type)
                 project->setHasTemplate(true);
         } else if (const PLDocumentReader reader = readerForType(type)) {

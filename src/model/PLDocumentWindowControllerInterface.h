@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QVariantMap>
 
@@ -34,4 +36,10 @@ public:
     virtual void documentDidFinishLoading() { }
     /// The project is about to be archived for saving.
     virtual void documentWillSaveData() { }
+    /// Whether the window shows its print preview instead of the current view.
+    virtual bool isPrintPreviewActive() const { return false; }
+    /// A picture of the visible area of the current view; null when there is none.
+    virtual QImage imageRepresentationOfVisibleArea() const { return {}; }
+    /// The current view as PDF; empty when there is none.
+    virtual QByteArray pdfRepresentation() const { return {}; }
 };

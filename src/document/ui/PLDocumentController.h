@@ -167,6 +167,7 @@ private:
     void makeFolders();
     void installObservers();
     void installSchedulingMessagesSheet();
+    void installPasswordCheck();
     PLDocument* addDocument(std::unique_ptr<PLDocument> document);
     void finishOpening(PLDocument* document, bool read, const PLError& error, const QString& path, bool display,
         const OpenCompletion& completion);
@@ -177,6 +178,8 @@ private:
     void reviewNextForQuit(QList<PLDocument*> remaining);
     void displayEveryDocument();
     QWidget* windowWidget(const PLDocument* document) const;
+    /// The active window when it is a document's; null otherwise.
+    QWidget* activeDocumentWindow() const;
 
     QString m_currentTemplate;
     bool m_showTemplateChooser = true;

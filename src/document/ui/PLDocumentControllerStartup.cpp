@@ -2,10 +2,12 @@
 
 #include "controls/ui/PLProgressHUD.h"
 #include "document/PLDocumentTypes.h"
+#include "document/PLKeyChain.h"
 #include "document/PLProcessValues.h"
 #include "document/ui/PLAboutPanelController.h"
 #include "document/ui/PLDocumentController.h"
 #include "document/ui/PLInterimDocumentWindow.h"
+#include "document/ui/PLPasswordEntrySheetController.h"
 #include "editing/ui/PLSchedulingMessagesSheet.h"
 #include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLApplicationPaths.h"
@@ -135,6 +137,34 @@ void PLDocumentController::startUp()
     registerDocumentReaders();
     installObservers();
     installSchedulingMessagesSheet();
+    installPasswordCheck();
+}
+
+void PLDocumentController::installPasswordCheck()
+{
+    // The loading indicator goes before the password is asked for.
+    PLPasswordEntrySheetController::setWillShowHandler([] { PLProgressHUD::sharedProgressHUD().hide(); });
+    m_passwordCheck = [this](PLDocument* document, std::function<void(bool)> done) {
+        const QVariantMap props = document->project()->projectProps();
+        const QString digest = props.value(QStringLiteral("com_plenko_password")).toString();
+        if (digest.isEmpty()) {
+            done(true);
+            return;
+        }
+        const QString guid = props.value(QStringLiteral("com_plenko_guid")).toString();
+        if (!guid.isEmpty()) {
+            // A keychain that cannot answer counts as one without the item.
+            const QVariant remembered = PLKeyChain::itemForKey(guid, PLKeyChain::service(), nullptr);
+            if (remembered.toString() == digest) {
+                done(true);
+                return;
+            }
+        }
+        PLPasswordEntrySheetController::showModalWithHash(digest,
+            props.value(QStringLiteral("com_plenko_passwordHint")).toString(), guid,
+            props.value(QStringLiteral("com_plenko_title")).toString(), activeDocumentWindow(),
+            [done](int answer) { done(answer == 1); });
+    };
 }
 
 void PLDocumentController::installSchedulingMessagesSheet()
@@ -350,7 +380,7 @@ void PLDocumentController::showAddTemplateQuestion(const QString& path)
 {
     if (m_addTemplateQuestion)
         m_addTemplateQuestion->close();
-    QWidget* parent = QApplication::activeWindow();
+    QWidget* parent = activeDocumentWindow();
     auto* question = new QDialog(parent);
     question->setAttribute(Qt::WA_DeleteOnClose);
     question->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
@@ -371,6 +401,17 @@ void PLDocumentController::showAddTemplateQuestion(const QString& path)
     });
     m_addTemplateQuestion = question;
     question->open();
+}
+
+QWidget* PLDocumentController::activeDocumentWindow() const
+{
+    // Only a document's window: the loading indicator may be the active window, and it goes soon.
+    QWidget* active = QApplication::activeWindow();
+    for (const OpenDocument& open : m_documents) {
+        if (open.window && open.window == active)
+            return open.window;
+    }
+    return nullptr;
 }
 
 void PLDocumentController::runAboutPanel()
