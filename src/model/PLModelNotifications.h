@@ -17,6 +17,8 @@ inline const QString PLNumberOfResourcesDidChange = QStringLiteral("PLNumberOfRe
 inline const QString PLNumberOfAssignmentsDidChange = QStringLiteral("PLNumberOfAssignmentsDidChange");
 inline const QString PLNumberOfSummaryGraphsDidChange = QStringLiteral("PLNumberOfSummaryGraphsDidChange");
 inline const QString PLLinksDidChange = QStringLiteral("PLLinksDidChange");
+/// The scheduling-messages sheet is about to show a message (object: the document of its task, or none).
+inline const QString ShedulingMessageWillShow = QStringLiteral("ShedulingMessageWillShow");
 /// A resource calendar took the content of another (its undo restores it).
 inline const QString CalendarsDidChange = QStringLiteral("CalendarsDidChange");
 /// A calendar was added to or removed from the project's list.

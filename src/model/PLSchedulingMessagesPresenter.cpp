@@ -1,5 +1,7 @@
 #include "model/PLSchedulingMessagesPresenter.h"
 
+#include "model/PLSchedulingMessagesController.h"
+
 #include <atomic>
 
 namespace {
@@ -21,19 +23,14 @@ void PLSchedulingMessagesPresenter::setShared(PLSchedulingMessagesPresenter* pre
 void showSchedulingMessage(PLSchedulingMessageKind kind, const QString& message, PLTask* task,
     std::function<void(int64_t selectedOption)> completion)
 {
-    if (PLSchedulingMessagesPresenter* presenter = PLSchedulingMessagesPresenter::shared()) {
-        presenter->showMessage(kind, message, task, std::move(completion));
-        return;
-    }
-    if (completion)
-        completion(0);
+    PLSchedulingMessagesController::sharedController().runMessage(kind, message, task, std::move(completion));
 }
 
 void showSchedulingError(const QString& title, const QString& message)
 {
     if (PLSchedulingMessagesPresenter* presenter = PLSchedulingMessagesPresenter::shared()) {
         presenter->beep();
-        presenter->showGeneralError(title, message, {});
+        PLSchedulingMessagesController::sharedController().runGeneralError(title, message);
     }
 }
 

@@ -27,10 +27,11 @@ enum class PLSchedulingMessageKind : int32_t {
     GeneralError = 100,
 };
 
-/// The one sheet through which the model asks the user how an edit that breaks the schedule goes on, and
-/// shows plain errors of edits. The window side implements it as a window-modal sheet on the main window;
-/// the model only sees this interface, so that it and its tests run without widgets. Completions run on the
-/// main thread after the sheet ended.
+/// The window side of the scheduling-messages sheet: it shows the state that PLSchedulingMessagesController
+/// prepared (title, message, options, the do-not-show-again box) as a window-modal sheet on the main window,
+/// reports clicks to the controller and ends the sheet. The model only sees this interface, so that it and
+/// its tests run without widgets. Every showing ends with exactly one completion, on the main thread after
+/// the sheet ended; a window side that cannot begin the sheet after all completes at once with option 0.
 class PLSchedulingMessagesPresenter
 {
 public:
@@ -45,6 +46,8 @@ public:
     virtual void showGeneralError(const QString& title, const QString& message, std::function<void()> completion) = 0;
     /// The system's alert sound for a refused edit.
     virtual void beep() { }
+    /// False when no sheet can begin now (no main window): the controller then answers option 0 at once.
+    virtual bool canShowSheet() const { return true; }
 
     /// The presenter of the process; null until the window side installs one (then messages end at once
     /// with the first option and errors are only dropped).
@@ -53,10 +56,11 @@ public:
     static void setShared(PLSchedulingMessagesPresenter* presenter);
 };
 
-/// Asks the shared presenter, or answers the first option at once when there is none.
+/// Asks through the shared sheet (PLSchedulingMessagesController); the completion gets its selectedOption, at
+/// once 0 when no sheet can be shown.
 void showSchedulingMessage(PLSchedulingMessageKind kind, const QString& message, PLTask* task,
     std::function<void(int64_t selectedOption)> completion);
-/// Beeps and shows the error through the shared presenter, when there is one.
+/// Beeps and shows the error through the shared sheet, when a presenter is installed.
 void showSchedulingError(const QString& title, const QString& message);
 /// The alert sound of a refused edit, through the shared presenter.
 void schedulingBeep();

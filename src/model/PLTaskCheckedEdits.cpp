@@ -161,6 +161,11 @@ void PLTask::setActualStartWithChecks(PLDateTime actualStart, CheckedEdit edit)
     _PLDateData dates;
     dates.durationEnumerated = durationEnumerated();
     dates.start = actualStart;
+    // Clearing takes the actual start away: no date lies before the project start.
+    if (actualStart == PLNoDate) {
+        setActualStartWithChecksReady(dates, std::move(edit));
+        return;
+    }
     checkStartAgainstProjectStart(dates, std::move(edit), &PLTask::setActualStartWithChecksReady);
 }
 
@@ -183,7 +188,9 @@ void PLTask::setActualStartWithChecksReady(const _PLDateData& dates, CheckedEdit
 {
     const bool wasNull = m_isNull;
     m_actualStart = dates.start;
-    setStart(dates.start);
+    // A cleared actual start leaves the task its start; the propagation schedules it anew.
+    if (dates.start != PLNoDate)
+        setStart(dates.start);
     actualStartDidChange();
     setIsNull(false);
     m_rectsNeedRecalc = true;

@@ -6,6 +6,7 @@
 #include "model/PLAssignment.h"
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
+#include "model/PLSchedulingMessagesController.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "support/NotificationRecorder.h"
@@ -547,4 +548,225 @@ TEST_F(TaskCheckedEdit, TheWbsCodeOfASummaryRenumbersItsChildrenWithoutRecalcula
     EXPECT_TRUE(design->wbsCode().startsWith(QStringLiteral("7.")));
     EXPECT_TRUE(controller.statuses.isEmpty());
     EXPECT_EQ(recorder.count(), 1);
+}
+
+TEST_F(TaskCheckedEdit, ClearingAnActualStartTakesItAwayAndUndoRedoRestoreTheState)
+{
+    // Messages on or off: clearing is no start before the project start, so nothing is asked.
+    for (const bool showMessages : { true, false }) {
+        SCOPED_TRACE(showMessages);
+        project.setShowShedulingMessages(showMessages);
+        build->setActualStart(at(1, 8));
+        build->actualStartDidChange();
+        settle();
+        undo()->removeAllActions();
+        messages.messages.clear();
+        const QVariantMap before = settledState();
+
+        const Outcome outcome = edit(*build, "PLTaskActualStart", QVariant());
+        EXPECT_EQ(outcome.handled, true);
+        EXPECT_TRUE(messages.messages.isEmpty());
+        EXPECT_EQ(build->actualStart(), PLNoDate);
+        // The task is scheduled again from its links and constraint, not left without a start.
+        EXPECT_NE(build->calcStart(), PLNoDate);
+        EXPECT_EQ(build->calcStart(), at(0, 8));
+        const QVariantMap after = settledState();
+
+        undo()->undo();
+        EXPECT_EQ(build->actualStart(), at(1, 8));
+        EXPECT_SAME_STATE(before, settledState());
+        undo()->redo();
+        EXPECT_EQ(build->actualStart(), PLNoDate);
+        EXPECT_SAME_STATE(after, settledState());
+        undo()->undo();
+        build->setActualStart(PLNoDate);
+        build->actualStartDidChange();
+    }
+}
+
+TEST_F(TaskCheckedEdit, TheFinishAgainstItsConstraintAsksAsTheConstraintSays)
+{
+    // The constraint date is Wednesday 17:00; finishes on Tuesday and Thursday.
+    struct Case
+    {
+        PLConstraintType type;
+        PLDateTime finish;
+        bool asks;
+    };
+    const Case cases[] = {
+        { PLConstraintType::FinishNoLaterThan, at(1, 17), false },
+        { PLConstraintType::FinishNoLaterThan, at(3, 17), true },
+        { PLConstraintType::FinishNoEarlierThan, at(1, 17), true },
+        { PLConstraintType::FinishNoEarlierThan, at(3, 17), false },
+        { PLConstraintType::MustFinishOn, at(1, 17), true },
+        { PLConstraintType::MustFinishOn, at(3, 17), true },
+        { PLConstraintType::StartNoEarlierThan, at(3, 17), false },
+    };
+    messages.answer = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        SCOPED_TRACE(c.finish);
+        build->setConstraintType(c.type);
+        build->setConstraintDate(at(2, 17));
+        settle();
+        undo()->removeAllActions();
+        messages.messages.clear();
+        EXPECT_EQ(edit(*build, "PLTaskFinish", date(c.finish)).handled, true);
+        ASSERT_EQ(messages.messages.size(), c.asks ? 1 : 0);
+        if (c.asks) {
+            EXPECT_EQ(messages.messages.first().kind, PLSchedulingMessageKind::ConstraintFinish);
+        }
+        // Going on leaves the constraint as it was.
+        EXPECT_EQ(build->constraintType(), c.type);
+        EXPECT_EQ(build->constraintDate(), at(2, 17));
+        undo()->undo();
+    }
+}
+
+TEST_F(TaskCheckedEdit, TheFinishSetsADurationThatIsNeverNegativeAndLeavesSplitGapsOut)
+{
+    // Build starts Wednesday (a constraint keeps it there); a finish on Monday, before its start.
+    build->setConstraintType(PLConstraintType::StartNoEarlierThan);
+    build->setConstraintDate(at(2, 8));
+    settle();
+    ASSERT_EQ(build->calcStart(), at(2, 8));
+    // The setter refuses such a finish; the chain itself, reached with one, never gives a negative duration.
+    std::optional<bool> applied;
+    build->setFinishWithChecks(at(0, 17), { QVariant(), false, [&applied](bool done) { applied = done; }, {}, {} });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(applied, true);
+    EXPECT_EQ(build->calcDuration(), 0);
+    build->setDuration(480);
+    build->durationDidChange();
+    settle();
+
+    // Three days from Monday with Tuesday split off: a finish on Friday 17:00 spans five working days, of
+    // which one is the gap.
+    EXPECT_EQ(edit(*design, "PLTaskFinish", date(at(2, 17))).handled, true);
+    ASSERT_EQ(design->calcDuration(), 3 * 480);
+    design->addSplitFromDate(at(1, 8), at(2, 8));
+    settle();
+    undo()->removeAllActions();
+    const QVariantMap before = settledState();
+    EXPECT_EQ(edit(*design, "PLTaskFinish", date(at(4, 17))).handled, true);
+    EXPECT_EQ(design->calcDuration(), 4 * 480);
+    const QVariantMap after = settledState();
+    undo()->undo();
+    EXPECT_SAME_STATE(before, settledState());
+    undo()->redo();
+    EXPECT_SAME_STATE(after, settledState());
+}
+
+TEST_F(TaskCheckedEdit, AStartedTaskTakesANewConstraintWithoutMovingItsDates)
+{
+    build->setActualStart(at(1, 8));
+    build->actualStartDidChange();
+    settle();
+    const PLDateTime start = build->calcStart();
+    const PLDateTime finish = build->finish();
+    const QVariantMap before = settledState();
+    EXPECT_EQ(edit(*build, "PLTaskConstraintType", 4).handled, true);
+    EXPECT_EQ(build->constraintType(), PLConstraintType::StartNoEarlierThan);
+    EXPECT_EQ(build->calcStart(), start);
+    EXPECT_EQ(build->finish(), finish);
+    EXPECT_EQ(build->actualStart(), at(1, 8));
+    const QVariantMap after = settledState();
+    undo()->undo();
+    EXPECT_SAME_STATE(before, settledState());
+    undo()->redo();
+    EXPECT_SAME_STATE(after, settledState());
+}
+
+TEST_F(TaskCheckedEdit, TheConstraintDateChainIsUndoneAndRedoneAsAWhole)
+{
+    build->setConstraintType(PLConstraintType::StartNoEarlierThan);
+    build->setConstraintDate(at(1, 8));
+    settle();
+    const QVariantMap before = settledState();
+    EXPECT_EQ(edit(*build, "PLTaskConstraintDate", date(at(3, 8))).handled, true);
+    EXPECT_EQ(build->constraintDate(), at(3, 8));
+    EXPECT_EQ(build->calcStart(), at(3, 8));
+    const QVariantMap after = settledState();
+    undo()->undo();
+    EXPECT_SAME_STATE(before, settledState());
+    undo()->redo();
+    EXPECT_SAME_STATE(after, settledState());
+}
+
+namespace {
+
+/// A sheet on which the user checks the do-not-show-again box and goes on with the first option; it notes
+/// whether the chain had gone on before the completion returned.
+class BoxCheckingSheet : public PLSchedulingMessagesPresenter
+{
+public:
+    explicit BoxCheckingSheet(std::function<bool()> chainWentOn)
+        : m_chainWentOn(std::move(chainWentOn))
+    {
+        PLSchedulingMessagesPresenter::setShared(this);
+    }
+    ~BoxCheckingSheet() override { PLSchedulingMessagesPresenter::setShared(nullptr); }
+
+    void showMessage(
+        PLSchedulingMessageKind kind, const QString&, PLTask*, std::function<void(int64_t)> completion) override
+    {
+        kinds.append(kind);
+        PLSchedulingMessagesController::sharedController().handleBtnDoNotShowAgain(true);
+        completion(1);
+        wentOnInsideCompletion = wentOnInsideCompletion || m_chainWentOn();
+    }
+    void showGeneralError(const QString&, const QString&, std::function<void()> completion) override { completion(); }
+
+    QList<PLSchedulingMessageKind> kinds;
+    bool wentOnInsideCompletion = false;
+
+private:
+    std::function<bool()> m_chainWentOn;
+};
+
+} // namespace
+
+TEST_F(TaskCheckedEdit, TheBoxCheckedInOneStepGivesUpALaterConflictWithItsWarning)
+{
+    // A start on Saturday: the constraint must finish on asks first (kind 4), then the non-working day
+    // would ask (kind 2). With the box checked at the first sheet, the second conflict gives the edit up
+    // and leaves its warning.
+    build->setConstraintType(PLConstraintType::MustFinishOn);
+    build->setConstraintDate(at(0, 17));
+    settle();
+    const QVariantMap before = settledState();
+    BoxCheckingSheet sheet([this] { return build->constraintType() != PLConstraintType::MustFinishOn; });
+    project.setLastWarningMessage(QString());
+    const Outcome outcome = edit(*build, "PLTaskStart", date(at(5, 8)));
+    EXPECT_EQ(outcome.handled, false);
+    ASSERT_EQ(sheet.kinds.size(), 1);
+    EXPECT_EQ(sheet.kinds.first(), PLSchedulingMessageKind::ConstraintStart);
+    EXPECT_FALSE(sheet.wentOnInsideCompletion);
+    EXPECT_FALSE(project.showShedulingMessages());
+    EXPECT_TRUE(document.isDocumentEdited());
+    EXPECT_EQ(project.lastWarningMessage(),
+        messageText("PLStartOnNonWorkingDayMessage").arg(build->taskId()).arg(project.longDateString(at(5, 8))));
+    EXPECT_SAME_STATE(before, settledState());
+    PLSchedulingMessagesController::sharedController().handleBtnDoNotShowAgain(false);
+}
+
+TEST_F(TaskCheckedEdit, TheChainGoesOnOnTheMainQueueAfterTheSheetEnded)
+{
+    bool applied = false;
+    int calls = 0;
+    BoxCheckingSheet sheet([&] { return calls > 0; });
+    build->setConstraintType(PLConstraintType::MustFinishOn);
+    build->setConstraintDate(at(0, 17));
+    settle();
+    build->setValue(date(at(1, 8)), QStringLiteral("PLTaskStart"), true, true, [&](bool result) {
+        applied = result;
+        ++calls;
+    });
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(sheet.wentOnInsideCompletion);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(applied);
+    EXPECT_EQ(build->calcStart(), at(1, 8));
+    PLSchedulingMessagesController::sharedController().handleBtnDoNotShowAgain(false);
 }
