@@ -2,6 +2,7 @@
 
 #include "model/PLDocumentInterface.h"
 #include "model/PLProject.h"
+#include "model/PLSchedulingMessagesController.h"
 #include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNotificationCenter.h"
@@ -21,8 +22,6 @@
 namespace {
 
 PLSchedulingMessagesSheet* s_schedulingSheet = nullptr;
-
-const QString ShedulingMessageWillShow = QStringLiteral("ShedulingMessageWillShow");
 
 QString sheetText(const QString& key)
 {
@@ -54,51 +53,13 @@ PLSchedulingMessagesSheet* PLSchedulingMessagesSheet::instance()
 
 bool PLSchedulingMessagesSheet::isSheetVisible()
 {
-    return s_schedulingSheet && s_schedulingSheet->m_dialog && s_schedulingSheet->m_dialog->isVisible();
+    return PLSchedulingMessagesController::sharedController().isWindowVisible()
+        || (s_schedulingSheet && s_schedulingSheet->m_dialog && s_schedulingSheet->m_dialog->isVisible());
 }
 
 QStringList PLSchedulingMessagesSheet::optionKeysForKind(PLSchedulingMessageKind kind)
 {
-    const auto keys = [](const char* stem, int count) {
-        QStringList list;
-        for (int i = 1; i <= count; ++i)
-            list.append(QStringLiteral("%1Option%2").arg(QLatin1String(stem)).arg(i));
-        return list;
-    };
-    switch (kind) {
-    case PLSchedulingMessageKind::StartBeforeProjectStart:
-        return keys("PLStartPreProjectBegin", 2);
-    case PLSchedulingMessageKind::StartOnNonWorkingDay:
-        return keys("PLStartOnNonWorkingDay", 3);
-    case PLSchedulingMessageKind::FinishOnNonWorkingDay:
-        return keys("PLFinishOnNonWorkingDay", 3);
-    case PLSchedulingMessageKind::ConstraintStart:
-    case PLSchedulingMessageKind::ConstraintFinish:
-        return keys("PLTaskConstraint", 2);
-    case PLSchedulingMessageKind::StartAndLink:
-        return keys("PLStartAndLink", 2);
-    case PLSchedulingMessageKind::ConstraintAndLink:
-        return keys("PLTaskConstraintLink", 3);
-    case PLSchedulingMessageKind::TaskCalendar:
-        return keys("PLTaskCalendar", 2);
-    case PLSchedulingMessageKind::ResourceDates:
-        return keys("PLResourceDates", 2);
-    case PLSchedulingMessageKind::ExternalResource:
-        return keys("PLExternalResource", 2);
-    case PLSchedulingMessageKind::ProjectActuals:
-        return keys("PLProjectActuals", 3);
-    case PLSchedulingMessageKind::AssignmentStartOnNonWorkingDay:
-        return keys("PLAssignmentStartOnNonWorkingDay", 3);
-    case PLSchedulingMessageKind::AssignmentFinishOnNonWorkingDay:
-        return keys("PLAssignmentFinishOnNonWorkingDay", 3);
-    case PLSchedulingMessageKind::SummaryConstraint:
-        return keys("PLSummaryConstraint", 1);
-    case PLSchedulingMessageKind::SummaryChildConstraint:
-        return keys("PLSummaryChildConstraint", 2);
-    case PLSchedulingMessageKind::GeneralError:
-        break;
-    }
-    return {};
+    return PLSchedulingMessagesController::optionKeysForKind(int32_t(kind));
 }
 
 QDialog* PLSchedulingMessagesSheet::makeDialog(QWidget* window, const QString& title, const QString& message)
@@ -122,51 +83,57 @@ QDialog* PLSchedulingMessagesSheet::makeDialog(QWidget* window, const QString& t
     return dialog;
 }
 
+bool PLSchedulingMessagesSheet::canShowSheet() const
+{
+    PLTask* task = PLSchedulingMessagesController::sharedController().task();
+    return windowForTask(task) != nullptr;
+}
+
+QWidget* PLSchedulingMessagesSheet::windowForTask(PLTask* task) const
+{
+    return m_windowProvider ? m_windowProvider(task) : QApplication::activeWindow();
+}
+
 void PLSchedulingMessagesSheet::showMessage(PLSchedulingMessageKind kind, const QString& message, PLTask* task,
     std::function<void(int64_t selectedOption)> completion)
 {
-    PLProject* project = task ? task->project() : nullptr;
-    PLDocumentInterface* document = project ? project->document() : nullptr;
-    if (document)
-        document->postNotification(ShedulingMessageWillShow);
-    else
-        PLNotificationCenter::defaultCenter().post(ShedulingMessageWillShow, nullptr);
-
-    QWidget* window = m_windowProvider ? m_windowProvider(task) : QApplication::activeWindow();
+    (void)kind;
+    (void)message;
+    QWidget* window = windowForTask(task);
     if (!window) {
         // Nowhere to show the question: the edit is given up, and the caller hears so exactly once.
         if (completion)
             completion(0);
         return;
     }
-    QDialog* dialog = makeDialog(window, sheetText(QStringLiteral("PLTitle")), message);
+    // The sheet shows what the controller prepared and reports the clicks back to it.
+    PLSchedulingMessagesController& state = PLSchedulingMessagesController::sharedController();
+    QDialog* dialog = makeDialog(window, state.title(), state.message());
     auto* layout = static_cast<QVBoxLayout*>(dialog->layout());
     auto* group = new QButtonGroup(dialog);
-    const QStringList keys = optionKeysForKind(kind);
-    for (const QString& key : keys) {
-        auto* option = new QRadioButton(sheetText(key), dialog);
-        group->addButton(option);
+    const QStringList titles = state.optionTitles();
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        auto* option = new QRadioButton(titles[i], dialog);
+        option->setChecked(state.checkedOption() == i);
+        group->addButton(option, int(i));
         layout->addWidget(option);
         m_options.append(option);
     }
-    if (!m_options.isEmpty())
-        m_options.constFirst()->setChecked(true);
-
-    m_doNotShow = new QCheckBox(sheetText(QStringLiteral("PLDontShowThisAgain")), dialog);
-    m_doNotShow->setChecked(m_doNotShowChecked);
-    layout->addWidget(m_doNotShow);
-    QObject::connect(m_doNotShow, &QCheckBox::toggled, dialog, [this, project, document](bool checked) {
-        m_doNotShowChecked = checked;
-        if (!project)
-            return;
-        project->setShowShedulingMessages(!checked);
-        if (document)
-            document->updateChangeCount(PLDocumentChangeType::Done);
+    QObject::connect(group, &QButtonGroup::idToggled, dialog, [](int id, bool checked) {
+        if (checked)
+            PLSchedulingMessagesController::sharedController().setCheckedOption(id);
     });
+
+    m_doNotShow = new QCheckBox(state.doNotShowAgainTitle(), dialog);
+    m_doNotShow->setChecked(state.isDoNotShowAgainChecked());
+    m_doNotShow->setVisible(state.isDoNotShowAgainVisible());
+    layout->addWidget(m_doNotShow);
+    QObject::connect(m_doNotShow, &QCheckBox::toggled, dialog,
+        [](bool checked) { PLSchedulingMessagesController::sharedController().handleBtnDoNotShowAgain(checked); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_ok = new QPushButton(sheetText(QStringLiteral("OK")), dialog);
+    m_ok = new QPushButton(state.okTitle(), dialog);
     m_ok->setDefault(true);
     buttons->addWidget(m_ok);
     layout->addLayout(buttons);
@@ -176,9 +143,12 @@ void PLSchedulingMessagesSheet::showMessage(PLSchedulingMessageKind kind, const 
     auto pending = std::make_shared<std::function<void(int64_t)>>(std::move(completion));
     QObject::connect(dialog, &QDialog::finished, dialog, [this, pending](int) {
         const int64_t option = selectedOption();
-        sheetDidEnd();
+        closeSheet();
         if (auto run = std::exchange(*pending, {}))
             run(option);
+        // After the caller heard the end: the commands are enabled again only then.
+        if (m_visibilityObserver)
+            m_visibilityObserver();
     });
     dialog->open();
     if (m_visibilityObserver)
@@ -188,7 +158,7 @@ void PLSchedulingMessagesSheet::showMessage(PLSchedulingMessageKind kind, const 
 void PLSchedulingMessagesSheet::showGeneralError(
     const QString& title, const QString& message, std::function<void()> completion)
 {
-    QWidget* window = m_windowProvider ? m_windowProvider(nullptr) : QApplication::activeWindow();
+    QWidget* window = windowForTask(nullptr);
     if (!window) {
         if (completion)
             completion();
@@ -211,24 +181,24 @@ void PLSchedulingMessagesSheet::showGeneralError(
     QObject::connect(m_ok, &QPushButton::clicked, dialog, &QDialog::accept);
     auto pending = std::make_shared<std::function<void()>>(std::move(completion));
     QObject::connect(dialog, &QDialog::finished, dialog, [this, pending](int) {
-        sheetDidEnd();
+        closeSheet();
         if (auto run = std::exchange(*pending, {}))
             run();
+        if (m_visibilityObserver)
+            m_visibilityObserver();
     });
     dialog->open();
     if (m_visibilityObserver)
         m_visibilityObserver();
 }
 
-void PLSchedulingMessagesSheet::sheetDidEnd()
+void PLSchedulingMessagesSheet::closeSheet()
 {
     if (m_dialog) {
         m_dialog->hide();
         m_dialog->deleteLater();
         m_dialog = nullptr;
     }
-    if (m_visibilityObserver)
-        m_visibilityObserver();
 }
 
 void PLSchedulingMessagesSheet::beep()

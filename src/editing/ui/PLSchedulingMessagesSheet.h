@@ -44,6 +44,8 @@ public:
         std::function<void(int64_t selectedOption)> completion) override;
     void showGeneralError(const QString& title, const QString& message, std::function<void()> completion) override;
     void beep() override;
+    /// False when there is no document window for the message now prepared.
+    bool canShowSheet() const override;
 
     /// The option keys of a kind in the table "PLSchedulingMessages"; none for a kind without options.
     static QStringList optionKeysForKind(PLSchedulingMessageKind kind);
@@ -57,8 +59,9 @@ public:
     int64_t selectedOption() const;
 
 private:
+    QWidget* windowForTask(PLTask* task) const;
     QDialog* makeDialog(QWidget* window, const QString& title, const QString& message);
-    void sheetDidEnd();
+    void closeSheet();
 
     WindowProvider m_windowProvider;
     std::function<void()> m_visibilityObserver;
@@ -67,5 +70,4 @@ private:
     QList<QRadioButton*> m_options;
     QCheckBox* m_doNotShow = nullptr;
     QPushButton* m_ok = nullptr;
-    bool m_doNotShowChecked = false;
 };
