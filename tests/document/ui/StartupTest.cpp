@@ -55,6 +55,7 @@ TEST_F(DocumentControllerTest, StartUpRegistersTheDefaultsOfTheTableWithoutWriti
 
 TEST(StandardDefaults, TintColoursComeFromTheDefaultsAndTheClearColourOrBadDataGiveNone)
 {
+    PLUserDefaults::standardUserDefaults().registerDefaults(standardDefaults());
     PLResourceTintColors tints;
     tints.refreshFromUserDefaults();
     // The first launch: no work tint, brown material and green cost.
