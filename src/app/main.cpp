@@ -1,21 +1,30 @@
 #include "document/PLArchiveClasses.h"
+#include "document/ui/PLDocumentController.h"
 #include "foundation/ui/PLThemeFileTypeIcons.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+
+#include <cstdlib>
+#include <ctime>
 
 int main(int argc, char** argv)
 {
+    // Dates are wall-clock readings: the process runs in UTC before the first date is made.
+    setenv("TZ", "UTC", 1);
+    tzset();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Plenko"));
     QCoreApplication::setApplicationName(QStringLiteral("Plenko"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PLENKO_APP_VERSION));
+    app.setQuitOnLastWindowClosed(false);
 
     registerArchiveClasses();
     installThemeFileTypeIcons();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Plenko"));
-    window.resize(1200, 800);
-    window.show();
+    PLDocumentController controller;
+    const QStringList paths = app.arguments().mid(1);
+    QTimer::singleShot(0, &controller, [&controller, paths] { controller.applicationDidFinishLaunching(paths); });
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "document/PLDocument.h"
 
+#include "document/PLDocumentTypes.h"
 #include "model/PLDocumentWindowControllerInterface.h"
 #include "model/PLProject.h"
 #include "platform/PLError.h"
@@ -11,6 +12,7 @@
 
 PLDocument::PLDocument()
     : m_undoManager(std::make_unique<PLUndoManager>())
+    , m_fileType(PLProject6Type)
 {
     m_undoManager->setLevelsOfUndo(0);
     m_undoManager->setDelegate(this);
@@ -28,7 +30,7 @@ PLDocument::~PLDocument()
 
 bool PLDocument::writeToFile(const QString& path, PLError* error)
 {
-    const QByteArray data = m_project->exportPLPFileAsTemplate(false);
+    const QByteArray data = dataOfType(PLProject6Type);
     QSaveFile file(path);
     if (!data.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
         return true;
@@ -115,6 +117,8 @@ void PLDocument::updateChangeCount(PLDocumentChangeType change)
         m_changeCount = 0;
         break;
     }
+    if (m_changeCountObserver)
+        m_changeCountObserver();
 }
 
 void PLDocument::postNotification(const QString& name, const QVariantMap& userInfo) const

@@ -8,12 +8,29 @@
 #include <QVariantMap>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+class PLDocument;
 class PLDocumentWindowControllerInterface;
 class PLError;
 class PLProject;
 class PLUndoManager;
+class QMutex;
+
+/// Told when a document starts and ends reading a file: the document controller, which shows the loading
+/// indicator. Called on the main thread; the information holds "Url" (the path) and "Type".
+class PLDocumentLoadingObserver
+{
+public:
+    virtual ~PLDocumentLoadingObserver() = default;
+    virtual void documentDidBeginLoading(PLDocument* document, const QVariantMap& info) = 0;
+    virtual void documentDidFinishLoading(PLDocument* document, const QVariantMap& info) = 0;
+};
+
+/// Reads a file of a type the document does not read itself (Microsoft Project XML and MPP, older native
+/// versions) into a new project; false with the reader's error.
+using PLDocumentReader = std::function<bool(PLProject& project, const QString& path, PLError* error)>;
 
 /// The document of one project file, model side: it owns the project and the project's undo manager
 /// (unlimited levels, the document as its delegate), keeps the change count and the loading state, and
@@ -46,6 +63,8 @@ public:
     void setIsAssignmentChange(bool isAssignmentChange) override { m_isAssignmentChange = isAssignmentChange; }
 
     void updateChangeCount(PLDocumentChangeType change) override;
+    /// Called after every change of the change count (the window's modified marker follows it).
+    void setChangeCountObserver(std::function<void()> observer) { m_changeCountObserver = std::move(observer); }
     int64_t changeCount() const { return m_changeCount; }
     bool isDocumentEdited() const { return m_changeCount != 0; }
     /// Posts with this document as the sender.
@@ -60,6 +79,48 @@ public:
     /// the document's only when the whole file was read; on failure the document keeps its project.
     bool readFromFile(const QString& path, bool isTemplate, PLError* error);
 
+    // Files, types and reading
+
+    /// Installs the reader of a type identifier (readers of the exchange formats live above the document).
+    static void setReaderForType(const QString& type, PLDocumentReader reader);
+    /// Whether a reader reads the type (the version-6 types always).
+    static bool canReadType(const QString& type);
+    /// Both follow the user default PLDefaultsUseAutosave; nothing saves a document by itself yet.
+    static bool autosavesInPlace();
+    static bool autosavesDrafts();
+
+    /// The file's type identifier; the version-6 project type for new documents.
+    const QString& fileType() const { return m_fileType; }
+    void setFileType(const QString& type) { m_fileType = type; }
+    /// The file the document is saved in; empty for an untitled document.
+    const QString& filePath() const { return m_filePath; }
+    void setFilePath(const QString& path) { m_filePath = path; }
+    /// The name shown in the window title.
+    const QString& displayName() const { return m_displayName; }
+    void setDisplayName(const QString& name) { m_displayName = name; }
+    /// The file being read or last read.
+    const QString& loadedURL() const { return m_loadedURL; }
+
+    /// A new untitled document's project takes a template: a standard template's values, or a user
+    /// template's file. An empty name leaves the project as created. False with the loader's error.
+    bool initWithTemplate(const QString& templateName, const QStringList& standardTemplates, PLError* error);
+
+    /// Reads the file of the type into a new project (may run on any thread); the project replaces the
+    /// document's only when the whole file was read. The observer is told on the main thread, the start
+    /// waited for; MPP files are read while holding `mppLock`. A file that is not a version-6 project becomes
+    /// an untitled, changed version-6 document named after the file.
+    bool readFromURL(const QString& path, const QString& type, PLError* error,
+        PLDocumentLoadingObserver* observer = nullptr, QMutex* mppLock = nullptr);
+    /// Reads the document's file again, dropping every change and undo step; on failure nothing changes.
+    bool revertToContentsOfURL(PLError* error);
+    /// The file's data of a writable type; empty for any other type.
+    QByteArray dataOfType(const QString& type);
+    /// Saves the project into the file as a version-6 project and makes it the document's file; the status
+    /// line says "Saving" and then "SavingDone". A failure keeps the old file and clears the status.
+    bool saveToURL(const QString& path, PLError* error);
+    /// The information of the loading notifications for a path and type.
+    static QVariantMap loadingInfo(const QString& path, const QString& type);
+
     /// The name of the project's current view.
     QString currentViewName() const;
     /// Takes the user default PLShowSchedulingMessages into the project.
@@ -73,10 +134,17 @@ public:
 
 private:
     void observeUndoManager();
+    bool readProject(const QString& path, const QString& type, PLError* error, QMutex* mppLock);
+    void adoptProject(std::unique_ptr<PLProject> project);
 
     std::unique_ptr<PLUndoManager> m_undoManager;
     std::unique_ptr<PLProject> m_project;
     PLDocumentWindowControllerInterface* m_controller = nullptr;
+    QString m_fileType;
+    QString m_filePath;
+    QString m_displayName;
+    QString m_loadedURL;
+    std::function<void()> m_changeCountObserver;
     int64_t m_changeCount = 0;
     bool m_didFinishLoading = true;
     bool m_registerViewState = true;

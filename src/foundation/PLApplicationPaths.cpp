@@ -34,9 +34,14 @@ void setApplicationResourcePath(const QString& path)
     resources.path = path;
 }
 
+QString applicationSupportFolderPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Plenko6");
+}
+
 QString userTemplatesFolderPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Templates");
+    return applicationSupportFolderPath() + QStringLiteral("/UserTemplates");
 }
 
 QString templatePathForName(const QString& templateName)

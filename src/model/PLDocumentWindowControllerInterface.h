@@ -32,6 +32,10 @@ public:
     virtual void showViewWithConfig(PLContentViewDisplayConfig* config) { (void)config; }
     /// The view on screen draws again with the present styles.
     virtual void updateStylesOfCurrentView() { }
+    /// The document was read again (reverted): the window shows the new project.
+    virtual void documentDidFinishLoading() { }
+    /// The project is about to be archived for saving.
+    virtual void documentWillSaveData() { }
     /// Whether the window shows its print preview instead of the current view.
     virtual bool isPrintPreviewActive() const { return false; }
     /// A picture of the visible area of the current view; null when there is none.

@@ -21,8 +21,10 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -36,7 +38,8 @@ QColor systemSelectionColor()
     return QColor(0, 99, 225);
 }
 
-// Tells the catalogue when the system's colours change.
+// Tells the catalogue when the system's colours change. It lives on the main thread, where the application's
+// events are filtered, even when its project is read on a worker.
 class PaletteWatcher : public QObject
 {
 public:
@@ -45,13 +48,15 @@ public:
     { }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::ApplicationPaletteChange && watched == QCoreApplication::instance())
+        if (m_enabled && event->type() == QEvent::ApplicationPaletteChange && watched == QCoreApplication::instance())
             m_changed();
         return false;
     }
+    void disable() { m_enabled = false; }
 
 private:
     std::function<void()> m_changed;
+    std::atomic<bool> m_enabled { true };
 };
 
 } // namespace
@@ -73,9 +78,29 @@ PLStyleManager::PLStyleManager(PLProject* project)
     }
     m_registerUndo = m_notify = true;
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        m_paletteWatcher = std::make_unique<PaletteWatcher>([this] { systemColorsDidChange(); });
-        application->installEventFilter(m_paletteWatcher.get());
+        auto* watcher = new PaletteWatcher([this] { systemColorsDidChange(); });
+        m_paletteWatcher.reset(watcher);
+        if (QThread::currentThread() == application->thread()) {
+            application->installEventFilter(watcher);
+        } else {
+            // A project read on a worker: the filter is installed on the main thread, where it then runs.
+            watcher->moveToThread(application->thread());
+            QMetaObject::invokeMethod(
+                watcher, [watcher, application] { application->installEventFilter(watcher); }, Qt::QueuedConnection);
+        }
     }
+}
+
+void PLStyleManager::PaletteWatcherDeleter::operator()(QObject* watcher) const
+{
+    if (!watcher)
+        return;
+    if (QThread::currentThread() == watcher->thread()) {
+        delete watcher;
+        return;
+    }
+    static_cast<PaletteWatcher*>(watcher)->disable();
+    watcher->deleteLater();
 }
 
 PLStyleManager::~PLStyleManager() = default;

@@ -232,7 +232,12 @@ private:
     QStringList m_standardStyleNames;
     uint64_t m_generation = 0;
     mutable Index m_index;
-    std::unique_ptr<QObject> m_paletteWatcher;
+    /// Deletes the palette watcher on its own (the main) thread, also when a project read on a worker goes.
+    struct PaletteWatcherDeleter
+    {
+        void operator()(QObject* watcher) const;
+    };
+    std::unique_ptr<QObject, PaletteWatcherDeleter> m_paletteWatcher;
     // Undo steps of the catalogue hold it weakly through this token, so a step outliving it does nothing.
     std::shared_ptr<PLStyleManager*> m_self;
 };

@@ -10,13 +10,16 @@
 #include <cstdlib>
 #include <ctime>
 
-// Every test runs in the same surroundings: UTC, one locale, no real display and no real settings.
+// Every test runs in the same surroundings: UTC, one locale, no real display (but for the screen tests) and no
+// real settings.
 int main(int argc, char** argv)
 {
     setenv("TZ", "UTC", 1);
     tzset();
     setenv("LC_ALL", "C.UTF-8", 1);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The screen tests run on a (virtual) X server; every other test on the offscreen platform.
+    if (qEnvironmentVariableIsEmpty("PLENKO_SCREEN_TEST"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QStandardPaths::setTestModeEnabled(true);
 

@@ -1,0 +1,445 @@
+// The documents of the application: new, open, save, revert, close and quit.
+
+#include "document/ui/PLDocumentController.h"
+
+#include "document/PLDocumentTypes.h"
+#include "document/ui/PLInterimDocumentWindow.h"
+#include "foundation/PLApplicationPaths.h"
+#include "model/PLEntry.h"
+#include "model/PLProject.h"
+#include "platform/PLLocalizedString.h"
+#include "platform/PLUserDefaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QThreadPool>
+
+#include <algorithm>
+
+namespace {
+
+QString controllerText(const char* key)
+{
+    return PLLocalizedString(QStringLiteral("LocalizableStrings"), QLatin1String(key));
+}
+
+QString canonicalOrAbsolute(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+QString reasonOf(const PLError& error)
+{
+    const QString reason = error.localizedFailureReason();
+    return reason.isEmpty() ? error.localizedDescription() : reason;
+}
+
+} // namespace
+
+QList<PLDocument*> PLDocumentController::documents() const
+{
+    QList<PLDocument*> list;
+    for (const OpenDocument& open : m_documents)
+        list.append(open.document.get());
+    return list;
+}
+
+PLInterimDocumentWindow* PLDocumentController::windowForDocument(const PLDocument* document) const
+{
+    for (const OpenDocument& open : m_documents) {
+        if (open.document.get() == document)
+            return open.window;
+    }
+    return nullptr;
+}
+
+QWidget* PLDocumentController::windowWidget(const PLDocument* document) const
+{
+    return windowForDocument(document);
+}
+
+PLDocument* PLDocumentController::documentForPath(const QString& path) const
+{
+    const QString wanted = canonicalOrAbsolute(path);
+    for (const OpenDocument& open : m_documents) {
+        const QString own = open.document->filePath();
+        if (!own.isEmpty() && canonicalOrAbsolute(own) == wanted)
+            return open.document.get();
+    }
+    return nullptr;
+}
+
+QString PLDocumentController::defaultType()
+{
+    return PLProject6Type;
+}
+
+QStringList PLDocumentController::standardTemplates()
+{
+    return { PLTemplateStandardAutomatical, PLTemplateStandard, PLTemplate24Hours, PLTemplateNightShift };
+}
+
+QString PLDocumentController::templateName() const
+{
+    if (!m_currentTemplate.isEmpty())
+        return m_currentTemplate;
+    // The template chooser is not there yet: New takes the template of the defaults, as with it switched off.
+    const QString name = PLUserDefaults::standardUserDefaults().stringForKey(QStringLiteral("PLNewProjectTemplate"));
+    return name.isEmpty() ? PLTemplateStandard : name;
+}
+
+void PLDocumentController::newDocument()
+{
+    if (!validateUserInterfaceItem())
+        return;
+    const QString name = templateName();
+    if (!name.isEmpty())
+        newDocumentWithTemplate(name);
+    else
+        openUntitledDocumentAndDisplay();
+}
+
+void PLDocumentController::newDocumentWithTemplate(const QString& name)
+{
+    m_currentTemplate = name;
+    openUntitledDocumentAndDisplay();
+}
+
+QString PLDocumentController::untitledName()
+{
+    ++m_untitledCount;
+    const QString untitled = controllerText("PLUntitled");
+    return m_untitledCount == 1 ? untitled : QStringLiteral("%1 %2").arg(untitled).arg(m_untitledCount);
+}
+
+PLDocument* PLDocumentController::openUntitledDocumentAndDisplay(PLError* error)
+{
+    const QString name = templateName();
+    // The name serves this one document: a failure must not leave it for the next New.
+    m_currentTemplate.clear();
+    auto document = std::make_unique<PLDocument>();
+    PLError failure;
+    if (!document->initWithTemplate(name, standardTemplates(), &failure)) {
+        setError(error, failure);
+        showAlert(controllerText("PLNewDocumentFailed").arg(name), reasonOf(failure));
+        return nullptr;
+    }
+    document->setDisplayName(untitledName());
+    PLDocument* added = addDocument(std::move(document));
+    makeWindowControllersAndShow(added, true, {});
+    return added;
+}
+
+PLDocument* PLDocumentController::addDocument(std::unique_ptr<PLDocument> document)
+{
+    PLDocument* raw = document.get();
+    m_documents.push_back({ std::move(document), nullptr });
+    return raw;
+}
+
+void PLDocumentController::makeWindowControllersAndShow(
+    PLDocument* document, bool display, std::function<void(bool)> done)
+{
+    const auto makeWindow = [this, document, display, done](bool accepted) {
+        if (!accepted) {
+            // A refused password: the document goes, rather than staying open without a window.
+            removeDocument(document);
+            if (done)
+                done(false);
+            return;
+        }
+        auto it = std::find_if(m_documents.begin(), m_documents.end(),
+            [document](const OpenDocument& open) { return open.document.get() == document; });
+        if (it == m_documents.end()) {
+            if (done)
+                done(false);
+            return;
+        }
+        if (!it->window)
+            it->window = new PLInterimDocumentWindow(document, this);
+        if (display) {
+            it->window->show();
+            it->window->raise();
+            it->window->activateWindow();
+        }
+        if (done)
+            done(true);
+    };
+    if (m_passwordCheck && isNativeDocumentType(document->fileType()) && !windowForDocument(document))
+        m_passwordCheck(document, makeWindow);
+    else
+        makeWindow(true);
+}
+
+void PLDocumentController::openDocument()
+{
+    auto* panel = new QFileDialog(nullptr, QString());
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setFileMode(QFileDialog::ExistingFiles);
+    QStringList patterns;
+    for (const QString& extension : importableTypesForProjects())
+        patterns.append(QStringLiteral("*.") + extension);
+    panel->setNameFilters(
+        { QStringLiteral("Projects (%1)").arg(patterns.join(u' ')), QStringLiteral("All files (*)") });
+    connect(panel, &QFileDialog::filesSelected, this, [this](const QStringList& files) {
+        for (const QString& file : files)
+            openDocumentWithContentsOfURL(file, true);
+    });
+    panel->open();
+}
+
+void PLDocumentController::openDocumentWithContentsOfURL(const QString& path, bool display, OpenCompletion completion)
+{
+    if (PLDocument* open = documentForPath(path)) {
+        if (PLInterimDocumentWindow* window = windowForDocument(open)) {
+            window->show();
+            window->raise();
+            window->activateWindow();
+        }
+        if (completion)
+            completion(open, true, {});
+        return;
+    }
+    if (QFileInfo(path).suffix().toLower() == QLatin1String("plt6")) {
+        // Template files are offered to the user's templates, never opened as documents.
+        showAddTemplateQuestion(path);
+        if (completion)
+            completion(nullptr, false, {});
+        return;
+    }
+    m_showTemplateChooser = false;
+    const QString type = documentTypeForPath(path);
+    if (type.isEmpty() || !PLDocument::canReadType(type)) {
+        const PLError error = PLError::damagedFile(controllerText("PLFileTypeNotSupported"), {}, path);
+        showAlert(controllerText("PLFileCannotBeOpened").arg(QFileInfo(path).fileName()), reasonOf(error));
+        if (completion)
+            completion(nullptr, false, error);
+        return;
+    }
+    auto document = std::make_unique<PLDocument>();
+    PLDocument* reading = document.get();
+    m_loading.push_back(std::move(document));
+    QThreadPool::globalInstance()->start([this, reading, path, type, display, completion] {
+        PLError error;
+        const bool read = reading->readFromURL(path, type, &error, this, &m_mppLoadingLock);
+        QMetaObject::invokeMethod(
+            this,
+            [this, reading, read, error, path, display, completion] {
+                finishOpening(reading, read, error, path, display, completion);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PLDocumentController::finishOpening(PLDocument* document, bool read, const PLError& error, const QString& path,
+    bool display, const OpenCompletion& completion)
+{
+    auto it = std::find_if(m_loading.begin(), m_loading.end(),
+        [document](const std::unique_ptr<PLDocument>& loading) { return loading.get() == document; });
+    if (it == m_loading.end())
+        return;
+    std::unique_ptr<PLDocument> owned = std::move(*it);
+    m_loading.erase(it);
+    if (!read) {
+        showAlert(controllerText("PLFileCannotBeOpened").arg(QFileInfo(path).fileName()), reasonOf(error));
+        if (completion)
+            completion(nullptr, false, error);
+        return;
+    }
+    PLDocument* added = addDocument(std::move(owned));
+    makeWindowControllersAndShow(added, display, [this, added, completion](bool shown) {
+        if (completion)
+            completion(shown ? added : nullptr, false, {});
+    });
+}
+
+void PLDocumentController::saveDocument(PLDocument* document, std::function<void(bool)> completion)
+{
+    if (!document || !validateUserInterfaceItem()) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    if (document->filePath().isEmpty()) {
+        saveDocumentAs(document, std::move(completion));
+        return;
+    }
+    const bool saved = saveDocumentToPath(document, document->filePath());
+    if (completion)
+        completion(saved);
+}
+
+void PLDocumentController::saveDocumentAs(PLDocument* document, std::function<void(bool)> completion)
+{
+    if (!document || !validateUserInterfaceItem()) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    auto* panel = new QFileDialog(windowWidget(document), QString());
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setAcceptMode(QFileDialog::AcceptSave);
+    panel->setNameFilter(QStringLiteral("Plenko projects (*.plp6)"));
+    const QString folder = document->filePath().isEmpty() ? QDir::homePath() : QFileInfo(document->filePath()).path();
+    panel->setDirectory(folder);
+    panel->selectFile(document->displayName() + QStringLiteral(".plp6"));
+    auto answered = std::make_shared<bool>(false);
+    connect(panel, &QFileDialog::fileSelected, this, [this, document, completion, answered](const QString& file) {
+        *answered = true;
+        const bool saved = saveDocumentToPath(document, file);
+        if (completion)
+            completion(saved);
+    });
+    connect(panel, &QDialog::rejected, this, [completion, answered] {
+        if (!*answered && completion)
+            completion(false);
+    });
+    panel->open();
+}
+
+bool PLDocumentController::saveDocumentToPath(PLDocument* document, const QString& path)
+{
+    QString target = path;
+    if (QFileInfo(target).suffix().toLower() != QLatin1String("plp6"))
+        target += QStringLiteral(".plp6");
+    PLError error;
+    if (!document->saveToURL(target, &error)) {
+        // The old file stays as it was (the write is atomic); the user learns why the save failed.
+        showAlert(controllerText("PLFileCannotBeSaved").arg(document->displayName()), reasonOf(error),
+            windowWidget(document));
+        return false;
+    }
+    if (PLInterimDocumentWindow* window = windowForDocument(document))
+        window->refreshTitle();
+    return true;
+}
+
+bool PLDocumentController::revertDocumentToSaved(PLDocument* document)
+{
+    if (!document || document->filePath().isEmpty() || !validateUserInterfaceItem())
+        return false;
+    PLError error;
+    if (!document->revertToContentsOfURL(&error)) {
+        showAlert(controllerText("PLRevertFailed"), reasonOf(error), windowWidget(document));
+        return false;
+    }
+    return true;
+}
+
+void PLDocumentController::closeDocument(PLDocument* document, std::function<void(bool)> completion)
+{
+    if (!document || !validateUserInterfaceItem()) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    if (!document->isDocumentEdited()) {
+        removeDocument(document);
+        if (completion)
+            completion(true);
+        return;
+    }
+    if (m_unsavedChangesQuestion) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    auto* question = new QMessageBox(windowWidget(document));
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setWindowModality(Qt::WindowModal);
+    question->setIcon(QMessageBox::Warning);
+    question->setText(controllerText("PLDocumentHasChanges").arg(document->displayName()));
+    question->setInformativeText(controllerText("PLDocumentChangesLost"));
+    QPushButton* save = question->addButton(controllerText("PLSave"), QMessageBox::AcceptRole);
+    QPushButton* discard = question->addButton(controllerText("PLDontSave"), QMessageBox::DestructiveRole);
+    question->addButton(
+        PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    question->setDefaultButton(save);
+    m_unsavedChangesQuestion = question;
+    connect(question, &QMessageBox::buttonClicked, this, [this, document, completion, save, discard](auto* button) {
+        m_unsavedChangesQuestion = nullptr;
+        if (button == discard) {
+            removeDocument(document);
+            if (completion)
+                completion(true);
+        } else if (button == save) {
+            saveDocument(document, [this, document, completion](bool saved) {
+                if (saved)
+                    removeDocument(document);
+                if (completion)
+                    completion(saved);
+            });
+        } else if (completion) {
+            completion(false);
+        }
+    });
+    question->open();
+}
+
+void PLDocumentController::removeDocument(PLDocument* document)
+{
+    auto it = std::find_if(m_documents.begin(), m_documents.end(),
+        [document](const OpenDocument& open) { return open.document.get() == document; });
+    if (it == m_documents.end())
+        return;
+    // Entries copied or dragged from this document go with its project.
+    PLProject* project = document->project();
+    m_itemBuffer.erase(
+        std::remove_if(m_itemBuffer.begin(), m_itemBuffer.end(),
+            [project](const std::shared_ptr<PLEntry>& entry) { return !entry || entry->project() == project; }),
+        m_itemBuffer.end());
+    std::unique_ptr<PLDocument> owned = std::move(it->document);
+    QPointer<PLInterimDocumentWindow> window = it->window;
+    m_documents.erase(it);
+    if (window) {
+        // The window may be running the command that closed it: it goes later, after letting go of the
+        // document that goes now.
+        window->detachDocument();
+        window->closeConfirmed();
+        window->close();
+        window->deleteLater();
+    }
+    owned.reset();
+    updateCommandStates();
+}
+
+void PLDocumentController::quit()
+{
+    reviewNextForQuit(documents());
+}
+
+void PLDocumentController::reviewNextForQuit(QList<PLDocument*> remaining)
+{
+    while (!remaining.isEmpty() && !documents().contains(remaining.constFirst()))
+        remaining.removeFirst();
+    if (remaining.isEmpty()) {
+        QCoreApplication::quit();
+        return;
+    }
+    PLDocument* next = remaining.takeFirst();
+    closeDocument(next, [this, remaining](bool closed) {
+        if (closed)
+            QMetaObject::invokeMethod(
+                this, [this, remaining] { reviewNextForQuit(remaining); }, Qt::QueuedConnection);
+    });
+}
+
+QImage PLDocumentController::makeThumbnail(const QImage& image)
+{
+    QImage thumbnail(680, 520, QImage::Format_ARGB32_Premultiplied);
+    thumbnail.fill(Qt::white);
+    if (image.isNull() || image.width() <= 0)
+        return thumbnail;
+    const double height = std::min(680.0 / image.width() * image.height(), 520.0);
+    QPainter painter(&thumbnail);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(0, 0, 680, height), image, QRectF(image.rect()));
+    return thumbnail;
+}

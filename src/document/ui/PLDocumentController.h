@@ -1,0 +1,204 @@
+#pragma once
+
+#include "document/PLDocument.h"
+#include "document/PLStandardDefaults.h"
+#include "platform/PLError.h"
+#include "platform/PLNotificationCenter.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QMessageBox>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class PLEntry;
+class PLInterimDocumentWindow;
+class PLProject;
+class PLSchedulingMessagesSheet;
+class QWidget;
+
+/// Notifications of the controller (object: the controller, or none).
+inline const QString PLCurrentLocaleDidChanged = QStringLiteral("PLCurrentLocaleDidChanged");
+inline const QString PLAppearanceDidChange = QStringLiteral("PLAppearanceDidChange");
+
+/// The application's document architecture: start-up, the list of open documents, New, Open (from the
+/// open panel and by path), Save, Save As, Revert, Close with the review of unsaved changes, Quit, the
+/// loading indicator while documents are read on worker threads, the add-template question, the About
+/// panel and the item buffer shared by copy, cut and drag between documents. One per process, made in main
+/// before any window.
+class PLDocumentController : public QObject, public PLDocumentLoadingObserver
+{
+public:
+    /// (document or null, whether it was open already, the error of a failed open)
+    using OpenCompletion = std::function<void(PLDocument* document, bool alreadyOpen, const PLError& error)>;
+    /// Answers true when the password was given or none is needed (the password check of a document).
+    using PasswordCheck = std::function<void(PLDocument* document, std::function<void(bool accepted)> done)>;
+
+    /// Runs the start-up sequence: process-wide values, registered defaults, interface family, tint
+    /// colours, folders and observers.
+    PLDocumentController();
+    ~PLDocumentController() override;
+
+    static PLDocumentController* sharedDocumentController();
+
+    // Launch
+
+    /// Opens the files named on the command line, then runs New once when nothing is open and no document
+    /// file was opened.
+    void applicationDidFinishLaunching(const QStringList& paths);
+
+    // Documents
+
+    QList<PLDocument*> documents() const;
+    PLInterimDocumentWindow* windowForDocument(const PLDocument* document) const;
+    /// The document of a file already open, or null.
+    PLDocument* documentForPath(const QString& path) const;
+
+    static QString defaultType();
+    static QStringList standardTemplates();
+    /// The template of the next new document.
+    QString templateName() const;
+    const QString& currentTemplate() const { return m_currentTemplate; }
+    bool showTemplateChooser() const { return m_showTemplateChooser; }
+
+    /// The New command.
+    void newDocument();
+    void newDocumentWithTemplate(const QString& templateName);
+    /// Makes an untitled document from `templateName` and shows its window; null (with the error shown)
+    /// when the template cannot be loaded. The template name is cleared in every case.
+    PLDocument* openUntitledDocumentAndDisplay(PLError* error = nullptr);
+
+    /// The Open command: a non-blocking open panel.
+    void openDocument();
+    /// Opens a file (on a worker thread) and shows it; a file already open only raises its window; a plt6
+    /// file asks whether to add it to the user templates and opens no document.
+    void openDocumentWithContentsOfURL(const QString& path, bool display, OpenCompletion completion = {});
+
+    /// Saves into the document's file, or asks for one; the completion receives whether it was saved.
+    void saveDocument(PLDocument* document, std::function<void(bool saved)> completion = {});
+    /// Asks for a location (non-blocking) and saves there; "plp6" is appended.
+    void saveDocumentAs(PLDocument* document, std::function<void(bool saved)> completion = {});
+    /// Saves into the path (Save As without the panel); "plp6" is appended.
+    bool saveDocumentToPath(PLDocument* document, const QString& path);
+    /// Reads the document's file again; nothing happens for an untitled document.
+    bool revertDocumentToSaved(PLDocument* document);
+    /// Closes the document, asking first (window-modal) whether to save its changes.
+    void closeDocument(PLDocument* document, std::function<void(bool closed)> completion = {});
+    /// Reviews every edited document in turn and quits when none was cancelled.
+    void quit();
+    /// The question now open about unsaved changes, or null.
+    QMessageBox* unsavedChangesQuestion() const { return m_unsavedChangesQuestion; }
+
+    /// Whether a document command may run now (not while the scheduling-messages sheet is up).
+    bool validateUserInterfaceItem() const;
+    /// The menus of every window follow a change of the command states.
+    void updateCommandStates();
+
+    // Password check (installed by the password store; none: every document is accepted)
+
+    void setPasswordCheck(PasswordCheck check) { m_passwordCheck = std::move(check); }
+
+    // Loading indicator
+
+    void documentDidBeginLoading(PLDocument* document, const QVariantMap& info) override;
+    void documentDidFinishLoading(PLDocument* document, const QVariantMap& info) override;
+    void hideProgress();
+    const QHash<QString, QVariantMap>& documentsToLoad() const { return m_documentsToLoad; }
+
+    // Alerts (non-blocking), remembered for tests
+
+    void showAlert(const QString& text, const QString& informativeText, QWidget* window = nullptr);
+    QString lastAlertText() const { return m_lastAlertText; }
+    void clearLastAlert() { m_lastAlertText.clear(); }
+
+    // Templates
+
+    /// The add-template question now open, or null.
+    QDialog* addTemplateQuestion() const { return m_addTemplateQuestion; }
+    /// Copies a template file into the user templates folder under a plain, unique file name made from
+    /// `name`; answers the new path, or empty on failure.
+    static QString addUserTemplate(const QString& sourcePath, const QString& name);
+    /// The name reduced to a plain file name: no separators or control characters, not empty, not "." or
+    /// "..".
+    static QString plainTemplateFileName(const QString& name);
+
+    // About, thumbnails, item buffer, tints, locks
+
+    void runAboutPanel();
+    static QImage makeThumbnail(const QImage& image);
+    QList<std::shared_ptr<PLEntry>>& currentDraggedItems() { return m_itemBuffer; }
+    QList<std::shared_ptr<PLEntry>>& cutedOrCopyedItems() { return m_itemBuffer; }
+    PLSchedulingMessagesSheet* schedulingMessagesSheet() const { return m_schedulingSheet.get(); }
+    const PLResourceTintColors& tintColors() const { return m_tintColors; }
+    QMutex& mppLoadingLock() { return m_mppLoadingLock; }
+    QMutex& imageExportLock() { return m_imageExportLock; }
+    bool inVersionBrowser() const { return false; }
+    QString applicationSupportFolder() const { return m_applicationSupportFolder; }
+    QString userTemplatesFolder() const { return m_userTemplatesFolder; }
+
+    // Observers
+
+    void currentLocaleDidChange();
+    void systemColorsDidChange();
+    void userDefaultsDidChange();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct OpenDocument
+    {
+        std::unique_ptr<PLDocument> document;
+        QPointer<PLInterimDocumentWindow> window;
+    };
+
+    void startUp();
+    void makeProcessValues();
+    void makeFolders();
+    void installObservers();
+    void installSchedulingMessagesSheet();
+    void installPasswordCheck();
+    PLDocument* addDocument(std::unique_ptr<PLDocument> document);
+    void finishOpening(PLDocument* document, bool read, const PLError& error, const QString& path, bool display,
+        const OpenCompletion& completion);
+    void makeWindowControllersAndShow(PLDocument* document, bool display, std::function<void(bool)> done);
+    void removeDocument(PLDocument* document);
+    void showAddTemplateQuestion(const QString& path);
+    QString untitledName();
+    void reviewNextForQuit(QList<PLDocument*> remaining);
+    void displayEveryDocument();
+    QWidget* windowWidget(const PLDocument* document) const;
+    /// The active window when it is a document's; null otherwise.
+    QWidget* activeDocumentWindow() const;
+
+    QString m_currentTemplate;
+    bool m_showTemplateChooser = true;
+    bool m_openedDuringLaunch = false;
+    QList<std::shared_ptr<PLEntry>> m_itemBuffer;
+    QHash<QString, QVariantMap> m_documentsToLoad;
+    PLResourceTintColors m_tintColors;
+    QMutex m_mppLoadingLock;
+    QMutex m_imageExportLock;
+    QString m_applicationSupportFolder;
+    QString m_userTemplatesFolder;
+    std::vector<OpenDocument> m_documents;
+    std::vector<std::unique_ptr<PLDocument>> m_loading;
+    PasswordCheck m_passwordCheck;
+    std::unique_ptr<PLSchedulingMessagesSheet> m_schedulingSheet;
+    QString m_lastAlertText;
+    QPointer<QMessageBox> m_unsavedChangesQuestion;
+    QPointer<QDialog> m_addTemplateQuestion;
+    PLObserverToken m_defaultsToken;
+    int m_untitledCount = 0;
+    bool m_appearanceChangePending = false;
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "document/PLDocument.h"
+#include "document/ui/PLDocumentController.h"
+#include "document/ui/PLInterimDocumentWindow.h"
+#include "platform/PLUserDefaults.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+/// A document controller for a test, with a folder of its own; every document is closed unasked at the end
+/// and the defaults a test changed are removed again.
+class DocumentControllerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { controller = std::make_unique<PLDocumentController>(); }
+    void TearDown() override
+    {
+        for (PLDocument* document : controller->documents())
+            document->updateChangeCount(PLDocumentChangeType::Cleared);
+        for (PLDocument* document : controller->documents())
+            controller->closeDocument(document);
+        controller.reset();
+        for (const QString& key : std::as_const(changedDefaults))
+            PLUserDefaults::standardUserDefaults().removeObjectForKey(key);
+        QApplication::processEvents();
+    }
+
+    void setDefault(const QString& key, const QVariant& value)
+    {
+        changedDefaults.append(key);
+        PLUserDefaults::standardUserDefaults().setObject(value, key);
+    }
+
+    QString path(const QString& name) const { return folder.filePath(name); }
+
+    struct Opened
+    {
+        bool finished = false;
+        PLDocument* document = nullptr;
+        bool alreadyOpen = false;
+        PLError error;
+    };
+    /// Opens the file through the controller and waits until it reports back.
+    Opened open(const QString& file)
+    {
+        auto result = std::make_shared<Opened>();
+        controller->openDocumentWithContentsOfURL(
+            file, true, [result](PLDocument* document, bool alreadyOpen, const PLError& error) {
+                result->finished = true;
+                result->document = document;
+                result->alreadyOpen = alreadyOpen;
+                result->error = error;
+            });
+        EXPECT_TRUE(QTest::qWaitFor([result] { return result->finished; }, 20000)) << file.toStdString();
+        return *result;
+    }
+
+    /// Clicks the button of the open unsaved-changes question whose text is the key's.
+    static void answerQuestion(QMessageBox* question, const QString& text)
+    {
+        ASSERT_NE(question, nullptr);
+        for (QAbstractButton* button : question->buttons()) {
+            if (button->text() == text) {
+                button->click();
+                return;
+            }
+        }
+        FAIL() << "no button " << text.toStdString();
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<PLDocumentController> controller;
+    QStringList changedDefaults;
+};

@@ -1,0 +1,204 @@
+#include "DocumentControllerTestSupport.h"
+#include "controls/ui/PLProgressHUD.h"
+#include "document/PLDocumentTypes.h"
+#include "foundation/PLApplicationPaths.h"
+#include "model/PLProject.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRandomGenerator>
+
+namespace {
+
+TEST(DocumentTypes, ExtensionsMapToTypesWhateverTheirCase)
+{
+    const std::pair<const char*, QString> cases[] = {
+        { "a.plp6", PLProject6Type },
+        { "A.PLP6", PLProject6Type },
+        { "b.Plt6", PLTemplate6Type },
+        { "c.plp4", PLProject4Type },
+        { "d.PLT4", PLTemplate4Type },
+        { "e.plp3", PLProject3Type },
+        { "f.plt3", PLTemplate3Type },
+        { "g.XML", PLXMLType },
+        { "h.mpp", PLMPPType },
+        { "i.txt", QString() },
+        { "noextension", QString() },
+    };
+    for (const auto& [name, type] : cases)
+        EXPECT_EQ(documentTypeForPath(QLatin1String(name)), type) << name;
+}
+
+TEST_F(DocumentControllerTest, ANativeProjectOpensAsItselfAndAgainOnlyRaisesItsWindow)
+{
+    const QString file = path(QStringLiteral("Plan.plp6"));
+    ASSERT_TRUE(writeGeneratedNativeFile(file, 30, QStringLiteral("Plan")));
+    const Opened opened = open(file);
+    ASSERT_NE(opened.document, nullptr) << opened.error.localizedDescription().toStdString();
+    EXPECT_EQ(opened.document->fileType(), PLProject6Type);
+    EXPECT_EQ(opened.document->filePath(), file);
+    EXPECT_EQ(opened.document->displayName(), QStringLiteral("Plan"));
+    EXPECT_FALSE(opened.document->isDocumentEdited());
+    EXPECT_EQ(opened.document->project()->title(), QStringLiteral("Plan"));
+    EXPECT_GT(opened.document->project()->tasks().size(), 30);
+    PLInterimDocumentWindow* window = controller->windowForDocument(opened.document);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Plan[*]"));
+    EXPECT_FALSE(controller->showTemplateChooser());
+
+    const Opened again = open(file);
+    EXPECT_TRUE(again.alreadyOpen);
+    EXPECT_EQ(again.document, opened.document);
+    EXPECT_EQ(controller->documents().size(), 1);
+}
+
+TEST_F(DocumentControllerTest, ForeignFilesBecomeUntitledChangedProjectsNamedAfterTheFile)
+{
+    // A template given to the document (not through Open) and an MSPDI file, upper-case extensions included.
+    const QString templateFile = path(QStringLiteral("Office Move.PLT6"));
+    ASSERT_TRUE(writeGeneratedNativeFile(templateFile, 10, QStringLiteral("Move"), true));
+    PLDocument fromTemplate;
+    PLDocument original;
+    ASSERT_TRUE(original.readFromFile(templateFile, true, nullptr));
+    PLError error;
+    ASSERT_TRUE(fromTemplate.readFromURL(templateFile, PLTemplate6Type, &error));
+    EXPECT_EQ(fromTemplate.displayName(), QStringLiteral("Office Move"));
+    EXPECT_TRUE(fromTemplate.filePath().isEmpty());
+    EXPECT_EQ(fromTemplate.fileType(), PLProject6Type);
+    EXPECT_TRUE(fromTemplate.isDocumentEdited());
+    EXPECT_TRUE(fromTemplate.project()->hasTemplate());
+
+    const QString xml = path(QStringLiteral("Bridge.XML"));
+    ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), xml));
+    const Opened opened = open(xml);
+    ASSERT_NE(opened.document, nullptr) << opened.error.localizedDescription().toStdString();
+    EXPECT_EQ(opened.document->displayName(), QStringLiteral("Bridge"));
+    EXPECT_TRUE(opened.document->filePath().isEmpty());
+    EXPECT_EQ(opened.document->fileType(), PLProject6Type);
+    EXPECT_TRUE(opened.document->isDocumentEdited());
+    EXPECT_GT(opened.document->project()->tasks().size(), 1);
+    PLInterimDocumentWindow* window = controller->windowForDocument(opened.document);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isWindowModified());
+    // Closing asks to save it.
+    controller->closeDocument(opened.document);
+    ASSERT_NE(controller->unsavedChangesQuestion(), nullptr);
+    answerQuestion(controller->unsavedChangesQuestion(),
+        PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLDontSave")));
+    EXPECT_TRUE(controller->documents().isEmpty());
+}
+
+TEST_F(DocumentControllerTest, ATemplateGivenToOpenIsOfferedToTheUserTemplatesUnderAPlainName)
+{
+    const QString file = path(QStringLiteral("Weekly.plt6"));
+    ASSERT_TRUE(writeGeneratedNativeFile(file, 5, QStringLiteral("Weekly"), true));
+    const Opened opened = open(file);
+    EXPECT_EQ(opened.document, nullptr);
+    EXPECT_TRUE(opened.error.isNull());
+    EXPECT_TRUE(controller->documents().isEmpty());
+    // The launch still makes a new document afterwards.
+    EXPECT_TRUE(controller->showTemplateChooser());
+    QDialog* question = controller->addTemplateQuestion();
+    ASSERT_NE(question, nullptr);
+    auto* name = question->findChild<QLineEdit*>(QStringLiteral("templateName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Weekly"));
+    // A name that tries to leave the folder stays inside it.
+    name->setText(QStringLiteral("../../escape/Weekly Review"));
+    question->accept();
+    const QString folder = userTemplatesFolderPath();
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/....escapeWeekly Review.plt6")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).absoluteFilePath(QStringLiteral("../../escape"))));
+    QFile::remove(folder + QStringLiteral("/....escapeWeekly Review.plt6"));
+
+    const std::pair<const char*, const char*> names[] = {
+        { "Plan", "Plan" },
+        { "a/b\\c", "abc" },
+        { "..", "Template" },
+        { ".", "Template" },
+        { "   ", "Template" },
+        { "", "Template" },
+        { "tab\there", "tabhere" },
+    };
+    for (const auto& [given, plain] : names)
+        EXPECT_EQ(PLDocumentController::plainTemplateFileName(QString::fromUtf8(given)), QLatin1String(plain)) << given;
+    // The same name twice gets a second file, never a replaced one.
+    const QString first = PLDocumentController::addUserTemplate(file, QStringLiteral("Twice"));
+    const QString second = PLDocumentController::addUserTemplate(file, QStringLiteral("Twice"));
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(QFileInfo::exists(first));
+    EXPECT_TRUE(QFileInfo::exists(second));
+    QFile::remove(first);
+    QFile::remove(second);
+}
+
+TEST_F(DocumentControllerTest, BadFilesGiveAnAlertNoDocumentAndChangeNothingElse)
+{
+    const QString good = path(QStringLiteral("Good.plp6"));
+    ASSERT_TRUE(writeGeneratedNativeFile(good, 5, QStringLiteral("Good")));
+    const Opened kept = open(good);
+    ASSERT_NE(kept.document, nullptr);
+    const QString keptTitle = kept.document->project()->title();
+
+    QByteArray native;
+    {
+        QFile file(good);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        native = file.readAll();
+    }
+    QByteArray noise(4096, '\0');
+    QRandomGenerator generator(60);
+    for (char& byte : noise)
+        byte = char(generator.bounded(256));
+    ASSERT_TRUE(writeFixtureFile(path(QStringLiteral("Truncated.plp6")), native.left(native.size() / 2)));
+    ASSERT_TRUE(writeFixtureFile(path(QStringLiteral("Noise.plp6")), noise));
+    ASSERT_TRUE(writeFixtureFile(path(QStringLiteral("Feed.xml")), "<?xml version=\"1.0\"?><rss><channel/></rss>"));
+    ASSERT_TRUE(writeFixtureFile(path(QStringLiteral("Notes.txt")), "plain text"));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("Folder.plp6"))));
+    const char* files[]
+        = { "Truncated.plp6", "Noise.plp6", "Feed.xml", "Notes.txt", "Folder.plp6", "Missing.plp6", "Missing.xml" };
+    for (const char* name : files) {
+        controller->clearLastAlert();
+        const Opened opened = open(path(QLatin1String(name)));
+        EXPECT_EQ(opened.document, nullptr) << name;
+        EXPECT_FALSE(opened.error.isNull()) << name;
+        EXPECT_TRUE(controller->lastAlertText().contains(QLatin1String(name)))
+            << controller->lastAlertText().toStdString();
+        EXPECT_EQ(controller->documents().size(), 1) << name;
+    }
+    EXPECT_EQ(kept.document->project()->title(), keptTitle);
+    EXPECT_FALSE(kept.document->isDocumentEdited());
+    // A missing file named at launch opens nothing else either.
+    controller->applicationDidFinishLaunching({ path(QStringLiteral("Gone.plp6")) });
+    QTest::qWait(50);
+    EXPECT_EQ(controller->documents().size(), 1);
+}
+
+TEST_F(DocumentControllerTest, TwoDocumentsReadAtOnceKeepTheLoadingIndicatorUpUntilBothAreRead)
+{
+    const QString first = path(QStringLiteral("First.plp6"));
+    const QString second = path(QStringLiteral("Second.plp6"));
+    ASSERT_TRUE(writeGeneratedNativeFile(first, 2000, QStringLiteral("First")));
+    ASSERT_TRUE(writeGeneratedNativeFile(second, 200, QStringLiteral("Second")));
+    int finished = 0;
+    bool hudSeenWithOneLeft = false;
+    const auto done = [&](PLDocument*, bool, const PLError&) {
+        ++finished;
+        if (finished == 1)
+            hudSeenWithOneLeft = PLProgressHUD::sharedProgressHUD().isShown();
+    };
+    controller->openDocumentWithContentsOfURL(first, true, done);
+    controller->openDocumentWithContentsOfURL(second, true, done);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 2; }, 30000));
+    EXPECT_TRUE(hudSeenWithOneLeft);
+    EXPECT_TRUE(controller->documentsToLoad().isEmpty());
+    // Still up right after the last read, gone 0.3 s later.
+    EXPECT_TRUE(PLProgressHUD::sharedProgressHUD().isShown());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !PLProgressHUD::sharedProgressHUD().isShown(); }, 2000));
+    EXPECT_EQ(controller->documents().size(), 2);
+}
+
+} // namespace

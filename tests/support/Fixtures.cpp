@@ -1,0 +1,38 @@
+#include "Fixtures.h"
+
+#include "GeneratedPlan.h"
+#include "TestImages.h"
+#include "document/PLDocument.h"
+#include "model/PLProject.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+QByteArray testDataContents(const QString& relativePath)
+{
+    QFile file(testDataPath(relativePath));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFixtureFile(const QString& path, const QByteArray& data)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+}
+
+bool writeGeneratedNativeFile(const QString& path, int64_t taskCount, const QString& title, bool asTemplate)
+{
+    PLDocument document;
+    PLProject& project = *document.project();
+    project.setTitle(title);
+    if (taskCount > 0)
+        fillGeneratedPlan(project, taskCount);
+    const QByteArray data = project.exportPLPFileAsTemplate(asTemplate);
+    return !data.isEmpty() && writeFixtureFile(path, data);
+}
+
+bool copyTestData(const QString& relativePath, const QString& path)
+{
+    const QByteArray data = testDataContents(relativePath);
+    return !data.isEmpty() && writeFixtureFile(path, data);
+}
