@@ -8,6 +8,7 @@
 #include "model/PLModelTypes.h"
 #include "model/PLTaskUndoDictionary.h"
 #include "platform/PLCoding.h"
+#include "platform/PLDateFormatter.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLNumberFormatter.h"
 
@@ -786,17 +787,37 @@ public:
     /// A date with the time of day as messages show it (the long date formatter).
     QString longDateString(PLDateTime date) const;
     bool datesHaveTime() const { return m_datesHaveTime; }
+    /// Stores the switch; a new value is written into the locale dictionary.
+    void setDatesHaveTime(bool datesHaveTime);
+    /// Dates in the full date style with the short time, read leniently.
+    const PLDateFormatter& sharedLongLongDateFormatter() const { return m_sharedLongLongDateFormatter; }
+    /// Dates in the medium date style with the short time, read leniently.
+    const PLDateFormatter& sharedLongDateFormatter() const { return m_sharedLongDateFormatter; }
+    /// Dates in the short date style without time, read leniently.
+    const PLDateFormatter& sharedShortDateFormatter() const { return m_sharedShortDateFormatter; }
+    /// Times of day in the short time style, read leniently.
+    const PLDateFormatter& sharedTimeFormatter() const { return m_sharedTimeFormatter; }
+    /// Whole numbers with grouping.
+    const PLNumberFormatter& sharedIntegerNumberFormatter() const { return m_sharedIntegerNumberFormatter; }
     /// Decimal numbers: grouping, at most two fraction digits.
     const PLNumberFormatter& sharedDezimalNumberFormatter() const { return m_sharedDezimalNumberFormatter; }
+    /// Percentages in the locale's form: 0.45 is 45 %.
+    const PLNumberFormatter& sharedPercentNumberFormatter() const { return m_sharedPercentNumberFormatter; }
+    /// Lengths in centimetres, or inches where the locale does not measure in the metric system.
+    const PLNumberFormatter& sharedMetricNumberFormatter() const { return m_sharedMetricNumberFormatter; }
     /// Currency amounts with the project's currency symbol and two fraction digits.
     const PLNumberFormatter& sharedCurrencyFormatter() const { return m_sharedCurrencyFormatter; }
-    /// Percentages in the locale's form: 0.45 is 45 %.
-    const PLNumberFormatter& sharedPercentNumberFormatter() const;
     /// The project's own copy of the locale dictionary with its week settings and currency symbol.
     const PLLocaleDictionary& localeDictionary() const { return m_localeDictionary; }
     /// Another locale's facts (after the system locale changed); the views rebuild their labels when
     /// they are given the project again.
     void setLocaleDictionary(const PLLocaleDictionary& dictionary) { m_localeDictionary = dictionary; }
+    /// Writes the project's week start, first-week rule, dates-have-time switch and currency symbol into
+    /// the locale dictionary.
+    void updateLocaleDictionary();
+    /// The system locale changed: the date formatters take their styles again and the locale dictionary
+    /// is rebuilt from the process-wide one, keeping the project's own entries.
+    void currentLocaleDidChange();
 
     // Views, styles, print and window layout
 
@@ -979,6 +1000,10 @@ private:
     void setDecodedKanbanColumns(QList<std::shared_ptr<PLKanbanColumn>> columns);
     void finishArchiveLoad(bool isTemplate, bool hadWbsMask);
     void commonInit();
+    /// Builds the nine shared formatters in the styles of the current locale.
+    void initSharedFormatters();
+    /// The date formatters take their styles again.
+    void applyDateFormatterStyles();
     void releaseContent();
     /// Tells every task, resource and assignment that the project's lookups no longer hold it.
     void unindexEntries();
@@ -1204,7 +1229,14 @@ private:
     QString m_currencySymbol;
     bool m_datesHaveTime = false;
     PLLocaleDictionary m_localeDictionary;
+    PLDateFormatter m_sharedLongLongDateFormatter;
+    PLDateFormatter m_sharedLongDateFormatter;
+    PLDateFormatter m_sharedShortDateFormatter;
+    PLDateFormatter m_sharedTimeFormatter;
+    PLNumberFormatter m_sharedIntegerNumberFormatter = PLNumberFormatter::integerFormatter();
     PLNumberFormatter m_sharedDezimalNumberFormatter = PLNumberFormatter::decimalFormatter();
+    PLNumberFormatter m_sharedPercentNumberFormatter = PLNumberFormatter::percentFormatter();
+    PLNumberFormatter m_sharedMetricNumberFormatter;
     PLNumberFormatter m_sharedCurrencyFormatter { PLNumberFormatter::Style::Currency };
 
     // UID counters: the next UID of each kind
