@@ -31,6 +31,7 @@
 class PLAssignment;
 struct PLAssignmentsUndoRecord;
 class PLCalcCalendarCache;
+class PLColumnDescription;
 class PLContentViewDisplayConfig;
 class PLDocumentInterface;
 class PLDocumentWindowControllerInterface;
@@ -55,6 +56,8 @@ class PLStyleManager;
 class PLTask;
 class PLUndoManager;
 class PLWBSMask;
+
+using PLColumnDescriptionPtr = std::shared_ptr<PLColumnDescription>;
 
 /// Names of the built-in templates whose presets initValuesForStandardTemplate applies.
 inline const QString PLTemplateStandard = QStringLiteral("PLTemplateStandard");
@@ -819,6 +822,32 @@ public:
     /// is rebuilt from the process-wide one, keeping the project's own entries.
     void currentLocaleDidChange();
 
+    // Options and information as dictionaries and field by key (the keys of PLProjectKeys.h)
+
+    /// The 23 options the options sheet shows, by key (the multiple-critical-paths switch is not among them).
+    QVariantMap projectOptionsDictionary() const;
+    /// Applies the options the dictionary holds, recalculates once, registers the previous options as
+    /// undo (registerUndo) and posts PLProjectOptionsDidChange (notify). A conversion factor of 0 or less or
+    /// a fiscal-year start month outside 1 to 12 leaves its option unchanged.
+    void setProjectOptionsDictionary(const QVariantMap& options);
+    /// The 14 fields of the document information by key; missing texts are empty, a missing currency
+    /// symbol is "$".
+    QVariantMap projectInfoDictionary() const;
+    /// Applies the fields the dictionary holds (an empty text becomes none) with at most one recalculation,
+    /// registers the previous information as undo and posts PLProjectInfoDidChange (with a document).
+    void setProjectInfoDictionary(const QVariantMap& info);
+    /// Whether a value may be written under the key: texts and the status date may be none, every other
+    /// value must be given; the conversion factors must be greater than 0 and the fiscal-year start month
+    /// from 1 to 12.
+    bool isValidValue(const QVariant& value, const QString& forKey, QString* errorDescription) const;
+    /// The field under the key (dates as UTC QDateTime); none for an unknown key, an unset date, and always
+    /// for the password and its hint.
+    QVariant valueForKey(const QString& key) const;
+    /// Writes the field under the key when the value is valid and differs from the present one, with its
+    /// undo step (which goes through this method again) and PLProjectInfoDidChange; false when nothing
+    /// changed.
+    bool setValue(const QVariant& value, const QString& forKey, bool notifiy, bool registerUndo);
+
     // Views, styles, print and window layout
 
     const QString& currentViewName() const { return m_currentViewName; }
@@ -971,9 +1000,24 @@ public:
     bool isValidDurationValue(const QVariant& value, QString* errorDescription) const;
     /// A typed work text, judged as a duration text.
     bool isValidWorkValue(const QVariant& value, QString* errorDescription) const;
-    /// The caption of a task column in the project's catalogue (PLTaskDuration as the duration column);
-    /// otherwise the identifier's text of PLColumnNamesStrings.
+    /// A cost must be a number (a typed text is not one yet).
+    bool isValidCurrencyValue(const QVariant& value, QString* errorDescription) const;
+    /// A typed rate text: a number at its start once grouping separators and the project's currency symbol
+    /// are taken out; negative rates pass.
+    bool isValidRateValue(const QVariant& value, QString* errorDescription) const;
+    /// The caption of the column in the catalogue of its entry kind (PLTaskDuration as the duration text
+    /// column); otherwise the identifier's text of PLColumnNamesStrings.
     QString localizedNameForColumnWithName(const QString& column) const;
+    /// The description of a task, resource or assignment column by identifier; null for any other.
+    PLColumnDescriptionPtr columnDescriptionWithColumnName(const QString& column) const;
+    /// The first custom column, in the catalogue's sorted order, that carries the field id of the exchange
+    /// formats; standard columns are not searched.
+    PLColumnDescriptionPtr taskColumnDescriptionWithFieldId(int64_t fieldId) const;
+    PLColumnDescriptionPtr resourceColumnDescriptionWithFieldId(int64_t fieldId) const;
+    PLColumnDescriptionPtr taskColumnDescriptionWithSecondaryFieldId(int64_t fieldId) const;
+    PLColumnDescriptionPtr resourceColumnDescriptionWithSecondaryFieldId(int64_t fieldId) const;
+    /// The custom task column with the secondary field id, else the custom resource column with it.
+    PLColumnDescriptionPtr columnDescriptionWithSecondaryFieldId(int64_t fieldId) const;
     /// The mask's judgement of a code typed for the task.
     bool isValidWBSCode(const QString& code, const PLTask& task, QString* errorDescription) const;
     const std::shared_ptr<PLShareAppointmentsOptions>& shareAppointmentOptions() const
@@ -1012,6 +1056,13 @@ private:
     /// Moves the start onto working time of the project calendar and takes the finish of one working day.
     void placeProjectDatesOnWorkingTime();
     void recalculateAfterDateChange(bool rebuild);
+    /// While deferred, recalcProject only remembers what it was asked to do; the end runs it once. Timeline
+    /// notifications are held until the end as well and posted at most once.
+    void beginDeferredRecalc();
+    /// The keychain item of a remembered password carries the title: saved again under the new title, or
+    /// deleted when the project has no password any more. Keychain failures are ignored.
+    void updateKeychainItemAfterTitleChange();
+    void endDeferredRecalc();
     /// Registers the inverse on the document's undo manager, named from PLUndoActionStrings unless the key
     /// is empty; nothing without a document.
     void registerInverse(std::function<void(PLProject&)> inverse, const QString& actionKey = QString());
@@ -1261,6 +1312,15 @@ private:
     bool m_showDeleteWarning = true;
     bool m_hasTemplate = false;
     PLEditBatchState m_editBatch;
+    struct DeferredRecalc
+    {
+        int depth = 0;
+        bool rebuild = false;
+        bool recalc = false;
+        bool holdTimelineNotification = false;
+        bool timelineNotificationPending = false;
+    };
+    DeferredRecalc m_deferredRecalc;
     QString m_lastWarningMessage;
     QString m_lastFileSystemError;
     std::shared_ptr<PLEntry> m_lastAssignmentChangeEntry;
