@@ -221,7 +221,12 @@ void PLProject::setProjectInfoDictionary(const QVariantMap& info)
     apply(PLProjectStartDateKey, [this](const QVariant& v) { setStartDate(PLDateTime(v.toLongLong())); });
     apply(PLProjectFinishDateKey, [this](const QVariant& v) { setFinishDate(PLDateTime(v.toLongLong())); });
     apply(PLProjectCurrentDateKey, [this](const QVariant& v) { setCurrentDate(PLDateTime(v.toLongLong())); });
-    apply(PLProjectCalendarUIDKey, [this](const QVariant& v) { setProjectCalendarIndex(v.toLongLong()); });
+    // The sheet always sends the calendar: taking the same calendar again would only repeat the refresh of
+    // every task and resource that a change of calendar needs.
+    apply(PLProjectCalendarUIDKey, [this](const QVariant& v) {
+        if (uint64_t(v.toLongLong()) != projectCalendarIndex())
+            setProjectCalendarIndex(v.toLongLong());
+    });
     apply(PLProjectBudgetKey, [this](const QVariant& v) { setCostBudget(v.toDouble()); });
     apply(PLProjectWorkBudgetKey, [this](const QVariant& v) { setWorkBudget(v.toDouble()); });
     endDeferredRecalc();
