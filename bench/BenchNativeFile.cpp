@@ -8,6 +8,7 @@
 #include "platform/PLDeflateStream.h"
 #include "platform/PLError.h"
 #include "support/GeneratedPlan.h"
+#include "support/OlderNativeFiles.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -109,6 +110,24 @@ void BM_OpenNativeFile(benchmark::State& state)
     state.counters["peakMB"] = peak.megabytes();
 }
 BENCHMARK(BM_OpenNativeFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same project written as version 4 (MD5 digest, no password): its reader shares the decoding with
+// version 6 and should cost about as much as BM_OpenNativeFile of the same size.
+void BM_OpenNativeFileVersion4(benchmark::State& state)
+{
+    PLProject source;
+    fillPlan(source, state.range(0));
+    const QByteArray file = olderNativeFile(source.exportPLPFileAsTemplate(false), OlderNativeLayout::Version4);
+    for (auto _ : state) {
+        PLProject project;
+        PLError error;
+        if (!project.loadPLP4File(file, false, &error))
+            state.SkipWithError("the file did not open");
+        benchmark::DoNotOptimize(project.numberOfTasks());
+    }
+    state.counters["fileBytes"] = double(file.size());
+}
+BENCHMARK(BM_OpenNativeFileVersion4)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The yardstick of the two above in the same run: zlib alone, one deflate call at the default level over the
 // same project's archive, on one thread (what saving cost in compression before it deflated in blocks).

@@ -35,6 +35,7 @@
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLNull.h"
 #include "platform/PLUserDefaults.h"
+#include "support/OlderNativeFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -577,7 +578,15 @@ void writeNativeDocumentSeeds(SeedFolder& seeds)
     plan.setNeedsRebuild(true);
     plan.setNeedsRecalc(true);
     plan.recalcProject();
-    writeNativeFileSeed(seeds, QStringLiteral("plan.plp6"), plan.exportPLPFileAsTemplate(false));
+    const QByteArray planFile = plan.exportPLPFileAsTemplate(false);
+    writeNativeFileSeed(seeds, QStringLiteral("plan.plp6"), planFile);
+    // The older containers around the same archive, for their own readers.
+    seeds.write("native_older", QStringLiteral("plan.plp4"), olderNativeFile(planFile, OlderNativeLayout::Version4));
+    seeds.write(
+        "native_older", QStringLiteral("plan-a.plp3"), olderNativeFile(planFile, OlderNativeLayout::Version3a, true));
+    seeds.write("native_older", QStringLiteral("plan-b.plp3"), olderNativeFile(planFile, OlderNativeLayout::Version3b));
+    seeds.write("native_older", QStringLiteral("empty.plp4"),
+        olderNativeFile(empty.exportPLPFileAsTemplate(false), OlderNativeLayout::Version4, true));
     for (const char* target : { "mspdi", "mspdi_native" }) {
         seeds.write(target, QStringLiteral("plan.xml"), exportXMLFileWithOptions(plan));
         seeds.write(target, QStringLiteral("empty.xml"), exportXMLFileWithOptions(empty));

@@ -48,7 +48,21 @@ bool PLDocument::readFromFile(const QString& path, bool isTemplate, PLError* err
     m_didFinishLoading = false;
     m_undoManager->disableUndoRegistration();
     auto project = std::make_unique<PLProject>(this);
-    const bool loaded = project->loadPLPFile(file.readAll(), isTemplate, error);
+    const QByteArray data = file.readAll();
+    bool loaded = false;
+    // The container's magic says its version.
+    switch (PLProject::nativeFileVersionOfData(data)) {
+    case PLProject::NativeFileVersion::Version4:
+        loaded = project->loadPLP4File(data, isTemplate, error);
+        break;
+    case PLProject::NativeFileVersion::Version3:
+        loaded = project->loadPLP3File(data, isTemplate, error);
+        break;
+    case PLProject::NativeFileVersion::Version6:
+    case PLProject::NativeFileVersion::Unknown:
+        loaded = project->loadPLPFile(data, isTemplate, error);
+        break;
+    }
     if (loaded) {
         m_undoManager->removeAllActions();
         project->setController(m_controller);

@@ -56,8 +56,8 @@ public:
     /// Writes the project as a version-6 file, atomically: a failed write reports an error and leaves the
     /// file that was there.
     bool writeToFile(const QString& path, PLError* error);
-    /// Reads a version-6 project (or, with isTemplate, a template) into a new project that replaces the
-    /// document's only when the whole file was read; on failure the document keeps its project.
+    /// Reads a native project of version 6, 4 or 3 (or, with isTemplate, a template) into a new project that replaces
+    /// the document's only when the whole file was read; on failure the document keeps its project.
     bool readFromFile(const QString& path, bool isTemplate, PLError* error);
 
     /// The name of the project's current view.

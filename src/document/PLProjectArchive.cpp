@@ -306,14 +306,17 @@ void PLProject::encodeArchive(PLKeyedArchiver& coder, bool asTemplate) const
         coder.encodeObject(codingVariant(m_printInfo), PrintInfoKey);
 }
 
-bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError* error)
+bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError* error, NativeFileVersion format)
 {
     m_registerUndo = false;
     m_notify = false;
     m_inFileLoad = true;
+    // Version 3 has no save version: its archives are older than every version gate.
+    const bool version3 = format == NativeFileVersion::Version3;
+    const bool version6 = format == NativeFileVersion::Version6;
 
     coder.decodeObject(key("FileVersion"));
-    const int64_t version = coder.decodeInt32(key("PLProjectSaveVersion"));
+    const int64_t version = version3 ? 0 : coder.decodeInt32(key("PLProjectSaveVersion"));
     if (version > ProjectSaveVersion) {
         setError(error, nativeFileError(QStringLiteral("PLFileVersionNewer")));
         return false;
@@ -323,11 +326,17 @@ bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError
     m_lastResourceUID = 0;
     m_lastAssignmentUID = 0;
 
-    const QString theme = coder.decodeString(key("CurrentTheme"));
-    m_currentTheme = theme.isEmpty() ? QStringLiteral("PLThemeLight") : theme;
-    const QString fontFamily = coder.decodeString(key("FontFamily"));
-    m_fontFamily = fontFamily.isEmpty() ? interfaceFontFamily() : fontFamily;
-    m_currentViewName = FirstStandardViewName;
+    if (version3) {
+        // Version 3 knew one theme and no font family of its own; it kept the view on screen.
+        m_currentTheme = QStringLiteral("PLThemeLight");
+        m_currentViewName = coder.decodeString(key("CurrentViewName"));
+    } else {
+        const QString theme = coder.decodeString(key("CurrentTheme"));
+        m_currentTheme = theme.isEmpty() ? QStringLiteral("PLThemeLight") : theme;
+        const QString fontFamily = coder.decodeString(key("FontFamily"));
+        m_fontFamily = fontFamily.isEmpty() ? interfaceFontFamily() : fontFamily;
+        m_currentViewName = FirstStandardViewName;
+    }
 
     m_customViewNames.clear();
     for (const QVariant& name : coder.decodeArray(key("CustomViewNames"))) {
@@ -339,6 +348,8 @@ bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError
         if (auto config = codingObject<PLContentViewDisplayConfig>(it.value()))
             setDisplayConfig(config, it.key());
     }
+    if (version3 && !m_viewDisplayConfigs.contains(m_currentViewName))
+        m_currentViewName = FirstStandardViewName;
     if (m_styleManager) {
         m_styleManager->loadStylesWithCoder(coder);
         m_styleManager->cleanUpStyles();
@@ -360,8 +371,11 @@ bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError
         m_lastSaved = coder.decodeInt64(key("LastSaved"));
         m_revison = coder.decodeInt32(key("Revision"));
         setAuthor(coder.decodeString(key("Author")));
-        setPassword(coder.decodeString(key("Password")));
-        setPasswordHint(coder.decodeString(key("PasswordHint")));
+        // Older files never carry their password over.
+        if (version6) {
+            setPassword(coder.decodeString(key("Password")));
+            setPasswordHint(coder.decodeString(key("PasswordHint")));
+        }
     }
     setSubject(coder.decodeString(key("Subject")));
     setCompany(coder.decodeString(key("Company")));
@@ -380,7 +394,7 @@ bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError
     m_daysPerMonth = std::max<int64_t>(coder.decodeInt32(key("DaysPerMonth")), 0);
 
     decodeArchiveDates(coder, isTemplate);
-    decodeArchiveOptions(coder);
+    decodeArchiveOptions(coder, format);
 
     // The value classes of these keys are kept as read; the print settings read themselves.
     m_keptArchiveValues.clear();
@@ -394,7 +408,7 @@ bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError
         m_wbsMask = mask;
     }
     // Before the tasks, which find their columns by identifier.
-    if (coder.containsValueForKey(KanbanColumnsKey)) {
+    if (!version3 && coder.containsValueForKey(KanbanColumnsKey)) {
         QList<std::shared_ptr<PLKanbanColumn>> columns;
         for (const QVariant& column : coder.decodeArray(KanbanColumnsKey)) {
             if (auto decoded = codingObject<PLKanbanColumn>(column))
@@ -430,8 +444,14 @@ bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError
     for (auto it = filterValues.begin(); it != filterValues.end(); ++it)
         m_filterValues.insert(it.key(), it.value());
 
+    if (version3) {
+        // Custom columns of version 3 are read and dropped: later versions keep them in the catalogues.
+        coder.decodeObject(key("CustomTaskColumns"));
+        coder.decodeObject(key("CustomResourceColumns"));
+    }
+
     decodeArchiveCalendars(coder);
-    decodeArchiveEntries(coder, version);
+    decodeArchiveEntries(coder, version, format);
 
     if (version >= 44) {
         const QVariant tasks = coder.decodeObject(key("SelectedTaskIndexes"));
@@ -445,7 +465,7 @@ bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError
     }
     if (version >= 45 && coder.containsValueForKey(ShareOptionsKey))
         m_keptArchiveValues.insert(ShareOptionsKey, coder.decodeObject(ShareOptionsKey));
-    if (version >= 60) {
+    if (version >= 60 && version6) {
         const QVariantMap identifiers = coder.decodeDictionary(key("ICalIdentifiersToDelete"));
         for (auto it = identifiers.begin(); it != identifiers.end(); ++it) {
             QStringList& list = m_iCalIdentifiersToDelete[it.key()];
@@ -460,7 +480,7 @@ bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError
         setError(error, nativeFileError(QStringLiteral("File is corrupt or of the wrong format.")));
         return false;
     }
-    finishArchiveLoad(isTemplate, hadWbsMask);
+    finishArchiveLoad(isTemplate, hadWbsMask, version3);
     return true;
 }
 
@@ -487,8 +507,9 @@ void PLProject::decodeArchiveDates(PLKeyedUnarchiver& coder, bool isTemplate)
     m_effectiveFinishDate = m_finishDate;
 }
 
-void PLProject::decodeArchiveOptions(PLKeyedUnarchiver& coder)
+void PLProject::decodeArchiveOptions(PLKeyedUnarchiver& coder, NativeFileVersion format)
 {
+    const bool version3 = format == NativeFileVersion::Version3;
     const std::shared_ptr<const PLLocaleDictionary> locale = sharedLocaleDictionary();
     m_weekStartDay = int32_t(locale->weekStartDay());
     m_firstWeekStart = locale->firstWeekStart();
@@ -500,15 +521,19 @@ void PLProject::decodeArchiveOptions(PLKeyedUnarchiver& coder)
     m_workFormat = workFormat >= 1 && workFormat <= 7 ? workFormat : 2;
     m_newTaskStartDate = coder.decodeInt32(key("NewTaskStartDate"));
     m_defaultTaskType = enumFromStored(coder.decodeInt32(key("DefaultTaskType")), PLTaskType::FixedUnits);
-    m_defaultTaskMode = enumFromStored(coder.decodeInt32(key("DefaultTaskMode")), PLTaskMode::Manual);
+    // Version 3 scheduled every task automatically.
+    m_defaultTaskMode = version3 ? PLTaskMode::Automatic
+                                 : enumFromStored(coder.decodeInt32(key("DefaultTaskMode")), PLTaskMode::Manual);
     m_newTasksEffortDriven = coder.decodeBool(key("NewTasksEffortDriven"));
     m_splitsInProgressTasks = coder.decodeBool(key("SplitsInProgressTasks"));
     m_honorConstraints = coder.decodeBool(key("HonorConstraints"));
     m_indicateEstimated = coder.decodeBool(key("IndicateEstimated"));
     m_newTasksEstimated = coder.decodeBool(key("NewTasksEstimated"));
     m_showShedulingMessages = true;
-    m_updateDatesOfManualTasks = coder.decodeBool(key("UpdateDatesOfManualTasks"));
-    m_keepDatesWhenSwitchingToAutoScheduled = coder.decodeBool(key("KeepDatesWhenSwitchingToAutoScheduled"));
+    if (!version3) {
+        m_updateDatesOfManualTasks = coder.decodeBool(key("UpdateDatesOfManualTasks"));
+        m_keepDatesWhenSwitchingToAutoScheduled = coder.decodeBool(key("KeepDatesWhenSwitchingToAutoScheduled"));
+    }
     m_autocalc = coder.decodeBool(key("AutoCalc"));
     m_taskUpdatesResource = coder.decodeBool(key("TaskUpdatesResource"));
     m_moveCompletedEndsBack = coder.decodeBool(key("MoveCompletedEndsBack"));
@@ -568,8 +593,12 @@ void PLProject::decodeArchiveCalendars(PLKeyedUnarchiver& coder)
     calculateDefaultTaskStartDate();
 }
 
-void PLProject::decodeArchiveEntries(PLKeyedUnarchiver& coder, int64_t version)
+void PLProject::decodeArchiveEntries(PLKeyedUnarchiver& coder, int64_t version, NativeFileVersion format)
 {
+    const bool version3 = format == NativeFileVersion::Version3;
+    // Version 3 empties the selections but keeps the selected columns.
+    const QString selectedTaskColumn = m_selectedTaskColumn;
+    const QString selectedResourceColumn = m_selectedResourceColumn;
     unindexEntries();
     m_resources.clear();
     m_tasks.clear();
@@ -581,8 +610,8 @@ void PLProject::decodeArchiveEntries(PLKeyedUnarchiver& coder, int64_t version)
     m_circularReferences.clear();
     m_selectedTaskIndexes.clear();
     m_selectedResourceIndexes.clear();
-    m_selectedTaskColumn.clear();
-    m_selectedResourceColumn.clear();
+    m_selectedTaskColumn = version3 ? selectedTaskColumn : QString();
+    m_selectedResourceColumn = version3 ? selectedResourceColumn : QString();
     m_lookups = std::make_unique<Lookups>();
 
     for (const auto& resource : decodeEntityArray<PLResource>(coder, key("Resources")))
@@ -622,11 +651,12 @@ void PLProject::decodeArchiveEntries(PLKeyedUnarchiver& coder, int64_t version)
     renumberTasksFromIndex(0);
     for (qsizetype index = 0; index < m_resources.size(); ++index)
         m_resources[index]->setResourceId(index + 1);
-    if (version < 42)
+    // Version 3 finds its cycles after loading, once the tasks are complete.
+    if (version < 42 && !version3)
         checkTasksForCircularReferences();
 }
 
-void PLProject::finishArchiveLoad(bool isTemplate, bool hadWbsMask)
+void PLProject::finishArchiveLoad(bool isTemplate, bool hadWbsMask, bool checkCycles)
 {
     m_lastFileSystemError = QLatin1String("");
     m_hasTemplate = false;
@@ -656,6 +686,8 @@ void PLProject::finishArchiveLoad(bool isTemplate, bool hadWbsMask)
         resource->sortAssignments();
         resource->loadComplete();
     }
+    if (checkCycles)
+        checkTasksForCircularReferences();
     recalcProject();
     if (!isTemplate && !hadWbsMask) {
         if (const auto task = projectTask())

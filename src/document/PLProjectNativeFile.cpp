@@ -6,6 +6,7 @@
 #include "foundation/PLDataExtensions.h"
 #include "foundation/PLException.h"
 #include "foundation/PLSha256.h"
+#include "model/PLDocumentWindowControllerInterface.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
@@ -17,6 +18,7 @@
 #include "platform/PLLog.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QtEndian>
 
@@ -34,6 +36,17 @@ constexpr quint32 Magic = 0x504C6236;
 
 const QString CorruptReason = QStringLiteral("File is corrupt or of the wrong format.");
 
+// The older containers: an MD5 digest in the first 16 bytes, the magic at 16, and (all but "PLa3") the
+// properties archive's length at 20 and the properties archive at 52.
+constexpr qsizetype OlderDigestLength = 16;
+constexpr qsizetype OlderMagicOffset = 16;
+constexpr qsizetype OlderPropertiesLengthOffset = 20;
+constexpr qsizetype OlderHeaderLength = 52;
+constexpr qsizetype Version3aHeaderLength = 20;
+constexpr quint32 Version4Magic = 0x504C6234; // "PLb4"
+constexpr quint32 Version3aMagic = 0x504C6133; // "PLa3"
+constexpr quint32 Version3bMagic = 0x504C6233; // "PLb3"
+
 QString propsKey(const char* name)
 {
     return QStringLiteral("com_plenko_") + QLatin1String(name);
@@ -44,6 +57,15 @@ bool hasMagic(const QByteArray& data)
 {
     const quint32 magic = qFromLittleEndian<quint32>(data.constData() + MagicOffset);
     return magic == Magic || magic == qbswap(Magic);
+}
+
+/// Whether the data carries the magic at offset, in either byte order.
+bool hasMagicAt(const QByteArray& data, qsizetype offset, quint32 wanted)
+{
+    if (data.size() < offset + 4)
+        return false;
+    const quint32 magic = qFromLittleEndian<quint32>(data.constData() + offset);
+    return magic == wanted || magic == qbswap(wanted);
 }
 
 /// The properties archive's bytes, or null when the header or its length does not fit the data.
@@ -88,7 +110,7 @@ QStringList PLProject::usedClassesForProjectProps()
         QStringLiteral("NSString"), QStringLiteral("NSNumber") };
 }
 
-QVariantMap PLProject::projectProps() const
+QVariantMap PLProject::projectProps()
 {
     QVariantMap props;
     const auto text = [](const QString& value) { return value.isNull() ? QLatin1String("") : value; };
@@ -139,7 +161,14 @@ QVariantMap PLProject::projectProps() const
     props.insert(propsKey("resourceNames"),
         resourceNames.isEmpty() ? QStringList { QString(QLatin1String("")) } : resourceNames);
     props.insert(propsKey("taskNames"), taskNames.isEmpty() ? QStringList { QString(QLatin1String("")) } : taskNames);
-    // The views draw the previews; without a new one the last previews of the project are kept.
+    // The view on screen draws the previews; while the print preview is open the view is not on screen,
+    // and the previews of the last save are used again.
+    if (PLDocumentWindowControllerInterface* windowController = controller()) {
+        if (!windowController->isPrintPreviewActive()) {
+            m_lastImageRep = windowController->imageRepresentationOfVisibleArea();
+            m_lastPdfData = windowController->pdfRepresentation();
+        }
+    }
     if (!m_lastImageRep.isNull())
         props.insert(propsKey("previewImage"), pngData(m_lastImageRep));
     if (!m_lastPdfData.isEmpty())
@@ -216,20 +245,35 @@ bool PLProject::loadPLPFile(const QByteArray& data, bool isTemplate, PLError* er
     // made any size, asks for memory.
     if (sha256(compressed) != QByteArrayView(data.constData(), DigestLength))
         return refuse();
+    return loadNativeArchive(compressed, isTemplate, NativeFileVersion::Version6, error);
+}
+
+bool PLProject::loadNativeArchive(
+    const QByteArray& compressed, bool isTemplate, NativeFileVersion format, PLError* error)
+{
+    const auto refuse = [error] {
+        setError(error, nativeFileError(CorruptReason));
+        return false;
+    };
     const QByteArray archive = zlibDecompressed(compressed);
     if (archive.isNull())
         return refuse();
 
     PLKeyedUnarchiver unarchiver(archive);
-    if (!unarchiver.isValid())
+    if (!unarchiver.isValid()) {
+        if (format == NativeFileVersion::Version3)
+            PLLog("Error: %s", qPrintable(unarchiver.error().localizedDescription()));
         return refuse();
+    }
     unarchiver.setProject(this);
     unarchiver.setDocument(m_document);
     unarchiver.setCalendarProjectServices(this);
     unarchiver.setIsTemplate(isTemplate);
     unarchiver.setOffset(0);
+    // Every version refuses a failure inside its contents as a whole: no half-read project is reported
+    // as read.
     try {
-        return decodeArchive(unarchiver, isTemplate, error);
+        return decodeArchive(unarchiver, isTemplate, error, format);
     } catch (const PLException& exception) {
         // Running out of memory for a damaged figure is a refused file, not a crash.
         PLLog("Project file refused: %s", exception.what());
@@ -242,6 +286,83 @@ bool PLProject::loadPLPFile(const QByteArray& data, bool isTemplate, PLError* er
         qCWarning(plLog, "Programming error while reading a project file: %s", exception.what());
         return refuse();
     }
+}
+
+PLProject::NativeFileVersion PLProject::nativeFileVersionOfData(const QByteArray& data)
+{
+    if (data.size() >= HeaderLength && hasMagic(data))
+        return NativeFileVersion::Version6;
+    if (hasMagicAt(data, OlderMagicOffset, Version4Magic))
+        return NativeFileVersion::Version4;
+    if (hasMagicAt(data, OlderMagicOffset, Version3aMagic) || hasMagicAt(data, OlderMagicOffset, Version3bMagic))
+        return NativeFileVersion::Version3;
+    return NativeFileVersion::Unknown;
+}
+
+bool PLProject::loadPLP4File(const QByteArray& data, bool isTemplate, PLError* error)
+{
+    m_lastImageRep = QImage();
+    const auto refuse = [error] {
+        setError(error, nativeFileError(CorruptReason));
+        return false;
+    };
+    if (data.size() < OlderHeaderLength || !hasMagicAt(data, OlderMagicOffset, Version4Magic))
+        return refuse();
+    const qint32 propertiesLength = qFromLittleEndian<qint32>(data.constData() + OlderPropertiesLengthOffset);
+    if (propertiesLength < 0 || propertiesLength > data.size() - OlderHeaderLength)
+        return refuse();
+    const QVariant properties = unarchivedProperties(data.mid(OlderHeaderLength, propertiesLength));
+    if (!properties.isValid())
+        return refuse();
+    const QVariantMap props = properties.toMap();
+    if (props.contains(propsKey("previewImage")))
+        m_lastImageRep = QImage::fromData(props.value(propsKey("previewImage")).toByteArray(), "PNG");
+    if (props.contains(propsKey("previewPdfData")))
+        m_lastPdfData = props.value(propsKey("previewPdfData")).toByteArray();
+
+    const QByteArray compressed = QByteArray::fromRawData(
+        data.constData() + OlderHeaderLength + propertiesLength, data.size() - OlderHeaderLength - propertiesLength);
+    if (QCryptographicHash::hash(compressed, QCryptographicHash::Md5)
+        != QByteArrayView(data.constData(), OlderDigestLength))
+        return refuse();
+    return loadNativeArchive(compressed, isTemplate, NativeFileVersion::Version4, error);
+}
+
+bool PLProject::loadPLP3File(const QByteArray& data, bool isTemplate, PLError* error)
+{
+    m_lastImageRep = QImage();
+    const auto refuse = [error] {
+        setError(error, nativeFileError(CorruptReason));
+        return false;
+    };
+    if (data.size() < Version3aHeaderLength)
+        return refuse();
+    qsizetype archiveOffset = Version3aHeaderLength;
+    if (hasMagicAt(data, OlderMagicOffset, Version3bMagic)) {
+        if (data.size() < OlderHeaderLength)
+            return refuse();
+        const qint32 propertiesLength = qFromLittleEndian<qint32>(data.constData() + OlderPropertiesLengthOffset);
+        if (propertiesLength < 0 || propertiesLength > data.size() - OlderHeaderLength)
+            return refuse();
+        const QVariant properties = unarchivedProperties(data.mid(OlderHeaderLength, propertiesLength));
+        if (!properties.isValid()) {
+            PLLog("Error: the properties of a version-3 file cannot be read");
+            return refuse();
+        }
+        // Version 3 kept only the picture; its PDF preview is not taken.
+        const QVariantMap props = properties.toMap();
+        if (props.contains(propsKey("previewImage")))
+            m_lastImageRep = QImage::fromData(props.value(propsKey("previewImage")).toByteArray(), "PNG");
+        archiveOffset = OlderHeaderLength + propertiesLength;
+    } else if (!hasMagicAt(data, OlderMagicOffset, Version3aMagic)) {
+        return refuse();
+    }
+    const QByteArray compressed
+        = QByteArray::fromRawData(data.constData() + archiveOffset, data.size() - archiveOffset);
+    if (QCryptographicHash::hash(compressed, QCryptographicHash::Md5)
+        != QByteArrayView(data.constData(), OlderDigestLength))
+        return refuse();
+    return loadNativeArchive(compressed, isTemplate, NativeFileVersion::Version3, error);
 }
 
 std::optional<QVariantMap> PLProject::readPLPFileProps(const QString& path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QVariantMap>
 
@@ -30,4 +32,10 @@ public:
     virtual void showViewWithConfig(PLContentViewDisplayConfig* config) { (void)config; }
     /// The view on screen draws again with the present styles.
     virtual void updateStylesOfCurrentView() { }
+    /// Whether the window shows its print preview instead of the current view.
+    virtual bool isPrintPreviewActive() const { return false; }
+    /// A picture of the visible area of the current view; null when there is none.
+    virtual QImage imageRepresentationOfVisibleArea() const { return {}; }
+    /// The current view as PDF; empty when there is none.
+    virtual QByteArray pdfRepresentation() const { return {}; }
 };

@@ -120,13 +120,24 @@ public:
     /// Reads a version-6 file into this project (a new one: the caller discards it on failure). False with
     /// the reader's error (code 2) for a damaged, foreign or newer file.
     bool loadPLPFile(const QByteArray& data, bool isTemplate, PLError* error);
+    /// The native containers the program reads: version 6 (written), and versions 4 and 3 (read only).
+    enum class NativeFileVersion { Unknown, Version6, Version4, Version3 };
+    /// Which container the data is, told by its magic; Unknown when none fits.
+    static NativeFileVersion nativeFileVersionOfData(const QByteArray& data);
+    /// Reads a version-4 file ("PLb4", MD5 digest); as loadPLPFile, but a password in it is not taken.
+    bool loadPLP4File(const QByteArray& data, bool isTemplate, PLError* error);
+    /// Reads a version-3 file of either layout ("PLa3" without properties, "PLb3" as version 4), with the
+    /// fewer keys of that version; dependency cycles are found again after loading.
+    bool loadPLP3File(const QByteArray& data, bool isTemplate, PLError* error);
     /// The properties of a version-6 file without reading the rest; nothing when there is no such file
     /// or its properties cannot be read.
     static std::optional<QVariantMap> readPLPFileProps(const QString& path);
     /// Reads a template file into the project.
     bool loadTemplate(const QString& path, PLError* error);
     /// The properties archive's dictionary: identity, texts and figures of the project.
-    QVariantMap projectProps() const;
+    /// The previews come from the window controller's current view (the last ones again while its print
+    /// preview is open) and are remembered as the last previews.
+    QVariantMap projectProps();
     /// The error of the native readers (code 2) with the failure reason of the string-table key: "File is
     /// corrupt or of the wrong format." or "PLFileVersionNewer".
     static PLError nativeFileError(const QString& reasonKey);
@@ -653,6 +664,13 @@ public:
     void setPasswordHint(const QString& hint) { m_passwordHint = hint; }
     bool rememberPasswordInKeyChain() const { return m_rememberPasswordInKeyChain; }
     void setRememberPasswordInKeyChain(bool remember) { m_rememberPasswordInKeyChain = remember; }
+    /// Sets the password digest and the hint (null, null, false removes the password) as one undo step,
+    /// "PLUndoActionProjectPassword", that restores digest and hint but not the remember switch. Neither
+    /// notifies nor recalculates; the keychain item is the password sheet's business.
+    void changeProjectPassword(const QString& password, const QString& hint, bool rememberInKeyChain);
+    /// The replay of a password change: registers its own inverse and restores the state (a map with the
+    /// keys "PLProjectPassword" and "PLProjectPasswordHint", each only when it was set).
+    void undoChangeProjectPassword(const QVariantMap& state);
     double costBudget() const { return m_costBudget; }
     /// Recalculates, also while a file is loaded.
     void setCostBudget(double budget);
@@ -1035,14 +1053,17 @@ private:
     void updateLinksOfTask(QList<std::shared_ptr<PLLink>> links, qsizetype index, int64_t count, bool wasMultipleLinks,
         std::function<void(bool)> handler);
     void encodeArchive(PLKeyedArchiver& archiver, bool asTemplate) const;
-    bool decodeArchive(PLKeyedUnarchiver& unarchiver, bool isTemplate, PLError* error);
+    bool decodeArchive(PLKeyedUnarchiver& unarchiver, bool isTemplate, PLError* error,
+        NativeFileVersion format = NativeFileVersion::Version6);
     void decodeArchiveDates(PLKeyedUnarchiver& unarchiver, bool isTemplate);
-    void decodeArchiveOptions(PLKeyedUnarchiver& unarchiver);
+    void decodeArchiveOptions(PLKeyedUnarchiver& unarchiver, NativeFileVersion format);
     void decodeArchiveCalendars(PLKeyedUnarchiver& unarchiver);
-    void decodeArchiveEntries(PLKeyedUnarchiver& unarchiver, int64_t version);
+    void decodeArchiveEntries(PLKeyedUnarchiver& unarchiver, int64_t version, NativeFileVersion format);
+    /// Decompresses, opens and decodes the compressed archive of a native file of any version.
+    bool loadNativeArchive(const QByteArray& compressed, bool isTemplate, NativeFileVersion format, PLError* error);
     /// Takes the columns of a document in place of the project's, keeping the standard columns in place.
     void setDecodedKanbanColumns(QList<std::shared_ptr<PLKanbanColumn>> columns);
-    void finishArchiveLoad(bool isTemplate, bool hadWbsMask);
+    void finishArchiveLoad(bool isTemplate, bool hadWbsMask, bool checkCycles = false);
     void commonInit();
     /// Builds the nine shared formatters in the styles of the current locale.
     void initSharedFormatters();

@@ -212,3 +212,42 @@ void PLProject::showStatus(const QString& text, int32_t type) const
     if (PLDocumentWindowControllerInterface* windowController = controller())
         windowController->setCurrentStatus(text, type);
 }
+
+// Password
+
+namespace {
+
+QVariantMap projectPasswordState(const QString& password, const QString& hint)
+{
+    QVariantMap state;
+    if (!password.isNull())
+        state.insert(QStringLiteral("PLProjectPassword"), password);
+    if (!hint.isNull())
+        state.insert(QStringLiteral("PLProjectPasswordHint"), hint);
+    return state;
+}
+
+} // namespace
+
+void PLProject::changeProjectPassword(const QString& password, const QString& hint, bool rememberInKeyChain)
+{
+    const QVariantMap state = projectPasswordState(m_password, m_passwordHint);
+    if (m_document)
+        registerInverse([state](PLProject& project) { project.undoChangeProjectPassword(state); },
+            QStringLiteral("PLUndoActionProjectPassword"));
+    setPassword(password);
+    setPasswordHint(hint);
+    setRememberPasswordInKeyChain(rememberInKeyChain);
+}
+
+void PLProject::undoChangeProjectPassword(const QVariantMap& state)
+{
+    const QVariantMap present = projectPasswordState(m_password, m_passwordHint);
+    if (m_document)
+        registerInverse([present](PLProject& project) { project.undoChangeProjectPassword(present); },
+            QStringLiteral("PLUndoActionProjectPassword"));
+    const QVariant password = state.value(QStringLiteral("PLProjectPassword"));
+    const QVariant hint = state.value(QStringLiteral("PLProjectPasswordHint"));
+    setPassword(password.isValid() ? password.toString() : QString());
+    setPasswordHint(hint.isValid() ? hint.toString() : QString());
+}

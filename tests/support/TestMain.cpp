@@ -1,4 +1,5 @@
 #include "document/PLArchiveClasses.h"
+#include "platform/PLSecretStore.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("PlenkoTests"));
 
     registerArchiveClasses();
+    // Remembered passwords stay in memory: no test reaches the user's own keyring.
+    PLSecretStore::setShared(std::make_shared<PLMemorySecretStore>());
 
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

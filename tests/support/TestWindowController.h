@@ -23,6 +23,13 @@ public:
     void reloadProjectStates() override { ++stateReloads; }
     void showViewWithConfig(PLContentViewDisplayConfig* config) override { shownConfigs.append(config); }
     void updateStylesOfCurrentView() override { ++styleUpdates; }
+    bool isPrintPreviewActive() const override { return printPreviewActive; }
+    QImage imageRepresentationOfVisibleArea() const override
+    {
+        ++pictureRequests;
+        return picture;
+    }
+    QByteArray pdfRepresentation() const override { return pdf; }
 
     /// The texts shown with the status type.
     QList<QString> statusesOfType(int32_t type) const
@@ -43,4 +50,8 @@ public:
     int stateReloads = 0;
     QList<PLContentViewDisplayConfig*> shownConfigs;
     int styleUpdates = 0;
+    bool printPreviewActive = false;
+    QImage picture;
+    QByteArray pdf;
+    mutable int pictureRequests = 0;
 };

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+/// Which item of the secret store an operation means: the account (a document's GUID) and the service,
+/// and the access group when one is given.
+struct PLSecretQuery
+{
+    QString account;
+    QString service;
+    QString accessGroup;
+};
+
+/// One stored secret with its label.
+struct PLSecretItem
+{
+    QString account;
+    QString service;
+    QString accessGroup;
+    QString label;
+    QByteArray data;
+};
+
+/// The per-user store of secrets that remembered document passwords live in. Its results are the
+/// statuses the rest of the program knows from the system keychain, so that callers and their error
+/// texts do not depend on the back end.
+class PLSecretStore
+{
+public:
+    enum Status : int32_t {
+        Success = 0,
+        ItemNotFound = -25300,
+        DuplicateItem = -25299,
+        InteractionNotAllowed = -25308,
+        /// No store answers on this system (no session bus, no Secret Service).
+        NotAvailable = -25291,
+        /// The store answered with a failure that has no status of its own.
+        InternalError = -2070,
+    };
+
+    virtual ~PLSecretStore() = default;
+
+    /// Empty when the store can be used; otherwise why secrets cannot be remembered here.
+    virtual QString unavailableReason() = 0;
+
+    /// The item the query names, into item when given.
+    virtual int32_t find(const PLSecretQuery& query, PLSecretItem* item) = 0;
+    /// Adds an item; DuplicateItem when one of that account and service exists.
+    virtual int32_t add(const PLSecretItem& item) = 0;
+    /// Replaces the data and the label of the item the query names.
+    virtual int32_t update(const PLSecretQuery& query, const QByteArray& data, const QString& label) = 0;
+    /// Deletes the item the query names.
+    virtual int32_t remove(const PLSecretQuery& query) = 0;
+
+    /// The store of the process: the Secret Service unless another was installed.
+    static PLSecretStore& shared();
+    /// Installs the process's store (tests install one in memory); null goes back to the Secret Service.
+    static void setShared(std::shared_ptr<PLSecretStore> store);
+};
+
+/// Secrets in memory, for tests: nothing leaves the process.
+class PLMemorySecretStore : public PLSecretStore
+{
+public:
+    QString unavailableReason() override { return m_unavailableReason; }
+    int32_t find(const PLSecretQuery& query, PLSecretItem* item) override;
+    int32_t add(const PLSecretItem& item) override;
+    int32_t update(const PLSecretQuery& query, const QByteArray& data, const QString& label) override;
+    int32_t remove(const PLSecretQuery& query) override;
+
+    /// Makes the store behave as a system without a store: every operation answers NotAvailable.
+    void setUnavailableReason(const QString& reason) { m_unavailableReason = reason; }
+    /// Makes every operation answer this status (Success: normal behaviour again), as a locked store does.
+    void setForcedStatus(int32_t status) { m_forcedStatus = status; }
+    int count() const;
+
+private:
+    int32_t refusal() const;
+    static QString keyOf(const QString& account, const QString& service);
+
+    mutable QMutex m_mutex;
+    QHash<QString, PLSecretItem> m_items;
+    QString m_unavailableReason;
+    int32_t m_forcedStatus = Success;
+};
+
+/// The freedesktop Secret Service through libsecret. Whether a service answers is found out once, on a
+/// worker thread, and every call waits for the store a bounded time, so that a missing or hanging
+/// service never blocks the caller for D-Bus's long timeouts.
+class PLLibsecretStore : public PLSecretStore
+{
+public:
+    PLLibsecretStore();
+    ~PLLibsecretStore() override;
+
+    QString unavailableReason() override;
+    int32_t find(const PLSecretQuery& query, PLSecretItem* item) override;
+    int32_t add(const PLSecretItem& item) override;
+    int32_t update(const PLSecretQuery& query, const QByteArray& data, const QString& label) override;
+    int32_t remove(const PLSecretQuery& query) override;
+
+    /// The schema name of the items; its attributes are account, service and group.
+    static const char* schemaName();
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
