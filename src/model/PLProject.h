@@ -111,6 +111,9 @@ public:
         PLDocumentInterface* document, const QByteArray& data, PLError* error);
     /// The reader of the two functions above, installed by the document layer at start-up.
     static void setNativeLoader(PLProjectNativeLoader loader);
+    /// What a change of title does to the keychain item of a remembered password, installed by the document
+    /// layer (which owns the keychain) at start-up; without it a title change touches no keychain.
+    static void setTitleKeychainStep(std::function<void(const PLProject& project)> step);
 
     // The native file (version 6)
 

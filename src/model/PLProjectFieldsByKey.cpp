@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QVariant>
 
+#include <functional>
+
 // The project inspector's access to single fields by the keys of the option and information dictionaries.
 
 namespace {
@@ -294,7 +296,23 @@ bool PLProject::setValue(const QVariant& value, const QString& forKey, bool noti
     return true;
 }
 
+namespace {
+
+std::function<void(const PLProject&)>& titleKeychainStep()
+{
+    static std::function<void(const PLProject&)> step;
+    return step;
+}
+
+} // namespace
+
+void PLProject::setTitleKeychainStep(std::function<void(const PLProject& project)> step)
+{
+    titleKeychainStep() = std::move(step);
+}
+
 void PLProject::updateKeychainItemAfterTitleChange()
 {
-    // The remembered password's item is named after the title; it follows once the keychain store is here.
+    if (const auto& step = titleKeychainStep())
+        step(*this);
 }
