@@ -1,5 +1,6 @@
 #include "document/PLArchiveClasses.h"
 
+#include "document/PLKeyChain.h"
 #include "filters/PLFilterDescription.h"
 #include "foundation/PLArchivedShadow.h"
 #include "foundation/PLCalendar.h"
@@ -83,5 +84,6 @@ void registerArchiveClasses()
         PLProject::setNativeLoader([](PLProject& project, const QByteArray& data, bool isTemplate, PLError* error) {
             return project.loadPLPFile(data, isTemplate, error);
         });
+        PLProject::setTitleKeychainStep(&PLKeyChain::projectTitleDidChange);
     });
 }

@@ -1,5 +1,6 @@
 #include "document/PLKeyChain.h"
 
+#include "model/PLProject.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLAssert.h"
@@ -209,4 +210,17 @@ bool PLKeyChain::deleteItemForKey(
     }
     setError(error, mapped);
     return false;
+}
+
+void PLKeyChain::projectTitleDidChange(const PLProject& project)
+{
+    if (project.guid().isEmpty())
+        return;
+    PLError ignored;
+    if (!itemForKey(project.guid(), service(), &ignored).isValid())
+        return;
+    if (!project.password().isEmpty())
+        saveItem(project.password(), project.guid(), service(), project.title(), &ignored);
+    else
+        deleteItemForKey(project.guid(), service(), &ignored);
 }

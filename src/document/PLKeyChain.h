@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class PLError;
+class PLProject;
 
 /// The identifier of the application in its reverse-DNS namespace: the service of remembered passwords.
 inline const QString PLApplicationIdentifier = QStringLiteral("com.plenko.Plenko");
@@ -52,6 +53,11 @@ public:
     static bool deleteItemForKey(const QString& key, const QString& forService, PLError* error);
     static bool deleteItemForKey(
         const QString& key, const QString& forService, const QString& inAccessGroup, PLError* error);
+
+    /// The item of a remembered password carries the project's title: after the title changed it is saved
+    /// again under the new title, or deleted when the project has no password any more. Nothing without an
+    /// item; failures of the store are ignored (the title is changed all the same).
+    static void projectTitleDidChange(const PLProject& project);
 
     /// Empty when passwords can be remembered on this system; otherwise the text that says why not.
     static QString unavailableReason();

@@ -559,10 +559,7 @@ void PLProject::decodeArchiveOptions(PLKeyedUnarchiver& coder, NativeFileVersion
     m_datesHaveTime = coder.decodeBool(key("DatesHaveTime"));
     m_sharedCurrencyFormatter.setCurrencySymbol(m_currencySymbol);
     m_localeDictionary = *locale;
-    m_localeDictionary.setWeekStartDay(uint32_t(m_weekStartDay));
-    m_localeDictionary.setFirstWeekStart(m_firstWeekStart);
-    m_localeDictionary.setDatesHaveTime(m_datesHaveTime);
-    m_localeDictionary.setCurrencySymbol(m_currencySymbol);
+    updateLocaleDictionary();
 }
 
 void PLProject::decodeArchiveCalendars(PLKeyedUnarchiver& coder)

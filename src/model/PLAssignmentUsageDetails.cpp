@@ -16,6 +16,7 @@
 #include "model/PLUsageDetailIdentifiers.h"
 #include "model/PLUsageDetailSums.h"
 #include "model/PLValueText.h"
+#include "platform/PLLocalizedString.h"
 
 #include <QDate>
 
@@ -320,8 +321,29 @@ bool PLAssignment::isValidUsageDetailValue(const QVariant& value, const QString&
             return true;
         return owner && owner->isValidWorkValue(value, errorDescription);
     }
-    if (forDetail == PLUsageDetailCost || forDetail == PLUsageDetailActualCost)
-        return owner && owner->isValidCurrencyValue(value, errorDescription);
+    if (forDetail == PLUsageDetailCost || forDetail == PLUsageDetailActualCost) {
+        if (!owner)
+            return false;
+        // A typed amount is read as the cell's formatter reads it before the project judges the number.
+        QVariant amount = value;
+        if (value.metaType() == QMetaType::fromType<QString>()) {
+            const QString text = value.toString().trimmed();
+            std::optional<double> number = owner->sharedCurrencyFormatter().numberFromString(text);
+            if (!number)
+                number = leadingNumberOfText(text);
+            if (number)
+                amount = *number;
+        }
+        if (!owner->isValidCurrencyValue(amount, errorDescription))
+            return false;
+        if (amount.toDouble() < 0) {
+            if (errorDescription)
+                *errorDescription = PLLocalizedString(
+                    QStringLiteral("PLErrorStrings"), QStringLiteral("ValueGreaterOrEqualThanZero"));
+            return false;
+        }
+        return true;
+    }
     return false;
 }
 

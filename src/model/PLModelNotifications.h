@@ -43,6 +43,8 @@ inline const QString PLTableRowHeightDidChanged = QStringLiteral("PLTableRowHeig
 inline const QString PLLastAssignmentChangeCleared = QStringLiteral("PLLastAssignmentChangeCleared");
 /// The project's information or WBS code mask changed.
 inline const QString PLProjectInfoDidChange = QStringLiteral("PLProjectInfoDidChange");
+/// The project options changed (object: the document).
+inline const QString PLProjectOptionsDidChange = QStringLiteral("PLProjectOptionsDidChange");
 /// A Kanban column was added or removed.
 inline const QString PLNumberOfKanbanCoumnsDidChange = QStringLiteral("PLNumberOfKanbanCoumnsDidChange");
 /// A Kanban column moved: userInfo {"Column": the column as a PLCodingPtr, "OldIndex", "NewIndex": quint64}.

@@ -214,11 +214,8 @@ void PLProject::commonInit()
     m_currencySymbol = QLocale().currencySymbol();
     m_datesHaveTime = false;
     m_localeDictionary = *sharedLocale;
-    m_localeDictionary.setWeekStartDay(uint32_t(m_weekStartDay));
-    m_localeDictionary.setFirstWeekStart(m_firstWeekStart);
-    m_localeDictionary.setDatesHaveTime(m_datesHaveTime);
-    m_localeDictionary.setCurrencySymbol(m_currencySymbol);
-    m_sharedCurrencyFormatter.setCurrencySymbol(m_currencySymbol);
+    updateLocaleDictionary();
+    initSharedFormatters();
     m_wbsMask = std::make_shared<PLWBSMask>(this);
 
     m_hasTemplate = false;

@@ -8,6 +8,7 @@
 #include "model/PLModelTypes.h"
 #include "model/PLTaskUndoDictionary.h"
 #include "platform/PLCoding.h"
+#include "platform/PLDateFormatter.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLNumberFormatter.h"
 
@@ -30,6 +31,7 @@
 class PLAssignment;
 struct PLAssignmentsUndoRecord;
 class PLCalcCalendarCache;
+class PLColumnDescription;
 class PLContentViewDisplayConfig;
 class PLDocumentInterface;
 class PLDocumentWindowControllerInterface;
@@ -54,6 +56,8 @@ class PLStyleManager;
 class PLTask;
 class PLUndoManager;
 class PLWBSMask;
+
+using PLColumnDescriptionPtr = std::shared_ptr<PLColumnDescription>;
 
 /// Names of the built-in templates whose presets initValuesForStandardTemplate applies.
 inline const QString PLTemplateStandard = QStringLiteral("PLTemplateStandard");
@@ -107,6 +111,9 @@ public:
         PLDocumentInterface* document, const QByteArray& data, PLError* error);
     /// The reader of the two functions above, installed by the document layer at start-up.
     static void setNativeLoader(PLProjectNativeLoader loader);
+    /// What a change of title does to the keychain item of a remembered password, installed by the document
+    /// layer (which owns the keychain) at start-up; without it a title change touches no keychain.
+    static void setTitleKeychainStep(std::function<void(const PLProject& project)> step);
 
     // The native file (version 6)
 
@@ -854,17 +861,63 @@ public:
     /// A date with the time of day as messages show it (the long date formatter).
     QString longDateString(PLDateTime date) const;
     bool datesHaveTime() const { return m_datesHaveTime; }
+    /// Stores the switch; a new value is written into the locale dictionary.
+    void setDatesHaveTime(bool datesHaveTime);
+    /// Dates in the full date style with the short time, read leniently.
+    const PLDateFormatter& sharedLongLongDateFormatter() const { return m_sharedLongLongDateFormatter; }
+    /// Dates in the medium date style with the short time, read leniently.
+    const PLDateFormatter& sharedLongDateFormatter() const { return m_sharedLongDateFormatter; }
+    /// Dates in the short date style without time, read leniently.
+    const PLDateFormatter& sharedShortDateFormatter() const { return m_sharedShortDateFormatter; }
+    /// Times of day in the short time style, read leniently.
+    const PLDateFormatter& sharedTimeFormatter() const { return m_sharedTimeFormatter; }
+    /// Whole numbers with grouping.
+    const PLNumberFormatter& sharedIntegerNumberFormatter() const { return m_sharedIntegerNumberFormatter; }
     /// Decimal numbers: grouping, at most two fraction digits.
     const PLNumberFormatter& sharedDezimalNumberFormatter() const { return m_sharedDezimalNumberFormatter; }
+    /// Percentages in the locale's form: 0.45 is 45 %.
+    const PLNumberFormatter& sharedPercentNumberFormatter() const { return m_sharedPercentNumberFormatter; }
+    /// Lengths in centimetres, or inches where the locale does not measure in the metric system.
+    const PLNumberFormatter& sharedMetricNumberFormatter() const { return m_sharedMetricNumberFormatter; }
     /// Currency amounts with the project's currency symbol and two fraction digits.
     const PLNumberFormatter& sharedCurrencyFormatter() const { return m_sharedCurrencyFormatter; }
-    /// Percentages in the locale's form: 0.45 is 45 %.
-    const PLNumberFormatter& sharedPercentNumberFormatter() const;
     /// The project's own copy of the locale dictionary with its week settings and currency symbol.
     const PLLocaleDictionary& localeDictionary() const { return m_localeDictionary; }
     /// Another locale's facts (after the system locale changed); the views rebuild their labels when
     /// they are given the project again.
     void setLocaleDictionary(const PLLocaleDictionary& dictionary) { m_localeDictionary = dictionary; }
+    /// Writes the project's week start, first-week rule, dates-have-time switch and currency symbol into
+    /// the locale dictionary.
+    void updateLocaleDictionary();
+    /// The system locale changed: the date formatters take their styles again and the locale dictionary
+    /// is rebuilt from the process-wide one, keeping the project's own entries.
+    void currentLocaleDidChange();
+
+    // Options and information as dictionaries and field by key (the keys of PLProjectKeys.h)
+
+    /// The 23 options the options sheet shows, by key (the multiple-critical-paths switch is not among them).
+    QVariantMap projectOptionsDictionary() const;
+    /// Applies the options the dictionary holds, recalculates once, registers the previous options as
+    /// undo (registerUndo) and posts PLProjectOptionsDidChange (notify). A conversion factor of 0 or less or
+    /// a fiscal-year start month outside 1 to 12 leaves its option unchanged.
+    void setProjectOptionsDictionary(const QVariantMap& options);
+    /// The 14 fields of the document information by key; missing texts are empty, a missing currency
+    /// symbol is "$".
+    QVariantMap projectInfoDictionary() const;
+    /// Applies the fields the dictionary holds (an empty text becomes none) with at most one recalculation,
+    /// registers the previous information as undo and posts PLProjectInfoDidChange (with a document).
+    void setProjectInfoDictionary(const QVariantMap& info);
+    /// Whether a value may be written under the key: texts and the status date may be none, every other
+    /// value must be given; the conversion factors must be greater than 0 and the fiscal-year start month
+    /// from 1 to 12.
+    bool isValidValue(const QVariant& value, const QString& forKey, QString* errorDescription) const;
+    /// The field under the key (dates as UTC QDateTime); none for an unknown key, an unset date, and always
+    /// for the password and its hint.
+    QVariant valueForKey(const QString& key) const;
+    /// Writes the field under the key when the value is valid and differs from the present one, with its
+    /// undo step (which goes through this method again) and PLProjectInfoDidChange; false when nothing
+    /// changed.
+    bool setValue(const QVariant& value, const QString& forKey, bool notifiy, bool registerUndo);
 
     // Views, styles, print and window layout
 
@@ -1018,12 +1071,24 @@ public:
     bool isValidDurationValue(const QVariant& value, QString* errorDescription) const;
     /// A typed work text, judged as a duration text.
     bool isValidWorkValue(const QVariant& value, QString* errorDescription) const;
-    /// A typed or pasted amount of money: a number (with or without the currency) of 0 or more; else false
-    /// with "ValueNotEmpty", "ValueNotNumber" or "ValueGreaterOrEqualThanZero".
+    /// A cost must be a finite number (a typed text is not one yet: the cell's formatter reads it first).
     bool isValidCurrencyValue(const QVariant& value, QString* errorDescription) const;
-    /// The caption of a task column in the project's catalogue (PLTaskDuration as the duration column);
-    /// otherwise the identifier's text of PLColumnNamesStrings.
+    /// A typed rate text: a number at its start once grouping separators and the project's currency symbol
+    /// are taken out; negative rates pass.
+    bool isValidRateValue(const QVariant& value, QString* errorDescription) const;
+    /// The caption of the column in the catalogue of its entry kind (PLTaskDuration as the duration text
+    /// column); otherwise the identifier's text of PLColumnNamesStrings.
     QString localizedNameForColumnWithName(const QString& column) const;
+    /// The description of a task, resource or assignment column by identifier; null for any other.
+    PLColumnDescriptionPtr columnDescriptionWithColumnName(const QString& column) const;
+    /// The first custom column, in the catalogue's sorted order, that carries the field id of the exchange
+    /// formats; standard columns are not searched.
+    PLColumnDescriptionPtr taskColumnDescriptionWithFieldId(int64_t fieldId) const;
+    PLColumnDescriptionPtr resourceColumnDescriptionWithFieldId(int64_t fieldId) const;
+    PLColumnDescriptionPtr taskColumnDescriptionWithSecondaryFieldId(int64_t fieldId) const;
+    PLColumnDescriptionPtr resourceColumnDescriptionWithSecondaryFieldId(int64_t fieldId) const;
+    /// The custom task column with the secondary field id, else the custom resource column with it.
+    PLColumnDescriptionPtr columnDescriptionWithSecondaryFieldId(int64_t fieldId) const;
     /// The mask's judgement of a code typed for the task.
     bool isValidWBSCode(const QString& code, const PLTask& task, QString* errorDescription) const;
     const std::shared_ptr<PLShareAppointmentsOptions>& shareAppointmentOptions() const
@@ -1073,6 +1138,10 @@ private:
     void setDecodedKanbanColumns(QList<std::shared_ptr<PLKanbanColumn>> columns);
     void finishArchiveLoad(bool isTemplate, bool hadWbsMask, bool checkCycles = false);
     void commonInit();
+    /// Builds the nine shared formatters in the styles of the current locale.
+    void initSharedFormatters();
+    /// The date formatters take their styles again.
+    void applyDateFormatterStyles();
     void releaseContent();
     /// Tells every task, resource and assignment that the project's lookups no longer hold it.
     void unindexEntries();
@@ -1081,6 +1150,13 @@ private:
     /// Moves the start onto working time of the project calendar and takes the finish of one working day.
     void placeProjectDatesOnWorkingTime();
     void recalculateAfterDateChange(bool rebuild);
+    /// While deferred, recalcProject only remembers what it was asked to do; the end runs it once. Timeline
+    /// notifications are held until the end as well and posted at most once.
+    void beginDeferredRecalc();
+    /// The keychain item of a remembered password carries the title: saved again under the new title, or
+    /// deleted when the project has no password any more. Keychain failures are ignored.
+    void updateKeychainItemAfterTitleChange();
+    void endDeferredRecalc();
     /// Registers the inverse on the document's undo manager, named from PLUndoActionStrings unless the key
     /// is empty; nothing without a document.
     void registerInverse(std::function<void(PLProject&)> inverse, const QString& actionKey = QString());
@@ -1298,7 +1374,14 @@ private:
     QString m_currencySymbol;
     bool m_datesHaveTime = false;
     PLLocaleDictionary m_localeDictionary;
+    PLDateFormatter m_sharedLongLongDateFormatter;
+    PLDateFormatter m_sharedLongDateFormatter;
+    PLDateFormatter m_sharedShortDateFormatter;
+    PLDateFormatter m_sharedTimeFormatter;
+    PLNumberFormatter m_sharedIntegerNumberFormatter = PLNumberFormatter::integerFormatter();
     PLNumberFormatter m_sharedDezimalNumberFormatter = PLNumberFormatter::decimalFormatter();
+    PLNumberFormatter m_sharedPercentNumberFormatter = PLNumberFormatter::percentFormatter();
+    PLNumberFormatter m_sharedMetricNumberFormatter;
     PLNumberFormatter m_sharedCurrencyFormatter { PLNumberFormatter::Style::Currency };
 
     // UID counters: the next UID of each kind
@@ -1323,6 +1406,15 @@ private:
     bool m_showDeleteWarning = true;
     bool m_hasTemplate = false;
     PLEditBatchState m_editBatch;
+    struct DeferredRecalc
+    {
+        int depth = 0;
+        bool rebuild = false;
+        bool recalc = false;
+        bool holdTimelineNotification = false;
+        bool timelineNotificationPending = false;
+    };
+    DeferredRecalc m_deferredRecalc;
     QString m_lastWarningMessage;
     QString m_lastFileSystemError;
     std::shared_ptr<PLEntry> m_lastAssignmentChangeEntry;

@@ -4,6 +4,7 @@
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
+#include "model/PLProjectKeys.h"
 #include "model/PLProjectLookups.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
@@ -238,9 +239,9 @@ QVariantMap projectPasswordState(const QString& password, const QString& hint)
 {
     QVariantMap state;
     if (!password.isNull())
-        state.insert(QStringLiteral("PLProjectPassword"), password);
+        state.insert(PLProjectPasswordKey, password);
     if (!hint.isNull())
-        state.insert(QStringLiteral("PLProjectPasswordHint"), hint);
+        state.insert(PLProjectPasswordHintKey, hint);
     return state;
 }
 
@@ -263,8 +264,8 @@ void PLProject::undoChangeProjectPassword(const QVariantMap& state)
     if (m_document)
         registerInverse([present](PLProject& project) { project.undoChangeProjectPassword(present); },
             QStringLiteral("PLUndoActionProjectPassword"));
-    const QVariant password = state.value(QStringLiteral("PLProjectPassword"));
-    const QVariant hint = state.value(QStringLiteral("PLProjectPasswordHint"));
+    const QVariant password = state.value(PLProjectPasswordKey);
+    const QVariant hint = state.value(PLProjectPasswordHintKey);
     setPassword(password.isValid() ? password.toString() : QString());
     setPasswordHint(hint.isValid() ? hint.toString() : QString());
 }

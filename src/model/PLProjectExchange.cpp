@@ -86,17 +86,3 @@ void PLProject::setCalendars(const QList<std::shared_ptr<PLCalendar>>& calendars
     if (indexOfCalendarObject(m_projectCalendar.get()) == PLNotFound && !m_calendars.isEmpty() && !m_inFileLoad)
         m_projectCalendar = m_calendars.first();
 }
-
-void PLProject::setCurrencySymbol(const QString& symbol)
-{
-    m_currencySymbol = symbol;
-    m_localeDictionary.setCurrencySymbol(symbol);
-    m_sharedCurrencyFormatter.setCurrencySymbol(symbol);
-}
-
-const PLNumberFormatter& PLProject::sharedPercentNumberFormatter() const
-{
-    // Percentages carry no setting of the project and follow the locale of each call: one formatter serves all.
-    static const PLNumberFormatter formatter = PLNumberFormatter::percentFormatter();
-    return formatter;
-}

@@ -1,5 +1,3 @@
-#include "grid/columns/PLColumnDescription.h"
-#include "grid/columns/PLGridTaskColumns.h"
 #include "model/PLProject.h"
 #include "model/PLValueText.h"
 #include "platform/PLLocalizedString.h"
@@ -8,25 +6,38 @@
 
 #include <cmath>
 
-// The project's judgement of typed duration and work texts, and the names of columns in undo actions.
+// The project's judgement of typed durations, work, costs and rates before the columns read them.
 
 namespace {
 
-/// Nothing, an empty text or a value that is no text is empty; a text must begin with a number of 0 or more.
-bool isValidQuantityText(const QVariant& value, QString* errorDescription)
+bool refuseTypedValue(QString* errorDescription, const char* key)
 {
-    const auto refuse = [errorDescription](const char* key) {
-        if (errorDescription)
-            *errorDescription = PLLocalizedString(QStringLiteral("PLErrorStrings"), QLatin1String(key));
-        return false;
-    };
-    if (value.metaType() != QMetaType::fromType<QString>() || value.toString().isEmpty())
-        return refuse("ValueNotEmpty");
-    const std::optional<double> number = leadingNumberOfText(value.toString().trimmed());
+    if (errorDescription)
+        *errorDescription = PLLocalizedString(QStringLiteral("PLErrorStrings"), QLatin1String(key));
+    return false;
+}
+
+bool isNonEmptyText(const QVariant& value)
+{
+    return value.metaType() == QMetaType::fromType<QString>() && !value.toString().isEmpty();
+}
+
+bool isBoxedNumber(const QVariant& value)
+{
+    const QMetaType type = value.metaType();
+    return type == QMetaType::fromType<double>() || type == QMetaType::fromType<float>()
+        || type == QMetaType::fromType<int>() || type == QMetaType::fromType<qlonglong>()
+        || type == QMetaType::fromType<uint>() || type == QMetaType::fromType<qulonglong>();
+}
+
+/// A text must begin with a number of 0 or more.
+bool isValidQuantityText(const QString& text, QString* errorDescription)
+{
+    const std::optional<double> number = leadingNumberOfText(text.trimmed());
     if (!number)
-        return refuse("ValueNotNumber");
+        return refuseTypedValue(errorDescription, "ValueNotNumber");
     if (*number < 0)
-        return refuse("ValueGreaterOrEqualThanZero");
+        return refuseTypedValue(errorDescription, "ValueGreaterOrEqualThanZero");
     return true;
 }
 
@@ -34,63 +45,38 @@ bool isValidQuantityText(const QVariant& value, QString* errorDescription)
 
 bool PLProject::isValidDurationValue(const QVariant& value, QString* errorDescription) const
 {
-    return isValidQuantityText(value, errorDescription);
+    if (!isNonEmptyText(value))
+        return refuseTypedValue(errorDescription, "ValueNotEmpty");
+    return isValidQuantityText(value.toString(), errorDescription);
 }
 
 bool PLProject::isValidWorkValue(const QVariant& value, QString* errorDescription) const
 {
     // Work also arrives as minutes (a pasted or computed cell), not only as typed text.
-    const QMetaType type = value.metaType();
-    if (type == QMetaType::fromType<double>() || type == QMetaType::fromType<float>()
-        || type == QMetaType::fromType<int>() || type == QMetaType::fromType<qlonglong>()
-        || type == QMetaType::fromType<uint>() || type == QMetaType::fromType<qulonglong>()) {
-        if (value.toDouble() >= 0)
-            return true;
-        if (errorDescription)
-            *errorDescription
-                = PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("ValueGreaterOrEqualThanZero"));
-        return false;
-    }
-    return isValidQuantityText(value, errorDescription);
+    if (isBoxedNumber(value))
+        return value.toDouble() >= 0 || refuseTypedValue(errorDescription, "ValueGreaterOrEqualThanZero");
+    if (!isNonEmptyText(value))
+        return refuseTypedValue(errorDescription, "ValueNotEmpty");
+    return isValidQuantityText(value.toString(), errorDescription);
 }
 
 bool PLProject::isValidCurrencyValue(const QVariant& value, QString* errorDescription) const
 {
-    const auto refuse = [errorDescription](const char* key) {
-        if (errorDescription)
-            *errorDescription = PLLocalizedString(QStringLiteral("PLErrorStrings"), QLatin1String(key));
-        return false;
-    };
-    std::optional<double> number;
-    if (value.metaType() == QMetaType::fromType<QString>()) {
-        const QString text = value.toString().trimmed();
-        if (text.isEmpty())
-            return refuse("ValueNotEmpty");
-        number = m_sharedCurrencyFormatter.numberFromString(text);
-        if (!number)
-            number = leadingNumberOfText(text);
-    } else if (value.isValid()) {
-        bool ok = false;
-        const double amount = value.toDouble(&ok);
-        if (ok)
-            number = amount;
-    } else {
-        return refuse("ValueNotEmpty");
-    }
-    if (!number || !std::isfinite(*number))
-        return refuse("ValueNotNumber");
-    if (*number < 0)
-        return refuse("ValueGreaterOrEqualThanZero");
-    return true;
+    if (!isBoxedNumber(value))
+        return refuseTypedValue(errorDescription, "ValueNotEmpty");
+    // Not a number or infinite: no cost can be either.
+    return std::isfinite(value.toDouble()) || refuseTypedValue(errorDescription, "ValueNotNumber");
 }
 
-QString PLProject::localizedNameForColumnWithName(const QString& column) const
+bool PLProject::isValidRateValue(const QVariant& value, QString* errorDescription) const
 {
-    if (column.startsWith(PLGridTaskColumns::gridClass().columnPrefix()) && m_taskColumns) {
-        const QString identifier
-            = column == QLatin1String("PLTaskDuration") ? QStringLiteral("PLTaskDurationString") : column;
-        if (const PLColumnDescriptionPtr description = m_taskColumns->columnWithIdentifier(identifier))
-            return description->caption();
-    }
-    return PLLocalizedString(QStringLiteral("PLColumnNamesStrings"), column);
+    if (!isNonEmptyText(value))
+        return refuseTypedValue(errorDescription, "ValueNotEmpty");
+    QString text = value.toString();
+    for (const QChar c : m_currencySymbol)
+        text.remove(c);
+    // Negative rates pass: the rate columns decide about their sign.
+    if (!leadingNumberOfText(text.trimmed()))
+        return refuseTypedValue(errorDescription, "ValueNotNumber");
+    return true;
 }

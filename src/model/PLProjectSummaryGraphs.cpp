@@ -603,6 +603,10 @@ void PLProject::updateTimelineRangeAndNotifiy(bool notifiy)
 
 void PLProject::notifyTimelineRangeUpdate()
 {
+    if (m_deferredRecalc.holdTimelineNotification) {
+        m_deferredRecalc.timelineNotificationPending = true;
+        return;
+    }
     if (m_inFileLoad || !documentFinishedLoading())
         return;
     const auto* current = dynamic_cast<const PLTimelineClientDisplayConfig*>(currentConfig());

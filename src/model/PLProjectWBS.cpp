@@ -1,4 +1,3 @@
-#include "foundation/PLCalendarFormat.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
@@ -67,11 +66,4 @@ std::shared_ptr<PLResource> PLProject::resourceWithName(const QString& name) con
             return resource;
     }
     return nullptr;
-}
-
-QString PLProject::longDateString(PLDateTime date) const
-{
-    const QString format
-        = m_localeDictionary.shortDateCalendarFormat() + QLatin1Char(' ') + m_localeDictionary.timeCalendarFormat();
-    return stringFromDateTime(date, format.trimmed(), &m_localeDictionary);
 }

@@ -60,6 +60,22 @@ PLNumberFormatter PLNumberFormatter::percentFormatter()
     return PLNumberFormatter(Style::Percent);
 }
 
+PLNumberFormatter PLNumberFormatter::integerFormatter()
+{
+    PLNumberFormatter formatter(Style::Decimal);
+    formatter.setFractionDigits(0, 0);
+    formatter.setAllowsFloats(false);
+    return formatter;
+}
+
+PLNumberFormatter PLNumberFormatter::metricFormatter(bool metricSystem)
+{
+    PLNumberFormatter formatter(Style::Decimal);
+    formatter.setPositiveSuffix(metricSystem ? QStringLiteral(" cm") : QStringLiteral(" in"));
+    formatter.setMinimum(0.0);
+    return formatter;
+}
+
 void PLNumberFormatter::setFractionDigits(int minimum, int maximum)
 {
     m_minimumFractionDigits = std::clamp(minimum, 0, 15);
@@ -93,7 +109,7 @@ QString PLNumberFormatter::stringFromNumber(double value) const
             end = point;
         text.truncate(end);
     }
-    return m_style == Style::Percent ? percentText(locale, text) : text;
+    return m_style == Style::Percent ? percentText(locale, text) : text + m_positiveSuffix;
 }
 
 std::optional<double> PLNumberFormatter::numberFromString(const QString& text) const
@@ -103,13 +119,18 @@ std::optional<double> PLNumberFormatter::numberFromString(const QString& text) c
         cleaned.remove(m_currencySymbol);
     if (m_style == Style::Percent)
         cleaned.remove(effectiveLocale().percent());
+    if (!m_positiveSuffix.trimmed().isEmpty())
+        cleaned.remove(m_positiveSuffix.trimmed(), Qt::CaseInsensitive);
     cleaned.remove(QChar::Nbsp);
     cleaned = cleaned.simplified().remove(QLatin1Char(' '));
     if (cleaned.isEmpty())
         return std::nullopt;
     bool ok = false;
     const double value = effectiveLocale().toDouble(cleaned, &ok);
-    if (!ok || !std::isfinite(value))
+    if (!ok || !std::isfinite(value) || (!m_allowsFloats && value != std::trunc(value)))
         return std::nullopt;
-    return m_style == Style::Percent ? value / 100 : value;
+    const double result = m_style == Style::Percent ? value / 100 : value;
+    if (m_minimum && result < *m_minimum)
+        return std::nullopt;
+    return result;
 }

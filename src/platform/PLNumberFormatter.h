@@ -23,6 +23,10 @@ public:
     static PLNumberFormatter currencyFormatter(const QString& currencySymbol);
     /// Percent style: 0.25 is "25%" in the locale's manner, no fraction digit unless set.
     static PLNumberFormatter percentFormatter();
+    /// The pattern ",##0": grouping and no fractions, also when reading.
+    static PLNumberFormatter integerFormatter();
+    /// Lengths: ",##0.## cm" in the metric system, else ",##0.## in"; nothing below 0 reads.
+    static PLNumberFormatter metricFormatter(bool metricSystem);
 
     Style style() const { return m_style; }
     const QString& currencySymbol() const { return m_currencySymbol; }
@@ -32,6 +36,15 @@ public:
     /// Both bounds; the maximum is raised to the minimum when it is smaller. Currency amounts always show
     /// the maximum.
     void setFractionDigits(int minimum, int maximum);
+    /// False: a text with a fraction does not read.
+    bool allowsFloats() const { return m_allowsFloats; }
+    void setAllowsFloats(bool allowsFloats) { m_allowsFloats = allowsFloats; }
+    /// A unit written after the number (" cm"); it may be left out when reading.
+    const QString& positiveSuffix() const { return m_positiveSuffix; }
+    void setPositiveSuffix(const QString& suffix) { m_positiveSuffix = suffix; }
+    /// The smallest value that reads; none for no bound.
+    const std::optional<double>& minimum() const { return m_minimum; }
+    void setMinimum(std::optional<double> minimum) { m_minimum = minimum; }
     /// None: the default locale of the moment.
     const std::optional<QLocale>& locale() const { return m_locale; }
     void setLocale(std::optional<QLocale> locale) { m_locale = std::move(locale); }
@@ -49,5 +62,8 @@ private:
     QString m_currencySymbol;
     int m_minimumFractionDigits = 0;
     int m_maximumFractionDigits = 2;
+    bool m_allowsFloats = true;
+    QString m_positiveSuffix;
+    std::optional<double> m_minimum;
     std::optional<QLocale> m_locale;
 };

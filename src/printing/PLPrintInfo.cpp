@@ -19,6 +19,8 @@
 #include <QTextDocument>
 #include <QThread>
 
+#include <atomic>
+
 namespace {
 
 std::unique_ptr<QTextDocument> newTextDocument()
@@ -252,4 +254,18 @@ PLPrintImagePosition& PLPrintInfo::imageType(ImageArea area)
         break;
     }
     return m_headerImageType;
+}
+
+namespace {
+std::atomic<double> printInfoLengthUnit { PLPrintInfo::CentimetreLengthUnit };
+} // namespace
+
+double PLPrintInfo::lengthUnit()
+{
+    return printInfoLengthUnit.load(std::memory_order_relaxed);
+}
+
+void PLPrintInfo::setLengthUnit(double points)
+{
+    printInfoLengthUnit.store(points, std::memory_order_relaxed);
 }

@@ -59,6 +59,14 @@ public:
     /// The identifiers of the insert menu, with "-" between the groups.
     static const QStringList& printFieldNamesForUi();
 
+    /// The points of one centimetre and of one inch.
+    static constexpr double CentimetreLengthUnit = 28.3464566929134;
+    static constexpr double InchLengthUnit = 72.0;
+    /// The unit in which page measures are shown, for the whole process: one centimetre until a project
+    /// finds that the locale does not use the metric system.
+    static double lengthUnit();
+    static void setLengthUnit(double points);
+
     /// A new object on the same document holding every archived setting of this one.
     std::shared_ptr<PLPrintInfo> copy() const;
     /// Takes every archived setting of the other object, silently (no undo, no notification).

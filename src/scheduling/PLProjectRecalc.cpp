@@ -74,6 +74,11 @@ PLCalcCalendarCache& PLProject::calcCalendarCache()
 
 void PLProject::recalcProject()
 {
+    if (m_deferredRecalc.depth > 0) {
+        m_deferredRecalc.rebuild = m_deferredRecalc.rebuild || m_needsRebuild;
+        m_deferredRecalc.recalc = m_deferredRecalc.recalc || m_needsRecalc;
+        return;
+    }
     if (m_haveCircularReference) {
         recalculateWithCircularReference();
         return;

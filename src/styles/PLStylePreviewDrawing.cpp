@@ -293,12 +293,10 @@ QRectF previewBoxTextArea(int32_t shapeType, const QRectF& frame)
 
 namespace {
 
-// A date as the box shows it: with the time of day in the project's long form, else in the locale's short
-// date form. Without a project the process-wide locale decides.
+// A date as the box shows it: in the short date form of the project's locale dictionary, with its time
+// form when the box shows times. Without a project the process-wide locale decides.
 QString boxDateText(PLDateTime date, bool datesHaveTime, const PLProject* project)
 {
-    if (datesHaveTime && project)
-        return project->longDateString(date);
     const std::shared_ptr<const PLLocaleDictionary> shared = project ? nullptr : sharedLocaleDictionary();
     const PLLocaleDictionary& dictionary = project ? project->localeDictionary() : *shared;
     const QString format = datesHaveTime

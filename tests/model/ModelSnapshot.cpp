@@ -288,6 +288,17 @@ QVariantMap snapshotOfProject(const PLProject& p)
     add("daysPerMonth", number(p.daysPerMonth()));
     add("durationFormat", p.durationFormat());
     add("newTaskMode", storedValue(p.newTaskMode()));
+    // Every option and every field of the information, as the dialogs see them, and the fields they leave out.
+    add("options", p.projectOptionsDictionary());
+    add("information", p.projectInfoDictionary());
+    add("multipleCriticalPaths", p.multipleCriticalPaths());
+    add("durationFormatCode", p.durationFormat());
+    add("datesHaveTime", p.datesHaveTime());
+    add("password", p.password());
+    add("passwordHint", p.passwordHint());
+    add("rememberPasswordInKeyChain", p.rememberPasswordInKeyChain());
+    add("localeCurrencySymbol", p.localeDictionary().currencySymbol());
+    add("localeDatesHaveTime", p.localeDictionary().datesHaveTime());
     add("needsRecalc", p.needsRecalc());
     add("needsRebuild", p.needsRebuild());
     add("multipleTasks", p.isMultipleTasks());

@@ -110,6 +110,10 @@ TEST(Project, StandardTemplatesChangeOnlyTheTaskMode)
     EXPECT_EQ(automatic.newTaskMode(), PLTaskMode::Automatic);
     QVariantMap after = snapshotOfProject(automatic);
     after.insert(QStringLiteral("newTaskMode"), before.value(QStringLiteral("newTaskMode")));
+    QVariantMap options = after.value(QStringLiteral("options")).toMap();
+    options.insert(QStringLiteral("PLProjectDefaultTaskMode"),
+        before.value(QStringLiteral("options")).toMap().value(QStringLiteral("PLProjectDefaultTaskMode")));
+    after.insert(QStringLiteral("options"), options);
     EXPECT_TRUE(after == before) << describeSnapshotDifference(before, after).toStdString();
 
     for (const QString& name : { PLTemplateStandard, QStringLiteral("MyOwnTemplate") }) {

@@ -65,3 +65,27 @@ TEST(NumberFormatter, PercentagesFollowTheLocalesPattern)
     EXPECT_EQ(percent.numberFromString(QStringLiteral("45")), 0.45);
     EXPECT_FALSE(percent.numberFromString(QStringLiteral("%")));
 }
+
+TEST(NumberFormatter, WholeNumbersAndLengths)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    PLNumberFormatter integer = PLNumberFormatter::integerFormatter();
+    integer.setLocale(english);
+    EXPECT_EQ(integer.stringFromNumber(12345.6), QStringLiteral("12,346"));
+    EXPECT_EQ(integer.numberFromString(QStringLiteral("1,200")), 1200);
+    EXPECT_FALSE(integer.numberFromString(QStringLiteral("1.5")));
+    integer.setLocale(german);
+    EXPECT_EQ(integer.stringFromNumber(12345), QStringLiteral("12.345"));
+
+    PLNumberFormatter centimetres = PLNumberFormatter::metricFormatter(true);
+    centimetres.setLocale(german);
+    EXPECT_EQ(centimetres.stringFromNumber(2.5), QStringLiteral("2,5 cm"));
+    EXPECT_EQ(centimetres.numberFromString(QStringLiteral("2,5 cm")), 2.5);
+    EXPECT_EQ(centimetres.numberFromString(QStringLiteral("3")), 3);
+    EXPECT_FALSE(centimetres.numberFromString(QStringLiteral("-1 cm")));
+    PLNumberFormatter inches = PLNumberFormatter::metricFormatter(false);
+    inches.setLocale(english);
+    EXPECT_EQ(inches.stringFromNumber(1.25), QStringLiteral("1.25 in"));
+    EXPECT_EQ(inches.numberFromString(QStringLiteral("1.25 in")), 1.25);
+}
