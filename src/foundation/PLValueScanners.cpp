@@ -77,8 +77,7 @@ bool scanDateWithDefaultTime(const QString& text, const QString& format, PLDateT
 PLTextReadOptions::PLTextReadOptions()
     : m_dictionary(sharedLocaleDictionary())
     , m_dateFormat(m_dictionary->longDateFormatString())
-{
-}
+{ }
 
 PLTextReadOptions::PLTextReadOptions(const QVariantMap& options)
     : m_dictionary(sharedLocaleDictionary())

@@ -1,5 +1,4 @@
 #include "model/PLEntry.h"
-
 #include "model/PLPasteboardTypes.h"
 #include "model/PLProject.h"
 #include "platform/PLArchiveReader.h"
@@ -39,9 +38,8 @@ std::unique_ptr<QMimeData> PLEntry::pasteboardMimeData() const
     auto data = std::make_unique<PLPromisedMimeData>();
     // The pasteboard keeps the entry, as it promised its data.
     std::shared_ptr<const PLEntry> entry = shared_from_this();
-    data->promise(pasteboardType(), [entry] {
-        return PLArchiveWriter::archivedData(codingVariant(std::const_pointer_cast<PLEntry>(entry)));
-    });
+    data->promise(pasteboardType(),
+        [entry] { return PLArchiveWriter::archivedData(codingVariant(std::const_pointer_cast<PLEntry>(entry))); });
     return data;
 }
 

@@ -29,8 +29,8 @@ bool textHasLetters(const QString& text)
 }
 
 /// A named value: its localized name, else its number within the range.
-bool scanNamedTaskValue(const QString& text, bool (*fromName)(const QString&, int32_t*), int64_t minimum,
-    int64_t maximum, int64_t* value)
+bool scanNamedTaskValue(
+    const QString& text, bool (*fromName)(const QString&, int32_t*), int64_t minimum, int64_t maximum, int64_t* value)
 {
     int32_t named = 0;
     if (fromName(text, &named)) {
@@ -80,9 +80,8 @@ bool PLTask::setStringValue(const QString& value, const QString& forColumn, cons
         (task->*setter)(flag);
         return true;
     };
-    const auto readAmount = [&value](double* amount) {
-        return scanLocalizedDoubleValue(value, amount) && std::isfinite(*amount);
-    };
+    const auto readAmount
+        = [&value](double* amount) { return scanLocalizedDoubleValue(value, amount) && std::isfinite(*amount); };
 
     PLDateTime date = PLNoDate;
     int64_t number = 0;
@@ -245,7 +244,8 @@ bool PLTask::setStartOrFinishText(const QString& value, bool isStart, const PLTe
         return false;
     const bool manual = taskMode() == PLTaskMode::Manual;
     PLDateTime date = PLNoDate;
-    const PLDateTime defaultDate = defaultDateForColumn(isStart ? QStringLiteral("PLTaskStart") : QStringLiteral("PLTaskFinish"));
+    const PLDateTime defaultDate
+        = defaultDateForColumn(isStart ? QStringLiteral("PLTaskStart") : QStringLiteral("PLTaskFinish"));
     if (!options.scanDate(value, &date, isNoDate(defaultDate) ? 0 : minuteOfDay(defaultDate))) {
         if (!manual)
             setTaskMode(PLTaskMode::Manual);

@@ -44,7 +44,6 @@ QString taskTextColumn(const QString& column)
     return column;
 }
 
-
 QString PLTask::stringValueForColumn(const QString& forColumn, uint64_t options) const
 {
     (void)options;

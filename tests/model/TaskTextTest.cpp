@@ -65,7 +65,8 @@ protected:
         project.currentConfig()->setShowsDatesWithTime(true);
         const PLLocaleDictionary& dictionary = project.localeDictionary();
         options.insert(PLLongDateFormatString,
-            QString(dictionary.shortDateCalendarFormat() + QLatin1Char(' ') + dictionary.timeCalendarFormat()).trimmed());
+            QString(dictionary.shortDateCalendarFormat() + QLatin1Char(' ') + dictionary.timeCalendarFormat())
+                .trimmed());
     }
 
     QString text(const char* column) const { return task->stringValueForColumn(QLatin1String(column), 0); }
@@ -87,12 +88,12 @@ protected:
 TEST_F(TaskText, EveryReadableFieldReadsBackItsOwnText)
 {
     const char* columns[] = { "PLTaskName", "PLTaskType", "PLTaskCreateDate", "PLTaskContact", "PLTaskPriority",
-        "PLTaskStart", "PLTaskFinish", "PLTaskActualStart", "PLTaskActualFinish", "PLTaskBaseStart",
-        "PLTaskBaseFinish", "PLTaskDurationString", "PLTaskActualDuration", "PLTaskActualDurationString",
-        "PLTaskBaseDuration", "PLTaskBaseDurationString", "PLTaskWork", "PLTaskActualWork", "PLTaskBaseWork",
-        "PLTaskFixedCostAccrual", "PLTaskEffortDriven", "PLTaskMilestone", "PLTaskHideBar", "PLTaskDrawRollup",
-        "PLTaskPercentComplete", "PLTaskPercentWorkComplete", "PLTaskConstraintType", "PLTaskConstraintDate",
-        "PLTaskNotes", "PLAssignmentContact", "PLTaskTaskName" };
+        "PLTaskStart", "PLTaskFinish", "PLTaskActualStart", "PLTaskActualFinish", "PLTaskBaseStart", "PLTaskBaseFinish",
+        "PLTaskDurationString", "PLTaskActualDuration", "PLTaskActualDurationString", "PLTaskBaseDuration",
+        "PLTaskBaseDurationString", "PLTaskWork", "PLTaskActualWork", "PLTaskBaseWork", "PLTaskFixedCostAccrual",
+        "PLTaskEffortDriven", "PLTaskMilestone", "PLTaskHideBar", "PLTaskDrawRollup", "PLTaskPercentComplete",
+        "PLTaskPercentWorkComplete", "PLTaskConstraintType", "PLTaskConstraintDate", "PLTaskNotes",
+        "PLAssignmentContact", "PLTaskTaskName" };
     for (const char* column : columns) {
         const QString value = text(column);
         ASSERT_FALSE(value.isEmpty()) << column;
