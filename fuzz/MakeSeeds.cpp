@@ -22,6 +22,8 @@
 #include "foundation/PLXMLValues.h"
 #include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
+#include "model/PLColumnPasteboardData.h"
+#include "model/PLEntryPasteboardData.h"
 #include "model/PLEntryStateInfoData.h"
 #include "model/PLFileLink.h"
 #include "model/PLLink.h"
@@ -532,6 +534,27 @@ void writeTextSeeds(SeedFolder& seeds)
         bytes.append(char(scan.options)).append(scan.scans, 8).append(scan.word).append('\n').append(scan.text);
         seeds.write("scanner", QStringLiteral("scans-%1.txt").arg(++index), bytes);
     }
+
+    // Pasteboard payloads: copied cells of two rows, and one row of a single column.
+    const QDateTime copiedDate(QDate(2025, 3, 3), QTime(8, 0), Qt::UTC);
+    const QVariant copiedValues[]
+        = { QStringLiteral("Design"), QVariant::fromValue<qlonglong>(960), copiedDate, PLNull::variant(), 12.5, true };
+    PLEntryPasteboardData::Payload payload;
+    for (int row = 0; row < 2; ++row) {
+        auto entry = std::make_shared<PLEntryPasteboardData>();
+        entry->setEntryType(row ? PLEntryType::Resource : PLEntryType::Task);
+        for (int column = 0; column < 3; ++column) {
+            auto value = std::make_shared<PLColumnPasteboardData>();
+            value->setColumnIdentifier(QStringLiteral("PLTaskColumn%1").arg(column));
+            value->setValue(copiedValues[row * 3 + column]);
+            entry->columnData().append(value);
+        }
+        payload.append(entry);
+    }
+    seeds.write("pasteboard", QStringLiteral("two-rows.plist"), PLEntryPasteboardData::archivedPayload(payload));
+    payload.removeLast();
+    payload.first()->columnData().resize(1);
+    seeds.write("pasteboard", QStringLiteral("one-cell.plist"), PLEntryPasteboardData::archivedPayload(payload));
 
     seeds.write("xml_parser", QStringLiteral("features.xml"),
         QByteArray(
