@@ -535,6 +535,21 @@ void writeTextSeeds(SeedFolder& seeds)
         seeds.write("scanner", QStringLiteral("scans-%1.txt").arg(++index), bytes);
     }
 
+    // vCards of resources, as our writer makes them, and one of another program.
+    PLProject cardProject;
+    auto person = PLResource::resourceWithProject(&cardProject);
+    person->setName(QStringLiteral("Berg, Anna; Lead: Crane"));
+    person->setEmailAddress(QStringLiteral("anna@example.org"));
+    person->setStreet(QStringLiteral("Main 1"));
+    person->setCity(QStringLiteral("Graz"));
+    person->setZip(QStringLiteral("8010"));
+    person->setCountry(QStringLiteral("Austria"));
+    seeds.write("vcard", QStringLiteral("written.vcf"), person->vCardRepresentation().toUtf8());
+    seeds.write("vcard", QStringLiteral("contact.vcf"),
+        QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Berg;Anna;;;\r\nFN:Anna Berg\r\nORG:Crane Works;Hire\r\n"
+                   "X-ABShowAs:COMPANY\r\nEMAIL;type=INTERNET:anna@example.org\r\nTEL;type=WORK:+43 316 1\r\n"
+                   "ADR;type=WORK:;;Main 1;Graz;;8010;Aus\r\n tria\r\nEND:VCARD\r\n"));
+
     // Pasteboard payloads: copied cells of two rows, and one row of a single column.
     const QDateTime copiedDate(QDate(2025, 3, 3), QTime(8, 0), Qt::UTC);
     const QVariant copiedValues[]

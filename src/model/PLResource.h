@@ -81,6 +81,15 @@ public:
     /// Case-insensitive order of the names: -1, 0 or 1.
     int compareName(const PLResource& other) const;
 
+    // vCard
+
+    /// The resource as a vCard 3.0: name, e-mail and postal address, lines ending in CR LF, "END:VCARD"
+    /// without a line break.
+    QString vCardRepresentation() const;
+    /// A new resource of the project from vCard text (name, e-mail, telephone, address; escapes undone,
+    /// folded lines joined); null for text that is no vCard or is far too long for one.
+    static std::shared_ptr<PLResource> resourceWithProjectVCardData(PLProject* project, const QString& vCardData);
+
     // Field access by column identifier
 
     /// The value of the field the identifier names: texts, numbers, dates, work and rates as texts, the
