@@ -103,6 +103,11 @@ public:
     /// By up to three sort keys "column|asc" or "column|desc" (no direction: ascending); compares the two
     /// resources' stored figures, so that percentages and work compare as figures.
     int compareColumnNames(const QStringList& sortKeys, const PLResource& other) const;
+    /// The field as text for the text export and resource cells; never null (a missing value is empty).
+    QString stringValueForColumn(const QString& column, uint64_t options) const override;
+    /// Reads the field from imported text and stores it silently (no undo, notification or
+    /// recalculation); false when the text was not taken (for rates: when neither rate nor format changed).
+    bool setStringValue(const QString& value, const QString& forColumn, const PLTextReadOptions& options) override;
 
     const QString& initials() const { return m_initials; }
     void setInitials(const QString& initials) { m_initials = initials; }
@@ -397,6 +402,8 @@ public:
 
 private:
     QVariant fieldValue(PLResourceField field) const;
+    /// The fields an imported type change leaves behind.
+    void cleanUpImportedType();
     /// storedValue: the value is the other resource's sortValue (figures, not texts).
     int compareField(PLResourceField field, const QVariant& value, bool storedValue) const;
     QVariant sortValue(PLResourceField field) const;
