@@ -558,6 +558,19 @@ QVariant PLResource::sortValue(PLResourceField field) const
         return workBudget();
     case R::CostBudget:
         return costBudget();
+    case R::Info:
+    case R::Calendar:
+    case R::BaseCostBudget:
+    case R::BaseWorkBudget:
+    case R::MaxUnits:
+    case R::PeakUnits:
+    case R::OvertimeRate:
+    case R::StandardRate:
+    case R::Tags:
+    case R::EntryNotes:
+    case R::Image:
+        // Not compared: nothing to read or format.
+        return {};
     default:
         return fieldValue(field);
     }
