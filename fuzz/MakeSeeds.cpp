@@ -22,6 +22,8 @@
 #include "foundation/PLXMLValues.h"
 #include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
+#include "model/PLColumnPasteboardData.h"
+#include "model/PLEntryPasteboardData.h"
 #include "model/PLEntryStateInfoData.h"
 #include "model/PLFileLink.h"
 #include "model/PLLink.h"
@@ -533,6 +535,42 @@ void writeTextSeeds(SeedFolder& seeds)
         bytes.append(char(scan.options)).append(scan.scans, 8).append(scan.word).append('\n').append(scan.text);
         seeds.write("scanner", QStringLiteral("scans-%1.txt").arg(++index), bytes);
     }
+
+    // vCards of resources, as our writer makes them, and one of another program.
+    PLProject cardProject;
+    auto person = PLResource::resourceWithProject(&cardProject);
+    person->setName(QStringLiteral("Berg, Anna; Lead: Crane"));
+    person->setEmailAddress(QStringLiteral("anna@example.org"));
+    person->setStreet(QStringLiteral("Main 1"));
+    person->setCity(QStringLiteral("Graz"));
+    person->setZip(QStringLiteral("8010"));
+    person->setCountry(QStringLiteral("Austria"));
+    seeds.write("vcard", QStringLiteral("written.vcf"), person->vCardRepresentation().toUtf8());
+    seeds.write("vcard", QStringLiteral("contact.vcf"),
+        QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Berg;Anna;;;\r\nFN:Anna Berg\r\nORG:Crane Works;Hire\r\n"
+                   "X-ABShowAs:COMPANY\r\nEMAIL;type=INTERNET:anna@example.org\r\nTEL;type=WORK:+43 316 1\r\n"
+                   "ADR;type=WORK:;;Main 1;Graz;;8010;Aus\r\n tria\r\nEND:VCARD\r\n"));
+
+    // Pasteboard payloads: copied cells of two rows, and one row of a single column.
+    const QDateTime copiedDate(QDate(2025, 3, 3), QTime(8, 0), Qt::UTC);
+    const QVariant copiedValues[]
+        = { QStringLiteral("Design"), QVariant::fromValue<qlonglong>(960), copiedDate, PLNull::variant(), 12.5, true };
+    PLEntryPasteboardData::Payload payload;
+    for (int row = 0; row < 2; ++row) {
+        auto entry = std::make_shared<PLEntryPasteboardData>();
+        entry->setEntryType(row ? PLEntryType::Resource : PLEntryType::Task);
+        for (int column = 0; column < 3; ++column) {
+            auto value = std::make_shared<PLColumnPasteboardData>();
+            value->setColumnIdentifier(QStringLiteral("PLTaskColumn%1").arg(column));
+            value->setValue(copiedValues[row * 3 + column]);
+            entry->columnData().append(value);
+        }
+        payload.append(entry);
+    }
+    seeds.write("pasteboard", QStringLiteral("two-rows.plist"), PLEntryPasteboardData::archivedPayload(payload));
+    payload.removeLast();
+    payload.first()->columnData().resize(1);
+    seeds.write("pasteboard", QStringLiteral("one-cell.plist"), PLEntryPasteboardData::archivedPayload(payload));
 
     seeds.write("xml_parser", QStringLiteral("features.xml"),
         QByteArray(

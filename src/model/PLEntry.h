@@ -24,11 +24,14 @@ class PLContentViewDisplayConfig;
 class PLDocumentInterface;
 class PLEntry;
 class PLEntryStateInfoData;
+class PLError;
 class PLImage;
 class PLProject;
 class PLStyle;
+class PLTextReadOptions;
 class PLTimephasedData;
 class PLUndoManager;
+class QMimeData;
 class QTextDocument;
 
 /// Called by column setters with true when the value was applied and false when it was refused.
@@ -335,7 +338,9 @@ public:
         (void)options;
         return QString();
     }
-    virtual bool setStringValue(const QString& value, const QString& forColumn, uint64_t options)
+    /// Reads the field from text and stores it silently (no validation, undo, notification or
+    /// recalculation: the text import recalculates once); false when the text was not read.
+    virtual bool setStringValue(const QString& value, const QString& forColumn, const PLTextReadOptions& options)
     {
         (void)value;
         (void)forColumn;
@@ -347,12 +352,26 @@ public:
         (void)column;
         return {};
     }
+    /// Applies copied values (column identifier -> value) as edits; the base applies nothing.
     virtual void setPasteboardData(const QVariantMap& data) { (void)data; }
+    /// The values of the columns to copy (column identifier -> value); the base copies nothing.
     virtual QVariantMap pasteboardDataForColumns(const QStringList& columns) const
     {
         (void)columns;
         return {};
     }
+    /// "project GUID|ID": names the entry across documents without holding it.
+    QString pasteboardIdentifier() const;
+    /// The pasteboard type the entry is written and read under: tasks, resources and assignments have
+    /// their own, a bare entry the entry-moving type.
+    QString pasteboardType() const;
+    QStringList writableTypesForPasteboard() const { return { pasteboardType() }; }
+    static QStringList readableTypesForPasteboard();
+    /// The entry on a pasteboard under its one type; its keyed archive is made only when a reader asks.
+    std::unique_ptr<QMimeData> pasteboardMimeData() const;
+    /// The entry a pasteboard holds under the type, read back from its keyed archive; null with the error
+    /// when the type is missing or its data is not an entry.
+    static std::shared_ptr<PLEntry> entryFromPasteboard(const QMimeData& data, const QString& type, PLError* error);
 
     // Usage-detail values of the usage views (answered by the kinds)
 

@@ -18,6 +18,7 @@ class PLBaseline;
 class PLCalendar;
 class PLImage;
 class PLResourceAvailabilityItem;
+enum class PLResourceField : uint8_t;
 class PLTimephasedData;
 class PLXMLElementHandler;
 struct PLMSPDIReadContext;
@@ -79,6 +80,34 @@ public:
     void setName(const QString& name);
     /// Case-insensitive order of the names: -1, 0 or 1.
     int compareName(const PLResource& other) const;
+
+    // vCard
+
+    /// The resource as a vCard 3.0: name, e-mail and postal address, lines ending in CR LF, "END:VCARD"
+    /// without a line break.
+    QString vCardRepresentation() const;
+    /// A new resource of the project from vCard text (name, e-mail, telephone, address; escapes undone,
+    /// folded lines joined); null for text that is no vCard or is far too long for one.
+    static std::shared_ptr<PLResource> resourceWithProjectVCardData(PLProject* project, const QString& vCardData);
+
+    // Field access by column identifier
+
+    /// The value of the field the identifier names: texts, numbers, dates, work and rates as texts, the
+    /// accrual as an index 0 to 2, percent work complete as a fraction; nil for a field the resource's type
+    /// does not have. A blank row answers only its GUID, ID (position + 1) and UID.
+    QVariant valueForColumn(const QString& column) const override;
+    /// This resource's field against a value as another resource's valueForColumn or a filter gives it
+    /// (assignment identifiers compare the resource's field); a blank row orders last, and a field that
+    /// is not compared answers 1.
+    int compareValue(const QVariant& value, const QString& column) const override;
+    /// By up to three sort keys "column|asc" or "column|desc" (no direction: ascending); compares the two
+    /// resources' stored figures, so that percentages and work compare as figures.
+    int compareColumnNames(const QStringList& sortKeys, const PLResource& other) const;
+    /// The field as text for the text export and resource cells; never null (a missing value is empty).
+    QString stringValueForColumn(const QString& column, uint64_t options) const override;
+    /// Reads the field from imported text and stores it silently (no undo, notification or
+    /// recalculation); false when the text was not taken (for rates: when neither rate nor format changed).
+    bool setStringValue(const QString& value, const QString& forColumn, const PLTextReadOptions& options) override;
 
     const QString& initials() const { return m_initials; }
     void setInitials(const QString& initials) { m_initials = initials; }
@@ -372,6 +401,14 @@ public:
         std::shared_ptr<PLResource> resource, PLMSPDIReadContext* context);
 
 private:
+    QVariant fieldValue(PLResourceField field) const;
+    /// The fields an imported type change leaves behind.
+    void cleanUpImportedType();
+    /// storedValue: the value is the other resource's sortValue (figures, not texts).
+    int compareField(PLResourceField field, const QVariant& value, bool storedValue) const;
+    QVariant sortValue(PLResourceField field) const;
+    /// The first assignment of a budget resource whose kind (cost or work and material) matches.
+    std::shared_ptr<PLAssignment> budgetAssignment(bool costBudget) const;
     /// A saved baseline takes the dates, work and cost.
     BaselinePlan baselinePlan() const override
     {

@@ -144,6 +144,21 @@ public:
     /// formatter, durations and work in their units, costs in the currency, flags as Yes or No. A blank row
     /// gives only its GUID, ID and UID; an unknown identifier gives the empty text. Options are not read.
     QString stringValueForColumn(const QString& column, uint64_t options) const override;
+    /// Reads the field from text (text import, paste of text) and stores it without validation, undo,
+    /// notification or recalculation. False when the text was not read or is out of range; an unreadable
+    /// start or finish still becomes a manual task's start or finish text (and answers false), and the
+    /// duration rows answer true for any text they can store.
+    bool setStringValue(const QString& value, const QString& forColumn, const PLTextReadOptions& options) override;
+    /// The values of the columns (absent ones as PLNull) for a copy of cells or columns.
+    QVariantMap pasteboardDataForColumns(const QStringList& columns) const override;
+    /// Applies copied values through setValue in one undo group, recalculating once at the end.
+    void setPasteboardData(const QVariantMap& data) override;
+    /// Tasks are written and read under the task type only.
+    static QStringList readableTypesForPasteboard();
+    /// The work budget text of the baseline of the project summary task's budget assignment; nil otherwise.
+    QVariant baseWorkBudget(int64_t index) const { return baseBudgetValue(index, false); }
+    /// The cost budget of the baseline of the project summary task's cost budget assignment; nil otherwise.
+    QVariant baseCostBudget(int64_t index) const { return baseBudgetValue(index, true); }
     /// The outline cell's text: "PL", O (expanded summary), C (collapsed summary) or N, the level + 1000 and
     /// the name.
     QString outlineTextForDisclosure() const;
@@ -1224,6 +1239,8 @@ private:
     /// the setter's result, the handler having been called or handed on.
     std::optional<bool> startCheckedFieldEdit(const QVariant& value, const QString& column, const CheckedEdit& edit);
     // The steps of the checked edits.
+    /// The start or finish row of setStringValue.
+    bool setStartOrFinishText(const QString& value, bool isStart, const PLTextReadOptions& options);
     void setActualStartWithChecksReady(const _PLDateData& dates, CheckedEdit edit);
     void setStartCheckConstraints(const _PLDateData& dates, CheckedEdit edit);
     void setStartCheckProjectDate(const _PLDateData& dates, CheckedEdit edit);

@@ -141,3 +141,6 @@ struct PLTaskFieldKey
 const PLTaskFieldKey* taskFieldKeyForColumn(const QString& column);
 /// The identifier names a task custom field (it begins with the catalogue's custom prefix).
 bool isTaskCustomColumn(const QString& column);
+/// The identifier whose field a text of the column reads and writes: assignment columns on a task row read
+/// the task's field, and the name columns all read the name.
+QString taskTextColumn(const QString& column);

@@ -9,8 +9,6 @@
 #include "model/PLTimephasedData.h"
 #include "model/PLUsageDetailIdentifiers.h"
 #include "model/PLUsageDetailSums.h"
-#include "platform/PLLocalizedString.h"
-#include "platform/PLScanner.h"
 
 #include <QStringList>
 
@@ -48,28 +46,6 @@ bool isWorkDetail(const QString& detail)
 bool isEditableDetail(const QString& detail)
 {
     return detail == PLUsageDetailWork || detail == PLUsageDetailRegularWork || detail == PLUsageDetailActualWork;
-}
-
-QString errorText(const QString& key)
-{
-    return PLLocalizedString(QStringLiteral("PLErrorStrings"), key);
-}
-
-/// A typed work value: a number of 0 or more, read with the user's separators.
-bool isValidWorkText(const QString& text, QString* errorDescription)
-{
-    PLScanner scanner = PLScanner::localizedScannerWithString(text);
-    double number = 0;
-    QString key;
-    if (!scanner.scanDouble(&number))
-        key = QStringLiteral("ValueNotNumber");
-    else if (number < 0)
-        key = QStringLiteral("ValueGreaterOrEqualThanZero");
-    if (key.isEmpty())
-        return true;
-    if (errorDescription)
-        *errorDescription = errorText(key);
-    return false;
 }
 
 } // namespace
@@ -249,10 +225,11 @@ bool PLTask::isValidUsageDetailValue(const QVariant& value, const QString& forDe
 {
     if (!isEditableDetail(forDetail))
         return false;
-    const QString text = value.toString();
-    if (!value.isValid() || text.isEmpty())
+    if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
         return true;
-    return isValidWorkText(text, errorDescription);
+    // The project judges typed work for every kind of row, with its message.
+    const PLProject* project = this->project();
+    return project && project->isValidWorkValue(value, errorDescription);
 }
 
 bool PLTask::setUsageDetailValue(const QVariant& value, const QString& forDetail, PLDateTime fromDate,

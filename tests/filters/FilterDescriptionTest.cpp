@@ -23,16 +23,6 @@ public:
     QVariantMap fields;
 };
 
-class FieldResource : public PLResource
-{
-public:
-    explicit FieldResource(const QVariantMap& values)
-        : fields(values)
-    { }
-    QVariant valueForColumn(const QString& column) const override { return fields.value(column); }
-    QVariantMap fields;
-};
-
 FieldTask taskWith(const char* column, const QVariant& value)
 {
     return FieldTask({ { QLatin1String(column), value } });
@@ -166,14 +156,19 @@ TEST(FilterDescription, RulesCompareTwoFieldsOfOneEntry)
 {
     PLProject project;
     const auto overBudget = project.resourceFilters().value(QStringLiteral("PLResourceFilterOverWorkBudget"));
-    auto resource = [](double work, double baseWork) {
-        return FieldResource(
-            { { QStringLiteral("PLResourceWork"), work }, { QStringLiteral("PLResourceBaseWork"), baseWork } });
+    // A resource compares its own stored work with the other field's value.
+    auto resource = [&project](double work, double baseWork) {
+        auto made = PLResource::resourceWithProject(&project);
+        made->setIsNull(false);
+        made->setType(PLResourceType::Work);
+        made->setWork(work);
+        made->setBaseWork(baseWork);
+        return made;
     };
-    EXPECT_TRUE(overBudget->isPassedByEntry(resource(600, 480)));
-    EXPECT_FALSE(overBudget->isPassedByEntry(resource(480, 480)));
+    EXPECT_TRUE(overBudget->isPassedByEntry(*resource(600, 480)));
+    EXPECT_FALSE(overBudget->isPassedByEntry(*resource(480, 480)));
     // Without a budget there is nothing to be over.
-    EXPECT_FALSE(overBudget->isPassedByEntry(resource(600, 0)));
+    EXPECT_FALSE(overBudget->isPassedByEntry(*resource(600, 0)));
 }
 
 TEST(FilterDescription, OptionDecidesBetweenAllAndAnyRule)

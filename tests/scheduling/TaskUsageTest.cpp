@@ -342,3 +342,60 @@ TEST_F(TaskUsage, AResourcesDaysAreTheSumOfItsAssignmentsDays)
 }
 
 } // namespace
+
+TEST_F(TaskUsage, EmptyPeriodsAndActualWorkAfterCompleteThrough)
+{
+    setTaskDays(2);
+    task->setWork(960);
+    // Work without a distribution: the day loop finds nothing.
+    task->timephasedData()->clearUsageDetailValues();
+    EXPECT_FALSE(task->usageDetailValuesFromDate(at(0, 0), at(1, 0), Day).hasValue);
+    for (const QString& detail : { PLUsageDetailWork, PLUsageDetailCost, PLUsageDetailActualWork })
+        EXPECT_FALSE(task->usageDetailValueForDetail(detail, at(0, 0), at(1, 0), Day).isValid());
+
+    // A task without work shows a cost of 0 in the period where it starts, and nothing elsewhere.
+    task->setWork(0);
+    task->workDidChange();
+    recalculate();
+    EXPECT_EQ(task->usageDetailValueForDetail(PLUsageDetailCost, at(0, 0), at(1, 0), Day), QVariant(0.0));
+    EXPECT_FALSE(task->usageDetailValueForDetail(PLUsageDetailWork, at(0, 0), at(1, 0), Day).isValid());
+
+    // Actual work after the complete-through date: empty alone, shown among several when there is some.
+    task->setWork(960);
+    task->workDidChange();
+    recalculate();
+    ASSERT_TRUE(task->setUsageDetailValue(
+        PLTask::workStringValue(240, &project), PLUsageDetailActualWork, at(1, 0), at(2, 0), Day, false, false));
+    recalculate();
+    task->setCompleteThrough(at(1, 0));
+    EXPECT_FALSE(task->usageDetailValueForDetail(PLUsageDetailActualWork, at(1, 0), at(2, 0), Day).isValid());
+    const QVariantMap several
+        = task->usageDetailValuesForDetails({ PLUsageDetailActualWork }, false, at(1, 0), at(2, 0), Day);
+    EXPECT_EQ(several.value(PLUsageDetailActualWork).toString(), PLTask::workStringValue(240, &project));
+}
+
+TEST_F(TaskUsage, DroppingEveryEditedPeriodIsOneUndoStep)
+{
+    setTaskDays(2);
+    task->setWork(960);
+    task->workDidChange();
+    recalculate();
+    const QString twoHours = PLTask::workStringValue(120, &project);
+    ASSERT_TRUE(task->setUsageDetailValue(twoHours, PLUsageDetailWork, at(0, 0), at(1, 0), Day, false, false));
+    ASSERT_EQ(task->work(), 600);
+    document.undoManager()->removeAllActions();
+
+    EXPECT_TRUE(task->removeAllUsageDetailValuesAndNotify(false, true));
+    recalculate();
+    // The work is spread flat again over the task's days.
+    EXPECT_EQ(task->usageDetailValueForDetail(PLUsageDetailWork, at(0, 0), at(1, 0), Day).toString(),
+        task->usageDetailValueForDetail(PLUsageDetailWork, at(1, 0), at(2, 0), Day).toString());
+    ASSERT_TRUE(document.undoManager()->canUndo());
+    EXPECT_EQ(document.undoManager()->undoActionName(),
+        PLLocalizedString(QStringLiteral("PLUndoActionStrings"), QStringLiteral("PLUndoActionTaskWorkContourChange")));
+    document.undoManager()->undo();
+    EXPECT_EQ(task->usageDetailValueForDetail(PLUsageDetailWork, at(0, 0), at(1, 0), Day).toString(), twoHours);
+    document.undoManager()->redo();
+    EXPECT_EQ(task->usageDetailValueForDetail(PLUsageDetailWork, at(0, 0), at(1, 0), Day).toString(),
+        task->usageDetailValueForDetail(PLUsageDetailWork, at(1, 0), at(2, 0), Day).toString());
+}
