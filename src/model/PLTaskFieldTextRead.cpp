@@ -13,6 +13,30 @@
 
 namespace {
 
+/// A date text as the import's format reads it, or else as the task's own text form writes it (the
+/// project's long or short date formatter), so that a copied row reads back into the same dates.
+bool scanTaskDateText(
+    const PLTask& task, const QString& text, const PLTextReadOptions& options, int64_t defaultMinutes, PLDateTime* date)
+{
+    if (options.scanDate(text, date, defaultMinutes))
+        return true;
+    const PLProject* project = task.project();
+    if (!project)
+        return false;
+    if (const std::optional<QDateTime> read = project->sharedLongDateFormatter().dateFromString(text)) {
+        *date = dateTimeFromNSDate(*read);
+        return !isNoDate(*date);
+    }
+    if (const std::optional<QDateTime> read = project->sharedShortDateFormatter().dateFromString(text)) {
+        *date = dateTimeFromNSDate(*read);
+        if (isNoDate(*date))
+            return false;
+        *date += defaultMinutes;
+        return true;
+    }
+    return false;
+}
+
 using F = PLTaskField;
 
 // The duration formats a bare number is read in: days for the duration, minutes for the others.
@@ -132,12 +156,12 @@ bool PLTask::setStringValue(const QString& value, const QString& forColumn, cons
             setPercentWorkComplete(number);
         return true;
     case F::CreateDate:
-        if (!options.scanDate(value, &date, 0))
+        if (!scanTaskDateText(*this, value, options, 0, &date))
             return false;
         setCreateDate(date);
         return true;
     case F::ConstraintDate:
-        if (!options.scanDate(value, &date, 0))
+        if (!scanTaskDateText(*this, value, options, 0, &date))
             return false;
         setConstraintDate(date);
         return true;
@@ -145,22 +169,22 @@ bool PLTask::setStringValue(const QString& value, const QString& forColumn, cons
     case F::Finish:
         return setStartOrFinishText(value, key->field == F::Start, options);
     case F::ActualStart:
-        if (!options.scanDate(value, &date, minutesOfDefault(QStringLiteral("PLTaskActualStart"))))
+        if (!scanTaskDateText(*this, value, options, minutesOfDefault(QStringLiteral("PLTaskActualStart")), &date))
             return false;
         setActualStart(date);
         return true;
     case F::ActualFinish:
-        if (!options.scanDate(value, &date, minutesOfDefault(QStringLiteral("PLTaskActualFinish"))))
+        if (!scanTaskDateText(*this, value, options, minutesOfDefault(QStringLiteral("PLTaskActualFinish")), &date))
             return false;
         setActualFinish(date);
         return true;
     case F::BaseStart:
-        if (key->baseline != 0 || !options.scanDate(value, &date, 0))
+        if (key->baseline != 0 || !scanTaskDateText(*this, value, options, 0, &date))
             return false;
         setBaseStart(date);
         return true;
     case F::BaseFinish:
-        if (key->baseline != 0 || !options.scanDate(value, &date, 0))
+        if (key->baseline != 0 || !scanTaskDateText(*this, value, options, 0, &date))
             return false;
         setBaseFinish(date);
         return true;
@@ -246,7 +270,7 @@ bool PLTask::setStartOrFinishText(const QString& value, bool isStart, const PLTe
     PLDateTime date = PLNoDate;
     const PLDateTime defaultDate
         = defaultDateForColumn(isStart ? QStringLiteral("PLTaskStart") : QStringLiteral("PLTaskFinish"));
-    if (!options.scanDate(value, &date, isNoDate(defaultDate) ? 0 : minuteOfDay(defaultDate))) {
+    if (!scanTaskDateText(*this, value, options, isNoDate(defaultDate) ? 0 : minuteOfDay(defaultDate), &date)) {
         if (!manual)
             setTaskMode(PLTaskMode::Manual);
         if (isStart)

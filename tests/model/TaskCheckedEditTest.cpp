@@ -746,8 +746,10 @@ TEST_F(TaskCheckedEdit, TheBoxCheckedInOneStepGivesUpALaterConflictWithItsWarnin
     EXPECT_TRUE(document.isDocumentEdited());
     EXPECT_EQ(project.lastWarningMessage(),
         messageText("PLStartOnNonWorkingDayMessage").arg(build->taskId()).arg(project.longDateString(at(5, 8))));
-    EXPECT_SAME_STATE(before, settledState());
+    // The box's own change is not part of the edit: with it put back, nothing else moved.
     PLSchedulingMessagesController::sharedController().handleBtnDoNotShowAgain(false);
+    project.setShowShedulingMessages(true);
+    EXPECT_SAME_STATE(before, settledState());
 }
 
 TEST_F(TaskCheckedEdit, TheChainGoesOnOnTheMainQueueAfterTheSheetEnded)
