@@ -30,9 +30,11 @@ QList<std::shared_ptr<PLTask>> sortedChildren(const PLTask& task, const QStringL
     if (keys == defaultSortKeys())
         std::stable_sort(
             children.begin(), children.end(), [](const auto& a, const auto& b) { return a->taskId() < b->taskId(); });
-    else
+    else {
+        const QList<PLTask::SortKey> sortKeys = PLTask::sortKeysFromNames(keys);
         std::stable_sort(children.begin(), children.end(),
-            [&keys](const auto& a, const auto& b) { return a->compareColumnNames(keys, *b) < 0; });
+            [&sortKeys](const auto& a, const auto& b) { return a->compareSortKeys(sortKeys, *b) < 0; });
+    }
     return children;
 }
 

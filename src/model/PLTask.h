@@ -30,6 +30,8 @@ class PLXMLElementHandler;
 struct PLMSPDIReadContext;
 struct PLMppTimephasedWorkDataItem;
 class PLRecurringTaskData;
+struct PLTaskColumnOperand;
+struct PLTaskFieldKey;
 class PLResource;
 struct PLTaskDrawingInfo;
 struct PLTaskFieldKey;
@@ -130,9 +132,23 @@ public:
     /// By up to three sort keys "column|asc" or "column|desc" (no direction: ascending); the project summary
     /// task orders after every task.
     int compareColumnNames(const QStringList& sortKeys, const PLTask& other) const;
-    /// This task's value of the column against another task's value of it; names ignore case and a blank
-    /// row orders after every task.
+    /// One sort key: the column and whether it sorts descending.
+    struct SortKey
+    {
+        QString column;
+        bool descending = false;
+    };
+    /// The sort keys "column|asc" or "column|desc" read once for a whole sort (at most three are used).
+    static QList<SortKey> sortKeysFromNames(const QStringList& sortKeys);
+    int compareSortKeys(const QList<SortKey>& sortKeys, const PLTask& other) const;
+    /// This task's field of the column against a value as the column reads it (a filter constant, or
+    /// another field's value): -1, 0 or 1. Durations and work are read from their text; a column that is
+    /// not compared answers 1, and a blank row answers 1 for every column but its identifiers.
     int compareValue(const QVariant& value, const QString& column) const override;
+    /// This task's field of the column against the other task's: the answer of compareValue with the other
+    /// task's value of the column, taken from the stored values without building and parsing texts. The
+    /// percent columns compare the two whole percents.
+    int compareColumnWithTask(const QString& column, const PLTask& other) const;
 
     // Field access by column identifier
 
@@ -1222,6 +1238,10 @@ private:
     QString percentCompleteRecords(const QString& indentation) const;
     QVariant fieldValueForColumn(const QString& column, bool blankRow) const;
     QVariant fieldValue(const PLTaskFieldKey& key) const;
+    /// The task's side of a column comparison; asOtherTask reads the field as another task's value of the
+    /// column hands it over (see compareColumnWithTask).
+    PLTaskColumnOperand columnOperand(const PLTaskFieldKey& key, const QString& column, bool asOtherTask) const;
+    int compareCustomColumnValue(const QVariant& value, const QString& column) const;
     /// The project summary task with assignments shows the project's budgets.
     bool hasProjectBudget() const;
     QVariant baseBudgetValue(int64_t index, bool cost) const;

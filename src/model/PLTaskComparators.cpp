@@ -70,37 +70,38 @@ int PLTask::compareForNetworkDiagram(const PLTask& other) const
 
 int PLTask::compareColumnNames(const QStringList& sortKeys, const PLTask& other) const
 {
-    if (isProjectTask())
-        return 1;
+    return compareSortKeys(sortKeysFromNames(sortKeys), other);
+}
+
+QList<PLTask::SortKey> PLTask::sortKeysFromNames(const QStringList& sortKeys)
+{
     constexpr qsizetype MaximumSortKeys = 3;
+    QList<SortKey> keys;
     for (qsizetype index = 0; index < std::min(sortKeys.size(), MaximumSortKeys); ++index) {
         const QStringList parts = sortKeys[index].split(QLatin1Char('|'));
-        QString column = parts.first();
-        if (column == QLatin1String("PLTaskNameForDisclosure"))
-            column = QStringLiteral("PLTaskName");
-        const QString direction = parts.size() >= 2 ? parts.last() : QStringLiteral("asc");
-        const int result = compareValue(other.valueForColumn(column), column);
+        SortKey key;
+        key.column = parts.first();
+        if (key.column == QLatin1String("PLTaskNameForDisclosure"))
+            key.column = QStringLiteral("PLTaskName");
+        key.descending = parts.size() >= 2 && parts.last() == QLatin1String("desc");
+        keys.append(key);
+    }
+    return keys;
+}
+
+int PLTask::compareSortKeys(const QList<SortKey>& sortKeys, const PLTask& other) const
+{
+    if (isProjectTask())
+        return 1;
+    for (const SortKey& key : sortKeys) {
+        const int result = compareColumnWithTask(key.column, other);
         if (result == 0)
             continue;
-        if (direction == QLatin1String("desc"))
+        if (key.descending)
             return result == -1 ? 1 : -1;
         return result;
     }
     return 0;
-}
-
-int PLTask::compareValue(const QVariant& value, const QString& column) const
-{
-    if (column == QLatin1String("PLTaskId") || column == QLatin1String("EntryId"))
-        return compareIntegerValues(int64_t(taskId()), value.toLongLong());
-    if (column == QLatin1String("PLTaskUid"))
-        return compareIntegerValues(uid(), value.toLongLong());
-    // A blank row orders after every task.
-    if (m_isNull)
-        return 1;
-    if (column == QLatin1String("PLTaskName"))
-        return m_name.isNull() ? 1 : compareIntegerValues(m_name.compare(value.toString(), Qt::CaseInsensitive), 0);
-    return PLEntry::compareValue(value, column);
 }
 
 bool PLTask::acceptResourceDrop(const QList<std::shared_ptr<PLResource>>& draggedResources,

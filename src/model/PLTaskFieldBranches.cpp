@@ -173,9 +173,10 @@ PLTask::FieldEditResult PLTask::applyFieldValue(const QVariant& value, const QSt
     case F::IgnoreResourceCalendar: {
         const FieldEditResult result
             = setFlag(m_ignoreResourceCalendar, &PLTask::setIgnoreResourceCalendar, true, true);
-        // The calculation calendar unites the resources' calendars only while they are heeded.
+        // The calculation calendars of the task and of its assignments unite the resources' calendars only
+        // while they are heeded: all of them are rebuilt and the dates follow.
         if (result.applied)
-            rebuildCalcCalendar();
+            calendarDidChange();
         return result;
     }
     case F::Type: {

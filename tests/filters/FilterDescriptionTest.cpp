@@ -18,6 +18,10 @@ public:
         : fields(values)
     {
         setIsNull(false);
+        // The comparisons of the rules read the task's own fields; the searches read the cell values.
+        setCost(values.value(QStringLiteral("PLTaskCost")).toDouble());
+        setPercentComplete(values.value(QStringLiteral("PLTaskPercentComplete")).toLongLong());
+        setName(values.value(QStringLiteral("PLTaskName")).toString());
     }
     QVariant valueForColumn(const QString& column) const override { return fields.value(column); }
     QVariantMap fields;

@@ -1,5 +1,7 @@
 #include "ModelSnapshot.h"
 #include "ProjectTestSupport.h"
+#include "foundation/PLCalendarWeekday.h"
+#include "model/PLAssignment.h"
 #include "model/PLKanbanColumn.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLTaskFieldValues.h"
@@ -470,4 +472,30 @@ TEST_F(TaskFieldWrite, KanbanColumnMovesTheCardAndAColumnWithAPercentageGivesItT
     ASSERT_TRUE(edit(*build, column, QStringLiteral("PLKanbanCustomColumnGone")));
     EXPECT_EQ(build->kanbanColumn(), nullptr);
     EXPECT_EQ(build->valueForColumn(QLatin1String(column)), QVariant());
+}
+
+TEST_F(TaskFieldWrite, IgnoringResourceCalendarsRebuildsTheAssignmentsCalendarsToo)
+{
+    // A resource that works on Saturdays too; the project calendar does not.
+    constexpr int Saturday = 5;
+    auto sixDays = PLCalendar::createWithProject(&project, QStringLiteral("Six days"));
+    sixDays->weekDays()[Saturday]->setIsWorkingDay(true);
+    sixDays->updateSummaries();
+    auto mason = PLResource::resourceWithProject(&project, sixDays);
+    mason->setName(QStringLiteral("Mason"));
+    project.insertResourceAtIndex(mason, int64_t(project.resources().size()));
+    auto assignment = PLAssignment::assignmentWithProject(&project, build.get(), mason.get(), 1.0);
+    project.addAssignment(assignment);
+    assignment->rebuildCalcCalendar();
+    build->setIgnoreResourceCalendar(false);
+    settledState();
+    undo()->removeAllActions();
+    const auto worksSaturday = [&] { return assignment->calcCalendar()->isWorkday(at(Saturday, 10)); };
+    ASSERT_TRUE(worksSaturday());
+
+    ASSERT_TRUE(edit(*build, "PLTaskIgnoreResourceCalendar", true));
+    EXPECT_FALSE(worksSaturday()) << "the assignment works on the task's calendar alone";
+    undo()->undo();
+    EXPECT_FALSE(build->ignoreResourceCalendar());
+    EXPECT_TRUE(worksSaturday());
 }
