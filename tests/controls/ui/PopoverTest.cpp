@@ -3,6 +3,7 @@
 #include "controls/ui/PLPopover.h"
 #include "controls/ui/PLViewAnimation.h"
 #include "support/PixelChecks.h"
+#include "support/TestImages.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -78,7 +79,7 @@ TEST(PopoverBackground, TheBodyAndTheArrowArePaintedAndTheOutsideStaysClear)
     EXPECT_TRUE(pixelIs(image, QPoint(50, h - 1 - 52), fill, 8, "popover-body"));
     EXPECT_TRUE(pixelIs(image, QPoint(20, h - 1 - 52), Qt::transparent, 8, "popover-body"));
     EXPECT_TRUE(pixelIs(image, QPoint(2, h - 1 - 25), Qt::transparent, 8, "popover-body"));
-    image.save(QStringLiteral(PLENKO_TEST_OUTPUT_DIR "/popover-body.png"));
+    saveTestImage(image, QStringLiteral("popover-body"));
 }
 
 TEST(Popover, ShowAndCloseTellTheDelegateBeforeReturningWithoutAnimation)
@@ -257,6 +258,11 @@ TEST(ErrorPopover, ShowsBelowTheFieldMovesToASecondErrorAndClosesAfterFiveSecond
     PLErrorPopover::showRelativeToRect(f.field->geometry(), &f.window, "Not a number");
     ASSERT_TRUE(f.shared->isShown());
     EXPECT_EQ(f.shared->errorView()->errorString(), "Not a number");
+    QImage bubble(f.shared->popoverWindow()->size(), QImage::Format_ARGB32_Premultiplied);
+    bubble.fill(Qt::white);
+    f.shared->popoverWindow()->render(&bubble);
+    saveTestImage(bubble, QStringLiteral("error-popover"));
+    EXPECT_TRUE(pixelIs(bubble, QPoint(7, bubble.height() - 15), QColor(60, 60, 60), 12, "error-popover"));
     EXPECT_EQ(f.shared->backgroundView()->popoverEdge(), 1);
     const QRect first = f.shared->popoverWindow()->geometry();
     EXPECT_EQ(first.top(), f.field->mapToGlobal(QPoint(0, f.field->height())).y());

@@ -3,6 +3,7 @@
 #include "controls/ui/PLTabBarView.h"
 #include "controls/ui/PLTextEditingMonitor.h"
 #include "support/PixelChecks.h"
+#include "support/TestImages.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -170,7 +171,7 @@ TEST(MiniToolbar, BordersAndTheDownArrowAreDrawn)
     EXPECT_TRUE(areaHoldsDrawing(image, QRect(0, 29, 120, 1), Qt::white, 10, "mini-toolbar"));
     // The chevron of the menu button: (35 - 11, 9) to (34, 16).
     EXPECT_TRUE(areaHoldsDrawing(image, QRect(24, 14, 10, 7), Qt::white, 10, "mini-toolbar"));
-    image.save(QStringLiteral(PLENKO_TEST_OUTPUT_DIR "/mini-toolbar.png"));
+    saveTestImage(image, QStringLiteral("mini-toolbar"));
 }
 
 // ---- footer ----
