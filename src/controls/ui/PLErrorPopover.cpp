@@ -66,6 +66,7 @@ PLErrorPopover::PLErrorPopover()
     setBehavior(ApplicationDefined);
     m_closeTimer.setSingleShot(true);
     m_closeTimer.setInterval(kErrorCloseMs);
+    m_closeTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&m_closeTimer, &QTimer::timeout, this, [this] { closePopover(); });
 }
 

@@ -2,6 +2,7 @@
 #include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLPopover.h"
 #include "controls/ui/PLViewAnimation.h"
+#include "document/ui/PLDocumentController.h"
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
 
@@ -322,6 +323,36 @@ TEST(TooltipPopover, ShowsAfterRestHidesAfterTenSecondsAndClearsOnEmptyText)
     EXPECT_FALSE(tooltip->displayTimer().isActive());
     EXPECT_EQ(tooltip->currentDisplayView(), nullptr);
     EXPECT_EQ(tooltip->currentDisplayRect(), QRectF());
+}
+
+} // namespace
+
+namespace {
+
+TEST(NonVibrantPopover, TakesTheAnchorWindowsLookAndFollowsAppearanceChanges)
+{
+    PopoverFixture f;
+    QPalette dark = f.window.palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    f.window.setPalette(dark);
+    auto* content = new QWidget;
+    content->resize(80, 30);
+    PLNonVibrantPopover popover(content);
+    popover.setAnimates(false);
+    popover.showRelativeToRect(QRectF(), f.field, 1);
+    ASSERT_TRUE(popover.isShown());
+    EXPECT_EQ(popover.popoverAppearance(), 1);
+    EXPECT_EQ(popover.backgroundView()->fillColor(), QColor::fromRgbF(0.2f, 0.2f, 0.2f, 0.95f));
+
+    // The application's appearance changes to light: the shown popover follows.
+    const QPalette saved = QApplication::palette();
+    QPalette light = saved;
+    light.setColor(QPalette::Window, QColor(240, 240, 240));
+    QApplication::setPalette(light);
+    PLNotificationCenter::defaultCenter().post(PLAppearanceDidChange);
+    EXPECT_EQ(popover.popoverAppearance(), 0);
+    EXPECT_EQ(popover.backgroundView()->popoverAppearance(), 0);
+    QApplication::setPalette(saved);
 }
 
 } // namespace
