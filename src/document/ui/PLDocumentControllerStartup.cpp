@@ -1,6 +1,7 @@
 // Start-up of the application and the controller's observers, loading indicator, alerts and templates.
 
 #include "controls/ui/PLProgressHUD.h"
+#include "controls/ui/PLTextEditingMonitor.h"
 #include "document/PLDocumentTypes.h"
 #include "document/PLKeyChain.h"
 #include "document/PLProcessValues.h"
@@ -278,6 +279,8 @@ void PLDocumentController::userDefaultsDidChange()
 
 void PLDocumentController::applicationDidFinishLaunching(const QStringList& paths)
 {
+    // Toolbars and footers lock their buttons while text is edited: one watch for the whole application.
+    PLTextEditingMonitor::shared().install();
     for (const QString& path : paths)
         openDocumentWithContentsOfURL(path, true);
     if (m_documents.empty() && m_loading.empty() && m_showTemplateChooser)
