@@ -75,3 +75,13 @@ QString PLProject::longDateString(PLDateTime date) const
         = m_localeDictionary.shortDateCalendarFormat() + QLatin1Char(' ') + m_localeDictionary.timeCalendarFormat();
     return stringFromDateTime(date, format.trimmed(), &m_localeDictionary);
 }
+
+QString PLProject::shortDateString(PLDateTime date) const
+{
+    return stringFromDateTime(date, m_localeDictionary.shortDateCalendarFormat(), &m_localeDictionary);
+}
+
+QString PLProject::timeString(PLDateTime date) const
+{
+    return stringFromDateTime(date, m_localeDictionary.timeCalendarFormat(), &m_localeDictionary);
+}
