@@ -4,6 +4,7 @@
 #include "printing/PLAttributedText.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/TestPrintView.h"
+#include "printing/ui/PLPrinterOutput.h"
 #include "printing/views/PLPrintOutput.h"
 #include "styles/PLColor.h"
 #include "support/PixelChecks.h"
@@ -12,6 +13,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -321,4 +323,31 @@ TEST_F(PrintOutput, ContentImageIsAPdfOfTheContentArea)
 {
     const QByteArray data = view.printPreviewImage();
     EXPECT_TRUE(data.startsWith("%PDF"));
+}
+
+TEST_F(PrintOutput, PrinterPrintsItsPageRangeInPoints)
+{
+    if (!popplerAvailable())
+        GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext, pdftoppm) are missing";
+    const QString pdf = pdfPath("printer.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    QString error;
+    ASSERT_TRUE(printOnPrinter(view, printer, &error)) << error.toStdString();
+
+    const QString info = popplerOutput(QStringLiteral("pdfinfo"), { pdf });
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts")))) << info.toStdString();
+    const QString text = popplerOutput(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 2 of 5")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 3 of 5")));
+    // Drawn in points at the printer's resolution: the content sits where it does on the page.
+    const QImage page = pdfPage(pdf, 1, 72);
+    EXPECT_TRUE(pixelIs(page, view.contentRect().center().toPoint(), TestPrintView::contentColor(), 40,
+        QStringLiteral("print-printer-page")));
+    EXPECT_TRUE(
+        pixelIs(page, view.headerImageRect().center().toPoint(), Qt::red, 40, QStringLiteral("print-printer-page")));
 }
