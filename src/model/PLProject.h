@@ -860,6 +860,10 @@ public:
     const QString& currencySymbol() const { return m_currencySymbol; }
     /// A date with the time of day as messages show it (the long date formatter).
     QString longDateString(PLDateTime date) const;
+    /// A date without its time (the short date formatter of the sheet's date cells).
+    QString shortDateString(PLDateTime date) const;
+    /// The time of day of a date (the time formatter).
+    QString timeString(PLDateTime date) const;
     bool datesHaveTime() const { return m_datesHaveTime; }
     /// Stores the switch; a new value is written into the locale dictionary.
     void setDatesHaveTime(bool datesHaveTime);

@@ -38,6 +38,16 @@ QString PLProject::longDateString(PLDateTime date) const
     return m_sharedLongDateFormatter.stringFromDate(nsDateFromDateTime(date));
 }
 
+QString PLProject::shortDateString(PLDateTime date) const
+{
+    return m_sharedShortDateFormatter.stringFromDate(nsDateFromDateTime(date));
+}
+
+QString PLProject::timeString(PLDateTime date) const
+{
+    return m_sharedTimeFormatter.stringFromDate(nsDateFromDateTime(date));
+}
+
 void PLProject::setCurrencySymbol(const QString& symbol)
 {
     m_currencySymbol = symbol;

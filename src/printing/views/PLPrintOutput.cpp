@@ -1,0 +1,81 @@
+#include "printing/views/PLPrintOutput.h"
+
+#include "printing/PLPrintInfo.h"
+#include "printing/views/PLPrintView.h"
+
+#include <QFile>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+QPageLayout printPageLayout(const PLPrintInfo& settings)
+{
+    const QPageSize size(settings.naturalPaperSize(), QPageSize::Point, settings.paperName(), QPageSize::FuzzyMatch);
+    const auto orientation = settings.paperOrientation() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return QPageLayout(size, orientation, QMarginsF(), QPageLayout::Point, QMarginsF());
+}
+
+bool printPages(
+    PLPrintView& view, QPagedPaintDevice& device, QPainter& painter, uint64_t from, uint64_t to, QString* errorMessage)
+{
+    if (view.hadError() || view.pageCount() == 0) {
+        if (errorMessage)
+            *errorMessage = view.hadError() ? view.errorMsg() : QStringLiteral("There is no page to print.");
+        return false;
+    }
+    const auto [first, last] = view.knowsPageRange();
+    from = std::max(from, first);
+    to = std::min(to, last);
+    for (uint64_t page = from; page <= to; ++page) {
+        if (page > from)
+            device.newPage();
+        view.rectForPage(page);
+        view.drawPage(painter);
+    }
+    return true;
+}
+
+bool writePrintPdf(const PLPrintView& shown, const QString& path, QString* errorMessage)
+{
+    if (!shown.config()) {
+        if (errorMessage)
+            *errorMessage = QStringLiteral("There is nothing to print.");
+        return false;
+    }
+    const std::unique_ptr<PLPrintView> view = shown.printViewForPrinting();
+    view->setConfig(shown.config());
+    // A failed layout writes no file at all.
+    if (view->hadError() || view->pageCount() == 0) {
+        if (errorMessage)
+            *errorMessage = view->hadError() ? view->errorMsg() : QStringLiteral("There is no page to print.");
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (errorMessage)
+            *errorMessage = file.errorString();
+        return false;
+    }
+    bool printed = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(72);
+        writer.setCreator(QStringLiteral("Plenko"));
+        writer.setPageLayout(printPageLayout(*shown.config()));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            if (errorMessage)
+                *errorMessage = QStringLiteral("The PDF file could not be written.");
+            return false;
+        }
+        printed = printPages(*view, writer, painter, 1, view->pageCount(), errorMessage);
+        painter.end();
+    }
+    if (!file.flush()) {
+        if (errorMessage)
+            *errorMessage = file.errorString();
+        return false;
+    }
+    return printed;
+}
