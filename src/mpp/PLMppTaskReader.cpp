@@ -504,13 +504,14 @@ void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) c
         baseline->updateUsageDetailValues();
     }
 
-    // The RTF text goes to the reader whole: a character outside ASCII travels as an RTF Unicode escape
+    // The RTF text goes to the reader whole: a character beyond one byte travels as an RTF Unicode escape
     // instead of emptying the notes.
     if (const QString notes = record.text(taskFieldNotes); !notes.isEmpty()) {
         QByteArray rtf;
         rtf.reserve(notes.size());
         for (const QChar character : notes) {
-            if (character.unicode() < 0x80)
+            // A character of one byte is the file's own byte; the reader decodes it by the RTF's code page.
+            if (character.unicode() < 0x100)
                 rtf.append(char(character.unicode()));
             else
                 rtf.append("\\u" + QByteArray::number(int16_t(character.unicode())) + '?');

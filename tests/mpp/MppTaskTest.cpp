@@ -313,6 +313,31 @@ TEST(MppTasks, DamagedTaskTablesGiveAnErrorOrFewerTasks)
     }
 }
 
+TEST(MppTasks, FlagsAndNotesOfTheRecord)
+{
+    // FixedMeta bytes 37 to 40 of an MPP 12 record: 0x20, 0, 0, 0 sets flag 1 alone.
+    TaskEntry entry = taskEntry({ .uniqueId = 1, .id = 1, .name = QStringLiteral("Flagged") }, Version::Mpp12);
+    entry.metaTail = QByteArray(29, '\0') + u8(0x20) + QByteArray(3, '\0');
+    // Notes are 8-bit RTF: characters outside ASCII, raw or escaped, keep their place.
+    entry.values.append({ 94,
+        QByteArray("{\\rtf1\\ansi Stra\xDF"
+                   "e \\u1055?}")
+            + '\0' });
+    MppFixtureWriter writer = MppFixtureWriter::projectFile(
+        Version::Mpp12, { { 0x20014, taskFieldMap(Version::Mpp12) + fieldMap({ { 0x0B400000 | 94, 0xFFFF } }) } });
+    writer.setTaskTable(Version::Mpp12, { entry });
+    PLProject project;
+    ASSERT_TRUE(loadMPPFile(project, writer.write(), nullptr));
+    const std::shared_ptr<PLTask> task = taskWithUid(project, 1);
+    ASSERT_TRUE(task);
+    for (int flag = 1; flag <= 20; ++flag) {
+        EXPECT_EQ(
+            task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnFlag%1").arg(flag)).toBool(), flag == 1)
+            << flag;
+    }
+    EXPECT_EQ(task->notes().trimmed(), QStringLiteral("Stra\u00DFe \u041F"));
+}
+
 TEST(MppRecurringTaskData, BlockFields)
 {
     // start, finish, duration 4809 tenths, format 7, 3 occurrences, type code, flags, frequencies, ordinals.
