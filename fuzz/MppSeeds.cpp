@@ -34,8 +34,9 @@ QList<PropsItem> fieldMaps(bool mpp9)
     const uint8_t nameKey = mpp9 ? 11 : 0;
     return {
         { 0x20014,
-            fieldMap({ { 0x0B400056, 0 }, { 0x0B400017, 4 }, { 0x0B400023, 8 }, { 0x0B400019, 12 },
-                { 0x0B40000E, 0xFFFF, nameKey }, { 0x0B400010, 0xFFFF, uint8_t(mpp9 ? 10 : 0) },
+            fieldMap({ { 0x0B400056, 0 }, { 0x0B400017, 4 }, { 0x0B400023, 8 }, { 0x0B400019, 12 }, { 0x0B4000A0, 14 },
+                { 0x0B40000E, 0xFFFF, nameKey }, { 0x0B40005E, 0xFFFF, uint8_t(mpp9 ? 94 : 0) },
+                { 0x0B4000CB, 0xFFFF, uint8_t(mpp9 ? 203 : 0) }, { 0x0B400010, 0xFFFF, uint8_t(mpp9 ? 10 : 0) },
                 { 0x0B400018, 20, 0, 100 }, { 0x0A400001, 30 }, { 0x0B400503, 0 }, { 0x0B400508, 4 } }) },
         { 0x3000015, fieldMap({ { 0x0C40001B, 0 }, { 0x0C400000, 4 }, { 0x0C400001, 0xFFFF, 1 } }) },
         { 0x20017, fieldMap({ { 0x0F400000, 0 }, { 0x0F400001, 4 }, { 0x0F400077, 0xFFFF }, { 0x0F400007, 16 } }) },
@@ -93,23 +94,29 @@ void addCalendars(MppFixtureWriter& writer, Version version)
             { 3, 1, 7, QString(), block.left(420) } });
 }
 
-/// A task table in the block layout of MPP 9 to 14: FixedMeta, FixedData, VarMeta, Var2Data.
-void addBlockTable(MppFixtureWriter& writer, const QByteArray& folder, bool mpp9)
+/// A task table: a summary with RTF notes, a blank row, a child with a recurrence block, a record that
+/// takes its unique ID out of use and a short record.
+void addTaskTable(MppFixtureWriter& writer, Version version)
 {
-    QByteArray records;
-    QList<QByteArray> metaItems;
-    for (uint32_t i = 0; i < 3; ++i) {
-        metaItems.append(fixedMetaItem(47, uint32_t(records.size())));
-        records.append(u32(i + 1) + u32(i) + QByteArray(40, char(i)));
-    }
-    Var2Data values;
-    const uint32_t name = values.add(utf16(QStringLiteral("Task")));
-    const uint32_t date = values.add(timeStamp(8271, 4800));
-    const QList<VarMetaItem> index = { { 1, 14, name }, { 2, 14, name }, { 2, 3, date } };
-    writer.addStream(folder + "/FixedMeta", fixedMeta(3, metaItems));
-    writer.addStream(folder + "/FixedData", records);
-    writer.addStream(folder + "/VarMeta", mpp9 ? varMeta9(index) : varMeta12(index));
-    writer.addStream(folder + "/Var2Data", values.bytes());
+    const bool mpp9 = version == Version::Mpp9;
+    const auto record = [](uint32_t uniqueId, uint32_t id, uint16_t parent, int size) {
+        QByteArray bytes = u32(uniqueId) + u32(id) + timeStamp(8271, 4800) + u16(500) + u16(parent);
+        bytes.resize(size, '\0');
+        return bytes;
+    };
+    const QByteArray recurrence = u32(0) + timeStamp(8271, 4800) + timeStamp(8280, 0) + u32(4800) + u16(7) + u16(3)
+        + u16(4) + QByteArray(48, '\1') + timeStamp(8300, 0);
+    const QByteArray notes = "{\\rtf1\\ansi Notes \\u1055?}";
+    const QList<TaskEntry> tasks {
+        { 0, {}, record(1, 1, 0, 44), u8(0x04), QByteArray(20, '\0'), 1,
+            { { mpp9 ? 11u : 14u, utf16(QStringLiteral("Summary")) }, { 94, utf16(QString::fromLatin1(notes)) } } },
+        { 0, {}, (u32(2) + u32(2) + QByteArray(8, '\0')).left(mpp9 ? 8 : 16), u8(0x04), QByteArray(20, '\0'), 2, {} },
+        { 0, {}, record(3, 3, 1, 44), u8(0x04), QByteArray(20, '\0'), 3,
+            { { mpp9 ? 11u : 14u, utf16(QStringLiteral("Child")) }, { 203, recurrence } } },
+        { 2, {}, record(4, 4, 0, 44), u8(0x04), QByteArray(20, '\0'), 4, {} },
+        { 0, {}, record(5, 5, 3, 14), {}, {}, 5, { { mpp9 ? 11u : 14u, utf16(QStringLiteral("Short")) } } },
+    };
+    writer.setTaskTable(version, tasks);
 }
 
 /// An MPP 8 table: fixed records whose var-data offsets are complemented, and chained var data.
@@ -152,9 +159,9 @@ QList<MppSeed> mppSeeds()
                 : version == Version::Mpp12                     ? "/   112"
                                                                 : "/   114";
             addCalendars(writer, version);
-            addBlockTable(writer, storage + "/TBkndTask", version == Version::Mpp9);
+            addTaskTable(writer, version);
             if (version != Version::Mpp9)
-                writer.addStream(storage + "/TBkndTask/Props", taskProps());
+                writer.setStream(storage + "/TBkndTask/Props", taskProps());
         }
         seeds.append({ "mpp", name + QStringLiteral(".mpp"), writer.write() });
         seeds.append({ "mpp_streams", name + QStringLiteral(".streams"), writer.bundle() });

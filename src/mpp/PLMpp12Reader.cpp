@@ -24,14 +24,7 @@ void PLMpp12Reader::processPropertyData()
 
 void PLMpp12Reader::processTaskData()
 {
-    PLMppFieldMap12 fieldMap(&customFields());
-    if (m_projectProps)
-        fieldMap.createTaskFieldMap(*m_projectProps);
-    // The aliases come before any task is read.
-    if (std::optional<PLMppStream> stream = openStream(m_file, "/   112/TBkndTask", "Props")) {
-        const PLMppProps12 taskProps(std::move(*stream));
-        processCustomTaskFieldNameAliases(taskProps.byteArrayValueOfType(TaskFieldAliasesKey), fieldMap);
-    }
+    processTaskDataOf("/   112", PLMppCalendarLayout::Mpp12);
 }
 
 void PLMpp12Reader::processCalendarData()

@@ -24,14 +24,7 @@ void PLMpp14Reader::processPropertyData()
 
 void PLMpp14Reader::processTaskData()
 {
-    PLMppFieldMap14 fieldMap(&customFields());
-    if (m_projectProps)
-        fieldMap.createTaskFieldMap(*m_projectProps);
-    // The aliases come before any task is read.
-    if (std::optional<PLMppStream> stream = openStream(m_file, "/   114/TBkndTask", "Props")) {
-        const PLMppProps14 taskProps(std::move(*stream));
-        processCustomTaskFieldNameAliases(taskProps.byteArrayValueOfType(TaskFieldAliasesKey), fieldMap);
-    }
+    processTaskDataOf("/   114", PLMppCalendarLayout::Mpp14);
 }
 
 void PLMpp14Reader::processCalendarData()

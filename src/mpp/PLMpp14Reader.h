@@ -16,8 +16,4 @@ public:
     void processTaskData();
     void processConstraintData() { }
     void processAssignmentData() { }
-
-private:
-    /// The tasks read so far; lives for one read.
-    QList<std::shared_ptr<PLTask>> m_loadedTasks;
 };

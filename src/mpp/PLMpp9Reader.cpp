@@ -21,6 +21,11 @@ void PLMpp9Reader::processPropertyData()
     processPropertyDataOf<PLMppProps9>("/   19", "Props9");
 }
 
+void PLMpp9Reader::processTaskData()
+{
+    processTaskDataOf("/   19", PLMppCalendarLayout::Mpp9);
+}
+
 void PLMpp9Reader::processCalendarData()
 {
     processCalendarDataOf("/   19", PLMppCalendarLayout::Mpp9);

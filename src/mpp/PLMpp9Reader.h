@@ -13,11 +13,7 @@ public:
     void processPropertyData();
     void processCalendarData();
     void processResourceData() { }
-    void processTaskData() { }
+    void processTaskData();
     void processConstraintData() { }
     void processAssignmentData() { }
-
-private:
-    /// The tasks read so far; lives for one read.
-    QList<std::shared_ptr<PLTask>> m_loadedTasks;
 };

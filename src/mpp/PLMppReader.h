@@ -108,6 +108,9 @@ protected:
     /// The calendar step of MPP 9, 12 and 14: the base calendars of the file replace the project's, the
     /// resource calendars wait in the reader's map for the resources, the project calendar is chosen.
     void processCalendarDataOf(const QByteArray& storage, PLMppCalendarLayout layout);
+    /// The task step of MPP 9, 12 and 14: the task table's records become tasks (null rows for short and
+    /// nameless records), which go to the project in ID order under their parents.
+    void processTaskDataOf(const QByteArray& storage, PLMppCalendarLayout layout);
 
     PLProject& m_project;
     const PLMppStorage& m_file;
@@ -118,4 +121,15 @@ protected:
     QString m_password;
     QString m_calendarName;
     PLMppCustomFieldTable m_customFields;
+    /// The tasks read so far; lives for one read.
+    QList<std::shared_ptr<PLTask>> m_loadedTasks;
+
+private:
+    struct TaskRecord;
+    /// The values of one full record (scheduling, flags, progress, costs) applied to its new task.
+    void readTaskValues(PLTask& task, const TaskRecord& record) const;
+    /// Its custom fields, flags, baselines, notes and recurrence.
+    void readTaskCustomValues(PLTask& task, const TaskRecord& record) const;
+    /// Hands the loaded tasks to the project in ID order under their parents.
+    void addLoadedTasksToProject();
 };

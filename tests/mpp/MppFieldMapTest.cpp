@@ -1295,7 +1295,7 @@ TEST(MppAliases, TitlesOfTheTaskCustomColumnsInMpp12And14Files)
         = { { Version::Mpp9, "/   19" }, { Version::Mpp12, "/   112" }, { Version::Mpp14, "/   114" } };
     for (const auto& [version, storage] : versions) {
         MppFixtureWriter writer = MppFixtureWriter::projectFile(version, {});
-        writer.addStream(QByteArray(storage) + "/TBkndTask/Props", props9({ { 0x4400001, aliasProperty(aliases) } }));
+        writer.setStream(QByteArray(storage) + "/TBkndTask/Props", props9({ { 0x4400001, aliasProperty(aliases) } }));
         PLProject project;
         PLError error;
         ASSERT_TRUE(loadMPPFile(project, writer.write(), &error)) << storage;

@@ -153,7 +153,7 @@ TEST(MppFixtureWriter, WritesStandardCompoundFilesWithTheExactNames)
         = MppFixtureWriter::projectFile(Version::Mpp14, { { 0x2400008, utf16(QStringLiteral("T")) } });
     writer.addStream("/\x05SummaryInformation", propertySet({ Property::text(2, "Listed") }));
     writer.addStream("/   114/TBkndTask/FixFix   0", QByteArray(5000, 'f'));
-    writer.addStream("/   114/TBkndTask/Var2Data", QByteArray(10, 'v'));
+    writer.setStream("/   114/TBkndTask/Var2Data", QByteArray(10, 'v'));
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("fixture.mpp"));
     QFile file(path);

@@ -378,6 +378,17 @@ MppFixtureWriter MppFixtureWriter::projectFile(Version version, const QList<Prop
         writer.addStream(calendars + "/FixedData", QByteArray());
         writer.addStream(calendars + "/VarMeta", version == Version::Mpp9 ? varMeta9({}) : varMeta12({}));
         writer.addStream(calendars + "/Var2Data", QByteArray());
+        // An empty task table.
+        const QByteArray tasks = QByteArray(layout.storage) + "/TBkndTask";
+        writer.addStream(tasks + "/FixedMeta", fixedMeta(0, {}));
+        writer.addStream(tasks + "/FixedData", QByteArray());
+        writer.addStream(tasks + "/VarMeta", version == Version::Mpp9 ? varMeta9({}) : varMeta12({}));
+        writer.addStream(tasks + "/Var2Data", QByteArray());
+        if (version != Version::Mpp9) {
+            writer.addStream(tasks + "/Fixed2Meta", fixedMeta(0, {}));
+            writer.addStream(tasks + "/Fixed2Data", QByteArray());
+            writer.addStream(tasks + "/Props", props9({}));
+        }
     }
     return writer;
 }
@@ -404,6 +415,41 @@ void MppFixtureWriter::setCalendarTable(Version version, const QList<CalendarEnt
     setStream(folder + "/FixedData", records);
     setStream(folder + "/VarMeta", version == Version::Mpp9 ? varMeta9(index) : varMeta12(index));
     setStream(folder + "/Var2Data", values.bytes());
+}
+
+void MppFixtureWriter::setTaskTable(Version version, const QList<TaskEntry>& entries, int fixed2ItemSize)
+{
+    const QByteArray storage = version == Version::Mpp9 ? "/   19" : version == Version::Mpp12 ? "/   112" : "/   114";
+    const int size2 = version == Version::Mpp12 ? 86 : fixed2ItemSize;
+    QList<TaskEntry> all { TaskEntry { 0, {}, QByteArray(16, '\0'), {}, {}, 0, {} } };
+    all.append(all.first());
+    all.append(all.first());
+    all.append(entries);
+    QList<QByteArray> metaItems;
+    QList<QByteArray> meta2Items;
+    QByteArray records;
+    QByteArray records2;
+    Var2Data values;
+    QList<VarMetaItem> index;
+    for (const TaskEntry& entry : all) {
+        metaItems.append(
+            (u32(entry.flags) + u32(uint32_t(records.size())) + entry.metaTail + QByteArray(39, '\0')).left(47));
+        meta2Items.append(
+            (u32(0) + u32(uint32_t(records2.size())) + entry.meta2Tail + QByteArray(size2, '\0')).left(size2));
+        records.append(entry.record);
+        records2.append(entry.record2);
+        for (const auto& [type, bytes] : entry.values)
+            index.append({ uint32_t(entry.uniqueId), type, values.add(bytes) });
+    }
+    const QByteArray folder = storage + "/TBkndTask";
+    setStream(folder + "/FixedMeta", fixedMeta(uint32_t(all.size()), metaItems));
+    setStream(folder + "/FixedData", records);
+    setStream(folder + "/VarMeta", version == Version::Mpp9 ? varMeta9(index) : varMeta12(index));
+    setStream(folder + "/Var2Data", values.bytes());
+    if (version != Version::Mpp9) {
+        setStream(folder + "/Fixed2Meta", fixedMeta(uint32_t(all.size()), meta2Items));
+        setStream(folder + "/Fixed2Data", records2);
+    }
 }
 
 void MppFixtureWriter::addStream(const QByteArray& path, const QByteArray& data)

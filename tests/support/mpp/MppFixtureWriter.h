@@ -197,6 +197,20 @@ struct CalendarEntry
 
 enum class Version { Mpp8, Mpp9, Mpp12, Mpp14 };
 
+/// One record of a task table: the 47-byte FixedMeta item (the flag word at 0, the record offset at 4,
+/// metaTail from byte 8), the FixedData record, and in MPP 12 and 14 the Fixed2Meta item (its bytes from 8
+/// in meta2Tail) and the Fixed2Data record; values go to the var data under the unique ID (type, bytes).
+struct TaskEntry
+{
+    uint32_t flags = 0;
+    QByteArray metaTail;
+    QByteArray record;
+    QByteArray meta2Tail;
+    QByteArray record2;
+    int32_t uniqueId = 0;
+    QList<std::pair<uint32_t, QByteArray>> values;
+};
+
 } // namespace MppFixture
 
 /// Streams under full paths ("/   114/TBkndTask/FixedData"), written as a compound document or as the
@@ -215,6 +229,10 @@ public:
     /// under type 1, blocks under type 8 (MPP 9: 3).
     void setCalendarTable(
         MppFixture::Version version, const QList<MppFixture::CalendarEntry>& entries, bool baseFirst = false);
+    /// The task table of the version under TBkndTask: three leading records that are never tasks, then the
+    /// entries. MPP 14 Fixed2Meta items have fixed2ItemSize bytes (MPP 12: 86). The task Props stays.
+    void setTaskTable(
+        MppFixture::Version version, const QList<MppFixture::TaskEntry>& entries, int fixed2ItemSize = 92);
     /// Replaces the stream at path, or adds it.
     void setStream(const QByteArray& path, const QByteArray& data);
     void removeStream(const QByteArray& path);

@@ -1,0 +1,551 @@
+#include "foundation/PLCalendar.h"
+#include "foundation/PLDateTime.h"
+#include "foundation/PLRTFReader.h"
+#include "foundation/PLStoredEnum.h"
+#include "foundation/PLStringExtensions.h"
+#include "model/PLBaseline.h"
+#include "model/PLModelTypes.h"
+#include "model/PLProject.h"
+#include "model/PLRecurringTaskData.h"
+#include "model/PLTask.h"
+#include "model/PLTimephasedData.h"
+#include "mpp/PLMppFieldMap.h"
+#include "mpp/PLMppFixedData.h"
+#include "mpp/PLMppFixedMeta.h"
+#include "mpp/PLMppProps.h"
+#include "mpp/PLMppReader.h"
+#include "mpp/PLMppRecurringTaskData.h"
+#include "mpp/PLMppTaskMap.h"
+#include "mpp/PLMppVarData.h"
+#include "mpp/PLMppVarMeta.h"
+
+#include <QDebug>
+#include <QSet>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+// The task field types the task step reads.
+enum TaskReaderField : int32_t {
+    TaskFieldManualStart = 0,
+    TaskFieldLevelingDelayFormat = 4,
+    TaskFieldDurationFormat = 3,
+    TaskFieldWork = 15,
+    TaskFieldActualWork = 17,
+    TaskFieldFixedCost = 23,
+    TaskFieldName = 29,
+    TaskFieldWbsCode = 30,
+    TaskFieldConstraintType = 31,
+    TaskFieldConstraintDate = 32,
+    TaskFieldLevelingDelay = 34,
+    TaskFieldId = 37,
+    TaskFieldPriority = 39,
+    TaskFieldActualDuration = 42,
+    TaskFieldDuration9 = 43,
+    TaskFieldPercentComplete = 46,
+    TaskFieldPercentWorkComplete = 47,
+    TaskFieldActualStart = 52,
+    TaskFieldActualFinish = 53,
+    TaskFieldOutlineLevel = 96,
+    TaskFieldContact = 122,
+    TaskFieldTaskType = 125,
+    TaskFieldFixedCostAccrual = 135,
+    TaskFieldDeadline = 248,
+    TaskFieldScheduledDuration = 598,
+    TaskFieldScheduledFinish = 599,
+    TaskFieldScheduledStart = 600,
+    TaskFieldManualStartText = 611,
+    TaskFieldManualFinishText = 612,
+    TaskFieldManualDurationText = 613,
+    TaskFieldManualDurationFormat = 614,
+    TaskFieldManualDuration = 615,
+    TaskFieldParentUid = 632,
+    TaskFieldCalendar = 633,
+    TaskFieldManualFinish = 968,
+};
+
+constexpr int32_t taskFieldNotes = 105;
+constexpr int32_t taskFieldRecurrence = 620;
+
+/// The task custom fields in the order they are read: texts, starts, finishes, numbers, costs, dates,
+/// durations and flags.
+const QList<int32_t>& taskCustomFieldTypes()
+{
+    static const QList<int32_t> types = [] {
+        QList<int32_t> list { 62, 65, 68, 71, 74, 77, 78, 79, 80, 81 };
+        const auto range = [&list](int32_t first, int32_t last) {
+            for (int32_t type = first; type <= last; ++type)
+                list.append(type);
+        };
+        range(209, 228);
+        list.append({ 63, 66, 69, 72, 75, 174, 176, 178, 180, 182 });
+        list.append({ 64, 67, 70, 73, 76, 175, 177, 179, 181, 183 });
+        range(98, 102);
+        range(194, 208);
+        list.append({ 116, 117, 118 });
+        range(150, 156);
+        range(157, 166);
+        list.append({ 113, 114, 115 });
+        range(167, 173);
+        range(83, 92);
+        range(184, 193);
+        return list;
+    }();
+    return types;
+}
+
+/// Bit `bit` of byte `offset` of a meta item; false where the item is missing or too short.
+bool taskMetaBit(const QByteArray* item, qsizetype offset, int bit)
+{
+    return item && offset < item->size() && (uint8_t(item->at(offset)) >> bit) & 1;
+}
+
+} // namespace
+
+/// One full record being read: where its values lie.
+struct PLMppReader::TaskRecord
+{
+    int32_t uniqueId = 0;
+    PLMppFixedDataPair pair;
+    const PLMppFieldMap* fieldMap = nullptr;
+    const PLMppVarData* varData = nullptr;
+    const QByteArray* fixedMeta = nullptr;
+    const QByteArray* fixed2Meta = nullptr;
+    PLMppCalendarLayout layout = PLMppCalendarLayout::Mpp14;
+    bool laterLayout = false;
+    const QHash<int64_t, std::shared_ptr<PLCalendar>>* calendars = nullptr;
+    const PLMppCustomFieldTable* customFields = nullptr;
+
+    PLMppFieldValue value(int32_t fieldType) const
+    {
+        const PLMppFieldItem* item = fieldMap->fieldItemWithID(fieldType);
+        return item ? item->readDataWithId(uniqueId, pair, varData, customFields) : PLMppFieldValue();
+    }
+    int32_t integer(int32_t fieldType) const { return value(fieldType).toInt(); }
+    PLDateTime date(int32_t fieldType) const { return value(fieldType).toDate(); }
+    QString text(int32_t fieldType) const { return value(fieldType).toText(); }
+    double number(int32_t fieldType) const
+    {
+        const PLMppFieldValue v = value(fieldType);
+        return v.isDouble() ? v.toDouble() : double(v.toInt());
+    }
+};
+
+void PLMppReader::processTaskDataOf(const QByteArray& storage, PLMppCalendarLayout layout)
+{
+    const bool mpp9 = layout == PLMppCalendarLayout::Mpp9;
+    const bool mpp14 = layout == PLMppCalendarLayout::Mpp14;
+    std::unique_ptr<PLMppFieldMap> fieldMap;
+    if (mpp9)
+        fieldMap = std::make_unique<PLMppFieldMap9>(&m_customFields);
+    else if (mpp14)
+        fieldMap = std::make_unique<PLMppFieldMap14>(&m_customFields);
+    else
+        fieldMap = std::make_unique<PLMppFieldMap12>(&m_customFields);
+    if (m_projectProps)
+        fieldMap->createTaskFieldMap(*m_projectProps);
+
+    const QByteArray folder = storage + "/TBkndTask";
+    const int32_t layoutSize = fieldMap->maxFixedDataOffset(0);
+    const PLMppFixedMeta fixedMeta(oleStreamWithPath(folder, "FixedMeta"), 47);
+    PLMppFixedData fixedData = mpp14
+        ? PLMppFixedData(fixedMeta, oleStreamWithPath(folder, "FixedData"), layoutSize)
+        : PLMppFixedData(fixedMeta, oleStreamWithPath(folder, "FixedData"), 768, layoutSize);
+    std::shared_ptr<PLMppVarMeta> varMeta;
+    if (mpp9)
+        varMeta = std::make_shared<PLMppVarMeta9>(oleStreamWithPath(folder, "VarMeta"));
+    else
+        varMeta = std::make_shared<PLMppVarMeta12>(oleStreamWithPath(folder, "VarMeta"));
+    const PLMppVarData varData(varMeta, oleStreamWithPath(folder, "Var2Data"));
+    std::optional<PLMppFixedMeta> fixed2Meta;
+    std::optional<PLMppFixedData> fixed2Data;
+    if (!mpp9) {
+        if (mpp14)
+            fixed2Meta.emplace(oleStreamWithPath(folder, "Fixed2Meta"), QList<int32_t> { 92, 93, 94, 95 });
+        else
+            fixed2Meta.emplace(oleStreamWithPath(folder, "Fixed2Meta"), 86);
+        fixed2Data.emplace(*fixed2Meta, oleStreamWithPath(folder, "Fixed2Data"));
+        if (mpp14)
+            qDebug().noquote() << QStringLiteral("fixed2Meta Size: %1").arg(fixed2Meta->itemSize());
+        // The aliases come before any task is read.
+        std::unique_ptr<PLMppProps> taskProps;
+        if (mpp14)
+            taskProps = std::make_unique<PLMppProps14>(oleStreamWithPath(folder, "Props"));
+        else
+            taskProps = std::make_unique<PLMppProps12>(oleStreamWithPath(folder, "Props"));
+        processCustomTaskFieldNameAliases(taskProps->byteArrayValueOfType(TaskFieldAliasesKey), *fieldMap);
+    }
+
+    // The task calendars by file UID, looked up once per task instead of a scan of the project's list.
+    QHash<int64_t, std::shared_ptr<PLCalendar>> calendarsByUid;
+    for (const auto& calendar : m_project.calendars()) {
+        if (calendar && m_calendarIdMap.value(calendar->UID(), -1) >= 0 && !calendarsByUid.contains(calendar->UID()))
+            calendarsByUid.insert(calendar->UID(), calendar);
+    }
+
+    const QHash<int32_t, int64_t> taskMap = createMppTaskMap(*fieldMap, fixedMeta, fixedData, &varData, mpp9);
+    const int32_t nullRecordSize = mpp9 ? 8 : 16;
+    const bool laterLayout = mpp14 && m_applicationName != QLatin1String("Microsoft.Project 14.0");
+    QHash<int64_t, std::shared_ptr<PLTask>> firstWithId;
+    QSet<const PLTask*> removed;
+
+    const auto newTask = [this](int32_t uniqueId, int64_t id, int64_t parentUid, bool isNull) {
+        auto task = PLTask::taskWithProject(&m_project);
+        task->setUid(uniqueId);
+        task->setID(id);
+        task->setLoadedId(id);
+        task->setSummaryTaskUID(parentUid);
+        task->setIsNull(isNull);
+        task->setTaskMode(PLTaskMode::Automatic);
+        return task;
+    };
+    const auto append = [this, &firstWithId](const std::shared_ptr<PLTask>& task) {
+        m_loadedTasks.append(task);
+        if (!firstWithId.contains(task->ID()))
+            firstWithId.insert(task->ID(), task);
+    };
+
+    for (const int32_t uniqueId : mppTaskMapOrder(taskMap)) {
+        const int64_t index = taskMap.value(uniqueId);
+        if (index == PLMppTaskLeftOut || !fixedData.isValidOffset(qsizetype(index)) || uniqueId <= 0)
+            continue;
+        const QByteArray* record = fixedData.byteArrayValueAtIndex(index);
+        if (!record)
+            continue;
+        TaskRecord values;
+        values.uniqueId = uniqueId;
+        values.fieldMap = fieldMap.get();
+        values.varData = &varData;
+        values.layout = layout;
+        values.laterLayout = laterLayout;
+        values.calendars = &calendarsByUid;
+        values.customFields = &m_customFields;
+        values.pair[0] = PLMppBytes(*record);
+        if (fixed2Data) {
+            if (const QByteArray* record2 = fixed2Data->byteArrayValueAtIndex(index))
+                values.pair[1] = PLMppBytes(*record2);
+        }
+        const int64_t id = values.integer(TaskFieldId);
+        const int64_t parentUid = values.integer(TaskFieldParentUid);
+        if (record->size() == nullRecordSize) {
+            append(newTask(uniqueId, id, parentUid, true));
+            continue;
+        }
+        if (record->size() < layoutSize) {
+            if (!mpp14)
+                continue;
+            // The bytes past the record's end read as zero: no value, no date, false.
+            record = fixedData.resizeByteArrayValueAtIndex(index, layoutSize + 8);
+            if (!record)
+                continue;
+            values.pair[0] = PLMppBytes(*record);
+        }
+        if (mpp9 && !varMeta->containsKey(uniqueId))
+            continue;
+        values.fixedMeta = fixedMeta.byteArrayValueAtIndex(index);
+        if (fixed2Meta)
+            values.fixed2Meta = fixed2Meta->byteArrayValueAtIndex(index);
+
+        if (const std::shared_ptr<PLTask> earlier = firstWithId.value(id)) {
+            if (!mpp9 && !varMeta->containsKey(uniqueId))
+                continue;
+            if (isNullOrEmpty(earlier->name())) {
+                removed.insert(earlier.get());
+                firstWithId.remove(id);
+            }
+        }
+
+        std::shared_ptr<PLTask> task = newTask(uniqueId, id, parentUid, false);
+        readTaskValues(*task, values);
+
+        const bool nameless = mpp14 ? isNullOrEmpty(task->name()) : task->name().isEmpty();
+        const bool startMissing = task->calcStart() == PLNoDate;
+        const bool finishMissing = task->calcFinish() == PLNoDate;
+        if (nameless && (mpp9 ? startMissing && finishMissing : startMissing || finishMissing)) {
+            append(newTask(uniqueId, id, parentUid, true));
+            continue;
+        }
+        if (mpp14 && task->inactive())
+            continue;
+        append(task);
+    }
+    if (!removed.isEmpty())
+        m_loadedTasks.removeIf(
+            [&removed](const std::shared_ptr<PLTask>& task) { return removed.contains(task.get()); });
+    addLoadedTasksToProject();
+}
+
+void PLMppReader::readTaskValues(PLTask& task, const TaskRecord& record) const
+{
+    const bool mpp14 = record.layout == PLMppCalendarLayout::Mpp14;
+    task.setName(record.text(TaskFieldName));
+    task.setContact(record.text(TaskFieldContact));
+    if (const std::shared_ptr<PLCalendar> calendar = record.calendars->value(record.integer(TaskFieldCalendar)))
+        task.setCalendar(calendar);
+
+    // The flag bits: Project 2010 and the older formats share one layout, later versions another.
+    const QByteArray* meta = record.fixedMeta;
+    const QByteArray* meta2 = record.fixed2Meta;
+    if (record.laterLayout) {
+        task.setMilestone(taskMetaBit(meta, 10, 1));
+        task.setHideBar(taskMetaBit(meta, 12, 7));
+        task.setIgnoreResourceCalendar(taskMetaBit(meta, 17, 5));
+        task.setDrawRollup(taskMetaBit(meta, 12, 2));
+        task.setEffortDriven(taskMetaBit(meta, 13, 3));
+        task.setIsSplitTask(!taskMetaBit(meta, 17, 2));
+        if (taskMetaBit(meta2, 8, 7))
+            task.PLEntry::setTaskMode(PLTaskMode::Manual);
+    } else {
+        task.setMilestone(taskMetaBit(meta, 8, 5));
+        task.setHideBar(taskMetaBit(meta, 10, 7));
+        task.setIgnoreResourceCalendar(taskMetaBit(meta, 10, 1));
+        task.setDrawRollup(taskMetaBit(meta, 10, 3));
+        task.setEffortDriven(taskMetaBit(meta, 11, 4));
+        task.setRecurring(taskMetaBit(meta, 11, 1));
+        if (mpp14) {
+            task.setIsSplitTask(!taskMetaBit(meta, 9, 7));
+            if (meta2)
+                task.setInactive(!taskMetaBit(meta2, 8, 2));
+            if (taskMetaBit(meta2, 8, 3))
+                task.PLEntry::setTaskMode(PLTaskMode::Manual);
+        }
+    }
+
+    if (const std::optional<PLTaskType> type = enumFromStored<PLTaskType>(record.integer(TaskFieldTaskType)))
+        task.setTaskType(*type);
+    task.setOutlineLevel(record.integer(TaskFieldOutlineLevel));
+    task.setWbsCode(record.text(TaskFieldWbsCode));
+    task.updateWbsLevel();
+    // The stored priority is the value itself (0 to 1000), as the XML exchange holds it.
+    task.setPriority(std::clamp<int64_t>(record.integer(TaskFieldPriority), 0, 1000));
+    task.setLevelingDelay(record.integer(TaskFieldLevelingDelay));
+    task.setLevelingDelayFormat(record.integer(TaskFieldLevelingDelayFormat));
+    task.setDeadline(record.date(TaskFieldDeadline));
+    if (mpp14) {
+        task.setScheduledStart(record.date(TaskFieldScheduledStart));
+        task.setScheduledFinish(record.date(TaskFieldScheduledFinish));
+        task.setScheduledDuration(record.integer(TaskFieldScheduledDuration));
+        task.setStart(task.scheduledStart());
+        task.setFinish(task.scheduledFinish());
+        task.setDuration(task.scheduledDuration());
+    } else {
+        task.setStart(record.date(TaskFieldManualStart));
+        task.setFinish(record.date(TaskFieldManualFinish));
+        task.setDuration(record.integer(TaskFieldDuration9));
+    }
+    task.setDurationFormat(record.integer(TaskFieldDurationFormat));
+
+    if (mpp14) {
+        if (task.taskMode() == PLTaskMode::Manual) {
+            task.setManualStart(record.date(TaskFieldManualStart));
+            task.setManualFinish(record.date(TaskFieldManualFinish));
+            task.setManualDuration(record.integer(TaskFieldManualDuration));
+            const int32_t manualFormat = record.integer(TaskFieldManualDurationFormat);
+            if (manualFormat != task.durationFormat())
+                task.setDurationFormat(manualFormat);
+            task.setManualStartText(record.text(TaskFieldManualStartText));
+            task.setManualFinishText(record.text(TaskFieldManualFinishText));
+            task.setManualDurationText(record.text(TaskFieldManualDurationText));
+            if (task.manualStart() == PLNoDate)
+                task.setManualStart(task.calcStart());
+            if (task.manualFinish() == PLNoDate)
+                task.setManualFinish(task.calcFinish());
+            if (task.manualDuration() < 0)
+                task.setManualDuration(task.calcDuration());
+        } else {
+            task.setManualStart(task.calcStart());
+            task.setManualFinish(task.calcFinish());
+            task.setManualDuration(task.calcDuration());
+            task.setManualStartText(QString());
+            task.setManualFinishText(QString());
+            task.setManualDurationText(QString());
+        }
+        task.setActualStart(record.date(TaskFieldActualStart));
+    }
+
+    if (const std::optional<PLConstraintType> constraint
+        = enumFromStored<PLConstraintType>(record.integer(TaskFieldConstraintType)))
+        task.setConstraintType(*constraint);
+    task.setConstraintDate(record.date(TaskFieldConstraintDate));
+
+    if (mpp14) {
+        if (task.calcStart() == PLNoDate && task.scheduledStart() != PLNoDate)
+            task.setStart(task.scheduledStart());
+        if (task.calcFinish() == PLNoDate && task.scheduledFinish() != PLNoDate)
+            task.setFinish(task.scheduledFinish());
+        if (task.calcDuration() == 0 && task.scheduledDuration() > 0)
+            task.setDuration(task.scheduledDuration());
+    }
+
+    task.setWork(record.number(TaskFieldWork));
+    task.setActualDuration(record.integer(TaskFieldActualDuration));
+    task.setActualWork(record.number(TaskFieldActualWork));
+    task.setPercentComplete(record.integer(TaskFieldPercentComplete));
+    task.setPercentWorkComplete(record.integer(TaskFieldPercentWorkComplete));
+
+    if (mpp14) {
+        if (task.actualDuration() > task.duration())
+            task.setDuration(task.actualDuration());
+        if (task.actualDuration() > 0) {
+            if (const PLDateTime actualStart = record.date(TaskFieldActualStart); actualStart != PLNoDate)
+                task.setStart(actualStart);
+            if (const PLDateTime actualFinish = record.date(TaskFieldActualFinish); actualFinish != PLNoDate)
+                task.setFinish(actualFinish);
+        }
+        if (task.percentComplete() > 0 && task.actualStart() != PLNoDate)
+            task.setStart(task.actualStart());
+    }
+
+    switch (record.integer(TaskFieldFixedCostAccrual)) {
+    case 1:
+        task.setFixedCostAccrual(PLCostAccrual::Start);
+        break;
+    case 2:
+        task.setFixedCostAccrual(PLCostAccrual::End);
+        break;
+    case 3:
+        task.setFixedCostAccrual(PLCostAccrual::Prorated);
+        break;
+    default:
+        break;
+    }
+    task.setFixedCost(record.number(TaskFieldFixedCost));
+    readTaskCustomValues(task, record);
+}
+
+void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) const
+{
+    for (const int32_t fieldType : taskCustomFieldTypes()) {
+        const QString identifier = PLMppField::plTaskCustomColumnIdentifierForTaskField(fieldType);
+        const PLMppFieldValue value = record.value(fieldType);
+        if (identifier.isEmpty() || value.isNull())
+            continue;
+        switch (PLMppField::dataTypeForTaskField(fieldType)) {
+        case 1:
+            if (const QString text = value.toText(); !isNullOrEmpty(text))
+                task.setCustomColumnValue(text, identifier);
+            break;
+        case 2:
+            if (value.toDate() != PLNoDate)
+                task.setCustomColumnValue(nsDateFromDateTime(value.toDate()), identifier);
+            break;
+        case 3:
+        case 5: {
+            // A negative number the user entered is kept as well; only 0 stands for no value.
+            const double number = value.isDouble() ? value.toDouble() : double(value.toInt());
+            if (number != 0)
+                task.setCustomColumnValue(number, identifier);
+            break;
+        }
+        case 6: {
+            const int32_t format = record.integer(customDurationUnitsField(fieldType));
+            const QString text = PLTask::durationStringValue(value.toInt(), format, &m_project);
+            if (!isNullOrEmpty(text))
+                task.setCustomColumnValue(text, identifier);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    // The twenty flags lie in the FixedMeta item: MPP 9 and 12 at bits 301 to 320, MPP 14 by its layout.
+    const QByteArray* meta = record.fixedMeta;
+    for (int flag = 1; flag <= 20; ++flag) {
+        bool set = false;
+        if (record.layout != PLMppCalendarLayout::Mpp14) {
+            const int bit = 300 + flag;
+            set = taskMetaBit(meta, bit / 8, bit % 8);
+        } else if (!record.laterLayout) {
+            set = flag <= 2 && taskMetaBit(meta, 35, 5 + flag);
+        } else if (flag <= 7) {
+            set = taskMetaBit(meta, 24, flag);
+        } else if (flag >= 11 && flag <= 17) {
+            set = taskMetaBit(meta, 33, flag - 10);
+        }
+        task.setCustomColumnValue(set, QStringLiteral("PLTaskCustomColumnFlag%1").arg(flag));
+    }
+
+    for (uint32_t index = 0; index <= 10; ++index) {
+        const std::shared_ptr<PLBaseline> baseline = task.baselineAtIndex(index);
+        if (!baseline)
+            continue;
+        const auto field = [&record, index](int32_t baseField) {
+            return record.value(PLMppTaskField::baselineFieldId(baseField, index));
+        };
+        baseline->setStart(field(54).toDate());
+        baseline->setFinish(field(55).toDate());
+        baseline->setDuration(field(41).toInt());
+        baseline->setEstimatedStart(field(487).toDate());
+        baseline->setEstimatedFinish(field(488).toDate());
+        baseline->setEstimatedDuration(field(486).toInt());
+        baseline->setDurationFormat(field(2).toInt());
+        baseline->setWorkBudget(field(483).toDouble());
+        baseline->setCostBudget(field(482).toDouble());
+        baseline->setBaselineWork(field(16).toDouble());
+        baseline->setCost(field(21).toDouble());
+        baseline->setFixedCost(field(489).toDouble());
+        // The stored number as it is, when it names an accrual.
+        if (const std::optional<PLCostAccrual> accrual = enumFromStored<PLCostAccrual>(field(490).toInt()))
+            baseline->setFixedCostAccrual(*accrual);
+        if (baseline->start() == PLNoDate) {
+            baseline->setStart(baseline->estimatedStart());
+            baseline->setFinish(baseline->estimatedFinish());
+            baseline->setDuration(baseline->estimatedDuration());
+        }
+        // A baseline without dates has no usage to rebuild: it stays as the new task holds it.
+        if (baseline->start() == PLNoDate && baseline->finish() == PLNoDate)
+            continue;
+        if (PLTimephasedData* timephased = baseline->timephasedData())
+            timephased->removeAllItems();
+        baseline->initUsageDetailValues();
+        baseline->updateUsageDetailValues();
+    }
+
+    // The RTF text goes to the reader whole: a character beyond one byte travels as an RTF Unicode escape
+    // instead of emptying the notes.
+    if (const QString notes = record.text(taskFieldNotes); !notes.isEmpty()) {
+        QByteArray rtf;
+        rtf.reserve(notes.size());
+        for (const QChar character : notes) {
+            // A character of one byte is the file's own byte; the reader decodes it by the RTF's code page.
+            if (character.unicode() < 0x100)
+                rtf.append(char(character.unicode()));
+            else
+                rtf.append("\\u" + QByteArray::number(int16_t(character.unicode())) + '?');
+        }
+        if (const std::unique_ptr<QTextDocument> document = PLRTFReader::documentWithRTFData(rtf))
+            task.setNotes(document->toPlainText());
+    }
+
+    if (const PLMppFieldItem* item = record.fieldMap->fieldItemWithID(taskFieldRecurrence)) {
+        if (std::shared_ptr<PLRecurringTaskData> data
+            = mppRecurringTaskData(record.varData->byteArrayValueWithId(record.uniqueId, item->varDataKey())))
+            task.setRecurringTaskData(data);
+    }
+}
+
+void PLMppReader::addLoadedTasksToProject()
+{
+    std::stable_sort(m_loadedTasks.begin(), m_loadedTasks.end(),
+        [](const std::shared_ptr<PLTask>& a, const std::shared_ptr<PLTask>& b) {
+            return a->loadedId() < b->loadedId();
+        });
+    // A parent is taken only among the tasks handed over before the child: a task naming itself, or a task
+    // after it in ID order, would close a cycle in the outline. Such a task is placed by its ID and level.
+    QHash<int64_t, PLTask*> added;
+    added.reserve(m_loadedTasks.size());
+    for (const std::shared_ptr<PLTask>& task : std::as_const(m_loadedTasks)) {
+        PLTask* parent = task->summaryTaskUID() > 0 ? added.value(task->summaryTaskUID()) : nullptr;
+        if (parent)
+            parent->setSummary(true);
+        m_project.addTask(task, parent);
+        const int64_t uid = task->uid();
+        if (uid >= 0 && uint64_t(uid) >= m_project.lastTaskUID())
+            m_project.setLastTaskUID(uint64_t(uid) + 1);
+        if (!added.contains(uid))
+            added.insert(uid, task.get());
+    }
+}

@@ -1,0 +1,543 @@
+#include "MppTestSupport.h"
+#include "foundation/PLCalendar.h"
+#include "model/PLBaseline.h"
+#include "model/PLProject.h"
+#include "model/PLRecurringTaskData.h"
+#include "model/PLTask.h"
+#include "mpp/PLMppRecurringTaskData.h"
+#include "mpp/PLProjectMPP.h"
+#include "platform/PLError.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace MppFixture;
+
+namespace {
+
+/// The values a test record holds; the layout below places them.
+struct TaskValues
+{
+    int32_t uniqueId = 0;
+    int32_t id = 0;
+    QString name {};
+    int32_t parent = 0;
+    uint16_t level = 1;
+    uint16_t startDay = 10000;
+    uint16_t finishDay = 10002;
+    int32_t durationTenths = 9600;
+    uint16_t accrual = 0;
+    uint16_t taskType = 0;
+    uint16_t constraint = 0;
+    double fixedCost = 0;
+    int32_t calendar = 0;
+    int size = 56;
+};
+
+// The layout of the test records, written into the file's task field map: the offsets are the fixture's
+// own, so a reader that takes a field from a default offset is caught.
+QByteArray taskFieldMap(Version version)
+{
+    const uint32_t task = 0x0B400000;
+    return fieldMap({
+        { task | 86, 0 }, // unique ID
+        { task | 23, 4 }, // ID
+        { task | 160, 8 }, // parent unique ID
+        { task | 401, 12 }, // calendar unique ID
+        { task | 35, 16 }, // start (MPP 14: scheduled start)
+        { task | 36, 20 }, // finish
+        { task | 29, 24 }, // duration
+        { task | 85, 28 }, // outline level
+        { task | 128, 30 }, // task type
+        { task | 17, 32 }, // constraint type
+        { task | 200, 34 }, // fixed cost accrual
+        { task | 8, 40 }, // fixed cost
+        { task | 14, 0xFFFF, uint8_t(version == Version::Mpp9 ? 14 : 0) }, // name
+    });
+}
+
+QByteArray taskRecord(const TaskValues& v)
+{
+    QByteArray bytes = u32(uint32_t(v.uniqueId)) + u32(uint32_t(v.id)) + u32(uint32_t(v.parent))
+        + u32(uint32_t(v.calendar)) + timeStamp(v.startDay, v.startDay ? 4800 : 0)
+        + timeStamp(v.finishDay, v.finishDay ? 9600 : 0) + u32(uint32_t(v.durationTenths)) + u16(v.level)
+        + u16(v.taskType) + u16(v.constraint) + u16(v.accrual) + QByteArray(4, '\0') + f64(v.fixedCost * 100)
+        + QByteArray(8, '\0');
+    bytes.resize(v.size, '\0');
+    return bytes;
+}
+
+TaskEntry taskEntry(const TaskValues& v, [[maybe_unused]] Version version, uint32_t flags = 0)
+{
+    TaskEntry entry;
+    entry.flags = flags;
+    entry.uniqueId = v.uniqueId;
+    entry.record = taskRecord(v);
+    entry.record2 = QByteArray(20, '\0');
+    // Fixed2Meta byte 8, bit 2: the task is active.
+    entry.meta2Tail = u8(0x04);
+    if (!v.name.isNull())
+        entry.values.append({ 14u, utf16(v.name) });
+    return entry;
+}
+
+/// A null row: 16 bytes (MPP 9: 8) with the unique ID and the ID first.
+TaskEntry nullEntry(int32_t uniqueId, int32_t id, Version version)
+{
+    TaskEntry entry;
+    entry.uniqueId = uniqueId;
+    entry.record
+        = (u32(uint32_t(uniqueId)) + u32(uint32_t(id)) + QByteArray(8, '\0')).left(version == Version::Mpp9 ? 8 : 16);
+    entry.record2 = QByteArray(20, '\0');
+    entry.meta2Tail = u8(0x04);
+    return entry;
+}
+
+const char* storageOf(Version version)
+{
+    return version == Version::Mpp9 ? "/   19" : version == Version::Mpp12 ? "/   112" : "/   114";
+}
+
+MppFixtureWriter taskFile(Version version, const QList<TaskEntry>& entries, const QByteArray& userType = {})
+{
+    MppFixtureWriter writer
+        = MppFixtureWriter::projectFile(version, { { 0x20014, taskFieldMap(version) } }, {}, userType);
+    writer.setTaskTable(version, entries);
+    return writer;
+}
+
+struct LoadedTask
+{
+    QString name {};
+    int64_t uid;
+    bool isNull;
+    int64_t parentUid;
+    bool summary;
+};
+
+QList<LoadedTask> loadedTasks(const PLProject& project)
+{
+    QList<LoadedTask> tasks;
+    for (const std::shared_ptr<PLTask>& task : project.tasks()) {
+        if (task.get() == project.projectTask().get())
+            continue;
+        const PLTask* parent = task->summaryTask();
+        const bool top = !parent || parent == project.projectTask().get();
+        tasks.append({ task->name(), task->uid(), task->isNull(), top ? 0 : parent->uid(), task->summary() });
+    }
+    return tasks;
+}
+
+std::shared_ptr<PLTask> taskWithUid(const PLProject& project, int64_t uid)
+{
+    for (const std::shared_ptr<PLTask>& task : project.tasks()) {
+        if (task->uid() == uid)
+            return task;
+    }
+    return nullptr;
+}
+
+class MppTaskVersions : public ::testing::TestWithParam<Version>
+{
+};
+
+TEST_P(MppTaskVersions, RecordsBecomeAnOutlineInIdOrder)
+{
+    const Version version = GetParam();
+    const QList<TaskEntry> entries {
+        // Written out of ID order: the outline follows the IDs.
+        taskEntry({ .uniqueId = 4, .id = 4, .name = QStringLiteral("Grandchild"), .parent = 2, .level = 3 }, version),
+        taskEntry({ .uniqueId = 1, .id = 1, .name = QStringLiteral("Summary"), .level = 1 }, version),
+        taskEntry({ .uniqueId = 2, .id = 2, .name = QStringLiteral("Child"), .parent = 1, .level = 2 }, version),
+        nullEntry(3, 3, version),
+        // Nameless and without dates: a blank row.
+        taskEntry({ .uniqueId = 5, .id = 6, .level = 1, .startDay = 0, .finishDay = 0 }, version),
+        // Its own parent, and two that name each other: the later one's parent is taken, the earlier
+        // one's is not (a cycle), so it is placed by its level.
+        taskEntry({ .uniqueId = 6, .id = 7, .name = QStringLiteral("Self"), .parent = 6, .level = 1 }, version),
+        taskEntry({ .uniqueId = 7, .id = 8, .name = QStringLiteral("A"), .parent = 8, .level = 1 }, version),
+        taskEntry({ .uniqueId = 8, .id = 9, .name = QStringLiteral("B"), .parent = 7, .level = 2 }, version),
+        // The project summary row is never read.
+        taskEntry({ .uniqueId = 0, .id = 0, .name = QStringLiteral("Project row") }, version),
+    };
+    MppFixtureWriter writer = taskFile(version, entries);
+    PLProject project;
+    PLError error;
+    ASSERT_TRUE(loadMPPFile(project, writer.write(), &error)) << qPrintable(error.localizedDescription());
+    const QList<LoadedTask> tasks = loadedTasks(project);
+    QStringList description;
+    for (const LoadedTask& task : tasks) {
+        description.append(QStringLiteral("%1:%2:%3:%4:%5")
+                               .arg(task.uid)
+                               .arg(task.name)
+                               .arg(task.isNull ? QStringLiteral("null") : QString())
+                               .arg(task.parentUid)
+                               .arg(task.summary ? QStringLiteral("summary") : QString()));
+    }
+    // Blank rows sit beside the task before them. MPP 9 files keep no 8-byte row in the task map, and a
+    // record without var data is no task there.
+    const QString expected = version == Version::Mpp9
+        ? QStringLiteral("1:Summary::0:summary 2:Child::1:summary 4:Grandchild::2: 6:Self::0: 7:A::0:summary 8:B::7:")
+        : QStringLiteral("1:Summary::0:summary 2:Child::1:summary 3::null:1: 4:Grandchild::2: 5::null:2: "
+                         "6:Self::0: 7:A::0:summary 8:B::7:");
+    EXPECT_EQ(description.join(QLatin1Char(' ')).toStdString(), expected.toStdString()) << storageOf(version);
+    EXPECT_GE(project.lastTaskUID(), 9u);
+    EXPECT_EQ(taskWithUid(project, 4)->outlineLevel(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllVersions, MppTaskVersions, ::testing::Values(Version::Mpp9, Version::Mpp12, Version::Mpp14),
+    [](const ::testing::TestParamInfo<Version>& info) {
+        return info.param == Version::Mpp9 ? "Mpp9" : info.param == Version::Mpp12 ? "Mpp12" : "Mpp14";
+    });
+
+TEST(MppTasks, DuplicateIdsKeepTheNamedTask)
+{
+    for (const Version version : { Version::Mpp12, Version::Mpp14 }) {
+        MppFixtureWriter writer = taskFile(version,
+            {
+                // A nameless task with dates stays a task, until a later one takes its ID.
+                taskEntry({ .uniqueId = 1, .id = 1 }, version),
+                taskEntry({ .uniqueId = 2, .id = 1, .name = QStringLiteral("Second") }, version),
+                taskEntry({ .uniqueId = 3, .id = 2, .name = QStringLiteral("Named") }, version),
+                taskEntry({ .uniqueId = 4, .id = 2, .name = QStringLiteral("Also named") }, version),
+                // The same unique ID again without a name: the first record stays.
+                taskEntry({ .uniqueId = 3, .id = 5, .name = QString() }, version),
+            });
+        PLProject project;
+        ASSERT_TRUE(loadMPPFile(project, writer.write(), nullptr));
+        QStringList names;
+        for (const LoadedTask& task : loadedTasks(project))
+            names.append(QStringLiteral("%1 %2").arg(task.uid).arg(task.name));
+        names.sort();
+        EXPECT_EQ(names,
+            (QStringList { QStringLiteral("2 Second"), QStringLiteral("3 Named"), QStringLiteral("4 Also named") }))
+            << storageOf(version);
+    }
+}
+
+TEST(MppTasks, ShortRecordsAreLengthenedInMpp14Only)
+{
+    // 50 bytes of a 56-byte layout: above 76 percent; the fixed cost at 40 is cut off.
+    for (const Version version : { Version::Mpp9, Version::Mpp12, Version::Mpp14 }) {
+        MppFixtureWriter writer = taskFile(version,
+            { taskEntry(
+                { .uniqueId = 1, .id = 1, .name = QStringLiteral("Short"), .fixedCost = 5, .size = 46 }, version) });
+        PLProject project;
+        ASSERT_TRUE(loadMPPFile(project, writer.write(), nullptr));
+        const std::shared_ptr<PLTask> task = taskWithUid(project, 1);
+        if (version == Version::Mpp14) {
+            ASSERT_TRUE(task);
+            EXPECT_EQ(task->name(), QStringLiteral("Short"));
+            EXPECT_FALSE(task->isNull());
+        } else {
+            EXPECT_FALSE(task) << storageOf(version);
+        }
+    }
+}
+
+TEST(MppTasks, InactiveTasksOfProject2010FilesAreLeftOut)
+{
+    for (const QByteArray& userType : { QByteArray("Microsoft.Project 14.0"), QByteArray("Microsoft.Project 16.0") }) {
+        TaskEntry inactive = taskEntry({ .uniqueId = 1, .id = 1, .name = QStringLiteral("Inactive") }, Version::Mpp14);
+        inactive.meta2Tail = u8(0);
+        const TaskEntry active
+            = taskEntry({ .uniqueId = 2, .id = 2, .name = QStringLiteral("Active") }, Version::Mpp14);
+        MppFixtureWriter writer = taskFile(Version::Mpp14, { inactive, active }, userType);
+        PLProject project;
+        ASSERT_TRUE(loadMPPFile(project, writer.write(), nullptr));
+        EXPECT_EQ(bool(taskWithUid(project, 1)), userType.endsWith("16.0")) << userType.constData();
+        EXPECT_TRUE(taskWithUid(project, 2));
+    }
+}
+
+TEST(MppTasks, ValuesOfTheRecord)
+{
+    struct Case
+    {
+        uint16_t accrual;
+        PLCostAccrual expected;
+    };
+    // Accrual 1 → start, 2 → end, 3 → prorated; others leave the task's own.
+    const Case cases[] = { { 1, PLCostAccrual::Start }, { 2, PLCostAccrual::End }, { 3, PLCostAccrual::Prorated } };
+    for (const Version version : { Version::Mpp9, Version::Mpp12, Version::Mpp14 }) {
+        for (const Case& c : cases) {
+            MppFixtureWriter writer = taskFile(version,
+                { taskEntry({ .uniqueId = 1,
+                                .id = 1,
+                                .name = QStringLiteral("Valued"),
+                                .accrual = c.accrual,
+                                .taskType = 1,
+                                .fixedCost = 12.5 },
+                    version) });
+            PLProject project;
+            ASSERT_TRUE(loadMPPFile(project, writer.write(), nullptr));
+            const std::shared_ptr<PLTask> task = taskWithUid(project, 1);
+            ASSERT_TRUE(task) << storageOf(version);
+            EXPECT_EQ(task->fixedCostAccrual(), c.expected) << storageOf(version);
+            EXPECT_EQ(task->fixedCost(), 12.5);
+            EXPECT_EQ(task->taskType(), PLTaskType::FixedDuration);
+            EXPECT_FALSE(task->isNull());
+        }
+    }
+}
+
+TEST(MppTasks, DamagedTaskTablesGiveAnErrorOrFewerTasks)
+{
+    const TaskEntry entry = taskEntry({ .uniqueId = 1, .id = 1, .name = QStringLiteral("Task") }, Version::Mpp14);
+    // A missing stream of the table: an error that names it.
+    MppFixtureWriter missing = taskFile(Version::Mpp14, { entry });
+    missing.removeStream("/   114/TBkndTask/FixedMeta");
+    PLProject project;
+    PLError error;
+    EXPECT_FALSE(loadMPPFile(project, missing.write(), &error));
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("FixedMeta"))
+        || error.userInfo().value(PLLocalizedFailureReasonErrorKey).toString().contains(QStringLiteral("FixedMeta")));
+
+    // Cut streams: whatever is read, nothing is read past the data.
+    MppFixtureWriter full = taskFile(Version::Mpp14, { entry, entry, entry });
+    for (const char* name : { "FixedMeta", "FixedData", "VarMeta", "Var2Data", "Fixed2Meta", "Fixed2Data" }) {
+        const QByteArray path = QByteArray("/   114/TBkndTask/") + name;
+        QByteArray data;
+        for (const auto& [streamPath, bytes] : full.streams()) {
+            if (streamPath == path)
+                data = bytes;
+        }
+        for (const qsizetype cut : { qsizetype(0), qsizetype(5), data.size() / 2, data.size() - 1 }) {
+            MppFixtureWriter damaged = full;
+            damaged.setStream(path, data.left(cut));
+            PLProject damagedProject;
+            loadMPPFile(damagedProject, damaged.write(), nullptr);
+        }
+    }
+}
+
+TEST(MppTasks, FlagsAndNotesOfTheRecord)
+{
+    // FixedMeta bytes 37 to 40 of an MPP 12 record: 0x20, 0, 0, 0 sets flag 1 alone.
+    TaskEntry entry = taskEntry({ .uniqueId = 1, .id = 1, .name = QStringLiteral("Flagged") }, Version::Mpp12);
+    entry.metaTail = QByteArray(29, '\0') + u8(0x20) + QByteArray(3, '\0');
+    // Notes are 8-bit RTF: characters outside ASCII, raw or escaped, keep their place.
+    entry.values.append({ 94,
+        QByteArray("{\\rtf1\\ansi Stra\xDF"
+                   "e \\u1055?}")
+            + '\0' });
+    MppFixtureWriter writer = MppFixtureWriter::projectFile(
+        Version::Mpp12, { { 0x20014, taskFieldMap(Version::Mpp12) + fieldMap({ { 0x0B400000 | 94, 0xFFFF } }) } });
+    writer.setTaskTable(Version::Mpp12, { entry });
+    PLProject project;
+    ASSERT_TRUE(loadMPPFile(project, writer.write(), nullptr));
+    const std::shared_ptr<PLTask> task = taskWithUid(project, 1);
+    ASSERT_TRUE(task);
+    for (int flag = 1; flag <= 20; ++flag) {
+        EXPECT_EQ(
+            task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnFlag%1").arg(flag)).toBool(), flag == 1)
+            << flag;
+    }
+    EXPECT_EQ(task->notes().trimmed(), QStringLiteral("Stra\u00DFe \u041F"));
+}
+
+TEST(MppRecurringTaskData, BlockFields)
+{
+    // start, finish, duration 4809 tenths, format 7, 3 occurrences, type code, flags, frequencies, ordinals.
+    const auto block = [](uint16_t type, uint16_t monthlyOrdinal, uint16_t mondayWord) {
+        return u32(0) + timeStamp(9000, 4800) + timeStamp(9010, 0) + u32(4809) + u16(7) + u16(3) + u16(type) + u16(0)
+            + u16(1) + u16(0) + u16(0) + u16(mondayWord) + QByteArray(10, '\0') + u16(1) + u16(0) + u16(2) + u16(1)
+            + u16(monthlyOrdinal) + u16(1) + u16(1) + u16(15) + u16(1) + u16(3) + u16(2) + u16(6) + u16(0)
+            + timeStamp(9100, 0);
+    };
+    EXPECT_EQ(mppRecurringTaskData(nullptr), nullptr);
+    struct Case
+    {
+        uint16_t type;
+        PLRecurrenceType expected;
+    };
+    for (const Case c : { Case { 1, PLRecurrenceType::Daily }, Case { 4, PLRecurrenceType::Weekly },
+             Case { 8, PLRecurrenceType::Monthly }, Case { 16, PLRecurrenceType::Yearly },
+             Case { 2, PLRecurrenceType::None } }) {
+        const QByteArray bytes = block(c.type, 1, 1);
+        ASSERT_EQ(bytes.size(), 72);
+        const std::shared_ptr<PLRecurringTaskData> data = mppRecurringTaskData(&bytes);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->recurrenceType(), c.expected) << c.type;
+        EXPECT_EQ(data->duration(), 480);
+        EXPECT_EQ(data->durationFormat(), 7);
+        EXPECT_EQ(data->occurrences(), 3);
+        EXPECT_TRUE(data->useEndDate());
+        EXPECT_TRUE(data->weeklyMonday());
+        EXPECT_TRUE(data->monthlyRelative());
+        EXPECT_EQ(data->dailyFrequency(), 2);
+        EXPECT_EQ(data->monthlyRelativeOrdinal(), 0);
+        EXPECT_EQ(data->monthlyAbsoluteDay(), 15);
+        EXPECT_EQ(data->yearlyRelativeOrdinal(), 2);
+        EXPECT_EQ(data->yearlyRelativeMonth(), 6);
+        EXPECT_NE(data->yearlyAbsoluteDate(), PLNoDate);
+    }
+    // Ordinal 0 gives -1; only a word of 1 is true.
+    const QByteArray odd = block(1, 0, 2);
+    EXPECT_EQ(mppRecurringTaskData(&odd)->monthlyRelativeOrdinal(), -1);
+    EXPECT_FALSE(mppRecurringTaskData(&odd)->weeklyMonday());
+    // A short block gives the fields it holds whole; the others stay as a new definition holds them.
+    const QByteArray cut = block(4, 1, 1).left(21);
+    const std::shared_ptr<PLRecurringTaskData> partial = mppRecurringTaskData(&cut);
+    ASSERT_TRUE(partial);
+    EXPECT_EQ(partial->occurrences(), 3);
+    EXPECT_EQ(partial->recurrenceType(), PLRecurrenceType::None);
+    EXPECT_FALSE(partial->useEndDate());
+    EXPECT_EQ(partial->yearlyAbsoluteDate(), PLRecurringTaskData().yearlyAbsoluteDate());
+}
+
+// The sample files
+
+std::shared_ptr<PLTask> taskWithId(const PLProject& project, int64_t id)
+{
+    for (const std::shared_ptr<PLTask>& task : project.tasks()) {
+        if (task->ID() == id && task.get() != project.projectTask().get())
+            return task;
+    }
+    return nullptr;
+}
+
+bool loadSample(PLProject& project, const QString& file)
+{
+    PLError error;
+    const bool loaded = loadMPPFile(project, QDir(mppSamplesFolder()).filePath(file), &error);
+    EXPECT_TRUE(loaded) << qPrintable(file) << ": " << qPrintable(error.localizedDescription());
+    return loaded;
+}
+
+#define PL_REQUIRE_MPP_SAMPLES()                                                                                       \
+    if (mppSamplesFolder().isEmpty())                                                                                  \
+    GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES."
+
+TEST(MppTaskSamples, BasicTaskOfEveryVersion)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    for (const char* file : { "mpp9task.mpp", "mpp12task.mpp", "mpp14task.mpp" }) {
+        SCOPED_TRACE(file);
+        PLProject project;
+        if (!loadSample(project, QString::fromLatin1(file)))
+            continue;
+        const std::shared_ptr<PLTask> task = taskWithId(project, 1);
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->name(), QStringLiteral("Task #1"));
+        EXPECT_EQ(task->uid(), 1);
+        EXPECT_EQ(task->contact(), QStringLiteral("wade"));
+        EXPECT_EQ(task->notes().trimmed(), QStringLiteral("Notes Example"));
+        EXPECT_EQ(task->priority(), 600);
+        EXPECT_EQ(task->percentComplete(), 45);
+        EXPECT_EQ(task->fixedCost(), 1000.0);
+        EXPECT_EQ(task->fixedCostAccrual(), PLCostAccrual::Start);
+        EXPECT_EQ(task->constraintType(), PLConstraintType::MustStartOn);
+        EXPECT_EQ(yearOfDateTime(task->calcStart()), 2006);
+        EXPECT_TRUE(task->milestone());
+        EXPECT_TRUE(task->effortDriven());
+        EXPECT_TRUE(task->hideBar());
+        EXPECT_FALSE(task->ignoreResourceCalendar());
+        EXPECT_EQ(task->outlineLevel(), 1);
+        for (int k = 1; k <= 30; ++k) {
+            EXPECT_EQ(task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnText%1").arg(k)).toString(),
+                QString::number(k));
+        }
+        for (int k = 1; k <= 20; ++k) {
+            EXPECT_EQ(task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnNumber%1").arg(k)).toDouble(), k);
+            // Project 2010 files hold only flags 1 and 2 where the reader looks; the others read false.
+            const bool known = QByteArray(file) != "mpp14task.mpp" || k <= 2;
+            EXPECT_EQ(task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnFlag%1").arg(k)).toBool(), known)
+                << k;
+        }
+        for (int k = 1; k <= 10; ++k)
+            EXPECT_EQ(task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnCost%1").arg(k)).toDouble(), k);
+        EXPECT_EQ(task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnDate1")).toDateTime().date(),
+            QDate(2006, 8, 25));
+    }
+}
+
+TEST(MppTaskSamples, BlankRowsKeepTheOutline)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    PLProject project;
+    if (!loadSample(project, QStringLiteral("mpp14nulltasks.mpp")))
+        return;
+    struct Row
+    {
+        int64_t id;
+        const char* name;
+        int64_t level;
+        bool summary;
+    };
+    for (const Row& row : { Row { 1, "Task 1", 1, true }, Row { 3, "Task 2", 2, false }, Row { 4, "Task 3", 2, false },
+             Row { 6, "Task 4", 1, true }, Row { 8, "Task 5", 2, false } }) {
+        const std::shared_ptr<PLTask> task = taskWithId(project, row.id);
+        ASSERT_TRUE(task) << row.id;
+        EXPECT_EQ(task->name(), QLatin1String(row.name));
+        EXPECT_EQ(task->outlineLevel(), row.level) << row.name;
+        EXPECT_EQ(task->summary(), row.summary) << row.name;
+    }
+    for (const int64_t id : { 5, 7 }) {
+        const std::shared_ptr<PLTask> task = taskWithId(project, id);
+        EXPECT_TRUE(!task || task->isNull()) << id;
+    }
+}
+
+TEST(MppTaskSamples, RecurringTasks)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    for (const char* file : { "mpp9recurring.mpp", "mpp12recurring.mpp", "mpp14recurring.mpp" }) {
+        SCOPED_TRACE(file);
+        PLProject project;
+        if (!loadSample(project, QString::fromLatin1(file)))
+            continue;
+        struct Expected
+        {
+            int64_t id;
+            PLRecurrenceType type;
+            int64_t occurrences;
+        };
+        for (const Expected& e : { Expected { 1, PLRecurrenceType::Daily, 2 },
+                 Expected { 4, PLRecurrenceType::Daily, 3 }, Expected { 8, PLRecurrenceType::Weekly, 3 },
+                 Expected { 12, PLRecurrenceType::Monthly, 3 }, Expected { 16, PLRecurrenceType::Monthly, 3 },
+                 Expected { 20, PLRecurrenceType::Yearly, 3 }, Expected { 24, PLRecurrenceType::Yearly, 3 } }) {
+            const std::shared_ptr<PLTask> task = taskWithId(project, e.id);
+            ASSERT_TRUE(task) << e.id;
+            ASSERT_TRUE(task->recurringTaskData()) << e.id;
+            EXPECT_EQ(task->recurringTaskData()->recurrenceType(), e.type) << e.id;
+            EXPECT_EQ(task->recurringTaskData()->occurrences(), e.occurrences) << e.id;
+        }
+        const std::shared_ptr<PLRecurringTaskData> weekly = taskWithId(project, 8)->recurringTaskData();
+        EXPECT_TRUE(weekly->weeklyMonday() && weekly->weeklyWendsday() && weekly->weeklyFriday());
+        EXPECT_FALSE(weekly->weeklyTuesday());
+        const std::shared_ptr<PLRecurringTaskData> relative = taskWithId(project, 16)->recurringTaskData();
+        EXPECT_TRUE(relative->monthlyRelative());
+        EXPECT_EQ(relative->monthlyRelativeOrdinal(), 2);
+        EXPECT_TRUE(taskWithId(project, 1)->recurringTaskData()->useEndDate());
+    }
+}
+
+TEST(MppTaskSamples, BaselinesAndDurations)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    PLProject project;
+    if (loadSample(project, QStringLiteral("mpp14baselines.mpp"))) {
+        const std::shared_ptr<PLTask> task = taskWithId(project, 1);
+        ASSERT_TRUE(task);
+        for (int k = 1; k <= 10; ++k) {
+            const std::shared_ptr<PLBaseline> baseline = task->baselineAtIndex(k);
+            ASSERT_TRUE(baseline);
+            EXPECT_EQ(baseline->duration(), k * project.minutesPerDay()) << k;
+            EXPECT_EQ(yearOfDateTime(baseline->start()), 2001) << k;
+            EXPECT_EQ(yearOfDateTime(baseline->finish()), 2000) << k;
+        }
+    }
+    PLProject durations;
+    if (loadSample(durations, QStringLiteral("mpp14duration.mpp"))) {
+        const int64_t expected[] = { 1, 60, durations.minutesPerDay() };
+        for (int id = 1; id <= 3; ++id) {
+            ASSERT_TRUE(taskWithId(durations, id));
+            EXPECT_EQ(taskWithId(durations, id)->calcDuration(), expected[id - 1]) << id;
+        }
+    }
+}
+
+} // namespace
