@@ -21,7 +21,7 @@ constexpr PLDateTime kFirstMonday = dateTimeFromYearMonthDay(2025, 1, 6);
 std::shared_ptr<PLCalendar> benchCalendar()
 {
     QList<std::shared_ptr<PLCalendar>> calendars;
-    PLCalendar::createStandartCalendarsForProject(nullptr, calendars);
+    PLCalendar::createStandardCalendarsForProject(nullptr, calendars);
     auto calendar = calendars.first();
     for (int i = 0; i < 100; ++i) {
         const PLDateTime day = kFirstMonday + int64_t(i) * 11 * PLMinutesPerDay;
@@ -52,7 +52,7 @@ void BM_CalendarFinishFromStart(benchmark::State& state, PLDuration workingMinut
 {
     auto calendar = benchCalendar();
     const auto starts = benchStarts();
-    _PLDateData data;
+    PLDateData data;
     data.duration = workingMinutes;
     size_t i = 0;
     for (auto _ : state) {
@@ -66,7 +66,7 @@ void BM_CalendarDurationBetween(benchmark::State& state, PLDuration elapsedMinut
 {
     auto calendar = benchCalendar();
     const auto starts = benchStarts();
-    _PLDateData data;
+    PLDateData data;
     size_t i = 0;
     for (auto _ : state) {
         data.start = starts[i++ % starts.size()];

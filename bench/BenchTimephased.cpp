@@ -28,7 +28,7 @@ struct Fixture
         PLDateTime start = owner->m_start;
         for (int i = 0; i < kPeriods; ++i) {
             PLTimePhasedDataItem item;
-            _PLDateData record;
+            PLDateData record;
             record.start = start;
             record.duration = 480;
             calendar.calculateFinish(record);
@@ -169,7 +169,7 @@ void BM_FinishOfRecord(benchmark::State& state)
     PLTimephasedData& data = *fixture().data;
     PLCalendar* calendar = fixture().owner->calcCalendar();
     for (auto _ : state) {
-        _PLDateData record;
+        PLDateData record;
         record.start = data.start();
         record.duration = data.duration();
         data.calculateFinish(&record, calendar);

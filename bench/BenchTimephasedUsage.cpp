@@ -58,7 +58,7 @@ BenchProject makeProject()
 {
     BenchProject project;
     QList<std::shared_ptr<PLCalendar>> calendars;
-    PLCalendar::createStandartCalendarsForProject(nullptr, calendars);
+    PLCalendar::createStandardCalendarsForProject(nullptr, calendars);
     project.calendar = calendars.first();
     const std::shared_ptr<PLCalendar>& calendar = project.calendar;
     const PLDateTime start = kBenchMonday + 8 * 60;

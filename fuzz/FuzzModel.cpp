@@ -30,15 +30,15 @@ constexpr PLDateTime workingMonday = dateTimeFromYearMonthDay(2025, 3, 3) + 8 * 
 
 void exerciseAround(PLCalendar& calendar, PLDateTime date)
 {
-    _PLDateData forward;
+    PLDateData forward;
     forward.start = date;
     forward.duration = 5 * 480;
     calendar.calculateFinish(forward);
-    _PLDateData backward;
+    PLDateData backward;
     backward.finish = date;
     backward.duration = 5 * 480;
     calendar.calculateStart(backward);
-    _PLDateData span;
+    PLDateData span;
     span.start = date;
     span.finish = forward.finish;
     calendar.calculateDuration(span);

@@ -170,7 +170,7 @@ std::shared_ptr<PLCalendar> derivedCalendar(const std::shared_ptr<PLCalendar>& b
 
 QList<std::shared_ptr<PLCalendar>> seedCalendars(FuzzCalendarProject& project)
 {
-    PLCalendar::createStandartCalendarsForProject(&project, project.calendars);
+    PLCalendar::createStandardCalendarsForProject(&project, project.calendars);
     project.calendars.append(richCalendar(project));
     project.calendars.append(derivedCalendar(project.calendars.last()));
     return project.calendars;
@@ -392,7 +392,7 @@ void writeEntryPartSeeds(SeedFolder& seeds)
     recurrence->setWeeklyMonday(true);
     recurrence->setWeeklyThursday(true);
     recurrence->setOccurrences(6);
-    recurrence->calculateOccurences(project);
+    recurrence->calculateOccurrences(project);
     seeds.write("archive", QStringLiteral("entry-parts.plist"),
         archived(QVariantList {
             codingVariant(section), codingVariant(link), codingVariant(state), codingVariant(recurrence) }));

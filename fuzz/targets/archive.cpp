@@ -45,7 +45,7 @@ void use(const QVariant& object)
             // A per-day array that cannot be had refuses the command.
         }
     } else if (auto recurrence = std::dynamic_pointer_cast<PLRecurringTaskData>(coding)) {
-        recurrence->calculateOccurences(static_cast<PLCalendar*>(nullptr));
+        recurrence->calculateOccurrences(static_cast<PLCalendar*>(nullptr));
     } else if (auto owner = std::dynamic_pointer_cast<TestTimephasedOwner>(coding)) {
         if (owner->data)
             writeBackTimephased(*owner->data, owner->m_kind);

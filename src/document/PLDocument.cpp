@@ -137,7 +137,7 @@ QString PLDocument::currentViewName() const
 void PLDocument::userDefaultsDidChange()
 {
     if (m_project)
-        m_project->setShowShedulingMessages(
+        m_project->setShowSchedulingMessages(
             PLUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("PLShowSchedulingMessages")));
 }
 

@@ -239,7 +239,7 @@ void PLProject::encodeArchive(PLKeyedArchiver& coder, bool asTemplate) const
     coder.encodeBool(m_honorConstraints, key("HonorConstraints"));
     coder.encodeBool(m_indicateEstimated, key("IndicateEstimated"));
     coder.encodeBool(m_newTasksEstimated, key("NewTasksEstimated"));
-    coder.encodeBool(m_showShedulingMessages, key("ShowShedulingMessages"));
+    coder.encodeBool(m_showSchedulingMessages, key("ShowShedulingMessages"));
     coder.encodeBool(m_updateDatesOfManualTasks, key("UpdateDatesOfManualTasks"));
     coder.encodeBool(m_keepDatesWhenSwitchingToAutoScheduled, key("KeepDatesWhenSwitchingToAutoScheduled"));
     coder.encodeBool(m_autocalc, key("AutoCalc"));
@@ -529,7 +529,7 @@ void PLProject::decodeArchiveOptions(PLKeyedUnarchiver& coder, NativeFileVersion
     m_honorConstraints = coder.decodeBool(key("HonorConstraints"));
     m_indicateEstimated = coder.decodeBool(key("IndicateEstimated"));
     m_newTasksEstimated = coder.decodeBool(key("NewTasksEstimated"));
-    m_showShedulingMessages = true;
+    m_showSchedulingMessages = true;
     if (!version3) {
         m_updateDatesOfManualTasks = coder.decodeBool(key("UpdateDatesOfManualTasks"));
         m_keepDatesWhenSwitchingToAutoScheduled = coder.decodeBool(key("KeepDatesWhenSwitchingToAutoScheduled"));

@@ -52,7 +52,7 @@ void writeHeader(const PLProject& project, PLXMLElementWriter& writer)
     writer.element(QLatin1String("DaysPerMonth"), project.daysPerMonth());
     writer.element(QLatin1String("DefaultTaskType"), storedValue(project.newTaskType()));
     writer.element(QLatin1String("DefaultFixedCostAccrual"), mspdiAccrual(project.defaultFixedCostAccrual()));
-    writer.element(QLatin1String("DefaultStandardRate"), mspdiDecimalText(project.defaultStandartRate() * 60));
+    writer.element(QLatin1String("DefaultStandardRate"), mspdiDecimalText(project.defaultStandardRate() * 60));
     writer.element(QLatin1String("DefaultOvertimeRate"), mspdiDecimalText(project.defaultOvertimeRate() * 60));
     writer.element(QLatin1String("DurationFormat"), project.durationFormat());
     writer.element(QLatin1String("WorkFormat"), project.workFormat());

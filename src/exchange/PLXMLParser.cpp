@@ -374,7 +374,7 @@ void PLXMLParser::readProjectField(const QString& name, const QString& value)
     } else if (is(name, "DefaultFixedCostAccrual")) {
         project.setDefaultFixedCostAccrual(accrualFromMSPDI(mspdiInteger(value), project.defaultFixedCostAccrual()));
     } else if (is(name, "DefaultStandardRate")) {
-        project.setDefaultStandartRate(mspdiDecimal(value) / 60);
+        project.setDefaultStandardRate(mspdiDecimal(value) / 60);
     } else if (is(name, "DefaultOvertimeRate")) {
         project.setDefaultOvertimeRate(mspdiDecimal(value) / 60);
     } else if (is(name, "DurationFormat")) {
@@ -454,7 +454,7 @@ void PLXMLParser::calendarsDidEnd()
     }
     if (project.calendars().isEmpty()) {
         QList<std::shared_ptr<PLCalendar>> standard;
-        PLCalendar::createStandartCalendarsForProject(&project, standard);
+        PLCalendar::createStandardCalendarsForProject(&project, standard);
         project.setCalendars(standard);
     }
     project.setProjectCalendar(project.calendars().value(0));

@@ -12,7 +12,7 @@ PLCalendar::WeekdayList standardWeekDays(PLCalendar* calendar)
 {
     PLCalendar::WeekdayList days;
     for (int32_t type = 1; type <= 7; ++type)
-        days.append(PLCalendarWeekday::standartWeekdayOfType(type, calendar));
+        days.append(PLCalendarWeekday::standardWeekdayOfType(type, calendar));
     return days;
 }
 
@@ -164,7 +164,7 @@ std::shared_ptr<PLCalendar> PLCalendar::copy() const
     return calendar;
 }
 
-void PLCalendar::createStandartCalendarsForProject(
+void PLCalendar::createStandardCalendarsForProject(
     PLCalendarProjectServices* project, QList<std::shared_ptr<PLCalendar>>& calendars)
 {
     auto standard = createWithProject(project, PLStandartCalendarName);
@@ -227,7 +227,7 @@ QString PLCalendar::name() const
     return displayNameForStoredName(m_name);
 }
 
-bool PLCalendar::isStandardCalender() const
+bool PLCalendar::isStandardCalendar() const
 {
     return isStandardCalendarName(m_name);
 }
@@ -370,25 +370,25 @@ void PLCalendar::setWeekdaysAsDefault()
     m_defaultWeekDays = copiedWeekDays(m_weekDays);
 }
 
-PLCalendarWeekday* PLCalendar::standartWeekDayOfDayType(int32_t dayType) const
+PLCalendarWeekday* PLCalendar::standardWeekDayOfDayType(int32_t dayType) const
 {
     if (dayType < 1 || dayType > 7)
         return nullptr;
     if (!m_isBaseCalendar && m_baseCalendar)
-        return m_baseCalendar->standartWeekDayOfDayType(dayType);
+        return m_baseCalendar->standardWeekDayOfDayType(dayType);
     return dayType <= m_defaultWeekDays.size() ? m_defaultWeekDays[dayType - 1].get() : nullptr;
 }
 
-PLCalendarWeekday* PLCalendar::standartWeekDayForDate(PLDateTime date) const
+PLCalendarWeekday* PLCalendar::standardWeekDayForDate(PLDateTime date) const
 {
     if (date == PLNoDate || date == PLDistantFutureDateTime)
         return nullptr;
-    return standartWeekDayOfDayType(dayTypeOfDateTime(date));
+    return standardWeekDayOfDayType(dayTypeOfDateTime(date));
 }
 
 void PLCalendar::templateWorkingTimesForDayType(int32_t dayType, PLWorkingTimesSlots& times) const
 {
-    const PLCalendarWeekday* day = (dayType == 6 || dayType == 7) ? nullptr : standartWeekDayOfDayType(dayType);
+    const PLCalendarWeekday* day = (dayType == 6 || dayType == 7) ? nullptr : standardWeekDayOfDayType(dayType);
     if (day && day->isWorkingDay() && isFilledWorkingTimes(day->workingTimes()[0]))
         times = day->workingTimes();
     else

@@ -119,7 +119,7 @@ public:
     std::shared_ptr<PLCalendar> copy() const;
     static std::shared_ptr<PLCalendar> baseCalendarWithProject(PLCalendarProjectServices* project, const QString& name);
     /// Appends the Standard, 24 Hours and Night Shift calendars (ids 0, 1, 2) to calendars.
-    static void createStandartCalendarsForProject(
+    static void createStandardCalendarsForProject(
         PLCalendarProjectServices* project, QList<std::shared_ptr<PLCalendar>>& calendars);
 
     // Names
@@ -131,7 +131,7 @@ public:
     const QString& identifier() const { return m_name; }
     /// The displayed name: the localized text of a standard calendar's key, else the stored name.
     QString name() const;
-    bool isStandardCalender() const;
+    bool isStandardCalendar() const;
     /// Case-insensitive order of the displayed names: -1, 0 or 1.
     int compareName(const PLCalendar& calendar) const;
     /// The displayed name of a standard calendar's key; other names as they are.
@@ -173,8 +173,8 @@ public:
     /// Replaces the defaults with copies of the effective patterns.
     void setWeekdaysAsDefault();
     /// The default pattern of day type 1...7 (a derived calendar answers from its base); null otherwise.
-    PLCalendarWeekday* standartWeekDayOfDayType(int32_t dayType) const;
-    PLCalendarWeekday* standartWeekDayForDate(PLDateTime date) const;
+    PLCalendarWeekday* standardWeekDayOfDayType(int32_t dayType) const;
+    PLCalendarWeekday* standardWeekDayForDate(PLDateTime date) const;
     /// The ranges a day of the type receives when it is made working: those of the default pattern of
     /// that type, the standard ranges for Saturday, Sunday or a default without working time.
     void templateWorkingTimesForDayType(int32_t dayType, PLWorkingTimesSlots& times) const;
@@ -269,11 +269,11 @@ public:
     // says so.
 
     /// Writes data.finish: start plus duration + splitDuration of working (or elapsed) time; answers it.
-    PLWalkedDate calculateFinish(struct _PLDateData& data);
+    PLWalkedDate calculateFinish(struct PLDateData& data);
     /// Writes data.start: finish minus duration + splitDuration of working (or elapsed) time; answers it.
-    PLWalkedDate calculateStart(struct _PLDateData& data);
+    PLWalkedDate calculateStart(struct PLDateData& data);
     /// Writes data.duration: the working (or elapsed) minutes from start to finish less splitDuration.
-    void calculateDuration(struct _PLDateData& data);
+    void calculateDuration(struct PLDateData& data);
 
     /// The whole working time of the date's day.
     int64_t workingTimeInMinutesForDate(PLDateTime date);
@@ -397,7 +397,7 @@ private:
     /// The nearest range start or end (rangeEnd) at or after (forward) or at or before the date.
     PLWalkedDate nearestRangeEdge(PLDateTime date, bool forward, bool rangeEnd);
     /// The record's duration + splitDuration walked from `from`, forward (a finish) or back (a start).
-    PLWalkedDate walkRecordSpan(PLDateTime from, const struct _PLDateData& data, bool forward);
+    PLWalkedDate walkRecordSpan(PLDateTime from, const struct PLDateData& data, bool forward);
     /// The finish offset (> 0) working minutes after the valid finish `finish`; date is what a walk that
     /// runs out answers.
     PLWalkedDate finishAfterOffset(PLDateTime date, PLDateTime finish, PLDuration offset);

@@ -37,7 +37,7 @@ PLCalendar::WeekdayList completeWeek(
         if (!day && templates.size() == 7 && templates[type - 1])
             day = PLCalendarWeekday::createWithCalendarWeekday(*templates[type - 1], calendar);
         if (!day)
-            day = PLCalendarWeekday::standartWeekdayOfType(type, calendar);
+            day = PLCalendarWeekday::standardWeekdayOfType(type, calendar);
         day->setCalendar(calendar);
         week.append(day);
     }

@@ -237,9 +237,9 @@ void PLCalendar::addExceptionForDate(PLDateTime date)
 
     // The template is a working copy of the default pattern; the default itself stays as it is.
     const int32_t dayType = dayTypeOfDateTime(day);
-    const PLCalendarWeekday* defaultDay = standartWeekDayOfDayType(dayType);
+    const PLCalendarWeekday* defaultDay = standardWeekDayOfDayType(dayType);
     auto templateDay = defaultDay ? PLCalendarWeekday::createWithCalendarWeekday(*defaultDay, this)
-                                  : PLCalendarWeekday::standartWeekdayOfType(dayType, this);
+                                  : PLCalendarWeekday::standardWeekdayOfType(dayType, this);
     templateDay->setExceptionName(QString());
     templateDay->setCalendarException(nullptr);
     templateDay->setIsWorkingDay(true);

@@ -181,7 +181,7 @@ bool PLCalendarWorkWeek::initWithCoder(PLArchiveReader& coder)
             }
         }
         if (!day) {
-            day = PLCalendarWeekday::standartWeekdayOfType(type);
+            day = PLCalendarWeekday::standardWeekdayOfType(type);
             day->setIsEdited(false);
         }
         days.append(day);

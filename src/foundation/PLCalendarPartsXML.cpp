@@ -131,7 +131,7 @@ PLDateTime dayFromXML(const QString& text)
 
 void flagEditedUnlessStandard(PLCalendarWeekday& day, PLCalendar* calendar)
 {
-    const auto standard = PLCalendarWeekday::standartWeekdayOfType(day.dayType(), calendar);
+    const auto standard = PLCalendarWeekday::standardWeekdayOfType(day.dayType(), calendar);
     day.setIsEdited(!day.areWorkingTimesEqual(*standard));
 }
 

@@ -49,7 +49,7 @@ std::shared_ptr<PLCalendarWeekday> PLCalendarWeekday::calendarWeekdayWithDate(
     return std::make_shared<PLCalendarWeekday>(date, dayType, isWorkingDay);
 }
 
-std::shared_ptr<PLCalendarWeekday> PLCalendarWeekday::standartWeekdayOfType(int32_t dayType, PLCalendar* calendar)
+std::shared_ptr<PLCalendarWeekday> PLCalendarWeekday::standardWeekdayOfType(int32_t dayType, PLCalendar* calendar)
 {
     auto weekday = calendarWeekdayWithDate(PLNoDate, dayType, static_cast<uint32_t>(dayType) < 6);
     weekday->m_calendar = calendar;
@@ -116,7 +116,7 @@ void PLCalendarWeekday::setIsWorkingDay(bool working)
 void PLCalendarWeekday::reset()
 {
     const PLCalendarWeekday* defaultDay
-        = m_calendar ? m_calendar->standartWeekDayOfDayType(templateDayType()) : nullptr;
+        = m_calendar ? m_calendar->standardWeekDayOfDayType(templateDayType()) : nullptr;
     if (!defaultDay || defaultDay == this)
         return;
     clearWorkingTimes(m_workingTimes);

@@ -46,7 +46,7 @@ public:
     static std::shared_ptr<PLCalendarWeekday> calendarWeekdayWithDate(
         PLDateTime date, int32_t dayType, bool isWorkingDay);
     /// A pattern without date of the type: 1...5 carry the standard ranges, 6 and 7 are non-working.
-    static std::shared_ptr<PLCalendarWeekday> standartWeekdayOfType(int32_t dayType, PLCalendar* calendar = nullptr);
+    static std::shared_ptr<PLCalendarWeekday> standardWeekdayOfType(int32_t dayType, PLCalendar* calendar = nullptr);
     /// A copy of the pattern belonging to calendar: names, definition, flags, date and ranges; no links.
     static std::shared_ptr<PLCalendarWeekday> createWithCalendarWeekday(
         const PLCalendarWeekday& weekday, PLCalendar* calendar);

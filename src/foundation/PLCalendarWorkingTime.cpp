@@ -334,21 +334,21 @@ bool PLCalendar::hasWorkingTime() const
 
 // Records
 
-PLWalkedDate PLCalendar::calculateFinish(_PLDateData& data)
+PLWalkedDate PLCalendar::calculateFinish(PLDateData& data)
 {
     const PLWalkedDate finish = walkRecordSpan(data.start, data, true);
     data.finish = finish;
     return finish;
 }
 
-PLWalkedDate PLCalendar::calculateStart(_PLDateData& data)
+PLWalkedDate PLCalendar::calculateStart(PLDateData& data)
 {
     const PLWalkedDate start = walkRecordSpan(data.finish, data, false);
     data.start = start;
     return start;
 }
 
-PLWalkedDate PLCalendar::walkRecordSpan(PLDateTime from, const _PLDateData& data, bool forward)
+PLWalkedDate PLCalendar::walkRecordSpan(PLDateTime from, const PLDateData& data, bool forward)
 {
     const PLDuration span = saturatingAdd(data.duration, data.splitDuration);
     if (isNoDate(from))
@@ -361,7 +361,7 @@ PLWalkedDate PLCalendar::walkRecordSpan(PLDateTime from, const _PLDateData& data
     return forward ? finishAfter(from, working) : startBefore(from, working, false);
 }
 
-void PLCalendar::calculateDuration(_PLDateData& data)
+void PLCalendar::calculateDuration(PLDateData& data)
 {
     if (isNoDate(data.start) || isNoDate(data.finish) || data.finish <= data.start) {
         data.duration = 0;
@@ -567,7 +567,7 @@ PLWalkedDate PLCalendar::startForDate(
     if (offset == 0)
         return validateStartForDate(date, true, isDurationNull, isDurationEnumerated);
     if (offset > 0) {
-        _PLDateData data;
+        PLDateData data;
         const PLWalkedDate start = validateStartForDate(date, true, isDurationNull, false);
         data.start = start;
         data.duration = offset;
@@ -586,7 +586,7 @@ PLWalkedDate PLCalendar::finishForDate(
         return validateFinishForDate(date, false, isDurationNull, isDurationEnumerated);
     const PLWalkedDate finish = validateFinishForDate(date, false, isDurationNull, false);
     if (offset < 0) {
-        _PLDateData data;
+        PLDateData data;
         data.finish = finish;
         data.duration = saturatingSubtract(0, offset);
         const PLWalkedDate start = after(finish, calculateStart(data));

@@ -2,20 +2,20 @@
 
 #include "platform/PLDebugPrint.h"
 
-void resetCalcDates(_PLDateData& dates)
+void resetCalcDates(PLDateData& dates)
 {
-    dates = _PLDateData {};
+    dates = PLDateData {};
 }
 
-void copyCalcDates(_PLDateData& destination, const _PLDateData& source)
+void copyCalcDates(PLDateData& destination, const PLDateData& source)
 {
     destination = source;
 }
 
-QDebug operator<<(QDebug debug, const _PLDateData& dates)
+QDebug operator<<(QDebug debug, const PLDateData& dates)
 {
     const QDebugStateSaver saver(debug);
-    debug.nospace().noquote() << "_PLDateData(" << debugStringFromDateTime(dates.start) << " to "
+    debug.nospace().noquote() << "PLDateData(" << debugStringFromDateTime(dates.start) << " to "
                               << debugStringFromDateTime(dates.finish) << ", duration " << dates.duration << ", split "
                               << dates.splitDuration << (dates.durationEnumerated ? ", elapsed" : "") << ", constraint "
                               << dates.constraintType << " at " << debugStringFromDateTime(dates.constraintDate)
@@ -26,7 +26,7 @@ QDebug operator<<(QDebug debug, const _PLDateData& dates)
     return debug;
 }
 
-void PrintTo(const _PLDateData& dates, std::ostream* out)
+void PrintTo(const PLDateData& dates, std::ostream* out)
 {
     printWithQDebug(dates, out);
 }

@@ -9,7 +9,7 @@ class QDebug;
 
 /// The dates of a task as one value, passed between tasks, calendars, the scheduler and the checked
 /// edits. A default-constructed record is in the reset state: no dates, zero durations, not elapsed.
-struct _PLDateData
+struct PLDateData
 {
     PLDateTime start = PLNoDate;
     PLDateTime finish = PLNoDate;
@@ -28,9 +28,9 @@ struct _PLDateData
 };
 
 /// Clears the record: no dates, zero durations and constraint type, not elapsed.
-void resetCalcDates(_PLDateData& dates);
-void copyCalcDates(_PLDateData& destination, const _PLDateData& source);
+void resetCalcDates(PLDateData& dates);
+void copyCalcDates(PLDateData& destination, const PLDateData& source);
 
-QDebug operator<<(QDebug debug, const _PLDateData& dates);
+QDebug operator<<(QDebug debug, const PLDateData& dates);
 /// GoogleTest's printer of the record.
-void PrintTo(const _PLDateData& dates, std::ostream* out);
+void PrintTo(const PLDateData& dates, std::ostream* out);

@@ -23,7 +23,7 @@ PLDuration PLAssignment::calendarDuration(PLDateTime from, PLDateTime toDate, PL
 {
     if (!m_calcCalendar || from == PLNoDate || toDate == PLNoDate)
         return 0;
-    _PLDateData dates;
+    PLDateData dates;
     dates.start = from;
     dates.finish = toDate;
     dates.splitDuration = split;
@@ -36,7 +36,7 @@ PLDateTime PLAssignment::calendarFinish(PLDateTime from, PLDuration length, PLDu
 {
     if (!m_calcCalendar || from == PLNoDate)
         return from;
-    _PLDateData dates;
+    PLDateData dates;
     dates.start = from;
     dates.duration = length;
     dates.splitDuration = split;
@@ -490,7 +490,7 @@ void PLAssignment::calendarDidChange(bool notify)
     if (m_task) {
         if (m_task->taskMode() == PLTaskMode::Automatic) {
             if (!(m_actualWork > 0)) {
-                const PLDateTime start = startForDate(m_task->calculateEarlyestStart(), 0);
+                const PLDateTime start = startForDate(m_task->calculateEarliestStart(), 0);
                 if (start != m_taskStart) {
                     m_taskStart = start;
                     m_start = startForDate(start, m_delay);

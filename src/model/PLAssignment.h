@@ -28,7 +28,7 @@ struct PLResourceStringValues
 
 enum class PLArchivedNumbers;
 class PLCalendar;
-struct _PLDateData;
+struct PLDateData;
 class PLTask;
 class PLTimephasedData;
 struct PLAssignmentsUndoRecord;
@@ -567,9 +567,9 @@ public:
     void setRemainingCost(double cost) { m_remainingCost = cost; }
     void setRemainingOvertimeCost(double cost) { m_remainingOvertimeCost = cost; }
     /// Fills the record with the dates, duration and the task's constraint; the split duration stays.
-    void getDates(_PLDateData* dates) const;
+    void getDates(PLDateData* dates) const;
     /// Takes the record's dates and duration (the old values follow) and the work for them at the units.
-    void setDates(const _PLDateData& dates);
+    void setDates(const PLDateData& dates);
 
     // Earned value (from the per-day values up to the status date) and state
 
@@ -603,8 +603,8 @@ public:
         const QString& detail, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) override;
     bool isValidUsageDetailValue(const QVariant& value, const QString& forDetail, QString* errorDescription) override;
     bool setUsageDetailValue(const QVariant& value, const QString& forDetail, PLDateTime fromDate, PLDateTime toDate,
-        PLTimelineUnitType unitType, bool notifiy, bool registerUndo) override;
-    bool removeAllUsageDetailValuesAndNotify(bool notifiy, bool registerUndo) override;
+        PLTimelineUnitType unitType, bool notify, bool registerUndo) override;
+    bool removeAllUsageDetailValuesAndNotify(bool notify, bool registerUndo) override;
     /// Undo and redo of the two writers: puts the task and its assignments back as the record holds them.
     void undoTimephasedDataChange(const QVariantMap& undoDict);
 

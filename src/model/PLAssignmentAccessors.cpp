@@ -248,7 +248,7 @@ PLDuration PLAssignment::finishVariance() const
 
 // Dates record
 
-void PLAssignment::getDates(_PLDateData* dates) const
+void PLAssignment::getDates(PLDateData* dates) const
 {
     if (!dates)
         return;
@@ -264,7 +264,7 @@ void PLAssignment::getDates(_PLDateData* dates) const
     dates->durationEnumerated = durationEnumerated();
 }
 
-void PLAssignment::setDates(const _PLDateData& dates)
+void PLAssignment::setDates(const PLDateData& dates)
 {
     setStart(dates.start);
     setFinish(dates.finish);
@@ -304,7 +304,7 @@ void PLAssignment::calculateEVValues()
                 // answer no cost for any range, and the work done would earn nothing.
                 baseline->fillMissingDuration();
                 PLCalendar* calendar = baseline->calcCalendar();
-                _PLDateData dates;
+                PLDateData dates;
                 dates.start = baseline->start();
                 dates.duration = done;
                 dates.durationEnumerated = durationEnumerated();

@@ -33,7 +33,7 @@ void PLAssignment::replaceAtTask()
 {
     if (!m_task)
         return;
-    m_taskStart = taskStartForDate(m_task->calculateEarlyestStart(), 0);
+    m_taskStart = taskStartForDate(m_task->calculateEarliestStart(), 0);
     m_start = startForDate(m_taskStart, m_delay);
 }
 

@@ -227,7 +227,7 @@ void PLAssignment::taskActualDurationDidChange()
     const PLDuration taskActual = m_task->actualDuration();
     PLDuration done = 0;
     if (taskActual >= 1 && m_task->timephasedData()) {
-        _PLDateData dates;
+        PLDateData dates;
         dates.start = m_task->start();
         dates.duration = taskActual;
         dates.durationEnumerated = durationEnumerated();

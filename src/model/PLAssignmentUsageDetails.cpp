@@ -296,7 +296,7 @@ bool PLAssignment::isUsageDetailEditable(
         return false;
     if (!isDetailEditableForType(detail, resourceType()))
         return false;
-    _PLDateData dates;
+    PLDateData dates;
     dates.durationEnumerated = durationEnumerated();
     dates.start = fromDate;
     dates.finish = m_calcCalendar->finishForDate(toDate, 0, false, dates.durationEnumerated);
@@ -348,7 +348,7 @@ bool PLAssignment::isValidUsageDetailValue(const QVariant& value, const QString&
 }
 
 bool PLAssignment::setUsageDetailValue(const QVariant& value, const QString& forDetail, PLDateTime fromDate,
-    PLDateTime toDate, PLTimelineUnitType unitType, bool notifiy, bool registerUndo)
+    PLDateTime toDate, PLTimelineUnitType unitType, bool notify, bool registerUndo)
 {
     const QVariantMap undoDict = undoDictionaryWithTaskAndAssignments();
     saveValues();
@@ -423,12 +423,12 @@ bool PLAssignment::setUsageDetailValue(const QVariant& value, const QString& for
     timephasedDataDidChange(true);
     if (owner)
         owner->assignmentDidChange(this, true);
-    if (notifiy)
+    if (notify)
         postEntryNotification(PLAssignmentDidChange);
     return true;
 }
 
-bool PLAssignment::removeAllUsageDetailValuesAndNotify(bool notifiy, bool registerUndo)
+bool PLAssignment::removeAllUsageDetailValuesAndNotify(bool notify, bool registerUndo)
 {
     const QVariantMap undoDict = undoDictionaryWithTaskAndAssignments();
     saveValues();
@@ -443,10 +443,10 @@ bool PLAssignment::removeAllUsageDetailValuesAndNotify(bool notifiy, bool regist
             [undoDict](PLEntry& entry) { static_cast<PLAssignment&>(entry).undoTimephasedDataChange(undoDict); },
             AssignmentWorkContourUndoAction);
     }
-    timephasedDataDidChange(notifiy);
+    timephasedDataDidChange(notify);
     if (PLProject* owner = project())
         owner->assignmentDidChange(this, true);
-    if (notifiy)
+    if (notify)
         postEntryNotification(PLAssignmentDidChange);
     return true;
 }

@@ -26,7 +26,7 @@ int64_t workingMinutes(PLCalendar* calendar, PLDateTime from, PLDateTime toDate,
         return 0;
     if (!calendar)
         return toDate - from;
-    _PLDateData dates;
+    PLDateData dates;
     dates.start = from;
     dates.finish = toDate;
     dates.durationEnumerated = elapsed;

@@ -267,11 +267,11 @@ int PLEntry::compareValue(const QVariant& value, const QString& column) const
 }
 
 bool PLEntry::setValue(
-    const QVariant& value, const QString& forColumn, bool notifiy, bool registerUndo, PLCompletion completionHandler)
+    const QVariant& value, const QString& forColumn, bool notify, bool registerUndo, PLCompletion completionHandler)
 {
     (void)value;
     (void)forColumn;
-    (void)notifiy;
+    (void)notify;
     (void)registerUndo;
     (void)completionHandler;
     return true;
@@ -286,21 +286,21 @@ bool PLEntry::isValidValue(const QVariant& value, const QString& forColumn, QStr
 }
 
 bool PLEntry::setUsageDetailValue(const QVariant& value, const QString& forDetail, PLDateTime fromDate,
-    PLDateTime toDate, PLTimelineUnitType unitType, bool notifiy, bool registerUndo)
+    PLDateTime toDate, PLTimelineUnitType unitType, bool notify, bool registerUndo)
 {
     (void)value;
     (void)forDetail;
     (void)fromDate;
     (void)toDate;
     (void)unitType;
-    (void)notifiy;
+    (void)notify;
     (void)registerUndo;
     return true;
 }
 
-bool PLEntry::removeAllUsageDetailValuesAndNotify(bool notifiy, bool registerUndo)
+bool PLEntry::removeAllUsageDetailValuesAndNotify(bool notify, bool registerUndo)
 {
-    (void)notifiy;
+    (void)notify;
     (void)registerUndo;
     return true;
 }

@@ -130,7 +130,7 @@ public:
     // Styles per view
 
     /// A null or blank name removes the view's custom style.
-    void setCustomStyleName(const QString& name, const QString& forView, bool notifiy, bool registerUndo);
+    void setCustomStyleName(const QString& name, const QString& forView, bool notify, bool registerUndo);
     QString customStyleNameForView(const QString& view) const { return m_customStyles.value(view).toString(); }
     /// The custom style names by view (a copy).
     QVariantMap customStyleUndoDict() const { return m_customStyles; }
@@ -148,11 +148,11 @@ public:
 
     // Row heights per view and table (points; 0: none set)
 
-    void setRowHeight(int64_t height, const QString& forTable, const QString& inView, bool notifiy, bool registerUndo);
+    void setRowHeight(int64_t height, const QString& forTable, const QString& inView, bool notify, bool registerUndo);
     int64_t rowHeightForTable(const QString& table, const QString& inView) const;
     /// A height set explicitly by the user; clears the ordinary height of the table.
     void setCustomRowHeight(
-        int64_t height, const QString& forTable, const QString& inView, bool notifiy, bool registerUndo);
+        int64_t height, const QString& forTable, const QString& inView, bool notify, bool registerUndo);
     int64_t customRowHeightForTable(const QString& table, const QString& inView) const;
     /// Restores both heights and registers the opposite step (undo and redo of a custom height).
     void undoCustomRowHeight(int64_t customHeight, int64_t rowHeight, const QString& forTable, const QString& inView);
@@ -319,7 +319,7 @@ public:
     virtual int compareValue(const QVariant& value, const QString& column) const;
     /// Validates and applies one field edit with its undo and notification; the base changes nothing and
     /// answers true without calling the handler.
-    virtual bool setValue(const QVariant& value, const QString& forColumn, bool notifiy, bool registerUndo,
+    virtual bool setValue(const QVariant& value, const QString& forColumn, bool notify, bool registerUndo,
         PLCompletion completionHandler);
     virtual bool isValidValue(const QVariant& value, const QString& forColumn, QString* errorDescription) const;
     virtual bool isFieldEditable(const QString& column) const
@@ -376,8 +376,8 @@ public:
     // Usage-detail values of the usage views (answered by the kinds)
 
     virtual bool setUsageDetailValue(const QVariant& value, const QString& forDetail, PLDateTime fromDate,
-        PLDateTime toDate, PLTimelineUnitType unitType, bool notifiy, bool registerUndo);
-    virtual bool removeAllUsageDetailValuesAndNotify(bool notifiy, bool registerUndo);
+        PLDateTime toDate, PLTimelineUnitType unitType, bool notify, bool registerUndo);
+    virtual bool removeAllUsageDetailValuesAndNotify(bool notify, bool registerUndo);
     virtual PLUsageDetailValue usageDetailValuesFromDate(
         PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType);
     virtual PLUsageDetailValue baseUsageDetailValuesFromDate(

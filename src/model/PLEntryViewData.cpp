@@ -69,7 +69,7 @@ void addValue(
 
 // Styles per view
 
-void PLEntry::setCustomStyleName(const QString& name, const QString& forView, bool notifiy, bool registerUndo)
+void PLEntry::setCustomStyleName(const QString& name, const QString& forView, bool notify, bool registerUndo)
 {
     const QVariant previous = m_customStyles.value(forView);
     const QString trimmed = name.trimmed();
@@ -83,7 +83,7 @@ void PLEntry::setCustomStyleName(const QString& name, const QString& forView, bo
             [previousName, forView](PLEntry& entry) { entry.setCustomStyleName(previousName, forView, true, true); },
             PLUndoActionChangeEntryStyle);
     }
-    if (notifiy)
+    if (notify)
         postEntryNotification(PLEntryStyleDidChange);
 }
 
@@ -127,7 +127,7 @@ int64_t PLEntry::customRowHeightForTable(const QString& table, const QString& in
 }
 
 void PLEntry::setRowHeight(
-    int64_t height, const QString& forTable, const QString& inView, bool notifiy, bool registerUndo)
+    int64_t height, const QString& forTable, const QString& inView, bool notify, bool registerUndo)
 {
     const int64_t previous = rowHeightForTable(forTable, inView);
     setNestedValue(m_rowHeights, inView, forTable, height != 0 ? QVariant::fromValue<qint64>(height) : QVariant());
@@ -136,12 +136,12 @@ void PLEntry::setRowHeight(
                              PLEntry& entry) { entry.setRowHeight(previous, forTable, inView, true, true); },
             PLUndoActionChangeHeightOfRow);
     }
-    if (notifiy)
+    if (notify)
         postEntryNotification(PLTableRowHeightDidChanged);
 }
 
 void PLEntry::setCustomRowHeight(
-    int64_t height, const QString& forTable, const QString& inView, bool notifiy, bool registerUndo)
+    int64_t height, const QString& forTable, const QString& inView, bool notify, bool registerUndo)
 {
     const int64_t previousCustom = customRowHeightForTable(forTable, inView);
     const int64_t previousRow = rowHeightForTable(forTable, inView);
@@ -154,7 +154,7 @@ void PLEntry::setCustomRowHeight(
                 PLEntry& entry) { entry.undoCustomRowHeight(previousCustom, previousRow, forTable, inView); },
             PLUndoActionChangeHeightOfRow);
     }
-    if (notifiy)
+    if (notify)
         postEntryNotification(PLTableRowHeightDidChanged);
 }
 

@@ -369,7 +369,7 @@ QList<PLTask*> leafDescendants(const PLTask& summary)
 
 } // namespace
 
-QList<std::shared_ptr<PLLink>> PLLink::predecessorLinksForSummaryChilds() const
+QList<std::shared_ptr<PLLink>> PLLink::predecessorLinksForSummaryChildren() const
 {
     QList<std::shared_ptr<PLLink>> links;
     if (!m_predecessor || !m_predecessor->summary())
@@ -388,7 +388,7 @@ QList<std::shared_ptr<PLLink>> PLLink::predecessorLinksForSummaryChilds() const
     return links;
 }
 
-QList<std::shared_ptr<PLLink>> PLLink::successorLinksForSummaryChilds() const
+QList<std::shared_ptr<PLLink>> PLLink::successorLinksForSummaryChildren() const
 {
     QList<std::shared_ptr<PLLink>> links;
     if (!m_successor || !m_successor->summary())

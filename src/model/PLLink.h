@@ -155,9 +155,9 @@ public:
     PLDateTime successorEarlyStartForSlacks() const;
     /// For a link from a summary task: new, unattached links from those of its children that have no
     /// successor or one outside their summary, to this link's successor. Empty for other links.
-    QList<std::shared_ptr<PLLink>> predecessorLinksForSummaryChilds() const;
+    QList<std::shared_ptr<PLLink>> predecessorLinksForSummaryChildren() const;
     /// The mirror image for a link into a summary task.
-    QList<std::shared_ptr<PLLink>> successorLinksForSummaryChilds() const;
+    QList<std::shared_ptr<PLLink>> successorLinksForSummaryChildren() const;
 
     // Field access by key (the link inspectors)
 

@@ -243,7 +243,7 @@ void PLLink::checkProjectStartDate(
     m_type = type;
     m_lag = lag;
     m_lagFormat = format;
-    const PLDateTime earlyStart = m_successor->calculateEarlyestStart();
+    const PLDateTime earlyStart = m_successor->calculateEarliestStart();
     m_type = oldType;
     m_lag = oldLag;
     m_lagFormat = oldFormat;
@@ -256,7 +256,7 @@ void PLLink::checkProjectStartDate(
         = PLLocalizedString(QStringLiteral("PLSchedulingMessages"), QStringLiteral("PLStartPreProjectBeginMessage"))
               .arg(m_successor->taskId())
               .arg(m_project->longDateString(earlyStart));
-    if (m_project->showShedulingMessages()) {
+    if (m_project->showSchedulingMessages()) {
         showSchedulingMessage(
             PLSchedulingMessageKind::StartBeforeProjectStart, message, m_successor, [apply](int64_t selectedOption) {
                 if (selectedOption > 0)

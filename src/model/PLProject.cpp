@@ -188,7 +188,7 @@ void PLProject::commonInit()
     m_honorConstraints = true;
     m_indicateEstimated = true;
     m_newTasksEstimated = true;
-    m_showShedulingMessages = true;
+    m_showSchedulingMessages = true;
     m_autocalc = true;
     m_taskUpdatesResource = true;
     m_updateDatesOfManualTasks = true;
@@ -225,7 +225,7 @@ void PLProject::commonInit()
     m_lastAssignmentUID = 0;
 
     // Calendars
-    PLCalendar::createStandartCalendarsForProject(this, m_calendars);
+    PLCalendar::createStandardCalendarsForProject(this, m_calendars);
     m_projectCalendar = m_calendars.value(0);
     placeProjectDatesOnWorkingTime();
     m_defaultTaskStartDate = m_startDate;
@@ -241,7 +241,7 @@ void PLProject::commonInit()
     m_assignmentColumns = PLGridColumn::create<PLGridAssignmentColumns>(this);
     m_taskUsageColumns = PLGridColumn::create<PLGridTaskUsageColumns>(this);
     m_resourceUsageColumns = PLGridColumn::create<PLGridResourceUsageColumns>(this);
-    initStandartFilters();
+    initStandardFilters();
 
     m_finishChanged = false;
     m_forceCalc = false;
@@ -252,7 +252,7 @@ void PLProject::commonInit()
     m_currentTheme = theme.isEmpty() ? PLThemeLight : theme;
     m_styleManager = std::make_shared<PLStyleManager>(this);
     m_currentViewName = PLTaskGantt;
-    initStandartViews();
+    initStandardViews();
     for (const auto& config : std::as_const(m_viewDisplayConfigs))
         config->setCurrentTheme(m_currentTheme);
     m_styleManager->setCurrentTheme(m_currentTheme);
@@ -268,7 +268,7 @@ void PLProject::placeProjectDatesOnWorkingTime()
     if (!m_projectCalendar)
         return;
     m_startDate = m_projectCalendar->validateStartForDate(m_startDate, true, false, false);
-    _PLDateData dates;
+    PLDateData dates;
     resetCalcDates(dates);
     dates.start = m_startDate;
     dates.duration = m_minutesPerDay;

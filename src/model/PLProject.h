@@ -336,8 +336,8 @@ public:
     /// Adds a task (a snapshot of it with copy), its links and its assignments; each at most once.
     void addTaskToUndoDictionary(const std::shared_ptr<PLTask>& task, PLTaskUndoDictionary& undoDictionary, bool copy);
     /// Adds the whole subtree below the summary, depth first, every task before its children.
-    void addChildsOfSummaryToUndoDictionary(const PLTask& summary, PLTaskUndoDictionary& undoDictionary, bool copy);
-    /// As addChildsOfSummaryToUndoDictionary, keeping each task's present index for a later reinsertion.
+    void addChildrenOfSummaryToUndoDictionary(const PLTask& summary, PLTaskUndoDictionary& undoDictionary, bool copy);
+    /// As addChildrenOfSummaryToUndoDictionary, keeping each task's present index for a later reinsertion.
     void processChildTasksOfTask(const PLTask& task, PLTaskUndoDictionary& undoDictionary, bool copy);
     /// Replay: restores tasks from their snapshots; its own inverse.
     void updateTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictionary>& undoDictionary);
@@ -430,9 +430,9 @@ public:
     /// each once, predecessors first.
     void processAlapSuccessorsOfTask(PLTask& task);
     void processAlapPredecessorsOfTask(PLTask& task);
-    /// Every timeline view takes the effective dates again; with notifiy (once loaded) the current one tells
+    /// Every timeline view takes the effective dates again; with notify (once loaded) the current one tells
     /// its views, unless it shows a range of its own.
-    void updateTimelineRangeAndNotifiy(bool notifiy);
+    void updateTimelineRangeAndNotify(bool notify);
     /// Tells the current view that its timeline range changed (after a silent update and a recalculation).
     void notifyTimelineRangeUpdate();
     /// The reverse-scheduled tasks collected by the last recalculation.
@@ -474,7 +474,7 @@ public:
     /// Removes the assignments at those places of the list as one batch; false for no index.
     bool removeAssignmentsAtRows(const PLIndexSet& indexes);
     /// Removes every assignment of the resource; false when it had none.
-    bool removeAssignmnetsFromResource(PLResource& resource);
+    bool removeAssignmentsFromResource(PLResource& resource);
     /// A new undo record of assignment changes of the task (null: of no task), holding a copy of the task.
     std::shared_ptr<PLAssignmentsUndoRecord> assignmentUndoDictionaryWithTask(PLTask* task) const;
     /// Replay of every assignment operation: adds, removes and rewrites the record's assignments, puts the
@@ -809,8 +809,8 @@ public:
     void setIndicateEstimated(bool indicate) { m_indicateEstimated = indicate; }
     bool newTasksEstimated() const { return m_newTasksEstimated; }
     void setNewTasksEstimated(bool estimated) { m_newTasksEstimated = estimated; }
-    bool showShedulingMessages() const { return m_showShedulingMessages; }
-    void setShowShedulingMessages(bool show) { m_showShedulingMessages = show; }
+    bool showSchedulingMessages() const { return m_showSchedulingMessages; }
+    void setShowSchedulingMessages(bool show) { m_showSchedulingMessages = show; }
     bool autocalc() const { return m_autocalc; }
     void setAutocalc(bool autocalc) { m_autocalc = autocalc; }
     bool taskUpdatesResource() const { return m_taskUpdatesResource; }
@@ -844,8 +844,8 @@ public:
     /// Days of total slack up to which a task is critical.
     int64_t criticalSlackLimit() const { return m_criticalSlackLimit; }
     void setCriticalSlackLimit(int64_t days);
-    double defaultStandartRate() const { return m_defaultStandardRate; }
-    void setDefaultStandartRate(double rate) { m_defaultStandardRate = rate; }
+    double defaultStandardRate() const { return m_defaultStandardRate; }
+    void setDefaultStandardRate(double rate) { m_defaultStandardRate = rate; }
     double defaultOvertimeRate() const { return m_defaultOvertimeRate; }
     void setDefaultOvertimeRate(double rate) { m_defaultOvertimeRate = rate; }
     int32_t standardRateFormat() const { return m_standardRateFormat; }
@@ -853,7 +853,7 @@ public:
     int32_t overtimeRateFormat() const { return m_overtimeRateFormat; }
     void setOvertimeRateFormat(int32_t format) { m_overtimeRateFormat = format; }
     /// The 19 standard options by key.
-    static QVariantMap standartProjectOptions();
+    static QVariantMap standardProjectOptions();
 
     // Locale
 
@@ -921,7 +921,7 @@ public:
     /// Writes the field under the key when the value is valid and differs from the present one, with its
     /// undo step (which goes through this method again) and PLProjectInfoDidChange; false when nothing
     /// changed.
-    bool setValue(const QVariant& value, const QString& forKey, bool notifiy, bool registerUndo);
+    bool setValue(const QVariant& value, const QString& forKey, bool notify, bool registerUndo);
 
     // Views, styles, print and window layout
 
@@ -941,10 +941,10 @@ public:
     /// A new, unregistered configuration of a standard view (the start of a custom view); null for other names.
     std::shared_ptr<PLContentViewDisplayConfig> displayConfigWithStandardView(const QString& name);
     /// Creates and registers the configurations of the eight standard views.
-    void initStandartViews();
+    void initStandardViews();
     /// The eight standard view names; the Kanban board is the fourth.
-    static const QStringList& standartViewNames();
-    static QStringList localizedStandartViewNames();
+    static const QStringList& standardViewNames();
+    static QStringList localizedStandardViewNames();
     /// A view's name for the user; a custom view's own name.
     static QString localizedNameForView(const QString& name);
     static QString localizedNameForTheme(const QString& theme);
@@ -1020,7 +1020,7 @@ public:
     /// The filter the current view names, of the view's kind; null when none.
     std::shared_ptr<PLFilterDescription> currentFilter() const;
     /// Empties both dictionaries and registers the 11 standard task and 9 standard resource filters.
-    void initStandartFilters();
+    void initStandardFilters();
     /// Replaces the filter set with the given task and resource filters, with undo; a filter whose name is
     /// already there keeps its object and takes over the data.
     void updateFiltersWithFiltersInArray(const QList<std::shared_ptr<PLFilterDescription>>& filters);
@@ -1069,7 +1069,7 @@ public:
     const std::shared_ptr<PLWBSMask>& wbsMask() const { return m_wbsMask; }
     /// The project's mask takes the values of the given one and every code is regenerated; undo brings back
     /// the mask and the level strings of all tasks.
-    void setWbsMask(const PLWBSMask& mask, bool notifiy, bool registerUndo);
+    void setWbsMask(const PLWBSMask& mask, bool notify, bool registerUndo);
     /// A typed duration text: a number of 0 or more at its start; else false with "ValueNotEmpty",
     /// "ValueNotNumber" or "ValueGreaterOrEqualThanZero".
     bool isValidDurationValue(const QVariant& value, QString* errorDescription) const;
@@ -1352,7 +1352,7 @@ private:
     bool m_honorConstraints = true;
     bool m_indicateEstimated = true;
     bool m_newTasksEstimated = true;
-    bool m_showShedulingMessages = true;
+    bool m_showSchedulingMessages = true;
     bool m_autocalc = true;
     bool m_taskUpdatesResource = true;
     bool m_moveCompletedEndsBack = false;

@@ -52,9 +52,9 @@ AssignmentList unfinishedWorkAssignments(const PLTask& task)
 
 /// A new assignment begins where the task is complete up to: its delay is the working time from the
 /// task's start to that point. Answers the record with that start.
-_PLDateData placeNewAssignment(PLAssignment& assignment, const PLTask& task)
+PLDateData placeNewAssignment(PLAssignment& assignment, const PLTask& task)
 {
-    _PLDateData dates;
+    PLDateData dates;
     dates.durationEnumerated = task.durationEnumerated();
     const PLDateTime completeThrough = task.completeThrough() != PLNoDate ? task.completeThrough() : task.start();
     dates.start = assignment.startForDate(task.start(), 0);
@@ -70,7 +70,7 @@ _PLDateData placeNewAssignment(PLAssignment& assignment, const PLTask& task)
 
 /// Spans the new assignment from its placed start to the finish given, less the task's splits in that
 /// span; answers the working minutes.
-PLDuration spanNewAssignment(PLAssignment& assignment, const PLTask& task, _PLDateData& dates, PLDateTime finish)
+PLDuration spanNewAssignment(PLAssignment& assignment, const PLTask& task, PLDateData& dates, PLDateTime finish)
 {
     dates.finish = assignment.finishForDate(finish, 0);
     PLCalendar* calendar = assignment.calcCalendar();
@@ -164,7 +164,7 @@ bool PLProject::addAssignmentsDecreaseDurationAndKeepWork(const AssignmentList& 
             }
         }
         for (const auto& assignment : added) {
-            _PLDateData dates = placeNewAssignment(*assignment, task);
+            PLDateData dates = placeNewAssignment(*assignment, task);
             assignment->setWork(nearest(assignment->units() * workPerUnit));
             assignment->setCalcUnits(assignment->units());
             const double regularWork = assignment->work() - assignment->overtimeWork();
@@ -186,7 +186,7 @@ bool PLProject::addAssignmentsIncreaseWorkAndKeepDuration(const AssignmentList& 
     return applyAssignmentAlternative(task, true, [&](PLAssignmentsUndoRecord& record) {
         record.assignmentsToRemove.append(added);
         for (const auto& assignment : added) {
-            _PLDateData dates = placeNewAssignment(*assignment, task);
+            PLDateData dates = placeNewAssignment(*assignment, task);
             const PLDuration duration = spanNewAssignment(*assignment, task, dates, task.finish());
             assignment->setWork(nearest(double(duration) * assignment->units()));
             assignment->setCalcUnits(unitsOverDuration(*assignment));
@@ -221,7 +221,7 @@ bool PLProject::addAssignmentsDecreaseUnitsAndKeepWorkAndDuration(const Assignme
             latestFinish = std::max(latestFinish, assignment->finish());
         }
         for (const auto& assignment : added) {
-            _PLDateData dates = placeNewAssignment(*assignment, task);
+            PLDateData dates = placeNewAssignment(*assignment, task);
             spanNewAssignment(*assignment, task, dates, latestFinish);
             assignment->setUnits(share);
             assignment->setWork(workShare);
@@ -478,7 +478,7 @@ void sizeFirstWorkAssignment(PLAssignment& assignment, const PLTask& task, qsize
     assignment.setDelay(0);
     assignment.setStart(assignment.startForDate(task.start(), 0));
     PLCalendar* calendar = assignment.calcCalendar();
-    _PLDateData dates;
+    PLDateData dates;
     dates.durationEnumerated = task.durationEnumerated();
     if (task.taskType() == PLTaskType::FixedDuration) {
         dates.start = assignment.start();
@@ -660,7 +660,7 @@ bool PLProject::updateAssignmentsOfTask(
                     }
                 }
                 for (const auto& assignment : std::as_const(newWork)) {
-                    _PLDateData dates = placeNewAssignment(*assignment, task);
+                    PLDateData dates = placeNewAssignment(*assignment, task);
                     if (!task.effortDriven()) {
                         const PLDuration duration = spanNewAssignment(*assignment, task, dates, task.finish());
                         assignment->setWork(nearest(double(duration) * assignment->units()));
@@ -690,7 +690,7 @@ bool PLProject::updateAssignmentsOfTask(
             }
         }
         const auto spanWindow = [&](PLAssignment& assignment) {
-            _PLDateData dates;
+            PLDateData dates;
             dates.durationEnumerated = task.durationEnumerated();
             dates.start = assignment.startForDate(windowStart, 0);
             return spanNewAssignment(assignment, task, dates, windowFinish);

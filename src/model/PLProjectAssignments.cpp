@@ -46,7 +46,7 @@ bool PLProject::removeAssignmentsAtRows(const PLIndexSet& indexes)
     return true;
 }
 
-bool PLProject::removeAssignmnetsFromResource(PLResource& resource)
+bool PLProject::removeAssignmentsFromResource(PLResource& resource)
 {
     const QList<std::shared_ptr<PLAssignment>> assignments = resource.assignments();
     QScopedValueRollback multipleAssignments(m_multipleAssignments, true);

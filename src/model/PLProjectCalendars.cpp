@@ -30,7 +30,7 @@ void PLProject::setProjectCalendar(const std::shared_ptr<PLCalendar>& calendar)
         task->projectCalendarsDidChange();
     for (const auto& resource : std::as_const(m_resources))
         resource->projectCalendarsDidChange();
-    updateTimelineRangeAndNotifiy(false);
+    updateTimelineRangeAndNotify(false);
     m_needsRebuild = true;
     m_needsRecalc = true;
     recalcProject();

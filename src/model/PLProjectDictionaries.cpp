@@ -43,8 +43,8 @@ const ProjectOption projectOptions[] = {
         [](const PLProject& p) { return QVariant(qlonglong(p.workFormat())); },
         [](PLProject& p, const QVariant& v) { p.setWorkFormat(int32_t(v.toLongLong())); } },
     { PLProjectShowSchedulingMessagesKey, ProjectOptionKind::Bool,
-        [](const PLProject& p) { return QVariant(p.showShedulingMessages()); },
-        [](PLProject& p, const QVariant& v) { p.setShowShedulingMessages(v.toBool()); } },
+        [](const PLProject& p) { return QVariant(p.showSchedulingMessages()); },
+        [](PLProject& p, const QVariant& v) { p.setShowSchedulingMessages(v.toBool()); } },
     { PLProjectNewTasksEffortDrivenKey, ProjectOptionKind::Bool,
         [](const PLProject& p) { return QVariant(p.newTaskEffortDriven()); },
         [](PLProject& p, const QVariant& v) { p.setNewTaskEffortDriven(v.toBool()); } },
@@ -77,8 +77,8 @@ const ProjectOption projectOptions[] = {
     { PLProjectMultipleCriticalPathsKey, ProjectOptionKind::Bool, nullptr,
         [](PLProject& p, const QVariant& v) { p.setMultipleCriticalPaths(v.toBool()); } },
     { PLProjectDefaultStandardRateKey, ProjectOptionKind::Double,
-        [](const PLProject& p) { return QVariant(p.defaultStandartRate()); },
-        [](PLProject& p, const QVariant& v) { p.setDefaultStandartRate(v.toDouble()); } },
+        [](const PLProject& p) { return QVariant(p.defaultStandardRate()); },
+        [](PLProject& p, const QVariant& v) { p.setDefaultStandardRate(v.toDouble()); } },
     { PLProjectDefaultOvertimeRateKey, ProjectOptionKind::Double,
         [](const PLProject& p) { return QVariant(p.defaultOvertimeRate()); },
         [](PLProject& p, const QVariant& v) { p.setDefaultOvertimeRate(v.toDouble()); } },
@@ -168,7 +168,7 @@ void PLProject::setProjectOptionsDictionary(const QVariantMap& options)
     }
     m_needsRebuild = true;
     m_needsRecalc = true;
-    updateTimelineRangeAndNotifiy(false);
+    updateTimelineRangeAndNotify(false);
     notifyTimelineRangeUpdate();
     endDeferredRecalc();
 

@@ -71,7 +71,7 @@ void PLProject::addTaskToUndoDictionary(
     }
 }
 
-void PLProject::addChildsOfSummaryToUndoDictionary(
+void PLProject::addChildrenOfSummaryToUndoDictionary(
     const PLTask& summary, PLTaskUndoDictionary& undoDictionary, bool copy)
 {
     walkSubtree(

@@ -56,8 +56,8 @@ const ProjectField projectFields[] = {
         [](const PLProject& p) { return integerField(p.workFormat()); },
         [](PLProject& p, const QVariant& v) { p.setWorkFormat(int32_t(v.toLongLong())); } },
     { PLProjectShowSchedulingMessagesKey, ProjectFieldKind::Bool, nullptr,
-        [](const PLProject& p) { return QVariant(p.showShedulingMessages()); },
-        [](PLProject& p, const QVariant& v) { p.setShowShedulingMessages(v.toBool()); } },
+        [](const PLProject& p) { return QVariant(p.showSchedulingMessages()); },
+        [](PLProject& p, const QVariant& v) { p.setShowSchedulingMessages(v.toBool()); } },
     { PLProjectSplitInProgressTasksKey, ProjectFieldKind::Bool, nullptr,
         [](const PLProject& p) { return QVariant(p.splitInProgressTasks()); },
         [](PLProject& p, const QVariant& v) { p.setSplitInProgressTasks(v.toBool()); } },
@@ -79,8 +79,8 @@ const ProjectField projectFields[] = {
         [](const PLProject& p) { return integerField(p.criticalSlackLimit()); },
         [](PLProject& p, const QVariant& v) { p.setCriticalSlackLimit(v.toLongLong()); } },
     { PLProjectDefaultStandardRateKey, ProjectFieldKind::Double, nullptr,
-        [](const PLProject& p) { return QVariant(p.defaultStandartRate()); },
-        [](PLProject& p, const QVariant& v) { p.setDefaultStandartRate(v.toDouble()); } },
+        [](const PLProject& p) { return QVariant(p.defaultStandardRate()); },
+        [](PLProject& p, const QVariant& v) { p.setDefaultStandardRate(v.toDouble()); } },
     { PLProjectDefaultOvertimeRateKey, ProjectFieldKind::Double, nullptr,
         [](const PLProject& p) { return QVariant(p.defaultOvertimeRate()); },
         [](PLProject& p, const QVariant& v) { p.setDefaultOvertimeRate(v.toDouble()); } },
@@ -266,7 +266,7 @@ QVariant PLProject::valueForKey(const QString& key) const
     return travellingProjectFieldValue(field->present(*this), field->kind);
 }
 
-bool PLProject::setValue(const QVariant& value, const QString& forKey, bool notifiy, bool registerUndo)
+bool PLProject::setValue(const QVariant& value, const QString& forKey, bool notify, bool registerUndo)
 {
     if (!isValidValue(value, forKey, nullptr))
         return false;
@@ -289,7 +289,7 @@ bool PLProject::setValue(const QVariant& value, const QString& forKey, bool noti
         registerInverse([previous, key](PLProject& project) { project.setValue(previous, key, true, true); },
             field->actionKey ? QString::fromLatin1(field->actionKey) : QStringLiteral("PLUndoActionProjectValue"));
     }
-    if (notifiy)
+    if (notify)
         postNotification(PLProjectInfoDidChange);
     if (field->key == PLProjectStatusDateKey)
         recalcProject();

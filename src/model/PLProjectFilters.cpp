@@ -21,7 +21,7 @@ void clearFilterNameSilently(PLContentViewDisplayConfig& config)
 
 } // namespace
 
-void PLProject::initStandartFilters()
+void PLProject::initStandardFilters()
 {
     m_taskFilters.clear();
     m_resourceFilters.clear();

@@ -115,14 +115,14 @@ void PLProject::runRowLinkChain(
             link->setLag(chain->lag);
             addLinkToUndoDictionary(link, chain->record);
             addLink(link, false, false);
-            const PLDateTime earlyStart = successor->calculateEarlyestStart();
+            const PLDateTime earlyStart = successor->calculateEarliestStart();
             if (earlyStart != PLNoDate && earlyStart < m_startDate) {
                 schedulingBeep();
                 const QString message = PLLocalizedString(
                     QStringLiteral("PLSchedulingMessages"), QStringLiteral("PLStartPreProjectBeginMessage"))
                                             .arg(successor->taskId())
                                             .arg(longDateString(earlyStart));
-                if (!m_showShedulingMessages) {
+                if (!m_showSchedulingMessages) {
                     setLastWarningMessage(message);
                     removeLink(link, false, false);
                     removeLinkFromUndoDictionary(link.get(), chain->record);

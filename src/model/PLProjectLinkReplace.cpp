@@ -55,7 +55,7 @@ void PLProject::updateLinksOfTask(QList<std::shared_ptr<PLLink>> links, qsizetyp
         ++count;
         addLink(link, false, false);
         PLTask* successor = link->successor();
-        const PLDateTime earlyStart = successor ? successor->calculateEarlyestStart() : PLNoDate;
+        const PLDateTime earlyStart = successor ? successor->calculateEarliestStart() : PLNoDate;
         if (earlyStart == PLNoDate || earlyStart >= m_startDate)
             continue;
         schedulingBeep();
@@ -63,7 +63,7 @@ void PLProject::updateLinksOfTask(QList<std::shared_ptr<PLLink>> links, qsizetyp
             = PLLocalizedString(QStringLiteral("PLSchedulingMessages"), QStringLiteral("PLStartPreProjectBeginMessage"))
                   .arg(successor->taskId())
                   .arg(longDateString(earlyStart));
-        if (!m_showShedulingMessages) {
+        if (!m_showSchedulingMessages) {
             setLastWarningMessage(message);
             removeLink(link, false, false);
             --count;

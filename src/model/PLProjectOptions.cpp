@@ -194,7 +194,7 @@ void PLProject::setCriticalSlackLimit(int64_t days)
         recalculateAfterDateChange(true);
 }
 
-QVariantMap PLProject::standartProjectOptions()
+QVariantMap PLProject::standardProjectOptions()
 {
     return {
         { QStringLiteral("NewTaskStartDate"), 0 },

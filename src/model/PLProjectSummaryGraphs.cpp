@@ -519,7 +519,7 @@ void computeUsageGraph(PLSummaryGraph& graph, const PLTimelineClientDisplayConfi
     const PLDateTime first = fiscalTimescaleUnitStart(start, base.unit, base.weekStart, base.fiscalStartMonth);
     const std::vector<Period> periods = periodsFrom(first, count, base.tile, base.unit);
     auto& slots = graph.values().first()->values();
-    _PLDateData dates;
+    PLDateData dates;
     dates.durationEnumerated = resource->durationEnumerated();
     PLCalendar* calendar = resource->calendar();
     double work = 0;
@@ -591,13 +591,13 @@ void PLProject::updateAutoResourceGraph()
     }
 }
 
-void PLProject::updateTimelineRangeAndNotifiy(bool notifiy)
+void PLProject::updateTimelineRangeAndNotify(bool notify)
 {
     for (const auto& config : std::as_const(m_viewDisplayConfigs)) {
         if (auto* timeline = dynamic_cast<PLTimelineClientDisplayConfig*>(config.get()))
             timeline->updateTimelineRange();
     }
-    if (notifiy)
+    if (notify)
         notifyTimelineRangeUpdate();
 }
 

@@ -81,7 +81,7 @@ QVariantMap viewsUserInfo(const std::shared_ptr<PLContentViewDisplayConfig>& con
 
 // Standard views
 
-const QStringList& PLProject::standartViewNames()
+const QStringList& PLProject::standardViewNames()
 {
     static const QStringList names = [] {
         QStringList list;
@@ -92,10 +92,10 @@ const QStringList& PLProject::standartViewNames()
     return names;
 }
 
-QStringList PLProject::localizedStandartViewNames()
+QStringList PLProject::localizedStandardViewNames()
 {
     QStringList names;
-    for (const QString& name : standartViewNames())
+    for (const QString& name : standardViewNames())
         names.append(localizedNameForView(name));
     return names;
 }
@@ -110,7 +110,7 @@ QString PLProject::localizedNameForTheme(const QString& theme)
     return PLLocalizedString(ViewsTable, theme);
 }
 
-void PLProject::initStandartViews()
+void PLProject::initStandardViews()
 {
     for (const StandardView& view : standardViews())
         m_viewDisplayConfigs.insert(view.name, view.create(view.name, this));
@@ -365,7 +365,7 @@ void PLProject::setPrintModeActive(bool active)
         m_styleManager->setPrintModeActive(active);
     for (const auto& task : std::as_const(m_tasks)) {
         if (active)
-            task->saveDrawinginfo();
+            task->saveDrawingInfo();
         else
             task->restoreDrawingInfo();
     }

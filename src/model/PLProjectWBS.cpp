@@ -24,7 +24,7 @@ PLProject::WbsMaskUndoRecord PLProject::wbsMaskUndoRecord() const
     return record;
 }
 
-void PLProject::setWbsMask(const PLWBSMask& mask, bool notifiy, bool registerUndo)
+void PLProject::setWbsMask(const PLWBSMask& mask, bool notify, bool registerUndo)
 {
     if (registerUndo && m_document) {
         const WbsMaskUndoRecord record = wbsMaskUndoRecord();
@@ -35,7 +35,7 @@ void PLProject::setWbsMask(const PLWBSMask& mask, bool notifiy, bool registerUnd
     m_wbsMask->setProject(this);
     if (const auto projectTask = this->projectTask())
         projectTask->rebuildWbsCodes();
-    if (notifiy)
+    if (notify)
         postNotification(PLProjectInfoDidChange);
 }
 

@@ -44,10 +44,10 @@ public:
     /// date). The calendar moves daily dates of the working-day variant; null counts every minute as
     /// working time. Frequencies below 1 count as 1, monthly ones above 12 as 12; at most
     /// PLRecurringTaskMaxOccurrences dates are made.
-    void calculateOccurences(PLCalendar* calendar);
+    void calculateOccurrences(PLCalendar* calendar);
     /// The same with the calendar the definition names in the project: the project calendar for an index
     /// below 1, else the project's calendar at calendarIndex - 1.
-    void calculateOccurences(const PLProject& project);
+    void calculateOccurrences(const PLProject& project);
 
     const QString& name() const { return m_name; }
     void setName(const QString& name) { m_name = name; }

@@ -47,16 +47,16 @@ struct MonthCursor
 
 } // namespace
 
-void PLRecurringTaskData::calculateOccurences(const PLProject& project)
+void PLRecurringTaskData::calculateOccurrences(const PLProject& project)
 {
     std::shared_ptr<PLCalendar> calendar
         = m_calendarIndex < 1 ? project.projectCalendar() : project.calendarAtIndex(m_calendarIndex - 1);
     if (!calendar)
         calendar = project.projectCalendar();
-    calculateOccurences(calendar.get());
+    calculateOccurrences(calendar.get());
 }
 
-void PLRecurringTaskData::calculateOccurences(PLCalendar* calendar)
+void PLRecurringTaskData::calculateOccurrences(PLCalendar* calendar)
 {
     m_startDates.clear();
     if (!isUsableDate(m_start) || (m_useEndDate && !isUsableDate(m_finish))) {

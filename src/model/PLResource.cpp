@@ -63,7 +63,7 @@ void PLResource::commonInit(PLProject* project, std::shared_ptr<PLCalendar> cale
     m_finish = PLNoDate;
     m_standardRateFormat = project ? rateFormatFromStored(project->standardRateFormat()) : PLRateFormat::PerHour;
     m_overtimeRateFormat = project ? rateFormatFromStored(project->overtimeRateFormat()) : PLRateFormat::PerHour;
-    m_standardRate = project ? project->defaultStandartRate() : 0;
+    m_standardRate = project ? project->defaultStandardRate() : 0;
     m_overtimeRate = project ? project->defaultOvertimeRate() : 0;
     m_maxUnits = 1.0;
     m_accrueAt = PLCostAccrual::Prorated;

@@ -170,7 +170,7 @@ void PLSchedulingMessagesController::handleBtnDoNotShowAgain(bool checked)
     PLProject* project = task ? task->project() : nullptr;
     if (!project)
         return;
-    project->setShowShedulingMessages(!checked);
+    project->setShowSchedulingMessages(!checked);
     // The option is saved with the project: the document counts as edited, with nothing to undo.
     if (PLDocumentInterface* document = project->document())
         document->updateChangeCount(PLDocumentChangeType::Done);

@@ -86,7 +86,7 @@ std::shared_ptr<PLTask> PLTask::taskWithProject(PLProject* project)
         task->m_constraintType = project->defaultConstraintType();
         task->m_constraintDate = PLNoDate;
     }
-    _PLDateData dates;
+    PLDateData dates;
     task->getScheduledDates(dates);
     task->calculateFinish(dates);
     task->m_finish = dates.finish;
@@ -117,7 +117,7 @@ std::shared_ptr<PLTask> PLTask::taskWithProject(
     task->m_start = start;
     task->m_duration = duration;
     task->m_completeThrough = start;
-    _PLDateData dates;
+    PLDateData dates;
     task->getScheduledDates(dates);
     task->calculateFinish(dates);
     task->m_finish = dates.finish;
@@ -146,7 +146,7 @@ std::shared_ptr<PLTask> PLTask::taskWithDemoData()
     task->m_contact = QStringLiteral("Alex Sample");
     task->m_duration = 2400;
     task->m_start = todayDateTime() + 480;
-    _PLDateData dates;
+    PLDateData dates;
     dates.start = task->m_start;
     dates.duration = task->m_duration;
     task->calculateFinish(dates);
@@ -213,7 +213,7 @@ bool PLTask::durationEnumerated() const
     return isElapsedDurationFormat(m_durationFormat);
 }
 
-void PLTask::getScheduledDates(_PLDateData& dates) const
+void PLTask::getScheduledDates(PLDateData& dates) const
 {
     resetCalcDates(dates);
     dates.start = m_start;

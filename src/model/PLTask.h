@@ -36,7 +36,7 @@ class PLResource;
 struct PLTaskDrawingInfo;
 struct PLTaskFieldKey;
 struct PLWalkedDate;
-struct _PLDateData;
+struct PLDateData;
 enum class PLSchedulingMessageKind : int32_t;
 enum class PLTaskField : uint8_t;
 
@@ -77,7 +77,7 @@ public:
     /// Keeps start, finish, duration, work and actual work as the values before an edit.
     void saveValues();
     /// Keeps the drawing state aside while print mode lays the task out.
-    void saveDrawinginfo();
+    void saveDrawingInfo();
     /// Brings the kept drawing state back; nothing when none is kept.
     void restoreDrawingInfo();
     const PLTaskDrawingInfo* savedDrawingInfo() const { return m_savedDrawingInfo.get(); }
@@ -124,7 +124,7 @@ public:
     /// Task ID ascending, then UID.
     int compareTaskId(const PLTask& other) const;
     /// The ID the task had in the file it was read from.
-    int compareNativTaskId(const PLTask& other) const;
+    int compareNativeTaskId(const PLTask& other) const;
     int compareTaskUID(const PLTask& other) const;
     /// Outline level, then the loaded ID.
     int compareOutlineLevelAndId(const PLTask& other) const;
@@ -182,14 +182,14 @@ public:
     int64_t calendarDays() const;
     /// Validates, applies the value to the field the identifier names, promotes a blank row, registers the
     /// inverse, tells the project and posts PLTaskDidChange. False (handler false) when refused or unchanged.
-    bool setValue(const QVariant& value, const QString& forColumn, bool notifiy, bool registerUndo,
+    bool setValue(const QVariant& value, const QString& forColumn, bool notify, bool registerUndo,
         PLCompletion completionHandler) override;
     /// Applies an undo record of a field edit without validation and registers the redo.
     void setValueForUndo(const QVariantMap& record);
     /// The grid's entry: the setter without its own undo, then on success the new row height, one undo
     /// record for both and the notification.
     void setValueRowHeight(const QVariant& value, int64_t rowHeight, const QString& forColumn, const QString& ofTable,
-        const QString& inView, bool notifiy, bool registerUndo);
+        const QString& inView, bool notify, bool registerUndo);
     // Checked edits: a new start, finish, actual start, constraint, calendar or WBS code is tested step by
     // step against the schedule; a conflict asks through the scheduling-messages sheet (or, with messages
     // off, gives up and leaves the message as the project's last warning). The last step applies the value,
@@ -306,7 +306,7 @@ public:
     void rebuildOutlineNumbers();
     /// Hands the task's complete-through date down: summary children take it directly, others as a field
     /// edit with undo.
-    void updateCompleteThroughOfChilds();
+    void updateCompleteThroughOfChildren();
     /// Orders the children by task ID and renumbers them.
     void sortChildTasks();
     void rollupTasksDidChange();
@@ -423,8 +423,8 @@ public:
     void setPreDeleteIndexForUndo(uint64_t index) { m_preDeleteIndexForUndo = index; }
     int64_t callCount() const { return m_callCount; }
     void setCallCount(int64_t count) { m_callCount = count; }
-    uint64_t childsCaculated() const { return m_childsCaculated; }
-    void setChildsCaculated(uint64_t count) { m_childsCaculated = count; }
+    uint64_t childrenCalculated() const { return m_childrenCalculated; }
+    void setChildrenCalculated(uint64_t count) { m_childrenCalculated = count; }
     bool visited() const { return m_visited; }
     void setVisited(bool visited) { m_visited = visited; }
     bool needsTaskValuesCalculation() const { return m_needsTaskValuesCalculation; }
@@ -578,10 +578,10 @@ public:
     bool isReverseScheduled() const;
     /// The record of the task's dates as the calendars and the checked edits exchange it; a manual task
     /// reports its manual start, finish and duration.
-    void getDates(_PLDateData& dates) const;
+    void getDates(PLDateData& dates) const;
     /// Takes every date of the record; actual dates follow the new start and finish, and the actual
     /// duration is cut to the new duration. Neither notifies nor registers undo.
-    void setDates(const _PLDateData& dates);
+    void setDates(const PLDateData& dates);
     /// 3 complete; 2 not started and after the status date; 1 late; 0 on schedule.
     void calculateStatus();
     // Texts of durations and work (the cells, link lags and importers format and read through them)
@@ -706,13 +706,13 @@ public:
     bool hadMppTimephasedWork() const { return m_hadMppTimephasedWork; }
     void setHadMppTimephasedWork(bool had) { m_hadMppTimephasedWork = had; }
     /// Fills the record with the task's start, finish, duration, splits, constraint and elapsed flag.
-    void getScheduledDates(_PLDateData& dates) const;
+    void getScheduledDates(PLDateData& dates) const;
     /// The finish of the record from its start: a hammock's finish task decides; a zero duration finishes
     /// at the start; a task scheduled by its work resources finishes with the last of them; else the
     /// calculation calendar walks the duration and splits.
-    void calculateFinish(_PLDateData& dates) const;
+    void calculateFinish(PLDateData& dates) const;
     /// The start of the record from its finish, mirroring calculateFinish.
-    void calculateStart(_PLDateData& dates) const;
+    void calculateStart(PLDateData& dates) const;
 
     // Date stepping and the early start, in the task's calculation calendar
 
@@ -725,10 +725,10 @@ public:
     PLDateTime calculateStartWithPredecessors(const QList<std::shared_ptr<PLLink>>& links) const;
     /// The task's early start from its links, the project start, the levelling delay and the constraint,
     /// under the links' present values; the task itself is not changed.
-    PLDateTime calculateEarlyestStart();
+    PLDateTime calculateEarliestStart();
     /// The early dates of one recalculation (scheduling from the start also moves the task to them); once
     /// per recalculation until earliestDatesValid is cleared.
-    void calculateEarlyestDates();
+    void calculateEarliestDates();
     /// The earliest start a summary task allows its children, once per recalculation.
     void initSummaryEarlyConstraintDate();
     /// The earliest finish that the successor links allow; PLDistantFutureDateTime when none has a successor.
@@ -893,9 +893,9 @@ public:
     bool isValidUsageDetailValue(const QVariant& value, const QString& forDetail, QString* errorDescription) override;
     /// Writes typed work into the period, shared over the work assignments; false when nothing changed.
     bool setUsageDetailValue(const QVariant& value, const QString& forDetail, PLDateTime fromDate, PLDateTime toDate,
-        PLTimelineUnitType unitType, bool notifiy, bool registerUndo) override;
+        PLTimelineUnitType unitType, bool notify, bool registerUndo) override;
     /// Drops every edited period of the task and its assignments.
-    bool removeAllUsageDetailValuesAndNotify(bool notifiy, bool registerUndo) override;
+    bool removeAllUsageDetailValuesAndNotify(bool notify, bool registerUndo) override;
     void addBaselineUsageDetailValue(
         PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType, int64_t baselineIndex) override;
     /// Adds the fixed cost to cost, and the part accrued so far (by the accrual and the progress) to
@@ -1251,7 +1251,7 @@ private:
         QVariant undoValues;
         bool wasNull;
         bool registerUndo;
-        bool notifiy;
+        bool notify;
         /// The snapshot of a blank row before its first edit, which the undo of that edit puts back.
         QVariant blankRowSnapshot;
     };
@@ -1261,28 +1261,28 @@ private:
     // The steps of the checked edits.
     /// The start or finish row of setStringValue.
     bool setStartOrFinishText(const QString& value, bool isStart, const PLTextReadOptions& options);
-    void setActualStartWithChecksReady(const _PLDateData& dates, CheckedEdit edit);
-    void setStartCheckConstraints(const _PLDateData& dates, CheckedEdit edit);
-    void setStartCheckProjectDate(const _PLDateData& dates, CheckedEdit edit);
-    void setStartCheckNonWorkingDay(const _PLDateData& dates, CheckedEdit edit);
-    void setStartCheckPredecessor(const _PLDateData& dates, CheckedEdit edit);
-    void setStartWithChecksReady(const _PLDateData& dates, CheckedEdit edit);
+    void setActualStartWithChecksReady(const PLDateData& dates, CheckedEdit edit);
+    void setStartCheckConstraints(const PLDateData& dates, CheckedEdit edit);
+    void setStartCheckProjectDate(const PLDateData& dates, CheckedEdit edit);
+    void setStartCheckNonWorkingDay(const PLDateData& dates, CheckedEdit edit);
+    void setStartCheckPredecessor(const PLDateData& dates, CheckedEdit edit);
+    void setStartWithChecksReady(const PLDateData& dates, CheckedEdit edit);
     /// The test of a start against the project start, shared by the start and actual-start chains.
     void checkStartAgainstProjectStart(
-        const _PLDateData& dates, CheckedEdit edit, void (PLTask::*next)(const _PLDateData&, CheckedEdit));
-    void setFinishCheckConstraints(const _PLDateData& dates, CheckedEdit edit);
-    void setFinishCheckNonWorkingDay(const _PLDateData& dates, CheckedEdit edit);
-    void setFinishWithChecksReady(const _PLDateData& dates, CheckedEdit edit);
+        const PLDateData& dates, CheckedEdit edit, void (PLTask::*next)(const PLDateData&, CheckedEdit));
+    void setFinishCheckConstraints(const PLDateData& dates, CheckedEdit edit);
+    void setFinishCheckNonWorkingDay(const PLDateData& dates, CheckedEdit edit);
+    void setFinishWithChecksReady(const PLDateData& dates, CheckedEdit edit);
     void setCalendarWithCheckReady(const std::shared_ptr<PLCalendar>& calendar, CheckedEdit edit);
     void setWBSCodeWithCheckReady(const QString& code, CheckedEdit edit);
     /// The manual start (finish false) or finish: its text or date, then the propagation and the ending.
     void setManualDateWithChecks(const QVariant& value, bool finish, CheckedEdit edit);
     // The constraint steps; the type chain alone tests the links.
-    void setConstraintCheckChildren(const _PLDateData& dates, CheckedEdit edit, bool typeChain);
-    void setConstraintCheckParent(const _PLDateData& dates, CheckedEdit edit, bool typeChain);
-    void setConstraintCheckLinks(const _PLDateData& dates, CheckedEdit edit);
-    void setConstraintCheckProjectStart(const _PLDateData& dates, CheckedEdit edit, bool typeChain);
-    void setConstraintWithCheckReady(const _PLDateData& dates, CheckedEdit edit);
+    void setConstraintCheckChildren(const PLDateData& dates, CheckedEdit edit, bool typeChain);
+    void setConstraintCheckParent(const PLDateData& dates, CheckedEdit edit, bool typeChain);
+    void setConstraintCheckLinks(const PLDateData& dates, CheckedEdit edit);
+    void setConstraintCheckProjectStart(const PLDateData& dates, CheckedEdit edit, bool typeChain);
+    void setConstraintWithCheckReady(const PLDateData& dates, CheckedEdit edit);
     /// A conflict: asks through the sheet and, for a continuing option, runs goOn later on the main queue;
     /// option 0, or messages off (the message becomes the last warning), runs onStop and stops the edit.
     void askToGoOn(PLSchedulingMessageKind kind, const QString& message, bool beep, CheckedEdit edit,
@@ -1323,8 +1323,8 @@ private:
     /// each visited once; the task itself when it is no hammock with such a task.
     const PLTask* hammockDateSource(bool finish) const;
     /// calculateFinish / calculateStart of a task that is not handed on to another task.
-    void calculateOwnFinish(_PLDateData& dates) const;
-    void calculateOwnStart(_PLDateData& dates) const;
+    void calculateOwnFinish(PLDateData& dates) const;
+    void calculateOwnStart(PLDateData& dates) const;
     /// The work assignments decide the task's dates: it has some, is no summary, heeds resource calendars
     /// and its assignments have units.
     bool datesFollowWorkAssignments() const;
@@ -1345,9 +1345,9 @@ private:
     /// The record's finish (from start, duration and splits), start (from finish) or duration (between start
     /// and finish, less the splits) on the calculation calendar, elapsed as the record says; plain minutes
     /// without a calendar. Nothing of the task changes.
-    PLDateTime calcCalendarFinish(_PLDateData dates) const;
-    PLDateTime calcCalendarStart(_PLDateData dates) const;
-    PLDuration calcCalendarDuration(_PLDateData dates) const;
+    PLDateTime calcCalendarFinish(PLDateData dates) const;
+    PLDateTime calcCalendarStart(PLDateData dates) const;
+    PLDuration calcCalendarDuration(PLDateData dates) const;
     // Steps of the roll-up
     /// This summary and, with recurse, the summaries with children below it, children before parents.
     QList<PLTask*> summariesBottomUp(bool recurse);
@@ -1369,7 +1369,7 @@ private:
     PLDateTime calendarFinishForStart(PLDateTime start, PLDuration duration) const;
     /// The task's own constraint and its summary task's applied to the record, as
     /// both date passes do for automatically scheduled tasks.
-    void applyConstraints(_PLDateData& dates, bool ownApplies, bool parentApplies) const;
+    void applyConstraints(PLDateData& dates, bool ownApplies, bool parentApplies) const;
     /// The summary's own share of its early (late) bound, its summary task's bound being known already.
     void computeSummaryEarlyConstraintDate();
     void computeSummaryLateConstraintDate();
@@ -1444,7 +1444,7 @@ private:
     int64_t m_summaryTaskUID = 0;
     uint64_t m_preDeleteIndexForUndo = 0;
     int64_t m_callCount = 0;
-    uint64_t m_childsCaculated = 0;
+    uint64_t m_childrenCalculated = 0;
     bool m_visited = false;
     bool m_earliestDatesValid = false;
     bool m_latestDatesValid = false;

@@ -135,7 +135,7 @@ PLDateTime PLTask::templateShiftedDate(PLDateTime date, PLDateTime oldStart) con
     PLProject* owner = project();
     if (!m_calcCalendar || !owner || date == PLNoDate || oldStart == PLNoDate)
         return date;
-    _PLDateData dates;
+    PLDateData dates;
     resetCalcDates(dates);
     dates.start = oldStart;
     dates.finish = date;
@@ -282,7 +282,7 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     if (isTemplate && m_actualStart != PLNoDate && offset > 0 && m_calcCalendar) {
         m_actualStart = templateShiftedDate(m_actualStart, oldStart);
         m_start = m_actualStart;
-        _PLDateData dates;
+        PLDateData dates;
         resetCalcDates(dates);
         dates.start = m_start;
         dates.duration = m_duration + m_splitDuration;
@@ -459,7 +459,7 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
         if (m_actualDuration < 1) {
             m_completeThrough = m_start;
         } else {
-            _PLDateData dates;
+            PLDateData dates;
             resetCalcDates(dates);
             dates.start = m_start;
             dates.duration = m_actualDuration;

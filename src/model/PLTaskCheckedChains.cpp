@@ -36,14 +36,14 @@ void PLTask::setFinishWithChecks(PLDateTime finish, CheckedEdit edit)
         stopCheckedEdit(edit);
         return;
     }
-    _PLDateData dates;
+    PLDateData dates;
     dates.durationEnumerated = durationEnumerated();
     dates.start = m_start;
     dates.finish = finish;
     setFinishCheckConstraints(dates, std::move(edit));
 }
 
-void PLTask::setFinishCheckConstraints(const _PLDateData& dates, CheckedEdit edit)
+void PLTask::setFinishCheckConstraints(const PLDateData& dates, CheckedEdit edit)
 {
     const int32_t type = int32_t(m_constraintType);
     const bool conflict
@@ -58,7 +58,7 @@ void PLTask::setFinishCheckConstraints(const _PLDateData& dates, CheckedEdit edi
         [this, dates](int64_t, CheckedEdit edit) { setFinishCheckNonWorkingDay(dates, std::move(edit)); });
 }
 
-void PLTask::setFinishCheckNonWorkingDay(const _PLDateData& dates, CheckedEdit edit)
+void PLTask::setFinishCheckNonWorkingDay(const PLDateData& dates, CheckedEdit edit)
 {
     PLCalendar* calculation = calcCalendar();
     const PLCalendarWeekday* day = calculation && !dates.durationEnumerated && dates.finish != PLNoDate
@@ -73,7 +73,7 @@ void PLTask::setFinishCheckNonWorkingDay(const _PLDateData& dates, CheckedEdit e
                                 .arg(taskId())
                                 .arg(project ? project->longDateString(dates.finish) : QString());
     askToGoOn(PLSchedulingMessageKind::FinishOnNonWorkingDay, message, true, std::move(edit),
-        [this, dates = _PLDateData(dates)](int64_t option, CheckedEdit edit) mutable {
+        [this, dates = PLDateData(dates)](int64_t option, CheckedEdit edit) mutable {
             if (option == 1) {
                 if (PLCalendar* calendar = calcCalendar())
                     dates.finish = calendar->prevFinishForDate(dates.finish);
@@ -85,10 +85,10 @@ void PLTask::setFinishCheckNonWorkingDay(const _PLDateData& dates, CheckedEdit e
         });
 }
 
-void PLTask::setFinishWithChecksReady(const _PLDateData& input, CheckedEdit edit)
+void PLTask::setFinishWithChecksReady(const PLDateData& input, CheckedEdit edit)
 {
     // The finish is reached by a new duration; the start stays where it is.
-    _PLDateData dates = input;
+    PLDateData dates = input;
     PLCalendar* calendar = calcCalendar();
     dates.splitDuration = m_timephasedData && calendar
         ? m_timephasedData->splitDurationInMinutesFromDate(m_start, dates.finish, calendar)
@@ -173,7 +173,7 @@ void PLTask::setConstraintWithCheck(int32_t type, CheckedEdit edit)
         stopCheckedEdit(edit);
         return;
     }
-    _PLDateData dates;
+    PLDateData dates;
     getDates(dates);
     dates.constraintType = type;
     if (type == 0 || type == 1)
@@ -194,14 +194,14 @@ void PLTask::setConstraintDateWithCheck(PLDateTime date, CheckedEdit edit)
         stopCheckedEdit(edit);
         return;
     }
-    _PLDateData dates;
+    PLDateData dates;
     getDates(dates);
     dates.constraintDate = date;
     dates.constraintType = type;
     setConstraintCheckChildren(dates, std::move(edit), false);
 }
 
-void PLTask::setConstraintCheckChildren(const _PLDateData& dates, CheckedEdit edit, bool typeChain)
+void PLTask::setConstraintCheckChildren(const PLDateData& dates, CheckedEdit edit, bool typeChain)
 {
     const PLProject* project = this->project();
     const int32_t type = dates.constraintType;
@@ -229,9 +229,9 @@ void PLTask::setConstraintCheckChildren(const _PLDateData& dates, CheckedEdit ed
         [](int64_t, CheckedEdit edit) { stopCheckedEdit(edit); });
 }
 
-void PLTask::setConstraintCheckParent(const _PLDateData& dates, CheckedEdit edit, bool typeChain)
+void PLTask::setConstraintCheckParent(const PLDateData& dates, CheckedEdit edit, bool typeChain)
 {
-    const auto next = [this, typeChain](const _PLDateData& dates, CheckedEdit edit) {
+    const auto next = [this, typeChain](const PLDateData& dates, CheckedEdit edit) {
         if (typeChain)
             setConstraintCheckLinks(dates, std::move(edit));
         else
@@ -252,7 +252,7 @@ void PLTask::setConstraintCheckParent(const _PLDateData& dates, CheckedEdit edit
         if (type == 2 || type == 5) {
             conflict = date < parentDate;
         } else if (type == 3 || type == 7) {
-            _PLDateData copy = dates;
+            PLDateData copy = dates;
             copy.finish = date;
             if (PLCalendar* calendar = calcCalendar())
                 calendar->calculateStart(copy);
@@ -260,7 +260,7 @@ void PLTask::setConstraintCheckParent(const _PLDateData& dates, CheckedEdit edit
         }
     } else if (parentType == 7) {
         if (type == 2 || type == 4) {
-            _PLDateData copy = dates;
+            PLDateData copy = dates;
             copy.start = date;
             if (PLCalendar* calendar = calcCalendar())
                 calendar->calculateFinish(copy);
@@ -290,7 +290,7 @@ void PLTask::setConstraintCheckParent(const _PLDateData& dates, CheckedEdit edit
         });
 }
 
-void PLTask::setConstraintCheckLinks(const _PLDateData& dates, CheckedEdit edit)
+void PLTask::setConstraintCheckLinks(const PLDateData& dates, CheckedEdit edit)
 {
     const int32_t type = dates.constraintType;
     if (m_predecessorLinks.isEmpty() || !isOneOf(type, { 2, 3, 5, 7 })) {
@@ -300,7 +300,7 @@ void PLTask::setConstraintCheckLinks(const _PLDateData& dates, CheckedEdit edit)
     const QString message
         = schedulingMessageText("PLTaskConstraintLinkMessage").arg(localizedConstraintTypeName(type)).arg(taskId());
     askToGoOn(PLSchedulingMessageKind::ConstraintAndLink, message, false, std::move(edit),
-        [this, dates = _PLDateData(dates)](int64_t option, CheckedEdit edit) mutable {
+        [this, dates = PLDateData(dates)](int64_t option, CheckedEdit edit) mutable {
             if (option == 1) {
                 // The lower bound of the same side keeps the links.
                 dates.constraintType = isStartBased(dates.constraintType) ? 4 : 6;
@@ -311,7 +311,7 @@ void PLTask::setConstraintCheckLinks(const _PLDateData& dates, CheckedEdit edit)
         });
 }
 
-void PLTask::setConstraintCheckProjectStart(const _PLDateData& input, CheckedEdit edit, bool typeChain)
+void PLTask::setConstraintCheckProjectStart(const PLDateData& input, CheckedEdit edit, bool typeChain)
 {
     const PLConstraintType oldType = m_constraintType;
     const PLDateTime oldDate = m_constraintDate;
@@ -320,8 +320,8 @@ void PLTask::setConstraintCheckProjectStart(const _PLDateData& input, CheckedEdi
     else
         setIgnoreSummaryConstraint(true);
     setConstraintDate(input.constraintDate);
-    _PLDateData dates = input;
-    dates.start = calculateEarlyestStart();
+    PLDateData dates = input;
+    dates.start = calculateEarliestStart();
     const PLProject* project = this->project();
     if (!project || dates.start == m_start || dates.start >= project->startDate()) {
         setConstraintWithCheckReady(dates, std::move(edit));
@@ -340,14 +340,14 @@ void PLTask::setConstraintCheckProjectStart(const _PLDateData& input, CheckedEdi
         });
 }
 
-void PLTask::setConstraintWithCheckReady(const _PLDateData& dates, CheckedEdit edit)
+void PLTask::setConstraintWithCheckReady(const PLDateData& dates, CheckedEdit edit)
 {
     const bool wasNull = m_isNull;
     setIsNull(false);
     if (m_actualStart == PLNoDate) {
         if (dates.start == m_start) {
             // The start stays: the finish follows the scheduled dates under the new constraint.
-            _PLDateData scheduled;
+            PLDateData scheduled;
             getScheduledDates(scheduled);
             calculateFinish(scheduled);
             setFinish(scheduled.finish);

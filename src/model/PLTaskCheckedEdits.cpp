@@ -54,7 +54,7 @@ void PLTask::askToGoOn(PLSchedulingMessageKind kind, const QString& message, boo
     PLProject* project = this->project();
     if (beep)
         schedulingBeep();
-    if (!project || !project->showShedulingMessages()) {
+    if (!project || !project->showSchedulingMessages()) {
         if (project)
             project->setLastWarningMessage(message);
         if (onStop)
@@ -158,7 +158,7 @@ void PLTask::setActualStartWithChecks(PLDateTime actualStart, CheckedEdit edit)
         stopCheckedEdit(edit);
         return;
     }
-    _PLDateData dates;
+    PLDateData dates;
     dates.durationEnumerated = durationEnumerated();
     dates.start = actualStart;
     // Clearing takes the actual start away: no date lies before the project start.
@@ -170,7 +170,7 @@ void PLTask::setActualStartWithChecks(PLDateTime actualStart, CheckedEdit edit)
 }
 
 void PLTask::checkStartAgainstProjectStart(
-    const _PLDateData& dates, CheckedEdit edit, void (PLTask::*next)(const _PLDateData&, CheckedEdit))
+    const PLDateData& dates, CheckedEdit edit, void (PLTask::*next)(const PLDateData&, CheckedEdit))
 {
     const PLProject* project = this->project();
     if (!project || dates.start >= project->startDate()) {
@@ -184,7 +184,7 @@ void PLTask::checkStartAgainstProjectStart(
         [this, dates, next](int64_t, CheckedEdit edit) { (this->*next)(dates, std::move(edit)); });
 }
 
-void PLTask::setActualStartWithChecksReady(const _PLDateData& dates, CheckedEdit edit)
+void PLTask::setActualStartWithChecksReady(const PLDateData& dates, CheckedEdit edit)
 {
     const bool wasNull = m_isNull;
     m_actualStart = dates.start;
@@ -211,13 +211,13 @@ void PLTask::setStartWithChecks(PLDateTime start, CheckedEdit edit)
         setActualStartWithChecks(start, std::move(edit));
         return;
     }
-    _PLDateData dates;
+    PLDateData dates;
     dates.durationEnumerated = durationEnumerated();
     dates.start = start;
     setStartCheckConstraints(dates, std::move(edit));
 }
 
-void PLTask::setStartCheckConstraints(const _PLDateData& dates, CheckedEdit edit)
+void PLTask::setStartCheckConstraints(const PLDateData& dates, CheckedEdit edit)
 {
     const int32_t type = int32_t(m_constraintType);
     if (type != 2 && type != 3 && type != 5 && type != 7) {
@@ -230,12 +230,12 @@ void PLTask::setStartCheckConstraints(const _PLDateData& dates, CheckedEdit edit
         [this, dates](int64_t, CheckedEdit edit) { setStartCheckProjectDate(dates, std::move(edit)); });
 }
 
-void PLTask::setStartCheckProjectDate(const _PLDateData& dates, CheckedEdit edit)
+void PLTask::setStartCheckProjectDate(const PLDateData& dates, CheckedEdit edit)
 {
     checkStartAgainstProjectStart(dates, std::move(edit), &PLTask::setStartCheckNonWorkingDay);
 }
 
-void PLTask::setStartCheckNonWorkingDay(const _PLDateData& dates, CheckedEdit edit)
+void PLTask::setStartCheckNonWorkingDay(const PLDateData& dates, CheckedEdit edit)
 {
     PLCalendar* calculation = calcCalendar();
     const PLCalendarWeekday* day = calculation && !dates.durationEnumerated && dates.start != PLNoDate
@@ -250,7 +250,7 @@ void PLTask::setStartCheckNonWorkingDay(const _PLDateData& dates, CheckedEdit ed
                                 .arg(taskId())
                                 .arg(project ? project->longDateString(dates.start) : QString());
     askToGoOn(PLSchedulingMessageKind::StartOnNonWorkingDay, message, true, std::move(edit),
-        [this, dates = _PLDateData(dates)](int64_t option, CheckedEdit edit) mutable {
+        [this, dates = PLDateData(dates)](int64_t option, CheckedEdit edit) mutable {
             if (option == 1) {
                 if (PLCalendar* calendar = calcCalendar())
                     dates.start = calendar->nextStartForDate(dates.start);
@@ -263,9 +263,9 @@ void PLTask::setStartCheckNonWorkingDay(const _PLDateData& dates, CheckedEdit ed
         });
 }
 
-void PLTask::setStartCheckPredecessor(const _PLDateData& input, CheckedEdit edit)
+void PLTask::setStartCheckPredecessor(const PLDateData& input, CheckedEdit edit)
 {
-    _PLDateData dates = input;
+    PLDateData dates = input;
     PLProject* project = this->project();
     dates.constraintDate = dates.start;
     dates.constraintType = !project || project->scheduleFromStart() ? 4 : 5;
@@ -273,7 +273,7 @@ void PLTask::setStartCheckPredecessor(const _PLDateData& input, CheckedEdit edit
     if (project && !m_predecessorLinks.isEmpty()) {
         const bool honor = project->honorConstraints();
         project->setHonorConstraints(false);
-        earliest = calculateEarlyestStart();
+        earliest = calculateEarliestStart();
         project->setHonorConstraints(honor);
     }
     if (earliest == PLNoDate || dates.start >= earliest) {
@@ -288,7 +288,7 @@ void PLTask::setStartCheckPredecessor(const _PLDateData& input, CheckedEdit edit
         });
 }
 
-void PLTask::setStartWithChecksReady(const _PLDateData& dates, CheckedEdit edit)
+void PLTask::setStartWithChecksReady(const PLDateData& dates, CheckedEdit edit)
 {
     const bool wasNull = m_isNull;
     setIsNull(false);
@@ -300,7 +300,7 @@ void PLTask::setStartWithChecksReady(const _PLDateData& dates, CheckedEdit edit)
     const PLDateTime before = m_start;
     // The task's dates come from its new constraint and links now, not from the last recalculation.
     m_earliestDatesValid = false;
-    calculateEarlyestDates();
+    calculateEarliestDates();
     if (m_start != before)
         startDidChange();
     finishCheckedEdit(std::move(edit), wasNull, true);

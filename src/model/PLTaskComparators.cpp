@@ -46,7 +46,7 @@ int PLTask::compareFinishDateDesc(const PLTask& other) const
     return compareIntegerValues(other.finish(), finish());
 }
 
-int PLTask::compareNativTaskId(const PLTask& other) const
+int PLTask::compareNativeTaskId(const PLTask& other) const
 {
     return compareIntegerValues(m_loadedId, other.m_loadedId);
 }

@@ -17,7 +17,7 @@
 // The task's dates as one record, its splits and its attachment with their undo, and the base values and
 // variances of baseline 0.
 
-void PLTask::getDates(_PLDateData& dates) const
+void PLTask::getDates(PLDateData& dates) const
 {
     getScheduledDates(dates);
     dates.start = start();
@@ -26,7 +26,7 @@ void PLTask::getDates(_PLDateData& dates) const
     dates.durationEnumerated = durationEnumerated();
 }
 
-void PLTask::setDates(const _PLDateData& dates)
+void PLTask::setDates(const PLDateData& dates)
 {
     saveValues();
     m_oldActualDuration = m_actualDuration;

@@ -99,14 +99,14 @@ void PLTask::completeEVValues(PLDateTime statusDate)
                 // The planned cost of as much working time as was done, counted from the baseline start.
                 PLDuration done = m_actualDuration;
                 if (statusDate < m_completeThrough && m_calcCalendar) {
-                    _PLDateData performed;
+                    PLDateData performed;
                     performed.durationEnumerated = durationEnumerated();
                     performed.start = start;
                     performed.finish = statusDate;
                     m_calcCalendar->calculateDuration(performed);
                     done = performed.duration;
                 }
-                _PLDateData planned;
+                PLDateData planned;
                 planned.durationEnumerated = durationEnumerated();
                 planned.start = baseline->start();
                 planned.duration = done;

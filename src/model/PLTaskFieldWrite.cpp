@@ -51,7 +51,7 @@ QVariant blankRowState(const PLTask& task)
 } // namespace
 
 bool PLTask::setValue(
-    const QVariant& rawValue, const QString& forColumn, bool notifiy, bool registerUndo, PLCompletion completionHandler)
+    const QVariant& rawValue, const QString& forColumn, bool notify, bool registerUndo, PLCompletion completionHandler)
 {
     const QVariant value = PLNull::isNull(rawValue) ? QVariant() : rawValue;
     if (!m_isUndo && !isValidValue(value, forColumn, nullptr)) {
@@ -69,7 +69,7 @@ bool PLTask::setValue(
     // The undo of a blank row's first edit puts its dates back too, not only the field.
     const QVariant blankRowSnapshot = registerUndo && wasNull && !m_isUndo ? blankRowState(*this) : QVariant();
     if (!isMap(value)) {
-        const CheckedEdit edit { undoValues, notifiy, completionHandler, QString(), blankRowSnapshot };
+        const CheckedEdit edit { undoValues, notify, completionHandler, QString(), blankRowSnapshot };
         if (const std::optional<bool> taken = startCheckedFieldEdit(value, column, edit))
             return *taken;
     }
@@ -79,9 +79,9 @@ bool PLTask::setValue(
         return false;
     }
     finishAppliedFieldEdit(
-        FieldEdit { column, undoValues, wasNull, registerUndo, notifiy, blankRowSnapshot }, result.needsRecalc);
+        FieldEdit { column, undoValues, wasNull, registerUndo, notify, blankRowSnapshot }, result.needsRecalc);
     callHandler(completionHandler, true);
-    if (notifiy)
+    if (notify)
         postEntryNotification(PLTaskDidChange);
     return true;
 }
@@ -94,8 +94,8 @@ bool PLTask::placeBlankRowAfterEdit(bool wasNull, bool editGaveDates)
         m_isNull = false;
         if (project && project->indexOfTask(this) > 0 && m_summaryTask) {
             if (m_summaryTask->taskId() != 0 && !editGaveDates) {
-                setStart(m_summaryTask->calculateEarlyestStart());
-                _PLDateData dates;
+                setStart(m_summaryTask->calculateEarliestStart());
+                PLDateData dates;
                 getDates(dates);
                 calculateFinish(dates);
                 setFinish(dates.finish);
@@ -208,7 +208,7 @@ void PLTask::restoreManualTasks(const QVariant& undoValues)
 }
 
 void PLTask::setValueRowHeight(const QVariant& rawValue, int64_t rowHeight, const QString& forColumn,
-    const QString& ofTable, const QString& inView, bool notifiy, bool registerUndo)
+    const QString& ofTable, const QString& inView, bool notify, bool registerUndo)
 {
     const QVariant value = PLNull::isNull(rawValue) ? QVariant() : rawValue;
     const int64_t oldHeight = rowHeightForTable(ofTable, inView);
@@ -221,7 +221,7 @@ void PLTask::setValueRowHeight(const QVariant& rawValue, int64_t rowHeight, cons
     const QVariant blankRowSnapshot = wasNull && !m_isUndo ? blankRowState(*this) : QVariant();
     std::weak_ptr<PLEntry> weak = weak_from_this();
     setValue(value, column, false, false,
-        [weak, rowHeight, oldHeight, column, ofTable, inView, undoValues, wasNull, blankRowSnapshot, notifiy,
+        [weak, rowHeight, oldHeight, column, ofTable, inView, undoValues, wasNull, blankRowSnapshot, notify,
             registerUndo](bool applied) {
             const auto self = std::static_pointer_cast<PLTask>(weak.lock());
             if (!applied || !self)
@@ -234,7 +234,7 @@ void PLTask::setValueRowHeight(const QVariant& rawValue, int64_t rowHeight, cons
                     entries.insert(PLTaskBlankRowKey, blankRowSnapshot);
                 self->registerFieldUndo(column, undoValues, wasNull, entries);
             }
-            if (notifiy)
+            if (notify)
                 self->postEntryNotification(PLTaskDidChange);
         });
 }

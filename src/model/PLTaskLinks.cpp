@@ -188,8 +188,8 @@ const LinkList& PLTask::linksForCalc(bool predecessors)
         for (const auto& link : predecessors ? task->m_predecessorLinks : task->m_successorLinks) {
             PLTask* other = predecessors ? link->predecessor() : link->successor();
             if (other && other->summary())
-                own.append(
-                    predecessors ? link->predecessorLinksForSummaryChilds() : link->successorLinksForSummaryChilds());
+                own.append(predecessors ? link->predecessorLinksForSummaryChildren()
+                                        : link->successorLinksForSummaryChildren());
             else
                 own.append(link);
             if (other && other->m_summaryTask == task->m_summaryTask)

@@ -208,7 +208,7 @@ void PLTask::sortChildTasks()
     rebuildOutlineNumbersOfChildTasks();
 }
 
-void PLTask::updateCompleteThroughOfChilds()
+void PLTask::updateCompleteThroughOfChildren()
 {
     const QDateTime date = nsDateFromDateTime(m_completeThrough);
     QSet<const PLTask*> visited { this };
@@ -381,7 +381,7 @@ void PLTask::resetSummaryValues(bool becomingSummary)
     m_taskSections.clear();
     m_baseSections.clear();
     m_timephasedData->removeAllItems();
-    _PLDateData dates;
+    PLDateData dates;
     dates.start = m_start;
     dates.duration = m_duration;
     dates.durationEnumerated = durationEnumerated();

@@ -366,7 +366,7 @@ bool PLTask::setPercentCompleteInternal(int64_t percent)
         if (project)
             project->setMultipleTasks(true);
         calculateCompleteThrough();
-        updateCompleteThroughOfChilds();
+        updateCompleteThroughOfChildren();
         if (project)
             project->setMultipleTasks(wasMultipleTasks);
     } else {

@@ -258,7 +258,7 @@ PLTask::FieldEditResult applyTaskCompleteThrough(PLTask& task, const QVariant& v
         return unchanged;
     const PLDateTime start = task.calcStart();
     const PLDateTime through = std::min(std::max(date, start), task.finish());
-    _PLDateData dates;
+    PLDateData dates;
     dates.durationEnumerated = task.durationEnumerated();
     dates.start = start;
     dates.finish = through;

@@ -194,7 +194,7 @@ void PLTask::saveValues()
     m_oldActualWork = m_actualWork;
 }
 
-void PLTask::saveDrawinginfo()
+void PLTask::saveDrawingInfo()
 {
     auto info = std::make_unique<PLTaskDrawingInfo>();
     info->taskSections = copiedSections(m_taskSections);

@@ -238,7 +238,7 @@ void PLTask::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QString&)
         t.m_manualDuration = t.m_duration;
     PLCalendar* calendar = t.calendar();
     if (t.taskMode() != PLTaskMode::Manual && calendar && t.m_start != PLNoDate) {
-        _PLDateData dates;
+        PLDateData dates;
         t.getDates(dates);
         if (hadFinish && t.m_finish != PLNoDate) {
             calendar->calculateDuration(dates);

@@ -187,11 +187,11 @@ public:
     /// The finish of duration working minutes from start, the splits on the way added.
     PLDateTime calculateFinishForDuration(PLDuration duration, PLDateTime start, PLCalendar* calendar) const;
     /// Fills the finish and split duration of the record from its start and duration.
-    void calculateFinish(_PLDateData* data, PLCalendar* calendar) const;
+    void calculateFinish(PLDateData* data, PLCalendar* calendar) const;
     /// The date at which work minutes are done.
     PLDateTime calculateFinishForWork(PLCalendar* calendar, double work) const;
-    void calculateStart(_PLDateData* data, PLCalendar* calendar) const;
-    void calculateDuration(_PLDateData* data, PLCalendar* calendar) const;
+    void calculateStart(PLDateData* data, PLCalendar* calendar) const;
+    void calculateDuration(PLDateData* data, PLCalendar* calendar) const;
     /// Working minutes of the period before completeThrough.
     double actualDurationOfItem(const PLTimePhasedDataItem& item) const;
     /// A summary period of the range.

@@ -140,7 +140,7 @@ PLDateTime PLTimephasedData::calculateFinishForDuration(
     PLDuration duration, PLDateTime start, PLCalendar* calendar) const
 {
     const PLTimephasedWorkingTime time(calendar, elapsed());
-    _PLDateData data = time.record();
+    PLDateData data = time.record();
     data.start = start;
     data.duration = duration;
     if (m_splitDuration != 0) {
@@ -155,7 +155,7 @@ PLDateTime PLTimephasedData::calculateFinishForDuration(
     return data.finish;
 }
 
-void PLTimephasedData::calculateFinish(_PLDateData* data, PLCalendar* calendar) const
+void PLTimephasedData::calculateFinish(PLDateData* data, PLCalendar* calendar) const
 {
     if (!data)
         return;
@@ -176,7 +176,7 @@ void PLTimephasedData::calculateFinish(_PLDateData* data, PLCalendar* calendar) 
         return;
     }
     // The splits that lie ahead of the start stretch the working time by their own length.
-    _PLDateData working = time.record();
+    PLDateData working = time.record();
     PLDuration budget = duration;
     working.start = start;
     if (start < m_start) {
@@ -233,13 +233,13 @@ PLDateTime PLTimephasedData::calculateFinishForWork(PLCalendar* calendar, double
     return time.finish(m_start, truncatedWorkMinutes(work / rate));
 }
 
-void PLTimephasedData::calculateStart(_PLDateData* data, PLCalendar* calendar) const
+void PLTimephasedData::calculateStart(PLDateData* data, PLCalendar* calendar) const
 {
     (void)data;
     (void)calendar;
 }
 
-void PLTimephasedData::calculateDuration(_PLDateData* data, PLCalendar* calendar) const
+void PLTimephasedData::calculateDuration(PLDateData* data, PLCalendar* calendar) const
 {
     (void)data;
     (void)calendar;

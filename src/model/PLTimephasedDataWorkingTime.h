@@ -37,9 +37,9 @@ public:
     bool elapsed() const { return m_elapsed; }
 
     /// A record in the reset state with the elapsed flag.
-    _PLDateData record() const
+    PLDateData record() const
     {
-        _PLDateData data;
+        PLDateData data;
         data.durationEnumerated = m_elapsed;
         return data;
     }
@@ -47,7 +47,7 @@ public:
     /// Working minutes from from to toDate (0 when toDate is not after from).
     PLDuration duration(PLDateTime from, PLDateTime toDate) const
     {
-        _PLDateData data = record();
+        PLDateData data = record();
         data.start = from;
         data.finish = toDate;
         if (m_calendar) {
@@ -60,7 +60,7 @@ public:
     /// The finish of duration (plus split duration) working minutes from start.
     PLDateTime finish(PLDateTime start, PLDuration duration, PLDuration splitDuration = 0) const
     {
-        _PLDateData data = record();
+        PLDateData data = record();
         data.start = start;
         data.duration = duration;
         data.splitDuration = splitDuration;
@@ -68,7 +68,7 @@ public:
         return data.finish;
     }
 
-    void calculateFinish(_PLDateData& data) const
+    void calculateFinish(PLDateData& data) const
     {
         if (m_calendar)
             m_calendar->calculateFinish(data);

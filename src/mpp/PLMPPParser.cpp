@@ -212,7 +212,7 @@ void PLMPPParser::finishProject()
                 continue;
             task->setConstraintType(PLConstraintType::MustStartOn);
             task->setConstraintDate(task->start());
-            _PLDateData dates;
+            PLDateData dates;
             resetCalcDates(dates);
             dates.start = task->start();
             dates.finish = task->finish();

@@ -47,7 +47,7 @@ void readMppDay(PLCalendarWeekday& day, const PLCalendar& calendar, PLMppBytes r
     if (isDefault) {
         day.setIsEdited(false);
     } else {
-        const PLCalendarWeekday* standard = calendar.standartWeekDayOfDayType(day.dayType());
+        const PLCalendarWeekday* standard = calendar.standardWeekDayOfDayType(day.dayType());
         day.setIsEdited(!standard || !day.isEqualToCalendarWeekday(*standard));
     }
 }

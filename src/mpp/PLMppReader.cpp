@@ -132,7 +132,7 @@ void PLMppReader::applyProperty(uint32_t key, const QByteArray& value)
         break;
     case DefaultStandardRateKey:
         if (has(8))
-            project.setDefaultStandartRate(getDouble(value, 0) / 60);
+            project.setDefaultStandardRate(getDouble(value, 0) / 60);
         break;
     case DefaultOvertimeRateKey:
         if (has(8))
@@ -331,7 +331,7 @@ void PLMppReader::processCalendarDataOf(const QByteArray& storage, PLMppCalendar
     }
     if (calendars.isEmpty() && mpp14) {
         m_project.setLastCalendarUID(0);
-        PLCalendar::createStandartCalendarsForProject(&m_project, calendars);
+        PLCalendar::createStandardCalendarsForProject(&m_project, calendars);
         if (defaultData)
             readMppCalendarBlock(*calendars.first(), *defaultData, true, layout);
     }
@@ -359,7 +359,7 @@ void PLMppReader::processCalendarDataOf(const QByteArray& storage, PLMppCalendar
         m_resourceCalendar.insert(record.uid, calendar);
     }
     if (calendars.isEmpty())
-        PLCalendar::createStandartCalendarsForProject(&m_project, calendars);
+        PLCalendar::createStandardCalendarsForProject(&m_project, calendars);
     m_project.setCalendars(calendars);
     const std::shared_ptr<PLCalendar> named
         = m_calendarName.isEmpty() ? nullptr : m_project.calendarWithName(m_calendarName);

@@ -64,7 +64,7 @@ void reprocessDependents(
     });
     for (PLTask* task : std::as_const(reached)) {
         task->setEarliestDatesValid(false);
-        task->calculateEarlyestDates();
+        task->calculateEarliestDates();
     }
 }
 

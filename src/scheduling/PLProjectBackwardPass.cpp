@@ -31,7 +31,7 @@ void PLProject::doBackwardPass()
             if (task->summary())
                 task->calculateSummaryEarlyValues(false);
             else
-                task->calculateEarlyestDates();
+                task->calculateEarliestDates();
         }
         task->calculateStatus();
         // The first walk remembered the percent complete: a task whose progress moved follows it on the board.

@@ -14,14 +14,14 @@ void PLProject::doForwardPass()
     // Each summary counts its finished children afresh in every walk: the walk resets the others as it
     // reaches them, but starts after the head. A count left from the last walk would pass the number of
     // children and roll the head up again for every task below it.
-    head->setChildsCaculated(0);
+    head->setChildrenCalculated(0);
     bool headRolledUp = false;
     // A chain damaged into a loop still ends: no walk takes more steps than there are tasks.
     int64_t steps = numberOfTasks();
     for (PLTask* task = head->nextTask(); task && steps-- > 0; task = task->nextTask()) {
         task->setOldPercentComplete(task->percentComplete());
         if (task->summary())
-            task->setChildsCaculated(0);
+            task->setChildrenCalculated(0);
         if (!task->isNull()) {
             if (task->summary() && !task->childTasks().isEmpty()) {
                 // A summary's own dates come from its roll-up; here it only sets the bound of its children.
@@ -32,7 +32,7 @@ void PLProject::doForwardPass()
                 else
                     task->initSummaryLateConstraintDate();
             } else if (m_scheduleFromStart) {
-                task->calculateEarlyestDates();
+                task->calculateEarliestDates();
             } else {
                 task->calculateLatestDates();
             }
@@ -42,16 +42,16 @@ void PLProject::doForwardPass()
         // A summary is done for its own summary once all its descendants are, and is rolled up once.
         PLTask* parent = task->summaryTask();
         if (parent)
-            parent->setChildsCaculated(parent->childsCaculated() + 1);
+            parent->setChildrenCalculated(parent->childrenCalculated() + 1);
         for (int64_t depth = numberOfTasks(); parent && depth > 0; --depth) {
-            if (parent->childsCaculated() < uint64_t(parent->childTasks().size()))
+            if (parent->childrenCalculated() < uint64_t(parent->childTasks().size()))
                 break;
             parent->calculateSummaryValues(false);
             if (parent == head)
                 headRolledUp = true;
             parent = parent->summaryTask();
             if (parent)
-                parent->setChildsCaculated(parent->childsCaculated() + 1);
+                parent->setChildrenCalculated(parent->childrenCalculated() + 1);
         }
     }
     if (!headRolledUp)

@@ -139,7 +139,7 @@ void PLProject::recalculateWithCircularReference()
     }
     m_effectiveStartDate = m_startDate;
     m_effectiveFinishDate = m_finishDate;
-    updateTimelineRangeAndNotifiy(true);
+    updateTimelineRangeAndNotify(true);
     const QString message = localizedText(QStringLiteral("PLErrorStrings"), QStringLiteral("PLLinkCircularReference"));
     for (const auto& link : std::as_const(m_circularReferences)) {
         PLTask* predecessor = link->predecessor();
@@ -189,10 +189,10 @@ void PLProject::recalculateTasks()
 
     const bool spanChanged = m_effectiveStartDate != previousStart || m_effectiveFinishDate != previousFinish;
     if (spanChanged)
-        updateTimelineRangeAndNotifiy(false);
+        updateTimelineRangeAndNotify(false);
     updateSummaryGraphs();
     if (spanChanged)
-        updateTimelineRangeAndNotifiy(true);
+        updateTimelineRangeAndNotify(true);
     m_needsRecalc = false;
     refreshProjectState();
     finishCalculationStatus(QStringLiteral("CalculatingDone"), 0, true);
@@ -218,7 +218,7 @@ void PLProject::recalculateProjectTaskOnly()
     doResourcesPass();
     updateSummaryGraphs();
     if (m_effectiveStartDate != previousStart || m_effectiveFinishDate != previousFinish)
-        updateTimelineRangeAndNotifiy(true);
+        updateTimelineRangeAndNotify(true);
     finishCalculationStatus(QStringLiteral("CalculatingDone"), 0, false);
 }
 

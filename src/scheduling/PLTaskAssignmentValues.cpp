@@ -284,7 +284,7 @@ void PLTask::takeDurationAndSplitsFromAssignments(PLDuration assignmentSplitMinu
     }
 
     if (taskMode() == PLTaskMode::Manual) {
-        m_start = calculateEarlyestStart();
+        m_start = calculateEarliestStart();
         m_finish = calcCalendarFinish(m_start, m_duration, m_splitDuration);
     }
 }
@@ -309,7 +309,7 @@ void PLTask::takeProgressFromAssignments()
 
 PLDateTime PLTask::calcCalendarFinish(PLDateTime start, PLDuration duration, PLDuration splitDuration) const
 {
-    _PLDateData dates;
+    PLDateData dates;
     dates.start = start;
     dates.duration = duration;
     dates.splitDuration = splitDuration;

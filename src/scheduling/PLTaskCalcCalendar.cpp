@@ -26,7 +26,7 @@ bool isWorkAssignment(const PLAssignment& assignment)
 /// task's record with the assignment's duration and splits to visit.
 template <class Visit>
 void forEachWorkAssignmentRecord(const QList<std::shared_ptr<PLAssignment>>& assignments, PLCalendar* taskCalendar,
-    const _PLDateData& dates, Visit visit)
+    const PLDateData& dates, Visit visit)
 {
     for (const auto& assignment : assignments) {
         if (!isWorkAssignment(*assignment))
@@ -34,7 +34,7 @@ void forEachWorkAssignmentRecord(const QList<std::shared_ptr<PLAssignment>>& ass
         PLCalendar* calendar = assignment->calcCalendar() ? assignment->calcCalendar() : taskCalendar;
         if (!calendar)
             continue;
-        _PLDateData own = dates;
+        PLDateData own = dates;
         own.duration = assignment->duration();
         own.splitDuration = assignment->splitDuration();
         visit(*assignment, *calendar, own);
@@ -92,7 +92,7 @@ PLDateTime PLTask::calendarFinishForStart(PLDateTime start, PLDuration duration)
     return calcCalendarFinish(start, duration, m_splitDuration);
 }
 
-PLDateTime PLTask::calcCalendarFinish(_PLDateData dates) const
+PLDateTime PLTask::calcCalendarFinish(PLDateData dates) const
 {
     if (!m_calcCalendar)
         return addMinutesToDate(dates.start, dates.duration + dates.splitDuration);
@@ -100,7 +100,7 @@ PLDateTime PLTask::calcCalendarFinish(_PLDateData dates) const
     return dates.finish;
 }
 
-PLDateTime PLTask::calcCalendarStart(_PLDateData dates) const
+PLDateTime PLTask::calcCalendarStart(PLDateData dates) const
 {
     if (!m_calcCalendar)
         return addMinutesToDate(dates.finish, -(dates.duration + dates.splitDuration));
@@ -108,7 +108,7 @@ PLDateTime PLTask::calcCalendarStart(_PLDateData dates) const
     return dates.start;
 }
 
-PLDuration PLTask::calcCalendarDuration(_PLDateData dates) const
+PLDuration PLTask::calcCalendarDuration(PLDateData dates) const
 {
     if (!m_calcCalendar)
         return std::max<PLDuration>(minutesBetweenDates(dates.start, dates.finish) - dates.splitDuration, 0);
@@ -118,7 +118,7 @@ PLDuration PLTask::calcCalendarDuration(_PLDateData dates) const
 
 PLDuration PLTask::workingMinutesBetween(PLDateTime from, PLDateTime to, bool elapsed) const
 {
-    _PLDateData dates;
+    PLDateData dates;
     dates.start = std::min(from, to);
     dates.finish = std::max(from, to);
     dates.durationEnumerated = elapsed;
@@ -178,17 +178,17 @@ bool PLTask::datesFollowWorkAssignments() const
     return !m_assignments.isEmpty() && !m_summary && !m_ignoreResourceCalendar && m_assignmentsUnits > 0;
 }
 
-void PLTask::calculateFinish(_PLDateData& dates) const
+void PLTask::calculateFinish(PLDateData& dates) const
 {
     hammockDateSource(true)->calculateOwnFinish(dates);
 }
 
-void PLTask::calculateStart(_PLDateData& dates) const
+void PLTask::calculateStart(PLDateData& dates) const
 {
     hammockDateSource(false)->calculateOwnStart(dates);
 }
 
-void PLTask::calculateOwnFinish(_PLDateData& dates) const
+void PLTask::calculateOwnFinish(PLDateData& dates) const
 {
     if (dates.duration == 0 || isNoDate(dates.start)) {
         dates.finish = dates.start;
@@ -197,7 +197,7 @@ void PLTask::calculateOwnFinish(_PLDateData& dates) const
     if (taskMode() != PLTaskMode::Manual && datesFollowWorkAssignments()) {
         PLDateTime latest = PLNoDate;
         forEachWorkAssignmentRecord(m_assignments, m_calcCalendar.get(), dates,
-            [&](const PLAssignment& assignment, PLCalendar& calendar, _PLDateData& own) {
+            [&](const PLAssignment& assignment, PLCalendar& calendar, PLDateData& own) {
                 // An assignment without a calendar of its own still waits its delay in working time.
                 own.start = assignment.calcCalendar()
                     ? assignment.startForDate(dates.start, assignment.delay())
@@ -218,7 +218,7 @@ void PLTask::calculateOwnFinish(_PLDateData& dates) const
     walked(m_calcCalendar->calculateFinish(dates));
 }
 
-void PLTask::calculateOwnStart(_PLDateData& dates) const
+void PLTask::calculateOwnStart(PLDateData& dates) const
 {
     if (dates.duration == 0 || isNoDate(dates.finish)) {
         dates.start = dates.finish;
@@ -227,7 +227,7 @@ void PLTask::calculateOwnStart(_PLDateData& dates) const
     if (taskMode() != PLTaskMode::Manual && datesFollowWorkAssignments()) {
         PLDateTime earliest = PLDistantFutureDateTime;
         forEachWorkAssignmentRecord(m_assignments, m_calcCalendar.get(), dates,
-            [&](const PLAssignment& assignment, PLCalendar& calendar, _PLDateData& own) {
+            [&](const PLAssignment& assignment, PLCalendar& calendar, PLDateData& own) {
                 own.finish = assignment.calcCalendar()
                     ? assignment.finishForDate(dates.finish, 0)
                     : walked(calendar.finishForDate(dates.finish, 0, own.duration == 0, false));

@@ -114,7 +114,7 @@ void PLTask::clear()
     m_splitDuration = 0;
     m_levelingDelay = 0;
     m_deadline = PLNoDate;
-    _PLDateData dates;
+    PLDateData dates;
     getDates(dates);
     calculateFinish(dates);
     m_finish = dates.finish;

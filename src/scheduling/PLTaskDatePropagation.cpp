@@ -30,7 +30,7 @@ void followPredecessors(PLTask& task)
 {
     task.setUpdateManualDates(true);
     task.setEarliestDatesValid(false);
-    task.calculateEarlyestDates();
+    task.calculateEarliestDates();
     task.setUpdateManualDates(false);
 }
 
@@ -84,7 +84,7 @@ void PLTask::startDidChange()
 {
     if (isNoDate(start()))
         return;
-    _PLDateData dates;
+    PLDateData dates;
     getScheduledDates(dates);
     calculateFinish(dates);
     setFinish(dates.finish);
@@ -147,9 +147,9 @@ void PLTask::durationDidChange()
     if (elapsedSwitched) {
         if (isNoDate(m_actualStart)) {
             m_oldStart = m_start;
-            m_start = calculateEarlyestStart();
+            m_start = calculateEarliestStart();
         }
-        _PLDateData dates;
+        PLDateData dates;
         getDates(dates);
         calculateFinish(dates);
         setFinish(dates.finish);
@@ -267,7 +267,7 @@ void PLTask::manualDurationDidChange()
     m_oldDuration = m_duration;
     m_oldDurationFormat = m_durationFormat;
     m_duration = m_manualDuration;
-    _PLDateData dates = dateRecord(calculateEarlyestStart(), PLNoDate, m_duration, m_splitDuration, elapsed);
+    PLDateData dates = dateRecord(calculateEarliestStart(), PLNoDate, m_duration, m_splitDuration, elapsed);
     dates.finish = calcCalendarFinish(dates);
     m_start = dates.start;
     m_finish = dates.finish;

@@ -37,7 +37,7 @@ PLDateTime PLTask::calculateStartWithPredecessors(const QList<std::shared_ptr<PL
         const PLTask* predecessor = link->predecessor();
         if (!predecessor || !linkDrivesSuccessor(*link))
             continue;
-        _PLDateData dates;
+        PLDateData dates;
         getScheduledDates(dates);
         const auto asStart = [this](PLDateTime date, int64_t lag) { return startForDate(date, lag); };
         const auto asFinish = [this](PLDateTime date, int64_t lag) { return finishForDate(date, lag); };
@@ -65,7 +65,7 @@ PLDateTime PLTask::calculateStartWithPredecessors(const QList<std::shared_ptr<PL
     return result;
 }
 
-void PLTask::applyConstraints(_PLDateData& dates, bool ownApplies, bool parentApplies) const
+void PLTask::applyConstraints(PLDateData& dates, bool ownApplies, bool parentApplies) const
 {
     const PLDateTime date = m_constraintDate;
     if (ownApplies && !isNoDate(date)) {
@@ -116,10 +116,10 @@ void PLTask::applyConstraints(_PLDateData& dates, bool ownApplies, bool parentAp
     }
 }
 
-PLDateTime PLTask::calculateEarlyestStart()
+PLDateTime PLTask::calculateEarliestStart()
 {
     PLProject* project = this->project();
-    _PLDateData dates;
+    PLDateData dates;
     getScheduledDates(dates);
 
     PLDateTime summaryBound = PLNoDate;
@@ -147,7 +147,7 @@ PLDateTime PLTask::calculateEarlyestStart()
     return dates.start;
 }
 
-void PLTask::calculateEarlyestDates()
+void PLTask::calculateEarliestDates()
 {
     const bool fromStart = schedulesFromStart(*this);
     if (m_earliestDatesValid) {
@@ -172,9 +172,9 @@ void PLTask::calculateEarlyestDates()
         return;
     }
     if (m_actualStart == PLNoDate) {
-        _PLDateData dates;
+        PLDateData dates;
         getScheduledDates(dates);
-        dates.start = calculateEarlyestStart();
+        dates.start = calculateEarliestStart();
         calculateFinish(dates);
         m_earliestDatesValid = true;
         if (fromStart) {

@@ -26,7 +26,7 @@ PLDuration workingMinutes(const PLTask& task, PLDateTime from, PLDateTime to)
         return 0;
     if (!task.calcCalendar())
         return minutesBetweenDates(from, to);
-    _PLDateData range;
+    PLDateData range;
     range.start = from;
     range.finish = to;
     range.durationEnumerated = task.durationEnumerated();

@@ -43,7 +43,7 @@ PLDateTime PLTask::calculateFinishWithSuccessors(const QList<std::shared_ptr<PLL
         const PLTask* successor = link->successor();
         if (!successor || !linkDrivesPredecessor(*link))
             continue;
-        _PLDateData dates;
+        PLDateData dates;
         getScheduledDates(dates);
         const auto asStart = [successor](PLDateTime date, int64_t lag) { return successor->startForDate(date, lag); };
         const auto asFinish = [successor](PLDateTime date, int64_t lag) { return successor->finishForDate(date, lag); };
@@ -78,7 +78,7 @@ PLDateTime PLTask::calculateFinishWithSuccessors(const QList<std::shared_ptr<PLL
 PLDateTime PLTask::calculateLatestStart() const
 {
     const PLProject* owner = project();
-    _PLDateData dates;
+    PLDateData dates;
     getScheduledDates(dates);
 
     PLDateTime summaryBound = PLDistantFutureDateTime;
@@ -133,7 +133,7 @@ void PLTask::calculateLatestDates()
         return;
     }
     if (m_actualStart == PLNoDate) {
-        _PLDateData dates;
+        PLDateData dates;
         getScheduledDates(dates);
         dates.start = calculateLatestStart();
         calculateFinish(dates);
@@ -212,7 +212,7 @@ void PLTask::computeSummaryLateConstraintDate()
             date = std::min(date, shifted);
         } else {
             // A start-to-start successor bounds the start of the summary; its children need the finish.
-            _PLDateData dates;
+            PLDateData dates;
             getScheduledDates(dates);
             dates.start = validateStartForDate(shifted, false);
             calculateFinish(dates);
@@ -231,7 +231,7 @@ void PLTask::computeSummaryLateConstraintDate()
         // The mirror of the early side: a manual summary moves to end by the latest finish allowed to it,
         // or, left alone, keeps its children from finishing after its own manual finish.
         if (m_updateManualDates && !isNoDate(date)) {
-            _PLDateData dates;
+            PLDateData dates;
             dates.finish = validateFinishForDate(date, false);
             dates.duration = m_manualDuration;
             dates.splitDuration = m_splitDuration;

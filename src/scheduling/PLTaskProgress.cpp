@@ -42,7 +42,7 @@ PLDateTime startOfWork(const PLTask& task)
 
 void PLTask::calculateDuration()
 {
-    _PLDateData dates;
+    PLDateData dates;
     getDates(dates);
     if (!m_summary && taskMode() != PLTaskMode::Hammock && m_workAssignmentsCount > 0)
         dates.finish = m_workAssignmentsFinish;

@@ -108,7 +108,7 @@ void PLTask::actualDurationDidChange()
     if (m_actualDuration == 0) {
         m_actualStart = PLNoDate;
         m_actualFinish = PLNoDate;
-        setStart(calculateEarlyestStart());
+        setStart(calculateEarliestStart());
     }
     const bool hammock = taskMode() == PLTaskMode::Hammock;
     if (!m_assignments.isEmpty() && !hammock) {
@@ -219,8 +219,8 @@ void PLTask::actualStartDidChange()
     m_rectsNeedRecalc = true;
     m_oldWork = m_work;
     m_oldStart = m_start;
-    m_start = isNoDate(m_actualStart) ? calculateEarlyestStart() : m_actualStart;
-    _PLDateData dates;
+    m_start = isNoDate(m_actualStart) ? calculateEarliestStart() : m_actualStart;
+    PLDateData dates;
     getDates(dates);
     dates.start = m_start;
     if (PLCalendar* calendar = m_calcCalendar.get())

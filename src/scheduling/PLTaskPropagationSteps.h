@@ -65,10 +65,10 @@ template <typename Reaction> void handToAssignments(PLTask& task, Reaction react
 }
 
 /// A record with only the start (or finish), duration, split duration and elapsed flag set.
-inline _PLDateData dateRecord(
+inline PLDateData dateRecord(
     PLDateTime start, PLDateTime finish, PLDuration duration, PLDuration splitDuration, bool elapsed)
 {
-    _PLDateData dates;
+    PLDateData dates;
     dates.start = start;
     dates.finish = finish;
     dates.duration = duration;

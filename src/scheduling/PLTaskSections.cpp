@@ -43,7 +43,7 @@ PLDuration PLTask::sectionDurationBetween(PLDateTime start, PLDateTime finish) c
 {
     if (isNoDate(start) || isNoDate(finish) || finish <= start)
         return 0;
-    _PLDateData dates;
+    PLDateData dates;
     dates.start = start;
     dates.finish = finish;
     dates.durationEnumerated = durationEnumerated();

@@ -119,7 +119,7 @@ void PLTask::rollUpFromChildren()
         m_finish = m_start;
     calculateDuration();
     if (taskMode() == PLTaskMode::Manual) {
-        _PLDateData dates;
+        PLDateData dates;
         getScheduledDates(dates);
         calculateFinish(dates);
         m_finish = dates.finish;

@@ -209,7 +209,7 @@ bool PLTask::isUsageDetailEditable(
     (void)unitType;
     if (m_summary || !isEditableDetail(detail) || !m_calcCalendar)
         return false;
-    _PLDateData dates;
+    PLDateData dates;
     dates.durationEnumerated = durationEnumerated();
     dates.start = fromDate;
     dates.finish = m_calcCalendar->finishForDate(toDate, 0, false, false);
@@ -233,7 +233,7 @@ bool PLTask::isValidUsageDetailValue(const QVariant& value, const QString& forDe
 }
 
 bool PLTask::setUsageDetailValue(const QVariant& value, const QString& forDetail, PLDateTime fromDate,
-    PLDateTime toDate, PLTimelineUnitType unitType, bool notifiy, bool registerUndo)
+    PLDateTime toDate, PLTimelineUnitType unitType, bool notify, bool registerUndo)
 {
     const PLTaskTimephasedUndoRecord record = timephasedUndoRecord();
     saveValues();
@@ -277,12 +277,12 @@ bool PLTask::setUsageDetailValue(const QVariant& value, const QString& forDetail
     }
     if (project)
         project->taskDidChange(this, true);
-    if (notifiy)
+    if (notify)
         postEntryNotification(PLTaskDidChange);
     return true;
 }
 
-bool PLTask::removeAllUsageDetailValuesAndNotify(bool notifiy, bool registerUndo)
+bool PLTask::removeAllUsageDetailValuesAndNotify(bool notify, bool registerUndo)
 {
     const PLTaskTimephasedUndoRecord record = timephasedUndoRecord();
     saveValues();
@@ -313,7 +313,7 @@ bool PLTask::removeAllUsageDetailValuesAndNotify(bool notifiy, bool registerUndo
     }
     if (PLProject* project = this->project())
         project->taskDidChange(this, true);
-    if (notifiy)
+    if (notify)
         postEntryNotification(PLTaskDidChange);
     return true;
 }

@@ -354,7 +354,7 @@ void expectSameModel(const PLProject& expected, const PLProject& actual)
     EXPECT_EQ(actual.title(), expected.title());
     EXPECT_EQ(actual.startDate(), expected.startDate());
     EXPECT_EQ(actual.finishDate(), expected.finishDate());
-    EXPECT_DOUBLE_EQ(actual.defaultStandartRate(), expected.defaultStandartRate());
+    EXPECT_DOUBLE_EQ(actual.defaultStandardRate(), expected.defaultStandardRate());
     EXPECT_EQ(actual.newTaskMode(), expected.newTaskMode());
     ASSERT_EQ(actual.calendars().size(), expected.calendars().size());
     for (qsizetype index = 0; index < expected.calendars().size(); ++index)

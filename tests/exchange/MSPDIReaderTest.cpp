@@ -42,7 +42,7 @@ TEST_F(MSPDIScalingFixture, ProjectFieldsAndCalendars)
     // 1984-01-01 stands for no date.
     EXPECT_EQ(project->creationDate(), PLNoDate);
     EXPECT_EQ(project->defaultFixedCostAccrual(), PLCostAccrual::End);
-    EXPECT_DOUBLE_EQ(project->defaultStandartRate(), 1.0);
+    EXPECT_DOUBLE_EQ(project->defaultStandardRate(), 1.0);
     EXPECT_DOUBLE_EQ(project->defaultOvertimeRate(), 1.5);
     EXPECT_EQ(project->newTaskMode(), PLTaskMode::Automatic);
 

@@ -52,7 +52,7 @@ TEST(MSPDIWriter, ProjectHeaderScalesItsValues)
 {
     PLDocument document;
     PLProject& project = *document.project();
-    project.setDefaultStandartRate(0.5);
+    project.setDefaultStandardRate(0.5);
     project.setDefaultOvertimeRate(0.75);
     project.setCurrencySymbol(QStringLiteral("R&D"));
     project.setName(QStringLiteral("A<B"));

@@ -21,7 +21,7 @@ constexpr PLDateTime ymd(int64_t year, int64_t month, int64_t day)
 std::shared_ptr<PLCalendar> standardCalendar()
 {
     QList<std::shared_ptr<PLCalendar>> calendars;
-    PLCalendar::createStandartCalendarsForProject(nullptr, calendars);
+    PLCalendar::createStandardCalendarsForProject(nullptr, calendars);
     return calendars.first();
 }
 
@@ -306,7 +306,7 @@ TEST(CalendarExceptionLimits, CalendarKeepsABoundedDatedDayList)
 TEST(CalendarExceptionRanges, MadeWorkingFromTheStartsWeekday)
 {
     auto calendar = standardCalendar();
-    PLCalendarWeekday* tuesday = calendar->standartWeekDayOfDayType(2);
+    PLCalendarWeekday* tuesday = calendar->standardWeekDayOfDayType(2);
     tuesday->setFromTime(420, 0);
     tuesday->setToTime(660, 0);
 

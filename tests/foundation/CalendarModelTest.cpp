@@ -49,7 +49,7 @@ std::shared_ptr<PLCalendarWeekday> pattern(const RangeList& ranges, int32_t dayT
 QList<std::shared_ptr<PLCalendar>> standardCalendars()
 {
     QList<std::shared_ptr<PLCalendar>> calendars;
-    PLCalendar::createStandartCalendarsForProject(nullptr, calendars);
+    PLCalendar::createStandardCalendarsForProject(nullptr, calendars);
     return calendars;
 }
 
@@ -105,7 +105,7 @@ TEST(CalendarModelStandard, ThreeCalendarsWithTheirWeeks)
         PLCalendar& calendar = *calendars[static_cast<qsizetype>(c)];
         SCOPED_TRACE(expected.name.toStdString());
         EXPECT_EQ(calendar.identifier(), expected.name);
-        EXPECT_TRUE(calendar.isStandardCalender());
+        EXPECT_TRUE(calendar.isStandardCalendar());
         EXPECT_TRUE(calendar.isBaseCalendar());
         EXPECT_EQ(calendar.calendarId(), expected.id);
         EXPECT_EQ(calendar.workingTimePerWeek(), expected.perWeek);
@@ -144,7 +144,7 @@ TEST(CalendarModelStandard, NamesOfStandardCalendarsCannotBeChanged)
     EXPECT_NE(standard->name(), PLStandartCalendarName) << "the displayed name is the key's text";
     standard->setNameWithoutCheck(QStringLiteral("Mine"));
     EXPECT_EQ(standard->identifier(), QStringLiteral("Mine"));
-    EXPECT_FALSE(standard->isStandardCalender());
+    EXPECT_FALSE(standard->isStandardCalendar());
 
     auto own = PLCalendar::createWithProject(nullptr, QStringLiteral("Shop"));
     own->setName(QStringLiteral("Works"));
@@ -186,14 +186,14 @@ TEST(CalendarModelStandard, UIDComesFromTheProject)
 
 TEST(CalendarModelPattern, StandardPatternsByType)
 {
-    auto monday = PLCalendarWeekday::standartWeekdayOfType(1);
+    auto monday = PLCalendarWeekday::standardWeekdayOfType(1);
     EXPECT_TRUE(monday->isWorkingDay());
     EXPECT_EQ(rangesOf(monday.get()), kStandardRanges);
     EXPECT_EQ(monday->workingTime(), 480);
     EXPECT_EQ(monday->lastValidWorkingTimeIndex(), 1u);
     EXPECT_EQ(monday->date(), PLNoDate);
 
-    auto saturday = PLCalendarWeekday::standartWeekdayOfType(6);
+    auto saturday = PLCalendarWeekday::standardWeekdayOfType(6);
     EXPECT_FALSE(saturday->isWorkingDay());
     EXPECT_EQ(saturday->workingTime(), 0);
     for (const auto& slot : saturday->workingTimes()) {
@@ -205,7 +205,7 @@ TEST(CalendarModelPattern, StandardPatternsByType)
 
 TEST(CalendarModelPattern, SlotRules)
 {
-    auto weekday = PLCalendarWeekday::standartWeekdayOfType(1);
+    auto weekday = PLCalendarWeekday::standardWeekdayOfType(1);
     weekday->setToTime(0, 1);
     EXPECT_EQ(weekday->toTimeAtIndex(1), 1440) << "a to of 0 is midnight at the end of the day";
     EXPECT_EQ(weekday->workingTimes()[1].duration, 1440 - 780);
@@ -228,7 +228,7 @@ TEST(CalendarModelPattern, SlotRules)
 
 TEST(CalendarModelPattern, TimesOutsideTheDayAreClamped)
 {
-    auto weekday = PLCalendarWeekday::standartWeekdayOfType(1);
+    auto weekday = PLCalendarWeekday::standardWeekdayOfType(1);
     weekday->setFromTime(1000, 1);
     weekday->setToTime(99999, 1);
     EXPECT_EQ(weekday->toTimeAtIndex(1), 1440);
@@ -321,7 +321,7 @@ TEST(CalendarModelPattern, MadeWorkingFromTheCalendarDefaults)
 {
     auto calendar = PLCalendar::createWithProject(nullptr, QStringLiteral("Shop"));
     // Make the default Wednesday distinguishable from the standard day.
-    PLCalendarWeekday* wednesday = calendar->standartWeekDayOfDayType(3);
+    PLCalendarWeekday* wednesday = calendar->standardWeekDayOfDayType(3);
     ASSERT_NE(wednesday, nullptr);
     wednesday->setFromTime(540, 0);
     wednesday->setToTime(900, 0);
@@ -740,7 +740,7 @@ TEST(CalendarModelWorkingDay, WeekendHolidayBecomesWorkingWithoutTouchingTheDefa
     calendar->addExceptionForDate(day(5));
     EXPECT_TRUE(calendar->isWorkday(day(5)));
     EXPECT_EQ(rangesOf(calendar->calendarWeekDayForDate(day(5))), kStandardRanges);
-    EXPECT_FALSE(calendar->standartWeekDayOfDayType(6)->isWorkingDay());
+    EXPECT_FALSE(calendar->standardWeekDayOfDayType(6)->isWorkingDay());
     EXPECT_FALSE(calendar->isWorkday(day(12)));
 }
 

@@ -31,7 +31,7 @@ constexpr PLDateTime at(int64_t day, int64_t hour, int64_t minute = 0)
 std::shared_ptr<PLCalendar> standardCalendar(int index = 0)
 {
     QList<std::shared_ptr<PLCalendar>> calendars;
-    PLCalendar::createStandartCalendarsForProject(nullptr, calendars);
+    PLCalendar::createStandardCalendarsForProject(nullptr, calendars);
     return calendars[index];
 }
 
@@ -112,9 +112,9 @@ struct DateCase
     PLDateTime expected;
 };
 
-_PLDateData record(PLDateTime start, PLDateTime finish, PLDuration duration, PLDuration split = 0, bool elapsed = false)
+PLDateData record(PLDateTime start, PLDateTime finish, PLDuration duration, PLDuration split = 0, bool elapsed = false)
 {
-    _PLDateData data;
+    PLDateData data;
     data.start = start;
     data.finish = finish;
     data.duration = duration;
@@ -126,7 +126,7 @@ _PLDateData record(PLDateTime start, PLDateTime finish, PLDuration duration, PLD
 PLWalkedDate finishOf(
     PLCalendar& calendar, PLDateTime start, PLDuration duration, PLDuration split = 0, bool elapsed = false)
 {
-    _PLDateData data = record(start, PLNoDate, duration, split, elapsed);
+    PLDateData data = record(start, PLNoDate, duration, split, elapsed);
     const PLWalkedDate finish = calendar.calculateFinish(data);
     EXPECT_EQ(data.start, start) << "calculateFinish writes only the finish";
     EXPECT_EQ(data.finish, finish.date) << "and answers what it wrote";
@@ -136,7 +136,7 @@ PLWalkedDate finishOf(
 PLWalkedDate startOf(
     PLCalendar& calendar, PLDateTime finish, PLDuration duration, PLDuration split = 0, bool elapsed = false)
 {
-    _PLDateData data = record(PLNoDate, finish, duration, split, elapsed);
+    PLDateData data = record(PLNoDate, finish, duration, split, elapsed);
     const PLWalkedDate start = calendar.calculateStart(data);
     EXPECT_EQ(data.finish, finish) << "calculateStart writes only the start";
     EXPECT_EQ(data.start, start.date) << "and answers what it wrote";
@@ -146,7 +146,7 @@ PLWalkedDate startOf(
 PLDuration durationOf(
     PLCalendar& calendar, PLDateTime start, PLDateTime finish, PLDuration split = 0, bool elapsed = false)
 {
-    _PLDateData data = record(start, finish, -12345, split, elapsed);
+    PLDateData data = record(start, finish, -12345, split, elapsed);
     calendar.calculateDuration(data);
     return data.duration;
 }

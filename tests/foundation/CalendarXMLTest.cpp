@@ -253,7 +253,7 @@ TEST(CalendarXML, StandardCalendarCountsDayTypesFromSunday)
 {
     XMLTestProject project;
     QList<std::shared_ptr<PLCalendar>> calendars;
-    PLCalendar::createStandartCalendarsForProject(&project, calendars);
+    PLCalendar::createStandardCalendarsForProject(&project, calendars);
     const QString xml = calendars.first()->xmlRepresentationWithIndentation(QString());
     EXPECT_TRUE(xml.startsWith(QStringLiteral("<Calendar>\r\n  <UID>1</UID>\r\n")));
 
@@ -365,7 +365,7 @@ TEST(CalendarXML, DerivedCalendarWritesItsOwnPartsAndBasePosition)
 {
     XMLTestProject project;
     QList<std::shared_ptr<PLCalendar>> calendars;
-    PLCalendar::createStandartCalendarsForProject(&project, calendars);
+    PLCalendar::createStandardCalendarsForProject(&project, calendars);
     project.calendars = calendars;
     auto derived = PLCalendar::createWithBaseCalendar(calendars[1], QStringLiteral("Anna"));
     derived->setCalendarId(3);

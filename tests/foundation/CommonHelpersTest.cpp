@@ -474,7 +474,7 @@ TEST(CommonHelpers, TemplatePathsDateRecordsAndIdentifiers)
     const QString own = templatePathForName(QStringLiteral("My Plan"));
     EXPECT_EQ(own, userTemplatesFolderPath() + QStringLiteral("/My Plan.plt6"));
 
-    _PLDateData dates;
+    PLDateData dates;
     dates.start = 1;
     dates.finish = 2;
     dates.duration = 3;
@@ -482,7 +482,7 @@ TEST(CommonHelpers, TemplatePathsDateRecordsAndIdentifiers)
     dates.constraintType = 5;
     dates.constraintDate = dates.earlyStart = dates.lateStart = dates.earlyFinish = dates.lateFinish = 6;
     dates.durationEnumerated = true;
-    _PLDateData copy;
+    PLDateData copy;
     copyCalcDates(copy, dates);
     EXPECT_EQ(copy.start, 1);
     EXPECT_EQ(copy.lateFinish, 6);

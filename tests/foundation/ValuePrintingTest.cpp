@@ -14,7 +14,7 @@
 TEST(ValuePrinting, TestsAndLogsShowTheFields)
 {
     const PLDateTime monday = dateTimeFromYearMonthDay(2025, 3, 3);
-    _PLDateData dates;
+    PLDateData dates;
     dates.start = monday + 480;
     dates.finish = monday + 1020;
     dates.duration = 480;
@@ -27,7 +27,7 @@ TEST(ValuePrinting, TestsAndLogsShowTheFields)
     };
     const Case cases[] = {
         { testing::PrintToString(dates),
-            "_PLDateData(2025-03-03 08:00 to 2025-03-03 17:00, duration 480, split 0, elapsed, constraint 0 at no "
+            "PLDateData(2025-03-03 08:00 to 2025-03-03 17:00, duration 480, split 0, elapsed, constraint 0 at no "
             "date, early no date to no date, late no date to no date)" },
         { testing::PrintToString(PLWalkedDate { monday + 600, false }), "2025-03-03 10:00" },
         { testing::PrintToString(PLWalkedDate { PLDistantFutureDateTime, true }),

@@ -144,7 +144,7 @@ TEST_F(AssignmentAccessors, DatesRecordRoundTrip)
     a->setStart(at(0, 8));
     a->setFinish(at(0, 17));
     a->setDuration(480);
-    _PLDateData dates;
+    PLDateData dates;
     dates.splitDuration = 33;
     a->getDates(&dates);
     EXPECT_EQ(dates.start, at(0, 8));

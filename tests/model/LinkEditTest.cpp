@@ -192,7 +192,7 @@ TEST_F(LinkEdits, LeadBeforeTheProjectStartAsksTheUser)
 
     // Without scheduling messages the change is dropped and the message kept as the last warning; a lag
     // edit then posts nothing.
-    project.setShowShedulingMessages(false);
+    project.setShowSchedulingMessages(false);
     recorder.clear();
     link->setLinkLagWhithChecks(-1920, 7, link->undoDictionary(), true);
     EXPECT_EQ(link->lag(), 0);
@@ -281,7 +281,7 @@ TEST_F(LinkEdits, LinksFromSummaryTasksExpandIntoTheirChildren)
     // S1 -> S2 inside S: only S2 hands its work out of S.
     project.addLink(PLLink::linkWithProject(&project, s1.get(), s2.get(), PLLinkType::FinishToStart), false, false);
     const auto fromSummary = PLLink::linkWithProject(&project, s.get(), a.get(), PLLinkType::StartToStart, 60);
-    const auto expanded = fromSummary->predecessorLinksForSummaryChilds();
+    const auto expanded = fromSummary->predecessorLinksForSummaryChildren();
     ASSERT_EQ(expanded.size(), 1);
     EXPECT_EQ(expanded.first()->predecessor(), s2.get());
     EXPECT_EQ(expanded.first()->successor(), a.get());
@@ -292,8 +292,8 @@ TEST_F(LinkEdits, LinksFromSummaryTasksExpandIntoTheirChildren)
 
     // Into the summary: S1 has no predecessor, S2's comes from inside.
     const auto intoSummary = PLLink::linkWithProject(&project, a.get(), s.get(), PLLinkType::FinishToStart);
-    const auto children = intoSummary->successorLinksForSummaryChilds();
+    const auto children = intoSummary->successorLinksForSummaryChildren();
     ASSERT_EQ(children.size(), 1);
     EXPECT_EQ(children.first()->successor(), s1.get());
-    EXPECT_TRUE(link->predecessorLinksForSummaryChilds().isEmpty()) << "not from a summary";
+    EXPECT_TRUE(link->predecessorLinksForSummaryChildren().isEmpty()) << "not from a summary";
 }

@@ -114,7 +114,7 @@ protected:
         auto gantt = PLContentViewDisplayConfig::create<PLGanttViewDisplayConfig>(QStringLiteral("PLTaskGantt"), &p);
         p.setDisplayConfig(gantt, QStringLiteral("PLTaskGantt"));
         // What every read sets: the current date follows today, scheduling messages are shown.
-        p.setShowShedulingMessages(true);
+        p.setShowSchedulingMessages(true);
         rebuildProject(p);
     }
 

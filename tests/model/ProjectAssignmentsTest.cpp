@@ -220,8 +220,8 @@ TEST_F(ProjectAssignments, BatchRemovalsTellEachTaskOnce)
     EXPECT_FALSE(undo()->canUndo());
 
     const auto again = assignInProject(*ben, 1.0);
-    EXPECT_TRUE(project.removeAssignmnetsFromResource(*ben));
-    EXPECT_FALSE(project.removeAssignmnetsFromResource(*ben));
+    EXPECT_TRUE(project.removeAssignmentsFromResource(*ben));
+    EXPECT_FALSE(project.removeAssignmentsFromResource(*ben));
     EXPECT_EQ(project.indexOfAssignment(again.get()), PLNotFound);
     EXPECT_TRUE(ben->assignments().isEmpty());
 }

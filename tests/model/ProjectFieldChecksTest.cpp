@@ -249,22 +249,22 @@ TEST(ProjectTimeline, OneNotificationForTheCurrentViewOnlyOnceLoaded)
     ASSERT_TRUE(current);
     NotificationRecorder recorder(PLTimelineRangeDidChanged, &document);
 
-    project.updateTimelineRangeAndNotifiy(true);
+    project.updateTimelineRangeAndNotify(true);
     EXPECT_EQ(recorder.count(), 1);
-    project.updateTimelineRangeAndNotifiy(false);
+    project.updateTimelineRangeAndNotify(false);
     EXPECT_EQ(recorder.count(), 1);
     project.notifyTimelineRangeUpdate();
     EXPECT_EQ(recorder.count(), 2);
 
     document.setDidFinishLoading(false);
-    project.updateTimelineRangeAndNotifiy(true);
+    project.updateTimelineRangeAndNotify(true);
     project.notifyTimelineRangeUpdate();
     EXPECT_EQ(recorder.count(), 2);
     document.setDidFinishLoading(true);
 
     current->setUseCustomTimelineRange(true);
     recorder.clear();
-    project.updateTimelineRangeAndNotifiy(true);
+    project.updateTimelineRangeAndNotify(true);
     project.notifyTimelineRangeUpdate();
     EXPECT_EQ(recorder.count(), 0);
 }

@@ -274,7 +274,7 @@ TEST_F(ProjectLinkCommands, ALinkThatWouldStartItsSuccessorBeforeTheProjectAsks)
     undo()->removeAllActions();
 
     // Messages off: dropped, with the last warning; the chain still links B > C.
-    project.setShowShedulingMessages(false);
+    project.setShowSchedulingMessages(false);
     project.setLastWarningMessage(QString());
     project.linkTasksAtRows(PLIndexSet { 0, 1, 2 });
     EXPECT_EQ(linkNames(), QStringList({ "B>C" }));
@@ -284,7 +284,7 @@ TEST_F(ProjectLinkCommands, ALinkThatWouldStartItsSuccessorBeforeTheProjectAsks)
     EXPECT_TRUE(project.links().isEmpty());
 
     // Messages on: the first option drops the link, the second keeps it; the chain goes on afterwards.
-    project.setShowShedulingMessages(true);
+    project.setShowSchedulingMessages(true);
     for (const int64_t answer : { 0, 1 }) {
         SCOPED_TRACE(answer);
         messages.answer = answer;

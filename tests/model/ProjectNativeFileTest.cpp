@@ -335,7 +335,7 @@ TEST(ProjectNativeFile, MissingAndZeroOptionsTakeTheirDefaults)
     EXPECT_EQ(project->overtimeRateFormat(), 2);
     EXPECT_EQ(project->fiscalYearStartMonth(), 1);
     EXPECT_EQ(project->currentViewName(), QStringLiteral("PLTaskGantt"));
-    EXPECT_TRUE(project->showShedulingMessages());
+    EXPECT_TRUE(project->showSchedulingMessages());
     EXPECT_EQ(project->currentTheme(), QStringLiteral("PLThemeLight"));
     EXPECT_EQ(project->lastFileSystemError(), QString(QLatin1String("")));
     EXPECT_FALSE(project->inFileLoad());

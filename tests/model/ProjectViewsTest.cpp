@@ -63,8 +63,8 @@ TEST_F(ProjectViews, NewProjectHasTheEightStandardViews)
 {
     const QStringList names { "PLTaskGantt", "PLTaskGanttTracking", "PLTaskNetworkDiagram", "PLKanbanView",
         "PLTaskSheet", "PLTaskUsage", "PLResourceSheet", "PLResourceUsage" };
-    EXPECT_EQ(PLProject::standartViewNames(), names);
-    EXPECT_EQ(PLProject::localizedStandartViewNames().size(), 8);
+    EXPECT_EQ(PLProject::standardViewNames(), names);
+    EXPECT_EQ(PLProject::localizedStandardViewNames().size(), 8);
     EXPECT_EQ(project.viewDisplayConfigs().keys().size(), 8);
     for (const QString& name : names) {
         const auto config = project.displayConfigForViewWithName(name);

@@ -132,7 +132,7 @@ TEST(RecurringTaskData, ArchiveRoundTripAndBoundsOfStoredValues)
 TEST(RecurringTaskData, StartDatesOfEveryPattern)
 {
     QList<std::shared_ptr<PLCalendar>> calendars;
-    PLCalendar::createStandartCalendarsForProject(nullptr, calendars);
+    PLCalendar::createStandardCalendarsForProject(nullptr, calendars);
     PLCalendar* standard = calendars[0].get();
 
     const QList<OccurrenceCase> cases {
@@ -257,7 +257,7 @@ TEST(RecurringTaskData, StartDatesOfEveryPattern)
         PLRecurringTaskData data;
         data.setDurationFormat(7);
         c.setUp(data);
-        data.calculateOccurences(standard);
+        data.calculateOccurrences(standard);
         EXPECT_EQ(texts(data.startDates()), texts(c.expected));
         if (data.useEndDate())
             EXPECT_EQ(data.occurrences(), c.derived);
@@ -274,7 +274,7 @@ TEST(RecurringTaskData, EndlessPatternsStopAtTheBound)
     data.setStart(date(2025, 3, 3));
     data.setUseEndDate(true);
     data.setFinish(date(9000, 1, 1));
-    data.calculateOccurences(static_cast<PLCalendar*>(nullptr));
+    data.calculateOccurrences(static_cast<PLCalendar*>(nullptr));
     EXPECT_EQ(data.occurrences(), PLRecurringTaskMaxOccurrences);
     EXPECT_EQ(data.startDates()[1] - data.startDates()[0], PLMinutesPerDay);
 
@@ -283,12 +283,12 @@ TEST(RecurringTaskData, EndlessPatternsStopAtTheBound)
     data.setMonthlyAbsoluteDay(1);
     data.setMonthlyAbsoluteFrequency(400);
     data.setOccurrences(3);
-    data.calculateOccurences(static_cast<PLCalendar*>(nullptr));
+    data.calculateOccurrences(static_cast<PLCalendar*>(nullptr));
     EXPECT_EQ(texts(data.startDates()), texts(dates({ date(2025, 4, 1), date(2026, 4, 1), date(2027, 4, 1) })));
 
     // A start no calendar can hold yields nothing.
     data.setStart(PLNoDate);
-    data.calculateOccurences(static_cast<PLCalendar*>(nullptr));
+    data.calculateOccurrences(static_cast<PLCalendar*>(nullptr));
     EXPECT_TRUE(data.startDates().isEmpty());
 }
 
@@ -301,10 +301,10 @@ TEST(RecurringTaskData, TheDefinitionNamesItsCalendarInTheProject)
     data.setStart(date(2025, 3, 8, 1));
     data.setOccurrences(1);
     data.setCalendarIndex(0);
-    data.calculateOccurences(project);
+    data.calculateOccurrences(project);
     EXPECT_EQ(data.startDates(), dates({ date(2025, 3, 10, 8) }));
     // Calendar 2 of the project (index 3 here) works on Saturdays from midnight.
     data.setCalendarIndex(3);
-    data.calculateOccurences(project);
+    data.calculateOccurrences(project);
     EXPECT_EQ(data.startDates(), dates({ date(2025, 3, 8, 1) }));
 }

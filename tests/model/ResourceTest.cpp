@@ -17,7 +17,7 @@
 
 TEST_F(ResourceInProject, NewResourceTakesTheDefaultsAndTheProjectsRates)
 {
-    project.setDefaultStandartRate(0.5);
+    project.setDefaultStandardRate(0.5);
     project.setDefaultOvertimeRate(0.75);
     project.setStandardRateFormat(3);
     project.setOvertimeRateFormat(4);

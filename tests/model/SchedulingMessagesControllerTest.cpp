@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         task = appendTask(project, QStringLiteral("Pour"));
-        project.setShowShedulingMessages(true);
+        project.setShowSchedulingMessages(true);
         sheet().handleBtnDoNotShowAgain(false);
     }
     void TearDown() override { sheet().handleBtnDoNotShowAgain(false); }
@@ -168,13 +168,13 @@ TEST_F(SchedulingMessagesController, TheBoxSwitchesTheProjectsMessagesAndMarksTh
     const int64_t changes = document.changeCount();
     const int64_t undoCount = document.undoManager()->canUndo();
     sheet().handleBtnDoNotShowAgain(true);
-    EXPECT_FALSE(project.showShedulingMessages());
+    EXPECT_FALSE(project.showSchedulingMessages());
     EXPECT_TRUE(document.isDocumentEdited());
     EXPECT_GT(document.changeCount(), changes);
     EXPECT_EQ(document.undoManager()->canUndo(), undoCount);
     // Checked and unchecked again before OK: messages stay on.
     sheet().handleBtnDoNotShowAgain(false);
-    EXPECT_TRUE(project.showShedulingMessages());
+    EXPECT_TRUE(project.showSchedulingMessages());
 
     // The box keeps its state across a plain error, which hides it.
     sheet().handleBtnDoNotShowAgain(true);
@@ -185,12 +185,12 @@ TEST_F(SchedulingMessagesController, TheBoxSwitchesTheProjectsMessagesAndMarksTh
     EXPECT_TRUE(sheet().isDoNotShowAgainChecked());
 
     // Without a task the box changes no project.
-    project.setShowShedulingMessages(true);
+    project.setShowSchedulingMessages(true);
     sheet().showMessageOfType(10, QStringLiteral("message"), nullptr);
     const int64_t before = document.changeCount();
     sheet().handleBtnDoNotShowAgain(true);
     EXPECT_TRUE(sheet().isDoNotShowAgainChecked());
-    EXPECT_TRUE(project.showShedulingMessages());
+    EXPECT_TRUE(project.showSchedulingMessages());
     EXPECT_EQ(document.changeCount(), before);
 }
 
@@ -253,5 +253,5 @@ TEST_F(SchedulingMessagesController, TheTaskIsNotKeptAliveByTheSheet)
     EXPECT_EQ(sheet().task(), nullptr);
     // The box then has no project to change.
     sheet().handleBtnDoNotShowAgain(true);
-    EXPECT_TRUE(project.showShedulingMessages());
+    EXPECT_TRUE(project.showSchedulingMessages());
 }

@@ -198,7 +198,7 @@ TEST_F(TaskCheckedEdit, ValuesThatChangeNothingAnswerNoAndRegisterNothing)
 
 TEST_F(TaskCheckedEdit, ConflictsWithMessagesOffGiveUpWithTheMessageAsLastWarning)
 {
-    project.setShowShedulingMessages(false);
+    project.setShowSchedulingMessages(false);
     build->setConstraintType(PLConstraintType::MustFinishOn);
     build->setConstraintDate(at(0, 17));
     design->setConstraintType(PLConstraintType::StartNoEarlierThan);
@@ -555,7 +555,7 @@ TEST_F(TaskCheckedEdit, ClearingAnActualStartTakesItAwayAndUndoRedoRestoreTheSta
     // Messages on or off: clearing is no start before the project start, so nothing is asked.
     for (const bool showMessages : { true, false }) {
         SCOPED_TRACE(showMessages);
-        project.setShowShedulingMessages(showMessages);
+        project.setShowSchedulingMessages(showMessages);
         build->setActualStart(at(1, 8));
         build->actualStartDidChange();
         settle();
@@ -742,13 +742,13 @@ TEST_F(TaskCheckedEdit, TheBoxCheckedInOneStepGivesUpALaterConflictWithItsWarnin
     ASSERT_EQ(sheet.kinds.size(), 1);
     EXPECT_EQ(sheet.kinds.first(), PLSchedulingMessageKind::ConstraintStart);
     EXPECT_FALSE(sheet.wentOnInsideCompletion);
-    EXPECT_FALSE(project.showShedulingMessages());
+    EXPECT_FALSE(project.showSchedulingMessages());
     EXPECT_TRUE(document.isDocumentEdited());
     EXPECT_EQ(project.lastWarningMessage(),
         messageText("PLStartOnNonWorkingDayMessage").arg(build->taskId()).arg(project.longDateString(at(5, 8))));
     // The box's own change is not part of the edit: with it put back, nothing else moved.
     PLSchedulingMessagesController::sharedController().handleBtnDoNotShowAgain(false);
-    project.setShowShedulingMessages(true);
+    project.setShowSchedulingMessages(true);
     EXPECT_SAME_STATE(before, settledState());
 }
 

@@ -78,7 +78,7 @@ TEST(TaskComparators, OrderByDatesIdsAndLevels)
     EXPECT_EQ(a->compareForNetworkDiagram(*b), 0);
     a->setLoadedId(9);
     b->setLoadedId(3);
-    EXPECT_EQ(a->compareNativTaskId(*b), 1);
+    EXPECT_EQ(a->compareNativeTaskId(*b), 1);
     EXPECT_EQ(a->compareOutlineLevelAndId(*b), 1);
     b->setOutlineLevel(2);
     EXPECT_EQ(a->compareOutlineLevelAndId(*b), -1) << "the outline level decides first";

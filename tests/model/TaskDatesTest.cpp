@@ -162,7 +162,7 @@ protected:
         task = appendTask(project, QStringLiteral("T"));
         task->PLEntry::setTaskMode(PLTaskMode::Automatic);
         task->setDuration(1440);
-        _PLDateData dates;
+        PLDateData dates;
         task->getScheduledDates(dates);
         task->calculateFinish(dates);
         task->setFinish(dates.finish);
@@ -184,7 +184,7 @@ TEST_F(TaskDates, DatesRecordMovesActualsWithIt)
 {
     task->setActualStart(at(0, 8));
     task->setActualDuration(960);
-    _PLDateData dates;
+    PLDateData dates;
     task->getDates(dates);
     EXPECT_EQ(dates.start, at(0, 8));
     EXPECT_EQ(dates.duration, 1440);

@@ -206,7 +206,7 @@ TEST_F(TaskFieldWrite, NamingABlankRowMakesItATaskAndUndoMakesItBlankAgain)
     EXPECT_FALSE(blank->isNull());
     EXPECT_EQ(blank->name(), QStringLiteral("Review"));
     EXPECT_EQ(blank->outlineNumber(), QStringLiteral("1.2"));
-    EXPECT_EQ(blank->calcStart(), phase->calculateEarlyestStart());
+    EXPECT_EQ(blank->calcStart(), phase->calculateEarliestStart());
     EXPECT_TRUE(recalculated());
     const QVariantMap after = settledState();
     const QString actionName = undo()->undoActionName();

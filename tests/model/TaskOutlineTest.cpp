@@ -28,11 +28,11 @@ QList<PLTask*> predecessorsOf(const QList<std::shared_ptr<PLLink>>& links)
 class RecordingTask : public PLTask
 {
 public:
-    bool setValue(const QVariant& value, const QString& forColumn, bool notifiy, bool registerUndo,
+    bool setValue(const QVariant& value, const QString& forColumn, bool notify, bool registerUndo,
         PLCompletion completionHandler) override
     {
         edits.append({ forColumn, value });
-        EXPECT_FALSE(notifiy);
+        EXPECT_FALSE(notify);
         EXPECT_TRUE(registerUndo);
         EXPECT_FALSE(completionHandler);
         return true;
@@ -255,7 +255,7 @@ TEST_F(TaskStructure, CompleteThroughReachesEveryChild)
     nested->addChildTask(deep);
     const PLDateTime date = dateTimeFromYearMonthDay(2025, 3, 5) + 600;
     summary->setCompleteThrough(date);
-    summary->updateCompleteThroughOfChilds();
+    summary->updateCompleteThroughOfChildren();
     EXPECT_EQ(nested->completeThrough(), date) << "a summary child takes the date directly";
     ASSERT_EQ(leaf->edits.size(), 1);
     EXPECT_EQ(leaf->edits.first().first, QStringLiteral("PLTaskCompleteTrough"));

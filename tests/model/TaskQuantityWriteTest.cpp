@@ -318,7 +318,7 @@ TEST_F(TaskQuantityWrite, TypedLinksThatDoNotParseOrStartBeforeTheProjectChangeN
     EXPECT_FALSE(undo()->canUndo());
 
     // Start-to-start two days early from a task at the project start: dropped with the warning.
-    project.setShowShedulingMessages(false);
+    project.setShowSchedulingMessages(false);
     const auto early = PLLink::linkWithProject(&project, build.get(), paint.get(), PLLinkType::StartToStart, -2 * day);
     const QString text = early->description();
     EXPECT_EQ(edit(*paint, "PLTaskPredecessors", text), false);

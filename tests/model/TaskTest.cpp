@@ -240,7 +240,7 @@ TEST(Task, DrawingStateIsKeptAsideDuringPrinting)
     const auto task = PLTask::taskWithDemoData();
     task->setRightText(QStringLiteral("screen"));
     task->setRowRect(QRectF(0, 20, 300, 18));
-    task->saveDrawinginfo();
+    task->saveDrawingInfo();
     task->setRightText(QStringLiteral("paper"));
     task->setRowRect(QRectF(0, 0, 10, 10));
     task->taskSections().first()->setRect(QRectF(1, 1, 1, 1));

@@ -143,7 +143,7 @@ TEST_F(TimephasedRanges, CalculateFinishOfARecord)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        _PLDateData record;
+        PLDateData record;
         record.start = c.start;
         record.duration = c.duration;
         record.splitDuration = 999;

@@ -156,7 +156,7 @@ TEST(TimephasedUnits, CalendarChangeMovesOnlyTheDates)
         { { .duration = 480, .regularWork = 480 }, { .duration = 480, .regularWork = 240 },
             { .duration = 480, .regularWork = 480 } });
     QList<std::shared_ptr<PLCalendar>> calendars;
-    PLCalendar::createStandartCalendarsForProject(nullptr, calendars);
+    PLCalendar::createStandardCalendarsForProject(nullptr, calendars);
     owner->m_calendar = calendars[1]; // 24 hours
     owner->updateFinish();
     data.entryDidChangeCalendar();

@@ -139,7 +139,7 @@ TEST(MppImport, EveryPropertyOfTheKeyTable)
         EXPECT_TRUE(project.splitInProgressTasks());
         EXPECT_EQ(project.minutesPerDay(), 420);
         EXPECT_EQ(project.minutesPerWeek(), 2100);
-        EXPECT_EQ(project.defaultStandartRate(), 10.0);
+        EXPECT_EQ(project.defaultStandardRate(), 10.0);
         EXPECT_EQ(project.defaultOvertimeRate(), 15.0);
         EXPECT_EQ(project.weekStartDay(), 3u);
         EXPECT_EQ(project.newTaskType(), PLTaskType::FixedWork);

@@ -150,7 +150,7 @@ TEST_F(CalcCalendarWithTwoAssignments, TheTaskFinishesWithItsLastWorkAssignment)
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.delay);
         shortOne->setDelay(testCase.delay);
-        _PLDateData dates;
+        PLDateData dates;
         dates.start = at(0, 8);
         dates.duration = 60; // not used: each assignment brings its own
         a->calculateFinish(dates);
@@ -161,7 +161,7 @@ TEST_F(CalcCalendarWithTwoAssignments, TheTaskFinishesWithItsLastWorkAssignment)
 TEST_F(CalcCalendarWithTwoAssignments, TheTaskStartsWithItsFirstWorkAssignmentDelaysIgnored)
 {
     shortOne->setDelay(960);
-    _PLDateData dates;
+    PLDateData dates;
     dates.finish = at(2, 17);
     dates.duration = 60;
     a->calculateStart(dates);
@@ -172,7 +172,7 @@ TEST_F(CalcCalendarWithTwoAssignments, WithoutWorkResourcesTheTaskCalendarWalksT
 {
     for (const auto& assignment : a->assignments())
         assignment->resource()->setType(PLResourceType::Material);
-    _PLDateData dates;
+    PLDateData dates;
     dates.start = at(0, 8);
     dates.duration = 600;
     a->calculateFinish(dates);

@@ -86,7 +86,7 @@ TEST_F(SummaryRollUp, EveryWalkCountsEachSummarysChildrenOnceFromZero)
         settleProject(project);
         for (const auto& each : project.tasks()) {
             if (each->summary()) {
-                EXPECT_EQ(each->childsCaculated(), uint64_t(each->childTasks().size())) << qPrintable(each->name());
+                EXPECT_EQ(each->childrenCalculated(), uint64_t(each->childTasks().size())) << qPrintable(each->name());
             }
         }
     }

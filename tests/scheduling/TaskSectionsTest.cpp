@@ -62,7 +62,7 @@ protected:
         made->setOffset(offset);
         made->setDuration(duration);
         made->setStart(t->startForDate(t->start(), PLDuration(offset)));
-        _PLDateData dates;
+        PLDateData dates;
         dates.start = made->start();
         dates.duration = PLDuration(duration);
         t->calcCalendar()->calculateFinish(dates);

@@ -20,7 +20,7 @@
 inline std::shared_ptr<PLCalendar> timephasedStandardCalendar()
 {
     QList<std::shared_ptr<PLCalendar>> calendars;
-    PLCalendar::createStandartCalendarsForProject(nullptr, calendars);
+    PLCalendar::createStandardCalendarsForProject(nullptr, calendars);
     return calendars[0];
 }
 
@@ -76,7 +76,7 @@ public:
 
     void updateFinish()
     {
-        _PLDateData dates;
+        PLDateData dates;
         dates.start = m_start;
         dates.duration = m_duration;
         dates.splitDuration = m_splitDuration;

@@ -109,7 +109,7 @@ TEST_F(SchedulingMessagesSheetTest, TheDoNotShowBoxTurnsTheProjectsMessagesOffAn
     moveToSaturday(handled);
     ASSERT_TRUE(PLSchedulingMessagesSheet::isSheetVisible());
     sheet->doNotShowBox()->setChecked(true);
-    EXPECT_FALSE(document->project()->showShedulingMessages());
+    EXPECT_FALSE(document->project()->showSchedulingMessages());
     EXPECT_TRUE(document->isDocumentEdited());
     sheet->okButton()->click();
     QTest::qWait(10);
@@ -123,7 +123,7 @@ TEST_F(SchedulingMessagesSheetTest, TheDoNotShowBoxTurnsTheProjectsMessagesOffAn
     EXPECT_FALSE(PLSchedulingMessagesSheet::isSheetVisible());
     ASSERT_TRUE(handled.has_value());
     EXPECT_FALSE(*handled);
-    document->project()->setShowShedulingMessages(true);
+    document->project()->setShowSchedulingMessages(true);
 }
 
 TEST_F(SchedulingMessagesSheetTest, WithoutAWindowTheCallerHearsOptionZeroExactlyOnce)
