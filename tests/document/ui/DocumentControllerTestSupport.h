@@ -31,7 +31,13 @@ protected:
         controller.reset();
         for (const QString& key : std::as_const(changedDefaults))
             PLUserDefaults::standardUserDefaults().removeObjectForKey(key);
+        // Alerts wait for the user, who is not there: close them (they delete themselves on close).
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* alert = qobject_cast<QMessageBox*>(widget))
+                alert->close();
+        }
         QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void setDefault(const QString& key, const QVariant& value)
