@@ -48,17 +48,26 @@ bool isDetailEditableForType(const QString& detail, PLResourceType type)
     return false;
 }
 
-/// A number typed or pasted into a cost cell.
-double numberOfCellValue(const QVariant& value, const PLProject* project)
+/// A value typed or pasted into a cost cell as the cell's formatter reads it: a text becomes its amount (a
+/// text that holds none stays as it is), any other value is left alone.
+QVariant amountOfCellValue(const QVariant& value, const PLProject* project)
 {
     if (value.metaType() != QMetaType::fromType<QString>())
-        return value.toDouble();
+        return value;
     const QString text = value.toString().trimmed();
-    if (project) {
-        if (const std::optional<double> number = project->sharedCurrencyFormatter().numberFromString(text))
-            return *number;
-    }
-    return leadingNumberOfText(text).value_or(0.0);
+    std::optional<double> number;
+    if (project)
+        number = project->sharedCurrencyFormatter().numberFromString(text);
+    if (!number)
+        number = leadingNumberOfText(text);
+    return number ? QVariant(*number) : value;
+}
+
+/// A number typed or pasted into a cost cell; 0 where it holds none.
+double numberOfCellValue(const QVariant& value, const PLProject* project)
+{
+    const QVariant amount = amountOfCellValue(value, project);
+    return amount.metaType() == QMetaType::fromType<QString>() ? 0.0 : amount.toDouble();
 }
 
 /// The key by which a period's start is compared with the assignment's start.
@@ -325,15 +334,7 @@ bool PLAssignment::isValidUsageDetailValue(const QVariant& value, const QString&
         if (!owner)
             return false;
         // A typed amount is read as the cell's formatter reads it before the project judges the number.
-        QVariant amount = value;
-        if (value.metaType() == QMetaType::fromType<QString>()) {
-            const QString text = value.toString().trimmed();
-            std::optional<double> number = owner->sharedCurrencyFormatter().numberFromString(text);
-            if (!number)
-                number = leadingNumberOfText(text);
-            if (number)
-                amount = *number;
-        }
+        const QVariant amount = amountOfCellValue(value, owner);
         if (!owner->isValidCurrencyValue(amount, errorDescription))
             return false;
         if (amount.toDouble() < 0) {
