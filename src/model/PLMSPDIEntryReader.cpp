@@ -10,6 +10,7 @@ void PLMSPDIEntryReader::dropText()
 {
     m_text.clear();
     m_cdata.clear();
+    m_textAfterCDATA.clear();
     m_hadCDATA = false;
 }
 

@@ -29,9 +29,18 @@ public:
         : m_context(context)
     { }
 
-    void foundCharacters(const QString& string) override { m_text += string; }
+    void foundCharacters(const QString& string) override
+    {
+        m_text += string;
+        if (m_hadCDATA)
+            m_textAfterCDATA += string;
+    }
     void foundCDATA(const QByteArray& data) override
     {
+        // Text between two sections belongs to the value (a carriage return is written so); text before the
+        // first and after the last is the document's layout.
+        m_cdata += m_textAfterCDATA.toUtf8();
+        m_textAfterCDATA.clear();
         m_cdata += data;
         m_hadCDATA = true;
     }
@@ -70,6 +79,7 @@ protected:
 private:
     QString m_text;
     QByteArray m_cdata;
+    QString m_textAfterCDATA;
     bool m_hadCDATA = false;
     std::optional<PLMSPDIExtendedAttribute> m_attribute;
     QLatin1StringView m_valueElement { "Value" };

@@ -129,6 +129,9 @@ QString mspdiCDATA(const QString& text)
 {
     QString split = text;
     split.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
+    // A reader normalises every line end inside CDATA to a line feed: a carriage return leaves the section
+    // as a character reference, which keeps it.
+    split.replace(QLatin1Char('\r'), QStringLiteral("]]>&#13;<![CDATA["));
     return QStringLiteral("<![CDATA[") + split + QStringLiteral("]]>");
 }
 

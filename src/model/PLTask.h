@@ -1340,6 +1340,7 @@ private:
     void applyConstraintToAssignmentSpan();
     void takeDurationAndSplitsFromAssignments(PLDuration assignmentSplitMinutes);
     void takeProgressFromAssignments();
+    void takeCompleteThroughFromLoadedAssignments();
     /// The finish the calculation calendar reaches from the start (elapsed by the task's duration format).
     PLDateTime calcCalendarFinish(PLDateTime start, PLDuration duration, PLDuration splitDuration) const;
     /// The record's finish (from start, duration and splits), start (from finish) or duration (between start

@@ -273,6 +273,27 @@ void PLTask::loadComplete()
     }
     updateWorkAssignmentsCount();
     rebuildCalcCalendar();
+    takeCompleteThroughFromLoadedAssignments();
     rebuildSections();
     calculateStatus();
+}
+
+void PLTask::takeCompleteThroughFromLoadedAssignments()
+{
+    // A task's own distribution does not follow the progress of its assignments: the date it was read with
+    // is older than the one the task showed when it was saved, which is the latest its assignments report.
+    if (m_summary || m_assignments.isEmpty())
+        return;
+    PLDateTime latest = PLNoDate;
+    for (const auto& assignment : std::as_const(m_assignments)) {
+        // Material progress counts only while no work resource reports its own.
+        if (assignment->resourceType() == PLResourceType::Material && m_workAssignmentsCount > 0)
+            continue;
+        if (assignment->actualWork() > 0 && !isNoDate(assignment->completeThrough()))
+            latest = std::max(latest, assignment->completeThrough());
+    }
+    if (latest == PLNoDate || latest < m_start)
+        return;
+    m_completeThrough = latest;
+    m_resume = m_timephasedData->calculateNextStartDateForDate(m_completeThrough, m_calcCalendar.get());
 }

@@ -49,8 +49,8 @@ TEST(MSPDIHostileDocuments, ANameInCDATAWithAnAmpersandAndALineEndIsReadAndReadA
     const auto reread = importMSPDI(exportXMLFileWithOptions(*noted), &error);
     ASSERT_NE(reread, nullptr) << error.localizedFailureReason().toStdString();
     EXPECT_EQ(noted->tasks().last()->notes(), QStringLiteral("R&D\r\nsecond line"));
-    EXPECT_TRUE(reread->tasks().last()->notes().startsWith(QStringLiteral("R&D")));
-    EXPECT_TRUE(reread->tasks().last()->notes().endsWith(QStringLiteral("second line")));
+    // The carriage return leaves the CDATA section of the export, where a reader would make it a line feed.
+    EXPECT_EQ(reread->tasks().last()->notes(), noted->tasks().last()->notes());
 }
 
 } // namespace

@@ -130,31 +130,13 @@ RoundTrip roundTrip(const QByteArray& document)
     return trip;
 }
 
-/// The late dates, slacks and progress dates of every task.
-void dropScheduleOfStartedWork(QVariantMap& snapshot)
-{
-    QVariantList tasks = snapshot.value(QStringLiteral("tasks")).toList();
-    for (QVariant& task : tasks) {
-        QVariantMap values = task.toMap();
-        for (const char* key : { "lateStart", "lateFinish", "realLateStart", "realLateFinish", "startSlack",
-                 "finishSlack", "totalSlack", "freeSlack", "critical", "completeThrough", "resume" })
-            values.remove(QLatin1String(key));
-        task = values;
-    }
-    snapshot.insert(QStringLiteral("tasks"), tasks);
-}
-
-void expectSameModel(const PLProject& expected, const PLProject& actual, bool renewed, bool schedule = true)
+void expectSameModel(const PLProject& expected, const PLProject& actual, bool renewed)
 {
     QVariantMap left = snapshotOfEntries(expected);
     QVariantMap right = snapshotOfEntries(actual);
     if (renewed) {
         dropValuesRenewedByEveryRead(left);
         dropValuesRenewedByEveryRead(right);
-    }
-    if (!schedule) {
-        dropScheduleOfStartedWork(left);
-        dropScheduleOfStartedWork(right);
     }
     EXPECT_TRUE(left == right) << describeSnapshotDifference(left, right).toStdString();
 }
@@ -169,13 +151,9 @@ TEST_F(ImportedProjectRoundTrip, ImportSaveOpenAndSaveKeepTheModelAndFromTheFirs
     {
         const char* name;
         QByteArray document;
-        // A started task takes its progress dates from its distribution when a native file is read, not
-        // from the document's; with them the late dates of the split task linked to it change, at the first
-        // open of an import only.
-        bool importKeepsSchedule = true;
     };
     const Case cases[] = {
-        { "a rich project of our own", exportXMLFileWithOptions(*document.project()), false },
+        { "a rich project of our own", exportXMLFileWithOptions(*document.project()) },
         { "the scaling fixture", fixture("mspdi/scaling.xml") },
         // 2 h 0 min 5.07 s of actual work once gained a period on the way through the native file.
         { "actual work of odd seconds", fixture("fuzz/mspdi_native/mspdi-native-roundtrip-adds-period.xml") },
@@ -194,7 +172,7 @@ TEST_F(ImportedProjectRoundTrip, ImportSaveOpenAndSaveKeepTheModelAndFromTheFirs
         const RoundTrip trip = roundTrip(c.document);
         if (!trip.reopened)
             continue;
-        expectSameModel(*trip.imported, *trip.opened, true, c.importKeepsSchedule);
+        expectSameModel(*trip.imported, *trip.opened, true);
         expectSameModel(*trip.opened, *trip.reopened, false);
         EXPECT_TRUE(trip.thirdSave == trip.secondSave);
     }
