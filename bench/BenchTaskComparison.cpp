@@ -54,14 +54,29 @@ void BM_TaskSortByColumn(benchmark::State& state, const char* column)
     const QList<PLTask::SortKey> keys = PLTask::sortKeysFromNames({ QLatin1String(column) });
     for (auto _ : state) {
         QList<std::shared_ptr<PLTask>> sorted = rows;
-        std::stable_sort(sorted.begin(), sorted.end(),
-            [&keys](const auto& a, const auto& b) { return a->compareSortKeys(keys, *b) < 0; });
+        PLTask::sortTasksBySortKeys(sorted, keys);
         benchmark::DoNotOptimize(sorted.data());
     }
 }
 BENCHMARK_CAPTURE(BM_TaskSortByColumn, duration, "PLTaskDurationString")->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TaskSortByColumn, start, "PLTaskStart")->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TaskSortByColumn, name, "PLTaskName")->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The same sort comparing two tasks at a time, each comparison reading both tasks' fields again.
+void BM_TaskSortByColumnComparingPairs(benchmark::State& state, const char* column)
+{
+    const auto project = comparisonBenchPlan(state.range(0));
+    const QList<std::shared_ptr<PLTask>> rows = rowsOf(*project);
+    const QList<PLTask::SortKey> keys = PLTask::sortKeysFromNames({ QLatin1String(column) });
+    for (auto _ : state) {
+        QList<std::shared_ptr<PLTask>> sorted = rows;
+        std::stable_sort(sorted.begin(), sorted.end(),
+            [&keys](const auto& a, const auto& b) { return a->compareSortKeys(keys, *b) < 0; });
+        benchmark::DoNotOptimize(sorted.data());
+    }
+}
+BENCHMARK_CAPTURE(BM_TaskSortByColumnComparingPairs, start, "PLTaskStart")->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TaskSortByColumnComparingPairs, name, "PLTaskName")->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The same sort through the other task's cell value, as the text path compares: the measure the direct
 // comparison is set against.

@@ -31,9 +31,7 @@ QList<std::shared_ptr<PLTask>> sortedChildren(const PLTask& task, const QStringL
         std::stable_sort(
             children.begin(), children.end(), [](const auto& a, const auto& b) { return a->taskId() < b->taskId(); });
     else {
-        const QList<PLTask::SortKey> sortKeys = PLTask::sortKeysFromNames(keys);
-        std::stable_sort(children.begin(), children.end(),
-            [&sortKeys](const auto& a, const auto& b) { return a->compareSortKeys(sortKeys, *b) < 0; });
+        PLTask::sortTasksBySortKeys(children, PLTask::sortKeysFromNames(keys));
     }
     return children;
 }

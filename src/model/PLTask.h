@@ -141,6 +141,8 @@ public:
     /// The sort keys "column|asc" or "column|desc" read once for a whole sort (at most three are used).
     static QList<SortKey> sortKeysFromNames(const QStringList& sortKeys);
     int compareSortKeys(const QList<SortKey>& sortKeys, const PLTask& other) const;
+    /// A stable sort of the tasks by the keys, each comparison answering as compareSortKeys does.
+    static void sortTasksBySortKeys(QList<std::shared_ptr<PLTask>>& tasks, const QList<SortKey>& sortKeys);
     /// This task's field of the column against a value as the column reads it (a filter constant, or
     /// another field's value): -1, 0 or 1. Durations and work are read from their text; a column that is
     /// not compared answers 1, and a blank row answers 1 for every column but its identifiers.
@@ -1241,6 +1243,9 @@ private:
     /// The task's side of a column comparison; asOtherTask reads the field as another task's value of the
     /// column hands it over (see compareColumnWithTask).
     PLTaskColumnOperand columnOperand(const PLTaskFieldKey& key, const QString& column, bool asOtherTask) const;
+    /// The last step of compareColumnWithTask: this task's operand against the other task's.
+    int compareOperands(const PLTaskColumnOperand& own, const PLTaskColumnOperand& theirs, const PLTask& other,
+        const QString& column) const;
     int compareCustomColumnValue(const QVariant& value, const QString& column) const;
     /// The project summary task with assignments shows the project's budgets.
     bool hasProjectBudget() const;

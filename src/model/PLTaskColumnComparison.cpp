@@ -146,6 +146,23 @@ int compareTextsIgnoringCase(const QString& own, const QString& other)
     return compareIntegerValues(own.compare(other, Qt::CaseInsensitive), 0);
 }
 
+/// Two texts of ASCII characters only, ignoring case: what compareTextsIgnoringCase answers for them,
+/// without folding through the Unicode tables.
+int compareAsciiTextsIgnoringCase(const QString& own, const QString& other)
+{
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    const qsizetype length = std::min(own.size(), other.size());
+    const char16_t* a = reinterpret_cast<const char16_t*>(own.constData());
+    const char16_t* b = reinterpret_cast<const char16_t*>(other.constData());
+    for (qsizetype index = 0; index < length; ++index) {
+        const char16_t x = lower(a[index]);
+        const char16_t y = lower(b[index]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return compareIntegerValues(int64_t(own.size()), int64_t(other.size()));
+}
+
 int compareTextsExactly(const QString& own, const QString& other)
 {
     return compareIntegerValues(own.compare(other, Qt::CaseSensitive), 0);
@@ -544,7 +561,12 @@ int PLTask::compareColumnWithTask(const QString& identifier, const PLTask& other
     const PLTaskColumnOperand own = columnOperand(*key, column, false);
     if (own.way == Way::Answer)
         return own.answer;
-    const PLTaskColumnOperand theirs = other.columnOperand(*key, column, true);
+    return compareOperands(own, other.columnOperand(*key, column, true), other, column);
+}
+
+int PLTask::compareOperands(
+    const PLTaskColumnOperand& own, const PLTaskColumnOperand& theirs, const PLTask& other, const QString& column) const
+{
     if (theirs.way == Way::ThroughText || theirs.way != own.way)
         return compareValue(other.valueForColumn(column), column);
     switch (own.way) {
@@ -568,4 +590,108 @@ int PLTask::compareColumnWithTask(const QString& identifier, const PLTask& other
         break;
     }
     return compareValue(other.valueForColumn(column), column);
+}
+
+void PLTask::sortTasksBySortKeys(QList<std::shared_ptr<PLTask>>& tasks, const QList<SortKey>& sortKeys)
+{
+    // Each task's operands are read once for the whole sort, both as the task compared and as the other
+    // task; a comparison then gives what compareSortKeys gives, without reading a field again.
+    struct ResolvedKey
+    {
+        QString column;
+        const PLTaskFieldKey* key = nullptr;
+        bool identity = false;
+        bool descending = false;
+    };
+    QList<ResolvedKey> keys;
+    keys.reserve(sortKeys.size());
+    for (const SortKey& sortKey : sortKeys) {
+        ResolvedKey resolved;
+        resolved.column = taskColumnOfIdentifier(sortKey.column);
+        resolved.key = comparedFieldKey(resolved.column);
+        resolved.identity = resolved.key
+            && (resolved.key->field == F::Guid || resolved.key->field == F::Id || resolved.key->field == F::Uid);
+        resolved.descending = sortKey.descending;
+        keys.append(resolved);
+    }
+    const size_t count = size_t(tasks.size());
+    const size_t stride = size_t(keys.size()) * 2;
+    // Per task and key: the operand as the compared task, then as the other task; for a text of ASCII
+    // characters only, its lower case, which compares as the text ignoring case does.
+    std::vector<PLTaskColumnOperand> operands(count * stride);
+    std::vector<char> asciiText(count * stride);
+    // The first eight characters of an ASCII text in lower case, one per byte: most comparisons end there,
+    // without reading the texts themselves.
+    std::vector<uint64_t> asciiPrefix(count * stride);
+    std::vector<char> projectTask(count);
+    std::vector<char> blankRow(count);
+    const auto isAscii = [](const QString& text) {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    for (size_t row = 0; row < count; ++row) {
+        const PLTask& task = *tasks[qsizetype(row)];
+        projectTask[row] = task.isProjectTask();
+        blankRow[row] = task.m_isNull;
+        for (size_t index = 0; index < size_t(keys.size()); ++index) {
+            const ResolvedKey& key = keys[qsizetype(index)];
+            if (!key.key || (task.m_isNull && !key.identity))
+                continue;
+            for (const bool asOtherTask : { false, true }) {
+                const size_t slot = row * stride + 2 * index + (asOtherTask ? 1 : 0);
+                operands[slot] = task.columnOperand(*key.key, key.column, asOtherTask);
+                if (operands[slot].way == Way::Text && !operands[slot].text.isNull())
+                    asciiText[slot] = isAscii(operands[slot].text);
+                if (asciiText[slot]) {
+                    uint64_t prefix = 0;
+                    const QString& text = operands[slot].text;
+                    for (qsizetype at = 0; at < 8; ++at) {
+                        const char16_t c = at < text.size() ? text[at].unicode() : u'\0';
+                        prefix = (prefix << 8) | uint64_t(c >= u'A' && c <= u'Z' ? c + 32 : c);
+                    }
+                    asciiPrefix[slot] = prefix;
+                }
+            }
+        }
+    }
+    const auto compareKey = [&](size_t a, size_t b, size_t index) {
+        const ResolvedKey& key = keys[qsizetype(index)];
+        if (blankRow[a] && !key.identity)
+            return 1;
+        const PLTask& own = *tasks[qsizetype(a)];
+        const PLTask& other = *tasks[qsizetype(b)];
+        if (!key.key || (blankRow[b] && !key.identity))
+            return own.compareValue(other.valueForColumn(key.column), key.column);
+        const size_t ownSlot = a * stride + 2 * index;
+        const size_t otherSlot = b * stride + 2 * index + 1;
+        const PLTaskColumnOperand& operand = operands[ownSlot];
+        if (operand.way == Way::Answer)
+            return operand.answer;
+        const PLTaskColumnOperand& theirs = operands[otherSlot];
+        if (operand.way == Way::Text && theirs.way == Way::Text && !operand.text.isNull() && asciiText[ownSlot]
+            && asciiText[otherSlot]) {
+            if (asciiPrefix[ownSlot] != asciiPrefix[otherSlot])
+                return asciiPrefix[ownSlot] < asciiPrefix[otherSlot] ? -1 : 1;
+            return compareAsciiTextsIgnoringCase(operand.text, theirs.text);
+        }
+        return own.compareOperands(operand, theirs, other, key.column);
+    };
+    std::vector<size_t> order(count);
+    for (size_t row = 0; row < count; ++row)
+        order[row] = row;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (projectTask[a])
+            return false;
+        for (size_t index = 0; index < size_t(keys.size()); ++index) {
+            const int result = compareKey(a, b, index);
+            if (result == 0)
+                continue;
+            return keys[qsizetype(index)].descending ? result != -1 : result == -1;
+        }
+        return false;
+    });
+    QList<std::shared_ptr<PLTask>> sorted;
+    sorted.reserve(tasks.size());
+    for (const size_t row : order)
+        sorted.append(tasks[qsizetype(row)]);
+    tasks = std::move(sorted);
 }

@@ -18,14 +18,19 @@ namespace {
 
 constexpr int32_t EstimatedOffset = 32;
 
-QString elapsedMarker()
+// String tables never change once read: the marks are looked up once.
+const QString& elapsedMarker()
 {
-    return PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLEnumeratedIndicator"));
+    static const QString marker
+        = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLEnumeratedIndicator"));
+    return marker;
 }
 
-QString estimatedMarker()
+const QString& estimatedMarker()
 {
-    return PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLEstimatedIndicator"));
+    static const QString marker
+        = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLEstimatedIndicator"));
+    return marker;
 }
 
 /// The working duration code of a unit (3 minutes, 5 hours, 7 days, 9 weeks, 11 months).

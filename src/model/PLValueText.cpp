@@ -9,6 +9,7 @@
 
 #include <QLocale>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -23,7 +24,17 @@ std::optional<double> leadingNumberOfText(const QString& text)
 
 QString shortDurationUnitText(PLDurationUnit unit)
 {
-    return shortDurationUnitName(int32_t(unit) + 1);
+    // String tables never change once read: the five words are looked up once.
+    static const std::array<QString, 5> words = [] {
+        std::array<QString, 5> names;
+        for (int32_t index = 0; index < 5; ++index)
+            names[size_t(index)] = shortDurationUnitName(index + 1);
+        return names;
+    }();
+    const auto index = int32_t(unit);
+    if (index < 0 || index >= int32_t(words.size()))
+        return shortDurationUnitName(index + 1);
+    return words[size_t(index)];
 }
 
 std::optional<PLUnitInText> durationUnitInText(const QString& text)

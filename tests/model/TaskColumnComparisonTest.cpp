@@ -203,12 +203,10 @@ QStringList comparedIdentifiers()
         "PLTaskInfo" };
 }
 
-} // namespace
-
-TEST(TaskColumnComparisonSort, TwoTasksCompareAsTheTextOfTheOtherTasksCellDoes)
+/// A plan of varied tasks: whole days and hours, so that every duration and work text reads back exactly;
+/// manual tasks, a typed start, custom values and a blank row among them.
+QList<std::shared_ptr<PLTask>> variedComparisonPlan(PLProject& project)
 {
-    // A plan of varied tasks: whole days and hours, so that every duration and work text reads back exactly.
-    PLProject project;
     project.setStartDate(at(0, 8));
     QList<std::shared_ptr<PLTask>> tasks;
     for (int index = 0; index < 12; ++index)
@@ -245,6 +243,15 @@ TEST(TaskColumnComparisonSort, TwoTasksCompareAsTheTextOfTheOtherTasksCellDoes)
             task.setCustomColumnValue(true, QStringLiteral("PLTaskCustomColumnFlag1"));
     }
     tasks[7]->setIsNull(true);
+    return tasks;
+}
+
+} // namespace
+
+TEST(TaskColumnComparisonSort, TwoTasksCompareAsTheTextOfTheOtherTasksCellDoes)
+{
+    PLProject project;
+    const QList<std::shared_ptr<PLTask>> tasks = variedComparisonPlan(project);
 
     for (const QString& column : comparedIdentifiers()) {
         // An assignment column on a task row, and its task and resource name columns, read the task's own
@@ -290,6 +297,46 @@ TEST(TaskColumnComparisonSort, RowsSortByTheirWholePercent)
     for (const auto& task : tasks)
         names.append(task->name());
     EXPECT_EQ(names, (QStringList { "100", "60", "45", "10", "0" }));
+}
+
+TEST(TaskColumnComparisonSort, ASortReadingEachTaskOnceOrdersAsTheComparisonOfTwoTasks)
+{
+    PLProject project;
+    QList<std::shared_ptr<PLTask>> tasks = variedComparisonPlan(project);
+    tasks.prepend(project.projectTask());
+    for (const QString& column : comparedIdentifiers()) {
+        for (const QStringList& names :
+            { QStringList { column + QStringLiteral("|asc") }, QStringList { column + QStringLiteral("|desc") },
+                QStringList { column + QStringLiteral("|desc"), QStringLiteral("PLTaskName|asc") } }) {
+            const QList<PLTask::SortKey> keys = PLTask::sortKeysFromNames(names);
+            QList<std::shared_ptr<PLTask>> expected = tasks;
+            std::stable_sort(expected.begin(), expected.end(),
+                [&keys](const auto& a, const auto& b) { return a->compareSortKeys(keys, *b) < 0; });
+            QList<std::shared_ptr<PLTask>> sorted = tasks;
+            PLTask::sortTasksBySortKeys(sorted, keys);
+            EXPECT_EQ(sorted, expected) << names.join(QLatin1Char(',')).toStdString();
+        }
+    }
+}
+
+TEST(TaskColumnComparisonSort, NamesSortIgnoringCaseAroundTheCharactersBetweenTheCases)
+{
+    // '[', '_' and '`' lie between the upper and the lower case letters; names outside ASCII take the
+    // general comparison.
+    PLProject project;
+    QList<std::shared_ptr<PLTask>> tasks;
+    for (const char* name : { "abc", "ABD", "Ab", "a_b", "A[b", "a`b", "zeta", "Zeta", "\xc3\xa9t\xc3\xa9", "\xc3\x89T",
+             "", "Z", "a b", "A" })
+        tasks.append(appendTask(project, QString::fromUtf8(name)));
+    for (const char* keys : { "PLTaskName|asc", "PLTaskName|desc" }) {
+        const QList<PLTask::SortKey> sortKeys = PLTask::sortKeysFromNames({ QLatin1String(keys) });
+        QList<std::shared_ptr<PLTask>> expected = tasks;
+        std::stable_sort(expected.begin(), expected.end(),
+            [&sortKeys](const auto& a, const auto& b) { return a->compareSortKeys(sortKeys, *b) < 0; });
+        QList<std::shared_ptr<PLTask>> sorted = tasks;
+        PLTask::sortTasksBySortKeys(sorted, sortKeys);
+        EXPECT_EQ(sorted, expected) << keys;
+    }
 }
 
 TEST_F(TaskColumnComparison, FilterRulesReadTheirConstantAsTheColumnDoes)
