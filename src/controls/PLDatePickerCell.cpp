@@ -90,6 +90,7 @@ QRectF PLDatePickerCell::buttonRectForFrame(const QRectF& frame)
 
 void PLDatePickerCell::setEditorText(const QString& text, PLTextRange selection)
 {
+    m_pastedDate = QDateTime();
     m_editorText = text;
     m_editorSelection = selection;
 }
@@ -112,6 +113,7 @@ void PLDatePickerCell::beginEditing(bool byClick)
 void PLDatePickerCell::abandonEditing()
 {
     m_editing = false;
+    m_pastedDate = QDateTime();
     m_editorText.clear();
     m_editorSelection = {};
     m_formatter->onTypingTimer();
@@ -121,6 +123,11 @@ bool PLDatePickerCell::commitEditing(QString* errorDescription)
 {
     if (!m_editing)
         return true;
+    if (m_pastedDate.isValid() && m_editorText == m_formatter->editingStringForObjectValue(m_pastedDate)) {
+        setObjectValue(m_pastedDate);
+        abandonEditing();
+        return true;
+    }
     QVariant value;
     if (!m_formatter->getObjectValue(&value, m_editorText, errorDescription))
         return false;
@@ -186,6 +193,7 @@ void PLDatePickerCell::setEditorDate(const QDateTime& date)
         return;
     const QString text = m_formatter->editingStringForObjectValue(date);
     setEditorText(text, { 0, std::min<qsizetype>(2, text.size()) });
+    m_pastedDate = date;
 }
 
 void PLDatePickerCell::selectPriorDatePart()

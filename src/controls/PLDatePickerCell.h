@@ -82,7 +82,8 @@ public:
     virtual Outcome replaceCharacters(PLTextRange range, const QString& replacement);
     /// The delete keys: the placeholder with characters 0 to 2 selected.
     virtual void clearEditor();
-    /// Replaces the whole text by the editing text of a date (paste), characters 0 to 2 selected.
+    /// Replaces the whole text by the editing text of a date (paste), characters 0 to 2 selected. Committed
+    /// unchanged, the text gives that date exactly (with the seconds the text does not show).
     void setEditorDate(const QDateTime& date);
     void selectPriorDatePart();
     void selectNextDatePart();
@@ -117,6 +118,7 @@ protected:
     bool m_editing = false;
     QString m_editorText;
     PLTextRange m_editorSelection;
+    QDateTime m_pastedDate;
 
     PLDatePickerCell(std::unique_ptr<PLPartwiseDateFormatter> formatter);
 };

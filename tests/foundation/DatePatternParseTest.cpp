@@ -15,7 +15,7 @@
 
 namespace {
 
-// What ICU's lenient SimpleDateFormat reads from the whole text, in UTC and the Gregorian calendar.
+// What ICU's lenient SimpleDateFormat reads from the whole text, in UTC and the proleptic Gregorian calendar.
 std::optional<PLDateTime> icuLenientParse(const char* localeName, const QString& pattern, const QString& text)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -23,7 +23,10 @@ std::optional<PLDateTime> icuLenientParse(const char* localeName, const QString&
     icu::SimpleDateFormat format(icu::UnicodeString(pattern.utf16(), int32_t(pattern.size())), locale, status);
     if (U_FAILURE(status))
         return std::nullopt;
-    format.adoptCalendar(new icu::GregorianCalendar(icu::TimeZone::getGMT()->clone(), locale, status));
+    auto* calendar = new icu::GregorianCalendar(icu::TimeZone::getGMT()->clone(), locale, status);
+    // Proleptic, as our dates are: no Julian calendar before 1582.
+    calendar->setGregorianChange(U_DATE_MIN, status);
+    format.adoptCalendar(calendar);
     format.setLenient(true);
     const icu::UnicodeString input(text.utf16(), int32_t(text.size()));
     icu::ParsePosition position(0);

@@ -43,6 +43,8 @@ template <class Field> struct FieldWindow
         window.show();
         window.activateWindow();
         active = QTest::qWaitForWindowActive(&window, 2000);
+        // The window gives its first field the focus; the tests start outside the date field.
+        other->setFocus(Qt::OtherFocusReason);
         PLDatePicker::sharedPopover()->setAnimates(false);
     }
     ~FieldWindow() { field->closePopover(); }
