@@ -3,6 +3,8 @@
 #include "controls/ui/PLDatePicker2.h"
 #include "controls/ui/PLMiniCalendar.h"
 #include "controls/ui/PLPopover.h"
+#include "document/ui/PLDocumentController.h"
+#include "foundation/PLLocaleDictionary.h"
 #include "platform/PLArchiveWriter.h"
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
@@ -192,6 +194,18 @@ TEST(DatePicker, MultipleAndLocaleChange)
     w.field->setIsMultiple(true);
     EXPECT_EQ(w.field->placeholderText(), QStringLiteral("Multiple"));
     w.field->setShowsTime(false);
+    EXPECT_EQ(w.field->cell().formatter().editingFormat(), QStringLiteral("MM/dd/yyyy"));
+
+    // A change of locale re-reads the pattern and placeholder of the current mode.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    rebuildSharedLocaleDictionary();
+    PLNotificationCenter::defaultCenter().post(PLCurrentLocaleDidChanged, nullptr);
+    EXPECT_EQ(w.field->cell().formatter().editingFormat(), QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(w.field->cell().formatter().placeHolderString(), sharedLocaleDictionary()->shortDatePlaceholderString());
+    QLocale::setDefault(before);
+    rebuildSharedLocaleDictionary();
+    PLNotificationCenter::defaultCenter().post(PLCurrentLocaleDidChanged, nullptr);
     EXPECT_EQ(w.field->cell().formatter().editingFormat(), QStringLiteral("MM/dd/yyyy"));
 }
 
