@@ -16,75 +16,56 @@ bool isSeparator(QChar c)
     return c.isPunct() || c.isSpace();
 }
 
+QList<PLTextRange> partRanges(const QString& text)
+{
+    QList<PLTextRange> parts;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        if (isSeparator(text.at(i))) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i;
+        while (j < n && !isSeparator(text.at(j)))
+            ++j;
+        parts.append({ i, j - i });
+        i = j;
+    }
+    return parts;
+}
+
 QStringList partsOfPattern(const QString& pattern)
 {
     QStringList parts;
-    QString run;
-    for (const QChar c : pattern) {
-        if (isSeparator(c)) {
-            if (!run.isEmpty())
-                parts.append(run);
-            run.clear();
-        } else {
-            run.append(c);
-        }
-    }
-    if (!run.isEmpty())
-        parts.append(run);
+    for (const PLTextRange& range : partRanges(pattern))
+        parts.append(pattern.mid(range.location, range.length));
     return parts;
 }
 
 PLTextRange partRangeForLocation(qsizetype location, qsizetype* partIndex, const QString& text)
 {
+    const QList<PLTextRange> parts = partRanges(text);
     qsizetype index = 0;
-    PLTextRange last;
-    bool haveLast = false;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n;) {
-        if (isSeparator(text.at(i))) {
-            ++i;
-            continue;
-        }
-        qsizetype j = i;
-        while (j < n && !isSeparator(text.at(j)))
-            ++j;
-        const PLTextRange part { i, j - i };
-        // The part holding the caret, or ending right before it; a caret in the separators before a part
-        // goes to that part.
-        if (location <= j) {
-            if (partIndex)
-                *partIndex = index;
-            return part;
-        }
-        last = part;
-        haveLast = true;
+    // The part holding the caret or ending right before it; a caret in the separators before a part goes to
+    // that part; beyond the last part, the last part.
+    while (index + 1 < parts.size() && location > parts.at(index).end())
         ++index;
-        i = j;
-    }
     if (partIndex)
-        *partIndex = haveLast ? index - 1 : 0;
-    return haveLast ? last : PLTextRange { n == 0 ? 0 : n, 0 };
+        *partIndex = index;
+    if (parts.isEmpty())
+        return { text.size(), 0 };
+    return parts.at(index);
 }
 
 PLTextRange partRangeForIndex(qsizetype index, const QString& text)
 {
-    const qsizetype n = text.size();
-    qsizetype current = 0;
-    for (qsizetype i = 0; i < n;) {
-        if (isSeparator(text.at(i))) {
-            ++i;
-            continue;
-        }
-        qsizetype j = i;
-        while (j < n && !isSeparator(text.at(j)))
-            ++j;
-        if (current == index || j == n)
-            return { i, j - i };
-        ++current;
-        i = j;
-    }
-    // Ends with separators (or is empty): an empty range at the end.
-    return { n, 0 };
+    const QList<PLTextRange> parts = partRanges(text);
+    if (index >= 0 && index < parts.size())
+        return parts.at(index);
+    // Beyond the last part: the last part when the text ends with it, else an empty range at the end.
+    if (!parts.isEmpty() && parts.last().end() == text.size())
+        return parts.last();
+    return { text.size(), 0 };
 }
 
 Step stepForPatternPart(const QString& patternPart, int direction)

@@ -3,6 +3,7 @@
 #include "foundation/PLDateTime.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,9 @@ namespace PLDatePartEditing {
 
 /// Whether a character separates two parts.
 bool isSeparator(QChar c);
+
+/// The ranges of the parts of a text, in reading order.
+QList<PLTextRange> partRanges(const QString& text);
 
 /// The parts of a pattern ("dd.MM.yyyy HH:mm" gives dd, MM, yyyy, HH and mm); none for a pattern that is empty
 /// or all white space.
