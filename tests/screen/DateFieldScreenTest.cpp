@@ -45,6 +45,7 @@ TEST(DateFieldScreen, TheCalendarOpensBelowTheFieldThatKeepsTheKeyboard)
     QTest::qWait(300);
     EXPECT_TRUE(field->hasFocus());
     EXPECT_TRUE(field->isEditing());
+    EXPECT_TRUE(window.isActiveWindow()) << "the calendar does not take the keyboard from the window";
 
     QScreen* screen = window.screen();
     const QImage grabbed = screen->grabWindow(0).toImage();
@@ -64,6 +65,11 @@ TEST(DateFieldScreen, TheCalendarOpensBelowTheFieldThatKeepsTheKeyboard)
     const QPoint mark
         = calendar->mapToGlobal(calendar->model().dayCellRect(row, column).topLeft().toPoint() + QPoint(2, 0));
     EXPECT_TRUE(pixelIsNot(grabbed, mark * ratio, Qt::white, 40, QStringLiteral("screen-date-field-calendar")));
+
+    // Typed digits still reach the field while the calendar is open, and the calendar follows them.
+    QTest::keyClick(field, Qt::Key_Right);
+    QTest::keyClicks(field, QStringLiteral("20"));
+    EXPECT_EQ(calendar->selectedDay(), dateTimeFromYearMonthDay(2024, 5, 20) + 14 * 60 + 30);
 
     field->closePopover();
     QTest::qWait(200);
