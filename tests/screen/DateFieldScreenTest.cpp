@@ -1,0 +1,78 @@
+#include "controls/ui/PLDatePicker.h"
+#include "controls/ui/PLDatePicker2.h"
+#include "controls/ui/PLMiniCalendar.h"
+#include "controls/ui/PLPopover.h"
+#include "support/PixelChecks.h"
+#include "support/TestImages.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The date fields on a (virtual) X server: the calendar opens below the field while the field keeps the
+// keyboard.
+TEST(DateFieldScreen, TheCalendarOpensBelowTheFieldThatKeepsTheKeyboard)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    QWidget window;
+    window.setGeometry(100, 100, 420, 320);
+    window.setStyleSheet(QStringLiteral("QWidget { background: white; }"));
+    auto* field = new PLDatePicker(&window);
+    field->setGeometry(30, 30, 220, 24);
+    field->setObjectValue(QDateTime(QDate(2024, 5, 15), QTime(14, 30), QTimeZone::utc()));
+    auto* field2 = new PLDatePicker2(&window);
+    field2->setGeometry(30, 260, 220, 24);
+    field2->setShowsTime(false);
+    field2->setIsMultiple(true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
+    window.activateWindow();
+    field->setFocus(Qt::TabFocusReason);
+    QTest::qWait(100);
+
+    PLDatePicker::sharedPopover()->setAnimates(false);
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->buttonRect().center().toPoint());
+    ASSERT_TRUE(field->isPopoverShown());
+    QWidget* bubble = PLDatePicker::sharedPopover()->popoverWindow();
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bubble, 5000));
+    QTest::qWait(300);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_TRUE(window.isActiveWindow()) << "the calendar does not take the keyboard from the window";
+
+    QScreen* screen = window.screen();
+    const QImage grabbed = screen->grabWindow(0).toImage();
+    saveTestImage(grabbed, QStringLiteral("screen-date-field-calendar"));
+    const qreal ratio = grabbed.devicePixelRatio();
+    // The calendar's day grid lies below the field: something is drawn there.
+    PLMiniCalendar* calendar = PLDatePicker::sharedCalendar();
+    const QRect grid(calendar->mapToGlobal(calendar->model().bodyRect().topLeft().toPoint()) * ratio,
+        calendar->model().bodyRect().size().toSize() * ratio);
+    EXPECT_GT(grid.top(), field->mapToGlobal(QPoint(0, field->height())).y() * ratio);
+    EXPECT_TRUE(areaHoldsDrawing(grabbed, grid, Qt::white, 40, QStringLiteral("screen-date-field-calendar")));
+    // The selected day (15 May) is marked in the selection colour, not white.
+    const int row
+        = int((dateTimeFromYearMonthDay(2024, 5, 15) - calendar->model().firstCellDay()) / PLMinutesPerDay) / 7;
+    const int column
+        = int((dateTimeFromYearMonthDay(2024, 5, 15) - calendar->model().firstCellDay()) / PLMinutesPerDay) % 7;
+    const QPoint mark
+        = calendar->mapToGlobal(calendar->model().dayCellRect(row, column).topLeft().toPoint() + QPoint(2, 0));
+    EXPECT_TRUE(pixelIsNot(grabbed, mark * ratio, Qt::white, 40, QStringLiteral("screen-date-field-calendar")));
+
+    // Typed digits still reach the field while the calendar is open, and the calendar follows them.
+    QTest::keyClick(field, Qt::Key_Right);
+    QTest::keyClicks(field, QStringLiteral("20"));
+    EXPECT_EQ(calendar->selectedDay(), dateTimeFromYearMonthDay(2024, 5, 20) + 14 * 60 + 30);
+
+    field->closePopover();
+    QTest::qWait(200);
+}
+
+} // namespace
