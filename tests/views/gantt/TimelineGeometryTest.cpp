@@ -68,6 +68,34 @@ TEST(TimelineGeometryTest, ColumnsAreWholeUnitsDividedByTheTileFactor)
     EXPECT_EQ(geometryWith(Unit::Day, 0, sunday, sunday + 14400).tileFactor(), 1u);
 }
 
+// Column starts of calendar units step by real month lengths; checked with dateutil.relativedelta.
+TEST(TimelineGeometryTest, ColumnStartsStepByCalendarUnits)
+{
+    const PLDateTime jan2024 = dateTimeFromYearMonthDay(2024, 1, 1);
+    const PLDateTime end = dateTimeFromYearMonthDay(2030, 1, 1);
+    struct Case
+    {
+        Unit unit;
+        uint64_t tile;
+        uint64_t column;
+        PLDateTime start;
+    };
+    const Case cases[] = {
+        { Unit::Month, 1, 1, dateTimeFromYearMonthDay(2024, 2, 1) },
+        { Unit::Month, 1, 2, dateTimeFromYearMonthDay(2024, 3, 1) },
+        { Unit::Month, 1, 13, dateTimeFromYearMonthDay(2025, 2, 1) },
+        { Unit::Month, 3, 2, dateTimeFromYearMonthDay(2024, 7, 1) },
+        { Unit::Quarter, 1, 5, dateTimeFromYearMonthDay(2025, 4, 1) },
+        { Unit::Year, 1, 3, dateTimeFromYearMonthDay(2027, 1, 1) },
+        { Unit::Week, 2, 3, jan2024 + 6 * 10080 },
+    };
+    for (const Case& c : cases) {
+        const PLTimelineGeometry g = geometryWith(c.unit, c.tile, jan2024, end);
+        EXPECT_EQ(g.dateForColumn(c.column), c.start) << int(c.unit) << " column " << c.column;
+        EXPECT_EQ(g.columnForDate(c.start + 1440), c.column) << int(c.unit) << " column " << c.column;
+    }
+}
+
 TEST(TimelineGeometryTest, WidthsPerMinuteFollowTheUnitAndTheWorkingDay)
 {
     struct Case
