@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <cmath>
 
@@ -59,23 +60,46 @@ void PLTimelineHeaderView::observe()
     m_observers.push_back(center.observe(PLTimelineFormatDidChanged, sender, [this](const PLNotification& n) {
         const QString changed = n.userInfo.value(PLChangedValueKey).toString();
         if (changed == QLatin1String("TimelineDisplayType")) {
-            timelineDisplayTypeDidChange();
+            m_heightChanged = true;
+            scheduleRebuild(false);
             return;
         }
-        updateTimelineRange();
-        if (changed == QLatin1String("ResetAll"))
-            timelineDisplayTypeDidChange();
+        m_rangeChanged = true;
+        scheduleRebuild(changed == QLatin1String("ResetAll"));
     }));
-    for (const QString& name : { PLTimelineRangeDidChanged, PLProjectOptionsDidChange, CalendarsDidChange })
-        m_observers.push_back(center.observe(name, sender, [this](const PLNotification&) { updateTimelineRange(); }));
-    for (const QString& name : { PLHeaderStyleDidChanged, StylesDidChange }) {
+    for (const QString& name : { PLTimelineRangeDidChanged, PLProjectOptionsDidChange, CalendarsDidChange }) {
         m_observers.push_back(center.observe(name, sender, [this](const PLNotification&) {
-            const double before = m_geometry.headerHeight();
-            rebuildColumns();
-            if (m_geometry.headerHeight() != before && m_parentView)
-                m_parentView->timelineHeightDidChange();
+            m_rangeChanged = true;
+            scheduleRebuild(false);
         }));
     }
+    for (const QString& name : { PLHeaderStyleDidChanged, StylesDidChange }) {
+        m_observers.push_back(center.observe(name, sender, [this](const PLNotification&) {
+            m_rangeChanged = true;
+            scheduleRebuild(false);
+        }));
+    }
+}
+
+void PLTimelineHeaderView::scheduleRebuild(bool heightChanged)
+{
+    m_heightChanged = m_heightChanged || heightChanged;
+    if (m_rebuildScheduled)
+        return;
+    m_rebuildScheduled = true;
+    QTimer::singleShot(0, this, [this] { runScheduledRebuild(); });
+}
+
+void PLTimelineHeaderView::runScheduledRebuild()
+{
+    m_rebuildScheduled = false;
+    const double before = m_geometry.headerHeight();
+    if (m_rangeChanged)
+        updateTimelineRange();
+    m_rangeChanged = false;
+    if (m_heightChanged || m_geometry.headerHeight() != before)
+        timelineDisplayTypeDidChange();
+    m_heightChanged = false;
 }
 
 PLDateTime PLTimelineHeaderView::dateForColumn(uint64_t column) const

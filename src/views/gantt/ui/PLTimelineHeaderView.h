@@ -108,6 +108,9 @@ protected:
 private:
     void observe();
     void applyFrame();
+    /// Notifications of one event-loop turn lead to one rebuild (and one height change) after it.
+    void scheduleRebuild(bool heightChanged);
+    void runScheduledRebuild();
 
     PLTimelineGeometry m_geometry;
     PLTimelineHeaderRenderer m_renderer { m_geometry };
@@ -116,4 +119,7 @@ private:
     PLTimelineParentView* m_parentView = nullptr;
     std::vector<PLObserverToken> m_observers;
     bool m_initialized = false;
+    bool m_rebuildScheduled = false;
+    bool m_rangeChanged = false;
+    bool m_heightChanged = false;
 };

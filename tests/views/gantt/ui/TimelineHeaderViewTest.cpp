@@ -75,6 +75,9 @@ TEST_F(TimelineHeaderViewTest, FollowsTheConfigurationsNotifications)
     ASSERT_TRUE(config);
     const double threeTiers = header.scaledHeaderHeight();
     config->setTimelineDisplayType(1);
+    // Changes of one event-loop turn are applied once, after it.
+    EXPECT_DOUBLE_EQ(header.scaledHeaderHeight(), threeTiers);
+    QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(header.scaledHeaderHeight(), threeTiers / 3);
     EXPECT_EQ(header.height(), int(std::ceil(threeTiers / 3)));
     EXPECT_GE(parent.heightChanges, 1);
@@ -90,6 +93,10 @@ TEST_F(TimelineHeaderViewTest, FollowsTheConfigurationsNotifications)
 
     const int before = parent.timescaleChanges;
     config->formatTimelineForUnitType(PLTimelineUnitType::Week);
+    config->setTimelineTileFactor(2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(parent.timescaleChanges, before + 1);
+    EXPECT_EQ(header.timeline().tileFactor(), 2u);
     EXPECT_GT(parent.timescaleChanges, before);
     EXPECT_EQ(header.timeline().bottomUnit(), config->timelineUnitType(2));
 }
@@ -98,6 +105,7 @@ TEST_F(TimelineHeaderViewTest, PaintsTheVisiblePartOfAWideTimescale)
 {
     ASSERT_TRUE(config);
     config->setTimelineDisplayType(3);
+    QCoreApplication::processEvents();
     const double middle = std::floor(header.documentSize().width() / 2);
     header.setDocumentOrigin(QPointF(middle, 0));
     const QImage image = header.grab().toImage();
