@@ -166,7 +166,7 @@ QRectF previewBarRectForShape(int64_t shape, const QRectF& rect, double scaleFac
     return { rect.x(), y, rect.width(), height };
 }
 
-QPainterPath previewLineEndingPath(int64_t shape, const QRectF& frame, int side, double scaleFactor)
+QPainterPath previewLineEndingPath(int64_t shape, const QRectF& frame, int side, double scaleFactor, bool printing)
 {
     const double x = frame.x();
     const double y = frame.y();
@@ -183,15 +183,17 @@ QPainterPath previewLineEndingPath(int64_t shape, const QRectF& frame, int side,
         return polygonPath(
             { { cx, y }, { x + W, y + W - halfHeight }, { x + W, y + W }, { x, y + W }, { x, y + W - halfHeight } });
     case 2:
-        return mirrored(previewLineEndingPath(1, frame, side, scaleFactor), y, y + W);
+        return mirrored(previewLineEndingPath(1, frame, side, scaleFactor, printing), y, y + W);
     case 3: {
-        const double column = std::floor(cx) + 0.5;
+        const double column = std::floor(cx) + (printing ? 0 : 0.5);
         return polygonPath({ { column, y }, { x + W, y + H }, { column, y + W }, { x, y + H } });
     }
     case 4:
         return polygonPath({ { cx, y + t3 }, { x + W - t3, y + H }, { cx, y + W - t3 }, { x + t3, y + H } });
-    case 5:
-        return polygonPath({ { cx, y }, { x + W, y + W - 0.5 }, { x, y + W - 0.5 } });
+    case 5: {
+        const double base = y + W - (printing ? 0 : 0.5);
+        return polygonPath({ { cx, y }, { x + W, base }, { x, base } });
+    }
     case 6:
         return polygonPath({ { x, y }, { x + W, y }, { cx, y + W } });
     case 7:
@@ -219,7 +221,7 @@ QPainterPath previewLineEndingPath(int64_t shape, const QRectF& frame, int side,
         return polygonPath({ { cx, y }, { x + W, y + H + 1 }, { cx + t2, y + H + 1 }, { cx + t2, y + W },
             { cx - t2, y + W }, { cx - t2, y + H + 1 }, { x, y + H + 1 } });
     case 12:
-        return mirrored(previewLineEndingPath(11, frame, side, scaleFactor), y, y + h - 0.5);
+        return mirrored(previewLineEndingPath(11, frame, side, scaleFactor, printing), y, y + h - 0.5);
     case 13: {
         const double r = (w - 0.5) / 2;
         return ringArrow(x + r, y, r, y + w, std::floor(scaleFactor));
@@ -235,10 +237,13 @@ QPainterPath previewLineEndingPath(int64_t shape, const QRectF& frame, int side,
             { cx - half, shoulder } });
     }
     case 16:
-        return mirrored(previewLineEndingPath(15, frame, side, scaleFactor), y, y + h);
+        return mirrored(previewLineEndingPath(15, frame, side, scaleFactor, printing), y, y + h);
     case 17: {
         QPainterPath path;
-        path.addRect(QRectF(cx - t2, y - 0.5, 2 * t2, W - 1));
+        if (printing)
+            path.addRect(QRectF(cx - t2, y, 2 * t2, W));
+        else
+            path.addRect(QRectF(cx - t2, y - 0.5, 2 * t2, W - 1));
         return path;
     }
     case 18: {

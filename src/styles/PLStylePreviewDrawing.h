@@ -22,8 +22,10 @@ class QPainter;
 QRectF previewBarRectForShape(int64_t shape, const QRectF& rect, double scaleFactor);
 
 /// The path of a line-ending shape (1 to 20) in its frame; side 0 is the start of the bar, 1 its end.
-/// Empty for 0 and unknown shapes.
-QPainterPath previewLineEndingPath(int64_t shape, const QRectF& frame, int side, double scaleFactor);
+/// Printed shapes sit on whole coordinates where screen shapes are moved half a point to meet the pixel
+/// grid. Empty for 0 and unknown shapes.
+QPainterPath previewLineEndingPath(
+    int64_t shape, const QRectF& frame, int side, double scaleFactor, bool printing = false);
 
 /// The outline of a box shape type (0 parallelogram, 1 rectangle, 2 hexagon) in the frame.
 QPainterPath previewBoxOutline(int32_t shapeType, const QRectF& frame);

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "platform/PLNotificationCenter.h"
+#include "shell/ui/PLContentClientView.h"
+#include "views/gantt/PLTimelineGeometry.h"
+#include "views/gantt/PLTimelineHeaderRenderer.h"
+
+#include <QPainterPath>
+#include <QPointer>
+
+#include <vector>
+
+class PLProject;
+class PLStyleManager;
+class PLTimelineClientDisplayConfig;
+class PLTimelineHeaderView;
+
+/// The view a timescale header belongs to: the chart or the usage grid, which lines its columns up with
+/// the header.
+class PLTimelineParentView
+{
+public:
+    virtual ~PLTimelineParentView() = default;
+    /// The columns or their widths changed.
+    virtual void timescaleDidChange() { }
+    /// The header's height changed.
+    virtual void timelineHeightDidChange() { }
+    virtual PLTimelineHeaderView* timelineView() = 0;
+};
+
+/// The timescale above the chart, the usage grid, the graphs and the printed chart: one to three tiers of
+/// period labels over the columns of the bottom tier, and the one authority that turns dates into x
+/// positions and back for every view lined up with it. The arithmetic is its PLTimelineGeometry and the
+/// drawing its PLTimelineHeaderRenderer; the view follows its configuration's notifications and answers
+/// the header's operations by forwarding. Its document is as wide as the timescale, which no widget could
+/// be: the owner moves the document origin as it scrolls.
+class PLTimelineHeaderView : public PLContentClientView
+{
+public:
+    explicit PLTimelineHeaderView(PLDocumentInterface* document, QWidget* parent = nullptr);
+    ~PLTimelineHeaderView() override;
+
+    /// Adopts the document's current configuration when it has a timescale, with its zoom and column width.
+    void setDocument(PLDocumentInterface* document) override;
+    /// Shows a configuration of the project directly (print views and tests); null shows a white header.
+    void setDisplayConfig(PLTimelineClientDisplayConfig* config, PLProject* project);
+    PLTimelineClientDisplayConfig* displayConfig() const { return m_config; }
+    PLStyleManager* styleManager() const;
+
+    PLTimelineParentView* parentView() const { return m_parentView; }
+    void setParentView(PLTimelineParentView* parentView) { m_parentView = parentView; }
+
+    /// The arithmetic the chart, the usage grid, the graphs and printing share.
+    const PLTimelineGeometry& timeline() const { return m_geometry; }
+
+    // The header's operations, answered by its geometry.
+    double posForDate(PLDateTime date) const { return m_geometry.posForDate(date); }
+    QRectF rectForStart(PLDateTime start, PLDateTime finish) const { return m_geometry.rectForStart(start, finish); }
+    QRectF rectForColumn(uint64_t column) const
+    {
+        return m_geometry.rectForColumn(column, m_geometry.scaledHeaderHeight());
+    }
+    uint64_t columnAtPoint(const QPointF& point) const { return m_geometry.columnAtPoint(point.x()); }
+    uint64_t columnForDate(PLDateTime date) const { return m_geometry.columnForDate(date); }
+    /// PLNoDate without a configuration.
+    PLDateTime dateForColumn(uint64_t column) const;
+    PLDateTime dateAtPos(const QPointF& point) const { return dateForColumn(columnAtPoint(point)); }
+    /// 0 without a configuration.
+    int64_t minutesPerColumn() const;
+    uint64_t columnCount() const { return m_geometry.columnCount(); }
+    uint64_t customRangeColumnCount() const { return m_geometry.columnCount(); }
+    double columnWidth() const { return m_geometry.columnWidth(); }
+    double unitWidth() const { return m_geometry.unitWidth(); }
+    double physicalUnitWidth() const { return m_geometry.physicalUnitWidth(); }
+    PLDateTime rangeBegin() const { return m_geometry.rangeBegin(); }
+    PLDateTime rangeEnd() const { return m_geometry.rangeEnd(); }
+    double rowHeight() const { return m_geometry.rowHeight(); }
+    double headerHeight() const { return m_geometry.headerHeight(); }
+    double scaledHeaderHeight() const { return m_geometry.scaledHeaderHeight(); }
+    int64_t customColumnWidth() const { return m_geometry.setup().customColumnWidth; }
+    /// The rectangle limited to the custom range; unchanged without one.
+    QRectF customRangeRectForRect(const QRectF& rect) const;
+    QRectF projectRangeRect() const;
+    /// The stripes of non-working time between x0 and x1, as the chart, the usage grid and the graphs fill
+    /// them (each clipped to its own area).
+    QPainterPath workFreePath(double x0, double x1) const;
+    bool isCustomRangeActive() const;
+    QString timelineRangeCaption() const;
+
+    void setScaleFactor(double scaleFactor) override;
+    /// A column width dragged on screen; the configuration stores it unscaled (0 = automatic).
+    void setScaledCustomColumnWidth(double width);
+    /// Reads the range from the configuration and rebuilds the columns.
+    void updateTimelineRange();
+    /// Measures fonts and labels again and lays the columns out.
+    void rebuildColumns();
+    /// The number of tiers changed: only the height follows.
+    void timelineDisplayTypeDidChange();
+
+    QSize sizeHint() const override;
+    void drawContentInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    /// The header strip is its own viewport: it shows as much of the timescale as it is wide.
+    QSizeF visibleAreaSize() const override { return QSizeF(size()); }
+
+private:
+    void observe();
+    void applyFrame();
+    /// Notifications of one event-loop turn lead to one rebuild (and one height change) after it.
+    void scheduleRebuild(bool heightChanged);
+    void runScheduledRebuild();
+
+    PLTimelineGeometry m_geometry;
+    PLTimelineHeaderRenderer m_renderer { m_geometry };
+    PLTimelineClientDisplayConfig* m_config = nullptr;
+    PLProject* m_project = nullptr;
+    PLTimelineParentView* m_parentView = nullptr;
+    std::vector<PLObserverToken> m_observers;
+    bool m_initialized = false;
+    bool m_rebuildScheduled = false;
+    bool m_rangeChanged = false;
+    bool m_heightChanged = false;
+};

@@ -1,0 +1,156 @@
+#include "GanttTestSupport.h"
+#include "support/PixelChecks.h"
+#include "support/TestImages.h"
+#include "views/gantt/PLTimelineHeaderRenderer.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+class TimelineHeaderRendererTest : public GanttFixture
+{
+protected:
+    TimelineHeaderRendererTest()
+    {
+        project.setStartDate(ganttMonday + 480);
+        config->setTimelineTileFactor(1);
+        resetup();
+    }
+
+    /// Reads the configuration's tiers and fonts and puts the range at Sunday 7 January 2024.
+    void resetup()
+    {
+        PLTimelineSetup setup = timelineSetupFromConfig(*config, &project, 1);
+        setup.rangeBegin = ganttSunday;
+        setup.rangeEnd = ganttSunday + 100 * 1440;
+        timeline.setSetup(setup);
+        renderer.setSource(config.get(), &project);
+        renderer.setFont(timelineHeaderFont(*config, 1));
+    }
+
+    QImage paint(const QRectF& dirty)
+    {
+        QImage image(int(dirty.width()), int(timeline.scaledHeaderHeight()) + 10, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        painter.translate(-dirty.x(), 0);
+        renderer.paint(painter, QRectF(dirty.x(), 0, dirty.width(), timeline.scaledHeaderHeight()),
+            timeline.scaledHeaderHeight(), PLDrawContext::screen());
+        return image;
+    }
+
+    QColor background() const { return config->effectiveBackgroundColor()->color(); }
+
+    PLTimelineHeaderRenderer renderer { timeline };
+};
+
+TEST_F(TimelineHeaderRendererTest, ColumnLinesLieAtTheColumnsAndWeekendsAreStriped)
+{
+    config->setDrawsWorkfreeIndicatorInTimeline(true);
+    const QImage image = paint(QRectF(0, 0, 600, 0));
+    saveTestImage(image, QStringLiteral("timeline-three-tiers"));
+    const double maxY = timeline.scaledHeaderHeight();
+    const double columnWidth = timeline.columnWidth();
+    ASSERT_GE(columnWidth, 8);
+    // Column 2 (Tuesday) has its line at its left edge; its inside near the top is background.
+    const QRectF tuesday = timeline.rectForColumn(2, maxY);
+    EXPECT_TRUE(pixelIsNot(image, QPoint(int(tuesday.x()), int(tuesday.y()) + 1), background(), 3,
+        QStringLiteral("timeline-three-tiers")));
+    EXPECT_TRUE(pixelIs(image, QPoint(int(tuesday.x() + 2), int(tuesday.y()) + 1), background(), 3,
+        QStringLiteral("timeline-three-tiers")));
+    // Saturday 13 January is column 6: striped in the work-free colour.
+    const QRectF saturday = timeline.rectForColumn(6, maxY);
+    EXPECT_TRUE(pixelIsNot(image, QPoint(int(saturday.x() + 2), int(saturday.y()) + 1), background(), 3,
+        QStringLiteral("timeline-three-tiers")));
+    // The bottom tier's label of Tuesday is drawn inside its cell.
+    EXPECT_TRUE(areaHoldsDrawing(
+        image, tuesday.adjusted(3, 2, -3, -1).toRect(), background(), 40, QStringLiteral("timeline-three-tiers")));
+}
+
+TEST_F(TimelineHeaderRendererTest, OneTwoAndThreeTiersFillTheirRows)
+{
+    for (int tiers : { 1, 2, 3 }) {
+        config->setTimelineDisplayType(tiers);
+        resetup();
+        const QImage image = paint(QRectF(0, 0, 400, 0));
+        const QString name = QStringLiteral("timeline-%1-tiers").arg(tiers);
+        saveTestImage(image, name);
+        const double rowHeight = timeline.rowHeight();
+        EXPECT_EQ(timeline.scaledHeaderHeight(), rowHeight * tiers);
+        // Each tier shown has its bottom line.
+        for (int row = 0; row < tiers; ++row) {
+            const int y = int(timeline.scaledHeaderHeight() - row * rowHeight - 1);
+            EXPECT_TRUE(pixelIsNot(image, QPoint(200, y), background(), 3, name)) << row;
+        }
+        // Labels in the top tier shown.
+        EXPECT_TRUE(areaHoldsDrawing(image, QRect(4, 2, 390, int(rowHeight) - 3), background(), 40, name));
+    }
+}
+
+TEST_F(TimelineHeaderRendererTest, ACustomRangeIsOverlaidAndClippedOutside)
+{
+    config->setTimelineRangeFromDate(ganttSunday + 7 * 1440, ganttSunday + 14 * 1440);
+    config->setUseCustomTimelineRange(true);
+    resetup();
+    double x0 = 0;
+    double x1 = 0;
+    ASSERT_TRUE(renderer.customRange(&x0, &x1));
+    ASSERT_LT(x0, x1);
+    const QImage image = paint(QRectF(0, 0, 800, 0));
+    saveTestImage(image, QStringLiteral("timeline-custom-range"));
+    const int y = 1;
+    // Outside: the overlay and no lines or labels; inside: the background.
+    EXPECT_TRUE(pixelIsNot(image, QPoint(int(x0) - 15, y), background(), 2, QStringLiteral("timeline-custom-range")));
+    EXPECT_TRUE(areaIsFilledWith(image, QRect(1, 0, int(x0) - 12, int(timeline.scaledHeaderHeight())),
+        image.pixelColor(1, y), 2, QStringLiteral("timeline-custom-range")));
+    EXPECT_TRUE(
+        pixelIs(image, QPoint(int((x0 + x1) / 2) + 3, y), background(), 3, QStringLiteral("timeline-custom-range")));
+}
+
+TEST_F(TimelineHeaderRendererTest, WeeksAreNumberedFromTheProjectsWeek)
+{
+    // The project starts on Sunday 14 January, where a week begins (weeks begin on Sunday).
+    project.setStartDate(ganttSunday + 7 * 1440);
+    config->setTimelineDisplayFormat(46, 1);
+    ASSERT_TRUE(config->timelineNeedColumnIndex(1));
+    resetup();
+    const auto cells = renderer.cellsForTier(1, QRectF(0, 0, 20 * timeline.columnWidth(), 10));
+    ASSERT_GE(cells.size(), 3u);
+    EXPECT_EQ(cells[0].start, ganttSunday);
+    EXPECT_EQ(renderer.labelForCell(1, cells[0]), QStringLiteral("-1"));
+    EXPECT_EQ(renderer.labelForCell(1, cells[1]), QStringLiteral("1"));
+    EXPECT_EQ(renderer.labelForCell(1, cells[2]), QStringLiteral("2"));
+    EXPECT_EQ(cells[1].x, 7 * timeline.columnWidth());
+    EXPECT_EQ(cells[1].width, 7 * timeline.columnWidth());
+    // Bottom-tier cells start at the columns and count from the project's start.
+    const auto days = renderer.cellsForTier(2, QRectF(3 * timeline.columnWidth() + 1, 0, 10, 10));
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_EQ(days[0].x, 3 * timeline.columnWidth());
+    EXPECT_EQ(days[0].index, 3 - 7);
+}
+
+TEST_F(TimelineHeaderRendererTest, AHugeMinuteRangeDrawsOnlyTheVisibleColumns)
+{
+    config->setTimelineTileFactor(0);
+    PLTimelineSetup setup = timelineSetupFromConfig(*config, &project, 1);
+    setup.units = { PLTimelineUnitType::Hour, PLTimelineUnitType::Minute, PLTimelineUnitType::Minute };
+    setup.rangeBegin = ganttSunday;
+    setup.rangeEnd = ganttSunday + (int64_t(1) << 50);
+    timeline.setSetup(setup);
+    EXPECT_EQ(timeline.tileFactor(), 1u);
+    const auto cells = renderer.cellsForTier(2, QRectF(1.0e12, 0, 1280, 10));
+    EXPECT_LE(cells.size(), size_t(1280 / timeline.columnWidth()) + 2);
+    const QImage image = paint(QRectF(1.0e12, 0, 1280, 0));
+    EXPECT_FALSE(image.isNull());
+}
+
+TEST_F(TimelineHeaderRendererTest, WithoutAConfigurationTheHeaderIsWhite)
+{
+    renderer.setSource(nullptr, nullptr);
+    const QImage image = paint(QRectF(0, 0, 100, 0));
+    EXPECT_TRUE(areaIsFilledWith(
+        image, QRect(0, 0, 100, int(timeline.scaledHeaderHeight())), Qt::white, 0, QStringLiteral("timeline-blank")));
+}
+
+} // namespace
