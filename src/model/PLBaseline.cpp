@@ -86,8 +86,74 @@ std::shared_ptr<PLBaseline> PLBaseline::makeEmptyCopy() const
 std::shared_ptr<PLBaseline> PLBaseline::copy() const
 {
     std::shared_ptr<PLBaseline> baseline = makeEmptyCopy();
-    baseline->updateValues(*this);
+    baseline->takeFieldsOf(*this);
+    // The owner stays the distribution's parent: the copy only keeps it for putting it back.
+    baseline->m_timephasedData = m_timephasedData;
     return baseline;
+}
+
+void PLBaseline::takeFieldsOf(const PLBaseline& other)
+{
+    m_ID = other.m_ID;
+    m_saved = other.m_saved;
+    m_start = other.m_start;
+    m_finish = other.m_finish;
+    m_estimatedStart = other.m_estimatedStart;
+    m_estimatedFinish = other.m_estimatedFinish;
+    m_duration = other.m_duration;
+    m_estimatedDuration = other.m_estimatedDuration;
+    m_durationFormat = other.m_durationFormat;
+    m_workBudget = other.m_workBudget;
+    m_costBudget = other.m_costBudget;
+    m_work = other.m_work;
+    m_cost = other.m_cost;
+    m_fixedCost = other.m_fixedCost;
+    m_fixedCostAccrual = other.m_fixedCostAccrual;
+    m_taskMode = other.m_taskMode;
+}
+
+void PLBaseline::takeValuesOf(const PLBaseline& other)
+{
+    if (&other == this)
+        return;
+    takeFieldsOf(other);
+    if (m_timephasedData == other.m_timephasedData) {
+        if (m_timephasedData)
+            m_timephasedData->setParent(this);
+        return;
+    }
+    if (m_timephasedData && m_timephasedData->parent() == this)
+        m_timephasedData->setParent(nullptr);
+    m_timephasedData = other.m_timephasedData;
+    if (m_timephasedData)
+        m_timephasedData->setParent(this);
+}
+
+void PLBaseline::resetToNewValues()
+{
+    const uint64_t ownID = m_ID;
+    takeFieldsOf(valuesOf(nullptr));
+    m_ID = ownID;
+    if (m_timephasedData && m_timephasedData->parent() == this)
+        m_timephasedData->setParent(nullptr);
+    m_timephasedData.reset();
+}
+
+PLTimephasedData* PLBaseline::ownTimephasedData()
+{
+    if (m_timephasedData && m_timephasedData.use_count() > 1) {
+        // Shared with a copy in an undo record: the record keeps the values it was given.
+        auto own = std::make_shared<PLTimephasedData>();
+        own->setParent(this);
+        own->updateValues(m_timephasedData.get());
+        own->setBaselineCostData(m_timephasedData->baselineCostData());
+        if (m_timephasedData->parent() == this)
+            m_timephasedData->setParent(nullptr);
+        m_timephasedData = std::move(own);
+    }
+    PLTimephasedData* data = timephasedData();
+    data->setParent(this);
+    return data;
 }
 
 void PLBaseline::updateValues(const PLBaseline& other)
@@ -106,7 +172,7 @@ void PLBaseline::updateValues(const PLBaseline& other)
     m_fixedCostAccrual = other.m_fixedCostAccrual;
     // Two baselines without distributions stay without.
     if (m_timephasedData || other.m_timephasedData)
-        timephasedData()->updateValues(other.timephasedData());
+        ownTimephasedData()->updateValues(other.timephasedData());
 }
 
 void PLBaseline::copyValues(const PLBaseline& other)
@@ -173,7 +239,7 @@ void PLBaseline::fillMissingDuration()
 void PLBaseline::clearUsageDetailValues()
 {
     if (m_timephasedData)
-        m_timephasedData->clearUsageDetailValues();
+        ownTimephasedData()->clearUsageDetailValues();
 }
 
 void PLBaseline::initUsageDetailValues()
@@ -186,7 +252,7 @@ void PLBaseline::initUsageDetailValues()
         return;
     }
     fillMissingDuration();
-    timephasedData()->initUsageDetailValues();
+    ownTimephasedData()->initUsageDetailValues();
 }
 
 void PLBaseline::updateUsageDetailValues()
@@ -195,7 +261,7 @@ void PLBaseline::updateUsageDetailValues()
     // Without dates there are no days to build.
     if (isNoDate(m_start) || isNoDate(m_finish) || m_start > m_finish)
         return;
-    timephasedData()->updateUsageDetailValuesWithStart(m_start, m_finish, calcCalendar());
+    ownTimephasedData()->updateUsageDetailValuesWithStart(m_start, m_finish, calcCalendar());
 }
 
 double PLBaseline::costFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* calendar) const
@@ -233,12 +299,12 @@ double PLBaseline::costFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* 
 
 void PLBaseline::addMppTimephasedWork(const QList<PLMppTimephasedWorkDataItem>& items)
 {
-    timephasedData()->addMppTimephasedWork(items);
+    ownTimephasedData()->addMppTimephasedWork(items);
 }
 
 void PLBaseline::addMppTimephasedCost(const QList<PLMppTimephasedCostDataItem>& items)
 {
-    timephasedData()->addMppTimephasedCost(items);
+    ownTimephasedData()->addMppTimephasedCost(items);
 }
 
 // The entry mirror

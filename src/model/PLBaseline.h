@@ -41,11 +41,18 @@ public:
     static QString className() { return QStringLiteral("PLBaseline"); }
     static void registerArchiveClasses();
 
-    /// A new baseline of the same kind and entry with every value taken by updateValues.
+    /// A new baseline of the same kind and entry with every stored value of this one (the snapshot of undo
+    /// records). The copy shares the distribution until either side changes it (copy on write), so that a
+    /// record of every entry's baseline costs no copy of the periods and days.
     std::shared_ptr<PLBaseline> copy() const;
     /// Takes the other's index, saved date, dates, duration and format, amounts and accrual, and the values
     /// of its distribution.
     void updateValues(const PLBaseline& other);
+    /// Takes every stored value of the other (the replay of an undo record), sharing its distribution until
+    /// either side changes it.
+    void takeValuesOf(const PLBaseline& other);
+    /// Holds a never-saved baseline's values again, without distribution; the index stays.
+    void resetToNewValues();
     /// As updateValues, but keeps its own index and is saved now.
     void copyValues(const PLBaseline& other);
 
@@ -91,8 +98,11 @@ public:
     void setDurationFormat(int32_t format) { m_durationFormat = format; }
     /// The duration format is an estimated one.
     bool estimated() const { return m_durationFormat > 34; }
-    /// The distribution, made (empty, without dates) on first use.
+    /// The distribution for reading, made (empty, without dates) on first use. It may be shared with a
+    /// copy: changes go through ownTimephasedData.
     PLTimephasedData* timephasedData() const { return timephasedDataObject().get(); }
+    /// The distribution for changing: made on first use, and first copied when a copy shares it.
+    PLTimephasedData* ownTimephasedData();
     const std::shared_ptr<PLTimephasedData>& timephasedDataObject() const;
     /// Whether the distribution has been made; without one the baseline has no periods and no days.
     bool hasTimephasedData() const { return m_timephasedData != nullptr; }
@@ -188,6 +198,8 @@ public:
     void fillMissingDuration();
 
 protected:
+    /// Copies every stored field but the distribution.
+    void takeFieldsOf(const PLBaseline& other);
     /// A new baseline of the same kind for copy().
     virtual std::shared_ptr<PLBaseline> makeEmptyCopy() const;
 

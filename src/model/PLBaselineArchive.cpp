@@ -164,7 +164,7 @@ bool PLBaseline::initWithCoder(PLArchiveReader& coder)
     // reader and the editor leave it (a distribution made with its dates would be written and read back as
     // one flat period).
     if (!days.isEmpty() || (m_timephasedData && !m_timephasedData->isBare())) {
-        PLTimephasedData* data = timephasedData();
+        PLTimephasedData* data = ownTimephasedData();
         data->setParent(this);
         data->setStart(m_start);
         data->setFinish(m_finish);
@@ -232,7 +232,7 @@ void PLBaseline::takeXMLRecords(const PLTimephasedXMLRecords& records, const PLT
 {
     if (records.workItems().isEmpty() && records.costItems().isEmpty())
         return;
-    PLTimephasedData* data = timephasedData();
+    PLTimephasedData* data = ownTimephasedData();
     data->normalizeXMLItems(records, context);
     if (m_start == PLNoDate)
         m_start = data->start();

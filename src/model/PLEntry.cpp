@@ -100,7 +100,7 @@ void PLEntry::setBaselineValues(const PLBaseline& baseline, int64_t atIndex)
 {
     const auto target = baselineAtIndex(atIndex);
     PL_ASSERT(target, return );
-    target->updateValues(baseline);
+    target->takeValuesOf(baseline);
 }
 
 QList<std::shared_ptr<PLBaseline>> PLEntry::newBaselines() const
@@ -182,9 +182,9 @@ void PLEntry::saveBaseline(int64_t index)
     baseline->setCost(plan.cost);
     saveBaselineExtras(*baseline);
     if (const PLTimephasedData* data = timephasedData())
-        baseline->timephasedData()->updateValues(data);
+        baseline->ownTimephasedData()->updateValues(data);
     else if (baseline->hasTimephasedData())
-        baseline->timephasedData()->removeAllItems();
+        baseline->ownTimephasedData()->removeAllItems();
 }
 
 void PLEntry::clearBaseline(int64_t index)
@@ -200,7 +200,7 @@ void PLEntry::clearBaseline(int64_t index)
     clearBaselineExtras(*baseline);
     // A baseline that never had a distribution stays without one.
     if (baseline->hasTimephasedData())
-        baseline->timephasedData()->removeAllItems();
+        baseline->ownTimephasedData()->removeAllItems();
 }
 
 void PLEntry::clearAllBaselines()

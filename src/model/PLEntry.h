@@ -203,7 +203,8 @@ public:
     std::shared_ptr<PLBaseline> currentBaseline() const { return baselineAtIndex(0); }
     /// The target baseline takes the source's values and today's save date.
     void copyBaseline(int64_t fromIndex, int64_t toBaseline);
-    /// The baseline at the index takes every value of the given one (undo of baseline changes).
+    /// The baseline at the index takes every value of the given one, sharing its distribution until either
+    /// changes it (undo of baseline changes).
     void setBaselineValues(const PLBaseline& baseline, int64_t atIndex);
     /// The eleven baselines of the kind, made on first use.
     const QList<std::shared_ptr<PLBaseline>>& baselines() const;

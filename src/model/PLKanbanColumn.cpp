@@ -2,6 +2,7 @@
 
 #include "foundation/PLArchiveDecodingContext.h"
 #include "model/PLProject.h"
+#include "model/PLSchedulingMessagesPresenter.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
@@ -58,9 +59,13 @@ void PLKanbanColumn::setTitle(const QString& title)
 
 void PLKanbanColumn::setPercentComplete(int64_t percentComplete)
 {
-    // The standard columns stand for fixed states of a task.
-    if (isStandardColumn() || percentComplete == m_percentComplete)
+    if (percentComplete == m_percentComplete)
         return;
+    // The standard columns stand for fixed states of a task.
+    if (isStandardColumn()) {
+        schedulingBeep();
+        return;
+    }
     if (m_registerUndo) {
         const int64_t old = m_percentComplete;
         registerInverse([old](PLKanbanColumn& column) { column.setPercentComplete(old); });

@@ -30,6 +30,7 @@
 
 class PLAssignment;
 struct PLAssignmentsUndoRecord;
+struct PLBaselineUndoRecord;
 class PLCalcCalendarCache;
 class PLColumnDescription;
 class PLContentViewDisplayConfig;
@@ -735,6 +736,37 @@ public:
     /// True when the project has no tasks, else whether the first task's baseline of the index is empty.
     bool isEmptyBaseline(int64_t index) const;
 
+    // Baselines of the whole project (indexes 0 to 10; others change nothing), each one undo step
+
+    /// Saves the baseline of every task, resource and assignment; its save date is now. No recalculation.
+    void saveBaseline(uint64_t index);
+    /// Saves the baseline of the tasks at the rows, of their assignments and resources, and of every summary
+    /// task above each of them once per row; the project summary task only when its own row is given.
+    void saveBaseline(uint64_t index, const PLIndexSet& rows);
+    /// Every entry's target baseline takes the source's values; the target's save date is now.
+    void copyBaseline(uint64_t fromIndex, uint64_t toBaseline);
+    /// Empties the baseline of every entry and recalculates.
+    void clearBaseline(uint64_t index);
+    void clearAllBaselines();
+    /// The record that puts the baseline of the index back as it is now.
+    std::shared_ptr<PLBaselineUndoRecord> getBaselineUndoDictionaryForIndex(uint64_t index) const;
+    /// Replays: write the records back without recalculating (clearing all recalculates) and register the
+    /// present state as their own inverse.
+    void updateBaseline(const std::shared_ptr<PLBaselineUndoRecord>& record);
+    void undoClearAllBaselines(const QList<std::shared_ptr<PLBaselineUndoRecord>>& records);
+
+    // Moving the project in time
+
+    /// Gives the project a new start. With progress recorded and scheduling messages on, asks first
+    /// whether the actual starts move along (option 1) or the progress is cleared (option 2); option 0
+    /// moves nothing. No date or the present start changes nothing.
+    void moveProject(PLDateTime start);
+    /// The move itself: constraint dates and actual starts keep their working time from the project start;
+    /// clearProgress clears the progress of started tasks instead of moving their actual starts.
+    void moveProject(PLDateTime start, bool clearProgress);
+    /// Replay: the start and the task snapshots come back; its own inverse.
+    void moveProject(PLDateTime start, const std::shared_ptr<PLTaskUndoDictionary>& taskDicts);
+
     // Project dates
 
     bool scheduleFromStart() const { return m_scheduleFromStart; }
@@ -1218,6 +1250,9 @@ private:
     /// Marks the chain for rebuild after links came or went and recalculates unless links are batched.
     void linksDidChangeStructure();
     void replayLinks(const PLProjectLinksUndoRecord& record, bool add);
+    void writeBaselineRecord(const PLBaselineUndoRecord& record);
+    void finishBaselineOperation(std::function<void(PLProject&)> inverse, const QString& actionKey);
+    void saveBaselineOfTaskAndAssignments(PLTask& task, uint64_t index);
     struct WbsMaskUndoRecord;
     void setWbsMaskForUndo(const WbsMaskUndoRecord& record);
     WbsMaskUndoRecord wbsMaskUndoRecord() const;

@@ -231,5 +231,5 @@ void PLResource::addBaselineUsageDetailValue(
     PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType, int64_t baselineIndex)
 {
     if (const std::shared_ptr<PLBaseline> baseline = baselineAtIndex(baselineIndex))
-        baseline->timephasedData()->addUsageDetailValue(value, forDate, resourceType);
+        baseline->ownTimephasedData()->addUsageDetailValue(value, forDate, resourceType);
 }

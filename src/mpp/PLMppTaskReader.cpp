@@ -498,7 +498,7 @@ void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) c
         // A baseline without dates has no usage to rebuild: it stays as the new task holds it.
         if (baseline->start() == PLNoDate && baseline->finish() == PLNoDate)
             continue;
-        if (PLTimephasedData* timephased = baseline->timephasedData())
+        if (PLTimephasedData* timephased = baseline->ownTimephasedData())
             timephased->removeAllItems();
         baseline->initUsageDetailValues();
         baseline->updateUsageDetailValues();

@@ -98,8 +98,9 @@ void PLTask::moveToKanbanColumnOfProject()
 {
     if (m_summary || m_isNull)
         return;
-    if (PLProject* project = this->project())
+    if (PLProject* project = this->project()) {
         setKanbanColumn(project->kanbanColumnForTask(this));
+    }
 }
 
 void PLTask::actualDurationDidChange()
@@ -128,8 +129,13 @@ void PLTask::actualDurationDidChange()
         durationDidChange();
     }
     if (m_work > 0 && m_duration > 0) {
+        const int64_t percentBefore = m_percentComplete;
         setActualWork(std::round(double(m_actualDuration) * double(m_work) / double(m_duration)));
         actualWorkDidChange();
+        // The card follows the progress here too: the actual-work reaction places it only against the
+        // percentage the last calculation remembered.
+        if (m_percentComplete != percentBefore)
+            moveToKanbanColumnOfProject();
         return;
     }
     // The actual duration is the value this change set; the distribution answers its dates.

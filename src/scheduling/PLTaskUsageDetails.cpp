@@ -322,6 +322,6 @@ void PLTask::addBaselineUsageDetailValue(
     PLUsageDetailValue value, PLDateTime forDate, PLResourceType resourceType, int64_t baselineIndex)
 {
     const std::shared_ptr<PLBaseline> baseline = baselineAtIndex(baselineIndex);
-    if (baseline && baseline->timephasedData())
-        baseline->timephasedData()->addUsageDetailValue(value, forDate, resourceType);
+    if (baseline && baseline->ownTimephasedData())
+        baseline->ownTimephasedData()->addUsageDetailValue(value, forDate, resourceType);
 }

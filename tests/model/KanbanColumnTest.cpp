@@ -6,6 +6,7 @@
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "support/NotificationRecorder.h"
+#include "support/TestSchedulingMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,65 @@ TEST_F(KanbanColumns, ACardInAColumnWithoutPercentageStaysWhileTheTaskIsUnderWay
     EXPECT_EQ(placed(0, mine.get()), notStarted());
     // Without a present column the task takes the column of its progress.
     EXPECT_EQ(titleOf(placed(60, nullptr)), QStringLiteral("50"));
+}
+
+TEST_F(KanbanColumns, UndoPutsACardBackIntoTheColumnWithoutPercentageItCameFrom)
+{
+    const ColumnPtr mine = addColumn(QStringLiteral("Mine"), 0);
+    addColumn(QStringLiteral("20"), 20);
+    auto write = [this](const QVariant& value, const char* column) {
+        return task->setValue(value, QString::fromLatin1(column), true, true, {});
+    };
+    ASSERT_TRUE(write(0.3, "PLTaskPercentComplete"));
+    ASSERT_EQ(titleOf(task->kanbanColumn()), QStringLiteral("20"));
+    ASSERT_TRUE(write(mine->identifier(), "PLTaskKanbanColumnName"));
+    ASSERT_EQ(task->kanbanColumn(), mine.get());
+    undo()->removeAllActions();
+
+    // Out of the column without percentage, into in progress and into a column with one.
+    for (const PLKanbanColumn* target : { inProgress(), project.kanbanColumns().at(3).get() }) {
+        ASSERT_TRUE(write(target->identifier(), "PLTaskKanbanColumnName"));
+        EXPECT_EQ(task->kanbanColumn(), target);
+        undo()->undo();
+        EXPECT_EQ(task->kanbanColumn(), mine.get()) << titleOf(target).toStdString();
+        EXPECT_EQ(task->percentComplete(), 30);
+        undo()->redo();
+        EXPECT_EQ(task->kanbanColumn(), target);
+        undo()->undo();
+        EXPECT_EQ(task->kanbanColumn(), mine.get());
+    }
+}
+
+TEST_F(KanbanColumns, APlainTaskWithWorkFollowsAPercentEditOnTheBoard)
+{
+    addColumn(QStringLiteral("40"), 40);
+    task->setWork(960);
+    task->workDidChange();
+    settleProject(project);
+    ASSERT_TRUE(task->assignments().isEmpty());
+    ASSERT_GT(task->work(), 0);
+    ASSERT_TRUE(task->setValue(0.5, QStringLiteral("PLTaskPercentComplete"), true, true, {}));
+    EXPECT_EQ(titleOf(task->kanbanColumn()), QStringLiteral("40"));
+    undo()->removeAllActions();
+    ASSERT_TRUE(task->setValue(1.0, QStringLiteral("PLTaskPercentComplete"), true, true, {}));
+    EXPECT_EQ(task->kanbanColumn(), done());
+    undo()->undo();
+    EXPECT_EQ(titleOf(task->kanbanColumn()), QStringLiteral("40"));
+}
+
+TEST_F(KanbanColumns, AStandardColumnRefusingAPercentageBeeps)
+{
+    TestSchedulingMessages messages;
+    for (PLKanbanColumn* column : { notStarted(), inProgress(), done() }) {
+        const int64_t percent = column->percentComplete();
+        column->setPercentComplete(50);
+        EXPECT_EQ(column->percentComplete(), percent);
+    }
+    EXPECT_EQ(messages.beeps, 3);
+    EXPECT_FALSE(undo()->canUndo());
+    // Its own percentage again is no refusal.
+    inProgress()->setPercentComplete(inProgress()->percentComplete());
+    EXPECT_EQ(messages.beeps, 3);
 }
 
 TEST_F(KanbanColumns, TitlesAndPercentagesAreEditsWithUndo)
