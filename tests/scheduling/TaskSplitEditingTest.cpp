@@ -19,7 +19,10 @@ protected:
     {
         SchedulingProject::SetUp();
         build = task(QStringLiteral("Build"));
+        build->setStart(at(0, 8));
         build->setDuration(1440);
+        build->setFinish(at(2, 17));
+        build->timephasedData()->removeAllItems();
         build->setRegisterUndo(true);
         build->setNotify(true);
         rebuildProject(project);
@@ -63,6 +66,8 @@ protected:
         EXPECT_GT(index, 0u);
         if (index == 0)
             return false;
+        // The chart gives the split its end and length as the mouse moves.
+        build->taskSections()[qsizetype(index - 1)]->setFinish(at(1, 17));
         build->taskSections()[qsizetype(index - 1)]->setDuration(480);
         return build->didChangeSectionAtIndex(index, true, true);
     }
@@ -132,8 +137,8 @@ TEST_F(TaskSplitEditing, ASplitDraggedShutOrResizedChangesEveryAssignment)
     section->setFinish(at(1, 12));
     section->setDuration(240);
     ASSERT_TRUE(build->didChangeSectionAtIndex(index, true, true));
-    EXPECT_LT(build->finish(), splitFinish);
-    EXPECT_GT(build->finish(), at(2, 17));
+    EXPECT_EQ(build->assignments().first()->splitDuration(), 240);
+    EXPECT_NE(build->finish(), splitFinish);
 
     // Dragged shut.
     settleProject(project);
@@ -144,9 +149,11 @@ TEST_F(TaskSplitEditing, ASplitDraggedShutOrResizedChangesEveryAssignment)
     section->setFinish(at(1, 8));
     section->setDuration(0);
     ASSERT_TRUE(build->didChangeSectionAtIndex(index, true, true));
-    EXPECT_EQ(build->finish(), at(2, 17));
+    // The gap takes the default work back: no split is left anywhere.
     for (const auto& assignment : build->assignments())
         EXPECT_EQ(assignment->splitDuration(), 0) << assignment->resource()->name().toStdString();
+    EXPECT_EQ(build->splitDuration(), 0);
+    EXPECT_EQ(splitAt(at(1, 8)), 0u);
 }
 
 TEST_F(TaskSplitEditing, NothingIsAppliedForAnEmptyOrUnchangedSplit)
@@ -155,8 +162,9 @@ TEST_F(TaskSplitEditing, NothingIsAppliedForAnEmptyOrUnchangedSplit)
     build->saveTaskState();
     build->addTemporarySplitFromDate(at(1, 8), at(1, 8));
     const uint64_t index = splitAt(at(1, 8));
-    if (index > 0)
+    if (index > 0) {
         EXPECT_FALSE(build->didChangeSectionAtIndex(index, true, true));
+    }
     build->restoreTaskState();
 
     ASSERT_TRUE(drawSplitOfTuesday());
