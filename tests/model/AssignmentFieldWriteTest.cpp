@@ -288,6 +288,52 @@ TEST_F(AssignmentFields, RemainingWorkAndOvertimeSplitAsDoneOrToDo)
     }
 }
 
+TEST_F(AssignmentFields, RemainingOvertimeSplitsAsDoneOrToDo)
+{
+    const PLResourceType W = PLResourceType::Work;
+    struct Case
+    {
+        double value;
+        double expectedOvertime, expectedActualOvertime;
+    };
+    // Overtime 120 of which 60 done: 90 more to do raises the overtime, 30 counts more of it as done.
+    const Case cases[] = { { 90, 150, 60 }, { 30, 120, 90 } };
+    for (const Case& c : cases) {
+        undo()->removeAllActions();
+        const QVariantMap before = state();
+        ASSERT_TRUE(edit(*work, QStringLiteral("PLAssignmentOvertimeWork"), workText(120, W)));
+        // Overtime is done along with the work done.
+        ASSERT_TRUE(edit(*work, QStringLiteral("PLAssignmentActualWork"), workText(480, W)));
+        edit(*work, QStringLiteral("PLAssignmentActualOvertimeWork"), workText(60, W));
+        ASSERT_DOUBLE_EQ(work->overtimeWork(), 120);
+        ASSERT_DOUBLE_EQ(work->actualOvertimeWork(), 60);
+        ASSERT_TRUE(edit(*work, QStringLiteral("PLAssignmentRemainingOvertimeWork"), workText(c.value, W)));
+        EXPECT_DOUBLE_EQ(work->overtimeWork(), c.expectedOvertime) << c.value;
+        EXPECT_DOUBLE_EQ(work->actualOvertimeWork(), c.expectedActualOvertime) << c.value;
+        while (undo()->canUndo())
+            undo()->undo();
+        EXPECT_SAME_ASSIGNMENT_STATE(before, state());
+    }
+}
+
+TEST_F(AssignmentFields, TheWorkBudgetOfAWorkBudgetResourceOnTheProjectSummaryTask)
+{
+    const auto staff = appendResource(project, QStringLiteral("Staff"), PLResourceType::Work);
+    staff->setBudget(true);
+    const auto staffBudget = assign(*project.projectTask(), *staff, 1.0);
+    settleProject(project);
+    undo()->removeAllActions();
+    const PLResourceType W = PLResourceType::Work;
+    EXPECT_TRUE(staffBudget->isFieldEditable(QStringLiteral("PLAssignmentWorkBudget")));
+    EXPECT_FALSE(staffBudget->isFieldEditable(QStringLiteral("PLAssignmentWork")));
+    const QVariantMap before = state();
+    ASSERT_TRUE(edit(*staffBudget, QStringLiteral("PLTaskWorkBudget"), workText(4800, W)));
+    EXPECT_DOUBLE_EQ(staffBudget->workBudget(), 4800);
+    EXPECT_EQ(staffBudget->valueForColumn(QStringLiteral("PLAssignmentWorkBudget")), workText(4800, W));
+    undo()->undo();
+    EXPECT_SAME_ASSIGNMENT_STATE(before, state());
+}
+
 TEST_F(AssignmentFields, UnitsTextKeepsTheAccrualAndTheSameUnitsAreRefused)
 {
     ASSERT_TRUE(edit(*work, QStringLiteral("PLAssignmentUnits"), QStringLiteral("150%")));
