@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class PLResource;
@@ -27,6 +28,7 @@ struct PLResourceStringValues
 };
 
 enum class PLArchivedNumbers;
+enum class PLAssignmentField : uint8_t;
 class PLCalendar;
 struct PLDateData;
 class PLTask;
@@ -608,6 +610,54 @@ public:
     /// Undo and redo of the two writers: puts the task and its assignments back as the record holds them.
     void undoTimephasedDataChange(const QVariantMap& undoDict);
 
+    // Field access by column identifier. The task's and the resource's identifiers of a field name the
+    // assignment's field on an assignment row; custom columns of both catalogues keep the assignment's own
+    // values.
+
+    /// The value of the field: dates as system dates (nil for none), work and units as text, percent work
+    /// complete as a fraction; nil for fields a budget resource's row does not show.
+    QVariant valueForColumn(const QString& column) const override;
+    /// Validates (unless an undo replays the edit), applies the field's edit or hands it to a checked edit,
+    /// registers the inverse, tells the project and posts PLAssignmentDidChange. The handler is called
+    /// exactly once: true when the value was applied, false when it was refused or unchanged; a checked
+    /// edit answers true at once and calls it when it ends.
+    bool setValue(const QVariant& value, const QString& forColumn, bool notify, bool registerUndo,
+        PLCompletion completionHandler) override;
+    /// The grid's entry: the value without its own undo, then on success the new row height and one undo
+    /// record (whose replay restores the value, not the height).
+    void setValueRowHeight(const QVariant& value, int64_t rowHeight, const QString& forColumn, const QString& ofTable,
+        const QString& inView, bool notify, bool registerUndo);
+    /// Undo and redo of a field edit: applies the recorded value without validation and registers the redo.
+    void setValueForUndo(const QVariantMap& record);
+    bool isValidValue(const QVariant& value, const QString& forColumn, QString* errorDescription) const override;
+    /// The check of a value where no assignment is at hand (inspectors, the assign-resources dialog).
+    static bool isValidValue(
+        const QVariant& value, const QString& forColumn, QString* errorDescription, const PLProject* project);
+    bool isFieldEditable(const QString& column) const override;
+    /// The field as text for export and copied rows; the empty text where the field has none.
+    QString stringValueForColumn(const QString& column, uint64_t options) const override;
+    /// Assignments are written and read under the assignment type only.
+    static QStringList readableTypesForPasteboard();
+    /// A value is being set by undo or redo.
+    bool isUndo() const { return m_isUndo; }
+    void setIsUndo(bool isUndo) { m_isUndo = isUndo; }
+
+    // Checked edits of work, start and finish: a conflict with the schedule asks through the
+    // scheduling-messages sheet (with messages off it gives up and leaves the message as the project's last
+    // warning); the last step stores the value, registers the undo record, tells the project, calls the
+    // handler and posts PLAssignmentDidChange. The old value is the undo record to register (none: no undo).
+
+    void setWorkWithCheck(double work, const QVariant& oldValue, bool notify, PLCompletion completionHandler);
+    void setStartWithCheck(PLDateTime start, const QVariant& oldValue, bool notify, PLCompletion completionHandler);
+    void setFinishWithCheck(PLDateTime finish, const QVariant& oldValue, bool notify, PLCompletion completionHandler);
+
+    // Splits drawn on the task bar
+
+    /// Puts a gap into the assignment's work in its calculation calendar, with its undo step.
+    void addSplitFromDate(PLDateTime fromDate, PLDateTime toDate);
+    /// Removes the work of the span (a split dragged shut), in the calculation calendar.
+    void removeSplitFromDate(PLDateTime fromDate, PLDateTime toDate);
+
     // Microsoft Project XML
 
     /// The Assignment element.
@@ -635,6 +685,47 @@ private:
     static PLUsageDetailValue periodAggregate(
         const PLTimephasedData* data, PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType);
     bool isBudgetAssignment() const;
+    bool isWorkResourceRow() const;
+    bool isOnProjectTask() const;
+    QVariant fieldValue(PLAssignmentField field) const;
+    QVariant plainFieldValue(PLAssignmentField field) const;
+    struct FieldEdit;
+    struct FieldEditOutcome;
+    FieldEditOutcome applyFieldValue(const QVariant& value, const FieldEdit& edit);
+    FieldEditOutcome applyValueEdit(const QVariant& value, const FieldEdit& edit);
+    FieldEditOutcome applyWorkEdit(const QVariant& value, const FieldEdit& edit);
+    FieldEditOutcome applyDialogEdit(const QVariant& value, const FieldEdit& edit);
+    FieldEditOutcome applyResourceNameEdit(const QVariant& value, const FieldEdit& edit);
+    bool setCustomFieldValue(
+        const QVariant& value, const QString& column, bool notify, bool registerUndo, const PLCompletion& handler);
+    /// Registers setValueForUndo with the record on the document's undo manager under the column's name.
+    void registerFieldUndo(const QString& column, const QVariant& undoValue, const QVariantMap& extraEntries = {});
+    /// Ends an applied edit: the undo step, the project, the handler and the notification.
+    void finishFieldEdit(const FieldEdit& edit, bool needsRecalc);
+    /// A field that a budget resource on the project summary task keeps out of reach.
+    bool isBudgetRowOnProjectTask() const;
+    /// The work a value stands for: text read for the resource type, otherwise its number.
+    double workOfValue(const QVariant& value) const;
+
+    // The steps of the checked edits.
+    struct CheckedEdit;
+    void askToGoOn(int32_t kind, const QString& message, CheckedEdit edit,
+        std::function<void(int64_t option, CheckedEdit edit)> goOn);
+    void setWorkWithCheckReady(double work, CheckedEdit edit);
+    void setStartWithCheckNoneWorkingDay(const PLDateData& dates, CheckedEdit edit);
+    void setStartWithCheckResourceDates(const PLDateData& dates, CheckedEdit edit);
+    void setStartWithCheckReady(const PLDateData& dates, CheckedEdit edit);
+    void setFinishWithCheckNoneWorkingDay(const PLDateData& dates, CheckedEdit edit);
+    void setFinishWithCheckResourceDates(const PLDateData& dates, CheckedEdit edit);
+    void setFinishWithCheckReady(const PLDateData& dates, CheckedEdit edit);
+    /// Asks kind 9 when the latest finish of the task's work assignments (this one at finish) differs from
+    /// the task's finish; goes on to next otherwise.
+    void checkResourceDates(PLDateTime finish, const PLDateData& dates, CheckedEdit edit,
+        void (PLAssignment::*next)(const PLDateData&, CheckedEdit));
+    /// The calendar a non-working day is made a working day in: the task's when it ignores resource
+    /// calendars, else the resource's.
+    PLCalendar* exceptionCalendar() const;
+    void finishCheckedEdit(CheckedEdit edit, const QString& column);
     QString workText(double work) const;
     /// Baseline 0 when it has been made.
     PLBaseline* baselineZero() const;
@@ -731,6 +822,7 @@ private:
     double m_workBudget = 0;
     double m_costBudget = 0;
     bool m_hadCalendarError = false;
+    bool m_isUndo = false;
     PLTask* m_task = nullptr;
     PLResource* m_resource = nullptr;
     std::shared_ptr<PLTimephasedData> m_timephasedData;

@@ -4,6 +4,7 @@
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
+#include "model/PLTimephasedData.h"
 #include "platform/PLNull.h"
 
 #include <QSet>
@@ -49,6 +50,9 @@ QVariantMap PLAssignment::undoDictionaryWithTaskAndAssignments() const
         return record;
     record.insert(PLAssignmentUndoTaskKey, QVariant::fromValue(m_task->undoObject()));
     record.insert(PLAssignmentUndoAssignmentsKey, QVariant::fromValue(m_task->assignmentsUndoDictionaries()));
+    // The task's distribution sums its assignments' work and progress: it comes back with them.
+    if (m_task->timephasedData())
+        record.insert(PLTaskUndoTimephasedDataKey, QVariant::fromValue(m_task->timephasedData()->copy()));
     return record;
 }
 
@@ -76,6 +80,9 @@ void PLAssignment::setUndoDictionaryWithTaskAndAssignments(const QVariantMap& un
     const QVariant task = undoDict.value(PLAssignmentUndoTaskKey);
     if (task.canConvert<PLTaskUndoObject>())
         m_task->setUndoObject(task.value<PLTaskUndoObject>());
+    const auto distribution = undoDict.value(PLTaskUndoTimephasedDataKey).value<std::shared_ptr<PLTimephasedData>>();
+    if (distribution && m_task->timephasedData())
+        m_task->timephasedData()->updateValues(distribution.get());
 }
 
 QVariant PLAssignment::valueForUndoDictionaryAndColumn(const QString& column) const

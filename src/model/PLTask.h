@@ -527,6 +527,12 @@ public:
     void removeAllSplits();
     /// The undo and redo step of a split: restores the task, its distribution and its assignments.
     void undoTimephasedDataChange(const PLTaskTimephasedUndoRecord& record);
+    /// Shows a split being drawn on the bar: a split section in the row, nothing else of the task changes.
+    void addTemporarySplitFromDate(PLDateTime fromDate, PLDateTime toDate);
+    /// Applies the edited section (1-based position in the row) after a drag on the bar: a new split, a split
+    /// dragged shut or resized, compared with the sections saved before the drag (saveTaskState). One undo
+    /// step, one notification; false when nothing was applied.
+    bool didChangeSectionAtIndex(uint64_t index, bool registerUndo, bool notify);
 
     // Undo snapshots
 

@@ -117,9 +117,11 @@ void PLTask::undoTimephasedDataChange(const PLTaskTimephasedUndoRecord& record)
     const PLTaskTimephasedUndoRecord present = timephasedUndoRecord();
     registerUndoStep([present](PLEntry& entry) { static_cast<PLTask&>(entry).undoTimephasedDataChange(present); });
 
-    setUndoObject(record.task);
-    if (record.timephasedData)
+    // An empty record (taken while the task's undo switch was off) puts nothing of the task back.
+    if (record.timephasedData) {
+        setUndoObject(record.task);
         m_timephasedData->updateValues(record.timephasedData.get());
+    }
     if (record.hasAssignments)
         setAssignmentsUndoDictionaries(record.assignments);
     rebuildSections();

@@ -2,6 +2,7 @@
 #include "model/PLModelNotifications.h"
 #include "model/PLSchedulingMessagesController.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLUndoManager.h"
 #include "support/NotificationRecorder.h"
 #include "support/TestSchedulingMessages.h"
 
