@@ -3,6 +3,9 @@
 #include "support/GeneratedPlan.h"
 #include "support/TestSheet.h"
 
+#include <QImage>
+#include <QPainter>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -68,5 +71,42 @@ void BM_GridMeasureWrappingRow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GridMeasureWrappingRow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// One frame of the sheet over 100,000 tasks scrolled to the middle, painted into a 1280 × 800 image.
+void BM_GridFrame(benchmark::State& state)
+{
+    GridBenchPlan plan(state.range(0));
+    plan.sheet->drawsHorizontalLine = true;
+    plan.sheet->drawsVerticalLine = true;
+    plan.sheet->reloadData();
+    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    const double middle = double(plan.sheet->rowsHeight()) / 2;
+    const QRectF frame(0, middle, 1280, 800);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.translate(-frame.topLeft());
+        plan.sheet->drawContentInRect(painter, frame, PLDrawContext::screen());
+    }
+}
+BENCHMARK(BM_GridFrame)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The share of a frame spent finding the rows and columns to draw.
+void BM_GridFrameLookups(benchmark::State& state)
+{
+    GridBenchPlan plan(state.range(0));
+    plan.sheet->reloadData();
+    const double middle = double(plan.sheet->rowsHeight()) / 2;
+    for (auto _ : state) {
+        const uint64_t first = plan.sheet->rowIndexAtY(middle);
+        const uint64_t last = plan.sheet->rowIndexAtY(middle + 800);
+        const uint64_t column = plan.sheet->columnLayout().firstColumnReachingX(0);
+        benchmark::DoNotOptimize(first + last + column);
+    }
+}
+BENCHMARK(BM_GridFrameLookups)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

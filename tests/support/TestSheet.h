@@ -89,5 +89,12 @@ public:
         }
     }
 
+    /// Puts cells into the selection as the selection model would, with its outline.
+    void selectCellsForTest(const PLIndexSet& cells)
+    {
+        m_selectedCells = cells;
+        updateSelectionPath();
+    }
+
     int reloads = 0;
 };

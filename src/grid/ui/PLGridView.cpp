@@ -402,15 +402,13 @@ void PLGridView::setColumns(const QList<std::shared_ptr<PLColumnDescription>>& c
         m_headerCells.push_back(std::move(header));
         m_columnCells.push_back(std::move(cell));
     }
+    // Selected columns that are gone go with them.
+    if (!m_selectedCols.isEmpty() && m_selectedCols.lastIndex() >= columnCount())
+        m_selectedCols.removeRange(columnCount(), m_selectedCols.lastIndex() - columnCount() + 1);
     updateColumns();
+    buildColumnMenu();
+    updateSelectionPath();
     update();
-}
-
-uint64_t PLGridView::getColWidth(uint64_t column) const
-{
-    if (column >= m_headerCells.size())
-        return defaultColWidth;
-    return uint64_t(std::floor(double(m_headerCells[column]->width()) * scaleFactor()));
 }
 
 uint64_t PLGridView::indexOfColumnWithIdentifier(const QString& identifier) const

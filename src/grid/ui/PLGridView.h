@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid/PLColumnLayout.h"
 #include "grid/PLRowInfo.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLNotificationCenter.h"
@@ -146,11 +147,18 @@ public:
     // Columns.
     /// Makes one header cell and one data cell per description.
     virtual void setColumns(const QList<std::shared_ptr<PLColumnDescription>>& columns);
-    /// Lays the columns out.
-    virtual void updateColumns() { }
+    /// Lays the columns out: positions, frames and the document's width.
+    virtual void updateColumns();
     virtual void addColumn(const std::shared_ptr<PLColumnDescription>&, uint64_t) { }
     virtual void removeColumnAtIndex(uint64_t) { }
+    /// The column's width on screen; 0 past the columns.
     virtual uint64_t getColWidth(uint64_t column) const;
+    uint64_t getMinimunColWidth(uint64_t column) const;
+    uint64_t getMaximumColWidth(uint64_t column) const;
+    /// Sets a column's width given on screen: the cell keeps floor(width ÷ scale).
+    void setColWidth(uint64_t width, uint64_t column);
+    virtual void colWidthsChanged();
+    const PLColumnLayout& columnLayout() const { return m_columnLayout; }
     virtual void buildColumnMenu() { }
     /// The column whose cells carry the identifier; `PLNotFound` when none does.
     uint64_t indexOfColumnWithIdentifier(const QString& identifier) const;
@@ -159,7 +167,40 @@ public:
     /// The row covering a document y; `PLNotFound` outside the rows.
     uint64_t rowIndexAtY(double y) const;
     virtual uint64_t rowIndexAtPoint(const QPointF& point) const { return rowIndexAtY(point.y()); }
-    virtual void updateSelectionPath() { }
+    uint64_t columnIndexAtPoint(const QPointF& point) const;
+    /// row × column count + column; `PLNotFound` for a row or column outside the grid.
+    uint64_t cellIndexForRow(int64_t row, int64_t column) const;
+    /// Splits a cell index; false without columns or for a row past the rows.
+    bool getRow(uint64_t* row, uint64_t* column, uint64_t cellIndex) const;
+    uint64_t cellIndexAtPoint(const QPointF& point) const;
+    /// The width of the grid's document.
+    double boundsWidth() const;
+    QRectF rectForRow(uint64_t row) const;
+    QRectF rectForRow(uint64_t row, const QRectF& clip) const;
+    QRectF rectForColumn(uint64_t column) const;
+    QRectF rectForColumn(uint64_t column, const QRectF& clip) const;
+    QRectF rectForCellAtRow(uint64_t row, uint64_t column) const;
+    QRectF rectForCellAtIndex(uint64_t cellIndex) const;
+    /// The cell's rectangle moved inside the grid line at the grid's top and left edges.
+    QRectF selectionRectForCellAtRow(uint64_t row, uint64_t column) const;
+    QRectF selectionRectForCellAtIndex(uint64_t cellIndex) const;
+    /// The rectangle around the selection.
+    QRectF selectedRect() const;
+    QWidget* viewForPopover() const override { return const_cast<PLGridView*>(this); }
+    QRectF rectForPopover() const override { return popoverRect.isNull() ? selectedRect() : popoverRect; }
+    /// Rebuilds the selection outlines of the grid, the header and the strip.
+    virtual void updateSelectionPath();
+
+    // Drawing.
+    void drawContentInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context) override;
+    virtual void drawBackgroundInRect(QPainter& painter, const QRectF& rect);
+    virtual void drawRow(
+        QPainter& painter, uint64_t row, const QRectF& rect, const PLRowInfo& info, const PLDrawContext& context);
+    virtual void drawLinesInClipRect(
+        QPainter& painter, const QRectF& clip, uint64_t startRow, const PLDrawContext& context);
+    virtual void drawSelectionInClipRect(QPainter& painter, const QRectF& clip);
+    /// The area holding data, for the image export.
+    QRectF contentBounds() const override;
     virtual QWidget* plCornerView() const { return nullptr; }
     virtual QWidget* plHeaderView() const { return nullptr; }
     virtual QWidget* indikatorView() const { return nullptr; }
@@ -285,6 +326,9 @@ private:
     uint64_t maxTextHeight(const PLRowInfo& row, bool scaled, bool excludeCurrent);
     void dropCachedTextHeights(const PLNotification& notification);
     void applyScaledRowHeight(PLRowInfo& row, uint64_t rowIndex);
+    void addCellEdges(uint64_t cellIndex, const PLIndexSet& cells);
+
+    PLColumnLayout m_columnLayout;
 
     uint64_t m_defaultRowHeight = 1;
     int64_t m_scaledDefaultRowHeight = 1;
