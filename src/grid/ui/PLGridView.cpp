@@ -9,6 +9,7 @@
 #include "model/PLEntry.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
+#include "platform/PLCoding.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
@@ -243,7 +244,50 @@ void PLGridView::onNumberOfColumnsDidChange(const PLNotification&)
 
 void PLGridView::onOrderOfColumnsDidChange(const PLNotification& notification)
 {
+    // A move in another table of the configuration leaves this grid as it is.
+    const auto moved = codingObject<PLColumnDescription>(notification.userInfo.value(PLColumnDescriptionKey));
+    if (m_displayConfig && moved && !m_displayConfig->currentTableContainsColumnWithName(moved->identifier()))
+        return;
     onNumberOfColumnsDidChange(notification);
+}
+
+void PLGridView::onColumnDidChange(const PLNotification& notification)
+{
+    const auto changed = codingObject<PLColumnDescription>(notification.userInfo.value(PLColumnDescriptionKey));
+    const uint64_t column = changed ? indexOfColumnWithIdentifier(changed->identifier()) : PLNotFound;
+    if (column == PLNotFound) {
+        buildColumnMenu();
+        return;
+    }
+    columnDescriptionDidChange(column);
+}
+
+void PLGridView::columnDescriptionDidChange(uint64_t column)
+{
+    if (column >= columnCount())
+        return;
+    PLTextGridCell* header = m_headerCells[column].get();
+    PLTextGridCell* cell = m_columnCells[column].get();
+    const PLColumnDescriptionPtr description = header->columnDescription();
+    if (!description)
+        return;
+    PLCellParagraph headerParagraph;
+    headerParagraph.alignment = PLCellAlignmentFromStored(description->headerAlignment());
+    headerParagraph.lineBreakMode = PLLineBreakMode::WordWrap;
+    header->setParagraphStyle(headerParagraph);
+    header->setStringValue(description->caption());
+    PLCellParagraph dataParagraph;
+    dataParagraph.alignment = PLCellAlignmentFromStored(description->dataAlignment());
+    dataParagraph.lineBreakMode = cell->wraps() ? PLLineBreakMode::WordWrap : PLLineBreakMode::TruncateTail;
+    cell->setParagraphStyle(dataParagraph);
+    buildColumnMenu();
+    if (header->width() == uint64_t(std::max<int64_t>(description->width(), 0))) {
+        update();
+        if (QWidget* headerView = plHeaderView())
+            headerView->update();
+        return;
+    }
+    setColWidth(uint64_t(std::floor(double(std::max<int64_t>(description->width(), 0)) * scaleFactor())), column);
 }
 
 void PLGridView::onEntryDidChange(const PLNotification& notification)

@@ -160,6 +160,8 @@ public:
     virtual void colWidthsChanged();
     const PLColumnLayout& columnLayout() const { return m_columnLayout; }
     virtual void buildColumnMenu() { }
+    /// Re-reads one column's caption, alignments and width from its description.
+    void columnDescriptionDidChange(uint64_t column);
     /// The column whose cells carry the identifier; `PLNotFound` when none does.
     uint64_t indexOfColumnWithIdentifier(const QString& identifier) const;
 
@@ -299,7 +301,7 @@ protected:
     virtual void currentLocaleDidChange();
     virtual void onNumberOfColumnsDidChange(const PLNotification&);
     virtual void onOrderOfColumnsDidChange(const PLNotification&);
-    virtual void onColumnDidChange(const PLNotification&) { update(); }
+    virtual void onColumnDidChange(const PLNotification& notification);
     virtual void onDisplayConfigDidChange(const PLNotification&) { setNeedsReload(); }
     virtual void onEntryDidChange(const PLNotification& notification);
     virtual void onLinksDidChange(const PLNotification&);

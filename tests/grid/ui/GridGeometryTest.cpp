@@ -3,6 +3,7 @@
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/ui/PLGridView.h"
 #include "model/PLProject.h"
+#include "platform/PLCoding.h"
 #include "styles/PLColor.h"
 #include "styles/PLStyleManager.h"
 #include "support/PixelChecks.h"
@@ -214,6 +215,45 @@ TEST(GridDrawing, HorizontalLinesEndEvenWithoutLineWidth)
     QPainter painter(&image);
     grid.drawContentInRect(painter, QRectF(0, -50, 100, 500), PLDrawContext::screen());
     SUCCEED() << "the bands advance by at least one point";
+}
+
+} // namespace
+
+namespace {
+
+TEST(GridColumns, TheGridFollowsTheColumnNotificationsOfItsConfiguration)
+{
+    PLDocument document;
+    TestSheet sheet(&document);
+    PLGridViewDisplayConfig* config = sheet.displayConfig();
+    ASSERT_EQ(sheet.columnCount(), 7u);
+
+    // One column's width changed: only that column is re-read.
+    const PLColumnDescriptionPtr start = sheet.dataCellAtIndex(3)->columnDescription();
+    start->setWidth(120);
+    document.postNotification(
+        QStringLiteral("PLColumnsDidChange"), { { PLColumnDescriptionKey, codingVariant(start) } });
+    EXPECT_EQ(sheet.getColWidth(3), 120u);
+    EXPECT_EQ(sheet.rectForColumn(4).x(), sheet.rectForColumn(3).right() + 1);
+
+    // A column hidden from the current table: the grid rebuilds from its configuration.
+    config->hideColumnWithName(start->identifier(), TestSheet::EntryTable);
+    document.postNotification(PLNumberOfColumnsDidChange, { { PLDisplayConfigKey, QVariant() } });
+    EXPECT_EQ(sheet.columnCount(), 6u);
+    EXPECT_EQ(sheet.indexOfColumnWithIdentifier(start->identifier()), PLNotFound);
+
+    // A move in the current table rebuilds the grid (the configuration posts the notification itself).
+    config->moveColumnAtIndex(0, 1, TestSheet::EntryTable);
+    EXPECT_EQ(sheet.dataCellAtIndex(1)->identifier(), QStringLiteral("PLTaskInfo"));
+
+    // A move of a column that the current table does not show leaves the grid alone: a width set on a
+    // cell alone survives it.
+    const PLColumnDescriptionPtr elsewhere = config->columnDescriptionForColumnWithName(QStringLiteral("PLTaskCost"));
+    ASSERT_TRUE(elsewhere);
+    ASSERT_FALSE(config->currentTableContainsColumnWithName(elsewhere->identifier()));
+    sheet.setColWidth(33, 0);
+    document.postNotification(PLOrderOfColumnsDidChange, { { PLColumnDescriptionKey, codingVariant(elsewhere) } });
+    EXPECT_EQ(sheet.getColWidth(0), 33u);
 }
 
 } // namespace
