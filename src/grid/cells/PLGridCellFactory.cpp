@@ -1,0 +1,64 @@
+#include "grid/cells/PLGridCellFactory.h"
+
+#include "grid/cells/PLPredecessorsTextGridCell.h"
+#include "grid/cells/PLTextGridCell.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QSet>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcGridCells, "plenko.grid.cells")
+
+struct CellRegistry
+{
+    QMutex mutex;
+    QHash<QString, PLGridCellFactory::Maker> makers;
+    QSet<QString> reportedUnknown;
+
+    CellRegistry()
+    {
+        makers.insert(QStringLiteral("PLTextGridCell"), [] { return std::make_unique<PLTextGridCell>(); });
+        makers.insert(QStringLiteral("PLPredecessorsTextGridCell"),
+            [] { return std::make_unique<PLPredecessorsTextGridCell>(); });
+    }
+};
+
+CellRegistry& cellRegistry()
+{
+    static CellRegistry registry;
+    return registry;
+}
+
+} // namespace
+
+void PLGridCellFactory::registerCellClass(const QString& className, Maker maker)
+{
+    CellRegistry& registry = cellRegistry();
+    QMutexLocker lock(&registry.mutex);
+    registry.makers.insert(className, std::move(maker));
+}
+
+bool PLGridCellFactory::isRegistered(const QString& className)
+{
+    CellRegistry& registry = cellRegistry();
+    QMutexLocker lock(&registry.mutex);
+    return registry.makers.contains(className);
+}
+
+std::unique_ptr<PLTextGridCell> PLGridCellFactory::cellWithClassName(const QString& className)
+{
+    CellRegistry& registry = cellRegistry();
+    Maker maker;
+    {
+        QMutexLocker lock(&registry.mutex);
+        maker = registry.makers.value(className);
+        if (!maker && !registry.reportedUnknown.contains(className)) {
+            registry.reportedUnknown.insert(className);
+            qCWarning(lcGridCells) << "No grid cell class" << className << "- drawing its column as text";
+        }
+    }
+    return maker ? maker() : std::make_unique<PLTextGridCell>();
+}

@@ -1,0 +1,481 @@
+#include "grid/ui/PLGridView.h"
+
+#include "controls/ui/PLMiniToolbarView.h"
+#include "document/ui/PLDocumentController.h"
+#include "grid/cells/PLGridCellFactory.h"
+#include "grid/cells/PLTextGridCell.h"
+#include "grid/columns/PLColumnDescription.h"
+#include "model/PLDocumentInterface.h"
+#include "model/PLEntry.h"
+#include "model/PLModelNotifications.h"
+#include "model/PLProject.h"
+#include "platform/PLCoding.h"
+#include "styles/PLBarStyle.h"
+#include "styles/PLStyle.h"
+#include "styles/PLStyleManager.h"
+#include "viewconfig/PLGridViewDisplayConfig.h"
+
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+// The notifications after which a grid reloads its rows.
+const QStringList& gridReloadNotifications()
+{
+    static const QStringList names {
+        StylesDidChange,
+        QStringLiteral("PLCellStyleDidChange"),
+        QStringLiteral("PLBarStyleDidChange"),
+        PLEntryStyleDidChange,
+        QStringLiteral("NumberOfStylesDidChange"),
+        PLProjectInfoDidChange,
+        PLProjectOptionsDidChange,
+        PLCurrentFilterDidChange,
+        PLNumberOfTasksDidChange,
+        PLNumberOfResourcesDidChange,
+        PLNumberOfAssignmentsDidChange,
+    };
+    return names;
+}
+
+} // namespace
+
+PLGridView::PLGridView(PLDocumentInterface* document, QWidget* parent)
+    : PLContentClientView(document, parent)
+{
+    m_rowInfos.reserve(1000);
+    if (PLStyleManager* styles = styleManager()) {
+        if (const PLStylePtr normal = styles->standardStyleWithName(QStringLiteral("PLTaskTypeNormal"))) {
+            normal->updateMinimumRowHeight();
+            // A style without a minimum would give rows of no height, which the drawing divides by.
+            m_defaultRowHeight = std::max<uint64_t>(PLCappedRowHeight(normal->minimumRowHeight()), 1);
+        }
+    }
+    m_smallestRowHeight = m_defaultRowHeight;
+    m_greatestRowHeight = m_defaultRowHeight;
+    m_scaledDefaultRowHeight = int64_t(m_defaultRowHeight);
+    setMinViewSize(QSizeF(double(m_columnEndSpace), double(m_defaultRowHeight)));
+    m_localeObserver = PLNotificationCenter::defaultCenter().observe(
+        PLCurrentLocaleDidChanged, nullptr, [this](const PLNotification&) { currentLocaleDidChange(); });
+    observeDocument();
+}
+
+PLGridView::~PLGridView()
+{
+    *m_alive = false;
+    m_documentObservers.clear();
+}
+
+void PLGridView::observeDocument()
+{
+    m_documentObservers.clear();
+    PLDocumentInterface* doc = document();
+    if (!doc)
+        return;
+    PLNotificationCenter& center = PLNotificationCenter::defaultCenter();
+    const void* object = doc;
+    auto add = [&](const QString& name, std::function<void(const PLNotification&)> handler) {
+        m_documentObservers.push_back(center.observe(name, object, std::move(handler)));
+    };
+    add(PLTableRowHeightDidChanged, [this](const PLNotification& n) { rowHeightDidChange(n); });
+    add(PLNumberOfColumnsDidChange, [this](const PLNotification& n) { onNumberOfColumnsDidChange(n); });
+    add(PLOrderOfColumnsDidChange, [this](const PLNotification& n) { onOrderOfColumnsDidChange(n); });
+    add(QStringLiteral("PLColumnsDidChange"), [this](const PLNotification& n) { onColumnDidChange(n); });
+    add(PLDisplayConfigDidChanged, [this](const PLNotification& n) { onDisplayConfigDidChange(n); });
+    for (const QString& name : gridReloadNotifications())
+        add(name, [this](const PLNotification&) { setNeedsReload(); });
+    add(CalendarsDidChange, [this](const PLNotification&) { update(); });
+    for (const QString& name : { PLTaskDidChange, PLResourceDidChange, PLAssignmentDidChange })
+        add(name, [this](const PLNotification& n) { onEntryDidChange(n); });
+    add(PLLinksDidChange, [this](const PLNotification& n) { onLinksDidChange(n); });
+}
+
+void PLGridView::setDocument(PLDocumentInterface* newDocument)
+{
+    PLContentClientView::setDocument(newDocument);
+    m_textHeights.clear();
+    observeDocument();
+}
+
+PLUndoManager* PLGridView::undoManager() const
+{
+    return document() ? document()->undoManager() : nullptr;
+}
+
+PLStyleManager* PLGridView::styleManager() const
+{
+    PLProject* project = document() ? document()->project() : nullptr;
+    return project ? project->styleManager().get() : nullptr;
+}
+
+void PLGridView::documentDidFinishLoading()
+{
+    oldScrollPos = 0;
+    PLProject* project = document() ? document()->project() : nullptr;
+    if (auto* config = project ? dynamic_cast<PLGridViewDisplayConfig*>(project->currentConfig()) : nullptr)
+        setDisplayConfig(config);
+    reloadData();
+}
+
+// Reloading
+
+void PLGridView::setNeedsReload()
+{
+    if (m_reloadPending)
+        return;
+    m_reloadPending = true;
+    QTimer::singleShot(0, this, [this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (alive.lock())
+            flushPendingReload();
+    });
+}
+
+void PLGridView::flushPendingReload()
+{
+    if (!m_reloadPending)
+        return;
+    m_reloadPending = false;
+    reloadData();
+}
+
+void PLGridView::reloadData()
+{
+    // A reload asked for earlier is done by this one.
+    m_reloadPending = false;
+    PLContentClientView::reloadData();
+    currentInfoColumnRowIndex = PLNotFound;
+    currentInfoColumnRect = QRectF();
+    updateRowHints();
+
+    const uint64_t rows = rowCount();
+    bool changed = false;
+    if (rows == 0) {
+        unselectAll();
+    } else {
+        // Whatever lies past the rows goes, in one step per set.
+        if (!m_selectedRows.isEmpty() && m_selectedRows.lastIndex() >= rows) {
+            m_selectedRows.removeRange(rows, m_selectedRows.lastIndex() - rows + 1);
+            changed = true;
+            if (m_selectedRows.isEmpty()) {
+                unselectAll();
+                changed = false;
+            }
+        }
+        if (!m_selectedCells.isEmpty()) {
+            const uint64_t firstInvalid = rows * columnCount();
+            if (m_selectedCells.lastIndex() >= firstInvalid) {
+                m_selectedCells.removeRange(firstInvalid, m_selectedCells.lastIndex() - firstInvalid + 1);
+                changed = true;
+                if (m_selectedCells.isEmpty()) {
+                    unselectAll();
+                    changed = false;
+                }
+            }
+        }
+    }
+    if (m_selectedCells.count() == 1 && columnCount() > 0) {
+        const uint64_t index = m_selectedCells.firstIndex();
+        const uint64_t row = index / columnCount();
+        const uint64_t column = index % columnCount();
+        m_focusedCell = { int64_t(column), int64_t(row) };
+        setFocusedRow(int64_t(row));
+        m_clickedCell = m_focusedCell;
+        initFocusedCell();
+        scrollCellToVisible(index);
+    }
+    updateSelectionPath();
+    updateSelectedEntries();
+    update();
+    if (QWidget* strip = indikatorView())
+        strip->update();
+    if (contentView() && changed)
+        contentView()->selectionDidChange(this);
+    if (isAuxViewVisible())
+        auxView()->reloadData();
+    validateToolbarButtons();
+}
+
+void PLGridView::validateToolbarButtons()
+{
+    PLMiniToolbarView* toolbar = toolbarView();
+    if (!toolbar)
+        return;
+    for (const QPointer<QWidget>& item : toolbar->items()) {
+        if (auto* button = dynamic_cast<PLMiniToolbarButton*>(item.data()))
+            button->setEnabled(validateSelector(button->objectName(), button));
+    }
+}
+
+void PLGridView::updateStyles()
+{
+    PLGridViewDisplayConfig* config = m_displayConfig;
+    m_headerStyle = config ? config->headerStyle() : nullptr;
+    for (const auto& cell : m_headerCells)
+        cell->setCellStyle(m_headerStyle.get());
+    PLStyleManager* styles = styleManager();
+    m_textHeights.clear();
+    for (PLRowInfo& row : m_rowInfos) {
+        QString styleName;
+        if (row.entry && config)
+            styleName = row.entry->styleNameForView(config->name(), config->currentTableName(), *config);
+        row.rowStyle = styles && !styleName.isEmpty() ? styles->styleWithName(styleName) : nullptr;
+        if (row.rowStyle && row.rowStyle->barStyle() && config)
+            row.rowStyle->barStyle()->setAttentionColor(config->attentionColor());
+        if (row.customRowHeight == 0)
+            row.rowHeight = getMaxTextHeightForRowInfo(row);
+    }
+}
+
+void PLGridView::currentLocaleDidChange()
+{
+    for (const auto& cell : m_columnCells)
+        cell->currentLocaleDidChange();
+    m_textHeights.clear();
+    update();
+}
+
+void PLGridView::onNumberOfColumnsDidChange(const PLNotification&)
+{
+    if (m_displayConfig)
+        setColumns(m_displayConfig->columnsForTableWithName(m_displayConfig->currentTableName()));
+}
+
+void PLGridView::onOrderOfColumnsDidChange(const PLNotification& notification)
+{
+    // A move in another table of the configuration leaves this grid as it is.
+    const auto moved = codingObject<PLColumnDescription>(notification.userInfo.value(PLColumnDescriptionKey));
+    if (m_displayConfig && moved && !m_displayConfig->currentTableContainsColumnWithName(moved->identifier()))
+        return;
+    onNumberOfColumnsDidChange(notification);
+}
+
+void PLGridView::onColumnDidChange(const PLNotification& notification)
+{
+    const auto changed = codingObject<PLColumnDescription>(notification.userInfo.value(PLColumnDescriptionKey));
+    const uint64_t column = changed ? indexOfColumnWithIdentifier(changed->identifier()) : PLNotFound;
+    if (column == PLNotFound) {
+        buildColumnMenu();
+        return;
+    }
+    columnDescriptionDidChange(column);
+}
+
+void PLGridView::columnDescriptionDidChange(uint64_t column)
+{
+    if (column >= columnCount())
+        return;
+    PLTextGridCell* header = m_headerCells[column].get();
+    PLTextGridCell* cell = m_columnCells[column].get();
+    const PLColumnDescriptionPtr description = header->columnDescription();
+    if (!description)
+        return;
+    PLCellParagraph headerParagraph;
+    headerParagraph.alignment = PLCellAlignmentFromStored(description->headerAlignment());
+    headerParagraph.lineBreakMode = PLLineBreakMode::WordWrap;
+    header->setParagraphStyle(headerParagraph);
+    header->setStringValue(description->caption());
+    PLCellParagraph dataParagraph;
+    dataParagraph.alignment = PLCellAlignmentFromStored(description->dataAlignment());
+    dataParagraph.lineBreakMode = cell->wraps() ? PLLineBreakMode::WordWrap : PLLineBreakMode::TruncateTail;
+    cell->setParagraphStyle(dataParagraph);
+    buildColumnMenu();
+    if (header->width() == uint64_t(std::max<int64_t>(description->width(), 0))) {
+        update();
+        if (QWidget* headerView = plHeaderView())
+            headerView->update();
+        return;
+    }
+    setColWidth(uint64_t(std::floor(double(std::max<int64_t>(description->width(), 0)) * scaleFactor())), column);
+}
+
+void PLGridView::onEntryDidChange(const PLNotification& notification)
+{
+    dropCachedTextHeights(notification);
+    setNeedsReload();
+}
+
+void PLGridView::onLinksDidChange(const PLNotification&)
+{
+    update();
+    validateToolbarButtons();
+}
+
+void PLGridView::dropCachedTextHeights(const PLNotification& notification)
+{
+    const QVariant entry = notification.userInfo.value(PLEntryKey);
+    if (auto shared = entry.value<std::shared_ptr<PLEntry>>())
+        m_textHeights.remove(shared.get());
+    else
+        m_textHeights.clear();
+}
+
+int PLGridView::cachedTextHeightCount() const
+{
+    int count = 0;
+    for (const auto& heights : m_textHeights)
+        count += heights.size();
+    return count;
+}
+
+// Data access
+
+PLEntry* PLGridView::entryAtIndex(uint64_t row) const
+{
+    const PLRowInfo* info = rowInfoForRow(row);
+    return info ? info->entry : nullptr;
+}
+
+PLRowInfo* PLGridView::rowInfoForRow(uint64_t row)
+{
+    return row < m_rowInfos.size() ? &m_rowInfos[row] : nullptr;
+}
+
+const PLRowInfo* PLGridView::rowInfoForRow(uint64_t row) const
+{
+    return row < m_rowInfos.size() ? &m_rowInfos[row] : nullptr;
+}
+
+PLRowInfo* PLGridView::rowInfoWithEntry(const PLEntry* entry, uint64_t* row)
+{
+    if (!entry)
+        return nullptr;
+    for (size_t i = 0; i < m_rowInfos.size(); ++i) {
+        if (m_rowInfos[i].entry == entry) {
+            if (row)
+                *row = i;
+            return &m_rowInfos[i];
+        }
+    }
+    return nullptr;
+}
+
+void PLGridView::setFocusedRow(int64_t row)
+{
+    m_oldFocusedRow = m_focusedRow;
+    m_focusedRow = row;
+}
+
+PLTextGridCell* PLGridView::dataCellAtIndex(uint64_t column) const
+{
+    return column < m_columnCells.size() ? m_columnCells[column].get() : nullptr;
+}
+
+QList<std::shared_ptr<PLColumnDescription>> PLGridView::selectedColumnDescs() const
+{
+    QList<std::shared_ptr<PLColumnDescription>> columns;
+    if (!m_selectedRows.isEmpty()) {
+        for (const auto& cell : m_columnCells)
+            columns.append(cell->columnDescription());
+    } else if (!m_selectedCols.isEmpty()) {
+        for (uint64_t column : m_selectedCols.indexes()) {
+            if (column < m_columnCells.size())
+                columns.append(m_columnCells[column]->columnDescription());
+        }
+    } else if (!m_selectedCells.isEmpty() && columnCount() > 0) {
+        const uint64_t firstRow = m_selectedCells.firstIndex() / columnCount();
+        for (const PLIndexSet::Range& range : m_selectedCells.ranges()) {
+            for (uint64_t index = range.location; index < range.end(); ++index) {
+                if (index / columnCount() != firstRow)
+                    return columns;
+                columns.append(m_columnCells[index % columnCount()]->columnDescription());
+            }
+        }
+    }
+    return columns;
+}
+
+void PLGridView::updateSelectedEntries()
+{
+    m_selectedEntries.clear();
+    const uint64_t entries = entryCount();
+    for (const PLIndexSet::Range& range : m_selectedRows.ranges()) {
+        if (range.location < entries)
+            m_selectedEntries.addRange(range.location, std::min(range.end(), entries) - range.location);
+    }
+    if (columnCount() == 0)
+        return;
+    for (const PLIndexSet::Range& range : m_selectedCells.ranges()) {
+        const uint64_t first = range.location / columnCount();
+        const uint64_t last = (range.end() - 1) / columnCount();
+        if (first < entries)
+            m_selectedEntries.addRange(first, std::min(last + 1, entries) - first);
+    }
+}
+
+void PLGridView::unselectAll()
+{
+    m_selectedRows.clear();
+    m_selectedCols.clear();
+    m_selectedCells.clear();
+    m_selectedEntries.clear();
+    selectionPath.clear();
+    selectionPathInner.clear();
+    selectionPathForHeader.clear();
+    selectionPathForIndikator.clear();
+    update();
+}
+
+// Columns
+
+void PLGridView::setColumns(const QList<std::shared_ptr<PLColumnDescription>>& columns)
+{
+    m_headerCells.clear();
+    m_columnCells.clear();
+    m_textHeights.clear();
+    for (const auto& column : columns) {
+        if (!column)
+            continue;
+        auto header = std::make_unique<PLTextGridCell>();
+        header->setColumnDescription(column);
+        header->setIdentifier(column->identifier());
+        header->setWidth(uint64_t(std::max<int64_t>(column->width(), 0)));
+        header->setObjectValue(column->caption());
+        header->setCellStyle(m_headerStyle.get());
+        auto cell = PLGridCellFactory::cellWithClassName(column->cellClass());
+        cell->setColumnDescription(column);
+        cell->setIdentifier(column->identifier());
+        PLCellParagraph paragraph;
+        paragraph.alignment = PLCellAlignmentFromStored(column->dataAlignment());
+        paragraph.lineBreakMode = cell->wraps() ? PLLineBreakMode::WordWrap : PLLineBreakMode::TruncateTail;
+        cell->setParagraphStyle(paragraph);
+        cell->setWidth(header->width());
+        cell->setIsEditable(!column->readOnly() && allowsEditing);
+        cell->setDocument(document());
+        m_headerCells.push_back(std::move(header));
+        m_columnCells.push_back(std::move(cell));
+    }
+    // Selected columns that are gone go with them.
+    if (!m_selectedCols.isEmpty() && m_selectedCols.lastIndex() >= columnCount())
+        m_selectedCols.removeRange(columnCount(), m_selectedCols.lastIndex() - columnCount() + 1);
+    updateColumns();
+    buildColumnMenu();
+    updateSelectionPath();
+    update();
+}
+
+uint64_t PLGridView::indexOfColumnWithIdentifier(const QString& identifier) const
+{
+    for (size_t i = 0; i < m_columnCells.size(); ++i) {
+        if (m_columnCells[i]->identifier() == identifier)
+            return i;
+    }
+    return PLNotFound;
+}
+
+void PLGridView::setDisplayConfig(PLGridViewDisplayConfig* config)
+{
+    m_displayConfig = config;
+    m_currentTableName = config ? config->currentTableName() : QString();
+    if (!config) {
+        setColumns({});
+        return;
+    }
+    m_headerStyle = config->headerStyle();
+    drawsHorizontalLine = config->drawsHorizontalTableGridLines();
+    drawsVerticalLine = config->drawsVerticalTableGridLines();
+    setColumns(config->columnsForTableWithName(m_currentTableName));
+    applySelectionStates();
+    displayConfigDidChange();
+}

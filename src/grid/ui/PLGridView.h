@@ -1,0 +1,356 @@
+#pragma once
+
+#include "grid/PLColumnLayout.h"
+#include "grid/PLRowInfo.h"
+#include "platform/PLIndexSet.h"
+#include "platform/PLNotificationCenter.h"
+#include "shell/ui/PLContentClientView.h"
+#include "viewconfig/PLGridViewDisplayConfig.h"
+
+#include <QHash>
+#include <QList>
+#include <QPainterPath>
+#include <QRectF>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class PLCellStyle;
+class PLColumnDescription;
+class PLStyle;
+class PLStyleManager;
+class PLTextGridCell;
+class PLTextView;
+class PLUndoManager;
+
+/// The custom-drawn grid under every sheet of the program. Rows are `PLRowInfo` records that the owner (a
+/// sheet) fills before each reload: one per visible entry, then exactly 100 empty rows. A column is a header
+/// cell and a data cell; the data cell draws, measures and edits the whole column, loaded with each row's
+/// value before it works on that row. The selection is kept in index sets of rows, columns, cells and
+/// entries.
+///
+/// The grid learns of model changes from the document's notifications and coalesces them into one
+/// reload per turn of the event loop. Geometry is in the grid's flipped document coordinates; scaled
+/// values are multiplied by `scaleFactor`.
+class PLGridView : public PLContentClientView
+{
+public:
+    /// Rows the owner adds after the entries.
+    static constexpr uint64_t EmptyRowCount = 100;
+    /// Unscaled header height and row-indicator width.
+    static constexpr double DefaultHeaderHeight = 17;
+    static constexpr double DefaultIndikatorWidth = 33;
+
+    explicit PLGridView(PLDocumentInterface* document, QWidget* parent = nullptr);
+    ~PLGridView() override;
+
+    // Set-up.
+    void setDocument(PLDocumentInterface* document) override;
+    /// The document's undo manager, where every undoable grid action registers.
+    PLUndoManager* undoManager() const;
+    PLStyleManager* styleManager() const;
+    void documentDidFinishLoading() override;
+    void willShowPrintPreview() override { abortEditing(); }
+
+    // Reloading.
+    /// Re-validates the selection against the rows the owner built and redraws.
+    void reloadData() override;
+    void updateStyles() override;
+    /// Asks for one reload at the next turn of the event loop; any number of calls before it runs make one.
+    void setNeedsReload();
+    bool needsReload() const { return m_reloadPending; }
+    /// Runs a requested reload now.
+    void flushPendingReload();
+
+    // Data access.
+    uint64_t rowCount() const { return m_rowInfos.size(); }
+    uint64_t columnCount() const { return m_headerCells.size(); }
+    /// The rows that show entries: the row count less the empty rows, never below 0.
+    uint64_t entryCount() const { return rowCount() > EmptyRowCount ? rowCount() - EmptyRowCount : 0; }
+    /// The whole row count, empty rows included.
+    uint64_t numberOfEntries() const override { return rowCount(); }
+    PLEntry* entryAtIndex(uint64_t row) const override;
+    PLIndexSet selectedRows() const override { return m_selectedRows; }
+    PLIndexSet selectedCols() const override { return m_selectedCols; }
+    PLIndexSet selectedCells() const override { return m_selectedCells; }
+    PLIndexSet selectedEntries() const override { return m_selectedEntries; }
+    PLGridCoord focusedCell() const { return m_focusedCell; }
+    PLGridCoord currentCell() const { return m_currentCell; }
+    PLGridCoord clickedCell() const { return m_clickedCell; }
+    int64_t focusedRow() const { return m_focusedRow; }
+    int64_t oldFocusedRow() const { return m_oldFocusedRow; }
+    /// Moves the old focused row to `oldFocusedRow` first.
+    void setFocusedRow(int64_t row);
+    const std::vector<std::unique_ptr<PLTextGridCell>>& headerCells() const { return m_headerCells; }
+    const std::vector<std::unique_ptr<PLTextGridCell>>& dataCells() const { return m_columnCells; }
+    /// The data cell of a column; null past the columns.
+    PLTextGridCell* dataCellAtIndex(uint64_t column) const;
+    /// The columns of the selection: every column with rows selected, else the selected columns, else the
+    /// columns of the first selected row's cells.
+    QList<std::shared_ptr<PLColumnDescription>> selectedColumnDescs() const;
+    int64_t columnEndSpace() const { return m_columnEndSpace; }
+    void setColumnEndSpace(int64_t space) { m_columnEndSpace = space; }
+
+    // Rows and row heights.
+    std::vector<PLRowInfo>& rowInfos() { return m_rowInfos; }
+    const std::vector<PLRowInfo>& rowInfos() const { return m_rowInfos; }
+    /// The record of a row; null past the rows.
+    virtual PLRowInfo* rowInfoForRow(uint64_t row);
+    const PLRowInfo* rowInfoForRow(uint64_t row) const;
+    /// The row showing the entry, with its index; null when none does.
+    PLRowInfo* rowInfoWithEntry(const PLEntry* entry, uint64_t* row);
+    uint64_t defaultRowHeight() const { return m_defaultRowHeight; }
+    void setDefaultRowHeight(uint64_t height);
+    int64_t scaledDefaultRowHeight() const { return m_scaledDefaultRowHeight; }
+    void setScaledDefaultRowHeight(int64_t height) { m_scaledDefaultRowHeight = std::max<int64_t>(height, 1); }
+    double smallestRowHeight() const { return double(m_smallestRowHeight); }
+    double greatestRowHeight() const { return double(m_greatestRowHeight); }
+    uint64_t horizontalLineWidth() const { return m_horizontalLineWidth; }
+    void setHorizontalLineWidth(uint64_t width) { m_horizontalLineWidth = width; }
+    uint64_t verticalLineWidth() const { return m_verticalLineWidth; }
+    void setVerticalLineWidth(uint64_t width) { m_verticalLineWidth = width; }
+    /// Total height of the rows with their lines.
+    uint64_t rowsHeight() const { return m_rowsHeight; }
+    /// Lays the rows out: origins, extreme heights, the document's height.
+    void updateRowHints();
+    /// The row's height on screen; the scaled default height past the rows.
+    uint64_t getRowHeight(uint64_t row) const;
+    virtual uint64_t getMinimunRowHeight(uint64_t row) const;
+    uint64_t getMaximumRowHeight(uint64_t row) const;
+    /// Re-lays out and redraws after one row's height changed.
+    void rowHeightChanged(uint64_t row);
+    /// Called after row heights changed.
+    virtual void rowHeightsChanged() { }
+    /// Re-reads the row height of the entry the notification names.
+    void rowHeightDidChange(const PLNotification& notification);
+    void setRowHeight(uint64_t height, uint64_t row);
+    void setCustomRowHeight(uint64_t height, uint64_t row);
+    virtual void setScaledRowHeight(uint64_t scaledHeight, uint64_t row, bool ignoreConstraints);
+    virtual void setScaledCustomRowHeight(uint64_t scaledHeight, uint64_t row, bool ignoreConstraints);
+    virtual void fitHeightOfRow(uint64_t) { }
+    virtual void fitRowHeights() { }
+    /// Unscaled height the row's wrapping texts need (at least the row's minimum).
+    uint64_t getMaxTextHeightForRowInfo(const PLRowInfo& row);
+    uint64_t getMaxScaledTextHeightForRowInfo(const PLRowInfo& row);
+    virtual uint64_t getMaxTextHeightInRow(uint64_t row, bool excludeCurrent);
+    virtual uint64_t getMaxScaledTextHeightInRow(uint64_t row, bool excludeCurrent);
+    void setScaleFactor(double scaleFactor) override;
+
+    // Header and strip sizes.
+    double headerHeight() const { return m_scaledHeaderHeight; }
+    double unscaledHeaderHeight() const { return m_headerHeight; }
+    double scaledHeaderHeight() const { return m_scaledHeaderHeight; }
+    double indikatorWidth() const { return m_indikatorWidth; }
+    double scaledIndikatorWidth() const { return m_scaledIndikatorWidth; }
+
+    // Columns.
+    /// Makes one header cell and one data cell per description.
+    virtual void setColumns(const QList<std::shared_ptr<PLColumnDescription>>& columns);
+    /// Lays the columns out: positions, frames and the document's width.
+    virtual void updateColumns();
+    virtual void addColumn(const std::shared_ptr<PLColumnDescription>&, uint64_t) { }
+    virtual void removeColumnAtIndex(uint64_t) { }
+    /// The column's width on screen; 0 past the columns.
+    virtual uint64_t getColWidth(uint64_t column) const;
+    uint64_t getMinimunColWidth(uint64_t column) const;
+    uint64_t getMaximumColWidth(uint64_t column) const;
+    /// Sets a column's width given on screen: the cell keeps floor(width ÷ scale).
+    void setColWidth(uint64_t width, uint64_t column);
+    virtual void colWidthsChanged();
+    const PLColumnLayout& columnLayout() const { return m_columnLayout; }
+    virtual void buildColumnMenu() { }
+    /// Re-reads one column's caption, alignments and width from its description.
+    void columnDescriptionDidChange(uint64_t column);
+    /// The column whose cells carry the identifier; `PLNotFound` when none does.
+    uint64_t indexOfColumnWithIdentifier(const QString& identifier) const;
+
+    // Geometry.
+    /// The row covering a document y; `PLNotFound` outside the rows.
+    uint64_t rowIndexAtY(double y) const;
+    virtual uint64_t rowIndexAtPoint(const QPointF& point) const { return rowIndexAtY(point.y()); }
+    uint64_t columnIndexAtPoint(const QPointF& point) const;
+    /// row × column count + column; `PLNotFound` for a row or column outside the grid.
+    uint64_t cellIndexForRow(int64_t row, int64_t column) const;
+    /// Splits a cell index; false without columns or for a row past the rows.
+    bool getRow(uint64_t* row, uint64_t* column, uint64_t cellIndex) const;
+    uint64_t cellIndexAtPoint(const QPointF& point) const;
+    /// The width of the grid's document.
+    double boundsWidth() const;
+    QRectF rectForRow(uint64_t row) const;
+    QRectF rectForRow(uint64_t row, const QRectF& clip) const;
+    QRectF rectForColumn(uint64_t column) const;
+    QRectF rectForColumn(uint64_t column, const QRectF& clip) const;
+    QRectF rectForCellAtRow(uint64_t row, uint64_t column) const;
+    QRectF rectForCellAtIndex(uint64_t cellIndex) const;
+    /// The cell's rectangle moved inside the grid line at the grid's top and left edges.
+    QRectF selectionRectForCellAtRow(uint64_t row, uint64_t column) const;
+    QRectF selectionRectForCellAtIndex(uint64_t cellIndex) const;
+    /// The rectangle around the selection.
+    QRectF selectedRect() const;
+    QWidget* viewForPopover() const override { return const_cast<PLGridView*>(this); }
+    QRectF rectForPopover() const override { return popoverRect.isNull() ? selectedRect() : popoverRect; }
+    /// Rebuilds the selection outlines of the grid, the header and the strip.
+    virtual void updateSelectionPath();
+
+    // Drawing.
+    void drawContentInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context) override;
+    virtual void drawBackgroundInRect(QPainter& painter, const QRectF& rect);
+    virtual void drawRow(
+        QPainter& painter, uint64_t row, const QRectF& rect, const PLRowInfo& info, const PLDrawContext& context);
+    virtual void drawLinesInClipRect(
+        QPainter& painter, const QRectF& clip, uint64_t startRow, const PLDrawContext& context);
+    virtual void drawSelectionInClipRect(QPainter& painter, const QRectF& clip);
+    /// The area holding data, for the image export.
+    QRectF contentBounds() const override;
+    virtual QWidget* plCornerView() const { return nullptr; }
+    virtual QWidget* plHeaderView() const { return nullptr; }
+    virtual QWidget* indikatorView() const { return nullptr; }
+
+    // Display configuration and styles.
+    PLGridViewDisplayConfig* displayConfig() const { return m_displayConfig; }
+    /// Shows the configuration's current table.
+    virtual void setDisplayConfig(PLGridViewDisplayConfig* config);
+    const QString& currentTableName() const { return m_currentTableName; }
+    /// Called after the configuration was applied.
+    virtual void displayConfigDidChange() { }
+    virtual void applySelectionStates() { }
+    const PLCellStyle* headerStyle() const { return m_headerStyle.get(); }
+
+    // Editing, selection and scrolling (their behaviour comes with the editing and selection model).
+    bool isEditing() const override { return m_textObject != nullptr; }
+    void abortEditing() override { }
+    virtual void initFocusedCell() { }
+    virtual void scrollCellToVisible(uint64_t) { }
+    virtual void scrollRowToVisible(uint64_t) { }
+    virtual void updateSelectedEntries();
+    /// Clears the whole selection.
+    void unselectAll() override;
+    virtual void selectionMovedFromRect(const QRectF&, const QRectF&) { }
+    virtual bool shouldEditCellAtRow(uint64_t, uint64_t) const { return true; }
+    virtual void doubleClickedRow(uint64_t) { }
+    virtual void didClickInButtonOfCell(PLTextGridCell*, uint64_t, uint64_t) { }
+    virtual bool addEntries(uint64_t, uint64_t) { return false; }
+    virtual bool removeEntryAtRows(const PLIndexSet&) { return false; }
+    virtual QRectF editRectForCellRect(const QRectF& rect) const { return rect; }
+
+    // Copying and dragging (their behaviour comes with the sheets).
+    virtual bool shouldWriteToPasteboard(PLEntry*, uint64_t) const { return true; }
+    virtual bool shouldStartDraggingOfRowAtIndex(uint64_t) const { return false; }
+    virtual int acceptDropWithType(const QString&, uint64_t*) { return 0; }
+    virtual bool performDropWithType(const QString&) { return false; }
+
+    // Drawing hooks.
+    virtual void willDrawCell(PLTextGridCell*, uint64_t, uint64_t, const PLRowInfo&) { }
+    virtual void drawEditorBackground() { }
+
+    // Flags.
+    bool allowsSelection = true;
+    bool allowsMultipleSelection = true;
+    bool allowsRowSizing = true;
+    bool allowsRowMoving = true;
+    bool allowsRowSelection = true;
+    bool allowsColSizing = true;
+    bool allowsColReordering = true;
+    bool allowsColSelection = true;
+    bool allowsEditing = true;
+    bool drawsVerticalLine = true;
+    bool drawsHorizontalLine = true;
+    bool showIndents = true;
+    bool shouldUseAttentionColor = true;
+    bool shouldCallWillDrawMessages = false;
+    bool hideSelection = false;
+    bool constraintScrollView = false;
+    bool inRowSizing = false;
+    bool inColSizing = false;
+    bool inRowMoving = false;
+    bool inColMoving = false;
+
+    // Scratch state that the later parts of the grid read and write.
+    QRectF lastEditRect;
+    QRectF popoverRect;
+    QRectF headerRect;
+    QRectF indikatorRect;
+    QRectF currentRowBtnRect;
+    QRectF currentHeaderBtnRect;
+    QRectF currentSelectedRect;
+    QRectF draggingRect;
+    int64_t currentRowBtnIndex = -1;
+    int64_t currentHeaderBtnIndex = -1;
+    int64_t draggedColIndex = 0;
+    uint64_t currentDragTargetRowIndex = PLNotFound;
+    uint64_t defaultColWidth = 0;
+    double oldScrollPos = 0;
+    uint64_t lastRowIndex = 0;
+    bool haveInfoColumn = false;
+    uint64_t infoColumnIndex = PLNotFound;
+    uint64_t currentInfoColumnRowIndex = PLNotFound;
+    QRectF currentInfoColumnRect;
+    QPainterPath selectionPath;
+    QPainterPath selectionPathInner;
+    QPainterPath selectionPathForHeader;
+    QPainterPath selectionPathForIndikator;
+
+    /// Measured text heights kept between reloads (for tests and diagnostics).
+    int cachedTextHeightCount() const;
+    /// Drops every measured text height.
+    void forgetTextHeights() { m_textHeights.clear(); }
+
+protected:
+    // Notification handlers.
+    virtual void currentLocaleDidChange();
+    virtual void onNumberOfColumnsDidChange(const PLNotification&);
+    virtual void onOrderOfColumnsDidChange(const PLNotification&);
+    virtual void onColumnDidChange(const PLNotification& notification);
+    virtual void onDisplayConfigDidChange(const PLNotification&) { setNeedsReload(); }
+    virtual void onEntryDidChange(const PLNotification& notification);
+    virtual void onLinksDidChange(const PLNotification&);
+    /// Enables each mini-toolbar button as `validateSelector` answers for it.
+    void validateToolbarButtons();
+
+    std::vector<PLRowInfo> m_rowInfos;
+    std::vector<std::unique_ptr<PLTextGridCell>> m_headerCells;
+    std::vector<std::unique_ptr<PLTextGridCell>> m_columnCells;
+    PLIndexSet m_selectedRows;
+    PLIndexSet m_selectedCols;
+    PLIndexSet m_selectedCells;
+    PLIndexSet m_selectedEntries;
+    PLGridCoord m_currentCell;
+    PLGridCoord m_focusedCell;
+    PLGridCoord m_clickedCell;
+    int64_t m_focusedRow = -1;
+    int64_t m_oldFocusedRow = -1;
+    std::unique_ptr<PLTextGridCell> m_currentTextCell;
+    PLTextView* m_textObject = nullptr;
+
+private:
+    void observeDocument();
+    uint64_t maxTextHeight(const PLRowInfo& row, bool scaled, bool excludeCurrent);
+    void dropCachedTextHeights(const PLNotification& notification);
+    void applyScaledRowHeight(PLRowInfo& row, uint64_t rowIndex);
+    void addCellEdges(uint64_t cellIndex, const PLIndexSet& cells);
+
+    PLColumnLayout m_columnLayout;
+
+    uint64_t m_defaultRowHeight = 1;
+    int64_t m_scaledDefaultRowHeight = 1;
+    uint64_t m_smallestRowHeight = 1;
+    uint64_t m_greatestRowHeight = 1;
+    uint64_t m_horizontalLineWidth = 1;
+    uint64_t m_verticalLineWidth = 1;
+    uint64_t m_rowsHeight = 0;
+    int64_t m_columnEndSpace = 10;
+    double m_headerHeight = DefaultHeaderHeight;
+    double m_indikatorWidth = DefaultIndikatorWidth;
+    double m_scaledHeaderHeight = DefaultHeaderHeight;
+    double m_scaledIndikatorWidth = DefaultIndikatorWidth;
+    PLGridViewDisplayConfig* m_displayConfig = nullptr;
+    QString m_currentTableName;
+    std::shared_ptr<PLCellStyle> m_headerStyle;
+    bool m_reloadPending = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::vector<PLObserverToken> m_documentObservers;
+    PLObserverToken m_localeObserver;
+    // Heights of wrapping texts by entry, then by column, width, font, scale and text.
+    QHash<const PLEntry*, QHash<QString, uint64_t>> m_textHeights;
+};

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "grid/ui/PLGridView.h"
+#include "model/PLDocumentInterface.h"
+#include "model/PLProject.h"
+#include "model/PLTask.h"
+#include "styles/PLStyle.h"
+#include "styles/PLStyleManager.h"
+#include "viewconfig/PLGridViewDisplayConfig.h"
+
+#include <cmath>
+
+/// A sheet for the grid's tests and benchmarks: rows from the project's visible tasks followed by the 100
+/// empty rows, and the columns of the Entry table of the project's current view, as the task sheet builds
+/// them.
+class TestSheet : public PLGridView
+{
+public:
+    static inline const QString EntryTable = QStringLiteral("TaskTableEntryColumns");
+
+    explicit TestSheet(PLDocumentInterface* document, QWidget* parent = nullptr)
+        : PLGridView(document, parent)
+    {
+        PLProject* project = document ? document->project() : nullptr;
+        if (auto* config = project ? dynamic_cast<PLGridViewDisplayConfig*>(project->currentConfig()) : nullptr) {
+            config->setCurrentTableName(EntryTable);
+            setDisplayConfig(config);
+        }
+    }
+
+    void reloadData() override
+    {
+        ++reloads;
+        buildRows();
+        PLGridView::reloadData();
+    }
+
+    /// The task sheet's rows: one per visible task, then the empty rows.
+    void buildRows()
+    {
+        std::vector<PLRowInfo>& rows = rowInfos();
+        rows.clear();
+        PLProject* project = document() ? document()->project() : nullptr;
+        if (!project)
+            return;
+        PLStyleManager* styles = project->styleManager().get();
+        const PLStylePtr normal = styles->standardStyleWithName(QStringLiteral("PLTaskTypeNormal"));
+        setDefaultRowHeight(PLCappedRowHeight(normal ? normal->minimumTableRowHeight() : 0));
+        setScaledDefaultRowHeight(int64_t(std::ceil(double(defaultRowHeight()) * scaleFactor())));
+        PLGridViewDisplayConfig* config = displayConfig();
+        const QString view = config ? config->name() : QString();
+        const QString table = currentTableName();
+        const auto& tasks = project->visibleTasks();
+        rows.reserve(size_t(tasks.size()) + EmptyRowCount);
+        uint64_t index = 0;
+        for (const auto& task : tasks) {
+            PLRowInfo row;
+            row.scaleFactor = scaleFactor();
+            row.isManualScheduled = task->taskMode() == PLTaskMode::Manual;
+            row.isEmpty = task->isNull();
+            row.entry = task.get();
+            if (config) {
+                const QString styleName = task->styleNameForView(view, table, *config);
+                row.rowStyle = styleName.isEmpty() ? normal : styles->styleWithName(styleName);
+            }
+            if (!row.rowStyle)
+                row.rowStyle = normal;
+            // Stored heights come from files: capped where they are read.
+            row.rowHeight = PLCappedRowHeight(double(task->rowHeightForTable(table, view)));
+            row.customRowHeight = PLCappedRowHeight(double(task->customRowHeightForTable(table, view)));
+            row.rowIndex = index++;
+            row.updateMinHeight();
+            if (row.customRowHeight != 0)
+                row.rowHeight = row.customRowHeight;
+            if (row.rowHeight == 0)
+                row.rowHeight = std::max<uint64_t>(row.minimumRowHeight(), 1);
+            row.scaledRowHeight = uint64_t(row.calcScaledRowHeight(scaleFactor()));
+            rows.push_back(std::move(row));
+        }
+        for (uint64_t i = 0; i < EmptyRowCount; ++i) {
+            PLRowInfo row;
+            row.isEmpty = true;
+            row.rowStyle = normal;
+            row.rowIndex = index;
+            row.scaleFactor = scaleFactor();
+            row.rowHeight = normal ? PLCappedRowHeight(normal->minimumTableRowHeight()) : defaultRowHeight();
+            row.scaledRowHeight = uint64_t(scaledDefaultRowHeight());
+            rows.push_back(std::move(row));
+        }
+    }
+
+    /// Puts cells into the selection as the selection model would, with its outline.
+    void selectCellsForTest(const PLIndexSet& cells)
+    {
+        m_selectedCells = cells;
+        updateSelectionPath();
+    }
+
+    int reloads = 0;
+};
