@@ -31,3 +31,13 @@ void PLMpp14Reader::processCalendarData()
 {
     processCalendarDataOf("/   114", PLMppCalendarLayout::Mpp14);
 }
+
+void PLMpp14Reader::processResourceData()
+{
+    processResourceDataOf("/   114", PLMppCalendarLayout::Mpp14);
+}
+
+void PLMpp14Reader::processConstraintData()
+{
+    processConstraintDataOf("/   114", PLMppCalendarLayout::Mpp14);
+}

@@ -30,3 +30,13 @@ void PLMpp9Reader::processCalendarData()
 {
     processCalendarDataOf("/   19", PLMppCalendarLayout::Mpp9);
 }
+
+void PLMpp9Reader::processResourceData()
+{
+    processResourceDataOf("/   19", PLMppCalendarLayout::Mpp9);
+}
+
+void PLMpp9Reader::processConstraintData()
+{
+    processConstraintDataOf("/   19", PLMppCalendarLayout::Mpp9);
+}
