@@ -41,3 +41,8 @@ void PLMpp12Reader::processConstraintData()
 {
     processConstraintDataOf("/   112", PLMppCalendarLayout::Mpp12);
 }
+
+void PLMpp12Reader::processAssignmentData()
+{
+    processAssignmentDataOf("/   112", PLMppCalendarLayout::Mpp12);
+}

@@ -15,5 +15,5 @@ public:
     void processResourceData();
     void processTaskData();
     void processConstraintData();
-    void processAssignmentData() { }
+    void processAssignmentData();
 };

@@ -41,3 +41,8 @@ void PLMpp14Reader::processConstraintData()
 {
     processConstraintDataOf("/   114", PLMppCalendarLayout::Mpp14);
 }
+
+void PLMpp14Reader::processAssignmentData()
+{
+    processAssignmentDataOf("/   114", PLMppCalendarLayout::Mpp14);
+}

@@ -40,3 +40,8 @@ void PLMpp9Reader::processConstraintData()
 {
     processConstraintDataOf("/   19", PLMppCalendarLayout::Mpp9);
 }
+
+void PLMpp9Reader::processAssignmentData()
+{
+    processAssignmentDataOf("/   19", PLMppCalendarLayout::Mpp9);
+}

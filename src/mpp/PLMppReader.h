@@ -118,6 +118,9 @@ protected:
     void processResourceDataOf(const QByteArray& storage, PLMppCalendarLayout layout);
     /// The link step of MPP 9, 12 and 14: the records of the link table become links between the tasks read.
     void processConstraintDataOf(const QByteArray& storage, PLMppCalendarLayout layout);
+    /// The assignment step of MPP 9, 12 and 14: assignments with their timephased work and baselines; a
+    /// record without resource gives its work and empty baselines to its task.
+    void processAssignmentDataOf(const QByteArray& storage, PLMppCalendarLayout layout);
 
 public:
     /// Unique ID → record index of the resource table: records longer than the map's block-0 layout, with a

@@ -392,6 +392,7 @@ MppFixtureWriter MppFixtureWriter::projectFile(Version version, const QList<Prop
         // Empty resource and link tables.
         writer.setResourceTable(version, {});
         writer.setLinkTable(version, {});
+        writer.setAssignmentTable(version, {});
     }
     return writer;
 }
@@ -533,6 +534,68 @@ void MppFixtureWriter::setLinkTable(Version version, const QList<LinkEntry>& lin
     const QByteArray folder = storage + "/TBkndCons";
     setStream(folder + "/FixedMeta", fixedMeta(uint32_t(links.size()), metaItems));
     setStream(folder + "/FixedData", records);
+}
+
+void MppFixtureWriter::setAssignmentTable(Version version, const QList<AssignmentEntry>& entries)
+{
+    const QByteArray storage = version == Version::Mpp9 ? "/   19" : version == Version::Mpp12 ? "/   112" : "/   114";
+    QList<QByteArray> metaItems;
+    QByteArray records;
+    QByteArray records2;
+    Var2Data values;
+    QList<VarMetaItem> index;
+    for (const AssignmentEntry& entry : entries) {
+        metaItems.append(
+            (u8(entry.metaFlag) + QByteArray(3, '\0') + u32(uint32_t(records.size())) + QByteArray(26, '\0')));
+        records.append(entry.record);
+        records2.append((entry.record2 + QByteArray(48, '\0')).left(48));
+        for (const auto& [type, bytes] : entry.values)
+            index.append({ uint32_t(entry.uniqueId), type, values.add(bytes) });
+    }
+    const QByteArray folder = storage + "/TBkndAssn";
+    setStream(folder + "/FixedMeta", fixedMeta(uint32_t(entries.size()), metaItems));
+    setStream(folder + "/FixedData", records);
+    setStream(folder + "/VarMeta", version == Version::Mpp9 ? varMeta9(index) : varMeta12(index));
+    setStream(folder + "/Var2Data", values.bytes());
+    if (version != Version::Mpp9)
+        setStream(folder + "/Fixed2Data", records2);
+}
+
+QByteArray MppFixture::plannedWorkBlock(
+    const QList<TimephasedWorkRecord>& records, int32_t end, uint16_t contour, int count)
+{
+    QByteArray bytes = u16(uint16_t(count >= 0 ? count : records.size())) + QByteArray(22, '\0') + u32(uint32_t(end))
+        + u16(contour) + QByteArray(10, '\0');
+    for (const TimephasedWorkRecord& record : records)
+        bytes += u32(uint32_t(record.start)) + f64(record.cumulative) + f64(record.rate) + QByteArray(8, '\0');
+    return bytes;
+}
+
+QByteArray MppFixture::actualWorkBlock(const QList<TimephasedWorkRecord>& records, int32_t end, int count)
+{
+    QByteArray bytes = u16(uint16_t(count >= 0 ? count : records.size())) + QByteArray(22, '\0') + u32(uint32_t(end))
+        + QByteArray(4, '\0');
+    for (const TimephasedWorkRecord& record : records)
+        bytes += u32(uint32_t(record.start)) + f64(record.cumulative) + f64(record.rate);
+    return bytes;
+}
+
+QByteArray MppFixture::baselineWorkBlock(uint32_t firstStart, const QList<TimephasedBaselineRecord>& records)
+{
+    QByteArray bytes = QByteArray(44, '\0') + u32(firstStart);
+    for (const TimephasedBaselineRecord& record : records) {
+        bytes += QByteArray(16, '\0') + u32(record.end) + f64(record.cumulative) + QByteArray(8, '\0')
+            + u32(record.nextStart);
+    }
+    return bytes;
+}
+
+QByteArray MppFixture::baselineCostBlock(uint32_t firstStart, const QList<TimephasedBaselineRecord>& records)
+{
+    QByteArray bytes = QByteArray(32, '\0') + u32(firstStart);
+    for (const TimephasedBaselineRecord& record : records)
+        bytes += QByteArray(8, '\0') + f64(record.cumulative) + u32(record.end);
+    return bytes;
 }
 
 void MppFixtureWriter::addStream(const QByteArray& path, const QByteArray& data)

@@ -267,6 +267,46 @@ struct CostRateRow
 /// [6][per use][end].
 QByteArray costRateBlock(const QList<CostRateRow>& rows);
 
+/// One record of an assignment table: the 34-byte FixedMeta item (its first byte flags), the FixedData
+/// record (written at the stream offset the meta names; MPP 9 and 14 records should be 142 and 110 bytes),
+/// the 48-byte Fixed2Data record (MPP 12 and 14) and the var values under the unique ID.
+struct AssignmentEntry
+{
+    uint8_t metaFlag = 0;
+    QByteArray record;
+    QByteArray record2;
+    int32_t uniqueId = 0;
+    QList<std::pair<uint32_t, QByteArray>> values;
+};
+
+/// One period of a timephased work block: its start (eightieths of a minute), cumulative work (thousandths
+/// of a minute) and the stored rate.
+struct TimephasedWorkRecord
+{
+    int32_t start = 0;
+    double cumulative = 0;
+    double rate = 0;
+};
+/// A planned work block: count (the records' unless count is not negative), the end offset at 24, the
+/// contour at 28, records of 28 bytes from 40.
+QByteArray plannedWorkBlock(
+    const QList<TimephasedWorkRecord>& records, int32_t end, uint16_t contour = 0, int count = -1);
+/// An actual (or actual overtime) work block: count, end offset at 24, records of 20 bytes from 32.
+QByteArray actualWorkBlock(const QList<TimephasedWorkRecord>& records, int32_t end, int count = -1);
+/// One baseline record: the end of its period, the cumulative value (thousandths of a minute for work,
+/// hundredths for cost) and, for work, the start of the next period (tenths of a minute since day 0).
+struct TimephasedBaselineRecord
+{
+    uint32_t end = 0;
+    double cumulative = 0;
+    uint32_t nextStart = 0;
+};
+/// A baseline work block: the first start at 44, records of 40 bytes from 48 (end at 16, cumulative at 20,
+/// next start at 36).
+QByteArray baselineWorkBlock(uint32_t firstStart, const QList<TimephasedBaselineRecord>& records);
+/// A baseline cost block: the first start at 32, records of 20 bytes from 36 (cumulative at 8, end at 16).
+QByteArray baselineCostBlock(uint32_t firstStart, const QList<TimephasedBaselineRecord>& records);
+
 } // namespace MppFixture
 
 /// Streams under full paths ("/   114/TBkndTask/FixedData"), written as a compound document or as the
@@ -294,6 +334,9 @@ public:
     void setResourceTable(MppFixture::Version version, const QList<MppFixture::ResourceEntry>& entries);
     /// The link table of the version under TBkndCons: 10-byte meta items and the records one after another.
     void setLinkTable(MppFixture::Version version, const QList<MppFixture::LinkEntry>& links, bool layoutB = false);
+    /// The assignment table of the version under TBkndAssn (FixedMeta, FixedData, VarMeta, Var2Data; MPP 12
+    /// and 14 also Fixed2Data).
+    void setAssignmentTable(MppFixture::Version version, const QList<MppFixture::AssignmentEntry>& entries);
     /// Replaces the stream at path, or adds it.
     void setStream(const QByteArray& path, const QByteArray& data);
     void removeStream(const QByteArray& path);
