@@ -58,10 +58,37 @@ void addGeneratedLinks(MppFixtureWriter& writer, int count, int taskCount)
     writer.setLinkTable(Version::Mpp14, links);
 }
 
+/// One assignment per task on the generated resources: a planned block of 20 periods of a working day each
+/// (the second half of the work) after an actual block of 20 periods (the first half).
+void addGeneratedAssignments(MppFixtureWriter& writer, int taskCount, int resourceCount)
+{
+    QList<TimephasedWorkRecord> planned;
+    QList<TimephasedWorkRecord> actual;
+    for (int k = 0; k < 20; ++k) {
+        planned.append({ k * 480 * 80, (k + 1) * 480000.0, 0 });
+        actual.append({ k * 480 * 80, (k + 1) * 480000.0, 0 });
+    }
+    const QByteArray plannedBlock = plannedWorkBlock(planned, 20 * 480 * 80);
+    const QByteArray actualBlock = actualWorkBlock(actual, 20 * 480 * 80);
+    QList<AssignmentEntry> entries;
+    entries.reserve(taskCount);
+    for (int i = 1; i <= taskCount; ++i) {
+        AssignmentEntry entry;
+        entry.uniqueId = i;
+        entry.record = u32(uint32_t(i)) + u32(uint32_t(i)) + u32(uint32_t(1 + i % resourceCount)) + f64(10000)
+            + f64(19200 * 1000.0) + f64(9600 * 1000.0) + f64(19200 * 1000.0) + timeStamp(uint16_t(8000 + i % 300), 4800)
+            + timeStamp(uint16_t(8056 + i % 300), 9600);
+        entry.record.resize(110, '\0');
+        entry.values = { { 49, plannedBlock }, { 50, actualBlock } };
+        entries.append(entry);
+    }
+    writer.setAssignmentTable(Version::Mpp14, entries);
+}
+
 /// An MPP 14 file of `count` tasks three outline levels deep: notes on a tenth, five custom texts each,
 /// three baseline dates on half of them, a recurrence block on every hundredth; with links and resources
 /// when their counts are not 0.
-QByteArray generatedMpp14File(int count, int linkCount = 0, int resourceCount = 0)
+QByteArray generatedMpp14File(int count, int linkCount = 0, int resourceCount = 0, bool assignments = false)
 {
     const uint32_t task = 0x0B400000;
     // UID, ID, parent, start, finish, duration, outline level in the record; name, notes, recurrence, five
@@ -132,6 +159,8 @@ QByteArray generatedMpp14File(int count, int linkCount = 0, int resourceCount = 
         addGeneratedResources(writer, resourceCount);
     if (linkCount > 0)
         addGeneratedLinks(writer, linkCount, count);
+    if (assignments && resourceCount > 0)
+        addGeneratedAssignments(writer, count, resourceCount);
     return writer.write();
 }
 
@@ -164,5 +193,20 @@ void BM_ImportMpp14TasksLinksResources(benchmark::State& state)
     state.counters["fileBytes"] = double(file.size());
 }
 BENCHMARK(BM_ImportMpp14TasksLinksResources)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The complete file: one assignment per task with planned and actual blocks of 20 periods.
+void BM_ImportMpp14Complete(benchmark::State& state)
+{
+    const QByteArray file = generatedMpp14File(int(state.range(0)), 15000, 500, true);
+    for (auto _ : state) {
+        PLProject project;
+        PLError error;
+        if (!loadMPPFile(project, file, &error) || project.assignments().size() != state.range(0))
+            state.SkipWithError("the file was not read whole");
+        benchmark::DoNotOptimize(project.numberOfTasks());
+    }
+    state.counters["fileBytes"] = double(file.size());
+}
+BENCHMARK(BM_ImportMpp14Complete)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

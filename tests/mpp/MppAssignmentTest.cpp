@@ -7,9 +7,12 @@
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
+#include "model/PLUsageDetailValue.h"
 #include "mpp/PLMppTimephasedDataReader.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -337,5 +340,146 @@ INSTANTIATE_TEST_SUITE_P(Versions, MppAssignmentFiles,
         AssignmentFileCase { "Mpp14Project2010", Version::Mpp14, "Microsoft.Project 14.0" },
         AssignmentFileCase { "Mpp14Later", Version::Mpp14, "Microsoft.Project 16.0" }),
     [](const ::testing::TestParamInfo<AssignmentFileCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+PLDateTime sampleDay(int year, int month, int day, int minutes = 0)
+{
+    return (QDate(year, month, day).toJulianDay() - QDate(2000, 1, 1).toJulianDay()) * 1440 + minutes;
+}
+
+bool loadAssignmentSample(PLProject& project, const char* file)
+{
+    PLError error;
+    const bool loaded = loadMPPFile(project, QDir(mppSamplesFolder()).filePath(QLatin1String(file)), &error);
+    EXPECT_TRUE(loaded) << file << ": "
+                        << qPrintable(error.userInfo().value(PLLocalizedFailureReasonErrorKey).toString());
+    return loaded;
+}
+
+std::shared_ptr<PLTask> sampleTaskWithId(const PLProject& project, int64_t id)
+{
+    for (const auto& task : project.tasks()) {
+        if (task->ID() == id)
+            return task;
+    }
+    return nullptr;
+}
+
+TEST(MppAssignmentSamples, AssignmentsOfTheResourceSamples)
+{
+    if (mppSamplesFolder().isEmpty())
+        GTEST_SKIP() << "no MPP samples (set PLENKO_MPP_SAMPLES or put shared/mpp-samples beside the checkout)";
+    for (const char* file : { "mpp9resource.mpp", "mpp14resource.mpp" }) {
+        PLProject project;
+        if (!loadAssignmentSample(project, file))
+            continue;
+        ASSERT_GE(project.assignments().size(), 4) << file;
+        const auto first = project.assignments()[0];
+        EXPECT_EQ(first->resource()->name(), QStringLiteral("Wade Golden")) << file;
+        EXPECT_EQ(first->task()->uid(), 2) << file;
+        EXPECT_EQ(first->task()->name(), QStringLiteral("Task A")) << file;
+        EXPECT_EQ(first->start(), sampleDay(2006, 8, 25, 480)) << file;
+        EXPECT_EQ(first->finish(), sampleDay(2006, 8, 29, 1020)) << file;
+        EXPECT_DOUBLE_EQ(first->units(), 1.0) << file;
+        EXPECT_DOUBLE_EQ(first->work(), 24 * 60) << file;
+        EXPECT_DOUBLE_EQ(first->remainingWork(), 24 * 60) << file;
+        // The turtle's periods are no flat spread of the units: the reader hands them over as they are, under
+        // the custom contour.
+        EXPECT_EQ(project.assignments()[3]->workContour(), PLWorkContour::Custom) << file;
+        const auto completed = project.taskWithUID(4);
+        ASSERT_TRUE(completed && !completed->assignments().isEmpty()) << file;
+        const auto done = completed->assignments().first();
+        EXPECT_EQ(done->actualStart(), sampleDay(2006, 8, 26, 480)) << file;
+        EXPECT_DOUBLE_EQ(done->actualWork(), 16 * 60) << file;
+        EXPECT_DOUBLE_EQ(done->actualCost(), 800) << file;
+    }
+}
+
+TEST(MppAssignmentSamples, AssignmentFields)
+{
+    if (mppSamplesFolder().isEmpty())
+        GTEST_SKIP() << "no MPP samples (set PLENKO_MPP_SAMPLES or put shared/mpp-samples beside the checkout)";
+    for (const char* file : { "mpp9assignmentfields.mpp", "mpp12assignmentfields.mpp", "mpp14assignmentfields.mpp" }) {
+        PLProject project;
+        if (!loadAssignmentSample(project, file))
+            continue;
+        const auto task = sampleTaskWithId(project, 1);
+        ASSERT_TRUE(task && task->assignments().size() >= 2) << file;
+        const auto one = task->assignments()[0]->resource()->name() == QStringLiteral("Resource One")
+            ? task->assignments()[0]
+            : task->assignments()[1];
+        const auto two = one == task->assignments()[0] ? task->assignments()[1] : task->assignments()[0];
+        EXPECT_EQ(one->resource()->name(), QStringLiteral("Resource One")) << file;
+        // Within the ±0.02 h of the timephased values.
+        EXPECT_NEAR(one->actualWork(), 120, 1.2) << file;
+        EXPECT_NEAR(one->actualOvertimeWork(), 66, 0.5) << file;
+        EXPECT_EQ(one->costRateTable(), 0u) << file;
+        EXPECT_EQ(one->notes().trimmed(), QStringLiteral("Assignment Notes")) << file;
+        EXPECT_NEAR(two->actualWork(), 300, 1.2) << file;
+        EXPECT_NEAR(two->actualOvertimeWork(), 120, 1.2) << file;
+        EXPECT_EQ(two->costRateTable(), 1u) << file;
+    }
+}
+
+TEST(MppAssignmentSamples, TimephasedWorkPerDay)
+{
+    if (mppSamplesFolder().isEmpty())
+        GTEST_SKIP() << "no MPP samples (set PLENKO_MPP_SAMPLES or put shared/mpp-samples beside the checkout)";
+    // Hours of remaining and actual regular work per calendar day from Monday 07/02/2011; "-" no value.
+    struct Row
+    {
+        int task;
+        const char* remaining;
+        const char* actual;
+    };
+    const QList<Row> rows {
+        { 1, "8 8 8 8 8 - - - - -", "- - - - - - - - - -" },
+        { 2, "4 4 4 4 4 - - - - -", "- - - - - - - - - -" },
+        { 3, "- - 4 8 8 - - - - -", "8 8 4 - - - - - - -" },
+        { 4, "- - 2 4 4 - - - - -", "4 4 2 - - - - - - -" },
+        { 5, "8 8 8 8 8 - - 8 8 8 8 8 - - -", "" },
+        { 6, "4 4 4 4 4 - - 4 4 4 4 4 - - -", "" },
+        { 7, "8 - 8 8 8 8 - 8 8 8 8 8 - - -", "" },
+        { 8, "8 - 8 - 8 8 8 8 8 8 8 8 - - -", "" },
+        { 9, "8 8 8 8 8 - - 6 6 6 4.67 4 - - 4 3.33 2 1.47 1.2 - - 0.8 0.53 - -", "" },
+        { 10, "0.8 0.93 1.2 1.73 2 - - 4 4 4 5.33 6 - - 6 6.67 8 8 8 - - 8 5.33 -", "" },
+        { 11, "2 2 4 4 8 - - 8 4 4 2 2 - - 2 2 4 4 8 - - 8 4 4 2 2 - - -", "" },
+        { 12, "2 2 4 4 8 - - 8 8 8 6 6 - - 4 4 4 4 2 - - 2 1.2 1.2 0.8 0.8 - - -", "" },
+        { 13, "0.8 0.8 1.2 1.2 2 - - 2 4 4 4 4 - - 6 6 8 8 8 - - 8 4 4 2 2 - - -", "" },
+        { 14, "0.8 0.8 1.6 1.6 3.2 - - 3.2 6.4 6.4 8 8 - - 8 8 6.4 6.4 3.2 - - 3.2 1.6 1.6 0.8 0.8 - - -", "" },
+        { 15, "2 3.15 4.28 6 7.43 - - 8 8 8 8 8 - - 6 4.85 3.72 2 0.57 - - -", "" },
+        { 16, "1 2 3 4 5 - - 6 7 8 9 10 - - -", "" },
+    };
+    const PLDateTime monday = sampleDay(2011, 2, 7);
+    for (const char* file :
+        { "mpp9timephasedsegments.mpp", "mpp12timephasedsegments.mpp", "mpp14timephasedsegments.mpp" }) {
+        PLProject project;
+        if (!loadAssignmentSample(project, file))
+            continue;
+        for (const Row& row : rows) {
+            const auto task = sampleTaskWithId(project, row.task);
+            ASSERT_TRUE(task && !task->assignments().isEmpty()) << file << " task " << row.task;
+            const auto assignment = task->assignments().first();
+            for (const auto& [series, expected] :
+                { std::pair { "remaining", row.remaining }, std::pair { "actual", row.actual } }) {
+                const QStringList values = QString::fromLatin1(expected).split(u' ', Qt::SkipEmptyParts);
+                for (qsizetype day = 0; day < values.size(); ++day) {
+                    const PLDateTime from = monday + day * 1440;
+                    const PLUsageDetailValue value
+                        = assignment->usageDetailValuesFromDate(from, from + 1440, PLTimelineUnitType::Day);
+                    const double regular = value.work - value.overtimeWork;
+                    const double actualRegular = value.actualWork - value.actualOvertimeWork;
+                    const double hours
+                        = (std::string(series) == "remaining" ? regular - actualRegular : actualRegular) / 60;
+                    const double wanted = values[day] == QLatin1String("-") ? 0 : values[day].toDouble();
+                    EXPECT_NEAR(hours, wanted, 0.02) << file << " task " << row.task << " " << series << " day " << day;
+                }
+            }
+        }
+    }
+}
 
 } // namespace
