@@ -10,9 +10,85 @@ namespace {
 
 using namespace MppFixture;
 
+/// The resource table of the generated file: `count` resources, each on a resource calendar of its own (UID
+/// 100 + i on the base calendar 1) with three rows of cost-rate table A and four availability periods.
+void addGeneratedResources(MppFixtureWriter& writer, int count)
+{
+    const uint16_t day = 8000;
+    const CalendarDay working { 0, { { 4800, 2400 }, { 7800, 2400 } } };
+    const CalendarDay free { 0, {} };
+    const QList<CalendarDay> week { free, working, working, working, working, working, free };
+    QList<CalendarEntry> calendars { { 1, -1, -1, QStringLiteral("Standard"), calendarBlock12(week, {}) } };
+    QList<ResourceEntry> resources;
+    for (int i = 1; i <= count; ++i) {
+        calendars.append({ 100 + i, 1, i, QString(), {} });
+        ResourceEntry entry;
+        entry.uniqueId = i;
+        // UID, ID, standard rate and its format, calendar, type.
+        entry.record = u32(uint32_t(i)) + u32(uint32_t(i)) + f64(3000 + i) + u16(2) + u16(0) + u32(uint32_t(100 + i))
+            + u16(i % 10 == 0 ? 1 : 0) + QByteArray(6, '\0');
+        entry.record2 = QByteArray(16, '\0');
+        entry.values.append({ 1, utf16(i % 50 == 0 ? QString() : QStringLiteral("Resource %1").arg(i % 250)) });
+        entry.values.append({ 61,
+            costRateBlock({ { 3000, 2, 4500, 2, 0, tenthsDateTime(day) },
+                { 3600, 2, 5400, 2, 0, tenthsDateTime(day + 100) }, { 4200, 2, 6300, 2, 1000, 0 } }) });
+        entry.values.append({ 276,
+            availabilityBlock({ { tenthsDateTime(day), 100 }, { tenthsDateTime(day + 50), 50 },
+                                  { tenthsDateTime(day + 100), 0 }, { tenthsDateTime(day + 150), 100 } },
+                tenthsDateTime(day + 300)) });
+        resources.append(entry);
+    }
+    writer.setCalendarTable(Version::Mpp14, calendars);
+    writer.setResourceTable(Version::Mpp14, resources);
+}
+
+/// `count` links between tasks of the generated file, every type and lags in several formats.
+void addGeneratedLinks(MppFixtureWriter& writer, int count, int taskCount)
+{
+    static const uint16_t formats[] = { 7, 5, 39, 8, 53 };
+    QList<LinkEntry> links;
+    links.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        // From an earlier task to a later one, so that the links make no cycle.
+        const int predecessor = 1 + i % (taskCount - 1);
+        const int successor = predecessor + 1 + (i / (taskCount - 1)) % 3;
+        links.append({ i + 1, predecessor, std::min(successor, taskCount), uint16_t(i % 4), (i % 7 - 3) * 4800,
+            formats[i % 5] });
+    }
+    writer.setLinkTable(Version::Mpp14, links);
+}
+
+/// One assignment per task on the generated resources: a planned block of 20 periods of a working day each
+/// (the second half of the work) after an actual block of 20 periods (the first half).
+void addGeneratedAssignments(MppFixtureWriter& writer, int taskCount, int resourceCount)
+{
+    QList<TimephasedWorkRecord> planned;
+    QList<TimephasedWorkRecord> actual;
+    for (int k = 0; k < 20; ++k) {
+        planned.append({ k * 480 * 80, (k + 1) * 480000.0, 0 });
+        actual.append({ k * 480 * 80, (k + 1) * 480000.0, 0 });
+    }
+    const QByteArray plannedBlock = plannedWorkBlock(planned, 20 * 480 * 80);
+    const QByteArray actualBlock = actualWorkBlock(actual, 20 * 480 * 80);
+    QList<AssignmentEntry> entries;
+    entries.reserve(taskCount);
+    for (int i = 1; i <= taskCount; ++i) {
+        AssignmentEntry entry;
+        entry.uniqueId = i;
+        entry.record = u32(uint32_t(i)) + u32(uint32_t(i)) + u32(uint32_t(1 + i % resourceCount)) + f64(10000)
+            + f64(19200 * 1000.0) + f64(9600 * 1000.0) + f64(19200 * 1000.0) + timeStamp(uint16_t(8000 + i % 300), 4800)
+            + timeStamp(uint16_t(8056 + i % 300), 9600);
+        entry.record.resize(110, '\0');
+        entry.values = { { 49, plannedBlock }, { 50, actualBlock } };
+        entries.append(entry);
+    }
+    writer.setAssignmentTable(Version::Mpp14, entries);
+}
+
 /// An MPP 14 file of `count` tasks three outline levels deep: notes on a tenth, five custom texts each,
-/// three baseline dates on half of them, a recurrence block on every hundredth.
-QByteArray generatedMpp14File(int count)
+/// three baseline dates on half of them, a recurrence block on every hundredth; with links and resources
+/// when their counts are not 0.
+QByteArray generatedMpp14File(int count, int linkCount = 0, int resourceCount = 0, bool assignments = false)
 {
     const uint32_t task = 0x0B400000;
     // UID, ID, parent, start, finish, duration, outline level in the record; name, notes, recurrence, five
@@ -43,7 +119,12 @@ QByteArray generatedMpp14File(int count)
             records.append({ task | baselineDates.last(), 0xFFFF });
         }
     }
-    MppFixtureWriter writer = MppFixtureWriter::projectFile(Version::Mpp14, { { 0x20014, fieldMap(records) } });
+    const uint32_t resource = 0x0C400000;
+    const QByteArray resourceMap = fieldMap(
+        { { resource | 27, 0 }, { resource | 0, 4 }, { resource | 6, 8 }, { resource | 70, 16 }, { resource | 56, 20 },
+            { resource | 272, 24 }, { resource | 1, 0xFFFF }, { resource | 61, 0xFFFF }, { resource | 276, 0xFFFF } });
+    MppFixtureWriter writer
+        = MppFixtureWriter::projectFile(Version::Mpp14, { { 0x20014, fieldMap(records) }, { 0x20015, resourceMap } });
     QList<TaskEntry> entries;
     entries.reserve(count);
     int64_t parentOfLevel[4] = { 0, 0, 0, 0 };
@@ -74,6 +155,12 @@ QByteArray generatedMpp14File(int count)
         entries.append(entry);
     }
     writer.setTaskTable(Version::Mpp14, entries);
+    if (resourceCount > 0)
+        addGeneratedResources(writer, resourceCount);
+    if (linkCount > 0)
+        addGeneratedLinks(writer, linkCount, count);
+    if (assignments && resourceCount > 0)
+        addGeneratedAssignments(writer, count, resourceCount);
     return writer.write();
 }
 
@@ -91,5 +178,35 @@ void BM_ImportMpp14Tasks(benchmark::State& state)
     state.counters["fileBytes"] = double(file.size());
 }
 BENCHMARK(BM_ImportMpp14Tasks)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same tasks with 15,000 links and 500 resources (cost-rate tables, availability, resource calendars).
+void BM_ImportMpp14TasksLinksResources(benchmark::State& state)
+{
+    const QByteArray file = generatedMpp14File(int(state.range(0)), 15000, 500);
+    for (auto _ : state) {
+        PLProject project;
+        PLError error;
+        if (!loadMPPFile(project, file, &error) || project.links().size() != 15000 || project.resources().size() != 500)
+            state.SkipWithError("the file was not read whole");
+        benchmark::DoNotOptimize(project.numberOfTasks());
+    }
+    state.counters["fileBytes"] = double(file.size());
+}
+BENCHMARK(BM_ImportMpp14TasksLinksResources)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The complete file: one assignment per task with planned and actual blocks of 20 periods.
+void BM_ImportMpp14Complete(benchmark::State& state)
+{
+    const QByteArray file = generatedMpp14File(int(state.range(0)), 15000, 500, true);
+    for (auto _ : state) {
+        PLProject project;
+        PLError error;
+        if (!loadMPPFile(project, file, &error) || project.assignments().size() != state.range(0))
+            state.SkipWithError("the file was not read whole");
+        benchmark::DoNotOptimize(project.numberOfTasks());
+    }
+    state.counters["fileBytes"] = double(file.size());
+}
+BENCHMARK(BM_ImportMpp14Complete)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -38,8 +38,15 @@ QList<PropsItem> fieldMaps(bool mpp9)
                 { 0x0B40000E, 0xFFFF, nameKey }, { 0x0B40005E, 0xFFFF, uint8_t(mpp9 ? 94 : 0) },
                 { 0x0B4000CB, 0xFFFF, uint8_t(mpp9 ? 203 : 0) }, { 0x0B400010, 0xFFFF, uint8_t(mpp9 ? 10 : 0) },
                 { 0x0B400018, 20, 0, 100 }, { 0x0A400001, 30 }, { 0x0B400503, 0 }, { 0x0B400508, 4 } }) },
-        { 0x3000015, fieldMap({ { 0x0C40001B, 0 }, { 0x0C400000, 4 }, { 0x0C400001, 0xFFFF, 1 } }) },
-        { 0x20017, fieldMap({ { 0x0F400000, 0 }, { 0x0F400001, 4 }, { 0x0F400077, 0xFFFF }, { 0x0F400007, 16 } }) },
+        { 0x3000015,
+            fieldMap({ { 0x0C40001B, 0 }, { 0x0C400000, 4 }, { 0x0C400004, 8 }, { 0x0C400006, 16 }, { 0x0C400046, 24 },
+                { 0x0C400110, 26 }, { 0x0C400038, 28 }, { 0x0C400001, 0xFFFF, 1 }, { 0x0C400014, 0xFFFF, 20 },
+                { 0x0C400114, 0xFFFF, 76 }, { 0x0C40003D, 0xFFFF, 61 }, { 0x0C40003E, 0xFFFF, 62 } }) },
+        { 0x20017,
+            fieldMap({ { 0x0F400000, 0 }, { 0x0F400001, 4 }, { 0x0F400002, 8 }, { 0x0F400007, 12 }, { 0x0F400008, 20 },
+                { 0x0F40000B, 28 }, { 0x0F400014, 36 }, { 0x0F400015, 40 }, { 0x0F400031, 0xFFFF, 49 },
+                { 0x0F400032, 0xFFFF, 50 }, { 0x0F400033, 0xFFFF, 51 }, { 0x0F400034, 0xFFFF, 52 },
+                { 0x0F400035, 0xFFFF, 53 }, { 0x0F400047, 0xFFFF, 71 }, { 0x0F400077, 0xFFFF } }) },
     };
 }
 
@@ -119,6 +126,72 @@ void addTaskTable(MppFixtureWriter& writer, Version version)
     writer.setTaskTable(version, tasks);
 }
 
+/// A resource table: a work resource on the resource calendar with notes, availability and two cost-rate
+/// tables, a material one without name, a repeated unique ID, a short record; Fixed2Meta flag bytes.
+void addResourceTable(MppFixtureWriter& writer, Version version)
+{
+    const bool mpp9 = version == Version::Mpp9;
+    const auto record = [](uint32_t uniqueId, uint16_t type, int32_t calendar, int size) {
+        QByteArray bytes = u32(uniqueId) + u32(uniqueId) + f64(10000) + f64(3000) + u16(2) + u16(type)
+            + u32(uint32_t(calendar)) + QByteArray(8, '\0');
+        bytes.resize(size, '\0');
+        return bytes;
+    };
+    const auto key = [mpp9](uint32_t key9, uint32_t index) { return mpp9 ? key9 : index; };
+    const QByteArray availability = availabilityBlock(
+        { { tenthsDateTime(8271), 100 }, { tenthsDateTime(8280), 0 }, { tenthsDateTime(8290), 50 } },
+        tenthsDateTime(8300));
+    const QByteArray rates = costRateBlock({ { 3000, 2, 4500, 0, 1250, tenthsDateTime(8280) },
+        { 60, 8, 0, 9, 0, 347155195 }, { 6000, 3, 0, 2, 0, tenthsDateTime(8275) } });
+    const QList<ResourceEntry> resources {
+        { record(1, 0, 3, 40), 0x00, QByteArray(16, '\0'), 1,
+            { { key(1, 1), utf16(QStringLiteral("Worker")) }, { key(20, 20), QByteArray("{\\rtf1\\ansi Crew}") },
+                { key(76, 276), availability }, { key(61, 61), rates }, { key(62, 62), rates.left(103) } } },
+        { record(2, 1, 99, 40), 0x50, QByteArray(16, '\0'), 2, { { key(1, 1), utf16(QString()) } } },
+        { record(2, 0, -1, 40), 0x00, {}, 2, {} },
+        { record(3, 1, -1, 20), 0x10, {}, 3, { { key(1, 1), utf16(QStringLiteral("Short")) } } },
+    };
+    writer.setResourceTable(version, resources);
+}
+
+/// A link table: links of every type with lags, an id out of order, a self-link, a link to a missing task.
+void addLinkTable(MppFixtureWriter& writer, Version version)
+{
+    writer.setLinkTable(version,
+        { { 1, 1, 3, 1, 4800, 7 }, { 2, 3, 4, 3, -15, 5 }, { 1, 1, 4, 0, 0, 7 }, { 4, 4, 4, 2, 0, 7 },
+            { 5, 3, 9, 1, 0, 7 }, { 6, 1, 4, 2, 28800, 39, 0, 16 } });
+}
+
+/// An assignment table: a flat assignment, one with planned, actual and overtime blocks, one without
+/// resource, one with baseline blocks, a flagged record and a short one.
+void addAssignmentTable(MppFixtureWriter& writer, Version version)
+{
+    const auto record = [version](uint32_t uniqueId, uint32_t task, uint32_t resource, double work, double regular) {
+        QByteArray bytes = u32(uniqueId) + u32(task) + u32(resource) + f64(10000) + f64(work * 1000)
+            + f64(regular * 1000) + timeStamp(8271, 4800) + timeStamp(8273, 10200);
+        bytes.resize(version == Version::Mpp9 ? 142 : 110, '\0');
+        return bytes;
+    };
+    const QByteArray planned = plannedWorkBlock({ { 0, 240000 }, { 19200, 360000 }, { 38400, 600000 } }, 57600, 8);
+    const QByteArray actual = actualWorkBlock({ { 0, 120000 }, { 9600, 240000 } }, 19200);
+    const QByteArray overtime = actualWorkBlock({ { 4800, 30000 } }, 12000);
+    const QByteArray baselineWork = baselineWorkBlock(tenthsDateTime(8271, 480),
+        { { tenthsDateTime(8271, 1020), 480000, tenthsDateTime(8272, 480) },
+            { tenthsDateTime(8272, 1020), 480000, tenthsDateTime(8273, 480) } });
+    const QByteArray baselineCost
+        = baselineCostBlock(tenthsDateTime(8271, 480), { { tenthsDateTime(8271, 1020), 5000, 0 } });
+    const QList<AssignmentEntry> assignments {
+        { 0, record(1, 1, 1, 960, 960), {}, 1, { { 71, QByteArray("{\\rtf1\\ansi Note}") } } },
+        { 0, record(2, 3, 1, 1200, 960), {}, 2, { { 49, planned }, { 50, actual }, { 51, overtime } } },
+        { 0, record(3, 3, 42, 480, 480), {}, 3, { { 49, planned }, { 52, baselineWork }, { 53, baselineCost } } },
+        { 0, record(4, 1, 2, 480, 480), {}, 4,
+            { { 52, baselineWork }, { 53, baselineCost }, { 50, actual.left(60) } } },
+        { 1, record(5, 1, 1, 480, 480), {}, 5, { { 49, planned } } },
+        { 0, record(6, 3, 1, 480, 480).left(20), {}, 6, { { 49, planned.left(70) } } },
+    };
+    writer.setAssignmentTable(version, assignments);
+}
+
 /// An MPP 8 table: fixed records whose var-data offsets are complemented, and chained var data.
 void addChainedTable(MppFixtureWriter& writer)
 {
@@ -160,6 +233,9 @@ QList<MppSeed> mppSeeds()
                                                                 : "/   114";
             addCalendars(writer, version);
             addTaskTable(writer, version);
+            addResourceTable(writer, version);
+            addLinkTable(writer, version);
+            addAssignmentTable(writer, version);
             if (version != Version::Mpp9)
                 writer.setStream(storage + "/TBkndTask/Props", taskProps());
         }

@@ -15,6 +15,8 @@
 #include "mpp/PLMppFixedData.h"
 #include "mpp/PLMppFixedMeta.h"
 #include "mpp/PLMppProps.h"
+#include "mpp/PLMppResourceAvailabilityReader.h"
+#include "mpp/PLMppResourceCostRateTableReader.h"
 #include "mpp/PLMppStorage.h"
 #include "mpp/PLMppUtility.h"
 #include "mpp/PLMppVarData.h"
@@ -70,6 +72,21 @@ void readChainedData(const PLMppStream& records, const PLMppStream& chain)
                 (void)getVarDataBlock(chain, getInvertedInt(ext->data, item.offset));
         }
     }
+}
+
+/// Every var value of a resource table read as an availability block and as a cost-rate table block.
+template <class VarMeta> void readResourceTableBlocks(const PLMppStream& metaStream, const PLMppStream& dataStream)
+{
+    try {
+        const auto meta = std::make_shared<VarMeta>(metaStream);
+        const PLMppVarData values(meta, dataStream);
+        for (qsizetype i = 0; i < meta->itemCount(); ++i) {
+            if (const QByteArray* value = values.byteArrayValueAtOffset(meta->offsetAtIndex(i))) {
+                (void)PLMppResourceAvailabilityReader::resourceAvailabilityWithData(*value);
+                (void)PLMppResourceCostRateTableReader::costRateTableWithData(*value);
+            }
+        }
+    } catch (const PLException&) { }
 }
 
 std::unique_ptr<PLMppFieldMap> fieldMapOfVersion(const QByteArray& version)
@@ -142,6 +159,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             readFixedData(stream("Fixed2Meta"), stream("Fixed2Data"));
             readVarData<PLMppVarMeta9>(stream("VarMeta"), stream("Var2Data"));
             readVarData<PLMppVarMeta12>(stream("VarMeta"), stream("Var2Data"));
+            if (table == "TBkndRsc") {
+                if (version == "/   19")
+                    readResourceTableBlocks<PLMppVarMeta9>(stream("VarMeta"), stream("Var2Data"));
+                else
+                    readResourceTableBlocks<PLMppVarMeta12>(stream("VarMeta"), stream("Var2Data"));
+            }
         }
         if (const std::optional<PLMppStream> props = openStream(storage, version, "Props"))
             (void)PLMppProps9(*props).stringValue();

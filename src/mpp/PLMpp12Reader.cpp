@@ -31,3 +31,18 @@ void PLMpp12Reader::processCalendarData()
 {
     processCalendarDataOf("/   112", PLMppCalendarLayout::Mpp12);
 }
+
+void PLMpp12Reader::processResourceData()
+{
+    processResourceDataOf("/   112", PLMppCalendarLayout::Mpp12);
+}
+
+void PLMpp12Reader::processConstraintData()
+{
+    processConstraintDataOf("/   112", PLMppCalendarLayout::Mpp12);
+}
+
+void PLMpp12Reader::processAssignmentData()
+{
+    processAssignmentDataOf("/   112", PLMppCalendarLayout::Mpp12);
+}

@@ -31,3 +31,18 @@ void PLMpp14Reader::processCalendarData()
 {
     processCalendarDataOf("/   114", PLMppCalendarLayout::Mpp14);
 }
+
+void PLMpp14Reader::processResourceData()
+{
+    processResourceDataOf("/   114", PLMppCalendarLayout::Mpp14);
+}
+
+void PLMpp14Reader::processConstraintData()
+{
+    processConstraintDataOf("/   114", PLMppCalendarLayout::Mpp14);
+}
+
+void PLMpp14Reader::processAssignmentData()
+{
+    processAssignmentDataOf("/   114", PLMppCalendarLayout::Mpp14);
+}

@@ -30,3 +30,18 @@ void PLMpp9Reader::processCalendarData()
 {
     processCalendarDataOf("/   19", PLMppCalendarLayout::Mpp9);
 }
+
+void PLMpp9Reader::processResourceData()
+{
+    processResourceDataOf("/   19", PLMppCalendarLayout::Mpp9);
+}
+
+void PLMpp9Reader::processConstraintData()
+{
+    processConstraintDataOf("/   19", PLMppCalendarLayout::Mpp9);
+}
+
+void PLMpp9Reader::processAssignmentData()
+{
+    processAssignmentDataOf("/   19", PLMppCalendarLayout::Mpp9);
+}

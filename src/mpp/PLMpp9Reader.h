@@ -12,8 +12,8 @@ public:
 
     void processPropertyData();
     void processCalendarData();
-    void processResourceData() { }
+    void processResourceData();
     void processTaskData();
-    void processConstraintData() { }
-    void processAssignmentData() { }
+    void processConstraintData();
+    void processAssignmentData();
 };

@@ -12,6 +12,8 @@
 
 class PLCalendar;
 class PLMppCustomFieldItem;
+class PLMppFixedData;
+class PLMppFixedMeta;
 class PLMppProps;
 class PLMppStorage;
 class PLProject;
@@ -111,7 +113,25 @@ protected:
     /// The task step of MPP 9, 12 and 14: the task table's records become tasks (null rows for short and
     /// nameless records), which go to the project in ID order under their parents.
     void processTaskDataOf(const QByteArray& storage, PLMppCalendarLayout layout);
+    /// The resource step of MPP 9, 12 and 14: the resources of the file's resource table, in ascending
+    /// unique-ID order, with their calendars, rates, tables, baselines and notes.
+    void processResourceDataOf(const QByteArray& storage, PLMppCalendarLayout layout);
+    /// The link step of MPP 9, 12 and 14: the records of the link table become links between the tasks read.
+    void processConstraintDataOf(const QByteArray& storage, PLMppCalendarLayout layout);
+    /// The assignment step of MPP 9, 12 and 14: assignments with their timephased work and baselines; a
+    /// record without resource gives its work and empty baselines to its task.
+    void processAssignmentDataOf(const QByteArray& storage, PLMppCalendarLayout layout);
 
+public:
+    /// Unique ID → record index of the resource table: records longer than the map's block-0 layout, with a
+    /// unique ID of 0 or more; the first record of a unique ID wins.
+    static QHash<int32_t, int64_t> createMppResourceMap(
+        const PLMppFieldMap& fieldMap, const PLMppFixedMeta& fixedMeta, const PLMppFixedData& fixedData);
+    /// The plain text of notes stored as RTF. The text goes to the RTF reader whole: a character beyond one
+    /// byte travels as an RTF Unicode escape instead of emptying the notes.
+    static QString plainTextOfMppNotes(const QString& rtf);
+
+protected:
     PLProject& m_project;
     const PLMppStorage& m_file;
     std::unique_ptr<PLMppProps> m_projectProps;

@@ -504,27 +504,29 @@ void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) c
         baseline->updateUsageDetailValues();
     }
 
-    // The RTF text goes to the reader whole: a character beyond one byte travels as an RTF Unicode escape
-    // instead of emptying the notes.
-    if (const QString notes = record.text(taskFieldNotes); !notes.isEmpty()) {
-        QByteArray rtf;
-        rtf.reserve(notes.size());
-        for (const QChar character : notes) {
-            // A character of one byte is the file's own byte; the reader decodes it by the RTF's code page.
-            if (character.unicode() < 0x100)
-                rtf.append(char(character.unicode()));
-            else
-                rtf.append("\\u" + QByteArray::number(int16_t(character.unicode())) + '?');
-        }
-        if (const std::unique_ptr<QTextDocument> document = PLRTFReader::documentWithRTFData(rtf))
-            task.setNotes(document->toPlainText());
-    }
+    if (const QString notes = record.text(taskFieldNotes); !notes.isEmpty())
+        task.setNotes(plainTextOfMppNotes(notes));
 
     if (const PLMppFieldItem* item = record.fieldMap->fieldItemWithID(taskFieldRecurrence)) {
         if (std::shared_ptr<PLRecurringTaskData> data
             = mppRecurringTaskData(record.varData->byteArrayValueWithId(record.uniqueId, item->varDataKey())))
             task.setRecurringTaskData(data);
     }
+}
+
+QString PLMppReader::plainTextOfMppNotes(const QString& notes)
+{
+    QByteArray rtf;
+    rtf.reserve(notes.size());
+    for (const QChar character : notes) {
+        // A character of one byte is the file's own byte; the reader decodes it by the RTF's code page.
+        if (character.unicode() < 0x100)
+            rtf.append(char(character.unicode()));
+        else
+            rtf.append("\\u" + QByteArray::number(int16_t(character.unicode())) + '?');
+    }
+    const std::unique_ptr<QTextDocument> document = PLRTFReader::documentWithRTFData(rtf);
+    return document ? document->toPlainText() : QString();
 }
 
 void PLMppReader::addLoadedTasksToProject()

@@ -5,7 +5,9 @@
 #include "support/Fixtures.h"
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
+#include "support/mpp/MppFixtureWriter.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -56,6 +58,35 @@ TEST(DocumentWindowScreen, AnMSPDIFileOpensIntoAWindowWithItsTitleAndStatusLine)
     EXPECT_TRUE(areaHoldsDrawing(grabbed, QRect(0, 0, grabbed.width() / 3, 20 * ratio),
         grabbed.pixelColor(grabbed.width() - 2, 10 * ratio), 40, QStringLiteral("screen-menu-bar")));
 
+    document->updateChangeCount(PLDocumentChangeType::Cleared);
+}
+
+// An MPP file written by the fixture writer opens the same way, read on the controller's worker thread.
+TEST(DocumentWindowScreen, AnMPPFileOpensIntoAWindow)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    using namespace MppFixture;
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Harbour.mpp"));
+    {
+        MppFixtureWriter writer = MppFixtureWriter::projectFile(
+            Version::Mpp14, { { 0x2400002, timeStamp(10000, 4800) }, { 0x2400008, utf16(QStringLiteral("Harbour")) } });
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(writer.write());
+    }
+
+    PLDocumentController controller;
+    controller.applicationDidFinishLaunching({ file });
+    ASSERT_TRUE(QTest::qWaitFor([&controller] { return !controller.documents().isEmpty(); }, 20000));
+    PLDocument* document = controller.documents().constFirst();
+    PLInterimDocumentWindow* window = controller.windowForDocument(document);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+    QTest::qWait(500);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Harbour[*]"));
+    EXPECT_TRUE(window->isWindowModified());
     document->updateChangeCount(PLDocumentChangeType::Cleared);
 }
 

@@ -389,6 +389,10 @@ MppFixtureWriter MppFixtureWriter::projectFile(Version version, const QList<Prop
             writer.addStream(tasks + "/Fixed2Data", QByteArray());
             writer.addStream(tasks + "/Props", props9({}));
         }
+        // Empty resource and link tables.
+        writer.setResourceTable(version, {});
+        writer.setLinkTable(version, {});
+        writer.setAssignmentTable(version, {});
     }
     return writer;
 }
@@ -450,6 +454,148 @@ void MppFixtureWriter::setTaskTable(Version version, const QList<TaskEntry>& ent
         setStream(folder + "/Fixed2Meta", fixedMeta(uint32_t(all.size()), meta2Items));
         setStream(folder + "/Fixed2Data", records2);
     }
+}
+
+QByteArray MppFixture::linkRecord(const LinkEntry& link, bool layoutB)
+{
+    QByteArray bytes = u32(uint32_t(link.uniqueId)) + u32(uint32_t(link.predecessor)) + u32(uint32_t(link.successor))
+        + u16(link.type);
+    if (layoutB)
+        bytes += u32(uint32_t(link.lagTenths)) + u16(link.lagFormat);
+    else
+        bytes += u16(link.lagFormat) + u32(uint32_t(link.lagTenths));
+    bytes.resize(link.size, '\0');
+    return bytes;
+}
+
+uint32_t MppFixture::tenthsDateTime(uint16_t day, uint16_t minutes)
+{
+    return (uint32_t(day) * 1440 + minutes) * 10;
+}
+
+QByteArray MppFixture::availabilityBlock(const QList<AvailabilityRecord>& records, uint32_t closing, int count)
+{
+    QByteArray bytes = u16(uint16_t(count >= 0 ? count : records.size())) + QByteArray(10, '\0');
+    for (const AvailabilityRecord& record : records)
+        bytes += u32(record.start) + f64(record.units * 100) + QByteArray(8, '\0');
+    return bytes + u32(closing);
+}
+
+QByteArray MppFixture::costRateBlock(const QList<CostRateRow>& rows)
+{
+    QByteArray bytes(16, '\0');
+    for (const CostRateRow& row : rows) {
+        bytes += f64(row.standardRate) + u16(row.standardFormat) + QByteArray(6, '\0') + f64(row.overtimeRate)
+            + u16(row.overtimeFormat) + QByteArray(6, '\0') + f64(row.costPerUse) + u32(row.end);
+    }
+    return bytes;
+}
+
+void MppFixtureWriter::setResourceTable(Version version, const QList<ResourceEntry>& entries)
+{
+    const QByteArray storage = version == Version::Mpp9 ? "/   19" : version == Version::Mpp12 ? "/   112" : "/   114";
+    const int size2 = version == Version::Mpp12 ? 49 : 50;
+    QList<QByteArray> metaItems;
+    QList<QByteArray> meta2Items;
+    QByteArray records;
+    QByteArray records2;
+    Var2Data values;
+    QList<VarMetaItem> index;
+    for (const ResourceEntry& entry : entries) {
+        metaItems.append(fixedMetaItem(37, uint32_t(records.size())));
+        meta2Items.append(
+            (u32(0) + u32(uint32_t(records2.size())) + u8(entry.flags) + QByteArray(size2, '\0')).left(size2));
+        records.append(entry.record);
+        records2.append(entry.record2);
+        for (const auto& [type, bytes] : entry.values)
+            index.append({ uint32_t(entry.uniqueId), type, values.add(bytes) });
+    }
+    const QByteArray folder = storage + "/TBkndRsc";
+    setStream(folder + "/FixedMeta", fixedMeta(uint32_t(entries.size()), metaItems));
+    setStream(folder + "/FixedData", records);
+    setStream(folder + "/VarMeta", version == Version::Mpp9 ? varMeta9(index) : varMeta12(index));
+    setStream(folder + "/Var2Data", values.bytes());
+    if (version != Version::Mpp9) {
+        setStream(folder + "/Fixed2Meta", fixedMeta(uint32_t(entries.size()), meta2Items));
+        setStream(folder + "/Fixed2Data", records2);
+        setStream(folder + "/Props", props9({}));
+    }
+}
+
+void MppFixtureWriter::setLinkTable(Version version, const QList<LinkEntry>& links, bool layoutB)
+{
+    const QByteArray storage = version == Version::Mpp9 ? "/   19" : version == Version::Mpp12 ? "/   112" : "/   114";
+    QList<QByteArray> metaItems;
+    QByteArray records;
+    for (const LinkEntry& link : links) {
+        metaItems.append(u16(link.metaFlag) + u16(0) + u32(uint32_t(records.size())) + u16(0));
+        records.append(linkRecord(link, layoutB));
+    }
+    const QByteArray folder = storage + "/TBkndCons";
+    setStream(folder + "/FixedMeta", fixedMeta(uint32_t(links.size()), metaItems));
+    setStream(folder + "/FixedData", records);
+}
+
+void MppFixtureWriter::setAssignmentTable(Version version, const QList<AssignmentEntry>& entries)
+{
+    const QByteArray storage = version == Version::Mpp9 ? "/   19" : version == Version::Mpp12 ? "/   112" : "/   114";
+    QList<QByteArray> metaItems;
+    QByteArray records;
+    QByteArray records2;
+    Var2Data values;
+    QList<VarMetaItem> index;
+    for (const AssignmentEntry& entry : entries) {
+        metaItems.append(
+            (u8(entry.metaFlag) + QByteArray(3, '\0') + u32(uint32_t(records.size())) + QByteArray(26, '\0')));
+        records.append(entry.record);
+        records2.append((entry.record2 + QByteArray(48, '\0')).left(48));
+        for (const auto& [type, bytes] : entry.values)
+            index.append({ uint32_t(entry.uniqueId), type, values.add(bytes) });
+    }
+    const QByteArray folder = storage + "/TBkndAssn";
+    setStream(folder + "/FixedMeta", fixedMeta(uint32_t(entries.size()), metaItems));
+    setStream(folder + "/FixedData", records);
+    setStream(folder + "/VarMeta", version == Version::Mpp9 ? varMeta9(index) : varMeta12(index));
+    setStream(folder + "/Var2Data", values.bytes());
+    if (version != Version::Mpp9)
+        setStream(folder + "/Fixed2Data", records2);
+}
+
+QByteArray MppFixture::plannedWorkBlock(
+    const QList<TimephasedWorkRecord>& records, int32_t end, uint16_t contour, int count)
+{
+    QByteArray bytes = u16(uint16_t(count >= 0 ? count : records.size())) + QByteArray(22, '\0') + u32(uint32_t(end))
+        + u16(contour) + QByteArray(10, '\0');
+    for (const TimephasedWorkRecord& record : records)
+        bytes += u32(uint32_t(record.start)) + f64(record.cumulative) + f64(record.rate) + QByteArray(8, '\0');
+    return bytes;
+}
+
+QByteArray MppFixture::actualWorkBlock(const QList<TimephasedWorkRecord>& records, int32_t end, int count)
+{
+    QByteArray bytes = u16(uint16_t(count >= 0 ? count : records.size())) + QByteArray(22, '\0') + u32(uint32_t(end))
+        + QByteArray(4, '\0');
+    for (const TimephasedWorkRecord& record : records)
+        bytes += u32(uint32_t(record.start)) + f64(record.cumulative) + f64(record.rate);
+    return bytes;
+}
+
+QByteArray MppFixture::baselineWorkBlock(uint32_t firstStart, const QList<TimephasedBaselineRecord>& records)
+{
+    QByteArray bytes = QByteArray(44, '\0') + u32(firstStart);
+    for (const TimephasedBaselineRecord& record : records) {
+        bytes += QByteArray(16, '\0') + u32(record.end) + f64(record.cumulative) + QByteArray(8, '\0')
+            + u32(record.nextStart);
+    }
+    return bytes;
+}
+
+QByteArray MppFixture::baselineCostBlock(uint32_t firstStart, const QList<TimephasedBaselineRecord>& records)
+{
+    QByteArray bytes = QByteArray(32, '\0') + u32(firstStart);
+    for (const TimephasedBaselineRecord& record : records)
+        bytes += QByteArray(8, '\0') + f64(record.cumulative) + u32(record.end);
+    return bytes;
 }
 
 void MppFixtureWriter::addStream(const QByteArray& path, const QByteArray& data)

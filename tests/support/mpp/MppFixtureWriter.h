@@ -211,6 +211,102 @@ struct TaskEntry
     QList<std::pair<uint32_t, QByteArray>> values;
 };
 
+/// One record of a resource table: the 37-byte FixedMeta item (record offset at 4), the FixedData record,
+/// in MPP 12 and 14 the Fixed2Meta item (its flag byte at 8) and the Fixed2Data record; values go to the
+/// var data under the unique ID (type, bytes). A resource without values has no var data.
+struct ResourceEntry
+{
+    QByteArray record;
+    uint8_t flags = 0;
+    QByteArray record2;
+    int32_t uniqueId = 0;
+    QList<std::pair<uint32_t, QByteArray>> values;
+};
+
+/// One link record (20 bytes, or size bytes): unique id, predecessor and successor UIDs, type; layout A
+/// (MPP 9, 12 and Project 2010 files) has the lag format at 14 and the lag at 16, layout B the lag at 14
+/// and the lag format at 18. metaFlag is the meta item's first 16-bit value.
+struct LinkEntry
+{
+    int32_t uniqueId = 0;
+    int32_t predecessor = 0;
+    int32_t successor = 0;
+    uint16_t type = 1;
+    int32_t lagTenths = 0;
+    uint16_t lagFormat = 7;
+    uint16_t metaFlag = 0;
+    int size = 20;
+};
+QByteArray linkRecord(const LinkEntry& link, bool layoutB);
+
+/// A date-time as the resource tables store it: tenths of a minute since 1983-12-31 00:00.
+uint32_t tenthsDateTime(uint16_t day, uint16_t minutes = 0);
+
+/// One availability record: start date (tenths since day 0) and units in percent (stored in hundredths of a
+/// percent, as Project writes them).
+struct AvailabilityRecord
+{
+    uint32_t start = 0;
+    double units = 100;
+};
+/// An availability block: the count (the records' unless count is not negative), 10 unused bytes, records
+/// of 20 bytes [start][units][8 unused], then the closing date.
+QByteArray availabilityBlock(const QList<AvailabilityRecord>& records, uint32_t closing, int count = -1);
+
+/// One cost-rate row: rates per hour as stored, their formats, cost per use in hundredths as stored, end.
+struct CostRateRow
+{
+    double standardRate = 0;
+    uint16_t standardFormat = 2;
+    double overtimeRate = 0;
+    uint16_t overtimeFormat = 2;
+    double costPerUse = 0;
+    uint32_t end = 0;
+};
+/// A cost-rate table block: 16 unused bytes, then rows of 44 bytes [standard][format][6][overtime][format]
+/// [6][per use][end].
+QByteArray costRateBlock(const QList<CostRateRow>& rows);
+
+/// One record of an assignment table: the 34-byte FixedMeta item (its first byte flags), the FixedData
+/// record (written at the stream offset the meta names; MPP 9 and 14 records should be 142 and 110 bytes),
+/// the 48-byte Fixed2Data record (MPP 12 and 14) and the var values under the unique ID.
+struct AssignmentEntry
+{
+    uint8_t metaFlag = 0;
+    QByteArray record;
+    QByteArray record2;
+    int32_t uniqueId = 0;
+    QList<std::pair<uint32_t, QByteArray>> values;
+};
+
+/// One period of a timephased work block: its start (eightieths of a minute), cumulative work (thousandths
+/// of a minute) and the stored rate.
+struct TimephasedWorkRecord
+{
+    int32_t start = 0;
+    double cumulative = 0;
+    double rate = 0;
+};
+/// A planned work block: count (the records' unless count is not negative), the end offset at 24, the
+/// contour at 28, records of 28 bytes from 40.
+QByteArray plannedWorkBlock(
+    const QList<TimephasedWorkRecord>& records, int32_t end, uint16_t contour = 0, int count = -1);
+/// An actual (or actual overtime) work block: count, end offset at 24, records of 20 bytes from 32.
+QByteArray actualWorkBlock(const QList<TimephasedWorkRecord>& records, int32_t end, int count = -1);
+/// One baseline record: the end of its period, the cumulative value (thousandths of a minute for work,
+/// hundredths for cost) and, for work, the start of the next period (tenths of a minute since day 0).
+struct TimephasedBaselineRecord
+{
+    uint32_t end = 0;
+    double cumulative = 0;
+    uint32_t nextStart = 0;
+};
+/// A baseline work block: the first start at 44, records of 40 bytes from 48 (end at 16, cumulative at 20,
+/// next start at 36).
+QByteArray baselineWorkBlock(uint32_t firstStart, const QList<TimephasedBaselineRecord>& records);
+/// A baseline cost block: the first start at 32, records of 20 bytes from 36 (cumulative at 8, end at 16).
+QByteArray baselineCostBlock(uint32_t firstStart, const QList<TimephasedBaselineRecord>& records);
+
 } // namespace MppFixture
 
 /// Streams under full paths ("/   114/TBkndTask/FixedData"), written as a compound document or as the
@@ -233,6 +329,14 @@ public:
     /// entries. MPP 14 Fixed2Meta items have fixed2ItemSize bytes (MPP 12: 86). The task Props stays.
     void setTaskTable(
         MppFixture::Version version, const QList<MppFixture::TaskEntry>& entries, int fixed2ItemSize = 92);
+    /// The resource table of the version under TBkndRsc (FixedMeta, FixedData, VarMeta, Var2Data; MPP 12 and
+    /// 14 also Fixed2Meta of 49 or 50-byte items, Fixed2Data and Props).
+    void setResourceTable(MppFixture::Version version, const QList<MppFixture::ResourceEntry>& entries);
+    /// The link table of the version under TBkndCons: 10-byte meta items and the records one after another.
+    void setLinkTable(MppFixture::Version version, const QList<MppFixture::LinkEntry>& links, bool layoutB = false);
+    /// The assignment table of the version under TBkndAssn (FixedMeta, FixedData, VarMeta, Var2Data; MPP 12
+    /// and 14 also Fixed2Data).
+    void setAssignmentTable(MppFixture::Version version, const QList<MppFixture::AssignmentEntry>& entries);
     /// Replaces the stream at path, or adds it.
     void setStream(const QByteArray& path, const QByteArray& data);
     void removeStream(const QByteArray& path);
