@@ -31,6 +31,7 @@
 class PLAssignment;
 struct PLAssignmentsUndoRecord;
 struct PLResourceUndoDictionary;
+struct PLTaskWBSUndoObject;
 class PLCalcCalendarCache;
 class PLColumnDescription;
 class PLContentViewDisplayConfig;
@@ -408,7 +409,7 @@ public:
     TaskDropPlace taskDropPlace(uint64_t row) const;
     /// Moves the tasks at the rows, each with its subtree, as one block to the place of the row; false for
     /// the rows' own place, a summary moved into its own subtree and a row past the rows.
-    bool moveTasksAtRows(const PLIndexSet& rows, uint64_t toRow);
+    bool moveTasksAtRowsToRow(const PLIndexSet& rows, uint64_t toRow);
     /// Replay of a move: the tasks go back to the places and summaries of their snapshots, with the links the
     /// move removed.
     void moveTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictionary>& undoDictionary);
@@ -420,6 +421,28 @@ public:
     /// project) at the row, with the links among them, their assignments, calendars and custom styles. Other
     /// documents' resources go through the check of copied resources, which may ask first.
     void copyTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t toRow);
+
+    // Bulk edits of the selected task rows; each is one undo step
+
+    /// Turns the tasks at the rows into empty rows: their links and assignments go (a summary's with its
+    /// whole subtree) and a summary's children move up one level. The project summary task stays.
+    void clearTasksAtRows(const PLIndexSet& rows);
+    /// Adds the resources that the texts name (with units) to the tasks at the rows, in row order.
+    void assignRessourcesToTasksAtRows(const QStringList& resourceStrings, const PLIndexSet& rows);
+    /// Adds the resources that the texts name to every task that does not have them yet, as one undo group.
+    void assignRessourcesToTasks(const QStringList& resourceStrings, const QList<std::shared_ptr<PLTask>>& tasks);
+    void removeAssignmentsFromTasksAtRows(const PLIndexSet& rows);
+    /// Takes every assignment off the tasks.
+    void removeAssignmentsFromTasks(const QList<std::shared_ptr<PLTask>>& tasks);
+    /// Shifts the tasks at the rows by working days or minutes: automatic tasks by a constraint, manual
+    /// ones by their manual start; null, summary and hammock tasks stay.
+    void moveTasksAtRowsByDays(const PLIndexSet& rows, int64_t days);
+    void moveTasksAtRowsByMinutes(const PLIndexSet& rows, int64_t minutes);
+    /// Rebuilds the WBS codes of the tasks at the rows (with their subtrees when asked), or of every task
+    /// for no rows.
+    void rebuildWbsCodeOfTasksAtRows(const PLIndexSet& rows, bool includeSubtasks);
+    /// Replay: gives the tasks the recorded codes and registers the present ones.
+    void undoRebuildWbsCode(const QList<PLTaskWBSUndoObject>& records);
 
     // Collapse, expand, indent and outdent (rows of the row list)
 
@@ -1300,6 +1323,13 @@ private:
         const QList<std::shared_ptr<PLAssignment>>& removed, PLTask& task, PLAssignmentsUndoRecord& record);
     /// Kinds 1 and 2 of the remembered change: the task is put back silently and the alternative applied.
     void applyAssignmentListChangeOption(uint64_t option);
+    /// The tasks at the rows in ascending row order (rows without a task are passed over).
+    QList<std::shared_ptr<PLTask>> tasksAtRows(const PLIndexSet& rows) const;
+    /// Makes the children of a summary being cleared children of its own summary, one level up.
+    void outdentChildrenOfClearedTask(PLTask& task);
+    /// The shift in time of moveTasksAtRowsByDays and moveTasksAtRowsByMinutes: offset working minutes,
+    /// forward for a positive count.
+    void shiftTasksAtRows(const PLIndexSet& rows, int64_t count, PLDuration offset);
     /// The number of tasks below the summary.
     uint64_t countOfSubtree(const PLTask& summary) const;
     /// Takes a link out of both tasks' lists and the project's list (a move's link to the new summary).

@@ -134,7 +134,7 @@ void PLProject::checkLinksForMoveTask(PLTask& task)
     }
 }
 
-bool PLProject::moveTasksAtRows(const PLIndexSet& rows, uint64_t toRow)
+bool PLProject::moveTasksAtRowsToRow(const PLIndexSet& rows, uint64_t toRow)
 {
     const bool showsProjectTask = isIsProjectTaskVisible();
     if (rows.isEmpty() || m_tasks.isEmpty())

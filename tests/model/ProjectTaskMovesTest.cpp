@@ -7,6 +7,7 @@
 #include "platform/PLUndoManager.h"
 #include "support/NotificationRecorder.h"
 #include "support/TestSchedulingMessages.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -108,12 +109,12 @@ TEST_F(ProjectTaskMoves, ThePlaceOfARow)
 TEST_F(ProjectTaskMoves, RefusedMovesChangeNothing)
 {
     const QVariantMap before = state();
-    EXPECT_FALSE(project.moveTasksAtRows(PLIndexSet {}, 2));
-    EXPECT_FALSE(project.moveTasksAtRows(PLIndexSet { 3 }, 3)); // its own row
-    EXPECT_FALSE(project.moveTasksAtRows(PLIndexSet { 3 }, 4)); // the row below it
-    EXPECT_FALSE(project.moveTasksAtRows(PLIndexSet { 3 }, 6)); // past the rows
-    EXPECT_FALSE(project.moveTasksAtRows(PLIndexSet { 0 }, 2)); // A into its own subtree
-    EXPECT_FALSE(project.moveTasksAtRows(PLIndexSet { 3, 0 }, 2));
+    EXPECT_FALSE(project.moveTasksAtRowsToRow(PLIndexSet {}, 2));
+    EXPECT_FALSE(project.moveTasksAtRowsToRow(PLIndexSet { 3 }, 3)); // its own row
+    EXPECT_FALSE(project.moveTasksAtRowsToRow(PLIndexSet { 3 }, 4)); // the row below it
+    EXPECT_FALSE(project.moveTasksAtRowsToRow(PLIndexSet { 3 }, 6)); // past the rows
+    EXPECT_FALSE(project.moveTasksAtRowsToRow(PLIndexSet { 0 }, 2)); // A into its own subtree
+    EXPECT_FALSE(project.moveTasksAtRowsToRow(PLIndexSet { 3, 0 }, 2));
     EXPECT_FALSE(undo()->canUndo());
     EXPECT_SAME_STATE(before, state());
 }
@@ -121,7 +122,7 @@ TEST_F(ProjectTaskMoves, RefusedMovesChangeNothing)
 TEST_F(ProjectTaskMoves, ASummaryMovesWithItsSubtreeAndComesBackOnUndo)
 {
     const QVariantMap before = state();
-    ASSERT_TRUE(project.moveTasksAtRows(PLIndexSet { 0, 1 }, 5));
+    ASSERT_TRUE(project.moveTasksAtRowsToRow(PLIndexSet { 0, 1 }, 5));
     EXPECT_EQ(outline(), QStringList({ "B/", "C/", "C1/C", "A/", "A1/A", "A2/A" }));
     for (int64_t index = 0; index < project.numberOfTasks(); ++index)
         EXPECT_EQ(int64_t(project.taskAtIndex(index)->taskId()), index);
@@ -148,7 +149,7 @@ TEST_F(ProjectTaskMoves, TheLinkToTheNewSummaryGoesAndComesBack)
     undo()->removeAllActions();
     const QVariantMap before = state();
     // D dropped on A2's row lands under A, its own successor.
-    ASSERT_TRUE(project.moveTasksAtRows(PLIndexSet { 5 }, 2));
+    ASSERT_TRUE(project.moveTasksAtRowsToRow(PLIndexSet { 5 }, 2));
     EXPECT_EQ(outline(), QStringList({ "A/", "A1/A", "D/A", "A2/A", "B/", "C/", "C1/C" }));
     EXPECT_EQ(project.links().size(), 2);
     EXPECT_TRUE(a->predecessorLinks().isEmpty());
@@ -167,7 +168,7 @@ TEST_F(ProjectTaskMoves, TheLinkToTheNewSummaryGoesAndComesBack)
 
 TEST_F(ProjectTaskMoves, ADropBelowACollapsedSummaryLandsAfterItsHiddenChildren)
 {
-    ASSERT_TRUE(project.moveTasksAtRows(PLIndexSet { 3 }, 5));
+    ASSERT_TRUE(project.moveTasksAtRowsToRow(PLIndexSet { 3 }, 5));
     EXPECT_EQ(outline(), QStringList({ "A/", "A1/A", "A2/A", "C/", "C1/C", "B/" }));
     EXPECT_EQ(b->outlineLevel(), 1);
 }
