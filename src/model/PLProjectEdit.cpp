@@ -116,6 +116,15 @@ void PLProject::updateTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
 
     if (present->tasks.isEmpty())
         return;
+    // A link that came back is hooked to both its ends, also to an end that no snapshot restored.
+    for (const auto& link : saved.links) {
+        if (!link || indexOfLink(link.get()) < 0)
+            continue;
+        if (PLTask* predecessor = link->predecessor())
+            predecessor->addSuccessorLink(link);
+        if (PLTask* successor = link->successor())
+            successor->addPredecessorLink(link);
+    }
     // A link that neither of its tasks holds any more (taken out by the edit being redone) leaves the list.
     QList<std::shared_ptr<PLLink>> unhooked;
     for (const auto& link : std::as_const(present->links)) {
@@ -127,6 +136,18 @@ void PLProject::updateTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictiona
     }
     for (const auto& link : std::as_const(unhooked))
         removeLinkFromList(link.get());
+    // Likewise an assignment that its task no longer holds leaves the project and its resource.
+    QSet<const PLAssignment*> dropped;
+    for (const auto& assignment : std::as_const(present->assignments)) {
+        PLTask* task = assignment->task();
+        if (!task || task->assignments().contains(assignment) || indexOfAssignment(assignment.get()) == PLNotFound)
+            continue;
+        if (PLResource* resource = assignment->resource())
+            resource->removeAssignment(assignment.get());
+        addICalIdentifiersOfEntry(*assignment);
+        dropped.insert(assignment.get());
+    }
+    takeAssignmentsOutOfList(dropped);
     // The numbers of the siblings that a moved task left behind or joined follow the child lists again.
     if (saved.outlineChanged) {
         present->outlineChanged = true;

@@ -130,8 +130,11 @@ void PLProject::runRowLinkChain(
                     std::weak_ptr<PLTask> weakSuccessor
                         = std::static_pointer_cast<PLTask>(successor->shared_from_this());
                     showSchedulingMessage(PLSchedulingMessageKind::StartBeforeProjectStart, message, successor,
-                        [this, link, chain, currentRow, weakSuccessor](int64_t selectedOption) {
-                            dispatchAsyncMain([this, link, chain, currentRow, weakSuccessor, selectedOption] {
+                        [this, link, chain, currentRow, weakSuccessor, alive = lifetimeToken()](
+                            int64_t selectedOption) {
+                            dispatchAsyncMain([this, link, chain, currentRow, weakSuccessor, selectedOption, alive] {
+                                if (alive.expired())
+                                    return;
                                 // The first option keeps the successor as it was: without the link.
                                 if (selectedOption <= 0) {
                                     removeLink(link, false, false);

@@ -1,0 +1,131 @@
+#include "document/PLDocument.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "platform/PLUndoManager.h"
+#include "support/GeneratedPlan.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+
+// Moving, copying and the bulk edits of task rows in the 50,000-task plan, each step beside one full
+// recalculation of the same project in the same iteration (the machine is shared: the ratio is the figure).
+
+namespace {
+
+using TaskMovesClock = std::chrono::steady_clock;
+
+double taskMovesMilliseconds(TaskMovesClock::time_point from, TaskMovesClock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double taskMovesRecalculation(PLProject& project)
+{
+    const TaskMovesClock::time_point begin = TaskMovesClock::now();
+    project.setNeedsRebuild(true);
+    project.setNeedsRecalc(true);
+    project.recalcProject();
+    return taskMovesMilliseconds(begin, TaskMovesClock::now());
+}
+
+void runTaskMovesSteps(
+    benchmark::State& state, const QList<std::pair<const char*, std::function<void(PLDocument&)>>>& steps)
+{
+    PLDocument document;
+    PLProject& project = *document.project();
+    fillGeneratedPlan(project, state.range(0));
+    project.applyTaskFilter();
+    project.applyResourceFilter();
+    document.undoManager()->removeAllActions();
+    QList<double> totals(steps.size(), 0.0);
+    double recalculation = 0;
+    for (auto _ : state) {
+        for (qsizetype index = 0; index < steps.size(); ++index) {
+            const TaskMovesClock::time_point begin = TaskMovesClock::now();
+            steps[index].second(document);
+            totals[index] += taskMovesMilliseconds(begin, TaskMovesClock::now());
+        }
+        recalculation += taskMovesRecalculation(project);
+        document.undoManager()->removeAllActions();
+    }
+    const double iterations = double(state.iterations());
+    state.counters["recalc_ms"] = recalculation / iterations;
+    for (qsizetype index = 0; index < steps.size(); ++index) {
+        state.counters[std::string(steps[index].first) + "_ms"] = totals[index] / iterations;
+        state.counters[std::string(steps[index].first) + "_per_recalc"]
+            = recalculation > 0 ? totals[index] / recalculation : 0;
+    }
+}
+
+/// Leaf rows spread over the plan (every tenth row from row 2: no summary rows of the generated plan's
+/// groups of 500).
+PLIndexSet spreadTaskRows(const PLProject& project, uint64_t count)
+{
+    PLIndexSet rows;
+    for (uint64_t row = 2; rows.count() < count && row < uint64_t(project.numberOfVisibleTasks()); row += 5) {
+        if (!project.taskAtRow(int64_t(row))->summary())
+            rows.add(row);
+    }
+    return rows;
+}
+
+const auto taskMovesUndoStep = [](PLDocument& document) { document.undoManager()->undo(); };
+
+void BM_MoveFiveThousandRows(benchmark::State& state)
+{
+    runTaskMovesSteps(state,
+        { { "move",
+              [](PLDocument& document) {
+                  PLProject& project = *document.project();
+                  project.moveTasksAtRowsToRow(spreadTaskRows(project, 5000), uint64_t(project.numberOfVisibleTasks()));
+              } },
+            { "undo", taskMovesUndoStep } });
+}
+BENCHMARK(BM_MoveFiveThousandRows)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_CopyFiveThousandTasksFromAnotherDocument(benchmark::State& state)
+{
+    PLDocument source;
+    fillGeneratedPlan(*source.project(), 50000);
+    source.project()->applyTaskFilter();
+    // The first ten groups with their summaries: links and assignments among them come along.
+    const QList<std::shared_ptr<PLTask>> tasks = source.project()->tasks().mid(1, 5000);
+    runTaskMovesSteps(state,
+        { { "copy",
+              [&tasks](PLDocument& document) {
+                  PLProject& project = *document.project();
+                  project.setShowSchedulingMessages(false);
+                  project.copyTasks(tasks, uint64_t(project.numberOfVisibleTasks()));
+              } },
+            { "undo", taskMovesUndoStep } });
+}
+BENCHMARK(BM_CopyFiveThousandTasksFromAnotherDocument)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_BulkTaskEdits(benchmark::State& state)
+{
+    runTaskMovesSteps(state,
+        { { "clear_5000",
+              [](PLDocument& document) {
+                  PLProject& project = *document.project();
+                  project.clearTasksAtRows(spreadTaskRows(project, 5000));
+              } },
+            { "clear_undo", taskMovesUndoStep },
+            { "assign_10000",
+                [](PLDocument& document) {
+                    PLProject& project = *document.project();
+                    project.assignRessourcesToTasksAtRows(
+                        { project.resources().last()->name() }, spreadTaskRows(project, 10000));
+                } },
+            { "assign_undo", taskMovesUndoStep },
+            { "shift_10000",
+                [](PLDocument& document) {
+                    PLProject& project = *document.project();
+                    project.moveTasksAtRowsByDays(spreadTaskRows(project, 10000), 2);
+                } },
+            { "shift_undo", taskMovesUndoStep } });
+}
+BENCHMARK(BM_BulkTaskEdits)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
