@@ -5,6 +5,7 @@
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLResourceFields.h"
+#include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNumberFormatter.h"
 
