@@ -49,11 +49,20 @@ QString PLProject::validResourceNameWithName(const QString& name) const
     }
     if (isValidResourceName(base))
         return base;
-    // A name taken by every number up to the limit keeps its last try, so the loop always ends.
-    for (int64_t number = counter >= 2 ? counter : 1; number < counter + 100000; ++number) {
+    // A name taken by every number up to the limit keeps its last try, so the loop always ends. Numbers below
+    // the one a previous search answered are still taken while names are only added: the search goes on there,
+    // so that naming many resources from one base costs each name a constant time.
+    const int64_t first = counter >= 2 ? counter : 1;
+    Lookups::ResourceNames& names = m_lookups->resourceNames;
+    names.ensure(m_resources);
+    const QString searchKey = Lookups::ResourceNames::key(base) + QLatin1Char('\n') + QString::number(first);
+    for (int64_t number = std::max(first, names.nextNumbers.value(searchKey, first)); number < counter + 100000;
+         ++number) {
         const QString candidate = QStringLiteral("%1 %2").arg(base).arg(number);
-        if (isValidResourceName(candidate))
+        if (isValidResourceName(candidate)) {
+            names.nextNumbers.insert(searchKey, number);
             return candidate;
+        }
     }
     return QStringLiteral("%1 %2").arg(base).arg(counter + 100000);
 }
