@@ -30,6 +30,7 @@
 
 class PLAssignment;
 struct PLAssignmentsUndoRecord;
+struct PLResourceUndoDictionary;
 class PLCalcCalendarCache;
 class PLColumnDescription;
 class PLContentViewDisplayConfig;
@@ -158,6 +159,9 @@ public:
     // Back pointers
 
     PLDocumentInterface* document() const { return m_document; }
+    /// Expires with the project: work deferred to a later turn of the event loop (an answer of the user)
+    /// checks it before it touches the project, whose document may have closed meanwhile.
+    std::weak_ptr<const void> lifetimeToken() const { return m_lifetime; }
     void setDocument(PLDocumentInterface* document) { m_document = document; }
     /// The document's window controller; null without a document.
     PLDocumentWindowControllerInterface* controller() const;
@@ -389,6 +393,33 @@ public:
     void checkSummaryGraphsForTaskDeletion(const PLTask& task, PLTaskUndoDictionary& undoDictionary);
     /// Removes the task and its subtree without undo or notification; a running batch of tasks calculates.
     bool removeTask(PLTask* task);
+
+    // Moving and copying tasks (rows of the row list)
+
+    /// Where tasks dropped at a row go: under parent, from index on; before is the task ahead of the place.
+    struct TaskDropPlace
+    {
+        PLTask* parent = nullptr;
+        int64_t index = 1;
+        PLTask* before = nullptr;
+    };
+    /// The place of tasks dropped at the row: before the row's task under the summary the task above gives,
+    /// after the hidden subtree of a collapsed summary shown just above, at the end past the last row.
+    TaskDropPlace taskDropPlace(uint64_t row) const;
+    /// Moves the tasks at the rows, each with its subtree, as one block to the place of the row; false for
+    /// the rows' own place, a summary moved into its own subtree and a row past the rows.
+    bool moveTasksAtRows(const PLIndexSet& rows, uint64_t toRow);
+    /// Replay of a move: the tasks go back to the places and summaries of their snapshots, with the links the
+    /// move removed.
+    void moveTasksWithUndoDict(const std::shared_ptr<PLTaskUndoDictionary>& undoDictionary);
+    /// Removes the links between a moved task and its summary task.
+    void checkLinksForMoveTask(PLTask& task);
+    /// The first element of the list with the task's UID; null when none.
+    static std::shared_ptr<PLTask> findTask(const PLTask& task, const QList<std::shared_ptr<PLTask>>& tasks);
+    /// Inserts copies of the tasks (outline order, summaries before their children; possibly of another
+    /// project) at the row, with the links among them, their assignments, calendars and custom styles. Other
+    /// documents' resources go through the check of copied resources, which may ask first.
+    void copyTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t toRow);
 
     // Collapse, expand, indent and outdent (rows of the row list)
 
@@ -623,6 +654,44 @@ public:
     /// Removes the links at the positions of the task's predecessor (successor) list.
     void removePredecessorLinks(const PLIndexSet& positions, PLTask* task);
     void removeSuccessorLinks(const PLIndexSet& positions, PLTask* task);
+
+    // Moving and copying resources, and the undo records of resource operations
+
+    /// A new, empty undo record of resources.
+    std::shared_ptr<PLResourceUndoDictionary> resourceUndoDictionary() const;
+    /// Adds the resource (or a copy of it with copy) unless its UID is there, its assignments and snapshots
+    /// of their tasks; each at most once.
+    void addResourceToUndoDictionary(
+        const std::shared_ptr<PLResource>& resource, PLResourceUndoDictionary& undoDictionary, bool copy);
+    /// Moves the resources as one block before the resource at the row (the end for a row past the last);
+    /// false for no resources and for a row that is the first resource's own place or the one after it.
+    bool moveResources(const QList<std::shared_ptr<PLResource>>& resources, uint64_t toRow);
+    /// Replay of a move: puts the resources named by the record's copies back at the copies' numbers.
+    void moveResourcesWithUndoDict(const std::shared_ptr<PLResourceUndoDictionary>& undoDictionary);
+    /// The first element of the list with the resource's UID; null when none.
+    static std::shared_ptr<PLResource> findResource(
+        const PLResource& resource, const QList<std::shared_ptr<PLResource>>& resources);
+    /// Inserts copies of the resources (new UID, GUID and valid name, no assignments; calendars of another
+    /// project matched into this one) at the index of the resource list; false for none.
+    bool copyResources(const QList<std::shared_ptr<PLResource>>& resources, uint64_t toIndex);
+    /// copyResources that answers the copies in order (empty for none).
+    QList<std::shared_ptr<PLResource>> plCopyResources(
+        const QList<std::shared_ptr<PLResource>>& resources, uint64_t toIndex);
+    /// What the check of resources from another document answers: always true, and the list with the
+    /// resources taken in place of the given ones.
+    using PLCopiedResourcesHandler = std::function<void(bool, const QList<std::shared_ptr<PLResource>>&)>;
+    /// Checks resources from another document against this project's: one of the same name and type may be
+    /// taken in their place (the user is asked while scheduling messages are shown), the others are copied
+    /// in as one undo step. The handler runs once, now or after the answer.
+    void validateCopiedOrDraggedResources(
+        const QList<std::shared_ptr<PLResource>>& resources, PLCopiedResourcesHandler completionHandler);
+    /// The inverse of every insertion of resources: removes those at the indexes with their assignments.
+    void removeResourcesAtIndexes(const PLIndexSet& indexes);
+    /// The inverse of a removal: puts the record's resources, assignments, task values and graphs back.
+    void insertResourcesWithUndoDict(const std::shared_ptr<PLResourceUndoDictionary>& undoDictionary);
+    /// Takes the resource graphs of the resource out of every timeline view, recording them.
+    void checkResourceUsageGraphsForResourceDeletion(
+        const PLResource& resource, PLResourceUndoDictionary& undoDictionary);
 
     // Creating and removing resources (beside the moves and copies)
 
@@ -1318,6 +1387,25 @@ private:
         const QList<std::shared_ptr<PLAssignment>>& removed, PLTask& task, PLAssignmentsUndoRecord& record);
     /// Kinds 1 and 2 of the remembered change: the task is put back silently and the alternative applied.
     void applyAssignmentListChangeOption(uint64_t option);
+    /// The number of tasks below the summary.
+    uint64_t countOfSubtree(const PLTask& summary) const;
+    /// Takes a link out of both tasks' lists and the project's list (a move's link to the new summary).
+    void removeLinkForMove(const std::shared_ptr<PLLink>& link);
+    /// This project's calendar for a copied task's own calendar: the same-named one when equal, else a copy
+    /// under a free name (" 2", " 3", ...) added to the project.
+    std::shared_ptr<PLCalendar> calendarForCopiedTask(const std::shared_ptr<PLCalendar>& source);
+    /// Imports the custom styles that the copy names and this project lacks from the source's project.
+    void importCustomStylesOfCopiedTask(const PLTask& copy, const PLProject& sourceProject);
+    /// The index of that very resource in the list; PLNotFound when it is not there.
+    uint64_t indexOfResourceObject(const PLResource* resource) const;
+    /// Takes a resource out of the lists with its assignments (which it keeps), its graphs and its events.
+    void takeResourceOut(const std::shared_ptr<PLResource>& resource, PLResourceUndoDictionary& undoDictionary,
+        QSet<const PLAssignment*>& leavingAssignments);
+    /// Takes those very assignments out of the project's list in one pass (their tasks and resources keep
+    /// them).
+    void takeAssignmentsOutOfList(const QSet<const PLAssignment*>& assignments);
+    /// Gives a resource copied from another project a base calendar of this project.
+    void adoptCalendarOfCopiedResource(PLResource& copy);
     /// Appends to the assignment list, keeping the look-ups in step (no task or resource is told).
     void appendAssignmentToList(const std::shared_ptr<PLAssignment>& assignment);
     void addChildRowsToSelection(const PLTask& summary, PLIndexSet& ids) const;
@@ -1351,6 +1439,7 @@ private:
     QString m_selectedResourceColumn;
     PLTask* m_lastTask = nullptr;
     std::unique_ptr<Lookups> m_lookups;
+    std::shared_ptr<const void> m_lifetime = std::make_shared<int>(0);
     std::shared_ptr<PLCalcCalendarCache> m_calcCalendarCache;
 
     // Calendars

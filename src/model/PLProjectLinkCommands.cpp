@@ -129,22 +129,20 @@ void PLProject::runRowLinkChain(
                 } else {
                     std::weak_ptr<PLTask> weakSuccessor
                         = std::static_pointer_cast<PLTask>(successor->shared_from_this());
-                    // The answer comes later: a project closed meanwhile (its summary task gone) is left alone.
-                    std::weak_ptr<PLTask> weakProjectTask = projectTask();
                     showSchedulingMessage(PLSchedulingMessageKind::StartBeforeProjectStart, message, successor,
-                        [this, link, chain, currentRow, weakSuccessor, weakProjectTask](int64_t selectedOption) {
-                            dispatchAsyncMain(
-                                [this, link, chain, currentRow, weakSuccessor, weakProjectTask, selectedOption] {
-                                    if (weakProjectTask.expired())
-                                        return;
-                                    // The first option keeps the successor as it was: without the link.
-                                    if (selectedOption <= 0) {
-                                        removeLink(link, false, false);
-                                        removeLinkFromUndoDictionary(link.get(), chain->record);
-                                    }
-                                    const auto successor = weakSuccessor.lock();
-                                    continueRowLinkChain(successor.get(), currentRow, chain);
-                                });
+                        [this, link, chain, currentRow, weakSuccessor, alive = lifetimeToken()](
+                            int64_t selectedOption) {
+                            dispatchAsyncMain([this, link, chain, currentRow, weakSuccessor, selectedOption, alive] {
+                                if (alive.expired())
+                                    return;
+                                // The first option keeps the successor as it was: without the link.
+                                if (selectedOption <= 0) {
+                                    removeLink(link, false, false);
+                                    removeLinkFromUndoDictionary(link.get(), chain->record);
+                                }
+                                const auto successor = weakSuccessor.lock();
+                                continueRowLinkChain(successor.get(), currentRow, chain);
+                            });
                         });
                     return;
                 }

@@ -14,6 +14,7 @@
 #include "model/PLTimephasedData.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 
 namespace {
 
@@ -294,7 +295,8 @@ QVariantMap snapshotOfResource(const PLResource& r)
     add("percentWorkComplete", number(r.percentWorkComplete()));
     add("overAllocated", r.overAllocated());
     add("baseCalendar", r.baseCalendar() ? r.baseCalendar()->identifier() : QStringLiteral("<none>"));
-    add("calendar", r.calendar()->description());
+    // The calendar's content; its UID is numbered anew whenever the project's calendars change.
+    add("calendar", r.calendar()->description().remove(QRegularExpression(QStringLiteral("<UID>[0-9]+</UID>"))));
     QVariantList tableA;
     for (const auto& row : r.costRateTables()[0]) {
         tableA.append(QVariantList { number(row->startDate()), number(row->endDate()), row->standardRate(),
