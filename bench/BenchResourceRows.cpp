@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -34,18 +35,19 @@ void fillWorkers(PLProject& project, int64_t count)
 // Creating 2,000 resources named from "Resource" before the middle row of a project of 10,000 resources.
 void BM_CreateResourcesInLargeProject(benchmark::State& state)
 {
+    std::unique_ptr<PLDocument> document;
     for (auto _ : state) {
         state.PauseTiming();
-        PLDocument document;
-        PLProject& project = *document.project();
+        document.reset();
+        document = std::make_unique<PLDocument>();
+        PLProject& project = *document->project();
         fillWorkers(project, 10000);
         state.ResumeTiming();
         project.createResources(2000, PLResourceType::Work, 5000);
         benchmark::DoNotOptimize(project.resources().data());
-        state.PauseTiming();
     }
 }
-BENCHMARK(BM_CreateResourcesInLargeProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateResourcesInLargeProject)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Copying 1,000 resources of another document (new identities, valid names, calendars matched) into a project of 10,000
 // resources.
@@ -53,18 +55,19 @@ void BM_CopyResourcesFromAnotherDocument(benchmark::State& state)
 {
     PLDocument source;
     fillWorkers(*source.project(), 1000);
+    std::unique_ptr<PLDocument> document;
     for (auto _ : state) {
         state.PauseTiming();
-        PLDocument document;
-        PLProject& project = *document.project();
+        document.reset();
+        document = std::make_unique<PLDocument>();
+        PLProject& project = *document->project();
         fillWorkers(project, 10000);
         state.ResumeTiming();
         project.copyResources(source.project()->resources(), 5000);
         benchmark::DoNotOptimize(project.resources().data());
-        state.PauseTiming();
     }
 }
-BENCHMARK(BM_CopyResourcesFromAnotherDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyResourcesFromAnotherDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 /// A plan of `count` tasks under 100 summaries, each linked to the one before it in its group, with 1,000 resources:
 /// every second task assigned to one of the first 500.
