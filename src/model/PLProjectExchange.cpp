@@ -25,7 +25,8 @@ bool PLProject::isValidResourceName(const QString& name) const
         return false;
     if (name.contains(u'(') || name.contains(u')'))
         return false;
-    return !resourceWithName(name);
+    // The name index answers whether the name is taken without a walk of the list.
+    return !m_lookups->resourceNames.contains(m_resources, name);
 }
 
 QString PLProject::validResourceNameWithName(const QString& name) const
