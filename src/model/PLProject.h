@@ -513,6 +513,32 @@ public:
     std::shared_ptr<PLResource> resourceWithGuid(const QString& guid) const;
     /// The first resource in list order whose name equals the given one ignoring case.
     std::shared_ptr<PLResource> resourceWithName(const QString& name) const;
+    /// A resource of the list changed its name (the name index follows).
+    void resourceWasRenamed(const QString& from, const QString& to);
+    qsizetype numberOfResources() const { return m_resources.size(); }
+    /// Null for an index outside the list.
+    std::shared_ptr<PLResource> resourceAtIndex(int64_t index) const;
+    /// The index of that very resource; PLNotFound when it is not in the list.
+    uint64_t indexOfResource(const PLResource* resource) const;
+    /// A new list of all resources in the order of their names (ignoring case).
+    QList<std::shared_ptr<PLResource>> resourcesSortedByName() const;
+    qsizetype numberOfVisibleResources() const { return m_visibleResources.size(); }
+    /// Null for a row outside the rows.
+    std::shared_ptr<PLResource> resourceAtRow(int64_t row) const;
+    /// The row of that very resource; PLNotFound when no row shows it.
+    uint64_t rowForResource(const PLResource* resource) const;
+    /// Sorts the resource list for good by up to three keys "column|asc" or "column|desc" (none: by ID), with
+    /// undo; the current view loses its own sort keys.
+    void sortResources(const QStringList& sortKeys);
+    /// Puts a previous resource list back (the undo and redo of the sort).
+    void undoSortResources(const QList<std::shared_ptr<PLResource>>& previous);
+    /// Sorts the rows only (none: by ID).
+    void sortVisibleResources(const QStringList& sortKeys);
+    /// The sort keys of the current view's table; none for a view without tables.
+    QStringList resourceRowSortKeys() const;
+    void removeFilterForResources();
+    /// The current view's sort keys changed: sorts the rows.
+    void resourceOrderDidChange();
     const QList<std::shared_ptr<PLAssignment>>& assignments() const { return m_assignments; }
     int64_t numberOfAssignments() const { return m_assignments.size(); }
     /// Null for an index outside the list.
@@ -690,6 +716,67 @@ public:
     /// Takes the resource graphs of the resource out of every timeline view, recording them.
     void checkResourceUsageGraphsForResourceDeletion(
         const PLResource& resource, PLResourceUndoDictionary& undoDictionary);
+
+    // Creating and removing resources (beside the moves and copies)
+
+    /// A new named resource of the type appended to the list, as one undo step.
+    std::shared_ptr<PLResource> createResourceOfType(PLResourceType type);
+    std::shared_ptr<PLResource> createResource();
+    /// count new named resources of the type before the resource at the row, as one undo step; false for 0.
+    bool createResources(uint64_t count, PLResourceType type, int64_t atRow);
+    /// Puts the resource before the resource at the row (the end for a row past the last) into the list and the
+    /// rows, without undo or notification; its index in the list.
+    int64_t insertResourceAtRow(const std::shared_ptr<PLResource>& resource, int64_t row);
+    /// Inserts the resources before the resource at the row (the end for a row past the last), giving those of
+    /// another project this one, a new UID and GUID and a rebuilt calendar, each a valid name; one undo step.
+    void insertResources(const QList<std::shared_ptr<PLResource>>& resources, int64_t atRow);
+    /// Removes the resources at the rows, asking first for each one with assignments.
+    void removeResourcesAtRows(const PLIndexSet& rows);
+    /// Removes the resources, asking first for each one with assignments.
+    void removeResources(const QList<std::shared_ptr<PLResource>>& resources);
+    /// Removes the resources with their assignments and graphs as one undo step, without asking.
+    void removeResourcesWithoutAsking(const QList<std::shared_ptr<PLResource>>& resources);
+    /// Takes over the calendars, resources, tasks, links and assignments of another loaded project, its tasks
+    /// below the task at the visible row, as one undo step; the source must not be used afterwards.
+    void insertProject(PLProject& source, int64_t atRow);
+
+    // Notes, images and attachments of rows and assignments (the window chooses the files and formats)
+
+    void clearNotesOfResourcesAtRows(const PLIndexSet& rows);
+    void clearNotesOfTasksAtRows(const PLIndexSet& rows);
+    /// Replays of a record GUID -> previous value (the null object for none); each registers its inverse.
+    void undoClearNotesOfResources(const QVariantMap& record);
+    void undoClearNotesOfTasks(const QVariantMap& record);
+    /// Gives each entry at the rows an image read from the file; false with the error, changing nothing, for a
+    /// file that is no readable image.
+    bool addImageToResourcesAtRows(const PLIndexSet& rows, const QString& imageFile, PLError* error);
+    bool addImageToTasksAtRows(const PLIndexSet& rows, const QString& imageFile, PLError* error);
+    void removeImageFromResourcesAtRows(const PLIndexSet& rows);
+    void removeImageFromTasksAtRows(const PLIndexSet& rows);
+    void undoChangeResourceImages(const QVariantMap& record);
+    void undoChangeImages(const QVariantMap& record);
+    /// Writes the image of the entry at the first row in the chosen format ("tiff", "bmp", "gif", "jpg", "png";
+    /// TIFF for any other); false without error when there is none to save, with the error when the write fails.
+    bool saveImageOfResourcesAtRows(const PLIndexSet& rows, const QString& path, const QString& format, PLError* error);
+    bool saveImageOfTasksAtRows(const PLIndexSet& rows, const QString& path, const QString& format, PLError* error);
+    /// Attaches the file, embedded, to each task at the rows; false with the error for a file that cannot be read.
+    bool addAttachmentToTasksAtRows(const PLIndexSet& rows, const QString& file, PLError* error);
+    void removeAttachmentFromTasksAtRows(const PLIndexSet& rows);
+    void undoChangeAttachments(const QVariantMap& record);
+    /// Saves the attachments of the tasks at the rows: for one row to the file target, for several into the
+    /// folder target under their names (numbered where taken). Linked files are copied. The saved files, which
+    /// are opened too when asked; the error of the first failure.
+    QStringList saveAttachmentsOfTaskAtRow(const PLIndexSet& rows, const QString& target, bool open, PLError* error);
+    /// Opens the attachments of the tasks at the rows: embedded ones from a private temporary folder.
+    bool openAttachmentsOfTaskAtRow(const PLIndexSet& rows, PLError* error);
+    /// The window's way of opening a file with the system's application (null: files are not opened).
+    static void setOpenFileHandler(std::function<bool(const QString& path)> handler);
+    bool addImageToAssignments(
+        const QList<std::shared_ptr<PLAssignment>>& assignments, const QString& imageFile, PLError* error);
+    void removeImageFromAssignments(const QList<std::shared_ptr<PLAssignment>>& assignments);
+    void undoChangeAssignmentImages(const QVariantMap& record);
+    bool saveImageOfAssignments(const QList<std::shared_ptr<PLAssignment>>& assignments, const QString& path,
+        const QString& format, PLError* error);
 
     // What the exchange readers fill a new project with
 

@@ -19,6 +19,7 @@ void PLProject::insertResourceAtIndex(const std::shared_ptr<PLResource>& resourc
     const bool append = index >= m_resources.size();
     m_resources.insert(std::clamp<int64_t>(index, 0, m_resources.size()), resource);
     resource->setIndexedByProject(true);
+    m_lookups->resourceNames.inserted(resource->name());
     if (append)
         m_lookups->resources.appended(m_resources);
     else
@@ -30,6 +31,7 @@ void PLProject::removeResourceFromList(const PLResource* resource)
     const auto matches = [resource](const auto& element) { return element.get() == resource; };
     if (m_resources.removeIf(matches) > 0) {
         const_cast<PLResource*>(resource)->setIndexedByProject(false);
+        m_lookups->resourceNames.removed(resource->name());
         m_lookups->resources.invalidate();
     }
     m_visibleResources.removeIf(matches);

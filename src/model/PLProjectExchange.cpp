@@ -25,7 +25,8 @@ bool PLProject::isValidResourceName(const QString& name) const
         return false;
     if (name.contains(u'(') || name.contains(u')'))
         return false;
-    return !resourceWithName(name);
+    // The name index answers whether the name is taken without a walk of the list.
+    return !m_lookups->resourceNames.contains(m_resources, name);
 }
 
 QString PLProject::validResourceNameWithName(const QString& name) const
@@ -49,11 +50,20 @@ QString PLProject::validResourceNameWithName(const QString& name) const
     }
     if (isValidResourceName(base))
         return base;
-    // A name taken by every number up to the limit keeps its last try, so the loop always ends.
-    for (int64_t number = counter >= 2 ? counter : 1; number < counter + 100000; ++number) {
+    // A name taken by every number up to the limit keeps its last try, so the loop always ends. Numbers below
+    // the one a previous search answered are still taken while names are only added: the search goes on there,
+    // so that naming many resources from one base costs each name a constant time.
+    const int64_t first = counter >= 2 ? counter : 1;
+    Lookups::ResourceNames& names = m_lookups->resourceNames;
+    names.ensure(m_resources);
+    const QString searchKey = Lookups::ResourceNames::key(base) + QLatin1Char('\n') + QString::number(first);
+    for (int64_t number = std::max(first, names.nextNumbers.value(searchKey, first)); number < counter + 100000;
+         ++number) {
         const QString candidate = QStringLiteral("%1 %2").arg(base).arg(number);
-        if (isValidResourceName(candidate))
+        if (isValidResourceName(candidate)) {
+            names.nextNumbers.insert(searchKey, number);
             return candidate;
+        }
     }
     return QStringLiteral("%1 %2").arg(base).arg(counter + 100000);
 }

@@ -168,4 +168,5 @@ void PLProject::applyResourceFilter()
         if (!filter || filter->isPassedByEntry(*resource))
             m_visibleResources.append(resource);
     }
+    sortVisibleResources(resourceRowSortKeys());
 }

@@ -131,8 +131,74 @@ struct PLProject::Lookups
     /// The position of that very object in its list.
     template <class T> using Positions = PositionMap<T, const T*, ObjectOf<T>>;
 
+    /// How many resources have each name (case-folded; unnamed ones are left out), kept in step with the list
+    /// and the renames, so that a name is checked in constant time; and, per base name and first number, the
+    /// number a search for a free "base n" got to, which holds while names are only added.
+    struct ResourceNames
+    {
+        QHash<QString, qsizetype> counts;
+        QHash<QString, int64_t> nextNumbers;
+        /// The resources counted; -1 before the first use. A list of another size is counted again.
+        qsizetype counted = -1;
+
+        static QString key(const QString& name) { return name.toCaseFolded(); }
+        void ensure(const QList<std::shared_ptr<PLResource>>& list)
+        {
+            if (counted == list.size())
+                return;
+            counts.clear();
+            nextNumbers.clear();
+            counts.reserve(list.size());
+            for (const auto& resource : list)
+                add(resource->name());
+            counted = list.size();
+        }
+        bool contains(const QList<std::shared_ptr<PLResource>>& list, const QString& name)
+        {
+            ensure(list);
+            return !name.isEmpty() && counts.contains(key(name));
+        }
+        void add(const QString& name)
+        {
+            if (!name.isEmpty())
+                ++counts[key(name)];
+        }
+        void remove(const QString& name)
+        {
+            nextNumbers.clear();
+            if (name.isEmpty())
+                return;
+            const auto it = counts.find(key(name));
+            if (it != counts.end() && --it.value() <= 0)
+                counts.erase(it);
+        }
+        /// A resource of the list was added to it or taken out of it.
+        void inserted(const QString& name)
+        {
+            if (counted < 0)
+                return;
+            add(name);
+            ++counted;
+        }
+        void removed(const QString& name)
+        {
+            if (counted < 0)
+                return;
+            remove(name);
+            --counted;
+        }
+        void renamed(const QString& from, const QString& to)
+        {
+            if (counted < 0)
+                return;
+            remove(from);
+            add(to);
+        }
+    };
+
     Identities<PLTask> tasks;
     Identities<PLResource> resources;
+    ResourceNames resourceNames;
     Identities<PLAssignment> assignments;
     Positions<PLTask> taskPositions;
     Positions<PLTask> rowPositions;

@@ -1,5 +1,6 @@
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
+#include "model/PLProjectLookups.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "model/PLWBSMask.h"
@@ -61,6 +62,9 @@ bool PLProject::isValidWBSCode(const QString& code, const PLTask& task, QString*
 
 std::shared_ptr<PLResource> PLProject::resourceWithName(const QString& name) const
 {
+    // The name index answers the usual question, whether the name is taken, without a walk of the list.
+    if (!m_lookups->resourceNames.contains(m_resources, name))
+        return nullptr;
     for (const auto& resource : m_resources) {
         if (resource->name().compare(name, Qt::CaseInsensitive) == 0)
             return resource;

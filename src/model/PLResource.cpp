@@ -188,6 +188,10 @@ QString PLResource::stringValue() const
 
 void PLResource::setName(const QString& name)
 {
+    if (isIndexedByProject() && name != m_name) {
+        if (PLProject* owner = project())
+            owner->resourceWasRenamed(m_name, name);
+    }
     m_name = name;
     if (name.isEmpty())
         return;

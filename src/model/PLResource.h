@@ -109,6 +109,33 @@ public:
     /// recalculation); false when the text was not taken (for rates: when neither rate nor format changed).
     bool setStringValue(const QString& value, const QString& forColumn, const PLTextReadOptions& options) override;
 
+    // Field edits by column identifier (the sheet, the inspector and the grid)
+
+    /// Whether the cell of the identifier may be edited for this resource's type, budget state and assignments.
+    bool isFieldEditable(const QString& column) const override;
+    /// Refuses what isFieldEditable refuses (without a message) and what the static form refuses, and a name
+    /// another resource of the project has in any case.
+    bool isValidValue(const QVariant& value, const QString& forColumn, QString* errorDescription) const override;
+    /// The validation of a value for several resources at once (no resource to ask).
+    static bool isValidValue(
+        const QVariant& value, const QString& forColumn, QString* errorDescription, const PLProject* project);
+    /// Validates (not while an undo is replayed; a refusal beeps), applies the value to the field, makes a blank
+    /// row a resource, registers the inverse, tells the project and posts PLResourceDidChange. The handler is
+    /// called exactly once, before the return, with the result. False when refused or unchanged.
+    bool setValue(const QVariant& value, const QString& forColumn, bool notify, bool registerUndo,
+        PLCompletion completionHandler) override;
+    /// Applies an undo record of a field edit without validation and registers the redo.
+    void setValueForUndo(const QVariantMap& record);
+    /// The grid's entry: the value without its own undo, then on success the new row height, one undo record for
+    /// both (its undo puts the old height back too) and the notification.
+    void setValueRowHeight(const QVariant& value, int64_t rowHeight, const QString& forColumn, const QString& ofTable,
+        const QString& inView, bool notify, bool registerUndo);
+    /// What an edit of the column changes, taken before it (a QVariantMap): the old value, and for the edits that
+    /// change more than their field (name, type, rates, calendar) what puts that back too.
+    QVariant undoValuesForColumn(const QString& column) const override;
+    /// The undo value of one identifier: its stored value (also on a blank row), or the null object.
+    QVariant valueForUndoDictionaryAndColumn(const QString& column) const;
+
     const QString& initials() const { return m_initials; }
     void setInitials(const QString& initials) { m_initials = initials; }
     const QString& materialLabel() const { return m_materialLabel; }
@@ -401,7 +428,19 @@ public:
         std::shared_ptr<PLResource> resource, PLMSPDIReadContext* context);
 
 private:
-    QVariant fieldValue(PLResourceField field) const;
+    /// asStored: a blank row answers its stored values too (the undo values of its first edit).
+    QVariant fieldValue(PLResourceField field, bool asStored = false) const;
+    /// The outcome of one branch of the field setter.
+    struct FieldEditResult
+    {
+        bool applied;
+        bool needsRecalc;
+    };
+    FieldEditResult applyFieldValue(const QVariant& value, const QString& column);
+    FieldEditResult applyRecordedState(const QVariantMap& state, PLResourceField field);
+    FieldEditResult applyRate(const QVariant& value, bool standard);
+    void registerFieldUndo(const QString& column, const QVariant& undoValues, bool wasNull, QVariantMap record);
+    void undoFieldValueWithRowHeight(const QVariantMap& record);
     /// The fields an imported type change leaves behind.
     void cleanUpImportedType();
     /// storedValue: the value is the other resource's sortValue (figures, not texts).

@@ -186,7 +186,7 @@ QVariant PLResource::valueForColumn(const QString& column) const
     return fieldValue(*field);
 }
 
-QVariant PLResource::fieldValue(PLResourceField field) const
+QVariant PLResource::fieldValue(PLResourceField field, bool asStored) const
 {
     switch (field) {
     case R::Guid:
@@ -198,7 +198,7 @@ QVariant PLResource::fieldValue(PLResourceField field) const
     default:
         break;
     }
-    if (m_isNull)
+    if (m_isNull && !asStored)
         return {};
     const PLProject* project = this->project();
     const bool workResource = m_type == PLResourceType::Work;

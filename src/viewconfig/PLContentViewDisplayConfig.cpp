@@ -417,6 +417,8 @@ void PLContentViewDisplayConfig::setOrderByColumnNames(const QStringList& names)
     m_orderByColumnNames = names;
     if (m_project && filterType() == 1)
         m_project->taskOrderDidChange();
+    else if (m_project && filterType() == 2)
+        m_project->resourceOrderDidChange();
 }
 
 bool PLContentViewDisplayConfig::isCustomSortWithIdentityColumn(const QString& identityColumn) const

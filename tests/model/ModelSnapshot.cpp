@@ -14,6 +14,7 @@
 #include "model/PLTimephasedData.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 
 namespace {
 
@@ -254,6 +255,59 @@ QVariantMap snapshotOfTask(const PLTask& t)
     return s;
 }
 
+QVariantMap snapshotOfResource(const PLResource& r)
+{
+    QVariantMap s = snapshotOfEntryData(r);
+    const auto add = [&s](const char* key, const QVariant& value) { s.insert(QLatin1String(key), value); };
+    add("name", r.name());
+    add("initials", r.initials());
+    add("materialLabel", r.materialLabel());
+    add("code", r.code());
+    add("emailAddress", r.emailAddress());
+    add("group", r.group());
+    add("phone", r.phone());
+    add("state", r.state());
+    add("country", r.country());
+    add("zip", r.zip());
+    add("city", r.city());
+    add("street", r.street());
+    add("tags", r.tags());
+    add("type", storedValue(r.type()));
+    add("isNull", r.storedIsNull());
+    add("maxUnits", r.maxUnits());
+    add("generic", r.generic());
+    add("budget", r.budget());
+    add("accrueAt", storedValue(r.accrueAt()));
+    add("standardRate", r.standardRate());
+    add("standardRateFormat", storedValue(r.standardRateFormat()));
+    add("overtimeRate", r.overtimeRate());
+    add("overtimeRateFormat", storedValue(r.overtimeRateFormat()));
+    add("costPerUse", r.costPerUse());
+    add("start", number(r.start()));
+    add("finish", number(r.finish()));
+    add("work", r.work());
+    add("actualWork", r.actualWork());
+    add("overtimeWork", r.overtimeWork());
+    add("actualOvertimeWork", r.actualOvertimeWork());
+    add("cost", r.cost());
+    add("actualCost", r.actualCost());
+    add("overtimeCost", r.overtimeCost());
+    add("percentWorkComplete", number(r.percentWorkComplete()));
+    add("overAllocated", r.overAllocated());
+    add("baseCalendar", r.baseCalendar() ? r.baseCalendar()->identifier() : QStringLiteral("<none>"));
+    // The calendar's content; its UID is numbered anew whenever the project's calendars change.
+    add("calendar", r.calendar()->description().remove(QRegularExpression(QStringLiteral("<UID>[0-9]+</UID>"))));
+    QVariantList tableA;
+    for (const auto& row : r.costRateTables()[0]) {
+        tableA.append(QVariantList { number(row->startDate()), number(row->endDate()), row->standardRate(),
+            storedValue(row->standardRateFormat()), row->overtimeRate(), storedValue(row->overtimeRateFormat()),
+            row->costPerUse() });
+    }
+    add("costRateTableA", tableA);
+    add("assignments", identities(r.assignments(), [](const PLAssignment& a) { return a.guid(); }));
+    return s;
+}
+
 QVariantMap snapshotOfProject(const PLProject& p)
 {
     QVariantMap s;
@@ -263,7 +317,7 @@ QVariantMap snapshotOfProject(const PLProject& p)
         tasks.append(snapshotOfTask(*task));
     add("tasks", tasks);
     add("visibleTasks", identities(p.visibleTasks(), [](const PLTask& t) { return t.guid(); }));
-    add("resources", identities(p.resources(), [](const PLResource& r) { return r.guid(); }));
+    add("resources", identities(p.resources(), [](const PLResource& r) { return snapshotOfResource(r); }));
     add("assignments", identities(p.assignments(), [](const PLAssignment& a) { return a.guid(); }));
     add("links", identities(p.links(), [](const PLLink& l) { return snapshotOfLink(l); }));
     add("calendars", identities(p.calendars(), [](const PLCalendar& c) { return c.identifier(); }));

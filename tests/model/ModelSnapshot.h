@@ -4,6 +4,7 @@
 
 class PLBaseline;
 class PLProject;
+class PLResource;
 class PLTask;
 class PLTimephasedData;
 
@@ -14,6 +15,8 @@ class PLTimephasedData;
 QVariantMap snapshotOfTimephasedData(const PLTimephasedData& data);
 QVariantMap snapshotOfBaseline(const PLBaseline& baseline);
 QVariantMap snapshotOfTask(const PLTask& task);
+/// Every field of the resource, its calendar's content, cost-rate table A and its assignments by GUID.
+QVariantMap snapshotOfResource(const PLResource& resource);
 /// Every field of the project, its task list (each task dumped), rows, links, assignments and calendars.
 /// The UID counters are left out: they only grow, and no undo hands a UID back.
 QVariantMap snapshotOfProject(const PLProject& project);

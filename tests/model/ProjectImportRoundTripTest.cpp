@@ -96,6 +96,16 @@ void dropValuesRenewedByEveryRead(QVariantMap& snapshot)
         task = values;
     }
     snapshot.insert(QStringLiteral("tasks"), tasks);
+    // A read numbers resources and their calendars anew (the rows renumber the resources when the window shows
+    // them); the file keeps the rates of the cost-rate tables as single-precision figures.
+    QVariantList resources = snapshot.value(QStringLiteral("resources")).toList();
+    for (QVariant& resource : resources) {
+        QVariantMap values = resource.toMap();
+        for (const char* key : { "uid", "ID", "calendar", "costRateTableA" })
+            values.remove(QLatin1String(key));
+        resource = values;
+    }
+    snapshot.insert(QStringLiteral("resources"), resources);
 }
 
 struct RoundTrip
