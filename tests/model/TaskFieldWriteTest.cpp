@@ -96,6 +96,8 @@ TEST_F(TaskFieldWrite, EachColumnStoresItsFieldAndUndoThenRedoRestoresTheWholeSt
         { "PLTaskName", QStringLiteral("Frame"), QStringLiteral("Frame"), false },
         { "PLTaskNameForDisclosure", QStringLiteral("Walls"), QStringLiteral("Walls"), false },
         { "PLTaskNotes", QStringLiteral("Bricks"), QStringLiteral("Bricks"), false },
+        { "EntryNotes", QStringLiteral(""), QVariant(), false },
+        { "PLTaskNotes", QStringLiteral("Mortar"), QStringLiteral("Mortar"), false },
         { "EntryNotes", QStringLiteral("Empty"), QVariant(), false },
         { "PLTaskContact", QStringLiteral("Bo"), QStringLiteral("Bo"), false },
         { "PLTaskPriority", 900, QVariant::fromValue<qlonglong>(900), false },
