@@ -448,8 +448,27 @@ std::optional<bool> PLTask::startCheckedFieldEdit(const QVariant& value, const Q
         const int64_t count = project ? project->calendars().size() : 0;
         if (position == inspectorCalendarIndex() || position < -2 || position >= count)
             return same();
+        // The elapsed choice is made before the calendar is checked; a calendar change the user stops
+        // takes it back, so that a refused edit leaves the task as it was.
+        const int32_t format = m_durationFormat;
+        const int32_t oldFormat = m_oldDurationFormat;
         setDurationEnumerated(position == -2);
-        setCalendarWithCheck(project && position >= 0 ? project->calendarAtIndex(position) : nullptr, edit);
+        CheckedEdit calendarEdit = edit;
+        if (format != m_durationFormat) {
+            calendarEdit.handler = [weak = weak_from_this(), format, oldFormat, handler = edit.handler](bool applied) {
+                if (!applied) {
+                    if (const auto self = std::static_pointer_cast<PLTask>(weak.lock())) {
+                        self->m_durationFormat = format;
+                        self->m_oldDurationFormat = oldFormat;
+                        self->rebuildCalcCalendar();
+                    }
+                }
+                if (handler)
+                    handler(applied);
+            };
+        }
+        setCalendarWithCheck(
+            project && position >= 0 ? project->calendarAtIndex(position) : nullptr, std::move(calendarEdit));
         return true;
     }
     case PLTaskField::Predecessors:

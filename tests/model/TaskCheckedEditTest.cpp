@@ -539,6 +539,31 @@ TEST_F(TaskCheckedEdit, ACalendarWithoutCommonTimeWithAWorkResourceAsksAndIgnore
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
+TEST_F(TaskCheckedEdit, AStoppedInspectorCalendarKeepsTheElapsedDurations)
+{
+    const auto mason = appendResource(project, QStringLiteral("Mason"), PLResourceType::Work);
+    project.addAssignment(PLAssignment::assignmentWithProject(&project, build.get(), mason.get(), 1.0));
+    build->setIgnoreResourceCalendar(false);
+    build->setDurationEnumerated(true);
+    build->durationDidChange();
+    settle();
+    ASSERT_EQ(build->valueForColumn(QStringLiteral("PLTaskInspectorCalendar")), QVariant::fromValue<qlonglong>(-2));
+    undo()->removeAllActions();
+
+    // The night shift (position 2) has no hour in common with the resource: the user stops the edit, and
+    // the messages switched off give it up; either way the task keeps counting elapsed time.
+    for (const bool showMessages : { true, false }) {
+        project.setShowSchedulingMessages(showMessages);
+        messages.answer = 0;
+        const QVariantMap before = settledState();
+        const Outcome outcome = edit(*build, "PLTaskInspectorCalendar", 2);
+        EXPECT_EQ(outcome.handled, false) << showMessages;
+        EXPECT_TRUE(build->durationEnumerated()) << showMessages;
+        EXPECT_FALSE(undo()->canUndo()) << showMessages;
+        EXPECT_SAME_STATE(before, settledState());
+    }
+}
+
 TEST_F(TaskCheckedEdit, TheWbsCodeOfASummaryRenumbersItsChildrenWithoutRecalculation)
 {
     NotificationRecorder recorder(PLTaskDidChange, &document);

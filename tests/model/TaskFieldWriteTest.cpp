@@ -1,6 +1,7 @@
 #include "ModelSnapshot.h"
 #include "ProjectTestSupport.h"
 #include "foundation/PLCalendarWeekday.h"
+#include "foundation/PLImage.h"
 #include "model/PLAssignment.h"
 #include "model/PLKanbanColumn.h"
 #include "model/PLModelNotifications.h"
@@ -8,11 +9,13 @@
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNull.h"
 #include "platform/PLUndoManager.h"
+#include "styles/PLColor.h"
 #include "support/NotificationRecorder.h"
 #include "support/TestSchedulingMessages.h"
 #include "support/TestWindowController.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
@@ -93,6 +96,8 @@ TEST_F(TaskFieldWrite, EachColumnStoresItsFieldAndUndoThenRedoRestoresTheWholeSt
         { "PLTaskName", QStringLiteral("Frame"), QStringLiteral("Frame"), false },
         { "PLTaskNameForDisclosure", QStringLiteral("Walls"), QStringLiteral("Walls"), false },
         { "PLTaskNotes", QStringLiteral("Bricks"), QStringLiteral("Bricks"), false },
+        { "EntryNotes", QStringLiteral(""), QVariant(), false },
+        { "PLTaskNotes", QStringLiteral("Mortar"), QStringLiteral("Mortar"), false },
         { "EntryNotes", QStringLiteral("Empty"), QVariant(), false },
         { "PLTaskContact", QStringLiteral("Bo"), QStringLiteral("Bo"), false },
         { "PLTaskPriority", 900, QVariant::fromValue<qlonglong>(900), false },
@@ -107,6 +112,7 @@ TEST_F(TaskFieldWrite, EachColumnStoresItsFieldAndUndoThenRedoRestoresTheWholeSt
         { "PLTaskDurationFormat", 9, 9, false },
         { "PLTaskEstimated", true, true, true },
         { "PLTaskFixedCost", 30.0, 30.0, true },
+        { "PLTaskCost", 75.0, 75.0, true },
         { "PLTaskFixedCostAccrual", 2, 2, true },
         { "PLTaskCustomColumnNumber4", 12.5, 12.5, false },
         { "PLTaskCustomColumnText1", QStringLiteral("red"), QStringLiteral("red"), false },
@@ -498,4 +504,93 @@ TEST_F(TaskFieldWrite, IgnoringResourceCalendarsRebuildsTheAssignmentsCalendarsT
     undo()->undo();
     EXPECT_FALSE(build->ignoreResourceCalendar());
     EXPECT_TRUE(worksSaturday());
+}
+
+TEST_F(TaskFieldWrite, CostsAndTagsHaveNoSameTestAndApplyAnEqualValueAgain)
+{
+    const PLTagList tags { PLColor::colorWithRed(0.2, 0.4, 0.6, 1) };
+    const std::pair<const char*, QVariant> cases[] = {
+        { "PLTaskCost", 150.0 },
+        { "PLTaskFixedCost", 30.0 },
+        { "PLTaskFixedCostAccrual", 1 },
+        { "PLTaskTags", QVariant::fromValue(tags) },
+    };
+    for (const auto& [column, value] : cases) {
+        ASSERT_TRUE(edit(*build, column, value)) << column;
+        undo()->removeAllActions();
+        controller.statuses.clear();
+        NotificationRecorder recorder(PLTaskDidChange, &document);
+        EXPECT_TRUE(edit(*build, column, value)) << column;
+        EXPECT_TRUE(undo()->canUndo()) << column;
+        EXPECT_EQ(recorder.count(), 1) << column;
+    }
+    EXPECT_DOUBLE_EQ(build->fixedCost(), 30);
+    EXPECT_EQ(build->tags(), tags);
+}
+
+TEST_F(TaskFieldWrite, AnImageIsKeptUntilAnotherIsGiven)
+{
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    const auto image = PLImage::imageWithImage(picture);
+    for (const char* column : { "PLTaskImage", "EntryImage" }) {
+        ASSERT_TRUE(edit(*build, column, QVariant::fromValue(image))) << column;
+        EXPECT_EQ(build->image(), image) << column;
+        EXPECT_FALSE(edit(*build, column, QVariant::fromValue(image))) << column;
+        undo()->undo();
+        EXPECT_EQ(build->image(), nullptr) << column;
+        undo()->removeAllActions();
+    }
+}
+
+TEST_F(TaskFieldWrite, AManualTaskKeepsItsTypeAndEffortDrivenFlag)
+{
+    design->PLEntry::setTaskMode(PLTaskMode::Manual);
+    design->setEffortDriven(false);
+    settledState();
+    undo()->removeAllActions();
+    const PLTaskType type = design->taskType();
+    const QVariantMap before = state();
+    EXPECT_FALSE(edit(*design, "PLTaskType", type == PLTaskType::FixedUnits ? 1 : 0));
+    EXPECT_FALSE(edit(*design, "PLTaskEffortDriven", true));
+    // Undo skips the check of the value; the branch itself keeps the fields of a manual task.
+    const std::pair<const char*, QVariant> restores[] = {
+        { "PLTaskType", type == PLTaskType::FixedUnits ? 1 : 0 },
+        { "PLTaskEffortDriven", true },
+    };
+    for (const auto& [column, value] : restores) {
+        const QVariantMap undoValues { { PLManualTasksKey, QVariantList() }, { QLatin1String(column), value } };
+        design->setValueForUndo({ { PLValueKey, undoValues }, { PLValueIndentifierKey, QLatin1String(column) },
+            { PLTaskIsNullKey, false } });
+    }
+    EXPECT_FALSE(undo()->canUndo());
+    EXPECT_SAME_STATE(before, state());
+}
+
+TEST_F(TaskFieldWrite, UsageRowHoldersKeepWhatTheyAreGivenAndBlanksClearThem)
+{
+    const QDateTime monday(QDate(2027, 3, 1), QTime(8, 0));
+    const QString spaces = QStringLiteral(" \t\n");
+    for (const char* column : { "PLAssignmentEditedStart", "PLAssignmentEditedFinish" }) {
+        ASSERT_TRUE(edit(*build, column, monday)) << column;
+        // No same test: the same date is taken again.
+        EXPECT_TRUE(edit(*build, column, monday)) << column;
+    }
+    EXPECT_EQ(build->editedStart(), monday);
+    EXPECT_EQ(build->editedFinish(), monday);
+    ASSERT_TRUE(edit(*build, "PLAssignmentEditedCost", QStringLiteral("12")));
+    EXPECT_EQ(build->editedCost(), QVariant(QStringLiteral("12")));
+    ASSERT_TRUE(edit(*build, "PLAssignmentEditedDurationString", QStringLiteral("3 somethings")));
+    EXPECT_EQ(build->editedDurationString(), QStringLiteral("3 somethings"));
+    EXPECT_FALSE(recalculated());
+
+    for (const char* column : { "PLAssignmentEditedStart", "PLAssignmentEditedFinish", "PLAssignmentEditedCost",
+             "PLAssignmentEditedWork", "PLAssignmentEditedOvertimeWork", "PLAssignmentEditedRemainingWork" })
+        EXPECT_TRUE(edit(*build, column, spaces)) << column;
+    EXPECT_FALSE(build->editedStart().isValid());
+    EXPECT_FALSE(build->editedFinish().isValid());
+    EXPECT_FALSE(build->editedCost().isValid());
+    EXPECT_TRUE(build->editedWork().isNull());
+    EXPECT_TRUE(build->editedOvertimeWork().isNull());
+    EXPECT_TRUE(build->editedRemainingWork().isNull());
 }

@@ -165,8 +165,9 @@ TEST_F(TaskQuantityWrite, PercentagesRoundAndDropTheFractionAsTheirColumnsSay)
     expectUndoAndRedo(*build, "PLTaskPercentComplete", 0.335, [&] { EXPECT_EQ(build->percentComplete(), 34); });
     build->setWork(40 * hour);
     expectUndoAndRedo(*build, "PLTaskPercentWorkComplete", 0.335, [&] {
-        // 33 % of 40 hours.
+        // 33 % of 40 hours: the fraction is dropped, not rounded.
         EXPECT_EQ(build->actualWork(), 792);
+        EXPECT_EQ(build->percentWorkComplete(), 33);
     });
     // Without work the duration is taken as the work first.
     paint->setWork(0);
@@ -324,4 +325,100 @@ TEST_F(TaskQuantityWrite, TypedLinksThatDoNotParseOrStartBeforeTheProjectChangeN
     EXPECT_EQ(edit(*paint, "PLTaskPredecessors", text), false);
     EXPECT_TRUE(paint->predecessorLinks().isEmpty());
     EXPECT_FALSE(project.lastWarningMessage().isEmpty());
+}
+
+TEST_F(TaskQuantityWrite, WorkActualTextsAndStopApplyAndUndoThenRedoRestoreTheState)
+{
+    startFiveDayTask(*build);
+    build->setWork(40 * hour);
+    build->workDidChange();
+    settle();
+    undo()->removeAllActions();
+    const int32_t format = build->durationFormat();
+    int32_t hours = 5;
+    // Three days typed in hours: the minutes count, the unit the text names is not kept.
+    const QString threeDaysInHours = PLTask::durationStringValue(3 * day, hours, &project);
+    const PLDateTime start = build->calcStart();
+    struct Case
+    {
+        const char* column;
+        QVariant value;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        { "PLTaskWork", 48 * hour, [&] { EXPECT_EQ(build->work(), 48 * hour); } },
+        { "PLTaskWork", PLTask::workStringValue(32 * hour, &project), [&] { EXPECT_EQ(build->work(), 32 * hour); } },
+        { "PLTaskActualWork", 20 * hour, [&] { EXPECT_EQ(build->actualWork(), 20 * hour); } },
+        { "PLTaskActualDurationString", threeDaysInHours,
+            [&] {
+                EXPECT_EQ(build->actualDuration(), 3 * day);
+                EXPECT_EQ(build->durationFormat(), format);
+            } },
+        // The stop column is the complete-through date under another name.
+        { "PLTaskStop", nsDateFromDateTime(start + PLMinutesPerDay), [&] { EXPECT_EQ(build->actualDuration(), day); } },
+    };
+    for (const Case& c : cases)
+        expectUndoAndRedo(*build, c.column, c.value, c.check);
+
+    // The texts the cells show now change nothing.
+    const std::pair<const char*, QVariant> same[] = {
+        { "PLTaskActualDurationString", PLTask::durationStringValue(2 * day, format, &project) },
+        { "PLTaskWork", 40 * hour },
+        { "PLTaskActualWork", build->actualWork() },
+        { "PLTaskCompleteTrough", QVariant() },
+    };
+    for (const auto& [column, value] : same) {
+        EXPECT_EQ(edit(*build, column, value), false) << column;
+        EXPECT_FALSE(undo()->canUndo()) << column;
+    }
+}
+
+TEST_F(TaskQuantityWrite, ManualTasksTakeTheDurationAsTheirManualDuration)
+{
+    paint->PLEntry::setTaskMode(PLTaskMode::Manual);
+    settle();
+    undo()->removeAllActions();
+    expectUndoAndRedo(*paint, "PLTaskDuration", 3 * day, [&] { EXPECT_EQ(paint->manualDuration(), 3 * day); });
+    // A typed number after a free text clears the text again.
+    ASSERT_EQ(edit(*paint, "PLTaskDurationString", QStringLiteral("unknown")), true);
+    ASSERT_EQ(edit(*paint, "PLTaskDurationString", PLTask::durationStringValue(2 * day, 7, &project)), true);
+    EXPECT_EQ(paint->manualDuration(), 2 * day);
+    EXPECT_TRUE(paint->manualDurationText().isNull());
+    EXPECT_NE(paint->valueForColumn(QStringLiteral("PLTaskDurationString")), QStringLiteral("unknown"));
+}
+
+TEST_F(TaskQuantityWrite, WorkOfATaskWithMaterialAssignmentsOnlyIsRefused)
+{
+    appendResource(project, QStringLiteral("Sand"), PLResourceType::Material);
+    ASSERT_EQ(edit(*build, "PLTaskResourceNames", QStringLiteral("Sand")), true);
+    settle();
+    undo()->removeAllActions();
+    ASSERT_EQ(build->workAssignmentsCount(), 0);
+    const QVariantMap before = settledState();
+    const int beeps = messages.beeps;
+    EXPECT_EQ(edit(*build, "PLTaskWork", 8 * hour), false);
+    EXPECT_EQ(edit(*build, "PLTaskActualWork", 8 * hour), false);
+    EXPECT_EQ(messages.beeps, beeps + 2);
+    EXPECT_FALSE(undo()->canUndo());
+    EXPECT_SAME_STATE(before, settledState());
+}
+
+TEST_F(TaskQuantityWrite, CompleteThroughLeavesTheSplitGapsOut)
+{
+    // Five days from Monday with Tuesday split off: the task works Monday and Wednesday to the next Monday.
+    startFiveDayTask(*build);
+    build->addSplitFromDate(at(1, 8), at(2, 8));
+    settle();
+    undo()->removeAllActions();
+    ASSERT_EQ(build->calcDuration(), 5 * day);
+    const std::pair<PLDateTime, PLDuration> cases[] = {
+        // Through Thursday: Monday, Wednesday and Thursday are done.
+        { at(3, 17), 3 * day },
+        // Beyond the finish: the whole duration, without the gap.
+        { build->finish() + 10 * PLMinutesPerDay, 5 * day },
+    };
+    for (const auto& [through, actual] : cases) {
+        expectUndoAndRedo(*build, "PLTaskCompleteTrough", nsDateFromDateTime(through),
+            [&] { EXPECT_EQ(build->actualDuration(), actual); });
+    }
 }
