@@ -177,6 +177,7 @@ void PLTask::clear()
 void PLTask::clearProgress()
 {
     const int64_t oldActualWork = m_actualWork;
+    const PLDuration oldActualDuration = m_actualDuration;
     m_percentComplete = 0;
     m_actualDuration = 0;
     m_actualWork = 0;
@@ -191,5 +192,9 @@ void PLTask::clearProgress()
     if (m_actualWork != oldActualWork) {
         m_oldActualWork = oldActualWork;
         actualWorkDidChange();
+    } else if (oldActualDuration != 0 && m_assignments.isEmpty()) {
+        // Without work the progress lives only in the task's own distribution, which the next calculation
+        // reads the actual duration back from: it has to forget it too.
+        m_timephasedData->entryDidChangeActualDuration();
     }
 }

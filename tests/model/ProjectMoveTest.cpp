@@ -48,6 +48,22 @@ protected:
         undo()->removeAllActions();
     }
 
+    /// The third choice leaves Later, and so the project, without progress; undo gives the progress back.
+    void expectTheThirdChoiceClearsTheProgress()
+    {
+        recordProgress();
+        const QVariantMap before = state();
+        messages.answer = 2;
+        project.moveProject(at(4, 8));
+        EXPECT_EQ(later->actualStart(), PLNoDate);
+        EXPECT_EQ(later->percentComplete(), 0);
+        EXPECT_EQ(later->actualDuration(), 0);
+        EXPECT_EQ(later->actualWork(), 0);
+        EXPECT_EQ(later->start(), at(7, 8)) << "the task starts from its moved constraint";
+        EXPECT_EQ(project.projectTask()->actualDuration(), 0);
+        expectUndoAndRedo(before);
+    }
+
     /// Undo gives back the state before, redo the state after.
     void expectUndoAndRedo(const QVariantMap& before)
     {
@@ -139,15 +155,19 @@ TEST_F(ProjectMove, WithProgressTheUserChoosesWhatHappensToTheActualDates)
     expectUndoAndRedo(before);
 }
 
-// The third choice clears the progress of every started task. The task's clearProgress empties its values,
-// but the recalculation that follows takes the progress of a task with work back from its distribution.
-TEST_F(ProjectMove, DISABLED_TheThirdChoiceLeavesTheStartedTasksWithoutProgress)
+// A task without work keeps its progress only in its own distribution; one with work also in its actual work.
+TEST_F(ProjectMove, TheThirdChoiceLeavesTheStartedTasksWithoutProgress)
 {
-    recordProgress();
-    messages.answer = 2;
-    project.moveProject(at(4, 8));
-    EXPECT_EQ(later->actualStart(), PLNoDate);
-    EXPECT_EQ(later->percentComplete(), 0);
+    expectTheThirdChoiceClearsTheProgress();
+}
+
+TEST_F(ProjectMove, TheThirdChoiceClearsTheProgressOfATaskWithWork)
+{
+    later->setWork(960);
+    later->workDidChange();
+    rebuildProject(project);
+    ASSERT_GT(later->work(), 0);
+    expectTheThirdChoiceClearsTheProgress();
 }
 
 TEST_F(ProjectMove, WithMessagesOffTheActualStartsMoveWithoutAsking)
