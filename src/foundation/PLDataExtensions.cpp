@@ -5,7 +5,9 @@
 
 #include <QtEndian>
 
+#include <cstdint>
 #include <limits>
+#include <sys/mman.h>
 #include <zlib.h>
 
 namespace {
@@ -16,6 +18,26 @@ constexpr qint64 maximumInflateRatio = 1032;
 constexpr qint64 inflateSlack = 1024;
 // Data of a few blocks and more is deflated on several threads.
 constexpr qsizetype parallelDeflateThreshold = 4 * qsizetype(PLDeflateStream::blockSize);
+// Inflated archives from this size on lie in a mapping of their own.
+constexpr qsizetype prefaultThreshold = qsizetype(1) << 20;
+
+// Makes the pages of a new buffer in one call, where the system can, rather than by a fault each the first
+// time the inflater writes them: on a virtual machine the faults of a large archive cost about as much as
+// inflating it. No huge pages are asked for, so nothing waits for the system to compact its memory; a
+// system without the call leaves the buffer as it is.
+void prefaultInflatedArchive(char* data, qsizetype size)
+{
+#ifdef MADV_POPULATE_WRITE
+    constexpr uintptr_t page = 4096;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + uintptr_t(size)) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
 
 } // namespace
 
@@ -57,6 +79,8 @@ QByteArray zlibDecompressed(const QByteArray& data)
     if (expected < 0 || qint64(expected) > qint64(payloadLength) * maximumInflateRatio + inflateSlack)
         return {};
     QByteArray result(expected, Qt::Uninitialized);
+    if (expected >= prefaultThreshold)
+        prefaultInflatedArchive(result.data(), expected);
     if (!inflateZlibStream(data.constData(), size_t(payloadLength), result.data(), size_t(expected)))
         return {};
     if (expected == 0)

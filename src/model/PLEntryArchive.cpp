@@ -5,6 +5,7 @@
 #include "model/PLEntry.h"
 #include "platform/PLArchivedRecordPattern.h"
 
+#include <algorithm>
 #include <optional>
 #include <typeindex>
 #include <unordered_map>
@@ -13,6 +14,38 @@ namespace {
 
 const QString ICalIdentifiersKey = QStringLiteral("PLiCalIdentifiers");
 const QString ICalIdentifierKey = QStringLiteral("PLIcalIdentifier");
+
+// A key that decoders look up, put together on the stack: an entity reads dozens of keys, and a QString
+// built for each would go to the allocator every time. The reader only compares keys, it keeps none; the
+// text must not outlive this object, so it is never handed to a writer.
+class EntryArchiveLookupKey
+{
+public:
+    EntryArchiveLookupKey(QStringView prefix, QLatin1StringView name)
+    {
+        const qsizetype length = prefix.size() + name.size();
+        if (length > capacity) {
+            m_text = prefix.toString() + name;
+            return;
+        }
+        std::copy(prefix.utf16(), prefix.utf16() + prefix.size(), m_buffer);
+        for (qsizetype i = 0; i < name.size(); ++i)
+            m_buffer[prefix.size() + i] = char16_t(uchar(name[i].toLatin1()));
+        m_text = QString::fromRawData(reinterpret_cast<const QChar*>(m_buffer), length);
+    }
+    explicit EntryArchiveLookupKey(const char* name)
+        : EntryArchiveLookupKey(QStringView(), QLatin1StringView(name))
+    { }
+    EntryArchiveLookupKey(const EntryArchiveLookupKey&) = delete;
+    EntryArchiveLookupKey& operator=(const EntryArchiveLookupKey&) = delete;
+
+    operator const QString&() const { return m_text; }
+
+private:
+    static constexpr qsizetype capacity = 96;
+    char16_t m_buffer[capacity];
+    QString m_text;
+};
 
 } // namespace
 
@@ -90,12 +123,15 @@ void encodeEntryDictionaries(const PLEntry& entry, PLArchiveWriter& coder, const
 
 void decodeEntryDictionaries(PLEntry& entry, PLArchiveReader& coder, const QString& prefix, bool withCellStyles)
 {
-    entry.setCustomColumnValues(decodeMapLeniently(coder, prefix + QLatin1String("CustomColumnValues")));
-    entry.setCustomStyles(decodeMapLeniently(coder, prefix + QLatin1String("CustomStyles")));
-    entry.setCellStyles(
-        withCellStyles ? decodeMapLeniently(coder, prefix + QLatin1String("CellStyles")) : QVariantMap());
-    entry.setRowHeights(decodeMapLeniently(coder, prefix + QLatin1String("RowHeights")));
-    entry.setCustomRowHeights(decodeMapLeniently(coder, prefix + QLatin1String("CustomRowHeights")));
+    entry.setCustomColumnValues(
+        decodeMapLeniently(coder, EntryArchiveLookupKey(prefix, QLatin1StringView("CustomColumnValues"))));
+    entry.setCustomStyles(decodeMapLeniently(coder, EntryArchiveLookupKey(prefix, QLatin1StringView("CustomStyles"))));
+    entry.setCellStyles(withCellStyles
+            ? decodeMapLeniently(coder, EntryArchiveLookupKey(prefix, QLatin1StringView("CellStyles")))
+            : QVariantMap());
+    entry.setRowHeights(decodeMapLeniently(coder, EntryArchiveLookupKey(prefix, QLatin1StringView("RowHeights"))));
+    entry.setCustomRowHeights(
+        decodeMapLeniently(coder, EntryArchiveLookupKey(prefix, QLatin1StringView("CustomRowHeights"))));
     entry.setBarStyles({});
     entry.setBoxStyles({});
 }
@@ -172,26 +208,26 @@ int64_t decodeWholeNumber(PLArchiveReader& coder, const QString& key, PLArchived
 void decodeTexts(PLArchiveReader& coder, std::initializer_list<PLArchivedMember<QString>> members)
 {
     for (const auto& [key, member] : members)
-        *member = coder.decodeString(QLatin1String(key));
+        *member = coder.decodeString(EntryArchiveLookupKey(key));
 }
 
 void decodeFlags(PLArchiveReader& coder, std::initializer_list<PLArchivedMember<bool>> members)
 {
     for (const auto& [key, member] : members)
-        *member = coder.decodeBool(QLatin1String(key));
+        *member = coder.decodeBool(EntryArchiveLookupKey(key));
 }
 
 void decodeDates(PLArchiveReader& coder, std::initializer_list<PLArchivedMember<PLDateTime>> members)
 {
     for (const auto& [key, member] : members)
-        *member = coder.decodeInt64(QLatin1String(key));
+        *member = coder.decodeInt64(EntryArchiveLookupKey(key));
 }
 
 void decodeDurations(
     PLArchiveReader& coder, PLArchivedNumbers numbers, std::initializer_list<PLArchivedMember<int64_t>> members)
 {
     for (const auto& [key, member] : members)
-        *member = nonNegativeMinutes(decodeWholeNumber(coder, QLatin1String(key), numbers));
+        *member = nonNegativeMinutes(decodeWholeNumber(coder, EntryArchiveLookupKey(key), numbers));
 }
 
 void encodeWorkTotals(PLArchiveWriter& coder, const QString& prefix, const std::array<double, 4>& totals)
@@ -204,7 +240,8 @@ void decodeWorkTotals(
     PLArchiveReader& coder, const QString& prefix, PLArchivedNumbers numbers, const std::array<double*, 4>& totals)
 {
     for (size_t index = 0; index < totals.size(); ++index)
-        *totals[index] = nonNegativeOrZero(decodeAmount(coder, prefix + WorkTotalNames[index], numbers));
+        *totals[index]
+            = nonNegativeOrZero(decodeAmount(coder, EntryArchiveLookupKey(prefix, WorkTotalNames[index]), numbers));
 }
 
 void encodeWorkMinutes(PLArchiveWriter& coder, const QString& prefix, const std::array<int64_t, 4>& totals)
@@ -217,7 +254,8 @@ void decodeWorkMinutes(
     PLArchiveReader& coder, const QString& prefix, PLArchivedNumbers numbers, const std::array<int64_t*, 4>& totals)
 {
     for (size_t index = 0; index < totals.size(); ++index)
-        *totals[index] = nonNegativeMinutes(decodeWholeNumber(coder, prefix + WorkTotalNames[index], numbers));
+        *totals[index] = nonNegativeMinutes(
+            decodeWholeNumber(coder, EntryArchiveLookupKey(prefix, WorkTotalNames[index]), numbers));
 }
 
 void encodeCostTotals(PLArchiveWriter& coder, const QString& prefix, const std::array<double, 4>& totals)
@@ -230,7 +268,7 @@ void decodeCostTotals(
     PLArchiveReader& coder, const QString& prefix, PLArchivedNumbers numbers, const std::array<double*, 4>& totals)
 {
     for (size_t index = 0; index < totals.size(); ++index) {
-        const double amount = decodeAmount(coder, prefix + CostTotalNames[index], numbers);
+        const double amount = decodeAmount(coder, EntryArchiveLookupKey(prefix, CostTotalNames[index]), numbers);
         // Costs may be credits; overtime costs never are.
         *totals[index] = index < 2 ? finiteOrZero(amount) : nonNegativeOrZero(amount);
     }

@@ -23,21 +23,6 @@ const QString DataKey = QStringLiteral("PLTimephasedDataDataArray");
 const QString BaselineCostKey = QStringLiteral("PLTimephasedDataBaselineCostDataArray");
 const QString ContourKey = QStringLiteral("PLTimephasedDataWorkContour");
 
-QString itemKey(const char* field)
-{
-    return QStringLiteral("PLTimephasedDataItem") + QLatin1String(field);
-}
-
-QString baselineCostKey(const char* field)
-{
-    return QStringLiteral("PLTimephasedBaselineCostDataItem") + QLatin1String(field);
-}
-
-QString baseUsageKey(const char* field)
-{
-    return QStringLiteral("PLBaseUsageDetailValue") + QLatin1String(field);
-}
-
 // Work and cost read from a file: a value that is not a number reads as 0.
 double decodeFiniteDouble(PLArchiveReader& coder, const QString& key)
 {
@@ -73,33 +58,33 @@ QString PLTimePhasedDataItem::archiveClassName() const
 void PLTimePhasedDataItem::encodeWithCoder(PLArchiveWriter& coder) const
 {
     const PLTimePhasedDataItemValues& v = m_values;
-    coder.encodeInt64(v.start, itemKey("Start"));
-    coder.encodeInt64(v.finish, itemKey("Finish"));
-    coder.encodeInteger(v.offset, itemKey("Offset"));
-    coder.encodeInteger(v.duration, itemKey("Duration"));
-    coder.encodeDouble(v.regularWork, itemKey("Work"));
-    coder.encodeDouble(v.overtimeWork, itemKey("OvertimeWork"));
-    coder.encodeDouble(v.actualWork, itemKey("ActualWork"));
-    coder.encodeDouble(v.actualOvertimeWork, itemKey("ActualOvertimeWork"));
-    coder.encodeDouble(v.cummulativeWork, itemKey("CummulativeWork"));
-    coder.encodeBool(v.modified, itemKey("Modified"));
-    coder.encodeBool(v.isSplit, itemKey("IsSplit"));
+    coder.encodeInt64(v.start, QStringLiteral("PLTimephasedDataItemStart"));
+    coder.encodeInt64(v.finish, QStringLiteral("PLTimephasedDataItemFinish"));
+    coder.encodeInteger(v.offset, QStringLiteral("PLTimephasedDataItemOffset"));
+    coder.encodeInteger(v.duration, QStringLiteral("PLTimephasedDataItemDuration"));
+    coder.encodeDouble(v.regularWork, QStringLiteral("PLTimephasedDataItemWork"));
+    coder.encodeDouble(v.overtimeWork, QStringLiteral("PLTimephasedDataItemOvertimeWork"));
+    coder.encodeDouble(v.actualWork, QStringLiteral("PLTimephasedDataItemActualWork"));
+    coder.encodeDouble(v.actualOvertimeWork, QStringLiteral("PLTimephasedDataItemActualOvertimeWork"));
+    coder.encodeDouble(v.cummulativeWork, QStringLiteral("PLTimephasedDataItemCummulativeWork"));
+    coder.encodeBool(v.modified, QStringLiteral("PLTimephasedDataItemModified"));
+    coder.encodeBool(v.isSplit, QStringLiteral("PLTimephasedDataItemIsSplit"));
 }
 
 bool PLTimePhasedDataItem::initWithCoder(PLArchiveReader& coder)
 {
     m_values = {
-        .start = decodeDate(coder, itemKey("Start")),
-        .finish = decodeDate(coder, itemKey("Finish")),
-        .offset = decodeMinutes(coder, itemKey("Offset")),
-        .duration = decodeMinutes(coder, itemKey("Duration")),
-        .regularWork = decodeWork(coder, itemKey("Work")),
-        .overtimeWork = decodeWork(coder, itemKey("OvertimeWork")),
-        .cummulativeWork = decodeWork(coder, itemKey("CummulativeWork")),
-        .modified = coder.decodeBool(itemKey("Modified")),
-        .isSplit = coder.decodeBool(itemKey("IsSplit")),
-        .actualWork = decodeWork(coder, itemKey("ActualWork")),
-        .actualOvertimeWork = decodeWork(coder, itemKey("ActualOvertimeWork")),
+        .start = decodeDate(coder, QStringLiteral("PLTimephasedDataItemStart")),
+        .finish = decodeDate(coder, QStringLiteral("PLTimephasedDataItemFinish")),
+        .offset = decodeMinutes(coder, QStringLiteral("PLTimephasedDataItemOffset")),
+        .duration = decodeMinutes(coder, QStringLiteral("PLTimephasedDataItemDuration")),
+        .regularWork = decodeWork(coder, QStringLiteral("PLTimephasedDataItemWork")),
+        .overtimeWork = decodeWork(coder, QStringLiteral("PLTimephasedDataItemOvertimeWork")),
+        .cummulativeWork = decodeWork(coder, QStringLiteral("PLTimephasedDataItemCummulativeWork")),
+        .modified = coder.decodeBool(QStringLiteral("PLTimephasedDataItemModified")),
+        .isSplit = coder.decodeBool(QStringLiteral("PLTimephasedDataItemIsSplit")),
+        .actualWork = decodeWork(coder, QStringLiteral("PLTimephasedDataItemActualWork")),
+        .actualOvertimeWork = decodeWork(coder, QStringLiteral("PLTimephasedDataItemActualOvertimeWork")),
     };
     return true;
 }
@@ -113,26 +98,26 @@ QString PLTimePhasedBaselineCostDataItem::archiveClassName() const
 
 void PLTimePhasedBaselineCostDataItem::encodeWithCoder(PLArchiveWriter& coder) const
 {
-    coder.encodeInt64(m_start, baselineCostKey("Start"));
-    coder.encodeInt64(m_finish, baselineCostKey("Finish"));
-    coder.encodeInteger(m_offset, baselineCostKey("Offset"));
-    coder.encodeInteger(m_duration, baselineCostKey("Duration"));
-    coder.encodeDouble(m_cost, baselineCostKey("Cost"));
-    coder.encodeDouble(m_cummulativeCost, baselineCostKey("CummulativeCost"));
+    coder.encodeInt64(m_start, QStringLiteral("PLTimephasedBaselineCostDataItemStart"));
+    coder.encodeInt64(m_finish, QStringLiteral("PLTimephasedBaselineCostDataItemFinish"));
+    coder.encodeInteger(m_offset, QStringLiteral("PLTimephasedBaselineCostDataItemOffset"));
+    coder.encodeInteger(m_duration, QStringLiteral("PLTimephasedBaselineCostDataItemDuration"));
+    coder.encodeDouble(m_cost, QStringLiteral("PLTimephasedBaselineCostDataItemCost"));
+    coder.encodeDouble(m_cummulativeCost, QStringLiteral("PLTimephasedBaselineCostDataItemCummulativeCost"));
 }
 
 bool PLTimePhasedBaselineCostDataItem::initWithCoder(PLArchiveReader& coder)
 {
-    m_start = decodeDate(coder, baselineCostKey("Start"));
-    m_finish = decodeDate(coder, baselineCostKey("Finish"));
-    m_offset = decodeMinutes(coder, baselineCostKey("Offset"));
-    m_duration = decodeMinutes(coder, baselineCostKey("Duration"));
-    const auto cost = [&](const char* field) {
-        const double value = coder.decodeDouble(baselineCostKey(field));
+    m_start = decodeDate(coder, QStringLiteral("PLTimephasedBaselineCostDataItemStart"));
+    m_finish = decodeDate(coder, QStringLiteral("PLTimephasedBaselineCostDataItemFinish"));
+    m_offset = decodeMinutes(coder, QStringLiteral("PLTimephasedBaselineCostDataItemOffset"));
+    m_duration = decodeMinutes(coder, QStringLiteral("PLTimephasedBaselineCostDataItemDuration"));
+    const auto cost = [&](const QString& key) {
+        const double value = coder.decodeDouble(key);
         return std::isnan(value) || value < 0 ? 0.0 : finiteOrZero(value);
     };
-    m_cost = cost("Cost");
-    m_cummulativeCost = cost("CummulativeCost");
+    m_cost = cost(QStringLiteral("PLTimephasedBaselineCostDataItemCost"));
+    m_cummulativeCost = cost(QStringLiteral("PLTimephasedBaselineCostDataItemCummulativeCost"));
     return true;
 }
 
@@ -151,16 +136,16 @@ QString PLBaseUsageDetailValue::archiveClassName() const
 
 void PLBaseUsageDetailValue::encodeWithCoder(PLArchiveWriter& coder) const
 {
-    coder.encodeInteger(m_duration, baseUsageKey("Duration"));
-    coder.encodeDouble(m_baseWork, baseUsageKey("Work"));
-    coder.encodeDouble(m_baseCost, baseUsageKey("Cost"));
+    coder.encodeInteger(m_duration, QStringLiteral("PLBaseUsageDetailValueDuration"));
+    coder.encodeDouble(m_baseWork, QStringLiteral("PLBaseUsageDetailValueWork"));
+    coder.encodeDouble(m_baseCost, QStringLiteral("PLBaseUsageDetailValueCost"));
 }
 
 bool PLBaseUsageDetailValue::initWithCoder(PLArchiveReader& coder)
 {
-    m_duration = decodeMinutes(coder, baseUsageKey("Duration"));
-    m_baseWork = decodeWork(coder, baseUsageKey("Work"));
-    m_baseCost = decodeFiniteDouble(coder, baseUsageKey("Cost"));
+    m_duration = decodeMinutes(coder, QStringLiteral("PLBaseUsageDetailValueDuration"));
+    m_baseWork = decodeWork(coder, QStringLiteral("PLBaseUsageDetailValueWork"));
+    m_baseCost = decodeFiniteDouble(coder, QStringLiteral("PLBaseUsageDetailValueCost"));
     return true;
 }
 
