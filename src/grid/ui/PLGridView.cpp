@@ -82,7 +82,7 @@ void PLGridView::observeDocument()
     add(PLTableRowHeightDidChanged, [this](const PLNotification& n) { rowHeightDidChange(n); });
     add(PLNumberOfColumnsDidChange, [this](const PLNotification& n) { onNumberOfColumnsDidChange(n); });
     add(PLOrderOfColumnsDidChange, [this](const PLNotification& n) { onOrderOfColumnsDidChange(n); });
-    add(QStringLiteral("PLColumnsDidChange"), [this](const PLNotification& n) { onColumnDidChange(n); });
+    add(PLColumnsDidChange, [this](const PLNotification& n) { onColumnDidChange(n); });
     add(PLDisplayConfigDidChanged, [this](const PLNotification& n) { onDisplayConfigDidChange(n); });
     for (const QString& name : gridReloadNotifications())
         add(name, [this](const PLNotification&) { setNeedsReload(); });
