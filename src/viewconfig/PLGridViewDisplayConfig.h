@@ -25,7 +25,6 @@ inline const QString PLNumberOfColumnsDidChange = QStringLiteral("PLNumberOfColu
 inline const QString PLOrderOfColumnsDidChange = QStringLiteral("PLOrderOfColumnsDidChange");
 inline const QString NumberOfTablesDidChange = QStringLiteral("NumberOfTablesDidChange");
 inline const QString CustomTableDidRename = QStringLiteral("CustomTableDidRename");
-inline const QString PLColumnDescriptionKey = QStringLiteral("PLColumnDescription");
 
 /// A cell position of a grid: column x, row y; (-1, -1) is none.
 struct PLGridCoord

@@ -1,5 +1,8 @@
 #include "grid/cells/PLGridCellFactory.h"
 
+#include "grid/cells/PLCheckBoxGridCell.h"
+#include "grid/cells/PLFixedVerticalCell.h"
+#include "grid/cells/PLHeaderGridCell.h"
 #include "grid/cells/PLPredecessorsTextGridCell.h"
 #include "grid/cells/PLTextGridCell.h"
 
@@ -23,6 +26,9 @@ struct CellRegistry
         makers.insert(QStringLiteral("PLTextGridCell"), [] { return std::make_unique<PLTextGridCell>(); });
         makers.insert(QStringLiteral("PLPredecessorsTextGridCell"),
             [] { return std::make_unique<PLPredecessorsTextGridCell>(); });
+        makers.insert(QStringLiteral("PLCheckBoxGridCell"), [] { return std::make_unique<PLCheckBoxGridCell>(); });
+        makers.insert(QStringLiteral("PLHeaderGridCell"), [] { return std::make_unique<PLHeaderGridCell>(); });
+        makers.insert(QStringLiteral("PLFixedVerticalCell"), [] { return std::make_unique<PLFixedVerticalCell>(); });
     }
 };
 

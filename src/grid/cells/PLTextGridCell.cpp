@@ -1,7 +1,11 @@
 #include "grid/cells/PLTextGridCell.h"
 
+#include "model/PLDocumentInterface.h"
+#include "model/PLProject.h"
 #include "platform/PLFontManager.h"
 #include "styles/PLCellStyle.h"
+#include "styles/PLColor.h"
+#include "styles/PLStyleManager.h"
 
 #include <QDebug>
 #include <QFontMetricsF>
@@ -151,7 +155,7 @@ bool PLTextGridCell::trackMouse(const QPointF&, const QRectF& cellRect)
     return false;
 }
 
-bool PLTextGridCell::keyDown(int, const QRectF& cellRect)
+bool PLTextGridCell::keyDown(const QString&, const QRectF& cellRect)
 {
     m_lastValidFrame = cellRect;
     return false;
@@ -481,6 +485,24 @@ void PLTextGridCell::drawWithFrame(QPainter& painter, const QRectF& frame, const
     }
     drawLayoutLines(painter, *attributes, textRect.topLeft(), visibleLines, context);
     painter.restore();
+}
+
+QColor PLTextGridCell::focusIndicatorColor() const
+{
+    const PLProject* project = m_document ? m_document->project() : nullptr;
+    PLStyleManager* styles = project ? project->styleManager().get() : nullptr;
+    const PLColorPtr color = styles ? styles->focusIndicatorColor() : nullptr;
+    return color ? color->color() : QColor(220, 230, 245);
+}
+
+QRectF PLTextGridCell::narrowedForArrow(const QRectF& rect) const
+{
+    return m_printing ? rect : rect.adjusted(0, 0, -kButtonSide, 0);
+}
+
+QRectF PLTextGridCell::widenedForArrow(const QRectF& rect) const
+{
+    return m_printing ? rect : rect.adjusted(0, 0, kButtonSide, 0);
 }
 
 void PLTextGridCell::drawDownArrowInRect(QPainter& painter, const QRectF& rect)

@@ -122,8 +122,9 @@ public:
     void scaleFactorDidChange(const QRectF&) { }
     /// A click in the cell: remembers the rectangle; answers whether the cell took the click.
     virtual bool trackMouse(const QPointF& point, const QRectF& cellRect);
-    /// A key on the focused cell: remembers the rectangle; answers whether the cell took the key.
-    virtual bool keyDown(int key, const QRectF& cellRect);
+    /// A key on the focused cell, given by the characters it typed: remembers the rectangle; answers
+    /// whether the cell took the key.
+    virtual bool keyDown(const QString& characters, const QRectF& cellRect);
 
     // Drawing.
     virtual void drawWithFrame(QPainter& painter, const QRectF& frame, const PLDrawContext& context);
@@ -205,6 +206,13 @@ public:
 protected:
     /// A new cell of the receiver's class, as `init` makes it.
     virtual std::unique_ptr<PLTextGridCell> newCell() const { return std::make_unique<PLTextGridCell>(); }
+    /// The focus colour of the document's style manager, or a light blue without one.
+    QColor focusIndicatorColor() const;
+    /// The rectangle less, or more, the 13 points of a menu arrow beside the text, except when printing.
+    QRectF narrowedForArrow(const QRectF& rect) const;
+    QRectF widenedForArrow(const QRectF& rect) const;
+    /// Sets the wrapping flag alone, leaving the paragraph's line breaking as it is.
+    void setWrapsFlag(bool wraps) { m_wraps = wraps; }
     /// The text of the value without a formatter.
     static QString textForValue(const QVariant& value);
 

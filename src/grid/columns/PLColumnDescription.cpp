@@ -1,9 +1,15 @@
 #include "grid/columns/PLColumnDescription.h"
 
+#include "foundation/PLUndoSupport.h"
+#include "grid/columns/PLGridAssignmentColumns.h"
+#include "grid/columns/PLGridResourceColumns.h"
+#include "grid/columns/PLGridTaskColumns.h"
+#include "model/PLDocumentInterface.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLUndoManager.h"
 
 #include <QCollator>
 
@@ -255,6 +261,80 @@ QString PLColumnDescription::localizedDescription() const
             key.chop(1);
     }
     return PLLocalizedString(QStringLiteral("PLColumnDescriptionStrings"), key);
+}
+
+void PLColumnDescription::resetToDefault()
+{
+    if (m_isCustomColumn)
+        return;
+    const PLGridColumnClass* kind = nullptr;
+    if (m_identifier.startsWith(QLatin1String("PLTask")))
+        kind = &PLGridTaskColumns::gridClass();
+    else if (m_identifier.startsWith(QLatin1String("PLResource")))
+        kind = &PLGridResourceColumns::gridClass();
+    else if (m_identifier.startsWith(QLatin1String("PLAssignment")))
+        kind = &PLGridAssignmentColumns::gridClass();
+    if (!kind)
+        return;
+    const PLColumnDescriptionPtr standard = kind->standardColumns().value(m_identifier);
+    if (!standard)
+        return;
+    m_title.clear();
+    m_width = standard->m_width;
+    m_headerAlignment = standard->m_headerAlignment;
+    m_dataAlignment = standard->m_dataAlignment;
+}
+
+void PLColumnDescription::undoValues(PLDocumentInterface* document, const QVariantMap& values)
+{
+    QVariantMap inverse;
+    QString actionKey;
+    int applied = 0;
+    auto note = [&](const char* key) {
+        actionKey = QLatin1String(key);
+        ++applied;
+    };
+    if (values.contains(PLColumnCaptionKey)) {
+        // The column's own title, null when it has none: recording the shown caption would turn the
+        // localized name into a title of its own on undo.
+        inverse.insert(PLColumnCaptionKey, m_title);
+        setTitle(values.value(PLColumnCaptionKey).toString());
+        note("PLUndoActionColumnCaptionChange");
+    }
+    if (values.contains(PLColumnWidthKey)) {
+        inverse.insert(PLColumnWidthKey, QVariant::fromValue<qint64>(m_width));
+        setWidth(values.value(PLColumnWidthKey).toLongLong());
+        note("PLUndoActionColumnWidthChange");
+    }
+    if (values.contains(PLColumnHeaderAlignmentKey)) {
+        inverse.insert(PLColumnHeaderAlignmentKey, QVariant::fromValue<qint64>(m_headerAlignment));
+        setHeaderAlignment(values.value(PLColumnHeaderAlignmentKey).toLongLong());
+        note("PLUndoActionColumnHeaderAlignmentChange");
+    }
+    if (values.contains(PLColumnDataAlignmentKey)) {
+        inverse.insert(PLColumnDataAlignmentKey, QVariant::fromValue<qint64>(m_dataAlignment));
+        setDataAlignment(values.value(PLColumnDataAlignmentKey).toLongLong());
+        note("PLUndoActionColumnDataAlignmentChange");
+    }
+    const PLColumnDescriptionPtr self = weak_from_this().lock();
+    if (applied > 0 && document) {
+        if (applied > 1)
+            actionKey = QStringLiteral("PLUndoActionColumnReset");
+        const std::weak_ptr<PLColumnDescription> weak = self;
+        registerUndoAction(
+            document->undoManager(), this,
+            [weak, document, inverse] {
+                if (const PLColumnDescriptionPtr column = weak.lock())
+                    column->undoValues(document, inverse);
+            },
+            actionKey);
+    }
+    if (document) {
+        QVariantMap info;
+        if (self)
+            info.insert(PLColumnDescriptionKey, codingVariant(self));
+        document->postNotification(PLColumnsDidChange, info);
+    }
 }
 
 void PLColumnDescription::loadValues(const PLColumnDescription& stored)

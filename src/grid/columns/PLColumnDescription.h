@@ -11,6 +11,7 @@
 #include <memory>
 
 class PLColumnDescription;
+class PLDocumentInterface;
 
 using PLColumnDescriptionPtr = std::shared_ptr<PLColumnDescription>;
 using PLColumnDescriptionMap = QHash<QString, PLColumnDescriptionPtr>;
@@ -51,6 +52,16 @@ template <> struct PLStoredRange<PLFilterDataType>
     static constexpr int32_t min = 0, max = 11;
 };
 
+/// Posted by the document when a column's title, width or alignments changed; the user info holds the
+/// description under PLColumnDescriptionKey.
+inline const QString PLColumnsDidChange = QStringLiteral("PLColumnsDidChange");
+inline const QString PLColumnDescriptionKey = QStringLiteral("PLColumnDescription");
+/// Keys of an undoable column change (PLColumnDescription::undoValues).
+inline const QString PLColumnCaptionKey = QStringLiteral("PLColumnCaption");
+inline const QString PLColumnWidthKey = QStringLiteral("PLColumnWidth");
+inline const QString PLColumnHeaderAlignmentKey = QStringLiteral("PLColumnHeaderAlignment");
+inline const QString PLColumnDataAlignmentKey = QStringLiteral("PLColumnDataAlignment");
+
 /// Text alignments as the archives number them.
 enum PLTextAlignment : int64_t {
     PLTextAlignmentLeft = 0,
@@ -61,7 +72,7 @@ enum PLTextAlignment : int64_t {
 /// One column of a grid: its identifier (which also names the entry field), title, cell class (by
 /// name; the grid keeps the classes), widths, alignments, read-only flag, filter data type and, for
 /// custom fields, the Microsoft Project field identifiers. Made only by the column catalogues.
-class PLColumnDescription : public PLCoding
+class PLColumnDescription : public PLCoding, public std::enable_shared_from_this<PLColumnDescription>
 {
 public:
     /// An empty description (what an archive reader fills in).
@@ -120,6 +131,15 @@ public:
     PLFilterDataType filterDataType() const { return m_filterDataType; }
     uint64_t fieldId() const { return m_fieldId; }
     uint64_t secondaryFieldId() const { return m_secondaryFieldId; }
+
+    /// Back to the standard column's width and alignments, without a title; custom fields stay as they are.
+    /// The caller records the undo.
+    void resetToDefault();
+    /// Applies the values present under the four change keys (caption, width, header alignment, data
+    /// alignment, in that order). When one was applied, the inverse change is registered on the document's
+    /// undo manager, named by the single change or as a reset when there were several; undo runs this same
+    /// operation and so is undoable in turn. PLColumnsDidChange is posted in every case.
+    void undoValues(PLDocumentInterface* document, const QVariantMap& values);
 
     /// Takes title, width and both alignments from a stored description.
     void loadValues(const PLColumnDescription& stored);

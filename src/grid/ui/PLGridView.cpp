@@ -3,6 +3,7 @@
 #include "controls/ui/PLMiniToolbarView.h"
 #include "document/ui/PLDocumentController.h"
 #include "grid/cells/PLGridCellFactory.h"
+#include "grid/cells/PLHeaderGridCell.h"
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "model/PLDocumentInterface.h"
@@ -82,7 +83,7 @@ void PLGridView::observeDocument()
     add(PLTableRowHeightDidChanged, [this](const PLNotification& n) { rowHeightDidChange(n); });
     add(PLNumberOfColumnsDidChange, [this](const PLNotification& n) { onNumberOfColumnsDidChange(n); });
     add(PLOrderOfColumnsDidChange, [this](const PLNotification& n) { onOrderOfColumnsDidChange(n); });
-    add(QStringLiteral("PLColumnsDidChange"), [this](const PLNotification& n) { onColumnDidChange(n); });
+    add(PLColumnsDidChange, [this](const PLNotification& n) { onColumnDidChange(n); });
     add(PLDisplayConfigDidChanged, [this](const PLNotification& n) { onDisplayConfigDidChange(n); });
     for (const QString& name : gridReloadNotifications())
         add(name, [this](const PLNotification&) { setNeedsReload(); });
@@ -427,7 +428,7 @@ void PLGridView::setColumns(const QList<std::shared_ptr<PLColumnDescription>>& c
     for (const auto& column : columns) {
         if (!column)
             continue;
-        auto header = std::make_unique<PLTextGridCell>();
+        auto header = std::make_unique<PLHeaderGridCell>();
         header->setColumnDescription(column);
         header->setIdentifier(column->identifier());
         header->setWidth(uint64_t(std::max<int64_t>(column->width(), 0)));

@@ -97,6 +97,8 @@ TEST_F(GridSheet, ThreeEntriesGiveOneHundredAndThreeRows)
     EXPECT_EQ(sheet->currentTableName(), TestSheet::EntryTable);
     EXPECT_EQ(sheet->columnCount(), 7u);
     EXPECT_EQ(sheet->dataCells().size(), sheet->headerCells().size());
+    for (const auto& header : sheet->headerCells())
+        EXPECT_EQ(header->className(), QStringLiteral("PLHeaderGridCell"));
     // The document is as high as the rows with their lines.
     EXPECT_EQ(sheet->rowsHeight(), 103 * (sheet->getRowHeight(0) + 1));
     EXPECT_EQ(sheet->minViewSize().height(), double(sheet->rowsHeight()));
