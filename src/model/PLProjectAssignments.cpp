@@ -153,7 +153,15 @@ PLTask* PLProject::replayAssignmentLists(const PLAssignmentsUndoRecord& saved, P
         if (!live)
             continue;
         present.assignmentsToUpdate.append(live->copy());
+        PLResource* previousResource = live->resource();
         live->updateValues(*values);
+        // A replayed resource change moves the assignment between the resources' lists too.
+        if (live->resource() != previousResource) {
+            if (previousResource)
+                previousResource->removeAssignment(live.get());
+            if (PLResource* resource = live->resource())
+                resource->addAssignment(live);
+        }
         replayedTask = live->task();
     }
     m_needsRecalc = true;
