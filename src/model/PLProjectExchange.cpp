@@ -70,7 +70,8 @@ QString PLProject::validResourceNameWithName(const QString& name) const
 
 void PLProject::removeAllResources()
 {
-    for (const auto& resource : std::as_const(m_resources))
+    // Each removal takes the resource out of the list: walk a copy, which also keeps the resource alive.
+    for (const auto& resource : QList(m_resources))
         removeResourceFromList(resource.get());
     m_resources.clear();
     m_visibleResources.clear();

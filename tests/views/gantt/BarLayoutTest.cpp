@@ -197,7 +197,8 @@ TEST_F(BarLayoutTest, CollapsedSummariesLayOutAllTheirChildrenOnTheirOwnRow)
     deep->setIsExpanded(false);
     const PLBarLayout& looped = layout.updateRectsForTask(*summary, row, style.get());
     EXPECT_EQ(looped.rollups.size(), 4u);
-    deep->childTasks();
+    // Open the loop again, so that the tasks holding each other are freed.
+    deep->removeChildTask(summary.get());
 }
 
 TEST_F(BarLayoutTest, LinksToHiddenTasksAreLeftOut)
