@@ -384,7 +384,13 @@ TEST_F(AssignmentFields, TheEditedResourceNameCallsTheHandlerOnce)
     ASSERT_TRUE(edit(*row, QStringLiteral("PLAssignmentEditedUnits"), QStringLiteral("50%")));
     EXPECT_EQ(delegate.columns.size(), 2);
     // With a resource the resource takes the name; the edit's handler still hears once.
-    edit(*work, QStringLiteral("PLAssignmentEditedResourceName"), QStringLiteral("Annie"));
+    EXPECT_TRUE(edit(*work, QStringLiteral("PLAssignmentEditedResourceName"), QStringLiteral("Annie")));
+    EXPECT_EQ(work->resource()->name(), QStringLiteral("Annie"));
+    // The usage view's name cell on an assignment row renames the resource, as one undo step.
+    EXPECT_TRUE(edit(*work, QStringLiteral("PLAssignmentNameForDisclosure"), QStringLiteral("Anya")));
+    EXPECT_EQ(work->resource()->name(), QStringLiteral("Anya"));
+    undo()->undo();
+    EXPECT_EQ(work->resource()->name(), QStringLiteral("Annie"));
 }
 
 TEST_F(AssignmentFields, ReplaysSkipValidationButStoreNoNonFiniteValue)
