@@ -29,6 +29,31 @@ bool PLProject::isValidResourceName(const QString& name) const
     return !m_lookups->resourceNames.contains(m_resources, name);
 }
 
+namespace {
+
+/// Adds the numbers start to end (not included) to the runs of taken numbers, merging the runs it meets.
+void addTakenResourceNumbers(QMap<int64_t, int64_t>& runs, int64_t start, int64_t end)
+{
+    if (start >= end)
+        return;
+    auto it = runs.upperBound(start);
+    if (it != runs.begin()) {
+        const auto previous = std::prev(it);
+        if (previous.value() >= start) {
+            start = previous.key();
+            end = std::max(end, previous.value());
+            it = runs.erase(previous);
+        }
+    }
+    while (it != runs.end() && it.key() <= end) {
+        end = std::max(end, it.value());
+        it = runs.erase(it);
+    }
+    runs.insert(start, end);
+}
+
+} // namespace
+
 QString PLProject::validResourceNameWithName(const QString& name) const
 {
     const QString given = name.trimmed().isEmpty()
@@ -50,20 +75,27 @@ QString PLProject::validResourceNameWithName(const QString& name) const
     }
     if (isValidResourceName(base))
         return base;
-    // A name taken by every number up to the limit keeps its last try, so the loop always ends. Numbers below
-    // the one a previous search answered are still taken while names are only added: the search goes on there,
-    // so that naming many resources from one base costs each name a constant time.
+    // A name taken by every number up to the limit keeps its last try, so the loop always ends. The numbers a
+    // search found taken stay taken while names are only added: a later search from anywhere in such a run
+    // jumps to its end, so that naming many resources from one base costs each name about a constant time.
     const int64_t first = counter >= 2 ? counter : 1;
     Lookups::ResourceNames& names = m_lookups->resourceNames;
     names.ensure(m_resources);
-    const QString searchKey = Lookups::ResourceNames::key(base) + QLatin1Char('\n') + QString::number(first);
-    for (int64_t number = std::max(first, names.nextNumbers.value(searchKey, first)); number < counter + 100000;
-         ++number) {
+    QMap<int64_t, int64_t>& runs = names.takenRuns[Lookups::ResourceNames::key(base)];
+    for (int64_t number = first; number < counter + 100000;) {
+        if (auto run = runs.upperBound(number); run != runs.begin()) {
+            --run;
+            if (number < run.value()) {
+                number = run.value();
+                continue;
+            }
+        }
         const QString candidate = QStringLiteral("%1 %2").arg(base).arg(number);
         if (isValidResourceName(candidate)) {
-            names.nextNumbers.insert(searchKey, number);
+            addTakenResourceNumbers(runs, first, number);
             return candidate;
         }
+        ++number;
     }
     return QStringLiteral("%1 %2").arg(base).arg(counter + 100000);
 }

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <memory>
@@ -132,12 +133,13 @@ struct PLProject::Lookups
     template <class T> using Positions = PositionMap<T, const T*, ObjectOf<T>>;
 
     /// How many resources have each name (case-folded; unnamed ones are left out), kept in step with the list
-    /// and the renames, so that a name is checked in constant time; and, per base name and first number, the
-    /// number a search for a free "base n" got to, which holds while names are only added.
+    /// and the renames, so that a name is checked in constant time; and, per base name, the runs of numbers n
+    /// that searches for a free "base n" found taken (start → end, end not included), which hold while names
+    /// are only added.
     struct ResourceNames
     {
         QHash<QString, qsizetype> counts;
-        QHash<QString, int64_t> nextNumbers;
+        QHash<QString, QMap<int64_t, int64_t>> takenRuns;
         /// The resources counted; -1 before the first use. A list of another size is counted again.
         qsizetype counted = -1;
 
@@ -147,7 +149,7 @@ struct PLProject::Lookups
             if (counted == list.size())
                 return;
             counts.clear();
-            nextNumbers.clear();
+            takenRuns.clear();
             counts.reserve(list.size());
             for (const auto& resource : list)
                 add(resource->name());
@@ -165,7 +167,7 @@ struct PLProject::Lookups
         }
         void remove(const QString& name)
         {
-            nextNumbers.clear();
+            takenRuns.clear();
             if (name.isEmpty())
                 return;
             const auto it = counts.find(key(name));

@@ -126,6 +126,26 @@ TEST_F(ProjectResourceCreation, NamesAreMadeValidAndUnique)
     project.removeResourceFromList(project.resourceAtIndex(2).get());
     EXPECT_EQ(project.validResourceNameWithName(QStringLiteral("Crew 7")), QStringLiteral("Crew 7"));
     EXPECT_EQ(project.validResourceNameWithName(QStringLiteral("Crew 3")), QStringLiteral("Crew 4"));
+
+    // Searches that start at different numbers of one base, with names added between them.
+    project.removeAllResources();
+    addResource(QStringLiteral("Worker"));
+    for (int i = 0; i < 50; ++i)
+        addResource(QStringLiteral("Worker %1").arg(i));
+    addResource(QStringLiteral("Worker 60"));
+    EXPECT_EQ(project.validResourceNameWithName(QStringLiteral("Worker 5")), QStringLiteral("Worker 50"));
+    addResource(QStringLiteral("Worker 50"));
+    EXPECT_EQ(project.validResourceNameWithName(QStringLiteral("Worker 40")), QStringLiteral("Worker 51"));
+    addResource(QStringLiteral("Worker 52"));
+    EXPECT_EQ(project.validResourceNameWithName(QStringLiteral("Worker 7")), QStringLiteral("Worker 51"));
+    EXPECT_EQ(project.validResourceNameWithName(QStringLiteral("Worker 58")), QStringLiteral("Worker 58"));
+    addResource(QStringLiteral("Worker 51"));
+    addResource(QStringLiteral("Worker 53"));
+    EXPECT_EQ(project.validResourceNameWithName(QStringLiteral("Worker 2")), QStringLiteral("Worker 54"));
+    EXPECT_EQ(project.validResourceNameWithName(QStringLiteral("Worker 60")), QStringLiteral("Worker 61"));
+    // A removal frees its number for every search again.
+    project.removeResourceFromList(project.resourceAtIndex(3).get());
+    EXPECT_EQ(project.validResourceNameWithName(QStringLiteral("Worker 1")), QStringLiteral("Worker 2"));
 }
 
 TEST_F(ProjectResourceCreation, CreatingOneAppendsItAsOneUndoStep)
