@@ -50,6 +50,11 @@ constexpr int32_t assignmentBaselineStart = 18;
 constexpr int32_t assignmentBaselineFinish = 20;
 constexpr int32_t assignmentBaselineWork = 22;
 constexpr int32_t assignmentBaselineCost = 24;
+// Budget work and cost of the assignment, then of baseline k at 463 + 2k and 464 + 2k (MPP 14 files).
+constexpr int32_t assignmentBudgetWork = 461;
+constexpr int32_t assignmentBudgetCost = 462;
+constexpr int32_t assignmentBaselineBudgetWork = 463;
+constexpr int32_t assignmentBaselineBudgetCost = 464;
 
 /// One assignment record being read: where its values lie.
 struct MppAssignmentRecord
@@ -194,8 +199,8 @@ void PLMppReader::processAssignmentDataOf(const QByteArray& storage, PLMppCalend
                     baseline->setFinish(baselineValue(assignmentBaselineFinish, baselineIndex).toDate());
                     baseline->setBaselineWork(baselineNumber(assignmentBaselineWork, baselineIndex));
                     baseline->setCost(baselineNumber(assignmentBaselineCost, baselineIndex));
-                    baseline->setWorkBudget(0);
-                    baseline->setCostBudget(0);
+                    baseline->setWorkBudget(values.number(assignmentBaselineBudgetWork + 2 * int32_t(baselineIndex)));
+                    baseline->setCostBudget(values.number(assignmentBaselineBudgetCost + 2 * int32_t(baselineIndex)));
                 }
                 if (baseline->start() == PLNoDate)
                     continue;
@@ -247,6 +252,8 @@ void PLMppReader::processAssignmentDataOf(const QByteArray& storage, PLMppCalend
         assignment->setTaskDuration(task->duration());
         assignment->setLevelingDelay(values.integer(AssignmentFieldLevelingDelay));
         assignment->setLevelingDelayFormat(int32_t(values.integer(AssignmentFieldLevelingDelayFormat)));
+        assignment->setWorkBudget(values.number(assignmentBudgetWork));
+        assignment->setCostBudget(values.number(assignmentBudgetCost));
         for (uint32_t baselineIndex = 0; baselineIndex <= 10; ++baselineIndex) {
             const std::shared_ptr<PLBaseline> baseline = assignment->baselineAtIndex(baselineIndex);
             if (!baseline)
@@ -255,8 +262,8 @@ void PLMppReader::processAssignmentDataOf(const QByteArray& storage, PLMppCalend
             baseline->setFinish(baselineValue(assignmentBaselineFinish, baselineIndex).toDate());
             baseline->setBaselineWork(baselineNumber(assignmentBaselineWork, baselineIndex));
             baseline->setCost(baselineNumber(assignmentBaselineCost, baselineIndex));
-            baseline->setWorkBudget(0);
-            baseline->setCostBudget(0);
+            baseline->setWorkBudget(values.number(assignmentBaselineBudgetWork + 2 * int32_t(baselineIndex)));
+            baseline->setCostBudget(values.number(assignmentBaselineBudgetCost + 2 * int32_t(baselineIndex)));
             if (baseline->start() != PLNoDate) {
                 baseline->addMppTimephasedWork(PLMppTimephasedDataReader::workItems(
                     PLMppTimephasedDataReader::timephasedBaselineWorkWithData(blocks, baselineIndex, *assignment)));

@@ -124,6 +124,11 @@ constexpr PLMppFieldRun taskRunsShared[] = {
     { 403, 638, 10 },
     { 416, 238, 10, 2, 1 },
     { 417, 621, 10, 2, 1 },
+    // Cost and work of baselines 1 to 5 and 6 to 10, beside their start, finish and duration.
+    { 484, 268, 5, 11, 5 },
+    { 485, 269, 5, 11, 5 },
+    { 546, 293, 5, 11, 5 },
+    { 547, 294, 5, 11, 5 },
 };
 
 constexpr PLMppFieldRun taskRuns9[] = {
@@ -273,10 +278,21 @@ constexpr PLMppFieldRun assignmentRunsShared[] = {
     { 123, 115, 9 },
     { 122, 114 },
     { 188, 160, 10 },
+    // Start, finish, work and cost of baseline 0.
+    { 146, 18 },
+    { 147, 20 },
+    { 16, 22 },
+    { 32, 24 },
 };
 
 constexpr PLMppFieldRun assignmentRuns9[] = { { 25, 14 } };
-constexpr PLMppFieldRun assignmentRuns14[] = { { 25, 29 } };
+constexpr PLMppFieldRun assignmentRuns14[] = {
+    { 25, 29 },
+    // Budget work and cost of the assignment, then of baselines 0 to 10.
+    { 669, 461, 2 },
+    { 673, 463, 11, 4, 2 },
+    { 674, 464, 11, 4, 2 },
+};
 
 constexpr auto taskTables9
     = buildFieldTables<1336, PLMppTaskFieldTypeCount>(PLMppTaskFieldNone, taskRunsShared, taskRuns9);
@@ -521,6 +537,10 @@ constexpr PLMppFieldRun assignmentDataTypeRuns[] = {
     { 131, dtCurrency, 7 },
     { 114, dtBoolean, 10 },
     { 160, dtBoolean, 10 },
+    { 461, dtWork },
+    { 462, dtCurrency },
+    { 463, dtWork, 11, 2 },
+    { 464, dtCurrency, 11, 2 },
 };
 
 constexpr auto taskDataTypes = buildDataTypes<PLMppTaskFieldTypeCount>(taskDataTypeRuns);

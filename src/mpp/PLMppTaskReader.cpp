@@ -451,15 +451,14 @@ void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) c
         }
     }
 
-    // The twenty flags lie in the FixedMeta item: MPP 9 and 12 at bits 301 to 320, MPP 14 by its layout.
+    // The twenty flags lie in the FixedMeta item: MPP 9 and 12 at bits 301 to 320, Project 2010 files at bits
+    // 286 to 305 (the same run, 15 bits earlier), later MPP 14 files by their own layout.
     const QByteArray* meta = record.fixedMeta;
     for (int flag = 1; flag <= 20; ++flag) {
         bool set = false;
-        if (record.layout != PLMppCalendarLayout::Mpp14) {
-            const int bit = 300 + flag;
+        if (record.layout != PLMppCalendarLayout::Mpp14 || !record.laterLayout) {
+            const int bit = (record.layout == PLMppCalendarLayout::Mpp14 ? 285 : 300) + flag;
             set = taskMetaBit(meta, bit / 8, bit % 8);
-        } else if (!record.laterLayout) {
-            set = flag <= 2 && taskMetaBit(meta, 35, 5 + flag);
         } else if (flag <= 7) {
             set = taskMetaBit(meta, 24, flag);
         } else if (flag >= 11 && flag <= 17) {

@@ -386,6 +386,12 @@ TEST(MppAssignmentSamples, AssignmentsOfTheResourceSamples)
         EXPECT_DOUBLE_EQ(first->units(), 1.0) << file;
         EXPECT_DOUBLE_EQ(first->work(), 24 * 60) << file;
         EXPECT_DOUBLE_EQ(first->remainingWork(), 24 * 60) << file;
+        const auto baseline = first->baselineAtIndex(0);
+        ASSERT_TRUE(baseline) << file;
+        EXPECT_EQ(baseline->start(), sampleDay(2006, 1, 1, 480)) << file;
+        EXPECT_EQ(baseline->finish(), sampleDay(2006, 1, 2, 1020)) << file;
+        EXPECT_DOUBLE_EQ(baseline->cost(), 1) << file;
+        EXPECT_DOUBLE_EQ(baseline->baselineWork(), 2 * 60) << file;
         // The turtle's periods are no flat spread of the units: the reader hands them over as they are, under
         // the custom contour.
         EXPECT_EQ(project.assignments()[3]->workContour(), PLWorkContour::Custom) << file;
@@ -421,6 +427,35 @@ TEST(MppAssignmentSamples, AssignmentFields)
         EXPECT_NEAR(two->actualWork(), 300, 1.2) << file;
         EXPECT_NEAR(two->actualOvertimeWork(), 120, 1.2) << file;
         EXPECT_EQ(two->costRateTable(), 1u) << file;
+    }
+}
+
+TEST(MppAssignmentSamples, BudgetsOfTheProjectSummaryTask)
+{
+    if (mppSamplesFolder().isEmpty())
+        GTEST_SKIP() << "no MPP samples (set PLENKO_MPP_SAMPLES or put shared/mpp-samples beside the checkout)";
+    PLProject project;
+    if (!loadAssignmentSample(project, "mpp14assignmentfields.mpp"))
+        return;
+    std::shared_ptr<PLAssignment> workBudget;
+    std::shared_ptr<PLAssignment> costBudget;
+    for (const auto& assignment : project.assignments()) {
+        if (assignment->resource()->name() == QStringLiteral("Budget Work Resource"))
+            workBudget = assignment;
+        if (assignment->resource()->name() == QStringLiteral("Budget Cost Resource"))
+            costBudget = assignment;
+    }
+    ASSERT_TRUE(workBudget && costBudget);
+    EXPECT_EQ(workBudget->task(), project.projectTask().get());
+    EXPECT_DOUBLE_EQ(workBudget->workBudget(), 97 * 60);
+    EXPECT_DOUBLE_EQ(workBudget->baselineAtIndex(0)->workBudget(), 98 * 60);
+    EXPECT_DOUBLE_EQ(costBudget->costBudget(), 96);
+    EXPECT_DOUBLE_EQ(costBudget->baselineAtIndex(0)->costBudget(), 95);
+    for (uint32_t k = 1; k <= 10; ++k) {
+        EXPECT_DOUBLE_EQ(workBudget->baselineAtIndex(k)->workBudget(), k * 60) << k;
+        EXPECT_DOUBLE_EQ(workBudget->baselineAtIndex(k)->costBudget(), 0) << k;
+        EXPECT_DOUBLE_EQ(costBudget->baselineAtIndex(k)->costBudget(), k) << k;
+        EXPECT_DOUBLE_EQ(costBudget->baselineAtIndex(k)->workBudget(), 0) << k;
     }
 }
 

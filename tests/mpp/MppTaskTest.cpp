@@ -215,6 +215,42 @@ TEST(MppTasks, DamagedTaskTablesGiveAnErrorOrFewerTasks)
     }
 }
 
+TEST(MppTasks, FlagFieldsOfEachLayout)
+{
+    // The bits (counted from bit 0 of the FixedMeta item) that hold the flags each layout keeps.
+    struct Layout
+    {
+        Version version;
+        QByteArray userType;
+        QList<std::pair<int, int>> flagBits; // flag, bit
+    };
+    const QList<Layout> layouts {
+        { Version::Mpp9, {}, { { 1, 301 }, { 3, 303 }, { 11, 311 }, { 20, 320 } } },
+        { Version::Mpp12, {}, { { 1, 301 }, { 3, 303 }, { 11, 311 }, { 20, 320 } } },
+        // Project 2010 keeps the run of the older formats 15 bits earlier.
+        { Version::Mpp14, "Microsoft.Project 14.0", { { 1, 286 }, { 2, 287 }, { 3, 288 }, { 11, 296 }, { 20, 305 } } },
+        { Version::Mpp14, "Microsoft.Project 16.0", { { 1, 193 }, { 7, 199 }, { 11, 265 }, { 17, 271 } } },
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.userType.isEmpty() ? storageOf(layout.version) : layout.userType.constData());
+        for (const auto& [flag, bit] : layout.flagBits) {
+            TaskEntry entry = taskEntry({ .uniqueId = 1, .id = 1, .name = QStringLiteral("Flagged") }, layout.version);
+            entry.metaTail = QByteArray(39, '\0');
+            entry.metaTail[bit / 8 - 8] = char(1 << (bit % 8));
+            MppFixtureWriter writer = taskFile(layout.version, { entry }, layout.userType);
+            PLProject project;
+            ASSERT_TRUE(loadMPPFile(project, writer.write(), nullptr));
+            const std::shared_ptr<PLTask> task = taskWithUid(project, 1);
+            ASSERT_TRUE(task);
+            for (int k = 1; k <= 20; ++k) {
+                EXPECT_EQ(task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnFlag%1").arg(k)).toBool(),
+                    k == flag)
+                    << "flag " << flag << " at bit " << bit << ", read " << k;
+            }
+        }
+    }
+}
+
 TEST(MppTasks, FlagsAndNotesOfTheRecord)
 {
     // FixedMeta bytes 37 to 40 of an MPP 12 record: 0x20, 0, 0, 0 sets flag 1 alone.
@@ -344,10 +380,7 @@ TEST(MppTaskSamples, BasicTaskOfEveryVersion)
         }
         for (int k = 1; k <= 20; ++k) {
             EXPECT_EQ(task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnNumber%1").arg(k)).toDouble(), k);
-            // Project 2010 files hold only flags 1 and 2 where the reader looks; the others read false.
-            const bool known = QByteArray(file) != "mpp14task.mpp" || k <= 2;
-            EXPECT_EQ(task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnFlag%1").arg(k)).toBool(), known)
-                << k;
+            EXPECT_TRUE(task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnFlag%1").arg(k)).toBool()) << k;
         }
         for (int k = 1; k <= 10; ++k)
             EXPECT_EQ(task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnCost%1").arg(k)).toDouble(), k);
@@ -430,6 +463,9 @@ TEST(MppTaskSamples, BaselinesAndDurations)
             EXPECT_EQ(baseline->duration(), k * project.minutesPerDay()) << k;
             EXPECT_EQ(yearOfDateTime(baseline->start()), 2001) << k;
             EXPECT_EQ(yearOfDateTime(baseline->finish()), 2000) << k;
+            EXPECT_EQ(baseline->start(), dateTimeFromYearMonthDay(2001, 1, k) + 9 * 60) << k;
+            EXPECT_DOUBLE_EQ(baseline->cost(), k) << k;
+            EXPECT_DOUBLE_EQ(baseline->baselineWork(), k * 60) << k;
         }
     }
     PLProject durations;
