@@ -5,6 +5,7 @@
 #include "model/PLProject.h"
 #include "model/PLRecurringTaskData.h"
 #include "model/PLTask.h"
+#include "model/PLTaskSection.h"
 #include "mpp/PLMppRecurringTaskData.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
@@ -384,8 +385,32 @@ TEST(MppTaskSamples, BasicTaskOfEveryVersion)
         }
         for (int k = 1; k <= 10; ++k)
             EXPECT_EQ(task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnCost%1").arg(k)).toDouble(), k);
-        EXPECT_EQ(task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnDate1")).toDateTime().date(),
-            QDate(2006, 8, 25));
+        for (int k = 1; k <= 10; ++k) {
+            const QDate day = QDate(2006, 8, 25).addDays(k - 1);
+            for (const char* family : { "Date", "Start", "Finish" }) {
+                EXPECT_EQ(task->customColumnValueForKey(
+                                  QStringLiteral("PLTaskCustomColumn%1%2").arg(QLatin1String(family)).arg(k))
+                              .toDateTime()
+                              .date(),
+                    day)
+                    << family << k;
+            }
+            EXPECT_EQ(task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnDuration%1").arg(k)).toString(),
+                PLTask::durationStringValue(k * project.minutesPerDay(), 7, &project))
+                << k;
+        }
+        EXPECT_EQ(task->calcStart(), dateTimeFromYearMonthDay(2006, 8, 23) + 8 * 60);
+        EXPECT_EQ(task->calcFinish(), dateTimeFromYearMonthDay(2006, 8, 29) + 17 * 60);
+        EXPECT_EQ(task->durationFormat(), 9); // weeks
+        EXPECT_EQ(task->calcDuration(), project.minutesPerWeek());
+        EXPECT_DOUBLE_EQ(task->work(), 40 * 60);
+        EXPECT_DOUBLE_EQ(task->remainingWork(), 22 * 60);
+        EXPECT_EQ(task->percentWorkComplete(), 45);
+        EXPECT_EQ(task->constraintDate(), dateTimeFromYearMonthDay(2006, 8, 23) + 8 * 60);
+        EXPECT_EQ(startOfDay(task->deadline()), dateTimeFromYearMonthDay(2006, 8, 30));
+        EXPECT_DOUBLE_EQ(task->cost(), 5000);
+        EXPECT_DOUBLE_EQ(task->actualCost(), 2800);
+        EXPECT_TRUE(task->drawRollup());
     }
 }
 
@@ -470,11 +495,86 @@ TEST(MppTaskSamples, BaselinesAndDurations)
     }
     PLProject durations;
     if (loadSample(durations, QStringLiteral("mpp14duration.mpp"))) {
-        const int64_t expected[] = { 1, 60, durations.minutesPerDay() };
-        for (int id = 1; id <= 3; ++id) {
-            ASSERT_TRUE(taskWithId(durations, id));
-            EXPECT_EQ(taskWithId(durations, id)->calcDuration(), expected[id - 1]) << id;
+        // 1 m, 1 h, 1 d, 1 w, 1 mo, then the same elapsed: the value and its unit.
+        const int64_t perDay = durations.minutesPerDay();
+        const struct
+        {
+            int64_t minutes;
+            int32_t format;
+        } expected[] = { { 1, 3 }, { 60, 5 }, { perDay, 7 }, { durations.minutesPerWeek(), 9 },
+            { perDay * durations.daysPerMonth(), 11 }, { 1, 4 }, { 60, 6 }, { 1440, 8 }, { 10080, 10 }, { 43200, 12 } };
+        for (int id = 1; id <= 10; ++id) {
+            const std::shared_ptr<PLTask> task = taskWithId(durations, id);
+            ASSERT_TRUE(task) << id;
+            EXPECT_EQ(task->calcDuration(), expected[id - 1].minutes) << id;
+            EXPECT_EQ(task->durationFormat(), expected[id - 1].format) << id;
         }
+    }
+}
+
+TEST(MppTaskSamples, SplitTasksKeepTheirSegments)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    const auto at = [](int month, int day, int hour) { return dateTimeFromYearMonthDay(2006, month, day) + hour * 60; };
+    const QList<QList<std::pair<PLDateTime, PLDateTime>>> expected {
+        { { at(9, 21, 8), at(9, 26, 17) }, { at(10, 2, 8), at(10, 9, 17) } },
+        { { at(9, 21, 8), at(9, 25, 17) }, { at(9, 28, 8), at(10, 4, 17) }, { at(10, 10, 8), at(10, 18, 17) } },
+    };
+    for (const char* file : { "mpp9splittask.mpp", "mpp12splittask.mpp", "mpp14splittask.mpp" }) {
+        SCOPED_TRACE(file);
+        PLProject project;
+        if (!loadSample(project, QString::fromLatin1(file)))
+            continue;
+        for (int id = 1; id <= 2; ++id) {
+            const std::shared_ptr<PLTask> task = taskWithId(project, id);
+            ASSERT_TRUE(task) << id;
+            QList<std::pair<PLDateTime, PLDateTime>> segments;
+            for (const auto& section : task->taskSections()) {
+                if (!section->isSplit())
+                    segments.append({ section->start(), section->finish() });
+            }
+            EXPECT_EQ(segments, expected[id - 1]) << id;
+        }
+    }
+}
+
+TEST(MppTaskSamples, BlankRowsOfOlderFiles)
+{
+    PL_REQUIRE_MPP_SAMPLES();
+    struct Row
+    {
+        const char* name;
+        int64_t level;
+        bool summary;
+    };
+    const QList<Row> outline { { "Task 1", 1, true }, { "Task 2", 2, false }, { "Task 3", 2, false },
+        { "Task 4", 1, true }, { "Task 5", 2, false } };
+    // MPP 9 records of blank rows hold no var data, and such records are not read: the named tasks keep
+    // their outline, and MPP 12 keeps the blank rows between them as the newer files do.
+    for (const char* file : { "mpp9nulltasks.mpp", "mpp12nulltasks.mpp" }) {
+        SCOPED_TRACE(file);
+        PLProject project;
+        if (!loadSample(project, QString::fromLatin1(file)))
+            continue;
+        QList<std::shared_ptr<PLTask>> named;
+        QList<int64_t> blankIds;
+        for (const std::shared_ptr<PLTask>& task : project.tasks()) {
+            if (task == project.projectTask())
+                continue;
+            if (task->isNull())
+                blankIds.append(task->ID());
+            else
+                named.append(task);
+        }
+        ASSERT_EQ(named.size(), outline.size());
+        for (qsizetype i = 0; i < outline.size(); ++i) {
+            EXPECT_EQ(named[i]->name(), QLatin1String(outline[i].name));
+            EXPECT_EQ(named[i]->outlineLevel(), outline[i].level) << outline[i].name;
+            EXPECT_EQ(named[i]->summary(), outline[i].summary) << outline[i].name;
+        }
+        const QList<int64_t> expectedBlanks
+            = QByteArray(file).startsWith("mpp9") ? QList<int64_t> {} : QList<int64_t> { 2, 5, 7 };
+        EXPECT_EQ(blankIds, expectedBlanks);
     }
 }
 
