@@ -6,6 +6,7 @@
 #include "model/PLRecurringTaskData.h"
 #include "model/PLTask.h"
 #include "model/PLTaskSection.h"
+#include "mpp/PLMpp14Reader.h"
 #include "mpp/PLMppRecurringTaskData.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
@@ -184,6 +185,77 @@ TEST(MppTasks, ValuesOfTheRecord)
             EXPECT_FALSE(task->isNull());
         }
     }
+}
+
+TEST(MppTasks, ManualTaskCustomFieldsAndBaselinesOfAProject2010Record)
+{
+    const uint32_t task = 0x0B400000;
+    // Var-data fields of the MPP 14 numbering (the key is the field index).
+    const QByteArray extraMap = fieldMap({ { task | 1283 }, { task | 1284 }, { task | 1285 }, { task | 1288 },
+        { task | 1289 }, { task | 51 }, { task | 87 }, { task | 106 }, { task | 103 }, { task | 183 }, { task | 265 },
+        { task | 1302 }, { task | 1303 }, { task | 1304 }, { task | 484 }, { task | 485 }, { task | 493 },
+        { task | 494 }, { task | 498 } });
+    TaskEntry entry = taskEntry({ .uniqueId = 1, .id = 1, .name = QStringLiteral("Manual") }, Version::Mpp14);
+    // Fixed2Meta byte 8: active (bit 2) and manually scheduled (bit 3).
+    entry.meta2Tail = u8(0x0C);
+    entry.values += QList<std::pair<uint32_t, QByteArray>> {
+        { 1283, timeStamp(10001, 4800) }, // manual start
+        { 1284, timeStamp(10003, 9600) }, // manual finish
+        { 1285, utf16(QStringLiteral("soon")) }, // manual start text
+        { 1288, u32(4800 * 3) }, // manual duration, tenths
+        { 1289, u16(5) }, // its units: hours
+        { 51, utf16(QStringLiteral("first text")) }, // Text1
+        { 87, f64(-2.5) }, // Number1: a negative number is kept
+        { 106, f64(1250) }, // Cost1, hundredths
+        { 103, u32(4800) }, // Duration1: 480 minutes
+        { 183, u16(5) }, // in hours
+        { 265, timeStamp(10010, 4800) }, // Date1
+        { 1302, timeStamp(9000, 4800) }, // baseline 1 start, finish, duration
+        { 1303, timeStamp(9002, 9600) },
+        { 1304, u32(14400) },
+        { 484, f64(700) }, // baseline 1 cost and work
+        { 485, f64(120000) },
+        { 493, timeStamp(9100, 4800) }, // baseline 2: only its estimated start, finish and duration
+        { 494, timeStamp(9101, 9600) },
+        { 498, u32(9600) },
+    };
+    MppFixtureWriter writer = MppFixtureWriter::projectFile(
+        Version::Mpp14, { { 0x20014, taskFieldMap(Version::Mpp14) + extraMap } }, {}, "Microsoft.Project 14.0");
+    writer.setTaskTable(Version::Mpp14, { entry });
+    // The reader alone: the finishing recalculation places manual tasks by its own rules.
+    const PLMppMemoryStorage file = memoryStorage(writer);
+    PLProject project;
+    project.setInFileLoad(true);
+    PLMpp14Reader reader(project, file);
+    reader.setApplicationName(QStringLiteral("Microsoft.Project 14.0"));
+    reader.read();
+    const std::shared_ptr<PLTask> read = taskWithUid(project, 1);
+    ASSERT_TRUE(read);
+    const PLDateTime day0 = dateTimeFromYearMonthDay(1983, 12, 31);
+    EXPECT_EQ(read->taskMode(), PLTaskMode::Manual);
+    EXPECT_EQ(read->manualStart(), day0 + 10001 * 1440 + 480);
+    EXPECT_EQ(read->manualFinish(), day0 + 10003 * 1440 + 960);
+    EXPECT_EQ(read->manualStartText(), QStringLiteral("soon"));
+    EXPECT_EQ(read->durationFormat(), 5);
+    EXPECT_EQ(read->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnText1")).toString(),
+        QStringLiteral("first text"));
+    EXPECT_EQ(read->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnNumber1")).toDouble(), -2.5);
+    EXPECT_EQ(read->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnCost1")).toDouble(), 12.5);
+    EXPECT_EQ(read->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnDuration1")).toString(),
+        PLTask::durationStringValue(480, 5, &project));
+    EXPECT_EQ(read->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnDate1")).toDateTime(),
+        nsDateFromDateTime(day0 + 10010 * 1440 + 480));
+    const std::shared_ptr<PLBaseline> first = read->baselineAtIndex(1);
+    EXPECT_EQ(first->start(), day0 + 9000 * 1440 + 480);
+    EXPECT_EQ(first->finish(), day0 + 9002 * 1440 + 960);
+    EXPECT_EQ(first->duration(), 1440);
+    EXPECT_DOUBLE_EQ(first->cost(), 7);
+    EXPECT_DOUBLE_EQ(first->baselineWork(), 120);
+    const std::shared_ptr<PLBaseline> second = read->baselineAtIndex(2);
+    EXPECT_EQ(second->start(), day0 + 9100 * 1440 + 480);
+    EXPECT_EQ(second->finish(), day0 + 9101 * 1440 + 960);
+    EXPECT_EQ(second->duration(), 960);
+    EXPECT_EQ(read->baselineAtIndex(3)->start(), PLNoDate);
 }
 
 TEST(MppTasks, DamagedTaskTablesGiveAnErrorOrFewerTasks)
