@@ -236,12 +236,15 @@ void PLMppReader::processAssignmentDataOf(const QByteArray& storage, PLMppCalend
         // The overtime's share of the actual work; nothing without work to share it by.
         if (actualWorkTotal > 0 && overtime > 0 && assignment->work() > 0)
             assignment->setActualOvertimeWork(overtime * (actualWorkTotal / assignment->work()));
-        PLWorkContour contour = PLWorkContour::Flat;
-        if (custom) {
-            contour = PLWorkContour::Custom;
-        } else if (blocks[0].size() >= 30) {
-            contour = enumFromStored<PLWorkContour>(getShort(blocks[0], 28), PLWorkContour::Flat);
-        }
+        // The periods of a shaped contour (front loaded to turtle) differ from a flat spread by design: they
+        // keep the contour the block names and are handed over as read. Actual overtime or a contour the
+        // block does not name makes the work custom.
+        const PLWorkContour stored = blocks[0].size() >= 30
+            ? enumFromStored<PLWorkContour>(getShort(blocks[0], 28), PLWorkContour::Flat)
+            : PLWorkContour::Flat;
+        const bool shaped = stored != PLWorkContour::Flat && stored != PLWorkContour::Custom;
+        const PLWorkContour contour
+            = custom && !(shaped && actualOvertimeWork.isEmpty()) ? PLWorkContour::Custom : stored;
         assignment->setWorkContour(contour);
         assignment->setDelay(values.integer(delayField));
         assignment->setStart(values.date(AssignmentFieldStart));
@@ -283,7 +286,7 @@ void PLMppReader::processAssignmentDataOf(const QByteArray& storage, PLMppCalend
         if (const QString notes = values.value(AssignmentFieldNotes).toText(); !notes.isEmpty())
             assignment->setNotes(plainTextOfMppNotes(notes));
 
-        if (contour == PLWorkContour::Custom && !workList.isEmpty()) {
+        if (custom && !workList.isEmpty()) {
             assignment->addMppTimephasedWork(PLMppTimephasedDataReader::workItems(workList));
         } else {
             assignment->calculateDuration();

@@ -305,6 +305,15 @@ TEST_P(MppAssignmentFiles, RecordsBecomeAssignments)
         // Work below regular work, and the same unique ID again: a second assignment.
         assignmentEntry(
             { .uniqueId = 1, .task = 2, .resource = 2, .work = 100, .regularWork = 200, .cost = 12.3456789 }, version),
+        // The same uneven periods under a block that names the turtle contour: the contour stays (the samples'
+        // contoured assignments show that their periods stay too).
+        assignmentEntry({ .uniqueId = 7,
+                            .task = 4,
+                            .resource = 2,
+                            .work = 360,
+                            .regularWork = 360,
+                            .planned = plannedWorkBlock({ { 0, 120000 }, { 19200, 360000 } }, 38400, 7) },
+            version),
     };
     PLProject project;
     PLError error;
@@ -313,8 +322,8 @@ TEST_P(MppAssignmentFiles, RecordsBecomeAssignments)
     QStringList pairs;
     for (const auto& assignment : project.assignments())
         pairs.append(QStringLiteral("%1/%2").arg(assignment->task()->uid()).arg(assignment->resource()->uid()));
-    EXPECT_EQ(pairs.join(QLatin1Char(' ')).toStdString(), "1/1 2/1 4/1 2/2") << file.name;
-    ASSERT_EQ(project.assignments().size(), 4);
+    EXPECT_EQ(pairs.join(QLatin1Char(' ')).toStdString(), "1/1 2/1 4/1 2/2 4/2") << file.name;
+    ASSERT_EQ(project.assignments().size(), 5);
     // Every assignment has a UID of its own.
     EXPECT_NE(project.assignments()[0]->uid(), project.assignments()[3]->uid());
 
@@ -330,6 +339,8 @@ TEST_P(MppAssignmentFiles, RecordsBecomeAssignments)
     EXPECT_EQ(custom->workContour(), PLWorkContour::Custom) << file.name;
     const auto cost = project.assignments()[3];
     EXPECT_DOUBLE_EQ(cost->overtimeWork(), 0);
+    const auto shaped = project.assignments()[4];
+    EXPECT_EQ(shaped->workContour(), PLWorkContour::Turtle) << file.name;
     // The task without assignment keeps none.
     EXPECT_TRUE(taskWithUid(project, 3)->assignments().isEmpty());
 }
@@ -393,8 +404,8 @@ TEST(MppAssignmentSamples, AssignmentsOfTheResourceSamples)
         EXPECT_DOUBLE_EQ(baseline->cost(), 1) << file;
         EXPECT_DOUBLE_EQ(baseline->baselineWork(), 2 * 60) << file;
         // The turtle's periods are no flat spread of the units: the reader hands them over as they are, under
-        // the custom contour.
-        EXPECT_EQ(project.assignments()[3]->workContour(), PLWorkContour::Custom) << file;
+        // the contour the block names.
+        EXPECT_EQ(project.assignments()[3]->workContour(), PLWorkContour::Turtle) << file;
         const auto completed = project.taskWithUID(4);
         ASSERT_TRUE(completed && !completed->assignments().isEmpty()) << file;
         const auto done = completed->assignments().first();
