@@ -1,0 +1,125 @@
+#include "MppTestSupport.h"
+#include "model/PLAssignment.h"
+#include "model/PLBaseline.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "mpp/PLProjectMPP.h"
+#include "platform/PLError.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<PLProject> openSavedMppImport(const QByteArray& data, PLError* error)
+{
+    auto project = std::make_unique<PLProject>();
+    if (!project->loadPLPFile(data, false, error))
+        return nullptr;
+    return project;
+}
+
+/// What an MPP file gave the project, one line per entry: the values the readers set and the recalculation
+/// derives. Resource and assignment UIDs are handed out anew by every read, so entries go by task UID and name.
+QStringList importedValues(const PLProject& project)
+{
+    QStringList lines;
+    const auto number = [](double value) { return QString::number(value, 'g', 10); };
+    // Assignments on the project summary task (the budget rows of the assignment-field samples) are laid out
+    // anew by the native reader, span and units: they and the summary task they feed are not compared here.
+    const PLTask* projectTask = project.projectTask().get();
+    const bool projectTaskRows = projectTask && !projectTask->assignments().isEmpty();
+    for (const auto& task : project.tasks()) {
+        if (projectTaskRows && task.get() == projectTask)
+            continue;
+        QString line = QStringLiteral("task %1 %2 id %3 level %4 null %5 summary %6 %7-%8 dur %9 fmt %10")
+                           .arg(task->uid())
+                           .arg(task->name())
+                           .arg(task->ID())
+                           .arg(task->outlineLevel())
+                           .arg(task->isNull())
+                           .arg(task->summary())
+                           .arg(task->calcStart())
+                           .arg(task->calcFinish())
+                           .arg(task->calcDuration())
+                           .arg(task->durationFormat());
+        line += QStringLiteral(" work %1/%2 cost %3 fixed %4 pct %5 notes %6")
+                    .arg(number(task->work()), number(task->actualWork()), number(task->cost()),
+                        number(task->fixedCost()))
+                    .arg(task->percentComplete())
+                    .arg(task->notes().trimmed());
+        for (uint32_t k = 0; k <= 10; ++k) {
+            if (const auto baseline = task->baselineAtIndex(k); baseline && baseline->start() != PLNoDate) {
+                line += QStringLiteral(" b%1 %2-%3 %4 %5")
+                            .arg(k)
+                            .arg(baseline->start())
+                            .arg(baseline->finish())
+                            .arg(number(baseline->baselineWork()), number(baseline->cost()));
+            }
+        }
+        for (int k = 1; k <= 30; ++k) {
+            const QVariant text = task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnText%1").arg(k));
+            if (text.isValid())
+                line += QStringLiteral(" t%1=%2").arg(k).arg(text.toString());
+        }
+        lines.append(line);
+    }
+    for (const auto& resource : project.resources()) {
+        lines.append(QStringLiteral("resource %1 max %2 rate %3 notes %4")
+                         .arg(resource->name(), number(resource->maxUnits()), number(resource->standardRate()),
+                             resource->notes().trimmed()));
+    }
+    for (const auto& assignment : project.assignments()) {
+        if (assignment->task() == projectTask)
+            continue;
+        QString line = QStringLiteral("assignment %1/%2 units %3 work %4/%5 contour %6 %7-%8")
+                           .arg(assignment->task()->uid())
+                           .arg(assignment->resource()->name(), number(assignment->units()), number(assignment->work()),
+                               number(assignment->actualWork()))
+                           .arg(int(assignment->workContour()))
+                           .arg(assignment->start())
+                           .arg(assignment->finish());
+        if (const auto baseline = assignment->baselineAtIndex(0); baseline && baseline->start() != PLNoDate)
+            line += QStringLiteral(" b0 %1 %2").arg(number(baseline->baselineWork()), number(baseline->cost()));
+        lines.append(line);
+    }
+    return lines;
+}
+
+TEST(MppNativeRoundTrip, EverySampleSurvivesTheNativeFile)
+{
+    const QString folder = mppSamplesFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
+    const QStringList files = QDir(folder).entryList(
+        { QStringLiteral("mpp9*.mpp"), QStringLiteral("mpp12*.mpp"), QStringLiteral("mpp14*.mpp") }, QDir::Files,
+        QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        SCOPED_TRACE(qPrintable(file));
+        PLProject imported;
+        PLError error;
+        ASSERT_TRUE(loadMPPFile(imported, QDir(folder).filePath(file), &error))
+            << qPrintable(error.localizedFailureReason());
+        const QByteArray firstSave = imported.exportPLPFileAsTemplate(false);
+        const std::unique_ptr<PLProject> opened = openSavedMppImport(firstSave, &error);
+        ASSERT_TRUE(opened) << qPrintable(error.localizedFailureReason());
+        const QStringList before = importedValues(imported);
+        const QStringList after = importedValues(*opened);
+        EXPECT_EQ(before.size(), after.size());
+        for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i)
+            EXPECT_EQ(before[i].toStdString(), after[i].toStdString());
+        // From the first reopen on, the archive is the same byte for byte.
+        const QByteArray secondSave = opened->exportPLPFileAsTemplate(false);
+        const std::unique_ptr<PLProject> reopened = openSavedMppImport(secondSave, &error);
+        ASSERT_TRUE(reopened);
+        // (Not yet where the project summary task carries assignments: see importedValues.)
+        if (opened->projectTask()->assignments().isEmpty()) {
+            EXPECT_TRUE(reopened->exportPLPFileAsTemplate(false) == secondSave);
+        }
+    }
+}
+
+} // namespace
