@@ -207,7 +207,69 @@ void readMpp9Block(PLCalendar& calendar, PLMppBytes block, bool isDefault, PLCal
     }
 }
 
+constexpr int64_t mpp8DayRecordSize = 40;
+constexpr int64_t mpp8ExceptionSize = 44;
+constexpr int64_t mpp8ExceptionsAt = 4 + 7 * mpp8DayRecordSize;
+constexpr int mpp8RangeSlots = 4;
+
+void readMpp8Block(PLCalendar& calendar, PLMppBytes block, PLCalendar::ExceptionList& exceptions)
+{
+    const bool derived = !calendar.isBaseCalendar() && calendar.baseCalendar();
+    const PLCalendar::WeekdayList& days = derived ? calendar.resourceWeekDays() : calendar.weekDays();
+    if (days.size() >= 7 && block.contains(4, 7 * mpp8DayRecordSize)) {
+        for (int i = 0; i < 7; ++i) {
+            const PLMppBytes record = block.mid(4 + i * mpp8DayRecordSize, mpp8DayRecordSize);
+            PLCalendarWeekday* day = days[i == 0 ? 6 : i - 1].get();
+            if (!day || getShort(record, 0) == 1)
+                continue;
+            const int count = std::min<int>(getShort(record, 2), mpp8RangeSlots);
+            day->setIsEdited(true);
+            day->setIsWorkingDay(count > 0);
+            setMppRanges(*day, record, count, 8, 16);
+            for (int k = count; k < mppRangeSlots; ++k) {
+                day->setFromTime(-1, k);
+                day->setToTime(-1, k);
+            }
+        }
+    }
+    const QString stem
+        = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLCalendarExceptionTitle"));
+    const int count = block.contains(0, 2) ? getShort(block, 0) : 0;
+    for (int k = 0; k < count; ++k) {
+        const int64_t position = mpp8ExceptionsAt + mpp8ExceptionSize * k;
+        if (!block.contains(position, mpp8ExceptionSize))
+            return;
+        const PLMppBytes record = block.mid(position, mpp8ExceptionSize);
+        auto exception = PLCalendarException::createWithCalendar(&calendar);
+        const PLDateTime start = getDate(record, 0);
+        const PLDateTime finish = getDate(record, 2);
+        exception->setStart(start);
+        exception->setFinish(finish);
+        // Both days counted; a finish before the start, or a missing date, gives none.
+        int64_t occurrences = 0;
+        if (start != PLNoDate && finish != PLNoDate && finish >= start)
+            occurrences = (finish - start) / 1440 + 1;
+        exception->setOccurrences(occurrences);
+        const int ranges = std::min<int>(getShort(record, 6), mpp8RangeSlots);
+        exception->setDayWorking(ranges > 0);
+        setMppRanges(*exception, record, ranges, 12, 20);
+        exception->setName(QStringLiteral("%1 %2").arg(stem).arg(k + 1));
+        exceptions.append(exception);
+    }
+}
+
 } // namespace
+
+void readMpp8CalendarBlock(PLCalendar& calendar, PLMppBytes block)
+{
+    PLCalendar::ExceptionList exceptions;
+    readMpp8Block(calendar, block, exceptions);
+    if (!calendar.takeReadDefinitions(exceptions, {})) {
+        qCWarning(plLog).noquote() << PLLocalizedString(
+            QStringLiteral("PLErrorStrings"), QStringLiteral("PLParserCalendarTooManyDays"))
+                                          .arg(calendar.name());
+    }
+}
 
 void readMppCalendarBlock(PLCalendar& calendar, PLMppBytes block, bool isDefault, PLMppCalendarLayout layout)
 {

@@ -15,3 +15,9 @@ enum class PLMppCalendarLayout { Mpp9, Mpp12, Mpp14 };
 /// far as the block holds it: a record cut short, or a name length that is negative or runs past the block,
 /// ends the list with what was read, and range counts above the five slots are cut to five.
 void readMppCalendarBlock(PLCalendar& calendar, PLMppBytes block, bool isDefault, PLMppCalendarLayout layout);
+
+/// Reads a Project 98 calendar block: the exception count, seven 40-byte weekday records (Sunday first, at most
+/// four ranges each) and 44-byte exceptions whose occurrences follow from their dates. A record is read only
+/// when the block holds it whole; range counts are cut to the four ranges a record holds. An empty block
+/// still runs the closing steps (a resource calendar is merged with its base).
+void readMpp8CalendarBlock(PLCalendar& calendar, PLMppBytes block);

@@ -369,6 +369,12 @@ MppFixtureWriter MppFixtureWriter::projectFile(Version version, const QList<Prop
         for (const PropsItem& item : storageProps)
             items.append({ int32_t(item.value.size()), item.key, int32_t(item.value.size()), item.value });
         writer.addStream(QByteArray(layout.storage) + "/Props", props8(items));
+        // Empty tables: fixed records and chained var data (one unused segment) of every entity.
+        for (const char* table : { "TBkndCal", "TBkndRsc", "TBkndTask", "TBkndCons", "TBkndAssn" }) {
+            const QByteArray folder = QByteArray(layout.storage) + "/" + table;
+            writer.addStream(folder + "/FixFix   0", QByteArray());
+            writer.addStream(folder + "/FixDeferFix   0", ChainedVarData().bytes());
+        }
     } else {
         writer.addStream(QByteArray(layout.storage) + "/Props", props9(storageProps));
         writer.addStream(layout.rootProps, props9(rootProps));
