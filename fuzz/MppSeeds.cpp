@@ -192,15 +192,57 @@ void addAssignmentTable(MppFixtureWriter& writer, Version version)
     writer.setAssignmentTable(version, assignments);
 }
 
-/// An MPP 8 table: fixed records whose var-data offsets are complemented, and chained var data.
+/// MPP 8 tables: fixed records whose var-data offsets are complemented, and chained var data.
 void addChainedTable(MppFixtureWriter& writer)
 {
     ChainedVarData chain;
     const uint32_t name = chain.add(utf16(QStringLiteral("A longer name that needs a second segment")));
-    const uint32_t ext = chain.add(ChainedVarData::extData({ { 247, u32(~name) }, { 1, u16(5) } }));
-    writer.addStream("/   1/TBkndCal/FixFix   0",
+    // A calendar block: one exception, Monday to Friday with two ranges.
+    QByteArray block = u16(1) + u16(0);
+    for (int day = 0; day < 7; ++day) {
+        const bool working = day >= 1 && day <= 5;
+        block += u16(0) + u16(working ? 2 : 0) + QByteArray(4, '\0') + u16(4800) + u16(7800) + QByteArray(4, '\0')
+            + u32(2400) + u32(2400) + QByteArray(16, '\0');
+    }
+    block += u16(8300) + u16(8301) + u16(0) + u16(0) + QByteArray(36, '\0');
+    const uint32_t blockAt = chain.add(block);
+    const uint32_t ext = chain.add(ChainedVarData::extData({ { 8, u32(~blockAt) }, { 1, u16(5) } }));
+    writer.setStream("/   1/TBkndCal/FixFix   0",
         u32(1) + u32(uint32_t(-1)) + QByteArray(12, '\0') + u32(~name) + QByteArray(8, '\0') + u32(~ext));
-    writer.addStream("/   1/TBkndCal/FixDeferFix   0", chain.bytes());
+    writer.setStream("/   1/TBkndCal/FixDeferFix   0", chain.bytes());
+
+    const auto at = [](int size, const QList<std::pair<int, QByteArray>>& fields) {
+        QByteArray record(size, '\0');
+        for (const auto& [offset, bytes] : fields)
+            record.replace(offset, bytes.size(), bytes);
+        return record;
+    };
+    ChainedVarData resources;
+    const uint32_t resourceName = resources.add(utf16(QStringLiteral("Crew")));
+    const uint32_t notes = resources.add(QByteArray("{\\rtf1\\ansi Notes}"));
+    const uint32_t resourceExt = resources.add(ChainedVarData::extData({ { 169, u32(~notes) } }));
+    writer.setStream("/   1/TBkndRsc/FixFix   0",
+        at(196,
+            { { 0, u32(1) }, { 16, u16(2) }, { 36, f64(600) }, { 52, u32(10000) }, { 156, u32(~resourceName) },
+                { 192, u32(~resourceExt) } }));
+    writer.setStream("/   1/TBkndRsc/FixDeferFix   0", resources.bytes());
+
+    ChainedVarData tasks;
+    QByteArray taskRecords;
+    for (int32_t uid = 1; uid <= 2; ++uid) {
+        const uint32_t taskName = tasks.add(utf16(QStringLiteral("Task %1").arg(uid)));
+        taskRecords += at(316,
+            { { 0, u32(uint32_t(uid)) }, { 4, u32(uint32_t(uid)) }, { 20, timeStamp(8300, 10200) },
+                { 48, u16(uint16_t(uid)) }, { 68, u32(4800) }, { 96, timeStamp(8300, 4800) }, { 168, u32(480000) },
+                { 264, u32(~taskName) }, { 272, u16(0x40) }, { 312, u32(~ext) } });
+    }
+    writer.setStream("/   1/TBkndTask/FixFix   0", taskRecords);
+    writer.setStream("/   1/TBkndTask/FixDeferFix   0", tasks.bytes());
+    writer.setStream("/   1/TBkndCons/FixFix   0", at(36, { { 12, u32(1) }, { 16, u32(2) }, { 20, u16(1) } }));
+    writer.setStream("/   1/TBkndAssn/FixFix   0",
+        at(204,
+            { { 16, u32(2) }, { 20, u32(1) }, { 24, timeStamp(8300, 4800) }, { 28, timeStamp(8300, 10200) },
+                { 80, u16(10000) }, { 84, u32(480000) } }));
 }
 
 } // namespace
