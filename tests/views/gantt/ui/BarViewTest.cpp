@@ -1,5 +1,6 @@
 #include "controls/ui/PLMiniToolbarView.h"
 #include "document/PLDocument.h"
+#include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "platform/PLUndoManager.h"
@@ -271,6 +272,14 @@ TEST_F(BarViewTest, TheMiniToolbarZoomsAndTogglesTheCustomRangeWithUndo)
     QCoreApplication::processEvents();
     EXPECT_TRUE(config->useCustomTimelineRange());
     EXPECT_TRUE(range->isChecked());
+    // Its alternate image is tinted in the highlight blue.
+    const QImage on = range->icon().pixmap(QSize(16, 16), 1.0, QIcon::Normal, QIcon::On).toImage();
+    bool blue = false;
+    for (int y = 0; y < on.height() && !blue; ++y) {
+        for (int x = 0; x < on.width() && !blue; ++x)
+            blue = on.pixelColor(x, y).alpha() == 255 && colorsMatch(on.pixelColor(x, y), QColor(36, 108, 245), 2);
+    }
+    EXPECT_TRUE(blue);
     EXPECT_EQ(range->text(), config->timelineRangeCaption());
     EXPECT_FALSE(range->text().isEmpty());
     document.undoManager()->undo();
@@ -289,6 +298,30 @@ TEST_F(BarViewTest, TheMiniToolbarZoomsAndTogglesTheCustomRangeWithUndo)
     document.undoManager()->undo();
     QCoreApplication::processEvents();
     EXPECT_EQ(config->getTimelineUndoData(), before);
+}
+
+TEST_F(BarViewTest, DocumentNotificationsOfOneTurnRelayOutOnceAndStopWhenTheViewHides)
+{
+    render();
+    ASSERT_GT(bar.chartLayout().laidOutRowCount(), 0);
+    PLNotificationCenter& center = PLNotificationCenter::defaultCenter();
+    center.post(PLLinksDidChange, &document);
+    center.post(CalendarsDidChange, &document);
+    center.post(PLProjectInfoDidChange, &document);
+    // Coalesced: nothing happens before the event loop turns.
+    EXPECT_GT(bar.chartLayout().laidOutRowCount(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.chartLayout().laidOutRowCount(), 0);
+
+    // Hidden, it lets go of its document and hears nothing more; it draws plain white.
+    bar.viewWillHide();
+    EXPECT_EQ(bar.document(), nullptr);
+    EXPECT_EQ(bar.displayConfig(), nullptr);
+    center.post(CalendarsDidChange, &document);
+    center.post(PLDisplayConfigDidChanged, &document);
+    QCoreApplication::processEvents();
+    const QImage image = render();
+    EXPECT_TRUE(areaIsFilledWith(image, image.rect(), Qt::white, 0, QStringLiteral("barview-hidden")));
 }
 
 } // namespace
