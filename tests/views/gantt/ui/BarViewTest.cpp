@@ -302,6 +302,9 @@ TEST_F(BarViewTest, TheMiniToolbarZoomsAndTogglesTheCustomRangeWithUndo)
 
 TEST_F(BarViewTest, DocumentNotificationsOfOneTurnRelayOutOnceAndStopWhenTheViewHides)
 {
+    // Off screen, so that no paint lays rows out again behind the test's back.
+    host.hide();
+    QCoreApplication::processEvents();
     render();
     ASSERT_GT(bar.chartLayout().laidOutRowCount(), 0);
     PLNotificationCenter& center = PLNotificationCenter::defaultCenter();
