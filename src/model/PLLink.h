@@ -206,6 +206,9 @@ public:
         QPainter& painter, const QRectF& frame, bool indicateCritical, double scaleFactor, int32_t layout);
     /// Whether the point lies in the hit area of the last path computation.
     bool isPointInPath(const QPointF& point) const;
+    /// Strokes a connector and fills an arrowhead laid out for this link by a view: red in a dependency cycle,
+    /// white on the dark theme, wider while highlighted.
+    void drawPaths(QPainter& painter, const QPainterPath& line, const QPainterPath& arrow) const;
 
     // Archive
 
@@ -264,3 +267,20 @@ private:
     int32_t m_layoutType = 1;
     QList<PLTaskUndoObject> m_taskUndoObjects;
 };
+
+/// Where a link runs in one view: its two bars and the rows they lie in, and whether its route makes room for
+/// the predecessor's right text and for a link coming into the predecessor.
+struct PLLinkEnds
+{
+    QRectF predecessorBar;
+    QRectF successorBar;
+    QRectF predecessorRow;
+    QRectF successorRow;
+    bool predecessorHasRightText = false;
+    bool predecessorHasAlsoIncomingLink = false;
+};
+
+/// The connector and the arrowhead of a link of the type between its ends; empty paths for layout 0 or a
+/// type out of range.
+void linkPathsForEnds(PLLinkType type, const PLLinkEnds& ends, double scaleFactor, int32_t layout, QPainterPath& line,
+    QPainterPath& arrow);

@@ -163,6 +163,41 @@ void startToStart(QPainterPath& line, QPainterPath& arrow, const LinkGeometry& g
 
 } // namespace
 
+void linkPathsForEnds(PLLinkType type, const PLLinkEnds& ends, double scaleFactor, int32_t layout, QPainterPath& line,
+    QPainterPath& arrow)
+{
+    line = QPainterPath();
+    arrow = QPainterPath();
+    if (layout == storedValue(PLLinkLayout::Hidden) || !enumFromStored<PLLinkType>(storedValue(type)))
+        return;
+    LinkGeometry g;
+    g.predecessorBar = ends.predecessorBar;
+    g.successorBar = ends.successorBar;
+    g.successorRow = ends.successorRow;
+    g.predecessorBand = band(ends.predecessorBar, ends.predecessorRow);
+    g.successorBand = band(ends.successorBar, ends.successorRow);
+    g.arrow = roundedHalfAway(2 * scaleFactor);
+    g.leg = roundedHalfAway(4 * scaleFactor);
+    g.offset = ends.predecessorHasAlsoIncomingLink ? g.arrow : 0;
+    g.successorBelow = ends.successorBar.top() > ends.predecessorBar.top();
+    g.predecessorHasRightText = ends.predecessorHasRightText;
+
+    switch (type) {
+    case PLLinkType::FinishToStart:
+        finishToStart(line, arrow, g, layout);
+        break;
+    case PLLinkType::FinishToFinish:
+        finishToFinish(line, arrow, g);
+        break;
+    case PLLinkType::StartToFinish:
+        startToFinish(line, arrow, g);
+        break;
+    case PLLinkType::StartToStart:
+        startToStart(line, arrow, g);
+        break;
+    }
+}
+
 void PLLink::updatePathsWithFrame(const QRectF& frame, double scaleFactor, int32_t layout)
 {
     m_linePath = QPainterPath();
@@ -174,33 +209,17 @@ void PLLink::updatePathsWithFrame(const QRectF& frame, double scaleFactor, int32
     if (!enumFromStored<PLLinkType>(storedValue(m_type)))
         return;
 
-    LinkGeometry g;
-    g.predecessorBar = m_predecessorRect;
-    g.successorBar = m_successorRect;
-    const QRectF predecessorRow = m_predecessor ? m_predecessor->rowRect() : m_predecessorRect;
-    g.successorRow = m_successor ? m_successor->rowRect() : m_successorRect;
-    g.predecessorBand = band(m_predecessorRect, predecessorRow);
-    g.successorBand = band(m_successorRect, g.successorRow);
-    g.arrow = roundedHalfAway(2 * scaleFactor);
-    g.leg = roundedHalfAway(4 * scaleFactor);
-    g.offset = m_predecessorHasAlsoIncomingLink ? g.arrow : 0;
-    g.successorBelow = m_successorRect.top() > m_predecessorRect.top();
-    g.predecessorHasRightText = m_predecessor && m_predecessor->rightTextRect().width() > 0;
-
-    switch (m_type) {
-    case PLLinkType::FinishToStart:
-        finishToStart(m_linePath, m_arrowPath, g, layout);
-        break;
-    case PLLinkType::FinishToFinish:
-        finishToFinish(m_linePath, m_arrowPath, g);
-        break;
-    case PLLinkType::StartToFinish:
-        startToFinish(m_linePath, m_arrowPath, g);
-        break;
-    case PLLinkType::StartToStart:
-        startToStart(m_linePath, m_arrowPath, g);
-        break;
-    }
+    PLLinkEnds ends;
+    ends.predecessorBar = m_predecessorRect;
+    ends.successorBar = m_successorRect;
+    ends.predecessorRow = m_predecessor ? m_predecessor->rowRect() : m_predecessorRect;
+    ends.successorRow = m_successor ? m_successor->rowRect() : m_successorRect;
+    ends.predecessorHasRightText = m_predecessor && m_predecessor->rightTextRect().width() > 0;
+    ends.predecessorHasAlsoIncomingLink = m_predecessorHasAlsoIncomingLink;
+    // Every layout but the direct one routes; the paths of layout 0 are laid out too (hit tests of hidden
+    // links answer from the last layout).
+    const int32_t pathLayout = layout == storedValue(PLLinkLayout::Hidden) ? storedValue(PLLinkLayout::Routed) : layout;
+    linkPathsForEnds(m_type, ends, scaleFactor, pathLayout, m_linePath, m_arrowPath);
 
     QPainterPathStroker stroker;
     stroker.setWidth(HitTestWidth);
@@ -226,7 +245,11 @@ void PLLink::drawWithFrame(
         return;
     }
     updatePathsWithFrame(frame, scaleFactor, layout);
+    drawPaths(painter, m_linePath, m_arrowPath);
+}
 
+void PLLink::drawPaths(QPainter& painter, const QPainterPath& line, const QPainterPath& arrow) const
+{
     bool emphasised = false;
     QColor color = Qt::black;
     const bool inCycle = m_project && m_project->haveCircularReference()
@@ -245,12 +268,12 @@ void PLLink::drawWithFrame(
     painter.setBrush(Qt::NoBrush);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(color, wide ? 2.0 : 0.25));
-    painter.drawPath(m_linePath);
+    painter.drawPath(line);
     painter.setRenderHint(QPainter::Antialiasing, true);
     if (m_highlight) {
         painter.setPen(QPen(color, wide ? 1.0 : 0.25));
-        painter.drawPath(m_arrowPath);
+        painter.drawPath(arrow);
     }
-    painter.fillPath(m_arrowPath, color);
+    painter.fillPath(arrow, color);
     painter.restore();
 }

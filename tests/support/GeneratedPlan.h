@@ -7,6 +7,7 @@
 #include "model/PLTask.h"
 
 #include <algorithm>
+#include <vector>
 
 /// A project of `count` tasks under 100 summaries, each task after the first of its group linked to the one
 /// before it, with 20 work resources and one assignment per task.
@@ -39,6 +40,29 @@ inline void fillGeneratedPlan(PLProject& project, int64_t count)
         project.addAssignment(
             PLAssignment::assignmentWithProject(&project, task.get(), resources[i % resources.size()].get(), 1.0));
         previous = task;
+    }
+    project.setInFileLoad(false);
+    project.setNeedsRebuild(true);
+    project.setNeedsRecalc(true);
+    project.recalcProject();
+}
+
+/// Adds about half a finish-to-start link per task to a generated plan: from every second task that is not a
+/// summary to the task 2 to 41 leaf tasks after it, so that links also cross the groups (they only run
+/// forward, so no cycle arises). With the links within the groups that makes about 1.5 links per task.
+inline void addGeneratedCrossLinks(PLProject& project)
+{
+    std::vector<PLTask*> leaves;
+    for (const auto& task : project.tasks()) {
+        if (task && task != project.projectTask() && !task->summary())
+            leaves.push_back(task.get());
+    }
+    project.setInFileLoad(true);
+    for (size_t i = 0; i < leaves.size(); i += 2) {
+        const size_t j = i + 2 + i % 40;
+        if (j < leaves.size())
+            project.addLink(
+                PLLink::linkWithProject(&project, leaves[i], leaves[j], PLLinkType::FinishToStart), false, false);
     }
     project.setInFileLoad(false);
     project.setNeedsRebuild(true);

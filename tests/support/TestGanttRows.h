@@ -23,6 +23,16 @@ public:
         m_bottom += height;
     }
 
+    /// Changes one row's height; the rows below move by the difference.
+    void setRowHeight(uint64_t row, double height)
+    {
+        const double delta = height - m_heights[row];
+        m_heights[row] = height;
+        for (uint64_t next = row + 1; next < m_origins.size(); ++next)
+            m_origins[next] += delta;
+        m_bottom += delta;
+    }
+
     uint64_t rowCount() const override { return m_tasks.size(); }
     PLTask* taskAtRow(uint64_t row) const override { return row < m_tasks.size() ? m_tasks[row] : nullptr; }
     PLBarStyle* barStyleAtRow(uint64_t row) const override { return row < m_styles.size() ? m_styles[row] : nullptr; }

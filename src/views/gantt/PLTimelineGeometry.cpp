@@ -403,3 +403,37 @@ std::vector<PLXInterval> PLTimelineGeometry::workFreeIntervals(PLCalendar& calen
     }
     return intervals;
 }
+
+uint64_t PLTimelineGeometry::resizeAnchorAtPoint(double x, double y, double maxY) const
+{
+    const double width = std::trunc(m_columnWidth);
+    const double height = std::trunc(rowHeight());
+    const double top = maxY - height;
+    const uint64_t column = columnAtPoint(x);
+    if (column == notFound || width <= 0 || y < top || y >= maxY)
+        return notFound;
+    const double px = std::floor(x);
+    const double left = width * double(column);
+    if (px >= left + width - 3 && px < left + width)
+        return column;
+    if (px >= left && px < left + 3)
+        return column == 0 ? notFound : column - 1;
+    return notFound;
+}
+
+double columnWidthForDrag(double startWidth, double automaticWidth, double offset, PLColumnDragLimit* limit)
+{
+    const double width = std::floor(offset) + startWidth;
+    PLColumnDragLimit reached = PLColumnDragLimit::None;
+    double result = width;
+    if (width > 10 * automaticWidth) {
+        result = 10 * automaticWidth;
+        reached = PLColumnDragLimit::Maximum;
+    } else if (width < automaticWidth) {
+        result = automaticWidth;
+        reached = PLColumnDragLimit::Minimum;
+    }
+    if (limit)
+        *limit = reached;
+    return result;
+}

@@ -115,6 +115,11 @@ public:
     /// most) are looked at.
     std::vector<PLXInterval> workFreeIntervals(PLCalendar& calendar, double x0, double x1) const;
 
+    /// The column a press on a column edge of the bottom tier resizes, in a header whose bottom is at maxY: the
+    /// right 3 points of a column give that column, its left 3 points the column before it (none for the
+    /// first); notFound anywhere else. Widths and the tier height count in whole points.
+    uint64_t resizeAnchorAtPoint(double x, double y, double maxY) const;
+
     /// Bottom units from the range's begin to the start of column c, saturated instead of overflowing.
     int64_t unitsForColumns(int64_t columns) const;
 
@@ -135,3 +140,10 @@ int64_t timelineUnitsBetween(PLDateTime a, PLDateTime b, PLTimelineUnitType unit
 
 /// Number of columns of a range: whole units of the bottom unit divided by the tile factor.
 uint64_t timelineColumnCount(PLDateTime begin, PLDateTime end, PLTimelineUnitType unit, uint64_t tileFactor);
+
+/// Where a column-edge drag stopped against its limits.
+enum class PLColumnDragLimit : int32_t { None = 0, Minimum = 1, Maximum = 2 };
+
+/// The column width a drag of a column edge gives: the start width (0 while automatic) plus the whole points
+/// moved, no narrower than the automatic width and no wider than ten times it.
+double columnWidthForDrag(double startWidth, double automaticWidth, double offset, PLColumnDragLimit* limit = nullptr);

@@ -20,14 +20,6 @@ QColor drawingColor(const PLColorPtr& color, const QColor& fallback)
     return color ? color->color() : fallback;
 }
 
-// The calendar whose work-free days the timescale shows.
-std::shared_ptr<PLCalendar> workfreeCalendarOf(const PLTimelineClientDisplayConfig& config, const PLProject& project)
-{
-    if (auto calendar = config.workfreeCalendar())
-        return calendar;
-    return project.projectCalendar();
-}
-
 int labelAlignment(int64_t alignment)
 {
     switch (alignment) {
@@ -40,8 +32,17 @@ int labelAlignment(int64_t alignment)
     }
 }
 
-// Draws the configuration's clipping gradient in a strip; reversed runs from right to left.
-void paintClippingGradient(QPainter& painter, const PLTimelineClientDisplayConfig& config, const QRectF& strip,
+} // namespace
+
+std::shared_ptr<PLCalendar> timelineWorkfreeCalendar(
+    const PLTimelineClientDisplayConfig& config, const PLProject& project)
+{
+    if (auto calendar = config.workfreeCalendar())
+        return calendar;
+    return project.projectCalendar();
+}
+
+void paintTimelineClippingGradient(QPainter& painter, const PLTimelineClientDisplayConfig& config, const QRectF& strip,
     bool reversed, const QRectF& dirty)
 {
     const QRectF area = strip.intersected(dirty);
@@ -54,8 +55,6 @@ void paintClippingGradient(QPainter& painter, const PLTimelineClientDisplayConfi
     gradient.setColorAt(1, drawingColor(gradientColors.endColor, Qt::transparent));
     painter.fillRect(area, gradient);
 }
-
-} // namespace
 
 QFont timelineHeaderFont(const PLTimelineClientDisplayConfig& config, double scaleFactor)
 {
@@ -198,7 +197,7 @@ void PLTimelineHeaderRenderer::paint(QPainter& painter, const QRectF& dirty, dou
 
     const double rowHeight = m_geometry.rowHeight();
     if (m_config->drawsWorkfreeIndicatorInTimeline()) {
-        if (auto calendar = workfreeCalendarOf(*m_config, *m_project)) {
+        if (auto calendar = timelineWorkfreeCalendar(*m_config, *m_project)) {
             const QColor color = drawingColor(m_config->workfreeColor(), QColor(0, 0, 0, 20));
             const QRectF bottomRow(dirty.x(), maxY - rowHeight, dirty.width(), rowHeight);
             for (const PLXInterval& interval : m_geometry.workFreeIntervals(*calendar, dirty.left(), dirty.right())) {
@@ -219,8 +218,8 @@ void PLTimelineHeaderRenderer::paint(QPainter& painter, const QRectF& dirty, dou
 
     if (clipped) {
         painter.setClipping(false);
-        paintClippingGradient(painter, *m_config, QRectF(x0, dirty.y(), 10, dirty.height()), true, dirty);
-        paintClippingGradient(painter, *m_config, QRectF(x1 - 10, dirty.y(), 10, dirty.height()), false, dirty);
+        paintTimelineClippingGradient(painter, *m_config, QRectF(x0, dirty.y(), 10, dirty.height()), true, dirty);
+        paintTimelineClippingGradient(painter, *m_config, QRectF(x1 - 10, dirty.y(), 10, dirty.height()), false, dirty);
     }
     painter.restore();
 }

@@ -11,8 +11,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class PLCalendar;
 class PLProject;
 class PLTimelineClientDisplayConfig;
 class QPainter;
@@ -30,6 +32,15 @@ double measureAutomaticColumnWidth(
 /// and label widths measured at the scale.
 PLTimelineSetup timelineSetupFromConfig(
     PLTimelineClientDisplayConfig& config, const PLProject* project, double scaleFactor);
+
+/// The calendar whose work-free time the timescale and the views under it show: the configuration's, else the
+/// project calendar.
+std::shared_ptr<PLCalendar> timelineWorkfreeCalendar(
+    const PLTimelineClientDisplayConfig& config, const PLProject& project);
+/// Fills the strip at an edge of a custom range with the configuration's fading gradient, reversed at the left
+/// edge, where it meets the dirty rectangle.
+void paintTimelineClippingGradient(QPainter& painter, const PLTimelineClientDisplayConfig& config, const QRectF& strip,
+    bool reversed, const QRectF& dirty);
 
 /// The work-free stretches as the path the chart, the usage grid and the graphs fill (each clipped to its
 /// own area): one rectangle per stretch from y = -100, 1,000,000 points tall.

@@ -15,10 +15,15 @@ PLTimelineHeaderView::PLTimelineHeaderView(PLDocumentInterface* document, QWidge
     : PLContentClientView(document, parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    buildContextMenu();
     setDocument(document);
 }
 
-PLTimelineHeaderView::~PLTimelineHeaderView() = default;
+PLTimelineHeaderView::~PLTimelineHeaderView()
+{
+    hideTooltip();
+}
 
 void PLTimelineHeaderView::setDocument(PLDocumentInterface* document)
 {
@@ -43,6 +48,8 @@ void PLTimelineHeaderView::setDisplayConfig(PLTimelineClientDisplayConfig* confi
     m_project = project;
     m_renderer.setSource(config, project);
     updateTimelineRange();
+    if (m_contextMenu)
+        validateMenuItems();
 }
 
 PLStyleManager* PLTimelineHeaderView::styleManager() const

@@ -5,9 +5,11 @@
 #include "views/gantt/PLTimelineGeometry.h"
 #include "views/gantt/PLTimelineHeaderRenderer.h"
 
+#include <QMenu>
 #include <QPainterPath>
 #include <QPointer>
 
+#include <memory>
 #include <vector>
 
 class PLProject;
@@ -26,6 +28,8 @@ public:
     /// The header's height changed.
     virtual void timelineHeightDidChange() { }
     virtual PLTimelineHeaderView* timelineView() = 0;
+    /// A column-edge drag keeps its column still on screen by scrolling the view under the header to x.
+    virtual void scrollTimelineToX(double /*x*/) { }
 };
 
 /// The timescale above the chart, the usage grid, the graphs and the printed chart: one to three tiers of
@@ -100,8 +104,56 @@ public:
     QSize sizeHint() const override;
     void drawContentInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context) override;
 
+    // Commands. Each changes the configuration through its undoable setters; all are refused while the
+    // header's window shows a sheet.
+    void onTimelineDisplayOneLine() { setTimelineDisplayType(1); }
+    void onTimelineDisplayTwoLines() { setTimelineDisplayType(2); }
+    void onTimelineDisplayThreeLines() { setTimelineDisplayType(3); }
+    /// The preset tier set of a unit (the menu items' tags).
+    void switchTimescale(int64_t tag);
+    void switchTimescaleToUnitType(PLTimelineUnitType unit);
+    void zoomTimelineIn();
+    void zoomTimelineOut();
+    void zoomTimelineActual();
+    /// The format popover comes later: refused until then.
+    void formatTimescale() { }
+    /// Switches the custom range on or off (without opening the range's popover).
+    void toggleCustomTimeRange();
+    void removeCustomTimelineRange();
+    /// Opens the context menu at the sender's frame origin, 4 points higher.
+    void onTimelineGearButtonClicked(QWidget* sender);
+    /// Whether a command (named by its selector) may run now.
+    bool validateSelector(const QString& selector, QObject* sender) const override;
+    /// Whether the header's window shows a sheet (a window-modal dialog).
+    bool windowShowsSheet() const;
+    /// The timescale menu: tiers, unit presets, zoom and format; owned.
+    QMenu* contextMenu() const { return m_contextMenu.get(); }
+
+    // The pointer.
+    /// Hides the period tooltip and forgets the column under the pointer.
+    void hideTooltip();
+    uint64_t currentColumnUnderMouse() const { return m_currentColumnUnderMouse; }
+    const QString& currentTooltipString() const { return m_currentTooltipString; }
+    QRectF currentTooltipRect() const { return m_currentTooltipRect; }
+    /// A column-edge drag is running.
+    bool inColSizing() const { return m_drag.active; }
+    /// Hovering at a document point: the period tooltip of the column and the cursor.
+    void hoverAtPoint(const QPointF& point);
+    /// A press at a document point (window x given for the drag); answers whether a column resize began.
+    bool pressAtPoint(const QPointF& point, double windowX);
+    /// The pointer moved to window x during a resize.
+    void dragToWindowX(double windowX);
+    /// The button was released: a width other than the start width is stored as one undoable change.
+    void releaseDrag();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     /// The header strip is its own viewport: it shows as much of the timescale as it is wide.
     QSizeF visibleAreaSize() const override { return QSizeF(size()); }
 
@@ -111,6 +163,26 @@ private:
     /// Notifications of one event-loop turn lead to one rebuild (and one height change) after it.
     void scheduleRebuild(bool heightChanged);
     void runScheduledRebuild();
+    void buildContextMenu();
+    void validateMenuItems();
+    void setTimelineDisplayType(int32_t type);
+    /// Runs a command unless it is refused.
+    bool commandAllowed(const QString& selector) const;
+    void showTooltipForColumn(uint64_t column, const QPointF& point);
+    /// Applies a dragged width to the columns on screen only.
+    void applyDraggedColumnWidth(double width);
+
+    struct ColumnDrag
+    {
+        bool active = false;
+        uint64_t anchor = 0;
+        /// The scaled custom width when the drag began (0 while automatic) and the automatic width.
+        double startWidth = 0;
+        double minimumWidth = 0;
+        double startWindowX = 0;
+        double startOriginX = 0;
+        double anchorStartX = 0;
+    };
 
     PLTimelineGeometry m_geometry;
     PLTimelineHeaderRenderer m_renderer { m_geometry };
@@ -122,4 +194,9 @@ private:
     bool m_rebuildScheduled = false;
     bool m_rangeChanged = false;
     bool m_heightChanged = false;
+    std::unique_ptr<QMenu> m_contextMenu;
+    uint64_t m_currentColumnUnderMouse = PLTimelineGeometry::notFound;
+    QRectF m_currentTooltipRect;
+    QString m_currentTooltipString;
+    ColumnDrag m_drag;
 };

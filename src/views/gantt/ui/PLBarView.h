@@ -1,0 +1,200 @@
+#pragma once
+
+#include "grid/ui/PLTableViewPartner.h"
+#include "platform/PLNotificationCenter.h"
+#include "shell/ui/PLContentClientView.h"
+#include "views/gantt/PLGanttChartLayout.h"
+#include "views/gantt/PLGanttChartRenderer.h"
+#include "views/gantt/ui/PLTimelineHeaderView.h"
+
+#include <QHash>
+#include <QPainterPath>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class PLGanttViewDisplayConfig;
+class PLGridView;
+class PLMiniToolbarButton;
+class PLProject;
+class PLStyleManager;
+class QMenu;
+
+/// The rows of the sheet beside a chart, read straight from its row records: the row's task, style, top
+/// (the sheet's prefix sums) and height, and the row of a task from a map filled while the sheet reloads.
+class PLSheetRowSource : public PLGanttRowSource
+{
+public:
+    void setSheet(const PLGridView* sheet) { m_sheet = sheet; }
+    const PLGridView* sheet() const { return m_sheet; }
+    /// Forgets the rows of a task map (a reload begins).
+    void clearTaskRows() { m_taskRows.clear(); }
+    void reserveTaskRows(uint64_t count) { m_taskRows.reserve(qsizetype(std::min<uint64_t>(count, 1u << 24))); }
+    /// The sheet built the row of an entry.
+    void noteRow(const PLEntry* entry, uint64_t row);
+
+    uint64_t rowCount() const override;
+    PLTask* taskAtRow(uint64_t row) const override;
+    PLBarStyle* barStyleAtRow(uint64_t row) const override;
+    double rowOriginY(uint64_t row) const override;
+    double rowHeight(uint64_t row) const override;
+    uint64_t rowAtY(double y) const override;
+    uint64_t rowForTask(const PLTask* task) const override;
+
+private:
+    const PLGridView* m_sheet = nullptr;
+    QHash<const PLTask*, uint64_t> m_taskRows;
+};
+
+/// The Gantt chart: the right half of the Gantt views, paired row for row with the task sheet on the left.
+/// The sheet owns the rows and drives the chart through the partner protocol; the chart owns the time axis
+/// (its timescale header) and lays out, lazily, the bars of the rows it shows. It follows its document's
+/// configuration, calendar, link, project and locale notifications, coalesced into one update per turn of
+/// the event loop, and fills the mini toolbar with the timescale's zoom and range buttons.
+class PLBarView : public PLContentClientView, public PLTableViewPartner, public PLTimelineParentView
+{
+public:
+    /// Unscaled header height until the header reports its own.
+    static constexpr double DefaultHeaderHeight = 54;
+
+    explicit PLBarView(PLDocumentInterface* document, QWidget* parent = nullptr);
+    ~PLBarView() override;
+
+    // Wiring.
+    void setDocument(PLDocumentInterface* document) override;
+    /// The sheet beside the chart (not owned); it should also answer PLPartnerTable.
+    void setTableView(PLGridView* sheet);
+    PLGridView* tableView() const { return m_tableView; }
+    PLTimelineHeaderView* timelineView() override { return m_timelineView.data(); }
+    QWidget* plHeaderView() const { return m_timelineView.data(); }
+    QWidget* plCornerView() const { return nullptr; }
+    QWidget* indikatorView() const { return nullptr; }
+    PLGanttViewDisplayConfig* displayConfig() const { return m_displayConfig; }
+    /// Takes the configuration's critical-task and dates-with-time flags and its scale; the header is not told.
+    void setDisplayConfig(PLGanttViewDisplayConfig* config);
+    PLStyleManager* styleManager() const;
+    void setToolbarView(PLMiniToolbarView* toolbarView) override;
+    /// The custom-range toggle of the mini toolbar; null before a toolbar is set.
+    PLMiniToolbarButton* customTimelineRangeButton() const { return m_customTimelineRangeButton; }
+    /// Asked when the scroll view should lay out its parts again (header height, zoom).
+    std::function<void()> tileScrollView;
+
+    // Life cycle.
+    void viewWillHide() override;
+    void willShowPrintPreview() override;
+    void currentThemeDidChange() override;
+    QWidget* viewForPopover() const override { return const_cast<PLBarView*>(this); }
+    QRectF rectForPopover() const override { return m_rectForPopover; }
+
+    // Selection, answered by the sheet.
+    PLEntry* entryAtIndex(uint64_t index) const override;
+    uint64_t numberOfEntries() const override;
+    PLIndexSet selectedRows() const override;
+    PLIndexSet selectedCols() const override;
+    PLIndexSet selectedCells() const override;
+    PLIndexSet selectedEntries() const override;
+    PLIndexSet selectedTasks() const override;
+    void selectEntry() override;
+    void selectPriorEntry() override;
+    void selectNextEntry() override;
+
+    // The partner protocol.
+    void setScaleFactor(double scaleFactor) override;
+    double scaleFactor() const override { return PLContentClientView::scaleFactor(); }
+    double headerHeight() const override { return m_headerHeight; }
+    double scaledHeaderHeight() const override { return m_scaledHeaderHeight; }
+    double scaledDefaultRowHeightForRowHeight(double rowHeight) override;
+    void scrollEntryAtRowIntoView(uint64_t row) override;
+    int64_t focusedRow() const override { return 0; }
+    void tableRowHeightWillChange(const PLRowInfo&, uint64_t) override { }
+    double scaledRowHeightForRowHeight(double rowHeight, uint64_t rowIndex) override;
+    void tableRowHeightDidChange(uint64_t scaledHeight, uint64_t rowIndex) override;
+    void tableRowHeightChangedFromHeight(
+        uint64_t fromHeight, uint64_t toHeight, double amount, uint64_t rowIndex) override;
+    void tableViewSelectionMovedFromRect(const QRectF& fromRect, const QRectF& toRect) override;
+    void updateSelectionPath() override;
+    bool needsSelectionPathUpdate() const override { return true; }
+    void tableViewWillReloadDataWithCount(uint64_t count) override;
+    void tableViewDidReloadData() override;
+    void tableDidProcessRowData(const PLRowInfo& rowInfo, uint64_t rowIndex) override;
+    void tableViewDidUnselectAll() override { }
+    void tableViewDraggingRectChanged(const QRectF& rect) override;
+
+    // The timescale header's calls.
+    void timescaleDidChange() override;
+    void timelineHeightDidChange() override;
+    void scrollTimelineToX(double x) override;
+
+    /// Scrolls the bar of the row's task into view horizontally when it is not wholly visible; an empty row
+    /// does nothing.
+    void scrollEntryWithRowIntoView(uint64_t row);
+    /// The entry menu for a click at a document point: selects the row's first cell unless the row is
+    /// selected; null below the last row.
+    QMenu* menuForPoint(const QPointF& point);
+
+    // Drawing.
+    void drawContentInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context) override;
+    /// What an image export captures: the timescale's width and the sheet's height.
+    QRectF contentBounds() const override;
+    const PLGanttChartLayout& chartLayout() const { return m_layout; }
+    PLGanttChartLayout& chartLayout() { return m_layout; }
+    const PLGanttChartRenderer& renderer() const { return m_renderer; }
+    const QPainterPath& selectionPath() const { return m_state.selectionPath; }
+    QRectF draggingRect() const { return m_state.draggingRect; }
+    bool hideSelection() const { return m_state.hideSelection; }
+    void setHideSelection(bool hide);
+
+    bool indicateCriticalTasks() const { return m_indicateCriticalTasks; }
+    bool showDateWithTime() const { return m_showDateWithTime; }
+    double maxLeftBarTextWidth() const { return m_maxLeftBarTextWidth; }
+    void setMaxLeftBarTextWidth(double width) { m_maxLeftBarTextWidth = width; }
+    double maxBarX() const { return m_maxBarX; }
+    void setMaxBarX(double x) { m_maxBarX = x; }
+
+    /// Runs the notifications of this turn of the event loop now (tests).
+    void flushPendingNotifications();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void observe();
+    void adoptCurrentConfig();
+    void copyHeaderHeights();
+    void tile();
+    /// Redraws a rectangle given in document coordinates.
+    void updateDocumentRect(const QRectF& rect);
+    void refreshCustomRangeButton();
+    void reloadAuxViewIfVisible();
+    void onDisplayConfigDidChange();
+    void onGeometryChange();
+    enum PendingChange : unsigned { DisplayConfig = 1, Geometry = 2, Locale = 4 };
+    void schedule(unsigned change);
+    void runPending();
+
+    /// Owned while it has no parent widget; a scroll view or window that places it takes it over.
+    QPointer<PLTimelineHeaderView> m_timelineView;
+    QPointer<PLGridView> m_tableView;
+    PLGanttViewDisplayConfig* m_displayConfig = nullptr;
+    PLProject* m_project = nullptr;
+    PLSheetRowSource m_rows;
+    PLGanttChartLayout m_layout;
+    PLGanttChartRenderer m_renderer { m_layout };
+    PLGanttChartState m_state;
+    double m_headerHeight = DefaultHeaderHeight;
+    double m_scaledHeaderHeight = DefaultHeaderHeight;
+    bool m_indicateCriticalTasks = false;
+    bool m_showDateWithTime = true;
+    double m_maxLeftBarTextWidth = 0;
+    double m_maxBarX = 0;
+    QRectF m_rectForPopover;
+    QPointer<PLMiniToolbarButton> m_customTimelineRangeButton;
+    std::vector<PLObserverToken> m_observers;
+    unsigned m_pending = 0;
+    bool m_pendingScheduled = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
