@@ -37,7 +37,7 @@ public:
     void showMessage(PLSchedulingMessageKind, const QString&, PLTask*, std::function<void(int64_t)> completion) override
     {
         ++asked;
-        QTimer::singleShot(0, [completion] { completion(0); });
+        QTimer::singleShot(0, [completion] { completion(1); });
     }
     void showGeneralError(const QString&, const QString&, std::function<void()> completion) override
     {
@@ -121,6 +121,7 @@ TEST_F(InspectorEditPath, AQuestionAnsweredInALaterTurnKeepsTheGroupAndTheFlagOp
         QCoreApplication::processEvents();
     ASSERT_TRUE(ended);
     EXPECT_EQ(messages.asked, 3);
+    EXPECT_EQ(changes, 3);
     EXPECT_FALSE(project.isMultipleTasks());
     EXPECT_EQ(undo()->groupingLevel(), 0);
     EXPECT_EQ(undo()->undoGroupCount(), 1);

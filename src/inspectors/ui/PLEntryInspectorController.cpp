@@ -58,6 +58,7 @@ void PLEntryInspectorController::viewWillShow()
 void PLEntryInspectorController::viewWillHide()
 {
     observers().clear();
+    cancelScheduled();
     hideCurrentInspector();
     PLInspectorChildViewController::viewWillHide();
 }

@@ -248,10 +248,18 @@ void PLInspectorChildViewController::scheduleOnce(int slot, std::function<void()
     if (m_scheduled & bit)
         return;
     m_scheduled |= bit;
-    QTimer::singleShot(0, this, [this, bit, work = std::move(work)] {
+    QTimer::singleShot(0, this, [this, bit, generation = m_scheduleGeneration, work = std::move(work)] {
+        if (generation != m_scheduleGeneration)
+            return;
         m_scheduled &= ~bit;
         work();
     });
+}
+
+void PLInspectorChildViewController::cancelScheduled()
+{
+    ++m_scheduleGeneration;
+    m_scheduled = 0;
 }
 
 PLInspectorPlaceholderPage::PLInspectorPlaceholderPage(const QString& title, const QString& tooltip, QWidget* parent)

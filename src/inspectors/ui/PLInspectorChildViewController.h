@@ -86,6 +86,8 @@ public:
 
     /// Runs `work` once in the next event-loop turn however often it is asked for in this one.
     void scheduleOnce(int slot, std::function<void()> work);
+    /// Drops the work scheduled so far (a hidden page refreshes nothing).
+    void cancelScheduled();
 
 protected:
     void setTitle(const QString& title) { m_title = title; }
@@ -122,6 +124,7 @@ private:
     std::vector<PLObserverToken> m_styleObservers;
     std::vector<PLObserverToken> m_observers;
     uint32_t m_scheduled = 0;
+    uint64_t m_scheduleGeneration = 0;
 };
 
 /// A page whose Part comes later: an empty page with a tab title that can always be left.

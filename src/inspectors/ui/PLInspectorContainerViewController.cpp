@@ -35,6 +35,7 @@ PLInspectorContainerViewController::PLInspectorContainerViewController(QWidget* 
     auto* containerLayout = new QVBoxLayout(m_containerView);
     containerLayout->setContentsMargins(0, 0, 0, 0);
     m_tabBarView->setDelegate(this);
+    m_tabBarView->setFixedHeight(28);
     const QString table = QStringLiteral("PLInspectorsStrings");
     m_pages.append(new PLInspectorPlaceholderPage(PLLocalizedString(table, QStringLiteral("ProjectInfoTitle")),
         PLLocalizedString(table, QStringLiteral("ProjectInfoTooltip")), m_containerView));

@@ -123,6 +123,9 @@ PLInspectorDataView::PLInspectorDataView(QWidget* parent)
 
 void PLInspectorDataView::addControl(QWidget* control, int stretch)
 {
+    // Controls share the pane's width; none may force the pane wider than the window gives it.
+    if (stretch > 0 && !qobject_cast<QAbstractButton*>(control))
+        control->setMinimumWidth(std::min(control->minimumSizeHint().width(), 40));
     m_layout->addWidget(control, stretch);
 }
 

@@ -218,11 +218,9 @@ void PLTaskInspectorController::buildControls()
     m_cbElapsed = checkBox("TaskDurationEnumerated");
     m_cbEstimated = checkBox("TaskEstimated");
     m_cbShowAsMilestone = checkBox("TaskMilestone");
-    auto* flagsRow = general->addFieldRow(QString());
-    flagsRow->dataView()->addControl(m_cbElapsed);
-    flagsRow->dataView()->addControl(m_cbEstimated);
-    flagsRow->dataView()->addControl(m_cbShowAsMilestone);
-    flagsRow->dataView()->controlsLayout()->addStretch(1);
+    // One check box a row: the pane is narrow.
+    for (QCheckBox* flag : { m_cbElapsed, m_cbEstimated, m_cbShowAsMilestone })
+        general->addFieldRow(QString())->dataView()->addControl(flag, 1);
     m_dpStart = new PLDatePicker2(this);
     general->addFieldRow(taskPageText("TaskStart"))->dataView()->addControl(m_dpStart, 1);
     m_dpFinish = new PLDatePicker2(this);
@@ -253,10 +251,8 @@ void PLTaskInspectorController::buildControls()
     extras->addFieldRow(taskPageText("TaskType"))->dataView()->addControl(m_pbTaskType, 1);
     m_cbEffortDriven = checkBox("TaskEffortDriven");
     m_cbInactive = checkBox("TaskInactive");
-    auto* calculationRow = extras->addFieldRow(QString());
-    calculationRow->dataView()->addControl(m_cbEffortDriven);
-    calculationRow->dataView()->addControl(m_cbInactive);
-    calculationRow->dataView()->controlsLayout()->addStretch(1);
+    for (QCheckBox* flag : { m_cbEffortDriven, m_cbInactive })
+        extras->addFieldRow(QString())->dataView()->addControl(flag, 1);
     m_pbCalendar = popup();
     extras->addFieldRow(taskPageText("TaskCalendar"))->dataView()->addControl(m_pbCalendar, 1);
     m_cbIgnoreResourceCalendar = checkBox("TaskIgnoreResourceCalendar");
@@ -278,10 +274,8 @@ void PLTaskInspectorController::buildControls()
     styleRow->dataView()->addControl(entryStylePopup(), 1);
     m_cbHideBar = checkBox("TaskHideBar");
     m_cbShowRollup = checkBox("TaskRollup");
-    auto* barRow = appearance->addFieldRow(QString());
-    barRow->dataView()->addControl(m_cbHideBar);
-    barRow->dataView()->addControl(m_cbShowRollup);
-    barRow->dataView()->controlsLayout()->addStretch(1);
+    for (QCheckBox* flag : { m_cbHideBar, m_cbShowRollup })
+        appearance->addFieldRow(QString())->dataView()->addControl(flag, 1);
 
     m_sectionRows[0] = general;
     m_sectionRows[1] = extras;
@@ -463,6 +457,7 @@ void PLTaskInspectorController::viewWillHide()
 {
     PLInspectorChildViewController::viewWillHide();
     observers().clear();
+    cancelScheduled();
     clearData();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "../InspectorTestSupport.h"
+#include "document/PLStandardDefaults.h"
 #include "inspectors/ui/PLEntryInspectorController.h"
 #include "inspectors/ui/PLInspectorContainerViewController.h"
 #include "inspectors/ui/PLLinkPropsViewController.h"
 #include "inspectors/ui/PLNotesEditController.h"
 #include "inspectors/ui/PLTaskInspectorController.h"
+#include "platform/PLUserDefaults.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -20,6 +22,8 @@ class InspectorUiFixture : public InspectorFixture
 public:
     void showInspector(int taskCount)
     {
+        // The sections open as the application's registered defaults say.
+        PLUserDefaults::standardUserDefaults().registerDefaults(standardDefaults());
         makeTasks(taskCount);
         host = std::make_unique<QWidget>();
         host->resize(300, 900);

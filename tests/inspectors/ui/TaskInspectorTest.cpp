@@ -1,4 +1,5 @@
 #include "InspectorUiTestSupport.h"
+#include "controls/ui/PLCollapseableSections.h"
 #include "controls/ui/PLDatePicker2.h"
 #include "inspectors/ui/PLInspectorRows.h"
 #include "model/PLLink.h"
