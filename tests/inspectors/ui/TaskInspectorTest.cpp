@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -281,4 +284,37 @@ TEST(InspectorRows, AGroupRowShowsItsButtonOnlyUnderThePointer)
     auto* other = new QPushButton(QStringLiteral("Show"));
     row.setHideShowButton(other);
     EXPECT_EQ(row.hideShowButton(), other);
+}
+
+TEST_F(TaskInspector, AConstraintChosenOverMixedTypesGoesToEveryTask)
+{
+    ASSERT_TRUE(task(1)->setValue(1, QStringLiteral("PLTaskConstraintType"), false, false, nullptr));
+    PLTaskInspectorController* page = selectTasks({ 1, 2, 3 });
+    ASSERT_TRUE(page);
+    QComboBox* constraints = page->constraintTypePopup();
+    ASSERT_EQ(constraints->itemText(0), QStringLiteral("Multiple"));
+    constraints->setCurrentIndex(indexOfText(constraints, "Must Start On"));
+    page->onConstraintTypeChanged();
+    for (int number : { 1, 2, 3 })
+        EXPECT_EQ(task(number)->constraintType(), PLConstraintType::MustStartOn) << number;
+    EXPECT_EQ(undo()->undoGroupCount(), 1);
+}
+
+TEST_F(TaskInspector, TheWheelOverALinkTableScrollsTheInspector)
+{
+    host->resize(300, 320);
+    container->resize(host->size());
+    project.addLink(PLLink::linkWithProject(&project, task(1), task(2), PLLinkType::FinishToStart), false, false);
+    PLTaskInspectorController* page = selectTasks({ 2 });
+    ASSERT_TRUE(page);
+    settle();
+    QScrollBar* bar = entryPage()->scrollView()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    PLLinksTableView* table = page->predecessorTable();
+    const QPointF inside(5, 5);
+    QWheelEvent wheel(inside, table->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(table->viewport(), &wheel);
+    EXPECT_GT(bar->value(), 0);
 }
