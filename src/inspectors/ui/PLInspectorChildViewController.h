@@ -64,8 +64,9 @@ public:
     /// Whether the page may be left; the base refuses, every page answers for itself.
     virtual bool viewShouldHide() { return false; }
     virtual QWidget* initialFirstResponder() const { return m_initialFirstResponder; }
-    /// A command of the resource library; only the library page acts on them.
-    virtual void performLibraryCommand(const QString& command, const QVariant& argument)
+    /// A command the container routes to the page shown (the resource library's commands, the reload of
+    /// the project's states); pages act on those they know.
+    virtual void performPageCommand(const QString& command, const QVariant& argument)
     {
         (void)command;
         (void)argument;

@@ -147,7 +147,7 @@ void PLInspectorContainerViewController::reloadProjectStates()
 {
     if (m_selectedIndex == 0) {
         if (auto* page = currentInspector())
-            page->performLibraryCommand(QStringLiteral("reloadProjectStates"), QVariant());
+            page->performPageCommand(QStringLiteral("reloadProjectStates"), QVariant());
     }
 }
 
@@ -156,7 +156,7 @@ void PLInspectorContainerViewController::forwardLibraryCommand(const QString& co
     if (m_selectedIndex != 2)
         return;
     if (auto* page = currentInspector())
-        page->performLibraryCommand(command, argument);
+        page->performPageCommand(command, argument);
 }
 
 void PLInspectorContainerViewController::showImportResourcesPopover(const QVariant& resources)

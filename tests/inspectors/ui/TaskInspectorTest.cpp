@@ -318,3 +318,22 @@ TEST_F(TaskInspector, TheWheelOverALinkTableScrollsTheInspector)
     QCoreApplication::sendEvent(table->viewport(), &wheel);
     EXPECT_GT(bar->value(), 0);
 }
+
+TEST(InspectorRows, TheKeyLoopRunsThroughTheDataControlsOfTheFieldRows)
+{
+    PLInspectorOutlineView outline;
+    auto* first = new QLineEdit;
+    auto* second = new QLineEdit;
+    auto* third = new QComboBox;
+    outline.addFieldRow(QStringLiteral("A"))->dataView()->addControl(first, 1);
+    auto* row = outline.addFieldRow(QStringLiteral("B"));
+    row->dataView()->addControl(second, 1);
+    row->dataView()->addControl(third, 1);
+    outline.addSingleRow();
+    outline.resize(300, 100);
+    outline.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outline.keyLoopControls(), QList<QWidget*>({ first, second, third }));
+    outline.buildKeyLoop();
+    EXPECT_EQ(first->nextInFocusChain(), second);
+}
