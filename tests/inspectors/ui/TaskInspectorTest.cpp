@@ -335,5 +335,13 @@ TEST(InspectorRows, TheKeyLoopRunsThroughTheDataControlsOfTheFieldRows)
     QCoreApplication::processEvents();
     EXPECT_EQ(outline.keyLoopControls(), QList<QWidget*>({ first, second, third }));
     outline.buildKeyLoop();
-    EXPECT_EQ(first->nextInFocusChain(), second);
+    // The next widget that takes the focus by Tab after each control.
+    const auto nextByTab = [](QWidget* from) {
+        QWidget* next = from->nextInFocusChain();
+        while (next != from && !(next->focusPolicy() & Qt::TabFocus))
+            next = next->nextInFocusChain();
+        return next;
+    };
+    EXPECT_EQ(nextByTab(first), second);
+    EXPECT_EQ(nextByTab(second), third);
 }
