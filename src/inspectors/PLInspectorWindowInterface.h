@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/PLIndexSet.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class PLEntry;
+
+// Posted by the document window (object: the document).
+/// The selection of the current view changed.
+inline const QString PLTableSelectionDidChanged = QStringLiteral("PLTableSelectionDidChanged");
+/// The first view was installed after the document was read.
+inline const QString DocumentDidFinishLoading = QStringLiteral("DocumentDidFinishLoading");
+
+// Posted by the styles (object: the document); the inspector pages refill their entry-style popups.
+inline const QString NumberOfStylesDidChange = QStringLiteral("NumberOfStylesDidChange");
+inline const QString PLBarStyleDidChange = QStringLiteral("PLBarStyleDidChange");
+inline const QString PLCellStyleDidChange = QStringLiteral("PLCellStyleDidChange");
+inline const QString PLBoxStyleDidChange = QStringLiteral("PLBoxStyleDidChange");
+inline const QString PLCustomStyleDidRename = QStringLiteral("PLCustomStyleDidRename");
+
+/// What the inspector asks of its document window: the rows selected in the current view and their
+/// entries, the active client view's judgement and moves of the selection, and the window's sheets. The
+/// document window implements it; the inspector holds it without owning it.
+class PLInspectorWindowInterface
+{
+public:
+    virtual ~PLInspectorWindowInterface() = default;
+
+    /// The selected row indexes of the current view.
+    virtual PLIndexSet selectedEntries() const = 0;
+    /// The entry shown in a row of the current view, or null.
+    virtual PLEntry* entryAtIndex(uint64_t index) const = 0;
+    /// Whether the active client view can perform the command ("selectPriorEntry:", "selectNextEntry:") now.
+    virtual bool validateSelector(const QString& selector) const
+    {
+        (void)selector;
+        return true;
+    }
+    /// Moves the selection of the active view to the prior or next entry.
+    virtual void selectPriorEntry() { }
+    virtual void selectNextEntry() { }
+    /// Opens the format window of the document.
+    virtual void formatView() { }
+    /// Opens the sheet that manages the project's calendars.
+    virtual void showManageProjectCalendarsSheet() { }
+};

@@ -1,0 +1,154 @@
+#include "inspectors/ui/PLEntryInspectorController.h"
+
+#include "inspectors/PLInspectorWindowInterface.h"
+#include "inspectors/ui/PLTaskInspectorController.h"
+#include "model/PLEntry.h"
+#include "model/PLModelNotifications.h"
+#include "platform/PLLocalizedString.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+PLEntryInspectorController::PLEntryInspectorController(QWidget* parent)
+    : PLInspectorChildViewController(parent)
+    , m_scrollView(new QScrollArea(this))
+    , m_statusLabel(new QLabel(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scrollView, 1);
+    layout->addWidget(m_statusLabel, 1);
+    m_scrollView->setWidgetResizable(true);
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->hide();
+    m_statusLabel->setAlignment(Qt::AlignCenter);
+    m_statusLabel->setEnabled(false);
+    initView();
+}
+
+PLEntryInspectorController::~PLEntryInspectorController() = default;
+
+void PLEntryInspectorController::initView()
+{
+    PLInspectorChildViewController::initView();
+    setImageName(QStringLiteral("Inspector_EntryInformationTemplate"));
+    setTitle(PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLInfoTitle")));
+    setTooltip(PLLocalizedString(QStringLiteral("PLInspectorsStrings"), QStringLiteral("EntryInfoTooltip")));
+    m_statusLabel->setText(
+        PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLEmptySelectionLabel")));
+}
+
+void PLEntryInspectorController::viewWillShow()
+{
+    PLInspectorChildViewController::viewWillShow();
+    observers().clear();
+    if (document()) {
+        // Selection changes arrive in bursts: one look at the selection per event-loop turn.
+        const auto follow = [this](const PLNotification&) { scheduleOnce(0, [this] { initCurrentInspector(); }); };
+        auto& center = PLNotificationCenter::defaultCenter();
+        for (const QString& name : { DocumentDidFinishLoading, CurrentViewDidChange, PLTableSelectionDidChanged })
+            observers().push_back(center.observe(name, documentObject(), follow));
+    }
+    initCurrentInspector();
+}
+
+void PLEntryInspectorController::viewWillHide()
+{
+    observers().clear();
+    cancelScheduled();
+    hideCurrentInspector();
+    PLInspectorChildViewController::viewWillHide();
+}
+
+void PLEntryInspectorController::updateData()
+{
+    if (m_current)
+        m_current->updateData();
+}
+
+void PLEntryInspectorController::clearData()
+{
+    if (m_current)
+        m_current->clearData();
+}
+
+bool PLEntryInspectorController::viewShouldHide()
+{
+    return !m_current || m_current->viewShouldHide();
+}
+
+bool PLEntryInspectorController::isValidValue(const QVariant& value, QWidget* control)
+{
+    return !m_current || m_current->isValidValue(value, control);
+}
+
+bool PLEntryInspectorController::areEntriesValid()
+{
+    return !m_current || m_current->areEntriesValid();
+}
+
+PLInspectorChildViewController* PLEntryInspectorController::createPage(PLEntryType type)
+{
+    switch (type) {
+    case PLEntryType::Task:
+        return new PLTaskInspectorController();
+    case PLEntryType::Resource:
+    case PLEntryType::Assignment:
+        break;
+    }
+    return nullptr;
+}
+
+void PLEntryInspectorController::initCurrentInspector()
+{
+    PLInspectorWindowInterface* window = windowInterface();
+    const PLIndexSet selection = window ? window->selectedEntries() : PLIndexSet();
+    PLEntry* first = selection.isEmpty() ? nullptr : window->entryAtIndex(selection.firstIndex());
+    if (!first) {
+        hideCurrentInspector();
+        m_selectedEntries.clear();
+        update();
+        return;
+    }
+    const PLEntryType type = first->entryType();
+    m_selectedEntries = selection;
+    if (m_current && m_currentType == type) {
+        m_current->setSelectedEntries(selection);
+        m_current->updateData();
+        return;
+    }
+    hideCurrentInspector();
+    m_selectedEntries = selection;
+    PLInspectorChildViewController* page = createPage(type);
+    if (!page)
+        return;
+    m_current = page;
+    m_currentType = type;
+    page->setDocument(document(), window);
+    page->viewWillShow();
+    m_statusLabel->hide();
+    m_scrollView->show();
+    m_scrollView->setWidget(page);
+    page->viewDidShow();
+    page->setSelectedEntries(selection);
+    page->updateData();
+}
+
+void PLEntryInspectorController::hideCurrentInspector()
+{
+    m_selectedEntries.clear();
+    if (!m_current)
+        return;
+    PLInspectorChildViewController* page = m_current;
+    m_current = nullptr;
+    m_currentType.reset();
+    page->viewWillHide();
+    m_scrollView->takeWidget();
+    m_scrollView->hide();
+    m_statusLabel->show();
+    page->viewDidHide();
+    page->deleteLater();
+}

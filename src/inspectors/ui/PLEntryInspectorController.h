@@ -1,0 +1,45 @@
+#pragma once
+
+#include "inspectors/ui/PLInspectorChildViewController.h"
+#include "model/PLModelTypes.h"
+
+#include <optional>
+
+class QLabel;
+class QScrollArea;
+
+/// The entry page: hosts the page for the entries selected in the current view, chosen by the type of the
+/// first selected entry. Until the resource and assignment pages exist, such a selection shows the status
+/// label as for no selection.
+class PLEntryInspectorController : public PLInspectorChildViewController
+{
+public:
+    explicit PLEntryInspectorController(QWidget* parent = nullptr);
+    ~PLEntryInspectorController() override;
+
+    void initView() override;
+    void viewWillShow() override;
+    void viewWillHide() override;
+    void updateData() override;
+    void clearData() override;
+    bool viewShouldHide() override;
+    bool isValidValue(const QVariant& value, QWidget* control) override;
+    bool areEntriesValid() override;
+    QWidget* initialFirstResponder() const override { return nullptr; }
+
+    /// Follows the current view's selection: hosts, keeps, refreshes or drops the page.
+    void initCurrentInspector();
+    void hideCurrentInspector();
+
+    PLInspectorChildViewController* currentInspectorController() const { return m_current; }
+    QScrollArea* scrollView() const { return m_scrollView; }
+    QLabel* statusLabel() const { return m_statusLabel; }
+
+private:
+    PLInspectorChildViewController* createPage(PLEntryType type);
+
+    PLInspectorChildViewController* m_current = nullptr;
+    std::optional<PLEntryType> m_currentType;
+    QScrollArea* m_scrollView;
+    QLabel* m_statusLabel;
+};

@@ -1,0 +1,118 @@
+#include "InspectorUiTestSupport.h"
+#include "model/PLResource.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace {
+
+class InspectorContainer : public InspectorUiFixture
+{
+public:
+    void SetUp() override { showInspector(4); }
+};
+
+} // namespace
+
+TEST_F(InspectorContainer, PagesSwitchAndAnIndexOutOfRangeChangesNothing)
+{
+    EXPECT_EQ(container->selectedIndex(), 1);
+    EXPECT_EQ(container->tabBarView()->selectedIndex(), 1);
+    container->setSelectedIndex(0);
+    EXPECT_EQ(container->selectedIndex(), 0);
+    EXPECT_TRUE(container->pages().at(0)->isVisible());
+    EXPECT_FALSE(container->pages().at(1)->isVisible());
+    container->setSelectedIndex(3);
+    EXPECT_EQ(container->selectedIndex(), 0);
+    EXPECT_EQ(container->tabBarView()->selectedIndex(), 0);
+    // A library command while the library is not shown is ignored.
+    container->addWorkResource(QVariant());
+    EXPECT_TRUE(project.resources().isEmpty());
+    container->tabBarView()->onButtonClicked(container->tabBarView()->tabs().at(2));
+    EXPECT_EQ(container->selectedIndex(), 2);
+    container->setSelectedIndex(-1);
+    EXPECT_EQ(container->selectedIndex(), -1);
+    EXPECT_EQ(container->tabBarView()->selectedIndex(), -1);
+}
+
+TEST_F(InspectorContainer, APageHoldingAnInvalidFieldCannotBeLeft)
+{
+    PLTaskInspectorController* page = selectTasks({ 2 });
+    ASSERT_TRUE(page);
+    QLineEdit* percent = page->percentField();
+    percent->setFocus();
+    percent->selectAll();
+    QTest::keyClicks(percent, QStringLiteral("150%"));
+    container->tabBarView()->onButtonClicked(container->tabBarView()->tabs().at(0));
+    EXPECT_EQ(container->selectedIndex(), 1);
+    EXPECT_EQ(container->tabBarView()->selectedIndex(), 1);
+    EXPECT_EQ(task(2)->percentComplete(), 0);
+    percent->selectAll();
+    QTest::keyClicks(percent, QStringLiteral("50%"));
+    container->tabBarView()->onButtonClicked(container->tabBarView()->tabs().at(0));
+    EXPECT_EQ(container->selectedIndex(), 0);
+    EXPECT_EQ(task(2)->percentComplete(), 50);
+}
+
+TEST_F(InspectorContainer, TheEntryPageFollowsTheSelection)
+{
+    PLTaskInspectorController* first = selectTasks({ 1 });
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->nameField()->text(), QStringLiteral("T1"));
+    EXPECT_EQ(first->currentTask(), task(1));
+    PLTaskInspectorController* second = selectTasks({ 2 });
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(second->nameField()->text(), QStringLiteral("T2"));
+    selectTasks({});
+    EXPECT_EQ(entryPage()->currentInspectorController(), nullptr);
+    EXPECT_FALSE(entryPage()->statusLabel()->isHidden());
+    EXPECT_TRUE(entryPage()->scrollView()->isHidden());
+    // A resource row has no page yet: the status label shows as for no selection.
+    auto resource = appendResource(project, QStringLiteral("Anna"), PLResourceType::Work);
+    window.rows = { resource.get() };
+    window.selection = PLIndexSet { 0 };
+    document.postNotification(PLTableSelectionDidChanged);
+    settle();
+    EXPECT_EQ(entryPage()->currentInspectorController(), nullptr);
+    EXPECT_FALSE(entryPage()->statusLabel()->isHidden());
+}
+
+TEST_F(InspectorContainer, PriorAndNextGoThroughTheActiveView)
+{
+    PLTaskInspectorController* page = selectTasks({ 2 });
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->priorButton()->isEnabled());
+    page->priorButton()->click();
+    page->nextButton()->click();
+    EXPECT_EQ(window.commands, QStringList({ "selectPriorEntry:", "selectNextEntry:" }));
+    window.refusedSelectors = QStringList { QStringLiteral("selectPriorEntry:") };
+    page->updateData();
+    EXPECT_FALSE(page->priorButton()->isEnabled());
+    EXPECT_TRUE(page->nextButton()->isEnabled());
+    page->onPriorBtnClicked();
+    EXPECT_EQ(window.commands.size(), 2);
+}
+
+TEST_F(InspectorContainer, TheAutomaticStyleClearsTheCustomStyleOfEverySelectedTask)
+{
+    PLTaskInspectorController* page = selectTasks({ 1, 3 });
+    ASSERT_TRUE(page);
+    QComboBox* styles = page->entryStylePopup();
+    if (!styles->isEnabled())
+        GTEST_SKIP() << "the current view has no styles";
+    for (int number : { 1, 3 })
+        task(number)->setCustomStyleName(
+            QStringLiteral("PLTaskTypeMilestone"), project.currentViewName(), false, false);
+    NotificationRecorder recorder(PLEntryStyleDidChange, &document);
+    styles->setCurrentIndex(0);
+    page->onEntryStyleChanged();
+    for (int number : { 1, 3 })
+        EXPECT_TRUE(task(number)->customStyleNameForView(project.currentViewName()).isEmpty()) << number;
+    EXPECT_EQ(recorder.count(), 1);
+    EXPECT_FALSE(project.isMultipleTasks());
+    // "Edit" stays disabled until the format window exists.
+    EXPECT_EQ(styles->itemData(styles->count() - 1, Qt::UserRole + 1).toInt(), -2);
+}
