@@ -352,12 +352,6 @@ void PLScrollView::setAuxAreaHeight(double height)
     tile();
 }
 
-void PLScrollView::resizeEvent(QResizeEvent* event)
-{
-    QAbstractScrollArea::resizeEvent(event);
-    tile();
-}
-
 bool PLScrollView::viewportEvent(QEvent* event)
 {
     switch (event->type()) {
@@ -384,7 +378,10 @@ bool PLScrollView::viewportEvent(QEvent* event)
 bool PLScrollView::event(QEvent* event)
 {
     const bool handled = QAbstractScrollArea::event(event);
-    if (event->type() == QEvent::Paint)
+    // The scroll area's own resize never reaches resizeEvent (that one is the viewport's).
+    if (event->type() == QEvent::Resize)
+        tile();
+    else if (event->type() == QEvent::Paint)
         paintSeparators();
     return handled;
 }

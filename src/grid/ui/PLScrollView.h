@@ -97,7 +97,6 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     /// Scrolls in document points, so a hidden scroll bar makes no difference.
     void wheelEvent(QWheelEvent* event) override;

@@ -60,6 +60,13 @@ TEST(GridScrollView, TheCompanionsSurroundTheContent)
     EXPECT_EQ(s.scrollView.headerClipView()->documentSize().width(), s.sheet->documentSize().width());
     EXPECT_EQ(s.scrollView.indikatorClipView()->documentSize().height(), s.sheet->documentSize().height());
 
+    // Shown and resized, the regions follow the new size.
+    s.scrollView.show();
+    s.scrollView.resize(700, 420);
+    EXPECT_EQ(s.scrollView.headerClipView()->width(), s.scrollView.viewport()->width());
+    EXPECT_EQ(s.scrollView.indikatorClipView()->height(), s.scrollView.viewport()->height());
+    EXPECT_EQ(s.scrollView.headerClipView()->documentVisibleRect().width(), double(s.scrollView.viewport()->width()));
+
     // A view without companions takes the whole area; the header's clip view goes.
     auto* plain = new TestSheet(&s.document);
     plain->reloadData();
