@@ -19,8 +19,8 @@
 #include <vector>
 
 class PLCellStyle;
-class PLFixedVerticalCell;
 class PLColumnDescription;
+class PLFixedVerticalCell;
 class PLStyle;
 class PLStyleManager;
 class PLTextGridCell;
@@ -219,7 +219,7 @@ public:
     /// The row over the bottom edge of the visible area (the last row when none is and there are two or
     /// more rows; `PLNotFound` otherwise).
     uint64_t lastVisibleRowIndex() const;
-    /// The visible part of the document: the enclosing scroll view's, else the widget's own.
+    /// The visible part of the document: what the widget shows from its document origin.
     QRectF visibleRect() const;
 
     // Drawing.

@@ -65,21 +65,29 @@ void PLGridView::fitWidthOfColumnsAtIndexes(const PLIndexSet& requested)
     }
     if (columns.empty())
         return;
-    // One reused cell per column measures every entry row; its size cache spares texts seen before.
+    // One reused cell per column measures every entry row; its size cache spares texts seen before, and
+    // its attributes are derived again only where the style changes from one row to the next.
+    std::vector<const PLCellStyle*> preparedStyles(columns.size(), nullptr);
+    for (uint64_t column : columns)
+        m_columnCells[column]->setIsEnabled(true);
     bool measured = false;
     for (uint64_t row = 0; row < rowCount(); ++row) {
         const PLRowInfo& info = m_rowInfos[row];
         if (!info.entry)
             break;
         measured = true;
-        for (uint64_t column : columns) {
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const uint64_t column = columns[i];
             PLTextGridCell* header = m_headerCells[column].get();
             PLTextGridCell* cell = m_columnCells[column].get();
             cell->setRowInfo(&info);
             cell->setObjectValue(info.entry->valueForColumn(header->identifier()));
-            cell->setCellStyle(info.styleForCell(cell->identifier()).get());
-            cell->setIsEnabled(true);
-            cell->setScaleFactor(scaleFactor());
+            const std::shared_ptr<PLCellStyle> style = info.styleForCell(cell->identifier());
+            if (row == 0 || style.get() != preparedStyles[i]) {
+                cell->setCellStyle(style.get());
+                cell->setScaleFactor(scaleFactor());
+                preparedStyles[i] = style.get();
+            }
             cell->setMinimumLineHeight(info.scaledMinimumRowHeight);
             int64_t width = int64_t(cell->neededWidth());
             if (const auto& description = header->columnDescription())

@@ -1,6 +1,7 @@
 #include "document/PLDocument.h"
 #include "grid/ui/PLClipView.h"
 #include "grid/ui/PLScrollView.h"
+#include "model/PLPasteboardTypes.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "support/PixelChecks.h"
@@ -8,6 +9,7 @@
 #include "support/TestSheet.h"
 
 #include <QApplication>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -140,6 +142,60 @@ TEST(GridScrollView, TheClipViewPaintsTheAreaTheDocumentLeaves)
     const int lineY = int(60 - band);
     EXPECT_TRUE(pixelIsNot(image, QPoint(5, lineY), background, 3, QStringLiteral("clip-view-empty-area")));
     EXPECT_TRUE(pixelIs(image, QPoint(5, lineY + 4), background, 3, QStringLiteral("clip-view-empty-area")));
+}
+
+/// A small document that answers for the empty area around it and counts what reaches it there.
+class CountingClipClient : public QWidget, public PLClipViewClient
+{
+public:
+    void drawClipViewBackgroundInRect(QPainter&, const QRectF&, const PLDrawContext&) override { ++paints; }
+    bool mouseDownInClipView(PLClipView*, QMouseEvent*) override
+    {
+        ++clicks;
+        return true;
+    }
+    bool clipViewDragEntered(QDragEnterEvent*) override
+    {
+        ++drags;
+        return true;
+    }
+    int paints = 0;
+    int clicks = 0;
+    int drags = 0;
+};
+
+TEST(GridScrollView, TheEmptyAreaTakesClicksAndEntryDropsForItsClient)
+{
+    PLClipView clip;
+    clip.resize(200, 100);
+    auto* client = new CountingClipClient;
+    client->resize(50, 40);
+    clip.setDocumentView(client);
+    EXPECT_EQ(clip.backgroundDrawingClient(), client);
+    EXPECT_TRUE(clip.acceptDrops());
+    EXPECT_EQ(client->geometry(), QRect(0, 0, 50, 40)) << "the document covers only its own part";
+
+    QMouseEvent press(
+        QEvent::MouseButtonPress, QPointF(150, 80), QPointF(150, 80), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&clip, &press);
+    EXPECT_EQ(client->clicks, 1);
+    EXPECT_TRUE(press.isAccepted());
+
+    struct Drop
+    {
+        QString type;
+        bool accepted;
+    };
+    for (const Drop& drop : { Drop { PLTaskPBoardType, true }, Drop { PLEntryMovingPBoardType, true },
+             Drop { QStringLiteral("text/plain"), false } }) {
+        SCOPED_TRACE(drop.type.toStdString());
+        QMimeData data;
+        data.setData(drop.type, QByteArray("x"));
+        QDragEnterEvent enter(QPoint(150, 80), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&clip, &enter);
+        EXPECT_EQ(enter.isAccepted(), drop.accepted);
+    }
+    EXPECT_EQ(client->drags, 2);
 }
 
 } // namespace
