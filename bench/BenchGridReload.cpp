@@ -1,5 +1,6 @@
 #include "document/PLDocument.h"
 #include "grid/cells/PLTextGridCell.h"
+#include "platform/PLUndoManager.h"
 #include "support/GeneratedPlan.h"
 #include "support/TestSheet.h"
 
@@ -108,5 +109,51 @@ void BM_GridFrameLookups(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GridFrameLookups)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The same frame with the sheet's header and row strip, as the scroll view shows them around the rows.
+void BM_GridFrameWithHeaderAndStrip(benchmark::State& state)
+{
+    GridBenchPlan plan(state.range(0));
+    plan.sheet->drawsHorizontalLine = true;
+    plan.sheet->drawsVerticalLine = true;
+    plan.sheet->reloadData();
+    QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
+    const double middle = double(plan.sheet->rowsHeight()) / 2;
+    const double header = plan.sheet->scaledHeaderHeight();
+    const double strip = plan.sheet->scaledIndikatorWidth();
+    const QRectF rows(0, middle, 1280 - strip, 800 - header);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.save();
+        painter.translate(strip, header - middle);
+        plan.sheet->drawContentInRect(painter, rows, PLDrawContext::screen());
+        painter.restore();
+        painter.save();
+        painter.translate(strip, 0);
+        plan.sheet->drawHeaderInRect(painter, QRectF(0, 0, rows.width(), header), PLDrawContext::screen());
+        painter.restore();
+        painter.translate(0, header - middle);
+        plan.sheet->drawIndikatorInRect(painter, QRectF(0, middle, strip, rows.height()), PLDrawContext::screen());
+    }
+}
+BENCHMARK(BM_GridFrameWithHeaderAndStrip)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Fitting every column but the last over all entry rows: each distinct text of a column is laid out once.
+void BM_GridFitColumnWidths(benchmark::State& state)
+{
+    GridBenchPlan plan(state.range(0));
+    plan.sheet->reloadData();
+    for (auto _ : state) {
+        plan.sheet->fitColumnWidths();
+        state.PauseTiming();
+        plan.document.undoManager()->removeAllActions();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GridFitColumnWidths)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

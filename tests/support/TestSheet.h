@@ -1,12 +1,17 @@
 #pragma once
 
 #include "grid/ui/PLGridView.h"
+#include "grid/ui/PLTableCornerView.h"
+#include "grid/ui/PLTableHeaderView.h"
+#include "grid/ui/PLTableIndikatorView.h"
 #include "model/PLDocumentInterface.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
+
+#include <QPointer>
 
 #include <cmath>
 
@@ -27,6 +32,37 @@ public:
             setDisplayConfig(config);
         }
     }
+
+    ~TestSheet() override
+    {
+        // Companions placed in a scroll view belong to it; they must not draw a sheet that is gone.
+        for (QWidget* view : { static_cast<QWidget*>(m_headerView.data()), static_cast<QWidget*>(m_stripView.data()),
+                 static_cast<QWidget*>(m_cornerView.data()) }) {
+            if (!view)
+                continue;
+            if (!view->parentWidget())
+                delete view;
+            else if (auto* header = dynamic_cast<PLTableHeaderView*>(view))
+                header->setTableView(nullptr);
+            else if (auto* strip = dynamic_cast<PLTableIndikatorView*>(view))
+                strip->setTableView(nullptr);
+            else if (auto* corner = dynamic_cast<PLTableCornerView*>(view))
+                corner->setTableView(nullptr);
+        }
+    }
+
+    /// Gives the sheet a header, a row strip and a corner, as a table view has, for a scroll view to place.
+    void makeCompanionViews()
+    {
+        m_headerView = new PLTableHeaderView(this);
+        m_stripView = new PLTableIndikatorView(this);
+        m_cornerView = new PLTableCornerView(this);
+        updateColumns();
+        updateRowHints();
+    }
+    QWidget* plHeaderView() const override { return m_headerView; }
+    QWidget* indikatorView() const override { return m_stripView; }
+    QWidget* plCornerView() const override { return m_cornerView; }
 
     void reloadData() override
     {
@@ -95,6 +131,21 @@ public:
         m_selectedCells = cells;
         updateSelectionPath();
     }
+    void selectRowsForTest(const PLIndexSet& rows)
+    {
+        m_selectedRows = rows;
+        updateSelectionPath();
+    }
+    void selectColumnsForTest(const PLIndexSet& columns)
+    {
+        m_selectedCols = columns;
+        updateSelectionPath();
+    }
 
     int reloads = 0;
+
+private:
+    QPointer<PLTableHeaderView> m_headerView;
+    QPointer<PLTableIndikatorView> m_stripView;
+    QPointer<PLTableCornerView> m_cornerView;
 };

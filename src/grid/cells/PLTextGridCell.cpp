@@ -25,6 +25,8 @@ constexpr double kButtonSide = 13.0;
 constexpr double kUnboundedHeight = 10000000.0;
 // The size cache is dropped as a whole when it grows past this many texts.
 constexpr int kSizeCacheLimit = 20000;
+// Fonts whose measured sizes a cell keeps at once.
+constexpr int kSizeCacheFontLimit = 16;
 
 QString layoutTextOf(const QString& text)
 {
@@ -314,15 +316,20 @@ PLTextGridCell::LaidOutText PLTextGridCell::layOut(
 QSizeF PLTextGridCell::measuredSize(
     const QString& text, const PLCellTextAttributes& attributes, double width, bool wrap)
 {
-    if (attributes.font != m_sizeCacheFont || m_sizeCache.size() > kSizeCacheLimit) {
-        m_sizeCache.clear();
+    if (!m_sizeCache || attributes.font != m_sizeCacheFont) {
+        if (m_sizeCaches.size() >= kSizeCacheFontLimit)
+            m_sizeCaches.clear();
         m_sizeCacheFont = attributes.font;
+        // Taken again after every insertion: a growing hash moves its values.
+        m_sizeCache = &m_sizeCaches[attributes.font];
     }
+    if (m_sizeCache->size() > kSizeCacheLimit)
+        m_sizeCache->clear();
     const QString key = QString::number(width, 'g', 17) + QLatin1Char(wrap ? 'w' : 'n') + text;
-    if (auto it = m_sizeCache.constFind(key); it != m_sizeCache.constEnd())
+    if (auto it = m_sizeCache->constFind(key); it != m_sizeCache->constEnd())
         return *it;
     const QSizeF used = layOut(text, attributes, width, wrap).used;
-    m_sizeCache.insert(key, used);
+    m_sizeCache->insert(key, used);
     return used;
 }
 

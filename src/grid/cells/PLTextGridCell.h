@@ -267,8 +267,9 @@ private:
     uint64_t m_minimumLineHeight = 0;
     const PLRowInfo* m_rowInfo = nullptr;
     uint64_t m_currentScaledRowHeight = 0;
-    // Measured sizes of the current font, by text and width: fitting a column over many rows lays each
-    // distinct text out once.
+    // Measured sizes by font, then by text and width: fitting a column over many rows lays each distinct
+    // text out once per font, even where rows of several styles alternate.
     QFont m_sizeCacheFont;
-    QHash<QString, QSizeF> m_sizeCache;
+    QHash<QFont, QHash<QString, QSizeF>> m_sizeCaches;
+    QHash<QString, QSizeF>* m_sizeCache = nullptr;
 };

@@ -2,6 +2,8 @@
 
 #include "controls/ui/PLMiniToolbarView.h"
 #include "document/ui/PLDocumentController.h"
+#include "grid/cells/PLCheckBoxGridCell.h"
+#include "grid/cells/PLFixedVerticalCell.h"
 #include "grid/cells/PLGridCellFactory.h"
 #include "grid/cells/PLHeaderGridCell.h"
 #include "grid/cells/PLTextGridCell.h"
@@ -12,6 +14,7 @@
 #include "model/PLProject.h"
 #include "platform/PLCoding.h"
 #include "styles/PLBarStyle.h"
+#include "styles/PLCellStyle.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
@@ -45,6 +48,7 @@ const QStringList& gridReloadNotifications()
 
 PLGridView::PLGridView(PLDocumentInterface* document, QWidget* parent)
     : PLContentClientView(document, parent)
+    , m_indikatorCell(std::make_unique<PLFixedVerticalCell>())
 {
     m_rowInfos.reserve(1000);
     if (PLStyleManager* styles = styleManager()) {
@@ -237,19 +241,31 @@ void PLGridView::currentLocaleDidChange()
     update();
 }
 
-void PLGridView::onNumberOfColumnsDidChange(const PLNotification&)
+void PLGridView::onNumberOfColumnsDidChange(const PLNotification& notification)
 {
-    if (m_displayConfig)
-        setColumns(m_displayConfig->columnsForTableWithName(m_displayConfig->currentTableName()));
+    if (!m_displayConfig)
+        return;
+    setColumns(m_displayConfig->columnsForTableWithName(m_displayConfig->currentTableName()));
+    if (notification.userInfo.isEmpty())
+        return;
+    if (notification.userInfo.value(PLActionKey).toString() != QLatin1String("add")) {
+        unselectAll();
+        return;
+    }
+    const auto added = codingObject<PLColumnDescription>(notification.userInfo.value(PLColumnDescriptionKey));
+    if (added && m_displayConfig->currentTableContainsColumnWithName(added->identifier()))
+        scrollColumnToVisible(indexOfColumnWithIdentifier(added->identifier()));
 }
 
 void PLGridView::onOrderOfColumnsDidChange(const PLNotification& notification)
 {
     // A move in another table of the configuration leaves this grid as it is.
     const auto moved = codingObject<PLColumnDescription>(notification.userInfo.value(PLColumnDescriptionKey));
-    if (m_displayConfig && moved && !m_displayConfig->currentTableContainsColumnWithName(moved->identifier()))
+    if (!m_displayConfig || (moved && !m_displayConfig->currentTableContainsColumnWithName(moved->identifier())))
         return;
-    onNumberOfColumnsDidChange(notification);
+    setColumns(m_displayConfig->columnsForTableWithName(m_displayConfig->currentTableName()));
+    if (moved)
+        scrollColumnToVisible(indexOfColumnWithIdentifier(moved->identifier()));
 }
 
 void PLGridView::onColumnDidChange(const PLNotification& notification)
@@ -282,6 +298,7 @@ void PLGridView::columnDescriptionDidChange(uint64_t column)
     dataParagraph.lineBreakMode = cell->wraps() ? PLLineBreakMode::WordWrap : PLLineBreakMode::TruncateTail;
     cell->setParagraphStyle(dataParagraph);
     buildColumnMenu();
+    updateHeaderToolTips();
     if (header->width() == uint64_t(std::max<int64_t>(description->width(), 0))) {
         update();
         if (QWidget* headerView = plHeaderView())
@@ -434,6 +451,8 @@ void PLGridView::setColumns(const QList<std::shared_ptr<PLColumnDescription>>& c
         header->setWidth(uint64_t(std::max<int64_t>(column->width(), 0)));
         header->setObjectValue(column->caption());
         header->setCellStyle(m_headerStyle.get());
+        if (m_headerStyle)
+            header->setMinimumLineHeight(uint64_t(std::max(0.0, m_headerStyle->minimumRowHeight())));
         auto cell = PLGridCellFactory::cellWithClassName(column->cellClass());
         cell->setColumnDescription(column);
         cell->setIdentifier(column->identifier());
@@ -444,6 +463,13 @@ void PLGridView::setColumns(const QList<std::shared_ptr<PLColumnDescription>>& c
         cell->setWidth(header->width());
         cell->setIsEditable(!column->readOnly() && allowsEditing);
         cell->setDocument(document());
+        // A check box stores its toggled value through the focused cell, with undo.
+        if (auto* checkBox = dynamic_cast<PLCheckBoxGridCell*>(cell.get())) {
+            checkBox->setValueHandler([this](const QVariant& value, const QRectF& frame) {
+                setValueForFocusedCell(value);
+                update(QRectF(widgetPointFromDocument(frame.topLeft()), frame.size()).toAlignedRect());
+            });
+        }
         m_headerCells.push_back(std::move(header));
         m_columnCells.push_back(std::move(cell));
     }

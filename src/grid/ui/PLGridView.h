@@ -2,6 +2,8 @@
 
 #include "grid/PLColumnLayout.h"
 #include "grid/PLRowInfo.h"
+#include "grid/ui/PLClipView.h"
+#include "grid/ui/PLScrollView.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLNotificationCenter.h"
 #include "shell/ui/PLContentClientView.h"
@@ -18,6 +20,7 @@
 
 class PLCellStyle;
 class PLColumnDescription;
+class PLFixedVerticalCell;
 class PLStyle;
 class PLStyleManager;
 class PLTextGridCell;
@@ -33,7 +36,7 @@ class PLUndoManager;
 /// The grid learns of model changes from the document's notifications and coalesces them into one
 /// reload per turn of the event loop. Geometry is in the grid's flipped document coordinates; scaled
 /// values are multiplied by `scaleFactor`.
-class PLGridView : public PLContentClientView
+class PLGridView : public PLContentClientView, public PLClipViewClient, public PLScrollViewDocumentView
 {
 public:
     /// Rows the owner adds after the entries.
@@ -141,6 +144,8 @@ public:
     double headerHeight() const { return m_scaledHeaderHeight; }
     double unscaledHeaderHeight() const { return m_headerHeight; }
     double scaledHeaderHeight() const { return m_scaledHeaderHeight; }
+    /// Sets the unscaled header height; the header takes floor(height × scale).
+    void setHeaderHeight(double height);
     double indikatorWidth() const { return m_indikatorWidth; }
     double scaledIndikatorWidth() const { return m_scaledIndikatorWidth; }
 
@@ -149,8 +154,13 @@ public:
     virtual void setColumns(const QList<std::shared_ptr<PLColumnDescription>>& columns);
     /// Lays the columns out: positions, frames and the document's width.
     virtual void updateColumns();
-    virtual void addColumn(const std::shared_ptr<PLColumnDescription>&, uint64_t) { }
-    virtual void removeColumnAtIndex(uint64_t) { }
+    /// Asks the configuration to show the column in its current table at the index; the grid follows its
+    /// notification. With rows, the new column's cell in the focused row becomes the selection.
+    virtual void addColumn(const std::shared_ptr<PLColumnDescription>& column, uint64_t index);
+    /// Asks the configuration to hide the column's identifier in its current table.
+    virtual void removeColumnAtIndex(uint64_t column);
+    /// False when no column has the identifier.
+    bool removeColumnWithIdentifier(const QString& identifier);
     /// The column's width on screen; 0 past the columns.
     virtual uint64_t getColWidth(uint64_t column) const;
     uint64_t getMinimunColWidth(uint64_t column) const;
@@ -164,6 +174,18 @@ public:
     void columnDescriptionDidChange(uint64_t column);
     /// The column whose cells carry the identifier; `PLNotFound` when none does.
     uint64_t indexOfColumnWithIdentifier(const QString& identifier) const;
+    /// Fits the columns to the widths their entry rows need, clamped to each description's minimum and
+    /// maximum, as one undo step. Rows are measured until the first row without an entry.
+    void fitWidthOfColumnsAtIndexes(const PLIndexSet& columns);
+    void fitWidthOfColumnAtIndex(uint64_t column);
+    void fitWidthOfColumnWithIdentifier(const QString& identifier);
+    /// Fits every column but the last.
+    void fitColumnWidths();
+    /// The full title of a header too narrow and too low to show it, for a point of the header; empty
+    /// elsewhere.
+    QString headerToolTipAtPoint(const QPointF& point) const;
+    /// The header areas that offer their full title as a tooltip, with their column.
+    const std::vector<std::pair<QRectF, uint64_t>>& headerToolTipRects() const { return m_headerToolTips; }
 
     // Geometry.
     /// The row covering a document y; `PLNotFound` outside the rows.
@@ -192,6 +214,13 @@ public:
     QRectF rectForPopover() const override { return popoverRect.isNull() ? selectedRect() : popoverRect; }
     /// Rebuilds the selection outlines of the grid, the header and the strip.
     virtual void updateSelectionPath();
+    /// The row under the top edge of the visible area (row 0 when none does; `PLNotFound` without rows).
+    uint64_t firstVisibleRowIndex() const;
+    /// The row over the bottom edge of the visible area (the last row when none is and there are two or
+    /// more rows; `PLNotFound` otherwise).
+    uint64_t lastVisibleRowIndex() const;
+    /// The visible part of the document: what the widget shows from its document origin.
+    QRectF visibleRect() const;
 
     // Drawing.
     void drawContentInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context) override;
@@ -201,11 +230,30 @@ public:
     virtual void drawLinesInClipRect(
         QPainter& painter, const QRectF& clip, uint64_t startRow, const PLDrawContext& context);
     virtual void drawSelectionInClipRect(QPainter& painter, const QRectF& clip);
+    /// Fills the colours of the rows from `startRow` down to the rectangle's bottom.
+    virtual void drawRowBackgroundsInRect(QPainter& painter, const QRectF& rect, uint64_t startRow);
+    /// The empty area of the enclosing clip view: rows, bands, grid lines and the selection continued
+    /// above, below and beside the grid.
+    void drawClipViewBackgroundInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context) override;
+    bool mouseDownInClipView(PLClipView*, QMouseEvent*) override { return false; }
+    void clipViewDidChangeFrameSize(PLClipView*, const QSizeF&) override { checkViewSize(); }
+
+    // The header, the row strip and the corner draw through the grid (in their own coordinates: the
+    // header's x and the strip's y are the grid's).
+    virtual void drawHeaderInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context);
+    virtual void drawHeaderClipViewBackgroundInRect(
+        QPainter& painter, const QRectF& rect, const PLDrawContext& context);
+    virtual void drawIndikatorInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context);
+    virtual void drawIndikatorClipViewBackgroundInRect(
+        QPainter& painter, const QRectF& rect, const PLDrawContext& context);
+    virtual void drawCornerInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context);
+    /// The strip's cell, reused for every row.
+    PLFixedVerticalCell* indikatorCell() const { return m_indikatorCell.get(); }
     /// The area holding data, for the image export.
     QRectF contentBounds() const override;
-    virtual QWidget* plCornerView() const { return nullptr; }
-    virtual QWidget* plHeaderView() const { return nullptr; }
-    virtual QWidget* indikatorView() const { return nullptr; }
+    QWidget* plCornerView() const override { return nullptr; }
+    QWidget* plHeaderView() const override { return nullptr; }
+    QWidget* indikatorView() const override { return nullptr; }
 
     // Display configuration and styles.
     PLGridViewDisplayConfig* displayConfig() const { return m_displayConfig; }
@@ -223,6 +271,7 @@ public:
     virtual void initFocusedCell() { }
     virtual void scrollCellToVisible(uint64_t) { }
     virtual void scrollRowToVisible(uint64_t) { }
+    virtual void scrollColumnToVisible(uint64_t) { }
     virtual void updateSelectedEntries();
     /// Clears the whole selection.
     void unselectAll() override;
@@ -233,6 +282,11 @@ public:
     virtual bool addEntries(uint64_t, uint64_t) { return false; }
     virtual bool removeEntryAtRows(const PLIndexSet&) { return false; }
     virtual QRectF editRectForCellRect(const QRectF& rect) const { return rect; }
+    /// Stores a value in a cell through its row's entry (with undo), making the entries up to an empty
+    /// row first; dropped when they cannot be made.
+    virtual void setValueForCellAtRow(const QVariant& value, uint64_t row, uint64_t column);
+    /// The same for the focused cell; cells that change their value without the editor use it.
+    void setValueForFocusedCell(const QVariant& value);
 
     // Copying and dragging (their behaviour comes with the sheets).
     virtual bool shouldWriteToPasteboard(PLEntry*, uint64_t) const { return true; }
@@ -329,8 +383,15 @@ private:
     void dropCachedTextHeights(const PLNotification& notification);
     void applyScaledRowHeight(PLRowInfo& row, uint64_t rowIndex);
     void addCellEdges(uint64_t cellIndex, const PLIndexSet& cells);
+    /// Keeps the header's width and the strip's height those of the grid.
+    void updateCompanionSizes();
+    /// Finds the headers whose title needs a tooltip.
+    void updateHeaderToolTips();
+    void addSelectionRunsInClip(QPainterPath& path, const QRectF& clip) const;
 
     PLColumnLayout m_columnLayout;
+    std::vector<std::pair<QRectF, uint64_t>> m_headerToolTips;
+    std::unique_ptr<PLFixedVerticalCell> m_indikatorCell;
 
     uint64_t m_defaultRowHeight = 1;
     int64_t m_scaledDefaultRowHeight = 1;

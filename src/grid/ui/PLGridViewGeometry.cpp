@@ -36,6 +36,8 @@ void PLGridView::updateColumns()
     }
     setMinViewSize(QSizeF(m_columnLayout.totalWidth(), minViewSize().height()));
     checkViewSize();
+    updateHeaderToolTips();
+    updateCompanionSizes();
 }
 
 uint64_t PLGridView::getColWidth(uint64_t column) const

@@ -25,6 +25,7 @@ void PLGridView::updateRowHints()
     const double height = m_rowInfos.empty() ? double(m_scaledDefaultRowHeight) : double(extent.height);
     setMinViewSize(QSizeF(minViewSize().width(), height));
     checkViewSize();
+    updateCompanionSizes();
 }
 
 uint64_t PLGridView::rowIndexAtY(double y) const
@@ -60,6 +61,7 @@ void PLGridView::rowHeightChanged(uint64_t row)
         m_greatestRowHeight = std::max(m_greatestRowHeight, m_rowInfos[row].rowHeight);
         setMinViewSize(QSizeF(minViewSize().width(), double(m_rowsHeight)));
         checkViewSize();
+        updateCompanionSizes();
     } else {
         updateRowHints();
     }
@@ -226,5 +228,6 @@ void PLGridView::setScaleFactor(double scale)
         if (m_textObject && m_currentTextCell)
             m_currentTextCell->setScaleFactor(scale);
     }
+    updateCompanionSizes();
     update();
 }

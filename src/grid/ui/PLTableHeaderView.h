@@ -1,0 +1,30 @@
+#pragma once
+
+#include "grid/ui/PLClipView.h"
+#include "shell/ui/PLContentClientView.h"
+
+class PLGridView;
+
+/// The column header above a sheet's rows. It scrolls sideways with the grid and leaves its drawing to
+/// the grid, which draws the header cells; a header too narrow for its title offers the title as a
+/// tooltip.
+class PLTableHeaderView : public PLContentClientView, public PLClipViewClient
+{
+public:
+    explicit PLTableHeaderView(PLGridView* tableView, QWidget* parent = nullptr);
+    ~PLTableHeaderView() override;
+
+    PLGridView* tableView() const { return m_tableView; }
+    void setTableView(PLGridView* tableView) { m_tableView = tableView; }
+
+    void drawContentInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context) override;
+    void drawClipViewBackgroundInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context) override;
+    /// A click beside the header is not the header's.
+    bool mouseDownInClipView(PLClipView*, QMouseEvent*) override { return false; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    PLGridView* m_tableView;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "grid/ui/PLClipView.h"
+#include "shell/ui/PLContentClientView.h"
+
+class PLGridView;
+
+/// The row strip left of a sheet's rows: the entries' IDs, the rows' colours, focus and selection. It
+/// scrolls up and down with the grid and leaves its drawing to the grid.
+class PLTableIndikatorView : public PLContentClientView, public PLClipViewClient
+{
+public:
+    explicit PLTableIndikatorView(PLGridView* tableView, QWidget* parent = nullptr);
+    ~PLTableIndikatorView() override;
+
+    PLGridView* tableView() const { return m_tableView; }
+    void setTableView(PLGridView* tableView) { m_tableView = tableView; }
+
+    void drawContentInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context) override;
+    void drawClipViewBackgroundInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context) override;
+    /// A click below the rows of the strip is the grid's.
+    bool mouseDownInClipView(PLClipView* clipView, QMouseEvent* event) override;
+
+private:
+    PLGridView* m_tableView;
+};
