@@ -5,6 +5,7 @@
 #include "grid/cells/PLGridCellFactory.h"
 #include "grid/cells/PLHeaderGridCell.h"
 #include "grid/cells/PLTextGridCell.h"
+#include "grid/cells/ui/PLGridCellPopUps.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "model/PLDocumentInterface.h"
 #include "model/PLEntry.h"
@@ -61,6 +62,7 @@ PLGridView::PLGridView(PLDocumentInterface* document, QWidget* parent)
     m_localeObserver = PLNotificationCenter::defaultCenter().observe(
         PLCurrentLocaleDidChanged, nullptr, [this](const PLNotification&) { currentLocaleDidChange(); });
     observeDocument();
+    PLRegisterGridCellPopUps();
 }
 
 PLGridView::~PLGridView()
