@@ -2,6 +2,7 @@
 
 #include "controls/ui/PLMiniToolbarView.h"
 #include "document/ui/PLDocumentController.h"
+#include "grid/cells/PLDatePickerGridCell.h"
 #include "grid/cells/PLGridCellFactory.h"
 #include "grid/cells/PLHeaderGridCell.h"
 #include "grid/cells/PLTextGridCell.h"
@@ -446,6 +447,12 @@ void PLGridView::setColumns(const QList<std::shared_ptr<PLColumnDescription>>& c
         cell->setWidth(header->width());
         cell->setIsEditable(!column->readOnly() && allowsEditing);
         cell->setDocument(document());
+        if (auto* date = dynamic_cast<PLDatePickerGridCell*>(cell.get())) {
+            date->setShowsTime(m_displayConfig && m_displayConfig->showsDatesWithTime());
+            date->setControlView(this);
+        } else if (auto* combo = dynamic_cast<PLComboBoxGridCell*>(cell.get())) {
+            combo->setControlView(this);
+        }
         m_headerCells.push_back(std::move(header));
         m_columnCells.push_back(std::move(cell));
     }
