@@ -30,13 +30,13 @@ bool isDateCellNumber(const QVariant& value)
     }
 }
 
-bool isSystemDate(const QVariant& value)
+bool isDateCellSystemDate(const QVariant& value)
 {
     return value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid();
 }
 
 /// A date value of the cell as a system date: numbers are PLDateTime minutes.
-QVariant systemDateOf(const QVariant& value)
+QVariant dateCellSystemDateOf(const QVariant& value)
 {
     if (isDateCellNumber(value)) {
         const PLDateTime date = value.toLongLong();
@@ -45,7 +45,7 @@ QVariant systemDateOf(const QVariant& value)
     return value;
 }
 
-bool holdsOnlyLetters(const QString& text)
+bool dateCellHoldsOnlyLetters(const QString& text)
 {
     return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isPunct() || c.isSpace() || c.isDigit(); });
 }
@@ -56,17 +56,18 @@ bool holdsOnlyLetters(const QString& text)
 
 QString PLDatePickerGridCellFormatter::stringForObjectValue(const QVariant& value) const
 {
-    return PLPartwiseDateFormatter::stringForObjectValue(systemDateOf(value));
+    return PLPartwiseDateFormatter::stringForObjectValue(dateCellSystemDateOf(value));
 }
 
-bool PLDatePickerGridCellFormatter::getObjectValue(QVariant* value, const QString& text, QString* errorDescription) const
+bool PLDatePickerGridCellFormatter::getObjectValue(
+    QVariant* value, const QString& text, QString* errorDescription) const
 {
     return PLPartwiseDateFormatter::getObjectValue(value, text, errorDescription);
 }
 
 QString PLDatePickerGridCellFormatter::editingStringForObjectValue(const QVariant& value) const
 {
-    return PLPartwiseDateFormatter::editingStringForObjectValue(systemDateOf(value));
+    return PLPartwiseDateFormatter::editingStringForObjectValue(dateCellSystemDateOf(value));
 }
 
 // Cell
@@ -188,7 +189,7 @@ void PLDatePickerGridCell::setObjectValue(const QVariant& value)
     PLTextGridCell::setObjectValue(value);
     if (isDateCellNumber(value)) {
         m_curDate = value.toLongLong();
-    } else if (isSystemDate(value)) {
+    } else if (isDateCellSystemDate(value)) {
         m_curDate = dateTimeFromNSDate(value.toDateTime());
         m_havePlaceholder = true;
     } else if (value.typeId() == QMetaType::QString) {
@@ -203,7 +204,7 @@ void PLDatePickerGridCell::setObjectValue(const QVariant& value)
 QString PLDatePickerGridCell::stringValue() const
 {
     const QVariant value = objectValue();
-    if (manualMode() && value.isValid() && !isSystemDate(value))
+    if (manualMode() && value.isValid() && !isDateCellSystemDate(value))
         return value.typeId() == QMetaType::QString ? value.toString() : QLatin1String("");
     QString text = m_dateFormatter->stringForObjectValue(value);
     return text.isNull() ? QLatin1String("") : text;
@@ -286,7 +287,7 @@ void PLDatePickerGridCell::editWithFrame(const QRectF& frame, PLGridCellControlV
     PLCellFieldEditor* current = editor();
     if (current) {
         const QVariant value = objectValue();
-        if (popup && manualMode() && value.isValid() && !isSystemDate(value))
+        if (popup && manualMode() && value.isValid() && !isDateCellSystemDate(value))
             current->setSelectedRange({ 0, current->string().size() });
         else
             current->setSelectedRange(textViewWillChangeSelection({}, { 0, current->string().size() }));
@@ -508,7 +509,7 @@ bool PLDatePickerGridCell::textViewShouldChangeTextInRange(PLTextRange range, co
         return false;
     }
     const QString& placeholder = m_dateFormatter->placeHolderString();
-    if ((text == placeholder || isSystemDate(objectValue())) && holdsOnlyLetters(replacement)) {
+    if ((text == placeholder || isDateCellSystemDate(objectValue())) && dateCellHoldsOnlyLetters(replacement)) {
         // A letter over the date or the placeholder: the edit becomes free text starting with it.
         m_havePlaceholder = false;
         setObjectValue(QVariant());

@@ -137,7 +137,8 @@ private:
     bool deleteCommand();
     bool pasteCommand();
     /// Lets the formatter decide a change of `text` (range replaced); the editor gets its proposal.
-    void letFormatterDecide(PLCellFieldEditor* editor, const QString& text, PLTextRange range, const QString& replacement);
+    void letFormatterDecide(
+        PLCellFieldEditor* editor, const QString& text, PLTextRange range, const QString& replacement);
     void didClickWithinButton();
     void beep() const;
 

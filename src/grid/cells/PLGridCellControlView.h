@@ -72,8 +72,8 @@ struct PLCellButtonTracking
 {
     /// A press starts tracking when the cell has a view, is enabled and editable, and the point lies on the
     /// button strip (the full-height strip of the button's width at the right edge), not in the text.
-    bool press(const PLTextGridCell& cell, bool hasView, const QPointF& point, const QRectF& frame,
-        const QRectF& textRect);
+    bool press(
+        const PLTextGridCell& cell, bool hasView, const QPointF& point, const QRectF& frame, const QRectF& textRect);
     /// The release of a tracked press: whether it came up on the button of a still enabled, editable cell.
     bool release(const PLTextGridCell& cell, const QPointF& point);
 

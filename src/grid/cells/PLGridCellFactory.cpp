@@ -32,8 +32,7 @@ struct CellRegistry
         makers.insert(QStringLiteral("PLHeaderGridCell"), [] { return std::make_unique<PLHeaderGridCell>(); });
         makers.insert(QStringLiteral("PLFixedVerticalCell"), [] { return std::make_unique<PLFixedVerticalCell>(); });
         makers.insert(QStringLiteral("PLComboBoxGridCell"), [] { return std::make_unique<PLComboBoxGridCell>(); });
-        makers.insert(
-            QStringLiteral("PLDatePickerGridCell"), [] { return std::make_unique<PLDatePickerGridCell>(); });
+        makers.insert(QStringLiteral("PLDatePickerGridCell"), [] { return std::make_unique<PLDatePickerGridCell>(); });
     }
 };
 

@@ -36,7 +36,10 @@ public:
 class FakeCellControlView : public PLGridCellControlView
 {
 public:
-    PLCellFieldEditor* currentFieldEditor() const override { return editing ? const_cast<PlainCellEditor*>(&editor) : nullptr; }
+    PLCellFieldEditor* currentFieldEditor() const override
+    {
+        return editing ? const_cast<PlainCellEditor*>(&editor) : nullptr;
+    }
     QRectF focusedCellRect() const override { return focused; }
     void editCurrentCellAndPopupWithEvent(QEvent*) override { ++editAndPopUpRequests; }
     void showEditorForCell(PLTextGridCell*, const QRectF&) override
@@ -107,7 +110,10 @@ private:
 class ComboPopUpScope
 {
 public:
-    ComboPopUpScope() { PLComboBoxGridCell::setDefaultPopUpProvider([this]() -> PLComboPopUp* { return &popUp; }); }
+    ComboPopUpScope()
+    {
+        PLComboBoxGridCell::setDefaultPopUpProvider([this]() -> PLComboPopUp* { return &popUp; });
+    }
     ~ComboPopUpScope() { PLComboBoxGridCell::setDefaultPopUpProvider({}); }
     FakeComboPopUp popUp;
 };

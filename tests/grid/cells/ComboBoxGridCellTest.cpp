@@ -1,6 +1,5 @@
-#include "grid/cells/CellPopUpFakes.h"
-
 #include "controls/PLPopUpPlacement.h"
+#include "grid/cells/CellPopUpFakes.h"
 #include "grid/cells/PLComboBoxGridCell.h"
 #include "grid/cells/PLComboPopUpLayout.h"
 #include "grid/cells/PLGridCellFactory.h"

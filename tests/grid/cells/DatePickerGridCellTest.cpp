@@ -1,6 +1,5 @@
-#include "grid/cells/CellPopUpFakes.h"
-
 #include "foundation/PLLocaleDictionary.h"
+#include "grid/cells/CellPopUpFakes.h"
 #include "grid/cells/PLDatePickerGridCell.h"
 #include "support/NotificationRecorder.h"
 
@@ -26,7 +25,8 @@ PLDateTime gridMinutes(int y, int mo, int d, int h = 0, int mi = 0)
 /// A date cell editing in day.month.year hours:minutes, its grid and the editor over it.
 struct DateCellEdit
 {
-    explicit DateCellEdit(const QVariant& value, bool manual = false, const QString& format = QStringLiteral("dd.MM.yyyy HH:mm"))
+    explicit DateCellEdit(
+        const QVariant& value, bool manual = false, const QString& format = QStringLiteral("dd.MM.yyyy HH:mm"))
     {
         cell.setEditFormat(format);
         cell.setManualMode(manual);

@@ -14,7 +14,8 @@
 void PLRegisterGridCellPopUps()
 {
     PLComboWindow::registerAsDefaultPopUp();
-    PLDatePickerGridCell::setDefaultPopUpProvider([]() -> PLCalendarPopUp* { return PLCalendarWindow::sharedWindow(); });
+    PLDatePickerGridCell::setDefaultPopUpProvider(
+        []() -> PLCalendarPopUp* { return PLCalendarWindow::sharedWindow(); });
 }
 
 QString PLTextViewCellEditor::string() const

@@ -1,8 +1,7 @@
-#include "grid/cells/ui/PopUpHostView.h"
-
 #include "controls/ui/PLCalendarWindow.h"
 #include "controls/ui/PLMiniCalendar.h"
 #include "grid/cells/PLDatePickerGridCell.h"
+#include "grid/cells/ui/PopUpHostView.h"
 #include "platform/PLNotificationCenter.h"
 #include "support/TestImages.h"
 

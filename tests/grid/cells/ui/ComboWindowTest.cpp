@@ -1,7 +1,6 @@
-#include "grid/cells/ui/PopUpHostView.h"
-
 #include "grid/cells/PLComboBoxGridCell.h"
 #include "grid/cells/ui/PLComboWindow.h"
+#include "grid/cells/ui/PopUpHostView.h"
 #include "platform/PLNotificationCenter.h"
 #include "support/TestImages.h"
 
@@ -76,6 +75,7 @@ TEST(ComboWindow, ArrowKeysMoveTheListAndReturnTakesTheItem)
     EXPECT_EQ(list.row(), 2) << "nothing below the last row";
     list.key(Qt::Key_Up);
     EXPECT_EQ(list.row(), 1);
+    saveTestImage(list.window->grab().toImage(), QStringLiteral("combo-popup-list-selected"));
     EXPECT_EQ(list.host.text(), QString()) << "outside lookup mode the highlight moves, the text stays";
     // Other keys reach the editor while the list is open.
     QTest::keyClicks(list.host.editorView, QStringLiteral("ba"));
@@ -102,8 +102,8 @@ TEST(ComboWindow, LookupCellsPreviewAndEscapeKeepsThePreview)
     list.key(Qt::Key_Escape);
     EXPECT_FALSE(list.window->isVisible());
     EXPECT_EQ(list.host.text(), QStringLiteral("Back loaded"));
-    EXPECT_EQ(list.host.events,
-        (QStringList { PLComboBoxWillPopUp, QStringLiteral("showEditor"), PLComboBoxWillDismiss }));
+    EXPECT_EQ(
+        list.host.events, (QStringList { PLComboBoxWillPopUp, QStringLiteral("showEditor"), PLComboBoxWillDismiss }));
 }
 
 TEST(ComboWindow, ClickingElsewhereClosesWithoutReachingTheOtherWindow)
