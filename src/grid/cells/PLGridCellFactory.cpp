@@ -1,6 +1,8 @@
 #include "grid/cells/PLGridCellFactory.h"
 
 #include "grid/cells/PLCheckBoxGridCell.h"
+#include "grid/cells/PLComboBoxGridCell.h"
+#include "grid/cells/PLDatePickerGridCell.h"
 #include "grid/cells/PLFixedVerticalCell.h"
 #include "grid/cells/PLHeaderGridCell.h"
 #include "grid/cells/PLPredecessorsTextGridCell.h"
@@ -29,6 +31,8 @@ struct CellRegistry
         makers.insert(QStringLiteral("PLCheckBoxGridCell"), [] { return std::make_unique<PLCheckBoxGridCell>(); });
         makers.insert(QStringLiteral("PLHeaderGridCell"), [] { return std::make_unique<PLHeaderGridCell>(); });
         makers.insert(QStringLiteral("PLFixedVerticalCell"), [] { return std::make_unique<PLFixedVerticalCell>(); });
+        makers.insert(QStringLiteral("PLComboBoxGridCell"), [] { return std::make_unique<PLComboBoxGridCell>(); });
+        makers.insert(QStringLiteral("PLDatePickerGridCell"), [] { return std::make_unique<PLDatePickerGridCell>(); });
     }
 };
 

@@ -3,10 +3,12 @@
 #include "controls/ui/PLMiniToolbarView.h"
 #include "document/ui/PLDocumentController.h"
 #include "grid/cells/PLCheckBoxGridCell.h"
+#include "grid/cells/PLDatePickerGridCell.h"
 #include "grid/cells/PLFixedVerticalCell.h"
 #include "grid/cells/PLGridCellFactory.h"
 #include "grid/cells/PLHeaderGridCell.h"
 #include "grid/cells/PLTextGridCell.h"
+#include "grid/cells/ui/PLGridCellPopUps.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "model/PLDocumentInterface.h"
 #include "model/PLEntry.h"
@@ -65,6 +67,7 @@ PLGridView::PLGridView(PLDocumentInterface* document, QWidget* parent)
     m_localeObserver = PLNotificationCenter::defaultCenter().observe(
         PLCurrentLocaleDidChanged, nullptr, [this](const PLNotification&) { currentLocaleDidChange(); });
     observeDocument();
+    PLRegisterGridCellPopUps();
 }
 
 PLGridView::~PLGridView()
@@ -469,6 +472,11 @@ void PLGridView::setColumns(const QList<std::shared_ptr<PLColumnDescription>>& c
                 setValueForFocusedCell(value);
                 update(QRectF(widgetPointFromDocument(frame.topLeft()), frame.size()).toAlignedRect());
             });
+        } else if (auto* date = dynamic_cast<PLDatePickerGridCell*>(cell.get())) {
+            date->setShowsTime(m_displayConfig && m_displayConfig->showsDatesWithTime());
+            date->setControlView(this);
+        } else if (auto* combo = dynamic_cast<PLComboBoxGridCell*>(cell.get())) {
+            combo->setControlView(this);
         }
         m_headerCells.push_back(std::move(header));
         m_columnCells.push_back(std::move(cell));

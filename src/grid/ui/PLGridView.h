@@ -2,6 +2,8 @@
 
 #include "grid/PLColumnLayout.h"
 #include "grid/PLRowInfo.h"
+#include "grid/cells/PLComboBoxGridCell.h"
+#include "grid/cells/PLGridCellControlView.h"
 #include "grid/ui/PLClipView.h"
 #include "grid/ui/PLScrollView.h"
 #include "platform/PLIndexSet.h"
@@ -25,6 +27,7 @@ class PLStyle;
 class PLStyleManager;
 class PLTextGridCell;
 class PLTextView;
+class PLTextViewCellEditor;
 class PLUndoManager;
 
 /// The custom-drawn grid under every sheet of the program. Rows are `PLRowInfo` records that the owner (a
@@ -36,7 +39,11 @@ class PLUndoManager;
 /// The grid learns of model changes from the document's notifications and coalesces them into one
 /// reload per turn of the event loop. Geometry is in the grid's flipped document coordinates; scaled
 /// values are multiplied by `scaleFactor`.
-class PLGridView : public PLContentClientView, public PLClipViewClient, public PLScrollViewDocumentView
+class PLGridView : public PLContentClientView,
+                   public PLClipViewClient,
+                   public PLScrollViewDocumentView,
+                   public PLGridCellControlView,
+                   public PLComboBoxGridCellDataSource
 {
 public:
     /// Rows the owner adds after the entries.
@@ -288,6 +295,28 @@ public:
     /// The same for the focused cell; cells that change their value without the editor use it.
     void setValueForFocusedCell(const QVariant& value);
 
+    // Cells with a button and a pop-up (combo-box and date cells).
+    /// The running edit's field editor; null when none runs.
+    PLCellFieldEditor* currentFieldEditor() const override;
+    QRectF focusedCellRect() const override;
+    /// Starts an edit of the current cell that opens the cell's pop-up (select and popup on); the in-place
+    /// edit implements it.
+    void editCurrentCellAndPopupWithEvent(QEvent*) override { }
+    /// Restarts the edit of a cell after its pop-up closed; the in-place edit implements it.
+    void showEditorForCell(PLTextGridCell*, const QRectF&) override { }
+    void displayCellInFrame(PLTextGridCell* cell, const QRectF& frame) override;
+    void beep() override;
+    const void* notificationSender() const override { return static_cast<const PLContentClientView*>(this); }
+    QPointF mapDocumentPointToGlobal(const QPointF& point) const override;
+    QPointF mapGlobalToDocumentPoint(const QPointF& point) const override;
+    // The grid as data source of combo-box cells: no items.
+    int64_t numberOfItemsInComboBoxCell(PLComboBoxGridCell*) override { return 0; }
+    QVariant comboBoxCellObjectValueForItemAtIndex(PLComboBoxGridCell*, int64_t) override { return {}; }
+    std::optional<uint64_t> comboBoxCellIndexOfItemWithStringValue(PLComboBoxGridCell*, const QString&) override
+    {
+        return PLNotFound;
+    }
+
     // Copying and dragging (their behaviour comes with the sheets).
     virtual bool shouldWriteToPasteboard(PLEntry*, uint64_t) const { return true; }
     virtual bool shouldStartDraggingOfRowAtIndex(uint64_t) const { return false; }
@@ -376,6 +405,8 @@ protected:
     int64_t m_oldFocusedRow = -1;
     std::unique_ptr<PLTextGridCell> m_currentTextCell;
     PLTextView* m_textObject = nullptr;
+    /// The cells' view of `m_textObject`, made when a cell first asks during an edit.
+    mutable std::unique_ptr<PLTextViewCellEditor> m_cellFieldEditor;
 
 private:
     void observeDocument();
