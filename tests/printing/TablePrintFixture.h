@@ -11,6 +11,8 @@
 #include "support/TestSheet.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 /// A task sheet of a real project (its tasks, the Entry table's columns) and a table print view over it on
@@ -27,6 +29,7 @@ protected:
             task->setName(QStringLiteral("Task %1").arg(id++));
         }
         sheet = std::make_unique<TestSheet>(&document);
+        sheetView = sheet.get();
         sheet->reloadData();
         config()->setGridColor(PLColor::colorWithColor(QColor(0, 0, 0)));
         config()->setDrawsHorizontalTableGridLines(true);
@@ -38,8 +41,8 @@ protected:
         });
     }
     PLProject* project() { return document.project(); }
-    PLGridViewDisplayConfig* config() { return sheet->displayConfig(); }
-    std::shared_ptr<PLPrintTableGeometry> geometry() { return printTableGeometryForGridView(*sheet); }
+    PLGridViewDisplayConfig* config() { return sheetView->displayConfig(); }
+    std::shared_ptr<PLPrintTableGeometry> geometry() { return printTableGeometryForGridView(*sheetView); }
     /// A print view over the sheet as it is now, laid out with the settings.
     std::unique_ptr<PLPrintTableView> printView()
     {
@@ -59,5 +62,7 @@ protected:
 
     PLDocument document;
     std::unique_ptr<TestSheet> sheet;
+    /// The sheet, also after a window took it over.
+    TestSheet* sheetView = nullptr;
     std::shared_ptr<PLPrintInfo> settings;
 };
