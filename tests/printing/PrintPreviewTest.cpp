@@ -1,9 +1,11 @@
 #include "platform/PLLocalizedString.h"
 #include "printing/TablePrintFixture.h"
+#include "printing/TestPrintView.h"
 #include "printing/ui/PLPrintPreviewPages.h"
 #include "printing/ui/PLPrintPreviewViewController.h"
 #include "printing/ui/PLPrintPreviewWindowSupport.h"
 #include "printing/views/PLPrintPreviewTile.h"
+#include "support/PixelChecks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -568,4 +570,131 @@ TEST_F(PreviewWindow, PrintOpensTheDialogWindowModalAndPrintsOnAccept)
     QPrintDialog* before = preview()->printDialog();
     preview()->onPrintClicked();
     EXPECT_EQ(preview()->printDialog(), before);
+}
+
+namespace {
+
+/// A preview page alone (no window controller) over a test print view with a legend strip.
+class PreviewPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        settings = std::make_shared<PLPrintInfo>(&document);
+        settings->setRegisterUndo(false);
+        settings->setPaperSize(QSizeF(842, 595), QStringLiteral("A4"));
+        settings->setPaperOrientation(1);
+        settings->setDrawsHeader(true);
+        settings->setDrawsFooter(true);
+        settings->setLegendPrintType(PLLegendPrintType::EveryPage);
+        settings->setRegisterUndo(true);
+        view.legend = true;
+        view.setConfig(settings);
+        scroll.resize(1200, 900);
+        scroll.setWidget(center);
+        scroll.show();
+        center->setPrintView(&view);
+        center->tile();
+    }
+    void TearDown() override { center->setPrintView(nullptr); }
+    PLPrintPreviewPageController* page() { return center->pageController(); }
+
+    PLDocument document;
+    std::shared_ptr<PLPrintInfo> settings;
+    TestPrintView view { &document };
+    QScrollArea scroll;
+    PLPrintPreviewCenterPageView* center = new PLPrintPreviewCenterPageView;
+};
+
+} // namespace
+
+TEST_F(PreviewPage, HeightDragsStayWithinTheirLimitsAndAreOneUndoStepEach)
+{
+    struct Case
+    {
+        const char* name;
+        double zoom;
+        int part; // 0 header, 1 footer, 2 legend strip
+        double move;
+        double expected;
+    };
+    // Dragging the header's lower edge down, or the footer's and the legend's upper edge up, makes the part
+    // taller; the limits are 12 to 100 (header, footer) and 23 to 200 (legend) points times the zoom.
+    const Case cases[] = {
+        { "header a little taller", 1, 0, 10, 34 },
+        { "header held at 100", 1, 0, 500, 100 },
+        { "header held at 12", 1, 0, -500, 12 },
+        { "footer a little taller", 1, 1, -6, 30 },
+        { "footer held at 100 at zoom 2", 2, 1, -900, 100 },
+        { "legend held at 23", 1, 2, 500, 23 },
+        { "legend held at 200", 1, 2, -900, 200 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->setUiScaleFactor(c.zoom);
+        QWidget* part = c.part == 0 ? static_cast<QWidget*>(page()->headerView())
+            : c.part == 1           ? static_cast<QWidget*>(page()->footerView())
+                                    : static_cast<QWidget*>(page()->legendContainerView());
+        ASSERT_TRUE(part->isVisible());
+        const double before = c.part == 0 ? settings->headerHeight()
+            : c.part == 1                 ? settings->footerHeight()
+                                          : settings->legendHeight();
+        const double y = 100;
+        page()->beginHeightDrag(part, y);
+        page()->moveHeightDrag(y + c.move / 2);
+        page()->moveHeightDrag(y + c.move);
+        page()->endHeightDrag();
+        const double after = c.part == 0 ? settings->headerHeight()
+            : c.part == 1                ? settings->footerHeight()
+                                         : settings->legendHeight();
+        EXPECT_DOUBLE_EQ(after, c.expected);
+        EXPECT_DOUBLE_EQ(part->height(), std::round(c.expected * c.zoom));
+        settings->undoManager()->undo();
+        const double undone = c.part == 0 ? settings->headerHeight()
+            : c.part == 1                 ? settings->footerHeight()
+                                          : settings->legendHeight();
+        EXPECT_DOUBLE_EQ(undone, before);
+        EXPECT_FALSE(settings->undoManager()->canUndo());
+    }
+}
+
+TEST_F(PreviewPage, LegendTextColumnDragStopsAtZeroAndThreeHundredScreenPoints)
+{
+    settings->setUiScaleFactor(2);
+    ASSERT_TRUE(page()->legendTextView()->isVisible());
+    EXPECT_DOUBLE_EQ(page()->legendTextWidth(), 80);
+    page()->beginWidthDrag(500);
+    page()->moveWidthDrag(1000);
+    EXPECT_EQ(page()->legendTextView()->width(), 300);
+    page()->endWidthDrag();
+    EXPECT_DOUBLE_EQ(settings->legendTextWidth(), 150);
+
+    page()->beginWidthDrag(500);
+    page()->moveWidthDrag(-1000);
+    EXPECT_EQ(page()->legendTextView()->width(), 0);
+    page()->endWidthDrag();
+    EXPECT_DOUBLE_EQ(settings->legendTextWidth(), 0);
+    EXPECT_FALSE(page()->legendTextView()->isVisible());
+}
+
+TEST_F(PreviewPage, AnEmptyPageIsDimmedUnlessEmptyPagesArePrinted)
+{
+    view.columns = 2;
+    view.emptyPages = { 1 };
+    settings->setPrintEmptyPages(true);
+    view.calculateLayout();
+    view.setCurPage(1);
+    settings->setUiScaleFactor(1);
+    settle();
+    PLPrintPreviewContentView* content = page()->contentView();
+    ASSERT_FALSE(content->cachedImage().isNull());
+    const QPoint middle(content->width() / 2, content->height() / 2);
+    const QColor plain = content->cachedImage().pixelColor(middle * content->devicePixelRatio());
+    settings->setPrintEmptyPages(false);
+    view.calculateLayout();
+    view.setCurPage(1);
+    settle();
+    ASSERT_TRUE(view.isCurrentPageEmpty());
+    const QColor dimmed = content->cachedImage().pixelColor(middle * content->devicePixelRatio());
+    EXPECT_FALSE(colorsMatch(dimmed, plain, 10));
 }
