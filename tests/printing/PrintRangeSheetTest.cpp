@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr uint64_t noId = uint64_t(std::numeric_limits<int64_t>::max());
+constexpr uint64_t rangeSheetNoId = uint64_t(std::numeric_limits<int64_t>::max());
 
 QString errorText(const char* key, const QString& argument = QString())
 {
@@ -180,8 +180,8 @@ TEST_F(PrintRangeSheet, OkStoresOneKindOfRangeAsOneUndoableStep)
     EXPECT_EQ(settings->printEntryRange(), PLPrintEntryRangeType::DateRange);
     EXPECT_EQ(settings->printRangeDateFrom(), dateTimeFromNSDate(day));
     EXPECT_EQ(settings->printRangeDateTo(), dateTimeFromNSDate(day));
-    EXPECT_EQ(settings->printRangeIdFrom(), noId);
-    EXPECT_EQ(settings->printRangeIdTo(), noId);
+    EXPECT_EQ(settings->printRangeIdFrom(), rangeSheetNoId);
+    EXPECT_EQ(settings->printRangeIdTo(), rangeSheetNoId);
     EXPECT_FALSE(settings->printRangeConstrainTimeline());
 }
 

@@ -4,10 +4,12 @@
 #include "model/PLResource.h"
 #include "platform/PLIndexSet.h"
 #include "printing/TablePrintFixture.h"
+#include "printing/ui/PLPrintColumnsMenu.h"
 #include "support/PixelChecks.h"
 
 #include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -38,7 +40,7 @@ std::shared_ptr<PLPrintTableGeometry> handGeometry(
     return geometry;
 }
 
-std::vector<uint64_t> repeated(size_t count, uint64_t value)
+std::vector<uint64_t> repeatedHeights(size_t count, uint64_t value)
 {
     return std::vector<uint64_t>(count, value);
 }
@@ -144,16 +146,16 @@ TEST_F(TableLayout, FitScalesFollowTheModeTheWidthAndTheRows)
         { "half-width table, fit both, rows fit", PLPrintContentScaleType::FitBoth, { 193, 200 }, { 20 }, 539, 2.00 },
         { "rows fit, fit height never enlarges", PLPrintContentScaleType::FitHeight, { 100 }, { 20 }, 539, 1.00 },
         // 18 + 3 × 101 = 321 = 1.5 × 214: the estimate 0.67 needs 216, 0.66 needs 213.
-        { "rows need 1.5 times the height, fit both", PLPrintContentScaleType::FitBoth, { 100 }, repeated(3, 100), 214,
-            0.66 },
-        { "rows need 1.5 times the height, fit height", PLPrintContentScaleType::FitHeight, { 700 }, repeated(3, 100),
-            214, 0.66 },
-        { "width smaller than height scale", PLPrintContentScaleType::FitBoth, { 500, 500, 572 }, repeated(3, 100), 214,
-            0.50 },
+        { "rows need 1.5 times the height, fit both", PLPrintContentScaleType::FitBoth, { 100 },
+            repeatedHeights(3, 100), 214, 0.66 },
+        { "rows need 1.5 times the height, fit height", PLPrintContentScaleType::FitHeight, { 700 },
+            repeatedHeights(3, 100), 214, 0.66 },
+        { "width smaller than height scale", PLPrintContentScaleType::FitBoth, { 500, 500, 572 },
+            repeatedHeights(3, 100), 214, 0.50 },
         { "wide table, fit width", PLPrintContentScaleType::FitWidth, { 1000, 1000, 1000 }, { 20 }, 539, 0.26 },
         // 50,000 rows round the estimate to 0: the scale stays at the smallest hundredth.
-        { "50,000 rows never scale below 0.01", PLPrintContentScaleType::FitBoth, { 100 }, repeated(50000, 17), 539,
-            0.01 },
+        { "50,000 rows never scale below 0.01", PLPrintContentScaleType::FitBoth, { 100 }, repeatedHeights(50000, 17),
+            539, 0.01 },
         { "no columns, fit width", PLPrintContentScaleType::FitWidth, {}, { 20 }, 539, 1.00 },
     };
     for (const Case& c : cases) {
@@ -172,7 +174,7 @@ TEST_F(TableLayout, BinarySearchFindsTheHundredthOfTheStepwiseWalk)
     for (const size_t rows : { 1, 3, 7, 40, 250 }) {
         for (const uint64_t height : { 13, 17, 33, 100 }) {
             for (const double fraction : { 0.95, 0.67, 0.5, 0.31, 0.11 }) {
-                PLPrintTableView view(&document, handGeometry({ 100 }, repeated(rows, height)));
+                PLPrintTableView view(&document, handGeometry({ 100 }, repeatedHeights(rows, height)));
                 const double neededAtOne = view.neededHeightAtScale(1.0);
                 const double available = std::floor(neededAtOne * fraction);
                 SCOPED_TRACE(QStringLiteral("%1 rows of %2, available %3 of %4")
@@ -237,7 +239,7 @@ TEST_F(TableLayout, VerticalPagesKeepRowsWholeAndGiveTheirPrintHeights)
 {
     // Content 786 × 100; the header takes round(17) + 1 = 18, a row of 20 takes 21.
     setContentSize(786, 100);
-    std::vector<uint64_t> heights = repeated(10, 20);
+    std::vector<uint64_t> heights = repeatedHeights(10, 20);
     heights[7] = 200;
     auto view = layOut(handGeometry({ 100, 100 }, heights));
     ASSERT_FALSE(view->hadError());
@@ -260,7 +262,7 @@ TEST_F(TableLayout, VerticalPagesKeepRowsWholeAndGiveTheirPrintHeights)
 
     // At half the size the header is round(8.5) + 1 = 10 and a row floor(10) + 1 = 11.
     quietly([&] { settings->setContentScaling(0.5); });
-    view = layOut(handGeometry({ 100 }, repeated(10, 20)));
+    view = layOut(handGeometry({ 100 }, repeatedHeights(10, 20)));
     EXPECT_DOUBLE_EQ(view->tableHeaderHeight(), 10);
     EXPECT_EQ(view->entries()[0].printRowHeight, 10u);
     EXPECT_EQ(view->verticalPageData().size(), 2u);
@@ -454,4 +456,30 @@ TEST_F(TablePrint, PagesDrawRowsGridLinesAndRepeatingColumns)
         = view->verticalPageData()[2].lastRowIndex - view->verticalPageData()[2].firstRowIndex + 1;
     EXPECT_TRUE(darkPixelNear(last, at(nameX + 10, r.y() + view->verticalPageData()[2].tableHeight), 1));
     EXPECT_EQ(rowsOnLast, 10u);
+}
+
+TEST_F(TablePrint, ColumnsMenuOffersTheTableColumnsNotRepeatedYet)
+{
+    makeSheet(3);
+    settings->addRepeatingTaskColumn(QStringLiteral("PLTaskStart"));
+    settings->undoManager()->removeAllActions();
+    auto view = printView();
+    QMenu menu;
+    menu.addAction(QStringLiteral("stale"));
+    updateRepeatingColumnsMenu(menu, *view);
+    const QList<QAction*> items = menu.actions();
+    ASSERT_EQ(items.size(), 6);
+    QStringList identifiers;
+    for (QAction* item : items)
+        identifiers.append(item->data().toString());
+    EXPECT_FALSE(identifiers.contains(QStringLiteral("PLTaskStart")));
+    EXPECT_TRUE(identifiers.contains(QStringLiteral("PLTaskFinish")));
+    for (qsizetype i = 1; i < items.size(); ++i) {
+        const auto a = config()->columnDescriptionForColumnWithName(identifiers[i - 1]);
+        const auto b = config()->columnDescriptionForColumnWithName(identifiers[i]);
+        EXPECT_LE(a->compareLocalizedTitle(*b), 0) << i;
+    }
+    items.front()->trigger();
+    EXPECT_EQ(settings->repeatingTaskColumns(), (QStringList { QStringLiteral("PLTaskStart"), identifiers.front() }));
+    EXPECT_TRUE(settings->undoManager()->canUndo());
 }

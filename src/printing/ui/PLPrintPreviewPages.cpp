@@ -31,7 +31,7 @@ void drawPreviewPicture(QPainter& painter, const QString& name, const QRectF& sq
     painter.restore();
 }
 
-QRectF centredSquare(const QRectF& area)
+QRectF previewCentredSquare(const QRectF& area)
 {
     const double side = std::min(area.width(), area.height()) * 2 / 3;
     return QRectF(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
@@ -57,7 +57,7 @@ void PLPrintPreviewPageBackgroundView::paintEvent(QPaintEvent* event)
     painter.fillRect(rect(), backgroundColor);
     if (showError) {
         const QRectF visible = visibleRegion().boundingRect();
-        const QRectF square = centredSquare(visible);
+        const QRectF square = previewCentredSquare(visible);
         drawPreviewPicture(painter, QStringLiteral("PLPrintPreviewError"), square);
         if (!errorMsg.isEmpty()) {
             QFont font = this->font();
@@ -203,7 +203,7 @@ void PLPrintPreviewContentView::printInfoDidChange()
                 painter.fillRect(bounds, previewEmptyDim);
                 // The picture is centred on the paper.
                 QWidget* paper = m_controller->paperView();
-                const QRectF square = centredSquare(QRectF(paper->rect()));
+                const QRectF square = previewCentredSquare(QRectF(paper->rect()));
                 drawPreviewPicture(painter, QStringLiteral("PLPrintPreviewEmpty"),
                     square.translated(-QPointF(mapTo(paper, QPoint(0, 0)))));
             }

@@ -447,6 +447,11 @@ void PLPrintPreviewViewController::onPrintClicked()
     m_printDialog->open();
 }
 
+QPrintDialog* PLPrintPreviewViewController::printDialog() const
+{
+    return m_printDialog.data();
+}
+
 void PLPrintPreviewViewController::printAccepted()
 {
     m_lastPrintError.clear();

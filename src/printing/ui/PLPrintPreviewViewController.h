@@ -108,7 +108,7 @@ public:
     /// Opens the print dialog window-modal; printing runs when it is accepted. The preview stays open.
     void onPrintClicked();
     QPrinter& printer() { return m_printer; }
-    QPrintDialog* printDialog() const { return m_printDialog; }
+    QPrintDialog* printDialog() const;
     /// Writes the PDF to the export path; false with a message when it failed or the layout has an error.
     bool exportPdf(QString* errorMessage);
     std::function<void()> willStartPrintOperation;

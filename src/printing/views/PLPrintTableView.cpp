@@ -698,24 +698,24 @@ void PLPrintTableView::drawContentInRect(
     const double contentBottom = r.y() + r.height();
     const bool endsEarly = contentBottom - (r.y() + TH + GH) > 2;
     const bool noBorder = printBorderType() == 0;
-    const bool short_ = endsEarly || noBorder;
+    const bool closesEarly = endsEarly || noBorder;
     const double extra = hasRows ? 0 : HH;
     const bool settingsNoBorder = config() && config()->printBorderType() == PLPrintBorderType::None;
     if (T > 0) {
-        if (short_)
+        if (closesEarly)
             addLine({ r.x(), r.y() + TH }, { r.x() + T, r.y() + TH });
         if (settingsNoBorder || L > 0)
-            addLine({ r.x() + T, r.y() }, { r.x() + T, short_ ? r.y() + TH + GH + extra : contentBottom });
+            addLine({ r.x() + T, r.y() }, { r.x() + T, closesEarly ? r.y() + TH + GH + extra : contentBottom });
     }
     if (L > 0) {
         double x = r.x() + T + L;
         if (!(x < r.x() + r.width() - 2))
             x = r.x() + r.width();
-        double bottom = short_ ? r.y() + TH + extra : contentBottom;
+        double bottom = closesEarly ? r.y() + TH + extra : contentBottom;
         if (GH > 0 && bottom != contentBottom)
             bottom += GH;
         addLine({ x - 0.5, r.y() }, { x - 0.5, bottom });
-        if (short_)
+        if (closesEarly)
             addLine({ r.x() + T, r.y() + TH }, { x - 0.5, r.y() + TH });
     }
     if (settingsNoBorder) {
