@@ -10,6 +10,8 @@
 #include "grid/columns/PLGridTaskColumns.h"
 #include "model/PLAssignment.h"
 #include "model/PLEntry.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLLocalizedString.h"
 #include "printing/PLPrintInfo.h"
