@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/PLColumnLayout.h"
+#include "grid/PLGridSelection.h"
 #include "grid/PLRowInfo.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLNotificationCenter.h"
@@ -33,7 +34,7 @@ class PLUndoManager;
 /// The grid learns of model changes from the document's notifications and coalesces them into one
 /// reload per turn of the event loop. Geometry is in the grid's flipped document coordinates; scaled
 /// values are multiplied by `scaleFactor`.
-class PLGridView : public PLContentClientView
+class PLGridView : public PLContentClientView, public PLGridSelectionHost
 {
 public:
     /// Rows the owner adds after the entries.
@@ -234,6 +235,41 @@ public:
     virtual bool removeEntryAtRows(const PLIndexSet&) { return false; }
     virtual QRectF editRectForCellRect(const QRectF& rect) const { return rect; }
 
+    // Selection: the rules live in `PLGridSelection`; the grid answers its questions and redraws.
+    PLGridSelection& selection() { return m_selection; }
+    const PLGridSelection& selection() const { return m_selection; }
+    uint64_t selectionRowCount() const override { return rowCount(); }
+    uint64_t selectionColumnCount() const override { return columnCount(); }
+    uint64_t selectionEntryCount() const override { return entryCount(); }
+    bool selectionRowHasEntry(uint64_t row) const override;
+    bool shouldSelectCellAtRow(uint64_t row, uint64_t column) const override;
+    bool shouldSelectRow(uint64_t row) const override;
+    bool shouldSelectCol(uint64_t column) const override;
+    PLGridViewDisplayConfig* selectionDisplayConfig() const override { return m_displayConfig; }
+    const void* selectionNotificationObject() const override { return document(); }
+    void selectionWillCommit() override;
+    void selectionDidRebuild() override;
+    void selectionDidCommit() override;
+    bool selectRow(uint64_t row, bool extend) { return m_selection.selectRow(row, extend); }
+    bool selectCol(uint64_t column, bool extend) { return m_selection.selectCol(column, extend); }
+    bool selectCellAtRow(int64_t row, int64_t column, bool extend)
+    {
+        return m_selection.selectCellAtRow(row, column, extend);
+    }
+    bool moveFocusedCellToRow(int64_t row, int64_t column, bool show)
+    {
+        return m_selection.moveFocusedCellToRow(row, column, show);
+    }
+    void selectAll() { m_selection.selectAll(); }
+    void selectPriorEntry() override { m_selection.selectPriorEntry(); }
+    void selectNextEntry() override { m_selection.selectNextEntry(); }
+    /// Selects the first cell of the row showing the entry and scrolls to it; nothing when no row does.
+    void selectEntry(const PLEntry* entry);
+    void selectionMoved() { m_selection.selectionMoved(); }
+    /// The identifier of the first selected column, or of the first selected cell's column; empty with
+    /// rows selected.
+    QString selectedColumn() const override;
+
     // Copying and dragging (their behaviour comes with the sheets).
     virtual bool shouldWriteToPasteboard(PLEntry*, uint64_t) const { return true; }
     virtual bool shouldStartDraggingOfRowAtIndex(uint64_t) const { return false; }
@@ -311,15 +347,17 @@ protected:
     std::vector<PLRowInfo> m_rowInfos;
     std::vector<std::unique_ptr<PLTextGridCell>> m_headerCells;
     std::vector<std::unique_ptr<PLTextGridCell>> m_columnCells;
-    PLIndexSet m_selectedRows;
-    PLIndexSet m_selectedCols;
-    PLIndexSet m_selectedCells;
-    PLIndexSet m_selectedEntries;
-    PLGridCoord m_currentCell;
-    PLGridCoord m_focusedCell;
-    PLGridCoord m_clickedCell;
-    int64_t m_focusedRow = -1;
-    int64_t m_oldFocusedRow = -1;
+    // The selection and its rules; the names below are the grid's own views of its fields.
+    PLGridSelection m_selection { this };
+    PLIndexSet& m_selectedRows = m_selection.rows;
+    PLIndexSet& m_selectedCols = m_selection.cols;
+    PLIndexSet& m_selectedCells = m_selection.cells;
+    PLIndexSet& m_selectedEntries = m_selection.entries;
+    PLGridCoord& m_currentCell = m_selection.currentCell;
+    PLGridCoord& m_focusedCell = m_selection.focusedCell;
+    PLGridCoord& m_clickedCell = m_selection.clickedCell;
+    int64_t& m_focusedRow = m_selection.focusedRow;
+    int64_t& m_oldFocusedRow = m_selection.oldFocusedRow;
     std::unique_ptr<PLTextGridCell> m_currentTextCell;
     PLTextView* m_textObject = nullptr;
 
@@ -328,9 +366,11 @@ private:
     uint64_t maxTextHeight(const PLRowInfo& row, bool scaled, bool excludeCurrent);
     void dropCachedTextHeights(const PLNotification& notification);
     void applyScaledRowHeight(PLRowInfo& row, uint64_t rowIndex);
-    void addCellEdges(uint64_t cellIndex, const PLIndexSet& cells);
+    void addCellOutline();
 
     PLColumnLayout m_columnLayout;
+    // The outline's area before the running selection commit.
+    QRectF m_selectionAreaBeforeCommit;
 
     uint64_t m_defaultRowHeight = 1;
     int64_t m_scaledDefaultRowHeight = 1;
