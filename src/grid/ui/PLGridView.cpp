@@ -450,19 +450,3 @@ uint64_t PLGridView::indexOfColumnWithIdentifier(const QString& identifier) cons
     }
     return PLNotFound;
 }
-
-void PLGridView::setDisplayConfig(PLGridViewDisplayConfig* config)
-{
-    m_displayConfig = config;
-    m_currentTableName = config ? config->currentTableName() : QString();
-    if (!config) {
-        setColumns({});
-        return;
-    }
-    m_headerStyle = config->headerStyle();
-    drawsHorizontalLine = config->drawsHorizontalTableGridLines();
-    drawsVerticalLine = config->drawsVerticalTableGridLines();
-    setColumns(config->columnsForTableWithName(m_currentTableName));
-    applySelectionStates();
-    displayConfigDidChange();
-}

@@ -6,6 +6,7 @@
 #include "platform/PLIndexSet.h"
 #include "platform/PLNotificationCenter.h"
 #include "shell/ui/PLContentClientView.h"
+#include "styles/PLColor.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <QRectF>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +26,7 @@ class PLStyleManager;
 class PLTextGridCell;
 class PLTextView;
 class PLUndoManager;
+class QKeyEvent;
 
 /// The custom-drawn grid under every sheet of the program. Rows are `PLRowInfo` records that the owner (a
 /// sheet) fills before each reload: one per visible entry, then exactly 100 empty rows. A column is a header
@@ -215,20 +218,84 @@ public:
     const QString& currentTableName() const { return m_currentTableName; }
     /// Called after the configuration was applied.
     virtual void displayConfigDidChange() { }
-    virtual void applySelectionStates() { }
+    /// Restores the selection from the project's remembered one, through the rows that show it.
+    virtual void applySelectionStates();
+    /// Restores the selection saved in the configuration, cut to the grid.
+    void applyOldSelectionStates();
     const PLCellStyle* headerStyle() const { return m_headerStyle.get(); }
+    /// The row's style, or the standard "PLTaskTypeNormal" style.
+    std::shared_ptr<PLStyle> styleForRow(uint64_t row) const;
+    /// The cell style of a cell: the row's for the column, else the standard style's; null past the columns.
+    std::shared_ptr<PLCellStyle> styleForCellAtRow(uint64_t row, uint64_t column) const;
+    /// The opaque background of a cell: the configuration's background, the row's colour and `color` laid
+    /// over each other; `PLNotFound` as the row leaves the row out.
+    PLColorPtr cellBgColorForColor(const PLColor* color, uint64_t row) const;
+    /// Applies the project's theme.
+    void currentThemeDidChange() override;
+    /// The current table, the selection sets and the focused row.
+    QVariantMap viewState() const override;
 
-    // Editing, selection and scrolling (their behaviour comes with the editing and selection model).
+    // Editing, selection and scrolling.
     bool isEditing() const override { return m_textObject != nullptr; }
-    void abortEditing() override { }
-    virtual void initFocusedCell() { }
-    virtual void scrollCellToVisible(uint64_t) { }
-    virtual void scrollRowToVisible(uint64_t) { }
+    /// Ends an edit without storing; `endEditing` answers whether one was in progress.
+    void abortEditing() override { endEditing(); }
+    bool endEditing();
+    /// Prepares the focused column's data cell for the focused row, in place.
+    void initFocusedCell() override;
+
+    // In-place editing: one shared field editor laid over the focused cell.
+    /// The grid's field editor, made on first use.
+    PLTextView* fieldEditor();
+    PLTextView* currentEditor() const { return m_textObject; }
+    PLTextGridCell* currentTextCell() const { return m_currentTextCell.get(); }
+    QWidget* editorBgView() const;
+    /// Starts editing a cell, moving the focus there first. An edit in progress is stored first; when its
+    /// text is refused it stays open (beep and message) and the new edit does not start.
+    bool editColumn(int64_t column, int64_t row, QKeyEvent* event, bool select);
+    bool editCurrentCellWithEvent(QKeyEvent* event);
+    /// Edits the row's first editable cell with its text selected.
+    void startEditAtRow(uint64_t row);
+    /// A copy of the focused column's cell loaded with the focused row; null without a focused cell.
+    PLTextGridCell* initCurrentTextCell();
+    /// Stores the editor's text into the focused cell's entry when it is acceptable; answers whether it was.
+    bool validateEditing();
+    /// Escape: ends an edit without storing.
+    void cancelOperation();
+    /// Whether the edit may end: a refused text beeps, shows its message at the cell and answers NO.
+    bool textShouldEndEditing();
+    /// How an edit was ended, as the platform's text-movement codes.
+    enum PLTextMovement : int {
+        PLOtherTextMovement = 0,
+        PLReturnTextMovement = 16,
+        PLTabTextMovement = 17,
+        PLBacktabTextMovement = 18
+    };
+    /// Stores, ends the edit and moves the focus as the movement says.
+    void textDidEndEditing(int movement, bool shift);
+    /// Fits the editor and grows or shrinks the row of a wrapping cell.
+    void textDidChange();
+    bool isEntryAcceptable(
+        const QString& text, QVariant* newObject, QString* errorDescription, uint64_t row, uint64_t column);
+    bool isValidObjectValue(const QVariant& value, QString* errorDescription, uint64_t row, uint64_t column);
+    QVariant valueForCellAtRow(uint64_t row, int64_t column) const;
+    /// Stores a value into a cell's entry, making the entries up to the row first for an empty row.
+    void setValueForCellAtRow(const QVariant& value, uint64_t row, uint64_t column);
+    /// Called when Tab or Backtab cannot move inside the grid (true: forwards); the owner moves the focus.
+    std::function<void(bool)> onLeaveGrid;
+    /// The system alert sound; tests replace it.
+    std::function<void()> beep;
+    /// Scrolls the cell's row and column into view.
+    void scrollCellToVisible(uint64_t cellIndex) override;
+    /// A row above or below the visible area comes to about its middle, never above the top.
+    virtual void scrollRowToVisible(uint64_t row);
+    virtual void scrollColumnToVisible(uint64_t column);
     virtual void updateSelectedEntries();
     /// Clears the whole selection.
     void unselectAll() override;
     virtual void selectionMovedFromRect(const QRectF&, const QRectF&) { }
-    virtual bool shouldEditCellAtRow(uint64_t, uint64_t) const { return true; }
+    /// The gate of editing: editing allowed, a column of the grid, a row with an entry whose field is
+    /// editable.
+    virtual bool shouldEditCellAtRow(uint64_t row, uint64_t column) const;
     virtual void doubleClickedRow(uint64_t) { }
     virtual void didClickInButtonOfCell(PLTextGridCell*, uint64_t, uint64_t) { }
     virtual bool addEntries(uint64_t, uint64_t) { return false; }
@@ -338,7 +405,8 @@ protected:
     virtual void onNumberOfColumnsDidChange(const PLNotification&);
     virtual void onOrderOfColumnsDidChange(const PLNotification&);
     virtual void onColumnDidChange(const PLNotification& notification);
-    virtual void onDisplayConfigDidChange(const PLNotification&) { setNeedsReload(); }
+    /// Re-reads the grid's own configuration after any configuration change of the document.
+    virtual void onDisplayConfigDidChange(const PLNotification&);
     virtual void onEntryDidChange(const PLNotification& notification);
     virtual void onLinksDidChange(const PLNotification&);
     /// Enables each mini-toolbar button as `validateSelector` answers for it.
@@ -360,6 +428,9 @@ protected:
     int64_t& m_oldFocusedRow = m_selection.oldFocusedRow;
     std::unique_ptr<PLTextGridCell> m_currentTextCell;
     PLTextView* m_textObject = nullptr;
+    // The shared field editor and the frame it sits in while an edit runs (children of the grid).
+    PLTextView* m_editor = nullptr;
+    QWidget* m_editorBg = nullptr;
 
 private:
     void observeDocument();
@@ -367,6 +438,10 @@ private:
     void dropCachedTextHeights(const PLNotification& notification);
     void applyScaledRowHeight(PLRowInfo& row, uint64_t rowIndex);
     void addCellOutline();
+    void editorConfigDidChange();
+    void editorThemeDidChange();
+    void layoutEditor();
+    void prepareCell(PLTextGridCell& cell, bool copyOfColumnCell);
 
     PLColumnLayout m_columnLayout;
     // The outline's area before the running selection commit.
