@@ -556,6 +556,7 @@ PLIndexSet PLGridSelection::cellsInRect(
         return result;
     }
     const uint64_t width = lastColumn - firstColumn + 1;
+    result.reserve(qsizetype(lastRow - firstRow + 1));
     // Ascending ranges go on at the end of the set, so each costs the same whatever the set's size.
     for (uint64_t row = firstRow; row <= lastRow; ++row)
         result.addRange(row * columnCount + firstColumn, width);
@@ -568,7 +569,27 @@ PLIndexSet PLGridSelection::unionOf(const PLIndexSet& a, const PLIndexSet& b)
         return b;
     if (b.isEmpty())
         return a;
+    // A set inside the other (the one cell a rectangle is spanned from) needs no merge.
+    auto inside = [](const PLIndexSet& small, const PLIndexSet& large) {
+        if (small.ranges().size() > 8)
+            return false;
+        for (const PLIndexSet::Range& range : small.ranges()) {
+            if (!large.contains(range.location) || !large.contains(range.end() - 1))
+                return false;
+            // Both ends inside one range of the large set (its ranges are never adjacent).
+            auto it = std::upper_bound(large.ranges().begin(), large.ranges().end(), range.location,
+                [](uint64_t value, const PLIndexSet::Range& r) { return value < r.location; });
+            if (it == large.ranges().begin() || std::prev(it)->end() < range.end())
+                return false;
+        }
+        return true;
+    };
+    if (inside(a, b))
+        return b;
+    if (inside(b, a))
+        return a;
     PLIndexSet result;
+    result.reserve(a.ranges().size() + b.ranges().size());
     const auto& left = a.ranges();
     const auto& right = b.ranges();
     qsizetype i = 0;

@@ -332,12 +332,13 @@ void PLGridView::addCellOutline()
     if (cc == 0)
         return;
     std::vector<PLGridOutlineBand> bands;
-    auto pushBand = [&](uint64_t first, uint64_t last, std::vector<std::pair<uint64_t, uint64_t>> columns) {
+    // Rows that continue the last band only move its end, so a long run costs no allocation per row.
+    auto pushBand = [&](uint64_t first, uint64_t last, const std::vector<std::pair<uint64_t, uint64_t>>& columns) {
         if (!bands.empty() && bands.back().lastRow + 1 == first && bands.back().columns == columns) {
             bands.back().lastRow = last;
             return;
         }
-        bands.push_back({ first, last, std::move(columns) });
+        bands.push_back({ first, last, columns });
     };
     uint64_t currentRow = PLNotFound;
     std::vector<std::pair<uint64_t, uint64_t>> currentColumns;
