@@ -556,7 +556,6 @@ PLIndexSet PLGridSelection::cellsInRect(
         return result;
     }
     const uint64_t width = lastColumn - firstColumn + 1;
-    result.reserve(qsizetype(lastRow - firstRow + 1));
     // Ascending ranges go on at the end of the set, so each costs the same whatever the set's size.
     for (uint64_t row = firstRow; row <= lastRow; ++row)
         result.addRange(row * columnCount + firstColumn, width);
@@ -589,7 +588,6 @@ PLIndexSet PLGridSelection::unionOf(const PLIndexSet& a, const PLIndexSet& b)
     if (inside(b, a))
         return a;
     PLIndexSet result;
-    result.reserve(a.ranges().size() + b.ranges().size());
     const auto& left = a.ranges();
     const auto& right = b.ranges();
     qsizetype i = 0;

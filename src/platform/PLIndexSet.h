@@ -33,8 +33,6 @@ public:
     void remove(uint64_t index) { removeRange(index, 1); }
     void removeRange(uint64_t location, uint64_t length);
     void clear() { m_ranges.clear(); }
-    /// Makes room for that many ranges (for a caller that appends many in ascending order).
-    void reserve(qsizetype ranges) { m_ranges.reserve(ranges); }
 
     bool contains(uint64_t index) const;
     bool isEmpty() const { return m_ranges.isEmpty(); }
