@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -68,6 +69,19 @@ protected:
     }
 
     bool focusNextPrevChild(bool) override { return false; }
+
+    // A cell that does not wrap refuses a replacement that is exactly a line break; longer texts with
+    // breaks in them are pasted as they are.
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        const PLTextGridCell* cell = m_grid->currentTextCell();
+        if (cell && !cell->wraps() && source && source->hasText()) {
+            const QString text = source->text();
+            if (text == QStringLiteral("\n") || text == QString(QChar(0x2028)))
+                return;
+        }
+        PLTextView::insertFromMimeData(source);
+    }
 
 private:
     PLGridView* m_grid;

@@ -8,7 +8,10 @@
 #include "platform/PLUndoManager.h"
 #include "support/TestSheet.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -255,4 +258,27 @@ TEST_F(GridEditing, StartAndEndOfAnEditArePosted)
     ASSERT_TRUE(sheet->editColumn(name, 0, nullptr, true));
     sheet->cancelOperation();
     EXPECT_EQ(posts, 2);
+}
+
+TEST_F(GridEditing, ACellThatDoesNotWrapRefusesALoneLineBreak)
+{
+    ASSERT_TRUE(sheet->editColumn(duration, 0, nullptr, true));
+    ASSERT_FALSE(sheet->currentTextCell()->wraps());
+    editor()->setPlainText(QStringLiteral("4d"));
+    editor()->moveCursor(QTextCursor::End);
+    struct Case
+    {
+        QString pasted;
+        QString result;
+    };
+    const Case cases[] = {
+        { QStringLiteral("\n"), QStringLiteral("4d") },
+        { QString(QChar(0x2028)), QStringLiteral("4d") },
+        { QStringLiteral("x\ny"), QStringLiteral("4dx\ny") },
+    };
+    for (const Case& c : cases) {
+        QGuiApplication::clipboard()->setText(c.pasted);
+        editor()->paste();
+        EXPECT_EQ(editor()->toPlainText(), c.result) << c.pasted.toStdString();
+    }
 }
