@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid/PLGridNotifications.h"
 #include "platform/PLIndexSet.h"
 
 #include <QString>
@@ -8,9 +9,7 @@
 
 class PLEntry;
 
-// Posted by the document window (object: the document).
-/// The selection of the current view changed.
-inline const QString PLTableSelectionDidChanged = QStringLiteral("PLTableSelectionDidChanged");
+// Posted by the document window (object: the document); PLTableSelectionDidChanged comes from the grids.
 /// The first view was installed after the document was read.
 inline const QString DocumentDidFinishLoading = QStringLiteral("DocumentDidFinishLoading");
 

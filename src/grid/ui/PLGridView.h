@@ -338,8 +338,8 @@ public:
     void setValueForCellAtRow(const QVariant& value, uint64_t row, uint64_t column);
     /// Called when Tab or Backtab cannot move inside the grid (true: forwards); the owner moves the focus.
     std::function<void(bool)> onLeaveGrid;
-    /// The system alert sound; tests replace it.
-    std::function<void()> beep;
+    /// Plays instead of the system alert sound when set (tests count the beeps).
+    std::function<void()> beepSound;
     /// Scrolls the cell's row and column into view.
     void scrollCellToVisible(uint64_t cellIndex) override;
     /// A row above or below the visible area comes to about its middle, never above the top.
@@ -412,6 +412,7 @@ public:
     void selectPriorEntry() override { m_selection.selectPriorEntry(); }
     void selectNextEntry() override { m_selection.selectNextEntry(); }
     /// Selects the first cell of the row showing the entry and scrolls to it; nothing when no row does.
+    using PLContentClientView::selectEntry;
     void selectEntry(const PLEntry* entry);
     void selectionMoved() { m_selection.selectionMoved(); }
     /// The identifier of the first selected column, or of the first selected cell's column; empty with

@@ -28,7 +28,10 @@ void PLGridView::displayCellInFrame(PLTextGridCell*, const QRectF& frame)
 
 void PLGridView::beep()
 {
-    QApplication::beep();
+    if (beepSound)
+        beepSound();
+    else
+        QApplication::beep();
 }
 
 QPointF PLGridView::mapDocumentPointToGlobal(const QPointF& point) const

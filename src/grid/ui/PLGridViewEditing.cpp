@@ -365,10 +365,7 @@ bool PLGridView::textShouldEndEditing()
     if (isEntryAcceptable(
             PLGridViewEditorText(m_textObject), &value, &message, uint64_t(m_focusedCell.y), uint64_t(m_focusedCell.x)))
         return true;
-    if (beep)
-        beep();
-    else
-        QApplication::beep();
+    beep();
     return false;
 }
 

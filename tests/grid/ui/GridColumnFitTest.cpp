@@ -7,6 +7,7 @@
 #include "model/PLTask.h"
 #include "platform/PLCoding.h"
 #include "platform/PLUndoManager.h"
+#include "styles/PLCellStyle.h"
 #include "support/TestSheet.h"
 
 #include <gtest/gtest.h>

@@ -61,7 +61,7 @@ protected:
         sheet = std::make_unique<EditingSheet>(&document);
         sheet->resize(900, 600);
         sheet->reloadData();
-        sheet->beep = [this] { ++beeps; };
+        sheet->beepSound = [this] { ++beeps; };
         name = int64_t(sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskNameForDisclosure")));
         duration = int64_t(sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskDurationString")));
         ASSERT_GE(name, 0);
