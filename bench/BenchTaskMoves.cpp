@@ -128,4 +128,45 @@ void BM_BulkTaskEdits(benchmark::State& state)
 }
 BENCHMARK(BM_BulkTaskEdits)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+void BM_ProgressUpdates(benchmark::State& state)
+{
+    runTaskMovesSteps(state,
+        { { "tracking_10000",
+              [](PLDocument& document) {
+                  PLProject& project = *document.project();
+                  project.updateTaskTrackingValues(
+                      { { QStringLiteral("PLTaskPercentComplete"), 0.5 } }, spreadTaskRows(project, 10000));
+              } },
+            { "tracking_undo", taskMovesUndoStep },
+            { "complete_through_10000",
+                [](PLDocument& document) {
+                    PLProject& project = *document.project();
+                    project.updateCompleteThrough(
+                        project.startDate() + 350 * PLMinutesPerDay, spreadTaskRows(project, 10000));
+                } },
+            { "complete_through_undo", taskMovesUndoStep },
+            { "unfinished_10000",
+                [](PLDocument& document) {
+                    PLProject& project = *document.project();
+                    project.moveUncompletedPartsToStartAfter(
+                        project.startDate() + 420 * PLMinutesPerDay, spreadTaskRows(project, 10000));
+                } },
+            { "unfinished_undo", taskMovesUndoStep },
+            // Work done first (not a figure of its own), so that the finished parts have something to move.
+            { "prepare_finished",
+                [](PLDocument& document) {
+                    PLProject& project = *document.project();
+                    project.updateCompleteThrough(
+                        project.startDate() + 350 * PLMinutesPerDay, spreadTaskRows(project, 10000));
+                } },
+            { "finished_10000",
+                [](PLDocument& document) {
+                    PLProject& project = *document.project();
+                    project.moveCompletedPartsToFinishOn(
+                        project.startDate() + 560 * PLMinutesPerDay, spreadTaskRows(project, 10000));
+                } },
+            { "finished_undo", taskMovesUndoStep } });
+}
+BENCHMARK(BM_ProgressUpdates)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace

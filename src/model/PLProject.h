@@ -53,6 +53,7 @@ class PLLink;
 class PLMenuDescription;
 class PLPrintInfo;
 class PLProjectStateEntry;
+class PLRecurringTaskData;
 class PLResource;
 class PLShareAppointmentsOptions;
 class PLStyleManager;
@@ -444,6 +445,35 @@ public:
     void rebuildWbsCodeOfTasksAtRows(const PLIndexSet& rows, bool includeSubtasks);
     /// Replay: gives the tasks the recorded codes and registers the present ones.
     void undoRebuildWbsCode(const QList<PLTaskWBSUndoObject>& records);
+
+    // Progress updates of tasks (rows of the row list); each is one undo step
+
+    /// Sets the tracking values (keyed by column: percent complete as a fraction, actual and remaining
+    /// duration in minutes, actual start and finish as dates) that differ on the tasks at the rows.
+    void updateTaskTrackingValues(const QVariantMap& values, const PLIndexSet& rows);
+    /// Marks the tasks at the rows (every task for no rows) complete up to the date.
+    void updateCompleteThrough(PLDateTime date, const PLIndexSet& rows);
+    /// Moves the work left of the tasks at the rows (every task for no rows) to start after the date.
+    void moveUncompletedPartsToStartAfter(PLDateTime date, const PLIndexSet& rows);
+    /// Moves the work done of the tasks at the rows (every task for no rows) to finish on the date.
+    void moveCompletedPartsToFinishOn(PLDateTime date, const PLIndexSet& rows);
+
+    // Recurring tasks
+
+    /// Inserts the tasks of a repetition at the row as one undo step: a recurrence as a recurring summary
+    /// task with one task per start date, a plain repetition as its number of equal tasks. False (nothing
+    /// done) for a start that is no date.
+    bool addRecurringTasks(const std::shared_ptr<PLRecurringTaskData>& data, uint64_t atRow);
+    /// Replaces a recurring summary task and its tasks by the tasks of the definition at the same place
+    /// under the same summary, as one undo step; false for any other task.
+    bool updateRecurringTask(PLTask& task, const std::shared_ptr<PLRecurringTaskData>& data);
+    /// The plain repetition's tasks "name-1", "name-2", ... at the row, all at the definition's start; their
+    /// indexes go into the set. No undo, notification or calculation.
+    bool addTasks(const PLRecurringTaskData& data, uint64_t rowIndex, PLIndexSet& insertedIndexes);
+    /// The recurrence's summary task at the row (under parentTask when given) with its occurrences below it;
+    /// their indexes go into the set. No undo, notification or calculation.
+    bool addRecurringTasks(const std::shared_ptr<PLRecurringTaskData>& data, uint64_t rowIndex,
+        PLIndexSet& insertedIndexes, PLTask* parentTask);
 
     // Collapse, expand, indent and outdent (rows of the row list)
 
@@ -1403,6 +1433,23 @@ private:
     /// Inserts the tasks as one block for a row under the parent (null: the rows decide), renumbers once
     /// and shows them when their summary shows its children; answers the first index.
     int64_t insertTaskBlockForRow(const QList<std::shared_ptr<PLTask>>& tasks, int64_t row, PLTask* parent);
+    /// The ordinary tasks (not blank, not summaries) at the rows, or of the whole list for no rows when asked.
+    QList<std::shared_ptr<PLTask>> progressCandidates(const PLIndexSet& rows, bool allForNoRows) const;
+    /// The end of a progress update that changed tasks: one calculation, the undo step and the notification.
+    void finishProgressUpdate(const std::shared_ptr<PLTaskUndoDictionary>& undoDictionary);
+    /// Where the tasks of a repetition go: their first index and the summary they join.
+    struct RecurrencePlace
+    {
+        int64_t index = 1;
+        PLTask* parent = nullptr;
+    };
+    RecurrencePlace recurrencePlaceForRow(int64_t row, PLTask* parent) const;
+    /// Inserts a repetition's tasks as one block, renumbering once: a recurring summary task with its
+    /// occurrences below it, or equal siblings.
+    void insertRecurrenceBlock(
+        const QList<std::shared_ptr<PLTask>>& block, const RecurrencePlace& place, PLIndexSet& insertedIndexes);
+    QList<std::shared_ptr<PLTask>> tasksOfPlainRepetition(const PLRecurringTaskData& data);
+    QList<std::shared_ptr<PLTask>> tasksOfRecurrence(const std::shared_ptr<PLRecurringTaskData>& data);
     /// The frame of the commands that create tasks at a row: one batch, one calculation, one undo step.
     bool finishCreatingTasks(const QList<std::shared_ptr<PLTask>>& tasks, uint64_t row);
     void appendVisibleChildTasks(const PLTask& task);
@@ -1447,6 +1494,11 @@ private:
     void applyAssignmentListChangeOption(uint64_t option);
     /// The tasks at the rows in ascending row order (rows without a task are passed over).
     QList<std::shared_ptr<PLTask>> tasksAtRows(const PLIndexSet& rows) const;
+    /// The clearing of rows for the tasks; the undo step is registered when asked.
+    void clearTasks(const QList<std::shared_ptr<PLTask>>& tasks, bool registerUndo);
+    /// Replay of a clearing: the tasks come back from their snapshots; its inverse clears them again.
+    void undoClearTasks(
+        const std::shared_ptr<PLTaskUndoDictionary>& undoDictionary, const QList<std::shared_ptr<PLTask>>& cleared);
     /// Makes the children of a summary being cleared children of its own summary, one level up.
     void outdentChildrenOfClearedTask(PLTask& task);
     /// The shift in time of moveTasksAtRowsByDays and moveTasksAtRowsByMinutes: offset working minutes,

@@ -43,10 +43,15 @@ void PLProject::outdentChildrenOfClearedTask(PLTask& task)
 
 void PLProject::clearTasksAtRows(const PLIndexSet& rows)
 {
+    clearTasks(tasksAtRows(rows), m_registerUndo);
+}
+
+void PLProject::clearTasks(const QList<std::shared_ptr<PLTask>>& tasks, bool registerUndo)
+{
     const std::shared_ptr<PLTaskUndoDictionary> undoDictionary = taskUndoDictionary();
     QList<std::shared_ptr<PLTask>> cleared;
-    for (const auto& task : tasksAtRows(rows)) {
-        if (!task || task->isProjectTask())
+    for (const auto& task : tasks) {
+        if (!task || task->isProjectTask() || task->project() != this)
             continue;
         cleared.append(task);
         addTaskToUndoDictionary(task, *undoDictionary, true);
@@ -79,11 +84,26 @@ void PLProject::clearTasksAtRows(const PLIndexSet& rows)
     m_needsRecalc = true;
     recalcProject();
     applyTaskFilter();
-    if (m_registerUndo)
-        registerInverse([undoDictionary](PLProject& project) { project.updateTasksWithUndoDict(undoDictionary); },
+    if (registerUndo)
+        registerInverse(
+            [undoDictionary, cleared](PLProject& project) { project.undoClearTasks(undoDictionary, cleared); },
             QStringLiteral("PLUndoActionTaskClear"));
     if (m_notify)
         postNotification(PLNumberOfTasksDidChange);
+}
+
+void PLProject::undoClearTasks(
+    const std::shared_ptr<PLTaskUndoDictionary>& undoDictionary, const QList<std::shared_ptr<PLTask>>& cleared)
+{
+    // The snapshots bring the rows back; their own inverse could not take the children's outdent and the links
+    // held at the far end away again, so the redo is the clearing itself.
+    PLUndoManager* manager = undoManager();
+    if (manager)
+        manager->disableUndoRegistration();
+    updateTasksWithUndoDict(undoDictionary);
+    if (manager)
+        manager->enableUndoRegistration();
+    registerInverse([cleared](PLProject& project) { project.clearTasks(cleared, true); });
 }
 
 // Assigning resources and taking assignments off

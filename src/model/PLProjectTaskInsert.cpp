@@ -338,12 +338,21 @@ void PLProject::removeTasksAtIndexes(const PLIndexSet& indexes)
         addTaskToUndoDictionary(task, *removed, false);
         if (task->summary())
             processChildTasksOfTask(*task, *removed, false);
-        // The task keeps its summary pointer, so that undo puts it back under the same summary.
-        if (PLTask* summary = task->summaryTask()) {
-            summary->removeChildTask(task.get());
-            if (!summaries.contains(summary))
-                summaries.append(summary);
-        }
+    }
+    QSet<const PLTask*> leaving;
+    leaving.reserve(removed->tasks.size());
+    for (const auto& task : std::as_const(removed->tasks))
+        leaving.insert(task.get());
+    for (const auto& task : targets) {
+        // The task keeps its summary pointer, so that undo puts it back under the same summary. A summary
+        // that leaves with it keeps it as a child: emptied, it would stop being a summary and lose what
+        // only a summary has (its bar, its expanded state), also when it comes back.
+        PLTask* summary = task->summaryTask();
+        if (!summary || leaving.contains(summary))
+            continue;
+        summary->removeChildTask(task.get());
+        if (!summaries.contains(summary))
+            summaries.append(summary);
     }
     // The siblings that follow move up in the numbering.
     for (PLTask* summary : std::as_const(summaries))

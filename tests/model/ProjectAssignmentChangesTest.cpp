@@ -1,5 +1,6 @@
 #include "AssignmentTestSupport.h"
 #include "ModelSnapshot.h"
+#include "foundation/PLMenuDescription.h"
 #include "model/PLAssignmentUndoRecords.h"
 #include "model/PLModelNotifications.h"
 #include "platform/PLUndoManager.h"
@@ -29,6 +30,12 @@ protected:
 
     PLUndoManager* undo() { return document.undoManager(); }
     QVariantMap state() { return snapshotOfProject(project); }
+    void setTaskPercent(double fraction)
+    {
+        task->setValue(fraction, QStringLiteral("PLTaskPercentComplete"), false, false, {});
+        project.setNeedsRecalc(true);
+        project.recalcProject();
+    }
     std::shared_ptr<PLAssignment> newAssignment(PLResource& to, double units)
     {
         return PLAssignment::assignmentWithProject(&project, task.get(), &to, units);
@@ -40,6 +47,9 @@ protected:
 
 #define EXPECT_SAME_STATE(expected, actual)                                                                            \
     EXPECT_TRUE((expected) == (actual)) << describeSnapshotDifference(expected, actual).toStdString()
+
+/// The same task for the updates of its assignment list.
+using ProjectAssignmentChangesUpdate = ProjectAssignmentChanges;
 
 // Called through a lambda: a call through a pointer to member crashes the sanitizer build's type check.
 using Alternative = std::function<bool(PLProject&, const QList<std::shared_ptr<PLAssignment>>&, PLTask&)>;
@@ -159,11 +169,21 @@ TEST_F(ProjectAssignmentChanges, RemovalsAndTheAlternativesTheyOffer)
         { "material removed", [] {}, sand, annaWork, 0 },
         // The task loses work, and the alternatives may give it back.
         { "not effort-driven", [this] { task->setEffortDriven(false); }, bens, annaWork, 2 },
+        // A finished task offers no other way (effort-driven, Anna would take work still to do).
+        { "complete task",
+            [this] {
+                task->setEffortDriven(false);
+                setTaskPercent(1.0);
+            },
+            bens, annaWork, 0 },
+        // A hammock task's assignments are only taken off.
+        { "hammock task", [this] { task->PLEntry::setTaskMode(PLTaskMode::Hammock); }, bens, annaWork, 0 },
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         test.prepare();
         undo()->removeAllActions();
+        project.resetLastAssignmentChange();
         const double workBefore = anna->work();
         ASSERT_TRUE(project.removeAssignments({ test.removed }, *task));
         EXPECT_EQ(project.lastAssignmentChangeType(), test.offered);
@@ -174,6 +194,8 @@ TEST_F(ProjectAssignmentChanges, RemovalsAndTheAlternativesTheyOffer)
         EXPECT_EQ(project.assignments().count(test.removed), 1);
         EXPECT_DOUBLE_EQ(anna->work(), workBefore);
         task->setEffortDriven(true);
+        setTaskPercent(0);
+        task->PLEntry::setTaskMode(PLTaskMode::Automatic);
     }
 
     EXPECT_FALSE(project.removeAssignments({}, *task));
@@ -270,4 +292,96 @@ TEST_F(ProjectAssignmentChanges, CopyingValuesMergesTheCellStylesInPlace)
     source->setCellStyles({});
     anna->updateValues(*source);
     EXPECT_TRUE(anna->cellStyles().isEmpty());
+}
+
+TEST_F(ProjectAssignmentChangesUpdate, OnlyAChangeInTheNumberOfWorkResourcesIsRemembered)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<QList<std::shared_ptr<PLAssignment>>()> wanted;
+        bool changed;
+        uint64_t kind, option;
+    };
+    const Case cases[] = {
+        { "the same list", [] {}, [this] { return QList { anna }; }, false, 0, 0 },
+        { "a second resource, fixed units", [] {},
+            [this] {
+                return QList { anna, newAssignment(*ben, 1.0) };
+            },
+            true, 1, 1 },
+        { "a second resource, fixed duration", [this] { task->setTaskType(PLTaskType::FixedDuration); },
+            [this] {
+                return QList { anna, newAssignment(*ben, 1.0) };
+            },
+            true, 1, 3 },
+        { "a second resource, not effort-driven", [this] { task->setEffortDriven(false); },
+            [this] {
+                return QList { anna, newAssignment(*ben, 1.0) };
+            },
+            true, 1, 2 },
+        // As many work resources as before: nothing to offer.
+        { "the only resource replaced", [] {}, [this] { return QList { newAssignment(*ben, 1.0) }; }, true, 0, 0 },
+        { "one of two taken off", [this] { assignInProject(*ben, 1.0); }, [this] { return QList { anna }; }, true, 2,
+            1 },
+        // The first work resource of a task: nothing to offer either.
+        { "the first resource", [this] { project.removeAssignment(anna); },
+            [this] { return QList { newAssignment(*ben, 1.0) }; }, true, 0, 0 },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        // Every case starts from Anna alone on the effort-driven task of fixed units.
+        for (const auto& assignment : QList(task->assignments())) {
+            if (assignment != anna)
+                project.removeAssignment(assignment);
+        }
+        if (!task->assignments().contains(anna))
+            project.addAssignment(anna);
+        task->setTaskType(PLTaskType::FixedUnits);
+        task->setEffortDriven(true);
+        test.prepare();
+        rebuildProject(project);
+        project.resetLastAssignmentChange();
+        const QVariantMap before = state();
+        const qsizetype presentCount = task->assignments().size();
+        std::shared_ptr<PLAssignmentsUndoRecord> record;
+        EXPECT_EQ(project.updateAssignmentsOfTask(*task, test.wanted(), &record), test.changed);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(project.lastAssignmentChangeType(), test.kind);
+        EXPECT_EQ(project.lastAssignmentChangeOption(), test.option);
+        if (test.kind != 0) {
+            EXPECT_EQ(project.lastAssignmentChangeEntry(), task);
+            ASSERT_NE(project.lastAssignmentChangeMenu(), nullptr);
+            const auto& menu = *project.lastAssignmentChangeMenu();
+            for (qsizetype index = 0; index < menu.count(); ++index)
+                EXPECT_EQ(menu.itemAt(index).state == Qt::Checked, uint64_t(index) == test.option) << index;
+        }
+        if (!test.changed) {
+            EXPECT_EQ(record->assignmentsToUpdate.size(), presentCount);
+            EXPECT_TRUE(record->assignmentsToAdd.isEmpty());
+            EXPECT_TRUE(record->assignmentsToRemove.isEmpty());
+        }
+        // The record puts everything back.
+        project.updateAssignmentsForUndo(record);
+        EXPECT_SAME_STATE(before, state());
+    }
+}
+
+TEST_F(ProjectAssignmentChangesUpdate, WithoutAnOutPointerTheRecordStillServesTheRememberedChange)
+{
+    const QVariantMap before = state();
+    ASSERT_TRUE(project.updateAssignmentsOfTask(*task, { anna, newAssignment(*ben, 1.0) }, nullptr));
+    ASSERT_EQ(project.lastAssignmentChangeType(), 1u);
+    // Choosing another option puts the task back first and applies the addition again.
+    project.applyLastAssignmentChangeOption(3);
+    EXPECT_DOUBLE_EQ(anna->units(), 0.5);
+    ASSERT_EQ(ben->assignments().size(), 1);
+    EXPECT_DOUBLE_EQ(ben->assignments().first()->units(), 0.5);
+    const auto record = project.lastAssignmentChangeUndoDictionary()
+                            .value(PLAssignmentListChangeRecordKey)
+                            .value<std::shared_ptr<PLAssignmentsUndoRecord>>();
+    ASSERT_TRUE(record);
+    project.updateAssignmentsForUndo(record);
+    EXPECT_SAME_STATE(before, state());
 }

@@ -93,15 +93,15 @@ TEST_F(ProjectBulkTaskEdits, ClearingASummaryOutdentsItsChildrenAndTakesTheSubtr
     EXPECT_TRUE(project.links().isEmpty());
     EXPECT_EQ(project.assignments().size(), 1);
     EXPECT_EQ(recorder.count(), 1);
-    EXPECT_EQ(undo()->undoActionName(), actionName("PLUndoActionTaskClear"));
-    undo()->undo();
-    EXPECT_SAME_STATE(before, state());
+    expectUndoAndRedo(before, "PLUndoActionTaskClear");
     EXPECT_EQ(a1->summaryTask(), a.get());
     EXPECT_EQ(b->predecessorLinks().size(), 1);
-    // Redo replays the snapshots of the cleared rows.
+    // Redo clears again: the children move up and the link held by B goes with the rest.
     undo()->redo();
     EXPECT_TRUE(a->isNull());
     EXPECT_TRUE(a->childTasks().isEmpty());
+    EXPECT_TRUE(b->predecessorLinks().isEmpty());
+    EXPECT_TRUE(project.links().isEmpty());
 }
 
 TEST_F(ProjectBulkTaskEdits, ChildrenWithoutRowsOfAClearedSummaryMoveUpToo)
@@ -120,6 +120,9 @@ TEST_F(ProjectBulkTaskEdits, ChildrenWithoutRowsOfAClearedSummaryMoveUpToo)
     undo()->undo();
     EXPECT_EQ(a1->summaryTask(), a.get());
     EXPECT_EQ(a->childTasks().size(), 2);
+    undo()->redo();
+    EXPECT_TRUE(a->childTasks().isEmpty());
+    EXPECT_EQ(a1->summaryTask(), project.projectTask().get());
 }
 
 TEST_F(ProjectBulkTaskEdits, TheProjectSummaryRowIsNeverCleared)

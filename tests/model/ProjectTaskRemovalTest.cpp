@@ -180,3 +180,21 @@ TEST_F(ProjectTaskRemoval, ATaskIsRemovedWithoutUndoAndABatchCalculatesItself)
     EXPECT_TRUE(project.assignments().isEmpty());
     project.setMultipleTasks(false);
 }
+
+TEST_F(ProjectTaskRemoval, ASummaryRemovedWithItsChildrenListedKeepsWhatOnlyASummaryHas)
+{
+    // The inverse of inserting a subtree names the summary and each child; the summary must not turn into a
+    // plain task on the way out, or it comes back without its hidden bar and collapsed.
+    a->setHideBar(true);
+    a->setIsExpanded(true);
+    const QVariantMap before = state();
+    project.removeTasksAtIndexes(PLIndexSet { 1, 2, 3 });
+    EXPECT_EQ(rowNames(project), QStringList({ "B", "C" }));
+    undo()->undo();
+    EXPECT_TRUE(a->hideBar());
+    EXPECT_TRUE(a->isExpanded());
+    EXPECT_EQ(a->childTasks().size(), 2);
+    EXPECT_TRUE((before) == (state())) << describeSnapshotDifference(before, state()).toStdString();
+    undo()->redo();
+    EXPECT_EQ(rowNames(project), QStringList({ "B", "C" }));
+}
