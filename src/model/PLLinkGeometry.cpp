@@ -1,6 +1,7 @@
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
+#include "model/PLTaskDrawingInfo.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -177,15 +178,15 @@ void PLLink::updatePathsWithFrame(const QRectF& frame, double scaleFactor, int32
     LinkGeometry g;
     g.predecessorBar = m_predecessorRect;
     g.successorBar = m_successorRect;
-    const QRectF predecessorRow = m_predecessor ? m_predecessor->rowRect() : m_predecessorRect;
-    g.successorRow = m_successor ? m_successor->rowRect() : m_successorRect;
+    const QRectF predecessorRow = m_predecessor ? m_predecessor->drawing().rowRect : m_predecessorRect;
+    g.successorRow = m_successor ? m_successor->drawing().rowRect : m_successorRect;
     g.predecessorBand = band(m_predecessorRect, predecessorRow);
     g.successorBand = band(m_successorRect, g.successorRow);
     g.arrow = roundedHalfAway(2 * scaleFactor);
     g.leg = roundedHalfAway(4 * scaleFactor);
     g.offset = m_predecessorHasAlsoIncomingLink ? g.arrow : 0;
     g.successorBelow = m_successorRect.top() > m_predecessorRect.top();
-    g.predecessorHasRightText = m_predecessor && m_predecessor->rightTextRect().width() > 0;
+    g.predecessorHasRightText = m_predecessor && m_predecessor->drawing().rightTextRect.width() > 0;
 
     switch (m_type) {
     case PLLinkType::FinishToStart:
