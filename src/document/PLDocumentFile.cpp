@@ -219,11 +219,11 @@ QByteArray PLDocument::dataOfType(const QString& type)
 bool PLDocument::saveToURL(const QString& path, PLError* error)
 {
     if (m_controller)
-        m_controller->setCurrentStatus(localizedText("Saving"), 3);
+        m_controller->setCurrentStatus(localizedText("Saving"), PLStatusKind::Working);
     if (!writeToFile(path, error)) {
         // The old file stays as it was; the caller shows the error.
         if (m_controller)
-            m_controller->setCurrentStatus(QString(), 0);
+            m_controller->setCurrentStatus(QString(), PLStatusKind::Done);
         return false;
     }
     m_filePath = path;
@@ -231,6 +231,6 @@ bool PLDocument::saveToURL(const QString& path, PLError* error)
     m_displayName = QFileInfo(path).completeBaseName();
     updateChangeCount(PLDocumentChangeType::Cleared);
     if (m_controller)
-        m_controller->setCurrentStatus(localizedText("SavingDone"), 0);
+        m_controller->setCurrentStatus(localizedText("SavingDone"), PLStatusKind::Done);
     return true;
 }

@@ -9,6 +9,18 @@
 
 class PLContentViewDisplayConfig;
 
+/// What a text of the window's status line reports, which also decides how it is shown.
+enum class PLStatusKind : int32_t {
+    /// A step has ended ("SavingDone", "CalculatingDone"): plain text.
+    Done = 0,
+    /// The project's last warning message.
+    Warning = 1,
+    /// Automatic calculation is off ("CalculationDisabled").
+    CalculationDisabled = 2,
+    /// A step is running ("Saving", "Calculating"): shown with the spinning indicator until the next text.
+    Working = 3,
+};
+
 /// What the model asks of a document's window: the status line and the view state kept with undo steps.
 /// The window controller of the shell implements it; the model holds it without owning it.
 class PLDocumentWindowControllerInterface
@@ -16,9 +28,8 @@ class PLDocumentWindowControllerInterface
 public:
     virtual ~PLDocumentWindowControllerInterface() = default;
 
-    /// Shows a text on the status line (type 0 plain, 1 the project's last warning, 3 while working).
-    /// May be called from any thread.
-    virtual void setCurrentStatus(const QString& status, int32_t type) = 0;
+    /// Shows a text on the status line. May be called from any thread.
+    virtual void setCurrentStatus(const QString& status, PLStatusKind kind) = 0;
     /// How far a long recalculation has come, 0 to 1, while "Calculating" is shown; called at most a few
     /// times a second.
     virtual void setCalculationProgress(double fraction) { (void)fraction; }

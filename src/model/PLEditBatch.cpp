@@ -1,6 +1,7 @@
 #include "model/PLEditBatch.h"
 
 #include "model/PLDocumentInterface.h"
+#include "model/PLDocumentWindowControllerInterface.h"
 #include "model/PLEntry.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
@@ -70,7 +71,7 @@ void PLProject::closeEditBatch(const QString& actionKey, bool unwinding)
     if (!unwinding && (m_needsRecalc || m_needsRebuild || m_haveCircularReference)) {
         recalcProject();
         if (m_editBatch.taskChanged && !m_lastWarningMessage.isEmpty())
-            showStatus(m_lastWarningMessage, 1);
+            showStatus(m_lastWarningMessage, PLStatusKind::Warning);
     }
     if (!actionKey.isEmpty() && m_editBatch.undoGroupOpen) {
         if (PLUndoManager* manager = undoManager())

@@ -1,6 +1,7 @@
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
+#include "model/PLTaskDrawingInfo.h"
 
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -212,9 +213,9 @@ void PLLink::updatePathsWithFrame(const QRectF& frame, double scaleFactor, int32
     PLLinkEnds ends;
     ends.predecessorBar = m_predecessorRect;
     ends.successorBar = m_successorRect;
-    ends.predecessorRow = m_predecessor ? m_predecessor->rowRect() : m_predecessorRect;
-    ends.successorRow = m_successor ? m_successor->rowRect() : m_successorRect;
-    ends.predecessorHasRightText = m_predecessor && m_predecessor->rightTextRect().width() > 0;
+    ends.predecessorRow = m_predecessor ? m_predecessor->drawing().rowRect : m_predecessorRect;
+    ends.successorRow = m_successor ? m_successor->drawing().rowRect : m_successorRect;
+    ends.predecessorHasRightText = m_predecessor && m_predecessor->drawing().rightTextRect.width() > 0;
     ends.predecessorHasAlsoIncomingLink = m_predecessorHasAlsoIncomingLink;
     // Every layout but the direct one routes; the paths of layout 0 are laid out too (hit tests of hidden
     // links answer from the last layout).

@@ -6,6 +6,7 @@
 
 #include <QList>
 
+#include <cstdint>
 #include <memory>
 
 class PLAssignment;
@@ -13,6 +14,7 @@ class PLBaseline;
 class PLCalendar;
 class PLDocumentInterface;
 class PLDocumentWindowControllerInterface;
+enum class PLStatusKind : int32_t;
 class PLEntry;
 class PLKanbanColumn;
 class PLLink;

@@ -38,6 +38,7 @@ class PLColumnDescription;
 class PLContentViewDisplayConfig;
 class PLDocumentInterface;
 class PLDocumentWindowControllerInterface;
+enum class PLStatusKind : int32_t;
 class PLEntry;
 class PLError;
 class PLFilterDescription;
@@ -1408,7 +1409,7 @@ private:
     void postNotification(const QString& name, const QVariantMap& userInfo = {}) const;
     /// True without a document and once the document has been read.
     bool documentFinishedLoading() const;
-    void showStatus(const QString& text, int32_t type) const;
+    void showStatus(const QString& text, PLStatusKind kind) const;
     // The three paths of the recalculation and the passes of a full one, in the order they run.
     void recalculateWithCircularReference();
     void recalculateTasks();
@@ -1419,7 +1420,7 @@ private:
     void updateUsageValues();
     void refreshProjectState();
     /// Tells the window the calculation is over: status text, then the error list unless reloadStates is off.
-    void finishCalculationStatus(const QString& key, int32_t type, bool reloadStates);
+    void finishCalculationStatus(const QString& key, PLStatusKind kind, bool reloadStates);
     /// Where tasks given for a row go: the row they take, their index in the task list and the task before.
     struct RowInsertion
     {

@@ -177,7 +177,7 @@ void PLProject::taskDidChange(PLTask* task, bool needsRecalc)
         return;
     recalcProject();
     if (!m_lastWarningMessage.isEmpty())
-        showStatus(m_lastWarningMessage, 1);
+        showStatus(m_lastWarningMessage, PLStatusKind::Warning);
 }
 
 void PLProject::assignmentDidChange(PLAssignment* assignment, bool needsRecalc)
@@ -246,10 +246,10 @@ void PLProject::postNotification(const QString& name, const QVariantMap& userInf
         m_document->postNotification(name, userInfo);
 }
 
-void PLProject::showStatus(const QString& text, int32_t type) const
+void PLProject::showStatus(const QString& text, PLStatusKind kind) const
 {
     if (PLDocumentWindowControllerInterface* windowController = controller())
-        windowController->setCurrentStatus(text, type);
+        windowController->setCurrentStatus(text, kind);
 }
 
 // Password

@@ -1,5 +1,6 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
+#include "model/PLDocumentWindowControllerInterface.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "model/PLSchedulingMessagesPresenter.h"
@@ -63,7 +64,8 @@ void PLProject::moveProject(PLDateTime start, bool clearProgress)
         return;
     const std::shared_ptr<PLTaskUndoDictionary> undoDictionary = taskUndoDictionary();
     const PLDateTime oldStart = m_startDate;
-    showStatus(PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Calculating")), 3);
+    showStatus(
+        PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Calculating")), PLStatusKind::Working);
     m_needsRecalc = true;
     m_startDate = start;
     calculateDefaultTaskStartDate();

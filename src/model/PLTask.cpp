@@ -157,14 +157,14 @@ std::shared_ptr<PLTask> PLTask::taskWithDemoData()
     task->PLEntry::setTaskMode(PLTaskMode::Automatic);
     task->m_percentComplete = 30;
     task->m_actualDuration = task->m_duration / 100 * 30;
-    task->m_barRect = QRectF(0, 0, 150, 17);
-    task->m_progressRect = QRectF(0, 0, 75, 17);
-    task->m_baseRect = QRectF(0, 0, 150, 17);
+    task->drawing().barRect = QRectF(0, 0, 150, 17);
+    task->drawing().progressRect = QRectF(0, 0, 75, 17);
+    task->drawing().baseRect = QRectF(0, 0, 150, 17);
     task->m_completeThrough = task->m_start;
     task->m_timephasedData->removeAllItems();
     task->rebuildSections();
     if (!task->m_taskSections.isEmpty())
-        task->m_taskSections.first()->setRect(task->m_barRect);
+        task->m_taskSections.first()->setRect(task->drawing().barRect);
     return task;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/PLDrawableElement.h"
 #include "model/PLTaskSection.h"
+#include "model/PLTaskTypes.h"
 #include "model/PLTaskUndoDictionary.h"
 #include "model/PLTaskUndoObject.h"
 #include "model/PLTimephasedOwnerLinks.h"
@@ -34,6 +35,7 @@ struct PLTaskColumnOperand;
 struct PLTaskFieldKey;
 class PLResource;
 struct PLTaskDrawingInfo;
+struct PLTaskDrawingState;
 struct PLTaskFieldKey;
 struct PLWalkedDate;
 struct PLDateData;
@@ -132,12 +134,7 @@ public:
     /// By up to three sort keys "column|asc" or "column|desc" (no direction: ascending); the project summary
     /// task orders after every task.
     int compareColumnNames(const QStringList& sortKeys, const PLTask& other) const;
-    /// One sort key: the column and whether it sorts descending.
-    struct SortKey
-    {
-        QString column;
-        bool descending = false;
-    };
+    using SortKey = PLTaskSortKey;
     /// The sort keys "column|asc" or "column|desc" read once for a whole sort (at most three are used).
     static QList<SortKey> sortKeysFromNames(const QStringList& sortKeys);
     int compareSortKeys(const QList<SortKey>& sortKeys, const PLTask& other) const;
@@ -198,18 +195,7 @@ public:
     // registers the undo record, lets the project recalculate, calls the handler and posts PLTaskDidChange.
     // The handler is called exactly once, with false when a step stopped the edit.
 
-    /// What a checked edit carries from step to step.
-    struct CheckedEdit
-    {
-        /// The undo values of the edited column; none when the edit is not to be undoable.
-        QVariant oldValue;
-        bool notify = false;
-        PLCompletion handler;
-        /// The identifier the undo record is registered under; the chain's own when empty.
-        QString undoColumn;
-        /// A blank row's state before its first edit, which the undo puts back.
-        QVariant blankRowSnapshot;
-    };
+    using CheckedEdit = PLTaskCheckedEdit;
     void setStartWithChecks(PLDateTime start, CheckedEdit edit);
     void setActualStartWithChecks(PLDateTime actualStart, CheckedEdit edit);
     /// A manually scheduled task's start: a date, a text or none (the empty text); no test.
@@ -235,12 +221,7 @@ public:
     QVariant undoValuesForColumn(const QString& column) const override;
     /// The undo value of one identifier: its value, or the null object when it has none.
     QVariant valueForUndoDictionaryAndColumn(const QString& column) const;
-    /// The outcome of one branch of the field setter: applied or not, and whether to recalculate.
-    struct FieldEditResult
-    {
-        bool applied;
-        bool needsRecalc;
-    };
+    using FieldEditResult = PLTaskFieldEditResult;
 
     // Resources dropped on the task
 
@@ -1026,78 +1007,12 @@ public:
     /// The text one bar label shows for this task: see PLBarStyle::textForFormat.
     QString barTextStringWithFormat(const QString& format) const;
 
-    const QString& topText() const { return m_topText; }
-    void setTopText(const QString& text) { m_topText = text; }
-    const QString& bottomText() const { return m_bottomText; }
-    void setBottomText(const QString& text) { m_bottomText = text; }
-    const QString& leftText() const { return m_leftText; }
-    void setLeftText(const QString& text) { m_leftText = text; }
-    const QString& rightText() const { return m_rightText; }
-    void setRightText(const QString& text) { m_rightText = text; }
-    const QString& insideText() const { return m_insideText; }
-    void setInsideText(const QString& text) { m_insideText = text; }
-    const QString& boxString() const { return m_boxString; }
-    void setBoxString(const QString& text) { m_boxString = text; }
-    const PLRange& boxTitleRange() const { return m_boxTitleRange; }
-    void setBoxTitleRange(const PLRange& range) { m_boxTitleRange = range; }
-    const PLRange& boxPropsRange() const { return m_boxPropsRange; }
-    void setBoxPropsRange(const PLRange& range) { m_boxPropsRange = range; }
-    const PLRange& boxTextFinderStringRange() const { return m_boxTextFinderStringRange; }
-    void setBoxTextFinderStringRange(const PLRange& range) { m_boxTextFinderStringRange = range; }
-    /// The measured size of the bar texts, cached by the view that measured them.
-    const QSizeF& measuredTextSize() const { return m_measuredTextSize; }
-    void setMeasuredTextSize(const QSizeF& size) { m_measuredTextSize = size; }
+    /// What the views that draw the task (Gantt chart, network diagram, Kanban board, printing) keep of
+    /// their last layout. Made on first use; snapshots, copies and undo records never carry it.
+    const PLTaskDrawingState& drawing() const;
+    PLTaskDrawingState& drawing();
     int64_t lastRowIndex() const { return m_lastRowIndex; }
     void setLastRowIndex(int64_t row) { m_lastRowIndex = row; }
-    uint64_t horizontalPageIndex() const { return m_horizontalPageIndex; }
-    void setHorizontalPageIndex(uint64_t index) { m_horizontalPageIndex = index; }
-    uint64_t verticalPageIndex() const { return m_verticalPageIndex; }
-    void setVerticalPageIndex(uint64_t index) { m_verticalPageIndex = index; }
-    uint64_t boxColumnIndex() const { return m_boxColumnIndex; }
-    void setBoxColumnIndex(uint64_t index) { m_boxColumnIndex = index; }
-    uint64_t boxRowIndex() const { return m_boxRowIndex; }
-    void setBoxRowIndex(uint64_t index) { m_boxRowIndex = index; }
-    const std::shared_ptr<PLColor>& linkColor() const { return m_linkColor; }
-    void setLinkColor(const std::shared_ptr<PLColor>& color) { m_linkColor = color; }
-    /// The bar style of the last layout (not owned).
-    PLBarStyle* currentBarStyle() const { return m_currentBarStyle; }
-    void setCurrentBarStyle(PLBarStyle* style) { m_currentBarStyle = style; }
-    const QRectF& barRect() const { return m_barRect; }
-    void setBarRect(const QRectF& rect) { m_barRect = rect; }
-    const QRectF& progressRect() const { return m_progressRect; }
-    void setProgressRect(const QRectF& rect) { m_progressRect = rect; }
-    const QRectF& baseRect() const { return m_baseRect; }
-    void setBaseRect(const QRectF& rect) { m_baseRect = rect; }
-    const QRectF& topTextRect() const { return m_topTextRect; }
-    void setTopTextRect(const QRectF& rect) { m_topTextRect = rect; }
-    const QRectF& bottomTextRect() const { return m_bottomTextRect; }
-    void setBottomTextRect(const QRectF& rect) { m_bottomTextRect = rect; }
-    const QRectF& leftTextRect() const { return m_leftTextRect; }
-    void setLeftTextRect(const QRectF& rect) { m_leftTextRect = rect; }
-    const QRectF& insideTextRect() const { return m_insideTextRect; }
-    void setInsideTextRect(const QRectF& rect) { m_insideTextRect = rect; }
-    const QRectF& rightTextRect() const { return m_rightTextRect; }
-    void setRightTextRect(const QRectF& rect) { m_rightTextRect = rect; }
-    const QRectF& displayRect() const { return m_displayRect; }
-    void setDisplayRect(const QRectF& rect) { m_displayRect = rect; }
-    const QRectF& trackingRect() const { return m_trackingRect; }
-    void setTrackingRect(const QRectF& rect) { m_trackingRect = rect; }
-    const QRectF& progressTrackingRect() const { return m_progressTrackingRect; }
-    void setProgressTrackingRect(const QRectF& rect) { m_progressTrackingRect = rect; }
-    const QRectF& moveAndLinkTrackingRect() const { return m_moveAndLinkTrackingRect; }
-    void setMoveAndLinkTrackingRect(const QRectF& rect) { m_moveAndLinkTrackingRect = rect; }
-    const QRectF& durationTrackingRect() const { return m_durationTrackingRect; }
-    void setDurationTrackingRect(const QRectF& rect) { m_durationTrackingRect = rect; }
-    const QRectF& rowRect() const { return m_rowRect; }
-    void setRowRect(const QRectF& rect) { m_rowRect = rect; }
-    const QRectF& deadlineRect() const { return m_deadlineRect; }
-    void setDeadlineRect(const QRectF& rect) { m_deadlineRect = rect; }
-    const QRectF& boxRect() const { return m_boxRect; }
-    void setBoxRect(const QRectF& rect) { m_boxRect = rect; }
-    const QRectF& boxPrintRect() const { return m_boxPrintRect; }
-    void setBoxPrintRect(const QRectF& rect) { m_boxPrintRect = rect; }
-    const QRectF& kanbanPrintRect() const { return m_kanbanPrintRect; }
-    void setKanbanPrintRect(const QRectF& rect) { m_kanbanPrintRect = rect; }
     bool rectsNeedRecalc() const { return m_rectsNeedRecalc; }
     void setRectsNeedRecalc(bool needs) { m_rectsNeedRecalc = needs; }
     /// The task's column on the Kanban board (owned by the project).
@@ -1106,54 +1021,18 @@ public:
     /// The column the task is shown in during a drag.
     PLKanbanColumn* currentKanbanColumn() const { return m_currentKanbanColumn; }
     void setCurrentKanbanColumn(PLKanbanColumn* column) { m_currentKanbanColumn = column; }
-    const QVariant& kanbanPrintEntry() const { return m_kanbanPrintEntry; }
-    void setKanbanPrintEntry(const QVariant& entry) { m_kanbanPrintEntry = entry; }
-    const QVariant& kanbanPrintPageData() const { return m_kanbanPrintPageData; }
-    void setKanbanPrintPageData(const QVariant& data) { m_kanbanPrintPageData = data; }
-    const QVariant& kanbanPrintPage() const { return m_kanbanPrintPage; }
-    void setKanbanPrintPage(const QVariant& page) { m_kanbanPrintPage = page; }
-    uint64_t kanbanPrintPageDataIndex() const { return m_kanbanPrintPageDataIndex; }
-    void setKanbanPrintPageDataIndex(uint64_t index) { m_kanbanPrintPageDataIndex = index; }
 
     // Editing, undo and import state
 
-    const QDateTime& editedStart() const { return m_editedStart; }
-    void setEditedStart(const QDateTime& date) { m_editedStart = date; }
-    const QDateTime& editedFinish() const { return m_editedFinish; }
-    void setEditedFinish(const QDateTime& date) { m_editedFinish = date; }
-    const QString& editedWork() const { return m_editedWork; }
-    void setEditedWork(const QString& text) { m_editedWork = text; }
-    const QString& editedOvertimeWork() const { return m_editedOvertimeWork; }
-    void setEditedOvertimeWork(const QString& text) { m_editedOvertimeWork = text; }
-    const QString& editedRemainingWork() const { return m_editedRemainingWork; }
-    void setEditedRemainingWork(const QString& text) { m_editedRemainingWork = text; }
-    const QString& editedUnits() const { return m_editedUnits; }
-    void setEditedUnits(const QString& text) { m_editedUnits = text; }
-    const QString& editedDurationString() const { return m_editedDurationString; }
-    void setEditedDurationString(const QString& text) { m_editedDurationString = text; }
-    const QVariant& editedCost() const { return m_editedCost; }
-    void setEditedCost(const QVariant& cost) { m_editedCost = cost; }
+    /// The texts and dates last typed into the editors of the row; none until one was.
+    const PLTaskEditedValues& editedValues() const;
+    PLTaskEditedValues& editedValues();
     /// A value is being set by undo.
     bool isUndo() const { return m_isUndo; }
     void setIsUndo(bool isUndo) { m_isUndo = isUndo; }
     bool undoWasNull() const { return m_undoWasNull; }
     void setUndoWasNull(bool wasNull) { m_undoWasNull = wasNull; }
-    /// The state the scheduler keeps around a trial calculation.
-    struct SavedState
-    {
-        bool isNull = false;
-        PLDateTime start = 0;
-        PLDateTime finish = 0;
-        PLDateTime manualStart = 0;
-        PLDateTime manualFinish = 0;
-        PLDateTime completeThrough = 0;
-        PLDuration duration = 0;
-        PLDuration manualDuration = 0;
-        PLDuration actualDuration = 0;
-        int64_t percentComplete = 0;
-        QList<std::shared_ptr<PLTaskSection>> sections;
-        bool hasSections = false;
-    };
+    using SavedState = PLTaskSavedState;
     const SavedState& savedState() const { return m_savedState; }
     void setSavedState(const SavedState& state) { m_savedState = state; }
 
@@ -1256,16 +1135,7 @@ private:
     /// The project summary task with assignments shows the project's budgets.
     bool hasProjectBudget() const;
     QVariant baseBudgetValue(int64_t index, bool cost) const;
-    struct FieldEdit
-    {
-        QString column;
-        QVariant undoValues;
-        bool wasNull;
-        bool registerUndo;
-        bool notify;
-        /// The snapshot of a blank row before its first edit, which the undo of that edit puts back.
-        QVariant blankRowSnapshot;
-    };
+    using FieldEdit = PLTaskFieldEdit;
     /// The branches that hand a plain value to a checked edit; nothing when the column has none. Otherwise
     /// the setter's result, the handler having been called or handed on.
     std::optional<bool> startCheckedFieldEdit(const QVariant& value, const QString& column, const CheckedEdit& edit);
@@ -1589,58 +1459,14 @@ private:
 
     // Drawing state
     std::unique_ptr<PLTaskDrawingInfo> m_savedDrawingInfo;
-    QString m_topText;
-    QString m_bottomText;
-    QString m_leftText;
-    QString m_rightText;
-    QString m_insideText;
-    QString m_boxString;
-    PLRange m_boxTitleRange;
-    PLRange m_boxPropsRange;
-    PLRange m_boxTextFinderStringRange;
-    QSizeF m_measuredTextSize;
+    std::unique_ptr<PLTaskDrawingState> m_drawing;
     int64_t m_lastRowIndex = -1;
-    uint64_t m_horizontalPageIndex = 0;
-    uint64_t m_verticalPageIndex = 0;
-    uint64_t m_boxColumnIndex = 0;
-    uint64_t m_boxRowIndex = 0;
-    std::shared_ptr<PLColor> m_linkColor;
-    PLBarStyle* m_currentBarStyle = nullptr;
-    QRectF m_barRect;
-    QRectF m_progressRect;
-    QRectF m_baseRect;
-    QRectF m_topTextRect;
-    QRectF m_bottomTextRect;
-    QRectF m_leftTextRect;
-    QRectF m_insideTextRect;
-    QRectF m_rightTextRect;
-    QRectF m_displayRect;
-    QRectF m_trackingRect;
-    QRectF m_progressTrackingRect;
-    QRectF m_moveAndLinkTrackingRect;
-    QRectF m_durationTrackingRect;
-    QRectF m_rowRect;
-    QRectF m_deadlineRect;
-    QRectF m_boxRect;
-    QRectF m_boxPrintRect;
-    QRectF m_kanbanPrintRect;
     bool m_rectsNeedRecalc = false;
     PLKanbanColumn* m_kanbanColumn = nullptr;
     PLKanbanColumn* m_currentKanbanColumn = nullptr;
-    QVariant m_kanbanPrintEntry;
-    QVariant m_kanbanPrintPageData;
-    QVariant m_kanbanPrintPage;
-    uint64_t m_kanbanPrintPageDataIndex = 0;
 
     // Editing, undo and import state
-    QDateTime m_editedStart;
-    QDateTime m_editedFinish;
-    QString m_editedWork;
-    QString m_editedOvertimeWork;
-    QString m_editedRemainingWork;
-    QString m_editedUnits;
-    QString m_editedDurationString;
-    QVariant m_editedCost;
+    std::unique_ptr<PLTaskEditedValues> m_editedValues;
     bool m_isUndo = false;
     bool m_undoWasNull = false;
     SavedState m_savedState;

@@ -285,28 +285,28 @@ PLTask::FieldEditResult PLTask::applyFieldValue(const QVariant& value, const QSt
         return appliedRecalc;
     }
     case F::EditedStart:
-        setEditedStart(isBlankText(value) ? QDateTime() : value.toDateTime());
+        editedValues().start = isBlankText(value) ? QDateTime() : value.toDateTime();
         return appliedNoRecalc;
     case F::EditedFinish:
-        setEditedFinish(isBlankText(value) ? QDateTime() : value.toDateTime());
+        editedValues().finish = isBlankText(value) ? QDateTime() : value.toDateTime();
         return appliedNoRecalc;
     case F::EditedCost:
-        setEditedCost(isBlankText(value) ? QVariant() : value);
+        editedValues().cost = isBlankText(value) ? QVariant() : value;
         return appliedNoRecalc;
     case F::EditedWork:
-        setEditedWork(normalizedWorkText(value));
+        editedValues().work = normalizedWorkText(value);
         return appliedNoRecalc;
     case F::EditedOvertimeWork:
-        setEditedOvertimeWork(normalizedWorkText(value));
+        editedValues().overtimeWork = normalizedWorkText(value);
         return appliedNoRecalc;
     case F::EditedRemainingWork:
-        setEditedRemainingWork(normalizedWorkText(value));
+        editedValues().remainingWork = normalizedWorkText(value);
         return appliedNoRecalc;
     case F::EditedUnits:
-        setEditedUnits(QString());
+        editedValues().units = QString();
         return appliedNoRecalc;
     case F::EditedDurationString:
-        setEditedDurationString(value.toString());
+        editedValues().durationString = value.toString();
         return appliedNoRecalc;
     default:
         return unchanged;

@@ -514,21 +514,21 @@ QVariant PLTask::fieldValue(const PLTaskFieldKey& key) const
     case F::VAC:
         return vac();
     case F::EditedStart:
-        return m_editedStart.isValid() ? QVariant(m_editedStart) : QVariant();
+        return editedValues().start.isValid() ? QVariant(editedValues().start) : QVariant();
     case F::EditedFinish:
-        return m_editedFinish.isValid() ? QVariant(m_editedFinish) : QVariant();
+        return editedValues().finish.isValid() ? QVariant(editedValues().finish) : QVariant();
     case F::EditedWork:
-        return textValue(m_editedWork);
+        return textValue(editedValues().work);
     case F::EditedOvertimeWork:
-        return textValue(m_editedOvertimeWork);
+        return textValue(editedValues().overtimeWork);
     case F::EditedRemainingWork:
-        return textValue(m_editedRemainingWork);
+        return textValue(editedValues().remainingWork);
     case F::EditedUnits:
-        return textValue(m_editedUnits);
+        return textValue(editedValues().units);
     case F::EditedDurationString:
-        return textValue(m_editedDurationString);
+        return textValue(editedValues().durationString);
     case F::EditedCost:
-        return m_editedCost;
+        return editedValues().cost;
     case F::KanbanColumnName:
         return m_kanbanColumn ? QVariant(m_kanbanColumn->identifier()) : QVariant();
     case F::DurationEnumerated:

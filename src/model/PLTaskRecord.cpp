@@ -199,28 +199,7 @@ void PLTask::saveDrawingInfo()
     auto info = std::make_unique<PLTaskDrawingInfo>();
     info->taskSections = copiedSections(m_taskSections);
     info->baseSections = copiedSections(m_baseSections);
-    info->topText = m_topText;
-    info->bottomText = m_bottomText;
-    info->leftText = m_leftText;
-    info->rightText = m_rightText;
-    info->insideText = m_insideText;
-    info->barRect = m_barRect;
-    info->progressRect = m_progressRect;
-    info->baseRect = m_baseRect;
-    info->topTextRect = m_topTextRect;
-    info->bottomTextRect = m_bottomTextRect;
-    info->leftTextRect = m_leftTextRect;
-    info->insideTextRect = m_insideTextRect;
-    info->rightTextRect = m_rightTextRect;
-    info->displayRect = m_displayRect;
-    info->rowRect = m_rowRect;
-    info->deadlineRect = m_deadlineRect;
-    info->trackingRect = m_trackingRect;
-    info->progressTrackingRect = m_progressTrackingRect;
-    info->moveAndLinkTrackingRect = m_moveAndLinkTrackingRect;
-    info->durationTrackingRect = m_durationTrackingRect;
-    info->boxRect = m_boxRect;
-    info->barStyle = m_currentBarStyle;
+    info->drawing = drawing();
     m_savedDrawingInfo = std::move(info);
 }
 
@@ -231,30 +210,35 @@ void PLTask::restoreDrawingInfo()
     const PLTaskDrawingInfo& info = *m_savedDrawingInfo;
     m_taskSections = info.taskSections;
     m_baseSections = info.baseSections;
-    m_topText = info.topText;
-    m_bottomText = info.bottomText;
-    m_leftText = info.leftText;
-    m_rightText = info.rightText;
-    m_insideText = info.insideText;
-    m_barRect = info.barRect;
-    m_progressRect = info.progressRect;
-    m_baseRect = info.baseRect;
-    m_topTextRect = info.topTextRect;
-    m_bottomTextRect = info.bottomTextRect;
-    m_leftTextRect = info.leftTextRect;
-    m_insideTextRect = info.insideTextRect;
-    m_rightTextRect = info.rightTextRect;
-    m_displayRect = info.displayRect;
-    m_rowRect = info.rowRect;
-    m_deadlineRect = info.deadlineRect;
-    m_trackingRect = info.trackingRect;
-    m_progressTrackingRect = info.progressTrackingRect;
-    m_moveAndLinkTrackingRect = info.moveAndLinkTrackingRect;
-    m_durationTrackingRect = info.durationTrackingRect;
-    m_boxRect = info.boxRect;
-    m_currentBarStyle = info.barStyle;
+    drawing() = info.drawing;
     m_rectsNeedRecalc = true;
     m_savedDrawingInfo.reset();
+}
+
+const PLTaskDrawingState& PLTask::drawing() const
+{
+    static const PLTaskDrawingState none;
+    return m_drawing ? *m_drawing : none;
+}
+
+PLTaskDrawingState& PLTask::drawing()
+{
+    if (!m_drawing)
+        m_drawing = std::make_unique<PLTaskDrawingState>();
+    return *m_drawing;
+}
+
+const PLTaskEditedValues& PLTask::editedValues() const
+{
+    static const PLTaskEditedValues none;
+    return m_editedValues ? *m_editedValues : none;
+}
+
+PLTaskEditedValues& PLTask::editedValues()
+{
+    if (!m_editedValues)
+        m_editedValues = std::make_unique<PLTaskEditedValues>();
+    return *m_editedValues;
 }
 
 void PLTask::loadComplete()

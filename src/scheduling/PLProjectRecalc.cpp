@@ -85,7 +85,7 @@ void PLProject::recalcProject()
     }
     if (!m_needsRecalc && !m_needsRebuild)
         return;
-    showStatus(calculationText(QStringLiteral("Calculating")), 3);
+    showStatus(calculationText(QStringLiteral("Calculating")), PLStatusKind::Working);
     m_errors.clear();
     m_warnings.clear();
     m_alapTasks = PLIndexSet();
@@ -146,7 +146,7 @@ void PLProject::recalculateWithCircularReference()
         const std::shared_ptr<PLEntry> entry = predecessor ? predecessor->weak_from_this().lock() : nullptr;
         m_errors.append(std::make_shared<PLProjectStateEntry>(entry, message));
     }
-    finishCalculationStatus(QStringLiteral("CalculationDisabled"), 2, true);
+    finishCalculationStatus(QStringLiteral("CalculationDisabled"), PLStatusKind::CalculationDisabled, true);
 }
 
 void PLProject::recalculateTasks()
@@ -195,7 +195,7 @@ void PLProject::recalculateTasks()
         updateTimelineRangeAndNotify(true);
     m_needsRecalc = false;
     refreshProjectState();
-    finishCalculationStatus(QStringLiteral("CalculatingDone"), 0, true);
+    finishCalculationStatus(QStringLiteral("CalculatingDone"), PLStatusKind::Done, true);
 }
 
 void PLProject::recalculateProjectTaskOnly()
@@ -219,7 +219,7 @@ void PLProject::recalculateProjectTaskOnly()
     updateSummaryGraphs();
     if (m_effectiveStartDate != previousStart || m_effectiveFinishDate != previousFinish)
         updateTimelineRangeAndNotify(true);
-    finishCalculationStatus(QStringLiteral("CalculatingDone"), 0, false);
+    finishCalculationStatus(QStringLiteral("CalculatingDone"), PLStatusKind::Done, false);
 }
 
 void PLProject::refreshProjectState()
@@ -241,7 +241,7 @@ void PLProject::refreshProjectState()
         assignment->updateProjectState();
 }
 
-void PLProject::finishCalculationStatus(const QString& key, int32_t type, bool reloadStates)
+void PLProject::finishCalculationStatus(const QString& key, PLStatusKind kind, bool reloadStates)
 {
     const QString text = calculationText(key);
     PLDocumentWindowControllerInterface* windowController = controller();
@@ -249,7 +249,7 @@ void PLProject::finishCalculationStatus(const QString& key, int32_t type, bool r
         m_lastWarningMessage = text;
         return;
     }
-    windowController->setCurrentStatus(text, type);
+    windowController->setCurrentStatus(text, kind);
     if (reloadStates)
         windowController->reloadProjectStates();
 }

@@ -5,6 +5,7 @@
 #include "foundation/PLLocaleDictionary.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
+#include "model/PLTaskDrawingInfo.h"
 #include "platform/PLLocalizedString.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLBoxStyle.h"
@@ -342,7 +343,7 @@ void drawPreviewBar(QPainter& painter, const PLTask& task, const PLBarStyle& sty
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QRectF bar = task.barRect();
+    const QRectF bar = task.drawing().barRect;
     const double barHeight = bar.height();
     const double halfLineHeight = std::ceil(barHeight / 2);
     const QRectF startFrame(bar.x() - halfLineHeight + 1, bar.y(), barHeight, bar.height());
@@ -362,7 +363,7 @@ void drawPreviewBar(QPainter& painter, const PLTask& task, const PLBarStyle& sty
         drawBarSection(painter, shaped, barPaint(PLBarTypeNormal), halfLineHeight, startShape, endShape);
     const int64_t progressShape = style.barShapeStyleForBarType(PLBarTypeProgress);
     if (task.actualDuration() > 0 && progressShape != 0) {
-        QRectF progress = task.progressRect();
+        QRectF progress = task.drawing().progressRect;
         progress.setWidth(std::min(progress.width(), bar.width()));
         drawBarSection(painter, previewBarRectForShape(progressShape, progress, 1), barPaint(PLBarTypeProgress),
             halfLineHeight, startShape, progress.width() < bar.width() ? 0 : endShape);

@@ -52,7 +52,7 @@ protected:
 
     PLUndoManager* undo() { return document.undoManager(); }
     /// The recalculations run since the last clear (each shows "Calculating" first).
-    qsizetype recalculations() const { return controller.statusesOfType(3).size(); }
+    qsizetype recalculations() const { return controller.statusesOfType(PLStatusKind::Working).size(); }
     bool setDuration(PLTask& task, int64_t minutes)
     {
         return task.setValue(QVariant::fromValue<qlonglong>(minutes), QStringLiteral("PLTaskDuration"), true, true, {});

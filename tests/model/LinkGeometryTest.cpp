@@ -1,5 +1,6 @@
 #include "ProjectTestSupport.h"
 #include "model/PLLink.h"
+#include "model/PLTaskDrawingInfo.h"
 
 #include <QImage>
 #include <QPainter>
@@ -52,8 +53,8 @@ protected:
 
     std::shared_ptr<PLLink> linkBetweenBars(PLLinkType type, const QRectF& predecessorBar, const QRectF& successorBar)
     {
-        predecessor->setRowRect(predecessorBar.top() < 20 ? UpperRow : LowerRow);
-        successor->setRowRect(successorBar.top() < 20 ? UpperRow : LowerRow);
+        predecessor->drawing().rowRect = predecessorBar.top() < 20 ? UpperRow : LowerRow;
+        successor->drawing().rowRect = successorBar.top() < 20 ? UpperRow : LowerRow;
         auto link = PLLink::linkWithProject(&project, predecessor.get(), successor.get(), type);
         link->setPredecessorRect(predecessorBar);
         link->setSuccessorRect(successorBar);
@@ -133,7 +134,7 @@ TEST_F(LinkGeometry, ScaleAndIncomingLinkLengthenTheLegs)
 
 TEST_F(LinkGeometry, TextRightOfTheBarSendsTheLinkBelowIt)
 {
-    predecessor->setRightTextRect(QRectF(52, 5, 30, 10));
+    predecessor->drawing().rightTextRect = QRectF(52, 5, 30, 10);
     // Direct form with text: the vertical starts 2 below the predecessor bar.
     auto link = linkBetweenBars(PLLinkType::FinishToStart, QRectF(10, 5, 40, 10), QRectF(80, 35, 30, 10));
     link->updatePathsWithFrame(QRectF(), 1.0, 2);

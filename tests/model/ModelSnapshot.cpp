@@ -11,6 +11,7 @@
 #include "model/PLRecurringTaskData.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
+#include "model/PLTaskDrawingInfo.h"
 #include "model/PLTimephasedData.h"
 
 #include <QDebug>
@@ -251,7 +252,7 @@ QVariantMap snapshotOfTask(const PLTask& t)
     add("isExternal", t.isExternal());
     // By identifier, so that a project read back compares equal to the one written.
     add("kanbanColumn", t.kanbanColumn() ? t.kanbanColumn()->identifier() : QStringLiteral("<none>"));
-    add("barRect", rect(t.barRect()));
+    add("barRect", rect(t.drawing().barRect));
     return s;
 }
 

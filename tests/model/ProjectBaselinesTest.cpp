@@ -97,8 +97,9 @@ protected:
 
     int calculations() const
     {
-        return int(controller.statusesOfType(0).count(
-            PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("CalculatingDone"))));
+        return int(
+            controller.statusesOfType(PLStatusKind::Done)
+                .count(PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("CalculatingDone"))));
     }
 
     TestWindowController controller;

@@ -302,7 +302,7 @@ TEST_F(ProjectEditPattern, BatchFlagsLeaveTheCalculationToTheBatch)
 {
     TestWindowController controller;
     document.setController(&controller);
-    const auto calculations = [&controller] { return controller.statusesOfType(3).size(); };
+    const auto calculations = [&controller] { return controller.statusesOfType(PLStatusKind::Working).size(); };
     struct Hook
     {
         const char* name;
@@ -345,10 +345,10 @@ TEST_F(ProjectEditPattern, LastWarningIsShownAfterEveryRecalculatingTaskChange)
     project.taskDidChange(a1.get(), true);
     project.taskDidChange(b.get(), true);
     project.taskDidChange(b.get(), false);
-    EXPECT_EQ(controller.statusesOfType(1).size(), 2);
+    EXPECT_EQ(controller.statusesOfType(PLStatusKind::Warning).size(), 2);
     project.setLastWarningMessage(QStringLiteral("another"));
     project.taskDidChange(b.get(), true);
-    EXPECT_EQ(controller.statusesOfType(1).last(), QStringLiteral("another"));
+    EXPECT_EQ(controller.statusesOfType(PLStatusKind::Warning).last(), QStringLiteral("another"));
 }
 
 TEST_F(ProjectEditPattern, WithoutAWindowTheCalculationLeavesItsStatusAsTheLastWarning)

@@ -211,7 +211,7 @@ TEST(Project, DateSettersRecalculateOnlyWhenTheyChangeSomething)
     TestWindowController controller;
     document.setController(&controller);
     PLProject& project = *document.project();
-    const auto calculations = [&controller] { return controller.statusesOfType(3).size(); };
+    const auto calculations = [&controller] { return controller.statusesOfType(PLStatusKind::Working).size(); };
 
     project.setStartDate(project.startDate());
     EXPECT_EQ(calculations(), 0);

@@ -79,7 +79,7 @@ protected:
         t.setWbsCode(QStringLiteral("1.1"));
         t.setNotes(QStringLiteral("Sketches first"));
         t.setCustomColumnValue(42, QStringLiteral("PLTaskCustomColumnNumber1"));
-        t.setEditedWork(QStringLiteral("3 h"));
+        t.editedValues().work = QStringLiteral("3 h");
         const auto baseline = t.baselineAtIndex(3);
         baseline->setStart(at(7, 8));
         baseline->setFinish(at(8, 17));

@@ -576,21 +576,21 @@ TEST_F(TaskFieldWrite, UsageRowHoldersKeepWhatTheyAreGivenAndBlanksClearThem)
         // No same test: the same date is taken again.
         EXPECT_TRUE(edit(*build, column, monday)) << column;
     }
-    EXPECT_EQ(build->editedStart(), monday);
-    EXPECT_EQ(build->editedFinish(), monday);
+    EXPECT_EQ(build->editedValues().start, monday);
+    EXPECT_EQ(build->editedValues().finish, monday);
     ASSERT_TRUE(edit(*build, "PLAssignmentEditedCost", QStringLiteral("12")));
-    EXPECT_EQ(build->editedCost(), QVariant(QStringLiteral("12")));
+    EXPECT_EQ(build->editedValues().cost, QVariant(QStringLiteral("12")));
     ASSERT_TRUE(edit(*build, "PLAssignmentEditedDurationString", QStringLiteral("3 somethings")));
-    EXPECT_EQ(build->editedDurationString(), QStringLiteral("3 somethings"));
+    EXPECT_EQ(build->editedValues().durationString, QStringLiteral("3 somethings"));
     EXPECT_FALSE(recalculated());
 
     for (const char* column : { "PLAssignmentEditedStart", "PLAssignmentEditedFinish", "PLAssignmentEditedCost",
              "PLAssignmentEditedWork", "PLAssignmentEditedOvertimeWork", "PLAssignmentEditedRemainingWork" })
         EXPECT_TRUE(edit(*build, column, spaces)) << column;
-    EXPECT_FALSE(build->editedStart().isValid());
-    EXPECT_FALSE(build->editedFinish().isValid());
-    EXPECT_FALSE(build->editedCost().isValid());
-    EXPECT_TRUE(build->editedWork().isNull());
-    EXPECT_TRUE(build->editedOvertimeWork().isNull());
-    EXPECT_TRUE(build->editedRemainingWork().isNull());
+    EXPECT_FALSE(build->editedValues().start.isValid());
+    EXPECT_FALSE(build->editedValues().finish.isValid());
+    EXPECT_FALSE(build->editedValues().cost.isValid());
+    EXPECT_TRUE(build->editedValues().work.isNull());
+    EXPECT_TRUE(build->editedValues().overtimeWork.isNull());
+    EXPECT_TRUE(build->editedValues().remainingWork.isNull());
 }

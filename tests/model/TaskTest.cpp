@@ -232,27 +232,27 @@ TEST(Task, DemoTaskForPreviews)
     EXPECT_GT(task->finish(), task->start());
     ASSERT_FALSE(task->taskSections().isEmpty());
     EXPECT_EQ(task->taskSections().first()->rect(), QRectF(0, 0, 150, 17));
-    EXPECT_EQ(task->progressRect(), QRectF(0, 0, 75, 17));
+    EXPECT_EQ(task->drawing().progressRect, QRectF(0, 0, 75, 17));
 }
 
 TEST(Task, DrawingStateIsKeptAsideDuringPrinting)
 {
     const auto task = PLTask::taskWithDemoData();
-    task->setRightText(QStringLiteral("screen"));
-    task->setRowRect(QRectF(0, 20, 300, 18));
+    task->drawing().rightText = QStringLiteral("screen");
+    task->drawing().rowRect = QRectF(0, 20, 300, 18);
     task->saveDrawingInfo();
-    task->setRightText(QStringLiteral("paper"));
-    task->setRowRect(QRectF(0, 0, 10, 10));
+    task->drawing().rightText = QStringLiteral("paper");
+    task->drawing().rowRect = QRectF(0, 0, 10, 10);
     task->taskSections().first()->setRect(QRectF(1, 1, 1, 1));
     task->restoreDrawingInfo();
-    EXPECT_EQ(task->rightText(), QStringLiteral("screen"));
-    EXPECT_EQ(task->rowRect(), QRectF(0, 20, 300, 18));
+    EXPECT_EQ(task->drawing().rightText, QStringLiteral("screen"));
+    EXPECT_EQ(task->drawing().rowRect, QRectF(0, 20, 300, 18));
     EXPECT_EQ(task->taskSections().first()->rect(), QRectF(0, 0, 150, 17));
     EXPECT_TRUE(task->rectsNeedRecalc());
     EXPECT_EQ(task->savedDrawingInfo(), nullptr);
-    task->setRightText(QStringLiteral("kept"));
+    task->drawing().rightText = QStringLiteral("kept");
     task->restoreDrawingInfo();
-    EXPECT_EQ(task->rightText(), QStringLiteral("kept"));
+    EXPECT_EQ(task->drawing().rightText, QStringLiteral("kept"));
 }
 
 TEST(Task, WorkIsKeptInWholeMinutes)

@@ -51,7 +51,7 @@ TEST_F(RecalcDriver, AnEmptyProjectLastsTheFirstWorkingDayOnItsFixedSide)
         EXPECT_EQ(project.projectTask()->finish(), testCase.finish);
         EXPECT_EQ(project.effectivStartDate(), testCase.start);
         EXPECT_FALSE(project.needsRecalc());
-        EXPECT_EQ(controller.statusesOfType(0).last(), text("LocalizableStrings", "CalculatingDone"));
+        EXPECT_EQ(controller.statusesOfType(PLStatusKind::Done).last(), text("LocalizableStrings", "CalculatingDone"));
     }
 }
 
@@ -88,7 +88,8 @@ TEST_F(RecalcDriver, ACycleDisablesCalculationUntilItIsRemoved)
     ASSERT_EQ(project.errors().size(), 1);
     EXPECT_EQ(project.errors().first()->entry(), c);
     EXPECT_EQ(project.errors().first()->message(), text("PLErrorStrings", "PLLinkCircularReference"));
-    EXPECT_EQ(controller.statusesOfType(2).last(), text("LocalizableStrings", "CalculationDisabled"));
+    EXPECT_EQ(controller.statusesOfType(PLStatusKind::CalculationDisabled).last(),
+        text("LocalizableStrings", "CalculationDisabled"));
     EXPECT_EQ(controller.stateReloads, 1);
     // The project spans the dates the tasks hold; nothing was calculated.
     EXPECT_EQ(project.startDate(), std::min({ a->start(), b->start(), c->start() }));
@@ -99,7 +100,7 @@ TEST_F(RecalcDriver, ACycleDisablesCalculationUntilItIsRemoved)
     project.removeLink(back, false, false);
     EXPECT_FALSE(project.haveCircularReference());
     EXPECT_TRUE(project.errors().isEmpty());
-    EXPECT_EQ(controller.statusesOfType(0).last(), text("LocalizableStrings", "CalculatingDone"));
+    EXPECT_EQ(controller.statusesOfType(PLStatusKind::Done).last(), text("LocalizableStrings", "CalculatingDone"));
     EXPECT_FALSE(project.needsRecalc());
 }
 

@@ -12,7 +12,7 @@
 class TestWindowController : public PLDocumentWindowControllerInterface
 {
 public:
-    void setCurrentStatus(const QString& status, int32_t type) override { statuses.append({ status, type }); }
+    void setCurrentStatus(const QString& status, PLStatusKind kind) override { statuses.append({ status, kind }); }
     QVariantMap viewState() const override
     {
         ++viewStateReads;
@@ -31,18 +31,18 @@ public:
     }
     QByteArray pdfRepresentation() const override { return pdf; }
 
-    /// The texts shown with the status type.
-    QList<QString> statusesOfType(int32_t type) const
+    /// The texts shown with the status kind.
+    QList<QString> statusesOfType(PLStatusKind kind) const
     {
         QList<QString> texts;
-        for (const auto& [text, statusType] : statuses) {
-            if (statusType == type)
+        for (const auto& [text, statusKind] : statuses) {
+            if (statusKind == kind)
                 texts.append(text);
         }
         return texts;
     }
 
-    QList<std::pair<QString, int32_t>> statuses;
+    QList<std::pair<QString, PLStatusKind>> statuses;
     QVariantMap state;
     mutable int viewStateReads = 0;
     QList<QVariantMap> restoredStates;

@@ -62,7 +62,7 @@ PLInterimDocumentWindow::PLInterimDocumentWindow(PLDocument* document, PLDocumen
     // What the project had to say while it was read without a window (the last warning or the end of its
     // calculation) is the first status.
     if (const QString& message = m_document->project()->lastWarningMessage(); !message.isEmpty())
-        applyStatus(message, 1);
+        applyStatus(message, PLStatusKind::Warning);
 }
 
 PLInterimDocumentWindow::~PLInterimDocumentWindow()
@@ -150,24 +150,24 @@ void PLInterimDocumentWindow::refreshTitle()
     setWindowModified(m_document->isDocumentEdited());
 }
 
-void PLInterimDocumentWindow::setCurrentStatus(const QString& status, int32_t type)
+void PLInterimDocumentWindow::setCurrentStatus(const QString& status, PLStatusKind kind)
 {
     if (isMainThread()) {
-        applyStatus(status, type);
+        applyStatus(status, kind);
         return;
     }
     QPointer<PLInterimDocumentWindow> window(this);
-    dispatchAsyncMain([window, status, type] {
+    dispatchAsyncMain([window, status, kind] {
         if (window)
-            window->applyStatus(status, type);
+            window->applyStatus(status, kind);
     });
 }
 
-void PLInterimDocumentWindow::applyStatus(const QString& status, int32_t type)
+void PLInterimDocumentWindow::applyStatus(const QString& status, PLStatusKind kind)
 {
-    m_statusType = type;
+    m_statusKind = kind;
     m_statusLabel->setText(status);
-    if (type == 3) {
+    if (kind == PLStatusKind::Working) {
         m_spinner->startAnimation();
     } else if (m_spinner->isAnimating()) {
         m_spinner->stopAnimation();

@@ -21,13 +21,13 @@ public:
 
     PLDocument* document() const { return m_document; }
 
-    /// Shows the text (type 3 with the spinning indicator). From another thread the text is queued to the
+    /// Shows the text (a working step with the spinning indicator). From another thread the text is queued to the
     /// main thread without waiting, so that a reading thread never waits for it.
-    void setCurrentStatus(const QString& status, int32_t type) override;
+    void setCurrentStatus(const QString& status, PLStatusKind kind) override;
     void documentDidFinishLoading() override;
 
     QString statusText() const;
-    int32_t statusType() const { return m_statusType; }
+    PLStatusKind statusKind() const { return m_statusKind; }
     QWidget* statusLine() const;
     PLSpinningProgressIndicator* statusSpinner() const { return m_spinner; }
 
@@ -51,13 +51,13 @@ protected:
 
 private:
     void buildMenus();
-    void applyStatus(const QString& status, int32_t type);
+    void applyStatus(const QString& status, PLStatusKind kind);
 
     PLDocument* m_document;
     PLDocumentController* m_controller;
     QLabel* m_statusLabel = nullptr;
     PLSpinningProgressIndicator* m_spinner = nullptr;
-    int32_t m_statusType = 0;
+    PLStatusKind m_statusKind = PLStatusKind::Done;
     bool m_closeConfirmed = false;
     QList<QAction*> m_documentCommands;
     QAction* m_undo = nullptr;

@@ -32,13 +32,13 @@ struct PLCustomFieldDef
 /// Reads a Microsoft Project XML document into a project in one pass. The project-level elements are read
 /// here; each Calendar, Task, Resource and Assignment element goes to the reader of a new model object,
 /// which this reader adds to the project at the element's end. Unknown elements are passed over.
-class PLXMLParser : public PLXMLDocumentReader
+class PLMSPDIReader : public PLXMLDocumentReader
 {
 public:
     /// Binds the reader to the project; new tasks of the project are scheduled automatically unless the
     /// document says otherwise.
-    explicit PLXMLParser(PLProject* project);
-    ~PLXMLParser() override;
+    explicit PLMSPDIReader(PLProject* project);
+    ~PLMSPDIReader() override;
 
     /// Reads the document; on success the project is linked up, checked for cycles and recalculated.
     bool parseData(const QByteArray& data, bool import, PLError* error);

@@ -1,4 +1,4 @@
-#include "exchange/PLXMLParser.h"
+#include "exchange/PLMSPDIReader.h"
 
 #include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLCalendar.h"
@@ -82,20 +82,20 @@ template <qsizetype N> bool is(const QString& name, const char (&element)[N])
 
 } // namespace
 
-PLXMLParser::PLXMLParser(PLProject* project)
+PLMSPDIReader::PLMSPDIReader(PLProject* project)
     : m_project(project)
 {
     m_project->setNewTaskMode(PLTaskMode::Automatic);
     m_context.fillFromProject(*m_project);
 }
 
-PLXMLParser::~PLXMLParser()
+PLMSPDIReader::~PLMSPDIReader()
 {
     // The handlers read into this reader's members.
     releaseHandlers();
 }
 
-bool PLXMLParser::parseData(const QByteArray& data, bool import, PLError* error)
+bool PLMSPDIReader::parseData(const QByteArray& data, bool import, PLError* error)
 {
     m_import = import;
     m_calendarUID = 0;
@@ -140,7 +140,7 @@ bool PLXMLParser::parseData(const QByteArray& data, bool import, PLError* error)
     return true;
 }
 
-PLError PLXMLParser::failureError() const
+PLError PLMSPDIReader::failureError() const
 {
     if (m_hadExternals)
         return externalTasksError();
@@ -155,7 +155,7 @@ PLError PLXMLParser::failureError() const
     return PLError::damagedFile(reason);
 }
 
-void PLXMLParser::afterParsing()
+void PLMSPDIReader::afterParsing()
 {
     PLProject& project = *m_project;
     // From the options, dates and calendars just read, as opening a native file does.
@@ -191,7 +191,7 @@ void PLXMLParser::afterParsing()
 
 // Element starts
 
-void PLXMLParser::didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&)
+void PLMSPDIReader::didStartElement(PLXMLDocumentReader& reader, const QString& name, const PLXMLAttributes&)
 {
     m_currentStringValue.clear();
     PLProject& project = *m_project;
@@ -231,7 +231,7 @@ void PLXMLParser::didStartElement(PLXMLDocumentReader& reader, const QString& na
     }
 }
 
-void PLXMLParser::foundCharacters(const QString& string)
+void PLMSPDIReader::foundCharacters(const QString& string)
 {
     if (m_currentStringValue.isNull())
         m_currentStringValue.reserve(20);
@@ -240,7 +240,7 @@ void PLXMLParser::foundCharacters(const QString& string)
 
 // Element ends
 
-void PLXMLParser::didEndElement(PLXMLDocumentReader&, const QString& name)
+void PLMSPDIReader::didEndElement(PLXMLDocumentReader&, const QString& name)
 {
     if (is(name, "Project") || is(name, "ExtendedAttributes")) {
         // nothing to finish
@@ -277,7 +277,7 @@ void PLXMLParser::didEndElement(PLXMLDocumentReader&, const QString& name)
     m_currentStringValue = QString();
 }
 
-void PLXMLParser::readLeaf(const QString& name, const QString& value)
+void PLMSPDIReader::readLeaf(const QString& name, const QString& value)
 {
     if (m_inWBSMask) {
         PLWBSMask& mask = *m_project->wbsMask();
@@ -319,7 +319,7 @@ void PLXMLParser::readLeaf(const QString& name, const QString& value)
     readProjectField(name, value);
 }
 
-void PLXMLParser::readProjectField(const QString& name, const QString& value)
+void PLMSPDIReader::readProjectField(const QString& name, const QString& value)
 {
     PLProject& project = *m_project;
     const auto flag = [&value] { return value == QLatin1String("1"); };
@@ -396,7 +396,7 @@ void PLXMLParser::readProjectField(const QString& name, const QString& value)
     }
 }
 
-void PLXMLParser::extendedAttributeDidEnd()
+void PLMSPDIReader::extendedAttributeDidEnd()
 {
     if (m_currentCustomFieldDef) {
         const int64_t fieldId = mspdiInteger(m_currentCustomFieldDef->fieldId);
@@ -413,7 +413,7 @@ void PLXMLParser::extendedAttributeDidEnd()
 
 // Calendars
 
-void PLXMLParser::calendarDidEnd()
+void PLMSPDIReader::calendarDidEnd()
 {
     const std::shared_ptr<PLCalendar> calendar = std::move(m_currentCalendar);
     if (!calendar)
@@ -440,7 +440,7 @@ void PLXMLParser::calendarDidEnd()
     }
 }
 
-void PLXMLParser::calendarsDidEnd()
+void PLMSPDIReader::calendarsDidEnd()
 {
     PLProject& project = *m_project;
     for (const auto& calendar : std::as_const(m_context.resourceCalendars)) {
@@ -462,7 +462,7 @@ void PLXMLParser::calendarsDidEnd()
 
 // Tasks
 
-void PLXMLParser::taskDidEnd()
+void PLMSPDIReader::taskDidEnd()
 {
     const std::shared_ptr<PLTask> task = std::move(m_currentTask);
     if (!task)
@@ -505,7 +505,7 @@ void PLXMLParser::taskDidEnd()
         m_project->removeLink(link, false, false);
 }
 
-void PLXMLParser::tasksDidEnd()
+void PLMSPDIReader::tasksDidEnd()
 {
     if (m_loadedTasks.isEmpty())
         return;
@@ -528,7 +528,7 @@ void PLXMLParser::tasksDidEnd()
     m_outlineNumbers.clear();
 }
 
-void PLXMLParser::addLoadedTask(const std::shared_ptr<PLTask>& task)
+void PLMSPDIReader::addLoadedTask(const std::shared_ptr<PLTask>& task)
 {
     PLProject& project = *m_project;
     const std::shared_ptr<PLTask> projectTask = project.projectTask();
@@ -562,7 +562,7 @@ void PLXMLParser::addLoadedTask(const std::shared_ptr<PLTask>& task)
     project.setNeedsRecalc(true);
 }
 
-void PLXMLParser::linkUpTasks()
+void PLMSPDIReader::linkUpTasks()
 {
     PLProject& project = *m_project;
     for (const auto& link : QList(project.links())) {
@@ -585,7 +585,7 @@ void PLXMLParser::linkUpTasks()
 
 // Resources and assignments
 
-void PLXMLParser::resourceDidEnd()
+void PLMSPDIReader::resourceDidEnd()
 {
     const std::shared_ptr<PLResource> resource = std::move(m_currentResource);
     if (!resource)
@@ -605,7 +605,7 @@ void PLXMLParser::resourceDidEnd()
     m_project->addResource(resource);
 }
 
-void PLXMLParser::assignmentDidEnd()
+void PLMSPDIReader::assignmentDidEnd()
 {
     const std::shared_ptr<PLAssignment> assignment = std::move(m_currentAssignment);
     if (!assignment || assignment->uid() < 0 || !assignment->task() || !assignment->resource())
@@ -631,7 +631,7 @@ bool loadXMLFile(PLProject& project, const QByteArray& data, PLError* error)
         setError(error, PLError::damagedFile());
         return false;
     }
-    PLXMLParser parser(&project);
+    PLMSPDIReader parser(&project);
     try {
         return parser.parseData(data, false, error);
     } catch (const std::bad_alloc&) {

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "foundation/PLDateTime.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class PLTaskSection;
+
+// Plain records that the task's sorting, field edits and trial calculations pass around.
+
+/// One sort key: the column and whether it sorts descending.
+struct PLTaskSortKey
+{
+    QString column;
+    bool descending = false;
+};
+
+/// What a checked edit carries from step to step.
+struct PLTaskCheckedEdit
+{
+    /// The undo values of the edited column; none when the edit is not to be undoable.
+    QVariant oldValue;
+    bool notify = false;
+    /// Called exactly once: with true when the edit was applied.
+    std::function<void(bool applied)> handler;
+    /// The identifier the undo record is registered under; the chain's own when empty.
+    QString undoColumn;
+    /// A blank row's state before its first edit, which the undo puts back.
+    QVariant blankRowSnapshot;
+};
+
+/// The outcome of one branch of the field setter: applied or not, and whether to recalculate.
+struct PLTaskFieldEditResult
+{
+    bool applied;
+    bool needsRecalc;
+};
+
+/// The state the scheduler keeps around a trial calculation.
+struct PLTaskSavedState
+{
+    bool isNull = false;
+    PLDateTime start = 0;
+    PLDateTime finish = 0;
+    PLDateTime manualStart = 0;
+    PLDateTime manualFinish = 0;
+    PLDateTime completeThrough = 0;
+    PLDuration duration = 0;
+    PLDuration manualDuration = 0;
+    PLDuration actualDuration = 0;
+    int64_t percentComplete = 0;
+    QList<std::shared_ptr<PLTaskSection>> sections;
+    bool hasSections = false;
+};
+
+/// One field write on its way: the column, its undo values and how the write ends.
+struct PLTaskFieldEdit
+{
+    QString column;
+    QVariant undoValues;
+    bool wasNull;
+    bool registerUndo;
+    bool notify;
+    /// The snapshot of a blank row before its first edit, which the undo of that edit puts back.
+    QVariant blankRowSnapshot;
+};
+
+/// What the field editors were last given as text or date before it was read into the task's values
+/// (the cells show it back while the row is edited).
+struct PLTaskEditedValues
+{
+    QDateTime start;
+    QDateTime finish;
+    QString work;
+    QString overtimeWork;
+    QString remainingWork;
+    QString units;
+    QString durationString;
+    QVariant cost;
+};
