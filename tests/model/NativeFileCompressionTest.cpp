@@ -175,13 +175,14 @@ TEST_F(LargeNativeFile, DamagedLargeFilesAreRefusedAsCorrupt)
         { "the end cut off under a matching digest",
             withCompressedArchive(file, cut.mid(start, cut.size() - start - 4) + file.right(4)) },
     };
+    const int64_t tasksOfANewProject = PLProject().numberOfTasks();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PLProject opened;
         PLError error;
         EXPECT_FALSE(opened.loadPLPFile(c.file, false, &error));
         EXPECT_EQ(error.code(), 2);
-        EXPECT_EQ(opened.numberOfTasks(), 0);
+        EXPECT_EQ(opened.numberOfTasks(), tasksOfANewProject);
     }
 }
 
