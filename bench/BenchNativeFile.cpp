@@ -1,5 +1,6 @@
 #include "document/PLArchiveClasses.h"
 #include "foundation/PLDataExtensions.h"
+#include "foundation/PLSha256.h"
 #include "model/PLAssignment.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
@@ -187,5 +188,18 @@ void BM_InflateNativeArchive(benchmark::State& state)
     state.SetLabel(state.range(0) ? "reader's inflater" : "zlib alone");
 }
 BENCHMARK(BM_InflateNativeArchive)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The digest of the 10,000-task file's compressed archive: the opening takes it on a thread of its own while
+// it inflates the archive (BM_InflateNativeArchive/1), so that it no longer adds to the open.
+void BM_DigestNativeArchive(benchmark::State& state)
+{
+    PLProject source;
+    fillPlan(source, 10000);
+    const QByteArray compressed = compressedArchive(source.exportPLPFileAsTemplate(false));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sha256(compressed));
+    state.counters["compressedBytes"] = double(compressed.size());
+}
+BENCHMARK(BM_DigestNativeArchive)->Unit(benchmark::kMillisecond);
 
 } // namespace

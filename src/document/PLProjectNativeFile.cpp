@@ -23,7 +23,9 @@
 #include <QtEndian>
 
 #include <exception>
+#include <future>
 #include <new>
+#include <system_error>
 
 namespace {
 
@@ -46,6 +48,53 @@ constexpr qsizetype Version3aHeaderLength = 20;
 constexpr quint32 Version4Magic = 0x504C6234; // "PLb4"
 constexpr quint32 Version3aMagic = 0x504C6133; // "PLa3"
 constexpr quint32 Version3bMagic = 0x504C6233; // "PLb3"
+
+// Archives inflate to about six times their size; one whose length trailer claims far more is inflated only
+// after its digest matched, so that damage to the trailer never asks for memory on a file not yet checked.
+constexpr qint64 PlausibleInflateRatio = 32;
+// Smaller archives take less time to digest than a thread takes to start.
+constexpr qsizetype ConcurrentDigestMinimum = qsizetype(1) << 20;
+
+bool claimsPlausibleLength(const QByteArray& compressed)
+{
+    if (compressed.size() < 4)
+        return false;
+    const qint32 length = qFromLittleEndian<qint32>(compressed.constData() + compressed.size() - 4);
+    return length >= 0 && qint64(length) <= qint64(compressed.size()) * PlausibleInflateRatio;
+}
+
+// Opens an inflated keyed archive and has `decode` read the project from it. A damaged property list is
+// refused before anything is decoded, and every version refuses a failure inside its contents as a whole:
+// no half-read project is reported as read.
+template <class Decode>
+bool decodeInflatedArchive(
+    const QByteArray& archive, PLProject::NativeFileVersion format, PLError* error, Decode decode)
+{
+    const auto refuse = [error] {
+        setError(error, PLProject::nativeFileError(CorruptReason));
+        return false;
+    };
+    PLKeyedUnarchiver unarchiver(archive);
+    if (!unarchiver.isValid()) {
+        if (format == PLProject::NativeFileVersion::Version3)
+            PLLog("Error: %s", qPrintable(unarchiver.error().localizedDescription()));
+        return refuse();
+    }
+    try {
+        return decode(unarchiver);
+    } catch (const PLException& exception) {
+        // Running out of memory for a damaged figure is a refused file, not a crash.
+        PLLog("Project file refused: %s", exception.what());
+        return refuse();
+    } catch (const std::bad_alloc&) {
+        PLLog("Project file refused: out of memory");
+        return refuse();
+    } catch (const std::exception& exception) {
+        // Anything else is a mistake of ours: the file is refused all the same, and the log says what it was.
+        qCWarning(plLog, "Programming error while reading a project file: %s", exception.what());
+        return refuse();
+    }
+}
 
 QString propsKey(const char* name)
 {
@@ -241,51 +290,53 @@ bool PLProject::loadPLPFile(const QByteArray& data, bool isTemplate, PLError* er
         data.constData() + HeaderLength + propertiesLength, data.size() - HeaderLength - propertiesLength);
     if (!properties.isValid())
         return refuse();
-    // The digest first: a damaged or cut file is refused before its length trailer, which damage may have
-    // made any size, asks for memory.
-    if (sha256(compressed) != QByteArrayView(data.constData(), DigestLength))
+    const auto digestMatches = [&] { return sha256(compressed) == QByteArrayView(data.constData(), DigestLength); };
+    // A large archive is inflated while its digest is taken on another thread, where the length trailer asks
+    // for no more memory than an archive of the kind takes. Nothing is decoded before the digest matched.
+    std::future<bool> digest;
+    if (compressed.size() >= ConcurrentDigestMinimum && claimsPlausibleLength(compressed)) {
+        try {
+            digest = std::async(std::launch::async, digestMatches);
+        } catch (const std::system_error&) {
+            // Without a thread the digest is taken first, as below.
+        }
+    }
+    if (!digest.valid()) {
+        // The digest first: a damaged or cut file is refused before its length trailer, which damage may have
+        // made any size, asks for memory.
+        if (!digestMatches())
+            return refuse();
+        return loadNativeArchive(compressed, isTemplate, NativeFileVersion::Version6, error);
+    }
+    const QByteArray archive = zlibDecompressed(compressed);
+    if (!digest.get() || archive.isNull())
         return refuse();
-    return loadNativeArchive(compressed, isTemplate, NativeFileVersion::Version6, error);
+    return decodeInflatedArchive(archive, NativeFileVersion::Version6, error, [&](PLKeyedUnarchiver& unarchiver) {
+        unarchiver.setProject(this);
+        unarchiver.setDocument(m_document);
+        unarchiver.setCalendarProjectServices(this);
+        unarchiver.setIsTemplate(isTemplate);
+        unarchiver.setOffset(0);
+        return decodeArchive(unarchiver, isTemplate, error, NativeFileVersion::Version6);
+    });
 }
 
 bool PLProject::loadNativeArchive(
     const QByteArray& compressed, bool isTemplate, NativeFileVersion format, PLError* error)
 {
-    const auto refuse = [error] {
+    const QByteArray archive = zlibDecompressed(compressed);
+    if (archive.isNull()) {
         setError(error, nativeFileError(CorruptReason));
         return false;
-    };
-    const QByteArray archive = zlibDecompressed(compressed);
-    if (archive.isNull())
-        return refuse();
-
-    PLKeyedUnarchiver unarchiver(archive);
-    if (!unarchiver.isValid()) {
-        if (format == NativeFileVersion::Version3)
-            PLLog("Error: %s", qPrintable(unarchiver.error().localizedDescription()));
-        return refuse();
     }
-    unarchiver.setProject(this);
-    unarchiver.setDocument(m_document);
-    unarchiver.setCalendarProjectServices(this);
-    unarchiver.setIsTemplate(isTemplate);
-    unarchiver.setOffset(0);
-    // Every version refuses a failure inside its contents as a whole: no half-read project is reported
-    // as read.
-    try {
+    return decodeInflatedArchive(archive, format, error, [&](PLKeyedUnarchiver& unarchiver) {
+        unarchiver.setProject(this);
+        unarchiver.setDocument(m_document);
+        unarchiver.setCalendarProjectServices(this);
+        unarchiver.setIsTemplate(isTemplate);
+        unarchiver.setOffset(0);
         return decodeArchive(unarchiver, isTemplate, error, format);
-    } catch (const PLException& exception) {
-        // Running out of memory for a damaged figure is a refused file, not a crash.
-        PLLog("Project file refused: %s", exception.what());
-        return refuse();
-    } catch (const std::bad_alloc&) {
-        PLLog("Project file refused: out of memory");
-        return refuse();
-    } catch (const std::exception& exception) {
-        // Anything else is a mistake of ours: the file is refused all the same, and the log says what it was.
-        qCWarning(plLog, "Programming error while reading a project file: %s", exception.what());
-        return refuse();
-    }
+    });
 }
 
 PLProject::NativeFileVersion PLProject::nativeFileVersionOfData(const QByteArray& data)

@@ -443,7 +443,7 @@ QByteArray PLBinaryPlistWriter::write(Ref root)
 
     QByteArray result(qsizetype(tableOffset + objectCount * offsetSize + 32), Qt::Uninitialized);
     char* const begin = result.data();
-    PLReusableMemory::adviseHugePages(begin, size_t(result.size()));
+    PLReusableMemory::prepareNewPages(begin, size_t(result.size()));
     std::memcpy(begin, header, headerSize);
     char* out = begin + 8;
     char* table = begin + tableOffset;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string_view>
 #include <sys/mman.h>
 #include <vector>
 
@@ -32,20 +34,54 @@ inline size_t& keptBytes()
     static size_t bytes = 0;
     return bytes;
 }
-/// Pieces of at least this size are whole 2 MB pages taken straight from the system and backed by huge
-/// pages where it allows. New memory costs a fault per page at its first touch, which on a virtual machine
-/// takes longer than writing the page: a large table then costs a fault per 2 MB instead of per 4 kB.
+/// Pieces of at least this size are whole 2 MB pages taken straight from the system, backed by huge pages
+/// where that cannot stall the writer. New memory costs a fault per page at its first touch, which on a
+/// virtual machine takes longer than writing the page: a large table then costs a fault per 2 MB instead of
+/// per 4 kB, or its pages are made in one call.
 inline constexpr size_t hugePageBytes = size_t(2) << 20;
 
-/// Asks the system to back the 2 MB pages that lie wholly inside [data, data + bytes) with huge pages, before
-/// the memory is first written. Memory already touched is left as it is; the advice is only a hint.
-inline void adviseHugePages(void* data, size_t bytes)
+/// True when a fault in memory advised for huge pages never compacts memory on the spot: the system's
+/// defragmentation setting is "defer" (compaction left to a background thread) or "never". With "madvise",
+/// "defer+madvise" and "always" the fault of each huge page waits, on a busy machine with fragmented memory,
+/// until the system has compacted a free one, and a save stalls for as long.
+inline bool hugePagesNeverStall()
 {
-    constexpr uintptr_t hugePage = hugePageBytes;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + hugePage - 1) & ~(hugePage - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(hugePage - 1);
-    if (data && end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    static const bool never = [] {
+        std::FILE* file = std::fopen("/sys/kernel/mm/transparent_hugepage/defrag", "r");
+        if (!file)
+            return false;
+        char text[128] = {};
+        const size_t length = std::fread(text, 1, sizeof text - 1, file);
+        std::fclose(file);
+        const std::string_view setting(text, length);
+        return setting.find("[defer]") != std::string_view::npos || setting.find("[never]") != std::string_view::npos;
+    }();
+    return never;
+}
+
+/// Prepares new memory for being written whole: the 2 MB pages that lie wholly inside [data, data + bytes)
+/// are advised for huge pages where that cannot stall (hugePagesNeverStall), else the 4 kB pages inside it
+/// are made in one call where the system can, which waits for no compaction. Memory already touched is left
+/// as it is; either way the call is only a hint.
+inline void prepareNewPages(void* data, size_t bytes)
+{
+    if (!data)
+        return;
+    const bool huge = hugePagesNeverStall();
+#ifndef MADV_POPULATE_WRITE
+    if (!huge)
+        return;
+#endif
+    const uintptr_t page = huge ? hugePageBytes : 4096;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
+    if (end <= begin)
+        return;
+#ifdef MADV_POPULATE_WRITE
+    madvise(reinterpret_cast<void*>(begin), end - begin, huge ? MADV_HUGEPAGE : MADV_POPULATE_WRITE);
+#else
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
 }
 
 inline size_t wholeHugePages(size_t bytes)
@@ -67,7 +103,7 @@ inline void* allocateHugePages(size_t bytes)
         munmap(mapped, aligned - base);
     if (aligned + size < base + size + hugePageBytes)
         munmap(reinterpret_cast<void*>(aligned + size), base + size + hugePageBytes - aligned - size);
-    adviseHugePages(reinterpret_cast<void*>(aligned), size);
+    prepareNewPages(reinterpret_cast<void*>(aligned), size);
     return reinterpret_cast<void*>(aligned);
 }
 

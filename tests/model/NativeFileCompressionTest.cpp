@@ -144,6 +144,48 @@ TEST_F(LargeNativeFile, FilesOfOtherDeflatersOpenAlike)
     EXPECT_EQ(earlierProject->numberOfTasks(), props->value(QStringLiteral("com_plenko_numberOfTasks")).toLongLong());
 }
 
+// A large archive is inflated while its digest is taken: damage is refused all the same, before anything is
+// decoded, and a file whose digest does not match is refused even where its archive is sound.
+TEST_F(LargeNativeFile, DamagedLargeFilesAreRefusedAsCorrupt)
+{
+    const qsizetype start = archiveStart(file);
+    ASSERT_GE(file.size() - start, qsizetype(1) << 20) << "the archive must be large enough to be digested aside";
+    const auto flipped = [this](qsizetype at) {
+        QByteArray damaged = file;
+        damaged[at] = char(damaged[at] ^ 0x5A);
+        return damaged;
+    };
+    QByteArray cut = file.left(file.size() - 1000);
+    struct Case
+    {
+        const char* what;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        { "a byte of the digest", flipped(7) },
+        { "a byte in the middle of the archive", flipped(start + (file.size() - start) / 2) },
+        { "a byte of the Adler-32 checksum", flipped(file.size() - 6) },
+        { "the length trailer one larger",
+            [&] {
+                QByteArray damaged = file;
+                qToLittleEndian<quint32>(quint32(archive.size() + 1), damaged.data() + damaged.size() - 4);
+                return damaged;
+            }() },
+        { "the end cut off", cut },
+        { "the end cut off under a matching digest",
+            withCompressedArchive(file, cut.mid(start, cut.size() - start - 4) + file.right(4)) },
+    };
+    const int64_t tasksOfANewProject = PLProject().numberOfTasks();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PLProject opened;
+        PLError error;
+        EXPECT_FALSE(opened.loadPLPFile(c.file, false, &error));
+        EXPECT_EQ(error.code(), 2);
+        EXPECT_EQ(opened.numberOfTasks(), tasksOfANewProject);
+    }
+}
+
 // Python's zlib and plistlib, written by others than us, read a file whose archive was deflated on several
 // threads (see check_large_native_file.py).
 TEST_F(LargeNativeFile, WritesNativeFileForPython)
