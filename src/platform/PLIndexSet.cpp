@@ -21,6 +21,16 @@ void PLIndexSet::addRange(uint64_t location, uint64_t length)
     length = std::min(length, std::numeric_limits<uint64_t>::max() - location);
     uint64_t start = location;
     uint64_t end = location + length;
+    // Indexes added in ascending order (selections, merges) go on at the end.
+    if (m_ranges.isEmpty() || start > m_ranges.last().end()) {
+        m_ranges.append(Range { start, length });
+        return;
+    }
+    if (start >= m_ranges.last().location) {
+        Range& last = m_ranges.last();
+        last.length = std::max(last.end(), end) - last.location;
+        return;
+    }
     // First range that ends at or after the new start: it may touch or overlap.
     auto first = std::lower_bound(m_ranges.begin(), m_ranges.end(), start,
         [](const Range& range, uint64_t value) { return range.end() < value; });

@@ -7,6 +7,7 @@
 #include "model/PLDocumentInterface.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
+#include "platform/PLUndoManager.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
@@ -29,6 +30,15 @@ public:
         PLProject* project = document ? document->project() : nullptr;
         if (auto* config = project ? dynamic_cast<PLGridViewDisplayConfig*>(project->currentConfig()) : nullptr) {
             config->setCurrentTableName(EntryTable);
+            // The tests measure at 100 %, whatever the user's default zoom; the view shows its
+            // configuration's scale.
+            if (PLUndoManager* undo = document->undoManager()) {
+                undo->disableUndoRegistration();
+                config->setScaleFactor(1.0);
+                undo->enableUndoRegistration();
+            } else {
+                config->setScaleFactor(1.0);
+            }
             setDisplayConfig(config);
         }
     }

@@ -406,32 +406,18 @@ QList<std::shared_ptr<PLColumnDescription>> PLGridView::selectedColumnDescs() co
 
 void PLGridView::updateSelectedEntries()
 {
-    m_selectedEntries.clear();
-    const uint64_t entries = entryCount();
-    for (const PLIndexSet::Range& range : m_selectedRows.ranges()) {
-        if (range.location < entries)
-            m_selectedEntries.addRange(range.location, std::min(range.end(), entries) - range.location);
-    }
-    if (columnCount() == 0)
-        return;
-    for (const PLIndexSet::Range& range : m_selectedCells.ranges()) {
-        const uint64_t first = range.location / columnCount();
-        const uint64_t last = (range.end() - 1) / columnCount();
-        if (first < entries)
-            m_selectedEntries.addRange(first, std::min(last + 1, entries) - first);
-    }
+    m_selection.updateSelectedEntries();
 }
 
 void PLGridView::unselectAll()
 {
-    m_selectedRows.clear();
-    m_selectedCols.clear();
-    m_selectedCells.clear();
-    m_selectedEntries.clear();
+    m_selection.unselectAll();
+    // The outlines go even when nothing was committed.
     selectionPath.clear();
     selectionPathInner.clear();
     selectionPathForHeader.clear();
     selectionPathForIndikator.clear();
+    currentSelectedRect = QRectF();
     update();
 }
 
@@ -489,20 +475,4 @@ uint64_t PLGridView::indexOfColumnWithIdentifier(const QString& identifier) cons
             return i;
     }
     return PLNotFound;
-}
-
-void PLGridView::setDisplayConfig(PLGridViewDisplayConfig* config)
-{
-    m_displayConfig = config;
-    m_currentTableName = config ? config->currentTableName() : QString();
-    if (!config) {
-        setColumns({});
-        return;
-    }
-    m_headerStyle = config->headerStyle();
-    drawsHorizontalLine = config->drawsHorizontalTableGridLines();
-    drawsVerticalLine = config->drawsVerticalTableGridLines();
-    setColumns(config->columnsForTableWithName(m_currentTableName));
-    applySelectionStates();
-    displayConfigDidChange();
 }

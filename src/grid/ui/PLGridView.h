@@ -1,12 +1,14 @@
 #pragma once
 
 #include "grid/PLColumnLayout.h"
+#include "grid/PLGridSelection.h"
 #include "grid/PLRowInfo.h"
 #include "grid/ui/PLClipView.h"
 #include "grid/ui/PLScrollView.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLNotificationCenter.h"
 #include "shell/ui/PLContentClientView.h"
+#include "styles/PLColor.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 
 #include <QHash>
@@ -15,6 +17,7 @@
 #include <QRectF>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +29,7 @@ class PLStyleManager;
 class PLTextGridCell;
 class PLTextView;
 class PLUndoManager;
+class QKeyEvent;
 
 /// The custom-drawn grid under every sheet of the program. Rows are `PLRowInfo` records that the owner (a
 /// sheet) fills before each reload: one per visible entry, then exactly 100 empty rows. A column is a header
@@ -36,7 +40,10 @@ class PLUndoManager;
 /// The grid learns of model changes from the document's notifications and coalesces them into one
 /// reload per turn of the event loop. Geometry is in the grid's flipped document coordinates; scaled
 /// values are multiplied by `scaleFactor`.
-class PLGridView : public PLContentClientView, public PLClipViewClient, public PLScrollViewDocumentView
+class PLGridView : public PLContentClientView,
+                   public PLClipViewClient,
+                   public PLScrollViewDocumentView,
+                   public PLGridSelectionHost
 {
 public:
     /// Rows the owner adds after the entries.
@@ -262,31 +269,127 @@ public:
     const QString& currentTableName() const { return m_currentTableName; }
     /// Called after the configuration was applied.
     virtual void displayConfigDidChange() { }
-    virtual void applySelectionStates() { }
+    /// Restores the selection from the project's remembered one, through the rows that show it.
+    virtual void applySelectionStates();
+    /// Restores the selection saved in the configuration, cut to the grid.
+    void applyOldSelectionStates();
     const PLCellStyle* headerStyle() const { return m_headerStyle.get(); }
+    /// The row's style, or the standard "PLTaskTypeNormal" style.
+    std::shared_ptr<PLStyle> styleForRow(uint64_t row) const;
+    /// The cell style of a cell: the row's for the column, else the standard style's; null past the columns.
+    std::shared_ptr<PLCellStyle> styleForCellAtRow(uint64_t row, uint64_t column) const;
+    /// The opaque background of a cell: the configuration's background, the row's colour and `color` laid
+    /// over each other; `PLNotFound` as the row leaves the row out.
+    PLColorPtr cellBgColorForColor(const PLColor* color, uint64_t row) const;
+    /// Applies the project's theme.
+    void currentThemeDidChange() override;
+    /// The current table, the selection sets and the focused row.
+    QVariantMap viewState() const override;
 
-    // Editing, selection and scrolling (their behaviour comes with the editing and selection model).
+    // Editing, selection and scrolling.
     bool isEditing() const override { return m_textObject != nullptr; }
-    void abortEditing() override { }
-    virtual void initFocusedCell() { }
-    virtual void scrollCellToVisible(uint64_t) { }
-    virtual void scrollRowToVisible(uint64_t) { }
-    virtual void scrollColumnToVisible(uint64_t) { }
+    /// Ends an edit without storing; `endEditing` answers whether one was in progress.
+    void abortEditing() override { endEditing(); }
+    bool endEditing();
+    /// Prepares the focused column's data cell for the focused row, in place.
+    void initFocusedCell() override;
+
+    // In-place editing: one shared field editor laid over the focused cell.
+    /// The grid's field editor, made on first use.
+    PLTextView* fieldEditor();
+    PLTextView* currentEditor() const { return m_textObject; }
+    PLTextGridCell* currentTextCell() const { return m_currentTextCell.get(); }
+    QWidget* editorBgView() const;
+    /// Starts editing a cell, moving the focus there first. An edit in progress is stored first; when its
+    /// text is refused it stays open (beep and message) and the new edit does not start.
+    bool editColumn(int64_t column, int64_t row, QKeyEvent* event, bool select);
+    bool editCurrentCellWithEvent(QKeyEvent* event);
+    /// Edits the row's first editable cell with its text selected.
+    void startEditAtRow(uint64_t row);
+    /// A copy of the focused column's cell loaded with the focused row; null without a focused cell.
+    PLTextGridCell* initCurrentTextCell();
+    /// Stores the editor's text into the focused cell's entry when it is acceptable; answers whether it was.
+    bool validateEditing();
+    /// Escape: ends an edit without storing.
+    void cancelOperation();
+    /// Whether the edit may end: a refused text beeps, shows its message at the cell and answers NO.
+    bool textShouldEndEditing();
+    /// How an edit was ended, as the platform's text-movement codes.
+    enum PLTextMovement : int {
+        PLOtherTextMovement = 0,
+        PLReturnTextMovement = 16,
+        PLTabTextMovement = 17,
+        PLBacktabTextMovement = 18
+    };
+    /// Stores, ends the edit and moves the focus as the movement says.
+    void textDidEndEditing(int movement, bool shift);
+    /// Fits the editor and grows or shrinks the row of a wrapping cell.
+    void textDidChange();
+    bool isEntryAcceptable(
+        const QString& text, QVariant* newObject, QString* errorDescription, uint64_t row, uint64_t column);
+    bool isValidObjectValue(const QVariant& value, QString* errorDescription, uint64_t row, uint64_t column);
+    QVariant valueForCellAtRow(uint64_t row, int64_t column) const;
+    /// Stores a value into a cell's entry, making the entries up to the row first for an empty row.
+    void setValueForCellAtRow(const QVariant& value, uint64_t row, uint64_t column);
+    /// Called when Tab or Backtab cannot move inside the grid (true: forwards); the owner moves the focus.
+    std::function<void(bool)> onLeaveGrid;
+    /// The system alert sound; tests replace it.
+    std::function<void()> beep;
+    /// Scrolls the cell's row and column into view.
+    void scrollCellToVisible(uint64_t cellIndex) override;
+    /// A row above or below the visible area comes to about its middle, never above the top.
+    virtual void scrollRowToVisible(uint64_t row);
+    virtual void scrollColumnToVisible(uint64_t column);
     virtual void updateSelectedEntries();
     /// Clears the whole selection.
     void unselectAll() override;
     virtual void selectionMovedFromRect(const QRectF&, const QRectF&) { }
-    virtual bool shouldEditCellAtRow(uint64_t, uint64_t) const { return true; }
+    /// The gate of editing: editing allowed, a column of the grid, a row with an entry whose field is
+    /// editable.
+    virtual bool shouldEditCellAtRow(uint64_t row, uint64_t column) const;
     virtual void doubleClickedRow(uint64_t) { }
     virtual void didClickInButtonOfCell(PLTextGridCell*, uint64_t, uint64_t) { }
     virtual bool addEntries(uint64_t, uint64_t) { return false; }
     virtual bool removeEntryAtRows(const PLIndexSet&) { return false; }
     virtual QRectF editRectForCellRect(const QRectF& rect) const { return rect; }
-    /// Stores a value in a cell through its row's entry (with undo), making the entries up to an empty
-    /// row first; dropped when they cannot be made.
-    virtual void setValueForCellAtRow(const QVariant& value, uint64_t row, uint64_t column);
-    /// The same for the focused cell; cells that change their value without the editor use it.
+    /// Stores a value in the focused cell through setValueForCellAtRow; cells that change their value
+    /// without the editor use it.
     void setValueForFocusedCell(const QVariant& value);
+
+    // Selection: the rules live in `PLGridSelection`; the grid answers its questions and redraws.
+    PLGridSelection& selection() { return m_selection; }
+    const PLGridSelection& selection() const { return m_selection; }
+    uint64_t selectionRowCount() const override { return rowCount(); }
+    uint64_t selectionColumnCount() const override { return columnCount(); }
+    uint64_t selectionEntryCount() const override { return entryCount(); }
+    bool selectionRowHasEntry(uint64_t row) const override;
+    bool shouldSelectCellAtRow(uint64_t row, uint64_t column) const override;
+    bool shouldSelectRow(uint64_t row) const override;
+    bool shouldSelectCol(uint64_t column) const override;
+    PLGridViewDisplayConfig* selectionDisplayConfig() const override { return m_displayConfig; }
+    const void* selectionNotificationObject() const override { return document(); }
+    void selectionWillCommit() override;
+    void selectionDidRebuild() override;
+    void selectionDidCommit() override;
+    bool selectRow(uint64_t row, bool extend) { return m_selection.selectRow(row, extend); }
+    bool selectCol(uint64_t column, bool extend) { return m_selection.selectCol(column, extend); }
+    bool selectCellAtRow(int64_t row, int64_t column, bool extend)
+    {
+        return m_selection.selectCellAtRow(row, column, extend);
+    }
+    bool moveFocusedCellToRow(int64_t row, int64_t column, bool show)
+    {
+        return m_selection.moveFocusedCellToRow(row, column, show);
+    }
+    void selectAll() { m_selection.selectAll(); }
+    void selectPriorEntry() override { m_selection.selectPriorEntry(); }
+    void selectNextEntry() override { m_selection.selectNextEntry(); }
+    /// Selects the first cell of the row showing the entry and scrolls to it; nothing when no row does.
+    void selectEntry(const PLEntry* entry);
+    void selectionMoved() { m_selection.selectionMoved(); }
+    /// The identifier of the first selected column, or of the first selected cell's column; empty with
+    /// rows selected.
+    QString selectedColumn() const override;
 
     // Copying and dragging (their behaviour comes with the sheets).
     virtual bool shouldWriteToPasteboard(PLEntry*, uint64_t) const { return true; }
@@ -356,7 +459,8 @@ protected:
     virtual void onNumberOfColumnsDidChange(const PLNotification&);
     virtual void onOrderOfColumnsDidChange(const PLNotification&);
     virtual void onColumnDidChange(const PLNotification& notification);
-    virtual void onDisplayConfigDidChange(const PLNotification&) { setNeedsReload(); }
+    /// Re-reads the grid's own configuration after any configuration change of the document.
+    virtual void onDisplayConfigDidChange(const PLNotification&);
     virtual void onEntryDidChange(const PLNotification& notification);
     virtual void onLinksDidChange(const PLNotification&);
     /// Enables each mini-toolbar button as `validateSelector` answers for it.
@@ -365,17 +469,22 @@ protected:
     std::vector<PLRowInfo> m_rowInfos;
     std::vector<std::unique_ptr<PLTextGridCell>> m_headerCells;
     std::vector<std::unique_ptr<PLTextGridCell>> m_columnCells;
-    PLIndexSet m_selectedRows;
-    PLIndexSet m_selectedCols;
-    PLIndexSet m_selectedCells;
-    PLIndexSet m_selectedEntries;
-    PLGridCoord m_currentCell;
-    PLGridCoord m_focusedCell;
-    PLGridCoord m_clickedCell;
-    int64_t m_focusedRow = -1;
-    int64_t m_oldFocusedRow = -1;
+    // The selection and its rules; the names below are the grid's own views of its fields.
+    PLGridSelection m_selection { this };
+    PLIndexSet& m_selectedRows = m_selection.rows;
+    PLIndexSet& m_selectedCols = m_selection.cols;
+    PLIndexSet& m_selectedCells = m_selection.cells;
+    PLIndexSet& m_selectedEntries = m_selection.entries;
+    PLGridCoord& m_currentCell = m_selection.currentCell;
+    PLGridCoord& m_focusedCell = m_selection.focusedCell;
+    PLGridCoord& m_clickedCell = m_selection.clickedCell;
+    int64_t& m_focusedRow = m_selection.focusedRow;
+    int64_t& m_oldFocusedRow = m_selection.oldFocusedRow;
     std::unique_ptr<PLTextGridCell> m_currentTextCell;
     PLTextView* m_textObject = nullptr;
+    // The shared field editor and the frame it sits in while an edit runs (children of the grid).
+    PLTextView* m_editor = nullptr;
+    QWidget* m_editorBg = nullptr;
 
 private:
     void observeDocument();
@@ -389,9 +498,17 @@ private:
     void updateHeaderToolTips();
     void addSelectionRunsInClip(QPainterPath& path, const QRectF& clip) const;
 
+    void addCellOutline();
+    void editorConfigDidChange();
+    void editorThemeDidChange();
+    void layoutEditor();
+    void prepareCell(PLTextGridCell& cell, bool copyOfColumnCell);
+
     PLColumnLayout m_columnLayout;
     std::vector<std::pair<QRectF, uint64_t>> m_headerToolTips;
     std::unique_ptr<PLFixedVerticalCell> m_indikatorCell;
+    // The outline's area before the running selection commit.
+    QRectF m_selectionAreaBeforeCommit;
 
     uint64_t m_defaultRowHeight = 1;
     int64_t m_scaledDefaultRowHeight = 1;

@@ -245,22 +245,6 @@ uint64_t PLGridView::lastVisibleRowIndex() const
     return rowCount() >= 2 ? rowCount() - 1 : PLNotFound;
 }
 
-void PLGridView::setValueForCellAtRow(const QVariant& value, uint64_t row, uint64_t column)
-{
-    if (row >= rowCount() || column >= columnCount())
-        return;
-    if (!m_rowInfos[row].entry) {
-        // The empty rows up to this one become entries first; without them the value has nowhere to go.
-        const uint64_t entries = entryCount();
-        if (row < entries || !addEntries(row - entries + 1, entries))
-            return;
-    }
-    PLEntry* entry = entryAtIndex(row);
-    if (!entry)
-        return;
-    entry->setValue(value, m_headerCells[column]->identifier(), true, true, nullptr);
-}
-
 void PLGridView::setValueForFocusedCell(const QVariant& value)
 {
     if (m_focusedCell.x < 0 || m_focusedCell.y < 0)

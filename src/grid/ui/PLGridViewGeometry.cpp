@@ -3,7 +3,9 @@
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/ui/PLGridView.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 // Columns, geometry and the selection outline of the grid.
 
@@ -201,48 +203,27 @@ QRectF PLGridView::selectedRect() const
         }
         return rect;
     }
-    QRectF united;
+    // The bounds of the cells from their ranges: rows from the first to the last range, columns over every
+    // range (all of them once a range runs over a row's end).
+    const uint64_t cc = columnCount();
+    if (m_selectedCells.isEmpty() || cc == 0)
+        return {};
+    uint64_t firstColumn = cc;
+    uint64_t lastColumn = 0;
     for (const PLIndexSet::Range& range : m_selectedCells.ranges()) {
-        for (uint64_t index = range.location; index < range.end(); ++index)
-            united = united.united(selectionRectForCellAtIndex(index));
+        const uint64_t r0 = range.location / cc;
+        const uint64_t r1 = (range.end() - 1) / cc;
+        if (r0 != r1) {
+            firstColumn = 0;
+            lastColumn = cc - 1;
+            break;
+        }
+        firstColumn = std::min(firstColumn, range.location % cc);
+        lastColumn = std::max(lastColumn, (range.end() - 1) % cc);
     }
-    return united;
-}
-
-void PLGridView::addCellEdges(uint64_t cellIndex, const PLIndexSet& cells)
-{
-    uint64_t row = 0;
-    uint64_t column = 0;
-    if (!getRow(&row, &column, cellIndex))
-        return;
-    const QRectF s = selectionRectForCellAtRow(row, column);
-    const double x = s.x();
-    const double y = s.y();
-    const double w = s.width();
-    const double h = s.height();
-    auto selected = [&](int64_t r, int64_t c) { return cells.contains(cellIndexForRow(r, c)); };
-    auto segment = [](QPainterPath& path, QPointF from, QPointF to) {
-        path.moveTo(from);
-        path.lineTo(to);
-    };
-    const int64_t r = int64_t(row);
-    const int64_t c = int64_t(column);
-    if (!selected(r - 1, c)) {
-        segment(selectionPath, { x, y }, { x + w, y });
-        segment(selectionPathInner, { x + 1, y + 1 }, { x + w - 1, y + 1 });
-    }
-    if (!selected(r, c + 1)) {
-        segment(selectionPath, { x + w, y }, { x + w, y + h });
-        segment(selectionPathInner, { x + w - 1, y + 1 }, { x + w - 1, y + h - 1 });
-    }
-    if (!selected(r + 1, c)) {
-        segment(selectionPath, { x + w, y + h }, { x, y + h });
-        segment(selectionPathInner, { x + w - 1, y + h - 1 }, { x + 1, y + h - 1 });
-    }
-    if (!selected(r, c - 1)) {
-        segment(selectionPath, { x, y + h }, { x, y });
-        segment(selectionPathInner, { x + 1, y + h - 1 }, { x + 1, y + 1 });
-    }
+    const uint64_t firstRow = m_selectedCells.firstIndex() / cc;
+    const uint64_t lastRow = std::min(m_selectedCells.lastIndex() / cc, rowCount() - 1);
+    return selectionRectForCellAtRow(firstRow, firstColumn).united(selectionRectForCellAtRow(lastRow, lastColumn));
 }
 
 void PLGridView::updateSelectionPath()
@@ -253,28 +234,27 @@ void PLGridView::updateSelectionPath()
     selectionPathForIndikator.clear();
     currentSelectedRect = QRectF();
     if (!m_selectedRows.isEmpty()) {
+        // One outline per run of rows, whatever its length.
         for (const PLIndexSet::Range& run : m_selectedRows.ranges()) {
-            for (uint64_t row = run.location; row < run.end() && row < rowCount(); ++row) {
-                const QRectF r = rectForRow(row);
-                const double top = row == 0 ? r.y() + 1 : r.y() - 1;
-                const double bottom = r.y() + r.height();
-                const double left = r.x() - 1;
-                const double right = r.x() + r.width();
-                selectionPathForIndikator.moveTo(0, top);
-                selectionPathForIndikator.lineTo(0, bottom);
-                if (row == run.location) {
-                    selectionPath.moveTo(left, top);
-                    selectionPath.lineTo(right, top);
-                    selectionPathForIndikator.moveTo(0, top);
-                    selectionPathForIndikator.lineTo(m_scaledIndikatorWidth, top);
-                }
-                if (row + 1 == run.end() || row + 1 == rowCount()) {
-                    selectionPath.moveTo(left, bottom);
-                    selectionPath.lineTo(right, bottom);
-                    selectionPathForIndikator.moveTo(0, bottom);
-                    selectionPathForIndikator.lineTo(m_scaledIndikatorWidth, bottom);
-                }
-            }
+            if (run.location >= rowCount())
+                break;
+            const uint64_t lastRow = std::min(run.end(), rowCount()) - 1;
+            const QRectF first = rectForRow(run.location);
+            const QRectF last = rectForRow(lastRow);
+            const double top = run.location == 0 ? first.y() + 1 : first.y() - 1;
+            const double bottom = last.y() + last.height();
+            const double left = first.x() - 1;
+            const double right = first.x() + first.width();
+            selectionPathForIndikator.moveTo(0, top);
+            selectionPathForIndikator.lineTo(0, bottom);
+            selectionPath.moveTo(left, top);
+            selectionPath.lineTo(right, top);
+            selectionPathForIndikator.moveTo(0, top);
+            selectionPathForIndikator.lineTo(m_scaledIndikatorWidth, top);
+            selectionPath.moveTo(left, bottom);
+            selectionPath.lineTo(right, bottom);
+            selectionPathForIndikator.moveTo(0, bottom);
+            selectionPathForIndikator.lineTo(m_scaledIndikatorWidth, bottom);
         }
     } else if (!m_selectedCols.isEmpty()) {
         for (const PLIndexSet::Range& run : m_selectedCols.ranges()) {
@@ -305,12 +285,131 @@ void PLGridView::updateSelectionPath()
         if (!rect.isNull())
             selectionPath.addRect(rect);
     } else {
-        const PLIndexSet cells = m_selectedCells;
-        for (const PLIndexSet::Range& range : cells.ranges()) {
-            for (uint64_t index = range.location; index < range.end(); ++index)
-                addCellEdges(index, cells);
-        }
+        addCellOutline();
     }
     if (!selectionPath.isEmpty())
         currentSelectedRect = selectionPath.boundingRect().adjusted(-1, -1, 1, 1);
+}
+
+namespace {
+
+// Selected columns of one row as closed intervals, for a band of rows that all select the same ones.
+struct PLGridOutlineBand
+{
+    uint64_t firstRow = 0;
+    uint64_t lastRow = 0;
+    std::vector<std::pair<uint64_t, uint64_t>> columns;
+};
+
+// The parts of the intervals `a` that no interval of `b` covers.
+std::vector<std::pair<uint64_t, uint64_t>> PLGridOutlineUncovered(
+    const std::vector<std::pair<uint64_t, uint64_t>>& a, const std::vector<std::pair<uint64_t, uint64_t>>& b)
+{
+    std::vector<std::pair<uint64_t, uint64_t>> result;
+    for (auto [from, to] : a) {
+        uint64_t start = from;
+        for (auto [bFrom, bTo] : b) {
+            if (bTo < start || bFrom > to)
+                continue;
+            if (bFrom > start)
+                result.emplace_back(start, bFrom - 1);
+            start = bTo + 1;
+            if (start > to)
+                break;
+        }
+        if (start <= to)
+            result.emplace_back(start, to);
+    }
+    return result;
+}
+
+} // namespace
+
+void PLGridView::addCellOutline()
+{
+    // The cells' ranges become bands of rows with the same selected columns; each band draws its sides
+    // once, and its top and bottom only where the neighbouring band does not continue it. The cost follows
+    // the ranges, never the number of cells.
+    const uint64_t cc = columnCount();
+    if (cc == 0)
+        return;
+    std::vector<PLGridOutlineBand> bands;
+    // Rows that continue the last band only move its end, so a long run costs no allocation per row.
+    auto pushBand = [&](uint64_t first, uint64_t last, const std::vector<std::pair<uint64_t, uint64_t>>& columns) {
+        if (!bands.empty() && bands.back().lastRow + 1 == first && bands.back().columns == columns) {
+            bands.back().lastRow = last;
+            return;
+        }
+        bands.push_back({ first, last, columns });
+    };
+    uint64_t currentRow = PLNotFound;
+    std::vector<std::pair<uint64_t, uint64_t>> currentColumns;
+    auto flushRow = [&] {
+        if (currentRow != PLNotFound)
+            pushBand(currentRow, currentRow, currentColumns);
+        currentRow = PLNotFound;
+        currentColumns.clear();
+    };
+    auto addToRow = [&](uint64_t row, uint64_t from, uint64_t to) {
+        if (row != currentRow) {
+            flushRow();
+            currentRow = row;
+        }
+        currentColumns.emplace_back(from, to);
+    };
+    const uint64_t rows = rowCount();
+    for (const PLIndexSet::Range& range : m_selectedCells.ranges()) {
+        const uint64_t r0 = range.location / cc;
+        if (r0 >= rows)
+            break;
+        const uint64_t r1 = (range.end() - 1) / cc;
+        if (r0 == r1) {
+            addToRow(r0, range.location % cc, (range.end() - 1) % cc);
+            continue;
+        }
+        addToRow(r0, range.location % cc, cc - 1);
+        flushRow();
+        const uint64_t lastFull = std::min(r1 - 1, rows - 1);
+        if (r1 > r0 + 1)
+            pushBand(r0 + 1, lastFull, { { 0, cc - 1 } });
+        if (r1 < rows)
+            addToRow(r1, 0, (range.end() - 1) % cc);
+    }
+    flushRow();
+
+    auto segment = [](QPainterPath& path, QPointF from, QPointF to) {
+        path.moveTo(from);
+        path.lineTo(to);
+    };
+    const std::vector<std::pair<uint64_t, uint64_t>> none;
+    for (size_t i = 0; i < bands.size(); ++i) {
+        const PLGridOutlineBand& band = bands[i];
+        const QRectF firstRow = selectionRectForCellAtRow(band.firstRow, 0);
+        const QRectF lastRow = selectionRectForCellAtRow(band.lastRow, 0);
+        const double top = firstRow.y();
+        const double bottom = lastRow.y() + lastRow.height();
+        const bool touchesAbove = i > 0 && bands[i - 1].lastRow + 1 == band.firstRow;
+        const bool touchesBelow = i + 1 < bands.size() && bands[i + 1].firstRow == band.lastRow + 1;
+        auto left = [&](uint64_t column) { return selectionRectForCellAtRow(band.firstRow, column).x(); };
+        auto right = [&](uint64_t column) {
+            const QRectF cell = selectionRectForCellAtRow(band.firstRow, column);
+            return cell.x() + cell.width();
+        };
+        for (auto [from, to] : band.columns) {
+            const double x0 = left(from);
+            const double x1 = right(to);
+            segment(selectionPath, { x0, top }, { x0, bottom });
+            segment(selectionPathInner, { x0 + 1, top + 1 }, { x0 + 1, bottom - 1 });
+            segment(selectionPath, { x1, top }, { x1, bottom });
+            segment(selectionPathInner, { x1 - 1, top + 1 }, { x1 - 1, bottom - 1 });
+        }
+        for (auto [from, to] : PLGridOutlineUncovered(band.columns, touchesAbove ? bands[i - 1].columns : none)) {
+            segment(selectionPath, { left(from), top }, { right(to), top });
+            segment(selectionPathInner, { left(from) + 1, top + 1 }, { right(to) - 1, top + 1 });
+        }
+        for (auto [from, to] : PLGridOutlineUncovered(band.columns, touchesBelow ? bands[i + 1].columns : none)) {
+            segment(selectionPath, { left(from), bottom }, { right(to), bottom });
+            segment(selectionPathInner, { left(from) + 1, bottom - 1 }, { right(to) - 1, bottom - 1 });
+        }
+    }
 }
