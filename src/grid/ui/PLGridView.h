@@ -8,6 +8,7 @@
 #include "grid/ui/PLClipView.h"
 #include "grid/ui/PLScrollView.h"
 #include "platform/PLIndexSet.h"
+#include "platform/PLKeys.h"
 #include "platform/PLNotificationCenter.h"
 #include "shell/ui/PLContentClientView.h"
 #include "styles/PLColor.h"
@@ -33,6 +34,7 @@ class PLTextView;
 class PLTextViewCellEditor;
 class PLUndoManager;
 class QKeyEvent;
+class QTimer;
 
 /// The custom-drawn grid under every sheet of the program. Rows are `PLRowInfo` records that the owner (a
 /// sheet) fills before each reload: one per visible entry, then exactly 100 empty rows. A column is a header
@@ -247,7 +249,8 @@ public:
     /// The empty area of the enclosing clip view: rows, bands, grid lines and the selection continued
     /// above, below and beside the grid.
     void drawClipViewBackgroundInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context) override;
-    bool mouseDownInClipView(PLClipView*, QMouseEvent*) override { return false; }
+    /// A click in the empty area beside or below the grid is a click in the grid.
+    bool mouseDownInClipView(PLClipView* clipView, QMouseEvent* event) override;
     void clipViewDidChangeFrameSize(PLClipView*, const QSizeF&) override { checkViewSize(); }
 
     // The header, the row strip and the corner draw through the grid (in their own coordinates: the
@@ -382,6 +385,65 @@ public:
     {
         return PLNotFound;
     }
+    // Keyboard: every key while the grid has the focus and no cell is edited.
+    /// Handles a key; false passes it on (the owner or, at the end, a beep).
+    bool keyDown(QKeyEvent* event);
+    /// The key handling on the key's characters and the program's modifiers.
+    bool handleKeyCharacters(const QString& characters, const PLKeys::Modifiers& modifiers, QKeyEvent* event);
+    /// The row one visible height below or above the row; the last or the first row when none lies there,
+    /// `PLNotFound` without rows.
+    uint64_t rowIndexForPageDown(uint64_t row) const;
+    uint64_t rowIndexForPageUp(uint64_t row) const;
+    /// Whether keys are meant for the grid: it is its window's focus widget.
+    virtual bool isKeyTarget() const;
+    /// Moves the focus right to the focused row's first editable cell, stopping where a move is refused;
+    /// answers whether the focused cell is editable.
+    bool selectFirstEditableCellOfFocusedRow();
+
+    // Mouse: clicks select, extend, toggle and edit; a double click below the rows appends rows.
+    /// A click at a document point with its click count (2: double click).
+    void mouseDown(const QPointF& point, int clickCount, const PLKeys::Modifiers& modifiers);
+    /// How many rows a double click at the document y below the last row appends: at least 1, never more
+    /// than the visible area below the rows holds.
+    uint64_t rowsToAppendForDoubleClickAt(double y) const;
+    /// Stores an edit before a click elsewhere; a refused text beeps and keeps the editor open (false).
+    bool endEditingForClick();
+
+    // Resizing a row by its lower edge: press, moves (in the grid's widget coordinates), release. While
+    // the pointer lies beyond an edge 5 points inside the visible area, a 50 ms timer scrolls by half
+    // that distance.
+    static constexpr int AutoscrollInterval = 50;
+    static constexpr double AutoscrollInset = 5;
+    static constexpr double DragThreshold = 5;
+    enum class RowResizeCursor { None, UpDown, DownOnly, UpOnly };
+    void beginRowResize(uint64_t row);
+    void moveRowResize(const QPointF& gridWidgetPoint);
+    void endRowResize();
+    /// Escape or focus loss: the row goes back to its height, nothing is recorded.
+    void cancelRowResize();
+    bool isResizingRow() const { return m_rowResize.active; }
+    /// Runs one autoscroll step (the timer's; tests call it directly).
+    void autoscrollRowResize();
+    /// Stores the row's new height in its entry with undo, after a resize.
+    virtual void rowHeightChanged(uint64_t newHeight, uint64_t oldHeight, uint64_t row);
+    /// The cursor the resize shows: down-only at the minimum, up-only at the maximum.
+    RowResizeCursor rowResizeCursor = RowResizeCursor::None;
+
+    // The header, the row strip and the corner hand their clicks to the grid (points in the grid's
+    // document coordinates: the header's x and the strip's y are the grid's).
+    /// A click in the header: resize zones, the menu button, else the column is selected.
+    void mouseDownInHeader(const QPointF& point, const PLKeys::Modifiers& modifiers, const QPoint& globalPos);
+    /// A click in the strip: a row's edge starts a resize, else the row is selected; a press on a
+    /// selected row waits for a move past the drag threshold (a row drag) or the release.
+    void mouseDownInIndikator(const QPointF& point, int clickCount, const PLKeys::Modifiers& modifiers);
+    void mouseDraggedInIndikator(const QPointF& point);
+    void mouseUpInIndikator();
+    /// The header's column-resize zones hand the column to this (the column resizing builds on it).
+    virtual void resizeCol(uint64_t /*column*/) { }
+    /// The menu button of a column header was clicked.
+    virtual void popUpColumnMenu(uint64_t /*column*/, const QPoint& /*globalPos*/) { }
+    /// Starts dragging the selected rows; nothing while the grid refuses the drag.
+    virtual void moveRowWithEvent(const QPointF& point);
 
     // Selection: the rules live in `PLGridSelection`; the grid answers its questions and redraws.
     PLGridSelection& selection() { return m_selection; }
@@ -494,6 +556,11 @@ protected:
     /// Enables each mini-toolbar button as `validateSelector` answers for it.
     void validateToolbarButtons();
 
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
     std::vector<PLRowInfo> m_rowInfos;
     std::vector<std::unique_ptr<PLTextGridCell>> m_headerCells;
     std::vector<std::unique_ptr<PLTextGridCell>> m_columnCells;
@@ -528,15 +595,46 @@ private:
     void updateHeaderToolTips();
     void addSelectionRunsInClip(QPainterPath& path, const QRectF& clip) const;
 
-    std::vector<std::pair<QRectF, uint64_t>> m_headerToolTips;
-    std::unique_ptr<PLFixedVerticalCell> m_indikatorCell;
+    bool moveSelectionByKey(int64_t pr, int64_t pc, bool rowMode, bool columnMode, PLGridCoord anchor,
+        PLGridCoord previous, QPointF target, const PLKeys::Modifiers& modifiers);
+    bool insertRowByKey(bool above);
+    void updateAutoscrollEdges();
+    void applyRowResizeAt(double y);
+    void selectRowAndTrackMouse(uint64_t row, int clickCount, const PLKeys::Modifiers& modifiers, const QPointF& point);
+    void makeOnlySelectedRow(uint64_t row);
     void addCellOutline();
     void editorConfigDidChange();
     void editorThemeDidChange();
     void layoutEditor();
     void prepareCell(PLTextGridCell& cell, bool copyOfColumnCell);
 
+    struct RowResize
+    {
+        bool active = false;
+        bool armed = false;
+        uint64_t row = 0;
+        uint64_t oldHeight = 0;
+        double top = 0;
+        double minY = 0;
+        double maxY = 0;
+        double upper = 0;
+        double lower = 0;
+        double lastWidgetY = 0;
+    };
+    RowResize m_rowResize;
+    struct RowPress
+    {
+        bool tracking = false;
+        bool collapseOnRelease = false;
+        int clickCount = 1;
+        uint64_t row = 0;
+        QPointF start;
+    };
+    RowPress m_rowPress;
+    QTimer* m_autoscrollTimer = nullptr;
     PLColumnLayout m_columnLayout;
+    std::vector<std::pair<QRectF, uint64_t>> m_headerToolTips;
+    std::unique_ptr<PLFixedVerticalCell> m_indikatorCell;
     // The outline's area before the running selection commit.
     QRectF m_selectionAreaBeforeCommit;
 

@@ -269,9 +269,7 @@ void PLGridView::startEditAtRow(uint64_t row)
     selectCellAtRow(int64_t(row), 0, false);
     if (m_focusedCell.x < 0 || m_focusedCell.y < 0)
         return;
-    while (uint64_t(m_focusedCell.x) + 1 < columnCount() && !m_columnCells[uint64_t(m_focusedCell.x)]->isEditable())
-        selectCellAtRow(int64_t(row), m_focusedCell.x + 1, false);
-    if (m_columnCells[uint64_t(m_focusedCell.x)]->isEditable())
+    if (selectFirstEditableCellOfFocusedRow())
         editColumn(m_focusedCell.x, m_focusedCell.y, nullptr, true);
 }
 

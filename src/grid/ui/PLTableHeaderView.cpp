@@ -3,6 +3,7 @@
 #include "grid/ui/PLGridView.h"
 
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QToolTip>
 
 PLTableHeaderView::PLTableHeaderView(PLGridView* tableView, QWidget* parent)
@@ -44,4 +45,14 @@ bool PLTableHeaderView::event(QEvent* event)
         QToolTip::showText(help->globalPos(), text, this);
     }
     return true;
+}
+
+void PLTableHeaderView::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_tableView || event->button() != Qt::LeftButton) {
+        PLContentClientView::mousePressEvent(event);
+        return;
+    }
+    m_tableView->mouseDownInHeader(documentPointFromWidget(event->position()),
+        PLKeys::modifiersFromQt(event->modifiers()), event->globalPosition().toPoint());
 }

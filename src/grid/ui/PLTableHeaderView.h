@@ -24,6 +24,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    /// Clicks go to the grid, which decides what they mean.
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     PLGridView* m_tableView;

@@ -2,6 +2,8 @@
 
 #include "grid/ui/PLGridView.h"
 
+#include <QMouseEvent>
+
 PLTableIndikatorView::PLTableIndikatorView(PLGridView* tableView, QWidget* parent)
     : PLContentClientView(tableView ? tableView->document() : nullptr, parent)
     , m_tableView(tableView)
@@ -32,4 +34,40 @@ bool PLTableIndikatorView::mouseDownInClipView(PLClipView* clipView, QMouseEvent
     if (m_tableView)
         m_tableView->mouseDownInClipView(clipView, event);
     return true;
+}
+
+void PLTableIndikatorView::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_tableView || event->button() != Qt::LeftButton) {
+        PLContentClientView::mousePressEvent(event);
+        return;
+    }
+    m_tableView->mouseDownInIndikator(
+        documentPointFromWidget(event->position()), 1, PLKeys::modifiersFromQt(event->modifiers()));
+}
+
+void PLTableIndikatorView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!m_tableView || event->button() != Qt::LeftButton) {
+        PLContentClientView::mouseDoubleClickEvent(event);
+        return;
+    }
+    m_tableView->mouseDownInIndikator(
+        documentPointFromWidget(event->position()), 2, PLKeys::modifiersFromQt(event->modifiers()));
+}
+
+void PLTableIndikatorView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_tableView && event->buttons().testFlag(Qt::LeftButton))
+        m_tableView->mouseDraggedInIndikator(documentPointFromWidget(event->position()));
+    else
+        PLContentClientView::mouseMoveEvent(event);
+}
+
+void PLTableIndikatorView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_tableView && event->button() == Qt::LeftButton)
+        m_tableView->mouseUpInIndikator();
+    else
+        PLContentClientView::mouseReleaseEvent(event);
 }

@@ -21,6 +21,14 @@ public:
     /// A click below the rows of the strip is the grid's.
     bool mouseDownInClipView(PLClipView* clipView, QMouseEvent* event) override;
 
+protected:
+    // A press, the moves while the button is down and the release go to the grid (a row resize or a row
+    // press waiting for the drag threshold).
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
     PLGridView* m_tableView;
 };

@@ -1,0 +1,332 @@
+// Keyboard navigation of the grid: every key that reaches the grid while no cell is edited.
+
+#include "grid/cells/PLTextGridCell.h"
+#include "grid/ui/PLGridView.h"
+#include "platform/PLKeys.h"
+
+#include <QKeyEvent>
+
+#include <algorithm>
+
+uint64_t PLGridView::rowIndexForPageDown(uint64_t row) const
+{
+    if (rowCount() == 0)
+        return PLNotFound;
+    const QRectF rect = rectForRow(std::min(row, rowCount() - 1));
+    const uint64_t target = rowIndexAtY(rect.y() + visibleDocumentRect().height());
+    return target == PLNotFound ? rowCount() - 1 : target;
+}
+
+uint64_t PLGridView::rowIndexForPageUp(uint64_t row) const
+{
+    if (rowCount() == 0)
+        return PLNotFound;
+    const QRectF rect = rectForRow(std::min(row, rowCount() - 1));
+    const uint64_t target = rowIndexAtY(rect.y() - visibleDocumentRect().height());
+    return target == PLNotFound ? 0 : target;
+}
+
+bool PLGridView::isKeyTarget() const
+{
+    const QWidget* top = window();
+    return top && top->focusWidget() == this;
+}
+
+bool PLGridView::selectFirstEditableCellOfFocusedRow()
+{
+    // Walk right to the first editable cell; a refused step leaves the focus where it is, and the walk
+    // ends there instead of asking again forever.
+    while (m_focusedCell.x >= 0 && uint64_t(m_focusedCell.x) + 1 < columnCount()
+        && !m_columnCells[uint64_t(m_focusedCell.x)]->isEditable()) {
+        const PLGridCoord before = m_focusedCell;
+        selectCellAtRow(m_focusedCell.y, m_focusedCell.x + 1, false);
+        if (m_focusedCell == before)
+            break;
+    }
+    return m_focusedCell.x >= 0 && uint64_t(m_focusedCell.x) < columnCount()
+        && m_columnCells[uint64_t(m_focusedCell.x)]->isEditable();
+}
+
+void PLGridView::keyPressEvent(QKeyEvent* event)
+{
+    if (!keyDown(event))
+        event->ignore();
+}
+
+bool PLGridView::keyDown(QKeyEvent* event)
+{
+    // A key meant for another view is dropped, not passed on.
+    if (!isKeyTarget())
+        return true;
+    // Escape ends a row resize where it began, and a press in the row strip.
+    if (event->key() == Qt::Key_Escape && (isResizingRow() || m_rowPress.tracking)) {
+        cancelRowResize();
+        m_rowPress.tracking = false;
+        return true;
+    }
+    const QString characters = PLKeys::charactersForKey(event->key(), event->text());
+    const PLKeys::Modifiers modifiers = PLKeys::modifiersFromQt(event->modifiers());
+    return handleKeyCharacters(characters, modifiers, event);
+}
+
+bool PLGridView::handleKeyCharacters(const QString& characters, const PLKeys::Modifiers& modifiers, QKeyEvent* event)
+{
+    const QRectF visible = visibleDocumentRect();
+    QPointF target = visible.topLeft();
+    const PLGridCoord position = m_selection.keyboardPosition();
+    int64_t pr = position.y;
+    int64_t pc = position.x;
+    PLGridCoord anchor;
+    PLGridCoord previous;
+    if (modifiers.shift) {
+        anchor = m_clickedCell;
+        if (allowsMultipleSelection)
+            previous = PLGridCoord { pc, pr };
+    }
+    // Command keys belong to the menus.
+    if (modifiers.command)
+        return false;
+
+    const PLIndexSet& rowSet = modifiers.option ? m_selectedRows : m_selectedCells;
+    const PLIndexSet& colSet = modifiers.option ? m_selectedCols : m_selectedCells;
+    bool move = false;
+    bool rowMode = false;
+    bool columnMode = false;
+    bool isReturn = false;
+    bool isDelete = false;
+    for (const QChar ch : characters) {
+        switch (ch.unicode()) {
+        case PLKeys::UpArrow:
+        case PLKeys::DownArrow: {
+            const bool up = ch.unicode() == PLKeys::UpArrow;
+            if (!rowSet.isEmpty())
+                pr += up ? -1 : 1;
+            target.ry() += up ? -double(defaultRowHeight()) : double(defaultRowHeight());
+            move = true;
+            rowMode = modifiers.option;
+            break;
+        }
+        case PLKeys::LeftArrow:
+        case PLKeys::RightArrow: {
+            const bool left = ch.unicode() == PLKeys::LeftArrow;
+            if (!colSet.isEmpty())
+                pc += left ? -1 : 1;
+            target.rx() += left ? -double(defaultColWidth) : double(defaultColWidth);
+            move = true;
+            columnMode = modifiers.option;
+            break;
+        }
+        case PLKeys::Home:
+            if (!rowSet.isEmpty())
+                pr = 0;
+            target = QPointF(0, 0);
+            move = true;
+            rowMode = modifiers.option;
+            break;
+        case PLKeys::End:
+            if (!rowSet.isEmpty())
+                pr = int64_t(rowCount()) - 1;
+            target = QPointF(documentSize().width() - visible.width(), documentSize().height() - visible.height());
+            move = true;
+            rowMode = modifiers.option;
+            break;
+        case PLKeys::PageUp:
+        case PLKeys::PageDown: {
+            const bool up = ch.unicode() == PLKeys::PageUp;
+            if (!rowSet.isEmpty()) {
+                const uint64_t row = up ? rowIndexForPageUp(uint64_t(std::max<int64_t>(pr, 0)))
+                                        : rowIndexForPageDown(uint64_t(std::max<int64_t>(pr, 0)));
+                if (row != PLNotFound)
+                    pr = int64_t(row);
+            }
+            target.ry() += up ? -visible.height() : visible.height();
+            move = true;
+            rowMode = modifiers.option;
+            break;
+        }
+        case PLKeys::Return:
+        case PLKeys::LineFeed:
+        case PLKeys::Enter:
+            isReturn = true;
+            move = false;
+            break;
+        case PLKeys::Backspace:
+        case PLKeys::Delete:
+        case PLKeys::ForwardDelete:
+        case PLKeys::DeleteCharacter:
+            isDelete = true;
+            move = false;
+            break;
+        case PLKeys::Tab:
+            if (!isEditing()) {
+                m_selection._selectNextCellAfterCell(m_focusedCell);
+                return true;
+            }
+            break;
+        case PLKeys::BackTab:
+            if (!isEditing()) {
+                m_selection._selectPreviousCellAfterCell(m_focusedCell);
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    if (move)
+        return moveSelectionByKey(pr, pc, rowMode, columnMode, anchor, previous, target, modifiers);
+    if (modifiers.control && isReturn)
+        return insertRowByKey(modifiers.shift);
+    if (isDelete && !m_selectedRows.isEmpty()) {
+        PLIndexSet entries;
+        for (const PLIndexSet::Range& range : m_selectedRows.ranges()) {
+            for (uint64_t row = range.location; row < range.end(); ++row) {
+                if (const PLRowInfo* info = rowInfoForRow(row); info && info->entry)
+                    entries.add(row);
+            }
+        }
+        if (entries.isEmpty()) {
+            if (beep)
+                beep();
+            return true;
+        }
+        if (removeEntryAtRows(entries))
+            selectCellAtRow(int64_t(std::max<uint64_t>(entries.firstIndex(), 1) - 1), 0, false);
+        return true;
+    }
+    if (m_selectedRows.isEmpty() && m_selectedCols.isEmpty() && rowCount() > 0 && columnCount() > 0) {
+        if (isReturn && !modifiers.option) {
+            if (modifiers.shift) {
+                moveFocusedCellToRow(m_focusedCell.y - 1, pc, true);
+                return true;
+            }
+            const int64_t next = m_focusedCell.y + 1;
+            if (next >= int64_t(rowCount()) - 1 && !addEntries(1, rowCount()))
+                return false;
+            moveFocusedCellToRow(next, pc, true);
+            return true;
+        }
+        const PLTextGridCell* focusedColumnCell
+            = m_focusedCell.x >= 0 ? dataCellAtIndex(uint64_t(m_focusedCell.x)) : nullptr;
+        if (focusedColumnCell && focusedColumnCell->isEditable()) {
+            if (m_selectedCells.count() != 1)
+                return true;
+            const PLRowInfo* info = rowInfoForRow(uint64_t(std::max<int64_t>(m_focusedCell.y, 0)));
+            if ((!info || !info->entry) && !isDelete) {
+                const uint64_t entries = entryCount();
+                if (m_focusedCell.y < 0 || uint64_t(m_focusedCell.y) < entries
+                    || !addEntries(uint64_t(m_focusedCell.y) - entries + 1, entries))
+                    return true;
+            }
+            if (shouldEditCellAtRow(uint64_t(m_focusedCell.y), uint64_t(m_focusedCell.x))) {
+                if (isReturn && modifiers.option)
+                    editColumn(m_focusedCell.x, m_focusedCell.y, nullptr, false);
+                else
+                    editColumn(m_focusedCell.x, m_focusedCell.y, event, true);
+            }
+            return true;
+        }
+        initFocusedCell();
+        if (focusedColumnCell && m_focusedCell.y >= 0) {
+            auto* cell = m_columnCells[uint64_t(m_focusedCell.x)].get();
+            if (cell->keyDown(characters, rectForCellAtRow(uint64_t(m_focusedCell.y), uint64_t(m_focusedCell.x))))
+                return true;
+        }
+        return false;
+    }
+    if (isReturn && !m_selectedRows.isEmpty()) {
+        int64_t row
+            = modifiers.shift ? int64_t(m_selectedRows.firstIndex()) - 1 : int64_t(m_selectedRows.lastIndex()) + 1;
+        if (!modifiers.shift && row >= int64_t(rowCount()) && !addEntries(1, rowCount()))
+            return false;
+        if (row < 0)
+            return false;
+        selectRow(uint64_t(row), false);
+        scrollCellToVisible(cellIndexForRow(row, std::max<int64_t>(pc, 0)));
+        return true;
+    }
+    return false;
+}
+
+bool PLGridView::moveSelectionByKey(int64_t pr, int64_t pc, bool rowMode, bool columnMode, PLGridCoord anchor,
+    PLGridCoord previous, QPointF target, const PLKeys::Modifiers& modifiers)
+{
+    // Control scrolls only.
+    if (modifiers.control) {
+        const QRectF visible = visibleDocumentRect();
+        // Scrolling stops at the document's edges (at least the rows' and columns' extent).
+        const double maxX = std::max(0.0, std::max(documentSize().width(), boundsWidth()) - visible.width());
+        const double maxY = std::max(0.0, std::max(documentSize().height(), double(rowsHeight())) - visible.height());
+        setDocumentOrigin(QPointF(std::clamp(target.x(), 0.0, maxX), std::clamp(target.y(), 0.0, maxY)));
+        return true;
+    }
+    if (rowCount() == 0 || columnCount() == 0)
+        return true;
+    pr = std::clamp<int64_t>(pr, 0, int64_t(rowCount()) - 1);
+    pc = std::clamp<int64_t>(pc, 0, int64_t(columnCount()) - 1);
+    const PLGridCoord here { pc, pr };
+    if (anchor.y == -1) {
+        anchor = here;
+        m_clickedCell = here;
+    }
+    if (m_clickedCell.y == -1)
+        m_clickedCell = here;
+
+    if (!modifiers.shift || !allowsMultipleSelection) {
+        if (rowMode)
+            selectRow(uint64_t(pr), false);
+        else if (columnMode)
+            selectCol(uint64_t(pc), false);
+        else {
+            moveFocusedCellToRow(pr, pc, true);
+            return true;
+        }
+    } else if (rowMode) {
+        if (m_selectedRows.isEmpty()) {
+            selectRow(uint64_t(pr), false);
+            m_currentCell = here;
+        } else {
+            m_selectedCells.clear();
+            m_selectedCols.clear();
+            m_selection.selectContiguousRows(here, anchor, previous);
+        }
+    } else if (columnMode) {
+        if (m_selectedCols.isEmpty()) {
+            selectCol(uint64_t(pc), false);
+            m_currentCell = here;
+        } else {
+            m_selectedCells.clear();
+            m_selectedRows.clear();
+            m_selection.selectContiguousCols(here, anchor, previous);
+        }
+    } else if (m_selectedCells.isEmpty()) {
+        selectCellAtRow(pr, pc, false);
+        m_currentCell = here;
+    } else {
+        m_selectedRows.clear();
+        m_selectedCols.clear();
+        m_selection.selectContiguousCells(here, anchor, previous);
+    }
+    scrollCellToVisible(cellIndexForRow(pr, pc));
+    return true;
+}
+
+bool PLGridView::insertRowByKey(bool above)
+{
+    int64_t row = m_focusedCell.y;
+    if (row < 0 && !m_selectedRows.isEmpty()) {
+        row = int64_t(above ? m_selectedRows.firstIndex() : m_selectedRows.lastIndex());
+        m_focusedCell.y = row;
+    }
+    // Nothing focused and nothing selected: there is no row to insert at.
+    if (row < 0)
+        return true;
+    const int64_t newRow = above ? row : row + 1;
+    if (!addEntries(1, uint64_t(newRow)))
+        return true;
+    selectCellAtRow(newRow, 0, false);
+    if (selectFirstEditableCellOfFocusedRow())
+        editColumn(m_focusedCell.x, m_focusedCell.y, nullptr, true);
+    return true;
+}
