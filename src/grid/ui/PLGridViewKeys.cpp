@@ -187,8 +187,7 @@ bool PLGridView::handleKeyCharacters(const QString& characters, const PLKeys::Mo
             }
         }
         if (entries.isEmpty()) {
-            if (beep)
-                beep();
+            beep();
             return true;
         }
         if (removeEntryAtRows(entries))

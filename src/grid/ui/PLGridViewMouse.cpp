@@ -49,8 +49,7 @@ bool PLGridView::endEditingForClick()
         QString error;
         if (!isEntryAcceptable(
                 m_textObject->toPlainText(), &value, &error, uint64_t(m_focusedCell.y), uint64_t(m_focusedCell.x))) {
-            if (beep)
-                beep();
+            beep();
             return false;
         }
         validateEditing();

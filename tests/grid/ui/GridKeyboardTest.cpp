@@ -58,7 +58,7 @@ protected:
         sheet = std::make_unique<KeyboardSheet>(&document);
         sheet->resize(900, 300);
         sheet->reloadData();
-        sheet->beep = [this] { ++beeps; };
+        sheet->beepSound = [this] { ++beeps; };
         sheet->show();
         sheet->setFocus();
         name = int64_t(sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskNameForDisclosure")));

@@ -42,7 +42,7 @@ protected:
         sheet = std::make_unique<MouseSheet>(&document);
         sheet->resize(900, 300);
         sheet->reloadData();
-        sheet->beep = [this] { ++beeps; };
+        sheet->beepSound = [this] { ++beeps; };
         sheet->show();
         name = int64_t(sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskNameForDisclosure")));
         ASSERT_GE(name, 0);
