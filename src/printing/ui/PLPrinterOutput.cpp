@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 bool printOnPrinter(const PLPrintView& shown, QPrinter& printer, QString* errorMessage)
 {
@@ -22,7 +23,9 @@ bool printOnPrinter(const PLPrintView& shown, QPrinter& printer, QString* errorM
             *errorMessage = view->hadError() ? view->errorMsg() : QStringLiteral("There is no page to print.");
         return false;
     }
-    if (printer.outputFormat() == QPrinter::NativeFormat && !settings.printerName().isEmpty())
+    // The settings' printer when it is installed; otherwise the one the print dialog chose.
+    if (printer.outputFormat() == QPrinter::NativeFormat && !settings.printerName().isEmpty()
+        && !QPrinterInfo::printerInfo(settings.printerName()).isNull())
         printer.setPrinterName(settings.printerName());
     // The view draws the margins itself.
     printer.setFullPage(true);

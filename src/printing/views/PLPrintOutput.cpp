@@ -8,6 +8,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 QPageLayout printPageLayout(const PLPrintInfo& settings)
 {
@@ -51,7 +52,9 @@ bool writePrintPdf(const PLPrintView& shown, const QString& path, QString* error
             *errorMessage = view->hadError() ? view->errorMsg() : QStringLiteral("There is no page to print.");
         return false;
     }
-    QFile file(path);
+    // Written beside the destination and renamed over it only when every page is out: a failed export
+    // leaves no half-written file and keeps any file it would have replaced.
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (errorMessage)
             *errorMessage = file.errorString();
@@ -67,15 +70,20 @@ bool writePrintPdf(const PLPrintView& shown, const QString& path, QString* error
         if (!painter.begin(&writer)) {
             if (errorMessage)
                 *errorMessage = QStringLiteral("The PDF file could not be written.");
+            file.cancelWriting();
             return false;
         }
         printed = printPages(*view, writer, painter, 1, view->pageCount(), errorMessage);
         painter.end();
     }
-    if (!file.flush()) {
+    if (!printed) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
         if (errorMessage)
             *errorMessage = file.errorString();
         return false;
     }
-    return printed;
+    return true;
 }
