@@ -1,4 +1,5 @@
 #include "TablePrintFixture.h"
+#include "model/PLTaskSection.h"
 #include "printing/views/PLPrintGanttView.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "views/gantt/PLTimelineGeometry.h"
@@ -40,6 +41,27 @@ protected:
     std::shared_ptr<PLGanttViewDisplayConfig> ganttConfig;
     PLTimelineGeometry timeline;
 };
+
+QImage ganttPaintPage(PLPrintView& view, uint64_t page)
+{
+    view.setCurPage(page);
+    QImage image(
+        int(std::ceil(view.pageRect().width())), int(std::ceil(view.pageRect().height())), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view.drawPage(painter);
+    return image;
+}
+
+/// Whether a horizontal run of pixels holds anything but the white paper.
+bool ganttRunIsDrawn(const QImage& image, double x0, double x1, double y)
+{
+    for (int x = int(std::ceil(x0)); x <= int(std::floor(x1)); ++x) {
+        if (image.pixelColor(x, int(y)) != QColor(Qt::white))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -181,4 +203,71 @@ TEST_F(PrintGanttViewTest, BarsRegisterOnTheirPagesAndLinksJoinShownBars)
     EXPECT_EQ(link.printRect, first->layout.trackingRect.united(wide->layout.trackingRect).adjusted(-20, 0, 20, 0));
     EXPECT_EQ(view->linksForVerticalPage(0).size(), 1u);
     EXPECT_TRUE(view->linksForVerticalPage(5).empty());
+}
+
+TEST_F(PrintGanttViewTest, PagesDrawBarsWhereTheirDatesAreWithTheTodayLine)
+{
+    quietly([&] { settings->repeatingTaskColumns() = QStringList { QStringLiteral("PLTaskNameForDisclosure") }; });
+    ganttConfig->setDrawsWorkfreeIndicator(false);
+    const auto tasks = project()->visibleTasks();
+    // The pages do not depend on the tasks: a first layout tells where the second timeline page is.
+    size_t second = 0;
+    PLHorizontalPageDataItem page;
+    {
+        auto probe = ganttView();
+        second = probe->firstTimelinePage() + 1;
+        ASSERT_LT(second, probe->horizontalPageData().size());
+        page = probe->horizontalPageData()[second];
+    }
+    const PLDateTime start = page.timelineRangeStart + 2 * 1440;
+    for (const auto& task : tasks) {
+        task->setTaskMode(PLTaskMode::Automatic);
+        task->setStart(start);
+        task->setFinish(start);
+    }
+    // Task 1 lies on the second timeline page; task 2 runs into it from the page before.
+    tasks[0]->setStart(start);
+    tasks[0]->setFinish(start + 3 * 1440);
+    tasks[1]->setStart(page.timelineRangeStart - 3 * 1440);
+    tasks[1]->setFinish(page.timelineRangeStart + 1440 + 1020);
+    // One section over each task, as scheduled tasks have.
+    for (const auto& task : tasks) {
+        auto section = std::make_shared<PLTaskSection>();
+        section->setStart(task->start());
+        section->setFinish(task->finish());
+        task->taskSections() = { section };
+    }
+    auto view = ganttView();
+    const PLDateTime today = start + 5 * 1440 + 720;
+    view->setToday(today);
+    const QImage image = ganttPaintPage(*view, second);
+    const QRectF r = view->contentRect();
+    const PLHorizontalPageDataItem& laid = view->horizontalPageData()[second];
+    const double left = r.x() + laid.tableWidth;
+    const PLGanttPrintRow* bar = view->printRowForTask(tasks[0].get());
+    const PLGanttPrintRow* continued = view->printRowForTask(tasks[1].get());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(continued, nullptr);
+    // Vertical page 0 lies where the canvas is.
+    const auto rowMiddle = [](const PLGanttPrintRow& row) { return row.layout.barRect.center().y(); };
+
+    // The bar from its start's x to its finish's x, nothing before it in its row.
+    const double xs = left + view->offsetXForStart(tasks[0]->start(), laid);
+    const double xf = left + view->offsetXForFinish(tasks[0]->finish(), laid);
+    const double y0 = rowMiddle(*bar);
+    EXPECT_TRUE(ganttRunIsDrawn(image, xs + 2, xf - 3, y0));
+    EXPECT_FALSE(ganttRunIsDrawn(image, left + 2, xs - 8, y0));
+
+    // The continued bar starts right after the repeating columns and ends at its finish.
+    const double y1 = rowMiddle(*continued);
+    EXPECT_LT(continued->firstPage, second);
+    EXPECT_TRUE(ganttRunIsDrawn(image, left + 1, left + 6, y1));
+    const double end = left + view->offsetXForFinish(tasks[1]->finish(), laid);
+    EXPECT_FALSE(ganttRunIsDrawn(image, end + 8, xs - 8, y1));
+
+    // The today line crosses the rows below the bars, in the configuration's colour.
+    const double xt = left + view->todayRect(today, laid).x();
+    const double below = r.y() + view->tableHeaderHeight() + 100;
+    EXPECT_NE(image.pixelColor(int(xt), int(below)), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(int(xt) + 3, int(below)), QColor(Qt::white));
 }
