@@ -170,6 +170,8 @@ public:
 protected:
     std::vector<PLHorizontalPageDataItem>& mutableHorizontalPageData() { return m_horizontalPageData; }
     std::vector<PLVerticalPageDataItem>& mutableVerticalPageData() { return m_verticalPageData; }
+    /// The columns of each horizontal page, for a subclass that adds pages after the table's.
+    std::vector<std::vector<PLPrintTablePageColumn>>& mutablePageColumns() { return m_pageColumns; }
     void addLine(const QPointF& from, const QPointF& to);
 
 private:

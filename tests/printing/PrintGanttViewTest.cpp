@@ -1,0 +1,273 @@
+#include "TablePrintFixture.h"
+#include "model/PLTaskSection.h"
+#include "printing/views/PLPrintGanttView.h"
+#include "viewconfig/PLGanttViewDisplayConfig.h"
+#include "views/gantt/PLTimelineGeometry.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+/// The task sheet of the table fixture with a Gantt configuration and a timescale of 60 day columns from
+/// the project start, printed on A4 landscape.
+class PrintGanttViewTest : public TablePrintFixture
+{
+protected:
+    void SetUp() override
+    {
+        makeSheet(8);
+        ganttConfig
+            = PLContentViewDisplayConfig::create<PLGanttViewDisplayConfig>(QStringLiteral("PLTaskGantt"), project());
+        const PLDateTime begin = project()->startDate();
+        PLTimelineSetup setup;
+        setup.units = { PLTimelineUnitType::Month, PLTimelineUnitType::Week, PLTimelineUnitType::Day };
+        setup.rangeBegin = begin;
+        setup.rangeEnd = begin + 60 * 1440;
+        setup.automaticColumnWidth = 16;
+        timeline.setSetup(setup);
+    }
+    std::unique_ptr<PLPrintGanttView> ganttView()
+    {
+        auto view = std::make_unique<PLPrintGanttView>(&document, geometry(), ganttConfig.get(), timeline);
+        view->setConfig(settings);
+        return view;
+    }
+
+    std::shared_ptr<PLGanttViewDisplayConfig> ganttConfig;
+    PLTimelineGeometry timeline;
+};
+
+QImage ganttPaintPage(PLPrintView& view, uint64_t page)
+{
+    view.setCurPage(page);
+    QImage image(
+        int(std::ceil(view.pageRect().width())), int(std::ceil(view.pageRect().height())), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    view.drawPage(painter);
+    return image;
+}
+
+/// Whether a horizontal run of pixels holds anything but the white paper.
+bool ganttRunIsDrawn(const QImage& image, double x0, double x1, double y)
+{
+    for (int x = int(std::ceil(x0)); x <= int(std::floor(x1)); ++x) {
+        if (image.pixelColor(x, int(y)) != QColor(Qt::white))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(PrintGanttViewTest, TimelinePagesFollowTheTableAndRepeatColumns)
+{
+    quietly([&] { settings->repeatingTaskColumns() = QStringList { QStringLiteral("PLTaskNameForDisclosure") }; });
+    auto view = ganttView();
+    ASSERT_FALSE(view->hadError()) << view->errorMsg().toStdString();
+    const auto& pages = view->horizontalPageData();
+    const uint64_t tablePages = view->horizontalTablePages();
+    ASSERT_GT(pages.size(), tablePages);
+    EXPECT_EQ(view->pageCountHorizontal(), pages.size());
+    EXPECT_EQ(view->pageColumns().size(), pages.size());
+    ASSERT_LT(view->firstTimelinePage(), pages.size());
+    // Every timeline column is on exactly one page, in order.
+    uint64_t next = 0;
+    for (size_t i = view->firstTimelinePage(); i < pages.size(); ++i) {
+        if (pages[i].timelineWidth <= 0)
+            continue;
+        EXPECT_EQ(pages[i].firstTimelineIndex, next);
+        next = pages[i].lastTimelineIndex + 1;
+        EXPECT_LE(pages[i].tableWidth + pages[i].timelineWidth, view->contentRect().width() + 1e-9);
+    }
+    EXPECT_EQ(next, 60u);
+    // The pages after the table start with the repeating column.
+    for (size_t i = tablePages; i < pages.size(); ++i) {
+        ASSERT_FALSE(view->pageColumns()[i].empty());
+        EXPECT_TRUE(view->pageColumns()[i].front().repeating);
+        EXPECT_EQ(view->pageColumns()[i].front().column->identifier, QStringLiteral("PLTaskNameForDisclosure"));
+        EXPECT_GT(pages[i].tableWidth, 0);
+    }
+    // The narrowest column shows the widest day label and 4 points beside it.
+    EXPECT_GE(view->minimumColumnWidth(), 5);
+    EXPECT_GT(view->calculateMinimumColumnSize().headerRowHeight, 3);
+    EXPECT_DOUBLE_EQ(view->minimumTableHeaderHeight(), 3 * view->calculateMinimumColumnSize().headerRowHeight);
+
+    // A date on a later page maps to that page and to an x inside its timeline.
+    const PLDateTime date = project()->startDate() + 50 * 1440 + 600;
+    const size_t index = view->pageIndexForStart(date);
+    ASSERT_LT(index, pages.size());
+    EXPECT_LE(pages[index].timelineRangeStart, date);
+    EXPECT_GT(pages[index].timelineRangeFinish, date);
+    const double x = view->offsetXForStart(date, pages[index]);
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, pages[index].timelineWidth);
+}
+
+TEST_F(PrintGanttViewTest, FitWidthPutsTheWholeTimelineOnTheLastTablePage)
+{
+    quietly([&] {
+        settings->setContentScaleType(PLPrintContentScaleType::FitWidth);
+        settings->setFitTimeline(true);
+    });
+    auto view = ganttView();
+    ASSERT_FALSE(view->hadError()) << view->errorMsg().toStdString();
+    const auto& pages = view->horizontalPageData();
+    ASSERT_EQ(pages.size(), view->horizontalTablePages());
+    const PLHorizontalPageDataItem& last = pages.back();
+    EXPECT_EQ(last.firstTimelineIndex, 0u);
+    EXPECT_EQ(last.lastTimelineIndex, 59u);
+    EXPECT_NEAR(last.tableWidth + last.timelineWidth, view->contentRect().width(), 1e-6);
+    EXPECT_DOUBLE_EQ(last.timelineColumnWidth, last.timelineWidth / 60);
+    EXPECT_EQ(view->firstTimelinePage(), pages.size() - 1);
+}
+
+TEST_F(PrintGanttViewTest, TheGanttPrintoutAnswersItsFixedHooks)
+{
+    auto view = ganttView();
+    EXPECT_FALSE(view->canFitLastColumn());
+    EXPECT_TRUE(view->hasTimeline());
+    EXPECT_TRUE(view->hasLegend());
+    EXPECT_EQ(view->minimumRowHeight(), 9);
+    EXPECT_EQ(view->timelineRows(), 3u);
+    // Without summary graphs the graph area takes no room.
+    EXPECT_EQ(view->unscaledSummaryAreaHeight(), 0);
+    EXPECT_EQ(view->summaryAreaHeight(), 0);
+    const QRectF today = view->todayRect(project()->startDate() + 2 * 1440, view->horizontalPageData().back());
+    EXPECT_EQ(today.width(), 1);
+    auto printing = view->printViewForPrinting();
+    ASSERT_NE(dynamic_cast<PLPrintGanttView*>(printing.get()), nullptr);
+    EXPECT_TRUE(printing->printOperationActive());
+    EXPECT_EQ(printing->pageCountHorizontal(), view->pageCountHorizontal());
+}
+
+TEST_F(PrintGanttViewTest, BarsRegisterOnTheirPagesAndLinksJoinShownBars)
+{
+    const auto tasks = project()->visibleTasks();
+    ASSERT_GE(tasks.size(), 3u);
+    const PLDateTime begin = project()->startDate();
+    // Linked first: a new link schedules the project again.
+    project()->createLinkWithPredecessor(tasks[0].get(), tasks[1].get());
+    project()->createLinkWithPredecessor(tasks[0].get(), tasks[2].get());
+    const auto schedule = [](const std::shared_ptr<PLTask>& task, PLDateTime start, PLDateTime finish) {
+        // Scheduled tasks show the dates set here (manual ones show their own manual dates).
+        task->setTaskMode(PLTaskMode::Automatic);
+        task->setStart(start);
+        task->setFinish(finish);
+    };
+    schedule(tasks[0], begin + 1440, begin + 3 * 1440);
+    schedule(tasks[1], begin + 1440, begin + 55 * 1440);
+    schedule(tasks[2], begin + 2 * 1440, begin + 4 * 1440);
+    tasks[2]->setHideBar(true);
+
+    auto view = ganttView();
+    ASSERT_FALSE(view->hadError()) << view->errorMsg().toStdString();
+    const size_t across = view->horizontalPageData().size();
+    ASSERT_GT(across, view->firstTimelinePage() + 1);
+
+    // The long bar is on every page from its start page to its finish page.
+    const PLGanttPrintRow* wide = view->printRowForTask(tasks[1].get());
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->firstPage, view->pageIndexForStart(tasks[1]->start()));
+    EXPECT_EQ(wide->lastPage, view->pageIndexForFinish(tasks[1]->finish()));
+    EXPECT_GT(wide->lastPage, wide->firstPage);
+    const auto onPage = [&](size_t page, PLTask* task) {
+        for (const auto& entry : view->pages()[page].entries) {
+            if (entry.get() == task)
+                return true;
+        }
+        return false;
+    };
+    for (size_t h = 0; h < across; ++h)
+        EXPECT_EQ(onPage(h, tasks[1].get()), h >= wide->firstPage && h <= wide->lastPage) << h;
+    // It runs from its start page's edge onwards: wider than one page's timeline.
+    EXPECT_GT(wide->layout.barRect.width(), view->horizontalPageData()[wide->firstPage].timelineWidth);
+    EXPECT_EQ(wide->horizontalPageIndex, wide->firstPage);
+
+    // A hidden bar is neither laid out nor registered.
+    EXPECT_EQ(view->printRowForTask(tasks[2].get()), nullptr);
+    for (size_t h = 0; h < across; ++h)
+        EXPECT_FALSE(onPage(h, tasks[2].get()));
+
+    // Only the link between two shown bars prints, in the union of their tracking rectangles widened by 20.
+    ASSERT_EQ(view->printLinks().size(), 1u);
+    const PLGanttPrintLink& link = view->printLinks().front();
+    const PLGanttPrintRow* first = view->printRowForTask(tasks[0].get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(link.predecessorRect, first->layout.trackingRect);
+    EXPECT_EQ(link.printRect, first->layout.trackingRect.united(wide->layout.trackingRect).adjusted(-20, 0, 20, 0));
+    EXPECT_EQ(view->linksForVerticalPage(0).size(), 1u);
+    EXPECT_TRUE(view->linksForVerticalPage(5).empty());
+}
+
+TEST_F(PrintGanttViewTest, PagesDrawBarsWhereTheirDatesAreWithTheTodayLine)
+{
+    quietly([&] { settings->repeatingTaskColumns() = QStringList { QStringLiteral("PLTaskNameForDisclosure") }; });
+    ganttConfig->setDrawsWorkfreeIndicator(false);
+    const auto tasks = project()->visibleTasks();
+    // The pages do not depend on the tasks: a first layout tells where the second timeline page is.
+    size_t second = 0;
+    PLHorizontalPageDataItem page;
+    {
+        auto probe = ganttView();
+        second = probe->firstTimelinePage() + 1;
+        ASSERT_LT(second, probe->horizontalPageData().size());
+        page = probe->horizontalPageData()[second];
+    }
+    const PLDateTime start = page.timelineRangeStart + 2 * 1440;
+    for (const auto& task : tasks) {
+        task->setTaskMode(PLTaskMode::Automatic);
+        task->setStart(start);
+        task->setFinish(start);
+    }
+    // Task 1 lies on the second timeline page; task 2 runs into it from the page before.
+    tasks[0]->setStart(start);
+    tasks[0]->setFinish(start + 3 * 1440);
+    tasks[1]->setStart(page.timelineRangeStart - 3 * 1440);
+    tasks[1]->setFinish(page.timelineRangeStart + 1440 + 1020);
+    // One section over each task, as scheduled tasks have.
+    for (const auto& task : tasks) {
+        auto section = std::make_shared<PLTaskSection>();
+        section->setStart(task->start());
+        section->setFinish(task->finish());
+        task->taskSections() = { section };
+    }
+    auto view = ganttView();
+    const PLDateTime today = start + 5 * 1440 + 720;
+    view->setToday(today);
+    const QImage image = ganttPaintPage(*view, second);
+    const QRectF r = view->contentRect();
+    const PLHorizontalPageDataItem& laid = view->horizontalPageData()[second];
+    const double left = r.x() + laid.tableWidth;
+    const PLGanttPrintRow* bar = view->printRowForTask(tasks[0].get());
+    const PLGanttPrintRow* continued = view->printRowForTask(tasks[1].get());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(continued, nullptr);
+    // Vertical page 0 lies where the canvas is.
+    const auto rowMiddle = [](const PLGanttPrintRow& row) { return row.layout.barRect.center().y(); };
+
+    // The bar from its start's x to its finish's x, nothing before it in its row.
+    const double xs = left + view->offsetXForStart(tasks[0]->start(), laid);
+    const double xf = left + view->offsetXForFinish(tasks[0]->finish(), laid);
+    const double y0 = rowMiddle(*bar);
+    EXPECT_TRUE(ganttRunIsDrawn(image, xs + 2, xf - 3, y0));
+    EXPECT_FALSE(ganttRunIsDrawn(image, left + 2, xs - 8, y0));
+
+    // The continued bar starts right after the repeating columns and ends at its finish.
+    const double y1 = rowMiddle(*continued);
+    EXPECT_LT(continued->firstPage, second);
+    EXPECT_TRUE(ganttRunIsDrawn(image, left + 1, left + 6, y1));
+    const double end = left + view->offsetXForFinish(tasks[1]->finish(), laid);
+    EXPECT_FALSE(ganttRunIsDrawn(image, end + 8, xs - 8, y1));
+
+    // The today line crosses the rows below the bars, in the configuration's colour.
+    const double xt = left + view->todayRect(today, laid).x();
+    const double below = r.y() + view->tableHeaderHeight() + 100;
+    EXPECT_NE(image.pixelColor(int(xt), int(below)), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(int(xt) + 3, int(below)), QColor(Qt::white));
+}
