@@ -48,7 +48,7 @@ PLScrollView::~PLScrollView()
 
 PLContentClientView* PLScrollView::documentView() const
 {
-    return dynamic_cast<PLContentClientView*>(m_contentClipView->documentView());
+    return m_contentClipView ? dynamic_cast<PLContentClientView*>(m_contentClipView->documentView()) : nullptr;
 }
 
 void PLScrollView::setDocumentView(PLContentClientView* view)
@@ -57,6 +57,8 @@ void PLScrollView::setDocumentView(PLContentClientView* view)
         old->documentSizeChanged = nullptr;
         old->documentOriginChanged = nullptr;
     }
+    if (!m_contentClipView)
+        return;
     m_origin = QPointF();
     m_contentClipView->scrollToPoint(m_origin);
     m_contentClipView->setDocumentView(view);
@@ -77,7 +79,8 @@ void PLScrollView::setDocumentView(PLContentClientView* view)
     if (view) {
         view->documentSizeChanged = [this](QSizeF) {
             updateScrollBarRanges();
-            m_contentClipView->layoutDocumentView();
+            if (m_contentClipView)
+                m_contentClipView->layoutDocumentView();
         };
         // Someone moved the document itself (scrolling a row into view): the scroll bars follow.
         view->documentOriginChanged = [this, view](QPointF origin) {
@@ -178,8 +181,10 @@ void PLScrollView::tile()
     }
     updateScrollBarRanges();
     reflectScrolledClipView();
-    for (PLClipView* clip : { m_contentClipView, m_headerClipView, m_indikatorClipView, m_auxClipView })
-        clip->layoutDocumentView();
+    for (PLClipView* clip : { m_contentClipView.data(), m_headerClipView, m_indikatorClipView, m_auxClipView }) {
+        if (clip)
+            clip->layoutDocumentView();
+    }
     update();
     m_tiling = false;
 }
@@ -273,7 +278,8 @@ void PLScrollView::reflectScrolledClipView()
 {
     const bool reflecting = m_reflecting;
     m_reflecting = true;
-    m_contentClipView->scrollToPoint(m_origin);
+    if (m_contentClipView)
+        m_contentClipView->scrollToPoint(m_origin);
     if (m_hasHeaderView)
         m_headerClipView->scrollToPoint(QPointF(m_origin.x(), 0));
     if (m_hasAuxView && m_auxClipView->documentSize().width() > m_auxClipView->width())

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "grid/PLScrollViewLayout.h"
+#include "grid/ui/PLClipView.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
 
-class PLClipView;
 class PLContentClientView;
 
 /// What a document view offers a scroll view to place around it: a header above the content, a row strip
@@ -108,7 +108,8 @@ private:
     double scrollStep(double extent) const;
     void paintSeparators();
 
-    PLClipView* m_contentClipView = nullptr;
+    // The viewport; guarded, since a caller may still replace the viewport and so delete it.
+    QPointer<PLClipView> m_contentClipView;
     PLClipView* m_headerClipView = nullptr;
     PLClipView* m_indikatorClipView = nullptr;
     PLClipView* m_auxClipView = nullptr;

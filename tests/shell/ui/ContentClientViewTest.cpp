@@ -82,7 +82,7 @@ TEST(ContentClientView, WithoutAuxViewTheAuxAreaIsAbsentAndItsCommandsDoNothing)
 {
     PLScrollView scrollView;
     auto* view = new PLContentClientView(nullptr);
-    scrollView.setViewport(view);
+    scrollView.setDocumentView(view);
     EXPECT_FALSE(view->hasAuxView());
     EXPECT_FALSE(view->isAuxViewVisible());
     EXPECT_EQ(view->auxCornerView(), nullptr);
@@ -104,7 +104,7 @@ TEST(ContentClientView, TheAuxAreaIsVisibleOnlyInsideAScrollViewThatShowsIt)
 
     PLScrollView scrollView;
     auto* view = new PLContentClientView(nullptr);
-    scrollView.setViewport(view);
+    scrollView.setDocumentView(view);
     view->setAuxView(new TestAuxView);
     EXPECT_FALSE(view->isAuxViewVisible());
     view->showAuxView();
