@@ -5,7 +5,7 @@
 #include "document/PLArchiveClasses.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
-#include "document/ui/PLInterimDocumentWindow.h"
+#include "shell/ui/PLDocumentWindow.h"
 #include "exchange/PLProjectMSPDI.h"
 #include "model/PLProject.h"
 #include "support/GeneratedPlan.h"

@@ -1,6 +1,8 @@
 #include "foundation/PLZoomSteps.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 namespace {
@@ -23,4 +25,20 @@ int64_t zoomIndexForFactor(double factor)
             return int64_t(i);
     }
     return int64_t(zoomFactors.size());
+}
+
+double zoomFactorAfterMagnification(double oldFactor, double magnification)
+{
+    double value = std::floor(std::exp(magnification) * oldFactor * 100.0) / 100.0;
+    value = std::max(value, zoomFactors.front());
+    const bool growing = value >= oldFactor;
+    for (size_t i = 0; i + 1 < zoomFactors.size(); ++i) {
+        const double lower = zoomFactors[i];
+        const double upper = zoomFactors[i + 1];
+        if (value > lower && value < upper) {
+            value = growing ? upper : lower;
+            break;
+        }
+    }
+    return std::min(value, zoomFactors.back());
 }

@@ -1,6 +1,7 @@
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
-#include "document/ui/PLInterimDocumentWindow.h"
+#include "shell/ui/PLDocumentWindow.h"
+#include "shell/ui/PLDocumentWindowController.h"
 #include "platform/PLLocalizedString.h"
 #include "support/Fixtures.h"
 #include "support/PixelChecks.h"
@@ -31,7 +32,7 @@ TEST(DocumentWindowScreen, AnMSPDIFileOpensIntoAWindowWithItsTitleAndStatusLine)
     controller.applicationDidFinishLaunching({ file });
     ASSERT_TRUE(QTest::qWaitFor([&controller] { return !controller.documents().isEmpty(); }, 20000));
     PLDocument* document = controller.documents().constFirst();
-    PLInterimDocumentWindow* window = controller.windowForDocument(document);
+    PLDocumentWindow* window = controller.windowForDocument(document);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
     QTest::qWait(500);
@@ -39,7 +40,7 @@ TEST(DocumentWindowScreen, AnMSPDIFileOpensIntoAWindowWithItsTitleAndStatusLine)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Bridge[*]"));
     EXPECT_TRUE(window->isWindowModified());
     const QString done = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("CalculatingDone"));
-    EXPECT_EQ(window->statusText(), done);
+    EXPECT_EQ(window->controller()->statusText(), done);
 
     QScreen* screen = window->screen();
     ASSERT_NE(screen, nullptr);
@@ -81,7 +82,7 @@ TEST(DocumentWindowScreen, AnMPPFileOpensIntoAWindow)
     controller.applicationDidFinishLaunching({ file });
     ASSERT_TRUE(QTest::qWaitFor([&controller] { return !controller.documents().isEmpty(); }, 20000));
     PLDocument* document = controller.documents().constFirst();
-    PLInterimDocumentWindow* window = controller.windowForDocument(document);
+    PLDocumentWindow* window = controller.windowForDocument(document);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
     QTest::qWait(500);

@@ -3,7 +3,7 @@
 #include "document/ui/PLDocumentController.h"
 
 #include "document/PLDocumentTypes.h"
-#include "document/ui/PLInterimDocumentWindow.h"
+#include "shell/ui/PLDocumentWindow.h"
 #include "foundation/PLApplicationPaths.h"
 #include "model/PLEntry.h"
 #include "model/PLProject.h"
@@ -51,7 +51,7 @@ QList<PLDocument*> PLDocumentController::documents() const
     return list;
 }
 
-PLInterimDocumentWindow* PLDocumentController::windowForDocument(const PLDocument* document) const
+PLDocumentWindow* PLDocumentController::windowForDocument(const PLDocument* document) const
 {
     for (const OpenDocument& open : m_documents) {
         if (open.document.get() == document)
@@ -163,7 +163,7 @@ void PLDocumentController::makeWindowControllersAndShow(
             return;
         }
         if (!it->window)
-            it->window = new PLInterimDocumentWindow(document, this);
+            it->window = new PLDocumentWindow(document, this);
         if (display) {
             it->window->show();
             it->window->raise();
@@ -198,7 +198,7 @@ void PLDocumentController::openDocument()
 void PLDocumentController::openDocumentWithContentsOfURL(const QString& path, bool display, OpenCompletion completion)
 {
     if (PLDocument* open = documentForPath(path)) {
-        if (PLInterimDocumentWindow* window = windowForDocument(open)) {
+        if (PLDocumentWindow* window = windowForDocument(open)) {
             window->show();
             window->raise();
             window->activateWindow();
@@ -316,7 +316,7 @@ bool PLDocumentController::saveDocumentToPath(PLDocument* document, const QStrin
             windowWidget(document));
         return false;
     }
-    if (PLInterimDocumentWindow* window = windowForDocument(document))
+    if (PLDocumentWindow* window = windowForDocument(document))
         window->refreshTitle();
     return true;
 }
@@ -396,7 +396,7 @@ void PLDocumentController::removeDocument(PLDocument* document)
             [project](const std::shared_ptr<PLEntry>& entry) { return !entry || entry->project() == project; }),
         m_itemBuffer.end());
     std::unique_ptr<PLDocument> owned = std::move(it->document);
-    QPointer<PLInterimDocumentWindow> window = it->window;
+    QPointer<PLDocumentWindow> window = it->window;
     m_documents.erase(it);
     if (window) {
         // The window may be running the command that closed it: it goes later, after letting go of the

@@ -22,7 +22,7 @@
 #include <vector>
 
 class PLEntry;
-class PLInterimDocumentWindow;
+class PLDocumentWindow;
 class PLProject;
 class PLSchedulingMessagesSheet;
 class QWidget;
@@ -60,7 +60,7 @@ public:
     // Documents
 
     QList<PLDocument*> documents() const;
-    PLInterimDocumentWindow* windowForDocument(const PLDocument* document) const;
+    PLDocumentWindow* windowForDocument(const PLDocument* document) const;
     /// The document of a file already open, or null.
     PLDocument* documentForPath(const QString& path) const;
 
@@ -159,7 +159,7 @@ private:
     struct OpenDocument
     {
         std::unique_ptr<PLDocument> document;
-        QPointer<PLInterimDocumentWindow> window;
+        QPointer<PLDocumentWindow> window;
     };
 
     void startUp();

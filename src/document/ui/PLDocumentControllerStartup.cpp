@@ -7,7 +7,7 @@
 #include "document/PLProcessValues.h"
 #include "document/ui/PLAboutPanelController.h"
 #include "document/ui/PLDocumentController.h"
-#include "document/ui/PLInterimDocumentWindow.h"
+#include "shell/ui/PLDocumentWindow.h"
 #include "document/ui/PLPasswordEntrySheetController.h"
 #include "editing/ui/PLSchedulingMessagesSheet.h"
 #include "exchange/PLProjectMSPDI.h"

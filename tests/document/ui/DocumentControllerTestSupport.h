@@ -2,7 +2,8 @@
 
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
-#include "document/ui/PLInterimDocumentWindow.h"
+#include "shell/ui/PLDocumentWindow.h"
+#include "shell/ui/PLDocumentWindowController.h"
 #include "platform/PLUserDefaults.h"
 
 #include <QAbstractButton>

@@ -97,7 +97,7 @@ TEST_F(DocumentControllerTest, SaveSaveAsRevertAndAFailedSaveThatKeepsTheOldFile
     controller->newDocument();
     ASSERT_EQ(controller->documents().size(), 1);
     PLDocument* document = controller->documents().constFirst();
-    PLInterimDocumentWindow* window = controller->windowForDocument(document);
+    PLDocumentWindow* window = controller->windowForDocument(document);
     editTitle(document, QStringLiteral("Saved title"));
     EXPECT_TRUE(document->isDocumentEdited());
     EXPECT_TRUE(window->isWindowModified());
@@ -109,7 +109,7 @@ TEST_F(DocumentControllerTest, SaveSaveAsRevertAndAFailedSaveThatKeepsTheOldFile
     EXPECT_EQ(document->displayName(), QStringLiteral("Saved"));
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_FALSE(window->isWindowModified());
-    EXPECT_EQ(window->statusText(), controllerString("SavingDone"));
+    EXPECT_EQ(window->controller()->statusText(), controllerString("SavingDone"));
     const QByteArray saved = fileContents(file);
     ASSERT_FALSE(saved.isEmpty());
 
@@ -127,7 +127,7 @@ TEST_F(DocumentControllerTest, SaveSaveAsRevertAndAFailedSaveThatKeepsTheOldFile
     controller->clearLastAlert();
     EXPECT_FALSE(controller->saveDocumentToPath(document, blocked));
     EXPECT_FALSE(controller->lastAlertText().isEmpty());
-    EXPECT_NE(window->statusText(), controllerString("SavingDone"));
+    EXPECT_NE(window->controller()->statusText(), controllerString("SavingDone"));
     EXPECT_EQ(document->filePath(), file);
     EXPECT_TRUE(document->isDocumentEdited());
     EXPECT_EQ(fileContents(file), saved);

@@ -43,7 +43,7 @@ TEST_F(DocumentControllerTest, ANativeProjectOpensAsItselfAndAgainOnlyRaisesItsW
     EXPECT_FALSE(opened.document->isDocumentEdited());
     EXPECT_EQ(opened.document->project()->title(), QStringLiteral("Plan"));
     EXPECT_GT(opened.document->project()->tasks().size(), 30);
-    PLInterimDocumentWindow* window = controller->windowForDocument(opened.document);
+    PLDocumentWindow* window = controller->windowForDocument(opened.document);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Plan[*]"));
@@ -80,7 +80,7 @@ TEST_F(DocumentControllerTest, ForeignFilesBecomeUntitledChangedProjectsNamedAft
     EXPECT_EQ(opened.document->fileType(), PLProject6Type);
     EXPECT_TRUE(opened.document->isDocumentEdited());
     EXPECT_GT(opened.document->project()->tasks().size(), 1);
-    PLInterimDocumentWindow* window = controller->windowForDocument(opened.document);
+    PLDocumentWindow* window = controller->windowForDocument(opened.document);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isWindowModified());
     // Closing asks to save it.

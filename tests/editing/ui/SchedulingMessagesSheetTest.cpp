@@ -1,5 +1,5 @@
 #include "document/ui/PLDocumentController.h"
-#include "document/ui/PLInterimDocumentWindow.h"
+#include "shell/ui/PLDocumentWindow.h"
 #include "editing/ui/PLSchedulingMessagesSheet.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
@@ -56,7 +56,7 @@ protected:
 
     PLDocumentController controller;
     PLDocument* document = nullptr;
-    PLInterimDocumentWindow* window = nullptr;
+    PLDocumentWindow* window = nullptr;
     std::shared_ptr<PLTask> task;
     PLSchedulingMessagesSheet* sheet = nullptr;
 };

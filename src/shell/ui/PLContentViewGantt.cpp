@@ -1,0 +1,47 @@
+#include "shell/ui/PLContentViewGantt.h"
+
+#include "grid/ui/PLGridView.h"
+#include "grid/ui/PLScrollView.h"
+#include "shell/ui/PLContentContainerViewController.h"
+#include "shell/ui/PLViewRegistry.h"
+#include "views/gantt/ui/PLBarView.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString kSheetClass = QStringLiteral("PLTasksView");
+
+} // namespace
+
+PLContentViewGantt::PLContentViewGantt(
+    PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent)
+    : PLContentView(document, config, parent)
+{
+    PLContentClientView* sheet = PLViewRegistry::makeClientView(kSheetClass, document, nullptr);
+    PLContentClientView* chart = PLViewRegistry::makeClientView(QStringLiteral("PLBarView"), document, nullptr);
+    if (sheet) {
+        sheet->setContentView(this);
+        setLeftView(sheet);
+    }
+    if (chart) {
+        chart->setContentView(this);
+        setRightView(chart);
+    }
+    initViews();
+    if (auto* bar = dynamic_cast<PLBarView*>(chart)) {
+        // The chart's header height or zoom changed: its scroll view lays its parts out again.
+        QPointer<PLScrollView> scroll = rightScrollView();
+        bar->tileScrollView = [scroll] {
+            if (scroll)
+                scroll->tile();
+        };
+        if (sheet) {
+            PLViewRegistry::pairWithPartner(kSheetClass, sheet, bar);
+            bar->setTableView(dynamic_cast<PLGridView*>(sheet));
+        }
+    }
+    setActiveView(sheet ? sheet : chart);
+    if (sheet)
+        sheet->reloadData();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "shell/ui/PLContentView.h"
+
+/// The Gantt view: the task sheet at the left and the Gantt chart at the right, row for row. The sheet is
+/// made by the class registered as "PLTasksView"; without one the chart stands alone.
+class PLContentViewGantt : public PLContentView
+{
+public:
+    PLContentViewGantt(PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent = nullptr);
+    QString viewName() const override { return QStringLiteral("PLTaskGantt"); }
+};
+
+/// The tracking Gantt view: the Gantt view under its own name.
+class PLContentViewTrackingGantt : public PLContentViewGantt
+{
+public:
+    using PLContentViewGantt::PLContentViewGantt;
+    QString viewName() const override { return QStringLiteral("PLTaskGanttTracking"); }
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "shell/ui/PLContentView.h"
+
+/// The task-sheet view: the sheet alone (made by the class registered as "PLTasksView").
+class PLContentViewTasks : public PLContentView
+{
+public:
+    /// The least width of the sheet's container.
+    static constexpr int MinimumSheetWidth = 700;
+
+    PLContentViewTasks(PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent = nullptr);
+    QString viewName() const override { return QStringLiteral("PLTaskSheet"); }
+};

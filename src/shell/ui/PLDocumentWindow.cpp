@@ -1,0 +1,225 @@
+#include "shell/ui/PLDocumentWindow.h"
+
+#include "document/PLDocument.h"
+#include "document/ui/PLDocumentController.h"
+#include "model/PLProject.h"
+#include "platform/PLUndoManager.h"
+#include "shell/ui/PLContentLayoutView.h"
+#include "shell/ui/PLDocumentWindowController.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QMenuBar>
+
+namespace {
+
+QString documentWindowMenuText(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+bool isUserInputEvent(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::NativeGesture:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+PLDocumentWindow::PLDocumentWindow(PLDocument* document, PLDocumentController* documentController)
+    : m_document(document)
+    , m_documentController(documentController)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(1200, 760);
+    buildMenus();
+    m_controller = std::make_unique<PLDocumentWindowController>(document, this);
+    m_document->setChangeCountObserver([this] {
+        refreshTitle();
+        updateCommandStates();
+    });
+    refreshTitle();
+    updateCommandStates();
+    if (document->didFinishLoading())
+        m_controller->documentDidFinishLoading();
+    else
+        m_controller->contentLayoutView()->showProgress();
+}
+
+PLDocumentWindow::~PLDocumentWindow()
+{
+    setUserInteractionDisabled(false);
+    detachDocument();
+}
+
+void PLDocumentWindow::detachDocument()
+{
+    if (!m_document)
+        return;
+    m_document->setChangeCountObserver({});
+    if (m_controller)
+        m_controller->detachDocument();
+    m_document = nullptr;
+}
+
+void PLDocumentWindow::setUserInteractionDisabled(bool disabled)
+{
+    if (disabled == m_userInteractionDisabled)
+        return;
+    m_userInteractionDisabled = disabled;
+    // Input goes to the deepest widget under the pointer or with the focus: it is stopped for the whole
+    // application while the flag is set and its target lies in this window.
+    if (disabled)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool PLDocumentWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_userInteractionDisabled || !isUserInputEvent(event->type()))
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    return widget && widget->window() == this;
+}
+
+void PLDocumentWindow::buildMenus()
+{
+    PLDocumentController* controller = m_documentController;
+    QMenu* file = menuBar()->addMenu(documentWindowMenuText("&File"));
+    file->addAction(
+        documentWindowMenuText("New"), QKeySequence::New, controller, [controller] { controller->newDocument(); });
+    file->addAction(
+        documentWindowMenuText("Open…"), QKeySequence::Open, controller, [controller] { controller->openDocument(); });
+    file->addSeparator();
+    m_close = file->addAction(documentWindowMenuText("Close"), QKeySequence::Close, this, [this] {
+        if (m_document)
+            m_documentController->closeDocument(m_document);
+    });
+    m_save = file->addAction(documentWindowMenuText("Save"), QKeySequence::Save, this, [this] {
+        if (m_document)
+            m_documentController->saveDocument(m_document);
+    });
+    m_saveAs = file->addAction(documentWindowMenuText("Save As…"), QKeySequence::SaveAs, this, [this] {
+        if (m_document)
+            m_documentController->saveDocumentAs(m_document);
+    });
+    m_revert = file->addAction(documentWindowMenuText("Revert to Saved"), this, [this] {
+        if (m_document)
+            m_documentController->revertDocumentToSaved(m_document);
+    });
+    file->addSeparator();
+    file->addAction(
+        documentWindowMenuText("Quit"), QKeySequence::Quit, controller, [controller] { controller->quit(); });
+
+    QMenu* edit = menuBar()->addMenu(documentWindowMenuText("&Edit"));
+    m_undo = edit->addAction(documentWindowMenuText("Undo"), QKeySequence::Undo, this, [this] {
+        if (m_document && m_documentController->validateUserInterfaceItem() && m_document->undoManager()->canUndo())
+            m_document->undoManager()->undo();
+        updateCommandStates();
+    });
+    m_redo = edit->addAction(documentWindowMenuText("Redo"), QKeySequence::Redo, this, [this] {
+        if (m_document && m_documentController->validateUserInterfaceItem() && m_document->undoManager()->canRedo())
+            m_document->undoManager()->redo();
+        updateCommandStates();
+    });
+    connect(edit, &QMenu::aboutToShow, this, [this] { updateCommandStates(); });
+    connect(file, &QMenu::aboutToShow, this, [this] { updateCommandStates(); });
+
+    QMenu* view = menuBar()->addMenu(documentWindowMenuText("&View"));
+    const char* viewTitles[] = { "Gantt Chart", "Tracking Gantt", "Network Diagram", "Task Sheet", "Task Usage",
+        "Resource Sheet", "Resource Usage" };
+    for (int tag = 0; tag < 7; ++tag) {
+        view->addAction(documentWindowMenuText(viewTitles[tag]), this, [this, tag] {
+            if (m_controller && m_document)
+                m_controller->showView(tag);
+        });
+    }
+    view->addSeparator();
+    view->addAction(documentWindowMenuText("Show or Hide Sidebar"), this, [this] {
+        if (m_controller)
+            m_controller->toggleNavigationContainerVisibility();
+    });
+    view->addAction(documentWindowMenuText("Show or Hide Inspector"), this, [this] {
+        if (m_controller)
+            m_controller->toggleInspectorContainerVisibility();
+    });
+
+    QMenu* help = menuBar()->addMenu(documentWindowMenuText("&Help"));
+    help->addAction(
+        documentWindowMenuText("About Plenko"), controller, [controller] { controller->runAboutPanel(); });
+    m_documentCommands = { m_close, m_save, m_saveAs, m_revert, m_undo, m_redo };
+}
+
+void PLDocumentWindow::updateCommandStates()
+{
+    if (!m_document)
+        return;
+    const bool allowed = m_documentController->validateUserInterfaceItem();
+    for (QAction* action : std::as_const(m_documentCommands))
+        action->setEnabled(allowed);
+    PLUndoManager* undo = m_document->undoManager();
+    const QString undoName = undo->undoActionName();
+    const QString redoName = undo->redoActionName();
+    m_undo->setText(undoName.isEmpty() ? documentWindowMenuText("Undo") : documentWindowMenuText("Undo ") + undoName);
+    m_redo->setText(redoName.isEmpty() ? documentWindowMenuText("Redo") : documentWindowMenuText("Redo ") + redoName);
+    m_undo->setEnabled(allowed && undo->canUndo());
+    m_redo->setEnabled(allowed && undo->canRedo());
+    m_revert->setEnabled(allowed && !m_document->filePath().isEmpty() && m_document->isDocumentEdited());
+}
+
+void PLDocumentWindow::refreshTitle()
+{
+    if (!m_document)
+        return;
+    setWindowTitle(m_document->displayName() + QStringLiteral("[*]"));
+    setWindowModified(m_document->isDocumentEdited());
+}
+
+void PLDocumentWindow::closeConfirmed()
+{
+    m_closeConfirmed = true;
+}
+
+void PLDocumentWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_closeConfirmed) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    // The close button does nothing while the document is still being read.
+    if (m_controller && !m_controller->windowShouldClose())
+        return;
+    // The document controller asks about unsaved changes and closes the window itself when the document goes.
+    if (m_document)
+        m_documentController->closeDocument(m_document);
+}
+
+void PLDocumentWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !m_controller || !m_document)
+        return;
+    if (isActiveWindow())
+        m_controller->windowDidBecomeMain();
+    else
+        m_controller->windowDidResignMain();
+}

@@ -1,0 +1,334 @@
+// The document window's view switch, view state, zoom and status line.
+
+#include "shell/ui/PLDocumentWindowController.h"
+
+#include "controls/ui/PLMiniToolbarView.h"
+#include "document/PLDocument.h"
+#include "foundation/PLZoomSteps.h"
+#include "inspectors/PLInspectorWindowInterface.h"
+#include "model/PLModelNotifications.h"
+#include "model/PLProject.h"
+#include "platform/PLDispatch.h"
+#include "platform/PLLocalizedString.h"
+#include "shell/ui/PLContentLayoutView.h"
+#include "shell/ui/PLContentView.h"
+#include "shell/ui/PLDocumentWindow.h"
+#include "shell/ui/PLViewRegistry.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+const QString kViewNameKey = QStringLiteral("PLViewName");
+const QString kTableNameKey = QStringLiteral("PLTableName");
+const QString kSelectedTaskIndexesKey = QStringLiteral("SelectedTaskIndexes");
+const QString kSelectedResourceIndexesKey = QStringLiteral("SelectedResourceIndexes");
+const QString kSelectedTaskColumnKey = QStringLiteral("SelectedTaskColumn");
+const QString kSelectedResourceColumnKey = QStringLiteral("SelectedResourceColumn");
+
+// The standard views in the order of their tags.
+const std::array<QString, 7> kViewNamesByTag { QStringLiteral("PLTaskGantt"), QStringLiteral("PLTaskGanttTracking"),
+    QStringLiteral("PLTaskNetworkDiagram"), QStringLiteral("PLTaskSheet"), QStringLiteral("PLTaskUsage"),
+    QStringLiteral("PLResourceSheet"), QStringLiteral("PLResourceUsage") };
+
+constexpr int kZoomLevelCount = 8;
+
+} // namespace
+
+QString PLDocumentWindowController::standardViewNameForTag(int tag)
+{
+    return kViewNamesByTag[size_t(std::clamp(tag, 0, int(kViewNamesByTag.size()) - 1))];
+}
+
+void PLDocumentWindowController::observeDocument()
+{
+    PLNotificationCenter& center = PLNotificationCenter::defaultCenter();
+    const void* object = m_document;
+    m_observers.push_back(
+        center.observe(CurrentViewDidChange, object, [this](const PLNotification&) { updateZoomButton(); }));
+    m_observers.push_back(
+        center.observe(PLDisplayConfigDidChanged, object, [this](const PLNotification&) { displayConfigDidChange(); }));
+    m_observers.push_back(center.observe(PLCurrentThemeDidChanged, object, [this](const PLNotification&) {
+        if (m_currentView)
+            m_currentView->currentThemeDidChange();
+    }));
+}
+
+void PLDocumentWindowController::displayConfigDidChange()
+{
+    updateZoomButton();
+}
+
+void PLDocumentWindowController::showViewWithConfig(PLContentViewDisplayConfig* config)
+{
+    if (!m_document || !config)
+        return;
+    PLContentView* view = PLViewRegistry::makeContentView(m_document, config, nullptr);
+    view->selectionDidChangeHandler = [this] {
+        if (m_window)
+            m_window->updateCommandStates();
+    };
+    view->resize(m_contentLayoutView->size());
+    m_currentView = view;
+    m_contentLayoutView->setContentView(view);
+    view->documentDidFinishLoading();
+    if (PLContentClientView* left = view->leftView())
+        left->setFocus(Qt::OtherFocusReason);
+    updateZoomButton();
+}
+
+void PLDocumentWindowController::showView(int tag)
+{
+    onViewEntryClicked(standardViewNameForTag(tag));
+}
+
+void PLDocumentWindowController::onViewEntryClicked(const QString& viewName)
+{
+    PLProject* project = this->project();
+    // Choosing the view already shown rebuilds nothing and tells nobody.
+    if (!project || viewName.isEmpty() || viewName == project->currentViewName())
+        return;
+    project->setCurrentViewName(viewName);
+}
+
+void PLDocumentWindowController::onTableEntryClicked(const QString& tableName, PLContentViewDisplayConfig* config)
+{
+    PLProject* project = this->project();
+    if (!project || !config || tableName.isEmpty())
+        return;
+    if (config == project->currentConfig()) {
+        // The views follow the configuration's notification.
+        config->setCurrentTableName(tableName);
+        if (m_currentView && m_currentView->displayConfig() == config)
+            showViewWithConfig(config);
+        return;
+    }
+    config->setNotify(false);
+    config->setCurrentTableName(tableName);
+    config->setNotify(true);
+    project->setCurrentViewName(config->name());
+}
+
+QVariantMap PLDocumentWindowController::viewState() const
+{
+    PLProject* project = this->project();
+    if (!project || !m_currentView)
+        return {};
+    QVariantMap state;
+    state.insert(kSelectedTaskIndexesKey, QVariant::fromValue(project->selectedTaskIndexes()));
+    state.insert(kSelectedResourceIndexesKey, QVariant::fromValue(project->selectedResourceIndexes()));
+    if (!project->selectedTaskColumn().isEmpty())
+        state.insert(kSelectedTaskColumnKey, project->selectedTaskColumn());
+    if (!project->selectedResourceColumn().isEmpty())
+        state.insert(kSelectedResourceColumnKey, project->selectedResourceColumn());
+    state.insert(m_currentView->viewState());
+    return state;
+}
+
+void PLDocumentWindowController::setViewState(const QVariantMap& state)
+{
+    PLProject* project = this->project();
+    if (!project || state.isEmpty())
+        return;
+    if (state.contains(kSelectedTaskIndexesKey))
+        project->setSelectedTaskIndexes(state.value(kSelectedTaskIndexesKey).value<PLIndexSet>());
+    if (state.contains(kSelectedResourceIndexesKey))
+        project->setSelectedResourceIndexes(state.value(kSelectedResourceIndexesKey).value<PLIndexSet>());
+    project->setSelectedTaskColumn(state.value(kSelectedTaskColumnKey).toString());
+    project->setSelectedResourceColumn(state.value(kSelectedResourceColumnKey).toString());
+
+    const QString viewName = state.value(kViewNameKey).toString();
+    const QVariant tableName = state.value(kTableNameKey);
+    if (!viewName.isEmpty() && viewName == project->currentViewName()) {
+        PLContentViewDisplayConfig* config = project->currentConfig();
+        if (config && config->hasTables() && tableName.isValid() && tableName.toString() != config->currentTableName()) {
+            config->setCurrentTableName(tableName.toString());
+            showViewWithConfig(config);
+        }
+    } else if (!viewName.isEmpty() && project->displayConfigForViewWithName(viewName)) {
+        // Going back to another view is no step of its own: no undo, no notifications.
+        project->setRegisterUndo(false);
+        project->setNotify(false);
+        project->setCurrentViewName(viewName);
+        PLContentViewDisplayConfig* config = project->currentConfig();
+        bool tableChanged = false;
+        if (config && config->hasTables() && tableName.isValid() && tableName.toString() != config->currentTableName()) {
+            config->setNotify(false);
+            config->setRegisterUndo(false);
+            config->setCurrentTableName(tableName.toString());
+            config->setRegisterUndo(true);
+            config->setNotify(true);
+            tableChanged = true;
+        }
+        project->setNotify(true);
+        project->setRegisterUndo(true);
+        // The view was built before its table was set back: build it again with that table.
+        if (tableChanged || !m_currentView || m_currentView->displayConfig() != config)
+            showViewWithConfig(config);
+    }
+    updateZoomButton();
+    if (m_currentView)
+        m_currentView->setViewState(state);
+}
+
+void PLDocumentWindowController::magnifyWithEvent(double magnification)
+{
+    PLProject* project = this->project();
+    PLContentViewDisplayConfig* config = project ? project->currentConfig() : nullptr;
+    if (!config || isPrintPreviewActive())
+        return;
+    config->setScaleFactor(zoomFactorAfterMagnification(config->scaleFactor(), magnification));
+}
+
+void PLDocumentWindowController::changeScale(int tag)
+{
+    PLProject* project = this->project();
+    PLContentViewDisplayConfig* config = project ? project->currentConfig() : nullptr;
+    if (config && tag > 0)
+        config->setScaleFactor(double(tag) / 100.0);
+}
+
+void PLDocumentWindowController::setZoomPopup(QComboBox* popup)
+{
+    m_zoomPopup = popup;
+    if (!popup)
+        return;
+    popup->clear();
+    for (int index = 0; index < kZoomLevelCount; ++index) {
+        const int percent = int(std::lround(zoomFactorForIndex(index) * 100));
+        popup->addItem(QStringLiteral("%1%").arg(percent), percent);
+    }
+    QObject::connect(popup, &QComboBox::activated, popup, [this](int index) {
+        if (m_zoomPopup)
+            changeScale(m_zoomPopup->itemData(index).toInt());
+    });
+    updateZoomButton();
+}
+
+void PLDocumentWindowController::updateZoomButton()
+{
+    PLProject* project = this->project();
+    PLContentViewDisplayConfig* config = project ? project->currentConfig() : nullptr;
+    if (!m_zoomPopup || !config)
+        return;
+    const double scale = config->scaleFactor();
+    const int64_t index = zoomIndexForFactor(scale);
+    if (index == kZoomLevelCount) {
+        const int percent = int(scale * 100);
+        const QString title = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("%i%%"))
+                                  .replace(QStringLiteral("%i"), QString::number(percent))
+                                  .replace(QStringLiteral("%%"), QStringLiteral("%"));
+        if (m_zoomPopup->count() > kZoomLevelCount) {
+            m_zoomPopup->setItemText(kZoomLevelCount, title);
+            m_zoomPopup->setItemData(kZoomLevelCount, percent);
+        } else {
+            m_zoomPopup->addItem(title, percent);
+        }
+    } else if (m_zoomPopup->count() > kZoomLevelCount) {
+        m_zoomPopup->removeItem(kZoomLevelCount);
+    }
+    m_zoomPopup->setCurrentIndex(int(index));
+}
+
+void PLDocumentWindowController::setCurrentStatus(const QString& status, PLStatusKind kind)
+{
+    if (isMainThread()) {
+        showStatusNow(status, kind);
+        return;
+    }
+    // Posted without waiting: a reading thread must never wait for a main thread that may wait for it.
+    QPointer<PLDocumentWindow> window(m_window);
+    dispatchAsyncMain([window, status, kind] {
+        if (window && window->controller())
+            window->controller()->showStatusNow(status, kind);
+    });
+}
+
+void PLDocumentWindowController::setCurrentStatus2(const QString& status, PLStatusKind kind)
+{
+    showStatusNow(status, kind);
+}
+
+void PLDocumentWindowController::resetCurrentStatus()
+{
+    QPointer<PLDocumentWindow> window(m_window);
+    auto reset = [window] {
+        if (window && window->controller()) {
+            window->controller()->m_statusText.clear();
+            window->controller()->m_statusKind = PLStatusKind::Done;
+        }
+    };
+    if (isMainThread())
+        reset();
+    else
+        dispatchAsyncMain(reset);
+}
+
+void PLDocumentWindowController::showStatusNow(const QString& status, PLStatusKind kind)
+{
+    m_statusText = status;
+    m_statusKind = kind;
+    PLMiniToolbarView* footer = m_currentView ? m_currentView->statusFooter() : nullptr;
+    // A status while the current view has no footer is dropped.
+    if (!footer)
+        return;
+    if (kind == PLStatusKind::Working)
+        footer->showProgressWithStatus(status);
+    else
+        footer->showStatusString(status);
+}
+
+void PLDocumentWindowController::setCalculationProgress(double fraction)
+{
+    if (!isMainThread()) {
+        QPointer<PLDocumentWindow> window(m_window);
+        dispatchAsyncMain([window, fraction] {
+            if (window && window->controller())
+                window->controller()->setCalculationProgress(fraction);
+        });
+        return;
+    }
+    PLMiniToolbarView* footer = m_currentView ? m_currentView->statusFooter() : nullptr;
+    if (!footer || m_statusKind != PLStatusKind::Working)
+        return;
+    const int percent = int(std::clamp(fraction, 0.0, 1.0) * 100);
+    footer->showProgressWithStatus(QStringLiteral("%1 %2%").arg(m_statusText).arg(percent));
+}
+
+void PLDocumentWindowController::updateStylesOfCurrentView()
+{
+    if (m_currentView)
+        m_currentView->updateStyles();
+}
+
+void PLDocumentWindowController::documentDidFinishLoading()
+{
+    PLProject* project = this->project();
+    if (!project)
+        return;
+    m_contentLayoutView->hideProgress();
+    project->applyTaskFilter();
+    project->applyResourceFilter();
+    showViewWithConfig(project->currentConfig());
+    if (!m_loadedOnce) {
+        m_loadedOnce = true;
+        restoreWorkspaceState(restorableStateForFile(m_document->filePath()));
+    }
+    if (m_window) {
+        m_window->refreshTitle();
+        m_window->updateCommandStates();
+    }
+    m_document->postNotification(DocumentDidFinishLoading);
+    // The first status is what the project said while it was read.
+    if (!m_statusText.isEmpty())
+        showStatusNow(m_statusText, m_statusKind);
+    if (m_currentView && m_currentView->leftView())
+        m_currentView->leftView()->setFocus(Qt::OtherFocusReason);
+}

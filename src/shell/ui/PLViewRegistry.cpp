@@ -1,0 +1,104 @@
+#include "shell/ui/PLViewRegistry.h"
+
+#include "shell/ui/PLContentView.h"
+#include "shell/ui/PLContentViewGantt.h"
+#include "shell/ui/PLContentViewTasks.h"
+#include "views/gantt/ui/PLBarView.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<QString, PLViewRegistry::ClientViewFactory>& clientViewFactories()
+{
+    static QHash<QString, PLViewRegistry::ClientViewFactory> factories;
+    return factories;
+}
+
+QHash<QString, PLViewRegistry::ContentViewFactory>& contentViewFactories()
+{
+    static QHash<QString, PLViewRegistry::ContentViewFactory> factories;
+    return factories;
+}
+
+} // namespace
+
+namespace PLViewRegistry {
+
+void registerClientView(const QString& className, ClientViewFactory factory)
+{
+    if (!factory.create)
+        clientViewFactories().remove(className);
+    else
+        clientViewFactories().insert(className, std::move(factory));
+}
+
+PLContentClientView* makeClientView(const QString& className, PLDocumentInterface* document, QWidget* parent)
+{
+    const auto it = clientViewFactories().constFind(className);
+    return it == clientViewFactories().constEnd() ? nullptr : it->create(document, parent);
+}
+
+void pairWithPartner(const QString& className, PLContentClientView* sheet, PLTableViewPartner* partner)
+{
+    const auto it = clientViewFactories().constFind(className);
+    if (it != clientViewFactories().constEnd() && it->pairWithPartner && sheet)
+        it->pairWithPartner(sheet, partner);
+}
+
+bool hasClientView(const QString& className)
+{
+    return clientViewFactories().contains(className);
+}
+
+void registerContentView(const QString& className, ContentViewFactory factory)
+{
+    if (!factory)
+        contentViewFactories().remove(className);
+    else
+        contentViewFactories().insert(className, std::move(factory));
+}
+
+PLContentView* makeContentView(PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent)
+{
+    registerStandardViews();
+    const QString className = config ? config->viewClass() : QString();
+    const auto it = contentViewFactories().constFind(className);
+    if (it != contentViewFactories().constEnd())
+        return (*it)(document, config, parent);
+    // Kinds whose views are still to come show as an empty content view of their configuration.
+    auto* view = new PLContentView(document, config, parent);
+    view->initViews();
+    return view;
+}
+
+void registerStandardViews()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    registerContentView(QStringLiteral("PLContentViewGantt"),
+        [](PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent) -> PLContentView* {
+            return new PLContentViewGantt(document, config, parent);
+        });
+    registerContentView(QStringLiteral("PLContentViewTrackingGantt"),
+        [](PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent) -> PLContentView* {
+            return new PLContentViewTrackingGantt(document, config, parent);
+        });
+    registerContentView(QStringLiteral("PLContentViewTasks"),
+        [](PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent) -> PLContentView* {
+            return new PLContentViewTasks(document, config, parent);
+        });
+    if (!hasClientView(QStringLiteral("PLBarView"))) {
+        registerClientView(QStringLiteral("PLBarView"),
+            { [](PLDocumentInterface* document, QWidget* parent) -> PLContentClientView* {
+                 return new PLBarView(document, parent);
+             },
+                {} });
+    }
+    // The task sheet registers itself here once it is built:
+    // registerSheetView<PLTasksView>(QStringLiteral("PLTasksView"));
+}
+
+} // namespace PLViewRegistry
