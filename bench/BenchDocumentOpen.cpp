@@ -5,9 +5,9 @@
 #include "document/PLArchiveClasses.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
-#include "shell/ui/PLDocumentWindow.h"
 #include "exchange/PLProjectMSPDI.h"
 #include "model/PLProject.h"
+#include "shell/ui/PLDocumentWindow.h"
 #include "support/GeneratedPlan.h"
 
 #include <QApplication>

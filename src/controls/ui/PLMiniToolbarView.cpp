@@ -347,6 +347,9 @@ void PLMiniToolbarView::showStatusString(const QString& text)
 
 void PLMiniToolbarView::hideStatusString()
 {
+    // A running step's text stays until the next status: a plain text's pending hide leaves it alone.
+    if (m_items.contains(QPointer<QWidget>(m_progressIndicator)))
+        return;
     m_statusLabel->clear();
     m_items.removeAll(QPointer<QWidget>(m_statusLabel));
     m_statusLabel->hide();

@@ -3,12 +3,12 @@
 #include "document/ui/PLDocumentController.h"
 
 #include "document/PLDocumentTypes.h"
-#include "shell/ui/PLDocumentWindow.h"
 #include "foundation/PLApplicationPaths.h"
 #include "model/PLEntry.h"
 #include "model/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUserDefaults.h"
+#include "shell/ui/PLDocumentWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,7 +7,6 @@
 #include "document/PLProcessValues.h"
 #include "document/ui/PLAboutPanelController.h"
 #include "document/ui/PLDocumentController.h"
-#include "shell/ui/PLDocumentWindow.h"
 #include "document/ui/PLPasswordEntrySheetController.h"
 #include "editing/ui/PLSchedulingMessagesSheet.h"
 #include "exchange/PLProjectMSPDI.h"
@@ -19,6 +18,7 @@
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUserDefaults.h"
+#include "shell/ui/PLDocumentWindow.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -70,7 +70,8 @@ void PLContentLayoutView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (m_contentView)
         m_contentView->setGeometry(rect());
-    m_progressIndicator->move((width() - m_progressIndicator->width()) / 2, (height() - m_progressIndicator->height()) / 2);
+    m_progressIndicator->move(
+        (width() - m_progressIndicator->width()) / 2, (height() - m_progressIndicator->height()) / 2);
 }
 
 void PLContentLayoutView::showProgress()
@@ -129,6 +130,8 @@ bool PLContentLayoutView::eventFilter(QObject* watched, QEvent* event)
             return false;
         magnification = wheel->angleDelta().y() / 120.0 * kWheelNotchMagnification;
     }
+    // Taken here: accepted, so that the event does not travel on to the parents and zoom again.
+    event->accept();
     if (!acceptsMagnify || acceptsMagnify())
         magnify(magnification);
     return true;

@@ -112,8 +112,8 @@ void PLContentView::initViews()
         leftScrollView()->setSynchedScrollView(rightScrollView());
         rightScrollView()->setSynchedScrollView(leftScrollView());
         coupleVerticalScrolling();
-    } else if (PLContentContainerViewController* single = m_leftViewController ? m_leftViewController
-                                                                                : m_rightViewController) {
+    } else if (PLContentContainerViewController* single
+        = m_leftViewController ? m_leftViewController : m_rightViewController) {
         layout()->addWidget(single);
     }
 }

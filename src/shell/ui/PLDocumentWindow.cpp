@@ -163,8 +163,7 @@ void PLDocumentWindow::buildMenus()
     });
 
     QMenu* help = menuBar()->addMenu(documentWindowMenuText("&Help"));
-    help->addAction(
-        documentWindowMenuText("About Plenko"), controller, [controller] { controller->runAboutPanel(); });
+    help->addAction(documentWindowMenuText("About Plenko"), controller, [controller] { controller->runAboutPanel(); });
     m_documentCommands = { m_close, m_save, m_saveAs, m_revert, m_undo, m_redo };
 }
 

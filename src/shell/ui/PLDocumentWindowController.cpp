@@ -269,7 +269,8 @@ void PLDocumentWindowController::restoreWorkspaceState(const QVariantMap& state)
     m_inspectorContainerVisible = state.value(kInspectorVisibleKey, m_inspectorContainerVisible).toBool();
     m_navigationContainerWidth
         = paneWidthOrDefault(state.value(kNavigationWidthKey, m_navigationContainerWidth).toDouble());
-    m_inspectorContainerWidth = paneWidthOrDefault(state.value(kInspectorWidthKey, m_inspectorContainerWidth).toDouble());
+    m_inspectorContainerWidth
+        = paneWidthOrDefault(state.value(kInspectorWidthKey, m_inspectorContainerWidth).toDouble());
     applyPaneWidths();
     const QVariant viewStateValue = state.value(kViewStateKey);
     if (viewStateValue.isValid())

@@ -1,7 +1,5 @@
 // The document window's view switch, view state, zoom and status line.
 
-#include "shell/ui/PLDocumentWindowController.h"
-
 #include "controls/ui/PLMiniToolbarView.h"
 #include "document/PLDocument.h"
 #include "foundation/PLZoomSteps.h"
@@ -13,6 +11,7 @@
 #include "shell/ui/PLContentLayoutView.h"
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindow.h"
+#include "shell/ui/PLDocumentWindowController.h"
 #include "shell/ui/PLViewRegistry.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
@@ -148,7 +147,8 @@ void PLDocumentWindowController::setViewState(const QVariantMap& state)
     const QVariant tableName = state.value(kTableNameKey);
     if (!viewName.isEmpty() && viewName == project->currentViewName()) {
         PLContentViewDisplayConfig* config = project->currentConfig();
-        if (config && config->hasTables() && tableName.isValid() && tableName.toString() != config->currentTableName()) {
+        if (config && config->hasTables() && tableName.isValid()
+            && tableName.toString() != config->currentTableName()) {
             config->setCurrentTableName(tableName.toString());
             showViewWithConfig(config);
         }
@@ -159,7 +159,8 @@ void PLDocumentWindowController::setViewState(const QVariantMap& state)
         project->setCurrentViewName(viewName);
         PLContentViewDisplayConfig* config = project->currentConfig();
         bool tableChanged = false;
-        if (config && config->hasTables() && tableName.isValid() && tableName.toString() != config->currentTableName()) {
+        if (config && config->hasTables() && tableName.isValid()
+            && tableName.toString() != config->currentTableName()) {
             config->setNotify(false);
             config->setRegisterUndo(false);
             config->setCurrentTableName(tableName.toString());

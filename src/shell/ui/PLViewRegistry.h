@@ -23,8 +23,8 @@ struct ClientViewFactory
     std::function<void(PLContentClientView* sheet, PLTableViewPartner* partner)> pairWithPartner;
 };
 
-using ContentViewFactory = std::function<PLContentView*(
-    PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent)>;
+using ContentViewFactory
+    = std::function<PLContentView*(PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent)>;
 
 /// Registers (or with an empty factory removes) the maker of a client view class.
 void registerClientView(const QString& className, ClientViewFactory factory);

@@ -2,9 +2,9 @@
 
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
+#include "platform/PLUserDefaults.h"
 #include "shell/ui/PLDocumentWindow.h"
 #include "shell/ui/PLDocumentWindowController.h"
-#include "platform/PLUserDefaults.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "document/ui/PLDocumentController.h"
-#include "shell/ui/PLDocumentWindow.h"
 #include "editing/ui/PLSchedulingMessagesSheet.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "model/ProjectTestSupport.h"
 #include "platform/PLNotificationCenter.h"
 #include "platform/PLUserDefaults.h"
+#include "shell/ui/PLDocumentWindow.h"
 
 #include <QAction>
 #include <QCheckBox>

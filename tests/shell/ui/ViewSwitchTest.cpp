@@ -1,0 +1,261 @@
+#include "grid/ui/PLScrollView.h"
+#include "model/PLModelNotifications.h"
+#include "model/PLTask.h"
+#include "platform/PLUndoManager.h"
+#include "shell/ui/DocumentWindowTestSupport.h"
+#include "shell/ui/PLContentContainerViewController.h"
+#include "shell/ui/PLContentLayoutView.h"
+#include "support/NotificationRecorder.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
+#include "views/gantt/ui/PLBarView.h"
+
+#include <QComboBox>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+
+TEST_F(DocumentWindowTest, TagsChooseTheStandardViewsAndTheViewAlreadyShownIsNotBuiltAgain)
+{
+    openWindow();
+    struct Case
+    {
+        int tag;
+        QString view;
+        QString contentView; // the kind's own view name; empty for kinds shown as the plain content view
+    };
+    const Case cases[] = {
+        { 3, QStringLiteral("PLTaskSheet"), QStringLiteral("PLTaskSheet") },
+        { 9, QStringLiteral("PLResourceUsage"), QString() },
+        { 1, QStringLiteral("PLTaskGanttTracking"), QStringLiteral("PLTaskGanttTracking") },
+        { -3, QStringLiteral("PLTaskGantt"), QStringLiteral("PLTaskGantt") },
+        { 5, QStringLiteral("PLResourceSheet"), QString() },
+    };
+    for (const Case& c : cases) {
+        controller()->showView(c.tag);
+        EXPECT_EQ(project().currentViewName(), c.view) << c.tag;
+        EXPECT_EQ(currentView()->viewName(), c.contentView) << c.tag;
+        EXPECT_EQ(currentView()->displayConfig(), project().currentConfig()) << c.tag;
+    }
+
+    NotificationRecorder recorder(CurrentViewDidChange, document.get());
+    PLContentView* shown = currentView();
+    controller()->showView(5);
+    controller()->onViewEntryClicked(QStringLiteral("PLResourceSheet"));
+    EXPECT_EQ(currentView(), shown);
+    EXPECT_EQ(recorder.count(), 0);
+}
+
+TEST_F(DocumentWindowTest, ATableIsChosenForTheViewShownOrForAnotherViewWhichThenComesUp)
+{
+    openWindow();
+    PLContentViewDisplayConfig* gantt = project().currentConfig();
+    const QStringList tables = gantt->standardTableNames();
+    ASSERT_GE(tables.size(), 2);
+    controller()->onTableEntryClicked(tables.at(1), gantt);
+    EXPECT_EQ(gantt->currentTableName(), tables.at(1));
+    EXPECT_EQ(project().currentViewName(), QStringLiteral("PLTaskGantt"));
+
+    PLContentViewDisplayConfig* sheetView = project().displayConfigForViewWithName(QStringLiteral("PLTaskSheet")).get();
+    const QString sheetTable = sheetView->standardTableNames().constLast();
+    NotificationRecorder configChanges(PLDisplayConfigDidChanged, document.get());
+    controller()->onTableEntryClicked(sheetTable, sheetView);
+    EXPECT_EQ(project().currentViewName(), QStringLiteral("PLTaskSheet"));
+    EXPECT_EQ(sheetView->currentTableName(), sheetTable);
+    EXPECT_EQ(configChanges.count(), 0);
+}
+
+TEST_F(DocumentWindowTest, TheOldContentViewHearsItGoesBeforeTheNewOneHearsItComes)
+{
+    QStringList log;
+    class RecordingView : public PLContentView
+    {
+    public:
+        RecordingView(QString name, QStringList& log)
+            : PLContentView(nullptr, nullptr)
+            , m_name(std::move(name))
+            , m_log(log)
+        { }
+        void viewWillShow() override { m_log << m_name + QStringLiteral(" willShow"); }
+        void viewDidShow() override { m_log << m_name + QStringLiteral(" didShow"); }
+        void viewWillHide() override { m_log << m_name + QStringLiteral(" willHide"); }
+
+    private:
+        QString m_name;
+        QStringList& m_log;
+    };
+    PLContentLayoutView layout;
+    layout.resize(400, 300);
+    layout.setContentView(new RecordingView(QStringLiteral("first"), log));
+    layout.setContentView(new RecordingView(QStringLiteral("second"), log));
+    EXPECT_EQ(log,
+        QStringList({ QStringLiteral("first willShow"), QStringLiteral("first didShow"),
+            QStringLiteral("first willHide"), QStringLiteral("second willShow"), QStringLiteral("second didShow") }));
+    EXPECT_EQ(layout.contentView()->geometry(), layout.rect());
+    layout.setContentView(nullptr);
+    EXPECT_EQ(layout.contentView(), nullptr);
+}
+
+TEST_F(DocumentWindowTest, TheGanttViewPutsSheetAndChartSideBySideAndKeepsTheSheetsWidth)
+{
+    openWindow();
+    PLContentView* view = currentView();
+    ASSERT_NE(sheet(), nullptr);
+    ASSERT_NE(view->barView(), nullptr);
+    EXPECT_EQ(view->barView()->tableView(), sheet());
+    EXPECT_EQ(sheet()->partnerView(), view->barView());
+    // A first opening: the divider at floor(width / 2.3) of the view as it was first shown (the window may
+    // still have settled its panes by a point or two since; the sheet keeps its width then).
+    EXPECT_EQ(project().currentConfig()->splitterPos(), 0u);
+    EXPECT_NEAR(view->splitterPosition(), std::floor(view->width() / 2.3), 1.5);
+    // Only the chart shows a vertical scroll bar.
+    EXPECT_FALSE(view->leftScrollView()->hasVerticalScroller());
+    EXPECT_TRUE(view->rightScrollView()->hasVerticalScroller());
+
+    view->setSplitterPosition(333);
+    controller()->showView(3); // hiding keeps the sheet's width
+    EXPECT_EQ(project().displayConfigForViewWithName(QStringLiteral("PLTaskGantt"))->splitterPos(), 333u);
+    controller()->showView(0);
+    EXPECT_EQ(currentView()->splitterPosition(), 333);
+}
+
+TEST_F(DocumentWindowTest, SheetAndChartScrollTogetherVerticallyAndApartSideways)
+{
+    openWindow();
+    PLScrollView* left = currentView()->leftScrollView();
+    PLScrollView* right = currentView()->rightScrollView();
+    left->scrollToDocumentPoint(QPointF(100, 300));
+    ASSERT_EQ(left->documentOrigin(), QPointF(100, 300));
+    EXPECT_EQ(right->documentOrigin(), QPointF(0, 300));
+
+    right->scrollToDocumentPoint(QPointF(0, 120));
+    EXPECT_EQ(left->documentOrigin(), QPointF(100, 120));
+    // The chart's scroll bar moves the sheet as well.
+    right->verticalScrollBar()->setValue(40);
+    EXPECT_EQ(left->documentOrigin().y(), right->documentOrigin().y());
+}
+
+TEST_F(DocumentWindowTest, TheActiveViewFollowsTheFocusAndTheSheetsSelectionGoesIntoTheProject)
+{
+    openWindow();
+    PLContentView* view = currentView();
+    EXPECT_EQ(view->activeView(), sheet());
+    view->barView()->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(view->activeView(), view->barView());
+
+    // A column chosen while the chart has the focus is no column of the table.
+    sheet()->taskIDs = PLIndexSet({ 2, 3, 4 });
+    sheet()->column = QStringLiteral("PLTaskDuration");
+    view->selectionDidChange(view->barView());
+    EXPECT_EQ(project().selectedTaskIndexes(), PLIndexSet({ 2, 3, 4 }));
+    EXPECT_TRUE(project().selectedTaskColumn().isEmpty());
+    view->setActiveView(sheet());
+    view->selectionDidChange(sheet());
+    EXPECT_EQ(project().selectedTaskColumn(), QStringLiteral("PLTaskDuration"));
+}
+
+TEST_F(DocumentWindowTest, UndoBringsBackTheViewAndTheSelectionOfTheChange)
+{
+    openWindow();
+    PLUndoManager* undo = document->undoManager();
+    undo->setGroupsByEvent(false);
+    sheet()->taskIDs = PLIndexSet(3);
+    currentView()->selectionDidChange(sheet());
+    const PLIndexSet selected = project().selectedTaskIndexes();
+
+    auto task = project().tasks().at(3);
+    undo->beginUndoGrouping();
+    ASSERT_TRUE(task->setValue(QStringLiteral("Renamed"), QStringLiteral("PLTaskName"), true, true, {}));
+    undo->endUndoGrouping();
+
+    NotificationRecorder recorder(CurrentViewDidChange, document.get());
+    controller()->showView(3);
+    ASSERT_EQ(project().currentViewName(), QStringLiteral("PLTaskSheet"));
+    project().setSelectedTaskIndexes(PLIndexSet());
+    const int undoSteps = undo->undoGroupCount();
+    recorder.clear();
+
+    undo->undo();
+    EXPECT_NE(task->name(), QStringLiteral("Renamed"));
+    EXPECT_EQ(project().currentViewName(), QStringLiteral("PLTaskGantt"));
+    EXPECT_EQ(currentView()->viewName(), QStringLiteral("PLTaskGantt"));
+    EXPECT_EQ(project().selectedTaskIndexes(), selected);
+    // Going back was no step of its own and told nobody of a view change.
+    EXPECT_EQ(recorder.count(), 0);
+    EXPECT_EQ(undo->undoGroupCount(), undoSteps - 1);
+    // The new sheet received the whole state.
+    ASSERT_FALSE(sheet()->receivedStates.isEmpty());
+    EXPECT_EQ(sheet()->receivedStates.constLast().value(QStringLiteral("PLViewName")), QStringLiteral("PLTaskGantt"));
+}
+
+TEST_F(DocumentWindowTest, APinchOrCtrlWheelOverTheContentZoomsUndoably)
+{
+    openWindow();
+    PLContentViewDisplayConfig* config = project().currentConfig();
+    ASSERT_EQ(config->scaleFactor(), 1.0);
+    QWidget* target = currentView()->barView();
+    const QPointF centre(target->width() / 2.0, target->height() / 2.0);
+
+    QNativeGestureEvent pinch(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, centre, centre,
+        target->mapToGlobal(centre), 0.05, QPointF());
+    QApplication::sendEvent(target, &pinch);
+    EXPECT_EQ(config->scaleFactor(), 1.25);
+    QApplication::processEvents(); // each gesture is an undo step of its own
+
+    QWheelEvent wheelIn(centre, target->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheelIn);
+    EXPECT_EQ(config->scaleFactor(), 1.0);
+    // Without Ctrl the wheel scrolls and leaves the zoom.
+    QWheelEvent scroll(centre, target->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &scroll);
+    EXPECT_EQ(config->scaleFactor(), 1.0);
+    QApplication::processEvents();
+
+    document->undoManager()->undo();
+    EXPECT_EQ(config->scaleFactor(), 1.25);
+}
+
+TEST_F(DocumentWindowTest, TheZoomPopupShowsACustomScaleAsANinthItem)
+{
+    openWindow();
+    QComboBox popup;
+    controller()->setZoomPopup(&popup);
+    ASSERT_EQ(popup.count(), 8);
+    EXPECT_EQ(popup.currentIndex(), 2);
+    PLContentViewDisplayConfig* config = project().currentConfig();
+    config->setScaleFactor(0.8);
+    ASSERT_EQ(popup.count(), 9);
+    EXPECT_EQ(popup.itemText(8), QStringLiteral("80%"));
+    EXPECT_EQ(popup.itemData(8).toInt(), 80);
+    EXPECT_EQ(popup.currentIndex(), 8);
+    controller()->changeScale(150);
+    EXPECT_EQ(config->scaleFactor(), 1.5);
+    EXPECT_EQ(popup.count(), 8);
+    EXPECT_EQ(popup.currentIndex(), 4);
+}
+
+TEST_F(DocumentWindowTest, TheVisibleAreaIsDrawnIntoAnImageByTheViews)
+{
+    openWindow();
+    const QImage image = controller()->imageRepresentationOfVisibleArea();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size() / image.devicePixelRatio(), controller()->contentLayoutView()->size());
+    // Some pixels of the chart half differ from its first pixel: bars and the header are drawn.
+    const QColor first = image.pixelColor(image.width() - 5, image.height() / 2);
+    int differing = 0;
+    for (int x = image.width() / 2; x < image.width(); x += 3) {
+        for (int y = 0; y < image.height(); y += 3)
+            differing += image.pixelColor(x, y) != first;
+    }
+    EXPECT_GT(differing, 100);
+}
+
+} // namespace
