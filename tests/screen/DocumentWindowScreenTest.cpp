@@ -1,15 +1,25 @@
+#include "controls/ui/PLMiniToolbarView.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
+#include "grid/ui/PLGridView.h"
+#include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
+#include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindow.h"
 #include "shell/ui/PLDocumentWindowController.h"
+#include "shell/ui/PLViewRegistry.h"
 #include "support/Fixtures.h"
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
+#include "support/TestPartnerSheet.h"
 #include "support/mpp/MppFixtureWriter.h"
+#include "viewconfig/PLGanttViewDisplayConfig.h"
+#include "views/gantt/ui/PLBarView.h"
+#include "views/gantt/ui/PLTimelineHeaderView.h"
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,12 +28,68 @@
 
 namespace {
 
+/// The test sheet with its column header and row strip, as the task sheet has them.
+class ScreenTestSheet : public TestPartnerSheet
+{
+public:
+    explicit ScreenTestSheet(PLDocumentInterface* document, QWidget* parent = nullptr)
+        : TestPartnerSheet(document, parent)
+    {
+        makeCompanionViews();
+    }
+    /// The column header takes the chart's header height, as the task sheet's does.
+    void reloadData() override
+    {
+        if (partnerView())
+            setHeaderHeight(partnerView()->headerHeight());
+        TestPartnerSheet::reloadData();
+    }
+};
+
+/// The screen's pixels of a widget's rectangle, in the grabbed image of the whole screen.
+QRect screenPixels(const QWidget* widget, const QRectF& rect, qreal ratio)
+{
+    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+    const QRectF global = rect.translated(origin);
+    return QRectF(global.topLeft() * ratio, global.size() * ratio).toRect();
+}
+
+/// Checks that the chart draws, for the first visible tasks that are not summaries, something on the row
+/// the sheet shows the task at, where the task starts.
+int barsOnTheSheetsRows(const QImage& grabbed, PLContentView* view, const QColor& background, const QString& name)
+{
+    auto* sheet = dynamic_cast<PLGridView*>(view->leftView());
+    PLBarView* bar = view->barView();
+    if (!sheet || !bar)
+        return 0;
+    const qreal ratio = grabbed.devicePixelRatio();
+    int checked = 0;
+    for (uint64_t row = 0; row < sheet->entryCount() && checked < 6; ++row) {
+        auto* task = dynamic_cast<PLTask*>(sheet->entryAtIndex(row));
+        if (!task || task->summary() || task->start() == task->finish())
+            continue;
+        // The sheet's row in the bar view's coordinates: both views show the same document rows.
+        const QRectF rowRect = sheet->rectForRow(row).translated(0, -sheet->documentOrigin().y());
+        if (rowRect.bottom() > bar->height())
+            break;
+        const double x = bar->timelineView()->posForDate(task->start()) - bar->documentOrigin().x();
+        const QRectF area(x + 1, rowRect.y() + 3, 4, rowRect.height() - 6);
+        EXPECT_TRUE(areaHoldsDrawing(grabbed, screenPixels(bar, area, ratio), background, 40, name)) << row;
+        ++checked;
+    }
+    return checked;
+}
+
 // The real application's window on a (virtual) X server: a fixture MSPDI file opened through the document
-// controller, as from the command line.
-TEST(DocumentWindowScreen, AnMSPDIFileOpensIntoAWindowWithItsTitleAndStatusLine)
+// controller, as from the command line, into the Gantt view with the test sheet beside the chart.
+TEST(DocumentWindowScreen, AnMSPDIFileOpensIntoTheGanttViewWithItsStatusLine)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    const QString sheetClass = QStringLiteral("PLTasksView");
+    const bool hadSheet = PLViewRegistry::hasClientView(sheetClass);
+    if (!hadSheet)
+        PLViewRegistry::registerSheetView<ScreenTestSheet>(sheetClass);
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Bridge.xml"));
     ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), file));
@@ -35,31 +101,62 @@ TEST(DocumentWindowScreen, AnMSPDIFileOpensIntoAWindowWithItsTitleAndStatusLine)
     PLDocumentWindow* window = controller.windowForDocument(document);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
-    QTest::qWait(500);
+    QTest::qWait(300);
 
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Bridge[*]"));
     EXPECT_TRUE(window->isWindowModified());
     const QString done = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("CalculatingDone"));
     EXPECT_EQ(window->controller()->statusText(), done);
+    PLContentView* view = window->controller()->currentView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->viewName(), QStringLiteral("PLTaskGantt"));
+    ASSERT_NE(view->barView(), nullptr);
 
+    // A status shows for a moment: show it again right before the picture is taken.
+    window->controller()->setCurrentStatus(done, PLStatusKind::Done);
+    QTest::qWait(150);
     QScreen* screen = window->screen();
     ASSERT_NE(screen, nullptr);
-    const QImage grabbed = screen->grabWindow(window->winId()).toImage();
-    const QString saved = saveTestImage(grabbed, QStringLiteral("screen-mspdi-window"));
-    EXPECT_FALSE(saved.isEmpty());
-    ASSERT_FALSE(grabbed.isNull());
-    // The status line holds its text: some pixel of its region differs from the line's background.
-    QWidget* line = window->statusLine();
-    const QRect region(line->mapTo(window, QPoint(0, 0)), line->size());
+    QImage grabbed = screen->grabWindow(0).toImage();
+    EXPECT_FALSE(saveTestImage(grabbed, QStringLiteral("screen-document-window")).isEmpty());
     const qreal ratio = grabbed.devicePixelRatio();
-    const QRect pixels(region.topLeft() * ratio, region.size() * ratio);
-    const QColor background = grabbed.pixelColor(pixels.right() - 2, pixels.center().y());
-    EXPECT_TRUE(areaHoldsDrawing(grabbed, pixels, background, 40, QStringLiteral("screen-status-line")));
-    // The menu bar is drawn too.
-    EXPECT_TRUE(areaHoldsDrawing(grabbed, QRect(0, 0, grabbed.width() / 3, 20 * ratio),
-        grabbed.pixelColor(grabbed.width() - 2, 10 * ratio), 40, QStringLiteral("screen-menu-bar")));
+    auto* config = dynamic_cast<PLGanttViewDisplayConfig*>(document->project()->currentConfig());
+    ASSERT_NE(config, nullptr);
+    const QColor background = config->effectiveBackgroundColor()->color();
+    EXPECT_GT(barsOnTheSheetsRows(grabbed, view, background, QStringLiteral("screen-document-window")), 1);
+
+    // The header tiers above the chart hold their labels.
+    QWidget* header = view->barView()->timelineView();
+    const QRect headerPixels = screenPixels(header, QRectF(QPointF(0, 0), QSizeF(header->size())), ratio);
+    EXPECT_TRUE(areaHoldsDrawing(grabbed, headerPixels, grabbed.pixelColor(headerPixels.topLeft() + QPoint(1, 1)), 40,
+        QStringLiteral("screen-document-window-header")));
+    // The status line in the sheet's footer holds its text.
+    PLMiniToolbarView* footer = view->statusFooter();
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->statusLabel()->text(), done);
+    const QRect footerPixels = screenPixels(footer, QRectF(QPointF(0, 0), QSizeF(footer->size())), ratio);
+    EXPECT_TRUE(
+        areaHoldsDrawing(grabbed, footerPixels, grabbed.pixelColor(footerPixels.right() - 2, footerPixels.center().y()),
+            40, QStringLiteral("screen-status-line")));
+
+    // To the task sheet and back: the chart is drawn again beside the sheet.
+    window->controller()->showView(3);
+    QTest::qWait(150);
+    EXPECT_EQ(window->controller()->currentView()->viewName(), QStringLiteral("PLTaskSheet"));
+    EXPECT_EQ(window->controller()->currentView()->barView(), nullptr);
+    EXPECT_FALSE(
+        saveTestImage(screen->grabWindow(0).toImage(), QStringLiteral("screen-document-window-sheet")).isEmpty());
+    window->controller()->showView(0);
+    QTest::qWait(200);
+    grabbed = screen->grabWindow(0).toImage();
+    saveTestImage(grabbed, QStringLiteral("screen-document-window-back"));
+    EXPECT_GT(barsOnTheSheetsRows(grabbed, window->controller()->currentView(), background,
+                  QStringLiteral("screen-document-window-back")),
+        1);
 
     document->updateChangeCount(PLDocumentChangeType::Cleared);
+    if (!hadSheet)
+        PLViewRegistry::registerClientView(sheetClass, {});
 }
 
 // An MPP file written by the fixture writer opens the same way, read on the controller's worker thread.

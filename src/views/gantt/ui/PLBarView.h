@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid/ui/PLScrollView.h"
 #include "grid/ui/PLTableViewPartner.h"
 #include "platform/PLNotificationCenter.h"
 #include "shell/ui/PLContentClientView.h"
@@ -53,7 +54,10 @@ private:
 /// (its timescale header) and lays out, lazily, the bars of the rows it shows. It follows its document's
 /// configuration, calendar, link, project and locale notifications, coalesced into one update per turn of
 /// the event loop, and fills the mini toolbar with the timescale's zoom and range buttons.
-class PLBarView : public PLContentClientView, public PLTableViewPartner, public PLTimelineParentView
+class PLBarView : public PLContentClientView,
+                  public PLScrollViewDocumentView,
+                  public PLTableViewPartner,
+                  public PLTimelineParentView
 {
 public:
     /// Unscaled header height until the header reports its own.
@@ -68,9 +72,10 @@ public:
     void setTableView(PLGridView* sheet);
     PLGridView* tableView() const { return m_tableView; }
     PLTimelineHeaderView* timelineView() override { return m_timelineView.data(); }
-    QWidget* plHeaderView() const { return m_timelineView.data(); }
-    QWidget* plCornerView() const { return nullptr; }
-    QWidget* indikatorView() const { return nullptr; }
+    /// The timescale header, which the scroll view places above the chart.
+    QWidget* plHeaderView() const override { return m_timelineView.data(); }
+    QWidget* plCornerView() const override { return nullptr; }
+    QWidget* indikatorView() const override { return nullptr; }
     PLGanttViewDisplayConfig* displayConfig() const { return m_displayConfig; }
     /// Takes the configuration's critical-task and dates-with-time flags and its scale; the header is not told.
     void setDisplayConfig(PLGanttViewDisplayConfig* config);
