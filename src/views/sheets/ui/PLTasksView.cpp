@@ -427,8 +427,12 @@ void PLTasksView::doubleClickedRow(uint64_t row)
 
 bool PLTasksView::addEntries(uint64_t count, uint64_t row)
 {
-    if (PLProject* owner = project())
-        owner->createTasks(count, row);
+    PLProject* owner = project();
+    if (!owner)
+        return true;
+    owner->createTasks(count, row);
+    // Whoever asked for the tasks (typing into an empty row) reads them from the rows at once.
+    reloadData();
     return true;
 }
 

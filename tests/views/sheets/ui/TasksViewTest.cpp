@@ -12,6 +12,7 @@
 #include "views/sheets/ui/PLTasksView.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -486,4 +487,32 @@ TEST_F(TasksView, ArrowClickFoldsASummaryAndDoubleClickAsksForTheInspector)
     sheet->doubleClickedRow(50);
     EXPECT_EQ(host.inspectors, QStringList { QStringLiteral("PLTask") });
     sheet->setContentView(nullptr);
+}
+
+TEST_F(TasksView, ADialogOnTheWindowOrAnEditDisablesCommands)
+{
+    const QString mode = QStringLiteral("setNewTasksMode:");
+    EXPECT_TRUE(sheet->validateSelector(mode, nullptr));
+
+    // While a cell is edited only copying, pasting and finding are left to their rules.
+    const int64_t name = int64_t(sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskNameForDisclosure")));
+    ASSERT_TRUE(sheet->editColumn(name, int64_t(rowOf(a)), nullptr, true));
+    EXPECT_FALSE(sheet->validateSelector(mode, nullptr));
+    bool decided = false;
+    sheet->selectRows(PLIndexSet(rowOf(a)));
+    EXPECT_TRUE(sheet->taskCommandRuleAllows(QStringLiteral("copy:"), nullptr, &decided));
+    sheet->abortEditing();
+    EXPECT_TRUE(sheet->validateSelector(mode, nullptr));
+
+    // A window-modal dialog on the sheet's window disables everything.
+    QWidget window;
+    sheet->setParent(&window);
+    window.show();
+    QDialog dialog(&window);
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.show();
+    EXPECT_FALSE(sheet->validateSelector(mode, nullptr));
+    dialog.hide();
+    EXPECT_TRUE(sheet->validateSelector(mode, nullptr));
+    sheet->setParent(nullptr);
 }
