@@ -1,6 +1,7 @@
 #include "document/PLDocument.h"
 #include "platform/PLUndoManager.h"
 #include "support/GeneratedPlan.h"
+#include "support/TaskSheetSetup.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 #include "views/sheets/ui/PLTasksView.h"
 
@@ -28,12 +29,7 @@ struct TasksViewBenchPlan
         document.project()->applyTaskFilter();
         document.undoManager()->removeAllActions();
         sheet = std::make_unique<PLTasksView>(&document);
-        auto* config = dynamic_cast<PLGridViewDisplayConfig*>(document.project()->currentConfig());
-        config->setCurrentTableName(QStringLiteral("TaskTableEntryColumns"));
-        document.undoManager()->disableUndoRegistration();
-        config->setScaleFactor(1.0);
-        document.undoManager()->enableUndoRegistration();
-        sheet->setDisplayConfig(config);
+        showEntryTableForTest(*sheet, document);
         sheet->resize(1280, 800);
         sheet->reloadData();
     }

@@ -1,8 +1,8 @@
+#include "SmallOutline.h"
 #include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLTextView.h"
-#include "model/PLLink.h"
-#include "model/ProjectTestSupport.h"
 #include "platform/PLUndoManager.h"
+#include "support/TaskSheetSetup.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 #include "views/sheets/ui/PLTasksView.h"
 
@@ -16,31 +16,13 @@ namespace {
 
 // The road of one edit through the real sheet: a text typed into a cell, stored by the task's checked
 // edit, recalculated, shown, and undone as one step.
-// 0 project, 1 S [2 A, 3 B], 4 C; A -> B finish-to-start; all scheduled automatically.
 class TasksViewEditing : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        project.setStartDate(kMonday + 480);
-        s = appendTask(project, QStringLiteral("S"));
-        a = appendTask(project, QStringLiteral("A"), s.get());
-        b = appendTask(project, QStringLiteral("B"), s.get());
-        c = appendTask(project, QStringLiteral("C"));
-        for (const auto& task : { s, a, b, c })
-            task->PLEntry::setTaskMode(PLTaskMode::Automatic);
-        rebuildProject(project);
-        project.addLink(PLLink::linkWithProject(&project, a.get(), b.get(), PLLinkType::FinishToStart), false, false);
-        rebuildProject(project);
-        document.undoManager()->removeAllActions();
-
         sheet = std::make_unique<PLTasksView>(&document);
-        auto* config = dynamic_cast<PLGridViewDisplayConfig*>(project.currentConfig());
-        config->setCurrentTableName(QStringLiteral("TaskTableEntryColumns"));
-        document.undoManager()->disableUndoRegistration();
-        config->setScaleFactor(1.0);
-        document.undoManager()->enableUndoRegistration();
-        sheet->setDisplayConfig(config);
+        showEntryTableForTest(*sheet, document);
         sheet->resize(1200, 500);
         sheet->beepSound = [this] { ++beeps; };
         sheet->reloadData();
@@ -81,7 +63,8 @@ protected:
 
     PLDocument document;
     PLProject& project = *document.project();
-    std::shared_ptr<PLTask> s, a, b, c;
+    SmallOutline outline { document, true };
+    std::shared_ptr<PLTask> s = outline.s, a = outline.a, b = outline.b, c = outline.c;
     std::unique_ptr<PLTasksView> sheet;
     int64_t name = -1;
     int64_t duration = -1;

@@ -1,13 +1,13 @@
+#include "SmallOutline.h"
 #include "controls/ui/PLAlternateMenu.h"
 #include "controls/ui/PLMiniToolbarView.h"
 #include "grid/ui/PLTableViewPartner.h"
-#include "model/PLLink.h"
-#include "model/ProjectTestSupport.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "shell/ui/PLContentClientView.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
+#include "support/TaskSheetSetup.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 #include "views/sheets/ui/PLTasksView.h"
 
@@ -78,12 +78,7 @@ public:
     explicit SheetUnderTest(PLDocumentInterface* document)
         : PLTasksView(document)
     {
-        auto* config = dynamic_cast<PLGridViewDisplayConfig*>(document->project()->currentConfig());
-        config->setCurrentTableName(QStringLiteral("TaskTableEntryColumns"));
-        document->undoManager()->disableUndoRegistration();
-        config->setScaleFactor(1.0);
-        document->undoManager()->enableUndoRegistration();
-        setDisplayConfig(config);
+        showEntryTableForTest(*this, *document);
     }
     void selectRows(const PLIndexSet& rows)
     {
@@ -106,23 +101,11 @@ public:
     }
 };
 
-// 0 project, 1 S [2 A, 3 B], 4 C; a link A -> B.
 class TasksView : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        project.setStartDate(kMonday + 480);
-        s = appendTask(project, QStringLiteral("S"));
-        a = appendTask(project, QStringLiteral("A"), s.get());
-        b = appendTask(project, QStringLiteral("B"), s.get());
-        c = appendTask(project, QStringLiteral("C"));
-        for (const auto& task : { a, b, c })
-            task->PLEntry::setTaskMode(PLTaskMode::Automatic);
-        rebuildProject(project);
-        project.addLink(PLLink::linkWithProject(&project, a.get(), b.get(), PLLinkType::FinishToStart), false, false);
-        rebuildProject(project);
-        document.undoManager()->removeAllActions();
         sheet = std::make_unique<SheetUnderTest>(&document);
         sheet->resize(800, 400);
         sheet->beepSound = [this] { ++beeps; };
@@ -137,7 +120,8 @@ protected:
 
     PLDocument document;
     PLProject& project = *document.project();
-    std::shared_ptr<PLTask> s, a, b, c;
+    SmallOutline outline { document, false };
+    std::shared_ptr<PLTask> s = outline.s, a = outline.a, b = outline.b, c = outline.c;
     std::unique_ptr<SheetUnderTest> sheet;
     int beeps = 0;
 };
