@@ -1,6 +1,9 @@
 #pragma once
 
 #include "grid/ui/PLGridView.h"
+#include "grid/ui/PLTableCornerView.h"
+#include "grid/ui/PLTableHeaderView.h"
+#include "grid/ui/PLTableIndikatorView.h"
 #include "grid/ui/PLTableViewPartner.h"
 
 #include <QPointer>
@@ -9,9 +12,6 @@
 
 #include <memory>
 
-class PLTableCornerView;
-class PLTableHeaderView;
-class PLTableIndikatorView;
 class QAction;
 class QMenu;
 

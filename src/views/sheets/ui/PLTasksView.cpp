@@ -83,6 +83,9 @@ void PLTasksView::buildContextMenu()
 {
     auto* menu = new PLAlternateMenu;
     menu->addCommand(tasksViewText("FormatView"), QStringLiteral("formatView:"));
+    // The table's entry-style item, whose menu of styles comes with the style commands.
+    if (QAction* style = styleMenuItem())
+        menu->addAction(style);
     menu->addSeparator();
     const auto addNewItems = [](PLAlternateMenu* target) {
         target->addCommand(tasksViewText("AddTask"), QStringLiteral("createNewTask:"), 0);
@@ -631,12 +634,12 @@ bool PLTasksView::taskCommandRuleAllows(const QString& selector, QObject* sender
     return false;
 }
 
-bool PLTasksView::commandIsBuilt(const QString& selector) const
+bool PLTasksView::canPerformCommand(const QString& selector) const
 {
     // The sheet's own commands that exist so far; the task commands, the clipboard, finding and the format
     // and sort dialogs come later and stay disabled until then.
     static const QSet<QString> built { QStringLiteral("setNewTasksMode:") };
-    return built.contains(selector);
+    return built.contains(selector) || PLTableView::canPerformCommand(selector);
 }
 
 bool PLTasksView::validateSelector(const QString& selector, QObject* sender) const
@@ -657,8 +660,9 @@ bool PLTasksView::validateSelector(const QString& selector, QObject* sender) con
     bool decided = false;
     const bool allowed = taskCommandRuleAllows(selector, sender, &decided);
     if (decided)
-        return allowed && commandIsBuilt(selector);
-    return PLTableView::validateSelector(selector, sender);
+        return allowed && canPerformCommand(selector);
+    // Left to the table: still nothing is sent that nobody carries out.
+    return canPerformCommand(selector) && PLTableView::validateSelector(selector, sender);
 }
 
 void PLTasksView::performCommand(const QString& selector, QObject* sender)
@@ -669,4 +673,6 @@ void PLTasksView::performCommand(const QString& selector, QObject* sender)
     }
     if (selector == QLatin1String("setNewTasksMode:"))
         setNewTasksMode(tagOfSender(sender));
+    else
+        PLTableView::performCommand(selector);
 }

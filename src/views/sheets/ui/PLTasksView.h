@@ -29,7 +29,7 @@ public:
     void doubleClickedRow(uint64_t row) override;
     bool addEntries(uint64_t count, uint64_t row) override;
     bool removeEntryAtRows(const PLIndexSet& rows) override;
-    QString entryIdIdentifier() const { return QStringLiteral("PLTaskId"); }
+    QString entryIdIdentifier() const override { return QStringLiteral("PLTaskId"); }
     PLIndexSet selectedTasks() const override { return selectedEntries(); }
     uint64_t rowIndexForInsertTasks() const override;
     PLIndexSet selectedTaskIDs() const override;
@@ -39,7 +39,11 @@ public:
     /// The rules alone, without asking whether the command is built: what the menus will show once every
     /// command has its implementation.
     bool taskCommandRuleAllows(const QString& selector, QObject* sender, bool* decided) const;
-    /// Performs a command of the context menu or the mini toolbar; a disabled one beeps.
+    /// The commands the sheet carries out so far, besides the table's.
+    bool canPerformCommand(const QString& selector) const override;
+    void performCommand(const QString& selector) override { performCommand(selector, nullptr); }
+    /// Performs a command of the context menu or the mini toolbar (the sender gives its tag); a disabled
+    /// one beeps.
     void performCommand(const QString& selector, QObject* sender);
 
     /// Sets the scheduling mode of new tasks from a switcher item (tag 0 manual, 1 automatic).
@@ -60,7 +64,6 @@ private:
     void buildContextMenu();
     void onTaskModeDidChange();
     void updateSwitcherTitle(int tag);
-    bool commandIsBuilt(const QString& selector) const;
     bool windowShowsSheet() const;
     bool pasteAllowed() const;
 
