@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionToolButton>
+#include <QSvgRenderer>
 #include <QTimer>
 
 #include <cmath>
@@ -436,4 +437,17 @@ void PLMiniToolbarView::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange)
         update();
+}
+
+QImage PLMiniToolbarView::templateImage(const QString& name, const QColor& color)
+{
+    const int side = 16;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer renderer(QStringLiteral(":/images/%1.svg").arg(name));
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    painter.fillRect(image.rect(), color);
+    return image;
 }

@@ -73,6 +73,8 @@ public:
     ~PLMiniToolbarView() override;
 
     static int standardHeight() { return 30; }
+    /// A 16-point template image of the application's bundled images, drawn in one colour.
+    static QImage templateImage(const QString& name, const QColor& color = Qt::black);
 
     PLMiniToolbarButton* addButton(const QImage& image, const QString& toolTip, QMenu* menu = nullptr);
     PLMiniToolbarButton* addButton(const QImage& image, const QString& title, const QString& toolTip, QMenu* menu);

@@ -160,6 +160,8 @@ public:
     double scaledHeaderHeight() const { return m_scaledHeaderHeight; }
     /// Sets the unscaled header height; the header takes floor(height × scale).
     void setHeaderHeight(double height);
+    /// Sets both header heights as given (a partner's header decides the scaled one).
+    void setHeaderHeights(double height, double scaledHeight);
     double indikatorWidth() const { return m_indikatorWidth; }
     double scaledIndikatorWidth() const { return m_scaledIndikatorWidth; }
 
@@ -438,6 +440,8 @@ public:
     void mouseDownInIndikator(const QPointF& point, int clickCount, const PLKeys::Modifiers& modifiers);
     void mouseDraggedInIndikator(const QPointF& point);
     void mouseUpInIndikator();
+    /// A click on an entry row of the strip, before resize zones and selection; true takes it.
+    virtual bool mouseDownInIndikatorRow(uint64_t /*row*/, const QPointF& /*point*/) { return false; }
     /// The header's column-resize zones hand the column to this (the column resizing builds on it).
     virtual void resizeCol(uint64_t /*column*/) { }
     /// The menu button of a column header was clicked.
@@ -555,6 +559,8 @@ protected:
     virtual void onLinksDidChange(const PLNotification&);
     /// Enables each mini-toolbar button as `validateSelector` answers for it.
     void validateToolbarButtons();
+    /// The header's width or the strip's height were brought in line with the grid's.
+    virtual void companionSizesDidChange() { }
 
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

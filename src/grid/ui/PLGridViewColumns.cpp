@@ -191,8 +191,13 @@ QString PLGridView::headerToolTipAtPoint(const QPointF& point) const
 
 void PLGridView::setHeaderHeight(double height)
 {
+    setHeaderHeights(height, std::floor(height * scaleFactor()));
+}
+
+void PLGridView::setHeaderHeights(double height, double scaledHeight)
+{
     m_headerHeight = height;
-    m_scaledHeaderHeight = std::floor(height * scaleFactor());
+    m_scaledHeaderHeight = scaledHeight;
     for (const auto& header : m_headerCells) {
         QRectF frame = header->frame();
         frame.setHeight(m_scaledHeaderHeight);
@@ -222,6 +227,7 @@ void PLGridView::updateCompanionSizes()
     PLScrollView* scrollView = enclosingScrollView();
     if (resized && scrollView && scrollView->documentView() == this)
         scrollView->tile();
+    companionSizesDidChange();
 }
 
 QRectF PLGridView::visibleRect() const

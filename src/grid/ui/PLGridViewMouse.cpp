@@ -327,6 +327,8 @@ void PLGridView::mouseDownInIndikator(const QPointF& point, int clickCount, cons
     // The empty rows take no click.
     if (!info || !info->entry)
         return;
+    if (mouseDownInIndikatorRow(row, point))
+        return;
     const QRectF rect = rectForRow(row);
     if (allowsRowSizing) {
         if (point.y() >= rect.y() + rect.height() - 2) {

@@ -29,6 +29,8 @@ public:
     virtual void setActiveView(PLContentClientView* view) = 0;
     /// A client view reports a change of its own selection.
     virtual void selectionDidChange(PLContentClientView* view) = 0;
+    /// Shows the inspector with the page of an entry type ("PLTask", "PLResource").
+    virtual void showInspectorForEntryType(const QString& /*entryType*/) { }
 };
 
 /// What a view shown in the auxiliary area of a scroll view answers besides being a client view: the legend

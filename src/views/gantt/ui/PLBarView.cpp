@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QTimer>
 
 #include <algorithm>
@@ -30,20 +29,6 @@ namespace {
 PLTask* taskOfEntry(PLEntry* entry)
 {
     return entry && entry->entryType() == PLEntryType::Task ? static_cast<PLTask*>(entry) : nullptr;
-}
-
-/// A toolbar image of the application drawn in one colour.
-QImage barViewToolbarImage(const QString& name, const QColor& color)
-{
-    const int side = 16;
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/images/%1.svg").arg(name));
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-    painter.fillRect(image.rect(), color);
-    return image;
 }
 
 /// The application's highlight blue, in which the custom-range toggle shows that it is on.
@@ -554,7 +539,7 @@ void PLBarView::setToolbarView(PLMiniToolbarView* toolbar)
     PLTimelineHeaderView* header = m_timelineView.data();
     const auto addZoomButton = [&](const QString& image, const QString& tooltip, std::function<void()> action) {
         PLMiniToolbarButton* button
-            = toolbar->addButton(barViewToolbarImage(image, Qt::black), PLLocalizedString(table, tooltip));
+            = toolbar->addButton(PLMiniToolbarView::templateImage(image, Qt::black), PLLocalizedString(table, tooltip));
         button->setAction(std::move(action));
         return button;
     };
@@ -570,8 +555,9 @@ void PLBarView::setToolbarView(PLMiniToolbarView* toolbar)
         filter, QStringLiteral("ToggleCustomTimelineRangeTooltip"), [header] { header->toggleCustomTimeRange(); });
     // The alternate image: the image filled in the highlight blue, shown while the range is on.
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(barViewToolbarImage(filter, Qt::black)), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(QPixmap::fromImage(barViewToolbarImage(filter, barViewHighlightBlue)), QIcon::Normal, QIcon::On);
+    icon.addPixmap(QPixmap::fromImage(PLMiniToolbarView::templateImage(filter, Qt::black)), QIcon::Normal, QIcon::Off);
+    icon.addPixmap(
+        QPixmap::fromImage(PLMiniToolbarView::templateImage(filter, barViewHighlightBlue)), QIcon::Normal, QIcon::On);
     range->setIcon(icon);
     range->setCheckable(true);
     range->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -580,7 +566,7 @@ void PLBarView::setToolbarView(PLMiniToolbarView* toolbar)
 
     toolbar->addSeparator();
     PLMiniToolbarButton* gear
-        = toolbar->addButton(barViewToolbarImage(QStringLiteral("PLGearTemplate"), Qt::black), QString());
+        = toolbar->addButton(PLMiniToolbarView::templateImage(QStringLiteral("PLGearTemplate"), Qt::black), QString());
     gear->setPopupMenu(header->contextMenu());
 }
 

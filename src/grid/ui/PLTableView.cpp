@@ -1,0 +1,709 @@
+#include "grid/ui/PLTableView.h"
+
+#include "foundation/PLMenuDescription.h"
+#include "grid/cells/PLTextGridCell.h"
+#include "grid/ui/PLTableCornerView.h"
+#include "grid/ui/PLTableHeaderView.h"
+#include "grid/ui/PLTableIndikatorView.h"
+#include "model/PLDocumentInterface.h"
+#include "model/PLEntry.h"
+#include "model/PLProject.h"
+#include "platform/PLLocalizedString.h"
+#include "platform/PLUndoManager.h"
+#include "styles/PLBarStyle.h"
+#include "styles/PLStyle.h"
+#include "viewconfig/PLGridViewDisplayConfig.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QResizeEvent>
+
+#include <cmath>
+
+namespace {
+
+// The selectors of the column and corner menus, with the title keys of their items; an empty selector
+// is a separator.
+struct PLTableMenuEntry
+{
+    const char* titleKey;
+    const char* selector;
+};
+
+constexpr PLTableMenuEntry PLTableColumnMenuEntries[] = {
+    { "ColumnsMenuSortAscending", "columnSortAscending:" },
+    { "ColumnsMenuSortDescending", "columnSortDescending:" },
+    { "", "" },
+    { "SortBy", "showSortSheet:" },
+    { "", "" },
+    { "ColumnsMenuItemHide", "columnHide:" },
+    { "ColumnsMenuItemFitWidth", "columnSetOptimalWidth:" },
+    { "ColumnsMenuItemEdit", "columnEdit:" },
+    { "", "" },
+    { "ColumnsMenuItemEditColumns", "columnEditColumns:" },
+};
+
+constexpr PLTableMenuEntry PLTableCornerMenuEntries[] = {
+    { "ColumnsMenuSortAscending", "columnIDSortAscending:" },
+    { "ColumnsMenuSortDescending", "columnIDSortDescending:" },
+    { "", "" },
+    { "ColumnsMenuItemEditColumns", "columnEditColumns:" },
+};
+
+bool isTableMenuSelector(const QString& selector)
+{
+    for (const auto* entries : { std::begin(PLTableColumnMenuEntries), std::begin(PLTableCornerMenuEntries) }) {
+        const auto* end = entries == std::begin(PLTableColumnMenuEntries) ? std::end(PLTableColumnMenuEntries)
+                                                                          : std::end(PLTableCornerMenuEntries);
+        for (const auto* entry = entries; entry != end; ++entry) {
+            if (*entry->selector && selector == QLatin1String(entry->selector))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Turns a menu described by the model into a menu to pop; each item runs its own action.
+void fillTableMenuFromDescription(QMenu* menu, const std::shared_ptr<PLMenuDescription>& description)
+{
+    for (qsizetype i = 0; i < description->count(); ++i) {
+        const PLMenuItemDescription& item = description->itemAt(i);
+        if (item.isSeparator()) {
+            menu->addSeparator();
+            continue;
+        }
+        if (item.submenu) {
+            QMenu* submenu = menu->addMenu(item.title);
+            fillTableMenuFromDescription(submenu, item.submenu);
+            continue;
+        }
+        QAction* action = menu->addAction(item.title);
+        action->setEnabled(item.enabled && !item.isSectionTitle() && item.action);
+        action->setData(item.representedObject);
+        if (item.state != Qt::Unchecked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        QObject::connect(
+            action, &QAction::triggered, menu, [description, i] { description->performActionForItemAtIndex(i); });
+    }
+}
+
+} // namespace
+
+PLTableView::PLTableView(PLDocumentInterface* document, QWidget* parent)
+    : PLGridView(document, parent)
+{
+    m_headerView = new PLTableHeaderView(this);
+    m_indikatorView = new PLTableIndikatorView(this);
+    m_cornerView = new PLTableCornerView(this);
+    buildMenus();
+    updateColumns();
+    updateRowHints();
+    layoutHeader();
+}
+
+PLTableView::~PLTableView()
+{
+    m_partner = nullptr;
+    // Companions placed in a scroll view belong to it; they must not reach a table that is gone.
+    if (m_headerView) {
+        if (m_headerView->parentWidget())
+            m_headerView->setTableView(nullptr);
+        else
+            delete m_headerView.data();
+    }
+    if (m_indikatorView) {
+        if (m_indikatorView->parentWidget())
+            m_indikatorView->setTableView(nullptr);
+        else
+            delete m_indikatorView.data();
+    }
+    if (m_cornerView) {
+        m_cornerView->setMenu(nullptr);
+        if (m_cornerView->parentWidget())
+            m_cornerView->setTableView(nullptr);
+        else
+            delete m_cornerView.data();
+    }
+}
+
+QWidget* PLTableView::plHeaderView() const
+{
+    return m_headerView;
+}
+
+QWidget* PLTableView::indikatorView() const
+{
+    return m_indikatorView;
+}
+
+QWidget* PLTableView::plCornerView() const
+{
+    return m_cornerView;
+}
+
+void PLTableView::buildMenus()
+{
+    auto addEntries = [this](QMenu* menu, const auto& entries) {
+        for (const PLTableMenuEntry& entry : entries) {
+            if (!*entry.selector) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(
+                PLLocalizedString(QStringLiteral("LocalizableStrings"), QLatin1String(entry.titleKey)));
+            action->setObjectName(QLatin1String(entry.selector));
+            QObject::connect(action, &QAction::triggered, menu, [this, action] { triggerMenuItem(action); });
+        }
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { validateMenuItems(menu); });
+        validateMenuItems(menu);
+    };
+    m_columnMenu = std::make_unique<QMenu>(QStringLiteral("ColumnMenu"));
+    addEntries(m_columnMenu.get(), PLTableColumnMenuEntries);
+    m_cornerMenu = std::make_unique<QMenu>(QStringLiteral("CornerViewMenu"));
+    addEntries(m_cornerMenu.get(), PLTableCornerMenuEntries);
+    if (m_cornerView)
+        m_cornerView->setMenu(m_cornerMenu.get());
+    // The entry-style menu hangs under this item; it has no action of its own.
+    m_styleMenuItem = new QAction(
+        PLLocalizedString(QStringLiteral("PLInspectorsStrings"), QStringLiteral("EntryStyle")), m_columnMenu.get());
+}
+
+void PLTableView::viewWillHide()
+{
+    abortEditing();
+    setDocument(nullptr);
+}
+
+bool PLTableView::willChangeActiveView(PLContentClientView* activeView)
+{
+    if (activeView && m_partner && static_cast<QWidget*>(activeView) != partnerWidget())
+        unselectAll();
+    return true;
+}
+
+// Menus
+
+bool PLTableView::validateSelector(const QString& selector, QObject* sender) const
+{
+    if (isTableMenuSelector(selector))
+        return canPerformCommand(selector);
+    return PLGridView::validateSelector(selector, sender);
+}
+
+void PLTableView::validateMenuItems(QMenu* menu) const
+{
+    if (!menu)
+        return;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator() && !action->objectName().isEmpty())
+            action->setEnabled(validateSelector(action->objectName(), action));
+    }
+}
+
+bool PLTableView::triggerMenuItem(QAction* item)
+{
+    if (!item || item->objectName().isEmpty() || !validateSelector(item->objectName(), item))
+        return false;
+    performCommand(item->objectName());
+    return true;
+}
+
+void PLTableView::popUpMenu(QMenu* menu, const QPoint& globalPos)
+{
+    if (!menu)
+        return;
+    validateMenuItems(menu);
+    m_lastPoppedMenu = menu;
+    // Never a nested loop: the menu runs on its own and its items call back.
+    menu->popup(globalPos);
+}
+
+void PLTableView::popUpColumnMenu(uint64_t column, const QPoint& globalPos)
+{
+    if (!shouldShowColumnMenu || column >= columnCount())
+        return;
+    m_columnMenuColumn = column;
+    popUpMenu(m_columnMenu.get(), globalPos);
+}
+
+// Layout and scale
+
+void PLTableView::setDisplayConfig(PLGridViewDisplayConfig* config)
+{
+    PLGridView::setDisplayConfig(config);
+    if (m_partner)
+        timelineHeightDidChange();
+    else
+        layoutHeader();
+}
+
+void PLTableView::setScaleFactor(double scale)
+{
+    if (scale == scaleFactor() || !(scale > 0))
+        return;
+    abortEditing();
+    // The grid scales the header, the strip and the default row height (rounded down) and re-lays out.
+    PLGridView::setScaleFactor(scale);
+    if (m_partner) {
+        m_partner->setScaleFactor(scale);
+        setHeaderHeights(m_partner->headerHeight(), m_partner->scaledHeaderHeight());
+    }
+    updateColumns();
+    layoutHeader();
+    reloadData();
+}
+
+void PLTableView::timelineHeightDidChange()
+{
+    if (!m_partner)
+        return;
+    setHeaderHeights(m_partner->headerHeight(), m_partner->scaledHeaderHeight());
+    layoutHeader();
+}
+
+void PLTableView::layoutHeader()
+{
+    // The header cells take the header's height.
+    setHeaderHeights(unscaledHeaderHeight(), scaledHeaderHeight());
+    if (m_cornerView)
+        m_cornerView->resize(int(scaledIndikatorWidth()), int(scaledHeaderHeight()));
+    PLScrollView* scrollView = enclosingScrollView();
+    if (scrollView && scrollView->documentView() == this)
+        scrollView->tile();
+}
+
+void PLTableView::reloadData()
+{
+    PLGridView::reloadData();
+    if (window() && m_indikatorView)
+        m_indikatorView->update();
+}
+
+void PLTableView::resizeEvent(QResizeEvent* event)
+{
+    PLGridView::resizeEvent(event);
+    followFrame();
+}
+
+void PLTableView::companionSizesDidChange()
+{
+    followFrame();
+}
+
+void PLTableView::followFrame()
+{
+    const QSizeF size = documentSize();
+    const QSizeF old = m_frameSize;
+    m_frameSize = size;
+    if (size.width() != old.width() && !old.isEmpty())
+        updateSelectionPath();
+    if (QWidget* partner = partnerWidget()) {
+        // The sheet and its chart always have one height; the content view scrolls them together.
+        if (auto* client = dynamic_cast<PLContentClientView*>(partner)) {
+            if (client->minViewSize().height() != size.height()) {
+                client->setMinViewSize(QSizeF(client->minViewSize().width(), size.height()));
+                client->checkViewSize();
+            }
+        } else if (partner->height() != int(size.height())) {
+            partner->resize(partner->width(), int(size.height()));
+        }
+    }
+}
+
+// Columns
+
+void PLTableView::setColumnMenuCheck(QAction* item, const QString& identifier, bool checked)
+{
+    QMenu* submenu = item ? item->menu() : nullptr;
+    if (!submenu)
+        return;
+    for (QAction* action : submenu->actions()) {
+        if (action->data().toString() == identifier) {
+            action->setCheckable(true);
+            action->setChecked(checked);
+            return;
+        }
+    }
+}
+
+void PLTableView::addColumn(const std::shared_ptr<PLColumnDescription>& column, uint64_t index)
+{
+    PLGridView::addColumn(column, index);
+    if (!column)
+        return;
+    setColumnMenuCheck(m_columnsMenuItem, column->identifier(), true);
+    setColumnMenuCheck(m_columnsMenuItem2, column->identifier(), true);
+}
+
+void PLTableView::removeColumnAtIndex(uint64_t column)
+{
+    if (column < columnCount()) {
+        const QString identifier = headerCells()[column]->identifier();
+        setColumnMenuCheck(m_columnsMenuItem, identifier, false);
+        setColumnMenuCheck(m_columnsMenuItem2, identifier, false);
+    }
+    PLGridView::removeColumnAtIndex(column);
+}
+
+// Selection
+
+void PLTableView::updateSelectionPath()
+{
+    PLGridView::updateSelectionPath();
+    if (m_partner && m_partner->needsSelectionPathUpdate())
+        m_partner->updateSelectionPath();
+}
+
+void PLTableView::selectionMovedFromRect(const QRectF& fromRect, const QRectF& toRect)
+{
+    if (m_partner)
+        m_partner->tableViewSelectionMovedFromRect(fromRect, toRect);
+}
+
+void PLTableView::unselectAll()
+{
+    PLGridView::unselectAll();
+    if (m_partner)
+        m_partner->tableViewDidUnselectAll();
+}
+
+void PLTableView::selectCellAtRow(uint64_t row, uint64_t column, bool byExtendingSelection)
+{
+    PLGridView::selectCellAtRow(int64_t(row), int64_t(column), byExtendingSelection);
+}
+
+void PLTableView::redrawFocusBand(int64_t row)
+{
+    if (row < 0 || uint64_t(row) >= rowCount())
+        return;
+    const QRectF rowRect = rectForRow(uint64_t(row));
+    const QRectF visible = visibleRect();
+    const QRectF band(visible.x(), rowRect.top() - 1, visible.width(), rowRect.height() + 2);
+    update(QRectF(widgetPointFromDocument(band.topLeft()), band.size()).toAlignedRect());
+    if (m_indikatorView) {
+        const QRectF strip(0, rowRect.top() - 1, scaledIndikatorWidth(), rowRect.height() + 2);
+        m_indikatorView->update(
+            QRectF(m_indikatorView->widgetPointFromDocument(strip.topLeft()), strip.size()).toAlignedRect());
+    }
+}
+
+void PLTableView::replaceConfigSelection()
+{
+    PLGridViewDisplayConfig* config = displayConfig();
+    if (!config)
+        return;
+    config->selectedCells() = m_selectedCells;
+    config->selectedRows() = m_selectedRows;
+    config->selectedCols() = m_selectedCols;
+    config->setFocusedCell(m_focusedCell);
+    config->setClickedCell(m_clickedCell);
+    config->setCurrentCell(m_currentCell);
+    config->setFocusedRow(m_focusedRow);
+}
+
+void PLTableView::partnerViewSelectionMovedFromRect(const QRectF&, const QRectF&)
+{
+    if (!m_partner)
+        return;
+    const QRectF remembered = currentSelectedRect;
+    m_oldFocusedRow = m_focusedRow;
+    const int64_t partnerRow = m_partner->focusedRow();
+    const bool moved = partnerRow != m_focusedRow;
+    if (moved) {
+        m_focusedRow = partnerRow;
+        redrawFocusBand(m_oldFocusedRow);
+    }
+    if (m_headerView && !selectionPathForHeader.isEmpty())
+        m_headerView->update();
+    if (m_indikatorView && !selectionPathForIndikator.isEmpty())
+        m_indikatorView->update();
+    if (!selectionPath.isEmpty())
+        update();
+    m_selectedEntries.clear();
+    m_selectedCells.clear();
+    m_selectedRows.clear();
+    m_selectedCols.clear();
+    updateSelectionPath();
+    // A row equal to the count is past the rows as well.
+    if (m_focusedRow >= 0 && uint64_t(m_focusedRow) >= rowCount())
+        m_focusedRow = -1;
+    if (m_focusedRow != -1)
+        m_selectedEntries.add(uint64_t(m_focusedRow));
+    m_focusedCell = PLGridCoord {};
+    if (!moved)
+        update(QRectF(widgetPointFromDocument(remembered.topLeft()), remembered.size()).toAlignedRect());
+    else
+        redrawFocusBand(m_focusedRow);
+    replaceConfigSelection();
+}
+
+void PLTableView::partnerViewUnselectAll()
+{
+    const QRectF remembered = selectedRect();
+    m_oldFocusedRow = m_focusedRow;
+    m_selectedRows.clear();
+    m_selectedCols.clear();
+    m_selectedCells.clear();
+    m_currentCell = PLGridCoord {};
+    m_focusedCell = PLGridCoord {};
+    m_clickedCell = PLGridCoord {};
+    m_focusedRow = -1;
+    replaceConfigSelection();
+    if (remembered.isNull() && m_oldFocusedRow == m_focusedRow)
+        return;
+    selectionMoved();
+}
+
+// Row heights
+
+uint64_t PLTableView::getMinimunRowHeight(uint64_t row) const
+{
+    const PLRowInfo* info = rowInfoForRow(row);
+    if (!info)
+        return uint64_t(scaledDefaultRowHeight());
+    if (info->entry && info->entry->entryType() == PLEntryType::Task && info->isBarViewVisible && info->rowStyle
+        && info->rowStyle->barStyle())
+        return uint64_t(info->rowStyle->barStyle()->minimumRowHeightForScaleFactor(scaleFactor()));
+    return uint64_t(std::ceil(double(info->minimumRowHeight()) * scaleFactor()));
+}
+
+void PLTableView::setScaledCustomRowHeight(uint64_t scaledHeight, uint64_t rowIndex, bool ignoreConstraints)
+{
+    PLRowInfo* row = rowInfoForRow(rowIndex);
+    if (!row || scaledHeight == getRowHeight(rowIndex) || !row->entry)
+        return;
+    const uint64_t oldHeight = row->rowHeight;
+    const uint64_t oldScaled = row->scaledRowHeight;
+    row->scaledRowHeight = scaledHeight;
+    uint64_t unscaled = std::min(PLCappedRowHeight(row->calcUnScaledRowHeight(scaleFactor())), PLMaximumRowHeight);
+    if (!ignoreConstraints)
+        unscaled = std::max(unscaled, row->minRowHeight);
+    row->customRowHeight = unscaled;
+    row->rowHeight = unscaled;
+    row->scaledRowHeight = uint64_t(row->calcScaledRowHeight(scaleFactor()));
+    if (m_partner)
+        m_partner->tableRowHeightWillChange(*row, rowIndex);
+    updateRowHints();
+    updateSelectionPath();
+    // Everything from the row's top down moves.
+    const QRectF visible = visibleRect();
+    const double top = double(row->rowOriginY);
+    const QRectF dirty(visible.left(), top, visible.width(), std::max(0.0, visible.bottom() - top));
+    update(QRectF(widgetPointFromDocument(dirty.topLeft()), dirty.size()).toAlignedRect());
+    if (m_indikatorView)
+        m_indikatorView->update();
+    if (m_partner && row->scaledRowHeight != oldScaled)
+        m_partner->tableRowHeightChangedFromHeight(
+            oldHeight, row->rowHeight, double(row->scaledRowHeight) - double(oldScaled), rowIndex);
+}
+
+void PLTableView::setScaledRowHeight(uint64_t scaledHeight, uint64_t rowIndex, bool ignoreConstraints)
+{
+    PLRowInfo* row = rowInfoForRow(rowIndex);
+    if (!row)
+        return;
+    const uint64_t old = getRowHeight(rowIndex);
+    const uint64_t minimum = getMinimunRowHeight(rowIndex);
+    const uint64_t height = ignoreConstraints || scaledHeight >= minimum ? scaledHeight : minimum;
+    if (height == old || !row->entry)
+        return;
+    row->scaledRowHeight = height;
+    // The row's own minimum holds even when constraints are ignored.
+    row->rowHeight = std::max(
+        std::min(PLCappedRowHeight(row->calcUnScaledRowHeight(scaleFactor())), PLMaximumRowHeight), row->minRowHeight);
+    if (m_partner)
+        m_partner->tableRowHeightWillChange(*row, rowIndex);
+    if (row->scaledRowHeight != old) {
+        m_quietRowHeights = true;
+        rowHeightChanged(rowIndex);
+        m_quietRowHeights = false;
+    }
+}
+
+bool PLTableView::fitRow(uint64_t rowIndex)
+{
+    PLRowInfo* row = rowInfoForRow(rowIndex);
+    if (!row || !row->entry)
+        return false;
+    const uint64_t old = row->scaledRowHeight;
+    uint64_t fit = getMaxScaledTextHeightInRow(rowIndex, false);
+    // The custom height goes even when the row already fits.
+    row->customRowHeight = 0;
+    PLGridViewDisplayConfig* config = displayConfig();
+    row->entry->setCustomRowHeight(0, currentTableName(), config ? config->name() : QString(), false, true);
+    if (fit == old)
+        return false;
+    fit = std::max(fit, row->scaledMinimumRowHeight);
+    row->scaledRowHeight = fit;
+    row->rowHeight = std::min(PLCappedRowHeight(row->calcUnScaledRowHeight(scaleFactor())), PLMaximumRowHeight);
+    return true;
+}
+
+void PLTableView::fitHeightOfRow(uint64_t rowIndex)
+{
+    if (!fitRow(rowIndex))
+        return;
+    m_quietRowHeights = true;
+    rowHeightChanged(rowIndex);
+    m_quietRowHeights = false;
+    if (m_partner)
+        m_partner->tableRowHeightDidChange(m_rowInfos[rowIndex].scaledRowHeight, rowIndex);
+}
+
+void PLTableView::fitRowHeights()
+{
+    if (rowCount() == 0)
+        return;
+    PLUndoManager* undo = undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    bool changed = false;
+    for (uint64_t row = 0; row < rowCount() && m_rowInfos[row].entry; ++row)
+        changed |= fitRow(row);
+    if (undo)
+        undo->endUndoGrouping();
+    if (!changed)
+        return;
+    m_quietRowHeights = true;
+    rowHeightChanged(0);
+    m_quietRowHeights = false;
+    if (m_partner)
+        m_partner->tableRowHeightDidChange(0, 0);
+}
+
+void PLTableView::rowHeightsChanged()
+{
+    // The table's own row-height operations tell the partner themselves.
+    if (m_partner && !m_quietRowHeights)
+        m_partner->tableRowHeightDidChange(0, 0);
+}
+
+// The partner
+
+void PLTableView::setPartnerView(PLTableViewPartner* partner)
+{
+    m_partner = partner;
+    if (partner)
+        followFrame();
+}
+
+QWidget* PLTableView::partnerWidget() const
+{
+    return dynamic_cast<QWidget*>(m_partner);
+}
+
+void PLTableView::partnerWillReload(uint64_t entryCount)
+{
+    if (m_partner)
+        m_partner->tableViewWillReloadDataWithCount(entryCount);
+}
+
+double PLTableView::partnerScaledDefaultRowHeight(double scaledHeight)
+{
+    return m_partner ? m_partner->scaledDefaultRowHeightForRowHeight(scaledHeight) : scaledHeight;
+}
+
+void PLTableView::partnerDidProcessRow(uint64_t row)
+{
+    if (m_partner && row < rowCount())
+        m_partner->tableDidProcessRowData(m_rowInfos[row], row);
+}
+
+void PLTableView::partnerDidReload()
+{
+    if (m_partner)
+        m_partner->tableViewDidReloadData();
+}
+
+void PLTableView::setDraggingRect(const QRectF& rect)
+{
+    const QRectF old = draggingRect;
+    draggingRect = rect;
+    for (const QRectF& dirty : { old, rect }) {
+        if (!dirty.isNull())
+            update(
+                QRectF(widgetPointFromDocument(dirty.topLeft()), dirty.size()).toAlignedRect().adjusted(0, -1, 0, 1));
+    }
+    if (m_indikatorView)
+        m_indikatorView->update();
+    if (m_partner)
+        m_partner->tableViewDraggingRectChanged(rect);
+}
+
+void PLTableView::updateInsertionMarkWithType(int type, uint64_t row)
+{
+    if (type == 0 || row >= rowCount()) {
+        setDraggingRect(QRectF());
+        return;
+    }
+    const QRectF rowRect = rectForRow(row);
+    // 1 marks the row itself, 2 the line before it.
+    setDraggingRect(type == 1 ? rowRect : QRectF(rowRect.x(), rowRect.y() - 1, rowRect.width(), 2));
+}
+
+void PLTableView::partnerViewDragRowIndexChangedFrom(uint64_t fromRow, uint64_t toRow)
+{
+    if (fromRow != PLNotFound)
+        partnerViewDragExit();
+    if (toRow != PLNotFound)
+        updateInsertionMarkWithType(1, toRow);
+}
+
+void PLTableView::partnerViewDragExit()
+{
+    hideSelection = false;
+    inRowMoving = false;
+    inColMoving = false;
+    // The mark stays where it was; only its drawing goes.
+    const QRectF mark = draggingRect.adjusted(0, -1, 0, 1);
+    update(QRectF(widgetPointFromDocument(mark.topLeft()), mark.size()).toAlignedRect());
+    if (m_indikatorView) {
+        const QRectF strip(0, mark.top(), scaledIndikatorWidth(), mark.height());
+        m_indikatorView->update(
+            QRectF(m_indikatorView->widgetPointFromDocument(strip.topLeft()), strip.size()).toAlignedRect());
+    }
+    if (PLScrollView* scrollView = enclosingScrollView())
+        scrollView->update();
+}
+
+// The strip's smart tag
+
+const PLEntry* PLTableView::smartTagEntry() const
+{
+    PLProject* project = document() ? document()->project() : nullptr;
+    if (!project || project->lastAssignmentChangeType() == 0)
+        return nullptr;
+    return project->lastAssignmentChangeEntry().get();
+}
+
+QRectF PLTableView::smartTagRectForRow(uint64_t row) const
+{
+    const PLRowInfo* info = rowInfoForRow(row);
+    const PLEntry* tagged = smartTagEntry();
+    if (!info || !tagged || info->entry != tagged)
+        return {};
+    const QRectF rowRect = rectForRow(row);
+    const double width = scaledIndikatorWidth();
+    return QRectF(width - 34, rowRect.y() + 2, 34, 16);
+}
+
+bool PLTableView::mouseDownInIndikatorRow(uint64_t row, const QPointF& point)
+{
+    const QRectF tag = smartTagRectForRow(row);
+    if (tag.isNull() || !tag.contains(point))
+        return false;
+    PLProject* project = document() ? document()->project() : nullptr;
+    const std::shared_ptr<PLMenuDescription> description = project ? project->lastAssignmentChangeMenu() : nullptr;
+    if (!description)
+        return true;
+    m_smartTagMenu = std::make_unique<QMenu>(description->title());
+    fillTableMenuFromDescription(m_smartTagMenu.get(), description);
+    QPoint globalPos;
+    if (m_indikatorView)
+        globalPos = m_indikatorView->mapToGlobal(m_indikatorView->widgetPointFromDocument(point)).toPoint();
+    m_lastPoppedMenu = m_smartTagMenu.get();
+    m_smartTagMenu->popup(globalPos);
+    return true;
+}

@@ -1,0 +1,152 @@
+#include "SmallOutline.h"
+#include "controls/ui/PLErrorPopover.h"
+#include "controls/ui/PLTextView.h"
+#include "platform/PLUndoManager.h"
+#include "support/TaskSheetSetup.h"
+#include "viewconfig/PLGridViewDisplayConfig.h"
+#include "views/sheets/ui/PLTasksView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The road of one edit through the real sheet: a text typed into a cell, stored by the task's checked
+// edit, recalculated, shown, and undone as one step.
+class TasksViewEditing : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sheet = std::make_unique<PLTasksView>(&document);
+        showEntryTableForTest(*sheet, document);
+        sheet->resize(1200, 500);
+        sheet->beepSound = [this] { ++beeps; };
+        sheet->reloadData();
+        name = column("PLTaskNameForDisclosure");
+        duration = column("PLTaskDurationString");
+        finish = column("PLTaskFinish");
+        predecessors = column("PLTaskPredecessors");
+    }
+    void TearDown() override { PLErrorPopover::sharedPopover()->closePopover(); }
+
+    int64_t column(const char* identifier) const
+    {
+        const int64_t index = int64_t(sheet->indexOfColumnWithIdentifier(QString::fromLatin1(identifier)));
+        EXPECT_GE(index, 0) << identifier;
+        return index;
+    }
+    int64_t rowOf(const std::shared_ptr<PLTask>& task) const { return project.visibleTasks().indexOf(task); }
+    // Start, finish and duration of the summary, the task and its successor.
+    QList<PLDateTime> datesOf() const
+    {
+        QList<PLDateTime> dates;
+        for (const auto& task : { s, a, b })
+            dates << task->start() << task->finish() << task->duration();
+        return dates;
+    }
+    // Types into a cell and presses Return, as a user does; the sheet reloads when the event loop runs.
+    void typeInto(int64_t columnIndex, int64_t row, const QString& text)
+    {
+        ASSERT_TRUE(sheet->editColumn(columnIndex, row, nullptr, true));
+        QTest::keyClicks(sheet->currentEditor(), text);
+        QTest::keyClick(sheet->currentEditor(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    QString shown(int64_t row, int64_t columnIndex) const
+    {
+        return sheet->valueForCellAtRow(uint64_t(row), uint64_t(columnIndex)).toString();
+    }
+
+    PLDocument document;
+    PLProject& project = *document.project();
+    SmallOutline outline { document, true };
+    std::shared_ptr<PLTask> s = outline.s, a = outline.a, b = outline.b, c = outline.c;
+    std::unique_ptr<PLTasksView> sheet;
+    int64_t name = -1;
+    int64_t duration = -1;
+    int64_t finish = -1;
+    int64_t predecessors = -1;
+    int beeps = 0;
+};
+
+} // namespace
+
+TEST_F(TasksViewEditing, ATypedDurationMovesTheSuccessorAndTheSummaryAndUndoesInOneStep)
+{
+    const QList<PLDateTime> before = datesOf();
+    const PLDateTime finishBefore = b->finish();
+    const QString shownBefore = shown(rowOf(b), finish);
+
+    typeInto(duration, rowOf(a), QStringLiteral("3d"));
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(a->duration(), 3 * project.minutesPerDay());
+    EXPECT_GE(b->start(), a->finish());
+    EXPECT_GT(b->finish(), finishBefore);
+    EXPECT_EQ(s->finish(), b->finish());
+    // The sheet shows the new finish of the successor.
+    EXPECT_NE(shown(rowOf(b), finish), shownBefore);
+    EXPECT_EQ(shown(rowOf(b), finish), b->valueForColumn(QStringLiteral("PLTaskFinish")).toString());
+
+    PLUndoManager* undo = document.undoManager();
+    ASSERT_TRUE(undo->canUndo());
+    undo->undo();
+    EXPECT_FALSE(undo->canUndo()) << "the edit and its recalculation are one undo step";
+    EXPECT_EQ(datesOf(), before);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(rowOf(b), finish), shownBefore);
+}
+
+TEST_F(TasksViewEditing, TypedPredecessorListsMakeLinks)
+{
+    const QString fs = PLLink::shortLinkTypeString(PLLinkType::FinishToStart);
+    typeInto(predecessors, rowOf(c), QStringLiteral("2") + fs);
+    ASSERT_EQ(c->predecessorLinks().size(), 1);
+    EXPECT_EQ(c->predecessorLinks().first()->predecessor(), a.get());
+    EXPECT_GE(c->start(), a->finish());
+
+    // With a lag in the model's text form.
+    typeInto(predecessors, rowOf(c), QStringLiteral("3") + fs + QStringLiteral("+1d"));
+    ASSERT_EQ(c->predecessorLinks().size(), 1);
+    EXPECT_EQ(c->predecessorLinks().first()->predecessor(), b.get());
+    EXPECT_EQ(c->predecessorLinks().first()->lag(), project.minutesPerDay());
+    EXPECT_EQ(shown(rowOf(c), predecessors), c->valueForColumn(QStringLiteral("PLTaskPredecessors")).toString());
+}
+
+TEST_F(TasksViewEditing, ANameInTheFirstEmptyRowMakesATask)
+{
+    const int64_t row = int64_t(sheet->entryCount());
+    // An empty row cannot be edited before it has a task: the first key typed into it makes the task and
+    // starts the edit with that key.
+    sheet->show();
+    sheet->setFocus();
+    sheet->selectCellAtRow(row, name, false);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, QStringLiteral("R"));
+    QApplication::sendEvent(sheet.get(), &key);
+    ASSERT_TRUE(sheet->isEditing());
+    QTest::keyClicks(sheet->currentEditor(), QStringLiteral("oof"));
+    QTest::keyClick(sheet->currentEditor(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(project.visibleTasks().size(), 5);
+    EXPECT_EQ(project.visibleTasks().at(4)->name(), QStringLiteral("Roof"));
+    EXPECT_EQ(sheet->entryCount(), 5u);
+    EXPECT_TRUE(shown(row, name).endsWith(QStringLiteral("Roof")));
+}
+
+TEST_F(TasksViewEditing, ARefusedTextShowsTheEntrysMessageAtTheCell)
+{
+    sheet->show();
+    const QVariant before = a->valueForColumn(QStringLiteral("PLTaskDurationString"));
+    ASSERT_TRUE(sheet->editColumn(duration, rowOf(a), nullptr, true));
+    QTest::keyClicks(sheet->currentEditor(), QStringLiteral("abc"));
+    QTest::keyClick(sheet->currentEditor(), Qt::Key_Return);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(sheet->isEditing());
+    EXPECT_TRUE(PLErrorPopover::sharedPopover()->isShown());
+    EXPECT_FALSE(PLErrorPopover::sharedPopover()->errorView()->text().isEmpty());
+    EXPECT_EQ(a->valueForColumn(QStringLiteral("PLTaskDurationString")), before);
+    EXPECT_FALSE(document.undoManager()->canUndo());
+}
