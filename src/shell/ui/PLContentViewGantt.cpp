@@ -4,6 +4,7 @@
 #include "grid/ui/PLScrollView.h"
 #include "shell/ui/PLContentContainerViewController.h"
 #include "shell/ui/PLViewRegistry.h"
+#include "viewconfig/PLGridViewDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
 
 #include <QPointer>
@@ -20,6 +21,9 @@ PLContentViewGantt::PLContentViewGantt(
 {
     PLContentClientView* sheet = PLViewRegistry::makeClientView(kSheetClass, document, nullptr);
     PLContentClientView* chart = PLViewRegistry::makeClientView(QStringLiteral("PLBarView"), document, nullptr);
+    // The sheet shows the table of this view's configuration.
+    if (auto* grid = dynamic_cast<PLGridView*>(sheet))
+        grid->setDisplayConfig(dynamic_cast<PLGridViewDisplayConfig*>(config));
     if (sheet) {
         sheet->setContentView(this);
         setLeftView(sheet);

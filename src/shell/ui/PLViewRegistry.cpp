@@ -4,6 +4,7 @@
 #include "shell/ui/PLContentViewGantt.h"
 #include "shell/ui/PLContentViewTasks.h"
 #include "views/gantt/ui/PLBarView.h"
+#include "views/sheets/ui/PLTasksView.h"
 
 #include <QHash>
 
@@ -97,8 +98,8 @@ void registerStandardViews()
              },
                 {} });
     }
-    // The task sheet registers itself here once it is built:
-    // registerSheetView<PLTasksView>(QStringLiteral("PLTasksView"));
+    if (!hasClientView(QStringLiteral("PLTasksView")))
+        registerSheetView<PLTasksView>(QStringLiteral("PLTasksView"));
 }
 
 } // namespace PLViewRegistry
