@@ -2,6 +2,7 @@
 #include "foundation/PLMenuDescription.h"
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/columns/PLColumnDescription.h"
+#include "grid/ui/PLScrollView.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "platform/PLUndoManager.h"
@@ -622,4 +623,48 @@ TEST_F(TableView, PairsWithTheGanttChart)
     sheet->setPartnerView(nullptr);
     bar.setTableView(nullptr);
     sheet->setParent(nullptr);
+}
+
+TEST(TableViewInScrollView, TheScrollViewPlacesTheCompanionsAtThePartnersHeightAndTheChartFollowsTheWindow)
+{
+    PLDocument document;
+    document.project()->createTasks(8, 0);
+    PLScrollView scrollView;
+    TestTablePartner partner;
+    auto* sheet = new TestTableSheet(&document);
+    sheet->reloadData();
+    scrollView.resize(500, 300);
+    scrollView.setDocumentView(sheet);
+    EXPECT_EQ(scrollView.tiles().header.height(), PLGridView::DefaultHeaderHeight);
+    EXPECT_EQ(scrollView.cornerView(), sheet->plCornerView());
+
+    partner.partnerHeaderHeight = 38;
+    partner.partnerScaledHeaderHeight = 38;
+    sheet->setPartnerView(&partner);
+    sheet->timelineHeightDidChange();
+    EXPECT_EQ(scrollView.tiles().header.height(), 38);
+    EXPECT_EQ(scrollView.tiles().corner.height(), 38);
+
+    // A taller window makes a taller sheet, and the chart takes its height; a wider one leaves it alone.
+    scrollView.resize(500, 900);
+    const double height = sheet->documentSize().height();
+    EXPECT_GE(height, 800);
+    EXPECT_EQ(partner.minViewSize().height(), height);
+    scrollView.resize(800, 900);
+    EXPECT_EQ(partner.minViewSize().height(), height);
+    sheet->setPartnerView(nullptr);
+}
+
+TEST_F(TableView, HidingTheViewDetachesItFromTheDocument)
+{
+    ASSERT_TRUE(sheet->editColumn(
+        int64_t(sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskNameForDisclosure"))), 1, nullptr, true));
+    sheet->viewWillHide();
+    EXPECT_FALSE(sheet->isEditing());
+    EXPECT_EQ(sheet->document(), nullptr);
+    // Changes of the document no longer reach it.
+    const int reloads = sheet->reloads;
+    task(1)->setValue(QStringLiteral("Renamed"), QStringLiteral("PLTaskName"), true, false, {});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->reloads, reloads);
 }
