@@ -82,28 +82,34 @@ public:
     }
 
     /// The task sheet's rows: one per visible task, then the empty rows.
-    void buildRows()
+    void buildRows() { buildTaskRows(*this); }
+
+    /// Fills any grid with the task sheet's rows (the table-view sheets of the tests share them); a sheet
+    /// beside a chart shows the bar view in its rows.
+    static void buildTaskRows(PLGridView& grid, bool barViewVisible = false)
     {
-        std::vector<PLRowInfo>& rows = rowInfos();
+        std::vector<PLRowInfo>& rows = grid.rowInfos();
         rows.clear();
-        PLProject* project = document() ? document()->project() : nullptr;
+        PLDocumentInterface* document = grid.document();
+        PLProject* project = document ? document->project() : nullptr;
         if (!project)
             return;
         PLStyleManager* styles = project->styleManager().get();
         const PLStylePtr normal = styles->standardStyleWithName(QStringLiteral("PLTaskTypeNormal"));
-        setDefaultRowHeight(PLCappedRowHeight(normal ? normal->minimumTableRowHeight() : 0));
-        setScaledDefaultRowHeight(int64_t(std::ceil(double(defaultRowHeight()) * scaleFactor())));
-        PLGridViewDisplayConfig* config = displayConfig();
+        grid.setDefaultRowHeight(PLCappedRowHeight(normal ? normal->minimumTableRowHeight() : 0));
+        grid.setScaledDefaultRowHeight(int64_t(std::ceil(double(grid.defaultRowHeight()) * grid.scaleFactor())));
+        PLGridViewDisplayConfig* config = grid.displayConfig();
         const QString view = config ? config->name() : QString();
-        const QString table = currentTableName();
+        const QString table = grid.currentTableName();
         const auto& tasks = project->visibleTasks();
         rows.reserve(size_t(tasks.size()) + EmptyRowCount);
         uint64_t index = 0;
         for (const auto& task : tasks) {
             PLRowInfo row;
-            row.scaleFactor = scaleFactor();
+            row.scaleFactor = grid.scaleFactor();
             row.isManualScheduled = task->taskMode() == PLTaskMode::Manual;
             row.isEmpty = task->isNull();
+            row.isBarViewVisible = barViewVisible;
             row.entry = task.get();
             if (config) {
                 const QString styleName = task->styleNameForView(view, table, *config);
@@ -120,7 +126,7 @@ public:
                 row.rowHeight = row.customRowHeight;
             if (row.rowHeight == 0)
                 row.rowHeight = std::max<uint64_t>(row.minimumRowHeight(), 1);
-            row.scaledRowHeight = uint64_t(row.calcScaledRowHeight(scaleFactor()));
+            row.scaledRowHeight = uint64_t(row.calcScaledRowHeight(grid.scaleFactor()));
             rows.push_back(std::move(row));
         }
         for (uint64_t i = 0; i < EmptyRowCount; ++i) {
@@ -128,9 +134,9 @@ public:
             row.isEmpty = true;
             row.rowStyle = normal;
             row.rowIndex = index;
-            row.scaleFactor = scaleFactor();
-            row.rowHeight = normal ? PLCappedRowHeight(normal->minimumTableRowHeight()) : defaultRowHeight();
-            row.scaledRowHeight = uint64_t(scaledDefaultRowHeight());
+            row.scaleFactor = grid.scaleFactor();
+            row.rowHeight = normal ? PLCappedRowHeight(normal->minimumTableRowHeight()) : grid.defaultRowHeight();
+            row.scaledRowHeight = uint64_t(grid.scaledDefaultRowHeight());
             rows.push_back(std::move(row));
         }
     }

@@ -294,7 +294,8 @@ void PLTableView::companionSizesDidChange()
 
 void PLTableView::followFrame()
 {
-    const QSizeF size = documentSize();
+    // Outside a scroll view (printing, image export, tests) the table is as large as its rows.
+    const QSizeF size = documentSize().isEmpty() ? minViewSize() : documentSize();
     const QSizeF old = m_frameSize;
     m_frameSize = size;
     if (size.width() != old.width() && !old.isEmpty())
