@@ -255,6 +255,13 @@ TEST(DisclosureTextGridCell, TheArrowFoldsASummaryThroughTheGrid)
     ASSERT_NE(name, PLNotFound);
     auto* cell = dynamic_cast<PLDisclosureTextGridCell*>(sheet.dataCellAtIndex(name));
     ASSERT_TRUE(cell);
+    // The grid gives the cell the configuration's indent switch.
+    sheet.showIndents = false;
+    sheet.updateColumns();
+    EXPECT_FALSE(cell->showIndent());
+    sheet.showIndents = true;
+    sheet.updateColumns();
+    EXPECT_TRUE(cell->showIndent());
 
     sheet.selectCellAtRow(0, int64_t(name), false);
     cell->setObjectValue(sheet.valueForCellAtRow(0, int64_t(name)));
