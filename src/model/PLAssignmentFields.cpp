@@ -3,6 +3,7 @@
 #include "foundation/PLImage.h"
 #include "foundation/PLStoredEnum.h"
 #include "model/PLAssignment.h"
+#include "model/PLOutlineName.h"
 #include "model/PLPasteboardTypes.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
@@ -258,8 +259,8 @@ QVariant PLAssignment::plainFieldValue(PLAssignmentField field) const
     case A::Name:
         return QStringLiteral("PLN") + QString::number(1001) + (m_task ? m_task->name() : QString());
     case A::NameForDisclosure:
-        return QStringLiteral("PLN") + QString::number((m_task ? m_task->outlineLevel() : 0) + 1000)
-            + (m_resource ? m_resource->name() : QString());
+        return PLEncodedOutlineName(
+            QLatin1Char('N'), m_task ? m_task->outlineLevel() : 0, m_resource ? m_resource->name() : QString());
     case A::Guid:
         return assignmentTextValue(guid());
     case A::ProjectGuid:

@@ -5,6 +5,7 @@
 #include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
 #include "model/PLKanbanColumn.h"
+#include "model/PLOutlineName.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
@@ -227,12 +228,8 @@ QString PLTask::outlineTextForDisclosure() const
     const PLProject* project = this->project();
     if (project && !project->isIsProjectTaskVisible())
         level -= 1;
-    const QString name = m_name.isNull() ? QLatin1String("") : m_name;
-    if (m_summary) {
-        const QLatin1Char marker(m_isExpanded ? 'O' : 'C');
-        return QLatin1String("PL") + marker + QString::number(level + 1000) + name;
-    }
-    return QLatin1String("PLN") + QString::number(level + 1000) + name;
+    const QChar state = !m_summary ? QLatin1Char('N') : (m_isExpanded ? QLatin1Char('O') : QLatin1Char('C'));
+    return PLEncodedOutlineName(state, level, m_name);
 }
 
 int64_t PLTask::calendarDays() const

@@ -2,11 +2,19 @@
 
 #include "grid/cells/PLCheckBoxGridCell.h"
 #include "grid/cells/PLComboBoxGridCell.h"
+#include "grid/cells/PLCurrencyTextGridCell.h"
 #include "grid/cells/PLDatePickerGridCell.h"
+#include "grid/cells/PLDecimalTextGridCell.h"
+#include "grid/cells/PLDisclosureTextGridCell.h"
+#include "grid/cells/PLDurationTextGridCell.h"
 #include "grid/cells/PLFixedVerticalCell.h"
 #include "grid/cells/PLHeaderGridCell.h"
+#include "grid/cells/PLPercentTextGridCell.h"
 #include "grid/cells/PLPredecessorsTextGridCell.h"
+#include "grid/cells/PLRateTextGridCell.h"
+#include "grid/cells/PLTaskInfoGridCell.h"
 #include "grid/cells/PLTextGridCell.h"
+#include "grid/cells/PLWrappingTextGridCell.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -33,6 +41,19 @@ struct CellRegistry
         makers.insert(QStringLiteral("PLFixedVerticalCell"), [] { return std::make_unique<PLFixedVerticalCell>(); });
         makers.insert(QStringLiteral("PLComboBoxGridCell"), [] { return std::make_unique<PLComboBoxGridCell>(); });
         makers.insert(QStringLiteral("PLDatePickerGridCell"), [] { return std::make_unique<PLDatePickerGridCell>(); });
+        add<PLWrappingTextGridCell>(QStringLiteral("PLWrappingTextGridCell"));
+        add<PLPercentTextGridCell>(QStringLiteral("PLPercentTextGridCell"));
+        add<PLCurrencyTextGridCell>(QStringLiteral("PLCurrencyTextGridCell"));
+        add<PLDecimalTextGridCell>(QStringLiteral("PLDecimalTextGridCell"));
+        add<PLDurationTextGridCell>(QStringLiteral("PLDurationTextGridCell"));
+        add<PLRateTextGridCell>(QStringLiteral("PLRateTextGridCell"));
+        add<PLDisclosureTextGridCell>(QStringLiteral("PLDisclosureTextGridCell"));
+        add<PLTaskInfoGridCell>(QStringLiteral("PLTaskInfoGridCell"));
+    }
+
+    template <typename Cell> void add(const QString& className)
+    {
+        makers.insert(className, [] { return std::make_unique<Cell>(); });
     }
 };
 

@@ -160,7 +160,7 @@ public:
     QList<QRectF> rectsForGlyphRange(int location, int length, const QRectF& frame);
 
     /// Copies the settings of another cell, in the order the in-place edit relies on.
-    void updateValues(const PLTextGridCell& source);
+    virtual void updateValues(const PLTextGridCell& source);
 
     // State set by the grid before each draw.
     const QString& identifier() const { return m_identifier; }
@@ -202,6 +202,9 @@ public:
     void setRowInfo(const PLRowInfo* row) { m_rowInfo = row; }
     uint64_t currentScaledRowHeight() const { return m_currentScaledRowHeight; }
     void setCurrentScaledRowHeight(uint64_t height) { m_currentScaledRowHeight = height; }
+    /// The click count of the press the grid hands to `trackMouse` (2: a double click).
+    int clickCount() const { return m_clickCount; }
+    void setClickCount(int count) { m_clickCount = count; }
 
 protected:
     /// A new cell of the receiver's class, as `init` makes it.
@@ -267,6 +270,7 @@ private:
     uint64_t m_minimumLineHeight = 0;
     const PLRowInfo* m_rowInfo = nullptr;
     uint64_t m_currentScaledRowHeight = 0;
+    int m_clickCount = 1;
     // Measured sizes by font, then by text and width: fitting a column over many rows lays each distinct
     // text out once per font, even where rows of several styles alternate.
     QFont m_sizeCacheFont;

@@ -4,9 +4,11 @@
 #include "document/ui/PLDocumentController.h"
 #include "grid/cells/PLCheckBoxGridCell.h"
 #include "grid/cells/PLDatePickerGridCell.h"
+#include "grid/cells/PLDisclosureTextGridCell.h"
 #include "grid/cells/PLFixedVerticalCell.h"
 #include "grid/cells/PLGridCellFactory.h"
 #include "grid/cells/PLHeaderGridCell.h"
+#include "grid/cells/PLTaskInfoGridCell.h"
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/cells/ui/PLGridCellPopUps.h"
 #include "grid/columns/PLColumnDescription.h"
@@ -463,6 +465,13 @@ void PLGridView::setColumns(const QList<std::shared_ptr<PLColumnDescription>>& c
             date->setControlView(this);
         } else if (auto* combo = dynamic_cast<PLComboBoxGridCell*>(cell.get())) {
             combo->setControlView(this);
+        } else if (auto* outline = dynamic_cast<PLDisclosureTextGridCell*>(cell.get())) {
+            outline->setButtonClickHandler([this] { didClickInCellButton(); });
+        } else if (auto* info = dynamic_cast<PLTaskInfoGridCell*>(cell.get())) {
+            info->setNotesHandler([this](const QRectF& iconRect) {
+                if (onNotesIconDoubleClicked)
+                    onNotesIconDoubleClicked(iconRect, rowIndexAtPoint(iconRect.topLeft()));
+            });
         }
         m_headerCells.push_back(std::move(header));
         m_columnCells.push_back(std::move(cell));

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class PLCellStyle;
@@ -366,6 +367,25 @@ public:
     /// without the editor use it.
     void setValueForFocusedCell(const QVariant& value);
 
+    // Cells that take a press and wait for its release (the outline arrow), the notes icon of the indicator
+    // column and the hover over that column.
+    /// A cell's button was clicked: a running edit is stored first (a refused text only beeps and stops
+    /// there), then `didClickInButtonOfCell` hears of it with the focused cell.
+    void didClickInCellButton();
+    /// Hands a release to the cell whose press is waiting for it; answers whether one was.
+    bool mouseUpInCell(const QPointF& point);
+    /// Remembers a cell that took a press (null: none); answers whether there is one.
+    bool noteCellTrackingMouse(PLTextGridCell* cell);
+    /// The pointer moved to a document point of the grid, or left it (none): tracks the indicator column
+    /// and tells `infoColumnHoverChanged` of the infos under the pointer.
+    void mouseMovedOverGrid(const std::optional<QPointF>& point);
+    /// The infos under the pointer in the indicator column (empty: none, or the pointer left the column)
+    /// and their cell's rectangle in the grid's widget coordinates. The shared info popover by default.
+    virtual void infoColumnHoverChanged(const QVariant& infos, const QRectF& widgetRect);
+    /// A double click on the notes icon of a row's indicator cell, with the icon's rectangle in document
+    /// coordinates; the sheet opens the entry's notes there.
+    std::function<void(const QRectF& iconRect, uint64_t row)> onNotesIconDoubleClicked;
+
     // Cells with a button and a pop-up (combo-box and date cells).
     /// The running edit's field editor; null when none runs.
     PLCellFieldEditor* currentFieldEditor() const override;
@@ -565,6 +585,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
     std::vector<PLRowInfo> m_rowInfos;
@@ -637,6 +660,10 @@ private:
         QPointF start;
     };
     RowPress m_rowPress;
+    // The cell whose press waits for its release, and the pointer's state over the indicator column.
+    PLTextGridCell* m_cellTrackingMouse = nullptr;
+    bool m_pointerInInfoColumn = false;
+    QVariant m_currentInfoColumnInfos;
     QTimer* m_autoscrollTimer = nullptr;
     PLColumnLayout m_columnLayout;
     std::vector<std::pair<QRectF, uint64_t>> m_headerToolTips;

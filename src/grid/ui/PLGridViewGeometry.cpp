@@ -1,4 +1,5 @@
 #include "grid/PLRowLayout.h"
+#include "grid/cells/PLDisclosureTextGridCell.h"
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/ui/PLGridView.h"
@@ -35,7 +36,12 @@ void PLGridView::updateColumns()
             haveInfoColumn = true;
             infoColumnIndex = i;
         }
+        if (auto* outline = dynamic_cast<PLDisclosureTextGridCell*>(m_columnCells[i].get()))
+            outline->setShowIndent(showIndents);
     }
+    // Moves without a button reach the grid only while it tracks them, for the indicator column's hover.
+    if (haveInfoColumn)
+        setMouseTracking(true);
     setMinViewSize(QSizeF(m_columnLayout.totalWidth(), minViewSize().height()));
     checkViewSize();
     updateHeaderToolTips();

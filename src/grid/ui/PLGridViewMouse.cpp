@@ -79,7 +79,9 @@ void PLGridView::mouseDown(const QPointF& point, int clickCount, const PLKeys::M
             ? rectForCellAtRow(uint64_t(m_focusedCell.y), uint64_t(m_focusedCell.x))
             : QRectF();
         if (m_currentTextCell && focused.contains(point)) {
-            m_currentTextCell->trackMouse(point, focused);
+            m_currentTextCell->setClickCount(clickCount);
+            if (m_currentTextCell->trackMouse(point, focused))
+                noteCellTrackingMouse(m_currentTextCell.get());
             return;
         }
         if (!endEditingForClick())
@@ -114,7 +116,9 @@ void PLGridView::mouseDown(const QPointF& point, int clickCount, const PLKeys::M
             return;
         PLTextGridCell* cell = dataCellAtIndex(uint64_t(m_focusedCell.x));
         const QRectF rect = rectForCellAtRow(uint64_t(m_focusedCell.y), uint64_t(m_focusedCell.x));
-        if (!cell || cell->trackMouse(point, rect) || !cell->isEditable())
+        if (cell)
+            cell->setClickCount(clickCount);
+        if (!cell || noteCellTrackingMouse(cell->trackMouse(point, rect) ? cell : nullptr) || !cell->isEditable())
             return;
         const PLRowInfo* info = rowInfoForRow(uint64_t(m_focusedCell.y));
         if (!info || !info->entry) {
@@ -143,7 +147,9 @@ void PLGridView::mouseDown(const QPointF& point, int clickCount, const PLKeys::M
         initFocusedCell();
         PLTextGridCell* cell = dataCellAtIndex(uint64_t(c));
         const QRectF rect = rectForCellAtRow(row, column);
-        if (!cell || cell->trackMouse(point, rect) || !cell->isEditable())
+        if (cell)
+            cell->setClickCount(clickCount);
+        if (!cell || noteCellTrackingMouse(cell->trackMouse(point, rect) ? cell : nullptr) || !cell->isEditable())
             return;
         // A click on an empty row does not edit: only a double click makes its entries.
         const PLRowInfo* info = rowInfoForRow(row);

@@ -90,8 +90,9 @@ TEST_F(GridEditing, TheEditorSitsOverTheCellWithItsText)
 {
     ASSERT_TRUE(sheet->editColumn(name, 1, nullptr, true));
     ASSERT_TRUE(sheet->isEditing());
-    const QString shown = sheet->valueForCellAtRow(1, name).toString();
-    EXPECT_TRUE(shown.endsWith(QStringLiteral("Task 2")));
+    // The outline cell edits the name alone, without its encoded level and state.
+    EXPECT_TRUE(sheet->valueForCellAtRow(1, name).toString().endsWith(QStringLiteral("Task 2")));
+    const QString shown = QStringLiteral("Task 2");
     EXPECT_EQ(editor()->toPlainText(), shown);
     EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { name, 1 }));
     const QRectF cell = sheet->rectForCellAtRow(1, uint64_t(name));

@@ -143,6 +143,7 @@ TEST_F(GridSheet, TextHeightsAreMeasuredForWrappingColumnsAndForgottenWithTheirE
     task->setName(QStringLiteral("A name long enough to need several lines in a narrow column"));
     const PLRowInfo row = sheet->rowInfos()[0];
     const uint64_t minimum = row.minimumRowHeight();
+    cell->setWraps(false);
     EXPECT_EQ(sheet->getMaxTextHeightForRowInfo(row), minimum) << "a cell that does not wrap is one line";
 
     cell->setWraps(true);

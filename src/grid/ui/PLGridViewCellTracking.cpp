@@ -1,0 +1,104 @@
+// Presses a cell takes and releases it waits for (the outline arrow), the notes icon of the indicator
+// column, and the hover over that column that drives the shared info popover.
+
+#include "grid/cells/PLDisclosureTextGridCell.h"
+#include "grid/cells/PLTaskInfoGridCell.h"
+#include "grid/cells/ui/PLTaskInfoPopover.h"
+#include "grid/ui/PLGridView.h"
+#include "model/PLEntry.h"
+#include "model/PLEntryStateInfoData.h"
+
+#include <QMouseEvent>
+
+#include <algorithm>
+
+void PLGridView::didClickInCellButton()
+{
+    if (isEditing() && !endEditingForClick())
+        return;
+    if (m_focusedCell.x < 0 || m_focusedCell.y < 0)
+        return;
+    didClickInButtonOfCell(
+        dataCellAtIndex(uint64_t(m_focusedCell.x)), uint64_t(m_focusedCell.y), uint64_t(m_focusedCell.x));
+}
+
+bool PLGridView::mouseUpInCell(const QPointF& point)
+{
+    PLTextGridCell* cell = std::exchange(m_cellTrackingMouse, nullptr);
+    auto* outline = dynamic_cast<PLDisclosureTextGridCell*>(cell);
+    // The cell may have gone with its column or its edit since the press.
+    const bool alive = cell
+        && (cell == m_currentTextCell.get()
+            || std::any_of(
+                m_columnCells.begin(), m_columnCells.end(), [cell](const auto& c) { return c.get() == cell; }));
+    if (!outline || !alive)
+        return false;
+    outline->mouseUp(point);
+    return true;
+}
+
+void PLGridView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::NoButton)
+        mouseMovedOverGrid(documentPointFromWidget(event->position()));
+    PLContentClientView::mouseMoveEvent(event);
+}
+
+void PLGridView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && mouseUpInCell(documentPointFromWidget(event->position())))
+        return;
+    PLContentClientView::mouseReleaseEvent(event);
+}
+
+void PLGridView::leaveEvent(QEvent* event)
+{
+    mouseMovedOverGrid(std::nullopt);
+    PLContentClientView::leaveEvent(event);
+}
+
+void PLGridView::mouseMovedOverGrid(const std::optional<QPointF>& point)
+{
+    if (!haveInfoColumn && !m_pointerInInfoColumn)
+        return;
+    const QRectF area = haveInfoColumn ? rectForColumn(infoColumnIndex).intersected(visibleDocumentRect()) : QRectF();
+    const bool inside = point && area.contains(*point);
+    if (inside != m_pointerInInfoColumn) {
+        // Entering or leaving the column forgets the row and closes or cancels the popover.
+        m_pointerInInfoColumn = inside;
+        currentInfoColumnRowIndex = PLNotFound;
+        currentInfoColumnRect = QRectF();
+        m_currentInfoColumnInfos = QVariant();
+        infoColumnHoverChanged(QVariant(), QRectF());
+    }
+    if (!inside)
+        return;
+    const uint64_t row = rowIndexAtPoint(*point);
+    if (row != currentInfoColumnRowIndex) {
+        currentInfoColumnRowIndex = row;
+        currentInfoColumnRect = QRectF();
+        m_currentInfoColumnInfos = QVariant();
+        if (row != PLNotFound) {
+            QRectF rect = rectForCellAtRow(row, infoColumnIndex);
+            rect.setHeight(std::min(rect.height(), double(getMinimunRowHeight(row))));
+            currentInfoColumnRect = rect;
+            if (const PLEntry* entry = entryAtIndex(row))
+                m_currentInfoColumnInfos = QVariant::fromValue(entry->entryStateInfos());
+        }
+    }
+    // Every move is told, so the popover's wait starts again while the pointer moves.
+    infoColumnHoverChanged(m_currentInfoColumnInfos,
+        QRectF(widgetPointFromDocument(currentInfoColumnRect.topLeft()), currentInfoColumnRect.size()));
+}
+
+void PLGridView::infoColumnHoverChanged(const QVariant& infos, const QRectF& widgetRect)
+{
+    PLTaskInfoPopover::sharedPopover()->setCurrentInfo(PLTaskInfoGridCell::infosOfValue(infos), widgetRect, this);
+}
+
+bool PLGridView::noteCellTrackingMouse(PLTextGridCell* cell)
+{
+    auto* outline = dynamic_cast<PLDisclosureTextGridCell*>(cell);
+    m_cellTrackingMouse = outline && outline->isTrackingArrow() ? cell : nullptr;
+    return cell != nullptr;
+}
