@@ -3,6 +3,7 @@
 #include "controls/ui/PLAlternateMenu.h"
 #include "controls/ui/PLMiniToolbarView.h"
 #include "grid/ui/PLTableViewPartner.h"
+#include "inspectors/ui/PLNotesEditController.h"
 #include "model/PLDocumentInterface.h"
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
@@ -55,6 +56,15 @@ PLTasksView::PLTasksView(PLDocumentInterface* document, QWidget* parent)
     : PLTableView(document, parent)
 {
     buildContextMenu();
+    // A double click on a task's notes icon edits its notes in the shared notes popover.
+    onNotesIconDoubleClicked = [this](const QRectF& iconRect, uint64_t row) {
+        PLProject* owner = project();
+        if (!owner || row >= uint64_t(owner->visibleTasks().size()))
+            return;
+        const std::shared_ptr<PLEntry> task = owner->visibleTasks().at(qsizetype(row));
+        const QRectF rect(widgetPointFromDocument(iconRect.topLeft()), iconRect.size());
+        PLNotesEditController::sharedController()->showRelativeToRect(rect, this, owner, { task }, 3);
+    };
 }
 
 PLTasksView::~PLTasksView() = default;

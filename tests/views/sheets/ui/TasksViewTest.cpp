@@ -2,6 +2,7 @@
 #include "controls/ui/PLAlternateMenu.h"
 #include "controls/ui/PLMiniToolbarView.h"
 #include "grid/ui/PLTableViewPartner.h"
+#include "inspectors/ui/PLNotesEditController.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "shell/ui/PLContentClientView.h"
@@ -499,4 +500,17 @@ TEST_F(TasksView, ADialogOnTheWindowOrAnEditDisablesCommands)
     dialog.hide();
     EXPECT_TRUE(sheet->validateSelector(mode, nullptr));
     sheet->setParent(nullptr);
+}
+
+TEST_F(TasksView, ADoubleClickOnTheNotesIconEditsTheTasksNotes)
+{
+    sheet->show();
+    ASSERT_TRUE(sheet->onNotesIconDoubleClicked);
+    PLNotesEditController* notes = PLNotesEditController::sharedController();
+    sheet->onNotesIconDoubleClicked(QRectF(2, 2, 14, 14), 99);
+    EXPECT_FALSE(notes->popoverVisible()) << "a row without a task opens nothing";
+    sheet->onNotesIconDoubleClicked(QRectF(2, sheet->rectForRow(rowOf(b)).top() + 2, 14, 14), rowOf(b));
+    EXPECT_TRUE(notes->popoverVisible());
+    EXPECT_EQ(notes->project(), &project);
+    notes->hidePopover();
 }
