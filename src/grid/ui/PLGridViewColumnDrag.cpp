@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 struct PLColumnDragState
@@ -561,6 +562,18 @@ bool PLGridView::performColumnMove()
             tableAfter.insert(at + i, moved.at(i));
         for (const auto& [from, to] : PLColumnDrag::planColumnMoves(tableOrder, tableAfter, moved))
             m_displayConfig->moveColumnAtIndex(from, to, table);
+    } else {
+        // Without a configuration the grid's own columns are all there is to move.
+        auto moveRun = [&](std::vector<std::unique_ptr<PLTextGridCell>>& cells) {
+            std::vector<std::unique_ptr<PLTextGridCell>> run;
+            for (int64_t i = 0; i < count; ++i)
+                run.push_back(std::move(cells[size_t(first + i)]));
+            cells.erase(cells.begin() + first, cells.begin() + first + count);
+            cells.insert(
+                cells.begin() + destination, std::make_move_iterator(run.begin()), std::make_move_iterator(run.end()));
+        };
+        moveRun(m_headerCells);
+        moveRun(m_columnCells);
     }
     m_selectedCols.clear();
     const uint64_t start = uint64_t(indexOfColumnWithIdentifier(moved.first()));

@@ -241,6 +241,25 @@ TEST_F(GridColumnDrag, DroppingSelectedColumnsMovesThemThroughTheConfiguration)
     }
 }
 
+TEST_F(GridColumnDrag, WithoutAConfigurationTheGridsOwnColumnsMove)
+{
+    const auto columns = sheet->displayConfig()->columnsForTableWithName(sheet->currentTableName());
+    sheet->setDisplayConfig(nullptr);
+    sheet->setColumns(columns);
+    const QStringList start = gridOrder();
+    sheet->selectColumnsForTest(PLIndexSet { 0, 1 });
+    sheet->draggedColIndex = 3;
+    ASSERT_TRUE(sheet->performColumnMove());
+    EXPECT_EQ(gridOrder(), (QStringList { start[2], start[3], start[0], start[1] } + start.mid(4)));
+    EXPECT_EQ(sheet->selectedCols(), (PLIndexSet { 2, 3 }));
+    // The data cells moved with their headers.
+    for (uint64_t column = 0; column < sheet->columnCount(); ++column)
+        EXPECT_EQ(sheet->dataCellAtIndex(column)->identifier(), sheet->headerCells()[column]->identifier());
+    // A broken run does not move.
+    sheet->selectColumnsForTest(PLIndexSet { 0, 2 });
+    EXPECT_FALSE(sheet->performColumnMove());
+}
+
 TEST_F(GridColumnDrag, DragOverTheHeaderRefusesOwnPlaceAndForeignMoves)
 {
     PLIndexSet run;
