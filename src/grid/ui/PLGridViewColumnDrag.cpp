@@ -17,8 +17,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 
 struct PLColumnDragState
 {
