@@ -6,6 +6,7 @@
 #include "grid/cells/PLComboBoxGridCell.h"
 #include "grid/cells/PLGridCellControlView.h"
 #include "grid/ui/PLClipView.h"
+#include "grid/ui/PLColumnDrag.h"
 #include "grid/ui/PLScrollView.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLKeys.h"
@@ -35,6 +36,9 @@ class PLTextView;
 class PLTextViewCellEditor;
 class PLUndoManager;
 class QKeyEvent;
+class QMimeData;
+class QPixmap;
+struct PLColumnDragState;
 class QTimer;
 
 /// The custom-drawn grid under every sheet of the program. Rows are `PLRowInfo` records that the owner (a
@@ -462,12 +466,53 @@ public:
     void mouseUpInIndikator();
     /// A click on an entry row of the strip, before resize zones and selection; true takes it.
     virtual bool mouseDownInIndikatorRow(uint64_t /*row*/, const QPointF& /*point*/) { return false; }
-    /// The header's column-resize zones hand the column to this (the column resizing builds on it).
-    virtual void resizeCol(uint64_t /*column*/) { }
+    /// The header's column-resize zones hand the column to this: it starts a column resize.
+    virtual void resizeCol(uint64_t column);
     /// The menu button of a column header was clicked.
     virtual void popUpColumnMenu(uint64_t /*column*/, const QPoint& /*globalPos*/) { }
     /// Starts dragging the selected rows; nothing while the grid refuses the drag.
     virtual void moveRowWithEvent(const QPointF& point);
+
+    // Resizing and moving columns in the header. A resize is a press/move/release with a 50 ms autoscroll
+    // timer, as the row resize; a move of selected columns is a drag from the header onto the header.
+    void beginColResize(uint64_t column);
+    /// A move of the pointer during a column resize, in the grid's widget coordinates.
+    void moveColResize(const QPointF& gridWidgetPoint);
+    /// Runs one autoscroll step of a column resize (the timer's; tests call it directly).
+    void autoscrollColResize();
+    void endColResize();
+    /// Escape or focus loss: the column goes back to its width, nothing is recorded.
+    void cancelColResize();
+    bool isResizingCol() const;
+    /// The cursor the running column resize shows.
+    PLColumnDrag::ResizeCursor colResizeCursor() const;
+    /// The pointer moved in the header with the button held, released, moved without a button, left it
+    /// (points in the grid's document coordinates).
+    void mouseDraggedInHeader(const QPointF& point);
+    void mouseUpInHeader();
+    void mouseMovedInHeader(const QPointF& point);
+    void mouseExitedFromHeader();
+    void mouseMovedInIndikator(const QPointF& point);
+    void mouseExitedFromIndikator();
+    /// Whether the hovered column header shows its menu button.
+    virtual bool showsColumnMenuButton() const { return false; }
+    /// Selects columns for the click in `clickedCell` and waits for a move that drags them.
+    void selectColAndTrackMouse(uint64_t column, const PLKeys::Modifiers& modifiers, const QPointF& point);
+    /// Starts dragging the selected columns (one unbroken run).
+    virtual void moveColWithEvent(const QPointF& point);
+    /// Runs the platform drag of the columns from the header; tests replace it.
+    virtual void execColumnDrag(std::unique_ptr<QMimeData> data, const QPixmap& image, const QPoint& hotSpot);
+    /// The drag image of the selected columns: header and visible rows, the first ten side by side.
+    QPixmap dragImageForSelectedColumns();
+    /// A column drag over the header: the operation it may end in, with the insertion mark in
+    /// `draggingRect`. `reference` is the dropped column reference of an insert.
+    Qt::DropAction columnDragOver(PLColumnDrag::DropKind kind, const QPointF& point, bool fromThisHeader,
+        const QString& reference, bool entering);
+    void columnDragExited();
+    /// Drops the selected columns on `draggedColIndex` through the configuration; false without a run.
+    bool performColumnMove();
+    /// Adds the referenced column beside the column at the point; false when the reference is refused.
+    bool performColumnInsert(const QPointF& point, const QString& reference);
 
     // Selection: the rules live in `PLGridSelection`; the grid answers its questions and redraws.
     PLGridSelection& selection() { return m_selection; }
@@ -665,6 +710,13 @@ private:
     bool m_pointerInInfoColumn = false;
     QVariant m_currentInfoColumnInfos;
     QTimer* m_autoscrollTimer = nullptr;
+    // Column resize and press state, made at first use.
+    std::shared_ptr<PLColumnDragState> m_columnDrag;
+    PLColumnDragState& columnDrag();
+    void updateColAutoscrollEdges();
+    void applyColResizeAt(double x, bool setCursor);
+    void showCompanionCursor(QWidget* view, PLColumnDrag::ResizeCursor kind);
+    void clearHeaderButton();
     PLColumnLayout m_columnLayout;
     std::vector<std::pair<QRectF, uint64_t>> m_headerToolTips;
     std::unique_ptr<PLFixedVerticalCell> m_indikatorCell;

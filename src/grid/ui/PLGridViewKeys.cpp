@@ -64,6 +64,11 @@ bool PLGridView::keyDown(QKeyEvent* event)
         m_rowPress.tracking = false;
         return true;
     }
+    // And a column resize where it began.
+    if (event->key() == Qt::Key_Escape && isResizingCol()) {
+        cancelColResize();
+        return true;
+    }
     const QString characters = PLKeys::charactersForKey(event->key(), event->text());
     const PLKeys::Modifiers modifiers = PLKeys::modifiersFromQt(event->modifiers());
     return handleKeyCharacters(characters, modifiers, event);

@@ -177,6 +177,7 @@ void PLGridView::beginRowResize(uint64_t row)
     resize.armed = false;
     updateAutoscrollEdges();
     inRowSizing = true;
+    showCompanionCursor(indikatorView(), PLColumnDrag::ResizeCursor::UpDown);
     if (!m_autoscrollTimer) {
         m_autoscrollTimer = new QTimer(this);
         m_autoscrollTimer->setInterval(AutoscrollInterval);
@@ -205,6 +206,10 @@ void PLGridView::applyRowResizeAt(double y)
     } else {
         rowResizeCursor = RowResizeCursor::UpDown;
     }
+    showCompanionCursor(indikatorView(),
+        rowResizeCursor == RowResizeCursor::DownOnly     ? PLColumnDrag::ResizeCursor::DownOnly
+            : rowResizeCursor == RowResizeCursor::UpOnly ? PLColumnDrag::ResizeCursor::UpOnly
+                                                         : PLColumnDrag::ResizeCursor::UpDown);
     const double height = std::clamp(
         bottom - resize.top, double(getMinimunRowHeight(resize.row)), double(getMaximumRowHeight(resize.row)));
     setScaledCustomRowHeight(uint64_t(std::llround(height)), resize.row, false);
@@ -246,6 +251,7 @@ void PLGridView::endRowResize()
     m_rowResize.active = false;
     inRowSizing = false;
     rowResizeCursor = RowResizeCursor::None;
+    showCompanionCursor(indikatorView(), PLColumnDrag::ResizeCursor::None);
     const uint64_t row = m_rowResize.row;
     const uint64_t height = getRowHeight(row);
     if (height != m_rowResize.oldHeight)
@@ -261,6 +267,7 @@ void PLGridView::cancelRowResize()
     m_rowResize.active = false;
     inRowSizing = false;
     rowResizeCursor = RowResizeCursor::None;
+    showCompanionCursor(indikatorView(), PLColumnDrag::ResizeCursor::None);
     // Back to where the drag began, without an undo step.
     if (getRowHeight(m_rowResize.row) != m_rowResize.oldHeight)
         setScaledCustomRowHeight(m_rowResize.oldHeight, m_rowResize.row, false);
@@ -278,6 +285,7 @@ void PLGridView::rowHeightChanged(uint64_t newHeight, uint64_t oldHeight, uint64
 void PLGridView::focusOutEvent(QFocusEvent* event)
 {
     cancelRowResize();
+    cancelColResize();
     m_rowPress.tracking = false;
     PLContentClientView::focusOutEvent(event);
 }
@@ -316,7 +324,7 @@ void PLGridView::mouseDownInHeader(const QPointF& point, const PLKeys::Modifiers
     }
     m_clickedCell = PLGridCoord { int64_t(column), -1 };
     if (allowsColSelection)
-        selectCol(column, allowsMultipleSelection && (modifiers.shift || modifiers.command));
+        selectColAndTrackMouse(column, modifiers, point);
 }
 
 void PLGridView::mouseDownInIndikator(const QPointF& point, int clickCount, const PLKeys::Modifiers& modifiers)

@@ -4,6 +4,10 @@
 #include "shell/ui/PLContentClientView.h"
 
 class PLGridView;
+class QDragEnterEvent;
+class QDragLeaveEvent;
+class QDragMoveEvent;
+class QDropEvent;
 
 /// The column header above a sheet's rows. It scrolls sideways with the grid and leaves its drawing to
 /// the grid, which draws the header cells; a header too narrow for its title offers the title as a
@@ -26,7 +30,19 @@ protected:
     bool event(QEvent* event) override;
     /// Clicks go to the grid, which decides what they mean.
     void mousePressEvent(QMouseEvent* event) override;
+    /// Moves with the button held drive a column resize or start a column move; moves without it show the
+    /// resize cursor and the menu button. Neither while columns are dragged over the header.
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    // Dropping dragged columns, or a column reference, onto the header.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    Qt::DropAction columnDragOver(QDropEvent* event, bool entering);
+
     PLGridView* m_tableView;
 };

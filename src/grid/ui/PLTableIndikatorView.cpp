@@ -9,6 +9,7 @@ PLTableIndikatorView::PLTableIndikatorView(PLGridView* tableView, QWidget* paren
     , m_tableView(tableView)
 {
     setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
 }
 
 PLTableIndikatorView::~PLTableIndikatorView()
@@ -60,6 +61,8 @@ void PLTableIndikatorView::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_tableView && event->buttons().testFlag(Qt::LeftButton))
         m_tableView->mouseDraggedInIndikator(documentPointFromWidget(event->position()));
+    else if (m_tableView && event->buttons() == Qt::NoButton)
+        m_tableView->mouseMovedInIndikator(documentPointFromWidget(event->position()));
     else
         PLContentClientView::mouseMoveEvent(event);
 }
@@ -70,4 +73,11 @@ void PLTableIndikatorView::mouseReleaseEvent(QMouseEvent* event)
         m_tableView->mouseUpInIndikator();
     else
         PLContentClientView::mouseReleaseEvent(event);
+}
+
+void PLTableIndikatorView::leaveEvent(QEvent* event)
+{
+    if (m_tableView)
+        m_tableView->mouseExitedFromIndikator();
+    PLContentClientView::leaveEvent(event);
 }
