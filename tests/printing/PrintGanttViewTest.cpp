@@ -1,4 +1,6 @@
 #include "TablePrintFixture.h"
+#include "foundation/PLLocaleDictionary.h"
+#include "model/PLProject.h"
 #include "model/PLTaskSection.h"
 #include "printing/views/PLPrintGanttView.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
@@ -207,7 +209,10 @@ TEST_F(PrintGanttViewTest, BarsRegisterOnTheirPagesAndLinksJoinShownBars)
 
 TEST_F(PrintGanttViewTest, PagesDrawBarsWhereTheirDatesAreWithTheTodayLine)
 {
-    quietly([&] { settings->repeatingTaskColumns() = QStringList { QStringLiteral("PLTaskNameForDisclosure") }; });
+    quietly([&] {
+        settings->repeatingTaskColumns() = QStringList { QStringLiteral("PLTaskNameForDisclosure") };
+        settings->setPrintTodayIndicator(true);
+    });
     ganttConfig->setDrawsWorkfreeIndicator(false);
     const auto tasks = project()->visibleTasks();
     // The pages do not depend on the tasks: a first layout tells where the second timeline page is.
@@ -270,4 +275,106 @@ TEST_F(PrintGanttViewTest, PagesDrawBarsWhereTheirDatesAreWithTheTodayLine)
     const double below = r.y() + view->tableHeaderHeight() + 100;
     EXPECT_NE(image.pixelColor(int(xt), int(below)), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(int(xt) + 3, int(below)), QColor(Qt::white));
+}
+
+TEST_F(PrintGanttViewTest, HeaderTiersGetTheirOwnHeightAndLabelContinuedUnitsAtThePageEdge)
+{
+    quietly([&] { settings->repeatingTaskColumns() = QStringList { QStringLiteral("PLTaskNameForDisclosure") }; });
+    auto view = ganttView();
+    ASSERT_FALSE(view->hadError()) << view->errorMsg().toStdString();
+    // The table header is as tall as three tiers of the header font, so the labels do not overlap.
+    const double tier = view->calculateMinimumColumnSize().headerRowHeight;
+    EXPECT_GE(view->tableHeaderHeight(), 3 * tier);
+    const size_t second = view->firstTimelinePage() + 1;
+    ASSERT_LT(second, view->horizontalPageData().size());
+    const PLHorizontalPageDataItem& page = view->horizontalPageData()[second];
+    const QImage image = ganttPaintPage(*view, second);
+    EXPECT_DOUBLE_EQ(view->lastHeaderHeight(), view->tableHeaderHeight());
+    const QRectF r = view->contentRect();
+    const double left = r.x() + page.tableWidth;
+    const double right = left + page.timelineWidth;
+    const double h = (view->tableHeaderHeight() - 1) / 3;
+
+    // The month and week that began on an earlier page show their labels at this page's left edge.
+    const auto inkIn = [&](double x0, double x1, double y0, double y1) {
+        for (int y = int(std::ceil(y0)); y < int(std::floor(y1)); ++y) {
+            if (ganttRunIsDrawn(image, x0, x1, y))
+                return true;
+        }
+        return false;
+    };
+    for (int t = 0; t < 2; ++t) {
+        const double y = r.y() + 1 + t * h;
+        EXPECT_TRUE(inkIn(left + 2, left + 20, y + 2, y + h - 2)) << "tier " << t;
+    }
+    // No separator at the right edge of the page's timeline; separators between the day cells.
+    bool separatorAtRight = false;
+    int separators = 0;
+    const QPainterPath& grid = view->gridPath();
+    for (int i = 0; i + 1 < grid.elementCount(); ++i) {
+        const auto a = grid.elementAt(i);
+        const auto b = grid.elementAt(i + 1);
+        if (!b.isLineTo() || a.x != b.x)
+            continue;
+        ++separators;
+        if (a.x >= right - 0.5)
+            separatorAtRight = true;
+    }
+    EXPECT_FALSE(separatorAtRight);
+    EXPECT_GT(separators, 0);
+}
+
+TEST_F(PrintGanttViewTest, HeaderShadesWorkFreeDaysAndStartsWeeksOnTheLocaleWeekday)
+{
+    // Day columns are sliced into days and their weekends shaded; hour columns are shaded whole at night,
+    // and not at all with a tile factor above 1.
+    struct Case
+    {
+        uint64_t tile;
+        PLTimelineUnitType bottom;
+        bool shaded;
+    };
+    const Case cases[] = {
+        { 1, PLTimelineUnitType::Day, true },
+        { 2, PLTimelineUnitType::Day, true },
+        { 1, PLTimelineUnitType::Hour, true },
+        { 2, PLTimelineUnitType::Hour, false },
+    };
+    for (const Case& c : cases) {
+        PLTimelineSetup setup = timeline.setup();
+        setup.tileFactor = c.tile;
+        setup.units[2] = c.bottom;
+        setup.units[1] = c.bottom == PLTimelineUnitType::Hour ? PLTimelineUnitType::Day : PLTimelineUnitType::Week;
+        setup.rangeEnd = setup.rangeBegin + (c.bottom == PLTimelineUnitType::Hour ? 3 : 60) * 1440;
+        timeline.setSetup(setup);
+        auto view = ganttView();
+        ASSERT_FALSE(view->hadError());
+        const size_t first = view->firstTimelinePage();
+        ASSERT_LT(first, view->horizontalPageData().size());
+        // The page with the longest stretch of time: it holds weekends and nights.
+        size_t pageIndex = first;
+        for (size_t i = first; i < view->horizontalPageData().size(); ++i) {
+            const auto& p = view->horizontalPageData()[i];
+            const auto& best = view->horizontalPageData()[pageIndex];
+            if (p.timelineRangeFinish - p.timelineRangeStart > best.timelineRangeFinish - best.timelineRangeStart)
+                pageIndex = i;
+        }
+        ganttPaintPage(*view, pageIndex);
+        const QRectF shaded = view->workFreePath().boundingRect();
+        EXPECT_EQ(!view->workFreePath().isEmpty(), c.shaded) << c.tile << " " << int(c.bottom);
+        if (c.shaded) {
+            // The slices run from the header's bottom down into the rows.
+            EXPECT_NEAR(shaded.top(), view->contentRect().y() + view->tableHeaderHeight() - 0.5, 1e-9);
+            EXPECT_GT(shaded.bottom(), view->contentRect().y() + view->tableHeaderHeight() + 20);
+        }
+    }
+
+    // The first weekday comes from the project's locale once a header is drawn.
+    PLLocaleDictionary locale = project()->localeDictionary();
+    locale.setWeekStartDay(3);
+    project()->setLocaleDictionary(locale);
+    auto view = ganttView();
+    EXPECT_EQ(view->firstWeekday(), 1u);
+    ganttPaintPage(*view, view->firstTimelinePage());
+    EXPECT_EQ(view->firstWeekday(), 3u);
 }

@@ -6,6 +6,7 @@
 #include "views/gantt/PLTimelineGeometry.h"
 
 #include <QFont>
+#include <QPainterPath>
 #include <QString>
 #include <QStringList>
 
@@ -93,7 +94,7 @@ public:
     MinimumColumnSize calculateMinimumColumnSize() const;
     double minimumColumnWidth() const { return m_minimumColumnWidth; }
     const QFont& headerFont() const { return m_headerFont; }
-    /// The week start the week units use: Monday until a header is drawn with the locale's.
+    /// The week start the week units use: Monday until a header is drawn, then the locale's.
     uint32_t firstWeekday() const { return m_firstWeekday; }
     void setFirstWeekday(uint32_t weekday) { m_firstWeekday = weekday; }
 
@@ -144,6 +145,13 @@ public:
     /// move right by the page's table width so that they run on after its repeating columns.
     QPointF canvasShift(const QRectF& contentOnPage, uint64_t h, uint64_t v, bool continued) const;
 
+    /// The height of the last timescale header drawn, and the lines and work-free slices it laid out for
+    /// the underlay of its page.
+    double lastHeaderHeight() const { return m_lastHeaderHeight; }
+    const QPainterPath& gridPath() const { return m_gridPath; }
+    const QPainterPath& workFreePath() const { return m_workFreePath; }
+    const QPainterPath& todayIndicatorPath() const { return m_todayIndicatorPath; }
+
     /// The scaled height of the summary-graph area; 0 when none is printed.
     uint64_t graphAreaHeight() const { return m_graphAreaHeight; }
 
@@ -152,6 +160,11 @@ protected:
     int64_t workFinish() const { return m_timeline.setup().workingTimeFinish; }
 
 private:
+    /// The bottom of the timeline's grid lines on a page whose header starts at headerTop.
+    double gridBottom(double headerTop, const PLVerticalPageDataItem& vItem) const;
+    /// One tier of the header: its cells' separators, labels and, on the bottom tier, work-free slices.
+    void drawHeaderTier(QPainter& painter, int tier, const QRectF& rect, double y, double tierHeight,
+        const PLHorizontalPageDataItem& page, const PLTimelineGeometry& geometry, bool topTier, double gridBottom);
     /// The header font of the sheet's configuration at a size factor.
     QFont headerFontAtScale(double scale) const;
     double sampledLabelWidth(const QFont& font) const;
@@ -177,6 +190,10 @@ private:
     QHash<const PLTask*, size_t> m_rowOfTask;
     std::vector<PLGanttPrintLink> m_links;
     uint64_t m_graphAreaHeight = 0;
+    double m_lastHeaderHeight = 0;
+    QPainterPath m_gridPath;
+    QPainterPath m_workFreePath;
+    QPainterPath m_todayIndicatorPath;
     PLDateTime m_today = PLNoDate;
     /// The printed row of each row index; SIZE_MAX for rows without a bar.
     std::vector<size_t> m_printRowOfRow;
