@@ -84,11 +84,12 @@ bool PLPrintGanttView::shouldDrawTimelineViewHorizontalGrid() const
 void PLPrintGanttView::printViewWillBeginCalculatingPages()
 {
     m_usedStyles.clear();
+    m_usedStyleObjects.clear();
 }
 
 double PLPrintGanttView::unscaledSummaryAreaHeight() const
 {
-    if (!m_ganttConfig || m_ganttConfig->numberOfSummaryGraphs() == 0 || !m_ganttConfig->summaryGraphAreaVisible())
+    if (!m_ganttConfig || m_ganttConfig->summaryGraphs().isEmpty() || !m_ganttConfig->summaryGraphAreaVisible())
         return 0;
     return std::round(m_ganttConfig->summaryGraphAreaHeight() / 1.5);
 }

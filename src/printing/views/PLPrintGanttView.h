@@ -2,6 +2,7 @@
 
 #include "printing/views/PLGanttPrintPages.h"
 #include "printing/views/PLPrintTableView.h"
+#include "styles/PLStyle.h"
 #include "views/gantt/PLGanttBarLayout.h"
 #include "views/gantt/PLTimelineGeometry.h"
 
@@ -15,7 +16,11 @@
 class PLBarStyle;
 class PLGanttViewDisplayConfig;
 class PLLink;
+class PLSummaryGraph;
+class PLSummaryGraphValue;
 class PLTask;
+struct PLSummaryGraphDetailValue;
+enum class PLSummaryType : int32_t;
 
 /// One printed row of the chart: its task, where its bar and everything around it lies in the canvas of
 /// all pages, and the horizontal pages it was registered on.
@@ -135,6 +140,21 @@ public:
         QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t h, uint64_t v) override;
     void drawRow(QPainter& painter, const PLDrawContext& context, uint64_t index, const QRectF& rect, uint64_t h,
         uint64_t v, const PLRowInfo& row) override;
+    void drawGraphsTitleInRect(
+        QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t h, uint64_t v) override;
+    void didFinishDrawingContent(
+        QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t h, uint64_t v) override;
+    void drawGraphsInRect(
+        QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t h, uint64_t v) override;
+    void drawLegendTextInRect(QPainter& painter, const PLDrawContext& context, const QRectF& rect) override;
+    /// The bar-style legend: a sample bar per used style, and its critical twin when critical tasks are shown.
+    void drawLegendInRect(QPainter& painter, const PLDrawContext& context, const QRectF& rect) override;
+    /// The label of a graph slot and its figure for the summary type: work and cost fields only, "" for a
+    /// slot without a value or without a bar.
+    QString labelForDetailValues(const PLSummaryGraphDetailValue& slot, const PLSummaryGraph& graph, PLSummaryType type,
+        const QString& field, double* value) const;
+    /// The slot that holds the date (start and last day inclusive), 0 when none.
+    static uint64_t detailValueIndexForDate(PLDateTime date, const PLSummaryGraphValue& series);
     /// The date of the today line; the project's current date unless set (tests).
     void setToday(PLDateTime today) { m_today = today; }
     PLDateTime today() const;
@@ -160,6 +180,19 @@ protected:
     int64_t workFinish() const { return m_timeline.setup().workingTimeFinish; }
 
 private:
+    /// The project's span on a page: periods of the graphs are cut to it.
+    struct GraphSpan
+    {
+        PLDateTime projectStart = PLNoDate;
+        PLDateTime finish = PLNoDate;
+        double projectStartX = 0;
+    };
+    QRectF graphPeriodOnPage(
+        PLDateTime start, PLDateTime finish, const PLHorizontalPageDataItem& page, const QRectF& rect) const;
+    void drawValueGraph(QPainter& painter, const PLDrawContext& context, PLSummaryGraph& graph, const QRectF& strip,
+        const PLHorizontalPageDataItem& page, uint64_t h, const GraphSpan& span);
+    void drawResourceGraph(QPainter& painter, const PLDrawContext& context, PLSummaryGraph& graph, const QRectF& strip,
+        const PLHorizontalPageDataItem& page, const GraphSpan& span);
     /// The bottom of the timeline's grid lines on a page whose header starts at headerTop.
     double gridBottom(double headerTop, const PLVerticalPageDataItem& vItem) const;
     /// One tier of the header: its cells' separators, labels and, on the bottom tier, work-free slices.
@@ -175,7 +208,7 @@ private:
         bool withBaseline, size_t* firstPage, size_t* lastPage);
     /// The children a collapsed summary rolls up, laid out on its row.
     void layoutChildrenOfCollapsedSummary(PLBarLayout& layout, const PLTask& summary, const QRectF& rowRect);
-    void addUsedStyle(const QString& key);
+    void addUsedStyle(const PLStylePtr& style);
     void collectLinks();
     void addGraphArea();
 
@@ -186,6 +219,8 @@ private:
     size_t m_firstTimelinePage = 0;
     uint32_t m_firstWeekday = 1;
     QStringList m_usedStyles;
+    /// The styles of usedStyles, in the same order: the legend draws their sample bars.
+    std::vector<PLStylePtr> m_usedStyleObjects;
     std::vector<PLGanttPrintRow> m_rows;
     QHash<const PLTask*, size_t> m_rowOfTask;
     std::vector<PLGanttPrintLink> m_links;
