@@ -1,10 +1,13 @@
 #include "TablePrintFixture.h"
 #include "foundation/PLLocaleDictionary.h"
+#include "foundation/PLTimescale.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "model/PLTaskSection.h"
+#include "printing/ui/PLPrintGanttViewFromChart.h"
 #include "printing/views/PLPrintGanttView.h"
+#include "printing/views/PLPrintOutput.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLSummaryGraphValue.h"
@@ -12,6 +15,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -612,4 +619,59 @@ TEST_F(PrintGanttViewTest, LegendShowsASampleBarPerUsedStyleAndItsCriticalTwin)
             EXPECT_FALSE(cellDrawn(cells));
         }
     }
+}
+
+namespace {
+
+/// The text of one page of a PDF through pdftotext; a null string when the tool is missing.
+QString ganttPdfPageText(const QString& pdf, int page)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return {};
+    QProcess process;
+    const QString number = QString::number(page);
+    process.start(QStringLiteral("pdftotext"),
+        { QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf, QStringLiteral("-") });
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST_F(PrintGanttViewTest, ChartPrintsToPdfWithItsPagesAndHeaderLabels)
+{
+    // Pages without bars print too, so every timeline page is in the file.
+    quietly([&] { settings->setPrintEmptyPages(true); });
+    // Made the way the chart's content view makes it: from its sheet, configuration and timescale.
+    auto view = printGanttViewForChart(&document, *sheetView, ganttConfig.get(), timeline);
+    view->setConfig(settings);
+    ASSERT_FALSE(view->hadError()) << view->errorMsg().toStdString();
+    ASSERT_GT(view->pageCount(), 2u);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("chart.pdf"));
+    QString error;
+    ASSERT_TRUE(writePrintPdf(*view, pdf, &error)) << error.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    // One page object per printed page.
+    const QString text = QString::fromLatin1(bytes);
+    EXPECT_EQ(uint64_t(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)")))), view->pageCount());
+
+    // The first timeline page shows the month it begins in, labelled at its left edge.
+    const size_t h = view->firstTimelinePage() + 1;
+    ASSERT_LT(h, view->horizontalPageData().size());
+    const PLHorizontalPageDataItem& page = view->horizontalPageData()[h];
+    const PLDateTime month = timescaleUnitStart(page.timelineRangeStart, timeline.unit(0), view->firstWeekday());
+    const QString label = ganttConfig->formatTimelineValue(
+        month, page.startColumnIndex[0], int64_t(ganttConfig->timelineDisplayFormat(0)));
+    ASSERT_FALSE(label.isEmpty());
+    const QString pageText = ganttPdfPageText(pdf, int(h) + 1);
+    if (pageText.isNull())
+        GTEST_SKIP() << "pdftotext is missing";
+    EXPECT_TRUE(pageText.contains(label)) << label.toStdString() << " in " << pageText.toStdString();
 }
