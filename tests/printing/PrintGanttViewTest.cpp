@@ -675,3 +675,34 @@ TEST_F(PrintGanttViewTest, ChartPrintsToPdfWithItsPagesAndHeaderLabels)
         GTEST_SKIP() << "pdftotext is missing";
     EXPECT_TRUE(pageText.contains(label)) << label.toStdString() << " in " << pageText.toStdString();
 }
+
+TEST_F(PrintGanttViewTest, CollapsedSummaryOfACyclicOutlineIsLaidOutOnce)
+{
+    // A collapsed summary rolling up two tasks; then a damaged outline makes the summary a child of its own
+    // child, as a broken file can. The printout reads the sheet's rows as they were.
+    const auto tasks = project()->visibleTasks();
+    ASSERT_GE(tasks.size(), 3u);
+    const auto& summary = tasks[0];
+    for (size_t i : { 1, 2 }) {
+        tasks[i]->setDrawRollup(true);
+        summary->addChildTask(tasks[i]);
+    }
+    summary->setDrawRollup(true);
+    summary->setIsExpanded(false);
+    summary->rollupTasksDidChange();
+    ASSERT_TRUE(summary->summary());
+    ASSERT_FALSE(summary->rollupTasks().isEmpty());
+    sheet->reloadData();
+    const auto rows = geometry();
+
+    tasks[2]->addChildTask(summary);
+    ASSERT_EQ(summary->summaryTask(), tasks[2].get());
+    auto view = std::make_unique<PLPrintGanttView>(&document, rows, ganttConfig.get(), timeline);
+    view->setConfig(settings);
+    const PLGanttPrintRow* printed = view->printRowForTask(summary.get());
+    // Mend the outline before anything else walks it.
+    project()->projectTask()->addChildTask(summary);
+    ASSERT_NE(printed, nullptr);
+    // Each task of the loop is rolled up once: the summary's two children, not the summary again.
+    EXPECT_EQ(printed->layout.rollups.size(), 2u);
+}
