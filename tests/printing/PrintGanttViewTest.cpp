@@ -697,6 +697,10 @@ TEST_F(PrintGanttViewTest, CollapsedSummaryOfACyclicOutlineIsLaidOutOnce)
 
     tasks[2]->addChildTask(summary);
     ASSERT_EQ(summary->summaryTask(), tasks[2].get());
+    // The child is a collapsed summary too, so the walk would go round the loop.
+    tasks[2]->setIsExpanded(false);
+    tasks[2]->rollupTasksDidChange();
+    ASSERT_TRUE(showsRollupOnRow(*tasks[2]));
     auto view = std::make_unique<PLPrintGanttView>(&document, rows, ganttConfig.get(), timeline);
     view->setConfig(settings);
     const PLGanttPrintRow* printed = view->printRowForTask(summary.get());
