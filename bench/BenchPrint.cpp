@@ -2,10 +2,13 @@
 #include "grid/columns/PLColumnDescription.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/ui/PLPrintTableGeometryFromGrid.h"
+#include "printing/views/PLPrintGanttView.h"
 #include "printing/views/PLPrintOutput.h"
 #include "printing/views/PLPrintTableView.h"
 #include "support/GeneratedPlan.h"
 #include "support/TestSheet.h"
+#include "viewconfig/PLGanttViewDisplayConfig.h"
+#include "views/gantt/PLTimelineGeometry.h"
 
 #include <QImage>
 #include <QPainter>
@@ -18,9 +21,11 @@ namespace {
 // A task sheet of generated tasks with ten columns: the Entry table's and three more.
 struct PrintBenchPlan
 {
-    explicit PrintBenchPlan(int64_t count)
+    explicit PrintBenchPlan(int64_t count, bool crossLinks = false)
     {
         fillGeneratedPlan(*document.project(), count);
+        if (crossLinks)
+            addGeneratedCrossLinks(*document.project());
         document.project()->applyTaskFilter();
         sheet = std::make_unique<TestSheet>(&document);
         sheet->resize(1280, 800);
@@ -106,5 +111,81 @@ void BM_PrintTablePdf(benchmark::State& state)
     state.counters["pages"] = double(view->pageCount());
 }
 BENCHMARK(BM_PrintTablePdf)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same plan with about 1.5 links per task, printed as a Gantt chart of a year on day columns.
+struct GanttPrintBenchPlan
+{
+    explicit GanttPrintBenchPlan(int64_t count)
+        : plan(count, true)
+    {
+        PLProject* project = plan.document.project();
+        ganttConfig
+            = PLContentViewDisplayConfig::create<PLGanttViewDisplayConfig>(QStringLiteral("PLTaskGantt"), project);
+        PLTimelineSetup setup;
+        setup.units = { PLTimelineUnitType::Month, PLTimelineUnitType::Week, PLTimelineUnitType::Day };
+        setup.rangeBegin = project->startDate();
+        setup.rangeEnd = project->startDate() + 365 * 1440;
+        setup.automaticColumnWidth = 16;
+        timeline.setSetup(setup);
+        plan.settings->setContentScaleType(PLPrintContentScaleType::Natural);
+    }
+    std::unique_ptr<PLPrintGanttView> view()
+    {
+        auto printView = std::make_unique<PLPrintGanttView>(&plan.document, plan.geometry, ganttConfig.get(), timeline);
+        printView->setConfig(plan.settings);
+        return printView;
+    }
+    PrintBenchPlan plan;
+    std::shared_ptr<PLGanttViewDisplayConfig> ganttConfig;
+    PLTimelineGeometry timeline;
+};
+
+// A full Gantt layout: table and timeline pages, every printed bar, row and link. BM_PrintTableLayout of
+// the same run is the table's share of it.
+void BM_PrintGanttLayout(benchmark::State& state)
+{
+    GanttPrintBenchPlan gantt(state.range(0));
+    auto view = gantt.view();
+    for (auto _ : state)
+        view->calculateLayout();
+    state.counters["pages"] = double(view->pageCount());
+    state.counters["links"] = double(view->printLinks().size());
+    state.counters["rows"] = double(view->printRows().size());
+}
+BENCHMARK(BM_PrintGanttLayout)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// One timeline page from the middle of the chart painted into an image at paper size.
+void BM_PrintGanttPage(benchmark::State& state)
+{
+    GanttPrintBenchPlan gantt(state.range(0));
+    auto view = gantt.view();
+    const uint64_t across = view->pageCountHorizontal();
+    const uint64_t down = view->pageCountVertical();
+    const uint64_t h = std::min<uint64_t>(view->firstTimelinePage() + 2, across - 1);
+    view->setCurPage((down / 2) * across + h);
+    QImage image(842, 595, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view->drawPage(painter);
+    }
+    state.counters["page"] = double(view->curPage());
+}
+BENCHMARK(BM_PrintGanttPage)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Every page of the chart written to a PDF file.
+void BM_PrintGanttPdf(benchmark::State& state)
+{
+    GanttPrintBenchPlan gantt(state.range(0));
+    auto view = gantt.view();
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        QString error;
+        if (!writePrintPdf(*view, folder.filePath(QStringLiteral("gantt.pdf")), &error))
+            state.SkipWithError(error.toUtf8().constData());
+    }
+    state.counters["pages"] = double(view->pageCount());
+}
+BENCHMARK(BM_PrintGanttPdf)->Arg(5000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,11 +1,24 @@
 #include "TablePrintFixture.h"
+#include "foundation/PLLocaleDictionary.h"
+#include "foundation/PLTimescale.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
 #include "model/PLTaskSection.h"
+#include "printing/ui/PLPrintGanttViewFromChart.h"
 #include "printing/views/PLPrintGanttView.h"
+#include "printing/views/PLPrintOutput.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
+#include "viewconfig/PLSummaryGraph.h"
+#include "viewconfig/PLSummaryGraphValue.h"
 #include "views/gantt/PLTimelineGeometry.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -207,7 +220,10 @@ TEST_F(PrintGanttViewTest, BarsRegisterOnTheirPagesAndLinksJoinShownBars)
 
 TEST_F(PrintGanttViewTest, PagesDrawBarsWhereTheirDatesAreWithTheTodayLine)
 {
-    quietly([&] { settings->repeatingTaskColumns() = QStringList { QStringLiteral("PLTaskNameForDisclosure") }; });
+    quietly([&] {
+        settings->repeatingTaskColumns() = QStringList { QStringLiteral("PLTaskNameForDisclosure") };
+        settings->setPrintTodayIndicator(true);
+    });
     ganttConfig->setDrawsWorkfreeIndicator(false);
     const auto tasks = project()->visibleTasks();
     // The pages do not depend on the tasks: a first layout tells where the second timeline page is.
@@ -270,4 +286,427 @@ TEST_F(PrintGanttViewTest, PagesDrawBarsWhereTheirDatesAreWithTheTodayLine)
     const double below = r.y() + view->tableHeaderHeight() + 100;
     EXPECT_NE(image.pixelColor(int(xt), int(below)), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(int(xt) + 3, int(below)), QColor(Qt::white));
+}
+
+TEST_F(PrintGanttViewTest, HeaderTiersGetTheirOwnHeightAndLabelContinuedUnitsAtThePageEdge)
+{
+    quietly([&] { settings->repeatingTaskColumns() = QStringList { QStringLiteral("PLTaskNameForDisclosure") }; });
+    auto view = ganttView();
+    ASSERT_FALSE(view->hadError()) << view->errorMsg().toStdString();
+    // The table header is as tall as three tiers of the header font, so the labels do not overlap.
+    const double tier = view->calculateMinimumColumnSize().headerRowHeight;
+    EXPECT_GE(view->tableHeaderHeight(), 3 * tier);
+    const size_t second = view->firstTimelinePage() + 1;
+    ASSERT_LT(second, view->horizontalPageData().size());
+    const PLHorizontalPageDataItem& page = view->horizontalPageData()[second];
+    const QImage image = ganttPaintPage(*view, second);
+    EXPECT_DOUBLE_EQ(view->lastHeaderHeight(), view->tableHeaderHeight());
+    const QRectF r = view->contentRect();
+    const double left = r.x() + page.tableWidth;
+    const double right = left + page.timelineWidth;
+    const double h = (view->tableHeaderHeight() - 1) / 3;
+
+    // The month and week that began on an earlier page show their labels at this page's left edge.
+    const auto inkIn = [&](double x0, double x1, double y0, double y1) {
+        for (int y = int(std::ceil(y0)); y < int(std::floor(y1)); ++y) {
+            if (ganttRunIsDrawn(image, x0, x1, y))
+                return true;
+        }
+        return false;
+    };
+    for (int t = 0; t < 2; ++t) {
+        const double y = r.y() + 1 + t * h;
+        EXPECT_TRUE(inkIn(left + 2, left + 20, y + 2, y + h - 2)) << "tier " << t;
+    }
+    // No separator at the right edge of the page's timeline; separators between the day cells.
+    bool separatorAtRight = false;
+    int separators = 0;
+    const QPainterPath& grid = view->gridPath();
+    for (int i = 0; i + 1 < grid.elementCount(); ++i) {
+        const auto a = grid.elementAt(i);
+        const auto b = grid.elementAt(i + 1);
+        if (!b.isLineTo() || a.x != b.x)
+            continue;
+        ++separators;
+        if (a.x >= right - 0.5)
+            separatorAtRight = true;
+    }
+    EXPECT_FALSE(separatorAtRight);
+    EXPECT_GT(separators, 0);
+}
+
+TEST_F(PrintGanttViewTest, HeaderShadesWorkFreeDaysAndStartsWeeksOnTheLocaleWeekday)
+{
+    // Day columns are sliced into days and their weekends shaded; hour columns are shaded whole at night,
+    // and not at all with a tile factor above 1.
+    struct Case
+    {
+        uint64_t tile;
+        PLTimelineUnitType bottom;
+        bool shaded;
+    };
+    const Case cases[] = {
+        { 1, PLTimelineUnitType::Day, true },
+        { 2, PLTimelineUnitType::Day, true },
+        { 1, PLTimelineUnitType::Hour, true },
+        { 2, PLTimelineUnitType::Hour, false },
+    };
+    for (const Case& c : cases) {
+        PLTimelineSetup setup = timeline.setup();
+        setup.tileFactor = c.tile;
+        setup.units[2] = c.bottom;
+        setup.units[1] = c.bottom == PLTimelineUnitType::Hour ? PLTimelineUnitType::Day : PLTimelineUnitType::Week;
+        setup.rangeEnd = setup.rangeBegin + (c.bottom == PLTimelineUnitType::Hour ? 3 : 60) * 1440;
+        timeline.setSetup(setup);
+        auto view = ganttView();
+        ASSERT_FALSE(view->hadError());
+        const size_t first = view->firstTimelinePage();
+        ASSERT_LT(first, view->horizontalPageData().size());
+        // The page with the longest stretch of time: it holds weekends and nights.
+        size_t pageIndex = first;
+        for (size_t i = first; i < view->horizontalPageData().size(); ++i) {
+            const auto& p = view->horizontalPageData()[i];
+            const auto& best = view->horizontalPageData()[pageIndex];
+            if (p.timelineRangeFinish - p.timelineRangeStart > best.timelineRangeFinish - best.timelineRangeStart)
+                pageIndex = i;
+        }
+        ganttPaintPage(*view, pageIndex);
+        const QRectF shaded = view->workFreePath().boundingRect();
+        EXPECT_EQ(!view->workFreePath().isEmpty(), c.shaded) << c.tile << " " << int(c.bottom);
+        if (c.shaded) {
+            // The slices run from the header's bottom down into the rows.
+            EXPECT_NEAR(shaded.top(), view->contentRect().y() + view->tableHeaderHeight() - 0.5, 1e-9);
+            EXPECT_GT(shaded.bottom(), view->contentRect().y() + view->tableHeaderHeight() + 20);
+        }
+    }
+
+    // The first weekday comes from the project's locale once a header is drawn.
+    PLLocaleDictionary locale = project()->localeDictionary();
+    locale.setWeekStartDay(3);
+    project()->setLocaleDictionary(locale);
+    auto view = ganttView();
+    EXPECT_EQ(view->firstWeekday(), 1u);
+    ganttPaintPage(*view, view->firstTimelinePage());
+    EXPECT_EQ(view->firstWeekday(), 3u);
+}
+
+namespace {
+
+/// A slot of one day from day, as the graph model lays them out.
+PLSummaryGraphDetailValue ganttGraphSlot(PLDateTime day, double sum, double maximum, double screenBarHeight)
+{
+    PLSummaryGraphDetailValue slot;
+    slot.hasValue = true;
+    slot.start = day;
+    slot.finish = day;
+    slot.sum = sum;
+    slot.maximum = maximum;
+    if (screenBarHeight > 0)
+        slot.rects[1] = QRectF(0, 0, 10, screenBarHeight);
+    return slot;
+}
+
+bool ganttIsRed(const QColor& color)
+{
+    return color.red() > 180 && color.red() - color.green() > 60 && color.red() - color.blue() > 60;
+}
+
+/// The horizontal page with the most timeline columns.
+size_t ganttWidestTimelinePage(const PLPrintGanttView& view)
+{
+    size_t best = view.firstTimelinePage();
+    const auto& pages = view.horizontalPageData();
+    for (size_t i = best; i < pages.size(); ++i) {
+        if (pages[i].lastTimelineIndex - pages[i].firstTimelineIndex
+            > pages[best].lastTimelineIndex - pages[best].firstTimelineIndex)
+            best = i;
+    }
+    return best;
+}
+
+} // namespace
+
+TEST_F(PrintGanttViewTest, ResourceGraphMarksFullUsageAndOverAllocation)
+{
+    // Peak units above the maximum: the red full-usage line; below it: bars scaled to the whole strip.
+    for (const double peak : { 1.5, 1.0 }) {
+        SCOPED_TRACE(peak);
+        ganttConfig->setSummaryGraphAreaVisible(true);
+        for (const auto& old : ganttConfig->summaryGraphs())
+            ganttConfig->removeSummaryGraph(old);
+        auto graph = ganttConfig->addSummaryGraphOfType(PLSummaryGraph::ResourceUsage, 0);
+        ASSERT_NE(graph, nullptr);
+        graph->setLineHeight(90);
+        auto resource = PLResource::resourceWithProject(project());
+        resource->setMaxUnits(1);
+        graph->setResource(resource);
+        if (graph->values().isEmpty())
+            graph->addNewValue();
+        auto series = graph->values().front();
+        series->setShowLabel(false);
+        project()->setEffectiveDates(timeline.rangeBegin(), timeline.rangeEnd());
+        auto view = ganttView();
+        ASSERT_FALSE(view->hadError());
+        graph->peakUnits = peak;
+        ASSERT_GT(view->graphAreaHeight(), 0u);
+        const size_t h = ganttWidestTimelinePage(*view);
+        const PLHorizontalPageDataItem& page = view->horizontalPageData()[h];
+        ASSERT_GE(page.lastTimelineIndex - page.firstTimelineIndex, 10u);
+        // One slot per day column, 480 working minutes available: the page's day 3 at 150 %, day 5 at 50 %.
+        std::vector<PLSummaryGraphDetailValue> slots;
+        const PLDateTime begin = startOfDay(timeline.rangeBegin());
+        for (uint64_t i = 0; i < 60; ++i) {
+            const uint64_t k = i - page.firstTimelineIndex;
+            slots.push_back(ganttGraphSlot(begin + int64_t(i) * 1440, k == 3 ? 720 : k == 5 ? 240 : 0, 480, 0));
+        }
+        series->values() = slots;
+        const size_t v = view->verticalPageData().size() - 1;
+        const QImage image = ganttPaintPage(*view, v * view->horizontalPageData().size() + h);
+        const auto& vItem = view->verticalPageData()[v];
+        const QRectF r = view->contentRect();
+        const double top = r.y() + vItem.tableHeight + (vItem.tableHeight <= 0 ? view->lastHeaderHeight() : 0);
+        const double bottom = top + graph->lineHeight() / 1.5 * view->scaleFactor();
+        const double left = r.x() + page.tableWidth;
+        const double C = page.timelineColumnWidth;
+        const auto column = [&](int i, double y) { return image.pixelColor(int(left + (i + 0.5) * C), int(y)); };
+
+        if (peak > 1) {
+            // The full usage is two thirds of the strip: day 3 fills it and goes red above, day 5 reaches half.
+            const double full = (bottom - top) / 1.5;
+            EXPECT_NEAR(graph->groundLinePos, bottom - full, 1e-6);
+            EXPECT_TRUE(ganttIsRed(column(10, graph->groundLinePos)))
+                << column(10, graph->groundLinePos).name().toStdString();
+            EXPECT_TRUE(ganttIsRed(column(3, bottom - full - full / 4)));
+            EXPECT_FALSE(ganttIsRed(column(3, bottom - full / 2)));
+            EXPECT_NE(column(3, bottom - full / 2), QColor(Qt::white));
+            EXPECT_NE(column(5, bottom - full / 4), QColor(Qt::white));
+            EXPECT_EQ(column(5, bottom - full * 3 / 4), QColor(Qt::white));
+        } else {
+            bool red = false;
+            for (double y = top + 1; y < bottom - 1; ++y)
+                red = red || ganttIsRed(column(10, y));
+            EXPECT_FALSE(red);
+            // 50 % of the whole strip.
+            EXPECT_NE(column(5, bottom - (bottom - top) / 4), QColor(Qt::white));
+            EXPECT_EQ(column(5, bottom - (bottom - top) * 3 / 4), QColor(Qt::white));
+        }
+        EXPECT_EQ(column(4, bottom - 3), QColor(Qt::white));
+    }
+}
+
+TEST_F(PrintGanttViewTest, GraphLabelsShowWorkAndCostOfSlotsWithValues)
+{
+    auto graph = ganttConfig->addSummaryGraphOfType(PLSummaryGraph::TaskSummary, 0);
+    ASSERT_NE(graph, nullptr);
+    auto view = ganttView();
+    const PLDateTime day = project()->startDate();
+    PLSummaryGraphDetailValue empty = ganttGraphSlot(day, 480, 0, 20);
+    empty.hasValue = false;
+    PLSummaryGraphDetailValue noBar = ganttGraphSlot(day, 480, 0, 0);
+    PLSummaryGraphDetailValue fresh = ganttGraphSlot(day, 480, PLSummaryGraphDetailValue::freshMaximum, 20);
+    struct Case
+    {
+        const char* name;
+        PLSummaryGraphDetailValue slot;
+        PLSummaryType type;
+        QString field;
+        QString label;
+        double value;
+    };
+    const Case cases[] = {
+        { "work", ganttGraphSlot(day, 480, 0, 20), PLSummaryType::Sum, QStringLiteral("PLUsageDetailWork"),
+            PLTask::workStringValue(480, project()), 480 },
+        { "cost", ganttGraphSlot(day, 12.5, 0, 20), PLSummaryType::Sum, QStringLiteral("PLUsageDetailCost"),
+            project()->sharedCurrencyFormatter().stringFromNumber(12.5), 12.5 },
+        { "cost without value", empty, PLSummaryType::Sum, QStringLiteral("PLUsageDetailCost"), QString(), 0 },
+        { "no bar", noBar, PLSummaryType::Sum, QStringLiteral("PLUsageDetailWork"), QString(), 0 },
+        { "fresh maximum", fresh, PLSummaryType::Maximum, QStringLiteral("PLUsageDetailWork"), QString(), 0 },
+        { "other field", ganttGraphSlot(day, 3, 0, 20), PLSummaryType::Sum, QStringLiteral("PLUsageDetailPeak"),
+            QString(), 3 },
+    };
+    for (const Case& c : cases) {
+        double value = -1;
+        EXPECT_EQ(view->labelForDetailValues(c.slot, *graph, c.type, c.field, &value), c.label) << c.name;
+        EXPECT_EQ(value, c.value) << c.name;
+    }
+
+    // The slot of a date: start and last day inclusive; 0 when none holds it.
+    auto series = graph->values().isEmpty() ? graph->addNewValue() : graph->values().front();
+    series->values() = { ganttGraphSlot(day, 0, 0, 0), ganttGraphSlot(day + 1440, 0, 0, 0) };
+    series->values()[1].finish = day + 3 * 1440;
+    EXPECT_EQ(PLPrintGanttView::detailValueIndexForDate(day + 600, *series), 0u);
+    EXPECT_EQ(PLPrintGanttView::detailValueIndexForDate(day + 3 * 1440, *series), 1u);
+    EXPECT_EQ(PLPrintGanttView::detailValueIndexForDate(day + 9 * 1440, *series), 0u);
+}
+
+TEST_F(PrintGanttViewTest, ValueGraphDrawsBarsInTheirPeriodsWithTitles)
+{
+    ganttConfig->setSummaryGraphAreaVisible(true);
+    auto graph = ganttConfig->addSummaryGraphOfType(PLSummaryGraph::TaskSummary, 0);
+    ASSERT_NE(graph, nullptr);
+    graph->setLineHeight(90);
+    graph->setSummaryUnit(PLTimelineUnitType::Day);
+    auto series = graph->values().isEmpty() ? graph->addNewValue() : graph->values().front();
+    series->setDisplayType(PLSummaryDisplayType::Bar);
+    series->setShowLabel(false);
+    // The project runs over the whole timescale: graphs are cut to the project's span.
+    project()->setEffectiveDates(timeline.rangeBegin(), timeline.rangeEnd());
+    auto view = ganttView();
+    graph->maxBarHeight = 45;
+    graph->maxFloatValue = 480;
+    const size_t h = ganttWidestTimelinePage(*view);
+    const PLHorizontalPageDataItem& page = view->horizontalPageData()[h];
+    // The page's third day has a bar 45 points high on screen.
+    const PLDateTime day = startOfDay(page.timelineRangeStart) + 2 * 1440;
+    std::vector<PLSummaryGraphDetailValue> slots;
+    for (int i = -10; i < 60; ++i)
+        slots.push_back(ganttGraphSlot(day + i * 1440, i == 0 ? 480 : 0, 0, i == 0 ? 45 : 0));
+    series->values() = slots;
+    const size_t v = view->verticalPageData().size() - 1;
+    const QImage image = ganttPaintPage(*view, v * view->horizontalPageData().size() + h);
+    const auto& vItem = view->verticalPageData()[v];
+    const QRectF r = view->contentRect();
+    const double top = r.y() + vItem.tableHeight + (vItem.tableHeight <= 0 ? view->lastHeaderHeight() : 0);
+    const double bottom = top + 60 * view->scaleFactor();
+    const double left = r.x() + page.tableWidth;
+    const double C = page.timelineColumnWidth;
+    const auto inked = [&](double x) {
+        int count = 0;
+        for (double y = top + 1; y < bottom - 1; ++y)
+            count += image.pixelColor(int(x), int(y)) != QColor(Qt::white) ? 1 : 0;
+        return count;
+    };
+    // 45 screen points are 30 on paper; a day without value shows no bar (the ground line at most).
+    EXPECT_GE(inked(left + 2.5 * C), 28);
+    EXPECT_LE(inked(left + 2.5 * C), 33);
+    EXPECT_LE(inked(left + 5.5 * C), 2);
+    // The title stands in the table part, right-aligned.
+    if (h == 0) {
+        bool title = false;
+        for (double y = top + 2; y < bottom - 2; ++y)
+            title = title || ganttRunIsDrawn(image, left - 60, left - 6, y);
+        EXPECT_TRUE(title);
+    }
+}
+
+TEST_F(PrintGanttViewTest, LegendShowsASampleBarPerUsedStyleAndItsCriticalTwin)
+{
+    quietly([&] {
+        settings->setLegendPrintType(PLLegendPrintType::EveryPage);
+        settings->setLegendHeight(80);
+    });
+    for (const bool critical : { false, true }) {
+        SCOPED_TRACE(critical);
+        ganttConfig->setIndicateCriticalTasks(critical);
+        auto view = ganttView();
+        ASSERT_FALSE(view->hadError());
+        ASSERT_FALSE(view->usedStyles().isEmpty());
+        const QImage image = ganttPaintPage(*view, view->firstTimelinePage());
+        const QRectF legend = view->legendRect();
+        ASSERT_GT(legend.width(), 0);
+        const int cells = int(view->usedStyles().size()) * (critical ? 2 : 1);
+        const auto cellDrawn = [&](int k) {
+            const double x = legend.x() + 5 + 100 * k;
+            for (double y = legend.y() + 6; y < legend.y() + 30; ++y) {
+                if (ganttRunIsDrawn(image, x + 2, x + 78, y))
+                    return true;
+            }
+            return false;
+        };
+        for (int k = 0; k < cells; ++k)
+            EXPECT_TRUE(cellDrawn(k)) << k;
+        if (legend.x() + 5 + 100 * (cells + 1) < legend.right()) {
+            EXPECT_FALSE(cellDrawn(cells));
+        }
+    }
+}
+
+namespace {
+
+/// The text of one page of a PDF through pdftotext; a null string when the tool is missing.
+QString ganttPdfPageText(const QString& pdf, int page)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        return {};
+    QProcess process;
+    const QString number = QString::number(page);
+    process.start(QStringLiteral("pdftotext"),
+        { QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf, QStringLiteral("-") });
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+TEST_F(PrintGanttViewTest, ChartPrintsToPdfWithItsPagesAndHeaderLabels)
+{
+    // Pages without bars print too, so every timeline page is in the file.
+    quietly([&] { settings->setPrintEmptyPages(true); });
+    // Made the way the chart's content view makes it: from its sheet, configuration and timescale.
+    auto view = printGanttViewForChart(&document, *sheetView, ganttConfig.get(), timeline);
+    view->setConfig(settings);
+    ASSERT_FALSE(view->hadError()) << view->errorMsg().toStdString();
+    ASSERT_GT(view->pageCount(), 2u);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("chart.pdf"));
+    QString error;
+    ASSERT_TRUE(writePrintPdf(*view, pdf, &error)) << error.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    // One page object per printed page.
+    const QString text = QString::fromLatin1(bytes);
+    EXPECT_EQ(uint64_t(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)")))), view->pageCount());
+
+    // The first timeline page shows the month it begins in, labelled at its left edge.
+    const size_t h = view->firstTimelinePage() + 1;
+    ASSERT_LT(h, view->horizontalPageData().size());
+    const PLHorizontalPageDataItem& page = view->horizontalPageData()[h];
+    const PLDateTime month = timescaleUnitStart(page.timelineRangeStart, timeline.unit(0), view->firstWeekday());
+    const QString label = ganttConfig->formatTimelineValue(
+        month, page.startColumnIndex[0], int64_t(ganttConfig->timelineDisplayFormat(0)));
+    ASSERT_FALSE(label.isEmpty());
+    const QString pageText = ganttPdfPageText(pdf, int(h) + 1);
+    if (pageText.isNull())
+        GTEST_SKIP() << "pdftotext is missing";
+    EXPECT_TRUE(pageText.contains(label)) << label.toStdString() << " in " << pageText.toStdString();
+}
+
+TEST_F(PrintGanttViewTest, CollapsedSummaryOfACyclicOutlineIsLaidOutOnce)
+{
+    // A collapsed summary rolling up two tasks; then a damaged outline makes the summary a child of its own
+    // child, as a broken file can. The printout reads the sheet's rows as they were.
+    const auto tasks = project()->visibleTasks();
+    ASSERT_GE(tasks.size(), 3u);
+    const auto& summary = tasks[0];
+    for (size_t i : { 1, 2 }) {
+        tasks[i]->setDrawRollup(true);
+        summary->addChildTask(tasks[i]);
+    }
+    summary->setDrawRollup(true);
+    summary->setIsExpanded(false);
+    summary->rollupTasksDidChange();
+    ASSERT_TRUE(summary->summary());
+    ASSERT_FALSE(summary->rollupTasks().isEmpty());
+    sheet->reloadData();
+    const auto rows = geometry();
+
+    tasks[2]->addChildTask(summary);
+    ASSERT_EQ(summary->summaryTask(), tasks[2].get());
+    // The child is a collapsed summary too, so the walk would go round the loop.
+    tasks[2]->setIsExpanded(false);
+    tasks[2]->rollupTasksDidChange();
+    ASSERT_TRUE(showsRollupOnRow(*tasks[2]));
+    auto view = std::make_unique<PLPrintGanttView>(&document, rows, ganttConfig.get(), timeline);
+    view->setConfig(settings);
+    const PLGanttPrintRow* printed = view->printRowForTask(summary.get());
+    // Mend the outline before anything else walks it.
+    project()->projectTask()->addChildTask(summary);
+    ASSERT_NE(printed, nullptr);
+    // Each task of the loop is rolled up once: the summary's two children, not the summary again.
+    EXPECT_EQ(printed->layout.rollups.size(), 2u);
 }

@@ -2,10 +2,12 @@
 
 #include "printing/views/PLGanttPrintPages.h"
 #include "printing/views/PLPrintTableView.h"
+#include "styles/PLStyle.h"
 #include "views/gantt/PLGanttBarLayout.h"
 #include "views/gantt/PLTimelineGeometry.h"
 
 #include <QFont>
+#include <QPainterPath>
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +16,11 @@
 class PLBarStyle;
 class PLGanttViewDisplayConfig;
 class PLLink;
+class PLSummaryGraph;
+class PLSummaryGraphValue;
 class PLTask;
+struct PLSummaryGraphDetailValue;
+enum class PLSummaryType : int32_t;
 
 /// One printed row of the chart: its task, where its bar and everything around it lies in the canvas of
 /// all pages, and the horizontal pages it was registered on.
@@ -93,7 +99,7 @@ public:
     MinimumColumnSize calculateMinimumColumnSize() const;
     double minimumColumnWidth() const { return m_minimumColumnWidth; }
     const QFont& headerFont() const { return m_headerFont; }
-    /// The week start the week units use: Monday until a header is drawn with the locale's.
+    /// The week start the week units use: Monday until a header is drawn, then the locale's.
     uint32_t firstWeekday() const { return m_firstWeekday; }
     void setFirstWeekday(uint32_t weekday) { m_firstWeekday = weekday; }
 
@@ -134,6 +140,21 @@ public:
         QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t h, uint64_t v) override;
     void drawRow(QPainter& painter, const PLDrawContext& context, uint64_t index, const QRectF& rect, uint64_t h,
         uint64_t v, const PLRowInfo& row) override;
+    void drawGraphsTitleInRect(
+        QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t h, uint64_t v) override;
+    void didFinishDrawingContent(
+        QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t h, uint64_t v) override;
+    void drawGraphsInRect(
+        QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t h, uint64_t v) override;
+    void drawLegendTextInRect(QPainter& painter, const PLDrawContext& context, const QRectF& rect) override;
+    /// The bar-style legend: a sample bar per used style, and its critical twin when critical tasks are shown.
+    void drawLegendInRect(QPainter& painter, const PLDrawContext& context, const QRectF& rect) override;
+    /// The label of a graph slot and its figure for the summary type: work and cost fields only, "" for a
+    /// slot without a value or without a bar.
+    QString labelForDetailValues(const PLSummaryGraphDetailValue& slot, const PLSummaryGraph& graph, PLSummaryType type,
+        const QString& field, double* value) const;
+    /// The slot that holds the date (start and last day inclusive), 0 when none.
+    static uint64_t detailValueIndexForDate(PLDateTime date, const PLSummaryGraphValue& series);
     /// The date of the today line; the project's current date unless set (tests).
     void setToday(PLDateTime today) { m_today = today; }
     PLDateTime today() const;
@@ -144,6 +165,13 @@ public:
     /// move right by the page's table width so that they run on after its repeating columns.
     QPointF canvasShift(const QRectF& contentOnPage, uint64_t h, uint64_t v, bool continued) const;
 
+    /// The height of the last timescale header drawn, and the lines and work-free slices it laid out for
+    /// the underlay of its page.
+    double lastHeaderHeight() const { return m_lastHeaderHeight; }
+    const QPainterPath& gridPath() const { return m_gridPath; }
+    const QPainterPath& workFreePath() const { return m_workFreePath; }
+    const QPainterPath& todayIndicatorPath() const { return m_todayIndicatorPath; }
+
     /// The scaled height of the summary-graph area; 0 when none is printed.
     uint64_t graphAreaHeight() const { return m_graphAreaHeight; }
 
@@ -152,6 +180,24 @@ protected:
     int64_t workFinish() const { return m_timeline.setup().workingTimeFinish; }
 
 private:
+    /// The project's span on a page: periods of the graphs are cut to it.
+    struct GraphSpan
+    {
+        PLDateTime projectStart = PLNoDate;
+        PLDateTime finish = PLNoDate;
+        double projectStartX = 0;
+    };
+    QRectF graphPeriodOnPage(
+        PLDateTime start, PLDateTime finish, const PLHorizontalPageDataItem& page, const QRectF& rect) const;
+    void drawValueGraph(QPainter& painter, const PLDrawContext& context, PLSummaryGraph& graph, const QRectF& strip,
+        const PLHorizontalPageDataItem& page, uint64_t h, const GraphSpan& span);
+    void drawResourceGraph(QPainter& painter, const PLDrawContext& context, PLSummaryGraph& graph, const QRectF& strip,
+        const PLHorizontalPageDataItem& page, const GraphSpan& span);
+    /// The bottom of the timeline's grid lines on a page whose header starts at headerTop.
+    double gridBottom(double headerTop, const PLVerticalPageDataItem& vItem) const;
+    /// One tier of the header: its cells' separators, labels and, on the bottom tier, work-free slices.
+    void drawHeaderTier(QPainter& painter, int tier, const QRectF& rect, double y, double tierHeight,
+        const PLHorizontalPageDataItem& page, const PLTimelineGeometry& geometry, bool topTier, double gridBottom);
     /// The header font of the sheet's configuration at a size factor.
     QFont headerFontAtScale(double scale) const;
     double sampledLabelWidth(const QFont& font) const;
@@ -162,7 +208,7 @@ private:
         bool withBaseline, size_t* firstPage, size_t* lastPage);
     /// The children a collapsed summary rolls up, laid out on its row.
     void layoutChildrenOfCollapsedSummary(PLBarLayout& layout, const PLTask& summary, const QRectF& rowRect);
-    void addUsedStyle(const QString& key);
+    void addUsedStyle(const PLStylePtr& style);
     void collectLinks();
     void addGraphArea();
 
@@ -173,10 +219,16 @@ private:
     size_t m_firstTimelinePage = 0;
     uint32_t m_firstWeekday = 1;
     QStringList m_usedStyles;
+    /// The styles of usedStyles, in the same order: the legend draws their sample bars.
+    std::vector<PLStylePtr> m_usedStyleObjects;
     std::vector<PLGanttPrintRow> m_rows;
     QHash<const PLTask*, size_t> m_rowOfTask;
     std::vector<PLGanttPrintLink> m_links;
     uint64_t m_graphAreaHeight = 0;
+    double m_lastHeaderHeight = 0;
+    QPainterPath m_gridPath;
+    QPainterPath m_workFreePath;
+    QPainterPath m_todayIndicatorPath;
     PLDateTime m_today = PLNoDate;
     /// The printed row of each row index; SIZE_MAX for rows without a bar.
     std::vector<size_t> m_printRowOfRow;

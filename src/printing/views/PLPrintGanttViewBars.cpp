@@ -65,10 +65,12 @@ double PLPrintGanttView::scaledMinimumRowHeightForRowInfo(const PLRowInfo& row) 
     return std::floor(double(row.rowHeight) * scale) - 2;
 }
 
-void PLPrintGanttView::addUsedStyle(const QString& key)
+void PLPrintGanttView::addUsedStyle(const PLStylePtr& style)
 {
-    if (!key.isEmpty() && !m_usedStyles.contains(key))
-        m_usedStyles.append(key);
+    if (!style || style->name().isEmpty() || m_usedStyles.contains(style->name()))
+        return;
+    m_usedStyles.append(style->name());
+    m_usedStyleObjects.push_back(style);
 }
 
 void PLPrintGanttView::layoutPrintedTask(PLBarLayout& layout, const PLTask& task, const QRectF& rowRect,
@@ -137,7 +139,7 @@ void PLPrintGanttView::layoutChildrenOfCollapsedSummary(
                     = child->styleNameForView(m_ganttConfig->name(), m_ganttConfig->currentTableName(), *m_ganttConfig);
                 if (const PLStylePtr found = owner->styleManager()->styleWithName(name)) {
                     style = found->barStyle().get();
-                    addUsedStyle(found->name());
+                    addUsedStyle(found);
                 }
             }
             PLRollupLayout rollup { child.get(), {} };
@@ -159,7 +161,7 @@ void PLPrintGanttView::didProcessRow(
         return;
     PLBarStyle* style = row.rowStyle ? row.rowStyle->barStyle().get() : nullptr;
     if (row.rowStyle)
-        addUsedStyle(row.rowStyle->name());
+        addUsedStyle(row.rowStyle);
     const QRectF content = contentRect();
     QRectF rect = rowRect.translated(0, double(vertical) * content.height());
     rect.setHeight(rect.height() - 1);
