@@ -30,7 +30,8 @@ QList<std::shared_ptr<PLTask>> leafTasks(const PLProject& project)
 // One duration typed into every task below the summaries (10,000 of them) inside one edit batch, with undo
 // and notifications, as a fill-down does; beside it, in the same iteration, one full recalculation of the
 // same project. The counters give both times and their ratio: the batch should cost one calculation plus
-// the writes, not one calculation per write.
+// the writes, not one calculation per write. The second argument 0 writes without undo records: beside the
+// first it shows what the records cost and what the writes themselves cost.
 void BM_FillDownInOneBatchBesideOneRecalculation(benchmark::State& state)
 {
     PLDocument document;
@@ -50,7 +51,7 @@ void BM_FillDownInOneBatchBesideOneRecalculation(benchmark::State& state)
         {
             PLEditBatch batch(project);
             for (const auto& task : leaves)
-                task->setValue(minutes, column, true, true, {});
+                task->setValue(minutes, column, true, state.range(1) != 0, {});
         }
         const Clock::time_point filled = Clock::now();
         project.setNeedsRecalc(true);
@@ -69,7 +70,11 @@ void BM_FillDownInOneBatchBesideOneRecalculation(benchmark::State& state)
     state.counters["recalc_ms"] = recalculation / iterations;
     state.counters["batch_per_recalc"] = recalculation > 0 ? fill / recalculation : 0;
 }
-BENCHMARK(BM_FillDownInOneBatchBesideOneRecalculation)->Arg(10100)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FillDownInOneBatchBesideOneRecalculation)
+    ->Args({ 10100, 1 })
+    ->Args({ 10100, 0 })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The same writes without a batch, on the first 20 tasks only: each write recalculates the whole project.
 void BM_TwentyWritesWithoutABatch(benchmark::State& state)

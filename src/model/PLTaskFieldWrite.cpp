@@ -5,6 +5,7 @@
 #include "model/PLTask.h"
 #include "model/PLTaskFieldValues.h"
 #include "model/PLTaskFields.h"
+#include "model/PLTaskWriteSnapshot.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLWBSMask.h"
 #include "platform/PLLocalizedString.h"
@@ -48,6 +49,19 @@ QVariant blankRowState(const PLTask& task)
         { blankRowWbsLevelKey, QVariant::fromValue<qlonglong>(task.wbsLevel()) } };
 }
 
+/// Whether the write's undo copies of the distribution and assignments may serve the assignment-change
+/// record too: a duration typed into a scheduled task changes only the task's own fields before the new
+/// duration reaches the assignments, which is where that record is taken.
+bool sharesUndoCopiesWithAssignmentChange(
+    const PLTask& task, const QString& column, const QVariant& value, const QVariant& undoValues)
+{
+    if (!undoValues.isValid() || isMap(value) || task.isUndo() || task.taskMode() != PLTaskMode::Automatic
+        || task.assignments().isEmpty())
+        return false;
+    const PLTaskFieldKey* key = taskFieldKeyForColumn(column);
+    return key && (key->field == PLTaskField::Duration || key->field == PLTaskField::DurationString);
+}
+
 } // namespace
 
 bool PLTask::setValue(
@@ -73,7 +87,12 @@ bool PLTask::setValue(
         if (const std::optional<bool> taken = startCheckedFieldEdit(value, column, edit))
             return *taken;
     }
-    const FieldEditResult result = applyFieldValue(value, column);
+    const FieldEditResult result = [&] {
+        if (!sharesUndoCopiesWithAssignmentChange(*this, column, value, undoValues))
+            return applyFieldValue(value, column);
+        const PLTaskWriteSnapshotScope copies(*this, undoValues);
+        return applyFieldValue(value, column);
+    }();
     if (!result.applied) {
         callHandler(completionHandler, false);
         return false;

@@ -491,8 +491,11 @@ QList<PLAssignmentUndoRecord> PLTask::assignmentsUndoDictionaries() const
     QList<PLAssignmentUndoRecord> records;
     records.reserve(m_assignments.size());
     for (const auto& assignment : m_assignments) {
-        records.append(PLAssignmentUndoRecord {
-            assignment->guid(), assignment->copy(), assignment->timephasedDataObject()->copy() });
+        // The value copy carries its own copy of the distribution; the record shares it rather than making
+        // a second one.
+        std::shared_ptr<PLAssignment> copy = assignment->copy();
+        std::shared_ptr<PLTimephasedData> data = copy->timephasedDataObject();
+        records.append(PLAssignmentUndoRecord { assignment->guid(), std::move(copy), std::move(data) });
     }
     return records;
 }
@@ -505,7 +508,8 @@ void PLTask::setAssignmentsUndoDictionaries(const QList<PLAssignmentUndoRecord>&
                 continue;
             if (record.undoObject)
                 assignment->updateValues(*record.undoObject);
-            if (record.timephasedData)
+            if (record.timephasedData
+                && (!record.undoObject || record.undoObject->timephasedDataObject() != record.timephasedData))
                 assignment->timephasedDataObject()->updateValues(record.timephasedData.get());
             break;
         }

@@ -6,6 +6,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 // Snapshots of a task's scheduling state, kept by undo steps that may move the task.
@@ -164,6 +165,11 @@ QList<PLTaskUndoObject> PLTask::undoObjectsForManualSuccessorTasks() const
 {
     // Depth first along the successor links, each task once: a cycle in the links must not loop and a
     // lattice of links must not multiply the snapshots.
+    // Most writes reach no manual task at all: those make no walk (and allocate nothing).
+    if (taskMode() != PLTaskMode::Manual
+        && std::none_of(m_successorLinks.cbegin(), m_successorLinks.cend(),
+            [](const auto& link) { return link->successor() && link->successor()->taskMode() == PLTaskMode::Manual; }))
+        return {};
     QList<PLTaskUndoObject> objects;
     QSet<const PLTask*> visited;
     QList<const PLTask*> pending { this };

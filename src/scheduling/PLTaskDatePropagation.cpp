@@ -2,15 +2,18 @@
 #include "foundation/PLDurationFormat.h"
 #include "model/PLAssignment.h"
 #include "model/PLAssignmentChangeMark.h"
+#include "model/PLAssignmentUndoRecords.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
+#include "model/PLTaskWriteSnapshot.h"
 #include "model/PLTimephasedData.h"
 #include "scheduling/PLTaskPropagationSteps.h"
 
 #include <QScopedValueRollback>
 #include <QSet>
 
+#include <optional>
 #include <vector>
 
 // How a task follows a new start, finish or duration (scheduled or manual): its other dates, milestone
@@ -121,6 +124,8 @@ void PLTask::finishDidChange()
 
 void PLTask::durationDidChange()
 {
+    // Taken first, so that no later reaction of this write finds copies the write has outdated.
+    std::optional<PLTaskWriteSnapshotScope::Copies> writeCopies = PLTaskWriteSnapshotScope::take(*this);
     m_rectsNeedRecalc = true;
     PLProject* project = this->project();
     if (m_duration == 0) {
@@ -162,7 +167,15 @@ void PLTask::durationDidChange()
         m_timephasedData->entryDidChangeStart();
     } else if (!m_assignments.isEmpty()) {
         if (m_workAssignmentsCount > 0 && project) {
-            const QVariantMap undoDict = timephasedUndoDictionary();
+            QVariantMap undoDict;
+            if (writeCopies) {
+                // Nothing but the task's own fields changed since the write's undo record copied the rest.
+                undoDict.insert(PLAssignmentUndoTaskKey, QVariant::fromValue(undoObject()));
+                undoDict.insert(PLTaskUndoTimephasedDataKey, QVariant::fromValue(writeCopies->timephasedData));
+                undoDict.insert(PLAssignmentUndoAssignmentsKey, QVariant::fromValue(writeCopies->assignments));
+            } else {
+                undoDict = timephasedUndoDictionary();
+            }
             markAssignmentChange(project);
             if (taskMode() == PLTaskMode::Automatic)
                 project->registerLastAssignmentChange(

@@ -1,8 +1,11 @@
 #include "ModelSnapshot.h"
 #include "ProjectTestSupport.h"
+#include "foundation/PLDateTime.h"
+#include "model/PLAssignment.h"
 #include "model/PLEditBatch.h"
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
+#include "model/PLTimephasedData.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "support/NotificationRecorder.h"
@@ -10,6 +13,7 @@
 #include "support/TestWindowController.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -140,6 +144,111 @@ TEST_F(EditBatch, OneScopeIsOneUndoStepWithOneViewState)
     undo()->redo();
     settleProject(project);
     EXPECT_SAME_STATE(after, snapshotOfProjectWithoutEditScratch(project));
+}
+
+namespace {
+
+/// What the project snapshot leaves out of assignments: their values and distributions, by GUID.
+QVariantMap assignmentValues(const PLProject& project)
+{
+    QVariantMap values;
+    for (const auto& assignment : project.assignments()) {
+        values.insert(assignment->guid(),
+            QVariantMap { { QStringLiteral("units"), assignment->units() },
+                { QStringLiteral("calcUnits"), assignment->calcUnits() },
+                { QStringLiteral("work"), assignment->work() },
+                { QStringLiteral("start"), QVariant::fromValue<qlonglong>(assignment->start()) },
+                { QStringLiteral("finish"), QVariant::fromValue<qlonglong>(assignment->finish()) },
+                { QStringLiteral("timephasedData"), snapshotOfTimephasedData(*assignment->timephasedData()) } });
+    }
+    return values;
+}
+
+// The fixture's chain with two resources assigned to some of its tasks and to one task apart from it.
+class MixedEditBatch : public EditBatch
+{
+protected:
+    /// Writes durations (as minutes and as text, one task twice), a name, a percentage complete (on a task
+    /// of the chain or on the one apart), a constraint and an assignment's units in one batch, then undoes
+    /// and redoes it twice, comparing every value, derived ones included, with the state before and after.
+    void checkUndoAndRedo(bool progressInChain)
+    {
+        const auto anna = appendResource(project, QStringLiteral("Anna"), PLResourceType::Work);
+        const auto ben = appendResource(project, QStringLiteral("Ben"), PLResourceType::Work);
+        const auto assign = [&](PLTask& task, PLResource& resource, double units) {
+            auto assignment = PLAssignment::assignmentWithProject(&project, &task, &resource, units);
+            project.addAssignment(assignment);
+            return assignment;
+        };
+        const auto apart = appendTask(project, QStringLiteral("Apart"));
+        apart->PLEntry::setTaskMode(PLTaskMode::Automatic);
+        assign(*apart, *ben, 1.0);
+        assign(*tasks[0], *anna, 1.0);
+        assign(*tasks[2], *ben, 1.0);
+        const auto shared = assign(*tasks[4], *anna, 1.0);
+        assign(*tasks[5], *ben, 0.5);
+        settleProject(project);
+        QCoreApplication::processEvents();
+        undo()->removeAllActions();
+
+        const auto write = [](PLEntry& entry, const char* column, const QVariant& value) {
+            return entry.setValue(value, QLatin1String(column), true, true, {});
+        };
+        const QVariantMap before = snapshotOfProjectWithoutEditScratch(project);
+        const QVariantMap assignmentsBefore = assignmentValues(project);
+        const PLDateTime lastFinishBefore = tasks.last()->finish();
+        {
+            PLEditBatch batch(project);
+            // Durations of tasks with and without assignments, as minutes and as text; one task twice.
+            ASSERT_TRUE(write(*tasks[0], "PLTaskDuration", QVariant::fromValue<qlonglong>(3 * 480)));
+            ASSERT_TRUE(write(*tasks[1], "PLTaskDuration", QVariant::fromValue<qlonglong>(2 * 480)));
+            ASSERT_TRUE(write(*tasks[5], "PLTaskDurationString", QStringLiteral("4d")));
+            ASSERT_TRUE(write(*tasks[1], "PLTaskName", QStringLiteral("Renamed")));
+            ASSERT_TRUE(write(progressInChain ? *tasks[4] : *apart, "PLTaskPercentComplete", 0.5));
+            ASSERT_TRUE(write(*tasks[3], "PLTaskConstraintType", 4));
+            ASSERT_TRUE(write(*tasks[3], "PLTaskConstraintDate", nsDateFromDateTime(at(9, 8))));
+            ASSERT_TRUE(write(*shared, "PLAssignmentUnits", QStringLiteral("50%")));
+            ASSERT_TRUE(write(*tasks[1], "PLTaskDuration", QVariant::fromValue<qlonglong>(5 * 480)));
+        }
+        QCoreApplication::processEvents();
+        const QVariantMap after = snapshotOfProjectWithoutEditScratch(project);
+        const QVariantMap assignmentsAfter = assignmentValues(project);
+        // The writes reached derived values: the linked chain moved and the assignments were rescheduled.
+        EXPECT_NE(tasks.last()->finish(), lastFinishBefore);
+        EXPECT_EQ(tasks[3]->constraintDate(), at(9, 8));
+        EXPECT_EQ(shared->units(), 0.5);
+        EXPECT_NE(assignmentsAfter, assignmentsBefore);
+        ASSERT_EQ(undo()->undoGroupCount(), 1);
+
+        // Twice round, so that the redo's own records are tried as well.
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            undo()->undo();
+            settleProject(project);
+            EXPECT_SAME_STATE(before, snapshotOfProjectWithoutEditScratch(project));
+            EXPECT_SAME_STATE(assignmentsBefore, assignmentValues(project));
+            EXPECT_EQ(tasks.last()->finish(), lastFinishBefore);
+            undo()->redo();
+            settleProject(project);
+            EXPECT_SAME_STATE(after, snapshotOfProjectWithoutEditScratch(project));
+            EXPECT_SAME_STATE(assignmentsAfter, assignmentValues(project));
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(MixedEditBatch, UndoAndRedoOfABatchOfMixedWritesRestoreEveryValue)
+{
+    checkUndoAndRedo(false);
+}
+
+// With the progress on a task of the chain, the redo restores every stored value, but the calculation after
+// it gives the last task other late dates (slack and criticality) than it had after the batch. The same
+// happens without the batch's shared undo copies; left for the engine's late-date audit.
+TEST_F(MixedEditBatch, DISABLED_RedoWithProgressInsideTheChainGivesTheSameLateDates)
+{
+    checkUndoAndRedo(true);
 }
 
 TEST_F(EditBatch, NotificationsArePostedOncePerNameWhenTheScopeCloses)

@@ -1,3 +1,4 @@
+#include "foundation/PLMenuDescription.h"
 #include "model/AssignmentTestSupport.h"
 #include "model/PLLink.h"
 #include "model/PLTimephasedData.h"
@@ -109,6 +110,41 @@ TEST_F(DatePropagation, DurationChangeRegistersTheAssignmentChangeOfAnAutomaticT
         EXPECT_EQ(project.lastAssignmentChangeEntry().get(), c.registered ? task.get() : nullptr);
         EXPECT_EQ(document.isAssignmentChange(), c.type == PLResourceType::Work);
     }
+}
+
+TEST_F(DatePropagation, ADurationTypedIntoTheTaskOffersTheSameAssignmentChoicesAsTheEngineWrite)
+{
+    // A typed duration lets its undo record's copies serve the remembered change as well; each choice
+    // replays the edit from that record, so the choices in turn must come out as those of the engine's
+    // own write, which copies for itself.
+    const auto outcomes = [this](bool typed) {
+        task = appendTask(project, typed ? QStringLiteral("typed") : QStringLiteral("engine"));
+        task->setTaskMode(PLTaskMode::Automatic);
+        setTaskDays(2);
+        const auto assignment = assignInProject(*resource, 1.0);
+        project.resetLastAssignmentChange();
+        if (typed) {
+            EXPECT_TRUE(task->setValue(
+                QVariant::fromValue<qlonglong>(3 * 480), QStringLiteral("PLTaskDuration"), true, true, {}));
+        } else {
+            task->setDuration(3 * 480);
+            task->durationDidChange();
+        }
+        EXPECT_EQ(project.lastAssignmentChangeType(), 3u);
+        QVariantList states;
+        for (const uint64_t option : { 2, 1, 2 }) {
+            EXPECT_TRUE(project.lastAssignmentChangeMenu()->performActionForItemAtIndex(qsizetype(option)));
+            states.append(QVariantList { QVariant::fromValue<qlonglong>(task->duration()), task->work(),
+                QVariant::fromValue<qlonglong>(task->finish()), assignment->work(), assignment->calcUnits(),
+                QVariant::fromValue<qlonglong>(assignment->finish()),
+                QVariant::fromValue<qlonglong>(assignment->timephasedData()->data().size()),
+                assignment->timephasedData()->work() });
+        }
+        EXPECT_NE(states.at(0), states.at(1));
+        return states;
+    };
+    const QVariantList engine = outcomes(false);
+    EXPECT_EQ(outcomes(true), engine);
 }
 
 TEST_F(DatePropagation, FinishOfATaskWithAssignmentsClearsItsProgressBeforeTheyGiveItBack)
