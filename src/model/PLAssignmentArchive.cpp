@@ -151,6 +151,40 @@ bool PLAssignment::initWithCoder(PLArchiveReader& coder)
     m_costBudget = finiteOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentCostBudget")));
     m_hadCalendarError = coder.decodeBool(QStringLiteral("PLAssignmentHadCalendarError"));
 
+    if (m_finish == std::numeric_limits<int64_t>::max() && m_calcCalendar)
+        m_finish = calendarFinish(m_start, m_duration, m_splitDuration);
+
+    decodeDistribution(coder, *this, m_timephasedData, contour);
+    settleOnTaskAfterLoad();
+
+    const bool elapsed = durationEnumerated();
+    if (isTemplate && m_actualStart != PLNoDate && offset > 0 && m_calcCalendar && owner) {
+        const PLDuration fromStart = calendarDuration(oldStart, m_actualStart, 0);
+        m_actualStart = m_calcCalendar->startForDate(owner->startDate(), fromStart, m_duration == 0, elapsed);
+        m_start = m_actualStart;
+        m_finish = calendarFinish(m_start, m_duration, m_splitDuration);
+        if (m_actualFinish != PLNoDate)
+            m_actualFinish = m_finish;
+        m_timephasedData->entryDidChangeStart();
+        m_start = m_timephasedData->start();
+        m_finish = m_timephasedData->finish();
+    }
+    m_completeThrough = m_timephasedData->completeThrough();
+    m_resume = m_timephasedData->resume();
+
+    quiet.restore();
+    if (!m_task || !m_resource)
+        return false;
+    const auto self = std::static_pointer_cast<PLAssignment>(shared_from_this());
+    m_task->addAssignment(self);
+    m_resource->addAssignment(self);
+    if (version <= 33 && m_splitDuration > 0)
+        m_timephasedData->convertSplits();
+    return true;
+}
+
+void PLAssignment::settleOnTaskAfterLoad()
+{
     const PLResourceType type = m_resource ? m_resource->type() : PLResourceType::Work;
     if (m_resource && type == PLResourceType::Cost) {
         m_units = CostResourceUnits;
@@ -158,11 +192,6 @@ bool PLAssignment::initWithCoder(PLArchiveReader& coder)
         m_work = m_cost * CostResourceUnits;
     }
     const bool elapsed = durationEnumerated();
-    if (m_finish == std::numeric_limits<int64_t>::max() && m_calcCalendar)
-        m_finish = calendarFinish(m_start, m_duration, m_splitDuration);
-
-    decodeDistribution(coder, *this, m_timephasedData, contour);
-
     if (m_resource && m_task && m_calcCalendar) {
         const bool material = type != PLResourceType::Work;
         const bool summary = m_task->summary();
@@ -200,30 +229,6 @@ bool PLAssignment::initWithCoder(PLArchiveReader& coder)
         if (differs(m_timephasedData->work(), m_work) || m_timephasedData->duration() != m_duration)
             m_timephasedData->removeAllItems();
     }
-
-    if (isTemplate && m_actualStart != PLNoDate && offset > 0 && m_calcCalendar && owner) {
-        const PLDuration fromStart = calendarDuration(oldStart, m_actualStart, 0);
-        m_actualStart = m_calcCalendar->startForDate(owner->startDate(), fromStart, m_duration == 0, elapsed);
-        m_start = m_actualStart;
-        m_finish = calendarFinish(m_start, m_duration, m_splitDuration);
-        if (m_actualFinish != PLNoDate)
-            m_actualFinish = m_finish;
-        m_timephasedData->entryDidChangeStart();
-        m_start = m_timephasedData->start();
-        m_finish = m_timephasedData->finish();
-    }
-    m_completeThrough = m_timephasedData->completeThrough();
-    m_resume = m_timephasedData->resume();
-
-    quiet.restore();
-    if (!m_task || !m_resource)
-        return false;
-    const auto self = std::static_pointer_cast<PLAssignment>(shared_from_this());
-    m_task->addAssignment(self);
-    m_resource->addAssignment(self);
-    if (version <= 33 && m_splitDuration > 0)
-        m_timephasedData->convertSplits();
-    return true;
 }
 
 bool PLAssignment::initPre3AssignmentWithCoder(PLArchiveReader& coder)

@@ -2,6 +2,7 @@
 
 #include "foundation/PLDateData.h"
 #include "foundation/PLException.h"
+#include "model/PLAssignment.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "model/PLWBSMask.h"
@@ -227,6 +228,22 @@ void PLMPPParser::finishProject()
         task->calculateAllValuesAfterLoad();
     project.checkTasksForCircularReferences();
     project.recalcProject();
+    // The assignments of summary tasks (the budget rows of the project summary task) are stored with spans of
+    // their own; a native file lays them over their task's span, which is known only now. They take that form
+    // here, and the sums they feed are taken again, so that a saved import opens as it was.
+    bool settled = false;
+    for (const auto& task : project.tasks()) {
+        if (!task->summary())
+            continue;
+        for (const auto& assignment : task->assignments()) {
+            assignment->settleOnTaskAfterLoad();
+            settled = true;
+        }
+    }
+    if (settled) {
+        project.setNeedsRecalc(true);
+        project.recalcProject();
+    }
     if (project.wbsMask() && project.wbsMask()->generateCodes()) {
         if (const auto task = project.projectTask())
             task->rebuildWbsCodes();

@@ -304,8 +304,9 @@ void PLMppReader::processResourceDataOf(const QByteArray& storage, PLMppCalendar
             resource->setType(PLResourceType::Cost);
         else
             resource->setType(PLResourceType::Material);
-        if (mpp14)
-            resource->setBudget(flags & (earlierBudgetBit ? 0x20 : 0x40));
+        // MPP 12 files keep the budget flag where the first MPP 14 writer did.
+        if (!mpp9)
+            resource->setBudget(flags & (mpp14 && !earlierBudgetBit ? 0x40 : 0x20));
         resource->setMaxUnits(values.number(ResourceFieldMaxUnits));
         resource->setCostPerUse(values.number(ResourceFieldCostPerUse));
         resource->setStandardRateFormat(rateFormatFromStored(values.integer(ResourceFieldStandardRateFormat)));

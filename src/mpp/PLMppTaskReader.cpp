@@ -24,6 +24,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -454,6 +455,13 @@ void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) c
     // The twenty flags lie in the FixedMeta item: MPP 9 and 12 at bits 301 to 320, Project 2010 files at bits
     // 286 to 305 (the same run, 15 bits earlier), later MPP 14 files by their own layout.
     const QByteArray* meta = record.fixedMeta;
+    // The identifiers are made once: every task takes all twenty, and the map shares the texts.
+    static const std::array<QString, 21> flagIdentifiers = [] {
+        std::array<QString, 21> identifiers;
+        for (int flag = 1; flag <= 20; ++flag)
+            identifiers[size_t(flag)] = QStringLiteral("PLTaskCustomColumnFlag%1").arg(flag);
+        return identifiers;
+    }();
     for (int flag = 1; flag <= 20; ++flag) {
         bool set = false;
         if (record.layout != PLMppCalendarLayout::Mpp14 || !record.laterLayout) {
@@ -464,7 +472,7 @@ void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) c
         } else if (flag >= 11 && flag <= 17) {
             set = taskMetaBit(meta, 33, flag - 10);
         }
-        task.setCustomColumnValue(set, QStringLiteral("PLTaskCustomColumnFlag%1").arg(flag));
+        task.setCustomColumnValue(set, flagIdentifiers[size_t(flag)]);
     }
 
     for (uint32_t index = 0; index <= 10; ++index) {

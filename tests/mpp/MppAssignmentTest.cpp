@@ -168,6 +168,8 @@ struct AssignmentValues
     uint16_t costRateTable = 0;
     double cost = 0;
     int32_t delayTenths = 0;
+    uint16_t finishDay = 14612;
+    int32_t finishTenths = 10200;
     uint8_t metaFlag = 0;
     QByteArray planned {};
     QByteArray actual {};
@@ -204,8 +206,8 @@ AssignmentEntry assignmentEntry(const AssignmentValues& v, Version version)
 {
     QByteArray record = u32(uint32_t(v.uniqueId)) + u32(uint32_t(v.task)) + u32(uint32_t(v.resource))
         + f64(v.units * 10000) + f64(v.work * 1000) + f64(v.actualWork * 1000) + f64(v.regularWork * 1000)
-        + timeStamp(14611, 4800) + timeStamp(14612, 10200) + QByteArray(8, '\0') + u8(v.unitAccrual) + u8(0)
-        + u16(v.costRateTable) + f64(v.cost * 100) + QByteArray(20, '\0') + u32(uint32_t(v.delayTenths));
+        + timeStamp(14611, 4800) + timeStamp(v.finishDay, v.finishTenths) + QByteArray(8, '\0') + u8(v.unitAccrual)
+        + u8(0) + u16(v.costRateTable) + f64(v.cost * 100) + QByteArray(20, '\0') + u32(uint32_t(v.delayTenths));
     record.resize(version == Version::Mpp9 ? 142 : 110, '\0');
     AssignmentEntry entry;
     entry.metaFlag = v.metaFlag;
@@ -229,7 +231,10 @@ struct AssignmentFileCase
     QByteArray userType;
 };
 
-MppFixtureWriter assignmentFile(const AssignmentFileCase& file, const QList<AssignmentEntry>& assignments)
+/// Tasks 1 to 4 over two days, a worker, a cost resource and a budget resource (flags of both budget bits);
+/// `laterTask` adds the project row (task 0) and task 5 of six days.
+MppFixtureWriter assignmentFile(
+    const AssignmentFileCase& file, const QList<AssignmentEntry>& assignments, bool laterTask = false)
 {
     MppFixtureWriter writer = MppFixtureWriter::projectFile(file.version,
         { { 0x20014, taskFieldMap(file.version) }, { 0x20017, assignmentFieldMap() },
@@ -244,6 +249,17 @@ MppFixtureWriter assignmentFile(const AssignmentFileCase& file, const QList<Assi
                                    .finishDay = 14612 },
             file.version));
     }
+    if (laterTask) {
+        tasks.prepend(
+            taskEntry({ .uniqueId = 0, .id = 0, .name = QStringLiteral("Project row"), .level = 0 }, file.version));
+        tasks.append(taskEntry({ .uniqueId = 5,
+                                   .id = 5,
+                                   .name = QStringLiteral("T5"),
+                                   .startDay = 14611,
+                                   .finishDay = 14616,
+                                   .durationTenths = 28800 },
+            file.version));
+    }
     writer.setTaskTable(file.version, tasks);
     const auto resource = [](int32_t uid, uint16_t type, uint8_t flags, const QString& name) {
         ResourceEntry entry;
@@ -254,8 +270,9 @@ MppFixtureWriter assignmentFile(const AssignmentFileCase& file, const QList<Assi
         entry.values.append({ 1, utf16(name) });
         return entry;
     };
-    writer.setResourceTable(
-        file.version, { resource(1, 0, 0, QStringLiteral("Worker")), resource(2, 1, 0x10, QStringLiteral("Travel")) });
+    writer.setResourceTable(file.version,
+        { resource(1, 0, 0, QStringLiteral("Worker")), resource(2, 1, 0x10, QStringLiteral("Travel")),
+            resource(3, 0, 0x60, QStringLiteral("Budget")) });
     writer.setAssignmentTable(file.version, assignments);
     return writer;
 }
@@ -343,6 +360,61 @@ TEST_P(MppAssignmentFiles, RecordsBecomeAssignments)
     EXPECT_EQ(shaped->workContour(), PLWorkContour::Turtle) << file.name;
     // The task without assignment keeps none.
     EXPECT_TRUE(taskWithUid(project, 3)->assignments().isEmpty());
+}
+
+// The budget rows of the project summary task are stored with spans of their own (the samples' start where
+// they finish); a native file lays every assignment of a summary task over the task's span. The import gives
+// them that form, so that a saved import opens with the same rows and sums and saves to the same bytes.
+TEST_P(MppAssignmentFiles, BudgetRowsOfTheProjectSummaryTaskSurviveTheNativeFile)
+{
+    const AssignmentFileCase file = GetParam();
+    const QList<AssignmentEntry> entries {
+        assignmentEntry(
+            { .uniqueId = 1, .task = 1, .resource = 1, .work = 960, .regularWork = 960, .notes = "{\\rtf1 a}" },
+            file.version),
+        assignmentEntry({ .uniqueId = 2,
+                            .task = 0,
+                            .resource = 3,
+                            .finishDay = 14611,
+                            .finishTenths = 4800,
+                            .notes = "{\\rtf1 b}" },
+            file.version),
+    };
+    PLProject project;
+    PLError error;
+    ASSERT_TRUE(loadMPPFile(project, assignmentFile(file, entries, true).write(), &error))
+        << qPrintable(error.userInfo().value(PLLocalizedFailureReasonErrorKey).toString());
+    const auto projectTask = project.projectTask();
+    ASSERT_EQ(projectTask->assignments().size(), 1) << file.name;
+    const auto budget = projectTask->assignments()[0];
+    EXPECT_EQ(budget->resource()->budget(), file.version != Version::Mpp9) << file.name;
+    EXPECT_EQ(budget->start(), projectTask->start()) << file.name;
+    EXPECT_EQ(budget->finish(), projectTask->finish()) << file.name;
+    EXPECT_GT(budget->finish(), taskWithUid(project, 1)->finish()) << file.name;
+
+    const QByteArray saved = project.exportPLPFileAsTemplate(false);
+    PLProject opened;
+    ASSERT_TRUE(opened.loadPLPFile(saved, false, &error)) << file.name;
+    const auto reopened = opened.projectTask()->assignments();
+    ASSERT_EQ(reopened.size(), 1) << file.name;
+    const auto row = [](const PLAssignment& a) {
+        return QStringLiteral("%1-%2 dur %3 units %4 work %5/%6 task work %7/%8")
+            .arg(a.start())
+            .arg(a.finish())
+            .arg(a.duration())
+            .arg(a.units())
+            .arg(a.work())
+            .arg(a.actualWork())
+            .arg(a.task()->work())
+            .arg(a.task()->actualWork())
+            .toStdString();
+    };
+    EXPECT_EQ(row(*reopened[0]), row(*budget)) << file.name;
+    // From the first reopen on, the archive is the same byte for byte.
+    const QByteArray savedAgain = opened.exportPLPFileAsTemplate(false);
+    PLProject openedAgain;
+    ASSERT_TRUE(openedAgain.loadPLPFile(savedAgain, false, &error)) << file.name;
+    EXPECT_TRUE(openedAgain.exportPLPFileAsTemplate(false) == savedAgain) << file.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, MppAssignmentFiles,
@@ -467,6 +539,29 @@ TEST(MppAssignmentSamples, BudgetsOfTheProjectSummaryTask)
         EXPECT_DOUBLE_EQ(workBudget->baselineAtIndex(k)->costBudget(), 0) << k;
         EXPECT_DOUBLE_EQ(costBudget->baselineAtIndex(k)->costBudget(), k) << k;
         EXPECT_DOUBLE_EQ(costBudget->baselineAtIndex(k)->workBudget(), 0) << k;
+    }
+}
+
+// Both files hold the two budget resources; their rows lie over the project summary task's span, the form a
+// native file keeps them in.
+TEST(MppAssignmentSamples, BudgetResourcesAndTheirRows)
+{
+    if (mppSamplesFolder().isEmpty())
+        GTEST_SKIP() << "no MPP samples (set PLENKO_MPP_SAMPLES or put shared/mpp-samples beside the checkout)";
+    for (const char* file : { "mpp12assignmentfields.mpp", "mpp14assignmentfields.mpp" }) {
+        PLProject project;
+        if (!loadAssignmentSample(project, file))
+            continue;
+        for (const auto& resource : project.resources())
+            EXPECT_EQ(resource->budget(), resource->name().startsWith(QStringLiteral("Budget "))) << file;
+        const auto projectTask = project.projectTask();
+        ASSERT_EQ(projectTask->assignments().size(), 2) << file;
+        for (const auto& row : projectTask->assignments()) {
+            EXPECT_TRUE(row->resource()->budget()) << file;
+            EXPECT_EQ(row->start(), projectTask->start()) << file;
+            EXPECT_EQ(row->finish(), projectTask->finish()) << file;
+            EXPECT_DOUBLE_EQ(row->work(), 0) << file;
+        }
     }
 }
 

@@ -27,13 +27,7 @@ QStringList importedValues(const PLProject& project)
 {
     QStringList lines;
     const auto number = [](double value) { return QString::number(value, 'g', 10); };
-    // Assignments on the project summary task (the budget rows of the assignment-field samples) are laid out
-    // anew by the native reader, span and units: they and the summary task they feed are not compared here.
-    const PLTask* projectTask = project.projectTask().get();
-    const bool projectTaskRows = projectTask && !projectTask->assignments().isEmpty();
     for (const auto& task : project.tasks()) {
-        if (projectTaskRows && task.get() == projectTask)
-            continue;
         QString line = QStringLiteral("task %1 %2 id %3 level %4 null %5 summary %6 %7-%8 dur %9 fmt %10")
                            .arg(task->uid())
                            .arg(task->name())
@@ -72,15 +66,17 @@ QStringList importedValues(const PLProject& project)
                              resource->notes().trimmed()));
     }
     for (const auto& assignment : project.assignments()) {
-        if (assignment->task() == projectTask)
-            continue;
-        QString line = QStringLiteral("assignment %1/%2 units %3 work %4/%5 contour %6 %7-%8")
+        QString line = QStringLiteral("assignment %1/%2 units %3 work %4/%5 contour %6 %7-%8 dur %9")
                            .arg(assignment->task()->uid())
                            .arg(assignment->resource()->name(), number(assignment->units()), number(assignment->work()),
                                number(assignment->actualWork()))
                            .arg(int(assignment->workContour()))
                            .arg(assignment->start())
-                           .arg(assignment->finish());
+                           .arg(assignment->finish())
+                           .arg(assignment->duration());
+        line
+            += QStringLiteral(" cost %1 budget %2/%3")
+                   .arg(number(assignment->cost()), number(assignment->workBudget()), number(assignment->costBudget()));
         if (const auto baseline = assignment->baselineAtIndex(0); baseline && baseline->start() != PLNoDate)
             line += QStringLiteral(" b0 %1 %2").arg(number(baseline->baselineWork()), number(baseline->cost()));
         lines.append(line);
@@ -115,10 +111,7 @@ TEST(MppNativeRoundTrip, EverySampleSurvivesTheNativeFile)
         const QByteArray secondSave = opened->exportPLPFileAsTemplate(false);
         const std::unique_ptr<PLProject> reopened = openSavedMppImport(secondSave, &error);
         ASSERT_TRUE(reopened);
-        // (Not yet where the project summary task carries assignments: see importedValues.)
-        if (opened->projectTask()->assignments().isEmpty()) {
-            EXPECT_TRUE(reopened->exportPLPFileAsTemplate(false) == secondSave);
-        }
+        EXPECT_TRUE(reopened->exportPLPFileAsTemplate(false) == secondSave);
     }
 }
 

@@ -324,7 +324,8 @@ TEST_P(MppResourceFiles, RecordsBecomeResourcesFieldByField)
 
     const auto travel = resourceWithUid(project, 3);
     EXPECT_EQ(travel->type(), mpp9 ? PLResourceType::Material : PLResourceType::Cost);
-    EXPECT_EQ(travel->budget(), mpp14 && project2010);
+    // Bit 0x20 marks a budget resource in MPP 12 files and in the first MPP 14 writer's, 0x40 in later ones.
+    EXPECT_EQ(travel->budget(), !mpp9 && (!mpp14 || project2010));
     EXPECT_EQ(travel->accrueAt(), PLCostAccrual::Prorated);
     EXPECT_DOUBLE_EQ(travel->maxUnits(), 1);
     const auto fuel = resourceWithUid(project, 4);
