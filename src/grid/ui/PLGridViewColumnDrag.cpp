@@ -560,8 +560,14 @@ bool PLGridView::performColumnMove()
             at = tableAfter.size();
         for (qsizetype i = 0; i < moved.size(); ++i)
             tableAfter.insert(at + i, moved.at(i));
+        // One drag is one step for the user, however many columns it moved.
+        PLUndoManager* undo = undoManager();
+        if (undo)
+            undo->beginUndoGrouping();
         for (const auto& [from, to] : PLColumnDrag::planColumnMoves(tableOrder, tableAfter, moved))
             m_displayConfig->moveColumnAtIndex(from, to, table);
+        if (undo)
+            undo->endUndoGrouping();
     } else {
         // Without a configuration the grid's own columns are all there is to move.
         auto moveRun = [&](std::vector<std::unique_ptr<PLTextGridCell>>& cells) {

@@ -55,6 +55,8 @@ public:
     void setColumnsMenuItem2(QAction* item) { m_columnsMenuItem2 = item; }
     /// False: the header cells never offer their menu button.
     bool shouldShowColumnMenu = true;
+    /// The hovered column's header shows its menu button while the table offers the column menu.
+    bool showsColumnMenuButton() const override { return shouldShowColumnMenu; }
     /// The column whose header menu was popped last (`PLNotFound` before any).
     uint64_t columnMenuColumn() const { return m_columnMenuColumn; }
     /// Whether the table carries out the command. Sheets add theirs; the table carries out none of the

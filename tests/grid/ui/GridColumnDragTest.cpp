@@ -233,9 +233,10 @@ TEST_F(GridColumnDrag, DroppingSelectedColumnsMovesThemThroughTheConfiguration)
         selected.addRange(c.destination, c.count);
         EXPECT_EQ(sheet->selectedCols(), selected) << c.first << " onto " << c.target;
 
-        // Each moved column is one step of the configuration; undoing them all restores the order.
-        while (undo()->canUndo())
-            undo()->undo();
+        // The whole move is one undo step, however many columns it took.
+        ASSERT_TRUE(undo()->canUndo());
+        undo()->undo();
+        EXPECT_FALSE(undo()->canUndo()) << c.first << " onto " << c.target;
         EXPECT_EQ(tableOrder(), start);
         EXPECT_EQ(gridOrder(), start);
     }
