@@ -3,6 +3,7 @@
 #include "platform/PLKeys.h"
 
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -122,23 +123,40 @@ void PLLibraryTableView::keyPressEvent(QKeyEvent* event)
 
 void PLLibraryTableView::mousePressEvent(QMouseEvent* event)
 {
+    // The application hands the focus over before the press arrives here: a focus that came with this very
+    // press means the list was not focused before it.
+    const bool focusedByThisPress = m_focusedByClick;
+    m_focusedByClick = false;
     if (event->button() == Qt::LeftButton) {
         // The first click into an unfocused list only focuses it.
-        if (focusPolicy() != Qt::NoFocus && !isFirstResponder()) {
+        if (focusPolicy() != Qt::NoFocus && (focusedByThisPress || !isFirstResponder())) {
             setFocus(Qt::MouseFocusReason);
             event->accept();
             return;
         }
         const QModelIndex row = rowOf(indexAt(event->position().toPoint()));
         if (event->modifiers() == Qt::NoModifier && row.isValid() && selectionModel()
-            && !selectionModel()->isRowSelected(row.row(), row.parent())
-            && (!m_commandDelegate || m_commandDelegate->shouldSelectRow(this, row))) {
-            selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            && !selectionModel()->isRowSelected(row.row(), row.parent())) {
+            // A row the delegate refuses is not selected by any click.
+            if (!m_commandDelegate || m_commandDelegate->shouldSelectRow(this, row))
+                selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             event->accept();
             return;
         }
     }
     QTreeView::mousePressEvent(event);
+}
+
+void PLLibraryTableView::focusInEvent(QFocusEvent* event)
+{
+    m_focusedByClick = event->reason() == Qt::MouseFocusReason;
+    QTreeView::focusInEvent(event);
+}
+
+void PLLibraryTableView::focusOutEvent(QFocusEvent* event)
+{
+    m_focusedByClick = false;
+    QTreeView::focusOutEvent(event);
 }
 
 bool PLLibraryTableView::popUpContextMenu(const QPoint& position)

@@ -82,6 +82,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& options, const QModelIndex& index) const override;
 
     /// Sends a command to the command delegate when it answers it; false otherwise.
@@ -95,6 +97,7 @@ private:
     QPersistentModelIndex m_markedRow;
     QMetaObject::Connection m_menuClosed;
     bool m_hadClick = false;
+    bool m_focusedByClick = false;
 };
 
 /// A library list whose rows have children (groups with their items).

@@ -2,7 +2,9 @@
 
 #include "controls/ui/PLPopover.h"
 
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRectF>
 #include <QString>
 
@@ -10,8 +12,6 @@
 #include <memory>
 
 class PLContentViewDisplayConfig;
-class QLineEdit;
-class QPushButton;
 
 /// The popover in which the sidebar renames a custom view or a custom table: a name field and a Done
 /// button. One instance serves the whole application.
