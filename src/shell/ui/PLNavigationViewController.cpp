@@ -124,6 +124,7 @@ PLNavigationViewController::PLNavigationViewController(QWidget* parent)
 
 PLNavigationViewController::~PLNavigationViewController()
 {
+    PLRenameCustomViewController::sharedController()->abandonEditingForProject(project());
     m_observers.clear();
     m_treeView->setController(nullptr);
     m_treeView->frameDidChange = {};
@@ -168,6 +169,7 @@ QAction* PLNavigationViewController::contextMenuItem(int index) const
 
 void PLNavigationViewController::setDocument(PLDocumentInterface* document)
 {
+    PLRenameCustomViewController::sharedController()->abandonEditingForProject(project());
     m_observers.clear();
     m_document = document;
     if (!document) {

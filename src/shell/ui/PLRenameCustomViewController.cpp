@@ -138,6 +138,15 @@ void PLRenameCustomViewController::hidePopover()
         m_popover->close();
 }
 
+void PLRenameCustomViewController::abandonEditingForProject(const PLProject* project)
+{
+    if (!project || !m_displayConfig || m_displayConfig->project() != project)
+        return;
+    if (m_edtName)
+        m_edtName->setModified(false);
+    hidePopover();
+}
+
 bool PLRenameCustomViewController::popoverVisible() const
 {
     return m_popover && m_popover->isShown();

@@ -12,6 +12,7 @@
 #include <memory>
 
 class PLContentViewDisplayConfig;
+class PLProject;
 
 /// The popover in which the sidebar renames a custom view or a custom table: a name field and a Done
 /// button. One instance serves the whole application.
@@ -34,6 +35,9 @@ public:
     void onBtnDoneClicked();
     void hidePopover();
     bool popoverVisible() const;
+    /// Closes the popover without applying a typed name when it renames something of the project: its
+    /// sidebar goes away.
+    void abandonEditingForProject(const PLProject* project);
 
     bool popoverShouldClose(PLPopover* popover) override;
     void popoverDidClose(PLPopover* popover) override;

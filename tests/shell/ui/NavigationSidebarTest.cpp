@@ -57,8 +57,10 @@ protected:
     {
         renamer()->hidePopover();
         renamer()->beepSound = {};
-        for (QMenu* menu : { sidebar->contextMenu(), sidebar->newItemMenu() })
-            menu->hide();
+        if (sidebar) {
+            for (QMenu* menu : { sidebar->contextMenu(), sidebar->newItemMenu() })
+                menu->hide();
+        }
     }
 
     PLUndoManager* undo() { return document.undoManager(); }
@@ -574,4 +576,19 @@ TEST_F(NavigationSidebar, CommandsAreOffWhileTheWindowShowsASheet)
     EXPECT_FALSE(sidebar->validateUserInterfaceItem());
     sheet = false;
     EXPECT_TRUE(sidebar->validateUserInterfaceItem());
+}
+
+TEST_F(NavigationSidebar, ARenameLeftOpenIsAbandonedWhenTheSidebarGoes)
+{
+    const auto plan = addCustomView(QStringLiteral("PLTaskSheet"), QStringLiteral("Plan"));
+    click(section(QStringLiteral("Plan")));
+    sidebar->onEditCustomView();
+    ASSERT_TRUE(renamer()->popoverVisible());
+    renamer()->edtName()->selectAll();
+    QTest::keyClicks(renamer()->edtName(), QStringLiteral("Budget"));
+    delete sidebar;
+    sidebar = nullptr;
+    EXPECT_FALSE(renamer()->popoverVisible());
+    EXPECT_EQ(renamer()->displayConfig(), nullptr);
+    EXPECT_EQ(plan->name(), QStringLiteral("Plan"));
 }

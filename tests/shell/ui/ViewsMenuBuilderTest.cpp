@@ -4,6 +4,7 @@
 #include "platform/PLKeys.h"
 #include "shell/ui/PLApplicationController.h"
 #include "shell/ui/PLMenuItemInfo.h"
+#include "shell/ui/PLPathControl.h"
 #include "support/TestWindowController.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 
@@ -178,4 +179,30 @@ TEST(ViewsMenuFunctionKeys, FirstTenViewsGetF1ToF10)
     };
     for (const auto& c : cases)
         EXPECT_EQ(PLApplicationController::functionKeyForViewAtIndex(c.index), c.key) << c.index;
+}
+
+TEST_F(ViewsMenuBuilder, PathControlNamesTheCurrentViewAndTableFromTheBuiltMenus)
+{
+    // As the window fills its path control: the views menu without keys, the current view's tables menu.
+    PLPathControl control;
+    const auto fill = [&] {
+        const auto config = project.displayConfigForViewWithName(project.currentViewName());
+        control.viewCell().setMenu(controller.buildViewsMenuWithProject(&project, &target, false));
+        control.viewCell().selectItemWithTitle(config->localizedName());
+        QMenu* tables = PLApplicationController::buidTablesMenu(config, 0, &target);
+        control.tableCell().setMenu(tables);
+        control.setTableCellVisible(tables != nullptr);
+        if (tables)
+            control.tableCell().selectItemWithTitle(config->localizedNameForCurrentTableView());
+        control.viewOrTableDidChange();
+    };
+    fill();
+    const auto gantt = project.currentConfig();
+    EXPECT_EQ(control.cell().title(),
+        QStringLiteral("%1 | %2").arg(gantt->localizedName(), gantt->localizedNameForCurrentTableView()));
+
+    project.setCurrentViewName(QStringLiteral("PLKanbanView"));
+    fill();
+    EXPECT_EQ(control.cell().title(), project.currentConfig()->localizedName());
+    EXPECT_FALSE(control.tableCellVisible());
 }
