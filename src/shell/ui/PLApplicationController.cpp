@@ -14,10 +14,10 @@
 
 namespace {
 
-const QString viewEntryCommand = QStringLiteral("onViewEntryClicked:");
-const QString tableEntryCommand = QStringLiteral("onTableEntryClicked:");
+const QString viewsMenuViewCommand = QStringLiteral("onViewEntryClicked:");
+const QString viewsMenuTableCommand = QStringLiteral("onTableEntryClicked:");
 /// Custom views are tagged from here on, so that a tag tells a standard view from a custom one.
-constexpr int64_t firstCustomViewTag = 10;
+constexpr int64_t viewsMenuFirstCustomViewTag = 10;
 
 struct PLTablesMenuEntry
 {
@@ -25,7 +25,7 @@ struct PLTablesMenuEntry
     QString title;
 };
 
-void sortTablesMenuEntries(QList<PLTablesMenuEntry>& entries)
+void sortViewsMenuTableEntries(QList<PLTablesMenuEntry>& entries)
 {
     // A plain comparison of the titles, as the names are shown.
     std::sort(entries.begin(), entries.end(),
@@ -48,14 +48,14 @@ QMenu* PLApplicationController::buidTablesMenu(
         return nullptr;
     auto* menu = new QMenu;
     const auto addEntries = [&](QList<PLTablesMenuEntry> entries) {
-        sortTablesMenuEntries(entries);
+        sortViewsMenuTableEntries(entries);
         for (const PLTablesMenuEntry& entry : entries) {
             const QVariantMap info { { QStringLiteral("Identifier"), entry.identifier },
                 { QStringLiteral("Name"), entry.title }, { QStringLiteral("Config"), codingVariant(config) } };
             std::function<void(QAction*)> perform;
             if (target)
                 perform = [target](QAction* item) { target->onTableEntryClicked(item); };
-            QAction* item = PLMenuItemInfo::addItem(menu, entry.title, tableEntryCommand, index, info, perform);
+            QAction* item = PLMenuItemInfo::addItem(menu, entry.title, viewsMenuTableCommand, index, info, perform);
             item->setCheckable(true);
             item->setChecked(entry.identifier == config->currentTableName());
         }
@@ -88,7 +88,7 @@ QAction* PLApplicationController::addViewItem(
     std::function<void(QAction*)> perform;
     if (target)
         perform = [target](QAction* item) { target->onViewEntryClicked(item); };
-    QAction* item = PLMenuItemInfo::addItem(menu, title, viewEntryCommand, tag, name, perform);
+    QAction* item = PLMenuItemInfo::addItem(menu, title, viewsMenuViewCommand, tag, name, perform);
     if (withKey)
         item->setShortcut(QKeySequence(Qt::Key(int(Qt::Key_F1) + int(tag))));
     // The submenu belongs to the menu, so that it goes with it.
@@ -121,7 +121,7 @@ QMenu* PLApplicationController::buildViewsMenuWithProject(
     if (!custom.isEmpty()) {
         menu->addSeparator();
         for (qsizetype i = 0; i < custom.size(); ++i)
-            addViewItem(menu, project, custom.at(i), firstCustomViewTag + i, target, false);
+            addViewItem(menu, project, custom.at(i), viewsMenuFirstCustomViewTag + i, target, false);
     }
     return menu;
 }

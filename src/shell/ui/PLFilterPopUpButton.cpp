@@ -18,7 +18,7 @@ QString filterPopUpText(const char* key)
     return PLLocalizedString(QStringLiteral("LocalizableStrings"), QLatin1String(key));
 }
 
-void sortFiltersByTitle(QList<std::shared_ptr<PLFilterDescription>>& filters)
+void sortPopUpFiltersByTitle(QList<std::shared_ptr<PLFilterDescription>>& filters)
 {
     std::sort(filters.begin(), filters.end(), [](const auto& a, const auto& b) { return a->compareTitle(*b) < 0; });
 }
@@ -107,8 +107,8 @@ void PLFilterPopUpButton::updateFilterMenues()
         for (const auto& filter : project->filters())
             (filter->isCustom() ? custom : standard).append(filter);
     }
-    sortFiltersByTitle(standard);
-    sortFiltersByTitle(custom);
+    sortPopUpFiltersByTitle(standard);
+    sortPopUpFiltersByTitle(custom);
 
     addTagged(filterPopUpText("NoneFilter"), NoneTag);
     addSeparator();

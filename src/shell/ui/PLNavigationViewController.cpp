@@ -39,11 +39,11 @@ QImage navigationTableImage(const PLContentViewDisplayConfig& config, const QStr
 
 /// Positions of the context menu's items.
 enum NavigationContextItem {
-    NewViewOrTableItem = 0,
-    RenameViewItem = 2,
-    DeleteViewItem = 3,
-    RenameTableItem = 5,
-    DeleteTableItem = 6,
+    NavigationNewViewOrTableItem = 0,
+    NavigationRenameViewItem = 2,
+    NavigationDeleteViewItem = 3,
+    NavigationRenameTableItem = 5,
+    NavigationDeleteTableItem = 6,
 };
 
 QToolButton* makeNavigationBarButton(QWidget* parent, const QString& text)
@@ -525,7 +525,8 @@ void PLNavigationViewController::menuWillOpen(QMenu* menu)
     const PLNavigationTreeItem* item = targetItem();
     if (menu == m_contextMenu) {
         m_customTableItem->setEnabled(false);
-        for (int index : { RenameViewItem, DeleteViewItem, RenameTableItem, DeleteTableItem })
+        for (int index : { NavigationRenameViewItem, NavigationDeleteViewItem, NavigationRenameTableItem,
+                 NavigationDeleteTableItem })
             m_contextItems.at(index)->setEnabled(false);
         if (!item || item->isSeparator() || !item->displayConfig)
             return;
@@ -538,17 +539,17 @@ void PLNavigationViewController::menuWillOpen(QMenu* menu)
             m_customTableItem->setEnabled(true);
         const bool inCustomView = item->parent && item->parent->itemType == ItemType::CustomViewSection;
         if (item->itemType == ItemType::CustomViewSection) {
-            enable({ RenameViewItem, DeleteViewItem });
+            enable({ NavigationRenameViewItem, NavigationDeleteViewItem });
         } else if (inCustomView) {
-            enable({ RenameViewItem, DeleteViewItem });
+            enable({ NavigationRenameViewItem, NavigationDeleteViewItem });
             if (item->itemType == ItemType::CustomTable) {
-                enable({ RenameTableItem });
+                enable({ NavigationRenameTableItem });
                 // The last custom table of a custom view stays: the view needs a table to show.
                 if (config.customTableNames().size() >= 2)
-                    enable({ DeleteTableItem });
+                    enable({ NavigationDeleteTableItem });
             }
         } else if (item->itemType == ItemType::CustomTable) {
-            enable({ RenameTableItem, DeleteTableItem });
+            enable({ NavigationRenameTableItem, NavigationDeleteTableItem });
         }
     } else if (menu == m_newItemMenu) {
         m_customTableItem->setEnabled(item && item->displayConfig && item->displayConfig->hasTables());

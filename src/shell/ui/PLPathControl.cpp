@@ -22,7 +22,7 @@ constexpr double pathTextInset = 2;
 const QString pathSeparatorFamily = QStringLiteral("SF Pro Display");
 constexpr char32_t pathSeparatorGlyph = 0x100193;
 
-QString firstItemTitle(const QMenu* menu)
+QString pathMenuFirstItemTitle(const QMenu* menu)
 {
     if (!menu)
         return {};
@@ -90,7 +90,7 @@ QString PLPathPartCell::titleOfSelectedItem() const
 
 QString PLPathPartCell::titleForMeasuring() const
 {
-    return m_selectedItem ? m_selectedItem->text() : firstItemTitle(m_menu);
+    return m_selectedItem ? m_selectedItem->text() : pathMenuFirstItemTitle(m_menu);
 }
 
 bool PLPathPartCell::trackMouse(const QRectF& rect, QWidget* view)

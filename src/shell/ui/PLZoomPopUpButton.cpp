@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int zoomLevelCount = 8;
+constexpr int zoomPopUpLevelCount = 8;
 
 } // namespace
 
@@ -20,7 +20,7 @@ PLZoomPopUpButton::PLZoomPopUpButton(QWidget* parent)
 {
     setFixedSize(70, 27);
     setFocusPolicy(Qt::NoFocus);
-    for (int index = 0; index < zoomLevelCount; ++index) {
+    for (int index = 0; index < zoomPopUpLevelCount; ++index) {
         const int percent = int(std::lround(zoomFactorForIndex(index) * 100));
         addItem(QStringLiteral("%1%").arg(percent));
         setItemData(index, qint64(percent), tagRole);
@@ -65,14 +65,14 @@ void PLZoomPopUpButton::updateZoomButton()
     if (index == customZoomIndex) {
         // Truncated, with room for the binary error of a factor such as 0.29.
         const int percent = int(std::trunc(scale * 100 + 1e-9));
-        if (count() > zoomLevelCount) {
+        if (count() > zoomPopUpLevelCount) {
             setItemText(count() - 1, customZoomTitle(percent));
             setItemData(count() - 1, qint64(percent), tagRole);
         } else {
             addItem(customZoomTitle(percent));
             setItemData(count() - 1, qint64(percent), tagRole);
         }
-    } else if (count() > zoomLevelCount) {
+    } else if (count() > zoomPopUpLevelCount) {
         removeItem(customZoomIndex);
     }
     setCurrentIndex(int(index));

@@ -10,14 +10,14 @@
 
 namespace {
 
-void sendEnter(QWidget* widget)
+void sendFilenameItemEnter(QWidget* widget)
 {
     QEnterEvent event(
         QPointF(2, 2), widget->mapTo(widget->window(), QPointF(2, 2)), widget->mapToGlobal(QPointF(2, 2)));
     QApplication::sendEvent(widget, &event);
 }
 
-void sendLeave(QWidget* widget)
+void sendFilenameItemLeave(QWidget* widget)
 {
     QEvent event(QEvent::Leave);
     QApplication::sendEvent(widget, &event);
@@ -37,11 +37,11 @@ TEST(FilenameToolbarItems, TheButtonShowsOnlyWhileThePointerIsOverTheItem)
     EXPECT_EQ(item->textField()->text(), QStringLiteral("Roadmap"));
     EXPECT_EQ(item->document(), &document);
     EXPECT_TRUE(item->button()->isHidden());
-    sendEnter(item);
+    sendFilenameItemEnter(item);
     EXPECT_FALSE(item->button()->isHidden());
     // Linux windows have no document title menu: the button does nothing beyond its log line.
     item->button()->click();
-    sendLeave(item);
+    sendFilenameItemLeave(item);
     EXPECT_TRUE(item->button()->isHidden());
 }
 
@@ -55,10 +55,10 @@ TEST(FilenameToolbarItems, TheLabelWidensItsMarginsWhileThePointerIsOverIt)
 
     EXPECT_EQ(label->fileName(), QStringLiteral("Roadmap.plp"));
     EXPECT_EQ(label->labelLeftMargin(), 0);
-    sendEnter(label);
+    sendFilenameItemEnter(label);
     EXPECT_EQ(label->labelLeftMargin(), PLToolbarFilenameViewController::hoverMargin);
     EXPECT_EQ(label->labelRightMargin(), PLToolbarFilenameViewController::hoverMargin);
-    sendLeave(label);
+    sendFilenameItemLeave(label);
     EXPECT_EQ(label->labelLeftMargin(), 0);
     EXPECT_EQ(label->labelRightMargin(), 0);
 }

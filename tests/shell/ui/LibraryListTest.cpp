@@ -31,7 +31,7 @@ struct RecordingLibraryDelegate : PLLibraryTableDelegate
     int cancels = 0;
 };
 
-struct RecordingCommandDelegate : PLLibraryTableCommandDelegate
+struct RecordingLibraryCommands : PLLibraryTableCommandDelegate
 {
     bool respondsToCommand(const QString& command) const override { return answered.contains(command); }
     void performCommand(const QString& command, PLLibraryTableView*) override { commands.append(command); }
@@ -44,16 +44,16 @@ struct RecordingCommandDelegate : PLLibraryTableCommandDelegate
 };
 
 /// A list of five rows in a shown window, with both delegates, beside another focusable widget.
-struct ListFixture
+struct LibraryListFixture
 {
     QWidget window;
     QWidget* other = new QWidget(&window);
     PLLibraryTableView* list = new PLLibraryTableView(&window);
     QStandardItemModel model;
     RecordingLibraryDelegate library;
-    RecordingCommandDelegate commands;
+    RecordingLibraryCommands commands;
 
-    ListFixture()
+    LibraryListFixture()
     {
         for (int row = 0; row < 5; ++row)
             model.appendRow(new QStandardItem(QStringLiteral("Row %1").arg(row)));
@@ -112,7 +112,7 @@ TEST(LibraryList, KeysBecomeCommandsOnlyWhereTheRowsAllowThem)
         { "a letter", Qt::Key_A, Qt::NoModifier, true, QString() },
     };
     for (const auto& c : cases) {
-        ListFixture f;
+        LibraryListFixture f;
         if (c.selected)
             f.select(2);
         QTest::keyClick(f.list, c.key, c.modifiers);
@@ -122,7 +122,7 @@ TEST(LibraryList, KeysBecomeCommandsOnlyWhereTheRowsAllowThem)
 
 TEST(LibraryList, ACommandTheDelegateDoesNotAnswerIsNotSent)
 {
-    ListFixture f;
+    LibraryListFixture f;
     f.commands.answered = { PLLibraryTableView::insertAfterCommand };
     f.select(1);
     QTest::keyClick(f.list, Qt::Key_Return, Qt::ShiftModifier);
@@ -136,14 +136,14 @@ TEST(LibraryList, ACommandTheDelegateDoesNotAnswerIsNotSent)
 
 TEST(LibraryList, EscapeGoesToTheDelegateFirst)
 {
-    ListFixture f;
+    LibraryListFixture f;
     QTest::keyClick(f.list, Qt::Key_Escape);
     EXPECT_EQ(f.library.cancels, 1);
 }
 
 TEST(LibraryList, TheFirstClickIntoAnUnfocusedListOnlyFocusesIt)
 {
-    ListFixture f;
+    LibraryListFixture f;
     ASSERT_FALSE(f.list->isFirstResponder());
     QTest::mouseClick(f.list->viewport(), Qt::LeftButton, Qt::NoModifier, f.rowCenter(3));
     EXPECT_TRUE(f.list->isFirstResponder());
@@ -160,7 +160,7 @@ TEST(LibraryList, TheFirstClickIntoAnUnfocusedListOnlyFocusesIt)
 
 TEST(LibraryList, TheRowOfAnOpenContextMenuIsRingedUntilTheMenuCloses)
 {
-    ListFixture f;
+    LibraryListFixture f;
     f.select(0);
     f.list->resize(200, 150);
     const QImage before = f.grabList();
@@ -184,7 +184,7 @@ TEST(LibraryList, TheRowOfAnOpenContextMenuIsRingedUntilTheMenuCloses)
 
 TEST(LibraryList, TheSelectedRowAndTheSpaceBelowTheRowsGetNoRing)
 {
-    ListFixture f;
+    LibraryListFixture f;
     f.select(1);
     const QImage before = f.grabList();
     f.rightClick(f.rowCenter(1));

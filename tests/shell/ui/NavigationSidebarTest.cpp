@@ -28,7 +28,7 @@ namespace {
 
 using ItemType = PLNavigationTreeItem::ItemType;
 
-PLRenameCustomViewController* renamer()
+PLRenameCustomViewController* sidebarRenamer()
 {
     return PLRenameCustomViewController::sharedController();
 }
@@ -47,16 +47,16 @@ protected:
         sidebar->setDocument(&document);
         host.resize(260, 900);
         host.show();
-        renamer()->beepSound = [this] { ++beeps; };
-        renamer()->popover()->setAnimates(false);
+        sidebarRenamer()->beepSound = [this] { ++beeps; };
+        sidebarRenamer()->popover()->setAnimates(false);
         undo()->removeAllActions();
         ASSERT_EQ(undo()->groupingLevel(), 0);
         window.shownConfigs.clear();
     }
     void TearDown() override
     {
-        renamer()->hidePopover();
-        renamer()->beepSound = {};
+        sidebarRenamer()->hidePopover();
+        sidebarRenamer()->beepSound = {};
         if (sidebar) {
             for (QMenu* menu : { sidebar->contextMenu(), sidebar->newItemMenu() })
                 menu->hide();
@@ -295,13 +295,13 @@ TEST_F(NavigationSidebar, AddingTheFirstCustomViewShowsItAndOpensItsRename)
     EXPECT_EQ(project.currentViewName(), name);
     ASSERT_FALSE(window.shownConfigs.isEmpty());
     EXPECT_EQ(window.shownConfigs.last(), config.get());
-    EXPECT_TRUE(renamer()->popoverVisible());
-    EXPECT_EQ(renamer()->displayConfig(), config);
-    EXPECT_EQ(renamer()->edtName()->text(), name);
+    EXPECT_TRUE(sidebarRenamer()->popoverVisible());
+    EXPECT_EQ(sidebarRenamer()->displayConfig(), config);
+    EXPECT_EQ(sidebarRenamer()->edtName()->text(), name);
     EXPECT_EQ(sidebar->selectedItem(), row(name, config->currentTableName()));
 
     // Undo takes the view, the separator and the section away again, and shows the Gantt chart.
-    renamer()->hidePopover();
+    sidebarRenamer()->hidePopover();
     undo()->undo();
     EXPECT_TRUE(project.customViewNames().isEmpty());
     EXPECT_EQ(sidebar->navigationSections().size(), 8);
@@ -318,8 +318,8 @@ TEST_F(NavigationSidebar, RenamingAViewKeepsEmptyNamesOutAndMakesTakenNamesUniqu
     undo()->removeAllActions();
     click(section(QStringLiteral("Plan")));
     sidebar->onEditCustomView();
-    ASSERT_TRUE(renamer()->popoverVisible());
-    ASSERT_EQ(renamer()->displayConfig(), plan);
+    ASSERT_TRUE(sidebarRenamer()->popoverVisible());
+    ASSERT_EQ(sidebarRenamer()->displayConfig(), plan);
 
     const struct
     {
@@ -334,16 +334,16 @@ TEST_F(NavigationSidebar, RenamingAViewKeepsEmptyNamesOutAndMakesTakenNamesUniqu
     };
     for (const auto& c : cases) {
         beeps = 0;
-        renamer()->edtName()->setText(QString::fromUtf8(c.typed));
-        step([] { renamer()->onNameDidChange(); });
+        sidebarRenamer()->edtName()->setText(QString::fromUtf8(c.typed));
+        step([] { sidebarRenamer()->onNameDidChange(); });
         EXPECT_EQ(plan->name(), c.applied) << c.typed;
-        EXPECT_EQ(renamer()->edtName()->text(), c.applied) << c.typed;
+        EXPECT_EQ(sidebarRenamer()->edtName()->text(), c.applied) << c.typed;
         EXPECT_EQ(beeps, c.beeps) << c.typed;
         EXPECT_EQ(undo()->canUndo(), c.undoable) << c.typed;
     }
     // The rename rebuilt the sidebar under the new name; undo brings the old one back.
     EXPECT_NE(section(QStringLiteral("Other 2")), nullptr);
-    renamer()->hidePopover();
+    sidebarRenamer()->hidePopover();
     undo()->undo();
     EXPECT_EQ(plan->name(), QStringLiteral("Plan"));
     EXPECT_EQ(section(QStringLiteral("Plan"))->caption, QStringLiteral("Plan"));
@@ -354,12 +354,12 @@ TEST_F(NavigationSidebar, ANameTypedButNotConfirmedIsAppliedWhenThePopoverCloses
     const auto plan = addCustomView(QStringLiteral("PLTaskSheet"), QStringLiteral("Plan"));
     click(section(QStringLiteral("Plan")));
     sidebar->onEditCustomView();
-    renamer()->edtName()->selectAll();
-    QTest::keyClicks(renamer()->edtName(), QStringLiteral("Budget"));
-    renamer()->onBtnDoneClicked();
-    EXPECT_FALSE(renamer()->popoverVisible());
+    sidebarRenamer()->edtName()->selectAll();
+    QTest::keyClicks(sidebarRenamer()->edtName(), QStringLiteral("Budget"));
+    sidebarRenamer()->onBtnDoneClicked();
+    EXPECT_FALSE(sidebarRenamer()->popoverVisible());
     EXPECT_EQ(plan->name(), QStringLiteral("Budget"));
-    EXPECT_EQ(renamer()->displayConfig(), nullptr);
+    EXPECT_EQ(sidebarRenamer()->displayConfig(), nullptr);
 }
 
 TEST_F(NavigationSidebar, CustomTablesAreAddedRenamedAndRemovedWithUndo)
@@ -382,21 +382,21 @@ TEST_F(NavigationSidebar, CustomTablesAreAddedRenamedAndRemovedWithUndo)
     // The views hear of the new table once each, through the sidebar.
     EXPECT_EQ(tables.count(), 1);
     EXPECT_EQ(configs.count(), 1);
-    ASSERT_TRUE(renamer()->popoverVisible());
-    EXPECT_EQ(renamer()->currentCustomTableName(), added);
+    ASSERT_TRUE(sidebarRenamer()->popoverVisible());
+    EXPECT_EQ(sidebarRenamer()->currentCustomTableName(), added);
 
     // An empty name beeps and keeps the name; a taken name is made unique.
-    renamer()->edtName()->setText(QString());
-    renamer()->onNameDidChange();
+    sidebarRenamer()->edtName()->setText(QString());
+    sidebarRenamer()->onNameDidChange();
     EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(renamer()->edtName()->text(), added);
+    EXPECT_EQ(sidebarRenamer()->edtName()->text(), added);
     EXPECT_TRUE(sheet->customTableNames().contains(added));
-    renamer()->edtName()->setText(QStringLiteral("Costs"));
-    step([] { renamer()->onNameDidChange(); });
-    EXPECT_EQ(renamer()->edtName()->text(), QStringLiteral("Costs 2"));
+    sidebarRenamer()->edtName()->setText(QStringLiteral("Costs"));
+    step([] { sidebarRenamer()->onNameDidChange(); });
+    EXPECT_EQ(sidebarRenamer()->edtName()->text(), QStringLiteral("Costs 2"));
     EXPECT_EQ(sheet->currentTableName(), QStringLiteral("Costs 2"));
     EXPECT_NE(row(QStringLiteral("PLTaskSheet"), QStringLiteral("Costs 2")), nullptr);
-    renamer()->hidePopover();
+    sidebarRenamer()->hidePopover();
 
     // The remove button removes the selected custom table.
     ASSERT_EQ(sidebar->selectedItem(), row(QStringLiteral("PLTaskSheet"), QStringLiteral("Costs 2")));
@@ -583,12 +583,12 @@ TEST_F(NavigationSidebar, ARenameLeftOpenIsAbandonedWhenTheSidebarGoes)
     const auto plan = addCustomView(QStringLiteral("PLTaskSheet"), QStringLiteral("Plan"));
     click(section(QStringLiteral("Plan")));
     sidebar->onEditCustomView();
-    ASSERT_TRUE(renamer()->popoverVisible());
-    renamer()->edtName()->selectAll();
-    QTest::keyClicks(renamer()->edtName(), QStringLiteral("Budget"));
+    ASSERT_TRUE(sidebarRenamer()->popoverVisible());
+    sidebarRenamer()->edtName()->selectAll();
+    QTest::keyClicks(sidebarRenamer()->edtName(), QStringLiteral("Budget"));
     delete sidebar;
     sidebar = nullptr;
-    EXPECT_FALSE(renamer()->popoverVisible());
-    EXPECT_EQ(renamer()->displayConfig(), nullptr);
+    EXPECT_FALSE(sidebarRenamer()->popoverVisible());
+    EXPECT_EQ(sidebarRenamer()->displayConfig(), nullptr);
     EXPECT_EQ(plan->name(), QStringLiteral("Plan"));
 }

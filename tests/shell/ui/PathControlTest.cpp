@@ -13,7 +13,7 @@ namespace {
 
 /// A path control in a shown window with a views menu ("Gantt Chart", "Task Sheet") and a tables menu
 /// ("Entry", "Cost").
-struct PathFixture
+struct PathControlFixture
 {
     QWidget window;
     PLPathControl* control = new PLPathControl(&window);
@@ -21,7 +21,7 @@ struct PathFixture
     QMenu* tables = new QMenu;
     QStringList chosen;
 
-    PathFixture()
+    PathControlFixture()
     {
         for (const char* title : { "Gantt Chart", "Task Sheet" })
             addItem(views, title);
@@ -61,7 +61,7 @@ struct PathFixture
 
 TEST(PathControl, WidthIsTheTitlesPlusTwentyPerPart)
 {
-    PathFixture f;
+    PathControlFixture f;
     f.control->viewCell().selectItemWithTitle(QStringLiteral("Task Sheet"));
     f.control->viewOrTableDidChange();
     EXPECT_EQ(f.control->cell().title(), QStringLiteral("Task Sheet"));
@@ -78,7 +78,7 @@ TEST(PathControl, WidthIsTheTitlesPlusTwentyPerPart)
 
 TEST(PathControl, APartWithoutSelectionMeasuresItsFirstItem)
 {
-    PathFixture f;
+    PathControlFixture f;
     f.control->setTableCellVisible(true);
     f.control->viewCell().selectItemWithTitle(QStringLiteral("Task Sheet"));
     EXPECT_FALSE(f.control->tableCell().selectItemWithTitle(QStringLiteral("No such table")));
@@ -94,7 +94,7 @@ TEST(PathControl, APartWithoutSelectionMeasuresItsFirstItem)
 
 TEST(PathControl, ClicksOpenThePartUnderThePointerAndTheGapDoesNothing)
 {
-    PathFixture f;
+    PathControlFixture f;
     f.showBoth(QStringLiteral("Gantt Chart"), QStringLiteral("Entry"));
     const double viewEnd = f.control->cell().viewCellSize().width();
     const int middle = f.control->height() / 2;
@@ -124,7 +124,7 @@ TEST(PathControl, ClicksOpenThePartUnderThePointerAndTheGapDoesNothing)
 
 TEST(PathControl, ADisabledControlIgnoresClicks)
 {
-    PathFixture f;
+    PathControlFixture f;
     f.showBoth(QStringLiteral("Gantt Chart"), QStringLiteral("Entry"));
     f.control->setEnabled(false);
     EXPECT_FALSE(f.control->cell().trackMouse(QPointF(5, 5), f.control->rect(), f.control, f.control->isEnabled()));
@@ -134,7 +134,7 @@ TEST(PathControl, ADisabledControlIgnoresClicks)
 
 TEST(PathControl, ChoosingAnEntryRunsTheEntrysOwnActionAndANewMenuReplacesTheOld)
 {
-    PathFixture f;
+    PathControlFixture f;
     f.showBoth(QStringLiteral("Gantt Chart"), QStringLiteral("Entry"));
     QTest::mouseClick(f.control, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     f.views->actions().at(1)->trigger();

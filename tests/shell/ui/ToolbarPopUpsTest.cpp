@@ -14,13 +14,13 @@
 
 namespace {
 
-QString localized(const char* key)
+QString toolbarPopUpText(const char* key)
 {
     return PLLocalizedString(QStringLiteral("LocalizableStrings"), QLatin1String(key));
 }
 
 /// The items of a pop-up as text, separators as "-".
-QStringList popUpTitles(const QComboBox& popUp)
+QStringList toolbarPopUpTitles(const QComboBox& popUp)
 {
     QStringList titles;
     for (int i = 0; i < popUp.count(); ++i) {
@@ -87,9 +87,9 @@ TEST_F(ToolbarPopUps, FilterPopUpListsNoneTheStandardFiltersReapplyAndManage)
     popUp.setDocument(&document);
     const QStringList standard = standardFilterTitles();
     ASSERT_FALSE(standard.isEmpty());
-    const QStringList expected = QStringList { localized("NoneFilter"), "-" } + standard
-        + QStringList { "-", localized("ReapplyFilter"), localized("ManageCustomFilters") };
-    EXPECT_EQ(popUpTitles(popUp), expected);
+    const QStringList expected = QStringList { toolbarPopUpText("NoneFilter"), "-" } + standard
+        + QStringList { "-", toolbarPopUpText("ReapplyFilter"), toolbarPopUpText("ManageCustomFilters") };
+    EXPECT_EQ(toolbarPopUpTitles(popUp), expected);
     EXPECT_EQ(popUp.currentIndex(), 0);
     EXPECT_EQ(popUp.tagAt(0), PLFilterPopUpButton::NoneTag);
     EXPECT_EQ(popUp.tagAt(2), PLFilterPopUpButton::FilterTag);
@@ -106,7 +106,7 @@ TEST_F(ToolbarPopUps, ACurrentCustomFilterIsSelectedAfterBothSeparators)
     PLFilterPopUpButton popUp;
     popUp.setDocument(&document);
     const qsizetype s = standardFilterTitles().size();
-    EXPECT_EQ(popUpTitles(popUp).mid(2 + s, 3), (QStringList { "-", "Alpha", "Zulu" }));
+    EXPECT_EQ(toolbarPopUpTitles(popUp).mid(2 + s, 3), (QStringList { "-", "Alpha", "Zulu" }));
 
     step([&] { project.currentConfig()->setCurrentFilterName(alpha->name()); });
     EXPECT_EQ(popUp.currentIndex(), 3 + s);
@@ -176,7 +176,7 @@ TEST_F(ToolbarPopUps, ZoomPopUpShowsACustomScaleAsANinthItem)
     PLZoomPopUpButton popUp;
     popUp.setDocument(&document);
     const QStringList levels { "50%", "75%", "100%", "125%", "150%", "200%", "300%", "400%" };
-    EXPECT_EQ(popUpTitles(popUp), levels);
+    EXPECT_EQ(toolbarPopUpTitles(popUp), levels);
     for (int i = 0; i < levels.size(); ++i)
         EXPECT_EQ(popUp.tagAt(i), levels.at(i).chopped(1).toLongLong());
     EXPECT_EQ(popUp.currentIndex(), 2);

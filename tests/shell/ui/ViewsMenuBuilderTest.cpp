@@ -32,7 +32,7 @@ struct RecordingViewsTarget : PLViewsMenuTarget
 };
 
 /// The items of a menu as text, separators as "-".
-QStringList menuTitles(const QMenu* menu)
+QStringList viewsMenuTitles(const QMenu* menu)
 {
     QStringList titles;
     for (const QAction* item : menu->actions())
@@ -132,7 +132,7 @@ TEST_F(ViewsMenuBuilder, TablesMenuSortsStandardTablesThenCustomTablesAfterASepa
     for (const QString& table : sheet->standardTableNames())
         standard.append(sheet->localizedNameForTableWithName(table));
     std::sort(standard.begin(), standard.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
-    EXPECT_EQ(menuTitles(menu.get()), (standard + QStringList { "-", "Alpha", "Zeta" }));
+    EXPECT_EQ(viewsMenuTitles(menu.get()), (standard + QStringList { "-", "Alpha", "Zeta" }));
 
     const QAction* zeta = menu->actions().last();
     EXPECT_TRUE(zeta->isChecked());
@@ -153,7 +153,7 @@ TEST_F(ViewsMenuBuilder, TablesMenuOfACustomViewListsOnlyItsCustomTables)
     const auto plan = addCustomView(QStringLiteral("PLTaskSheet"), QStringLiteral("Plan"));
     std::unique_ptr<QMenu> menu(PLApplicationController::buidTablesMenu(plan, 10, nullptr));
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menuTitles(menu.get()), plan->customTableNames());
+    EXPECT_EQ(viewsMenuTitles(menu.get()), plan->customTableNames());
     // Without a target the item carries its command for routing and nothing else happens.
     menu->actions().first()->trigger();
     EXPECT_TRUE(target.tables.isEmpty());
