@@ -12,11 +12,13 @@
 #include "platform/PLUndoManager.h"
 #include "platform/PLUserDefaults.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThread>
 
 #include <exception>
 #include <new>
@@ -118,6 +120,10 @@ bool PLDocument::initWithTemplate(const QString& templateName, const QStringList
 
 void PLDocument::adoptProject(std::unique_ptr<PLProject> project)
 {
+    // Views of the old project keep pointers into it (its configurations, its tasks): they go first. A
+    // first read on the loading thread replaces the empty project, which no view shows yet.
+    if (m_controller && m_project && QThread::currentThread() == QCoreApplication::instance()->thread())
+        m_controller->documentWillReplaceProject();
     m_undoManager->removeAllActions();
     project->setController(m_controller);
     m_project = std::move(project);

@@ -43,6 +43,9 @@ public:
     virtual void showViewWithConfig(PLContentViewDisplayConfig* config) { (void)config; }
     /// The view on screen draws again with the present styles.
     virtual void updateStylesOfCurrentView() { }
+    /// The document's project is about to be replaced by one read again (revert): the views of the old
+    /// project go while it still exists. Called on the main thread.
+    virtual void documentWillReplaceProject() { }
     /// The document was read again (reverted): the window shows the new project.
     virtual void documentDidFinishLoading() { }
     /// The project is about to be archived for saving.

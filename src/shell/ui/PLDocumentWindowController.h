@@ -116,6 +116,7 @@ public:
     // The rest of the model's calls.
     void reloadProjectStates() override;
     void updateStylesOfCurrentView() override;
+    void documentWillReplaceProject() override;
     void documentDidFinishLoading() override;
     QImage imageRepresentationOfVisibleArea() const override;
     bool isPrintPreviewActive() const override { return false; }

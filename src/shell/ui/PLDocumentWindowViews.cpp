@@ -309,6 +309,13 @@ void PLDocumentWindowController::updateStylesOfCurrentView()
         m_currentView->updateStyles();
 }
 
+void PLDocumentWindowController::documentWillReplaceProject()
+{
+    // The current view keeps its state in its configuration, which goes with the old project.
+    m_currentView = nullptr;
+    m_contentLayoutView->destroyContentView();
+}
+
 void PLDocumentWindowController::documentDidFinishLoading()
 {
     PLProject* project = this->project();

@@ -75,7 +75,9 @@ TEST_F(DocumentWindowTest, AStatusFromAWorkerIsPostedWithoutWaitingForTheMainThr
 
 TEST_F(DocumentWindowTest, AStatusWhileTheViewHasNoFooterIsDropped)
 {
-    // Without a registered sheet the task-sheet view has no client view and so no footer.
+    // Without a registered sheet the task-sheet view has no client view and so no footer. The standard
+    // views register first, so that the real sheet does not come back with them.
+    PLViewRegistry::registerStandardViews();
     PLViewRegistry::registerClientView(SheetClass, {});
     openWindow();
     controller()->showView(3);
