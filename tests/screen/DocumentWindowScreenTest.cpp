@@ -2,6 +2,7 @@
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
 #include "grid/ui/PLGridView.h"
+#include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
 #include "shell/ui/PLContentView.h"
@@ -11,7 +12,6 @@
 #include "support/Fixtures.h"
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
-#include "support/TestPartnerSheet.h"
 #include "support/mpp/MppFixtureWriter.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
@@ -27,24 +27,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-/// The test sheet with its column header and row strip, as the task sheet has them.
-class ScreenTestSheet : public TestPartnerSheet
-{
-public:
-    explicit ScreenTestSheet(PLDocumentInterface* document, QWidget* parent = nullptr)
-        : TestPartnerSheet(document, parent)
-    {
-        makeCompanionViews();
-    }
-    /// The column header takes the chart's header height, as the task sheet's does.
-    void reloadData() override
-    {
-        if (partnerView())
-            setHeaderHeight(partnerView()->headerHeight());
-        TestPartnerSheet::reloadData();
-    }
-};
 
 /// The screen's pixels of a widget's rectangle, in the grabbed image of the whole screen.
 QRect screenPixels(const QWidget* widget, const QRectF& rect, qreal ratio)
@@ -81,15 +63,12 @@ int barsOnTheSheetsRows(const QImage& grabbed, PLContentView* view, const QColor
 }
 
 // The real application's window on a (virtual) X server: a fixture MSPDI file opened through the document
-// controller, as from the command line, into the Gantt view with the test sheet beside the chart.
+// controller, as from the command line, into the Gantt view with the task sheet beside the chart.
 TEST(DocumentWindowScreen, AnMSPDIFileOpensIntoTheGanttViewWithItsStatusLine)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
-    const QString sheetClass = QStringLiteral("PLTasksView");
-    const bool hadSheet = PLViewRegistry::hasClientView(sheetClass);
-    if (!hadSheet)
-        PLViewRegistry::registerSheetView<ScreenTestSheet>(sheetClass);
+    PLViewRegistry::registerStandardViews();
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Bridge.xml"));
     ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), file));
@@ -125,6 +104,25 @@ TEST(DocumentWindowScreen, AnMSPDIFileOpensIntoTheGanttViewWithItsStatusLine)
     const QColor background = config->effectiveBackgroundColor()->color();
     EXPECT_GT(barsOnTheSheetsRows(grabbed, view, background, QStringLiteral("screen-document-window")), 1);
 
+    // The sheet draws the task names in their rows and its column titles above them.
+    auto* sheet = dynamic_cast<PLGridView*>(view->leftView());
+    ASSERT_NE(sheet, nullptr);
+    const uint64_t nameColumn = sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskNameForDisclosure"));
+    ASSERT_LT(nameColumn, sheet->columnCount());
+    const QColor sheetBackground = grabbed.pixelColor(
+        screenPixels(sheet, QRectF(sheet->width() - 3.0, sheet->height() - 3.0, 1, 1), ratio).topLeft());
+    for (uint64_t row = 0; row < std::min<uint64_t>(sheet->entryCount(), 4); ++row) {
+        const QRectF cell = sheet->rectForCellAtRow(row, nameColumn).translated(-sheet->documentOrigin());
+        EXPECT_TRUE(areaHoldsDrawing(grabbed, screenPixels(sheet, cell.adjusted(2, 2, -2, -2), ratio), sheetBackground,
+            40, QStringLiteral("screen-sheet-names")))
+            << row;
+    }
+    if (QWidget* sheetHeader = sheet->plHeaderView()) {
+        const QRect titles = screenPixels(sheetHeader, QRectF(QPointF(0, 0), QSizeF(sheetHeader->size())), ratio);
+        EXPECT_TRUE(areaHoldsDrawing(grabbed, titles, grabbed.pixelColor(titles.topLeft() + QPoint(1, 1)), 40,
+            QStringLiteral("screen-sheet-header")));
+    }
+
     // The header tiers above the chart hold their labels.
     QWidget* header = view->barView()->timelineView();
     const QRect headerPixels = screenPixels(header, QRectF(QPointF(0, 0), QSizeF(header->size())), ratio);
@@ -155,8 +153,6 @@ TEST(DocumentWindowScreen, AnMSPDIFileOpensIntoTheGanttViewWithItsStatusLine)
         1);
 
     document->updateChangeCount(PLDocumentChangeType::Cleared);
-    if (!hadSheet)
-        PLViewRegistry::registerClientView(sheetClass, {});
 }
 
 // An MPP file written by the fixture writer opens the same way, read on the controller's worker thread.

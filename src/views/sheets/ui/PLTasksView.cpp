@@ -294,8 +294,11 @@ void PLTasksView::updateSwitcherTitle(int tag)
         return;
     const QList<QAction*> items = m_switcherMenu->actions();
     const int index = tag == 1 ? 1 : 0;
-    if (index < items.size())
+    if (index < items.size()) {
         m_taskModeSwitcher->setText(newTasksTitle(items[index]->text()));
+        // The button is as wide as its title.
+        m_taskModeSwitcher->resize(m_taskModeSwitcher->sizeHint());
+    }
     if (PLMiniToolbarView* toolbar = toolbarView())
         toolbar->updateVisibleItems();
 }

@@ -362,6 +362,7 @@ TEST_F(TasksView, NewTaskModeSwitcher)
     const QString automatic = PLTasksView::newTasksTitle(text("PLTaskModeAutomaticallyScheduled"));
     EXPECT_EQ(manual, QStringLiteral("New Tasks: Manually Scheduled"));
     EXPECT_EQ(switcher->text(), manual);
+    EXPECT_EQ(switcher->width(), switcher->sizeHint().width()) << "the whole title shows";
 
     // Choosing the automatic item.
     QAction* item = switcher->popupMenu()->actions().at(1);
