@@ -8,6 +8,7 @@
 #include "support/NotificationRecorder.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
+#include "views/gantt/ui/PLTimelineHeaderView.h"
 
 #include <QComboBox>
 #include <QNativeGestureEvent>
@@ -122,6 +123,18 @@ TEST_F(DocumentWindowTest, TheGanttViewPutsSheetAndChartSideBySideAndKeepsTheShe
     EXPECT_EQ(project().displayConfigForViewWithName(QStringLiteral("PLTaskGantt"))->splitterPos(), 333u);
     controller()->showView(0);
     EXPECT_EQ(currentView()->splitterPosition(), 333);
+}
+
+TEST_F(DocumentWindowTest, TheChartsTimescaleFillsTheChartsWidth)
+{
+    openWindow();
+    PLBarView* bar = currentView()->barView();
+    ASSERT_NE(bar, nullptr);
+    QWidget* header = bar->timelineView();
+    ASSERT_NE(header, nullptr);
+    // The timescale's own columns end well before the chart's right edge; its tiers go on to the edge.
+    ASSERT_LT(bar->timelineView()->minViewSize().width(), double(bar->width()));
+    EXPECT_EQ(header->width(), bar->width());
 }
 
 TEST_F(DocumentWindowTest, SheetAndChartScrollTogetherVerticallyAndApartSideways)

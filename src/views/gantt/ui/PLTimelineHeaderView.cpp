@@ -1,5 +1,6 @@
 #include "views/gantt/ui/PLTimelineHeaderView.h"
 
+#include "grid/ui/PLClipView.h"
 #include "model/PLDocumentInterface.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
@@ -220,6 +221,15 @@ QSize PLTimelineHeaderView::sizeHint() const
 void PLTimelineHeaderView::drawContentInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context)
 {
     m_renderer.paint(painter, rect, m_geometry.scaledHeaderHeight(), context);
+}
+
+QSizeF PLTimelineHeaderView::visibleAreaSize() const
+{
+    // In a clip view the widget is only as wide as the document, which would keep the document as narrow
+    // as the timescale's columns instead of filling the chart's width.
+    if (dynamic_cast<const PLClipView*>(parentWidget()))
+        return PLContentClientView::visibleAreaSize();
+    return QSizeF(size());
 }
 
 void PLTimelineHeaderView::resizeEvent(QResizeEvent* event)

@@ -154,8 +154,9 @@ protected:
     void leaveEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    /// The header strip is its own viewport: it shows as much of the timescale as it is wide.
-    QSizeF visibleAreaSize() const override { return QSizeF(size()); }
+    /// Placed by a scroll view, the header shows as much of the timescale as its clip view is wide; standing
+    /// on its own, it is its own viewport and shows as much as it is wide.
+    QSizeF visibleAreaSize() const override;
 
 private:
     void observe();
