@@ -4,6 +4,7 @@
 #include "grid/ui/PLScrollView.h"
 #include "model/PLDocumentInterface.h"
 #include "model/PLProject.h"
+#include "printing/views/PLPrintTableView.h"
 #include "shell/ui/PLContentContainerViewController.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
@@ -413,4 +414,15 @@ QImage PLContentView::imageRepresentationOfVisibleArea()
     // The widgets paint through their renderers into the image; nothing is read back from the screen.
     render(&image);
     return image;
+}
+
+void PLContentView::showInspectorForEntryType(const QString& /*entryType*/)
+{
+    if (showEntryInspectorHandler)
+        showEntryInspectorHandler();
+}
+
+std::unique_ptr<PLPrintTableView> PLContentView::printView() const
+{
+    return nullptr;
 }

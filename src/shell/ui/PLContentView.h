@@ -8,12 +8,15 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <memory>
+
 class PLBarView;
 class PLContentContainerViewController;
 class PLContentViewDisplayConfig;
 class PLDocumentInterface;
 class PLEntry;
 class PLGridView;
+class PLPrintTableView;
 class PLScrollView;
 class QSplitter;
 
@@ -90,11 +93,18 @@ public:
     /// Moves the first divider (and so sets the sheet's width).
     void setSplitterPosition(double position);
 
+    /// What the print preview and printing lay out for this view; null for views that do not print yet.
+    virtual std::unique_ptr<PLPrintTableView> printView() const;
+
     /// The visible content painted by the views' own drawing code into an image.
     QImage imageRepresentationOfVisibleArea();
 
     /// Told after the selection went into the project (the window validates its toolbar then).
     std::function<void()> selectionDidChangeHandler;
+    /// A client view asks for the inspector of an entry type: the window shows its entry page, whatever
+    /// the type (the page follows the selection).
+    void showInspectorForEntryType(const QString& entryType) override;
+    std::function<void()> showEntryInspectorHandler;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

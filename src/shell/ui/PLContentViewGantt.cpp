@@ -1,11 +1,15 @@
 #include "shell/ui/PLContentViewGantt.h"
 
+#include "document/PLDocument.h"
 #include "grid/ui/PLGridView.h"
 #include "grid/ui/PLScrollView.h"
+#include "printing/ui/PLPrintGanttViewFromChart.h"
+#include "printing/views/PLPrintGanttView.h"
 #include "shell/ui/PLContentContainerViewController.h"
 #include "shell/ui/PLViewRegistry.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
+#include "views/gantt/ui/PLTimelineHeaderView.h"
 
 #include <QPointer>
 
@@ -48,4 +52,15 @@ PLContentViewGantt::PLContentViewGantt(
     setActiveView(sheet ? sheet : chart);
     if (sheet)
         sheet->reloadData();
+}
+
+std::unique_ptr<PLPrintTableView> PLContentViewGantt::printView() const
+{
+    auto* document = dynamic_cast<PLDocument*>(this->document());
+    auto* sheet = dynamic_cast<PLGridView*>(leftView());
+    PLBarView* chart = barView();
+    PLTimelineHeaderView* timescale = chart ? chart->timelineView() : nullptr;
+    if (!document || !sheet || !chart || !chart->displayConfig() || !timescale)
+        return nullptr;
+    return printGanttViewForChart(document, *sheet, chart->displayConfig(), timescale->timeline());
 }

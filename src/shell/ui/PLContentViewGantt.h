@@ -9,6 +9,8 @@ class PLContentViewGantt : public PLContentView
 public:
     PLContentViewGantt(PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent = nullptr);
     QString viewName() const override { return QStringLiteral("PLTaskGantt"); }
+    /// The chart printed: the sheet's rows and columns, the chart's configuration and its timescale.
+    std::unique_ptr<PLPrintTableView> printView() const override;
 };
 
 /// The tracking Gantt view: the Gantt view under its own name.

@@ -74,6 +74,7 @@ void PLDocumentWindowController::showViewWithConfig(PLContentViewDisplayConfig* 
         if (m_window)
             m_window->updateCommandStates();
     };
+    view->showEntryInspectorHandler = [this] { showEntryInspector(); };
     view->resize(m_contentLayoutView->size());
     m_currentView = view;
     m_contentLayoutView->setContentView(view);

@@ -2,6 +2,7 @@
 #include "model/PLModelNotifications.h"
 #include "model/PLTask.h"
 #include "platform/PLUndoManager.h"
+#include "printing/views/PLPrintGanttView.h"
 #include "shell/ui/DocumentWindowTestSupport.h"
 #include "shell/ui/PLContentContainerViewController.h"
 #include "shell/ui/PLContentLayoutView.h"
@@ -9,6 +10,7 @@
 #include "viewconfig/PLContentViewDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
+#include "views/sheets/ui/PLTasksView.h"
 
 #include <QComboBox>
 #include <QNativeGestureEvent>
@@ -272,3 +274,29 @@ TEST_F(DocumentWindowTest, TheVisibleAreaIsDrawnIntoAnImageByTheViews)
 }
 
 } // namespace
+
+TEST_F(DocumentWindowTest, ADoubleClickOnATaskRowShowsTheEntryInspector)
+{
+    PLViewRegistry::registerSheetView<PLTasksView>(SheetClass);
+    openWindow();
+    controller()->hideInspectorContainer();
+    controller()->inspectorContainerController()->setSelectedIndex(0);
+    auto* sheet = dynamic_cast<PLGridView*>(currentView()->leftView());
+    ASSERT_NE(sheet, nullptr);
+    sheet->doubleClickedRow(sheet->entryCount() + 5);
+    EXPECT_FALSE(controller()->isInspectorContainerVisible()) << "an empty row asks for nothing";
+    sheet->doubleClickedRow(1);
+    EXPECT_TRUE(controller()->isInspectorContainerVisible());
+    EXPECT_EQ(controller()->inspectorContainerController()->selectedIndex(), 1);
+}
+
+TEST_F(DocumentWindowTest, TheGanttViewPrintsTheChartAndTheTaskSheetViewNothingYet)
+{
+    openWindow();
+    const auto chart = currentView()->printView();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_NE(dynamic_cast<PLPrintGanttView*>(chart.get()), nullptr);
+    EXPECT_FALSE(chart->hadError());
+    controller()->showView(3);
+    EXPECT_EQ(currentView()->printView(), nullptr);
+}
