@@ -171,14 +171,15 @@ QMenu* PLDocumentWindowController::viewMenu()
 
 void PLDocumentWindowController::onViewEntryClicked(QAction* item)
 {
-    if (!item)
+    // The menus call in directly: the enabling rules still hold.
+    if (!item || !validateUserInterfaceItem(item))
         return;
     onViewEntryClicked(PLMenuItemInfo::representedObject(item).toString());
 }
 
 void PLDocumentWindowController::onTableEntryClicked(QAction* item)
 {
-    if (!item)
+    if (!item || !validateUserInterfaceItem(item))
         return;
     const QVariantMap info = PLMenuItemInfo::representedObject(item).toMap();
     const auto config = codingObject<PLContentViewDisplayConfig>(info.value(QStringLiteral("Config")));
