@@ -16,6 +16,7 @@
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -75,7 +77,7 @@ QString toolbarCommandForIdentifier(const QString& identifier)
 }
 
 /// The button images, drawn as templates in the palette's text colour: the platform has no symbol set.
-QIcon toolbarImageForIdentifier(const QString& identifier, const QColor& color)
+QPixmap toolbarPixmapForIdentifier(const QString& identifier, const QColor& color)
 {
     const qreal dpr = 2;
     QPixmap pixmap(QSize(20, 16) * dpr);
@@ -130,8 +132,43 @@ QIcon toolbarImageForIdentifier(const QString& identifier, const QColor& color)
         painter.drawArc(QRectF(6.5, 6, 7, 5.5), 200 * 16, 140 * 16);
     }
     painter.end();
-    return QIcon(pixmap);
+    return pixmap;
 }
+
+/// The image in the text colour, and greyed for a disabled button.
+QIcon toolbarImageForIdentifier(const QString& identifier, const QPalette& palette)
+{
+    QIcon icon;
+    icon.addPixmap(toolbarPixmapForIdentifier(identifier, palette.color(QPalette::Active, QPalette::ButtonText)));
+    icon.addPixmap(toolbarPixmapForIdentifier(identifier, palette.color(QPalette::Disabled, QPalette::ButtonText)),
+        QIcon::Disabled);
+    return icon;
+}
+
+/// Tells the window controller when the sidebar's pane changes size or shows, so the tracking separator
+/// follows it however the pane got its width (window resize, restored state, first layout).
+class PLSidebarGeometryWatcher : public QObject
+{
+public:
+    PLSidebarGeometryWatcher(QWidget* pane, std::function<void()> changed)
+        : QObject(pane)
+        , m_changed(std::move(changed))
+    {
+        pane->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move)
+            m_changed();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_changed;
+};
 
 /// A plain spacer item of the toolbar: fixed, or taking what is left.
 QWidget* makeToolbarSpacer(QWidget* parent, bool flexible)
@@ -286,14 +323,20 @@ void PLDocumentWindowController::buildToolbar()
         else
             showViewToolbarItem();
     });
+    // The pane may outlive this controller while the window goes.
+    std::weak_ptr<bool> alive = m_alive;
+    new PLSidebarGeometryWatcher(m_navigationContainer, [this, alive] {
+        if (!alive.expired())
+            invalidateTrackingSeparator();
+    });
     invalidateTrackingSeparator();
     validateToolbarItems();
 }
 
 QAction* PLDocumentWindowController::makeToolbarButton(const QString& identifier, QToolButton** button)
 {
-    const QColor color = m_toolbar->palette().color(QPalette::ButtonText);
-    auto* item = new QAction(toolbarImageForIdentifier(identifier, color), toolbarTooltip(identifier), m_toolbar);
+    auto* item = new QAction(
+        toolbarImageForIdentifier(identifier, m_toolbar->palette()), toolbarTooltip(identifier), m_toolbar);
     item->setObjectName(identifier);
     item->setToolTip(toolbarTooltip(identifier));
     PLMenuItemInfo::setCommand(item, toolbarCommandForIdentifier(identifier));
