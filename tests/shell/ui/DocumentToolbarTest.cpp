@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -106,6 +107,33 @@ TEST_F(DocumentToolbar, TheViewsItemIsLeftOutWhileTheSidebarShowsAndComesBackAtI
     // The control outlives its item.
     EXPECT_EQ(controller()->viewPathControl(), path);
     EXPECT_EQ(controller()->toolbarItemIdentifiers(), PLDocumentWindowController::toolbarDefaultItemIdentifiers());
+}
+
+/// Lets a test move a splitter's divider as a drag does (which tells the splitter's observers).
+class DraggableSplitter : public QSplitter
+{
+public:
+    static void drag(QSplitter* splitter, int position)
+    {
+        static_cast<DraggableSplitter*>(splitter)->moveSplitter(position, 1);
+    }
+};
+
+TEST_F(DocumentToolbar, ASidebarDraggedClosedOrOpenBringsOrTakesTheViewsItemAMomentLater)
+{
+    openWithSidebar(true);
+    ASSERT_EQ(controller()->viewPathToolbarItem(), nullptr);
+    DraggableSplitter::drag(controller()->outerSplitView(), 0);
+    EXPECT_FALSE(controller()->isNavigationContainerVisibel());
+    // Not at once: only once the drag has rested.
+    EXPECT_EQ(controller()->viewPathToolbarItem(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller()->viewPathToolbarItem() != nullptr; }, 2000));
+    EXPECT_EQ(controller()->indexOfToolbarItemWithIdentifier(QStringLiteral("PLToolbarItemViews")), 2);
+
+    DraggableSplitter::drag(controller()->outerSplitView(), 200);
+    EXPECT_TRUE(controller()->isNavigationContainerVisibel());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller()->viewPathToolbarItem() == nullptr; }, 2000));
+    EXPECT_EQ(controller()->indexOfToolbarItemWithIdentifier(QStringLiteral("PLToolbarItemViews")), -1);
 }
 
 TEST_F(DocumentToolbar, TheTrackingSeparatorLinesTheNextItemsUpWithTheSidebarsEdge)
