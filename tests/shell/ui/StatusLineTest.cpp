@@ -75,7 +75,9 @@ TEST_F(DocumentWindowTest, AStatusFromAWorkerIsPostedWithoutWaitingForTheMainThr
 
 TEST_F(DocumentWindowTest, AStatusWhileTheViewHasNoFooterIsDropped)
 {
-    // Without a registered sheet the task-sheet view has no client view and so no footer.
+    // Without a registered sheet the task-sheet view has no client view and so no footer. The standard
+    // views are registered first, or the first view built would register the real sheet again.
+    PLViewRegistry::registerStandardViews();
     PLViewRegistry::registerClientView(SheetClass, {});
     openWindow();
     controller()->showView(3);
