@@ -51,9 +51,12 @@ PLDocumentWindow::PLDocumentWindow(PLDocument* document, PLDocumentController* d
     resize(1200, 760);
     buildMenus();
     m_controller = std::make_unique<PLDocumentWindowController>(document, this);
+    m_controller->fillViewMenu(m_viewMenu);
     m_document->setChangeCountObserver([this] {
         refreshTitle();
         updateCommandStates();
+        if (m_controller)
+            m_controller->setNeedsValidateToolbar();
     });
     refreshTitle();
     updateCommandStates();
@@ -143,23 +146,11 @@ void PLDocumentWindow::buildMenus()
     connect(edit, &QMenu::aboutToShow, this, [this] { updateCommandStates(); });
     connect(file, &QMenu::aboutToShow, this, [this] { updateCommandStates(); });
 
-    QMenu* view = menuBar()->addMenu(documentWindowMenuText("&View"));
-    const char* viewTitles[] = { "Gantt Chart", "Tracking Gantt", "Network Diagram", "Task Sheet", "Task Usage",
-        "Resource Sheet", "Resource Usage" };
-    for (int tag = 0; tag < 7; ++tag) {
-        view->addAction(documentWindowMenuText(viewTitles[tag]), this, [this, tag] {
-            if (m_controller && m_document)
-                m_controller->showView(tag);
-        });
-    }
-    view->addSeparator();
-    view->addAction(documentWindowMenuText("Show or Hide Sidebar"), this, [this] {
-        if (m_controller)
-            m_controller->toggleNavigationContainerVisibility();
-    });
-    view->addAction(documentWindowMenuText("Show or Hide Inspector"), this, [this] {
-        if (m_controller)
-            m_controller->toggleInspectorContainerVisibility();
+    // Filled by the controller once it exists, and again each time it opens.
+    m_viewMenu = menuBar()->addMenu(documentWindowMenuText("&View"));
+    connect(m_viewMenu, &QMenu::aboutToShow, this, [this] {
+        if (m_controller && m_document)
+            m_controller->fillViewMenu(m_viewMenu);
     });
 
     QMenu* help = menuBar()->addMenu(documentWindowMenuText("&Help"));

@@ -9,6 +9,7 @@ class PLDocument;
 class PLDocumentController;
 class PLDocumentWindowController;
 class QAction;
+class QMenu;
 
 /// The window of one document. Its controller builds the panes and is what the model reaches; the window
 /// keeps the title with the modified marker, the menu bar, the close rules and the switch that makes it
@@ -40,6 +41,7 @@ public:
     QAction* saveAction() const { return m_save; }
     QAction* revertAction() const { return m_revert; }
     QAction* closeAction() const { return m_close; }
+    QMenu* viewMenu() const { return m_viewMenu; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -61,4 +63,5 @@ private:
     QAction* m_saveAs = nullptr;
     QAction* m_revert = nullptr;
     QAction* m_close = nullptr;
+    QMenu* m_viewMenu = nullptr;
 };

@@ -9,6 +9,9 @@
 #include "shell/ui/PLContentLayoutView.h"
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindow.h"
+#include "shell/ui/PLFilterPopUpButton.h"
+#include "shell/ui/PLNavigationViewController.h"
+#include "shell/ui/PLZoomPopUpButton.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QFileInfo>
@@ -47,6 +50,8 @@ PLDocumentWindowController::PLDocumentWindowController(PLDocument* document, PLD
 {
     readWorkspaceDefaults();
     buildPanes();
+    buildNavigation();
+    buildToolbar();
     observeDocument();
     m_document->setController(this);
     // What the project had to say while it was read without a window is the first status.
@@ -70,6 +75,12 @@ void PLDocumentWindowController::detachDocument()
         return;
     saveRestorableState();
     m_observers.clear();
+    if (m_navigation)
+        m_navigation->setDocument(nullptr);
+    if (m_filterButton)
+        m_filterButton->setDocument(nullptr);
+    if (m_zoomButton)
+        m_zoomButton->setDocument(nullptr);
     if (m_contentLayoutView)
         m_contentLayoutView->destroyContentView();
     m_currentView = nullptr;
@@ -134,6 +145,8 @@ void PLDocumentWindowController::setNavigationView(QWidget* view)
 {
     QLayout* layout = m_navigationContainer->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
+        if (item->widget() == m_navigation)
+            m_navigation = nullptr;
         delete item->widget();
         delete item;
     }
@@ -160,6 +173,7 @@ void PLDocumentWindowController::applyPaneWidths()
     setPaneVisible(m_outerSplit, 0, m_navigationContainerVisible, m_navigationContainerWidth);
     setPaneVisible(m_innerSplit, 1, m_inspectorContainerVisible, m_inspectorContainerWidth);
     m_restoringLayout = false;
+    navigationVisibilityDidChange();
 }
 
 void PLDocumentWindowController::splitViewDidResizeSubviews(QSplitter* splitter)

@@ -3,21 +3,33 @@
 #include "inspectors/PLInspectorWindowInterface.h"
 #include "model/PLDocumentWindowControllerInterface.h"
 #include "platform/PLNotificationCenter.h"
+#include "shell/ui/PLApplicationController.h"
 
 #include <QComboBox>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
 #include <vector>
 
+class PLContentClientView;
 class PLContentLayoutView;
 class PLContentView;
 class PLDocument;
 class PLDocumentWindow;
+class PLFilterPopUpButton;
 class PLInspectorContainerViewController;
+class PLNavigationViewController;
+class PLPathControl;
 class PLProject;
+class PLZoomPopUpButton;
+class QAction;
+class QMenu;
 class QSplitter;
+class QTimer;
+class QToolBar;
+class QToolButton;
 class QWidget;
 
 /// Posted when a document window becomes the main window (object: its document) or stops being it (no
@@ -29,7 +41,9 @@ inline const QString CurrentDocumentDidChange = QStringLiteral("CurrentDocumentD
 /// their restorable state per document file, the view switch and the view state kept with undo steps, the
 /// zoom, and the status line in the footer of the current view. The model reaches it only through
 /// `PLDocumentWindowControllerInterface`.
-class PLDocumentWindowController : public PLDocumentWindowControllerInterface, public PLInspectorWindowInterface
+class PLDocumentWindowController : public PLDocumentWindowControllerInterface,
+                                   public PLInspectorWindowInterface,
+                                   public PLViewsMenuTarget
 {
 public:
     static constexpr double DefaultPaneWidth = 250;
@@ -87,6 +101,65 @@ public:
     /// Switches to a table of the view of `config` (this view or another).
     void onTableEntryClicked(const QString& tableName, PLContentViewDisplayConfig* config);
     static QString standardViewNameForTag(int tag);
+    /// The views menu's and the tables menus' items (tag and represented object).
+    void onViewEntryClicked(QAction* item) override;
+    void onTableEntryClicked(QAction* item) override;
+    /// A new views menu for this window (no keys), as the path control shows it.
+    QMenu* viewMenu();
+    /// Refills the path control's two menus from the project and sizes it; nothing before it exists.
+    void updateViewsMenu();
+    /// Fills the View menu of the menu bar: the views with their tables (F1 …), the two pane toggles, zoom.
+    void fillViewMenu(QMenu* menu);
+
+    // The navigation sidebar, in the navigation pane.
+    PLNavigationViewController* navigationViewController() const { return m_navigation; }
+
+    // The toolbar: fixed, icons only. Items are found by identifier (the action's object name).
+    static QStringList toolbarAllowedItemIdentifiers();
+    static QStringList toolbarDefaultItemIdentifiers();
+    QToolBar* toolbar() const { return m_toolbar; }
+    QAction* toolbarItemWithIdentifier(const QString& identifier) const;
+    /// The index among the toolbar's items, or -1.
+    int indexOfToolbarItemWithIdentifier(const QString& identifier) const;
+    /// The identifiers of the toolbar's items in order (spaces as "NSToolbarSpaceItem", flexible spaces as
+    /// "NSToolbarFlexibleSpaceItem").
+    QStringList toolbarItemIdentifiers() const;
+    void showViewToolbarItem();
+    void hideViewToolbarItem();
+    QAction* viewPathToolbarItem() const { return m_viewPathToolbarItem; }
+    PLPathControl* viewPathControl() const { return m_viewPathControl; }
+    PLFilterPopUpButton* filterButton() const { return m_filterButton; }
+    PLZoomPopUpButton* zoomButton() const { return m_zoomButton; }
+    QToolButton* btnShowHideNavigators() const { return m_btnShowHideNavigators; }
+    QToolButton* btnShowHideInspectors() const { return m_btnShowHideInspectors; }
+    /// The spacer after the sidebar toggle whose width lines the next items up with the sidebar's edge.
+    QWidget* trackingSeparator() const { return m_trackingSeparator; }
+    /// Sizes the tracking separator to the sidebar's right edge.
+    void invalidateTrackingSeparator();
+
+    // Commands. A command is the handler's name (as the menus carry it in QAction::data); the sender's tag
+    // goes with it.
+    /// Whether the command may run now (the enabling rules, in their order).
+    bool validateCommand(const QString& command, int64_t tag = 0) const;
+    bool validateUserInterfaceItem(const QAction* item) const;
+    /// Routes the command to its target once it validates; answers whether it was routed.
+    bool performCommand(const QString& command, int64_t tag = 0);
+    bool performCommand(QAction* item);
+    /// Whether the command has a target in this build: false for the routes to sheets, panels and
+    /// inspector pages still to come.
+    static bool hasTargetForCommand(const QString& command);
+    /// Validates the toolbar's items once control returns to the event loop (several calls, one pass).
+    void setNeedsValidateToolbar();
+    /// Validates the toolbar's items now.
+    void validateToolbarItems();
+    /// Enables each item of the menu that carries a command as validation answers.
+    void validateMenu(QMenu* menu) const;
+    /// Ends every edit in the window.
+    void abortEditing();
+    /// The current view shows tasks (filter type 1) or resources (2).
+    bool isTaskView() const;
+    bool isResourceView() const;
+    bool isAuxAreaVisible() const;
 
     // View state.
     QVariantMap viewState() const override;
@@ -135,6 +208,15 @@ public:
 
 private:
     void buildPanes();
+    void buildNavigation();
+    void buildToolbar();
+    void addToolbarItem(const QString& identifier);
+    QAction* makeToolbarButton(const QString& identifier, QToolButton** button);
+    void navigationVisibilityDidChange();
+    bool windowShowsSheet() const;
+    /// The sheet's commands: the left client view, its content view, then this controller.
+    bool tryToPerformOnLeftView(const QString& command, int64_t tag);
+    bool leftViewRespondsTo(const QString& command) const;
     void observeDocument();
     void readWorkspaceDefaults();
     void applyPaneWidths();
@@ -162,4 +244,19 @@ private:
     QString m_statusText;
     PLStatusKind m_statusKind = PLStatusKind::Done;
     std::vector<PLObserverToken> m_observers;
+
+    PLNavigationViewController* m_navigation = nullptr;
+    PLApplicationController m_menuBuilder;
+    QToolBar* m_toolbar = nullptr;
+    PLPathControl* m_viewPathControl = nullptr;
+    QAction* m_viewPathToolbarItem = nullptr;
+    QAction* m_viewPathAction = nullptr;
+    PLFilterPopUpButton* m_filterButton = nullptr;
+    PLZoomPopUpButton* m_zoomButton = nullptr;
+    QToolButton* m_btnShowHideNavigators = nullptr;
+    QToolButton* m_btnShowHideInspectors = nullptr;
+    QWidget* m_trackingSeparator = nullptr;
+    QTimer* m_viewItemTimer = nullptr;
+    bool m_toolbarValidationPending = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

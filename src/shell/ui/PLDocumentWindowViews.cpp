@@ -12,7 +12,10 @@
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindow.h"
 #include "shell/ui/PLDocumentWindowController.h"
+#include "shell/ui/PLFilterPopUpButton.h"
+#include "shell/ui/PLNavigationViewController.h"
 #include "shell/ui/PLViewRegistry.h"
+#include "shell/ui/PLZoomPopUpButton.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QComboBox>
@@ -50,8 +53,14 @@ void PLDocumentWindowController::observeDocument()
 {
     PLNotificationCenter& center = PLNotificationCenter::defaultCenter();
     const void* object = m_document;
+    m_observers.push_back(center.observe(CurrentViewDidChange, object, [this](const PLNotification&) {
+        updateZoomButton();
+        updateViewsMenu();
+    }));
     m_observers.push_back(
-        center.observe(CurrentViewDidChange, object, [this](const PLNotification&) { updateZoomButton(); }));
+        center.observe(NumberOfViewsDidChange, object, [this](const PLNotification&) { updateViewsMenu(); }));
+    m_observers.push_back(
+        center.observe(PLCurrentFilterDidChange, object, [this](const PLNotification&) { setNeedsValidateToolbar(); }));
     m_observers.push_back(
         center.observe(PLDisplayConfigDidChanged, object, [this](const PLNotification&) { displayConfigDidChange(); }));
     m_observers.push_back(center.observe(PLCurrentThemeDidChanged, object, [this](const PLNotification&) {
@@ -62,6 +71,10 @@ void PLDocumentWindowController::observeDocument()
 
 void PLDocumentWindowController::displayConfigDidChange()
 {
+    PLProject* project = this->project();
+    if (project && project->currentConfig() && project->currentConfig()->hasTables())
+        updateViewsMenu();
+    setNeedsValidateToolbar();
     updateZoomButton();
 }
 
@@ -73,6 +86,7 @@ void PLDocumentWindowController::showViewWithConfig(PLContentViewDisplayConfig* 
     view->selectionDidChangeHandler = [this] {
         if (m_window)
             m_window->updateCommandStates();
+        setNeedsValidateToolbar();
     };
     view->showEntryInspectorHandler = [this] { showEntryInspector(); };
     view->resize(m_contentLayoutView->size());
@@ -82,6 +96,8 @@ void PLDocumentWindowController::showViewWithConfig(PLContentViewDisplayConfig* 
     if (PLContentClientView* left = view->leftView())
         left->setFocus(Qt::OtherFocusReason);
     updateZoomButton();
+    updateViewsMenu();
+    setNeedsValidateToolbar();
 }
 
 void PLDocumentWindowController::showView(int tag)
@@ -174,6 +190,13 @@ void PLDocumentWindowController::setViewState(const QVariantMap& state)
         // The view was built before its table was set back: build it again with that table.
         if (tableChanged || !m_currentView || m_currentView->displayConfig() != config)
             showViewWithConfig(config);
+        // Nobody was told: the sidebar and the pop-ups catch up here.
+        if (m_navigation)
+            m_navigation->invalidateSelection();
+        if (m_filterButton)
+            m_filterButton->updateFilterMenues();
+        if (m_zoomButton)
+            m_zoomButton->updateZoomButton();
     }
     updateZoomButton();
     if (m_currentView)

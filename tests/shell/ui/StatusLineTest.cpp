@@ -76,7 +76,7 @@ TEST_F(DocumentWindowTest, AStatusFromAWorkerIsPostedWithoutWaitingForTheMainThr
 TEST_F(DocumentWindowTest, AStatusWhileTheViewHasNoFooterIsDropped)
 {
     // Without a registered sheet the task-sheet view has no client view and so no footer. The standard
-    // views register first, so that the real sheet does not come back with them.
+    // views are registered first, or the first view built would register the real sheet again.
     PLViewRegistry::registerStandardViews();
     PLViewRegistry::registerClientView(SheetClass, {});
     openWindow();
