@@ -1,0 +1,75 @@
+// Switching the document window between the Gantt view and the task-sheet view of a generated 10,000-task
+// project, each switch measured until the new view is drawn.
+
+#include "document/PLDocument.h"
+#include "document/ui/PLDocumentController.h"
+#include "model/PLProject.h"
+#include "shell/ui/PLContentView.h"
+#include "shell/ui/PLDocumentWindow.h"
+#include "shell/ui/PLDocumentWindowController.h"
+#include "shell/ui/PLViewRegistry.h"
+#include "support/GeneratedPlan.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+using ViewSwitchClock = std::chrono::steady_clock;
+
+double viewSwitchMilliseconds(ViewSwitchClock::time_point from, ViewSwitchClock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// One switch (Gantt → task sheet or back) built, laid out and painted: the counters give the two directions.
+void BM_SwitchBetweenGanttAndTaskSheetToDrawnView(benchmark::State& state)
+{
+    PLViewRegistry::registerStandardViews();
+    PLDocumentController controller;
+    auto document = std::make_unique<PLDocument>();
+    fillGeneratedPlan(*document->project(), state.range(0));
+    addGeneratedCrossLinks(*document->project());
+    document->project()->applyTaskFilter();
+    auto window = std::make_unique<PLDocumentWindow>(document.get(), &controller);
+    window->resize(1440, 900);
+    window->show();
+    QApplication::processEvents();
+    PLDocumentWindowController* windowController = window->controller();
+    windowController->showView(0);
+    QApplication::processEvents();
+
+    double toSheet = 0;
+    double toGantt = 0;
+    int64_t rounds = 0;
+    for (auto _ : state) {
+        const ViewSwitchClock::time_point start = ViewSwitchClock::now();
+        windowController->showView(3);
+        QApplication::processEvents();
+        window->repaint();
+        const ViewSwitchClock::time_point sheet = ViewSwitchClock::now();
+        windowController->showView(0);
+        QApplication::processEvents();
+        window->repaint();
+        const ViewSwitchClock::time_point gantt = ViewSwitchClock::now();
+        toSheet += viewSwitchMilliseconds(start, sheet);
+        toGantt += viewSwitchMilliseconds(sheet, gantt);
+        ++rounds;
+    }
+    state.counters["to_task_sheet_ms"] = toSheet / double(rounds);
+    state.counters["to_gantt_ms"] = toGantt / double(rounds);
+    window.reset();
+    document->updateChangeCount(PLDocumentChangeType::Cleared);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_SwitchBetweenGanttAndTaskSheetToDrawnView)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+} // namespace
