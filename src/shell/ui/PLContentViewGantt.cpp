@@ -45,7 +45,7 @@ PLContentViewGantt::PLContentViewGantt(
             bar->setTableView(dynamic_cast<PLGridView*>(sheet));
         }
     }
+    // The window loads the new view's clients with the document right after making it: reloading the sheet
+    // here as well read every row once more for nothing.
     setActiveView(sheet ? sheet : chart);
-    if (sheet)
-        sheet->reloadData();
 }
