@@ -1,7 +1,7 @@
 // The document window over a generated 10,000-task native document (links and assignments): opening it
 // through the document controller to the first complete paint of the Gantt view's sheet and chart, and
-// a new duration typed into one cell until both are drawn again. Until the task sheet is built, the test
-// sheet of the tests stands in for it (registered under its class name).
+// a new duration typed into one cell until both are drawn again. The bare read of the same file on the
+// calling thread is the second measure of the same run.
 
 #include "document/PLArchiveClasses.h"
 #include "document/PLDocument.h"
@@ -14,7 +14,6 @@
 #include "shell/ui/PLDocumentWindowController.h"
 #include "shell/ui/PLViewRegistry.h"
 #include "support/GeneratedPlan.h"
-#include "support/TestPartnerSheet.h"
 #include "views/gantt/ui/PLBarView.h"
 
 #include <QApplication>
@@ -69,11 +68,10 @@ private:
     const QElapsedTimer& m_clock;
 };
 
-/// Registers the stand-in sheet where the task sheet is missing.
+/// The application's own views: the task sheet and the chart.
 void registerWindowBenchSheet()
 {
-    if (!PLViewRegistry::hasClientView(QStringLiteral("PLTasksView")))
-        PLViewRegistry::registerSheetView<TestPartnerSheet>(QStringLiteral("PLTasksView"));
+    PLViewRegistry::registerStandardViews();
 }
 
 const QString& windowBenchFile()
@@ -137,7 +135,7 @@ void BM_OpenNativeDocumentToDrawnGanttWindow(benchmark::State& state)
     windowBenchFile();
     QElapsedTimer clock;
     WindowBenchProbe probe(clock);
-    double read = 0, window = 0, paint = 0, reload = 0, layout = 0;
+    double read = 0, window = 0, paint = 0, reload = 0, layout = 0, bare = 0;
     for (auto _ : state) {
         probe.reset();
         clock.start();
@@ -163,9 +161,17 @@ void BM_OpenNativeDocumentToDrawnGanttWindow(benchmark::State& state)
         QApplication::processEvents();
         layout += double(part.nsecsElapsed()) / 1e6;
         closeWindowBenchDocument(document);
+        // The second measure: the same file read into a document on this thread, nothing else.
+        {
+            PLDocument bareDocument;
+            part.restart();
+            benchmark::DoNotOptimize(bareDocument.readFromFile(windowBenchFile(), false, nullptr));
+            bare += double(part.nsecsElapsed()) / 1e6;
+        }
         state.ResumeTiming();
     }
     const double runs = double(state.iterations());
+    state.counters["bareReadMs"] = bare / runs;
     state.counters["readMs"] = read / runs;
     state.counters["windowMs"] = window / runs;
     state.counters["showToPaintedMs"] = paint / runs;

@@ -49,9 +49,9 @@ PLContentViewGantt::PLContentViewGantt(
             bar->setTableView(dynamic_cast<PLGridView*>(sheet));
         }
     }
+    // The window loads the new view's clients with the document right after making it: reloading the sheet
+    // here as well read every row once more for nothing.
     setActiveView(sheet ? sheet : chart);
-    if (sheet)
-        sheet->reloadData();
 }
 
 std::unique_ptr<PLPrintTableView> PLContentViewGantt::printView() const

@@ -21,6 +21,5 @@ PLContentViewTasks::PLContentViewTasks(
     if (sheet) {
         setActiveView(sheet);
         leftViewController()->setMinimumContainerWidth(MinimumSheetWidth);
-        sheet->reloadData();
     }
 }

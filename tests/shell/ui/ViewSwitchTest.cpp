@@ -104,6 +104,21 @@ TEST_F(DocumentWindowTest, TheOldContentViewHearsItGoesBeforeTheNewOneHearsItCom
     EXPECT_EQ(layout.contentView(), nullptr);
 }
 
+TEST_F(DocumentWindowTest, AViewComingUpReadsItsSheetsRowsOnce)
+{
+    openWindow();
+    // Every row of a large plan is read on each reload: a view that comes up reads them once, when it is
+    // loaded with the document (with the chart beside it already paired).
+    const QString views[]
+        = { QStringLiteral("PLTaskSheet"), QStringLiteral("PLTaskGanttTracking"), QStringLiteral("PLTaskGantt") };
+    for (const QString& view : views) {
+        controller()->onViewEntryClicked(view);
+        ASSERT_NE(sheet(), nullptr) << qPrintable(view);
+        EXPECT_EQ(sheet()->reloads, 1) << qPrintable(view);
+        EXPECT_EQ(sheet()->entryCount(), uint64_t(project().visibleTasks().size())) << qPrintable(view);
+    }
+}
+
 TEST_F(DocumentWindowTest, TheGanttViewPutsSheetAndChartSideBySideAndKeepsTheSheetsWidth)
 {
     openWindow();
