@@ -327,6 +327,9 @@ void PLBarStyle::setAttentionColor(const PLColorPtr& color)
 
 void PLBarStyle::setUseAttentionColor(bool use)
 {
+    // The sheets set it for every row they build; the texts' formats are rebuilt only when it changes.
+    if (use == m_useAttentionColor)
+        return;
     m_useAttentionColor = use;
     updateTextAttributes();
 }
