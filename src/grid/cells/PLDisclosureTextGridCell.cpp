@@ -166,24 +166,7 @@ void PLDisclosureTextGridCell::drawWithFrame(QPainter& painter, const QRectF& fr
 void PLDisclosureTextGridCell::drawDisclosureArrowInRect(QPainter& painter, const QRectF& rect, bool isOpen)
 {
     const bool dark = cellStyle() && cellStyle()->theme() == QLatin1String("PLThemeDark");
-    const QImage image = outlineArrowImage(isOpen, dark);
-    if (image.isNull())
-        return;
-    const QSizeF imageSize = image.deviceIndependentSize();
-    QRectF target = rect;
-    if (rect.width() > imageSize.width()) {
-        target.setX(rect.x() + std::floor((rect.width() - imageSize.width()) / 2));
-        target.setWidth(imageSize.width());
-    }
-    if (rect.height() > imageSize.height()) {
-        target.setY(rect.y() + std::floor((rect.height() - imageSize.height()) / 2));
-        target.setHeight(imageSize.height());
-    }
-    painter.save();
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setOpacity(0.6);
-    painter.drawImage(target, image);
-    painter.restore();
+    drawArrowImageInRect(painter, rect, outlineArrowImage(isOpen, dark));
 }
 
 // Clicks

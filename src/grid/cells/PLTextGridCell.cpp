@@ -515,9 +515,14 @@ QRectF PLTextGridCell::widenedForArrow(const QRectF& rect) const
 void PLTextGridCell::drawDownArrowInRect(QPainter& painter, const QRectF& rect)
 {
     const bool dark = m_cellStyle && m_cellStyle->theme() == QLatin1String("PLThemeDark");
-    const QImage image = downArrowImage(dark);
+    drawArrowImageInRect(painter, rect, downArrowImage(dark));
+}
+
+void PLTextGridCell::drawArrowImageInRect(QPainter& painter, const QRectF& rect, const QImage& image)
+{
     if (image.isNull())
         return;
+    // Centred at its own size in a larger rectangle, squeezed into a smaller one; drawn a little faded.
     const QSizeF imageSize = image.deviceIndependentSize();
     QRectF target = rect;
     if (rect.width() > imageSize.width()) {

@@ -129,6 +129,8 @@ public:
     // Drawing.
     virtual void drawWithFrame(QPainter& painter, const QRectF& frame, const PLDrawContext& context);
     virtual void drawDownArrowInRect(QPainter& painter, const QRectF& rect);
+    /// Draws an arrow image at its size, centred in the rectangle, as the cells' arrows are drawn.
+    static void drawArrowImageInRect(QPainter& painter, const QRectF& rect, const QImage& image);
 
     // Attributes.
     const PLCellStyle* cellStyle() const { return m_cellStyle; }

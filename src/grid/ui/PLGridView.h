@@ -716,6 +716,8 @@ private:
     void updateColAutoscrollEdges();
     void applyColResizeAt(double x, bool setCursor);
     void showCompanionCursor(QWidget* view, PLColumnDrag::ResizeCursor kind);
+    /// Ends a running column resize's tracking (timer, cursor); false when none runs.
+    bool stopColResize();
     void clearHeaderButton();
     PLColumnLayout m_columnLayout;
     std::vector<std::pair<QRectF, uint64_t>> m_headerToolTips;

@@ -161,10 +161,10 @@ void PLGridView::autoscrollColResize()
     updateColAutoscrollEdges();
 }
 
-void PLGridView::endColResize()
+bool PLGridView::stopColResize()
 {
     if (!isResizingCol())
-        return;
+        return false;
     PLColumnDragState& drag = columnDrag();
     if (drag.timer)
         drag.timer->stop();
@@ -172,6 +172,14 @@ void PLGridView::endColResize()
     inColSizing = false;
     drag.cursor = PLColumnDrag::ResizeCursor::None;
     showCompanionCursor(plHeaderView(), PLColumnDrag::ResizeCursor::None);
+    return true;
+}
+
+void PLGridView::endColResize()
+{
+    if (!stopColResize())
+        return;
+    PLColumnDragState& drag = columnDrag();
     const uint64_t column = drag.column;
     if (column >= columnCount() || getColWidth(column) == drag.oldWidth)
         return;
@@ -197,15 +205,9 @@ void PLGridView::endColResize()
 
 void PLGridView::cancelColResize()
 {
-    if (!isResizingCol())
+    if (!stopColResize())
         return;
     PLColumnDragState& drag = columnDrag();
-    if (drag.timer)
-        drag.timer->stop();
-    drag.resizing = false;
-    inColSizing = false;
-    drag.cursor = PLColumnDrag::ResizeCursor::None;
-    showCompanionCursor(plHeaderView(), PLColumnDrag::ResizeCursor::None);
     if (getColWidth(drag.column) != drag.oldWidth)
         setColWidth(drag.oldWidth, drag.column);
 }
