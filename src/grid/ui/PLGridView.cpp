@@ -16,6 +16,7 @@
 #include "model/PLEntry.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
+#include "model/PLTask.h"
 #include "platform/PLCoding.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLCellStyle.h"
@@ -327,11 +328,20 @@ void PLGridView::onLinksDidChange(const PLNotification&)
 
 void PLGridView::dropCachedTextHeights(const PLNotification& notification)
 {
-    const QVariant entry = notification.userInfo.value(PLEntryKey);
-    if (auto shared = entry.value<std::shared_ptr<PLEntry>>())
+    // Only the entries a change names lose their measured heights (a batch of edits names all it changed);
+    // a change that names none may have touched any row.
+    const QVariantMap& info = notification.userInfo;
+    if (auto shared = info.value(PLEntryKey).value<std::shared_ptr<PLEntry>>()) {
         m_textHeights.remove(shared.get());
-    else
+    } else if (info.contains(PLEntriesKey)) {
+        for (const auto& listed : info.value(PLEntriesKey).value<PLEntryPtrList>())
+            m_textHeights.remove(listed.get());
+    } else if (info.contains(PLTasksKey)) {
+        for (const auto& listed : info.value(PLTasksKey).value<PLTaskPtrList>())
+            m_textHeights.remove(listed.get());
+    } else {
         m_textHeights.clear();
+    }
 }
 
 int PLGridView::cachedTextHeightCount() const

@@ -158,6 +158,23 @@ TEST_F(GridSheet, TextHeightsAreMeasuredForWrappingColumnsAndForgottenWithTheirE
 
     document.postNotification(PLTaskDidChange, { { PLEntryKey, QVariant::fromValue<std::shared_ptr<PLEntry>>(task) } });
     EXPECT_EQ(sheet->cachedTextHeightCount(), 0);
+
+    // A batch names every entry it changed: only those are measured again; a change naming none forgets all.
+    const auto other = project()->visibleTasks().at(1);
+    other->setIsNull(false);
+    other->setName(QStringLiteral("Another name long enough to wrap in the narrow column"));
+    sheet->getMaxTextHeightForRowInfo(sheet->rowInfos()[0]);
+    sheet->getMaxTextHeightForRowInfo(sheet->rowInfos()[1]);
+    const int both = sheet->cachedTextHeightCount();
+    ASSERT_GE(both, 2);
+    document.postNotification(
+        PLTaskDidChange, { { PLEntriesKey, QVariant::fromValue(PLEntryPtrList { std::shared_ptr<PLEntry>(other) }) } });
+    EXPECT_EQ(sheet->cachedTextHeightCount(), both / 2);
+    document.postNotification(PLTaskDidChange, { { PLTasksKey, QVariant::fromValue(PLTaskPtrList { task }) } });
+    EXPECT_EQ(sheet->cachedTextHeightCount(), 0);
+    sheet->getMaxTextHeightForRowInfo(sheet->rowInfos()[1]);
+    document.postNotification(PLTaskDidChange);
+    EXPECT_EQ(sheet->cachedTextHeightCount(), 0);
 }
 
 TEST(GridView, TheColumnBeingEditedIsLeftOutOfTheTextHeight)
