@@ -23,9 +23,9 @@ double tasksViewMilliseconds(TasksViewClock::time_point from, TasksViewClock::ti
 
 struct TasksViewBenchPlan
 {
-    explicit TasksViewBenchPlan(int64_t count)
+    explicit TasksViewBenchPlan(int64_t count, bool flat = false)
     {
-        fillGeneratedPlan(*document.project(), count);
+        fillGeneratedPlan(*document.project(), count, flat);
         document.project()->applyTaskFilter();
         document.undoManager()->removeAllActions();
         sheet = std::make_unique<PLTasksView>(&document);
@@ -48,7 +48,7 @@ struct TasksViewBenchPlan
 // counters split the time into the three parts.
 void BM_TasksViewTypeDurationToRedraw(benchmark::State& state)
 {
-    TasksViewBenchPlan plan(state.range(0));
+    TasksViewBenchPlan plan(state.range(0), state.range(1) != 0);
     const uint64_t column = plan.sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskDurationString"));
     // A task with successors near the top, so the change ripples through the plan.
     const uint64_t row = 2;
@@ -76,7 +76,12 @@ void BM_TasksViewTypeDurationToRedraw(benchmark::State& state)
     state.counters["reload_ms"] = reload / rounds;
     state.counters["paint_ms"] = paint / rounds;
 }
-BENCHMARK(BM_TasksViewTypeDurationToRedraw)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
+// Second argument: 0 the nested outline, 1 a flat one.
+BENCHMARK(BM_TasksViewTypeDurationToRedraw)
+    ->Args({ 10000, 0 })
+    ->Args({ 10000, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // One frame of the task sheet over 100,000 tasks scrolled to the middle, painted into a 1280 x 800 image.
 void BM_TasksViewFrame(benchmark::State& state)

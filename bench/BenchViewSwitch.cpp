@@ -32,7 +32,7 @@ void BM_SwitchBetweenGanttAndTaskSheetToDrawnView(benchmark::State& state)
     PLViewRegistry::registerStandardViews();
     PLDocumentController controller;
     auto document = std::make_unique<PLDocument>();
-    fillGeneratedPlan(*document->project(), state.range(0));
+    fillGeneratedPlan(*document->project(), state.range(0), state.range(1) != 0);
     addGeneratedCrossLinks(*document->project());
     document->project()->applyTaskFilter();
     auto window = std::make_unique<PLDocumentWindow>(document.get(), &controller);
@@ -66,8 +66,10 @@ void BM_SwitchBetweenGanttAndTaskSheetToDrawnView(benchmark::State& state)
     document->updateChangeCount(PLDocumentChangeType::Cleared);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+// Second argument: 0 the nested outline, 1 a flat one.
 BENCHMARK(BM_SwitchBetweenGanttAndTaskSheetToDrawnView)
-    ->Arg(10000)
+    ->Args({ 10000, 0 })
+    ->Args({ 10000, 1 })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);

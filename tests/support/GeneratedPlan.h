@@ -10,8 +10,9 @@
 #include <vector>
 
 /// A project of `count` tasks under 100 summaries, each task after the first of its group linked to the one
-/// before it, with 20 work resources and one assignment per task.
-inline void fillGeneratedPlan(PLProject& project, int64_t count)
+/// before it, with 20 work resources and one assignment per task. `flat`: the same chains of tasks, all directly
+/// below the project summary task (the first task of each chain a work task too), as an imported flat list.
+inline void fillGeneratedPlan(PLProject& project, int64_t count, bool flat = false)
 {
     QList<std::shared_ptr<PLResource>> resources;
     for (int64_t i = 0; i < 20; ++i) {
@@ -27,13 +28,18 @@ inline void fillGeneratedPlan(PLProject& project, int64_t count)
         auto task = PLTask::taskWithProject(&project, QStringLiteral("T%1").arg(i), project.startDate(), 480);
         task->setTaskMode(PLTaskMode::Automatic);
         project.appendTask(task);
-        if (i % std::max<int64_t>(count / 100, 1) == 0) {
+        const bool chainStart = i % std::max<int64_t>(count / 100, 1) == 0;
+        if (chainStart)
+            previous.reset();
+        if (flat) {
+            project.projectTask()->addChildTask(task);
+        } else if (chainStart) {
             project.projectTask()->addChildTask(task);
             summary = task;
-            previous.reset();
             continue;
+        } else {
+            summary->addChildTask(task);
         }
-        summary->addChildTask(task);
         if (previous)
             project.addLink(
                 PLLink::linkWithProject(&project, previous.get(), task.get(), PLLinkType::FinishToStart), false, false);
