@@ -185,10 +185,15 @@ TEST_F(DocumentControllerTest, TwoDocumentsReadAtOnceKeepTheLoadingIndicatorUpUn
     ASSERT_TRUE(writeGeneratedNativeFile(second, 200, QStringLiteral("Second")));
     int finished = 0;
     bool hudSeenWithOneLeft = false;
+    bool hudSeenAtTheLastRead = false;
+    // Both states are taken as each read ends: a slow machine (or a sanitizer build) may take longer than the
+    // indicator's 0.3 s grace between the last read and the test's next look.
     const auto done = [&](PLDocument*, bool, const PLError&) {
         ++finished;
         if (finished == 1)
             hudSeenWithOneLeft = PLProgressHUD::sharedProgressHUD().isShown();
+        else
+            hudSeenAtTheLastRead = PLProgressHUD::sharedProgressHUD().isShown();
     };
     controller->openDocumentWithContentsOfURL(first, true, done);
     controller->openDocumentWithContentsOfURL(second, true, done);
@@ -196,7 +201,7 @@ TEST_F(DocumentControllerTest, TwoDocumentsReadAtOnceKeepTheLoadingIndicatorUpUn
     EXPECT_TRUE(hudSeenWithOneLeft);
     EXPECT_TRUE(controller->documentsToLoad().isEmpty());
     // Still up right after the last read, gone 0.3 s later.
-    EXPECT_TRUE(PLProgressHUD::sharedProgressHUD().isShown());
+    EXPECT_TRUE(hudSeenAtTheLastRead);
     EXPECT_TRUE(QTest::qWaitFor([] { return !PLProgressHUD::sharedProgressHUD().isShown(); }, 2000));
     EXPECT_EQ(controller->documents().size(), 2);
 }
