@@ -7,6 +7,7 @@
 
 #include "document/PLDocument.h"
 #include "editing/ui/PLSchedulingMessagesSheet.h"
+#include "grid/ui/PLGridView.h"
 #include "grid/ui/PLTableView.h"
 #include "model/PLProject.h"
 #include "shell/ui/PLContentLayoutView.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSet>
 #include <QTimer>
 #include <QToolBar>
@@ -86,6 +88,16 @@ const QSet<QString>& controllerCommands()
     return commands;
 }
 
+/// The editing commands of the view with the keyboard focus (the Edit menu's, with their standard keys). They
+/// reach the sheet only while the focus is in the content view: with the focus in the sidebar or the
+/// inspector, a copy, paste or select-all must not act on a sheet the user is not working in.
+const QSet<QString>& focusedViewCommands()
+{
+    static const QSet<QString> commands { QStringLiteral("cut:"), QStringLiteral("copy:"), QStringLiteral("paste:"),
+        QStringLiteral("deleteItem:"), QStringLiteral("selectAll:"), QStringLiteral("performFindPanelAction:") };
+    return commands;
+}
+
 PLTimelineHeaderView* timescaleHeaderOf(PLContentView* view)
 {
     PLBarView* chart = view ? view->barView() : nullptr;
@@ -128,6 +140,13 @@ bool PLDocumentWindowController::windowShowsSheet() const
             return true;
     }
     return false;
+}
+
+bool PLDocumentWindowController::contentViewHasFocus() const
+{
+    // The window's own focus widget: it is kept while a menu of the window is open.
+    const QWidget* focus = m_window ? m_window->focusWidget() : nullptr;
+    return focus && m_contentLayoutView && m_contentLayoutView->isAncestorOf(focus);
 }
 
 bool PLDocumentWindowController::leftViewRespondsTo(const QString& command) const
@@ -178,6 +197,8 @@ bool PLDocumentWindowController::validateCommand(const QString& command, int64_t
         return false;
     if (windowShowsSheet())
         return false;
+    if (focusedViewCommands().contains(command) && !contentViewHasFocus())
+        return false;
     if (command == QLatin1String("removeFilter:"))
         return project->currentFilter() != nullptr;
     if (command == QLatin1String("onFilterClicked:"))
@@ -202,6 +223,11 @@ bool PLDocumentWindowController::validateCommand(const QString& command, int64_t
         return isTaskView() ? leftViewRespondsTo(command) : true;
     if (newTaskCommands().contains(command))
         return leftViewRespondsTo(command);
+    if (command == QLatin1String("selectAll:")) {
+        // The grid's own selection command; an edit in a cell selects its text instead.
+        const auto* grid = m_currentView ? dynamic_cast<const PLGridView*>(m_currentView->leftView()) : nullptr;
+        return grid && !grid->isEditing();
+    }
     if (controllerCommands().contains(command) || command == QLatin1String("onViewEntryClicked:")
         || command == QLatin1String("onTableEntryClicked:"))
         return true;
@@ -300,6 +326,8 @@ bool PLDocumentWindowController::performCommand(const QString& command, int64_t 
             header->onTimelineDisplayThreeLines();
         else
             routed = false;
+    } else if (command == QLatin1String("selectAll:")) {
+        dynamic_cast<PLGridView*>(m_currentView->leftView())->selectAll();
     } else if (command == QLatin1String("createNewEntry:")) {
         routed = isTaskView() && tryToPerformOnLeftView(QStringLiteral("createNewTask:"), tag);
     } else if (newTaskCommands().contains(command)) {
@@ -323,6 +351,22 @@ void PLDocumentWindowController::validateMenu(QMenu* menu) const
         const QString command = PLMenuItemInfo::command(item);
         if (!command.isEmpty())
             item->setEnabled(validateUserInterfaceItem(item));
+    }
+}
+
+void PLDocumentWindowController::validateMenuShortcuts() const
+{
+    if (!m_window)
+        return;
+    // The keys sit on the items of the menu bar's menus (the views' items are the View menu's own).
+    for (const QAction* top : m_window->menuBar()->actions()) {
+        const QMenu* menu = top->menu();
+        if (!menu)
+            continue;
+        for (QAction* item : menu->actions()) {
+            if (!item->shortcut().isEmpty() && !PLMenuItemInfo::command(item).isEmpty())
+                item->setEnabled(validateUserInterfaceItem(item));
+        }
     }
 }
 
