@@ -6,6 +6,7 @@
 // switching; a command whose target does not exist yet is disabled rather than sent into nothing.
 
 #include "document/PLDocument.h"
+#include "document/ui/PLEditPasswordSheetController.h"
 #include "editing/ui/PLSchedulingMessagesSheet.h"
 #include "grid/ui/PLGridView.h"
 #include "grid/ui/PLTableView.h"
@@ -64,8 +65,8 @@ const QSet<QString>& commandsWithoutTarget()
         QStringLiteral("showManageProjectCalendarsSheet:"), QStringLiteral("showManageFilterSheet:"),
         QStringLiteral("showWBSCodeDefinitionSheet:"), QStringLiteral("recalcWBSCode:"),
         QStringLiteral("showUpdateTaskSheet:"), QStringLiteral("showUpdateProjectSheet:"),
-        QStringLiteral("moveProject:"), QStringLiteral("onSetOrChangePassword:"), QStringLiteral("onSaveBaseline:"),
-        QStringLiteral("formatView:"), QStringLiteral("runFeedbackPanel:"), QStringLiteral("_runFeedbackPanel:"),
+        QStringLiteral("moveProject:"), QStringLiteral("onSaveBaseline:"), QStringLiteral("formatView:"),
+        QStringLiteral("runFeedbackPanel:"), QStringLiteral("_runFeedbackPanel:"),
         QStringLiteral("onProjectStateEntryClicked:"), QStringLiteral("showPrintPreview:"), QStringLiteral("export:"),
         QStringLiteral("saveAsTemplate:"), QStringLiteral("saveTemplateToFile:"),
         QStringLiteral("saveTemplateToChooser:"), QStringLiteral("importTasks:"), QStringLiteral("importProject:"),
@@ -84,7 +85,8 @@ const QSet<QString>& controllerCommands()
         QStringLiteral("onFilterClicked:"), QStringLiteral("removeFilter:"),
         QStringLiteral("moveTaskForwardIncompleteParts:"), QStringLiteral("moveTaskBackCompletedParts:"),
         QStringLiteral("onClearBaseline:"), QStringLiteral("onClearAllBaselines:"),
-        QStringLiteral("toggleAuxAreaVisibility:"), QStringLiteral("createNewEntry:") };
+        QStringLiteral("toggleAuxAreaVisibility:"), QStringLiteral("createNewEntry:"),
+        QStringLiteral("onSetOrChangePassword:") };
     return commands;
 }
 
@@ -305,6 +307,9 @@ bool PLDocumentWindowController::performCommand(const QString& command, int64_t 
         project->clearBaseline(uint64_t(tag));
     } else if (command == QLatin1String("onClearAllBaselines:")) {
         project->clearAllBaselines();
+    } else if (command == QLatin1String("onSetOrChangePassword:")) {
+        // Window-modal and not blocking: the window's commands stay disabled while it shows.
+        PLEditPasswordSheetController::runSheetForProject(project, m_window);
     } else if (command == QLatin1String("toggleAuxAreaVisibility:")) {
         if (auto* config = dynamic_cast<PLTimelineClientDisplayConfig*>(project->currentConfig()))
             config->setSummaryGraphAreaVisible(!config->summaryGraphAreaVisible());

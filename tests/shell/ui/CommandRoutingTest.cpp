@@ -1,3 +1,4 @@
+#include "document/ui/PLEditPasswordSheetController.h"
 #include "platform/PLUndoManager.h"
 #include "shell/ui/DocumentWindowTestSupport.h"
 #include "shell/ui/PLMenuItemInfo.h"
@@ -21,8 +22,8 @@ TEST_F(CommandRouting, RoutesWhoseTargetIsNotBuiltAreDisabledInEveryView)
     const char* waiting[] = { "createNewWorkResource:", "createNewMaterialResource:", "createNewCostResource:",
         "addNewResourcesFromAB:", "importResources:", "showImportResourcesPopover:", "showProjectOptions:",
         "showManageProjectCalendarsSheet:", "showManageFilterSheet:", "showWBSCodeDefinitionSheet:", "recalcWBSCode:",
-        "showUpdateTaskSheet:", "showUpdateProjectSheet:", "moveProject:", "onSetOrChangePassword:", "onSaveBaseline:",
-        "formatView:", "runFeedbackPanel:", "_runFeedbackPanel:", "showPrintPreview:", "export:", "saveAsTemplate:",
+        "showUpdateTaskSheet:", "showUpdateProjectSheet:", "moveProject:", "onSaveBaseline:", "formatView:",
+        "runFeedbackPanel:", "_runFeedbackPanel:", "showPrintPreview:", "export:", "saveAsTemplate:",
         "saveTemplateToFile:", "saveTemplateToChooser:", "importTasks:", "importProject:",
         "onShareToolbarButtonClicked:", "shareCopy:", "shareAppointments:", "formatTimescale:" };
     for (int tag : { 0, 3, 5 }) {
@@ -71,6 +72,20 @@ TEST_F(CommandRouting, BuiltRoutesReachTheirTargets)
         EXPECT_TRUE(controller()->performCommand(QLatin1String(c.command), c.tag)) << c.command;
         EXPECT_TRUE(c.reached()) << c.command;
     }
+
+    // The password sheet comes up on the window, without blocking, and stops the window's commands.
+    const QString password = project().password();
+    EXPECT_TRUE(controller()->performCommand(QStringLiteral("onSetOrChangePassword:")));
+    auto* passwordSheet = window->findChild<PLEditPasswordSheetController*>();
+    ASSERT_NE(passwordSheet, nullptr);
+    EXPECT_TRUE(passwordSheet->isVisible());
+    EXPECT_EQ(passwordSheet->windowModality(), Qt::WindowModal);
+    EXPECT_FALSE(controller()->validateCommand(QStringLiteral("onSetOrChangePassword:")));
+    EXPECT_FALSE(controller()->validateCommand(QStringLiteral("showView:"), 3));
+    passwordSheet->reject();
+    QApplication::processEvents();
+    EXPECT_EQ(project().password(), password);
+    EXPECT_TRUE(controller()->validateCommand(QStringLiteral("showView:"), 3));
 }
 
 TEST_F(CommandRouting, EnablingFollowsTheCurrentView)
