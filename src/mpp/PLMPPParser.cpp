@@ -312,9 +312,8 @@ namespace {
 
 bool finishLoad(PLMPPParser& parser, bool loaded, PLError* error)
 {
-    if (!loaded) {
-        setError(error, PLError(PlenkoErrorDomain, 2, { { PLLocalizedFailureReasonErrorKey, parser.lastError() } }));
-    }
+    if (!loaded)
+        setError(error, PLError::damagedFile(parser.lastError()));
     return loaded;
 }
 
