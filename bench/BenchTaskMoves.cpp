@@ -115,7 +115,7 @@ void BM_BulkTaskEdits(benchmark::State& state)
             { "assign_10000",
                 [](PLDocument& document) {
                     PLProject& project = *document.project();
-                    project.assignRessourcesToTasksAtRows(
+                    project.assignResourcesToTasksAtRows(
                         { project.resources().last()->name() }, spreadTaskRows(project, 10000));
                 } },
             { "assign_undo", taskMovesUndoStep },

@@ -128,7 +128,7 @@ void openNativeFile(const QByteArray& file)
     PLProject project;
     PLError error;
     if (!project.loadPLPFile(file, false, &error)) {
-        PL_FUZZ_CHECK(error.code() == 2);
+        PL_FUZZ_CHECK(error.code() == PLFileRefusedErrorCode);
         return;
     }
     const QByteArray saved = project.exportPLPFileAsTemplate(false);

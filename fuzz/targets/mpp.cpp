@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PLProject project;
     PLError error;
     if (!loadMPPFile(project, fuzzBytes(data, size), &error)) {
-        PL_FUZZ_CHECK(error.code() == 2);
+        PL_FUZZ_CHECK(error.code() == PLFileRefusedErrorCode);
         PL_FUZZ_CHECK(!project.inFileLoad());
         return 0;
     }

@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (loadMPPStorage(project, storage, &error))
         PL_FUZZ_CHECK(!exportXMLFileWithOptions(project).isEmpty());
     else
-        PL_FUZZ_CHECK(error.code() == 2);
+        PL_FUZZ_CHECK(error.code() == PLFileRefusedErrorCode);
     PL_FUZZ_CHECK(!project.inFileLoad());
 
     for (const QByteArray& version : { QByteArray("/   19"), QByteArray("/   112"), QByteArray("/   114") }) {

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PLProject project;
     PLError error;
     if (!loadXMLFile(project, fuzzBytes(data, size), &error)) {
-        PL_FUZZ_CHECK(error.code() == 2);
+        PL_FUZZ_CHECK(error.code() == PLFileRefusedErrorCode);
         return 0;
     }
     const QByteArray written = exportXMLFileWithOptions(project);

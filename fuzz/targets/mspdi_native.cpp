@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PLProject imported;
     PLError error;
     if (!loadXMLFile(imported, fuzzBytes(data, size), &error)) {
-        PL_FUZZ_CHECK(error.code() == 2);
+        PL_FUZZ_CHECK(error.code() == PLFileRefusedErrorCode);
         return 0;
     }
     const QByteArray saved = imported.exportPLPFileAsTemplate(false);

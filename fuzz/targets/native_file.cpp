@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PLDocument document;
     PLError error;
     if (!document.readFromFile(input, false, &error)) {
-        PL_FUZZ_CHECK(error.code() == 2);
+        PL_FUZZ_CHECK(error.code() == PLFileRefusedErrorCode);
         return 0;
     }
     PLProject& project = *document.project();

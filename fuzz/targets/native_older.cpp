@@ -10,7 +10,7 @@ namespace {
 void checkOlderNativeRead(bool read, PLProject& project, const PLError& error)
 {
     if (!read) {
-        PL_FUZZ_CHECK(error.code() == 2);
+        PL_FUZZ_CHECK(error.code() == PLFileRefusedErrorCode);
         return;
     }
     const QByteArray saved = project.exportPLPFileAsTemplate(false);

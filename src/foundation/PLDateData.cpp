@@ -18,8 +18,9 @@ QDebug operator<<(QDebug debug, const PLDateData& dates)
     debug.nospace().noquote() << "PLDateData(" << debugStringFromDateTime(dates.start) << " to "
                               << debugStringFromDateTime(dates.finish) << ", duration " << dates.duration << ", split "
                               << dates.splitDuration << (dates.durationEnumerated ? ", elapsed" : "") << ", constraint "
-                              << dates.constraintType << " at " << debugStringFromDateTime(dates.constraintDate)
-                              << ", early " << debugStringFromDateTime(dates.earlyStart) << " to "
+                              << storedValue(dates.constraintType) << " at "
+                              << debugStringFromDateTime(dates.constraintDate) << ", early "
+                              << debugStringFromDateTime(dates.earlyStart) << " to "
                               << debugStringFromDateTime(dates.earlyFinish) << ", late "
                               << debugStringFromDateTime(dates.lateStart) << " to "
                               << debugStringFromDateTime(dates.lateFinish) << ')';

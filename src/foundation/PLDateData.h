@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/PLConstraintType.h"
 #include "foundation/PLDateTime.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ struct PLDateData
     PLDuration duration = 0;
     /// Minutes of the gaps (splits) inside the task.
     PLDuration splitDuration = 0;
-    int32_t constraintType = 0;
+    PLConstraintType constraintType = PLConstraintType::AsSoonAsPossible;
     PLDateTime constraintDate = PLNoDate;
     PLDateTime earlyStart = PLNoDate;
     PLDateTime lateStart = PLNoDate;
@@ -27,7 +28,7 @@ struct PLDateData
     bool durationEnumerated = false;
 };
 
-/// Clears the record: no dates, zero durations and constraint type, not elapsed.
+/// Clears the record: no dates, zero durations, as soon as possible, not elapsed.
 void resetCalcDates(PLDateData& dates);
 void copyCalcDates(PLDateData& destination, const PLDateData& source);
 

@@ -39,9 +39,15 @@ QString localizedString(const QString& key)
     return PLLocalizedString(localizableStrings, key);
 }
 
+QString localizedConstraintTypeName(PLConstraintType constraintType)
+{
+    return localizedConstraintTypeName(storedValue(constraintType));
+}
+
 QString localizedConstraintTypeName(int32_t constraintType)
 {
-    return nameFromKeys(constraintType, 0,
+    // In the order of the stored numbers.
+    return nameFromKeys(constraintType, PLStoredRange<PLConstraintType>::min,
         { "PLAsSoonAsPossible", "PLAsLateAsPossible", "PLMustStartOn", "PLMustFinishOn", "PLStartNoEarlierThan",
             "PLStartNoLaterThan", "PLFinishNoEarlierThan", "PLFinishNoLaterThan" });
 }

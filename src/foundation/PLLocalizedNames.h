@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/PLConstraintType.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -9,7 +11,8 @@
 
 /// The text of the key in the table LocalizableStrings (the key itself when missing).
 QString localizedString(const QString& key);
-/// "" outside 0 to 7.
+QString localizedConstraintTypeName(PLConstraintType constraintType);
+/// The name of a stored constraint type; "" for a number that is none.
 QString localizedConstraintTypeName(int32_t constraintType);
 /// The short unit name of 1 minutes to 5 months; "" otherwise.
 QString localizedDurationUnitName(int32_t durationUnit);

@@ -255,7 +255,7 @@ void PLAssignment::getDates(PLDateData* dates) const
     dates->start = m_start;
     dates->finish = m_finish;
     dates->duration = m_duration;
-    dates->constraintType = m_task ? int32_t(m_task->constraintType()) : 0;
+    dates->constraintType = m_task ? m_task->constraintType() : PLConstraintType::AsSoonAsPossible;
     dates->constraintDate = m_task ? m_task->constraintDate() : PLNoDate;
     dates->earlyStart = PLNoDate;
     dates->lateStart = PLNoDate;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/PLConstraintType.h"
 #include "foundation/PLStoredEnum.h"
 
 #include <cstdint>
@@ -11,17 +12,6 @@
 enum class PLEntryType : int32_t { Task = 0, Resource = 1, Assignment = 2 };
 
 enum class PLLinkType : int32_t { FinishToFinish = 0, FinishToStart = 1, StartToFinish = 2, StartToStart = 3 };
-
-enum class PLConstraintType : int32_t {
-    AsSoonAsPossible = 0,
-    AsLateAsPossible = 1,
-    MustStartOn = 2,
-    MustFinishOn = 3,
-    StartNoEarlierThan = 4,
-    StartNoLaterThan = 5,
-    FinishNoEarlierThan = 6,
-    FinishNoLaterThan = 7,
-};
 
 enum class PLTaskType : int32_t { FixedUnits = 0, FixedDuration = 1, FixedWork = 2 };
 
@@ -66,10 +56,6 @@ template <> struct PLStoredRange<PLEntryType>
 template <> struct PLStoredRange<PLLinkType>
 {
     static constexpr int32_t min = 0, max = 3;
-};
-template <> struct PLStoredRange<PLConstraintType>
-{
-    static constexpr int32_t min = 0, max = 7;
 };
 template <> struct PLStoredRange<PLTaskType>
 {

@@ -431,9 +431,9 @@ public:
     /// whole subtree) and a summary's children move up one level. The project summary task stays.
     void clearTasksAtRows(const PLIndexSet& rows);
     /// Adds the resources that the texts name (with units) to the tasks at the rows, in row order.
-    void assignRessourcesToTasksAtRows(const QStringList& resourceStrings, const PLIndexSet& rows);
+    void assignResourcesToTasksAtRows(const QStringList& resourceStrings, const PLIndexSet& rows);
     /// Adds the resources that the texts name to every task that does not have them yet, as one undo group.
-    void assignRessourcesToTasks(const QStringList& resourceStrings, const QList<std::shared_ptr<PLTask>>& tasks);
+    void assignResourcesToTasks(const QStringList& resourceStrings, const QList<std::shared_ptr<PLTask>>& tasks);
     void removeAssignmentsFromTasksAtRows(const PLIndexSet& rows);
     /// Takes every assignment off the tasks.
     void removeAssignmentsFromTasks(const QList<std::shared_ptr<PLTask>>& tasks);

@@ -108,12 +108,12 @@ void PLProject::undoClearTasks(
 
 // Assigning resources and taking assignments off
 
-void PLProject::assignRessourcesToTasksAtRows(const QStringList& resourceStrings, const PLIndexSet& rows)
+void PLProject::assignResourcesToTasksAtRows(const QStringList& resourceStrings, const PLIndexSet& rows)
 {
-    assignRessourcesToTasks(resourceStrings, tasksAtRows(rows));
+    assignResourcesToTasks(resourceStrings, tasksAtRows(rows));
 }
 
-void PLProject::assignRessourcesToTasks(const QStringList& resourceStrings, const QList<std::shared_ptr<PLTask>>& tasks)
+void PLProject::assignResourcesToTasks(const QStringList& resourceStrings, const QList<std::shared_ptr<PLTask>>& tasks)
 {
     if (tasks.isEmpty())
         return;

@@ -220,7 +220,7 @@ void PLTask::getScheduledDates(PLDateData& dates) const
     dates.finish = m_finish;
     dates.duration = m_duration;
     dates.splitDuration = m_splitDuration;
-    dates.constraintType = storedValue(m_constraintType);
+    dates.constraintType = m_constraintType;
     dates.constraintDate = m_constraintDate;
     dates.earlyStart = m_earlyStart;
     dates.earlyFinish = m_earlyFinish;

@@ -205,7 +205,7 @@ public:
     /// The task's own calendar, or none; tested against the calendars of its work resources.
     void setCalendarWithCheck(const std::shared_ptr<PLCalendar>& calendar, CheckedEdit edit);
     void setWBSCodeWithCheck(const QString& code, CheckedEdit edit);
-    void setConstraintWithCheck(int32_t type, CheckedEdit edit);
+    void setConstraintWithCheck(PLConstraintType type, CheckedEdit edit);
     void setConstraintDateWithCheck(PLDateTime date, CheckedEdit edit);
 
     /// The field may be edited for this kind of task (project summary, summary, manual, hammock).

@@ -518,9 +518,8 @@ void PLTask::decodeArchivedSchedule(PLArchiveReader& coder, PLArchivedNumbers nu
         = checkedPercent(decodeWholeNumber(coder, QStringLiteral("PLTaskPercentWorkComplete"), numbers));
     m_constraintType = enumFromStored(
         decodeWholeNumber(coder, QStringLiteral("PLTaskConstraintType"), numbers), PLConstraintType::AsSoonAsPossible);
-    m_constraintDate = storedValue(m_constraintType) >= storedValue(PLConstraintType::MustStartOn)
-        ? coder.decodeInt64(QStringLiteral("PLTaskConstraintDate"))
-        : PLNoDate;
+    m_constraintDate
+        = constraintHasDate(m_constraintType) ? coder.decodeInt64(QStringLiteral("PLTaskConstraintDate")) : PLNoDate;
     m_summaryEarlyConstraintDate = PLNoDate;
     m_summaryLateConstraintDate = PLDistantFutureDateTime;
 }

@@ -15,12 +15,9 @@
 
 namespace {
 
-bool isStartBased(int32_t type)
-{
-    return type == 2 || type == 4 || type == 5;
-}
+using Constraint = PLConstraintType;
 
-bool isOneOf(int32_t type, std::initializer_list<int32_t> types)
+bool isOneOf(PLConstraintType type, std::initializer_list<PLConstraintType> types)
 {
     return std::find(types.begin(), types.end(), type) != types.end();
 }
@@ -45,9 +42,10 @@ void PLTask::setFinishWithChecks(PLDateTime finish, CheckedEdit edit)
 
 void PLTask::setFinishCheckConstraints(const PLDateData& dates, CheckedEdit edit)
 {
-    const int32_t type = int32_t(m_constraintType);
-    const bool conflict
-        = type == 3 || (type == 6 && dates.finish < m_constraintDate) || (type == 7 && dates.finish > m_constraintDate);
+    const PLConstraintType type = m_constraintType;
+    const bool conflict = type == Constraint::MustFinishOn
+        || (type == Constraint::FinishNoEarlierThan && dates.finish < m_constraintDate)
+        || (type == Constraint::FinishNoLaterThan && dates.finish > m_constraintDate);
     if (!conflict) {
         setFinishCheckNonWorkingDay(dates, std::move(edit));
         return;
@@ -166,22 +164,22 @@ void PLTask::setWBSCodeWithCheckReady(const QString& code, CheckedEdit edit)
 
 // The constraint
 
-void PLTask::setConstraintWithCheck(int32_t type, CheckedEdit edit)
+void PLTask::setConstraintWithCheck(PLConstraintType type, CheckedEdit edit)
 {
     edit = withUndoColumn(std::move(edit), QStringLiteral("PLTaskConstraintType"));
-    if (type == int32_t(m_constraintType)) {
+    if (type == m_constraintType) {
         stopCheckedEdit(edit);
         return;
     }
     PLDateData dates;
     getDates(dates);
     dates.constraintType = type;
-    if (type == 0 || type == 1)
+    if (!constraintHasDate(type))
         dates.constraintDate = PLNoDate;
     else if (m_constraintDate != PLNoDate)
         dates.constraintDate = m_constraintDate;
     else
-        dates.constraintDate = isStartBased(type) ? dates.start : dates.finish;
+        dates.constraintDate = isStartConstraint(type) ? dates.start : dates.finish;
     setConstraintCheckChildren(dates, std::move(edit), true);
 }
 
@@ -189,8 +187,8 @@ void PLTask::setConstraintDateWithCheck(PLDateTime date, CheckedEdit edit)
 {
     // Both chains register under the type, whose undo values put the whole constraint back.
     edit = withUndoColumn(std::move(edit), QStringLiteral("PLTaskConstraintType"));
-    const int32_t type = int32_t(m_constraintType);
-    if (type == 0 || type == 1) {
+    const PLConstraintType type = m_constraintType;
+    if (!constraintHasDate(type)) {
         stopCheckedEdit(edit);
         return;
     }
@@ -204,16 +202,22 @@ void PLTask::setConstraintDateWithCheck(PLDateTime date, CheckedEdit edit)
 void PLTask::setConstraintCheckChildren(const PLDateData& dates, CheckedEdit edit, bool typeChain)
 {
     const PLProject* project = this->project();
-    const int32_t type = dates.constraintType;
+    const PLConstraintType type = dates.constraintType;
     const PLDateTime date = dates.constraintDate;
     bool conflict = false;
-    if (m_summary && project && type != int32_t(project->defaultConstraintType())) {
+    if (m_summary && project && type != project->defaultConstraintType()) {
         for (const auto& child : m_childTasks) {
-            const int32_t childType = int32_t(child->constraintType());
-            if (type == 7 && date < dates.finish)
-                conflict = isOneOf(childType, { 2, 3, 4, 6 }) && child->finish() > date;
-            else if (type == 4 && dates.start < date)
-                conflict = isOneOf(childType, { 2, 3, 5, 7 }) && child->start() < date;
+            const PLConstraintType childType = child->constraintType();
+            if (type == Constraint::FinishNoLaterThan && date < dates.finish)
+                conflict = isOneOf(childType,
+                               { Constraint::MustStartOn, Constraint::MustFinishOn, Constraint::StartNoEarlierThan,
+                                   Constraint::FinishNoEarlierThan })
+                    && child->finish() > date;
+            else if (type == Constraint::StartNoEarlierThan && dates.start < date)
+                conflict = isOneOf(childType,
+                               { Constraint::MustStartOn, Constraint::MustFinishOn, Constraint::StartNoLaterThan,
+                                   Constraint::FinishNoLaterThan })
+                    && child->start() < date;
             if (conflict)
                 break;
         }
@@ -239,33 +243,33 @@ void PLTask::setConstraintCheckParent(const PLDateData& dates, CheckedEdit edit,
     };
     const PLProject* project = this->project();
     PLTask* parent = m_summaryTask;
-    const int32_t parentType = parent ? int32_t(parent->constraintType()) : 0;
-    if (!parent || !project || parentType == int32_t(project->defaultConstraintType())) {
+    const PLConstraintType parentType = parent ? parent->constraintType() : Constraint::AsSoonAsPossible;
+    if (!parent || !project || parentType == project->defaultConstraintType()) {
         next(dates, std::move(edit));
         return;
     }
-    const int32_t type = dates.constraintType;
+    const PLConstraintType type = dates.constraintType;
     const PLDateTime date = dates.constraintDate;
     const PLDateTime parentDate = parent->constraintDate();
     bool conflict = false;
-    if (parentType == 4) {
-        if (type == 2 || type == 5) {
+    if (parentType == Constraint::StartNoEarlierThan) {
+        if (isOneOf(type, { Constraint::MustStartOn, Constraint::StartNoLaterThan })) {
             conflict = date < parentDate;
-        } else if (type == 3 || type == 7) {
+        } else if (isOneOf(type, { Constraint::MustFinishOn, Constraint::FinishNoLaterThan })) {
             PLDateData copy = dates;
             copy.finish = date;
             if (PLCalendar* calendar = calcCalendar())
                 calendar->calculateStart(copy);
             conflict = copy.start < parentDate;
         }
-    } else if (parentType == 7) {
-        if (type == 2 || type == 4) {
+    } else if (parentType == Constraint::FinishNoLaterThan) {
+        if (isOneOf(type, { Constraint::MustStartOn, Constraint::StartNoEarlierThan })) {
             PLDateData copy = dates;
             copy.start = date;
             if (PLCalendar* calendar = calcCalendar())
                 calendar->calculateFinish(copy);
             conflict = copy.finish > parentDate;
-        } else if (type == 3 || type == 6) {
+        } else if (isOneOf(type, { Constraint::MustFinishOn, Constraint::FinishNoEarlierThan })) {
             conflict = date > parentDate;
         }
     }
@@ -283,7 +287,8 @@ void PLTask::setConstraintCheckParent(const PLDateData& dates, CheckedEdit edit,
         [this, dates, next, weakParent](int64_t, CheckedEdit edit) {
             if (const auto parent = std::static_pointer_cast<PLTask>(weakParent.lock())) {
                 const PLProject* project = this->project();
-                parent->setConstraintType(project ? project->defaultConstraintType() : PLConstraintType());
+                parent->setConstraintType(
+                    project ? project->defaultConstraintType() : PLConstraintType::AsSoonAsPossible);
                 parent->setConstraintDate(PLNoDate);
             }
             next(dates, std::move(edit));
@@ -292,8 +297,11 @@ void PLTask::setConstraintCheckParent(const PLDateData& dates, CheckedEdit edit,
 
 void PLTask::setConstraintCheckLinks(const PLDateData& dates, CheckedEdit edit)
 {
-    const int32_t type = dates.constraintType;
-    if (m_predecessorLinks.isEmpty() || !isOneOf(type, { 2, 3, 5, 7 })) {
+    const PLConstraintType type = dates.constraintType;
+    if (m_predecessorLinks.isEmpty()
+        || !isOneOf(type,
+            { Constraint::MustStartOn, Constraint::MustFinishOn, Constraint::StartNoLaterThan,
+                Constraint::FinishNoLaterThan })) {
         setConstraintCheckProjectStart(dates, std::move(edit), true);
         return;
     }
@@ -303,7 +311,8 @@ void PLTask::setConstraintCheckLinks(const PLDateData& dates, CheckedEdit edit)
         [this, dates = PLDateData(dates)](int64_t option, CheckedEdit edit) mutable {
             if (option == 1) {
                 // The lower bound of the same side keeps the links.
-                dates.constraintType = isStartBased(dates.constraintType) ? 4 : 6;
+                dates.constraintType = isStartConstraint(dates.constraintType) ? Constraint::StartNoEarlierThan
+                                                                               : Constraint::FinishNoEarlierThan;
             } else {
                 removePredecessorLinksFromProject();
             }
@@ -316,7 +325,7 @@ void PLTask::setConstraintCheckProjectStart(const PLDateData& input, CheckedEdit
     const PLConstraintType oldType = m_constraintType;
     const PLDateTime oldDate = m_constraintDate;
     if (typeChain)
-        setConstraintType(enumFromStored<PLConstraintType>(input.constraintType, m_constraintType));
+        setConstraintType(input.constraintType);
     else
         setIgnoreSummaryConstraint(true);
     setConstraintDate(input.constraintDate);

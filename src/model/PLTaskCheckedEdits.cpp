@@ -219,8 +219,9 @@ void PLTask::setStartWithChecks(PLDateTime start, CheckedEdit edit)
 
 void PLTask::setStartCheckConstraints(const PLDateData& dates, CheckedEdit edit)
 {
-    const int32_t type = int32_t(m_constraintType);
-    if (type != 2 && type != 3 && type != 5 && type != 7) {
+    const PLConstraintType type = m_constraintType;
+    if (type != PLConstraintType::MustStartOn && type != PLConstraintType::MustFinishOn
+        && type != PLConstraintType::StartNoLaterThan && type != PLConstraintType::FinishNoLaterThan) {
         setStartCheckProjectDate(dates, std::move(edit));
         return;
     }
@@ -268,7 +269,8 @@ void PLTask::setStartCheckPredecessor(const PLDateData& input, CheckedEdit edit)
     PLDateData dates = input;
     PLProject* project = this->project();
     dates.constraintDate = dates.start;
-    dates.constraintType = !project || project->scheduleFromStart() ? 4 : 5;
+    dates.constraintType = !project || project->scheduleFromStart() ? PLConstraintType::StartNoEarlierThan
+                                                                    : PLConstraintType::StartNoLaterThan;
     PLDateTime earliest = PLNoDate;
     if (project && !m_predecessorLinks.isEmpty()) {
         const bool honor = project->honorConstraints();
@@ -293,8 +295,8 @@ void PLTask::setStartWithChecksReady(const PLDateData& dates, CheckedEdit edit)
     const bool wasNull = m_isNull;
     setIsNull(false);
     m_rectsNeedRecalc = true;
-    if (dates.constraintType != int32_t(m_constraintType) || dates.constraintDate != m_constraintDate) {
-        setConstraintType(enumFromStored<PLConstraintType>(dates.constraintType, m_constraintType));
+    if (dates.constraintType != m_constraintType || dates.constraintDate != m_constraintDate) {
+        setConstraintType(dates.constraintType);
         setConstraintDate(dates.constraintDate);
     }
     const PLDateTime before = m_start;
@@ -420,7 +422,7 @@ std::optional<bool> PLTask::startCheckedFieldEdit(const QVariant& value, const Q
         const std::optional<PLConstraintType> type = enumFromStored<PLConstraintType>(value.toLongLong());
         if (!type || *type == m_constraintType || !automatic)
             return same();
-        setConstraintWithCheck(int32_t(*type), edit);
+        setConstraintWithCheck(*type, edit);
         return true;
     }
     case PLTaskField::ConstraintDate: {
@@ -428,8 +430,10 @@ std::optional<bool> PLTask::startCheckedFieldEdit(const QVariant& value, const Q
         if (date == m_constraintDate || !automatic)
             return same();
         if (date == PLNoDate) {
-            const int32_t defaultType = int32_t(project ? project->defaultConstraintType() : PLConstraintType());
-            return setValue(defaultType, QStringLiteral("PLTaskConstraintType"), edit.notify, true, edit.handler);
+            const PLConstraintType defaultType
+                = project ? project->defaultConstraintType() : PLConstraintType::AsSoonAsPossible;
+            return setValue(
+                storedValue(defaultType), QStringLiteral("PLTaskConstraintType"), edit.notify, true, edit.handler);
         }
         setConstraintDateWithCheck(date, edit);
         return true;

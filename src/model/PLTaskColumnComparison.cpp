@@ -420,7 +420,7 @@ PLTaskColumnOperand PLTask::columnOperand(const PLTaskFieldKey& key, const QStri
     case F::PercentWorkComplete:
         return integer(m_percentWorkComplete);
     case F::ConstraintType:
-        return integer(int64_t(m_constraintType));
+        return integer(storedValue(m_constraintType));
     case F::ConstraintDate:
         return date(m_constraintDate);
     case F::Type:

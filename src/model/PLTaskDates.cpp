@@ -34,8 +34,7 @@ void PLTask::setDates(const PLDateData& dates)
     setFinish(dates.finish);
     setDuration(dates.duration);
     setSplitDuration(dates.splitDuration);
-    // A damaged constraint number keeps the task as soon as possible.
-    setConstraintType(enumFromStored<PLConstraintType>(dates.constraintType, PLConstraintType::AsSoonAsPossible));
+    setConstraintType(dates.constraintType);
     setConstraintDate(dates.constraintDate);
     setEarlyStart(dates.earlyStart);
     setLateStart(dates.lateStart);

@@ -254,7 +254,7 @@ QList<std::shared_ptr<PLEntryStateInfoData>> PLTask::entryStateInfos() const
     const bool open = m_percentComplete <= 99;
     if (hasAssignmentCalendarError())
         add(PLEntryStateInfoData::Error, taskText("PLTaskAssignmentCalendarErrorMessage"));
-    if (storedValue(m_constraintType) > 1 && open)
+    if (constraintHasDate(m_constraintType) && open)
         add(PLEntryStateInfoData::Constraint,
             taskText("PLTaskConstraintInfoMessage").arg(localizedConstraintTypeString(), longDate(m_constraintDate)));
     if (overAllocated() && open)

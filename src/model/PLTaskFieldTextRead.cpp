@@ -132,9 +132,10 @@ bool PLTask::setStringValue(const QString& value, const QString& forColumn, cons
         setFixedCostAccrual(PLCostAccrual(number));
         return true;
     case F::ConstraintType:
-        if (!scanNamedTaskValue(value, constraintTypeFromLocalizedName, 0, 7, &number))
+        if (!scanNamedTaskValue(value, constraintTypeFromLocalizedName, PLStoredRange<PLConstraintType>::min,
+                PLStoredRange<PLConstraintType>::max, &number))
             return false;
-        setConstraintType(PLConstraintType(number));
+        setConstraintType(enumFromStored<PLConstraintType>(number, m_constraintType));
         return true;
     case F::OutlineLevel:
         if (!scanIntegerValue(value, &number))

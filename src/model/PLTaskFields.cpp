@@ -426,7 +426,7 @@ QVariant PLTask::fieldValue(const PLTaskFieldKey& key) const
     case F::PercentWorkComplete:
         return double(m_percentWorkComplete) / 100.0;
     case F::ConstraintType:
-        return int32_t(m_constraintType);
+        return storedValue(m_constraintType);
     case F::ConstraintDate:
         return dateValue(m_constraintDate);
     case F::Type:

@@ -161,7 +161,7 @@ bool PLTask::parseResourceNamesString(
 
 QString PLTask::localizedConstraintTypeString() const
 {
-    return localizedConstraintTypeName(storedValue(m_constraintType));
+    return localizedConstraintTypeName(m_constraintType);
 }
 
 QString PLTask::localizedTaskTypeString() const

@@ -239,7 +239,17 @@ bool PLTask::isValidValue(const QVariant& rawValue, const QString& column, QStri
             setMessage(errorDescription, errorText("ValueNotEmpty"));
             return false;
         }
-        const auto type = PLConstraintType(value.toInt());
+        // The cell holds the stored number; one that is no constraint type is refused, not ignored.
+        const qlonglong number = value.toLongLong();
+        const std::optional<PLConstraintType> checked = enumFromStored<PLConstraintType>(number);
+        if (!checked) {
+            setMessage(errorDescription,
+                number < PLStoredRange<PLConstraintType>::min
+                    ? errorText("ValueGreaterOrEqualThanZero")
+                    : errorText("ValueSmallerThanOrEqualValue").arg(PLStoredRange<PLConstraintType>::max));
+            return false;
+        }
+        const PLConstraintType type = *checked;
         const bool allowedForSummary = type == PLConstraintType::AsSoonAsPossible
             || type == PLConstraintType::AsLateAsPossible || type == PLConstraintType::StartNoEarlierThan
             || type == PLConstraintType::FinishNoLaterThan;

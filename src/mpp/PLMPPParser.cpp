@@ -20,6 +20,7 @@
 
 #include <QFile>
 
+#include <exception>
 #include <new>
 
 namespace {
@@ -170,6 +171,11 @@ bool PLMPPParser::parseStorage(const PLMppStorage& file)
     } catch (const PLException& exception) {
         m_lastError = exception.reason();
         return false;
+    } catch (const std::exception& exception) {
+        // A mistake of ours: the file is refused all the same, and the log says what it was.
+        qCWarning(plLog, "Programming error while reading an MPP file: %s", exception.what());
+        m_lastError = invalidFileText;
+        return false;
     } catch (...) {
         m_lastError = invalidFileText;
         return false;
@@ -196,6 +202,10 @@ bool PLMPPParser::readWithReader(const PLMppStorage& file)
         m_lastError = exception.reason();
     } catch (const std::bad_alloc&) {
         m_lastError = PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLMemoryAllocationError"));
+    } catch (const std::exception& exception) {
+        qCWarning(plLog, "Programming error while reading an MPP file: %s", exception.what());
+        m_lastError = PLLocalizedString(
+            QStringLiteral("PLErrorStrings"), QStringLiteral("File is corrupt or of the wrong format."));
     } catch (...) {
         m_lastError = PLLocalizedString(
             QStringLiteral("PLErrorStrings"), QStringLiteral("File is corrupt or of the wrong format."));
@@ -312,9 +322,8 @@ namespace {
 
 bool finishLoad(PLMPPParser& parser, bool loaded, PLError* error)
 {
-    if (!loaded) {
-        setError(error, PLError(PlenkoErrorDomain, 2, { { PLLocalizedFailureReasonErrorKey, parser.lastError() } }));
-    }
+    if (!loaded)
+        setError(error, PLError::damagedFile(parser.lastError()));
     return loaded;
 }
 

@@ -264,7 +264,7 @@ PLMppFieldMap::PLMppFieldMap(const PLMppCustomFieldTable* customFields)
 
 PLMppFieldMap::~PLMppFieldMap() = default;
 
-std::optional<PLMppField> PLMppFieldMap::fieldForIndentifier(uint32_t) const
+std::optional<PLMppField> PLMppFieldMap::fieldForIdentifier(uint32_t) const
 {
     return std::nullopt;
 }
@@ -312,7 +312,7 @@ void PLMppFieldMap::createFieldMap(PLMppBytes bytes)
         const int32_t offset = getShort(bytes, position + 4);
         const uint32_t fieldId = getInt(bytes, position + 12);
         const int32_t category = getShort(bytes, position + 20);
-        const std::optional<PLMppField> field = fieldForIndentifier(fieldId);
+        const std::optional<PLMppField> field = fieldForIdentifier(fieldId);
         int32_t key = 0;
         if (useTypeAsVarDataKey()) {
             const int32_t substitute = substituteVarDataKey(field);
@@ -488,17 +488,17 @@ constexpr auto mpp14KeySubstitutions = [] {
 
 } // namespace
 
-std::optional<PLMppField> PLMppFieldMap9::fieldForIndentifier(uint32_t fieldId) const
+std::optional<PLMppField> PLMppFieldMap9::fieldForIdentifier(uint32_t fieldId) const
 {
     return fieldOfNumbering(fieldId, false);
 }
 
-std::optional<PLMppField> PLMppFieldMap12::fieldForIndentifier(uint32_t fieldId) const
+std::optional<PLMppField> PLMppFieldMap12::fieldForIdentifier(uint32_t fieldId) const
 {
     return fieldOfNumbering(fieldId, false);
 }
 
-std::optional<PLMppField> PLMppFieldMap14::fieldForIndentifier(uint32_t fieldId) const
+std::optional<PLMppField> PLMppFieldMap14::fieldForIdentifier(uint32_t fieldId) const
 {
     return fieldOfNumbering(fieldId, true);
 }

@@ -130,7 +130,7 @@ public:
     /// Whether the var-data key of a file record is the low half of its field id (else its key byte).
     virtual bool useTypeAsVarDataKey() const { return false; }
     /// The identity of an MPP field id in the version's numbering; nothing for an unknown prefix or index.
-    virtual std::optional<PLMppField> fieldForIndentifier(uint32_t fieldId) const;
+    virtual std::optional<PLMppField> fieldForIdentifier(uint32_t fieldId) const;
     /// A var-data key that replaces the record's; -1 for none.
     virtual int32_t substituteVarDataKey(const std::optional<PLMppField>& field) const;
     virtual QList<PLMppFieldItem> defaultTaskData() const { return {}; }
@@ -194,7 +194,7 @@ class PLMppFieldMap9 : public PLMppFieldMap
 public:
     using PLMppFieldMap::PLMppFieldMap;
 
-    std::optional<PLMppField> fieldForIndentifier(uint32_t fieldId) const override;
+    std::optional<PLMppField> fieldForIdentifier(uint32_t fieldId) const override;
     QList<PLMppFieldItem> defaultTaskData() const override;
     QList<PLMppFieldItem> defaultResourceData() const override;
     QList<PLMppFieldItem> defaultAssignmentData() const override;
@@ -207,7 +207,7 @@ public:
     using PLMppFieldMap::PLMppFieldMap;
 
     bool useTypeAsVarDataKey() const override { return true; }
-    std::optional<PLMppField> fieldForIndentifier(uint32_t fieldId) const override;
+    std::optional<PLMppField> fieldForIdentifier(uint32_t fieldId) const override;
     QList<PLMppFieldItem> defaultTaskData() const override;
     QList<PLMppFieldItem> defaultResourceData() const override;
     QList<PLMppFieldItem> defaultAssignmentData() const override;
@@ -220,7 +220,7 @@ public:
     using PLMppFieldMap::PLMppFieldMap;
 
     bool useTypeAsVarDataKey() const override { return true; }
-    std::optional<PLMppField> fieldForIndentifier(uint32_t fieldId) const override;
+    std::optional<PLMppField> fieldForIdentifier(uint32_t fieldId) const override;
     int32_t substituteVarDataKey(const std::optional<PLMppField>& field) const override;
     QList<PLMppFieldItem> defaultTaskData() const override;
     QList<PLMppFieldItem> defaultResourceData() const override;

@@ -252,7 +252,7 @@ void PLMppReader::processCustomTaskFieldNameAliases(const QByteArray* bytes, con
             continue;
         const QString alias = getUnicodeString(property, textAt, property.size() - textAt);
         // The field is taken as a task field whatever the prefix of its id.
-        const std::optional<PLMppField> field = fieldMap.fieldForIndentifier(fieldId);
+        const std::optional<PLMppField> field = fieldMap.fieldForIdentifier(fieldId);
         const QString identifier = PLMppField::plTaskCustomColumnIdentifierForTaskField(field ? field->fieldType() : 0);
         if (identifier.isEmpty() || !columns)
             continue;

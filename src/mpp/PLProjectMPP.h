@@ -11,7 +11,7 @@ class PLProject;
 
 /// Reads the MPP file at the path into the project (a new one, or the temporary project of an import) and
 /// recalculates it. The project's last task, resource and assignment UIDs are reset first. False with the
-/// reason (PlenkoErrorDomain, code 2) for a file that cannot be read; nothing is thrown.
+/// reason (PlenkoErrorDomain, PLFileRefusedErrorCode) for a file that cannot be read; nothing is thrown.
 bool loadMPPFile(PLProject& project, const QString& path, PLError* error);
 /// As above, for the file's bytes.
 bool loadMPPFile(PLProject& project, const QByteArray& data, PLError* error);

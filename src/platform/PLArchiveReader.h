@@ -16,10 +16,6 @@
 struct PLArchivedField;
 struct PLArchivedRecordPattern;
 
-/// Codes of the reader's errors (domain PlenkoErrorDomain).
-inline constexpr qint64 PLCoderReadCorruptError = 4864;
-inline constexpr qint64 PLCoderValueNotFoundError = 4865;
-
 /// Reads a keyed archive in the system's format (see PLArchiveWriter).
 ///
 /// The whole binary property list is checked before anything is decoded: offsets, counts and nesting

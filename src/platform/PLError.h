@@ -16,8 +16,14 @@ inline const QString PLLocalizedFailureReasonErrorKey = QStringLiteral("NSLocali
 inline const QString PLUnderlyingErrorKey = QStringLiteral("NSUnderlyingError");
 inline const QString PLFilePathErrorKey = QStringLiteral("NSFilePath");
 
-/// The code of the program's domain for a file it refuses (damaged, of another format, unreadable).
+// The codes of the program's domain. Callers, stored reports and tests know them by number: they never
+// change.
+/// A file the program refuses (damaged, of another format, unreadable).
 inline constexpr qint64 PLFileRefusedErrorCode = 2;
+/// Stored data that cannot be decoded (a keyed archive, copied rows, a calendar with too many days).
+inline constexpr qint64 PLCoderReadCorruptError = 4864;
+/// A keyed archive without the value asked for (no root object).
+inline constexpr qint64 PLCoderValueNotFoundError = 4865;
 
 /// A failure: a domain, a code within it and a user info map that carries the texts shown to the user.
 class PLError

@@ -479,7 +479,7 @@ TEST(CommonHelpers, TemplatePathsDateRecordsAndIdentifiers)
     dates.finish = 2;
     dates.duration = 3;
     dates.splitDuration = 4;
-    dates.constraintType = 5;
+    dates.constraintType = PLConstraintType::StartNoLaterThan;
     dates.constraintDate = dates.earlyStart = dates.lateStart = dates.earlyFinish = dates.lateFinish = 6;
     dates.durationEnumerated = true;
     PLDateData copy;
@@ -493,7 +493,7 @@ TEST(CommonHelpers, TemplatePathsDateRecordsAndIdentifiers)
         EXPECT_EQ(value, PLNoDate);
     EXPECT_EQ(dates.duration, 0);
     EXPECT_EQ(dates.splitDuration, 0);
-    EXPECT_EQ(dates.constraintType, 0);
+    EXPECT_EQ(dates.constraintType, PLConstraintType::AsSoonAsPossible);
     EXPECT_FALSE(dates.durationEnumerated);
 
     const QString uuid = newUUIDString();

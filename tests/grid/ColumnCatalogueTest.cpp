@@ -38,8 +38,8 @@ void expectColumn(const PLColumnDescriptionPtr& column, const ColumnCase& c)
     EXPECT_EQ(column->width(), c.width);
     EXPECT_EQ(column->minimumWidth(), c.minimum);
     EXPECT_EQ(column->maximumWidth(), 1000);
-    EXPECT_EQ(column->headerAlignment(), c.header);
-    EXPECT_EQ(column->dataAlignment(), c.values);
+    EXPECT_EQ(storedValue(column->headerAlignment()), c.header);
+    EXPECT_EQ(storedValue(column->dataAlignment()), c.values);
     EXPECT_EQ(column->filterDataType(), c.filter);
     EXPECT_EQ(column->cellType(), c.type);
 }
@@ -250,7 +250,10 @@ TEST(ColumnCatalogueTest, LoadingTakesTitlesAndWidthsOfKnownColumns)
     stored->columnWithIdentifier(QStringLiteral("PLTaskStart"))->setTitle(QStringLiteral("Begins"));
     stored->columnWithIdentifier(QStringLiteral("PLTaskStart"))->setWidth(200);
     stored->columnWithIdentifier(QStringLiteral("PLTaskFinish"))->setWidth(-5000);
-    stored->columnWithIdentifier(QStringLiteral("PLTaskFinish"))->setDataAlignment(42);
+    // Numbers that are no alignment, as a damaged file holds them.
+    stored->columnWithIdentifier(QStringLiteral("PLTaskFinish"))->setDataAlignment(PLTextAlignment(42));
+    stored->columnWithIdentifier(QStringLiteral("PLTaskBaseCost"))->setDataAlignment(PLTextAlignment(-1));
+    stored->columnWithIdentifier(QStringLiteral("PLTaskBaseCost"))->setHeaderAlignment(PLTextAlignment(3));
     PLArchiveWriter writer;
     stored->saveColumnsWithCoder(writer);
     const QByteArray data = writer.finishEncoding();
@@ -266,7 +269,11 @@ TEST(ColumnCatalogueTest, LoadingTakesTitlesAndWidthsOfKnownColumns)
     // Values that no column can have stay within the column's bounds and defaults.
     const auto finish = fresh->columnWithIdentifier(QStringLiteral("PLTaskFinish"));
     EXPECT_EQ(finish->width(), finish->minimumWidth());
-    EXPECT_EQ(finish->dataAlignment(), PLTextAlignmentLeft);
+    EXPECT_EQ(finish->dataAlignment(), PLTextAlignment::Left);
+    // ... and the catalogue's own alignment stays, not the first of the enumeration.
+    const auto baseCost = fresh->columnWithIdentifier(QStringLiteral("PLTaskBaseCost"));
+    EXPECT_EQ(baseCost->dataAlignment(), PLTextAlignment::Right);
+    EXPECT_EQ(baseCost->headerAlignment(), PLTextAlignment::Left);
     EXPECT_EQ(fresh->archiveKey(), QStringLiteral("PLTaskColumnsDictionary"));
 }
 
@@ -275,7 +282,8 @@ TEST(ColumnCatalogueTest, StoredColumnsTheCatalogueLacksAreIgnored)
     PLArchiveWriter writer;
     QVariantMap stored;
     auto gone = PLColumnDescription::columnDescriptionWithIdentifier(QStringLiteral("PLTaskGone"),
-        QStringLiteral("PLTextGridCell"), false, 50, 40, 1000, 50, 0, 0, PLFilterDataType::Text);
+        QStringLiteral("PLTextGridCell"), false, 50, 40, 1000, 50, PLTextAlignment::Left, PLTextAlignment::Left,
+        PLFilterDataType::Text);
     stored.insert(QStringLiteral("PLTaskGone"), codingVariant(gone));
     writer.encodeObject(stored, QStringLiteral("PLTaskColumnsDictionary"));
     const QByteArray data = writer.finishEncoding();

@@ -33,7 +33,8 @@ struct Values
 
 Values valuesOf(const PLColumnDescription& column)
 {
-    return { column.title(), column.width(), column.headerAlignment(), column.dataAlignment() };
+    return { column.title(), column.width(), storedValue(column.headerAlignment()),
+        storedValue(column.dataAlignment()) };
 }
 
 void expectValues(const PLColumnDescription& column, const Values& expected)
@@ -41,8 +42,8 @@ void expectValues(const PLColumnDescription& column, const Values& expected)
     EXPECT_EQ(column.title(), expected.title);
     EXPECT_EQ(column.title().isNull(), expected.title.isNull());
     EXPECT_EQ(column.width(), expected.width);
-    EXPECT_EQ(column.headerAlignment(), expected.header);
-    EXPECT_EQ(column.dataAlignment(), expected.data);
+    EXPECT_EQ(storedValue(column.headerAlignment()), expected.header);
+    EXPECT_EQ(storedValue(column.dataAlignment()), expected.data);
 }
 
 TEST_F(ColumnUndo, EachChangeIsNamedUndoneAndRedone)
@@ -128,13 +129,13 @@ TEST_F(ColumnUndo, ResetToDefault)
     start->setHeaderAlignment(PLTextAlignmentCenter);
     start->setDataAlignment(PLTextAlignmentRight);
     start->resetToDefault();
-    expectValues(*start, { QString(), 79, PLTextAlignmentLeft, PLTextAlignmentLeft });
+    expectValues(*start, { QString(), 79, 0, 0 });
 
     const PLColumnDescriptionPtr text3 = column(QStringLiteral("PLTaskCustomColumnText3"));
     text3->setTitle(QStringLiteral("Notes"));
     text3->setWidth(300);
     text3->resetToDefault();
-    expectValues(*text3, { QStringLiteral("Notes"), 300, PLTextAlignmentLeft, PLTextAlignmentLeft });
+    expectValues(*text3, { QStringLiteral("Notes"), 300, 0, 0 });
 
     // Other kinds look in their own catalogue.
     const auto resources = PLGridColumn::create<PLGridResourceColumns>(nullptr);

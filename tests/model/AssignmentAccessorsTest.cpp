@@ -149,7 +149,7 @@ TEST_F(AssignmentAccessors, DatesRecordRoundTrip)
     a->getDates(&dates);
     EXPECT_EQ(dates.start, at(0, 8));
     EXPECT_EQ(dates.duration, 480);
-    EXPECT_EQ(dates.constraintType, 2);
+    EXPECT_EQ(dates.constraintType, PLConstraintType::MustStartOn);
     EXPECT_EQ(dates.constraintDate, at(0, 8));
     EXPECT_EQ(dates.earlyStart, PLNoDate);
     EXPECT_EQ(dates.splitDuration, 33);

@@ -142,7 +142,7 @@ TEST_F(ProjectBulkTaskEdits, AssignedResourcesAreAddedOnceAndOneUndoTakesThemAll
     const QVariantMap before = state();
     NotificationRecorder recorder(PLNumberOfAssignmentsDidChange, &document);
     const QList<std::shared_ptr<PLTask>> tasks { a1, b, m };
-    project.assignRessourcesToTasks({ QStringLiteral("Anna"), QStringLiteral("Ben"), QStringLiteral("Nobody") }, tasks);
+    project.assignResourcesToTasks({ QStringLiteral("Anna"), QStringLiteral("Ben"), QStringLiteral("Nobody") }, tasks);
     // A1 and B had Anna already: they get Ben only; M gets both.
     EXPECT_EQ(a1->assignments().size(), 2);
     EXPECT_EQ(b->assignments().size(), 2);
@@ -158,7 +158,7 @@ TEST_F(ProjectBulkTaskEdits, AssignedResourcesAreAddedOnceAndOneUndoTakesThemAll
     // Nothing new: no step, no notification.
     undo()->removeAllActions();
     recorder.clear();
-    project.assignRessourcesToTasks({ QStringLiteral("Anna") }, { b });
+    project.assignResourcesToTasks({ QStringLiteral("Anna") }, { b });
     EXPECT_EQ(recorder.count(), 0);
 }
 

@@ -213,13 +213,15 @@ TEST_F(TaskCheckedEdit, ConflictsWithMessagesOffGiveUpWithTheMessageAsLastWarnin
     };
     const Case cases[] = {
         { build.get(), "PLTaskStart", date(at(1, 8)),
-            messageText("PLTaskConstraintStartMessage").arg(localizedConstraintTypeName(3)) },
+            messageText("PLTaskConstraintStartMessage")
+                .arg(localizedConstraintTypeName(PLConstraintType::MustFinishOn)) },
         { design.get(), "PLTaskStart", date(at(-2, 8)), start.arg(2).arg(project.longDateString(at(-2, 8))) },
         { design.get(), "PLTaskActualStart", date(at(-3, 8)), start.arg(2).arg(project.longDateString(at(-3, 8))) },
         { design.get(), "PLTaskStart", date(at(5, 8)),
             messageText("PLStartOnNonWorkingDayMessage").arg(2).arg(project.longDateString(at(5, 8))) },
         { build.get(), "PLTaskFinish", date(at(2, 17)),
-            messageText("PLTaskConstraintFinishMessage").arg(localizedConstraintTypeName(3)) },
+            messageText("PLTaskConstraintFinishMessage")
+                .arg(localizedConstraintTypeName(PLConstraintType::MustFinishOn)) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);

@@ -191,7 +191,7 @@ TEST_F(TaskDates, DatesRecordMovesActualsWithIt)
     dates.start = at(1, 8);
     dates.finish = at(1, 12);
     dates.duration = 240;
-    dates.constraintType = 4;
+    dates.constraintType = PLConstraintType::StartNoEarlierThan;
     dates.constraintDate = at(1, 8);
     dates.durationEnumerated = true;
     task->setDates(dates);

@@ -210,7 +210,7 @@ TEST_F(TaskText, ReadingRulesAndRefusals)
     EXPECT_EQ(target->percentComplete(), 30);
 
     // A localized name reads as its number.
-    EXPECT_TRUE(read(localizedConstraintTypeName(4), "PLTaskConstraintType"));
+    EXPECT_TRUE(read(localizedConstraintTypeName(PLConstraintType::StartNoEarlierThan), "PLTaskConstraintType"));
     EXPECT_EQ(target->constraintType(), PLConstraintType::StartNoEarlierThan);
     // Work without a unit is minutes; with one, the work parser reads it.
     EXPECT_TRUE(read(QStringLiteral("12"), "PLTaskWork"));

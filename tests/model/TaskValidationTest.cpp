@@ -152,6 +152,13 @@ TEST_F(TaskValidation, ValuesAreJudgedWithTheirMessages)
         { autoSummary.get(), "PLTaskConstraintType", 4, true, {} },
         { plain.get(), "PLTaskConstraintType", 2, true, {} },
         { plain.get(), "PLTaskConstraintType", QVariant(), false, errorText("ValueNotEmpty") },
+        // Numbers that are no constraint type are refused, not taken as some type.
+        { plain.get(), "PLTaskConstraintType", 7, true, {} },
+        { plain.get(), "PLTaskConstraintType", 8, false,
+            errorText("ValueSmallerThanOrEqualValue").arg(QStringLiteral("7")) },
+        { plain.get(), "PLTaskConstraintType", -1, false, errorText("ValueGreaterOrEqualThanZero") },
+        { autoSummary.get(), "PLTaskConstraintType", 12, false,
+            errorText("ValueSmallerThanOrEqualValue").arg(QStringLiteral("7")) },
         { plain.get(), "PLTaskName", QString(), true, {} },
         { project.projectTask().get(), "PLTaskName", QString(), false, errorText("ValueNotEmpty") },
         { project.projectTask().get(), "PLTaskStart", date(at(1, 8)), false, {} },

@@ -43,6 +43,9 @@ protected:
         linkBC = link(*b, *c);
         r1 = appendResource(project, QStringLiteral("R1"), PLResourceType::Work);
         r2 = appendResource(project, QStringLiteral("R2"), PLResourceType::Work);
+        // IDs as the project numbers them, which the undo of a removal renumbers to.
+        r1->setResourceId(0);
+        r2->setResourceId(1);
         assignR1A1 = assign(*a1, *r1);
         assignR2B = assign(*b, *r2);
         assignR1C = assign(*c, *r1);
@@ -117,6 +120,8 @@ protected:
                     }
                 } },
             { "remove column K", [this] { project.removeKanbanColumn(column); } },
+            { "remove resource R1", [this] { project.removeResourcesWithoutAsking({ r1 }); } },
+            { "remove resource R2", [this] { project.removeResourcesWithoutAsking({ r2 }); } },
             { "make C manual",
                 [this] {
                     ASSERT_TRUE(
@@ -183,7 +188,10 @@ INSTANTIATE_TEST_SUITE_P(Chains, UndoLifetimeChain,
         Chain { "remove C", "remove column K" }, Chain { "remove every assignment of R1", "remove C", "remove B" },
         Chain { "remove R2 on B", "remove link A1-B", "remove B" },
         Chain { "remove every assignment of R1", "remove link B-C", "remove summary A" },
-        Chain { "remove every assignment of R1", "remove summary A" }));
+        Chain { "remove every assignment of R1", "remove summary A" }, Chain { "remove resource R1" },
+        Chain { "remove resource R2", "remove B" }, Chain { "remove B", "remove resource R2" },
+        Chain { "remove resource R1", "remove column K", "remove C" },
+        Chain { "remove link B-C", "remove resource R1", "remove summary A" }));
 
 TEST_F(UndoLifetime, ASnapshotThatOutlivesItsColumnPutsTheTaskOnTheBoard)
 {

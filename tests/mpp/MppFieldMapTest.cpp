@@ -496,19 +496,19 @@ TEST(MppFieldMap, IdentitiesOfEachVersion)
     const PLMppFieldMap12 map12;
     const PLMppFieldMap14 map14;
     const PLMppFieldMap base;
-    EXPECT_EQ(map9.fieldForIndentifier(TaskPrefix | 14)->fieldClass(), PLMppFieldClass::Task);
-    EXPECT_EQ(map12.fieldForIndentifier(TaskPrefix | 14)->fieldClass(), PLMppFieldClass::Task);
-    EXPECT_EQ(map14.fieldForIndentifier(TaskPrefix | 14)->fieldClass(), PLMppFieldClass::Task14);
-    EXPECT_EQ(map14.fieldForIndentifier(TaskPrefix | 14)->fieldType(), 29);
-    EXPECT_EQ(map14.fieldForIndentifier(ResourcePrefix | 272)->fieldType(), 209);
-    EXPECT_EQ(map12.fieldForIndentifier(ResourcePrefix | 272)->fieldType(), 196);
-    EXPECT_EQ(map14.fieldForIndentifier(AssignmentPrefix | 25)->fieldClass(), PLMppFieldClass::Assignment14);
+    EXPECT_EQ(map9.fieldForIdentifier(TaskPrefix | 14)->fieldClass(), PLMppFieldClass::Task);
+    EXPECT_EQ(map12.fieldForIdentifier(TaskPrefix | 14)->fieldClass(), PLMppFieldClass::Task);
+    EXPECT_EQ(map14.fieldForIdentifier(TaskPrefix | 14)->fieldClass(), PLMppFieldClass::Task14);
+    EXPECT_EQ(map14.fieldForIdentifier(TaskPrefix | 14)->fieldType(), 29);
+    EXPECT_EQ(map14.fieldForIdentifier(ResourcePrefix | 272)->fieldType(), 209);
+    EXPECT_EQ(map12.fieldForIdentifier(ResourcePrefix | 272)->fieldType(), 196);
+    EXPECT_EQ(map14.fieldForIdentifier(AssignmentPrefix | 25)->fieldClass(), PLMppFieldClass::Assignment14);
     for (const uint32_t id : { 0x0A40000Eu, 0x0B41000Eu, 0u }) {
-        EXPECT_FALSE(map9.fieldForIndentifier(id));
-        EXPECT_FALSE(map12.fieldForIndentifier(id));
-        EXPECT_FALSE(map14.fieldForIndentifier(id));
+        EXPECT_FALSE(map9.fieldForIdentifier(id));
+        EXPECT_FALSE(map12.fieldForIdentifier(id));
+        EXPECT_FALSE(map14.fieldForIdentifier(id));
     }
-    EXPECT_FALSE(base.fieldForIndentifier(TaskPrefix | 14));
+    EXPECT_FALSE(base.fieldForIdentifier(TaskPrefix | 14));
     EXPECT_FALSE(map9.useTypeAsVarDataKey());
     EXPECT_TRUE(map12.useTypeAsVarDataKey());
     EXPECT_TRUE(map14.useTypeAsVarDataKey());

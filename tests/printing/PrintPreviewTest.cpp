@@ -1,3 +1,4 @@
+#include "model/PLDocumentWindowControllerInterface.h"
 #include "platform/PLLocalizedString.h"
 #include "printing/TablePrintFixture.h"
 #include "printing/TestPrintView.h"
@@ -170,7 +171,7 @@ protected:
     {
         return std::make_unique<PLPrintTableView>(&document, printTableGeometryForGridView(*grid));
     }
-    void setCurrentStatus(const QString& text, int type) override { statuses.append({ text, type }); }
+    void setCurrentStatus(const QString& text, PLStatusKind kind) override { statuses.append({ text, kind }); }
 
     PLPrintPreviewViewController* preview() { return support->preview(); }
     PLPrintTableView* tableView() { return static_cast<PLPrintTableView*>(preview()->printView()); }
@@ -192,7 +193,7 @@ protected:
     QToolBar* toolbar = nullptr;
     TestSheet* grid = nullptr;
     std::unique_ptr<PLPrintPreviewWindowSupport> support;
-    QList<std::pair<QString, int>> statuses;
+    QList<std::pair<QString, PLStatusKind>> statuses;
 };
 
 } // namespace
@@ -222,7 +223,8 @@ TEST_F(PreviewWindow, ShowingAndHidingSwapsTheContentAndRoutesUndo)
     EXPECT_LE(inspector, 370);
     settle();
     EXPECT_GE(preview()->centerView()->pageController()->contentView()->renderCount(), 1);
-    EXPECT_FALSE(statuses.isEmpty());
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_EQ(statuses.last().second, PLStatusKind::Done) << statuses.last().first.toStdString();
 
     support->printPreviewOnBtnCancelClicked();
     EXPECT_TRUE(support->isPrintPreviewActive());

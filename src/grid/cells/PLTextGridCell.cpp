@@ -1,5 +1,6 @@
 #include "grid/cells/PLTextGridCell.h"
 
+#include "grid/columns/PLColumnDescription.h"
 #include "model/PLDocumentInterface.h"
 #include "model/PLProject.h"
 #include "platform/PLFontManager.h"
@@ -51,18 +52,17 @@ QImage downArrowImage(bool white)
 
 } // namespace
 
-Qt::Alignment PLCellAlignmentFromStored(int64_t alignment)
+Qt::Alignment PLCellAlignmentFromStored(PLTextAlignment alignment)
 {
     switch (alignment) {
-    case 1:
+    case PLTextAlignment::Right:
         return Qt::AlignRight;
-    case 2:
+    case PLTextAlignment::Center:
         return Qt::AlignHCenter;
-    case 3:
-        return Qt::AlignJustify;
-    default:
-        return Qt::AlignLeft;
+    case PLTextAlignment::Left:
+        break;
     }
+    return Qt::AlignLeft;
 }
 
 PLTextGridCell::PLTextGridCell()

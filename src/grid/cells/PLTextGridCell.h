@@ -20,6 +20,7 @@
 class PLCellStyle;
 class PLColumnDescription;
 class PLDocumentInterface;
+enum class PLTextAlignment : int32_t;
 class QPainter;
 
 /// Turns a cell's values into texts and texts back into values. The number, currency and date formatters
@@ -59,8 +60,8 @@ struct PLCellTextAttributes
     PLCellParagraphPtr paragraph;
 };
 
-/// Alignment of a column as stored (0 left, 1 right, 2 centred, 3 justified) in Qt's terms.
-Qt::Alignment PLCellAlignmentFromStored(int64_t alignment);
+/// A column's alignment in Qt's terms.
+Qt::Alignment PLCellAlignmentFromStored(PLTextAlignment alignment);
 
 /// The base of every cell of the grids: a drawing object, not a widget. A grid keeps one data cell per
 /// column and loads it with each row's value, style and state before it draws, measures or edits that row.

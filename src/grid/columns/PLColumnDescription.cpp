@@ -62,7 +62,7 @@ struct CustomDefaults
 {
     int64_t width;
     int64_t minimum;
-    int64_t alignment;
+    PLTextAlignment alignment;
     PLFilterDataType filter;
 };
 
@@ -105,7 +105,8 @@ QString localizedNameOf(const QString& identifier)
 
 PLColumnDescription::PLColumnDescription(const QString& identifier, const QString& title, const QString& cellClass,
     bool readOnly, int64_t standardWidth, int64_t minimumWidth, int64_t maximumWidth, int64_t width,
-    int64_t headerAlignment, int64_t dataAlignment, PLFilterDataType filterDataType, PLCustomCellType type)
+    PLTextAlignment headerAlignment, PLTextAlignment dataAlignment, PLFilterDataType filterDataType,
+    PLCustomCellType type)
     : m_identifier(identifier)
     , m_cellClass(type == PLCustomCellType::Explicit ? cellClass : cellClassForCellType(type))
     , m_cellType(type)
@@ -125,7 +126,7 @@ PLColumnDescription::PLColumnDescription(const QString& identifier, const QStrin
 
 PLColumnDescriptionPtr PLColumnDescription::columnDescriptionWithIdentifier(const QString& identifier,
     const QString& cellClass, bool readOnly, int64_t standardWidth, int64_t minimumWidth, int64_t maximumWidth,
-    int64_t width, int64_t headerAlignment, int64_t dataAlignment, PLFilterDataType filterDataType)
+    int64_t width, PLTextAlignment headerAlignment, PLTextAlignment dataAlignment, PLFilterDataType filterDataType)
 {
     return std::make_shared<PLColumnDescription>(identifier, QString(), cellClass, readOnly, standardWidth,
         minimumWidth, maximumWidth, width, headerAlignment, dataAlignment, filterDataType, PLCustomCellType::Explicit);
@@ -139,7 +140,7 @@ PLColumnDescriptionPtr PLColumnDescription::msProjectCustomColumnWithIdentifier(
     description->m_fieldId = fieldId;
     description->m_secondaryFieldId = secondaryFieldId;
     description->m_isCustomColumn = true;
-    description->m_localizedName = localizedCustomColumnTitleForIndentifier(identifier);
+    description->m_localizedName = localizedCustomColumnTitleForIdentifier(identifier);
     description->m_cellType = customGridCellTypeForIdentifier(identifier);
     // A custom field of no known kind takes the text defaults and keeps -1.
     const PLCustomCellType kind
@@ -161,7 +162,7 @@ PLCustomCellType PLColumnDescription::customGridCellTypeForIdentifier(const QStr
     return kind ? kind->type : PLCustomCellType::Explicit;
 }
 
-QString PLColumnDescription::localizedCustomColumnTitleForIndentifier(const QString& identifier)
+QString PLColumnDescription::localizedCustomColumnTitleForIdentifier(const QString& identifier)
 {
     QString prefix;
     const CustomKind* kind = customKindOf(identifier, &prefix);
@@ -307,13 +308,14 @@ void PLColumnDescription::undoValues(PLDocumentInterface* document, const QVaria
         note("PLUndoActionColumnWidthChange");
     }
     if (values.contains(PLColumnHeaderAlignmentKey)) {
-        inverse.insert(PLColumnHeaderAlignmentKey, QVariant::fromValue<qint64>(m_headerAlignment));
-        setHeaderAlignment(values.value(PLColumnHeaderAlignmentKey).toLongLong());
+        inverse.insert(PLColumnHeaderAlignmentKey, QVariant::fromValue<qint64>(storedValue(m_headerAlignment)));
+        setHeaderAlignment(
+            enumFromStored(values.value(PLColumnHeaderAlignmentKey).toLongLong(), PLTextAlignment::Left));
         note("PLUndoActionColumnHeaderAlignmentChange");
     }
     if (values.contains(PLColumnDataAlignmentKey)) {
-        inverse.insert(PLColumnDataAlignmentKey, QVariant::fromValue<qint64>(m_dataAlignment));
-        setDataAlignment(values.value(PLColumnDataAlignmentKey).toLongLong());
+        inverse.insert(PLColumnDataAlignmentKey, QVariant::fromValue<qint64>(storedValue(m_dataAlignment)));
+        setDataAlignment(enumFromStored(values.value(PLColumnDataAlignmentKey).toLongLong(), PLTextAlignment::Left));
         note("PLUndoActionColumnDataAlignmentChange");
     }
     const PLColumnDescriptionPtr self = weak_from_this().lock();
@@ -343,11 +345,10 @@ void PLColumnDescription::loadValues(const PLColumnDescription& stored)
     // Stored values come from a file: the width stays within this column's bounds, and an alignment
     // outside the three known ones leaves the default.
     m_width = std::clamp(stored.m_width, std::min(m_minimumWidth, m_maximumWidth), m_maximumWidth);
-    auto alignment = [](int64_t value, int64_t fallback) {
-        return value >= PLTextAlignmentLeft && value <= PLTextAlignmentCenter ? value : fallback;
-    };
-    m_headerAlignment = alignment(stored.m_headerAlignment, m_headerAlignment);
-    m_dataAlignment = alignment(stored.m_dataAlignment, m_dataAlignment);
+    if (!stored.m_headerAlignmentUnknown)
+        m_headerAlignment = stored.m_headerAlignment;
+    if (!stored.m_dataAlignmentUnknown)
+        m_dataAlignment = stored.m_dataAlignment;
 }
 
 int PLColumnDescription::compareLocalizedTitle(const PLColumnDescription& other) const
@@ -386,8 +387,8 @@ void PLColumnDescription::encodeWithCoder(PLArchiveWriter& coder) const
     if (!m_title.isNull())
         coder.encodeObject(QVariant(m_title), QStringLiteral("PLColumnDescriptionTitle"));
     coder.encodeInteger(m_width, QStringLiteral("PLColumnDescriptionWidth"));
-    coder.encodeInteger(m_headerAlignment, QStringLiteral("PLColumnDescriptionHeaderAlignment"));
-    coder.encodeInteger(m_dataAlignment, QStringLiteral("PLColumnDescriptionDataAlignment"));
+    coder.encodeInteger(storedValue(m_headerAlignment), QStringLiteral("PLColumnDescriptionHeaderAlignment"));
+    coder.encodeInteger(storedValue(m_dataAlignment), QStringLiteral("PLColumnDescriptionDataAlignment"));
     coder.encodeBool(m_readOnly, QStringLiteral("PLColumnDescriptionReadOnly"));
     coder.encodeInteger(m_standardWidth, QStringLiteral("PLColumnDescriptionStandardWidth"));
     coder.encodeInteger(m_minimumWidth, QStringLiteral("PLColumnDescriptionMinimumWidth"));
@@ -405,7 +406,7 @@ bool PLColumnDescription::initWithCoder(PLArchiveReader& coder)
     if (isBaselineIdentifier(m_identifier) || !m_isCustomColumn)
         m_localizedName = localizedNameOf(m_identifier);
     else
-        m_localizedName = localizedCustomColumnTitleForIndentifier(m_identifier);
+        m_localizedName = localizedCustomColumnTitleForIdentifier(m_identifier);
     const QString cellClass = coder.decodeString(QStringLiteral("PLColumnDescriptionCellClass"));
     // A cell type outside the enumeration reads as a text field.
     m_cellType
@@ -415,8 +416,14 @@ bool PLColumnDescription::initWithCoder(PLArchiveReader& coder)
     m_cellClass = m_cellType == PLCustomCellType::Explicit ? cellClass : cellClassForCellType(m_cellType);
     setTitle(coder.decodeString(QStringLiteral("PLColumnDescriptionTitle")));
     m_width = coder.decodeInteger(QStringLiteral("PLColumnDescriptionWidth"));
-    m_headerAlignment = coder.decodeInteger(QStringLiteral("PLColumnDescriptionHeaderAlignment"));
-    m_dataAlignment = coder.decodeInteger(QStringLiteral("PLColumnDescriptionDataAlignment"));
+    const std::optional<PLTextAlignment> header
+        = enumFromStored<PLTextAlignment>(coder.decodeInteger(QStringLiteral("PLColumnDescriptionHeaderAlignment")));
+    const std::optional<PLTextAlignment> data
+        = enumFromStored<PLTextAlignment>(coder.decodeInteger(QStringLiteral("PLColumnDescriptionDataAlignment")));
+    m_headerAlignment = header.value_or(PLTextAlignment::Left);
+    m_headerAlignmentUnknown = !header;
+    m_dataAlignment = data.value_or(PLTextAlignment::Left);
+    m_dataAlignmentUnknown = !data;
     m_readOnly = coder.decodeBool(QStringLiteral("PLColumnDescriptionReadOnly"));
     m_standardWidth = coder.decodeInteger(QStringLiteral("PLColumnDescriptionStandardWidth"));
     m_minimumWidth = coder.decodeInteger(QStringLiteral("PLColumnDescriptionMinimumWidth"));

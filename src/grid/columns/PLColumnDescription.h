@@ -62,12 +62,18 @@ inline const QString PLColumnWidthKey = QStringLiteral("PLColumnWidth");
 inline const QString PLColumnHeaderAlignmentKey = QStringLiteral("PLColumnHeaderAlignment");
 inline const QString PLColumnDataAlignmentKey = QStringLiteral("PLColumnDataAlignment");
 
-/// Text alignments as the archives number them.
-enum PLTextAlignment : int64_t {
-    PLTextAlignmentLeft = 0,
-    PLTextAlignmentRight = 1,
-    PLTextAlignmentCenter = 2,
+/// The alignment of a column's header or values, with the numbers archives and undo records store.
+enum class PLTextAlignment : int32_t { Left = 0, Right = 1, Center = 2 };
+
+template <> struct PLStoredRange<PLTextAlignment>
+{
+    static constexpr int32_t min = 0, max = 2;
 };
+
+// The short names the column tables of the catalogues use.
+inline constexpr PLTextAlignment PLTextAlignmentLeft = PLTextAlignment::Left;
+inline constexpr PLTextAlignment PLTextAlignmentRight = PLTextAlignment::Right;
+inline constexpr PLTextAlignment PLTextAlignmentCenter = PLTextAlignment::Center;
 
 /// One column of a grid: its identifier (which also names the entry field), title, cell class (by
 /// name; the grid keeps the classes), widths, alignments, read-only flag, filter data type and, for
@@ -79,13 +85,14 @@ public:
     PLColumnDescription() = default;
     /// The general initialiser; field identifiers stay 0.
     PLColumnDescription(const QString& identifier, const QString& title, const QString& cellClass, bool readOnly,
-        int64_t standardWidth, int64_t minimumWidth, int64_t maximumWidth, int64_t width, int64_t headerAlignment,
-        int64_t dataAlignment, PLFilterDataType filterDataType, PLCustomCellType type);
+        int64_t standardWidth, int64_t minimumWidth, int64_t maximumWidth, int64_t width,
+        PLTextAlignment headerAlignment, PLTextAlignment dataAlignment, PLFilterDataType filterDataType,
+        PLCustomCellType type);
 
     /// A standard column: cell type -1, no title.
     static PLColumnDescriptionPtr columnDescriptionWithIdentifier(const QString& identifier, const QString& cellClass,
         bool readOnly, int64_t standardWidth, int64_t minimumWidth, int64_t maximumWidth, int64_t width,
-        int64_t headerAlignment, int64_t dataAlignment, PLFilterDataType filterDataType);
+        PLTextAlignment headerAlignment, PLTextAlignment dataAlignment, PLFilterDataType filterDataType);
     /// A custom field with its defaults by kind.
     static PLColumnDescriptionPtr msProjectCustomColumnWithIdentifier(
         const QString& identifier, uint64_t fieldId, uint64_t secondaryFieldId);
@@ -93,7 +100,7 @@ public:
     /// The cell type of a task or resource custom field identifier; -1 for any other.
     static PLCustomCellType customGridCellTypeForIdentifier(const QString& identifier);
     /// "Number 7" for PLTaskCustomColumnNumber7; null for other identifiers.
-    static QString localizedCustomColumnTitleForIndentifier(const QString& identifier);
+    static QString localizedCustomColumnTitleForIdentifier(const QString& identifier);
     /// Splits a numbered identifier into its stem and number (at most two digits): PLTaskBaseCost10 gives
     /// PLTaskBaseCost and 10; an identifier without a final digit comes back whole with 0.
     static QString identifierWithoutIndex(const QString& identifier, uint64_t* index);
@@ -124,10 +131,10 @@ public:
     int64_t maximumWidth() const { return m_maximumWidth; }
     int64_t width() const { return m_width; }
     void setWidth(int64_t width) { m_width = width; }
-    int64_t headerAlignment() const { return m_headerAlignment; }
-    void setHeaderAlignment(int64_t alignment) { m_headerAlignment = alignment; }
-    int64_t dataAlignment() const { return m_dataAlignment; }
-    void setDataAlignment(int64_t alignment) { m_dataAlignment = alignment; }
+    PLTextAlignment headerAlignment() const { return m_headerAlignment; }
+    void setHeaderAlignment(PLTextAlignment alignment) { m_headerAlignment = alignment; }
+    PLTextAlignment dataAlignment() const { return m_dataAlignment; }
+    void setDataAlignment(PLTextAlignment alignment) { m_dataAlignment = alignment; }
     PLFilterDataType filterDataType() const { return m_filterDataType; }
     uint64_t fieldId() const { return m_fieldId; }
     uint64_t secondaryFieldId() const { return m_secondaryFieldId; }
@@ -171,8 +178,11 @@ private:
     int64_t m_minimumWidth = 0;
     int64_t m_maximumWidth = 0;
     int64_t m_width = 0;
-    int64_t m_headerAlignment = PLTextAlignmentLeft;
-    int64_t m_dataAlignment = PLTextAlignmentLeft;
+    PLTextAlignment m_headerAlignment = PLTextAlignment::Left;
+    PLTextAlignment m_dataAlignment = PLTextAlignment::Left;
+    // An archive held a number that is no alignment: loadValues keeps the catalogue's own.
+    bool m_headerAlignmentUnknown = false;
+    bool m_dataAlignmentUnknown = false;
     PLFilterDataType m_filterDataType = PLFilterDataType::None;
     uint64_t m_fieldId = 0;
     uint64_t m_secondaryFieldId = 0;

@@ -75,7 +75,7 @@ void PLGridColumn::loadColumnsWithCoder(PLArchiveReader& coder)
     }
 }
 
-void addColumnRows(PLColumnDescriptionMap& map, const QList<PLColumnRow>& rows, int64_t headerAlignment)
+void addColumnRows(PLColumnDescriptionMap& map, const QList<PLColumnRow>& rows, PLTextAlignment headerAlignment)
 {
     for (const PLColumnRow& row : rows) {
         const QString identifier = QLatin1String(row.identifier);

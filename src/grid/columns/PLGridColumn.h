@@ -102,7 +102,7 @@ struct PLColumnRow
     bool readOnly;
     int64_t width;
     int64_t minimum;
-    int64_t alignment;
+    PLTextAlignment alignment;
     PLFilterDataType filter;
 };
 
@@ -117,7 +117,7 @@ struct PLFieldIdRange
 
 /// Adds a description of every row to the map, with the given header alignment.
 void addColumnRows(
-    PLColumnDescriptionMap& map, const QList<PLColumnRow>& rows, int64_t headerAlignment = PLTextAlignmentLeft);
+    PLColumnDescriptionMap& map, const QList<PLColumnRow>& rows, PLTextAlignment headerAlignment = PLTextAlignmentLeft);
 /// Adds the numbered copies 1 to 10 of baseline columns of the map: read-only, filter data type 0.
 void addNumberedBaselineColumns(PLColumnDescriptionMap& map, const QStringList& baselineIdentifiers);
 /// The field identifier of a number from its ranges; 0 when no range holds it.

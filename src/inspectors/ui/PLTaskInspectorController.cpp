@@ -636,7 +636,7 @@ void PLTaskInspectorController::showValues()
     } else {
         showPopupValue(m_pbCalendar, std::nullopt, PLTaskInspectorTags::MixedCalendar);
     }
-    m_lastSelectedCalenderIndex = m_pbCalendar->currentIndex() < 0 ? noIndex : uint64_t(m_pbCalendar->currentIndex());
+    m_lastSelectedCalendarIndex = m_pbCalendar->currentIndex() < 0 ? noIndex : uint64_t(m_pbCalendar->currentIndex());
 
     showCheckBox(m_cbInactive, v.inactive);
     showCheckBox(m_cbEffortDriven, v.effortDriven);
@@ -893,9 +893,9 @@ void PLTaskInspectorController::onCalendarChanged()
     if (tag == PLTaskInspectorTags::MixedCalendar || tag == PLTaskInspectorTags::Separator)
         return;
     if (tag == PLTaskInspectorTags::EditCalendars) {
-        if (m_lastSelectedCalenderIndex != noIndex) {
+        if (m_lastSelectedCalendarIndex != noIndex) {
             const QSignalBlocker blocker(m_pbCalendar);
-            m_pbCalendar->setCurrentIndex(int(m_lastSelectedCalenderIndex));
+            m_pbCalendar->setCurrentIndex(int(m_lastSelectedCalendarIndex));
         }
         QPointer<PLTaskInspectorController> self(this);
         QTimer::singleShot(100, this, [self] {

@@ -182,7 +182,7 @@ private:
     void removeSelectedLinks(PLLinksTableView* table, bool predecessors);
 
     PLTask* m_currentTask = nullptr;
-    uint64_t m_lastSelectedCalenderIndex = noIndex;
+    uint64_t m_lastSelectedCalendarIndex = noIndex;
     uint32_t m_didChangeFlags = 0;
     PLTaskSelectionValues m_values;
     bool m_filling = false;

@@ -1,6 +1,7 @@
 #include "printing/ui/PLPrintPreviewPages.h"
 
 #include "controls/ui/PLSpinningProgressIndicator.h"
+#include "model/PLDocumentWindowControllerInterface.h"
 #include "model/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
@@ -453,7 +454,8 @@ void PLPrintPreviewPageController::tile()
         m_paperView->errorMsg = m_printView->errorMsg();
         m_paperView->update();
         if (statusHandler)
-            statusHandler(PLLocalizedString(previewStrings, QStringLiteral("PrintPreviewGeneratingDone")), 0);
+            statusHandler(
+                PLLocalizedString(previewStrings, QStringLiteral("PrintPreviewGeneratingDone")), PLStatusKind::Done);
         if (paperChanged && paperSizeChanged)
             paperSizeChanged();
         return;
@@ -502,7 +504,8 @@ void PLPrintPreviewPageController::printViewWillChange()
     if (m_resizing)
         return;
     if (statusHandler)
-        statusHandler(PLLocalizedString(previewStrings, QStringLiteral("PrintPreviewGenerating")), 3);
+        statusHandler(
+            PLLocalizedString(previewStrings, QStringLiteral("PrintPreviewGenerating")), PLStatusKind::Working);
     m_contentView->hide();
     m_progressView->show();
     m_progressView->raise();
@@ -527,7 +530,8 @@ void PLPrintPreviewPageController::contentViewDidFinishRendering()
     m_progressView->hide();
     m_contentView->show();
     if (!m_resizing && statusHandler)
-        statusHandler(PLLocalizedString(previewStrings, QStringLiteral("PrintPreviewGeneratingDone")), 0);
+        statusHandler(
+            PLLocalizedString(previewStrings, QStringLiteral("PrintPreviewGeneratingDone")), PLStatusKind::Done);
 }
 
 // Drags

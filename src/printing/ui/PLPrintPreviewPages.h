@@ -8,10 +8,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 class PLPrintInfo;
+enum class PLStatusKind : int32_t;
 class PLPrintPreviewPageController;
 class PLPrintView;
 class PLSpinningProgressIndicator;
@@ -189,7 +191,7 @@ public:
     const PLPrintPreviewTile& lastTile() const { return m_tile; }
     bool resizing() const { return m_resizing; }
     /// Called with a status text and type (0 plain, 3 with progress) for the window's status line.
-    std::function<void(const QString&, int)> statusHandler;
+    std::function<void(const QString&, PLStatusKind)> statusHandler;
     /// Called after the paper changed its size.
     std::function<void()> paperSizeChanged;
 

@@ -56,9 +56,9 @@ PLPrintPreviewViewController::PLPrintPreviewViewController(
 
     buildToolbar();
     m_centerView = new PLPrintPreviewCenterPageView;
-    m_centerView->pageController()->statusHandler = [this](const QString& text, int type) {
+    m_centerView->pageController()->statusHandler = [this](const QString& text, PLStatusKind kind) {
         if (statusHandler)
-            statusHandler(text, type);
+            statusHandler(text, kind);
     };
     m_scrollView = new QScrollArea;
     m_scrollView->setWidget(m_centerView);

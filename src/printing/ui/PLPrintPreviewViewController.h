@@ -12,6 +12,7 @@
 #include <memory>
 
 class PLContentViewDisplayConfig;
+enum class PLStatusKind : int32_t;
 class PLDocument;
 class PLPopover;
 class PLPrintInfo;
@@ -114,7 +115,7 @@ public:
     std::function<void()> willStartPrintOperation;
     std::function<void()> didEndPrintOperation;
     /// A status text and type for the window's status line.
-    std::function<void(const QString&, int)> statusHandler;
+    std::function<void(const QString&, PLStatusKind)> statusHandler;
     /// The message of the last failed print.
     const QString& lastPrintError() const { return m_lastPrintError; }
 

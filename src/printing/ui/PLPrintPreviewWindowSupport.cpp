@@ -54,7 +54,7 @@ void PLPrintPreviewWindowSupport::open(bool exportMode, const QString& path)
     const double toolbarHeight = double(window->height() - (content ? content->height() : window->height()));
     auto* preview = new PLPrintPreviewViewController(size, toolbarHeight, document);
     m_preview = preview;
-    preview->statusHandler = [this](const QString& text, int type) { m_window.setCurrentStatus(text, type); };
+    preview->statusHandler = [this](const QString& text, PLStatusKind kind) { m_window.setCurrentStatus(text, kind); };
     if (exportMode) {
         preview->buttonPrint()->setText(
             PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Export")));

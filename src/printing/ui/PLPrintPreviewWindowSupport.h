@@ -4,9 +4,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 class PLContentViewDisplayConfig;
+enum class PLStatusKind : int32_t;
 class PLDocument;
 class PLPrintPreviewViewController;
 class PLPrintView;
@@ -30,8 +32,8 @@ public:
     /// The current content view gets ready for the preview (ends editing).
     virtual void currentContentWillShowPrintPreview() { }
     virtual bool currentContentIsEditing() const { return false; }
-    /// The window's status line: a text and its type (0 plain, 3 with progress).
-    virtual void setCurrentStatus(const QString&, int) { }
+    /// The window's status line: a text and its kind (done, or working with progress).
+    virtual void setCurrentStatus(const QString&, PLStatusKind) { }
 };
 
 /// The document window's side of the print preview: showing it in place of the window's content and

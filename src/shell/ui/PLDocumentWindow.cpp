@@ -6,6 +6,7 @@
 #include "platform/PLUndoManager.h"
 #include "shell/ui/PLContentLayoutView.h"
 #include "shell/ui/PLDocumentWindowController.h"
+#include "shell/ui/PLMenuItemInfo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +42,33 @@ bool isUserInputEvent(QEvent::Type type)
     }
 }
 
+/// Has the menu bar's keys validated just before Qt matches a key press of the window against them, so that
+/// a key runs its command exactly when the menu would offer it (Qt skips a disabled item's key).
+class PLMenuKeyValidator : public QObject
+{
+public:
+    explicit PLMenuKeyValidator(PLDocumentWindow* window)
+        : QObject(window)
+        , m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == m_window && m_window->controller() && m_window->document())
+            m_window->controller()->validateMenuShortcuts();
+        return false;
+    }
+
+private:
+    PLDocumentWindow* m_window;
+};
+
 } // namespace
 
 PLDocumentWindow::PLDocumentWindow(PLDocument* document, PLDocumentController* documentController)
@@ -52,6 +80,7 @@ PLDocumentWindow::PLDocumentWindow(PLDocument* document, PLDocumentController* d
     buildMenus();
     m_controller = std::make_unique<PLDocumentWindowController>(document, this);
     m_controller->fillViewMenu(m_viewMenu);
+    new PLMenuKeyValidator(this);
     m_document->setChangeCountObserver([this] {
         refreshTitle();
         updateCommandStates();
@@ -129,6 +158,8 @@ void PLDocumentWindow::buildMenus()
             m_documentController->revertDocumentToSaved(m_document);
     });
     file->addSeparator();
+    addRoutedCommand(file, "Print…", QStringLiteral("showPrintPreview:"), QKeySequence::Print);
+    file->addSeparator();
     file->addAction(
         documentWindowMenuText("Quit"), QKeySequence::Quit, controller, [controller] { controller->quit(); });
 
@@ -143,19 +174,54 @@ void PLDocumentWindow::buildMenus()
             m_document->undoManager()->redo();
         updateCommandStates();
     });
-    connect(edit, &QMenu::aboutToShow, this, [this] { updateCommandStates(); });
-    connect(file, &QMenu::aboutToShow, this, [this] { updateCommandStates(); });
+    // The editing commands of the view with the focus, routed like the other menus' commands.
+    edit->addSeparator();
+    addRoutedCommand(edit, "Cut", QStringLiteral("cut:"), QKeySequence::Cut);
+    addRoutedCommand(edit, "Copy", QStringLiteral("copy:"), QKeySequence::Copy);
+    addRoutedCommand(edit, "Paste", QStringLiteral("paste:"), QKeySequence::Paste);
+    // No key: the focused sheet, chart and lists take the Delete key themselves, and a window-wide key
+    // would take it from them (Qt matches menu keys before the focused widget sees the key).
+    addRoutedCommand(edit, "Delete", QStringLiteral("deleteItem:"), QKeySequence::UnknownKey);
+    addRoutedCommand(edit, "Select All", QStringLiteral("selectAll:"), QKeySequence::SelectAll);
+    edit->addSeparator();
+    // Tag 1: show the find interface.
+    addRoutedCommand(edit, "Find…", QStringLiteral("performFindPanelAction:"), QKeySequence::Find, 1);
+    for (QMenu* menu : { file, edit }) {
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+            updateCommandStates();
+            if (m_controller && m_document)
+                m_controller->validateMenu(menu);
+        });
+    }
 
     // Filled by the controller once it exists, and again each time it opens.
     m_viewMenu = menuBar()->addMenu(documentWindowMenuText("&View"));
     connect(m_viewMenu, &QMenu::aboutToShow, this, [this] {
         if (m_controller && m_document)
             m_controller->fillViewMenu(m_viewMenu);
+        new PLMenuKeyValidator(this);
     });
 
     QMenu* help = menuBar()->addMenu(documentWindowMenuText("&Help"));
     help->addAction(documentWindowMenuText("About Plenko"), controller, [controller] { controller->runAboutPanel(); });
     m_documentCommands = { m_close, m_save, m_saveAs, m_revert, m_undo, m_redo };
+    // Every binding the platform has for these (Redo is also Ctrl+Y on some desktops).
+    m_close->setShortcuts(QKeySequence::Close);
+    m_undo->setShortcuts(QKeySequence::Undo);
+    m_redo->setShortcuts(QKeySequence::Redo);
+}
+
+QAction* PLDocumentWindow::addRoutedCommand(
+    QMenu* menu, const char* title, const QString& command, QKeySequence::StandardKey key, qint64 tag)
+{
+    QAction* item
+        = PLMenuItemInfo::addItem(menu, documentWindowMenuText(title), command, tag, {}, [this](QAction* item) {
+              if (m_controller && m_document)
+                  m_controller->performCommand(item);
+          });
+    if (key != QKeySequence::UnknownKey)
+        item->setShortcuts(key);
+    return item;
 }
 
 void PLDocumentWindow::updateCommandStates()

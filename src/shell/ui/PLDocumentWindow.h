@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
 
@@ -50,6 +51,9 @@ protected:
 
 private:
     void buildMenus();
+    /// An item whose command goes to the window controller (validated there), with Qt's standard key.
+    QAction* addRoutedCommand(
+        QMenu* menu, const char* title, const QString& command, QKeySequence::StandardKey key, qint64 tag = 0);
 
     PLDocument* m_document;
     PLDocumentController* m_documentController;

@@ -6,7 +6,9 @@
 // switching; a command whose target does not exist yet is disabled rather than sent into nothing.
 
 #include "document/PLDocument.h"
+#include "document/ui/PLEditPasswordSheetController.h"
 #include "editing/ui/PLSchedulingMessagesSheet.h"
+#include "grid/ui/PLGridView.h"
 #include "grid/ui/PLTableView.h"
 #include "model/PLProject.h"
 #include "shell/ui/PLContentLayoutView.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSet>
 #include <QTimer>
 #include <QToolBar>
@@ -62,8 +65,8 @@ const QSet<QString>& commandsWithoutTarget()
         QStringLiteral("showManageProjectCalendarsSheet:"), QStringLiteral("showManageFilterSheet:"),
         QStringLiteral("showWBSCodeDefinitionSheet:"), QStringLiteral("recalcWBSCode:"),
         QStringLiteral("showUpdateTaskSheet:"), QStringLiteral("showUpdateProjectSheet:"),
-        QStringLiteral("moveProject:"), QStringLiteral("onSetOrChangePassword:"), QStringLiteral("onSaveBaseline:"),
-        QStringLiteral("formatView:"), QStringLiteral("runFeedbackPanel:"), QStringLiteral("_runFeedbackPanel:"),
+        QStringLiteral("moveProject:"), QStringLiteral("onSaveBaseline:"), QStringLiteral("formatView:"),
+        QStringLiteral("runFeedbackPanel:"), QStringLiteral("_runFeedbackPanel:"),
         QStringLiteral("onProjectStateEntryClicked:"), QStringLiteral("showPrintPreview:"), QStringLiteral("export:"),
         QStringLiteral("saveAsTemplate:"), QStringLiteral("saveTemplateToFile:"),
         QStringLiteral("saveTemplateToChooser:"), QStringLiteral("importTasks:"), QStringLiteral("importProject:"),
@@ -82,7 +85,18 @@ const QSet<QString>& controllerCommands()
         QStringLiteral("onFilterClicked:"), QStringLiteral("removeFilter:"),
         QStringLiteral("moveTaskForwardIncompleteParts:"), QStringLiteral("moveTaskBackCompletedParts:"),
         QStringLiteral("onClearBaseline:"), QStringLiteral("onClearAllBaselines:"),
-        QStringLiteral("toggleAuxAreaVisibility:"), QStringLiteral("createNewEntry:") };
+        QStringLiteral("toggleAuxAreaVisibility:"), QStringLiteral("createNewEntry:"),
+        QStringLiteral("onSetOrChangePassword:") };
+    return commands;
+}
+
+/// The editing commands of the view with the keyboard focus (the Edit menu's, with their standard keys). They
+/// reach the sheet only while the focus is in the content view: with the focus in the sidebar or the
+/// inspector, a copy, paste or select-all must not act on a sheet the user is not working in.
+const QSet<QString>& focusedViewCommands()
+{
+    static const QSet<QString> commands { QStringLiteral("cut:"), QStringLiteral("copy:"), QStringLiteral("paste:"),
+        QStringLiteral("deleteItem:"), QStringLiteral("selectAll:"), QStringLiteral("performFindPanelAction:") };
     return commands;
 }
 
@@ -128,6 +142,13 @@ bool PLDocumentWindowController::windowShowsSheet() const
             return true;
     }
     return false;
+}
+
+bool PLDocumentWindowController::contentViewHasFocus() const
+{
+    // The window's own focus widget: it is kept while a menu of the window is open.
+    const QWidget* focus = m_window ? m_window->focusWidget() : nullptr;
+    return focus && m_contentLayoutView && m_contentLayoutView->isAncestorOf(focus);
 }
 
 bool PLDocumentWindowController::leftViewRespondsTo(const QString& command) const
@@ -178,6 +199,8 @@ bool PLDocumentWindowController::validateCommand(const QString& command, int64_t
         return false;
     if (windowShowsSheet())
         return false;
+    if (focusedViewCommands().contains(command) && !contentViewHasFocus())
+        return false;
     if (command == QLatin1String("removeFilter:"))
         return project->currentFilter() != nullptr;
     if (command == QLatin1String("onFilterClicked:"))
@@ -202,6 +225,11 @@ bool PLDocumentWindowController::validateCommand(const QString& command, int64_t
         return isTaskView() ? leftViewRespondsTo(command) : true;
     if (newTaskCommands().contains(command))
         return leftViewRespondsTo(command);
+    if (command == QLatin1String("selectAll:")) {
+        // The grid's own selection command; an edit in a cell selects its text instead.
+        const auto* grid = m_currentView ? dynamic_cast<const PLGridView*>(m_currentView->leftView()) : nullptr;
+        return grid && !grid->isEditing();
+    }
     if (controllerCommands().contains(command) || command == QLatin1String("onViewEntryClicked:")
         || command == QLatin1String("onTableEntryClicked:"))
         return true;
@@ -279,6 +307,9 @@ bool PLDocumentWindowController::performCommand(const QString& command, int64_t 
         project->clearBaseline(uint64_t(tag));
     } else if (command == QLatin1String("onClearAllBaselines:")) {
         project->clearAllBaselines();
+    } else if (command == QLatin1String("onSetOrChangePassword:")) {
+        // Window-modal and not blocking: the window's commands stay disabled while it shows.
+        PLEditPasswordSheetController::runSheetForProject(project, m_window);
     } else if (command == QLatin1String("toggleAuxAreaVisibility:")) {
         if (auto* config = dynamic_cast<PLTimelineClientDisplayConfig*>(project->currentConfig()))
             config->setSummaryGraphAreaVisible(!config->summaryGraphAreaVisible());
@@ -300,6 +331,8 @@ bool PLDocumentWindowController::performCommand(const QString& command, int64_t 
             header->onTimelineDisplayThreeLines();
         else
             routed = false;
+    } else if (command == QLatin1String("selectAll:")) {
+        dynamic_cast<PLGridView*>(m_currentView->leftView())->selectAll();
     } else if (command == QLatin1String("createNewEntry:")) {
         routed = isTaskView() && tryToPerformOnLeftView(QStringLiteral("createNewTask:"), tag);
     } else if (newTaskCommands().contains(command)) {
@@ -323,6 +356,22 @@ void PLDocumentWindowController::validateMenu(QMenu* menu) const
         const QString command = PLMenuItemInfo::command(item);
         if (!command.isEmpty())
             item->setEnabled(validateUserInterfaceItem(item));
+    }
+}
+
+void PLDocumentWindowController::validateMenuShortcuts() const
+{
+    if (!m_window)
+        return;
+    // The keys sit on the items of the menu bar's menus (the views' items are the View menu's own).
+    for (const QAction* top : m_window->menuBar()->actions()) {
+        const QMenu* menu = top->menu();
+        if (!menu)
+            continue;
+        for (QAction* item : menu->actions()) {
+            if (!item->shortcut().isEmpty() && !PLMenuItemInfo::command(item).isEmpty())
+                item->setEnabled(validateUserInterfaceItem(item));
+        }
     }
 }
 

@@ -5,8 +5,6 @@
 #include "platform/PLNotificationCenter.h"
 #include "shell/ui/PLApplicationController.h"
 
-#include <QComboBox>
-#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
@@ -154,6 +152,9 @@ public:
     void validateToolbarItems();
     /// Enables each item of the menu that carries a command as validation answers.
     void validateMenu(QMenu* menu) const;
+    /// Validates the menu bar's items that have a key, so that a key press finds each enabled exactly when
+    /// its command may run now (the window calls it as a key is about to be matched).
+    void validateMenuShortcuts() const;
     /// Ends every edit in the window.
     void abortEditing();
     /// The current view shows tasks (filter type 1) or resources (2).
@@ -170,10 +171,6 @@ public:
     void magnifyWithEvent(double magnification);
     /// The zoom pop-up's choice: a percentage.
     void changeScale(int tag);
-    /// The zoom pop-up the window keeps in step (made by the toolbar); may be null.
-    void setZoomPopup(QComboBox* popup);
-    QComboBox* zoomPopup() const { return m_zoomPopup; }
-    void updateZoomButton();
 
     // Status line.
     void setCurrentStatus(const QString& status, PLStatusKind kind) override;
@@ -214,6 +211,8 @@ private:
     QAction* makeToolbarButton(const QString& identifier, QToolButton** button);
     void navigationVisibilityDidChange();
     bool windowShowsSheet() const;
+    /// Whether the window's keyboard focus lies in the current view (its sheet, chart or footer).
+    bool contentViewHasFocus() const;
     /// The sheet's commands: the left client view, its content view, then this controller.
     bool tryToPerformOnLeftView(const QString& command, int64_t tag);
     bool leftViewRespondsTo(const QString& command) const;
@@ -234,7 +233,6 @@ private:
     PLContentLayoutView* m_contentLayoutView = nullptr;
     PLInspectorContainerViewController* m_inspector = nullptr;
     PLContentView* m_currentView = nullptr;
-    QPointer<QComboBox> m_zoomPopup;
     bool m_navigationContainerVisible = false;
     bool m_inspectorContainerVisible = true;
     double m_navigationContainerWidth = DefaultPaneWidth;

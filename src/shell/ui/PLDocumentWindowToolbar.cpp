@@ -264,7 +264,7 @@ void PLDocumentWindowController::fillViewMenu(QMenu* menu)
         menu->addAction(item);
     menu->addSeparator();
     const auto addCommand = [this, menu](const char* title, const QString& command, int64_t tag = 0) {
-        PLMenuItemInfo::addItem(
+        return PLMenuItemInfo::addItem(
             menu, QString::fromUtf8(title), command, tag, {}, [this](QAction* item) { performCommand(item); });
     };
     addCommand(m_navigationContainerVisible ? "Hide Sidebar" : "Show Sidebar",
@@ -272,8 +272,8 @@ void PLDocumentWindowController::fillViewMenu(QMenu* menu)
     addCommand(m_inspectorContainerVisible ? "Hide Inspector" : "Show Inspector",
         QStringLiteral("toggleInspectorContainerVisibility:"));
     menu->addSeparator();
-    addCommand("Zoom In", QStringLiteral("zoomTimelineIn:"));
-    addCommand("Zoom Out", QStringLiteral("zoomTimelineOut:"));
+    addCommand("Zoom In", QStringLiteral("zoomTimelineIn:"))->setShortcuts(QKeySequence::ZoomIn);
+    addCommand("Zoom Out", QStringLiteral("zoomTimelineOut:"))->setShortcuts(QKeySequence::ZoomOut);
     addCommand("Actual Size", QStringLiteral("zoomTimelineActual:"));
     validateMenu(menu);
 }

@@ -7,7 +7,6 @@
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "platform/PLDispatch.h"
-#include "platform/PLLocalizedString.h"
 #include "shell/ui/PLContentLayoutView.h"
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindow.h"
@@ -18,13 +17,11 @@
 #include "shell/ui/PLZoomPopUpButton.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QPointer>
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace {
 
@@ -40,8 +37,6 @@ const std::array<QString, 7> kViewNamesByTag { QStringLiteral("PLTaskGantt"), QS
     QStringLiteral("PLTaskNetworkDiagram"), QStringLiteral("PLTaskSheet"), QStringLiteral("PLTaskUsage"),
     QStringLiteral("PLResourceSheet"), QStringLiteral("PLResourceUsage") };
 
-constexpr int kZoomLevelCount = 8;
-
 } // namespace
 
 QString PLDocumentWindowController::standardViewNameForTag(int tag)
@@ -53,10 +48,9 @@ void PLDocumentWindowController::observeDocument()
 {
     PLNotificationCenter& center = PLNotificationCenter::defaultCenter();
     const void* object = m_document;
-    m_observers.push_back(center.observe(CurrentViewDidChange, object, [this](const PLNotification&) {
-        updateZoomButton();
-        updateViewsMenu();
-    }));
+    // The zoom pop-up follows the view and its scale itself.
+    m_observers.push_back(
+        center.observe(CurrentViewDidChange, object, [this](const PLNotification&) { updateViewsMenu(); }));
     m_observers.push_back(
         center.observe(NumberOfViewsDidChange, object, [this](const PLNotification&) { updateViewsMenu(); }));
     m_observers.push_back(
@@ -75,7 +69,6 @@ void PLDocumentWindowController::displayConfigDidChange()
     if (project && project->currentConfig() && project->currentConfig()->hasTables())
         updateViewsMenu();
     setNeedsValidateToolbar();
-    updateZoomButton();
 }
 
 void PLDocumentWindowController::showViewWithConfig(PLContentViewDisplayConfig* config)
@@ -95,7 +88,9 @@ void PLDocumentWindowController::showViewWithConfig(PLContentViewDisplayConfig* 
     view->documentDidFinishLoading();
     if (PLContentClientView* left = view->leftView())
         left->setFocus(Qt::OtherFocusReason);
-    updateZoomButton();
+    // A view built without a notification (a view state put back) still shows its scale.
+    if (m_zoomButton)
+        m_zoomButton->updateZoomButton();
     updateViewsMenu();
     setNeedsValidateToolbar();
 }
@@ -198,7 +193,6 @@ void PLDocumentWindowController::setViewState(const QVariantMap& state)
         if (m_zoomButton)
             m_zoomButton->updateZoomButton();
     }
-    updateZoomButton();
     if (m_currentView)
         m_currentView->setViewState(state);
 }
@@ -218,48 +212,6 @@ void PLDocumentWindowController::changeScale(int tag)
     PLContentViewDisplayConfig* config = project ? project->currentConfig() : nullptr;
     if (config && tag > 0)
         config->setScaleFactor(double(tag) / 100.0);
-}
-
-void PLDocumentWindowController::setZoomPopup(QComboBox* popup)
-{
-    m_zoomPopup = popup;
-    if (!popup)
-        return;
-    popup->clear();
-    for (int index = 0; index < kZoomLevelCount; ++index) {
-        const int percent = int(std::lround(zoomFactorForIndex(index) * 100));
-        popup->addItem(QStringLiteral("%1%").arg(percent), percent);
-    }
-    QObject::connect(popup, &QComboBox::activated, popup, [this](int index) {
-        if (m_zoomPopup)
-            changeScale(m_zoomPopup->itemData(index).toInt());
-    });
-    updateZoomButton();
-}
-
-void PLDocumentWindowController::updateZoomButton()
-{
-    PLProject* project = this->project();
-    PLContentViewDisplayConfig* config = project ? project->currentConfig() : nullptr;
-    if (!m_zoomPopup || !config)
-        return;
-    const double scale = config->scaleFactor();
-    const int64_t index = zoomIndexForFactor(scale);
-    if (index == kZoomLevelCount) {
-        const int percent = int(scale * 100);
-        const QString title = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("%i%%"))
-                                  .replace(QStringLiteral("%i"), QString::number(percent))
-                                  .replace(QStringLiteral("%%"), QStringLiteral("%"));
-        if (m_zoomPopup->count() > kZoomLevelCount) {
-            m_zoomPopup->setItemText(kZoomLevelCount, title);
-            m_zoomPopup->setItemData(kZoomLevelCount, percent);
-        } else {
-            m_zoomPopup->addItem(title, percent);
-        }
-    } else if (m_zoomPopup->count() > kZoomLevelCount) {
-        m_zoomPopup->removeItem(kZoomLevelCount);
-    }
-    m_zoomPopup->setCurrentIndex(int(index));
 }
 
 void PLDocumentWindowController::setCurrentStatus(const QString& status, PLStatusKind kind)

@@ -32,7 +32,8 @@ public:
         int n = 0;
         for (int64_t width : widths) {
             columns.append(PLColumnDescription::columnDescriptionWithIdentifier(QStringLiteral("PLTaskText%1").arg(++n),
-                QStringLiteral("PLTextGridCell"), false, width, 20, 1000, width, 0, 0, PLFilterDataType::None));
+                QStringLiteral("PLTextGridCell"), false, width, 20, 1000, width, PLTextAlignment::Left,
+                PLTextAlignment::Left, PLFilterDataType::None));
         }
         setColumns(columns);
         for (uint64_t i = 0; i < rows; ++i) {

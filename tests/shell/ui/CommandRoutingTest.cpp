@@ -1,9 +1,15 @@
+#include "document/ui/PLEditPasswordSheetController.h"
+#include "platform/PLUndoManager.h"
 #include "shell/ui/DocumentWindowTestSupport.h"
 #include "shell/ui/PLMenuItemInfo.h"
+#include "shell/ui/PLNavigationOutlineView.h"
+#include "shell/ui/PLNavigationViewController.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QToolBar>
 
 namespace {
@@ -16,8 +22,8 @@ TEST_F(CommandRouting, RoutesWhoseTargetIsNotBuiltAreDisabledInEveryView)
     const char* waiting[] = { "createNewWorkResource:", "createNewMaterialResource:", "createNewCostResource:",
         "addNewResourcesFromAB:", "importResources:", "showImportResourcesPopover:", "showProjectOptions:",
         "showManageProjectCalendarsSheet:", "showManageFilterSheet:", "showWBSCodeDefinitionSheet:", "recalcWBSCode:",
-        "showUpdateTaskSheet:", "showUpdateProjectSheet:", "moveProject:", "onSetOrChangePassword:", "onSaveBaseline:",
-        "formatView:", "runFeedbackPanel:", "_runFeedbackPanel:", "showPrintPreview:", "export:", "saveAsTemplate:",
+        "showUpdateTaskSheet:", "showUpdateProjectSheet:", "moveProject:", "onSaveBaseline:", "formatView:",
+        "runFeedbackPanel:", "_runFeedbackPanel:", "showPrintPreview:", "export:", "saveAsTemplate:",
         "saveTemplateToFile:", "saveTemplateToChooser:", "importTasks:", "importProject:",
         "onShareToolbarButtonClicked:", "shareCopy:", "shareAppointments:", "formatTimescale:" };
     for (int tag : { 0, 3, 5 }) {
@@ -66,6 +72,20 @@ TEST_F(CommandRouting, BuiltRoutesReachTheirTargets)
         EXPECT_TRUE(controller()->performCommand(QLatin1String(c.command), c.tag)) << c.command;
         EXPECT_TRUE(c.reached()) << c.command;
     }
+
+    // The password sheet comes up on the window, without blocking, and stops the window's commands.
+    const QString password = project().password();
+    EXPECT_TRUE(controller()->performCommand(QStringLiteral("onSetOrChangePassword:")));
+    auto* passwordSheet = window->findChild<PLEditPasswordSheetController*>();
+    ASSERT_NE(passwordSheet, nullptr);
+    EXPECT_TRUE(passwordSheet->isVisible());
+    EXPECT_EQ(passwordSheet->windowModality(), Qt::WindowModal);
+    EXPECT_FALSE(controller()->validateCommand(QStringLiteral("onSetOrChangePassword:")));
+    EXPECT_FALSE(controller()->validateCommand(QStringLiteral("showView:"), 3));
+    passwordSheet->reject();
+    QApplication::processEvents();
+    EXPECT_EQ(project().password(), password);
+    EXPECT_TRUE(controller()->validateCommand(QStringLiteral("showView:"), 3));
 }
 
 TEST_F(CommandRouting, EnablingFollowsTheCurrentView)
@@ -147,6 +167,142 @@ TEST_F(CommandRouting, AbortEditingTakesTheFocusFromAControlOfTheWindow)
         GTEST_SKIP() << "the platform gave the focus elsewhere";
     controller()->abortEditing();
     EXPECT_FALSE(field->hasFocus());
+}
+
+/// The items of the menu, of its submenus and theirs.
+void collectMenuItems(const QMenu* menu, QList<QAction*>& items)
+{
+    for (QAction* item : menu->actions()) {
+        items.append(item);
+        if (item->menu())
+            collectMenuItems(item->menu(), items);
+    }
+}
+
+QAction* menuBarItemWithCommand(QMainWindow* window, const QString& command)
+{
+    QList<QAction*> items;
+    for (QAction* top : window->menuBar()->actions()) {
+        if (top->menu())
+            collectMenuItems(top->menu(), items);
+    }
+    for (QAction* item : std::as_const(items)) {
+        if (PLMenuItemInfo::command(item) == command)
+            return item;
+    }
+    return nullptr;
+}
+
+TEST_F(CommandRouting, NoTwoItemsOfTheWindowShareAKey)
+{
+    setDefault(QStringLiteral("PLNavigationContainerVisible"), true);
+    openWindow();
+    // Qt fires neither of two items with one key in a window. Enabling follows the state, so every item with a
+    // key counts, enabled or not, in views with and without a timescale.
+    for (int tag : { 0, 3, 5 }) {
+        controller()->showView(tag);
+        QList<QAction*> items;
+        for (QAction* top : window->menuBar()->actions()) {
+            if (QMenu* menu = top->menu()) {
+                Q_EMIT menu->aboutToShow();
+                collectMenuItems(menu, items);
+            }
+        }
+        items.append(controller()->toolbar()->actions());
+        QHash<QKeySequence, QString> owners;
+        for (const QAction* item : std::as_const(items)) {
+            for (const QKeySequence& key : item->shortcuts()) {
+                const QString owner = item->text();
+                EXPECT_FALSE(owners.contains(key))
+                    << key.toString().toStdString() << ": " << owners.value(key).toStdString() << " and "
+                    << owner.toStdString() << " in view " << tag;
+                owners.insert(key, owner);
+            }
+        }
+        // The standard keys are there: the views' F keys, the document's and the routed commands'.
+        for (const QKeySequence& key : { QKeySequence(Qt::Key_F1), QKeySequence(QKeySequence::Undo),
+                 QKeySequence(QKeySequence::Save), QKeySequence(QKeySequence::Copy),
+                 QKeySequence(QKeySequence::SelectAll), QKeySequence(QKeySequence::Find),
+                 QKeySequence(QKeySequence::Print), QKeySequence(QKeySequence::ZoomIn) })
+            EXPECT_TRUE(owners.contains(key)) << key.toString().toStdString();
+    }
+}
+
+TEST_F(CommandRouting, KeysRunTheirCommandsOnlyWhereTheMenuWouldOfferThem)
+{
+    setDefault(QStringLiteral("PLNavigationContainerVisible"), true);
+    openWindow();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get(), 5000))
+        GTEST_SKIP() << "the platform does not activate the window";
+    PLUndoManager* undo = document->undoManager();
+    QWidget* sidebar = controller()->navigationViewController()->treeView();
+    const int sheetSheetKey = Qt::Key_F1 + int(PLProject::standardViewNames().indexOf(QStringLiteral("PLTaskSheet")));
+    const auto focusSheet = [&] {
+        sheet()->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> before;
+        QKeyCombination key;
+        std::function<bool()> ran;
+        bool expected;
+    };
+    const Case cases[] = {
+        { "select all in the sheet", [&] { focusSheet(); }, Qt::ControlModifier | Qt::Key_A,
+            [&] {
+                const uint64_t entries = sheet()->selectionEntryCount();
+                return entries > 0 && sheet()->selectedRows().count() == entries;
+            },
+            true },
+        // The Edit menu was last validated with the focus in the sidebar; the key is validated anew.
+        { "select all after the menu was validated elsewhere",
+            [&] {
+                sidebar->setFocus(Qt::OtherFocusReason);
+                QApplication::processEvents();
+                for (QAction* top : window->menuBar()->actions())
+                    Q_EMIT top->menu()->aboutToShow();
+                focusSheet();
+                sheet()->unselectAll();
+            },
+            Qt::ControlModifier | Qt::Key_A, [&] { return !sheet()->selectedRows().isEmpty(); }, true },
+        // With the focus in the sidebar the sheet's editing commands are not the key's.
+        { "select all from the sidebar",
+            [&] {
+                sheet()->unselectAll();
+                sidebar->setFocus(Qt::OtherFocusReason);
+                QApplication::processEvents();
+            },
+            Qt::ControlModifier | Qt::Key_A, [&] { return !sheet()->selectedRows().isEmpty(); }, false },
+        { "timescale zoom in the Gantt chart",
+            [&] {
+                focusSheet();
+                undo->removeAllActions();
+            },
+            QKeySequence(QKeySequence::ZoomIn)[0], [&] { return undo->canUndo(); }, true },
+        { "undo", [&] { controller()->changeScale(150); }, QKeySequence(QKeySequence::Undo)[0],
+            [&] { return project().currentConfig()->scaleFactor() == 1.0; }, true },
+        { "a view's function key", [] {}, QKeyCombination(Qt::Key(sheetSheetKey)),
+            [&] { return project().currentViewName() == QLatin1String("PLTaskSheet"); }, true },
+        // The View menu was validated in the Gantt chart; the task sheet has no timescale.
+        { "timescale zoom without a timescale",
+            [&] {
+                undo->removeAllActions();
+                focusSheet();
+            },
+            QKeySequence(QKeySequence::ZoomIn)[0], [&] { return undo->canUndo(); }, false },
+    };
+    for (const Case& c : cases) {
+        c.before();
+        QTest::keyClick(window.get(), c.key.key(), c.key.keyboardModifiers());
+        QApplication::processEvents();
+        EXPECT_EQ(c.ran(), c.expected) << c.name;
+    }
+    QAction* zoomIn = menuBarItemWithCommand(window.get(), QStringLiteral("zoomTimelineIn:"));
+    ASSERT_NE(zoomIn, nullptr);
+    EXPECT_FALSE(zoomIn->isEnabled());
 }
 
 } // namespace

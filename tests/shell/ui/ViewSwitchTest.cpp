@@ -6,13 +6,13 @@
 #include "shell/ui/DocumentWindowTestSupport.h"
 #include "shell/ui/PLContentContainerViewController.h"
 #include "shell/ui/PLContentLayoutView.h"
+#include "shell/ui/PLZoomPopUpButton.h"
 #include "support/NotificationRecorder.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
 #include "views/sheets/ui/PLTasksView.h"
 
-#include <QComboBox>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QScrollBar>
@@ -256,20 +256,31 @@ TEST_F(DocumentWindowTest, APinchOrCtrlWheelOverTheContentZoomsUndoably)
 TEST_F(DocumentWindowTest, TheZoomPopupShowsACustomScaleAsANinthItem)
 {
     openWindow();
-    QComboBox popup;
-    controller()->setZoomPopup(&popup);
-    ASSERT_EQ(popup.count(), 8);
-    EXPECT_EQ(popup.currentIndex(), 2);
+    PLZoomPopUpButton* popup = controller()->zoomButton();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->count(), 8);
+    EXPECT_EQ(popup->currentIndex(), 2);
     PLContentViewDisplayConfig* config = project().currentConfig();
     config->setScaleFactor(0.8);
-    ASSERT_EQ(popup.count(), 9);
-    EXPECT_EQ(popup.itemText(8), QStringLiteral("80%"));
-    EXPECT_EQ(popup.itemData(8).toInt(), 80);
-    EXPECT_EQ(popup.currentIndex(), 8);
+    ASSERT_EQ(popup->count(), 9);
+    EXPECT_EQ(popup->itemText(8), QStringLiteral("80%"));
+    EXPECT_EQ(popup->tagAt(8), 80);
+    EXPECT_EQ(popup->currentIndex(), 8);
     controller()->changeScale(150);
     EXPECT_EQ(config->scaleFactor(), 1.5);
-    EXPECT_EQ(popup.count(), 8);
-    EXPECT_EQ(popup.currentIndex(), 4);
+    EXPECT_EQ(popup->count(), 8);
+    EXPECT_EQ(popup->currentIndex(), 4);
+
+    // A view put back from a view state comes up without notifications and still shows its own scale.
+    // (The resource sheet: the window's test sheet of the task views measures at 100 %.)
+    auto resources = project().displayConfigForViewWithName(QStringLiteral("PLResourceSheet"));
+    ASSERT_NE(resources, nullptr);
+    resources->setScaleFactor(0.7);
+    EXPECT_EQ(popup->currentIndex(), 4);
+    controller()->setViewState({ { QStringLiteral("PLViewName"), QStringLiteral("PLResourceSheet") } });
+    ASSERT_EQ(project().currentViewName(), QStringLiteral("PLResourceSheet"));
+    EXPECT_EQ(popup->currentIndex(), PLZoomPopUpButton::customZoomIndex);
+    EXPECT_EQ(popup->currentText(), PLZoomPopUpButton::customZoomTitle(70));
 }
 
 TEST_F(DocumentWindowTest, TheVisibleAreaIsDrawnIntoAnImageByTheViews)
