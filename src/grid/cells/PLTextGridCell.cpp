@@ -27,6 +27,8 @@ constexpr double kUnboundedHeight = 10000000.0;
 constexpr int kSizeCacheLimit = 20000;
 // Fonts whose measured sizes a cell keeps at once.
 constexpr int kSizeCacheFontLimit = 16;
+// A text whose advance comes this close to the width is laid out to learn its line count.
+constexpr double kOneLineMargin = 1.0;
 
 QString layoutTextOf(const QString& text)
 {
@@ -333,7 +335,17 @@ QSizeF PLTextGridCell::measuredSize(
     return used;
 }
 
-QSizeF PLTextGridCell::measure(double width, double height, bool unscaled)
+bool PLTextGridCell::fitsOneLine(const QString& text, const QFontMetricsF& metrics, double width, bool wrap)
+{
+    for (const QChar c : text) {
+        // Line breaks, tabs (stops) and the other controls are the layout's to place.
+        if (c.unicode() < 0x20 || c.unicode() == 0x85 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    }
+    return !wrap || width <= 0 || metrics.horizontalAdvance(text) + kOneLineMargin <= width;
+}
+
+QSizeF PLTextGridCell::measure(double width, double height, bool unscaled, bool heightOnly)
 {
     if (!isSearchable() || !m_displayAttr)
         return {};
@@ -348,6 +360,11 @@ QSizeF PLTextGridCell::measure(double width, double height, bool unscaled)
             attributes.font = *m_originalFont;
     }
     const QRectF textRect = textRectForCellRect(QRectF(0, 0, std::floor(width * scale), height));
+    if (heightOnly) {
+        const QFontMetricsF metrics(attributes.font);
+        if (fitsOneLine(text, metrics, textRect.width(), m_wraps))
+            return cellRectForTextRect(QRectF(0, 0, 0, metrics.height())).size();
+    }
     const QSizeF used = measuredSize(text, attributes, textRect.width(), m_wraps);
     return cellRectForTextRect(QRectF(QPointF(0, 0), used)).size();
 }
@@ -360,6 +377,11 @@ QSizeF PLTextGridCell::naturalSize()
 QSizeF PLTextGridCell::scaledNaturalSize()
 {
     return measure(double(m_width), 10000, false);
+}
+
+double PLTextGridCell::scaledNaturalHeight()
+{
+    return measure(double(m_width), 10000, false, true).height();
 }
 
 double PLTextGridCell::measureNeededWidth(bool unscaled)
