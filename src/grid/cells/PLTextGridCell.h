@@ -20,7 +20,6 @@
 class PLCellStyle;
 class PLColumnDescription;
 class PLDocumentInterface;
-class QFontMetricsF;
 class QPainter;
 
 /// Turns a cell's values into texts and texts back into values. The number, currency and date formatters
@@ -160,7 +159,7 @@ public:
     double scaledNaturalHeight();
     /// Whether the text is surely one line at the text width: no line break and an advance short of the
     /// width by a margin (a text near the edge is left to the layout). A width not above 0 is unbounded.
-    static bool fitsOneLine(const QString& text, const QFontMetricsF& metrics, double width, bool wrap);
+    static bool fitsOneLine(const QString& text, const QFont& font, double width, bool wrap);
     /// Width of the cell the text needs on one unbounded line at scale 1: text width + 4.
     double neededWidth();
     double scaledNeededWidth();

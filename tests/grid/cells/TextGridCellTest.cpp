@@ -253,7 +253,8 @@ TEST(TextGridCell, TheOneLineShortcutAndTheLayoutAgreeOnHeights)
 
 TEST(TextGridCell, OnlyATextThatSurelyFitsIsOneLineWithoutALayout)
 {
-    const QFontMetricsF metrics(systemFontOfSize(12));
+    const QFont font = systemFontOfSize(12);
+    const QFontMetricsF metrics(font);
     const QString text = QStringLiteral("Two words");
     const double advance = metrics.horizontalAdvance(text);
     const struct
@@ -275,7 +276,7 @@ TEST(TextGridCell, OnlyATextThatSurelyFitsIsOneLineWithoutALayout)
         { QStringLiteral("Tab\tstop"), 1000, true, false },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PLTextGridCell::fitsOneLine(c.text, metrics, c.width, c.wraps), c.oneLine)
+        EXPECT_EQ(PLTextGridCell::fitsOneLine(c.text, font, c.width, c.wraps), c.oneLine)
             << c.text.toStdString() << " width " << c.width << " wraps " << c.wraps;
     }
 }
