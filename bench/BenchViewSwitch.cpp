@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -62,6 +63,15 @@ void BM_SwitchBetweenGanttAndTaskSheetToDrawnView(benchmark::State& state)
     }
     state.counters["to_task_sheet_ms"] = toSheet / double(rounds);
     state.counters["to_gantt_ms"] = toGantt / double(rounds);
+    // A measure of the machine's speed in the same run, for ratios: a recalculation of the same plan.
+    double recalc = 0;
+    for (int64_t i = 0; i < rounds; ++i) {
+        const ViewSwitchClock::time_point from = ViewSwitchClock::now();
+        document->project()->setNeedsRecalc(true);
+        document->project()->recalcProject();
+        recalc += viewSwitchMilliseconds(from, ViewSwitchClock::now());
+    }
+    state.counters["recalc_ms"] = recalc / double(std::max<int64_t>(rounds, 1));
     window.reset();
     document->updateChangeCount(PLDocumentChangeType::Cleared);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

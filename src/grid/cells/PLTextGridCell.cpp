@@ -8,14 +8,18 @@
 #include "styles/PLColor.h"
 #include "styles/PLStyleManager.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTextLine>
+#include <QThread>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -28,6 +32,43 @@ constexpr double kUnboundedHeight = 10000000.0;
 constexpr int kSizeCacheLimit = 20000;
 // Fonts whose measured sizes a cell keeps at once.
 constexpr int kSizeCacheFontLimit = 16;
+// A text whose advance comes this close to the width is laid out to learn its line count.
+constexpr double kOneLineMargin = 1.0;
+
+// Shaped advances of texts by font, kept for the process: a sheet made again (each view switch makes one)
+// measures every text it saw before without shaping it. Fonts are found by comparison, not by their costly
+// hash; the lists are dropped whole when they grow past their limits. Main thread only.
+struct TextGridCellAdvances
+{
+    QFont font;
+    QHash<QString, double> advances;
+};
+constexpr size_t kAdvanceCacheFontLimit = 16;
+constexpr qsizetype kAdvanceCacheTextLimit = 200000;
+
+double textGridCellAdvance(const QFont& font, const QString& text)
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return QFontMetricsF(font).horizontalAdvance(text);
+    // Never destroyed: fonts must not outlive the application's font cache at exit.
+    static auto* caches = new std::vector<TextGridCellAdvances>();
+    auto it = std::find_if(
+        caches->begin(), caches->end(), [&](const TextGridCellAdvances& cache) { return cache.font == font; });
+    if (it == caches->end()) {
+        if (caches->size() >= kAdvanceCacheFontLimit)
+            caches->clear();
+        caches->push_back({ font, {} });
+        it = caches->end() - 1;
+    }
+    if (const auto known = it->advances.constFind(text); known != it->advances.constEnd())
+        return *known;
+    if (it->advances.size() >= kAdvanceCacheTextLimit)
+        it->advances.clear();
+    const double advance = QFontMetricsF(font).horizontalAdvance(text);
+    it->advances.insert(text, advance);
+    return advance;
+}
 
 QString layoutTextOf(const QString& text)
 {
@@ -333,7 +374,17 @@ QSizeF PLTextGridCell::measuredSize(
     return used;
 }
 
-QSizeF PLTextGridCell::measure(double width, double height, bool unscaled)
+bool PLTextGridCell::fitsOneLine(const QString& text, const QFont& font, double width, bool wrap)
+{
+    for (const QChar c : text) {
+        // Line breaks, tabs (stops) and the other controls are the layout's to place.
+        if (c.unicode() < 0x20 || c.unicode() == 0x85 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return false;
+    }
+    return !wrap || width <= 0 || textGridCellAdvance(font, text) + kOneLineMargin <= width;
+}
+
+QSizeF PLTextGridCell::measure(double width, double height, bool unscaled, bool heightOnly)
 {
     if (!isSearchable() || !m_displayAttr)
         return {};
@@ -348,6 +399,8 @@ QSizeF PLTextGridCell::measure(double width, double height, bool unscaled)
             attributes.font = *m_originalFont;
     }
     const QRectF textRect = textRectForCellRect(QRectF(0, 0, std::floor(width * scale), height));
+    if (heightOnly && fitsOneLine(text, attributes.font, textRect.width(), m_wraps))
+        return cellRectForTextRect(QRectF(0, 0, 0, QFontMetricsF(attributes.font).height())).size();
     const QSizeF used = measuredSize(text, attributes, textRect.width(), m_wraps);
     return cellRectForTextRect(QRectF(QPointF(0, 0), used)).size();
 }
@@ -360,6 +413,11 @@ QSizeF PLTextGridCell::naturalSize()
 QSizeF PLTextGridCell::scaledNaturalSize()
 {
     return measure(double(m_width), 10000, false);
+}
+
+double PLTextGridCell::scaledNaturalHeight()
+{
+    return measure(double(m_width), 10000, false, true).height();
 }
 
 double PLTextGridCell::measureNeededWidth(bool unscaled)

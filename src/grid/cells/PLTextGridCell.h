@@ -156,6 +156,11 @@ public:
     QSizeF naturalSize();
     /// The same at the current scale.
     QSizeF scaledNaturalSize();
+    /// Height of `scaledNaturalSize`; a text that surely fits one line is measured without a layout.
+    double scaledNaturalHeight();
+    /// Whether the text is surely one line at the text width: no line break and an advance short of the
+    /// width by a margin (a text near the edge is left to the layout). A width not above 0 is unbounded.
+    static bool fitsOneLine(const QString& text, const QFont& font, double width, bool wrap);
     /// Width of the cell the text needs on one unbounded line at scale 1: text width + 4.
     double neededWidth();
     double scaledNeededWidth();
@@ -232,7 +237,7 @@ private:
     LaidOutText layOut(const QString& text, const PLCellTextAttributes& attributes, double width, bool wrap);
     /// The used size of the text, cached by text, font and width.
     QSizeF measuredSize(const QString& text, const PLCellTextAttributes& attributes, double width, bool wrap);
-    QSizeF measure(double width, double height, bool unscaled);
+    QSizeF measure(double width, double height, bool unscaled, bool heightOnly = false);
     double measureNeededWidth(bool unscaled);
     void putFont(const QFont& font);
     void drawLayoutLines(QPainter& painter, const PLCellTextAttributes& attributes, const QPointF& origin,

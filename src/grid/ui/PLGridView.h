@@ -15,6 +15,7 @@
 #include "styles/PLColor.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QPainterPath>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class PLCellStyle;
@@ -155,6 +157,8 @@ public:
     /// Unscaled height the row's wrapping texts need (at least the row's minimum).
     uint64_t getMaxTextHeightForRowInfo(const PLRowInfo& row);
     uint64_t getMaxScaledTextHeightForRowInfo(const PLRowInfo& row);
+    /// Both of the above at once (the row's texts read once): {at scale 1, at the grid's scale}.
+    std::pair<uint64_t, uint64_t> getMaxTextHeightsForRowInfo(const PLRowInfo& row);
     virtual uint64_t getMaxTextHeightInRow(uint64_t row, bool excludeCurrent);
     virtual uint64_t getMaxScaledTextHeightInRow(uint64_t row, bool excludeCurrent);
     void setScaleFactor(double scaleFactor) override;
@@ -660,6 +664,8 @@ protected:
 private:
     void observeDocument();
     uint64_t maxTextHeight(const PLRowInfo& row, bool scaled, bool excludeCurrent);
+    /// The row's text heights at scale 1 and at the grid's scale, each where asked for, in one pass.
+    void measureTextHeights(const PLRowInfo& row, bool excludeCurrent, uint64_t* unscaled, uint64_t* scaled);
     void dropCachedTextHeights(const PLNotification& notification);
     void applyScaledRowHeight(PLRowInfo& row, uint64_t rowIndex);
     void addCellEdges(uint64_t cellIndex, const PLIndexSet& cells);
@@ -744,6 +750,17 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::vector<PLObserverToken> m_documentObservers;
     PLObserverToken m_localeObserver;
-    // Heights of wrapping texts by entry, then by column, width, font, scale and text.
-    QHash<const PLEntry*, QHash<QString, uint64_t>> m_textHeights;
+    // The measured height of one wrapping cell of an entry at one scale and minimum, with what it was measured
+    // with: a different width, font or text measures again in place.
+    struct MeasuredTextHeight
+    {
+        QString identifier;
+        QString text;
+        QFont font;
+        uint64_t width = 0;
+        double scale = 1;
+        uint64_t minimum = 0;
+        uint64_t height = 0;
+    };
+    QHash<const PLEntry*, std::vector<MeasuredTextHeight>> m_textHeights;
 };

@@ -7,6 +7,7 @@
 #include "styles/PLCellStyle.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 
+#include <algorithm>
 #include <cmath>
 
 // Row layout and row heights of the grid.
@@ -156,37 +157,59 @@ void PLGridView::setScaledCustomRowHeight(uint64_t scaledHeight, uint64_t rowInd
 
 uint64_t PLGridView::maxTextHeight(const PLRowInfo& row, bool scaled, bool excludeCurrent)
 {
-    const uint64_t minimum = scaled ? row.scaledMinimumRowHeight : row.minimumRowHeight();
+    uint64_t height = 0;
+    measureTextHeights(row, excludeCurrent, scaled ? nullptr : &height, scaled ? &height : nullptr);
+    return height;
+}
+
+void PLGridView::measureTextHeights(const PLRowInfo& row, bool excludeCurrent, uint64_t* unscaled, uint64_t* scaled)
+{
+    const uint64_t minimums[2] = { row.minimumRowHeight(), row.scaledMinimumRowHeight };
+    uint64_t* heights[2] = { unscaled, scaled };
+    for (int pass = 0; pass < 2; ++pass) {
+        if (heights[pass])
+            *heights[pass] = minimums[pass];
+    }
     if (!row.entry)
-        return minimum;
-    const double scale = scaled ? scaleFactor() : 1.0;
+        return;
+    const double scales[2] = { 1.0, scaleFactor() };
     const QString editedColumn = excludeCurrent && m_currentTextCell ? m_currentTextCell->identifier() : QString();
-    uint64_t height = minimum;
-    QHash<QString, uint64_t>& cache = m_textHeights[row.entry];
+    std::vector<MeasuredTextHeight>& measured = m_textHeights[row.entry];
     for (const auto& cell : m_columnCells) {
         // A cell that does not wrap is one line of its font, which the row's minimum covers.
         if (!cell->wraps() || (!editedColumn.isEmpty() && cell->identifier() == editedColumn))
             continue;
-        const std::shared_ptr<PLCellStyle> style = row.styleForCell(cell->identifier());
-        cell->setObjectValue(row.entry->valueForColumn(cell->identifier()));
+        const QString& identifier = cell->identifier();
+        cell->setObjectValue(row.entry->valueForColumn(identifier));
         const QString text = cell->stringValue();
         if (text.isEmpty())
             continue;
+        const std::shared_ptr<PLCellStyle> style = row.styleForCell(identifier);
         const QFont font = style ? style->textAttributes().font() : QFont();
-        const QString key = cell->identifier() + QLatin1Char('|') + QString::number(cell->width()) + QLatin1Char('|')
-            + QString::number(scale) + QLatin1Char('|') + QString::number(minimum) + QLatin1Char('|') + font.key()
-            + QLatin1Char('|') + text;
-        auto it = cache.constFind(key);
-        if (it == cache.constEnd()) {
-            cell->setCellStyle(style.get());
-            cell->setIsEnabled(true);
-            cell->setScaleFactor(scale);
-            cell->setMinimumLineHeight(minimum);
-            it = cache.insert(key, PLCappedRowHeight(cell->scaledNaturalSize().height()));
+        for (int pass = 0; pass < 2; ++pass) {
+            if (!heights[pass])
+                continue;
+            const double scale = scales[pass];
+            const uint64_t minimum = minimums[pass];
+            auto slot = std::find_if(measured.begin(), measured.end(), [&](const MeasuredTextHeight& m) {
+                return m.scale == scale && m.minimum == minimum && m.identifier == identifier;
+            });
+            // A new slot's empty text differs from any text measured.
+            if (slot == measured.end())
+                slot = measured.insert(measured.end(), MeasuredTextHeight { identifier, {}, {}, 0, scale, minimum, 0 });
+            if (slot->width != cell->width() || slot->text != text || slot->font != font) {
+                cell->setCellStyle(style.get());
+                cell->setIsEnabled(true);
+                cell->setScaleFactor(scale);
+                cell->setMinimumLineHeight(minimum);
+                slot->width = cell->width();
+                slot->text = text;
+                slot->font = font;
+                slot->height = PLCappedRowHeight(cell->scaledNaturalHeight());
+            }
+            *heights[pass] = std::max(*heights[pass], slot->height);
         }
-        height = std::max(height, *it);
     }
-    return height;
 }
 
 uint64_t PLGridView::getMaxTextHeightForRowInfo(const PLRowInfo& row)
@@ -197,6 +220,13 @@ uint64_t PLGridView::getMaxTextHeightForRowInfo(const PLRowInfo& row)
 uint64_t PLGridView::getMaxScaledTextHeightForRowInfo(const PLRowInfo& row)
 {
     return maxTextHeight(row, true, false);
+}
+
+std::pair<uint64_t, uint64_t> PLGridView::getMaxTextHeightsForRowInfo(const PLRowInfo& row)
+{
+    std::pair<uint64_t, uint64_t> heights;
+    measureTextHeights(row, false, &heights.first, &heights.second);
+    return heights;
 }
 
 uint64_t PLGridView::getMaxTextHeightInRow(uint64_t rowIndex, bool excludeCurrent)

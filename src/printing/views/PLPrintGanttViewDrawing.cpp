@@ -228,11 +228,9 @@ void PLPrintGanttView::drawHeaderTier(QPainter& painter, int tier, const QRectF&
         const QString label = m_ganttConfig->formatTimelineValue(start, index, format);
         if (!label.isEmpty()) {
             QRectF box(x, y, width, tierHeight);
-            if (!bottomTier && x < rect.x()) {
-                // A unit begun on the previous page: its label at this page's left edge when it fits.
-                const double need = std::ceil(metrics.horizontalAdvance(label)) + 7;
-                box.setLeft(r - need <= rect.x() ? r - need : rect.x());
-            }
+            // A unit begun on the previous page: its label at this page's left edge when it fits.
+            if (!bottomTier)
+                box.setLeft(timelineLabelLeftAtEdge(x, r, rect.x(), metrics.horizontalAdvance(label)));
             box.setLeft(box.left() + 2 * scale);
             if (!topTier && scale >= 1)
                 box.translate(0, 1);

@@ -125,6 +125,7 @@ void PLContentClientView::setDocumentOrigin(const QPointF& origin)
         scroll(int(delta.x()), int(delta.y()));
     else
         update();
+    documentOriginDidMove(delta);
     if (documentOriginChanged)
         documentOriginChanged(m_documentOrigin);
 }

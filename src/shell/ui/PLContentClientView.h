@@ -186,6 +186,8 @@ protected:
     /// The size of the area the view can show: its own size when it is a scroll area's viewport, its
     /// parent's size otherwise; invalid without a parent.
     virtual QSizeF visibleAreaSize() const;
+    /// The document origin moved by delta (what was on screen moved with it where whole pixels allowed).
+    virtual void documentOriginDidMove(const QPointF& /*delta*/) { }
 
 private:
     PLDocumentInterface* m_document;

@@ -119,6 +119,14 @@ PLTimelineSetup timelineSetupFromConfig(
     return setup;
 }
 
+double timelineLabelLeftAtEdge(double cellX, double cellRight, double visibleLeft, double labelAdvance)
+{
+    if (cellX >= visibleLeft)
+        return cellX;
+    const double need = std::ceil(labelAdvance) + 7;
+    return cellRight - need <= visibleLeft ? cellRight - need : visibleLeft;
+}
+
 QPainterPath workFreePath(const std::vector<PLXInterval>& intervals)
 {
     QPainterPath path;
@@ -158,6 +166,16 @@ const QString& PLTimelineHeaderRenderer::label(PLDateTime start, int64_t index, 
 const QString& PLTimelineHeaderRenderer::labelForCell(int tier, const PLTimelineCell& cell)
 {
     return label(cell.start, cell.index, int64_t(m_config->timelineDisplayFormat(std::clamp(tier, 0, 2))));
+}
+
+QRectF PLTimelineHeaderRenderer::labelRectForCell(
+    int tier, const PLTimelineCell& cell, double y, const QString& text) const
+{
+    const double right = cell.x + cell.width;
+    double left = cell.x;
+    if (tier != 2 && cell.x < m_visibleLeft)
+        left = timelineLabelLeftAtEdge(cell.x, right, m_visibleLeft, QFontMetricsF(m_font).horizontalAdvance(text));
+    return QRectF(left + 4, y + 2, right - 3 - (left + 4), m_geometry.rowHeight() - 2);
 }
 
 bool PLTimelineHeaderRenderer::customRange(double* x0, double* x1) const
@@ -303,7 +321,7 @@ void PLTimelineHeaderRenderer::paintTiers(QPainter& painter, const QRectF& dirty
                 continue;
             const QString& text = label(cell.start, cell.index, code);
             if (!text.isEmpty())
-                painter.drawText(QRectF(cell.x + 4, y + 2, cell.width - 7, rowHeight - 2), alignment, text);
+                painter.drawText(labelRectForCell(tier, cell, y, text), alignment, text);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,12 @@ void paintTimelineClippingGradient(QPainter& painter, const PLTimelineClientDisp
 /// own area): one rectangle per stretch from y = -100, 1,000,000 points tall.
 QPainterPath workFreePath(const std::vector<PLXInterval>& intervals);
 
+/// The left edge of the label box of an upper tier's cell that begins left of the visible edge (a unit
+/// continued from before the chart's or the page's left edge): at that edge while the label (its advance rounded
+/// up, plus the 7 points the cell's insets take) fits before the cell's right edge, else that much left of the
+/// right edge, so that the label leaves with its unit. A cell that begins at or right of the edge keeps its x.
+double timelineLabelLeftAtEdge(double cellX, double cellRight, double visibleLeft, double labelAdvance);
+
 /// One cell of a tier: the period's start, its x and width, and the running number index formats show.
 struct PLTimelineCell
 {
@@ -72,6 +79,11 @@ public:
     /// Forgets cached labels (formats, locale or fiscal year changed).
     void invalidateLabels() { m_labels.clear(); }
 
+    /// The left edge of the visible part: an upper tier's unit that began before it shows its label there.
+    /// Unset, no label moves.
+    void setVisibleLeft(double x) { m_visibleLeft = x; }
+    double visibleLeft() const { return m_visibleLeft; }
+
     /// Paints the part `dirty` of a header whose bottom edge is at maxY.
     void paint(QPainter& painter, const QRectF& dirty, double maxY, const PLDrawContext& context);
 
@@ -79,6 +91,9 @@ public:
     std::vector<PLTimelineCell> cellsForTier(int tier, const QRectF& dirty) const;
     /// The label of a tier's cell, from the configuration's formatter through the cache.
     const QString& labelForCell(int tier, const PLTimelineCell& cell);
+    /// The box a cell's label is drawn in, in a tier row at y: the cell inset by 4 points left and 3 right, an
+    /// upper tier's cell continued from before the visible left edge from where its label stays visible.
+    QRectF labelRectForCell(int tier, const PLTimelineCell& cell, double y, const QString& text) const;
 
     /// The horizontal range the custom timeline range covers, when one is in use.
     bool customRange(double* x0, double* x1) const;
@@ -101,4 +116,5 @@ private:
     PLProject* m_project = nullptr;
     QFont m_font;
     QHash<LabelKey, QString> m_labels;
+    double m_visibleLeft = std::numeric_limits<double>::lowest();
 };

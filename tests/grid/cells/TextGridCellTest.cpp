@@ -12,8 +12,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QSizeF>
+#include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -211,6 +214,72 @@ struct DrawnCell
         cell.drawWithFrame(painter, frame, PLDrawContext::screen());
     }
 };
+
+TEST(TextGridCell, TheOneLineShortcutAndTheLayoutAgreeOnHeights)
+{
+    // Every cell width around the one where the text just fits, at three scales, wrapping and not: the
+    // height measured without a layout is the laid-out one.
+    const std::shared_ptr<PLCellStyle> style = styleOfSize(12);
+    const QStringList texts = { QStringLiteral("Short"), QStringLiteral("Two words"), QStringLiteral("Unbreakable"),
+        QStringLiteral("Trailing space "), QStringLiteral("Line one\nline two"), QStringLiteral("Tab\tstop"),
+        QStringLiteral("one two three four five six seven eight") };
+    for (const double scale : { 0.5, 1.0, 2.0 }) {
+        for (const bool wraps : { true, false }) {
+            for (const QString& text : texts) {
+                PLTextGridCell cell;
+                cell.setWraps(wraps);
+                cell.setCellStyle(style.get());
+                cell.setScaleFactor(scale);
+                cell.setObjectValue(text);
+                const double advance = QFontMetricsF(cell.displayAttributes()->font).horizontalAdvance(text);
+                const auto textWidth = [&](uint64_t width) {
+                    return cell.textRectForCellRect(QRectF(0, 0, std::floor(double(width) * scale), 100)).width();
+                };
+                int near = 0;
+                for (uint64_t width = 1; width < 1200; ++width) {
+                    if (std::abs(textWidth(width) - advance) > 6)
+                        continue;
+                    ++near;
+                    cell.setWidth(width);
+                    EXPECT_EQ(cell.scaledNaturalHeight(), cell.scaledNaturalSize().height())
+                        << text.toStdString() << " scale " << scale << " wraps " << wraps << " text width "
+                        << textWidth(width) << " advance " << advance;
+                }
+                EXPECT_GT(near, 0) << text.toStdString() << " scale " << scale;
+            }
+        }
+    }
+}
+
+TEST(TextGridCell, OnlyATextThatSurelyFitsIsOneLineWithoutALayout)
+{
+    const QFont font = systemFontOfSize(12);
+    const QFontMetricsF metrics(font);
+    const QString text = QStringLiteral("Two words");
+    const double advance = metrics.horizontalAdvance(text);
+    const struct
+    {
+        QString text;
+        double width;
+        bool wraps;
+        bool oneLine;
+    } cases[] = {
+        { text, advance + 20, true, true },
+        { text, std::ceil(advance) + 1, true, true },
+        { text, advance, true, false }, // exactly as wide: left to the layout
+        { text, advance - 1, true, false }, // one pixel short
+        { text, advance - 1, false, true }, // no wrapping: one line at any width
+        { text, 0, true, true }, // no width: unbounded
+        { QStringLiteral("Line one\nline two"), 1000, true, false },
+        { QStringLiteral("Line one\nline two"), 1000, false, false },
+        { QStringLiteral("Line") + QChar(QChar::LineSeparator) + QStringLiteral("two"), 1000, true, false },
+        { QStringLiteral("Tab\tstop"), 1000, true, false },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PLTextGridCell::fitsOneLine(c.text, font, c.width, c.wraps), c.oneLine)
+            << c.text.toStdString() << " width " << c.width << " wraps " << c.wraps;
+    }
+}
 
 TEST(TextGridCellDrawing, TextLiesInsideTheTextRectangle)
 {

@@ -4,6 +4,9 @@
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
+#include "platform/PLFontManager.h"
+#include "styles/PLCellStyle.h"
+#include "styles/PLFont.h"
 #include "support/TestSheet.h"
 
 #include <QApplication>
@@ -175,6 +178,46 @@ TEST_F(GridSheet, TextHeightsAreMeasuredForWrappingColumnsAndForgottenWithTheirE
     sheet->getMaxTextHeightForRowInfo(sheet->rowInfos()[1]);
     document.postNotification(PLTaskDidChange);
     EXPECT_EQ(sheet->cachedTextHeightCount(), 0);
+}
+
+TEST_F(GridSheet, MeasuredTextHeightsFollowTheColumnWidthTheFontAndTheScale)
+{
+    // No notification tells the grid of these changes: the kept heights must not hide them.
+    const QString identifier = QStringLiteral("PLTaskNameForDisclosure");
+    const uint64_t name = sheet->indexOfColumnWithIdentifier(identifier);
+    ASSERT_NE(name, PLNotFound);
+    PLTextGridCell* cell = sheet->dataCellAtIndex(name);
+    cell->setWraps(true);
+    cell->setWidth(400);
+    const auto task = project()->visibleTasks().at(0);
+    task->setIsNull(false);
+    task->setName(QStringLiteral("Several words that wrap in a narrow column"));
+    const PLRowInfo row = sheet->rowInfos()[0];
+    const std::shared_ptr<PLCellStyle> style = row.styleForCell(identifier);
+    ASSERT_TRUE(style);
+
+    const uint64_t wide = sheet->getMaxTextHeightForRowInfo(row);
+    cell->setWidth(80);
+    const uint64_t narrow = sheet->getMaxTextHeightForRowInfo(row);
+    EXPECT_GT(narrow, wide) << "a narrower column wraps onto more lines";
+    cell->setWidth(400);
+    EXPECT_EQ(sheet->getMaxTextHeightForRowInfo(row), wide);
+
+    const PLFontPtr font = style->font();
+    style->setFont(PLFont::fontWithFont(systemFontOfSize(40)));
+    EXPECT_GT(sheet->getMaxTextHeightForRowInfo(row), wide) << "a larger font is taller";
+    style->setFont(font);
+    EXPECT_EQ(sheet->getMaxTextHeightForRowInfo(row), wide);
+
+    const std::pair<uint64_t, uint64_t> both = sheet->getMaxTextHeightsForRowInfo(row);
+    EXPECT_EQ(both.first, wide);
+    EXPECT_EQ(both.second, sheet->getMaxScaledTextHeightForRowInfo(row));
+    cell->setWidth(80);
+    sheet->setScaleFactor(2);
+    cell->setWidth(80);
+    PLRowInfo scaledRow = sheet->rowInfos()[0];
+    EXPECT_EQ(sheet->getMaxTextHeightForRowInfo(scaledRow), narrow) << "scale 1 is kept beside the scaled height";
+    EXPECT_GT(sheet->getMaxScaledTextHeightForRowInfo(scaledRow), narrow) << "at scale 2 the text is twice as tall";
 }
 
 TEST(GridView, TheColumnBeingEditedIsLeftOutOfTheTextHeight)

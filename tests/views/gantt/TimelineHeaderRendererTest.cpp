@@ -3,8 +3,11 @@
 #include "support/TestImages.h"
 #include "views/gantt/PLTimelineHeaderRenderer.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+
+#include <limits>
 
 namespace {
 
@@ -143,6 +146,64 @@ TEST_F(TimelineHeaderRendererTest, AHugeMinuteRangeDrawsOnlyTheVisibleColumns)
     EXPECT_LE(cells.size(), size_t(1280 / timeline.columnWidth()) + 2);
     const QImage image = paint(QRectF(1.0e12, 0, 1280, 0));
     EXPECT_FALSE(image.isNull());
+}
+
+TEST(TimelineLabelAtEdge, AContinuedUnitKeepsItsLabelAtTheEdgeUntilItsEndPushesItOut)
+{
+    const struct
+    {
+        double cellX, cellRight, visibleLeft, advance, left;
+        const char* what;
+    } cases[] = {
+        { 100, 300, 50, 40, 100, "begins right of the edge: its own place" },
+        { 50, 300, 50, 40, 50, "begins at the edge" },
+        { 0, 300, 100, 40, 100, "continued, room to spare: at the edge" },
+        { 0, 147, 100, 40, 100, "continued, the label and insets just fit" },
+        { 0, 130, 100, 40, 83, "continued, too little room: ends with its unit" },
+        { 0, 130, 100, 39.2, 83, "the advance is rounded up" },
+        { -500, 90, 100, 40, 43, "ended before the edge: out of sight with its unit" },
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(timelineLabelLeftAtEdge(c.cellX, c.cellRight, c.visibleLeft, c.advance), c.left) << c.what;
+}
+
+TEST_F(TimelineHeaderRendererTest, AnUpperUnitBegunLeftOfTheVisibleEdgeShowsItsLabelThere)
+{
+    config->setTimelineDisplayType(3);
+    resetup();
+    const double columnWidth = timeline.columnWidth();
+    // The second top-tier unit, seen from inside it.
+    const auto units = renderer.cellsForTier(0, QRectF(0, 0, 200 * columnWidth, 10));
+    ASSERT_GE(units.size(), 2u);
+    const PLTimelineCell unit = units[1];
+    const QString& text = renderer.labelForCell(0, unit);
+    ASSERT_FALSE(text.isEmpty());
+    const double advance = QFontMetricsF(timelineHeaderFont(*config, 1)).horizontalAdvance(text);
+    // Past where the label would end in the unit's own place, inside a column.
+    const double edge = unit.x + std::ceil(advance) + 8 + std::floor(columnWidth / 2);
+    ASSERT_GT(unit.x + unit.width, edge + advance + 20) << "the unit holds its label past the edge";
+
+    EXPECT_EQ(renderer.labelRectForCell(0, unit, 0, text).left(), unit.x + 4) << "no visible edge set";
+    renderer.setVisibleLeft(edge);
+    const QRectF box = renderer.labelRectForCell(0, unit, 0, text);
+    EXPECT_EQ(box.left(), edge + 4);
+    EXPECT_EQ(box.right(), unit.x + unit.width - 3);
+    const auto days = renderer.cellsForTier(2, QRectF(edge, 0, 10, 10));
+    ASSERT_FALSE(days.empty());
+    ASSERT_LT(days[0].x, edge);
+    EXPECT_EQ(renderer.labelRectForCell(2, days[0], 0, text).left(), days[0].x + 4)
+        << "the bottom tier's cells keep their place";
+
+    // In pixels: the label is drawn just right of the edge; without the edge that stretch is empty.
+    const double rowHeight = timeline.rowHeight();
+    const QRect labelArea(4, 2, int(advance), int(rowHeight) - 4);
+    const QImage shown = paint(QRectF(edge, 0, 400, 0));
+    saveTestImage(shown, QStringLiteral("timeline-continued-label"));
+    EXPECT_TRUE(areaHoldsDrawing(shown, labelArea, background(), 40, QStringLiteral("timeline-continued-label")));
+    renderer.setVisibleLeft(std::numeric_limits<double>::lowest());
+    const QImage before = paint(QRectF(edge, 0, 400, 0));
+    saveTestImage(before, QStringLiteral("timeline-continued-label-unset"));
+    EXPECT_TRUE(areaIsFilledWith(before, labelArea, background(), 3, QStringLiteral("timeline-continued-label-unset")));
 }
 
 TEST_F(TimelineHeaderRendererTest, WithoutAConfigurationTheHeaderIsWhite)

@@ -220,7 +220,15 @@ QSize PLTimelineHeaderView::sizeHint() const
 
 void PLTimelineHeaderView::drawContentInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context)
 {
+    m_renderer.setVisibleLeft(visibleDocumentRect().left());
     m_renderer.paint(painter, rect, m_geometry.scaledHeaderHeight(), context);
+}
+
+void PLTimelineHeaderView::documentOriginDidMove(const QPointF& delta)
+{
+    const double upperTiers = m_geometry.scaledHeaderHeight() - m_geometry.rowHeight();
+    if (delta.x() != 0 && upperTiers > 0)
+        update(QRect(0, 0, width(), int(std::ceil(upperTiers))));
 }
 
 QSizeF PLTimelineHeaderView::visibleAreaSize() const

@@ -56,6 +56,8 @@ public:
 
     /// The arithmetic the chart, the usage grid, the graphs and printing share.
     const PLTimelineGeometry& timeline() const { return m_geometry; }
+    /// What paints the header (its cells and labels).
+    const PLTimelineHeaderRenderer& renderer() const { return m_renderer; }
 
     // The header's operations, answered by its geometry.
     double posForDate(PLDateTime date) const { return m_geometry.posForDate(date); }
@@ -157,6 +159,8 @@ protected:
     /// Placed by a scroll view, the header shows as much of the timescale as its clip view is wide; standing
     /// on its own, it is its own viewport and shows as much as it is wide.
     QSizeF visibleAreaSize() const override;
+    /// The labels kept at the left edge stay there: the upper tiers are drawn again after a sideways move.
+    void documentOriginDidMove(const QPointF& delta) override;
 
 private:
     void observe();

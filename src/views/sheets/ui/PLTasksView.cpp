@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -380,8 +381,7 @@ void PLTasksView::reloadData()
             row.rowHeight = std::max(row.customRowHeight, row.minimumRowHeight());
             row.scaledRowHeight = uint64_t(row.calcScaledRowHeight(scale));
         } else {
-            row.rowHeight = getMaxTextHeightForRowInfo(row);
-            row.scaledRowHeight = getMaxScaledTextHeightForRowInfo(row);
+            std::tie(row.rowHeight, row.scaledRowHeight) = getMaxTextHeightsForRowInfo(row);
         }
         row.rowOriginY = originY;
         rows.push_back(std::move(row));

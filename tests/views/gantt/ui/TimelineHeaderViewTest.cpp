@@ -121,4 +121,22 @@ TEST_F(TimelineHeaderViewTest, PaintsTheVisiblePartOfAWideTimescale)
     EXPECT_FALSE(colorsMatch(line, image.pixelColor(x + 3, int(cell.y()) + 1), 2)) << x;
 }
 
+TEST_F(TimelineHeaderViewTest, TheTopTiersUnitContinuedFromTheLeftIsLabelledAtTheLeftEdge)
+{
+    ASSERT_TRUE(config);
+    config->setTimelineDisplayType(3);
+    QCoreApplication::processEvents();
+    // Scrolled to the middle of the second top-tier unit, far past where its label begins.
+    const auto units = header.renderer().cellsForTier(0, QRectF(0, 0, 200 * header.columnWidth(), 10));
+    ASSERT_GE(units.size(), 2u);
+    const double edge = std::floor(units[1].x + units[1].width / 2) + std::floor(header.columnWidth() / 2);
+    header.setDocumentOrigin(QPointF(edge, 0));
+    const QImage image = header.grab().toImage();
+    saveTestImage(image, QStringLiteral("timeline-header-continued-unit"));
+    const QColor background = config->effectiveBackgroundColor()->color();
+    const int rowHeight = int(header.timeline().rowHeight());
+    EXPECT_TRUE(areaHoldsDrawing(
+        image, QRect(4, 2, 12, rowHeight - 4), background, 40, QStringLiteral("timeline-header-continued-unit")));
+}
+
 } // namespace
