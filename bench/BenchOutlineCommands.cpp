@@ -1,4 +1,4 @@
-#include "BenchClock.h"
+#include "BenchRecalculation.h"
 #include "document/PLDocument.h"
 #include "model/PLLink.h"
 #include "platform/PLUndoManager.h"
@@ -9,16 +9,6 @@
 #include <functional>
 
 namespace {
-
-/// One full recalculation of the project, timed.
-double timedRecalculation(PLProject& project)
-{
-    const PLBenchClock::TimePoint begin = PLBenchClock::now();
-    project.setNeedsRebuild(true);
-    project.setNeedsRecalc(true);
-    project.recalcProject();
-    return PLBenchClock::millisecondsSince(begin);
-}
 
 /// Times each step of a command in the 50,000-task plan, beside one full recalculation in the same
 /// iteration, and reports every step's time and its ratio to the recalculation.
@@ -40,7 +30,7 @@ void runBesideRecalculation(benchmark::State& state, const std::function<void(PL
             steps[index].second(document);
             totals[index] += PLBenchClock::millisecondsSince(begin);
         }
-        recalculation += timedRecalculation(project);
+        recalculation += timedFullRecalculation(project);
     }
     const double iterations = double(state.iterations());
     state.counters["recalc_ms"] = recalculation / iterations;

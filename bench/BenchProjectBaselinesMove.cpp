@@ -1,4 +1,4 @@
-#include "BenchClock.h"
+#include "BenchRecalculation.h"
 #include "document/PLDocument.h"
 #include "model/PLBaselineUndoRecord.h"
 #include "platform/PLUndoManager.h"
@@ -14,15 +14,6 @@ namespace {
 double allocatedBytes()
 {
     return double(mallinfo2().uordblks);
-}
-
-double timedFullRecalculation(PLProject& project)
-{
-    const PLBenchClock::TimePoint begin = PLBenchClock::now();
-    project.setNeedsRebuild(true);
-    project.setNeedsRecalc(true);
-    project.recalcProject();
-    return PLBenchClock::millisecondsSince(begin);
 }
 
 // Saving baseline 0 of the 50,000-task plan (one assignment per task), its undo and its redo, each beside one

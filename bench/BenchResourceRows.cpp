@@ -1,4 +1,4 @@
-#include "BenchClock.h"
+#include "BenchRecalculation.h"
 #include "document/PLDocument.h"
 #include "model/PLAssignment.h"
 #include "model/PLLink.h"
@@ -120,11 +120,7 @@ void BM_RemoveResourcesWithAssignments(benchmark::State& state)
         begin = PLBenchClock::now();
         document.undoManager()->undo();
         undo += PLBenchClock::millisecondsSince(begin);
-        begin = PLBenchClock::now();
-        project.setNeedsRebuild(true);
-        project.setNeedsRecalc(true);
-        project.recalcProject();
-        recalculation += PLBenchClock::millisecondsSince(begin);
+        recalculation += timedFullRecalculation(project);
         document.undoManager()->removeAllActions();
     }
     const double iterations = double(state.iterations());

@@ -1,4 +1,4 @@
-#include "BenchClock.h"
+#include "BenchRecalculation.h"
 #include "document/PLDocument.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
@@ -13,15 +13,6 @@
 // recalculation of the same project in the same iteration (the machine is shared: the ratio is the figure).
 
 namespace {
-
-double taskMovesRecalculation(PLProject& project)
-{
-    const PLBenchClock::TimePoint begin = PLBenchClock::now();
-    project.setNeedsRebuild(true);
-    project.setNeedsRecalc(true);
-    project.recalcProject();
-    return PLBenchClock::millisecondsSince(begin);
-}
 
 void runTaskMovesSteps(
     benchmark::State& state, const QList<std::pair<const char*, std::function<void(PLDocument&)>>>& steps)
@@ -40,7 +31,7 @@ void runTaskMovesSteps(
             steps[index].second(document);
             totals[index] += PLBenchClock::millisecondsSince(begin);
         }
-        recalculation += taskMovesRecalculation(project);
+        recalculation += timedFullRecalculation(project);
         document.undoManager()->removeAllActions();
     }
     const double iterations = double(state.iterations());
