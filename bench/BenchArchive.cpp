@@ -1,3 +1,4 @@
+#include "BenchClock.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
@@ -9,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,7 +115,7 @@ BENCHMARK(BM_ArchiveEncodeInNewThread)->Arg(100000)->Unit(benchmark::kMillisecon
 // The time to take `bytes` of new memory from the system, write them once and give them back.
 double secondsForNewMemory(size_t bytes)
 {
-    const auto begin = std::chrono::steady_clock::now();
+    const PLBenchClock::TimePoint begin = PLBenchClock::now();
     void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pages == MAP_FAILED)
         return -1;
@@ -123,7 +123,7 @@ double secondsForNewMemory(size_t bytes)
     benchmark::DoNotOptimize(pages);
     benchmark::ClobberMemory();
     munmap(pages, bytes);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    return PLBenchClock::secondsSince(begin);
 }
 
 // The first save of a process that has saved nothing before, as after opening a document: no memory of an
@@ -136,9 +136,9 @@ void firstSaveOfThisProcess(benchmark::State& state, int resultDescriptor)
 {
     const auto entries = makeEntries(state.range(0));
     for (auto _ : state) {
-        const auto begin = std::chrono::steady_clock::now();
+        const PLBenchClock::TimePoint begin = PLBenchClock::now();
         const QByteArray data = encode(entries);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        const double seconds = PLBenchClock::secondsSince(begin);
         benchmark::DoNotOptimize(data.constData());
         dprintf(resultDescriptor, "%.9f %.9f %lld", seconds, secondsForNewMemory(size_t(data.size())),
             static_cast<long long>(data.size()));

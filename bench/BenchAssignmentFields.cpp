@@ -1,3 +1,4 @@
+#include "BenchClock.h"
 #include "document/PLDocument.h"
 #include "grid/columns/PLGridAssignmentColumns.h"
 #include "grid/columns/PLGridResourceColumns.h"
@@ -7,16 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 namespace {
-
-using AssignmentFieldClock = std::chrono::steady_clock;
-
-double assignmentFieldMilliseconds(AssignmentFieldClock::time_point from, AssignmentFieldClock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 /// What the usage views ask an assignment row: its own columns and the task's and the resource's.
 QStringList usageRowColumns()
@@ -62,14 +54,14 @@ void BM_AssignmentResourceNameChangeBesideOneRecalculation(benchmark::State& sta
     int64_t turn = 0;
     for (auto _ : state) {
         const QString& name = names[turn++ % 2];
-        const AssignmentFieldClock::time_point begin = AssignmentFieldClock::now();
+        const PLBenchClock::TimePoint begin = PLBenchClock::now();
         assignment->setValue(name, column, true, true, [&applied](bool done) { applied += done; });
-        const AssignmentFieldClock::time_point edited = AssignmentFieldClock::now();
+        const PLBenchClock::TimePoint edited = PLBenchClock::now();
         project.setNeedsRecalc(true);
         project.recalcProject();
-        const AssignmentFieldClock::time_point recalculated = AssignmentFieldClock::now();
-        edit += assignmentFieldMilliseconds(begin, edited);
-        recalculation += assignmentFieldMilliseconds(edited, recalculated);
+        const PLBenchClock::TimePoint recalculated = PLBenchClock::now();
+        edit += PLBenchClock::millisecondsBetween(begin, edited);
+        recalculation += PLBenchClock::millisecondsBetween(edited, recalculated);
 
         state.PauseTiming();
         document.undoManager()->removeAllActions();

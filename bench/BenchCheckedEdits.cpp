@@ -1,3 +1,4 @@
+#include "BenchClock.h"
 #include "document/PLDocument.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateTime.h"
@@ -6,16 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 namespace {
-
-using CheckedEditClock = std::chrono::steady_clock;
-
-double checkedEditMilliseconds(CheckedEditClock::time_point from, CheckedEditClock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 // A start typed into a task of the 50,000-task plan that conflicts with nothing (a working day, later than
 // its links allow, no constraint that fixes it): the chain's own steps touch the task and its links, and the
@@ -40,14 +32,14 @@ void BM_CheckedStartEditBesideOneRecalculation(benchmark::State& state)
     int64_t turn = 0;
     for (auto _ : state) {
         const PLDateTime start = laterStarts[turn++ % 2];
-        const CheckedEditClock::time_point begin = CheckedEditClock::now();
+        const PLBenchClock::TimePoint begin = PLBenchClock::now();
         task->setValue(nsDateFromDateTime(start), column, true, true, [&applied](bool done) { applied += done; });
-        const CheckedEditClock::time_point edited = CheckedEditClock::now();
+        const PLBenchClock::TimePoint edited = PLBenchClock::now();
         project.setNeedsRecalc(true);
         project.recalcProject();
-        const CheckedEditClock::time_point recalculated = CheckedEditClock::now();
-        edit += checkedEditMilliseconds(begin, edited);
-        recalculation += checkedEditMilliseconds(edited, recalculated);
+        const PLBenchClock::TimePoint recalculated = PLBenchClock::now();
+        edit += PLBenchClock::millisecondsBetween(begin, edited);
+        recalculation += PLBenchClock::millisecondsBetween(edited, recalculated);
 
         state.PauseTiming();
         document.undoManager()->removeAllActions();

@@ -1,3 +1,4 @@
+#include "BenchClock.h"
 // Opening generated 10,000-task documents through the document controller to a shown window, with the
 // main thread's longest pause meanwhile (the windows of other documents stay responsive), and the bare read
 // of the same native file as the second measure of the same run.
@@ -11,7 +12,6 @@
 #include "support/GeneratedPlan.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -20,7 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 
 namespace {
@@ -76,14 +75,13 @@ void openThroughController(benchmark::State& state, const QString& path)
         bool shown = false;
         PLDocument* opened = nullptr;
         // The main thread's longest pause between two 5 ms ticks while the file is read.
-        QElapsedTimer tick;
-        tick.start();
+        PLBenchClock::TimePoint tick = PLBenchClock::now();
         double pause = 0;
         QTimer ticker;
         ticker.setInterval(5);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
-            pause = std::max(pause, double(tick.nsecsElapsed()) / 1e6);
-            tick.restart();
+            pause = std::max(pause, PLBenchClock::millisecondsSince(tick));
+            tick = PLBenchClock::now();
         });
         ticker.start();
         controller.openDocumentWithContentsOfURL(path, true, [&](PLDocument* document, bool, const PLError&) {

@@ -1,3 +1,4 @@
+#include "BenchClock.h"
 // The document window over a generated 10,000-task native document (links and assignments): opening it
 // through the document controller to the first complete paint of the Gantt view's sheet and chart, and
 // a new duration typed into one cell until both are drawn again. The bare read of the same file on the
@@ -17,7 +18,6 @@
 #include "views/gantt/ui/PLBarView.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -29,12 +29,12 @@ namespace {
 
 constexpr int64_t windowBenchTaskCount = 10000;
 
-/// Timestamps (ns since the start of a measure) of the window's first events.
+/// Timestamps (ms since the start of a measure; -1 for none yet) of the window's first events.
 class WindowBenchProbe : public QObject
 {
 public:
-    explicit WindowBenchProbe(const QElapsedTimer& clock)
-        : m_clock(clock)
+    explicit WindowBenchProbe(const PLBenchClock::TimePoint& start)
+        : m_start(start)
     {
         qApp->installEventFilter(this);
     }
@@ -43,15 +43,15 @@ public:
     void reset() { windowMade = shown = sheetPainted = chartPainted = -1; }
     bool bothPainted() const { return sheetPainted >= 0 && chartPainted >= 0; }
 
-    qint64 windowMade = -1;
-    qint64 shown = -1;
-    qint64 sheetPainted = -1;
-    qint64 chartPainted = -1;
+    double windowMade = -1;
+    double shown = -1;
+    double sheetPainted = -1;
+    double chartPainted = -1;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const qint64 now = m_clock.nsecsElapsed();
+        const double now = PLBenchClock::millisecondsSince(m_start);
         const QEvent::Type type = event->type();
         if (type == QEvent::ChildAdded && windowMade < 0 && dynamic_cast<PLDocumentWindow*>(watched))
             windowMade = now;
@@ -65,7 +65,7 @@ protected:
     }
 
 private:
-    const QElapsedTimer& m_clock;
+    const PLBenchClock::TimePoint& m_start;
 };
 
 /// The application's own views: the task sheet and the chart.
@@ -107,9 +107,8 @@ PLDocument* openToDrawnWindow(WindowBenchProbe& probe)
         finished = true;
         opened = document;
     });
-    QElapsedTimer guard;
-    guard.start();
-    while ((!finished || !probe.bothPainted()) && guard.elapsed() < 60000)
+    const PLBenchClock::TimePoint guard = PLBenchClock::now();
+    while ((!finished || !probe.bothPainted()) && PLBenchClock::millisecondsSince(guard) < 60000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     return probe.bothPainted() ? opened : nullptr;
 }
@@ -124,23 +123,24 @@ void closeWindowBenchDocument(PLDocument* document)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-double windowBenchMs(qint64 from, qint64 to)
+/// The time between two timestamps of the probe; 0 where one is missing.
+double windowBenchMs(double from, double to)
 {
-    return from < 0 || to < 0 ? 0 : double(to - from) / 1e6;
+    return from < 0 || to < 0 ? 0 : to - from;
 }
 
 void BM_OpenNativeDocumentToDrawnGanttWindow(benchmark::State& state)
 {
     registerWindowBenchSheet();
     windowBenchFile();
-    QElapsedTimer clock;
-    WindowBenchProbe probe(clock);
+    PLBenchClock::TimePoint start = PLBenchClock::now();
+    WindowBenchProbe probe(start);
     double read = 0, window = 0, paint = 0, reload = 0, layout = 0, bare = 0;
     for (auto _ : state) {
         probe.reset();
-        clock.start();
+        start = PLBenchClock::now();
         PLDocument* document = openToDrawnWindow(probe);
-        const qint64 end = clock.nsecsElapsed();
+        const double end = PLBenchClock::millisecondsSince(start);
         state.PauseTiming();
         if (!document) {
             state.SkipWithError("the window was not drawn");
@@ -152,21 +152,20 @@ void BM_OpenNativeDocumentToDrawnGanttWindow(benchmark::State& state)
         // The parts inside making the window, measured again on the open window.
         PLDocumentWindow* shownWindow = windowBenchController().windowForDocument(document);
         PLContentView* view = shownWindow->controller()->currentView();
-        QElapsedTimer part;
-        part.start();
+        PLBenchClock::TimePoint part = PLBenchClock::now();
         view->leftView()->reloadData();
-        reload += double(part.nsecsElapsed()) / 1e6;
-        part.restart();
+        reload += PLBenchClock::millisecondsSince(part);
+        part = PLBenchClock::now();
         shownWindow->resize(shownWindow->width() + 1, shownWindow->height());
         QApplication::processEvents();
-        layout += double(part.nsecsElapsed()) / 1e6;
+        layout += PLBenchClock::millisecondsSince(part);
         closeWindowBenchDocument(document);
         // The second measure: the same file read into a document on this thread, nothing else.
         {
             PLDocument bareDocument;
-            part.restart();
+            part = PLBenchClock::now();
             benchmark::DoNotOptimize(bareDocument.readFromFile(windowBenchFile(), false, nullptr));
-            bare += double(part.nsecsElapsed()) / 1e6;
+            bare += PLBenchClock::millisecondsSince(part);
         }
         state.ResumeTiming();
     }
@@ -183,9 +182,8 @@ BENCHMARK(BM_OpenNativeDocumentToDrawnGanttWindow)->Unit(benchmark::kMillisecond
 void BM_TypedDurationToRedrawnGanttWindow(benchmark::State& state)
 {
     registerWindowBenchSheet();
-    QElapsedTimer clock;
-    WindowBenchProbe probe(clock);
-    clock.start();
+    PLBenchClock::TimePoint start = PLBenchClock::now();
+    WindowBenchProbe probe(start);
     PLDocument* document = openToDrawnWindow(probe);
     if (!document) {
         state.SkipWithError("the window was not drawn");
@@ -203,14 +201,12 @@ void BM_TypedDurationToRedrawnGanttWindow(benchmark::State& state)
     for (auto _ : state) {
         probe.reset();
         minutes = minutes == 8 * 60 ? 16 * 60 : 8 * 60;
-        clock.start();
+        start = PLBenchClock::now();
         task->setValue(QVariant::fromValue<qint64>(minutes), QStringLiteral("PLTaskDuration"), true, true, {});
-        const qint64 set = clock.nsecsElapsed();
-        QElapsedTimer guard;
-        guard.start();
-        while (!probe.bothPainted() && guard.elapsed() < 10000)
+        const double set = PLBenchClock::millisecondsSince(start);
+        while (!probe.bothPainted() && PLBenchClock::millisecondsSince(start) - set < 10000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        const qint64 end = clock.nsecsElapsed();
+        const double end = PLBenchClock::millisecondsSince(start);
         setValue += windowBenchMs(0, set);
         untilPainted += windowBenchMs(set, end);
         if (!probe.bothPainted())

@@ -1,3 +1,4 @@
+#include "BenchClock.h"
 #include "document/PLDocument.h"
 #include "model/PLEditBatch.h"
 #include "platform/PLUndoManager.h"
@@ -5,16 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsBetween(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 /// The tasks a fill-down reaches: every task below the summaries.
 QList<std::shared_ptr<PLTask>> leafTasks(const PLProject& project)
@@ -47,18 +39,18 @@ void BM_FillDownInOneBatchBesideOneRecalculation(benchmark::State& state)
     qlonglong minutes = 480;
     for (auto _ : state) {
         minutes = minutes == 480 ? 960 : 480;
-        const Clock::time_point start = Clock::now();
+        const PLBenchClock::TimePoint start = PLBenchClock::now();
         {
             PLEditBatch batch(project);
             for (const auto& task : leaves)
                 task->setValue(minutes, column, true, state.range(1) != 0, {});
         }
-        const Clock::time_point filled = Clock::now();
+        const PLBenchClock::TimePoint filled = PLBenchClock::now();
         project.setNeedsRecalc(true);
         project.recalcProject();
-        const Clock::time_point recalculated = Clock::now();
-        fill += millisecondsBetween(start, filled);
-        recalculation += millisecondsBetween(filled, recalculated);
+        const PLBenchClock::TimePoint recalculated = PLBenchClock::now();
+        fill += PLBenchClock::millisecondsBetween(start, filled);
+        recalculation += PLBenchClock::millisecondsBetween(filled, recalculated);
 
         state.PauseTiming();
         document.undoManager()->removeAllActions();

@@ -1,3 +1,4 @@
+#include "BenchClock.h"
 #include "document/PLDocument.h"
 #include "inspectors/PLTaskSearch.h"
 #include "inspectors/ui/PLTaskInspectorController.h"
@@ -7,16 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 namespace {
-
-using InspectorClock = std::chrono::steady_clock;
-
-double inspectorMilliseconds(InspectorClock::time_point from, InspectorClock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 /// A generated project with every visible row selected on a task page.
 struct SelectedPlan
@@ -46,14 +38,14 @@ void BM_TaskPageRefreshOfAllTasks(benchmark::State& state)
     double walk = 0;
     int64_t characters = 0;
     for (auto _ : state) {
-        const auto start = InspectorClock::now();
+        const auto start = PLBenchClock::now();
         plan.page.updateData();
-        const auto refreshed = InspectorClock::now();
+        const auto refreshed = PLBenchClock::now();
         for (const auto& task : plan.project.visibleTasks())
             characters += task->name().size() + task->durationString().size();
-        const auto walked = InspectorClock::now();
-        refresh += inspectorMilliseconds(start, refreshed);
-        walk += inspectorMilliseconds(refreshed, walked);
+        const auto walked = PLBenchClock::now();
+        refresh += PLBenchClock::millisecondsBetween(start, refreshed);
+        walk += PLBenchClock::millisecondsBetween(refreshed, walked);
     }
     benchmark::DoNotOptimize(characters);
     const double iterations = double(state.iterations());
@@ -75,14 +67,14 @@ void BM_TaskPageDurationForAllTasks(benchmark::State& state)
     int groups = 0;
     for (auto _ : state) {
         minutes = minutes == 480 ? 960 : 480;
-        const auto start = InspectorClock::now();
+        const auto start = PLBenchClock::now();
         plan.page.setValue(minutes, QStringLiteral("PLTaskDuration"));
-        const auto edited = InspectorClock::now();
+        const auto edited = PLBenchClock::now();
         plan.project.setNeedsRecalc(true);
         plan.project.recalcProject();
-        const auto recalculated = InspectorClock::now();
-        edit += inspectorMilliseconds(start, edited);
-        recalculation += inspectorMilliseconds(edited, recalculated);
+        const auto recalculated = PLBenchClock::now();
+        edit += PLBenchClock::millisecondsBetween(start, edited);
+        recalculation += PLBenchClock::millisecondsBetween(edited, recalculated);
         state.PauseTiming();
         groups = plan.document.undoManager()->undoGroupCount();
         plan.document.undoManager()->removeAllActions();
@@ -112,17 +104,17 @@ void BM_LinkPopoverTaskSearch(benchmark::State& state)
     double scan = 0;
     int64_t found = 0;
     for (auto _ : state) {
-        const auto start = InspectorClock::now();
+        const auto start = PLBenchClock::now();
         found += search.filter(QStringLiteral("t4999")).size();
-        const auto named = InspectorClock::now();
+        const auto named = PLBenchClock::now();
         found += search.filter(QStringLiteral("31234")).size();
-        const auto numbered = InspectorClock::now();
+        const auto numbered = PLBenchClock::now();
         for (const auto& task : project.tasks())
             found += task->name().contains(QStringLiteral("t4999"), Qt::CaseInsensitive) ? 1 : 0;
-        const auto scanned = InspectorClock::now();
-        byName += inspectorMilliseconds(start, named);
-        byId += inspectorMilliseconds(named, numbered);
-        scan += inspectorMilliseconds(numbered, scanned);
+        const auto scanned = PLBenchClock::now();
+        byName += PLBenchClock::millisecondsBetween(start, named);
+        byId += PLBenchClock::millisecondsBetween(named, numbered);
+        scan += PLBenchClock::millisecondsBetween(numbered, scanned);
     }
     benchmark::DoNotOptimize(found);
     const double iterations = double(state.iterations());

@@ -1,3 +1,4 @@
+#include "BenchRecalculation.h"
 #include "document/PLDocument.h"
 #include "model/PLLink.h"
 #include "platform/PLUndoManager.h"
@@ -5,27 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 
 namespace {
-
-using OutlineClock = std::chrono::steady_clock;
-
-double outlineMilliseconds(OutlineClock::time_point from, OutlineClock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-/// One full recalculation of the project, timed.
-double timedRecalculation(PLProject& project)
-{
-    const OutlineClock::time_point begin = OutlineClock::now();
-    project.setNeedsRebuild(true);
-    project.setNeedsRecalc(true);
-    project.recalcProject();
-    return outlineMilliseconds(begin, OutlineClock::now());
-}
 
 /// Times each step of a command in the 50,000-task plan, beside one full recalculation in the same
 /// iteration, and reports every step's time and its ratio to the recalculation.
@@ -43,11 +26,11 @@ void runBesideRecalculation(benchmark::State& state, const std::function<void(PL
     double recalculation = 0;
     for (auto _ : state) {
         for (qsizetype index = 0; index < steps.size(); ++index) {
-            const OutlineClock::time_point begin = OutlineClock::now();
+            const PLBenchClock::TimePoint begin = PLBenchClock::now();
             steps[index].second(document);
-            totals[index] += outlineMilliseconds(begin, OutlineClock::now());
+            totals[index] += PLBenchClock::millisecondsSince(begin);
         }
-        recalculation += timedRecalculation(project);
+        recalculation += timedFullRecalculation(project);
     }
     const double iterations = double(state.iterations());
     state.counters["recalc_ms"] = recalculation / iterations;

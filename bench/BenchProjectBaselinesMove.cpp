@@ -1,3 +1,4 @@
+#include "BenchRecalculation.h"
 #include "document/PLDocument.h"
 #include "model/PLBaselineUndoRecord.h"
 #include "platform/PLUndoManager.h"
@@ -5,31 +6,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <malloc.h>
 
 namespace {
-
-using BaselineClock = std::chrono::steady_clock;
-
-double baselineMilliseconds(BaselineClock::time_point from, BaselineClock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 /// Bytes the allocator has handed out and not yet taken back.
 double allocatedBytes()
 {
     return double(mallinfo2().uordblks);
-}
-
-double timedFullRecalculation(PLProject& project)
-{
-    const BaselineClock::time_point begin = BaselineClock::now();
-    project.setNeedsRebuild(true);
-    project.setNeedsRecalc(true);
-    project.recalcProject();
-    return baselineMilliseconds(begin, BaselineClock::now());
 }
 
 // Saving baseline 0 of the 50,000-task plan (one assignment per task), its undo and its redo, each beside one
@@ -46,15 +30,15 @@ void BM_SaveBaselineUndoRedo(benchmark::State& state)
 
     double save = 0, undo = 0, redo = 0, recalculation = 0, recordBytes = 0;
     for (auto _ : state) {
-        BaselineClock::time_point begin = BaselineClock::now();
+        PLBenchClock::TimePoint begin = PLBenchClock::now();
         project.saveBaseline(0);
-        save += baselineMilliseconds(begin, BaselineClock::now());
-        begin = BaselineClock::now();
+        save += PLBenchClock::millisecondsSince(begin);
+        begin = PLBenchClock::now();
         document.undoManager()->undo();
-        undo += baselineMilliseconds(begin, BaselineClock::now());
-        begin = BaselineClock::now();
+        undo += PLBenchClock::millisecondsSince(begin);
+        begin = PLBenchClock::now();
         document.undoManager()->redo();
-        redo += baselineMilliseconds(begin, BaselineClock::now());
+        redo += PLBenchClock::millisecondsSince(begin);
         recalculation += timedFullRecalculation(project);
 
         state.PauseTiming();
@@ -109,15 +93,15 @@ void BM_MoveProjectUndoRedo(benchmark::State& state)
 
     double move = 0, undo = 0, redo = 0, recalculation = 0;
     for (auto _ : state) {
-        BaselineClock::time_point begin = BaselineClock::now();
+        PLBenchClock::TimePoint begin = PLBenchClock::now();
         project.moveProject(start + 7 * PLMinutesPerDay, false);
-        move += baselineMilliseconds(begin, BaselineClock::now());
-        begin = BaselineClock::now();
+        move += PLBenchClock::millisecondsSince(begin);
+        begin = PLBenchClock::now();
         document.undoManager()->undo();
-        undo += baselineMilliseconds(begin, BaselineClock::now());
-        begin = BaselineClock::now();
+        undo += PLBenchClock::millisecondsSince(begin);
+        begin = PLBenchClock::now();
         document.undoManager()->redo();
-        redo += baselineMilliseconds(begin, BaselineClock::now());
+        redo += PLBenchClock::millisecondsSince(begin);
         recalculation += timedFullRecalculation(project);
 
         state.PauseTiming();

@@ -1,3 +1,4 @@
+#include "BenchClock.h"
 #include "document/PLDocument.h"
 #include "model/PLProjectKeys.h"
 #include "platform/PLUndoManager.h"
@@ -5,16 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 namespace {
-
-using OptionsClock = std::chrono::steady_clock;
-
-double optionsMilliseconds(OptionsClock::time_point from, OptionsClock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 /// The information with every key changed from the project's present one (but the project calendar and
 /// the scheduling direction unless everyKey); the second call of a pair gives the first values back.
@@ -86,18 +78,18 @@ void BM_ProjectDictionaryBesideOneRecalculation(benchmark::State& state)
     double recalculation = 0;
     bool second = true;
     for (auto _ : state) {
-        const OptionsClock::time_point start = OptionsClock::now();
+        const PLBenchClock::TimePoint start = PLBenchClock::now();
         if (kind == ProjectDictionary::Options)
             project.setProjectOptionsDictionary(options[second]);
         else
             project.setProjectInfoDictionary(info[second]);
-        const OptionsClock::time_point applied = OptionsClock::now();
+        const PLBenchClock::TimePoint applied = PLBenchClock::now();
         project.setNeedsRebuild(true);
         project.setNeedsRecalc(true);
         project.recalcProject();
-        const OptionsClock::time_point recalculated = OptionsClock::now();
-        apply += optionsMilliseconds(start, applied);
-        recalculation += optionsMilliseconds(applied, recalculated);
+        const PLBenchClock::TimePoint recalculated = PLBenchClock::now();
+        apply += PLBenchClock::millisecondsBetween(start, applied);
+        recalculation += PLBenchClock::millisecondsBetween(applied, recalculated);
         second = !second;
 
         state.PauseTiming();

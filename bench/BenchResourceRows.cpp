@@ -1,3 +1,4 @@
+#include "BenchRecalculation.h"
 #include "document/PLDocument.h"
 #include "model/PLAssignment.h"
 #include "model/PLLink.h"
@@ -8,17 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 namespace {
-
-using ResourceRowsClock = std::chrono::steady_clock;
-
-double resourceRowsMilliseconds(ResourceRowsClock::time_point begin)
-{
-    return std::chrono::duration<double, std::milli>(ResourceRowsClock::now() - begin).count();
-}
 
 /// count resources named "Worker n", appended as the readers do.
 void fillWorkers(PLProject& project, int64_t count)
@@ -121,17 +114,13 @@ void BM_RemoveResourcesWithAssignments(benchmark::State& state)
     double undo = 0;
     double recalculation = 0;
     for (auto _ : state) {
-        ResourceRowsClock::time_point begin = ResourceRowsClock::now();
+        PLBenchClock::TimePoint begin = PLBenchClock::now();
         project.removeResourcesWithoutAsking(assigned);
-        removal += resourceRowsMilliseconds(begin);
-        begin = ResourceRowsClock::now();
+        removal += PLBenchClock::millisecondsSince(begin);
+        begin = PLBenchClock::now();
         document.undoManager()->undo();
-        undo += resourceRowsMilliseconds(begin);
-        begin = ResourceRowsClock::now();
-        project.setNeedsRebuild(true);
-        project.setNeedsRecalc(true);
-        project.recalcProject();
-        recalculation += resourceRowsMilliseconds(begin);
+        undo += PLBenchClock::millisecondsSince(begin);
+        recalculation += timedFullRecalculation(project);
         document.undoManager()->removeAllActions();
     }
     const double iterations = double(state.iterations());

@@ -1,3 +1,4 @@
+#include "BenchClock.h"
 #include "document/PLDocument.h"
 #include "platform/PLUndoManager.h"
 #include "support/GeneratedPlan.h"
@@ -6,16 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The graphs of the Gantt chart of the 50,000-task plan recomputed after a recalculation: a day graph of the
 // project summary over one year (range(0): 0 a sum, which reads the summary's own record; 1 an average,
@@ -49,13 +41,13 @@ void BM_SummaryGraphsAfterARecalculation(benchmark::State& state)
     for (auto _ : state) {
         config->setSummaryGraphAreaVisible(false);
         project.setNeedsRecalc(true);
-        const Clock::time_point recalcStart = Clock::now();
+        const PLBenchClock::TimePoint recalcStart = PLBenchClock::now();
         project.recalcProject();
-        const double recalc = secondsSince(recalcStart);
+        const double recalc = PLBenchClock::secondsSince(recalcStart);
         config->setSummaryGraphAreaVisible(true);
-        const Clock::time_point graphStart = Clock::now();
+        const PLBenchClock::TimePoint graphStart = PLBenchClock::now();
         project.updateSummaryGraphs();
-        const double graphs = secondsSince(graphStart);
+        const double graphs = PLBenchClock::secondsSince(graphStart);
         benchmark::DoNotOptimize(summary->maxSummaryValue);
         state.SetIterationTime(graphs);
         recalcSeconds += recalc;

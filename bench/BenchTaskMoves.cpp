@@ -1,3 +1,4 @@
+#include "BenchRecalculation.h"
 #include "document/PLDocument.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
@@ -6,29 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 
 // Moving, copying and the bulk edits of task rows in the 50,000-task plan, each step beside one full
 // recalculation of the same project in the same iteration (the machine is shared: the ratio is the figure).
 
 namespace {
-
-using TaskMovesClock = std::chrono::steady_clock;
-
-double taskMovesMilliseconds(TaskMovesClock::time_point from, TaskMovesClock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-double taskMovesRecalculation(PLProject& project)
-{
-    const TaskMovesClock::time_point begin = TaskMovesClock::now();
-    project.setNeedsRebuild(true);
-    project.setNeedsRecalc(true);
-    project.recalcProject();
-    return taskMovesMilliseconds(begin, TaskMovesClock::now());
-}
 
 void runTaskMovesSteps(
     benchmark::State& state, const QList<std::pair<const char*, std::function<void(PLDocument&)>>>& steps)
@@ -43,11 +27,11 @@ void runTaskMovesSteps(
     double recalculation = 0;
     for (auto _ : state) {
         for (qsizetype index = 0; index < steps.size(); ++index) {
-            const TaskMovesClock::time_point begin = TaskMovesClock::now();
+            const PLBenchClock::TimePoint begin = PLBenchClock::now();
             steps[index].second(document);
-            totals[index] += taskMovesMilliseconds(begin, TaskMovesClock::now());
+            totals[index] += PLBenchClock::millisecondsSince(begin);
         }
-        recalculation += taskMovesRecalculation(project);
+        recalculation += timedFullRecalculation(project);
         document.undoManager()->removeAllActions();
     }
     const double iterations = double(state.iterations());

@@ -1,3 +1,4 @@
+#include "BenchClock.h"
 #include "document/PLDocument.h"
 #include "platform/PLUndoManager.h"
 #include "support/GeneratedPlan.h"
@@ -10,16 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 namespace {
-
-using TasksViewClock = std::chrono::steady_clock;
-
-double tasksViewMilliseconds(TasksViewClock::time_point from, TasksViewClock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 struct TasksViewBenchPlan
 {
@@ -60,16 +52,16 @@ void BM_TasksViewTypeDurationToRedraw(benchmark::State& state)
     bool longer = false;
     for (auto _ : state) {
         longer = !longer;
-        const TasksViewClock::time_point start = TasksViewClock::now();
+        const PLBenchClock::TimePoint start = PLBenchClock::now();
         plan.sheet->setValueForCellAtRow(longer ? QStringLiteral("4d") : QStringLiteral("3d"), row, column);
-        const TasksViewClock::time_point edited = TasksViewClock::now();
+        const PLBenchClock::TimePoint edited = PLBenchClock::now();
         plan.sheet->reloadData();
-        const TasksViewClock::time_point reloaded = TasksViewClock::now();
+        const PLBenchClock::TimePoint reloaded = PLBenchClock::now();
         plan.paintFrame(image, frame);
-        const TasksViewClock::time_point painted = TasksViewClock::now();
-        edit += tasksViewMilliseconds(start, edited);
-        reload += tasksViewMilliseconds(edited, reloaded);
-        paint += tasksViewMilliseconds(reloaded, painted);
+        const PLBenchClock::TimePoint painted = PLBenchClock::now();
+        edit += PLBenchClock::millisecondsBetween(start, edited);
+        reload += PLBenchClock::millisecondsBetween(edited, reloaded);
+        paint += PLBenchClock::millisecondsBetween(reloaded, painted);
     }
     const double rounds = double(state.iterations());
     state.counters["edit_and_recalc_ms"] = edit / rounds;

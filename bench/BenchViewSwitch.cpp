@@ -1,3 +1,4 @@
+#include "BenchClock.h"
 // Switching the document window between the Gantt view and the task-sheet view of a generated 10,000-task
 // project, each switch measured until the new view is drawn.
 
@@ -15,17 +16,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 
 namespace {
-
-using ViewSwitchClock = std::chrono::steady_clock;
-
-double viewSwitchMilliseconds(ViewSwitchClock::time_point from, ViewSwitchClock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
 
 // One switch (Gantt → task sheet or back) built, laid out and painted: the counters give the two directions.
 void BM_SwitchBetweenGanttAndTaskSheetToDrawnView(benchmark::State& state)
@@ -48,17 +41,17 @@ void BM_SwitchBetweenGanttAndTaskSheetToDrawnView(benchmark::State& state)
     double toGantt = 0;
     int64_t rounds = 0;
     for (auto _ : state) {
-        const ViewSwitchClock::time_point start = ViewSwitchClock::now();
+        const PLBenchClock::TimePoint start = PLBenchClock::now();
         windowController->showView(3);
         QApplication::processEvents();
         window->repaint();
-        const ViewSwitchClock::time_point sheet = ViewSwitchClock::now();
+        const PLBenchClock::TimePoint sheet = PLBenchClock::now();
         windowController->showView(0);
         QApplication::processEvents();
         window->repaint();
-        const ViewSwitchClock::time_point gantt = ViewSwitchClock::now();
-        toSheet += viewSwitchMilliseconds(start, sheet);
-        toGantt += viewSwitchMilliseconds(sheet, gantt);
+        const PLBenchClock::TimePoint gantt = PLBenchClock::now();
+        toSheet += PLBenchClock::millisecondsBetween(start, sheet);
+        toGantt += PLBenchClock::millisecondsBetween(sheet, gantt);
         ++rounds;
     }
     state.counters["to_task_sheet_ms"] = toSheet / double(rounds);
@@ -66,10 +59,10 @@ void BM_SwitchBetweenGanttAndTaskSheetToDrawnView(benchmark::State& state)
     // A measure of the machine's speed in the same run, for ratios: a recalculation of the same plan.
     double recalc = 0;
     for (int64_t i = 0; i < rounds; ++i) {
-        const ViewSwitchClock::time_point from = ViewSwitchClock::now();
-        document->project()->setNeedsRecalc(true);
-        document->project()->recalcProject();
-        recalc += viewSwitchMilliseconds(from, ViewSwitchClock::now());
+        recalc += PLBenchClock::millisecondsOf([&document] {
+            document->project()->setNeedsRecalc(true);
+            document->project()->recalcProject();
+        });
     }
     state.counters["recalc_ms"] = recalc / double(std::max<int64_t>(rounds, 1));
     window.reset();

@@ -2,26 +2,21 @@
 
 #include "controls/PLCalendarPopUp.h"
 #include "controls/PLMiniCalendarModel.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "controls/ui/PLPopUpWindow.h"
 
 class PLMiniCalendar;
 
-/// The month calendar that drops down under a date cell while the cell is edited: one frameless tool window
-/// shared by the whole application, shown without taking the keyboard from the cell's field editor. While it
-/// is open an application event filter routes the keys it needs: up and down step the selected part of the
-/// cell's text and the calendar follows, left and right move between the parts, Tab, Return and Enter take
-/// the selected day, Escape closes without change. A press outside the calendar and outside the cell's text
-/// closes it and is swallowed; moving or resizing the cell's window closes it. Nothing blocks: opening returns
-/// at once and the cell hears when the calendar closed.
-class PLCalendarWindow : public QWidget, public PLCalendarPopUp, public PLMiniCalendarDelegate
+/// The month calendar that drops down under a date cell while the cell is edited: one pop-up window shared by
+/// the whole application (clicks and the cell's window are handled as `PLPopUpWindow` says). It takes these
+/// keys from the cell's editor: up and down step the selected part of the cell's text and the calendar
+/// follows, left and right move between the parts, Tab, Return and Enter take the selected day, Escape closes
+/// without change. A press outside the calendar and outside the cell's text closes it without change. Opening
+/// returns at once and the cell hears when the calendar closed.
+class PLCalendarWindow : public PLPopUpWindow, public PLCalendarPopUp, public PLMiniCalendarDelegate
 {
 public:
     /// The shared window, made on first use.
     static PLCalendarWindow* sharedWindow();
-
-    ~PLCalendarWindow() override;
 
     PLMiniCalendar* calendar() const { return m_calendar; }
     /// The day shown selected; PLNoDate for none.
@@ -52,20 +47,19 @@ public:
     void miniCaledarCurDateDidChange(PLMiniCalendarModel*, PLDateTime) override { onDateSelected(); }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // PLPopUpWindow
+    bool servesCell() const override { return m_cell != nullptr; }
+    bool isPressForCell(const QPointF& screenPoint) const override { return m_cell->isWantedScreenPoint(screenPoint); }
+    bool takesKey(int key) const override;
+    void takeKey(int key) override;
+    void pressedOutside() override { finish(); }
+    void controlWindowChanged() override { finish(); }
 
 private:
     PLCalendarWindow();
     void finish();
-    bool filterMouse(QWidget* target, QEvent* event);
-    bool filterKey(QEvent* event);
 
     PLMiniCalendar* m_calendar = nullptr;
     PLCalendarPopUpClient* m_cell = nullptr;
     PLDateTime m_curDate = PLNoDate;
-    QPointer<QWidget> m_controlWindow;
-    QPointer<QWidget> m_controlWidget;
-    bool m_filterInstalled = false;
-    bool m_passMouseUntilRelease = false;
-    bool m_finishing = false;
 };

@@ -2,7 +2,6 @@
 
 #include "grid/cells/PLGridCellControlView.h"
 #include "platform/PLIndexSet.h"
-#include "platform/PLNotificationCenter.h"
 
 #include <QLoggingCategory>
 
@@ -35,17 +34,7 @@ bool isComboNumber(const QVariant& value)
 
 } // namespace
 
-PLComboBoxGridCell::PLComboBoxGridCell()
-{
-    setWrapsFlag(false);
-    m_popUpTimer.setSingleShot(true);
-    QObject::connect(&m_popUpTimer, &QTimer::timeout, [this] {
-        // A late opening while the list is open would open a second one: there is one list at a time.
-        if (m_popup)
-            return;
-        popUp();
-    });
-}
+PLComboBoxGridCell::PLComboBoxGridCell() = default;
 
 PLComboBoxGridCell::~PLComboBoxGridCell()
 {
@@ -84,42 +73,15 @@ void PLComboBoxGridCell::copyComboSettingsFrom(const PLComboBoxGridCell& source)
     m_itemHeight = source.m_itemHeight;
     m_visibleItems = source.m_visibleItems;
     m_dataSource = source.m_dataSource;
-    m_controlView = source.m_controlView;
+    setControlView(source.controlView());
 }
 
 // Geometry
 
-QRectF PLComboBoxGridCell::withoutButton(const QRectF& rect) const
-{
-    return printing() ? rect : rect.adjusted(0, 0, -buttonSide(), 0);
-}
-
-QRectF PLComboBoxGridCell::withButton(const QRectF& rect) const
-{
-    return printing() ? rect : rect.adjusted(0, 0, buttonSide(), 0);
-}
-
 QRectF PLComboBoxGridCell::textRectForCellRect(const QRectF& cellRect) const
 {
-    m_textCellRect = withoutButton(PLTextGridCell::textRectForCellRect(cellRect));
+    m_textCellRect = PLPopUpButtonGridCell::textRectForCellRect(cellRect);
     return m_textCellRect;
-}
-
-QRectF PLComboBoxGridCell::cellRectForTextRect(const QRectF& textRect) const
-{
-    return withButton(PLTextGridCell::cellRectForTextRect(textRect));
-}
-
-bool PLComboBoxGridCell::showsDownArrow() const
-{
-    return !isPastLastData() && focused() && isEnabled() && isEditable() && !printing();
-}
-
-void PLComboBoxGridCell::drawWithFrame(QPainter& painter, const QRectF& frame, const PLDrawContext& context)
-{
-    PLTextGridCell::drawWithFrame(painter, frame, context);
-    if (showsDownArrow() && !context.isPrinting())
-        drawDownArrowInRect(painter, buttonRectForCellRect(frame));
 }
 
 // Value
@@ -284,8 +246,7 @@ void PLComboBoxGridCell::selectItemAtIndex(int64_t index)
     m_selectedItem = index;
     if (m_popup)
         m_popup->selectItemAtIndex(index);
-    PLNotificationCenter::defaultCenter().post(
-        PLComboBoxSelectionDidChange, m_controlView ? m_controlView->notificationSender() : nullptr);
+    postPopUpNotification(PLComboBoxSelectionDidChange);
 }
 
 void PLComboBoxGridCell::deselectItemAtIndex(int64_t index)
@@ -295,8 +256,7 @@ void PLComboBoxGridCell::deselectItemAtIndex(int64_t index)
     m_selectedItem = -1;
     if (m_popup)
         m_popup->deselectItemAtIndex(index);
-    PLNotificationCenter::defaultCenter().post(
-        PLComboBoxSelectionDidChange, m_controlView ? m_controlView->notificationSender() : nullptr);
+    postPopUpNotification(PLComboBoxSelectionDidChange);
 }
 
 void PLComboBoxGridCell::selectItemWithObjectValue(const QVariant& object)
@@ -433,31 +393,6 @@ bool PLComboBoxGridCell::isEntryAcceptable(const QString& text, QVariant* newObj
 
 // The edit
 
-bool PLComboBoxGridCell::isEditingNow() const
-{
-    return inEditing() && m_controlView && m_controlView->currentFieldEditor();
-}
-
-void PLComboBoxGridCell::editWithFrame(const QRectF& frame, PLGridCellControlView* view, bool popup)
-{
-    if (!view || !isEditable())
-        return;
-    m_controlView = view;
-    m_lastFrame = frame;
-    setInEditing(true);
-    if (popup)
-        schedulePopUp(kEditPopUpDelay);
-}
-
-void PLComboBoxGridCell::endEditing()
-{
-    // An opening still waiting would show a list for an edit that is over.
-    m_popUpTimer.stop();
-    if (m_popup)
-        m_popup->closePopup();
-    setInEditing(false);
-}
-
 void PLComboBoxGridCell::topLeftChanged()
 {
     if (m_popup)
@@ -468,7 +403,7 @@ bool PLComboBoxGridCell::textViewDoCommandBySelector(const QString& command)
 {
     if (command != PLCellCommand::MoveDown)
         return false;
-    performClickWithFrame(m_lastFrame, m_controlView);
+    performClickWithFrame(lastFrame(), controlView());
     return true;
 }
 
@@ -476,96 +411,39 @@ void PLComboBoxGridCell::textDidChange()
 {
     if (!m_completes || m_isMulti)
         return;
-    PLCellFieldEditor* editor = m_controlView ? m_controlView->currentFieldEditor() : nullptr;
-    const QString text = editor ? editor->string() : QString();
+    PLCellFieldEditor* fieldEditor = editor();
+    const QString text = fieldEditor ? fieldEditor->string() : QString();
     const qsizetype length = text.size();
-    const qsizetype caret = editor ? editor->selectedRange().location : 0;
+    const qsizetype caret = fieldEditor ? fieldEditor->selectedRange().location : 0;
     // Only a character added at the end completes: after a deletion the old selection reaches the end.
-    if (editor && length > 0 && caret == length && m_prevSelectedRange.location < length) {
+    if (fieldEditor && length > 0 && caret == length && m_prevSelectedRange.location < length) {
         const QString completed = completedString(text).value_or(text);
         if (completed != text) {
-            editor->setString(completed);
-            editor->setSelectedRange({ length, completed.size() - length });
+            fieldEditor->setString(completed);
+            fieldEditor->setSelectedRange({ length, completed.size() - length });
         }
     }
     if (!m_popup)
         schedulePopUp(kTypingPopUpDelay);
 }
 
-void PLComboBoxGridCell::showEditor()
-{
-    if (!isEditable() || !m_controlView || m_controlView->currentFieldEditor())
-        return;
-    m_controlView->showEditorForCell(this, m_lastFrame);
-}
-
 void PLComboBoxGridCell::replaceEditorText(const QString& text)
 {
-    if (PLCellFieldEditor* editor = m_controlView ? m_controlView->currentFieldEditor() : nullptr)
-        editor->setString(text);
-}
-
-// The button
-
-bool PLComboBoxGridCell::trackMouse(const QPointF& point, const QRectF& cellRect)
-{
-    return trackMouseInView(point, cellRect, m_controlView);
-}
-
-bool PLComboBoxGridCell::trackMouseInView(const QPointF& point, const QRectF& cellRect, PLGridCellControlView* view)
-{
-    PLTextGridCell::trackMouse(point, cellRect);
-    m_controlView = view;
-    m_lastFrame = cellRect;
-    return m_button.press(*this, view != nullptr, point, cellRect, textRectForCellRect(cellRect));
-}
-
-bool PLComboBoxGridCell::mouseReleasedInButton(const QPointF& point, QEvent* event)
-{
-    if (!m_button.release(*this, point) || !m_controlView)
-        return false;
-    if (isEditingNow()) {
-        if (m_popup)
-            return false;
-        popUp();
-        return true;
-    }
-    m_controlView->editCurrentCellAndPopupWithEvent(event);
-    return true;
+    if (PLCellFieldEditor* fieldEditor = editor())
+        fieldEditor->setString(text);
 }
 
 // The pop-up
-
-void PLComboBoxGridCell::schedulePopUp(int milliseconds)
-{
-    // Every keystroke asks; the first request stands, so the list opens that long after typing began.
-    if (!m_popUpTimer.isActive())
-        m_popUpTimer.start(milliseconds);
-}
-
-void PLComboBoxGridCell::popUp()
-{
-    didClickWithinButton();
-}
-
-void PLComboBoxGridCell::performClickWithFrame(const QRectF& frame, PLGridCellControlView* view)
-{
-    m_controlView = view;
-    m_lastFrame = frame;
-    popUp();
-}
 
 void PLComboBoxGridCell::didClickWithinButton()
 {
     PLComboPopUp* shared = defaultPopUp();
     // Already open for this cell: there is one list at a time.
-    if (!isEnabled() || !m_controlView || !shared || m_popup)
+    if (!isEnabled() || !controlView() || !shared || m_popup)
         return;
-    PLNotificationCenter::defaultCenter().post(PLComboBoxWillPopUp, m_controlView->notificationSender());
-    const QRectF focused = m_controlView->focusedCellRect();
-    if (!focused.isNull())
-        m_lastFrame = focused;
-    textRectForCellRect(m_lastFrame);
+    postPopUpNotification(PLComboBoxWillPopUp);
+    takeFocusedCellFrame();
+    textRectForCellRect(lastFrame());
     m_popup = shared;
     shared->popUpForComboBoxCell(this);
 }
@@ -575,8 +453,7 @@ void PLComboBoxGridCell::popUpDidClose()
     if (!m_popup)
         return;
     m_popup = nullptr;
-    PLNotificationCenter::defaultCenter().post(
-        PLComboBoxWillDismiss, m_controlView ? m_controlView->notificationSender() : nullptr);
+    postPopUpNotification(PLComboBoxWillDismiss);
 }
 
 bool PLComboBoxGridCell::isWantedEvent(const QPointF& documentPoint) const
@@ -591,22 +468,22 @@ void PLComboBoxGridCell::selectionDidChange()
     if (isEditingNow()) {
         if (m_selectedItem != -1)
             replaceEditorText(textForValue(objectValueOfSelectedItem()));
-    } else if (m_controlView) {
-        m_controlView->displayCellInFrame(this, m_lastFrame);
+    } else if (PLGridCellControlView* view = controlView()) {
+        view->displayCellInFrame(this, lastFrame());
     }
 }
 
 void PLComboBoxGridCell::validateSelection()
 {
     if (!isEditingNow()) {
-        if (m_controlView)
-            m_controlView->displayCellInFrame(this, m_lastFrame);
+        if (PLGridCellControlView* view = controlView())
+            view->displayCellInFrame(this, lastFrame());
         return;
     }
-    PLCellFieldEditor* editor = m_controlView->currentFieldEditor();
+    PLCellFieldEditor* fieldEditor = editor();
     if (m_selectedItem != -1)
-        editor->setString(stringValueAtIndex(m_selectedItem));
-    const PLTextRange all { 0, editor->string().size() };
-    editor->setSelectedRange(all);
-    editor->scrollRangeToVisible(all);
+        fieldEditor->setString(stringValueAtIndex(m_selectedItem));
+    const PLTextRange all { 0, fieldEditor->string().size() };
+    fieldEditor->setSelectedRange(all);
+    fieldEditor->scrollRangeToVisible(all);
 }

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "controls/PLDatePartEditing.h"
-#include "grid/cells/PLGridCellControlView.h"
-#include "grid/cells/PLTextGridCell.h"
+#include "grid/cells/PLPopUpButtonGridCell.h"
 
 #include <QSizeF>
-#include <QTimer>
 #include <QVariantList>
 
 #include <functional>
@@ -67,30 +64,25 @@ public:
 /// button with a down arrow at the right edge of the focused cell, an item list (its own, or a data
 /// source's), completion of typed text against the items, three acceptance modes (free text, list entries
 /// only, lookup by index) and the shared pop-up list.
-class PLComboBoxGridCell : public PLTextGridCell
+class PLComboBoxGridCell : public PLPopUpButtonGridCell
 {
 public:
     PLComboBoxGridCell();
     ~PLComboBoxGridCell() override;
 
     QString className() const override { return QStringLiteral("PLComboBoxGridCell"); }
-    bool drawsArrow() const override { return true; }
-    bool drawsDownArrow() const override { return true; }
     bool clipsEditor() const override { return true; }
 
     /// The shared pop-up list; null until the interface registers its maker.
     static PLComboPopUp* defaultPopUp();
     static void setDefaultPopUpProvider(std::function<PLComboPopUp*()> provider);
-    /// Delays of the list's automatic openings, in milliseconds (typing; an edit started with the pop-up).
+    /// The delay of the list's opening while typing, in milliseconds.
     static constexpr int kTypingPopUpDelay = 100;
-    static constexpr int kEditPopUpDelay = 200;
 
-    // Geometry: the text rectangle gives up the button's side on the right, except when printing.
+    /// Remembers the text rectangle it answers.
     QRectF textRectForCellRect(const QRectF& cellRect) const override;
-    QRectF cellRectForTextRect(const QRectF& textRect) const override;
     /// The text rectangle last computed by `textRectForCellRect`; it anchors the pop-up.
     const QRectF& textCellRect() const { return m_textCellRect; }
-    void drawWithFrame(QPainter& painter, const QRectF& frame, const PLDrawContext& context) override;
 
     // Value.
     void setObjectValue(const QVariant& value) override;
@@ -162,12 +154,6 @@ public:
     bool isEntryAcceptable(const QString& text, QVariant* newObject, QString* errorDescription);
 
     // The edit (the grid forwards its editor's delegate questions).
-    PLGridCellControlView* controlView() const { return m_controlView; }
-    void setControlView(PLGridCellControlView* view) { m_controlView = view; }
-    /// The edit starts (`popup`: the grid's edit that opens the list, which then opens 0.2 s later).
-    virtual void editWithFrame(const QRectF& frame, PLGridCellControlView* view, bool popup);
-    /// The edit ends: the list closes.
-    virtual void endEditing();
     /// The grid's view scrolled: the list closes.
     void topLeftChanged() override;
     /// A command of the editor the base did not handle; answers whether the cell handled it.
@@ -175,27 +161,10 @@ public:
     void textViewDidChangeSelection(PLTextRange oldSelectedRange) { m_prevSelectedRange = oldSelectedRange; }
     /// Completion while typing, and the list's delayed opening.
     void textDidChange();
-    /// Brings the editor back after the list closed.
-    void showEditor();
-
-    // The button.
-    /// A press: remembers the view and frame; answers whether it lies on the button of an enabled, editable
-    /// cell (the grid then tracks the mouse and reports the release).
-    bool trackMouse(const QPointF& point, const QRectF& cellRect) override;
-    bool trackMouseInView(const QPointF& point, const QRectF& cellRect, PLGridCellControlView* view);
-    /// The release of a tracked press: opens the list in a running edit, else asks the grid to edit the cell
-    /// and open the list. Answers whether the click was taken.
-    bool mouseReleasedInButton(const QPointF& point, QEvent* event = nullptr);
 
     // The pop-up.
-    /// Opens the list now.
-    void popUp();
     /// The list open for this cell; null while closed.
     PLComboPopUp* popup() const { return m_popup; }
-    /// Whether an opening is waiting on its timer.
-    bool popUpIsScheduled() const { return m_popUpTimer.isActive(); }
-    /// Sets the view and opens the list.
-    void performClickWithFrame(const QRectF& frame, PLGridCellControlView* view);
     /// Whether a press at a document point of the control view's window goes to the editor: it lies in the
     /// text rectangle of the cell.
     bool isWantedEvent(const QPointF& documentPoint) const;
@@ -211,18 +180,13 @@ protected:
     std::unique_ptr<PLTextGridCell> newCell() const override;
     void copyComboSettingsFrom(const PLComboBoxGridCell& source);
     void setIsMulti(bool multi) { m_isMulti = multi; }
-    /// The rectangle with or without the button's side, as the current scale gives it.
-    QRectF withoutButton(const QRectF& rect) const;
-    QRectF withButton(const QRectF& rect) const;
-    /// Whether the down arrow is drawn for this cell now.
-    bool showsDownArrow() const;
-    bool isEditingNow() const;
-    void schedulePopUp(int milliseconds);
-    void didClickWithinButton();
     void replaceEditorText(const QString& text);
     void logNoDataSource() const;
-    const QRectF& lastFrame() const { return m_lastFrame; }
-    void setLastFrame(const QRectF& frame) { m_lastFrame = frame; }
+
+    // PLPopUpButtonGridCell
+    bool hasOpenPopUp() const override { return m_popup != nullptr; }
+    void closeOpenPopUp() override { m_popup->closePopup(); }
+    void didClickWithinButton() override;
 
 private:
     QVariantList m_popUpList;
@@ -241,10 +205,6 @@ private:
     PLTextRange m_prevSelectedRange;
     PLComboBoxGridCellDataSource* m_dataSource = nullptr;
     PLComboPopUp* m_popup = nullptr;
-    PLGridCellControlView* m_controlView = nullptr;
-    QRectF m_lastFrame;
     QString m_lookupText;
     bool m_hasLookupText = false;
-    PLCellButtonTracking m_button;
-    QTimer m_popUpTimer;
 };

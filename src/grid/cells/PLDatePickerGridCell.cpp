@@ -1,7 +1,6 @@
 #include "grid/cells/PLDatePickerGridCell.h"
 
 #include "foundation/PLLocaleDictionary.h"
-#include "platform/PLNotificationCenter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -76,18 +75,11 @@ PLDatePickerGridCell::PLDatePickerGridCell()
     : m_dateFormatter(std::make_shared<PLDatePickerGridCellFormatter>())
     , m_defaultDate(todayDateTime())
 {
-    setWrapsFlag(false);
     m_dateFormatter->setDateStyle(PLDateFormatter::Style::Short);
     m_dateFormatter->setTimeStyle(PLDateFormatter::Style::Short);
     m_dateFormatter->setDefaultDate(nsDateFromDateTime(m_defaultDate));
     setFormatter(m_dateFormatter);
     setEditFormat(sharedLocaleDictionary()->longDateFormatString());
-    m_popUpTimer.setSingleShot(true);
-    QObject::connect(&m_popUpTimer, &QTimer::timeout, [this] {
-        // One calendar at a time: a late opening while it is open is dropped.
-        if (!m_popup)
-            popUp();
-    });
 }
 
 PLDatePickerGridCell::~PLDatePickerGridCell()
@@ -114,7 +106,7 @@ std::unique_ptr<PLTextGridCell> PLDatePickerGridCell::newCell() const
     cell->setEditFormat(m_editFormat);
     cell->setDefaultDate(m_defaultDate);
     cell->setCurrentDate(m_curDate);
-    cell->m_controlView = m_controlView;
+    cell->setControlView(controlView());
     return cell;
 }
 
@@ -154,32 +146,6 @@ void PLDatePickerGridCell::currentLocaleDidChange()
     PLTextGridCell::currentLocaleDidChange();
     const auto dictionary = sharedLocaleDictionary();
     setEditFormat(m_showsTime ? dictionary->longDateFormatString() : dictionary->shortDateFormatString());
-}
-
-// Geometry and drawing
-
-QRectF PLDatePickerGridCell::textRectForCellRect(const QRectF& cellRect) const
-{
-    const QRectF text = PLTextGridCell::textRectForCellRect(cellRect);
-    return printing() ? text : text.adjusted(0, 0, -buttonSide(), 0);
-}
-
-QRectF PLDatePickerGridCell::cellRectForTextRect(const QRectF& textRect) const
-{
-    const QRectF cell = PLTextGridCell::cellRectForTextRect(textRect);
-    return printing() ? cell : cell.adjusted(0, 0, buttonSide(), 0);
-}
-
-bool PLDatePickerGridCell::showsDownArrow() const
-{
-    return !isPastLastData() && focused() && isEnabled() && isEditable() && !printing();
-}
-
-void PLDatePickerGridCell::drawWithFrame(QPainter& painter, const QRectF& frame, const PLDrawContext& context)
-{
-    PLTextGridCell::drawWithFrame(painter, frame, context);
-    if (showsDownArrow() && !context.isPrinting())
-        drawDownArrowInRect(painter, buttonRectForCellRect(frame));
 }
 
 // Value and text
@@ -255,20 +221,10 @@ bool PLDatePickerGridCell::isEntryAcceptable(const QString& text, QVariant* newO
 
 // The edit
 
-PLCellFieldEditor* PLDatePickerGridCell::editor() const
-{
-    return m_controlView ? m_controlView->currentFieldEditor() : nullptr;
-}
-
-bool PLDatePickerGridCell::isEditingNow() const
-{
-    return inEditing() && editor();
-}
-
 void PLDatePickerGridCell::beep() const
 {
-    if (m_controlView)
-        m_controlView->beep();
+    if (PLGridCellControlView* view = controlView())
+        view->beep();
 }
 
 void PLDatePickerGridCell::selectPart(PLCellFieldEditor* current, PLTextRange range)
@@ -277,32 +233,16 @@ void PLDatePickerGridCell::selectPart(PLCellFieldEditor* current, PLTextRange ra
     current->scrollRangeToVisible(range);
 }
 
-void PLDatePickerGridCell::editWithFrame(const QRectF& frame, PLGridCellControlView* view, bool popup)
+void PLDatePickerGridCell::editDidStart(bool popup)
 {
-    if (!view || !isEditable())
-        return;
-    m_controlView = view;
-    m_lastFrame = frame;
-    setInEditing(true);
     PLCellFieldEditor* current = editor();
-    if (current) {
-        const QVariant value = objectValue();
-        if (popup && manualMode() && value.isValid() && !isDateCellSystemDate(value))
-            current->setSelectedRange({ 0, current->string().size() });
-        else
-            current->setSelectedRange(textViewWillChangeSelection({}, { 0, current->string().size() }));
-    }
-    if (popup && !m_popUpTimer.isActive())
-        m_popUpTimer.start(kEditPopUpDelay);
-}
-
-void PLDatePickerGridCell::endEditing()
-{
-    // An opening still waiting would show a calendar for an edit that is over.
-    m_popUpTimer.stop();
-    if (m_popup)
-        m_popup->closePopup();
-    setInEditing(false);
+    if (!current)
+        return;
+    const QVariant value = objectValue();
+    if (popup && manualMode() && value.isValid() && !isDateCellSystemDate(value))
+        current->setSelectedRange({ 0, current->string().size() });
+    else
+        current->setSelectedRange(textViewWillChangeSelection({}, { 0, current->string().size() }));
 }
 
 PLTextRange PLDatePickerGridCell::textViewWillChangeSelection(PLTextRange, PLTextRange proposedRange) const
@@ -435,12 +375,8 @@ bool PLDatePickerGridCell::textViewDoCommandBySelector(const QString& command)
     if (command == PLCellCommand::MoveUp)
         return true;
     if (command == PLCellCommand::MoveDown) {
-        if (m_controlView) {
-            const QRectF focused = m_controlView->focusedCellRect();
-            if (!focused.isNull())
-                m_lastFrame = focused;
-        }
-        performClickWithFrame(m_lastFrame, m_controlView);
+        takeFocusedCellFrame();
+        performClickWithFrame(lastFrame(), controlView());
         return true;
     }
     if (command == PLCellCommand::MoveLeft || command == PLCellCommand::MoveRight) {
@@ -530,57 +466,16 @@ bool PLDatePickerGridCell::textViewShouldChangeTextInRange(PLTextRange range, co
     return false;
 }
 
-// The button and the calendar
-
-bool PLDatePickerGridCell::trackMouse(const QPointF& point, const QRectF& cellRect)
-{
-    return trackMouseInView(point, cellRect, m_controlView);
-}
-
-bool PLDatePickerGridCell::trackMouseInView(const QPointF& point, const QRectF& cellRect, PLGridCellControlView* view)
-{
-    PLTextGridCell::trackMouse(point, cellRect);
-    m_controlView = view;
-    m_lastFrame = cellRect;
-    return m_button.press(*this, view != nullptr, point, cellRect, textRectForCellRect(cellRect));
-}
-
-bool PLDatePickerGridCell::mouseReleasedInButton(const QPointF& point, QEvent* event)
-{
-    if (!m_button.release(*this, point) || !m_controlView)
-        return false;
-    if (isEditingNow()) {
-        if (m_popup)
-            return false;
-        popUp();
-        return true;
-    }
-    m_controlView->editCurrentCellAndPopupWithEvent(event);
-    return true;
-}
-
-void PLDatePickerGridCell::popUp()
-{
-    didClickWithinButton();
-}
-
-void PLDatePickerGridCell::performClickWithFrame(const QRectF& frame, PLGridCellControlView* view)
-{
-    m_controlView = view;
-    m_lastFrame = frame;
-    popUp();
-}
+// The calendar
 
 void PLDatePickerGridCell::didClickWithinButton()
 {
     PLCalendarPopUp* shared = defaultPopUp();
     // Already open for this cell: there is one calendar at a time.
-    if (!isEnabled() || !m_controlView || !isEditable() || !shared || m_popup)
+    if (!isEnabled() || !controlView() || !isEditable() || !shared || m_popup)
         return;
-    PLNotificationCenter::defaultCenter().post(PLDateTimeBoxWillPopUp, m_controlView->notificationSender());
-    const QRectF focused = m_controlView->focusedCellRect();
-    if (!focused.isNull())
-        m_lastFrame = focused;
+    postPopUpNotification(PLDateTimeBoxWillPopUp);
+    takeFocusedCellFrame();
     m_popup = shared;
     shared->popUpForCell(this);
 }
@@ -590,13 +485,12 @@ void PLDatePickerGridCell::calendarPopUpDidClose()
     if (!m_popup)
         return;
     m_popup = nullptr;
-    PLNotificationCenter::defaultCenter().post(
-        PLDateTimeBoxWillDismiss, m_controlView ? m_controlView->notificationSender() : nullptr);
+    postPopUpNotification(PLDateTimeBoxWillDismiss);
 }
 
 bool PLDatePickerGridCell::isWantedEvent(const QPointF& documentPoint) const
 {
-    return textRectForCellRect(m_lastFrame).contains(documentPoint);
+    return textRectForCellRect(lastFrame()).contains(documentPoint);
 }
 
 void PLDatePickerGridCell::takeCalendarDay(PLDateTime day)
@@ -605,32 +499,28 @@ void PLDatePickerGridCell::takeCalendarDay(PLDateTime day)
     if (PLCellFieldEditor* current = editor()) {
         updateFieldEditor();
         current->setSelectedRange({ 0, std::min<qsizetype>(2, current->string().size()) });
-    } else if (m_controlView) {
-        m_controlView->displayCellInFrame(this, m_lastFrame);
+    } else if (PLGridCellControlView* view = controlView()) {
+        view->displayCellInFrame(this, lastFrame());
     }
-}
-
-void PLDatePickerGridCell::showEditor()
-{
-    if (!isEditable() || !m_controlView || m_controlView->currentFieldEditor())
-        return;
-    m_controlView->showEditorForCell(this, m_lastFrame);
 }
 
 QObject* PLDatePickerGridCell::controlViewObject() const
 {
-    return dynamic_cast<QObject*>(m_controlView);
+    return dynamic_cast<QObject*>(controlView());
 }
 
 QRectF PLDatePickerGridCell::textLineOnScreen() const
 {
-    if (!m_controlView)
+    PLGridCellControlView* view = controlView();
+    if (!view)
         return {};
-    const QPointF topLeft = m_controlView->mapDocumentPointToGlobal(m_lastFrame.topLeft());
-    return QRectF(topLeft, QSizeF(m_lastFrame.width(), double(minimumLineHeight())));
+    const QRectF& frame = lastFrame();
+    const QPointF topLeft = view->mapDocumentPointToGlobal(frame.topLeft());
+    return QRectF(topLeft, QSizeF(frame.width(), double(minimumLineHeight())));
 }
 
 bool PLDatePickerGridCell::isWantedScreenPoint(const QPointF& point) const
 {
-    return m_controlView && isWantedEvent(m_controlView->mapGlobalToDocumentPoint(point));
+    PLGridCellControlView* view = controlView();
+    return view && isWantedEvent(view->mapGlobalToDocumentPoint(point));
 }

@@ -3,10 +3,7 @@
 #include "controls/PLCalendarPopUp.h"
 #include "controls/PLPartwiseDateFormatter.h"
 #include "foundation/PLDateTime.h"
-#include "grid/cells/PLGridCellControlView.h"
-#include "grid/cells/PLTextGridCell.h"
-
-#include <QTimer>
+#include "grid/cells/PLPopUpButtonGridCell.h"
 
 #include <functional>
 
@@ -33,20 +30,17 @@ public:
 /// is no date is taken as free text.
 ///
 /// Values are system dates (`QDateTime` in UTC), `PLDateTime` numbers, strings (free text) or nothing.
-class PLDatePickerGridCell : public PLTextGridCell, public PLCalendarPopUpClient
+class PLDatePickerGridCell : public PLPopUpButtonGridCell, public PLCalendarPopUpClient
 {
 public:
     PLDatePickerGridCell();
     ~PLDatePickerGridCell() override;
 
     QString className() const override { return QStringLiteral("PLDatePickerGridCell"); }
-    bool drawsArrow() const override { return true; }
-    bool drawsDownArrow() const override { return true; }
 
     /// The shared calendar; null until the interface registers its maker.
     static PLCalendarPopUp* defaultPopUp();
     static void setDefaultPopUpProvider(std::function<PLCalendarPopUp*()> provider);
-    static constexpr int kEditPopUpDelay = 200;
 
     PLDatePickerGridCellFormatter& dateFormatter() const { return *m_dateFormatter; }
 
@@ -65,11 +59,6 @@ public:
     bool havePlaceholder() const { return m_havePlaceholder; }
     void currentLocaleDidChange() override;
 
-    // Geometry and drawing.
-    QRectF textRectForCellRect(const QRectF& cellRect) const override;
-    QRectF cellRectForTextRect(const QRectF& textRect) const override;
-    void drawWithFrame(QPainter& painter, const QRectF& frame, const PLDrawContext& context) override;
-
     // Value and text.
     void setObjectValue(const QVariant& value) override;
     QString stringValue() const override;
@@ -82,12 +71,6 @@ public:
     bool isEntryAcceptable(const QString& text, QVariant* newObject, QString* errorDescription) const;
 
     // The edit (the grid forwards its editor's delegate questions).
-    PLGridCellControlView* controlView() const { return m_controlView; }
-    void setControlView(PLGridCellControlView* view) { m_controlView = view; }
-    /// The cell's part of starting an edit, after the text cell's: the first part (or a free text) is
-    /// selected; with `popup` the calendar opens 0.2 s later.
-    void editWithFrame(const QRectF& frame, PLGridCellControlView* view, bool popup);
-    void endEditing();
     /// A command of the editor; answers whether the cell handled it.
     bool textViewDoCommandBySelector(const QString& command);
     /// Typing: answers whether the editor should still apply the change itself; where the cell has put the
@@ -105,21 +88,15 @@ public:
     void incDatePart() override { stepDatePart(+1); }
     void decDatePart() override { stepDatePart(-1); }
 
-    // The button and the calendar.
-    bool trackMouse(const QPointF& point, const QRectF& cellRect) override;
-    bool trackMouseInView(const QPointF& point, const QRectF& cellRect, PLGridCellControlView* view);
-    bool mouseReleasedInButton(const QPointF& point, QEvent* event = nullptr);
-    void popUp();
-    void performClickWithFrame(const QRectF& frame, PLGridCellControlView* view);
+    // The calendar.
     PLCalendarPopUp* popup() const { return m_popup; }
-    bool popUpIsScheduled() const { return m_popUpTimer.isActive(); }
     /// The calendar anchors at the cell's frame.
-    const QRectF& textCellRect() const { return m_lastFrame; }
+    const QRectF& textCellRect() const { return lastFrame(); }
     bool isWantedEvent(const QPointF& documentPoint) const;
 
     // What the calendar asks.
     void takeCalendarDay(PLDateTime day) override;
-    void showEditor() override;
+    void showEditor() override { PLPopUpButtonGridCell::showEditor(); }
     void calendarPopUpDidClose() override;
     QObject* controlViewObject() const override;
     QRectF textLineOnScreen() const override;
@@ -128,10 +105,14 @@ public:
 protected:
     std::unique_ptr<PLTextGridCell> newCell() const override;
 
+    // PLPopUpButtonGridCell
+    /// The first part (or a free text) is selected.
+    void editDidStart(bool popup) override;
+    bool hasOpenPopUp() const override { return m_popup != nullptr; }
+    void closeOpenPopUp() override { m_popup->closePopup(); }
+    void didClickWithinButton() override;
+
 private:
-    PLCellFieldEditor* editor() const;
-    bool showsDownArrow() const;
-    bool isEditingNow() const;
     void stepDatePart(int direction);
     void selectPart(PLCellFieldEditor* editor, PLTextRange range);
     bool deleteCommand();
@@ -139,7 +120,6 @@ private:
     /// Lets the formatter decide a change of `text` (range replaced); the editor gets its proposal.
     void letFormatterDecide(
         PLCellFieldEditor* editor, const QString& text, PLTextRange range, const QString& replacement);
-    void didClickWithinButton();
     void beep() const;
 
     std::shared_ptr<PLDatePickerGridCellFormatter> m_dateFormatter;
@@ -149,8 +129,4 @@ private:
     bool m_showsTime = true;
     QString m_editFormat;
     PLCalendarPopUp* m_popup = nullptr;
-    PLGridCellControlView* m_controlView = nullptr;
-    QRectF m_lastFrame;
-    PLCellButtonTracking m_button;
-    QTimer m_popUpTimer;
 };

@@ -1,16 +1,12 @@
 #include "grid/cells/ui/PLComboWindow.h"
 
-#include "controls/PLPopUpPlacement.h"
 #include "grid/cells/PLComboPopUpLayout.h"
 #include "grid/cells/PLGridCellControlView.h"
 #include "platform/PLNotificationCenter.h"
 
 #include <QAbstractListModel>
-#include <QApplication>
 #include <QFontMetricsF>
-#include <QKeyEvent>
 #include <QListView>
-#include <QScreen>
 #include <QStyle>
 
 #include <cmath>
@@ -87,10 +83,7 @@ void PLComboWindow::registerAsDefaultPopUp()
 }
 
 PLComboWindow::PLComboWindow()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setFocusPolicy(Qt::NoFocus);
     m_tableView = new QListView(this);
     m_tableView->setFocusPolicy(Qt::NoFocus);
     m_tableView->setFrameShape(QFrame::NoFrame);
@@ -107,12 +100,6 @@ PLComboWindow::PLComboWindow()
         if (index.isValid())
             clickItem(index.row());
     });
-}
-
-PLComboWindow::~PLComboWindow()
-{
-    if (m_filterInstalled)
-        qApp->removeEventFilter(this);
 }
 
 void PLComboWindow::resizeEvent(QResizeEvent* event)
@@ -135,19 +122,13 @@ void PLComboWindow::popUpForComboBoxCell(PLComboBoxGridCell* cell)
     if (m_cell && m_cell != cell)
         finish(false);
     m_cell = cell;
-    m_controlWidget = dynamic_cast<QWidget*>(cell->controlView());
-    m_controlWindow = m_controlWidget ? m_controlWidget->window() : nullptr;
+    attachToControl(dynamic_cast<QWidget*>(cell->controlView()));
     static_cast<PLComboListModel*>(m_model)->setCell(cell);
     positionWithComboBoxCell(cell);
     cell->selectCompleted();
     reloadData();
     selectItemAtIndex(cell->indexOfSelectedItem());
-    if (!m_filterInstalled) {
-        qApp->installEventFilter(this);
-        m_filterInstalled = true;
-    }
-    show();
-    raise();
+    showPopUpWindow();
 }
 
 void PLComboWindow::cellWillBeDestroyed(PLComboBoxGridCell* cell)
@@ -214,11 +195,7 @@ void PLComboWindow::positionWithComboBoxCell(PLComboBoxGridCell* cell)
     PLGridCellControlView* view = cell->controlView();
     const QPointF lineBottom(text.x(), text.y() + double(cell->minimumLineHeight()));
     const QPointF anchor = view ? view->mapDocumentPointToGlobal(lineBottom) : lineBottom;
-    QScreen* screen = m_controlWidget ? m_controlWidget->screen() : QGuiApplication::primaryScreen();
-    const QRectF screenRect = screen ? QRectF(screen->geometry()) : QRectF();
-    const PLPopUpPlacement::Anchor placement { anchor.x(), anchor.y(), anchor.y() };
-    const QPointF origin = PLPopUpPlacement::origin(placement, QSizeF(size), screenRect.top(), screenRect.bottom());
-    move(origin.toPoint());
+    placeAt({ anchor.x(), anchor.y(), anchor.y() }, size);
 }
 
 void PLComboWindow::moveUpSelection()
@@ -268,134 +245,58 @@ void PLComboWindow::tableSelectionDidChange()
 
 void PLComboWindow::finish(bool showEdit)
 {
-    if (m_finishing || (!m_cell && !isVisible()))
+    if (!beginClosing())
         return;
-    m_finishing = true;
-    if (m_filterInstalled) {
-        qApp->removeEventFilter(this);
-        m_filterInstalled = false;
-    }
-    hide();
     PLComboBoxGridCell* cell = m_cell;
     m_cell = nullptr;
-    m_passMouseUntilRelease = false;
     deselectAll();
     static_cast<PLComboListModel*>(m_model)->setCell(nullptr);
-    m_controlWidget = nullptr;
-    m_controlWindow = nullptr;
     if (cell) {
         if (showEdit)
             cell->showEditor();
         cell->popUpDidClose();
     }
-    m_finishing = false;
+    endClosing();
 }
 
-bool PLComboWindow::belongsToPopUp(const QWidget* widget) const
+bool PLComboWindow::isPressForCell(const QPointF& screenPoint) const
 {
-    return widget && widget->window() == this;
+    // A click in the cell's own text goes to the editor; the list stays open.
+    PLGridCellControlView* view = m_cell->controlView();
+    return view && m_cell->isWantedEvent(view->mapGlobalToDocumentPoint(screenPoint));
 }
 
-bool PLComboWindow::filterMouse(QWidget* target, QEvent* event)
+bool PLComboWindow::takesKey(int key) const
 {
-    if (belongsToPopUp(target))
-        return false;
-    const auto* pointer = static_cast<const QSinglePointEvent*>(event);
-    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-    if (press) {
-        PLGridCellControlView* view = m_cell->controlView();
-        const bool wanted = view && m_controlWindow && target->window() == m_controlWindow
-            && m_cell->isWantedEvent(view->mapGlobalToDocumentPoint(pointer->globalPosition()));
-        if (wanted) {
-            // A click in the cell's own text goes to the editor; the list stays open.
-            m_passMouseUntilRelease = true;
-            return false;
-        }
-        const Qt::MouseButton button = static_cast<const QMouseEvent*>(event)->button();
-        if (button == Qt::LeftButton || button == Qt::RightButton)
-            finish(true);
-        return true;
-    }
-    if (m_passMouseUntilRelease) {
-        if (event->type() == QEvent::MouseButtonRelease)
-            m_passMouseUntilRelease = false;
-        return false;
-    }
-    return true;
-}
-
-bool PLComboWindow::filterKey(QEvent* event)
-{
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    enum class Action { None, Take, Escape, Down, Up } action = Action::None;
-    switch (key->key()) {
+    switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Tab:
-        action = Action::Take;
-        break;
     case Qt::Key_Escape:
-        action = Action::Escape;
-        break;
     case Qt::Key_Down:
-        action = Action::Down;
-        break;
     case Qt::Key_Up:
-        action = Action::Up;
-        break;
+        return true;
     default:
         return false;
     }
-    if (event->type() == QEvent::ShortcutOverride) {
-        // Keep the key from triggering a shortcut: it comes back as a key press for the list.
-        event->accept();
-        return true;
-    }
-    switch (action) {
-    case Action::Take:
+}
+
+void PLComboWindow::takeKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Escape:
+        finish(true);
+        break;
+    case Qt::Key_Down:
+        moveDownSelection();
+        break;
+    case Qt::Key_Up:
+        moveUpSelection();
+        break;
+    default:
+        // Return, Enter and Tab take the highlighted row.
         m_cell->setSelectedItem(selectedRow());
         validateSelection();
         break;
-    case Action::Escape:
-        finish(true);
-        break;
-    case Action::Down:
-        moveDownSelection();
-        break;
-    case Action::Up:
-        moveUpSelection();
-        break;
-    case Action::None:
-        break;
-    }
-    return true;
-}
-
-bool PLComboWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!m_cell || !watched->isWidgetType())
-        return QWidget::eventFilter(watched, event);
-    auto* widget = static_cast<QWidget*>(watched);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-        return filterMouse(widget, event);
-    case QEvent::KeyPress:
-    case QEvent::ShortcutOverride:
-        return filterKey(event);
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Close:
-    case QEvent::Hide:
-    case QEvent::WindowStateChange:
-        // The cell's window moved, changed size, was minimised or closed: the list no longer sits by its cell.
-        if (widget == m_controlWindow)
-            finish(false);
-        return false;
-    default:
-        return false;
     }
 }
