@@ -2,6 +2,7 @@
 
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateTime.h"
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLLocaleDictionary.h"
 #include "foundation/PLPointerArray.h"
 #include "model/PLEditBatch.h"
@@ -1026,8 +1027,8 @@ public:
     int64_t daysPerMonth() const { return m_daysPerMonth; }
     void setDaysPerMonth(int64_t days) { m_daysPerMonth = days; }
     /// The duration-format code of new durations.
-    int32_t durationFormat() const { return m_durationFormat; }
-    void setDurationFormat(int32_t format) { m_durationFormat = format; }
+    PLDurationFormat durationFormat() const { return m_durationFormat; }
+    void setDurationFormat(PLDurationFormat format) { m_durationFormat = format; }
     /// The duration unit as the options dialog shows it: 0 minutes, 1 hours, 2 days, 3 weeks, 4 months.
     int64_t optionsDurationFormat() const;
     void setOptionsDurationFormat(int64_t index);
@@ -1636,7 +1637,7 @@ private:
     int64_t m_minutesPerDay = 480;
     int64_t m_minutesPerWeek = 2400;
     int64_t m_daysPerMonth = 20;
-    int32_t m_durationFormat = 7;
+    PLDurationFormat m_durationFormat = PLDurationFormat::Days;
     int32_t m_workFormat = 2;
     int32_t m_newTaskStartDate = 0;
     PLTaskType m_defaultTaskType = PLTaskType::FixedUnits;
