@@ -366,7 +366,7 @@ void writeEntryPartSeeds(SeedFolder& seeds)
     element.element(QLatin1String("Start"), xmlStringFromDateTime(baseline->start()));
     element.element(QLatin1String("Finish"), xmlStringFromDateTime(baseline->finish()));
     element.element(QLatin1String("Duration"), xmlDurationFromMinutes(baseline->duration()));
-    element.element(QLatin1String("DurationFormat"), baseline->durationFormat());
+    element.element(QLatin1String("DurationFormat"), storedValue(baseline->durationFormat()));
     element.element(QLatin1String("Work"), xmlDurationFromFractionalMinutes(2400));
     element.element(QLatin1String("Cost"), 150000);
     element.element(QLatin1String("FixedCost"), 2500);

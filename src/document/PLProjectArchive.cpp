@@ -5,6 +5,7 @@
 #include "document/PLKeyedUnarchiver.h"
 #include "filters/PLFilterDescription.h"
 #include "foundation/PLCalendar.h"
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLLocaleDictionary.h"
 #include "foundation/PLStringExtensions.h"
 #include "grid/columns/PLGridAssignmentColumns.h"
@@ -229,7 +230,7 @@ void PLProject::encodeArchive(PLKeyedArchiver& coder, bool asTemplate) const
     coder.encodeInt32(m_weekStartDay, key("WeekStartDay"));
     coder.encodeInt32(storedValue(m_firstWeekStart), key("FirstWeekStart"));
     coder.encodeInteger(m_fiscalYearStartMonth, key("PLProjectFiscalYearStartMonth"));
-    coder.encodeInt32(m_durationFormat, key("DurationFormat"));
+    coder.encodeInt32(storedValue(m_durationFormat), key("DurationFormat"));
     coder.encodeInt32(m_workFormat, key("WorkFormat"));
     coder.encodeInt32(m_newTaskStartDate, key("NewTaskStartDate"));
     coder.encodeInt32(storedValue(m_defaultTaskType), key("DefaultTaskType"));
@@ -516,7 +517,7 @@ void PLProject::decodeArchiveOptions(PLKeyedUnarchiver& coder, NativeFileVersion
     const int64_t fiscalMonth = coder.decodeInteger(key("PLProjectFiscalYearStartMonth"));
     m_fiscalYearStartMonth = fiscalMonth >= 1 && fiscalMonth <= 12 ? fiscalMonth : 1;
     const int32_t durationFormat = coder.decodeInt32(key("DurationFormat"));
-    m_durationFormat = durationFormat >= 3 && durationFormat <= 53 ? durationFormat : 7;
+    m_durationFormat = durationFormatFromStored(durationFormat, PLDurationFormat::Days);
     const int32_t workFormat = coder.decodeInt32(key("WorkFormat"));
     m_workFormat = workFormat >= 1 && workFormat <= 7 ? workFormat : 2;
     m_newTaskStartDate = coder.decodeInt32(key("NewTaskStartDate"));

@@ -177,7 +177,7 @@ QVariantMap PLProject::projectProps()
     if (m_finishDate != PLNoDate)
         props.insert(propsKey("projectFinishDate"), nsDateFromDateTime(m_finishDate));
     if (const auto summary = projectTask()) {
-        const int32_t format = summary->durationFormat();
+        const PLDurationFormat format = summary->durationFormat();
         props.insert(propsKey("projectDuration"), PLTask::durationStringValue(summary->duration(), format, this));
         props.insert(
             propsKey("projectActualDuration"), PLTask::durationStringValue(summary->actualDuration(), format, this));

@@ -2,6 +2,7 @@
 
 #include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLCalendar.h"
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLTextEscaping.h"
 #include "foundation/PLXMLElementWriter.h"
 #include "foundation/PLXMLValues.h"
@@ -54,7 +55,7 @@ void writeHeader(const PLProject& project, PLXMLElementWriter& writer)
     writer.element(QLatin1String("DefaultFixedCostAccrual"), mspdiAccrual(project.defaultFixedCostAccrual()));
     writer.element(QLatin1String("DefaultStandardRate"), mspdiDecimalText(project.defaultStandardRate() * 60));
     writer.element(QLatin1String("DefaultOvertimeRate"), mspdiDecimalText(project.defaultOvertimeRate() * 60));
-    writer.element(QLatin1String("DurationFormat"), project.durationFormat());
+    writer.element(QLatin1String("DurationFormat"), storedValue(project.durationFormat()));
     writer.element(QLatin1String("WorkFormat"), project.workFormat());
     writer.element(QLatin1String("NewTasksEffortDriven"), project.newTaskEffortDriven() ? 1 : 0);
     writer.element(QLatin1String("NewTasksEstimated"), project.newTasksEstimated() ? 1 : 0);

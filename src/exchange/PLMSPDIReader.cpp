@@ -2,6 +2,7 @@
 
 #include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLCalendar.h"
+#include "foundation/PLDurationFormat.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
@@ -378,7 +379,9 @@ void PLMSPDIReader::readProjectField(const QString& name, const QString& value)
     } else if (is(name, "DefaultOvertimeRate")) {
         project.setDefaultOvertimeRate(mspdiDecimal(value) / 60);
     } else if (is(name, "DurationFormat")) {
-        project.setDurationFormat(int32_t(std::clamp<int64_t>(mspdiInteger(value), 0, 255)));
+        // A number that names no duration format keeps the project's days.
+        if (const auto format = durationFormatFromStored(mspdiInteger(value)))
+            project.setDurationFormat(*format);
     } else if (is(name, "WorkFormat")) {
         project.setWorkFormat(int32_t(std::clamp<int64_t>(mspdiInteger(value), 0, 255)));
     } else if (is(name, "NewTasksEffortDriven")) {

@@ -4,35 +4,30 @@
 
 #include <algorithm>
 
-int64_t steppedLinkLag(int64_t lag, int32_t lagFormat, int64_t steps, const PLProject& project)
+int64_t steppedLinkLag(int64_t lag, PLDurationFormat lagFormat, int64_t steps, const PLProject& project)
 {
-    const int32_t plain = lagFormat > 34 ? lagFormat - 32 : lagFormat;
-    int64_t unit = 0;
-    switch (plain) {
-    case 3:
-    case 4:
-        unit = 1;
-        break;
-    case 5:
-    case 6:
-        unit = 60;
-        break;
-    case 7:
-    case 8:
-        unit = project.minutesPerDay();
-        break;
-    case 9:
-    case 10:
-        unit = project.minutesPerWeek();
-        break;
-    case 11:
-    case 12:
-        unit = project.minutesPerDay() * project.daysPerMonth();
-        break;
-    default:
+    const std::optional<PLDurationUnit> unit = durationUnitOf(lagFormat);
+    if (!unit)
         return lag;
+    int64_t minutes = 0;
+    switch (*unit) {
+    case PLDurationUnit::Minutes:
+        minutes = 1;
+        break;
+    case PLDurationUnit::Hours:
+        minutes = 60;
+        break;
+    case PLDurationUnit::Days:
+        minutes = project.minutesPerDay();
+        break;
+    case PLDurationUnit::Weeks:
+        minutes = project.minutesPerWeek();
+        break;
+    case PLDurationUnit::Months:
+        minutes = project.minutesPerDay() * project.daysPerMonth();
+        break;
     }
-    return lag + steps * unit;
+    return lag + steps * minutes;
 }
 
 PLLinkTableHeights linkTableHeightsForRows(int64_t rows)

@@ -187,51 +187,17 @@ PLTaskInspectorEnabling PLTaskInspectorValues::enabling(const PLTaskSelectionVal
     return on;
 }
 
-int64_t PLTaskInspectorValues::indexForDurationFormat(int32_t format)
+int64_t PLTaskInspectorValues::indexForDurationFormat(PLDurationFormat format)
 {
-    switch (format) {
-    case 3:
-    case 4:
-    case 35:
-    case 36:
-        return 0;
-    case 5:
-    case 6:
-    case 37:
-    case 38:
-        return 1;
-    case 7:
-    case 8:
-    case 39:
-    case 40:
-        return 2;
-    case 9:
-    case 10:
-    case 41:
-    case 42:
-        return 3;
-    case 11:
-    case 12:
-    case 43:
-    case 44:
-        return 4;
-    case 19:
-    case 20:
-    case 21:
-    case 51:
-    case 52:
-    case 53:
-        return notFound;
-    default:
-        return -1;
-    }
+    const std::optional<PLDurationUnit> unit = durationUnitOf(format);
+    return unit ? int64_t(*unit) : notFound;
 }
 
-int32_t PLTaskInspectorValues::durationFormatForIndex(uint64_t index, bool estimated, bool enumerated)
+PLDurationFormat PLTaskInspectorValues::durationFormatForIndex(uint64_t index, bool estimated, bool enumerated)
 {
     if (index > 4)
-        return 7;
-    return int32_t(3 + 2 * index) + (enumerated ? 1 : 0) + (estimated ? 32 : 0);
+        return PLDurationFormat::Days;
+    return durationFormatOfUnit(PLDurationUnit(index), enumerated, estimated);
 }
 
 QList<PLInspectorPopupItem> PLTaskInspectorValues::calendarItems(const PLProject* project)

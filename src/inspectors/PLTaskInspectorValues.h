@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/PLDateTime.h"
+#include "foundation/PLDurationFormat.h"
 #include "model/PLModelTypes.h"
 
 #include <QList>
@@ -100,12 +101,11 @@ public:
         const QList<const PLTask*>& tasks, const PLProject& project, const DateText& dateText = {});
     static PLTaskInspectorEnabling enabling(const PLTaskSelectionValues& values);
 
-    /// The unit popup's index of a duration-format code: 0 minutes … 4 months; notFound for the percent
-    /// and blank codes, −1 for any other code.
-    static int64_t indexForDurationFormat(int32_t format);
+    /// The unit popup's index of a duration format: 0 minutes … 4 months; notFound for percent and None.
+    static int64_t indexForDurationFormat(PLDurationFormat format);
     static constexpr int64_t notFound = INT64_MAX;
-    /// The code of a unit index for a task with the two flags; 7 (days) for an index outside 0 to 4.
-    static int32_t durationFormatForIndex(uint64_t index, bool estimated, bool enumerated);
+    /// The format of a unit index for a task with the two flags; days for an index outside 0 to 4.
+    static PLDurationFormat durationFormatForIndex(uint64_t index, bool estimated, bool enumerated);
 
     /// The calendar popup: automatic (naming the project calendar), blank, the project's calendars by
     /// index, "Edit"; one blank item without a project.

@@ -217,8 +217,8 @@ public:
     void setDelay(PLDuration delay);
     PLDuration levelingDelay() const { return m_levelingDelay; }
     void setLevelingDelay(PLDuration delay) { m_levelingDelay = delay; }
-    int32_t levelingDelayFormat() const { return m_levelingDelayFormat; }
-    void setLevelingDelayFormat(int32_t format) { m_levelingDelayFormat = format; }
+    PLDurationFormat levelingDelayFormat() const { return m_levelingDelayFormat; }
+    void setLevelingDelayFormat(PLDurationFormat format) { m_levelingDelayFormat = format; }
     PLDuration splitDuration() const override { return m_splitDuration; }
     void setSplitDuration(PLDuration duration) override { m_splitDuration = duration; }
     PLDuration actualDuration() const override { return m_actualDuration; }
@@ -798,7 +798,7 @@ private:
     PLDateTime m_oldFinish = PLNoDate;
     PLDuration m_delay = 0;
     PLDuration m_levelingDelay = 0;
-    int32_t m_levelingDelayFormat = 8;
+    PLDurationFormat m_levelingDelayFormat = PLDurationFormat::ElapsedDays;
     PLDuration m_splitDuration = 0;
     PLDuration m_actualDuration = 0;
     PLDuration m_taskDuration = 0;

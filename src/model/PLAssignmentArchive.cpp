@@ -4,6 +4,7 @@
 #include "foundation/PLArchiveEncodingContext.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLImage.h"
 #include "foundation/PLStringExtensions.h"
 #include "model/PLAssignment.h"
@@ -81,7 +82,7 @@ void PLAssignment::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeInteger(m_actualDuration, QStringLiteral("PLAssignmentActualDuration"));
     coder.encodeInteger(m_splitDuration, QStringLiteral("PLAssignmentSplitDuration"));
     coder.encodeInteger(m_taskDuration, QStringLiteral("PLAssignmentTaskDuration"));
-    coder.encodeInteger(m_levelingDelayFormat, QStringLiteral("PLAssignmentLevelingDelayFormat"));
+    coder.encodeInteger(storedValue(m_levelingDelayFormat), QStringLiteral("PLAssignmentLevelingDelayFormat"));
     coder.encodeInteger(m_percentWorkComplete, QStringLiteral("PLAssignmentPercentWorkComplete"));
     encodeWorkTotals(coder, className(), { m_work, m_actualWork, m_overtimeWork, m_actualOvertimeWork });
     coder.encodeDouble(m_cost, QStringLiteral("PLAssignmentCost"));
@@ -139,7 +140,7 @@ bool PLAssignment::initWithCoder(PLArchiveReader& coder)
     decodeDurations(coder, PLArchivedNumbers::Current,
         { { "PLAssignmentLevelingDelay", &m_levelingDelay }, { "PLAssignmentTaskDuration", &m_taskDuration } });
     const int64_t delayFormat = coder.decodeInteger(QStringLiteral("PLAssignmentLevelingDelayFormat"));
-    m_levelingDelayFormat = delayFormat >= 3 && delayFormat <= 53 ? int32_t(delayFormat) : 8;
+    m_levelingDelayFormat = durationFormatFromStored(delayFormat, PLDurationFormat::ElapsedDays);
     const int64_t rateTable = coder.decodeInteger(QStringLiteral("PLAssignmentCostRateTable"));
     m_costRateTable = rateTable >= 0 && rateTable < PLResource::NumberOfCostRateTables ? uint64_t(rateTable) : 0;
     m_calcUnits = nonNegativeOrZero(coder.decodeDouble(QStringLiteral("PLAssignmentPeakUnits")));

@@ -163,9 +163,9 @@ QString PLAssignment::stringValueForColumn(const QString& column, uint64_t optio
         return isOnProjectTask() && resourceType() == PLResourceType::Cost ? currency(m_costBudget)
                                                                            : QString(QLatin1String(""));
     case A::FinishVariance:
-        return PLTask::durationStringValue(finishVariance(), 7, owner);
+        return PLTask::durationStringValue(finishVariance(), PLDurationFormat::Days, owner);
     case A::StartVariance:
-        return PLTask::durationStringValue(startVariance(), 7, owner);
+        return PLTask::durationStringValue(startVariance(), PLDurationFormat::Days, owner);
     case A::OverAllocated:
         return assignmentYesNo(m_overAllocated);
     case A::PeakUnits:

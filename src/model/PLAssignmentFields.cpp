@@ -304,7 +304,7 @@ QVariant PLAssignment::plainFieldValue(PLAssignmentField field) const
     case A::Finish:
         return assignmentDateValue(m_finish);
     case A::FinishVariance:
-        return PLTask::durationStringValue(finishVariance(), 7, project);
+        return PLTask::durationStringValue(finishVariance(), PLDurationFormat::Days, project);
     case A::OverAllocated:
         return m_overAllocated;
     case A::OvertimeCost:
@@ -332,7 +332,7 @@ QVariant PLAssignment::plainFieldValue(PLAssignmentField field) const
     case A::Stop:
         return m_actualWork > 0 ? assignmentDateValue(m_completeThrough) : QVariant();
     case A::StartVariance:
-        return PLTask::durationStringValue(startVariance(), 7, project);
+        return PLTask::durationStringValue(startVariance(), PLDurationFormat::Days, project);
     case A::Units:
         return unitString();
     case A::Work:

@@ -1,6 +1,7 @@
 // The Assignment element of Microsoft Project XML, written and read.
 
 #include "foundation/PLCalendar.h"
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLTextEscaping.h"
 #include "foundation/PLXMLElementWriter.h"
 #include "foundation/PLXMLValues.h"
@@ -149,7 +150,7 @@ QString PLAssignment::xmlRepresentationWithIndentation(const QString& indentatio
         writer.element(QLatin1String("WorkVariance"), mspdiThousandths(m_work - baseWork));
     writer.element(QLatin1String("HasFixedRateUnits"), m_unitAccrual == 0 ? 1 : 0);
     writer.element(QLatin1String("LevelingDelay"), mspdiTenths(m_levelingDelay));
-    writer.element(QLatin1String("LevelingDelayFormat"), m_levelingDelayFormat);
+    writer.element(QLatin1String("LevelingDelayFormat"), storedValue(m_levelingDelayFormat));
     if (const QString text = notes(); !text.isEmpty())
         writer.element(QLatin1String("Notes"), mspdiCDATA(text));
     writer.element(QLatin1String("Overallocated"), m_overAllocated ? 1 : 0);
@@ -286,7 +287,9 @@ void PLAssignment::XMLHandler::readField(const QString& name, const QString& val
     } else if (is("LevelingDelay")) {
         a.m_levelingDelay = checkedFileDuration(mspdiInteger(value) / 10);
     } else if (is("LevelingDelayFormat")) {
-        a.m_levelingDelayFormat = int32_t(std::clamp<int64_t>(mspdiInteger(value), 0, 255));
+        // A number that names no duration format keeps the assignment's delay format.
+        if (const auto format = durationFormatFromStored(mspdiInteger(value)))
+            a.m_levelingDelayFormat = *format;
     } else if (is("Start")) {
         hadStart = date(a.m_start) || hadStart;
     } else if (is("Finish")) {

@@ -233,7 +233,7 @@ void PLBaseline::fillMissingDuration()
         return;
     if (m_entry)
         m_durationFormat = m_entry->durationFormat();
-    m_duration = workingMinutes(calcCalendar(), m_start, m_finish, isElapsedDurationFormat(m_durationFormat));
+    m_duration = workingMinutes(calcCalendar(), m_start, m_finish, isElapsed(m_durationFormat));
 }
 
 void PLBaseline::clearUsageDetailValues()
@@ -269,7 +269,7 @@ double PLBaseline::costFromDate(PLDateTime from, PLDateTime toDate, PLCalendar* 
     if (from >= toDate || from >= m_finish || m_start >= toDate)
         return 0;
     from = std::max(from, m_start);
-    const bool elapsed = isElapsedDurationFormat(m_durationFormat);
+    const bool elapsed = isElapsed(m_durationFormat);
     static const QList<std::shared_ptr<PLTimePhasedBaselineCostDataItem>> noItems;
     const auto& items = m_timephasedData ? m_timephasedData->baselineCostData() : noItems;
     if (items.isEmpty()) {
@@ -326,7 +326,7 @@ void PLBaseline::calculateCosts(PLUsageDetailValue* value, PLDateTime fromDate, 
 
 bool PLBaseline::durationEnumerated() const
 {
-    return isElapsedDurationFormat(m_durationFormat);
+    return isElapsed(m_durationFormat);
 }
 
 PLDuration PLBaseline::actualDuration() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/PLDateTime.h"
+#include "foundation/PLDurationFormat.h"
 #include "model/PLModelTypes.h"
 #include "model/PLTimephasedDataParent.h"
 #include "model/PLTimephasedOwnerLinks.h"
@@ -94,10 +95,10 @@ public:
     void setWorkBudget(double budget) { m_workBudget = budget; }
     double costBudget() const { return m_costBudget; }
     void setCostBudget(double budget) { m_costBudget = budget; }
-    int32_t durationFormat() const { return m_durationFormat; }
-    void setDurationFormat(int32_t format) { m_durationFormat = format; }
+    PLDurationFormat durationFormat() const { return m_durationFormat; }
+    void setDurationFormat(PLDurationFormat format) { m_durationFormat = format; }
     /// The duration format is an estimated one.
-    bool estimated() const { return m_durationFormat > 34; }
+    bool estimated() const { return isEstimated(m_durationFormat); }
     /// The distribution for reading, made (empty, without dates) on first use. It may be shared with a
     /// copy: changes go through ownTimephasedData.
     PLTimephasedData* timephasedData() const { return timephasedDataObject().get(); }
@@ -217,7 +218,7 @@ private:
     PLDateTime m_estimatedFinish = 0;
     PLDuration m_duration = 0;
     PLDuration m_estimatedDuration = 0;
-    int32_t m_durationFormat = 39;
+    PLDurationFormat m_durationFormat = PLDurationFormat::EstimatedDays;
     double m_workBudget = 0;
     double m_costBudget = 0;
     double m_work = 0;

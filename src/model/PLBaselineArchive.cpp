@@ -1,3 +1,4 @@
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLXMLValues.h"
 #include "model/PLAssignmentBaseline.h"
 #include "model/PLBaseUsageDetailValue.h"
@@ -37,10 +38,10 @@ const QString UsageDetailValuesKey = QStringLiteral("PLBaselineUsageDetailValues
 
 constexpr int64_t MaxBaselineIndex = 10;
 
-/// Duration formats run from 3 (minutes) to 53 (estimated none); anything else is days.
-int32_t checkedDurationFormat(int64_t format)
+/// A number that names no duration format reads as days.
+PLDurationFormat checkedDurationFormat(int64_t format)
 {
-    return format >= 3 && format <= 53 ? int32_t(format) : 7;
+    return durationFormatFromStored(format, PLDurationFormat::Days);
 }
 
 /// Work is never negative and never more than a file may hold.
@@ -77,7 +78,7 @@ void PLBaseline::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeInt64(m_start, StartKey);
     coder.encodeInt64(m_finish, FinishKey);
     coder.encodeInteger(m_duration, DurationKey);
-    coder.encodeInteger(m_durationFormat, DurationFormatKey);
+    coder.encodeInteger(storedValue(m_durationFormat), DurationFormatKey);
     // The file format keeps the amounts in single precision; the model computes with doubles.
     coder.encodeFloat(float(m_work), WorkKey);
     coder.encodeFloat(float(m_cost), CostKey);
@@ -113,7 +114,7 @@ PLArchivedRecordPattern baselineRecordPattern(const PLBaseline& baseline)
     pattern.addInteger(StartKey, baseline.start());
     pattern.addInteger(FinishKey, baseline.finish());
     pattern.addInteger(DurationKey, baseline.duration());
-    pattern.addInteger(DurationFormatKey, baseline.durationFormat());
+    pattern.addInteger(DurationFormatKey, storedValue(baseline.durationFormat()));
     pattern.addReal(WorkKey, double(float(baseline.baselineWork())));
     pattern.addReal(CostKey, double(float(baseline.cost())));
     pattern.addReal(WorkBudgetKey, double(float(baseline.workBudget())));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/PLDateTime.h"
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLTimescale.h"
 #include "model/PLModelTypes.h"
 #include "model/PLTimephasedDataParent.h"
@@ -296,8 +297,8 @@ public:
     virtual double costBudget() const { return 0; }
     virtual void setCostBudget(double budget) { (void)budget; }
     virtual void setUnits(double units) { (void)units; }
-    virtual int32_t durationFormat() const { return 39; }
-    virtual void setDurationFormat(int32_t format) { (void)format; }
+    virtual PLDurationFormat durationFormat() const { return PLDurationFormat::EstimatedDays; }
+    virtual void setDurationFormat(PLDurationFormat format) { (void)format; }
     virtual void setDurationEnumerated(bool enumerated) { (void)enumerated; }
     virtual bool estimated() const { return m_estimated; }
     /// The entry's own calendar (not the calculation calendar).

@@ -126,10 +126,10 @@ bool PLLink::parseLinkString(
         PLScanner lagScanner = PLScanner::localizedScannerWithString(rest);
         if (!lagScanner.scanDouble(nullptr))
             return failParse(errorDescription, QStringLiteral("PLLinkLagNotValid"));
-        int32_t format = 7;
+        PLDurationFormat format = PLDurationFormat::Days;
         result.lag = PLTask::durationFromStringValue(rest, &format, project);
         result.lagFormat = format;
-        result.lagElapsed = isElapsedDurationFormat(format);
+        result.lagElapsed = isElapsed(format);
     }
     if (resultValues)
         *resultValues = result;
@@ -176,14 +176,14 @@ void PLLink::setType(PLLinkType type)
 
 bool PLLink::lagEnumerated() const
 {
-    return isElapsedDurationFormat(m_lagFormat);
+    return isElapsed(m_lagFormat);
 }
 
 void PLLink::setLagEnumerated(bool enumerated)
 {
     if (enumerated == lagEnumerated())
         return;
-    m_lagFormat += enumerated ? 1 : -1;
+    m_lagFormat = withElapsed(m_lagFormat, enumerated);
 }
 
 void PLLink::updatePredecessorHasAlsoIncomingLink()
@@ -254,7 +254,7 @@ QString PLLink::lagStringValue() const
 
 void PLLink::setLagStringValue(const QString& text)
 {
-    int32_t format = m_lagFormat;
+    PLDurationFormat format = m_lagFormat;
     m_lag = PLTask::durationFromStringValue(text, &format, m_project);
     m_lagFormat = format;
 }

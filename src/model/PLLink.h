@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/PLDateTime.h"
+#include "foundation/PLDurationFormat.h"
 #include "model/PLModelTypes.h"
 #include "model/PLTaskUndoObject.h"
 #include "platform/PLCoding.h"
@@ -39,7 +40,7 @@ struct PLLinkParseResult
     PLTask* task = nullptr;
     PLLinkType type = PLLinkType::FinishToStart;
     int64_t lag = 0;
-    int32_t lagFormat = 7;
+    PLDurationFormat lagFormat = PLDurationFormat::Days;
     bool lagElapsed = false;
 };
 
@@ -105,8 +106,8 @@ public:
     /// Minutes; negative values are leads.
     int64_t lag() const { return m_lag; }
     void setLag(int64_t lag) { m_lag = lag; }
-    int32_t lagFormat() const { return m_lagFormat; }
-    void setLagFormat(int32_t format) { m_lagFormat = format; }
+    PLDurationFormat lagFormat() const { return m_lagFormat; }
+    void setLagFormat(PLDurationFormat format) { m_lagFormat = format; }
     /// The lag counts calendar minutes: its format is an elapsed code.
     bool lagEnumerated() const;
     /// Moves the lag format to its elapsed form or back; nothing when it already is.
@@ -172,7 +173,7 @@ public:
 
     void setLinkTypeWithChecks(PLLinkType type, const std::optional<PLLinkUndoRecord>& undoDict, bool notify);
     void setLinkLagWhithChecks(
-        int64_t lag, int32_t format, const std::optional<PLLinkUndoRecord>& undoDict, bool notify);
+        int64_t lag, PLDurationFormat format, const std::optional<PLLinkUndoRecord>& undoDict, bool notify);
 
     // Undo
 
@@ -238,10 +239,10 @@ private:
     /// The finish of the field edits that store directly: successor update, recalculation, undo, notice.
     void finishValueChange(const PLLinkUndoRecord& undoDict);
     /// Sets the values for a moment and asks whether the successor would still start in the project.
-    void checkProjectStartDate(
-        PLLinkType type, int64_t lag, int32_t format, std::function<void()> apply, bool notifyOnWarning, bool notify);
-    void applyChecked(
-        PLLinkType type, int64_t lag, int32_t format, const std::optional<PLLinkUndoRecord>& undoDict, bool notify);
+    void checkProjectStartDate(PLLinkType type, int64_t lag, PLDurationFormat format, std::function<void()> apply,
+        bool notifyOnWarning, bool notify);
+    void applyChecked(PLLinkType type, int64_t lag, PLDurationFormat format,
+        const std::optional<PLLinkUndoRecord>& undoDict, bool notify);
     void registerUndo(const PLLinkUndoRecord& record);
 
     QString m_guid;
@@ -249,7 +250,7 @@ private:
     PLTask* m_successor = nullptr;
     PLLinkType m_type = PLLinkType::FinishToStart;
     int64_t m_lag = 0;
-    int32_t m_lagFormat = 7;
+    PLDurationFormat m_lagFormat = PLDurationFormat::Days;
     PLProject* m_project = nullptr;
     bool m_predecessorHasAlsoIncomingLink = false;
     QPainterPath m_linePath;

@@ -1,4 +1,5 @@
 #include "foundation/PLArchiveDecodingContext.h"
+#include "foundation/PLDurationFormat.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr int64_t LinkArchiveVersion = 40;
 const QString VersionKey = QStringLiteral("PLLinkObjectVersion");
-/// Lag formats run from 3 to 53; anything else in an archive is damage.
-constexpr int32_t FirstInvalidLagFormat = 54;
 
 PLCodingPtr codingTask(PLTask* task)
 {
@@ -43,7 +42,7 @@ void PLLink::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeObject(m_guid.isNull() ? QVariant() : QVariant(m_guid), PLLinkGuidKey);
     coder.encodeInt32(storedValue(m_type), PLLinkTypeKey);
     coder.encodeInteger(m_lag, PLLinkLagKey);
-    coder.encodeInt32(m_lagFormat, PLLinkLagFormatKey);
+    coder.encodeInt32(storedValue(m_lagFormat), PLLinkLagFormatKey);
     coder.encodeInt32(m_layoutType, PLLinkLayoutTypeKey);
     coder.encodeConditionalObject(codingTask(m_predecessor), PLLinkPredecessorKey);
     coder.encodeConditionalObject(codingTask(m_successor), PLLinkSuccessorKey);
@@ -62,7 +61,8 @@ bool PLLink::initWithCoder(PLArchiveReader& coder)
     const int64_t lag = coder.decodeInteger(PLLinkLagKey);
     m_lag = lag >= std::numeric_limits<int32_t>::min() && lag <= std::numeric_limits<int32_t>::max() ? lag : 0;
     const int64_t format = coder.decodeInteger(PLLinkLagFormatKey);
-    m_lagFormat = format >= 0 && format < FirstInvalidLagFormat ? int32_t(format) : 7;
+    // A number that names no duration format is damage: the lag reads as days.
+    m_lagFormat = durationFormatFromStored(format, PLDurationFormat::Days);
     const int64_t layout = version >= 40 ? coder.decodeInteger(PLLinkLayoutTypeKey) : 1;
     m_layoutType = layout >= 0 && layout <= 2 ? int32_t(layout) : 1;
 
@@ -102,7 +102,7 @@ QString PLLink::xmlRepresentationWithIndentation(const QString& indentation) con
         + QStringLiteral("<PredecessorUID>%1</PredecessorUID>\r\n").arg(m_predecessor ? m_predecessor->uid() : 0);
     xml += inner + QStringLiteral("<Type>%1</Type>\r\n").arg(storedValue(m_type));
     xml += inner + QStringLiteral("<LinkLag>%1</LinkLag>\r\n").arg(tenths);
-    xml += inner + QStringLiteral("<LagFormat>%1</LagFormat>\r\n").arg(m_lagFormat);
+    xml += inner + QStringLiteral("<LagFormat>%1</LagFormat>\r\n").arg(storedValue(m_lagFormat));
     xml += indentation + QStringLiteral("</PredecessorLink>\r\n");
     return xml;
 }
@@ -139,7 +139,9 @@ public:
         } else if (isXMLElement(name, QLatin1String("LinkLag"))) {
             m_link->setLag(int32ValueOfText(text) / 10);
         } else if (isXMLElement(name, QLatin1String("LagFormat"))) {
-            m_link->setLagFormat(int32ValueOfText(text));
+            // A number that names no duration format keeps the link's days.
+            if (const auto format = durationFormatFromStored(int32ValueOfText(text)))
+                m_link->setLagFormat(*format);
         }
     }
 

@@ -1,3 +1,4 @@
+#include "foundation/PLDurationFormat.h"
 #include "model/PLDocumentInterface.h"
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
@@ -66,7 +67,7 @@ QVariant PLLink::linkValueForKey(const QString& key) const
     if (key == PLLinkLagKey)
         return qlonglong(m_lag);
     if (key == PLLinkLagFormatKey)
-        return m_lagFormat;
+        return storedValue(m_lagFormat);
     if (key == PLLinkLagStringKey)
         return lagStringValue();
     return {};
@@ -101,7 +102,8 @@ bool PLLink::isValidValue(const QVariant& value, const QString& key, QString* er
     } else if (key == PLLinkLagFormatKey) {
         if (!value.isValid() || PLNull::isNull(value))
             return refuse(errorDescription, QStringLiteral("ValueNotEmpty"));
-        candidate->setLagFormat(value.toInt());
+        if (const auto format = durationFormatFromStored(value.toLongLong()))
+            candidate->setLagFormat(*format);
     }
     if (!m_project)
         return true;
@@ -134,16 +136,16 @@ bool PLLink::setLinkValue(const QVariant& value, const QString& key)
         return true;
     }
     if (key == PLLinkLagFormatKey) {
-        const int32_t format = value.toInt();
-        if (format == m_lagFormat)
+        const auto format = durationFormatFromStored(value.toLongLong());
+        if (!format || *format == m_lagFormat)
             return false;
-        m_lagFormat = format;
+        m_lagFormat = *format;
         finishValueChange(undoDict);
         return true;
     }
     if (key == PLLinkLagStringKey) {
         const QString text = value.toString();
-        int32_t format = m_lagFormat;
+        PLDurationFormat format = m_lagFormat;
         const int64_t lag = text.isEmpty() ? 0 : PLTask::durationFromStringValue(text, &format, m_project);
         if (lag == m_lag && format == m_lagFormat)
             return false;
@@ -219,7 +221,7 @@ void PLLink::setLinkTypeWithChecks(PLLinkType type, const std::optional<PLLinkUn
 }
 
 void PLLink::setLinkLagWhithChecks(
-    int64_t lag, int32_t format, const std::optional<PLLinkUndoRecord>& undoDict, bool notify)
+    int64_t lag, PLDurationFormat format, const std::optional<PLLinkUndoRecord>& undoDict, bool notify)
 {
     if (lag == m_lag && format == m_lagFormat)
         return;
@@ -229,8 +231,8 @@ void PLLink::setLinkLagWhithChecks(
     checkProjectStartDate(m_type, lag, format, apply, false, notify);
 }
 
-void PLLink::checkProjectStartDate(
-    PLLinkType type, int64_t lag, int32_t format, std::function<void()> apply, bool notifyOnWarning, bool notify)
+void PLLink::checkProjectStartDate(PLLinkType type, int64_t lag, PLDurationFormat format, std::function<void()> apply,
+    bool notifyOnWarning, bool notify)
 {
     if (!m_project || !m_successor) {
         apply();
@@ -239,7 +241,7 @@ void PLLink::checkProjectStartDate(
     // The successor's early start under the new values, with the link put back at once.
     const PLLinkType oldType = m_type;
     const int64_t oldLag = m_lag;
-    const int32_t oldFormat = m_lagFormat;
+    const PLDurationFormat oldFormat = m_lagFormat;
     m_type = type;
     m_lag = lag;
     m_lagFormat = format;
@@ -272,7 +274,7 @@ void PLLink::checkProjectStartDate(
 }
 
 void PLLink::applyChecked(
-    PLLinkType type, int64_t lag, int32_t format, const std::optional<PLLinkUndoRecord>& undoDict, bool notify)
+    PLLinkType type, int64_t lag, PLDurationFormat format, const std::optional<PLLinkUndoRecord>& undoDict, bool notify)
 {
     if (type != m_type)
         setType(type);

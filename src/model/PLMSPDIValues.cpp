@@ -1,5 +1,6 @@
 #include "model/PLMSPDIValues.h"
 
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLTextEscaping.h"
 #include "foundation/PLXMLElementWriter.h"
 #include "foundation/PLXMLValues.h"
@@ -43,16 +44,16 @@ PLCostAccrual accrualFromMSPDI(int64_t code, PLCostAccrual current)
     }
 }
 
-int32_t mspdiDurationFormat(int32_t format)
+PLDurationFormat durationFormatFromMSPDI(int64_t format)
 {
-    return format >= 3 && format <= 53 ? format : 7;
-}
-
-int32_t durationFormatFromMSPDI(int64_t format)
-{
-    if (format < 3 || format > 53 || format == 21)
-        return 7;
-    return format == 53 ? 39 : int32_t(format);
+    switch (const PLDurationFormat read = durationFormatFromStored(format, PLDurationFormat::Days)) {
+    case PLDurationFormat::None:
+        return PLDurationFormat::Days;
+    case PLDurationFormat::EstimatedNone:
+        return PLDurationFormat::EstimatedDays;
+    default:
+        return read;
+    }
 }
 
 namespace {
@@ -195,8 +196,8 @@ const PLGridColumn* catalogueOfEntry(const PLEntry& entry)
 
 } // namespace
 
-QString mspdiCustomValueText(
-    const PLColumnDescription& column, const QVariant& value, const PLProject* project, int32_t* durationFormat)
+QString mspdiCustomValueText(const PLColumnDescription& column, const QVariant& value, const PLProject* project,
+    std::optional<PLDurationFormat>* durationFormat)
 {
     switch (column.cellType()) {
     case PLCustomCellType::Text:
@@ -204,7 +205,7 @@ QString mspdiCustomValueText(
     case PLCustomCellType::Date:
         return xmlStringFromDateTime(dateTimeFromNSDate(value));
     case PLCustomCellType::Duration: {
-        int32_t format = 7;
+        PLDurationFormat format = PLDurationFormat::Days;
         const int64_t minutes = PLTask::durationFromStringValue(value.toString(), &format, project);
         if (durationFormat)
             *durationFormat = format;
@@ -226,12 +227,12 @@ void writeMSPDIExtendedAttribute(PLXMLElementWriter& writer, uint64_t fieldId, c
 {
     writer.open(QLatin1String("ExtendedAttribute"), PLMSPDIElement::ExtendedAttribute);
     writer.element(QLatin1String("FieldID"), QString::number(fieldId));
-    int32_t durationFormat = -1;
+    std::optional<PLDurationFormat> durationFormat;
     const QString text = mspdiCustomValueText(column, value, project, &durationFormat);
     if (!text.isNull())
         writer.element(QLatin1String("Value"), text);
-    if (durationFormat >= 0)
-        writer.element(QLatin1String("DurationFormat"), QString::number(uint32_t(durationFormat)));
+    if (durationFormat)
+        writer.element(QLatin1String("DurationFormat"), QString::number(storedValue(*durationFormat)));
     writer.close(QLatin1String("ExtendedAttribute"));
 }
 
@@ -277,9 +278,10 @@ void storeMSPDIExtendedAttribute(
             value = nsDateFromDateTime(date);
         break;
     case PLCustomCellType::Duration: {
-        const int32_t format = attribute.durationFormat.isEmpty()
-            ? 7
-            : int32_t(std::clamp<int64_t>(mspdiInteger(attribute.durationFormat), 0, 255));
+        // A missing format, or a number that names none, reads as days.
+        const PLDurationFormat format = attribute.durationFormat.isEmpty()
+            ? PLDurationFormat::Days
+            : durationFormatFromStored(mspdiInteger(attribute.durationFormat), PLDurationFormat::Days);
         const QString text = PLTask::durationStringValue(mspdiDuration(attribute.value), format, entry.project());
         if (!text.isEmpty())
             value = text;

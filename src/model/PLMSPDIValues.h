@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/PLDateTime.h"
+#include "foundation/PLDurationFormat.h"
 #include "model/PLModelTypes.h"
 
 #include <QHash>
@@ -30,10 +31,9 @@ inline constexpr int64_t PLMSPDINoResourceUID = -65535;
 int64_t mspdiAccrual(PLCostAccrual accrual);
 /// The accrual of a file code; a code other than 1 to 3 keeps `current`.
 PLCostAccrual accrualFromMSPDI(int64_t code, PLCostAccrual current);
-/// Duration formats of the file run from 3 to 53; anything else is written as days (7).
-int32_t mspdiDurationFormat(int32_t format);
-/// A duration format read from a file: outside 3 to 53 and 21 give 7, 53 gives 39.
-int32_t durationFormatFromMSPDI(int64_t format);
+/// A duration format read from a file: a number that names no format and None give days, estimated None
+/// gives estimated days.
+PLDurationFormat durationFormatFromMSPDI(int64_t format);
 /// An amount in hundredths, truncated towards zero (negative amounts stay negative).
 int64_t mspdiHundredths(double amount);
 /// A variance in thousandths, truncated towards zero.
@@ -99,8 +99,8 @@ struct PLMSPDIExtendedAttribute
 /// The Value text of a custom value by its column's cell type: the escaped text, the date, the duration
 /// (its format into durationFormat), the hundredths of a cost, a number with six decimals, 1 or 0 of a flag;
 /// a null text for a cell type without value.
-QString mspdiCustomValueText(
-    const PLColumnDescription& column, const QVariant& value, const PLProject* project, int32_t* durationFormat);
+QString mspdiCustomValueText(const PLColumnDescription& column, const QVariant& value, const PLProject* project,
+    std::optional<PLDurationFormat>* durationFormat);
 /// One ExtendedAttribute element of a custom value under the given field id.
 void writeMSPDIExtendedAttribute(PLXMLElementWriter& writer, uint64_t fieldId, const PLColumnDescription& column,
     const QVariant& value, const PLProject* project);

@@ -178,7 +178,7 @@ void PLProject::commonInit()
     m_fiscalYearStart = false;
 
     // Scheduling options
-    m_durationFormat = 7;
+    m_durationFormat = PLDurationFormat::Days;
     m_workFormat = 2;
     m_newTaskStartDate = 0;
     m_defaultTaskType = PLTaskType::FixedUnits;

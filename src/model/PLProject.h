@@ -2,10 +2,13 @@
 
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateTime.h"
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLLocaleDictionary.h"
 #include "foundation/PLPointerArray.h"
 #include "model/PLEditBatch.h"
+#include "model/PLModelFwd.h"
 #include "model/PLModelTypes.h"
+#include "model/PLProjectSettings.h"
 #include "model/PLTaskUndoDictionary.h"
 #include "platform/PLCoding.h"
 #include "platform/PLDateFormatter.h"
@@ -28,18 +31,12 @@
 #include <memory>
 #include <optional>
 
-class PLAssignment;
-struct PLAssignmentsUndoRecord;
 struct PLBaselineUndoRecord;
 struct PLResourceUndoDictionary;
 struct PLTaskWBSUndoObject;
 class PLCalcCalendarCache;
 class PLColumnDescription;
 class PLContentViewDisplayConfig;
-class PLDocumentInterface;
-class PLDocumentWindowControllerInterface;
-enum class PLStatusKind : int32_t;
-class PLEntry;
 class PLError;
 class PLFilterDescription;
 class PLGridAssignmentColumns;
@@ -47,20 +44,13 @@ class PLGridResourceColumns;
 class PLGridResourceUsageColumns;
 class PLGridTaskColumns;
 class PLGridTaskUsageColumns;
-class PLKanbanColumn;
 class PLKeyedArchiver;
 class PLKeyedUnarchiver;
-class PLLink;
 class PLMenuDescription;
 class PLPrintInfo;
-class PLProjectStateEntry;
-class PLRecurringTaskData;
-class PLResource;
 class PLShareAppointmentsOptions;
 class PLStyleManager;
-class PLTask;
 class PLUndoManager;
-class PLWBSMask;
 
 using PLColumnDescriptionPtr = std::shared_ptr<PLColumnDescription>;
 
@@ -98,7 +88,7 @@ using PLProjectNativeLoader
 /// registers the inverse on the document's undo manager, recalculates and posts its notification.
 ///
 /// Used on the main thread; a document read on a worker fills its project there before the window opens.
-class PLProject : public PLCalendarProjectServices
+class PLProject : public PLCalendarProjectServices, public PLProjectSettings
 {
 public:
     /// A new project of the document (not owned; may be null) with every field at its starting value.
@@ -887,47 +877,10 @@ public:
 
     // UID counters: each answers the next UID of its kind and raises the counter.
 
-    uint64_t newTaskUID() { return m_lastTaskUID++; }
-    uint64_t newResourceUID() { return m_lastResourceUID++; }
-    uint64_t newAssignmentUID() { return m_lastAssignmentUID++; }
-    uint64_t lastTaskUID() const { return m_lastTaskUID; }
-    void setLastTaskUID(uint64_t uid) { m_lastTaskUID = uid; }
-    uint64_t lastResourceUID() const { return m_lastResourceUID; }
-    void setLastResourceUID(uint64_t uid) { m_lastResourceUID = uid; }
-    uint64_t lastAssignmentUID() const { return m_lastAssignmentUID; }
-    void setLastAssignmentUID(uint64_t uid) { m_lastAssignmentUID = uid; }
-    uint64_t lastCalendarUID() const { return m_lastCalendarUID; }
-    void setLastCalendarUID(uint64_t uid) { m_lastCalendarUID = uid; }
-
     // Information
 
-    const QString& guid() const { return m_guid; }
-    void setGuid(const QString& guid) { m_guid = guid; }
-    const QString& name() const { return m_name; }
-    void setName(const QString& name) { m_name = name; }
-    const QString& title() const { return m_title; }
     /// Also names the project summary task.
     void setTitle(const QString& title);
-    const QString& subject() const { return m_subject; }
-    void setSubject(const QString& subject) { m_subject = subject; }
-    const QString& company() const { return m_company; }
-    void setCompany(const QString& company) { m_company = company; }
-    const QString& manager() const { return m_manager; }
-    void setManager(const QString& manager) { m_manager = manager; }
-    const QString& author() const { return m_author; }
-    void setAuthor(const QString& author) { m_author = author; }
-    PLDateTime creationDate() const { return m_creationDate; }
-    void setCreationDate(PLDateTime date) { m_creationDate = date; }
-    PLDateTime lastSave() const { return m_lastSaved; }
-    void setLastSave(PLDateTime date) { m_lastSaved = date; }
-    int64_t revision() const { return m_revison; }
-    void setRevision(int64_t revision) { m_revison = revision; }
-    const QString& password() const { return m_password; }
-    void setPassword(const QString& password) { m_password = password; }
-    const QString& passwordHint() const { return m_passwordHint; }
-    void setPasswordHint(const QString& hint) { m_passwordHint = hint; }
-    bool rememberPasswordInKeyChain() const { return m_rememberPasswordInKeyChain; }
-    void setRememberPasswordInKeyChain(bool remember) { m_rememberPasswordInKeyChain = remember; }
     /// Sets the password digest and the hint (null, null, false removes the password) as one undo step,
     /// "PLUndoActionProjectPassword", that restores digest and hint but not the remember switch. Neither
     /// notifies nor recalculates; the keychain item is the password sheet's business.
@@ -979,159 +932,43 @@ public:
 
     // Project dates
 
-    bool scheduleFromStart() const { return m_scheduleFromStart; }
     void setScheduleFromStart(bool scheduleFromStart);
-    PLDateTime startDate() const { return m_startDate; }
     void setStartDate(PLDateTime date);
-    PLDateTime finishDate() const { return m_finishDate; }
     void setFinishDate(PLDateTime date);
-    bool finishChanged() const { return m_finishChanged; }
-    PLDateTime statusDate() const { return m_statusDate; }
     void setStatusDate(PLDateTime date);
-    PLDateTime currentDate() const { return m_currentDate; }
     void setCurrentDate(PLDateTime date);
-    PLDateTime effectivStartDate() const { return m_effectiveStartDate; }
-    PLDateTime effectivFinishDate() const { return m_effectiveFinishDate; }
     /// Kept by the recalculation.
     void setEffectiveDates(PLDateTime start, PLDateTime finish);
     /// The status date when set, else the end of the working day of the current date.
     PLDateTime effectiveStatusDate() const;
-    /// The start a new task gets (see calculateDefaultTaskStartDate).
-    PLDateTime defaultTaskStartDate() const { return m_defaultTaskStartDate; }
     /// The start of the day of the current date (new tasks at the current date), or of the project start
     /// (finish when scheduled backwards), at the default start time, moved onto working time.
     void calculateDefaultTaskStartDate();
-    int64_t defaultTaskStartTime() const { return m_defaultTaskStartTime; }
-    void setDefaultTaskStartTime(int64_t minute) { m_defaultTaskStartTime = minute; }
-    int64_t defaultTaskFinishTime() const { return m_defaultTaskFinishTime; }
-    void setDefaultTaskFinishTime(int64_t minute) { m_defaultTaskFinishTime = minute; }
-    int64_t defaultTime() const { return m_defaultTime; }
-    void setDefaultTime(int64_t time) { m_defaultTime = time; }
     /// As soon as possible when scheduled from the start, else as late as possible.
     PLConstraintType defaultConstraintType() const;
 
     // Options
 
-    PLFirstWeekRule firstWeekStart() const { return m_firstWeekStart; }
-    void setFirstWeekStart(PLFirstWeekRule rule) { m_firstWeekStart = rule; }
-    void setWeekStartDay(int32_t day) { m_weekStartDay = day; }
-    int64_t fiscalYearStartMonth() const { return m_fiscalYearStartMonth; }
-    void setFiscalYearStartMonth(int64_t month) { m_fiscalYearStartMonth = month; }
-    bool fiscalYearStart() const { return m_fiscalYearStart; }
-    void setFiscalYearStart(bool fiscalYearStart) { m_fiscalYearStart = fiscalYearStart; }
-    int64_t minutesPerDay() const { return m_minutesPerDay; }
-    void setMinutesPerDay(int64_t minutes) { m_minutesPerDay = minutes; }
-    int64_t minutesPerWeek() const { return m_minutesPerWeek; }
-    void setMinutesPerWeek(int64_t minutes) { m_minutesPerWeek = minutes; }
-    int64_t daysPerMonth() const { return m_daysPerMonth; }
-    void setDaysPerMonth(int64_t days) { m_daysPerMonth = days; }
-    /// The duration-format code of new durations.
-    int32_t durationFormat() const { return m_durationFormat; }
-    void setDurationFormat(int32_t format) { m_durationFormat = format; }
     /// The duration unit as the options dialog shows it: 0 minutes, 1 hours, 2 days, 3 weeks, 4 months.
     int64_t optionsDurationFormat() const;
     void setOptionsDurationFormat(int64_t index);
-    int32_t workFormat() const { return m_workFormat; }
-    void setWorkFormat(int32_t format) { m_workFormat = format; }
-    /// 0: new tasks start at the project start; otherwise at the current date.
-    int32_t newTasksStartDate() const { return m_newTaskStartDate; }
     void setNewTasksStartDate(int32_t newTaskStartDate);
-    PLTaskType newTaskType() const { return m_defaultTaskType; }
-    void setNewTaskType(PLTaskType type) { m_defaultTaskType = type; }
-    PLTaskMode newTaskMode() const { return m_defaultTaskMode; }
     /// Posts PLProjectNewTaskModeDidChange with the project as object.
     void setNewTaskMode(PLTaskMode mode);
-    bool newTaskEffortDriven() const { return m_newTasksEffortDriven; }
-    void setNewTaskEffortDriven(bool effortDriven) { m_newTasksEffortDriven = effortDriven; }
-    bool splitInProgressTasks() const { return m_splitsInProgressTasks; }
-    void setSplitInProgressTasks(bool split) { m_splitsInProgressTasks = split; }
-    bool honorConstraints() const { return m_honorConstraints; }
-    void setHonorConstraints(bool honor) { m_honorConstraints = honor; }
-    bool indicateEstimated() const { return m_indicateEstimated; }
-    void setIndicateEstimated(bool indicate) { m_indicateEstimated = indicate; }
-    bool newTasksEstimated() const { return m_newTasksEstimated; }
-    void setNewTasksEstimated(bool estimated) { m_newTasksEstimated = estimated; }
-    bool showSchedulingMessages() const { return m_showSchedulingMessages; }
-    void setShowSchedulingMessages(bool show) { m_showSchedulingMessages = show; }
-    bool autocalc() const { return m_autocalc; }
-    void setAutocalc(bool autocalc) { m_autocalc = autocalc; }
-    bool taskUpdatesResource() const { return m_taskUpdatesResource; }
-    void setTaskUpdatesResource(bool update) { m_taskUpdatesResource = update; }
-    bool moveCompletedEndsBack() const { return m_moveCompletedEndsBack; }
-    void setMoveCompletedEndsBack(bool move) { m_moveCompletedEndsBack = move; }
-    bool moveRemainingStartsBack() const { return m_moveRemainingStartsBack; }
-    void setMoveRemainingStartsBack(bool move) { m_moveRemainingStartsBack = move; }
-    bool moveRemainingStartsForward() const { return m_moveRemainingStartsForward; }
-    void setMoveRemainingStartsForward(bool move) { m_moveRemainingStartsForward = move; }
-    bool moveCompletedEndsForward() const { return m_moveCompletedEndsForward; }
-    void setMoveCompletedEndsForward(bool move) { m_moveCompletedEndsForward = move; }
-    bool spreadPercentComplete() const { return m_spreadPercentComplete; }
-    void setSpreadPercentComplete(bool spread) { m_spreadPercentComplete = spread; }
-    bool editableActualCosts() const { return m_editableActualCosts; }
-    void setEditableActualCosts(bool editable) { m_editableActualCosts = editable; }
-    bool spreadActualCost() const { return m_spreadActualCost; }
-    void setSpreadActualCost(bool spread) { m_spreadActualCost = spread; }
-    bool multipleCriticalPaths() const { return m_multipleCriticalPaths; }
-    void setMultipleCriticalPaths(bool multiple) { m_multipleCriticalPaths = multiple; }
-    bool updateDatesOfManualTasks() const { return m_updateDatesOfManualTasks; }
-    void setUpdateDatesOfManualTasks(bool update) { m_updateDatesOfManualTasks = update; }
-    bool keepDatesWhenSwitchingToAutoScheduled() const { return m_keepDatesWhenSwitchingToAutoScheduled; }
-    void setKeepDatesWhenSwitchingToAutoScheduled(bool keep) { m_keepDatesWhenSwitchingToAutoScheduled = keep; }
-    bool autoAddNewResourcesAndTasks() const { return m_autoAddNewResourcesAndTasks; }
-    void setAutoAddNewResourcesAndTasks(bool add) { m_autoAddNewResourcesAndTasks = add; }
-    bool autolink() const { return m_autolink; }
-    void setAutolink(bool autolink) { m_autolink = autolink; }
-    PLCostAccrual defaultFixedCostAccrual() const { return m_defaultFixedCostAccrual; }
-    void setDefaultFixedCostAccrual(PLCostAccrual accrual) { m_defaultFixedCostAccrual = accrual; }
-    /// Days of total slack up to which a task is critical.
-    int64_t criticalSlackLimit() const { return m_criticalSlackLimit; }
     void setCriticalSlackLimit(int64_t days);
-    double defaultStandardRate() const { return m_defaultStandardRate; }
-    void setDefaultStandardRate(double rate) { m_defaultStandardRate = rate; }
-    double defaultOvertimeRate() const { return m_defaultOvertimeRate; }
-    void setDefaultOvertimeRate(double rate) { m_defaultOvertimeRate = rate; }
-    int32_t standardRateFormat() const { return m_standardRateFormat; }
-    void setStandardRateFormat(int32_t format) { m_standardRateFormat = format; }
-    int32_t overtimeRateFormat() const { return m_overtimeRateFormat; }
-    void setOvertimeRateFormat(int32_t format) { m_overtimeRateFormat = format; }
     /// The 19 standard options by key.
     static QVariantMap standardProjectOptions();
 
     // Locale
 
-    const QString& currencySymbol() const { return m_currencySymbol; }
     /// A date with the time of day as messages show it (the long date formatter).
     QString longDateString(PLDateTime date) const;
     /// A date without its time (the short date formatter of the sheet's date cells).
     QString shortDateString(PLDateTime date) const;
     /// The time of day of a date (the time formatter).
     QString timeString(PLDateTime date) const;
-    bool datesHaveTime() const { return m_datesHaveTime; }
     /// Stores the switch; a new value is written into the locale dictionary.
     void setDatesHaveTime(bool datesHaveTime);
-    /// Dates in the full date style with the short time, read leniently.
-    const PLDateFormatter& sharedLongLongDateFormatter() const { return m_sharedLongLongDateFormatter; }
-    /// Dates in the medium date style with the short time, read leniently.
-    const PLDateFormatter& sharedLongDateFormatter() const { return m_sharedLongDateFormatter; }
-    /// Dates in the short date style without time, read leniently.
-    const PLDateFormatter& sharedShortDateFormatter() const { return m_sharedShortDateFormatter; }
-    /// Times of day in the short time style, read leniently.
-    const PLDateFormatter& sharedTimeFormatter() const { return m_sharedTimeFormatter; }
-    /// Whole numbers with grouping.
-    const PLNumberFormatter& sharedIntegerNumberFormatter() const { return m_sharedIntegerNumberFormatter; }
-    /// Decimal numbers: grouping, at most two fraction digits.
-    const PLNumberFormatter& sharedDezimalNumberFormatter() const { return m_sharedDezimalNumberFormatter; }
-    /// Percentages in the locale's form: 0.45 is 45 %.
-    const PLNumberFormatter& sharedPercentNumberFormatter() const { return m_sharedPercentNumberFormatter; }
-    /// Lengths in centimetres, or inches where the locale does not measure in the metric system.
-    const PLNumberFormatter& sharedMetricNumberFormatter() const { return m_sharedMetricNumberFormatter; }
-    /// Currency amounts with the project's currency symbol and two fraction digits.
-    const PLNumberFormatter& sharedCurrencyFormatter() const { return m_sharedCurrencyFormatter; }
-    /// The project's own copy of the locale dictionary with its week settings and currency symbol.
-    const PLLocaleDictionary& localeDictionary() const { return m_localeDictionary; }
-    /// Another locale's facts (after the system locale changed); the views rebuild their labels when
-    /// they are given the project again.
-    void setLocaleDictionary(const PLLocaleDictionary& dictionary) { m_localeDictionary = dictionary; }
     /// Writes the project's week start, first-week rule, dates-have-time switch and currency symbol into
     /// the locale dictionary.
     void updateLocaleDictionary();
@@ -1597,96 +1434,9 @@ private:
     QList<std::shared_ptr<PLKanbanColumn>> m_sortedCustomKanbanColumns;
 
     // Document information
-    QString m_guid;
-    QString m_name;
-    QString m_title;
-    QString m_subject;
-    QString m_company;
-    QString m_manager;
-    QString m_author;
-    PLDateTime m_creationDate = PLNoDate;
-    PLDateTime m_lastSaved = PLNoDate;
-    int64_t m_revison = 0;
-    QString m_password;
-    QString m_passwordHint;
-    bool m_rememberPasswordInKeyChain = false;
     double m_costBudget = 0;
     double m_workBudget = 0;
     std::array<PLDateTime, 11> m_baselineSaveDates {};
-
-    // Dates
-    PLDateTime m_startDate = PLNoDate;
-    PLDateTime m_finishDate = PLNoDate;
-    PLDateTime m_effectiveStartDate = PLNoDate;
-    PLDateTime m_effectiveFinishDate = PLNoDate;
-    PLDateTime m_statusDate = PLNoDate;
-    PLDateTime m_currentDate = PLNoDate;
-    PLDateTime m_defaultTaskStartDate = PLNoDate;
-    int64_t m_defaultTaskStartTime = 0;
-    int64_t m_defaultTaskFinishTime = 1440;
-    int64_t m_defaultTime = 0;
-    bool m_scheduleFromStart = true;
-    bool m_finishChanged = false;
-
-    // Options
-    int32_t m_weekStartDay = 0;
-    PLFirstWeekRule m_firstWeekStart = PLFirstWeekRule::ContainsJanuaryFirst;
-    int64_t m_fiscalYearStartMonth = 1;
-    bool m_fiscalYearStart = false;
-    int64_t m_minutesPerDay = 480;
-    int64_t m_minutesPerWeek = 2400;
-    int64_t m_daysPerMonth = 20;
-    int32_t m_durationFormat = 7;
-    int32_t m_workFormat = 2;
-    int32_t m_newTaskStartDate = 0;
-    PLTaskType m_defaultTaskType = PLTaskType::FixedUnits;
-    PLTaskMode m_defaultTaskMode = PLTaskMode::Manual;
-    bool m_newTasksEffortDriven = true;
-    bool m_splitsInProgressTasks = true;
-    bool m_honorConstraints = true;
-    bool m_indicateEstimated = true;
-    bool m_newTasksEstimated = true;
-    bool m_showSchedulingMessages = true;
-    bool m_autocalc = true;
-    bool m_taskUpdatesResource = true;
-    bool m_moveCompletedEndsBack = false;
-    bool m_moveRemainingStartsBack = false;
-    bool m_moveRemainingStartsForward = false;
-    bool m_moveCompletedEndsForward = false;
-    bool m_spreadPercentComplete = false;
-    bool m_editableActualCosts = false;
-    bool m_spreadActualCost = false;
-    bool m_multipleCriticalPaths = false;
-    bool m_updateDatesOfManualTasks = true;
-    bool m_keepDatesWhenSwitchingToAutoScheduled = false;
-    bool m_autoAddNewResourcesAndTasks = true;
-    bool m_autolink = true;
-    PLCostAccrual m_defaultFixedCostAccrual = PLCostAccrual::Prorated;
-    int64_t m_criticalSlackLimit = 0;
-    double m_defaultStandardRate = 0;
-    double m_defaultOvertimeRate = 0;
-    int32_t m_standardRateFormat = 2;
-    int32_t m_overtimeRateFormat = 2;
-
-    // Locale
-    QString m_currencySymbol;
-    bool m_datesHaveTime = false;
-    PLLocaleDictionary m_localeDictionary;
-    PLDateFormatter m_sharedLongLongDateFormatter;
-    PLDateFormatter m_sharedLongDateFormatter;
-    PLDateFormatter m_sharedShortDateFormatter;
-    PLDateFormatter m_sharedTimeFormatter;
-    PLNumberFormatter m_sharedIntegerNumberFormatter = PLNumberFormatter::integerFormatter();
-    PLNumberFormatter m_sharedDezimalNumberFormatter = PLNumberFormatter::decimalFormatter();
-    PLNumberFormatter m_sharedPercentNumberFormatter = PLNumberFormatter::percentFormatter();
-    PLNumberFormatter m_sharedMetricNumberFormatter;
-    PLNumberFormatter m_sharedCurrencyFormatter { PLNumberFormatter::Style::Currency };
-
-    // UID counters: the next UID of each kind
-    uint64_t m_lastCalendarUID = 0;
-    uint64_t m_lastTaskUID = 0;
-    uint64_t m_lastResourceUID = 0;
-    uint64_t m_lastAssignmentUID = 0;
 
     // Edit state
     bool m_registerUndo = true;

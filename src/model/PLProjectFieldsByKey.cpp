@@ -1,3 +1,4 @@
+#include "foundation/PLDurationFormat.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "model/PLProjectKeys.h"
@@ -50,8 +51,10 @@ const ProjectField projectFields[] = {
         [](const PLProject& p) { return integerField(int64_t(p.newTaskType())); },
         [](PLProject& p, const QVariant& v) { p.setNewTaskType(projectFieldEnum(v, p.newTaskType())); } },
     { PLProjectDurationFormatKey, ProjectFieldKind::Integer, nullptr,
-        [](const PLProject& p) { return integerField(p.durationFormat()); },
-        [](PLProject& p, const QVariant& v) { p.setDurationFormat(int32_t(v.toLongLong())); } },
+        [](const PLProject& p) { return integerField(storedValue(p.durationFormat())); },
+        [](PLProject& p, const QVariant& v) {
+            p.setDurationFormat(durationFormatFromStored(v.toLongLong(), p.durationFormat()));
+        } },
     { PLProjectWorkFormatKey, ProjectFieldKind::Integer, nullptr,
         [](const PLProject& p) { return integerField(p.workFormat()); },
         [](PLProject& p, const QVariant& v) { p.setWorkFormat(int32_t(v.toLongLong())); } },

@@ -1,4 +1,5 @@
 #include "foundation/PLCalendar.h"
+#include "foundation/PLDurationFormat.h"
 #include "model/PLBaseline.h"
 #include "model/PLEntry.h"
 #include "model/PLModelNotifications.h"
@@ -141,35 +142,14 @@ PLConstraintType PLProject::defaultConstraintType() const
 
 int64_t PLProject::optionsDurationFormat() const
 {
-    switch (m_durationFormat) {
-    case 3:
-    case 4:
-    case 35:
-    case 36:
-        return 0;
-    case 5:
-    case 6:
-    case 37:
-    case 38:
-        return 1;
-    case 9:
-    case 10:
-    case 41:
-    case 42:
-        return 3;
-    case 11:
-    case 12:
-    case 43:
-    case 44:
-        return 4;
-    default:
-        return 2;
-    }
+    // The options offer the five units; percent and None show as days.
+    const std::optional<PLDurationUnit> unit = durationUnitOf(m_durationFormat);
+    return int64_t(unit.value_or(PLDurationUnit::Days));
 }
 
 void PLProject::setOptionsDurationFormat(int64_t index)
 {
-    m_durationFormat = index >= 0 && index <= 4 ? int32_t(2 * index + 3) : 7;
+    m_durationFormat = index >= 0 && index <= 4 ? durationFormatOfUnit(PLDurationUnit(index)) : PLDurationFormat::Days;
 }
 
 void PLProject::setNewTasksStartDate(int32_t newTaskStartDate)
@@ -200,7 +180,7 @@ QVariantMap PLProject::standardProjectOptions()
         { QStringLiteral("NewTaskStartDate"), 0 },
         { QStringLiteral("PLProjectDefaultTaskMode"), 0 },
         { QStringLiteral("DefaultTaskType"), 0 },
-        { QStringLiteral("DurationFormat"), 7 },
+        { QStringLiteral("DurationFormat"), storedValue(PLDurationFormat::Days) },
         { QStringLiteral("WorkFormat"), 2 },
         { QStringLiteral("ShowShedulingMessages"), true },
         { QStringLiteral("NewTasksEffortDriven"), true },

@@ -86,7 +86,7 @@ QList<std::shared_ptr<PLTask>> PLProject::tasksOfRecurrence(const std::shared_pt
         = data->calendarIndex() < 1 ? projectCalendar() : calendarAtIndex(data->calendarIndex() - 1);
     PLDateData dates;
     resetCalcDates(dates);
-    dates.durationEnumerated = isElapsedDurationFormat(data->durationFormat());
+    dates.durationEnumerated = isElapsed(data->durationFormat());
     const auto datesFrom = [&](PLDateTime start) {
         dates.start = start;
         dates.duration = data->duration();

@@ -1,6 +1,7 @@
 #include "model/PLRecurringTaskData.h"
 
 #include "foundation/PLCalendarFormat.h"
+#include "foundation/PLDurationFormat.h"
 #include "model/PLProject.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
@@ -120,7 +121,7 @@ void PLRecurringTaskData::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeInt64(m_start, StartKey);
     coder.encodeInt64(m_finish, FinishKey);
     coder.encodeInteger(m_duration, DurationKey);
-    coder.encodeInteger(m_durationFormat, DurationFormatKey);
+    coder.encodeInteger(storedValue(m_durationFormat), DurationFormatKey);
     coder.encodeInteger(int64_t(m_recurrenceType), RecurrenceTypeKey);
     coder.encodeInteger(m_occurrences, OccurrencesKey);
     coder.encodeBool(m_useEndDate, UseEndDateKey);
@@ -164,7 +165,7 @@ bool PLRecurringTaskData::initWithCoder(PLArchiveReader& coder)
     m_finish = checkedFileDate(coder.decodeInt64(FinishKey));
     m_duration = checkedFileDuration(coder.decodeInteger(DurationKey));
     const int64_t format = coder.decodeInteger(DurationFormatKey);
-    m_durationFormat = format >= 3 && format <= 53 ? int32_t(format) : 7;
+    m_durationFormat = durationFormatFromStored(format, PLDurationFormat::Days);
     const int64_t type = coder.decodeInteger(RecurrenceTypeKey);
     m_recurrenceType
         = type >= 0 && type <= int64_t(PLRecurrenceType::Yearly) ? PLRecurrenceType(type) : PLRecurrenceType::None;

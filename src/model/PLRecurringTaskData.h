@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/PLDateTime.h"
+#include "foundation/PLDurationFormat.h"
 #include "platform/PLCoding.h"
 
 #include <QList>
@@ -65,8 +66,8 @@ public:
     void setFinish(PLDateTime finish) { m_finish = finish; }
     PLDuration duration() const { return m_duration; }
     void setDuration(PLDuration duration) { m_duration = duration; }
-    int32_t durationFormat() const { return m_durationFormat; }
-    void setDurationFormat(int32_t format) { m_durationFormat = format; }
+    PLDurationFormat durationFormat() const { return m_durationFormat; }
+    void setDurationFormat(PLDurationFormat format) { m_durationFormat = format; }
     PLRecurrenceType recurrenceType() const { return m_recurrenceType; }
     void setRecurrenceType(PLRecurrenceType type) { m_recurrenceType = type; }
     int64_t occurrences() const { return m_occurrences; }
@@ -135,7 +136,7 @@ private:
     PLDateTime m_start = 0;
     PLDateTime m_finish = 0;
     PLDuration m_duration = 0;
-    int32_t m_durationFormat = 0;
+    PLDurationFormat m_durationFormat = PLDurationFormat::Days;
     PLRecurrenceType m_recurrenceType = PLRecurrenceType::None;
     int64_t m_occurrences = 0;
     bool m_useEndDate = false;

@@ -64,7 +64,7 @@ void PLRecurringTaskData::calculateOccurrences(PLCalendar* calendar)
             m_occurrences = 0;
         return;
     }
-    const bool elapsed = isElapsedDurationFormat(m_durationFormat);
+    const bool elapsed = isElapsed(m_durationFormat);
     const int64_t timeOfDay = minuteOfDay(m_start);
 
     // Every rule computes its first date and a step to the next one; the range ends on a date or a count.

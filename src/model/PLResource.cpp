@@ -71,7 +71,7 @@ void PLResource::commonInit(PLProject* project, std::shared_ptr<PLCalendar> cale
     m_overAllocated = false;
     m_generic = false;
     m_budget = false;
-    m_durationFormat = 7;
+    m_durationFormat = PLDurationFormat::Days;
 
     m_timephasedData = PLTimephasedData::createWithParent(this);
     for (PLCostRateTable& table : m_costRateTables)
@@ -247,12 +247,12 @@ double PLResource::peakUnits() const
     return m_timephasedData->peakUnits();
 }
 
-void PLResource::setDurationFormat(int32_t format)
+void PLResource::setDurationFormat(PLDurationFormat format)
 {
-    if (format == 53)
-        format = 39;
-    else if (format == 21)
-        format = 7;
+    if (format == PLDurationFormat::EstimatedNone)
+        format = PLDurationFormat::EstimatedDays;
+    else if (format == PLDurationFormat::None)
+        format = PLDurationFormat::Days;
     m_durationFormat = format;
 }
 

@@ -248,8 +248,8 @@ public:
     bool overAllocated() const override { return m_overAllocated; }
     void setOverAllocated(bool overAllocated) override { m_overAllocated = overAllocated; }
     /// Stores 39 for 53 and 7 for 21, every other code as it is.
-    void setDurationFormat(int32_t format) override;
-    int32_t durationFormat() const override { return m_durationFormat; }
+    void setDurationFormat(PLDurationFormat format) override;
+    PLDurationFormat durationFormat() const override { return m_durationFormat; }
 
     // Baselines (0 to 10; 0 is the current one)
 
@@ -525,7 +525,7 @@ private:
     QList<std::shared_ptr<PLAssignment>> m_assignments;
     /// Assignments were appended while a file was read, neither checked for repeats nor sorted.
     bool m_assignmentsUnchecked = false;
-    int32_t m_durationFormat = 7;
+    PLDurationFormat m_durationFormat = PLDurationFormat::Days;
     int64_t m_preDeleteIndexForUndo = 0;
     bool m_isUndo = false;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/PLArchiveDecodingContext.h"
 #include "foundation/PLCalendar.h"
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLImage.h"
 #include "foundation/PLStringExtensions.h"
 #include "model/PLBaseline.h"
@@ -56,7 +57,7 @@ void PLResource::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeObject(m_calendar, QStringLiteral("PLResourceCalendar"));
     coder.encodeObject(m_timephasedData, QStringLiteral("PLResourceTimephasedData"));
     encodeBaselines(*this, coder, QStringLiteral("PLResourceBaselines"));
-    coder.encodeInteger(m_durationFormat, QStringLiteral("PLResourceDurationFormat"));
+    coder.encodeInteger(storedValue(m_durationFormat), QStringLiteral("PLResourceDurationFormat"));
     coder.encodeObjects(m_availability, QStringLiteral("PLResourceAvailability"));
     for (int64_t index = 0; index < NumberOfCostRateTables; ++index)
         coder.encodeObjects(m_costRateTables[size_t(index)], CostRateTableKeys[size_t(index)]);
@@ -108,7 +109,7 @@ bool PLResource::initWithCoder(PLArchiveReader& coder)
     setImage(codingObject<PLImage>(coder.decodeObject(QStringLiteral("PLResourceImage"))));
 
     const int64_t durationFormat = coder.decodeInteger(QStringLiteral("PLResourceDurationFormat"));
-    m_durationFormat = durationFormat < 1 || durationFormat > 53 ? 7 : int32_t(durationFormat);
+    m_durationFormat = durationFormatFromStored(durationFormat, PLDurationFormat::Days);
 
     if (auto calendar = codingObject<PLCalendar>(coder.decodeObject(QStringLiteral("PLResourceCalendar"))))
         m_calendar = calendar;
@@ -199,7 +200,7 @@ void PLResource::initPre3ResourceWithCoder(PLArchiveReader& coder, int64_t versi
     decodeEarlyBaselines(coder, className(), *this, m_start, m_finish);
     m_availability.clear();
     m_assignments.clear();
-    m_durationFormat = 7;
+    m_durationFormat = PLDurationFormat::Days;
 }
 
 void PLResource::decodeArchivedFields(PLArchiveReader& coder, PLArchivedNumbers numbers, double unitScale)

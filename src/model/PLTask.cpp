@@ -26,8 +26,8 @@ void PLTask::commonInit()
     m_isNull = true;
     m_createDate = currentDateTime();
     m_wbsCode = QLatin1String("");
-    m_durationFormat = 39;
-    m_levelingDelayFormat = 8;
+    m_durationFormat = PLDurationFormat::EstimatedDays;
+    m_levelingDelayFormat = PLDurationFormat::ElapsedDays;
     m_oldDurationFormat = m_durationFormat;
     PLEntry::setTaskMode(PLTaskMode::Manual);
     m_duration = 1440;
@@ -52,7 +52,7 @@ void PLTask::initIdentityWithProject(PLProject* project)
     setUid(int64_t(project->newTaskUID()));
     m_calendar.reset();
     rebuildCalcCalendar();
-    m_durationFormat = project->durationFormat() + (project->newTasksEstimated() ? 32 : 0);
+    m_durationFormat = withEstimated(project->durationFormat(), project->newTasksEstimated());
     PLEntry::setTaskMode(project->newTaskMode());
     m_type = taskMode() == PLTaskMode::Automatic ? project->newTaskType() : PLTaskType::FixedUnits;
 }
@@ -185,18 +185,13 @@ QStringList PLTask::entryStyles()
 
 bool PLTask::estimated() const
 {
-    return isEstimatedDurationFormat(m_durationFormat);
+    return isEstimated(m_durationFormat);
 }
 
 void PLTask::setEstimated(bool estimated)
 {
     // A finished task is never estimated.
-    if (estimated && m_percentComplete != 100) {
-        if (m_durationFormat <= 34)
-            m_durationFormat += 32;
-    } else if (m_durationFormat > 34) {
-        m_durationFormat -= 32;
-    }
+    m_durationFormat = withEstimated(m_durationFormat, estimated && m_percentComplete != 100);
 }
 
 void PLTask::setDurationEnumerated(bool enumerated)
@@ -204,13 +199,13 @@ void PLTask::setDurationEnumerated(bool enumerated)
     if (enumerated == durationEnumerated())
         return;
     m_oldDurationFormat = m_durationFormat;
-    m_durationFormat += enumerated ? 1 : -1;
+    m_durationFormat = withElapsed(m_durationFormat, enumerated);
     rebuildCalcCalendar();
 }
 
 bool PLTask::durationEnumerated() const
 {
-    return isElapsedDurationFormat(m_durationFormat);
+    return isElapsed(m_durationFormat);
 }
 
 void PLTask::getScheduledDates(PLDateData& dates) const

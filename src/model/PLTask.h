@@ -465,8 +465,8 @@ public:
     void setBaseFinish(PLDateTime date);
     PLDuration baseDuration() const;
     void setBaseDuration(PLDuration duration);
-    int32_t baseDurationFormat() const;
-    void setBaseDurationFormat(int32_t format);
+    PLDurationFormat baseDurationFormat() const;
+    void setBaseDurationFormat(PLDurationFormat format);
     double baseWork() const;
     void setBaseWork(double work);
     double baseCost() const;
@@ -577,10 +577,11 @@ public:
 
     /// The duration in the format: number, unit word, elapsed mark; "?" behind an estimated one when the
     /// project indicates estimates. Empty without project or for a format without unit.
-    static QString durationStringValue(int64_t minutes, int32_t format, const PLProject* project);
+    static QString durationStringValue(int64_t minutes, PLDurationFormat format, const PLProject* project);
     /// Reads a duration text; durationFormat gives the unit of a bare number and receives the format the
     /// text names. A text without number counts one unit.
-    static int64_t durationFromStringValue(const QString& text, int32_t* durationFormat, const PLProject* project);
+    static int64_t durationFromStringValue(
+        const QString& text, PLDurationFormat* durationFormat, const PLProject* project);
     /// Work in the project's work unit, rounded to one decimal.
     static QString workStringValue(double work, const PLProject* project);
     /// Whole minutes of a work text; a bare number counts in the project's work unit.
@@ -634,16 +635,16 @@ public:
     void setScheduledDuration(PLDuration duration) { m_scheduledDuration = duration; }
     PLDuration oldDuration() const { return m_oldDuration; }
     PLDuration oldActualDuration() const { return m_oldActualDuration; }
-    int32_t oldDurationFormat() const { return m_oldDurationFormat; }
-    void setOldDurationFormat(int32_t format) { m_oldDurationFormat = format; }
-    int32_t durationFormat() const override { return m_durationFormat; }
+    PLDurationFormat oldDurationFormat() const { return m_oldDurationFormat; }
+    void setOldDurationFormat(PLDurationFormat format) { m_oldDurationFormat = format; }
+    PLDurationFormat durationFormat() const override { return m_durationFormat; }
     /// Keeps the previous format; the formats "none" become days.
-    void setDurationFormat(int32_t format) override;
+    void setDurationFormat(PLDurationFormat format) override;
     /// Switches the duration format to its elapsed form or back.
     void setDurationEnumerated(bool enumerated) override;
-    int32_t levelingDelayFormat() const { return m_levelingDelayFormat; }
+    PLDurationFormat levelingDelayFormat() const { return m_levelingDelayFormat; }
     /// A levelling delay always counts calendar time: working formats are stored as their elapsed forms.
-    void setLevelingDelayFormat(int32_t format);
+    void setLevelingDelayFormat(PLDurationFormat format);
     PLDateTime resume() const override { return m_resume; }
     void setResume(PLDateTime date) override { m_resume = date; }
     bool resumeValid() const { return m_resumeValid; }
@@ -1376,9 +1377,9 @@ private:
     PLDuration m_scheduledDuration = 0;
     PLDuration m_oldDuration = 0;
     PLDuration m_oldActualDuration = 0;
-    int32_t m_oldDurationFormat = 39;
-    int32_t m_durationFormat = 39;
-    int32_t m_levelingDelayFormat = 8;
+    PLDurationFormat m_oldDurationFormat = PLDurationFormat::EstimatedDays;
+    PLDurationFormat m_durationFormat = PLDurationFormat::EstimatedDays;
+    PLDurationFormat m_levelingDelayFormat = PLDurationFormat::ElapsedDays;
     PLDateTime m_completeThrough = 0;
     PLDateTime m_resume = 0;
     bool m_resumeValid = false;

@@ -3,6 +3,7 @@
 #include "foundation/PLArchiveDecodingContext.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLImage.h"
 #include "foundation/PLStringExtensions.h"
 #include "model/PLBaseline.h"
@@ -22,18 +23,16 @@
 namespace {
 
 constexpr int64_t TaskSaveVersion = 44;
-/// Duration formats run from 3 (minutes) to 53; anything else in a file reads as days.
-constexpr int64_t FirstDurationFormat = 3;
-constexpr int64_t LastDurationFormat = 53;
 
 PLTask* taskReference(PLArchiveReader& coder, const QString& key)
 {
     return dynamic_cast<PLTask*>(codingObject(coder.decodeObject(key)).get());
 }
 
-int32_t checkedDurationFormat(int64_t format)
+/// A number that names no duration format reads as days.
+PLDurationFormat checkedDurationFormat(int64_t format)
 {
-    return format >= FirstDurationFormat && format <= LastDurationFormat ? int32_t(format) : 7;
+    return durationFormatFromStored(format, PLDurationFormat::Days);
 }
 
 } // namespace
@@ -73,10 +72,10 @@ void PLTask::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeInteger(m_splitDuration, QStringLiteral("PLTaskSplitDuration"));
     coder.encodeInteger(m_duration, QStringLiteral("PLTaskDuration"));
     coder.encodeInteger(m_actualDuration, QStringLiteral("PLTaskActualDuration"));
-    coder.encodeInteger(m_durationFormat, QStringLiteral("PLTaskDurationFormat"));
+    coder.encodeInteger(storedValue(m_durationFormat), QStringLiteral("PLTaskDurationFormat"));
     coder.encodeInteger(m_priority, QStringLiteral("PLTaskPriority"));
     coder.encodeInteger(m_levelingDelay, QStringLiteral("PLTaskLevelingDelay"));
-    coder.encodeInteger(m_levelingDelayFormat, QStringLiteral("PLTaskLevelingDelayFormat"));
+    coder.encodeInteger(storedValue(m_levelingDelayFormat), QStringLiteral("PLTaskLevelingDelayFormat"));
     encodeWorkMinutes(coder, className(), { m_work, m_actualWork, m_overtimeWork, m_actualOvertimeWork });
     encodeCostTotals(coder, className(), { m_cost, m_actualCost, m_overtimeCost, m_actualOvertimeCost });
     coder.encodeDouble(m_fixedCost, QStringLiteral("PLTaskFixedCost"));
@@ -375,7 +374,7 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
     m_deadline = PLNoDate;
     m_priority = 500;
     m_levelingDelay = 0;
-    m_levelingDelayFormat = 8;
+    m_levelingDelayFormat = PLDurationFormat::ElapsedDays;
     decodeArchivedTotals(coder, PLArchivedNumbers::Early);
     decodeArchivedSchedule(coder, PLArchivedNumbers::Early);
 
@@ -420,7 +419,7 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
     base->setStart(coder.decodeInt64(QStringLiteral("PLTaskBaseStart")));
     base->setFinish(coder.decodeInt64(QStringLiteral("PLTaskBaseFinish")));
     base->setDuration(nonNegativeMinutes(coder.decodeInt32(QStringLiteral("PLTaskBaseDuration"))));
-    const int32_t baseFormat = coder.decodeInt32(QStringLiteral("PLTaskBaseDurationFormat"));
+    const int64_t baseFormat = coder.decodeInt32(QStringLiteral("PLTaskBaseDurationFormat"));
     base->setDurationFormat(baseFormat == 0 ? m_durationFormat : checkedDurationFormat(baseFormat));
     base->setBaselineWork(std::max(0.0, double(coder.decodeInt32(QStringLiteral("PLTaskBaseWork")))));
     base->setCost(finiteOrZero(coder.decodeFloat(QStringLiteral("PLTaskBaseCost"))));

@@ -17,7 +17,7 @@ void PLTask::saveBaselineExtras(PLBaseline& baseline) const
 void PLTask::clearBaselineExtras(PLBaseline& baseline) const
 {
     baseline.setDuration(0);
-    baseline.setDurationFormat(35);
+    baseline.setDurationFormat(PLDurationFormat::EstimatedMinutes);
     baseline.setFixedCost(0);
     baseline.setFixedCostAccrual(m_fixedCostAccrual);
 }

@@ -454,8 +454,8 @@ std::optional<bool> PLTask::startCheckedFieldEdit(const QVariant& value, const Q
             return same();
         // The elapsed choice is made before the calendar is checked; a calendar change the user stops
         // takes it back, so that a refused edit leaves the task as it was.
-        const int32_t format = m_durationFormat;
-        const int32_t oldFormat = m_oldDurationFormat;
+        const PLDurationFormat format = m_durationFormat;
+        const PLDurationFormat oldFormat = m_oldDurationFormat;
         setDurationEnumerated(position == -2);
         CheckedEdit calendarEdit = edit;
         if (format != m_durationFormat) {

@@ -523,7 +523,7 @@ int PLTask::compareValue(const QVariant& value, const QString& identifier) const
         // A number is already minutes (the number columns hand those over).
         if (!isTextValue(value) && isNumber(value))
             return compareIntegerValues(own.integer, columnValueInteger(value));
-        int32_t format = m_durationFormat;
+        PLDurationFormat format = m_durationFormat;
         const QString text = isTextValue(value) ? value.toString() : QString();
         return compareIntegerValues(own.integer, durationFromStringValue(text, &format, project()));
     }

@@ -196,12 +196,12 @@ void PLTask::setBaseDuration(PLDuration duration)
     baselineAtIndex(0)->setDuration(duration);
 }
 
-int32_t PLTask::baseDurationFormat() const
+PLDurationFormat PLTask::baseDurationFormat() const
 {
     return PLBaseline::valuesOf(madeBaselineAtIndex(0)).durationFormat();
 }
 
-void PLTask::setBaseDurationFormat(int32_t format)
+void PLTask::setBaseDurationFormat(PLDurationFormat format)
 {
     baselineAtIndex(0)->setDurationFormat(format);
 }

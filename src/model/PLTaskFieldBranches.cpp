@@ -40,11 +40,13 @@ bool isBlankText(const QVariant& value)
     return !value.isValid() || value.toString().trimmed().isEmpty();
 }
 
-/// The duration-format codes of minutes to months, elapsed or not, and their estimated forms.
-bool isKnownDurationFormat(int32_t format)
+/// The duration format of a written value: minutes to months, elapsed or not, and their estimated forms.
+std::optional<PLDurationFormat> writableDurationFormat(const QVariant& value)
 {
-    const int32_t plain = isEstimatedDurationFormat(format) ? format - 32 : format;
-    return plain >= 3 && plain <= 12;
+    const std::optional<PLDurationFormat> format = durationFormatFromStored(value.toLongLong());
+    if (!format || !durationUnitOf(*format))
+        return std::nullopt;
+    return format;
 }
 
 /// Hooks the assignments of the task's saved copy back into the project and takes out those it did not
@@ -189,11 +191,11 @@ PLTask::FieldEditResult PLTask::applyFieldValue(const QVariant& value, const QSt
         return appliedRecalc;
     }
     case F::DurationFormat: {
-        const int32_t format = value.toInt();
-        if (format == m_durationFormat || !isKnownDurationFormat(format))
+        const std::optional<PLDurationFormat> format = writableDurationFormat(value);
+        if (!format || *format == m_durationFormat)
             return unchanged;
-        setDurationFormat(format);
-        setBaseDurationFormat(format);
+        setDurationFormat(*format);
+        setBaseDurationFormat(*format);
         return appliedNoRecalc;
     }
     case F::Estimated:
@@ -334,7 +336,9 @@ PLTask::FieldEditResult PLTask::restoreFieldState(const QVariantMap& values, con
     case F::InspectorCalendar: {
         // Both identifiers keep the table calendar's 1-based position.
         setIgnoreResourceCalendar(values.value(QStringLiteral("PLTaskIgnoreResourceCalendar")).toBool());
-        m_durationFormat = values.value(QStringLiteral("PLTaskDurationFormat"), m_durationFormat).toInt();
+        m_durationFormat = durationFormatFromStored(
+            values.value(QStringLiteral("PLTaskDurationFormat"), storedValue(m_durationFormat)).toLongLong(),
+            m_durationFormat);
         const int64_t position = values.value(QStringLiteral("PLTaskCalendar")).toLongLong();
         PLProject* project = this->project();
         setCalendar(project && position >= 1 ? project->calendarAtIndex(position - 1) : nullptr);

@@ -1,4 +1,5 @@
 #include "foundation/PLDateTime.h"
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLLocalizedNames.h"
 #include "foundation/PLValueScanners.h"
 #include "model/PLProject.h"
@@ -40,8 +41,8 @@ bool scanTaskDateText(
 using F = PLTaskField;
 
 // The duration formats a bare number is read in: days for the duration, minutes for the others.
-constexpr int32_t TextDurationDaysFormat = 7;
-constexpr int32_t TextDurationMinutesFormat = 3;
+constexpr PLDurationFormat TextDurationDaysFormat = PLDurationFormat::Days;
+constexpr PLDurationFormat TextDurationMinutesFormat = PLDurationFormat::Minutes;
 
 bool textHasLetters(const QString& text)
 {
@@ -93,7 +94,7 @@ bool PLTask::setStringValue(const QString& value, const QString& forColumn, cons
         *work = minutes;
         return true;
     };
-    const auto readDuration = [&value, project](int32_t* format, int64_t* minutes) {
+    const auto readDuration = [&value, project](PLDurationFormat* format, int64_t* minutes) {
         *minutes = durationFromStringValue(value, format, project);
         return *minutes >= 0;
     };
@@ -110,7 +111,7 @@ bool PLTask::setStringValue(const QString& value, const QString& forColumn, cons
     PLDateTime date = PLNoDate;
     int64_t number = 0;
     double amount = 0;
-    int32_t format = TextDurationMinutesFormat;
+    PLDurationFormat format = TextDurationMinutesFormat;
     switch (key->field) {
     case F::Name:
         setName(value);

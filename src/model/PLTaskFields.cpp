@@ -1,5 +1,6 @@
 #include "model/PLTaskFields.h"
 
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLImage.h"
 #include "grid/columns/PLGridTaskColumns.h"
 #include "model/PLAssignment.h"
@@ -269,7 +270,7 @@ QVariant PLTask::baseBudgetValue(int64_t index, bool cost) const
 QVariant PLTask::fieldValue(const PLTaskFieldKey& key) const
 {
     const PLProject* project = this->project();
-    const auto durationText = [project](int64_t minutes, int32_t format) {
+    const auto durationText = [project](int64_t minutes, PLDurationFormat format) {
         return QVariant(durationStringValue(minutes, format, project));
     };
     const auto workText = [project](double work) { return QVariant(workStringValue(work, project)); };
@@ -316,7 +317,7 @@ QVariant PLTask::fieldValue(const PLTaskFieldKey& key) const
     case F::RemainingDuration:
         return integerValue(remainingDuration());
     case F::DurationFormat:
-        return m_durationFormat;
+        return storedValue(m_durationFormat);
     case F::Estimated:
         return estimated();
     case F::CompleteThrough:
@@ -356,7 +357,7 @@ QVariant PLTask::fieldValue(const PLTaskFieldKey& key) const
     case F::LevelingDelay:
         return integerValue(m_levelingDelay);
     case F::LevelingDelayFormat:
-        return m_levelingDelayFormat;
+        return storedValue(m_levelingDelayFormat);
     case F::StartVariance:
         return durationText(startVariance(), m_durationFormat);
     case F::FinishVariance:

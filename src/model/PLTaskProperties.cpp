@@ -1,6 +1,7 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarFormat.h"
 #include "foundation/PLDateTime.h"
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLException.h"
 #include "foundation/PLLocalizedNames.h"
 #include "foundation/PLStringExtensions.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr int32_t EstimatedNoneFormat = 53;
-constexpr int32_t NoneFormat = 21;
 constexpr qsizetype ShortNameLength = 32;
 
 /// Whole minutes of work, cut toward zero; not a number gives 0 and the limits of 64 bits stop the value.
@@ -197,42 +196,21 @@ bool PLTask::isReverseScheduled() const
 
 // Formats
 
-void PLTask::setDurationFormat(int32_t format)
+void PLTask::setDurationFormat(PLDurationFormat format)
 {
     m_oldDurationFormat = m_durationFormat;
-    if (format == EstimatedNoneFormat)
-        format = 39;
-    else if (format == NoneFormat)
-        format = 7;
+    if (format == PLDurationFormat::EstimatedNone)
+        format = PLDurationFormat::EstimatedDays;
+    else if (format == PLDurationFormat::None)
+        format = PLDurationFormat::Days;
     m_durationFormat = format;
 }
 
-void PLTask::setLevelingDelayFormat(int32_t format)
+void PLTask::setLevelingDelayFormat(PLDurationFormat format)
 {
-    switch (format) {
-    case 3:
-    case 35:
-        format = 4;
-        break;
-    case 5:
-    case 37:
-        format = 6;
-        break;
-    case 7:
-    case 39:
-        format = 8;
-        break;
-    case 9:
-    case 41:
-        format = 10;
-        break;
-    case 11:
-    case 43:
-        format = 12;
-        break;
-    default:
-        break;
-    }
+    // A delay counts calendar time and is never an estimate: a unit in working time becomes its elapsed form.
+    if (const std::optional<PLDurationUnit> unit = durationUnitOf(format); unit && !isElapsed(format))
+        format = durationFormatOfUnit(*unit, true);
     m_levelingDelayFormat = format;
 }
 

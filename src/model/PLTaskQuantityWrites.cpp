@@ -82,7 +82,7 @@ Result applyDuration(PLTask& task, PLDuration duration)
 Result applyDurationText(PLTask& task, const QString& text)
 {
     const PLProject* project = task.project();
-    int32_t format = task.durationFormat();
+    PLDurationFormat format = task.durationFormat();
     if (task.taskMode() != PLTaskMode::Manual) {
         // A text that names only another unit changes the format and keeps the minutes.
         const PLDuration duration = PLTask::durationFromStringValue(text, &format, project);
@@ -98,7 +98,7 @@ Result applyDurationText(PLTask& task, const QString& text)
         // Free text, such as a note that the duration is not known yet, is kept as the duration. The dates
         // keep the task's present length (worked out from -1 minutes they collapsed to a zero-length task);
         // -1 then marks that no duration was typed.
-        task.setDurationFormat(39);
+        task.setDurationFormat(PLDurationFormat::EstimatedDays);
         task.setManualDurationText(text);
         task.setManualDuration(task.duration());
         task.manualDurationDidChange();
@@ -213,7 +213,7 @@ PLTask::FieldEditResult applyTaskQuantity(PLTask& task, const QVariant& value, P
 {
     const PLProject* project = task.project();
     const auto durationOf = [&](PLDuration current) {
-        int32_t format = task.durationFormat();
+        PLDurationFormat format = task.durationFormat();
         return isText(value) ? PLTask::durationFromStringValue(value.toString(), &format, project)
                              : (value.isValid() ? PLDuration(value.toLongLong()) : current);
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/PLDateTime.h"
+#include "foundation/PLDurationFormat.h"
 #include "model/PLModelTypes.h"
 #include "model/PLTaskUndoDictionary.h"
 
@@ -43,8 +44,8 @@ struct PLTaskUndoObject
     int64_t summaryDuration = 0;
     int64_t summaryActualDuration = 0;
     PLDuration manualDuration = -1;
-    int32_t durationFormat = 7;
-    int32_t levelingDelayFormat = 8;
+    PLDurationFormat durationFormat = PLDurationFormat::Days;
+    PLDurationFormat levelingDelayFormat = PLDurationFormat::ElapsedDays;
     int64_t work = 0;
     int64_t actualWork = 0;
     int64_t summaryWork = 0;

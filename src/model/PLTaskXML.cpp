@@ -1,6 +1,7 @@
 // The Task element of Microsoft Project XML and the progress assignment of a task without assignments.
 
 #include "foundation/PLCalendar.h"
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLTextEscaping.h"
 #include "foundation/PLXMLElementWriter.h"
 #include "foundation/PLXMLValues.h"
@@ -40,7 +41,6 @@ QString PLTask::xmlRepresentationWithIndentation(const QString& indentation, QLi
     const PLProject* owner = project();
     const bool manual = taskMode() == PLTaskMode::Manual;
     const bool hasWbsMask = owner && owner->wbsMask() && !owner->wbsMask()->items().isEmpty();
-    m_durationFormat = mspdiDurationFormat(m_durationFormat);
 
     PLXMLElementWriter writer(indentation);
     writer.open(QLatin1String("Task"), PLMSPDIElement::Task);
@@ -81,7 +81,7 @@ QString PLTask::xmlRepresentationWithIndentation(const QString& indentation, QLi
         writer.date(QLatin1String("ManualFinish"), m_manualFinish);
         writer.element(QLatin1String("ManualDuration"), xmlDurationFromMinutes(m_manualDuration));
     }
-    writer.element(QLatin1String("DurationFormat"), m_durationFormat);
+    writer.element(QLatin1String("DurationFormat"), storedValue(m_durationFormat));
     writer.element(QLatin1String("Work"), xmlWork(this->work()));
     if (m_actualDuration > 0) {
         writer.date(QLatin1String("Stop"), m_completeThrough);
@@ -129,7 +129,7 @@ QString PLTask::xmlRepresentationWithIndentation(const QString& indentation, QLi
     writer.date(QLatin1String("Deadline"), m_deadline);
     // The reader takes the levelling delay; without it a delayed task would move at every round trip.
     writer.element(QLatin1String("LevelingDelay"), mspdiTenths(m_levelingDelay));
-    writer.element(QLatin1String("LevelingDelayFormat"), m_levelingDelayFormat);
+    writer.element(QLatin1String("LevelingDelayFormat"), storedValue(m_levelingDelayFormat));
     writer.element(QLatin1String("IgnoreResourceCalendar"), m_ignoreResourceCalendar ? 1 : 0);
     if (const QString text = notes(); !text.isEmpty())
         writer.element(QLatin1String("Notes"), mspdiCDATA(text));
@@ -147,14 +147,13 @@ QString PLTask::xmlRepresentationWithIndentation(const QString& indentation, QLi
             QLatin1String("PredecessorLink"), link->xmlRepresentationWithIndentation(writer.indentation()));
     const auto baselines = savedBaselines(*this);
     for (const auto& [index, baseline] : baselines) {
-        baseline->setDurationFormat(mspdiDurationFormat(baseline->durationFormat()));
         writer.open(QLatin1String("Baseline"), PLMSPDIElement::TaskBaseline);
         writer.element(QLatin1String("Number"), index);
         writer.date(QLatin1String("Start"), baseline->start());
         writer.date(QLatin1String("Finish"), baseline->finish());
         writer.element(QLatin1String("Duration"), xmlDurationFromMinutes(baseline->duration()));
-        writer.element(QLatin1String("DurationFormat"), baseline->durationFormat());
-        writer.element(QLatin1String("EstimatedDuration"), baseline->durationFormat() >= 31 ? 1 : 0);
+        writer.element(QLatin1String("DurationFormat"), storedValue(baseline->durationFormat()));
+        writer.element(QLatin1String("EstimatedDuration"), isEstimated(baseline->durationFormat()) ? 1 : 0);
         if (baseline->baselineWork() > 0)
             writer.element(QLatin1String("Work"), xmlWork(baseline->baselineWork()));
         if (baseline->cost() > 0)
@@ -224,7 +223,7 @@ QString PLTask::pseudoProgressAssignmentWithIndentation(const QString& indentati
     writer.element(QLatin1String("HasFixedRateUnits"), 1);
     writer.element(QLatin1String("FixedMaterial"), 0);
     writer.element(QLatin1String("LevelingDelay"), 0);
-    writer.element(QLatin1String("LevelingDelayFormat"), 7);
+    writer.element(QLatin1String("LevelingDelayFormat"), storedValue(PLDurationFormat::Days));
     writer.element(QLatin1String("Milestone"), m_milestone ? 1 : 0);
     writer.element(QLatin1String("Overallocated"), 0);
     writer.element(QLatin1String("OvertimeCost"), 0);

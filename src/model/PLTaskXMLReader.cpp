@@ -2,6 +2,7 @@
 
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
+#include "foundation/PLDurationFormat.h"
 #include "model/PLBaseline.h"
 #include "model/PLLink.h"
 #include "model/PLMSPDIEntryReader.h"
@@ -205,7 +206,9 @@ void PLTask::XMLHandler::readField(const QString& name)
     } else if (is("LevelingDelay")) {
         t.m_levelingDelay = checkedFileDuration(mspdiInteger(value) / 10);
     } else if (is("LevelingDelayFormat")) {
-        t.m_levelingDelayFormat = int32_t(std::clamp<int64_t>(mspdiInteger(value), 0, 255));
+        // A number that names no duration format keeps the task's delay format.
+        if (const auto format = durationFormatFromStored(mspdiInteger(value)))
+            t.m_levelingDelayFormat = *format;
     }
 }
 

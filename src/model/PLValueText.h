@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/PLDurationFormat.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -9,9 +11,6 @@ class PLProject;
 
 // The pieces shared by the texts of durations, work, units and lags: the number at the start of a text,
 // the unit words, and the conversions of the project.
-
-/// The units of durations and work, with the short words of the string table.
-enum class PLDurationUnit : int32_t { Minutes, Hours, Days, Weeks, Months };
 
 /// The number at the start of a text, read in the current locale after its grouping separators are taken
 /// out; nothing when the text does not begin with a number.

@@ -1,6 +1,7 @@
 #include "mpp/PLMpp8Reader.h"
 
 #include "foundation/PLCalendar.h"
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLException.h"
 #include "foundation/PLStoredEnum.h"
 #include "model/PLAssignment.h"
@@ -309,12 +310,15 @@ void PLMpp8Reader::processTaskData()
             task->setStart(getTimeStamp(record, 96));
             task->setFinish(getTimeStamp(record, 20));
             task->setDuration(mpp8Tenths(record, 68));
-            task->setDurationFormat(getShort(record, 72));
+            // Numbers that name no duration format keep the task's own.
+            if (const auto format = durationFormatFromStored(getShort(record, 72)))
+                task->setDurationFormat(*format);
             task->setActualDuration(mpp8Tenths(record, 74));
             task->setBaseStart(getTimeStamp(record, 112));
             task->setBaseFinish(getTimeStamp(record, 116));
             task->setBaseDuration(mpp8Tenths(record, 82));
-            task->setBaseDurationFormat(getShort(record, 86));
+            if (const auto format = durationFormatFromStored(getShort(record, 86)))
+                task->setBaseDurationFormat(*format);
             if (const std::optional<PLConstraintType> constraint
                 = enumFromStored<PLConstraintType>(getShort(record, 88)))
                 task->setConstraintType(*constraint);
@@ -376,7 +380,8 @@ void PLMpp8Reader::processConstraintData()
         // A type outside the four link types leaves finish-to-start.
         if (const std::optional<PLLinkType> type = enumFromStored<PLLinkType>(getShort(record, 20)))
             link->setType(*type);
-        link->setLagFormat(getShort(record, 22));
+        if (const auto format = durationFormatFromStored(getShort(record, 22)))
+            link->setLagFormat(*format);
         link->setLag(mpp8Tenths(record, 24));
     }
 }

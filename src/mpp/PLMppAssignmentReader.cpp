@@ -1,3 +1,4 @@
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLStoredEnum.h"
 #include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
@@ -254,7 +255,8 @@ void PLMppReader::processAssignmentDataOf(const QByteArray& storage, PLMppCalend
         assignment->setTaskStart(task->start());
         assignment->setTaskDuration(task->duration());
         assignment->setLevelingDelay(values.integer(AssignmentFieldLevelingDelay));
-        assignment->setLevelingDelayFormat(int32_t(values.integer(AssignmentFieldLevelingDelayFormat)));
+        if (const auto format = durationFormatFromStored(values.integer(AssignmentFieldLevelingDelayFormat)))
+            assignment->setLevelingDelayFormat(*format);
         assignment->setWorkBudget(values.number(assignmentBudgetWork));
         assignment->setCostBudget(values.number(assignmentBudgetCost));
         for (uint32_t baselineIndex = 0; baselineIndex <= 10; ++baselineIndex) {

@@ -1,3 +1,4 @@
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLStoredEnum.h"
 #include "model/PLLink.h"
 #include "model/PLModelTypes.h"
@@ -66,7 +67,8 @@ void PLMppReader::processConstraintDataOf(const QByteArray& storage, PLMppCalend
         // A type outside the four kinds leaves the link finish-to-start.
         if (const std::optional<PLLinkType> type = enumFromStored<PLLinkType>(getShort(record, 12)))
             link->setType(*type);
-        link->setLagFormat(lagFormat);
+        if (const auto format = durationFormatFromStored(lagFormat))
+            link->setLagFormat(*format);
         link->setLag(minutesFromTenths(lagTenths));
     }
 }

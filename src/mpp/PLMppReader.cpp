@@ -1,6 +1,7 @@
 #include "mpp/PLMppReader.h"
 
 #include "foundation/PLCalendar.h"
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLException.h"
 #include "foundation/PLStoredEnum.h"
 #include "grid/columns/PLColumnDescription.h"
@@ -107,8 +108,10 @@ void PLMppReader::applyProperty(uint32_t key, const QByteArray& value)
             project.setCriticalSlackLimit(int32_t(getInt(value, 0)));
         break;
     case DurationFormatKey:
+        // A number that names no duration format keeps the project's days.
         if (has(2))
-            project.setDurationFormat(getShort(value, 0));
+            if (const auto format = durationFormatFromStored(getShort(value, 0)))
+                project.setDurationFormat(*format);
         break;
     case WorkFormatKey:
         if (has(2))

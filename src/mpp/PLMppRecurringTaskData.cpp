@@ -1,5 +1,6 @@
 #include "mpp/PLMppRecurringTaskData.h"
 
+#include "foundation/PLDurationFormat.h"
 #include "model/PLRecurringTaskData.h"
 #include "mpp/PLMppUtility.h"
 
@@ -21,7 +22,10 @@ std::shared_ptr<PLRecurringTaskData> mppRecurringTaskData(const QByteArray* byte
         data->setFinish(getTimeStamp(block, 8));
     if (block.contains(12, 4))
         data->setDuration(int32_t(getInt(block, 12)) / 10);
-    word(16, [&](int64_t w) { data->setDurationFormat(int32_t(w)); });
+    word(16, [&](int64_t w) {
+        if (const auto format = durationFormatFromStored(w))
+            data->setDurationFormat(*format);
+    });
     word(18, [&](int64_t w) { data->setOccurrences(w); });
     word(20, [&](int64_t w) {
         switch (w) {

@@ -1,5 +1,6 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateTime.h"
+#include "foundation/PLDurationFormat.h"
 #include "foundation/PLRTFReader.h"
 #include "foundation/PLStoredEnum.h"
 #include "foundation/PLStringExtensions.h"
@@ -322,7 +323,9 @@ void PLMppReader::readTaskValues(PLTask& task, const TaskRecord& record) const
     // The stored priority is the value itself (0 to 1000), as the XML exchange holds it.
     task.setPriority(std::clamp<int64_t>(record.integer(TaskFieldPriority), 0, 1000));
     task.setLevelingDelay(record.integer(TaskFieldLevelingDelay));
-    task.setLevelingDelayFormat(record.integer(TaskFieldLevelingDelayFormat));
+    // Numbers that name no duration format keep the task's own.
+    if (const auto format = durationFormatFromStored(record.integer(TaskFieldLevelingDelayFormat)))
+        task.setLevelingDelayFormat(*format);
     task.setDeadline(record.date(TaskFieldDeadline));
     if (mpp14) {
         task.setScheduledStart(record.date(TaskFieldScheduledStart));
@@ -336,16 +339,17 @@ void PLMppReader::readTaskValues(PLTask& task, const TaskRecord& record) const
         task.setFinish(record.date(TaskFieldManualFinish));
         task.setDuration(record.integer(TaskFieldDuration9));
     }
-    task.setDurationFormat(record.integer(TaskFieldDurationFormat));
+    if (const auto format = durationFormatFromStored(record.integer(TaskFieldDurationFormat)))
+        task.setDurationFormat(*format);
 
     if (mpp14) {
         if (task.taskMode() == PLTaskMode::Manual) {
             task.setManualStart(record.date(TaskFieldManualStart));
             task.setManualFinish(record.date(TaskFieldManualFinish));
             task.setManualDuration(record.integer(TaskFieldManualDuration));
-            const int32_t manualFormat = record.integer(TaskFieldManualDurationFormat);
-            if (manualFormat != task.durationFormat())
-                task.setDurationFormat(manualFormat);
+            const auto manualFormat = durationFormatFromStored(record.integer(TaskFieldManualDurationFormat));
+            if (manualFormat && *manualFormat != task.durationFormat())
+                task.setDurationFormat(*manualFormat);
             task.setManualStartText(record.text(TaskFieldManualStartText));
             task.setManualFinishText(record.text(TaskFieldManualFinishText));
             task.setManualDurationText(record.text(TaskFieldManualDurationText));
@@ -441,8 +445,9 @@ void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) c
             break;
         }
         case 6: {
-            const int32_t format = record.integer(customDurationUnitsField(fieldType));
-            const QString text = PLTask::durationStringValue(value.toInt(), format, &m_project);
+            // A number that names no duration format leaves the value out, as a unit without text does.
+            const auto format = durationFormatFromStored(record.integer(customDurationUnitsField(fieldType)));
+            const QString text = format ? PLTask::durationStringValue(value.toInt(), *format, &m_project) : QString();
             if (!isNullOrEmpty(text))
                 task.setCustomColumnValue(text, identifier);
             break;
@@ -488,7 +493,8 @@ void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) c
         baseline->setEstimatedStart(field(487).toDate());
         baseline->setEstimatedFinish(field(488).toDate());
         baseline->setEstimatedDuration(field(486).toInt());
-        baseline->setDurationFormat(field(2).toInt());
+        if (const auto format = durationFormatFromStored(field(2).toInt()))
+            baseline->setDurationFormat(*format);
         baseline->setWorkBudget(field(483).toDouble());
         baseline->setCostBudget(field(482).toDouble());
         baseline->setBaselineWork(field(16).toDouble());

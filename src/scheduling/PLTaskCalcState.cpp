@@ -106,7 +106,7 @@ void PLTask::clear()
     m_contact = QString();
     m_milestone = false;
     if (project) {
-        m_durationFormat = project->durationFormat() + (project->newTasksEstimated() ? 32 : 0);
+        m_durationFormat = withEstimated(project->durationFormat(), project->newTasksEstimated());
         m_type = project->newTaskType();
         m_start = project->defaultTaskStartDate();
         m_duration = project->minutesPerDay();

@@ -147,8 +147,8 @@ void PLTask::durationDidChange()
         return;
     }
     m_milestone = false;
-    const bool elapsedSwitched = m_oldDurationFormat != m_durationFormat
-        && isElapsedDurationFormat(m_oldDurationFormat) != isElapsedDurationFormat(m_durationFormat);
+    const bool elapsedSwitched
+        = m_oldDurationFormat != m_durationFormat && isElapsed(m_oldDurationFormat) != isElapsed(m_durationFormat);
     if (elapsedSwitched) {
         if (isNoDate(m_actualStart)) {
             m_oldStart = m_start;

@@ -74,7 +74,7 @@ TEST_F(MSPDIScalingFixture, TasksTakeTheirScaledValuesAndTheOutline)
     EXPECT_EQ(pour->levelingDelay(), 480);
     EXPECT_DOUBLE_EQ(pour->fixedCost(), 123.45);
     EXPECT_EQ(pour->fixedCostAccrual(), PLCostAccrual::End);
-    EXPECT_EQ(pour->durationFormat(), 7);
+    EXPECT_EQ(pour->durationFormat(), PLDurationFormat::Days);
     EXPECT_EQ(pour->deadline(), PLNoDate);
     EXPECT_EQ(pour->constraintType(), PLConstraintType::StartNoEarlierThan);
     EXPECT_EQ(pour->calendarObject(), project->calendars()[0]);
@@ -231,7 +231,7 @@ TEST(MSPDIReader, DurationFormatsOutsideTheKnownOnesAreDays)
         ASSERT_NE(project, nullptr);
         const auto task = taskNamed(*project, QStringLiteral("T"));
         ASSERT_NE(task, nullptr);
-        EXPECT_EQ(task->durationFormat(), row.expected);
+        EXPECT_EQ(storedValue(task->durationFormat()), row.expected);
     }
 }
 
@@ -257,7 +257,7 @@ TEST(MSPDIReader, StartWithFinishGivesTheDurationAndStartWithDurationTheFinish)
     // Marked summary without children: a plain task that keeps the duration of the file.
     EXPECT_FALSE(marked->summary());
     EXPECT_EQ(marked->duration(), 960);
-    EXPECT_EQ(marked->durationFormat(), 5);
+    EXPECT_EQ(marked->durationFormat(), PLDurationFormat::Hours);
 }
 
 TEST(MSPDIReader, WithoutCalendarsTheProjectKeepsItsOwn)

@@ -99,7 +99,7 @@ TEST(MSPDIWriter, TaskElementScalesItsValues)
     task->setTotalSlack(480);
     task->setFreeSlack(-30);
     task->setFixedCost(12.345);
-    task->setDurationFormat(60);
+    task->setDurationFormat(PLDurationFormat::None);
     task->setFixedCostAccrual(PLCostAccrual::End);
     task->setLevelingDelay(480);
     task->setNotes(QStringLiteral("check ]]> twice"));
@@ -113,9 +113,9 @@ TEST(MSPDIWriter, TaskElementScalesItsValues)
     EXPECT_EQ(mspdiValues(pour, QStringLiteral("FixedCostAccrual")).first(), QStringLiteral("2"));
     EXPECT_EQ(mspdiValues(pour, QStringLiteral("CalendarUID")).first(), QStringLiteral("-1"));
     EXPECT_EQ(mspdiValues(pour, QStringLiteral("Duration")).first(), QStringLiteral("PT8H0M0S"));
-    // An unknown duration format is written as days and stays so.
+    // No duration format is held as days and written so.
     EXPECT_EQ(mspdiValues(pour, QStringLiteral("DurationFormat")).first(), QStringLiteral("7"));
-    EXPECT_EQ(task->durationFormat(), 7);
+    EXPECT_EQ(task->durationFormat(), PLDurationFormat::Days);
     EXPECT_TRUE(pour.contains(QStringLiteral("<Notes><![CDATA[check ]]]]><![CDATA[> twice]]></Notes>")));
     EXPECT_TRUE(pour.contains(QStringLiteral("<ExtendedAttribute>\r\n        <FieldID>188743731</FieldID>")));
 

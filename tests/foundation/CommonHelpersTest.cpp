@@ -380,10 +380,13 @@ TEST(CommonHelpers, ZoomSteps)
 TEST(CommonHelpers, DurationFormatsAndComparisons)
 {
     for (int32_t code = 0; code < 60; ++code) {
-        const bool elapsed = code == 4 || code == 6 || code == 8 || code == 10 || code == 12 || code == 36 || code == 38
-            || code == 40 || code == 42 || code == 44;
-        EXPECT_EQ(isElapsedDurationFormat(code), elapsed) << code;
-        EXPECT_EQ(isEstimatedDurationFormat(code), code >= 35) << code;
+        const std::optional<PLDurationFormat> format = durationFormatFromStored(code);
+        if (!format)
+            continue;
+        const bool elapsed = code == 4 || code == 6 || code == 8 || code == 10 || code == 12 || code == 20 || code == 36
+            || code == 38 || code == 40 || code == 42 || code == 44 || code == 52;
+        EXPECT_EQ(isElapsed(*format), elapsed) << code;
+        EXPECT_EQ(isEstimated(*format), code >= 35) << code;
     }
 
     EXPECT_EQ(compareLongValues(1, 2), -1);

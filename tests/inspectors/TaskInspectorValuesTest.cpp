@@ -34,8 +34,14 @@ TEST(TaskInspectorDurationUnits, CodesMapToTheUnitPopupAndBack)
         { 44, 4 }, { 19, Values::notFound }, { 20, Values::notFound }, { 21, Values::notFound },
         { 51, Values::notFound }, { 52, Values::notFound }, { 53, Values::notFound }, { 0, -1 }, { 2, -1 }, { 13, -1 },
         { 34, -1 }, { 45, -1 }, { -7, -1 } };
-    for (const auto& c : toIndex)
-        EXPECT_EQ(Values::indexForDurationFormat(c.code), c.index) << "code " << c.code;
+    // -1: the number names no format, so no task can hold it.
+    for (const auto& c : toIndex) {
+        const std::optional<PLDurationFormat> format = durationFormatFromStored(c.code);
+        EXPECT_EQ(format.has_value(), c.index != -1) << "code " << c.code;
+        if (format) {
+            EXPECT_EQ(Values::indexForDurationFormat(*format), c.index) << "code " << c.code;
+        }
+    }
 
     const struct
     {
@@ -45,7 +51,8 @@ TEST(TaskInspectorDurationUnits, CodesMapToTheUnitPopupAndBack)
     } toCode[] = { { 0, false, false, 3 }, { 1, false, false, 5 }, { 1, true, true, 38 }, { 2, false, true, 8 },
         { 3, true, false, 41 }, { 4, true, true, 44 }, { 5, false, false, 7 }, { 99, true, true, 7 } };
     for (const auto& c : toCode)
-        EXPECT_EQ(Values::durationFormatForIndex(c.index, c.estimated, c.elapsed), c.code) << "index " << c.index;
+        EXPECT_EQ(storedValue(Values::durationFormatForIndex(c.index, c.estimated, c.elapsed)), c.code)
+            << "index " << c.index;
 }
 
 TEST(TaskInspectorPopups, TheMixedItemWritesNothingAndShiftsTheOthers)
@@ -174,7 +181,7 @@ TEST_F(TaskSelectionMerge, SelectionFactsDecideTheEnabledControls)
 
 TEST_F(TaskSelectionMerge, APercentFormatSelectsNoUnit)
 {
-    task(1)->setDurationFormat(19);
+    task(1)->setDurationFormat(PLDurationFormat::Percent);
     EXPECT_EQ(merge({ 1 }).unitIndex, Values::notFound);
 }
 
@@ -206,7 +213,8 @@ TEST(LinkInspectorRules, TheLagStepsByTheUnitOfItsFormat)
     } cases[] = { { 3, 1, 101 }, { 36, -2, 98 }, { 5, 1, 160 }, { 38, 1, 160 }, { 7, 1, 100 + day },
         { 8, 1, 100 + day }, { 40, -1, 100 - day }, { 9, 1, 100 + project.minutesPerWeek() },
         { 12, 1, 100 + day * project.daysPerMonth() }, { 19, 1, 100 }, { 20, 3, 100 }, { 51, 1, 100 }, { 21, 1, 100 },
-        { 0, 1, 100 } };
+        { 53, 1, 100 } };
     for (const auto& c : cases)
-        EXPECT_EQ(steppedLinkLag(100, c.format, c.steps, project), c.lag) << "format " << c.format;
+        EXPECT_EQ(steppedLinkLag(100, *durationFormatFromStored(c.format), c.steps, project), c.lag)
+            << "format " << c.format;
 }

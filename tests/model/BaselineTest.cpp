@@ -149,7 +149,7 @@ TEST_F(BaselineOfTask, StandsInForItsOwner)
     EXPECT_EQ(baseline->resourceType(), PLResourceType::Work);
     EXPECT_DOUBLE_EQ(baseline->actualWork(), 0);
     EXPECT_FALSE(baseline->shouldAdjustWork());
-    baseline->setDurationFormat(40);
+    baseline->setDurationFormat(PLDurationFormat::EstimatedElapsedDays);
     EXPECT_TRUE(baseline->estimated());
     EXPECT_TRUE(baseline->durationEnumerated());
     EXPECT_EQ(baseline->timephasedData()->parent(), baseline.get());
@@ -164,7 +164,7 @@ TEST_F(BaselineOfTask, ArchiveKeepsAmountsInSinglePrecision)
     baseline->setFixedCost(7.25);
     baseline->setWorkBudget(960);
     baseline->setCostBudget(99.9);
-    baseline->setDurationFormat(40);
+    baseline->setDurationFormat(PLDurationFormat::EstimatedElapsedDays);
     baseline->setFixedCostAccrual(PLCostAccrual::End);
     baseline->timephasedData()->removeAllItems();
 
@@ -176,7 +176,7 @@ TEST_F(BaselineOfTask, ArchiveKeepsAmountsInSinglePrecision)
     EXPECT_EQ(read->start(), at(0, 8));
     EXPECT_EQ(read->finish(), at(0, 17));
     EXPECT_EQ(read->duration(), 480);
-    EXPECT_EQ(read->durationFormat(), 40);
+    EXPECT_EQ(read->durationFormat(), PLDurationFormat::EstimatedElapsedDays);
     EXPECT_EQ(read->fixedCostAccrual(), PLCostAccrual::End);
     EXPECT_EQ(read->baselineWork(), double(0.1f));
     EXPECT_NE(read->baselineWork(), 0.1);
@@ -283,7 +283,7 @@ TEST_F(BaselineOfTask, DamagedArchiveValuesAreCleaned)
     baseline->setStart(0);
     baseline->setFinish(0);
     baseline->setDuration(-60);
-    baseline->setDurationFormat(99);
+    baseline->setDurationFormat(static_cast<PLDurationFormat>(99));
     baseline->setBaselineWork(-5);
     baseline->setCost(std::numeric_limits<double>::quiet_NaN());
     baseline->setFixedCost(std::numeric_limits<double>::infinity());
@@ -297,7 +297,7 @@ TEST_F(BaselineOfTask, DamagedArchiveValuesAreCleaned)
     EXPECT_EQ(read->finish(), PLNoDate);
     EXPECT_TRUE(read->isEmpty());
     EXPECT_EQ(read->duration(), 0);
-    EXPECT_EQ(read->durationFormat(), 7);
+    EXPECT_EQ(read->durationFormat(), PLDurationFormat::Days);
     EXPECT_EQ(read->baselineWork(), 0);
     EXPECT_EQ(read->cost(), 0);
     EXPECT_EQ(read->fixedCost(), 0);
@@ -322,7 +322,8 @@ TEST_F(BaselineOfTask, AdoptedBaselinesAreKeptOnlyWhenOneDiffersFromANewOne)
         { "start alone", [](Baselines& list) { list[1]->setStart(at(0, 8)); }, true },
         { "finish alone", [](Baselines& list) { list[1]->setFinish(at(0, 8)); }, true },
         { "duration", [](Baselines& list) { list[2]->setDuration(60); }, true },
-        { "duration format", [](Baselines& list) { list[2]->setDurationFormat(35); }, true },
+        { "duration format", [](Baselines& list) { list[2]->setDurationFormat(PLDurationFormat::EstimatedMinutes); },
+            true },
         { "work", [](Baselines& list) { list[4]->setBaselineWork(1); }, true },
         { "a cost of negative zero", [](Baselines& list) { list[4]->setCost(-0.0); }, true },
         { "work budget", [](Baselines& list) { list[6]->setWorkBudget(60); }, true },
@@ -379,7 +380,7 @@ TEST_F(BaselineOfTask, ProjectXMLBaselineTakesTheOwnersDurationWhenItHasNone)
     auto owner = std::make_shared<PLTask>();
     owner->setProject(&project);
     owner->rebuildCalcCalendar();
-    owner->setDurationFormat(39);
+    owner->setDurationFormat(PLDurationFormat::EstimatedDays);
     PLXMLEventParser parser(QByteArrayLiteral("<Task><Baseline><Number>2</Number>"
                                               "<Start>2025-03-03T08:00:00</Start><Finish>2025-03-04T17:00:00</Finish>"
                                               "<Work>PT16H0M0S</Work><Cost>12345</Cost><FixedCost>250</FixedCost>"
@@ -395,7 +396,7 @@ TEST_F(BaselineOfTask, ProjectXMLBaselineTakesTheOwnersDurationWhenItHasNone)
     EXPECT_EQ(read.start(), at(0, 8));
     EXPECT_EQ(read.finish(), at(1, 17));
     EXPECT_EQ(read.duration(), 960);
-    EXPECT_EQ(read.durationFormat(), 39);
+    EXPECT_EQ(read.durationFormat(), PLDurationFormat::EstimatedDays);
     EXPECT_DOUBLE_EQ(read.baselineWork(), 960);
     EXPECT_DOUBLE_EQ(read.cost(), 123.45);
     EXPECT_DOUBLE_EQ(read.fixedCost(), 2.5);

@@ -43,7 +43,7 @@ TEST(Entry, PlainEntryGivesTheNeutralAnswers)
     EXPECT_EQ(entry.start(), PLNoDate);
     EXPECT_EQ(entry.completeThrough(), entry.start());
     EXPECT_EQ(entry.resume(), entry.start());
-    EXPECT_EQ(entry.durationFormat(), 39);
+    EXPECT_EQ(entry.durationFormat(), PLDurationFormat::EstimatedDays);
     EXPECT_DOUBLE_EQ(entry.peakUnits(), 1.0);
     EXPECT_DOUBLE_EQ(entry.units(), 1.0);
     EXPECT_DOUBLE_EQ(entry.calcUnits(), 1.0);

@@ -194,7 +194,7 @@ TEST_F(LinkEdits, LeadBeforeTheProjectStartAsksTheUser)
     // edit then posts nothing.
     project.setShowSchedulingMessages(false);
     recorder.clear();
-    link->setLinkLagWhithChecks(-1920, 7, link->undoDictionary(), true);
+    link->setLinkLagWhithChecks(-1920, PLDurationFormat::Days, link->undoDictionary(), true);
     EXPECT_EQ(link->lag(), 0);
     EXPECT_EQ(project.lastWarningMessage(), sheet.messages.first().text);
     EXPECT_EQ(recorder.count(), 0);
@@ -209,17 +209,23 @@ TEST_F(LinkEdits, LagTextAndFormatEdits)
 {
     EXPECT_TRUE(link->setLinkValue(QStringLiteral("2 ed"), PLLinkLagStringKey));
     EXPECT_EQ(link->lag(), 2880);
-    EXPECT_EQ(link->lagFormat(), 8);
+    EXPECT_EQ(link->lagFormat(), PLDurationFormat::ElapsedDays);
     EXPECT_FALSE(link->setLinkValue(QStringLiteral("2 ed"), PLLinkLagStringKey));
     EXPECT_TRUE(link->setLinkValue(QString(), PLLinkLagStringKey));
     EXPECT_EQ(link->lag(), 0);
-    EXPECT_EQ(link->lagFormat(), 8);
+    EXPECT_EQ(link->lagFormat(), PLDurationFormat::ElapsedDays);
     // Steps of one event share a group: start a fresh one for the format edit.
     undo()->removeAllActions();
     EXPECT_TRUE(link->setLinkValue(5, PLLinkLagFormatKey));
-    EXPECT_EQ(link->lagFormat(), 5);
+    EXPECT_EQ(link->lagFormat(), PLDurationFormat::Hours);
+    EXPECT_EQ(link->linkValueForKey(PLLinkLagFormatKey), QVariant(5));
+    // A number that names no format is refused and leaves the lag as it is.
+    for (const int refused : { 0, 13, 54, -7 }) {
+        EXPECT_FALSE(link->setLinkValue(refused, PLLinkLagFormatKey)) << refused;
+        EXPECT_EQ(link->lagFormat(), PLDurationFormat::Hours) << refused;
+    }
     undo()->undo();
-    EXPECT_EQ(link->lagFormat(), 8);
+    EXPECT_EQ(link->lagFormat(), PLDurationFormat::ElapsedDays);
 }
 
 TEST_F(LinkEdits, NewPredecessorMovesTheLinkBetweenTheTasks)
@@ -287,7 +293,7 @@ TEST_F(LinkEdits, LinksFromSummaryTasksExpandIntoTheirChildren)
     EXPECT_EQ(expanded.first()->successor(), a.get());
     EXPECT_EQ(expanded.first()->type(), PLLinkType::StartToStart);
     EXPECT_EQ(expanded.first()->lag(), 60);
-    EXPECT_EQ(expanded.first()->lagFormat(), 7);
+    EXPECT_EQ(expanded.first()->lagFormat(), PLDurationFormat::Days);
     EXPECT_TRUE(a->predecessorLinks().isEmpty()) << "expanded links are not attached";
 
     // Into the summary: S1 has no predecessor, S2's comes from inside.

@@ -79,7 +79,7 @@ TEST_F(LinkStrings, ParsesTaskTypeAndLag)
         EXPECT_EQ(result.task, project.taskWithID(int64_t(c.taskId)).get()) << c.text.toStdString();
         EXPECT_EQ(result.type, c.type) << c.text.toStdString();
         EXPECT_EQ(result.lag, c.lag) << c.text.toStdString();
-        EXPECT_EQ(result.lagFormat, c.lagFormat) << c.text.toStdString();
+        EXPECT_EQ(storedValue(result.lagFormat), c.lagFormat) << c.text.toStdString();
         EXPECT_EQ(result.lagElapsed, c.lagFormat == 8) << c.text.toStdString();
     }
 }
@@ -147,7 +147,7 @@ TEST_F(LinkStrings, DescriptionsWriteWhatTheParserReads)
     };
     for (const Case& c : cases) {
         const auto link = PLLink::linkWithProject(&project, tasks[0].get(), tasks[2].get(), c.type, c.lag);
-        link->setLagFormat(c.format);
+        link->setLagFormat(*durationFormatFromStored(c.format));
         EXPECT_EQ(link->description(), c.description);
         EXPECT_EQ(link->successorDescription(), c.successorDescription);
         EXPECT_EQ(link->linkDescription(), c.linkDescription);
@@ -172,12 +172,12 @@ TEST_F(LinkStrings, LagStringTakesTheFormatItNames)
     const auto link = PLLink::linkWithProject(&project, tasks[0].get(), tasks[1].get(), PLLinkType::FinishToStart);
     link->setLagStringValue(QStringLiteral("3 h"));
     EXPECT_EQ(link->lag(), 180);
-    EXPECT_EQ(link->lagFormat(), 5);
+    EXPECT_EQ(link->lagFormat(), PLDurationFormat::Hours);
     EXPECT_EQ(link->lagStringValue(), QStringLiteral("3 h"));
     // A bare number keeps the unit of the present format.
     link->setLagStringValue(QStringLiteral("2"));
     EXPECT_EQ(link->lag(), 120);
-    EXPECT_EQ(link->lagFormat(), 5);
+    EXPECT_EQ(link->lagFormat(), PLDurationFormat::Hours);
 }
 
 TEST(Link, ElapsedLagLivesInTheFormat)
@@ -186,9 +186,9 @@ TEST(Link, ElapsedLagLivesInTheFormat)
         { 7, false, 7 }, { 39, true, 40 }, { 5, true, 6 } };
     for (const auto& [format, elapsed, expected] : cases) {
         PLLink link;
-        link.setLagFormat(format);
+        link.setLagFormat(*durationFormatFromStored(format));
         link.setLagEnumerated(elapsed);
-        EXPECT_EQ(link.lagFormat(), expected) << format << " " << elapsed;
+        EXPECT_EQ(storedValue(link.lagFormat()), expected) << format << " " << elapsed;
         EXPECT_EQ(link.lagEnumerated(), expected % 2 == 0);
     }
 }
@@ -222,7 +222,7 @@ TEST_F(LinkStrings, EqualLinksNeedNotShareTheirGuid)
     EXPECT_NE(copy->guid(), link->guid());
     EXPECT_TRUE(copy->isEqualToLink(*link));
     EXPECT_EQ(copy->layoutType(), 2);
-    copy->setLagFormat(5);
+    copy->setLagFormat(PLDurationFormat::Hours);
     EXPECT_FALSE(copy->isEqualToLink(*link));
     const auto other = PLLink::linkWithProject(&project, tasks[0].get(), tasks[2].get(), PLLinkType::StartToStart, 60);
     EXPECT_FALSE(other->isEqualToLink(*link));
@@ -303,14 +303,14 @@ protected:
 TEST_F(LinkArchive, RoundTripJoinsTheDecodedTasks)
 {
     auto link = PLLink::linkWithProject(&project, predecessor.get(), successor.get(), PLLinkType::StartToFinish, -600);
-    link->setLagFormat(40);
+    link->setLagFormat(PLDurationFormat::EstimatedElapsedDays);
     link->setLayoutType(2);
     const auto decoded = read(archive(link, true));
     ASSERT_NE(decoded, nullptr);
     EXPECT_EQ(decoded->guid(), link->guid());
     EXPECT_EQ(decoded->type(), PLLinkType::StartToFinish);
     EXPECT_EQ(decoded->lag(), -600);
-    EXPECT_EQ(decoded->lagFormat(), 40);
+    EXPECT_EQ(decoded->lagFormat(), PLDurationFormat::EstimatedElapsedDays);
     EXPECT_EQ(decoded->layoutType(), 2);
     EXPECT_EQ(decoded->project(), &project);
     ASSERT_NE(decoded->predecessor(), nullptr);
@@ -360,7 +360,7 @@ TEST_F(LinkArchive, DamagedOrOldValuesBecomeDefaults)
         ASSERT_NE(decoded, nullptr);
         EXPECT_EQ(decoded->type(), c.type);
         EXPECT_EQ(decoded->lag(), c.lag);
-        EXPECT_EQ(decoded->lagFormat(), c.lagFormat);
+        EXPECT_EQ(storedValue(decoded->lagFormat()), c.lagFormat);
         EXPECT_EQ(decoded->layoutType(), c.layout);
     }
 }
@@ -400,7 +400,7 @@ TEST(LinkXML, ElementIsWrittenInTenthsOfMinutes)
     const auto a = appendTask(project, QStringLiteral("A"));
     const auto b = appendTask(project, QStringLiteral("B"));
     auto link = PLLink::linkWithProject(&project, a.get(), b.get(), PLLinkType::StartToStart, 480);
-    link->setLagFormat(8);
+    link->setLagFormat(PLDurationFormat::ElapsedDays);
     const QString expected = QStringLiteral("    <PredecessorLink>\r\n"
                                             "      <PredecessorUID>%1</PredecessorUID>\r\n"
                                             "      <Type>3</Type>\r\n"
@@ -434,7 +434,7 @@ TEST(LinkXML, ReadLinksFindTheirPredecessorsAfterTheFile)
     const auto& first = reader.links[0];
     EXPECT_EQ(first->type(), PLLinkType::FinishToFinish);
     EXPECT_EQ(first->lag(), 480);
-    EXPECT_EQ(first->lagFormat(), 54) << "the exchange format's lag format is kept as read";
+    EXPECT_EQ(first->lagFormat(), PLDurationFormat::Days) << "a number that names no format reads as days";
     const auto& second = reader.links[1];
     EXPECT_EQ(second->lag(), -1) << "tenths are cut toward zero";
     EXPECT_EQ(second->type(), PLLinkType::FinishToStart) << "an unknown type keeps the link finish-to-start";

@@ -50,7 +50,7 @@ QVariantMap snapshotOfLink(const PLLink& link)
         { "successor", taskRef(link.successor()) },
         { "type", storedValue(link.type()) },
         { "lag", number(link.lag()) },
-        { "lagFormat", link.lagFormat() },
+        { "lagFormat", storedValue(link.lagFormat()) },
     };
 }
 
@@ -113,7 +113,7 @@ QVariantMap snapshotOfBaseline(const PLBaseline& baseline)
         { "start", number(baseline.start()) },
         { "finish", number(baseline.finish()) },
         { "duration", number(baseline.duration()) },
-        { "durationFormat", baseline.durationFormat() },
+        { "durationFormat", storedValue(baseline.durationFormat()) },
         { "work", baseline.baselineWork() },
         { "cost", baseline.cost() },
         { "workBudget", baseline.workBudget() },
@@ -188,8 +188,8 @@ QVariantMap snapshotOfTask(const PLTask& t)
     // oldStart, oldFinish, oldActualDuration and oldPercentComplete are left out: every date setter and each
     // recalculation (the summary reset before a roll-up) writes there what it found before it ran, and the
     // next step that reads them writes them first, so they tell how the state was reached, not what it is.
-    add("durationFormat", t.durationFormat());
-    add("levelingDelayFormat", t.levelingDelayFormat());
+    add("durationFormat", storedValue(t.durationFormat()));
+    add("levelingDelayFormat", storedValue(t.levelingDelayFormat()));
     add("completeThrough", number(t.completeThrough()));
     add("resume", number(t.resume()));
     add("resumeValid", t.resumeValid());
@@ -341,13 +341,13 @@ QVariantMap snapshotOfProject(const PLProject& p)
     add("minutesPerDay", number(p.minutesPerDay()));
     add("minutesPerWeek", number(p.minutesPerWeek()));
     add("daysPerMonth", number(p.daysPerMonth()));
-    add("durationFormat", p.durationFormat());
+    add("durationFormat", storedValue(p.durationFormat()));
     add("newTaskMode", storedValue(p.newTaskMode()));
     // Every option and every field of the information, as the dialogs see them, and the fields they leave out.
     add("options", p.projectOptionsDictionary());
     add("information", p.projectInfoDictionary());
     add("multipleCriticalPaths", p.multipleCriticalPaths());
-    add("durationFormatCode", p.durationFormat());
+    add("durationFormatCode", storedValue(p.durationFormat()));
     add("datesHaveTime", p.datesHaveTime());
     add("password", p.password());
     add("passwordHint", p.passwordHint());

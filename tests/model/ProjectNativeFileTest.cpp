@@ -156,7 +156,7 @@ TEST_F(RichProject, OpenedEntriesKeepBaselinesOnlyWhenOneDiffersFromANewOne)
         { "saved date", 10, [](PLBaseline& b) { b.setSaved(at(0, 7)); }, true },
         { "start alone", 1, [](PLBaseline& b) { b.setStart(at(0, 8)); }, true },
         { "duration", 2, [](PLBaseline& b) { b.setDuration(60); }, true },
-        { "duration format", 0, [](PLBaseline& b) { b.setDurationFormat(35); }, true },
+        { "duration format", 0, [](PLBaseline& b) { b.setDurationFormat(PLDurationFormat::EstimatedMinutes); }, true },
         { "work", 4, [](PLBaseline& b) { b.setBaselineWork(1); }, true },
         { "a cost of negative zero", 4, [](PLBaseline& b) { b.setCost(-0.0); }, true },
         { "cost budget", 6, [](PLBaseline& b) { b.setCostBudget(5); }, true },
@@ -529,7 +529,7 @@ TEST(ProjectNativeFile, TasksAndAssignmentsOfTheEarliestLayoutAreRead)
     EXPECT_EQ(base->start(), at(0, 8));
     EXPECT_EQ(base->finish(), at(1, 17));
     EXPECT_EQ(base->duration(), 960);
-    EXPECT_EQ(base->durationFormat(), 7);
+    EXPECT_EQ(base->durationFormat(), PLDurationFormat::Days);
     EXPECT_EQ(base->baselineWork(), 720);
     EXPECT_EQ(base->cost(), double(80.25f));
     EXPECT_TRUE(task->baselineAtIndex(1)->isEmpty());

@@ -107,7 +107,7 @@ TEST_F(ProjectOptions, AnOptionsChangeIsOneStepThatUndoAndRedoReplay)
 
     EXPECT_EQ(project.fiscalYearStartMonth(), 4);
     EXPECT_EQ(project.daysPerMonth(), 22);
-    EXPECT_EQ(project.durationFormat(), 5);
+    EXPECT_EQ(project.durationFormat(), PLDurationFormat::Hours);
     EXPECT_EQ(project.newTaskType(), PLTaskType::FixedWork);
     EXPECT_EQ(project.defaultFixedCostAccrual(), PLCostAccrual::End);
     EXPECT_TRUE(project.multipleCriticalPaths());

@@ -63,7 +63,7 @@ public:
         data->setRecurrenceType(PLRecurrenceType::Weekly);
         data->setStart(dates.isEmpty() ? at(0, 8) : dates.first());
         data->setDuration(480);
-        data->setDurationFormat(7);
+        data->setDurationFormat(PLDurationFormat::Days);
         data->startDates() = dates;
         return data;
     }
@@ -73,7 +73,7 @@ public:
         data->setName(name);
         data->setStart(at(1, 8));
         data->setDuration(960);
-        data->setDurationFormat(7);
+        data->setDurationFormat(PLDurationFormat::Days);
         data->setOccurrences(occurrences);
         return data;
     }

@@ -40,7 +40,7 @@ TEST(Project, NewProjectHoldsOnlyTheProjectSummaryTask)
     EXPECT_EQ(project.minutesPerDay(), 480);
     EXPECT_EQ(project.minutesPerWeek(), 2400);
     EXPECT_EQ(project.daysPerMonth(), 20);
-    EXPECT_EQ(project.durationFormat(), 7);
+    EXPECT_EQ(project.durationFormat(), PLDurationFormat::Days);
     EXPECT_EQ(project.newTaskMode(), PLTaskMode::Manual);
     EXPECT_EQ(project.newTaskType(), PLTaskType::FixedUnits);
     EXPECT_EQ(project.defaultFixedCostAccrual(), PLCostAccrual::Prorated);
@@ -257,14 +257,14 @@ TEST(Project, OptionsDurationUnitMapsFormatCodes)
     const QList<std::pair<int32_t, int64_t>> shown { { 3, 0 }, { 36, 0 }, { 5, 1 }, { 38, 1 }, { 7, 2 }, { 40, 2 },
         { 9, 3 }, { 42, 3 }, { 11, 4 }, { 44, 4 }, { 21, 2 } };
     for (const auto& [format, index] : shown) {
-        project.setDurationFormat(format);
+        project.setDurationFormat(*durationFormatFromStored(format));
         EXPECT_EQ(project.optionsDurationFormat(), index) << format;
     }
     const QList<std::pair<int64_t, int32_t>> stored { { 0, 3 }, { 1, 5 }, { 2, 7 }, { 3, 9 }, { 4, 11 }, { 5, 7 },
         { -1, 7 } };
     for (const auto& [index, format] : stored) {
         project.setOptionsDurationFormat(index);
-        EXPECT_EQ(project.durationFormat(), format) << index;
+        EXPECT_EQ(storedValue(project.durationFormat()), format) << index;
     }
 }
 

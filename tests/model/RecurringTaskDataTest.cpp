@@ -47,14 +47,14 @@ TEST(RecurringTaskData, DefaultsComeFromTheProjectStart)
     PLProject project;
     project.setWeekStartDay(0);
     project.setStartDate(date(2025, 3, 5, 8));
-    project.setDurationFormat(9);
+    project.setDurationFormat(PLDurationFormat::Weeks);
     const PLRecurringTaskData data(&project);
     EXPECT_EQ(data.name(), PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Task")));
     EXPECT_EQ(data.calendarIndex(), -1);
     EXPECT_EQ(data.start(), date(2025, 3, 5, 8));
     EXPECT_EQ(data.finish(), data.start());
     EXPECT_EQ(data.duration(), project.minutesPerDay());
-    EXPECT_EQ(data.durationFormat(), 9);
+    EXPECT_EQ(data.durationFormat(), PLDurationFormat::Weeks);
     EXPECT_EQ(data.recurrenceType(), PLRecurrenceType::None);
     EXPECT_EQ(data.occurrences(), 1);
     for (int64_t day = 0; day < 7; ++day)
@@ -116,7 +116,7 @@ TEST(RecurringTaskData, ArchiveRoundTripAndBoundsOfStoredValues)
     data->setOccurrences(int64_t(1) << 40);
     data->setRecurrenceType(static_cast<PLRecurrenceType>(99));
     data->setCalendarIndex(-50);
-    data->setDurationFormat(1000);
+    data->setDurationFormat(static_cast<PLDurationFormat>(1000));
     data->startDates().clear();
     for (int64_t i = 0; i < PLRecurringTaskMaxOccurrences + 5; ++i)
         data->startDates().append(i);
@@ -126,7 +126,7 @@ TEST(RecurringTaskData, ArchiveRoundTripAndBoundsOfStoredValues)
     EXPECT_EQ(bounded->startDates().size(), PLRecurringTaskMaxOccurrences);
     EXPECT_EQ(bounded->recurrenceType(), PLRecurrenceType::None);
     EXPECT_EQ(bounded->calendarIndex(), -1);
-    EXPECT_EQ(bounded->durationFormat(), 7);
+    EXPECT_EQ(bounded->durationFormat(), PLDurationFormat::Days);
 }
 
 TEST(RecurringTaskData, StartDatesOfEveryPattern)
@@ -255,7 +255,7 @@ TEST(RecurringTaskData, StartDatesOfEveryPattern)
     for (const OccurrenceCase& c : cases) {
         SCOPED_TRACE(c.name);
         PLRecurringTaskData data;
-        data.setDurationFormat(7);
+        data.setDurationFormat(PLDurationFormat::Days);
         c.setUp(data);
         data.calculateOccurrences(standard);
         EXPECT_EQ(texts(data.startDates()), texts(c.expected));

@@ -30,7 +30,7 @@ TEST_F(ResourceInProject, NewResourceTakesTheDefaultsAndTheProjectsRates)
     EXPECT_EQ(fresh->type(), PLResourceType::Work);
     EXPECT_EQ(fresh->maxUnits(), 1.0);
     EXPECT_EQ(fresh->accrueAt(), PLCostAccrual::Prorated);
-    EXPECT_EQ(fresh->durationFormat(), 7);
+    EXPECT_EQ(fresh->durationFormat(), PLDurationFormat::Days);
     EXPECT_EQ(fresh->start(), PLNoDate);
     EXPECT_EQ(fresh->finish(), PLNoDate);
     EXPECT_TRUE(fresh->tags().isEmpty());
@@ -216,8 +216,8 @@ TEST(Resource, TypeAndFormatQueries)
             QStringLiteral("PLResourceTypeCost") }));
 
     for (const auto& [given, stored] : { std::pair { 21, 7 }, std::pair { 53, 39 }, std::pair { 5, 5 } }) {
-        resource.setDurationFormat(given);
-        EXPECT_EQ(resource.durationFormat(), stored);
+        resource.setDurationFormat(*durationFormatFromStored(given));
+        EXPECT_EQ(storedValue(resource.durationFormat()), stored);
     }
 }
 
@@ -230,7 +230,7 @@ TEST_F(ResourceInProject, CopyKeepsIdentityAndValuesWithItsOwnCalendarDistributi
     resource->setStandardRate(2.5);
     resource->setWork(960);
     resource->setCost(120);
-    resource->setDurationFormat(5);
+    resource->setDurationFormat(PLDurationFormat::Hours);
     resource->setNotes(QStringLiteral("note"));
     resource->setTags({ QStringLiteral("crew") });
     resource->setCustomColumnValue(7, QStringLiteral("PLResourceCustomColumnNumber1"));
@@ -255,7 +255,7 @@ TEST_F(ResourceInProject, CopyKeepsIdentityAndValuesWithItsOwnCalendarDistributi
     EXPECT_EQ(copy->cost(), 120);
     EXPECT_EQ(copy->notes(), QStringLiteral("note"));
     EXPECT_EQ(copy->tags(), resource->tags());
-    EXPECT_EQ(copy->durationFormat(), 7);
+    EXPECT_EQ(copy->durationFormat(), PLDurationFormat::Days);
     EXPECT_FALSE(copy->customColumnValueForKey(QStringLiteral("PLResourceCustomColumnNumber1")).isValid());
 
     // Calendar, distribution and tables are the copy's own; availability rows are shared.

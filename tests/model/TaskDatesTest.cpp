@@ -39,14 +39,21 @@ TEST(DurationText, WritesEveryFormat)
         { 100, 2, QString() },
         { 100, 53, QString() },
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(PLTask::durationStringValue(c.minutes, c.format, &project), c.text) << c.minutes << " " << c.format;
+    for (const Case& c : cases) {
+        // A number that names no format never becomes one: it has no text either.
+        const std::optional<PLDurationFormat> format = durationFormatFromStored(c.format);
+        if (!format) {
+            EXPECT_TRUE(c.text.isEmpty()) << c.format;
+            continue;
+        }
+        EXPECT_EQ(PLTask::durationStringValue(c.minutes, *format, &project), c.text) << c.minutes << " " << c.format;
+    }
     project.setIndicateEstimated(false);
-    EXPECT_EQ(PLTask::durationStringValue(2400, 39, &project), QStringLiteral("5 d"));
-    EXPECT_EQ(PLTask::durationStringValue(2400, 7, nullptr), QString());
+    EXPECT_EQ(PLTask::durationStringValue(2400, PLDurationFormat::EstimatedDays, &project), QStringLiteral("5 d"));
+    EXPECT_EQ(PLTask::durationStringValue(2400, PLDurationFormat::Days, nullptr), QString());
     // A project whose conversions were damaged to zero writes nothing instead of dividing by zero.
     project.setMinutesPerDay(0);
-    EXPECT_EQ(PLTask::durationStringValue(2400, 7, &project), QString());
+    EXPECT_EQ(PLTask::durationStringValue(2400, PLDurationFormat::Days, &project), QString());
 }
 
 TEST(DurationText, ReadsNumberUnitAndMarks)
@@ -73,7 +80,7 @@ TEST(DurationText, ReadsNumberUnitAndMarks)
         { QStringLiteral("2 mo 3 min"), 0, 19200, 11 },
         { QStringLiteral("1,000 min"), 0, 1000, 3 },
         { QStringLiteral("0.7 h"), 0, 42, 5 },
-        // A bare number counts in the starting format, or the project's for 0 and 1.
+        // A bare number counts in the starting format, or the project's without one (0 and 1 name none).
         { QStringLiteral("2"), 0, 960, 7 },
         { QStringLiteral("2"), 1, 960, 7 },
         { QStringLiteral("2"), 5, 120, 5 },
@@ -81,25 +88,30 @@ TEST(DurationText, ReadsNumberUnitAndMarks)
         { QStringLiteral("2"), 37, 120, 5 },
         { QStringLiteral("2e"), 7, 2880, 8 },
         { QStringLiteral("2"), 21, 2, 21 },
-        { QStringLiteral("2"), 13, 0, 13 },
+        // A number that names no format starts from the project's.
+        { QStringLiteral("2"), 13, 960, 7 },
     };
     for (const Case& c : cases) {
-        int32_t format = c.startFormat;
+        PLDurationFormat format = durationFormatFromStored(c.startFormat).value_or(project.durationFormat());
         EXPECT_EQ(PLTask::durationFromStringValue(c.text, &format, &project), c.minutes) << c.text.toStdString();
-        EXPECT_EQ(format, c.format) << c.text.toStdString();
+        EXPECT_EQ(storedValue(format), c.format) << c.text.toStdString();
+        if (!durationFormatFromStored(c.startFormat)) {
+            EXPECT_EQ(PLTask::durationFromStringValue(c.text, nullptr, &project), c.minutes) << c.text.toStdString();
+        }
     }
-    int32_t format = 9;
+    PLDurationFormat format = PLDurationFormat::Weeks;
     EXPECT_EQ(PLTask::durationFromStringValue(QString(), &format, &project), 0);
     EXPECT_EQ(PLTask::durationFromStringValue(QStringLiteral("2 d"), &format, nullptr), 0);
-    EXPECT_EQ(format, 9) << "nothing to read leaves the format alone";
+    EXPECT_EQ(format, PLDurationFormat::Weeks) << "nothing to read leaves the format alone";
     // What is written reads back (604800 minutes are whole numbers of every unit).
     for (const int32_t written : { 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 39 }) {
-        int32_t read = 0;
+        const PLDurationFormat format = *durationFormatFromStored(written);
+        PLDurationFormat read = project.durationFormat();
         EXPECT_EQ(
-            PLTask::durationFromStringValue(PLTask::durationStringValue(604800, written, &project), &read, &project),
+            PLTask::durationFromStringValue(PLTask::durationStringValue(604800, format, &project), &read, &project),
             604800)
             << written;
-        EXPECT_EQ(read, written);
+        EXPECT_EQ(read, format);
     }
 }
 
@@ -202,7 +214,8 @@ TEST_F(TaskDates, DatesRecordMovesActualsWithIt)
     EXPECT_EQ(task->actualFinish(), PLNoDate) << "a task without actual finish gets none";
     EXPECT_EQ(task->actualDuration(), 240) << "cut to the new duration";
     EXPECT_EQ(task->constraintType(), PLConstraintType::StartNoEarlierThan);
-    EXPECT_EQ(task->durationFormat(), 40) << "estimated days become estimated elapsed days";
+    EXPECT_EQ(task->durationFormat(), PLDurationFormat::EstimatedElapsedDays)
+        << "estimated days become estimated elapsed days";
 
     // A manual task's record reports its manual values.
     task->PLEntry::setTaskMode(PLTaskMode::Manual);

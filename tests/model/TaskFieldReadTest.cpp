@@ -41,9 +41,9 @@ protected:
         t.setFinish(at(1, 17));
         t.setDuration(960);
         t.setActualDuration(240);
-        t.setDurationFormat(5);
+        t.setDurationFormat(PLDurationFormat::Hours);
         t.setLevelingDelay(120);
-        t.setLevelingDelayFormat(4);
+        t.setLevelingDelayFormat(PLDurationFormat::ElapsedMinutes);
         t.setWork(1200);
         t.setActualWork(480);
         t.setOvertimeWork(60);
@@ -84,14 +84,14 @@ protected:
         baseline->setStart(at(7, 8));
         baseline->setFinish(at(8, 17));
         baseline->setDuration(600);
-        baseline->setDurationFormat(3);
+        baseline->setDurationFormat(PLDurationFormat::Minutes);
         baseline->setBaselineWork(720);
         baseline->setCost(77);
     }
 
     QVariant durationText(int64_t minutes, int32_t format) const
     {
-        return PLTask::durationStringValue(minutes, format, &project);
+        return PLTask::durationStringValue(minutes, *durationFormatFromStored(format), &project);
     }
     QVariant workText(double work) const { return PLTask::workStringValue(work, &project); }
 

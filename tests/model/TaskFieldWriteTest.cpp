@@ -395,7 +395,7 @@ TEST_F(TaskFieldWrite, CalendarRecordPutsCalendarFlagAndFormatBack)
     const QVariantMap before = state();
     build->setCalendar(project.calendarAtIndex(1));
     build->setIgnoreResourceCalendar(true);
-    build->setDurationFormat(8);
+    build->setDurationFormat(PLDurationFormat::ElapsedDays);
     ASSERT_EQ(build->valueForColumn(QStringLiteral("PLTaskCalendar")), QVariant::fromValue<qlonglong>(2));
     build->setValueForUndo({ { PLValueKey, undoValues },
         { PLValueIndentifierKey, QStringLiteral("PLTaskInspectorCalendar") }, { PLTaskIsNullKey, false } });

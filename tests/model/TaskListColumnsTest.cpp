@@ -92,7 +92,7 @@ protected:
     std::shared_ptr<PLLink> link(int64_t from, int64_t to, PLLinkType type = PLLinkType::FinishToStart, int64_t lag = 0)
     {
         auto link = PLLink::linkWithProject(&project, &task(from), &task(to), type, lag);
-        link->setLagFormat(7);
+        link->setLagFormat(PLDurationFormat::Days);
         project.addLink(link, false, false);
         return link;
     }

@@ -122,16 +122,16 @@ TEST_F(TaskProperties, FormatsKeepTheirRules)
 {
     const QList<std::pair<int32_t, int32_t>> durationFormats { { 21, 7 }, { 53, 39 }, { 20, 20 }, { 8, 8 } };
     for (const auto& [format, stored] : durationFormats) {
-        task->setDurationFormat(40);
-        task->setDurationFormat(format);
-        EXPECT_EQ(task->durationFormat(), stored) << format;
-        EXPECT_EQ(task->oldDurationFormat(), 40);
+        task->setDurationFormat(PLDurationFormat::EstimatedElapsedDays);
+        task->setDurationFormat(*durationFormatFromStored(format));
+        EXPECT_EQ(storedValue(task->durationFormat()), stored) << format;
+        EXPECT_EQ(task->oldDurationFormat(), PLDurationFormat::EstimatedElapsedDays);
     }
     const QList<std::pair<int32_t, int32_t>> delayFormats { { 3, 4 }, { 35, 4 }, { 5, 6 }, { 39, 8 }, { 7, 8 },
         { 41, 10 }, { 11, 12 }, { 43, 12 }, { 20, 20 }, { 8, 8 } };
     for (const auto& [format, stored] : delayFormats) {
-        task->setLevelingDelayFormat(format);
-        EXPECT_EQ(task->levelingDelayFormat(), stored) << format;
+        task->setLevelingDelayFormat(*durationFormatFromStored(format));
+        EXPECT_EQ(storedValue(task->levelingDelayFormat()), stored) << format;
     }
 }
 

@@ -209,9 +209,9 @@ TEST_F(TaskQuantityWrite, DurationTextsChangeTheUnitOrKeepAFreeText)
     settle();
     undo()->removeAllActions();
     // Two days typed as sixteen hours: only the format changes.
-    int32_t hours = 5;
+    const PLDurationFormat hours = PLDurationFormat::Hours;
     const QString sixteenHours = PLTask::durationStringValue(16 * hour, hours, &project);
-    const int32_t format = build->durationFormat();
+    const PLDurationFormat format = build->durationFormat();
     expectUndoAndRedo(*build, "PLTaskDurationString", sixteenHours, [&] {
         EXPECT_EQ(build->calcDuration(), 2 * day);
         EXPECT_NE(build->durationFormat(), format);
@@ -223,7 +223,7 @@ TEST_F(TaskQuantityWrite, DurationTextsChangeTheUnitOrKeepAFreeText)
     expectUndoAndRedo(*paint, "PLTaskDurationString", QStringLiteral("about a week"), [&] {
         EXPECT_EQ(paint->valueForColumn(QStringLiteral("PLTaskDurationString")), QStringLiteral("about a week"));
         EXPECT_EQ(paint->manualDuration(), -1);
-        EXPECT_EQ(paint->durationFormat(), 39);
+        EXPECT_EQ(paint->durationFormat(), PLDurationFormat::EstimatedDays);
     });
 }
 
@@ -334,8 +334,8 @@ TEST_F(TaskQuantityWrite, WorkActualTextsAndStopApplyAndUndoThenRedoRestoreTheSt
     build->workDidChange();
     settle();
     undo()->removeAllActions();
-    const int32_t format = build->durationFormat();
-    int32_t hours = 5;
+    const PLDurationFormat format = build->durationFormat();
+    const PLDurationFormat hours = PLDurationFormat::Hours;
     // Three days typed in hours: the minutes count, the unit the text names is not kept.
     const QString threeDaysInHours = PLTask::durationStringValue(3 * day, hours, &project);
     const PLDateTime start = build->calcStart();
@@ -381,7 +381,9 @@ TEST_F(TaskQuantityWrite, ManualTasksTakeTheDurationAsTheirManualDuration)
     expectUndoAndRedo(*paint, "PLTaskDuration", 3 * day, [&] { EXPECT_EQ(paint->manualDuration(), 3 * day); });
     // A typed number after a free text clears the text again.
     ASSERT_EQ(edit(*paint, "PLTaskDurationString", QStringLiteral("unknown")), true);
-    ASSERT_EQ(edit(*paint, "PLTaskDurationString", PLTask::durationStringValue(2 * day, 7, &project)), true);
+    ASSERT_EQ(
+        edit(*paint, "PLTaskDurationString", PLTask::durationStringValue(2 * day, PLDurationFormat::Days, &project)),
+        true);
     EXPECT_EQ(paint->manualDuration(), 2 * day);
     EXPECT_TRUE(paint->manualDurationText().isNull());
     EXPECT_NE(paint->valueForColumn(QStringLiteral("PLTaskDurationString")), QStringLiteral("unknown"));

@@ -57,7 +57,7 @@ private:
 
 TEST_F(TaskInProject, NewRowTakesTheProjectsDefaults)
 {
-    project.setDurationFormat(7);
+    project.setDurationFormat(PLDurationFormat::Days);
     project.setNewTasksEstimated(true);
     const uint64_t nextUid = project.lastTaskUID();
     const auto task = PLTask::taskWithProject(&project);
@@ -66,7 +66,7 @@ TEST_F(TaskInProject, NewRowTakesTheProjectsDefaults)
     EXPECT_TRUE(task->isNull());
     EXPECT_TRUE(task->name().isNull());
     EXPECT_TRUE(task->isExpanded());
-    EXPECT_EQ(task->durationFormat(), 39);
+    EXPECT_EQ(task->durationFormat(), PLDurationFormat::EstimatedDays);
     EXPECT_EQ(task->duration(), 480);
     EXPECT_EQ(task->start(), at(0, 8));
     EXPECT_EQ(task->finish(), at(0, 17));
@@ -278,19 +278,19 @@ TEST(Task, WorkIsKeptInWholeMinutes)
 TEST(Task, EstimatedAndElapsedMarksLiveInTheDurationFormat)
 {
     PLTask task;
-    task.setDurationFormat(7);
+    task.setDurationFormat(PLDurationFormat::Days);
     task.setEstimated(true);
-    EXPECT_EQ(task.durationFormat(), 39);
+    EXPECT_EQ(task.durationFormat(), PLDurationFormat::EstimatedDays);
     EXPECT_TRUE(task.estimated());
     task.setPercentComplete(100);
     task.setEstimated(true);
-    EXPECT_EQ(task.durationFormat(), 7);
+    EXPECT_EQ(task.durationFormat(), PLDurationFormat::Days);
     task.setDurationEnumerated(true);
-    EXPECT_EQ(task.durationFormat(), 8);
-    EXPECT_EQ(task.oldDurationFormat(), 7);
+    EXPECT_EQ(task.durationFormat(), PLDurationFormat::ElapsedDays);
+    EXPECT_EQ(task.oldDurationFormat(), PLDurationFormat::Days);
     EXPECT_TRUE(task.durationEnumerated());
     task.setDurationEnumerated(true);
-    EXPECT_EQ(task.durationFormat(), 8);
+    EXPECT_EQ(task.durationFormat(), PLDurationFormat::ElapsedDays);
 }
 
 TEST_F(TaskInProject, OutlineNumbersSkipPlaceholderRows)
@@ -326,7 +326,7 @@ TEST_F(TaskInProject, LeavingTheSummaryStateTakesTheProjectsDefaults)
     summary->removeChildTask(child.get());
     EXPECT_FALSE(summary->summary());
     EXPECT_EQ(summary->duration(), project.minutesPerDay());
-    EXPECT_EQ(summary->durationFormat(), project.durationFormat() + 32);
+    EXPECT_EQ(summary->durationFormat(), withEstimated(project.durationFormat(), true));
     EXPECT_EQ(summary->start(), at(0, 8));
     EXPECT_EQ(summary->finish(), at(0, 17));
 
@@ -364,7 +364,7 @@ TEST_F(TaskInProject, BaselinesZeroToTenAreSavedAndCleared)
     task->setFixedCostAccrual(PLCostAccrual::End);
     task->clearBaseline(4);
     EXPECT_TRUE(task->baselineAtIndex(4)->isEmpty());
-    EXPECT_EQ(task->baselineAtIndex(4)->durationFormat(), 35);
+    EXPECT_EQ(task->baselineAtIndex(4)->durationFormat(), PLDurationFormat::EstimatedMinutes);
     EXPECT_EQ(task->baselineAtIndex(4)->fixedCostAccrual(), PLCostAccrual::End);
     EXPECT_TRUE(task->baselineAtIndex(4)->timephasedData()->data().isEmpty());
     task->clearAllBaselines();
@@ -387,7 +387,7 @@ TEST_F(TaskInProject, BaselinesZeroToTenAreSavedAndCleared)
 TEST_F(TaskInProject, BaselineElementsAreReadByTheirOwnHandler)
 {
     const auto task = appendTask(project, QStringLiteral("T"));
-    task->setDurationFormat(8); // elapsed days
+    task->setDurationFormat(PLDurationFormat::ElapsedDays); // elapsed days
     TaskBaselineReader reader(task.get());
     PLXMLEventParser parser(QByteArrayLiteral(
         "<Task><UID>1</UID>"
@@ -408,7 +408,7 @@ TEST_F(TaskInProject, BaselineElementsAreReadByTheirOwnHandler)
     EXPECT_EQ(first.finish(), at(1, 17));
     // Without a Duration the minutes between the dates are taken in the task's format, here elapsed.
     EXPECT_EQ(first.duration(), 33 * 60);
-    EXPECT_EQ(first.durationFormat(), 8);
+    EXPECT_EQ(first.durationFormat(), PLDurationFormat::ElapsedDays);
     EXPECT_DOUBLE_EQ(first.baselineWork(), 960);
     EXPECT_DOUBLE_EQ(first.cost(), 125.5);
     EXPECT_DOUBLE_EQ(first.fixedCost(), -3);
@@ -418,7 +418,7 @@ TEST_F(TaskInProject, BaselineElementsAreReadByTheirOwnHandler)
     EXPECT_EQ(second.ID(), 0u);
     EXPECT_TRUE(second.isEmpty());
     EXPECT_EQ(second.duration(), 480);
-    EXPECT_EQ(second.durationFormat(), 7);
+    EXPECT_EQ(second.durationFormat(), PLDurationFormat::Days);
     EXPECT_DOUBLE_EQ(second.baselineWork(), 0);
     EXPECT_DOUBLE_EQ(second.cost(), 0);
 }

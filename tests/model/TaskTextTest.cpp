@@ -267,10 +267,10 @@ TEST_F(TaskText, DurationsAssumeTheirUnit)
     EXPECT_TRUE(read(QStringLiteral("45"), "PLTaskBaseDurationString"));
     EXPECT_EQ(target->baseDuration(), 45);
     // A unit in the text names the format, which the task takes.
-    const QString hours = PLTask::durationStringValue(300, 5, &project);
+    const QString hours = PLTask::durationStringValue(300, PLDurationFormat::Hours, &project);
     EXPECT_TRUE(read(hours, "PLTaskDurationString"));
     EXPECT_EQ(target->duration(), 300);
-    EXPECT_EQ(target->durationFormat(), 5);
+    EXPECT_EQ(target->durationFormat(), PLDurationFormat::Hours);
     // Whatever the parser makes of the text, the duration row stores it.
     EXPECT_TRUE(read(QStringLiteral("?"), "PLTaskDuration"));
 

@@ -133,7 +133,7 @@ TEST(MppImport, EveryPropertyOfTheKeyTable)
         EXPECT_EQ(project.projectTask()->name(), QStringLiteral("Bridge"));
         EXPECT_EQ(project.currencySymbol(), QStringLiteral("\u20AC"));
         EXPECT_EQ(project.criticalSlackLimit(), 2880);
-        EXPECT_EQ(project.durationFormat(), 7);
+        EXPECT_EQ(project.durationFormat(), PLDurationFormat::Days);
         EXPECT_EQ(project.workFormat(), 3);
         EXPECT_EQ(project.newTasksStartDate(), 1);
         EXPECT_TRUE(project.splitInProgressTasks());

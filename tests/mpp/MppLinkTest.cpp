@@ -42,7 +42,7 @@ QStringList linkDescriptions(const PLProject& project)
                                 .arg(link->successor()->uid())
                                 .arg(int(link->type()))
                                 .arg(link->lag())
-                                .arg(link->lagFormat()));
+                                .arg(storedValue(link->lagFormat())));
     }
     return descriptions;
 }
@@ -110,12 +110,12 @@ INSTANTIATE_TEST_SUITE_P(Layouts, MppLinkFiles,
 TEST(MppLinks, TheApplicationNameChoosesTheMpp14Layout)
 {
     // Layout B bytes: lag 4800 (C0 12 00 00) at 14, format 7 at 18. A Project 2010 file reads the format
-    // at 14 (0x12C0) and the lag at 16 (00 00 07 00).
+    // at 14 (0x12C0, which names no format, so the link keeps days) and the lag at 16 (00 00 07 00).
     const QList<LinkEntry> links {
         { .uniqueId = 1, .predecessor = 1, .successor = 2, .lagTenths = 4800, .lagFormat = 7 }
     };
     for (const auto& [userType, expected] : { std::pair { "Microsoft.Project 16.0", "1>2 1 480 7" },
-             std::pair { "Microsoft.Project 14.0", "1>2 1 45875 4800" } }) {
+             std::pair { "Microsoft.Project 14.0", "1>2 1 45875 7" } }) {
         const MppFixtureWriter writer = linkFile({ "", Version::Mpp14, userType, true }, links);
         PLProject project;
         ASSERT_TRUE(loadMPPFile(project, writer.write(), nullptr));

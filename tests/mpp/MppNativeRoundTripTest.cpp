@@ -38,7 +38,7 @@ QStringList importedValues(const PLProject& project)
                            .arg(task->calcStart())
                            .arg(task->calcFinish())
                            .arg(task->calcDuration())
-                           .arg(task->durationFormat());
+                           .arg(storedValue(task->durationFormat()));
         line += QStringLiteral(" work %1/%2 cost %3 fixed %4 pct %5 notes %6")
                     .arg(number(task->work()), number(task->actualWork()), number(task->cost()),
                         number(task->fixedCost()))

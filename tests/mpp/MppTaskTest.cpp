@@ -236,13 +236,13 @@ TEST(MppTasks, ManualTaskCustomFieldsAndBaselinesOfAProject2010Record)
     EXPECT_EQ(read->manualStart(), day0 + 10001 * 1440 + 480);
     EXPECT_EQ(read->manualFinish(), day0 + 10003 * 1440 + 960);
     EXPECT_EQ(read->manualStartText(), QStringLiteral("soon"));
-    EXPECT_EQ(read->durationFormat(), 5);
+    EXPECT_EQ(read->durationFormat(), PLDurationFormat::Hours);
     EXPECT_EQ(read->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnText1")).toString(),
         QStringLiteral("first text"));
     EXPECT_EQ(read->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnNumber1")).toDouble(), -2.5);
     EXPECT_EQ(read->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnCost1")).toDouble(), 12.5);
     EXPECT_EQ(read->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnDuration1")).toString(),
-        PLTask::durationStringValue(480, 5, &project));
+        PLTask::durationStringValue(480, PLDurationFormat::Hours, &project));
     EXPECT_EQ(read->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnDate1")).toDateTime(),
         nsDateFromDateTime(day0 + 10010 * 1440 + 480));
     const std::shared_ptr<PLBaseline> first = read->baselineAtIndex(1);
@@ -373,7 +373,7 @@ TEST(MppRecurringTaskData, BlockFields)
         ASSERT_TRUE(data);
         EXPECT_EQ(data->recurrenceType(), c.expected) << c.type;
         EXPECT_EQ(data->duration(), 480);
-        EXPECT_EQ(data->durationFormat(), 7);
+        EXPECT_EQ(data->durationFormat(), PLDurationFormat::Days);
         EXPECT_EQ(data->occurrences(), 3);
         EXPECT_TRUE(data->useEndDate());
         EXPECT_TRUE(data->weeklyMonday());
@@ -468,12 +468,12 @@ TEST(MppTaskSamples, BasicTaskOfEveryVersion)
                     << family << k;
             }
             EXPECT_EQ(task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnDuration%1").arg(k)).toString(),
-                PLTask::durationStringValue(k * project.minutesPerDay(), 7, &project))
+                PLTask::durationStringValue(k * project.minutesPerDay(), PLDurationFormat::Days, &project))
                 << k;
         }
         EXPECT_EQ(task->calcStart(), dateTimeFromYearMonthDay(2006, 8, 23) + 8 * 60);
         EXPECT_EQ(task->calcFinish(), dateTimeFromYearMonthDay(2006, 8, 29) + 17 * 60);
-        EXPECT_EQ(task->durationFormat(), 9); // weeks
+        EXPECT_EQ(task->durationFormat(), PLDurationFormat::Weeks); // weeks
         EXPECT_EQ(task->calcDuration(), project.minutesPerWeek());
         EXPECT_DOUBLE_EQ(task->work(), 40 * 60);
         EXPECT_DOUBLE_EQ(task->remainingWork(), 22 * 60);
@@ -579,7 +579,7 @@ TEST(MppTaskSamples, BaselinesAndDurations)
             const std::shared_ptr<PLTask> task = taskWithId(durations, id);
             ASSERT_TRUE(task) << id;
             EXPECT_EQ(task->calcDuration(), expected[id - 1].minutes) << id;
-            EXPECT_EQ(task->durationFormat(), expected[id - 1].format) << id;
+            EXPECT_EQ(storedValue(task->durationFormat()), expected[id - 1].format) << id;
         }
     }
 }

@@ -826,8 +826,8 @@ void PLTaskInspectorController::setValue(const QVariant& value, const QString& c
         const uint64_t index = value.toULongLong();
         request.valueForEntry = [index](const PLEntry& entry) {
             const auto& task = static_cast<const PLTask&>(entry);
-            return QVariant(
-                PLTaskInspectorValues::durationFormatForIndex(index, task.estimated(), task.durationEnumerated()));
+            return QVariant(storedValue(
+                PLTaskInspectorValues::durationFormatForIndex(index, task.estimated(), task.durationEnumerated())));
         };
     }
     QPointer<PLTaskInspectorController> self(this);

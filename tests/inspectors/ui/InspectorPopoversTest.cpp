@@ -102,14 +102,14 @@ TEST_F(InspectorPopovers, TheLagStepsByDaysAndNotInPercent)
     } cases[] = { { 7, 480 }, { 8, 480 }, { 19, 0 } };
     for (const auto& c : cases) {
         made->setLag(0);
-        made->setLagFormat(c.format);
+        made->setLagFormat(*durationFormatFromStored(c.format));
         popover->lagStepper()->stepUp();
         EXPECT_EQ(made->lag(), c.expected) << "format " << c.format;
         EXPECT_EQ(popover->lagStepper()->value(), 0);
     }
     // Negative lags are allowed.
     made->setLag(0);
-    made->setLagFormat(7);
+    made->setLagFormat(PLDurationFormat::Days);
     popover->lagStepper()->stepDown();
     EXPECT_EQ(made->lag(), -480);
 }

@@ -51,8 +51,8 @@ TEST_F(TaskInspector, DurationsThatDifferShowMultipleAndTheUnitGivesEachTaskItsO
     ASSERT_TRUE(task(2)->setValue(3 * 480, QStringLiteral("PLTaskDuration"), false, false, nullptr));
     task(1)->setEstimated(true);
     task(1)->setDurationEnumerated(true);
-    task(1)->setDurationFormat(40);
-    task(2)->setDurationFormat(7);
+    task(1)->setDurationFormat(PLDurationFormat::EstimatedElapsedDays);
+    task(2)->setDurationFormat(PLDurationFormat::Days);
     PLTaskInspectorController* page = selectTasks({ 1, 2 });
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->durationField()->text().isEmpty());
@@ -63,8 +63,8 @@ TEST_F(TaskInspector, DurationsThatDifferShowMultipleAndTheUnitGivesEachTaskItsO
     ASSERT_EQ(units->currentIndex(), 2);
     units->setCurrentIndex(1);
     page->onDurationFormatChanged();
-    EXPECT_EQ(task(1)->durationFormat(), 38);
-    EXPECT_EQ(task(2)->durationFormat(), 5);
+    EXPECT_EQ(task(1)->durationFormat(), PLDurationFormat::EstimatedElapsedHours);
+    EXPECT_EQ(task(2)->durationFormat(), PLDurationFormat::Hours);
 }
 
 TEST_F(TaskInspector, MixedPopupItemsWriteNothingAndShiftTheOthers)
