@@ -2,6 +2,7 @@
 #include "platform/PLSecretStore.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLocale>
 #include <QStandardPaths>
 
@@ -24,13 +25,24 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
 
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("PlenkoTests"));
+    // Test processes run side by side: each keeps its settings and data in folders of its own (named by the
+    // process), so one test's stored defaults never reach another's window. They are removed at the end.
+    QCoreApplication::setOrganizationName(QStringLiteral("PlenkoTests-%1").arg(QCoreApplication::applicationPid()));
     QCoreApplication::setApplicationName(QStringLiteral("PlenkoTests"));
+    const QStringList ownFolders {
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+            + QCoreApplication::organizationName(),
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
+            + QCoreApplication::organizationName(),
+    };
 
     registerArchiveClasses();
     // Remembered passwords stay in memory: no test reaches the user's own keyring.
     PLSecretStore::setShared(std::make_shared<PLMemorySecretStore>());
 
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    for (const QString& folder : ownFolders)
+        QDir(folder).removeRecursively();
+    return result;
 }

@@ -1,5 +1,6 @@
 #include "controls/ui/PLViewAnimation.h"
 
+#include <QCoreApplication>
 #include <QEasingCurve>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
@@ -38,7 +39,9 @@ void PLViewAnimation::animate(const Group& group, std::function<void()> completi
             completion();
         return;
     }
-    auto* parallel = new QParallelAnimationGroup;
+    // Owned by the application as well as deleting itself when it stops, so an animation still running when the
+    // program quits is freed with it.
+    auto* parallel = new QParallelAnimationGroup(QCoreApplication::instance());
     for (QAbstractAnimation* animation : std::as_const(context.m_animations))
         parallel->addAnimation(animation);
     QObject::connect(parallel, &QAbstractAnimation::finished, parallel, [completion = std::move(completion)] {

@@ -109,13 +109,15 @@ TEST_F(DocumentToolbar, TheViewsItemIsLeftOutWhileTheSidebarShowsAndComesBackAtI
     EXPECT_EQ(controller()->toolbarItemIdentifiers(), PLDocumentWindowController::toolbarDefaultItemIdentifiers());
 }
 
-/// Lets a test move a splitter's divider as a drag does (which tells the splitter's observers).
+/// Lets a test move a splitter's divider as a drag does (which tells the splitter's observers). The protected
+/// member is reached through a member pointer: the splitter is a plain QSplitter, never one of these.
 class DraggableSplitter : public QSplitter
 {
 public:
     static void drag(QSplitter* splitter, int position)
     {
-        static_cast<DraggableSplitter*>(splitter)->moveSplitter(position, 1);
+        void (QSplitter::*move)(int, int) = &DraggableSplitter::moveSplitter;
+        (splitter->*move)(position, 1);
     }
 };
 
