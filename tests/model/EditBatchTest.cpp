@@ -243,10 +243,9 @@ TEST_F(MixedEditBatch, UndoAndRedoOfABatchOfMixedWritesRestoreEveryValue)
     checkUndoAndRedo(false);
 }
 
-// With the progress on a task of the chain, the redo restores every stored value, but the calculation after
-// it gives the last task other late dates (slack and criticality) than it had after the batch. The same
-// happens without the batch's shared undo copies; left for the engine's late-date audit.
-TEST_F(MixedEditBatch, DISABLED_RedoWithProgressInsideTheChainGivesTheSameLateDates)
+// With the progress on a task of the chain, the redo calculates between its steps where the batch calculated
+// once: the started task's late dates must follow from its successors, not from an earlier calculation.
+TEST_F(MixedEditBatch, RedoWithProgressInsideTheChainGivesTheSameLateDates)
 {
     checkUndoAndRedo(true);
 }
