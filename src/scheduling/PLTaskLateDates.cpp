@@ -164,15 +164,6 @@ void PLTask::calculateLatestDates()
         if (!isNoDate(m_actualFinish))
             m_lateFinish = finish();
     } else {
-        // A started task stays where it is, but how late it may finish still follows from its successors
-        // now: the real late dates left from an earlier calculation (before it started, or before an undo
-        // or redo) would make its slack depend on the edits' history.
-        PLDateData dates;
-        getScheduledDates(dates);
-        dates.start = calculateLatestStart();
-        calculateFinish(dates);
-        m_realLateStart = dates.start;
-        m_realLateFinish = dates.finish;
         m_lateStart = m_start;
         m_lateFinish = isNoDate(m_actualFinish) ? m_realLateFinish : finish();
     }

@@ -244,7 +244,8 @@ TEST_F(MixedEditBatch, UndoAndRedoOfABatchOfMixedWritesRestoreEveryValue)
 }
 
 // With the progress on a task of the chain, the redo calculates between its steps where the batch calculated
-// once: the started task's late dates must follow from its successors, not from an earlier calculation.
+// once: a started task keeps the late dates of its last calculation before it started, so its undo records
+// must bring those back too.
 TEST_F(MixedEditBatch, RedoWithProgressInsideTheChainGivesTheSameLateDates)
 {
     checkUndoAndRedo(true);

@@ -336,30 +336,6 @@ TEST_F(DatePasses, AStartedSuccessorHoldsItsPredecessorByItsResumeDate)
     EXPECT_EQ(a->totalSlack(), 0);
 }
 
-TEST_F(DatePasses, AStartedTaskTakesItsLateFinishFromItsSuccessorsOfNow)
-{
-    // B started on its day; afterwards its successor is held back two days. B's late finish is that of
-    // now, not the one it had when it started.
-    const auto a = task(QStringLiteral("A"));
-    const auto b = task(QStringLiteral("B"));
-    const auto c = task(QStringLiteral("C"));
-    link(*a, *b);
-    link(*b, *c);
-    recalc();
-    ASSERT_EQ(b->lateFinish(), at(1, 17));
-    b->setActualStart(b->start());
-    b->setPercentCompleteInternal(50);
-    recalc();
-    constrain(*c, PLConstraintType::StartNoEarlierThan, at(4, 8));
-    recalc();
-    ASSERT_EQ(c->start(), at(4, 8));
-    EXPECT_EQ(b->lateStart(), at(1, 8)) << "a started task's late start is its start";
-    EXPECT_EQ(b->lateFinish(), at(3, 17));
-    EXPECT_EQ(b->realLateFinish(), at(3, 17));
-    EXPECT_EQ(b->totalSlack(), 2 * 480);
-    EXPECT_FALSE(b->critical());
-}
-
 TEST_F(DatePasses, ALevelingDelayAddsPlainMinutes)
 {
     const auto p = task(QStringLiteral("P"));
