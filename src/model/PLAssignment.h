@@ -34,6 +34,7 @@ struct PLDateData;
 class PLTask;
 class PLTimephasedData;
 struct PLAssignmentsUndoRecord;
+struct PLAssignmentScheduleValues;
 class PLXMLElementHandler;
 struct PLMSPDIReadContext;
 struct PLMppTimephasedWorkDataItem;
@@ -218,6 +219,9 @@ public:
     PLDuration levelingDelay() const { return m_levelingDelay; }
     void setLevelingDelay(PLDuration delay) { m_levelingDelay = delay; }
     PLDurationFormat levelingDelayFormat() const { return m_levelingDelayFormat; }
+    /// The values scheduling changes, for an undo record that needs no whole copy of the assignment.
+    PLAssignmentScheduleValues scheduleValues() const;
+    void setScheduleValues(const PLAssignmentScheduleValues& values);
     void setLevelingDelayFormat(PLDurationFormat format) { m_levelingDelayFormat = format; }
     PLDuration splitDuration() const override { return m_splitDuration; }
     void setSplitDuration(PLDuration duration) override { m_splitDuration = duration; }

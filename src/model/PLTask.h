@@ -377,6 +377,9 @@ public:
     void updateWorkAssignmentsCount();
     /// One record per assignment: its GUID, a value copy and a copy of its distribution.
     QList<PLAssignmentUndoRecord> assignmentsUndoDictionaries() const;
+    /// The same records holding only what a duration, work or progress write changes in an assignment: its
+    /// scheduling values and a copy of its distribution.
+    QList<PLAssignmentUndoRecord> assignmentsScheduleUndoRecords() const;
     /// Writes the records back into the assignments of the same GUIDs.
     void setAssignmentsUndoDictionaries(const QList<PLAssignmentUndoRecord>& records);
 

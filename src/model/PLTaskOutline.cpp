@@ -495,8 +495,18 @@ QList<PLAssignmentUndoRecord> PLTask::assignmentsUndoDictionaries() const
         // a second one.
         std::shared_ptr<PLAssignment> copy = assignment->copy();
         std::shared_ptr<PLTimephasedData> data = copy->timephasedDataObject();
-        records.append(PLAssignmentUndoRecord { assignment->guid(), std::move(copy), std::move(data) });
+        records.append(PLAssignmentUndoRecord { assignment->guid(), std::move(copy), std::move(data), std::nullopt });
     }
+    return records;
+}
+
+QList<PLAssignmentUndoRecord> PLTask::assignmentsScheduleUndoRecords() const
+{
+    QList<PLAssignmentUndoRecord> records;
+    records.reserve(m_assignments.size());
+    for (const auto& assignment : m_assignments)
+        records.append(PLAssignmentUndoRecord {
+            assignment->guid(), nullptr, assignment->timephasedData()->copy(), assignment->scheduleValues() });
     return records;
 }
 
@@ -508,6 +518,8 @@ void PLTask::setAssignmentsUndoDictionaries(const QList<PLAssignmentUndoRecord>&
                 continue;
             if (record.undoObject)
                 assignment->updateValues(*record.undoObject);
+            else if (record.scheduleValues)
+                assignment->setScheduleValues(*record.scheduleValues);
             if (record.timephasedData
                 && (!record.undoObject || record.undoObject->timephasedDataObject() != record.timephasedData))
                 assignment->timephasedDataObject()->updateValues(record.timephasedData.get());

@@ -55,6 +55,8 @@ PLTaskUndoObject PLTask::undoObject() const
     object.earlyFinish = m_earlyFinish;
     object.lateStart = m_lateStart;
     object.lateFinish = m_lateFinish;
+    object.realLateStart = m_realLateStart;
+    object.realLateFinish = m_realLateFinish;
     object.completeThrough = m_completeThrough;
     object.resume = m_resume;
     object.startSlack = m_startSlack;
@@ -122,6 +124,8 @@ void PLTask::setUndoObject(const PLTaskUndoObject& object)
     m_earlyFinish = object.earlyFinish;
     m_lateStart = object.lateStart;
     m_lateFinish = object.lateFinish;
+    m_realLateStart = object.realLateStart;
+    m_realLateFinish = object.realLateFinish;
     m_completeThrough = object.completeThrough;
     m_resume = object.resume;
     m_startSlack = object.startSlack;

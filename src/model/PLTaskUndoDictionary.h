@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/PLAssignmentScheduleValues.h"
 #include "platform/PLIndexSet.h"
 
 #include <QHash>
@@ -25,6 +26,8 @@ struct PLAssignmentUndoRecord
     /// A value copy of the assignment.
     std::shared_ptr<PLAssignment> undoObject;
     std::shared_ptr<PLTimephasedData> timephasedData;
+    /// Instead of the value copy: only the values scheduling changes (see PLAssignmentScheduleValues).
+    std::optional<PLAssignmentScheduleValues> scheduleValues;
 };
 
 /// The undo record of task operations: the tasks themselves (removal) or snapshots of them, their links and

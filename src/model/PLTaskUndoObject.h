@@ -61,6 +61,9 @@ struct PLTaskUndoObject
     PLDateTime earlyFinish = PLNoDate;
     PLDateTime lateStart = PLNoDate;
     PLDateTime lateFinish = PLNoDate;
+    /// Stored state once the task has started: its late dates stay those of its last calculation before.
+    PLDateTime realLateStart = PLNoDate;
+    PLDateTime realLateFinish = PLNoDate;
     PLDateTime completeThrough = PLNoDate;
     PLDateTime resume = PLNoDate;
     PLDuration startSlack = 0;

@@ -193,8 +193,9 @@ QVariant PLTask::undoValuesForColumn(const QString& column) const
     case UndoKind::Progress:
         addSnapshot();
         addTimephasedData();
+        // These writes change only the scheduling values of the assignments.
         if (!m_assignments.isEmpty())
-            addAssignments();
+            values.insert(PLTaskAssignmentsKey, QVariant::fromValue(assignmentsScheduleUndoRecords()));
         break;
     case UndoKind::WBSCode:
         if (!m_wbsCode.isEmpty())

@@ -174,7 +174,7 @@ QVariantMap PLTask::timephasedUndoDictionary() const
     undoDict.insert(PLAssignmentUndoTaskKey, QVariant::fromValue(undoObject()));
     undoDict.insert(PLTaskUndoTimephasedDataKey, QVariant::fromValue(m_timephasedData->copy()));
     if (!m_assignments.isEmpty())
-        undoDict.insert(PLAssignmentUndoAssignmentsKey, QVariant::fromValue(assignmentsUndoDictionaries()));
+        undoDict.insert(PLAssignmentUndoAssignmentsKey, QVariant::fromValue(assignmentsScheduleUndoRecords()));
     return undoDict;
 }
 

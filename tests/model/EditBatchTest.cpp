@@ -243,10 +243,10 @@ TEST_F(MixedEditBatch, UndoAndRedoOfABatchOfMixedWritesRestoreEveryValue)
     checkUndoAndRedo(false);
 }
 
-// With the progress on a task of the chain, the redo restores every stored value, but the calculation after
-// it gives the last task other late dates (slack and criticality) than it had after the batch. The same
-// happens without the batch's shared undo copies; left for the engine's late-date audit.
-TEST_F(MixedEditBatch, DISABLED_RedoWithProgressInsideTheChainGivesTheSameLateDates)
+// With the progress on a task of the chain, the redo calculates between its steps where the batch calculated
+// once: a started task keeps the late dates of its last calculation before it started, so its undo records
+// must bring those back too.
+TEST_F(MixedEditBatch, RedoWithProgressInsideTheChainGivesTheSameLateDates)
 {
     checkUndoAndRedo(true);
 }

@@ -134,13 +134,16 @@ TEST_F(DatePropagation, ADurationTypedIntoTheTaskOffersTheSameAssignmentChoicesA
         QVariantList states;
         for (const uint64_t option : { 2, 1, 2 }) {
             EXPECT_TRUE(project.lastAssignmentChangeMenu()->performActionForItemAtIndex(qsizetype(option)));
-            states.append(QVariantList { QVariant::fromValue<qlonglong>(task->duration()), task->work(),
-                QVariant::fromValue<qlonglong>(task->finish()), assignment->work(), assignment->calcUnits(),
-                QVariant::fromValue<qlonglong>(assignment->finish()),
+            // One element per choice (appending a list would append its elements).
+            states.append(QVariant(QVariantList { QVariant::fromValue<qlonglong>(task->duration()), task->work(),
+                QVariant::fromValue<qlonglong>(task->finish()), assignment->work(), assignment->units(),
+                assignment->calcUnits(), QVariant::fromValue<qlonglong>(assignment->finish()),
                 QVariant::fromValue<qlonglong>(assignment->timephasedData()->data().size()),
-                assignment->timephasedData()->work() });
+                assignment->timephasedData()->work() }));
         }
-        EXPECT_NE(states.at(0), states.at(1));
+        EXPECT_EQ(states.size(), 3);
+        EXPECT_NE(states.value(0), states.value(1)) << "the choices differ";
+        EXPECT_EQ(states.value(0), states.value(2)) << "the same choice again gives the same outcome";
         return states;
     };
     const QVariantList engine = outcomes(false);
