@@ -167,7 +167,7 @@ std::shared_ptr<PLCalendar> PLCalendar::copy() const
 void PLCalendar::createStandardCalendarsForProject(
     PLCalendarProjectServices* project, QList<std::shared_ptr<PLCalendar>>& calendars)
 {
-    auto standard = createWithProject(project, PLStandartCalendarName);
+    auto standard = createWithProject(project, PLStandardCalendarName);
     standard->setCalendarId(0);
     standard->setDefaultTaskStartTime(0);
     standard->setDefaultTaskFinishTime(1440);
@@ -200,7 +200,7 @@ void PLCalendar::createStandardCalendarsForProject(
 
 static bool isStandardCalendarName(const QString& name)
 {
-    return name == PLStandartCalendarName || name == PL24HoursCalendarName || name == PLNightShiftCalendarName;
+    return name == PLStandardCalendarName || name == PL24HoursCalendarName || name == PLNightShiftCalendarName;
 }
 
 void PLCalendar::setName(const QString& name)
@@ -213,7 +213,7 @@ void PLCalendar::setName(const QString& name)
 QString PLCalendar::displayNameForStoredName(const QString& storedName)
 {
     const QString table = QStringLiteral("LocalizableStrings");
-    if (storedName == PLStandartCalendarName)
+    if (storedName == PLStandardCalendarName)
         return PLLocalizedStringWithDefault(table, storedName, QStringLiteral("Standard"));
     if (storedName == PL24HoursCalendarName)
         return PLLocalizedStringWithDefault(table, storedName, QStringLiteral("24 Hours"));

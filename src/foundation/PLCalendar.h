@@ -22,7 +22,7 @@ class QDebug;
 class PLResource;
 
 /// Stored names (string-table keys) of the three standard calendars. "Standart" is the stored spelling.
-inline const QString PLStandartCalendarName = QStringLiteral("PLStandartCalendarName");
+inline const QString PLStandardCalendarName = QStringLiteral("PLStandartCalendarName");
 inline const QString PL24HoursCalendarName = QStringLiteral("PL24HoursCalendarName");
 inline const QString PLNightShiftCalendarName = QStringLiteral("PLNightShiftCalendarName");
 

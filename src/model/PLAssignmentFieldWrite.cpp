@@ -173,7 +173,7 @@ void PLAssignment::registerFieldUndo(const QString& column, const QVariant& undo
     QVariantMap record = extraEntries;
     if (undoValue.isValid())
         record.insert(PLValueKey, undoValue);
-    record.insert(PLValueIndentifierKey, column);
+    record.insert(PLValueIdentifierKey, column);
     registerUndoStep([record](PLEntry& entry) { static_cast<PLAssignment&>(entry).setValueForUndo(record); });
     PLUndoManager* manager = undoManager();
     const PLProject* owner = project();
@@ -187,7 +187,7 @@ void PLAssignment::registerFieldUndo(const QString& column, const QVariant& undo
 void PLAssignment::setValueForUndo(const QVariantMap& record)
 {
     const QVariant recorded = record.value(PLValueKey);
-    const QString column = record.value(PLValueIndentifierKey).toString();
+    const QString column = record.value(PLValueIdentifierKey).toString();
     // A single value comes as {identifier: value}; the records of whole states come as they are.
     QVariant value = recorded;
     if (isTaskAndAssignmentsRecord(recorded)) {

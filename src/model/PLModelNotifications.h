@@ -18,7 +18,7 @@ inline const QString PLNumberOfAssignmentsDidChange = QStringLiteral("PLNumberOf
 inline const QString PLNumberOfSummaryGraphsDidChange = QStringLiteral("PLNumberOfSummaryGraphsDidChange");
 inline const QString PLLinksDidChange = QStringLiteral("PLLinksDidChange");
 /// The scheduling-messages sheet is about to show a message (object: the document of its task, or none).
-inline const QString ShedulingMessageWillShow = QStringLiteral("ShedulingMessageWillShow");
+inline const QString SchedulingMessageWillShow = QStringLiteral("ShedulingMessageWillShow");
 /// A resource calendar took the content of another (its undo restores it).
 inline const QString CalendarsDidChange = QStringLiteral("CalendarsDidChange");
 /// A calendar was added to or removed from the project's list.

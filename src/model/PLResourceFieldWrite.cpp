@@ -505,7 +505,7 @@ void PLResource::registerFieldUndo(const QString& column, const QVariant& undoVa
 {
     if (undoValues.isValid())
         record.insert(PLValueKey, undoValues);
-    record.insert(PLValueIndentifierKey, column);
+    record.insert(PLValueIdentifierKey, column);
     record.insert(resourceIsNullKey, wasNull);
     registerUndoStep([record](PLEntry& entry) { static_cast<PLResource&>(entry).setValueForUndo(record); });
     PLUndoManager* manager = undoManager();
@@ -538,7 +538,7 @@ void PLResource::setValueForUndo(const QVariantMap& record)
         undoFieldValueWithRowHeight(record);
         return;
     }
-    const QString column = record.value(PLValueIndentifierKey).toString();
+    const QString column = record.value(PLValueIdentifierKey).toString();
     m_isUndo = true;
     setValue(recordedResourceValue(record.value(PLValueKey), column), column, false, true, {});
     // A blank row's first edit made it a resource; its undo makes it blank again.

@@ -136,9 +136,9 @@ void PLSchedulingMessagesController::showMessageOfType(int32_t kind, const QStri
 {
     const PLProject* project = task ? task->project() : nullptr;
     if (PLDocumentInterface* document = project ? project->document() : nullptr)
-        document->postNotification(ShedulingMessageWillShow);
+        document->postNotification(SchedulingMessageWillShow);
     else
-        PLNotificationCenter::defaultCenter().post(ShedulingMessageWillShow);
+        PLNotificationCenter::defaultCenter().post(SchedulingMessageWillShow);
     setTask(task);
     m_title = schedulingSheetText(QStringLiteral("PLTitle"));
     m_message = message;

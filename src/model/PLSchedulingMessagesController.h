@@ -23,7 +23,7 @@ public:
     static PLSchedulingMessagesController& sharedController();
 
     /// Prepares the sheet for a scheduling message of the kind about the task (none for messages that
-    /// concern no task) and announces it with ShedulingMessageWillShow. Does not show it.
+    /// concern no task) and announces it with SchedulingMessageWillShow. Does not show it.
     void showMessageOfType(int32_t kind, const QString& message, PLTask* task);
     /// Prepares the sheet for a plain error: a title and a text, no options, no box.
     void showGeneralErrorWithTitle(const QString& title, const QString& message);

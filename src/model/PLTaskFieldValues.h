@@ -37,7 +37,7 @@ inline const QString PLTaskWBSLevelKey = QStringLiteral("PLTaskWBSLevel");
 
 // The undo record of one field edit.
 inline const QString PLValueKey = QStringLiteral("PLValue");
-inline const QString PLValueIndentifierKey = QStringLiteral("PLValueIndentifier");
+inline const QString PLValueIdentifierKey = QStringLiteral("PLValueIndentifier");
 inline const QString PLTaskIsNullKey = QStringLiteral("PLTaskIsNull");
 /// The snapshot of a blank row before the edit that made it a task (a PLTaskUndoObject).
 inline const QString PLTaskBlankRowKey = QStringLiteral("PLTaskBlankRow");

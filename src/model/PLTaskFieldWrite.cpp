@@ -159,7 +159,7 @@ void PLTask::registerFieldUndo(
     QVariantMap record = rowHeightEntries;
     if (undoValues.isValid())
         record.insert(PLValueKey, undoValues);
-    record.insert(PLValueIndentifierKey, column);
+    record.insert(PLValueIdentifierKey, column);
     record.insert(PLTaskIsNullKey, wasNull);
     registerUndoStep([record](PLEntry& entry) { static_cast<PLTask&>(entry).setValueForUndo(record); });
     PLUndoManager* manager = undoManager();
@@ -177,7 +177,7 @@ void PLTask::setValueForUndo(const QVariantMap& record)
         undoFieldValueWithRowHeight(record);
         return;
     }
-    const QString column = mappedColumn(record.value(PLValueIndentifierKey).toString());
+    const QString column = mappedColumn(record.value(PLValueIdentifierKey).toString());
     const QVariant undoValues = record.value(PLValueKey);
     m_undoWasNull = record.value(PLTaskIsNullKey).toBool();
     m_isUndo = true;

@@ -92,7 +92,7 @@ TEST(CalendarModelStandard, ThreeCalendarsWithTheirWeeks)
     };
     const RangeList night { { 0, 180 }, { 240, 480 }, { 1380, 1440 } };
     const std::vector<Expected> table {
-        { PLStandartCalendarName, 0, 2400, 480, 1020, 0, 1440,
+        { PLStandardCalendarName, 0, 2400, 480, 1020, 0, 1440,
             { kStandardRanges, kStandardRanges, kStandardRanges, kStandardRanges, kStandardRanges, {}, {} } },
         { PL24HoursCalendarName, 1, 10080, 0, 1440, 0, 1440, std::vector<RangeList>(7, RangeList { { 0, 1440 } }) },
         { PLNightShiftCalendarName, 2, 2880, 0, 1440, 1380, 480,
@@ -140,8 +140,8 @@ TEST(CalendarModelStandard, NamesOfStandardCalendarsCannotBeChanged)
 {
     auto standard = standardCalendars().first();
     standard->setName(QStringLiteral("Mine"));
-    EXPECT_EQ(standard->identifier(), PLStandartCalendarName);
-    EXPECT_NE(standard->name(), PLStandartCalendarName) << "the displayed name is the key's text";
+    EXPECT_EQ(standard->identifier(), PLStandardCalendarName);
+    EXPECT_NE(standard->name(), PLStandardCalendarName) << "the displayed name is the key's text";
     standard->setNameWithoutCheck(QStringLiteral("Mine"));
     EXPECT_EQ(standard->identifier(), QStringLiteral("Mine"));
     EXPECT_FALSE(standard->isStandardCalendar());

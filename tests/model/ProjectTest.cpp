@@ -32,7 +32,7 @@ TEST(Project, NewProjectHoldsOnlyTheProjectSummaryTask)
     EXPECT_EQ(project.controller(), nullptr);
 
     ASSERT_EQ(project.calendars().size(), 3);
-    EXPECT_EQ(project.calendars()[0]->identifier(), PLStandartCalendarName);
+    EXPECT_EQ(project.calendars()[0]->identifier(), PLStandardCalendarName);
     EXPECT_EQ(project.calendars()[1]->identifier(), PL24HoursCalendarName);
     EXPECT_EQ(project.calendars()[2]->identifier(), PLNightShiftCalendarName);
     EXPECT_EQ(project.projectCalendar(), project.calendars()[0]);

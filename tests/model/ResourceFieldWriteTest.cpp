@@ -339,7 +339,7 @@ TEST_F(ResourceFieldWrite, ABlankRowBecomesAResourceAndItsUndoMakesItBlankAgain)
     blank->setIsNull(true);
     ASSERT_TRUE(edit(*blank, QStringLiteral("PLResourceName"), QStringLiteral("Dora")));
     blank->setValueForUndo({ { PLValueKey, QVariantMap { { QStringLiteral("PLResourceName"), QString() } } },
-        { PLValueIndentifierKey, QStringLiteral("PLResourceName") } });
+        { PLValueIdentifierKey, QStringLiteral("PLResourceName") } });
     EXPECT_TRUE(blank->storedIsNull());
     EXPECT_TRUE(blank->name().isEmpty());
     // Tags and the style leave a blank row blank.

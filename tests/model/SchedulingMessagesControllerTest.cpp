@@ -128,8 +128,8 @@ TEST_F(SchedulingMessagesController, EachKindShowsItsOptionsAndAnswersTheChosenO
 
 TEST_F(SchedulingMessagesController, AMessageShowsTitleTextAndBoxAndAnnouncesItself)
 {
-    NotificationRecorder fromDocument(ShedulingMessageWillShow, &document);
-    NotificationRecorder any(ShedulingMessageWillShow, nullptr);
+    NotificationRecorder fromDocument(SchedulingMessageWillShow, &document);
+    NotificationRecorder any(SchedulingMessageWillShow, nullptr);
     sheet().showMessageOfType(0, QStringLiteral("Task 1 would start early."), task.get());
     EXPECT_EQ(fromDocument.count(), 1);
     EXPECT_EQ(sheet().task(), task.get());

@@ -246,7 +246,7 @@ TEST_F(TaskFieldWrite, UndoAppliesTheRecordWithoutValidation)
     const QVariantMap record { { PLValueKey,
                                    QVariantMap { { PLManualTasksKey, QVariant::fromValue(PLTaskUndoObjectList()) },
                                        { QStringLiteral("PLTaskCustomColumnNumber2"), -7 } } },
-        { PLValueIndentifierKey, QStringLiteral("PLTaskCustomColumnNumber2") }, { PLTaskIsNullKey, false } };
+        { PLValueIdentifierKey, QStringLiteral("PLTaskCustomColumnNumber2") }, { PLTaskIsNullKey, false } };
     NotificationRecorder recorder(PLTaskDidChange, &document);
     build->setValueForUndo(record);
     EXPECT_EQ(build->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnNumber2")), -7);
@@ -379,7 +379,7 @@ TEST_F(TaskFieldWrite, WholeStateRecordsPutTheTaskBackAndRegisterTheRedo)
     build->setPercentComplete(30);
     // The redo recalculates, so the changed state is compared as a recalculation leaves it.
     const QVariantMap changed = settledState();
-    const QVariantMap record { { PLValueKey, undoValues }, { PLValueIndentifierKey, QStringLiteral("PLTaskWork") },
+    const QVariantMap record { { PLValueKey, undoValues }, { PLValueIdentifierKey, QStringLiteral("PLTaskWork") },
         { PLTaskIsNullKey, false } };
     build->setValueForUndo(record);
     EXPECT_SAME_STATE(before, state());
@@ -398,7 +398,7 @@ TEST_F(TaskFieldWrite, CalendarRecordPutsCalendarFlagAndFormatBack)
     build->setDurationFormat(PLDurationFormat::ElapsedDays);
     ASSERT_EQ(build->valueForColumn(QStringLiteral("PLTaskCalendar")), QVariant::fromValue<qlonglong>(2));
     build->setValueForUndo({ { PLValueKey, undoValues },
-        { PLValueIndentifierKey, QStringLiteral("PLTaskInspectorCalendar") }, { PLTaskIsNullKey, false } });
+        { PLValueIdentifierKey, QStringLiteral("PLTaskInspectorCalendar") }, { PLTaskIsNullKey, false } });
     EXPECT_EQ(build->valueForColumn(QStringLiteral("PLTaskCalendar")), QVariant::fromValue<qlonglong>(0));
     EXPECT_SAME_STATE(before, state());
 }
@@ -430,7 +430,7 @@ TEST_F(TaskFieldWrite, WbsRecordPutsCodeAndLevelBack)
     const QVariant undoValues = build->undoValuesForColumn(QStringLiteral("PLTaskWBSCode"));
     build->setWbsCode(QStringLiteral("B-7"));
     build->setWbsLevelString(QStringLiteral("7"));
-    build->setValueForUndo({ { PLValueKey, undoValues }, { PLValueIndentifierKey, QStringLiteral("PLTaskWBSCode") },
+    build->setValueForUndo({ { PLValueKey, undoValues }, { PLValueIdentifierKey, QStringLiteral("PLTaskWBSCode") },
         { PLTaskIsNullKey, false } });
     EXPECT_EQ(build->wbsCode(), QStringLiteral("2"));
     EXPECT_EQ(build->wbsLevelString(), QStringLiteral("2"));
@@ -560,7 +560,7 @@ TEST_F(TaskFieldWrite, AManualTaskKeepsItsTypeAndEffortDrivenFlag)
     };
     for (const auto& [column, value] : restores) {
         const QVariantMap undoValues { { PLManualTasksKey, QVariantList() }, { QLatin1String(column), value } };
-        design->setValueForUndo({ { PLValueKey, undoValues }, { PLValueIndentifierKey, QLatin1String(column) },
+        design->setValueForUndo({ { PLValueKey, undoValues }, { PLValueIdentifierKey, QLatin1String(column) },
             { PLTaskIsNullKey, false } });
     }
     EXPECT_FALSE(undo()->canUndo());

@@ -164,7 +164,7 @@ void PLInspectorContainerViewController::showImportResourcesPopover(const QVaria
     forwardLibraryCommand(QStringLiteral("showImportResourcesPopover:"), resources);
 }
 
-void PLInspectorContainerViewController::showImportResourcesFromAdressBookPopover()
+void PLInspectorContainerViewController::showImportResourcesFromAddressBookPopover()
 {
     forwardLibraryCommand(QStringLiteral("showImportResourcesFromAdressBookPopover"), QVariant());
 }

@@ -54,7 +54,7 @@ public:
 
     // Commands of the resource library: passed on only while the library page is shown.
     void showImportResourcesPopover(const QVariant& resources);
-    void showImportResourcesFromAdressBookPopover();
+    void showImportResourcesFromAddressBookPopover();
     void importResourcesFromAB(const QVariant& sender);
     void importResourcesFromFile(const QVariant& sender);
     void addWorkResource(const QVariant& sender);

@@ -259,7 +259,7 @@ void PLLinkPropsViewController::observeLink()
     m_observers.push_back(center.observe(PLLinksDidChange, object, [this](const PLNotification&) { onLinkChanged(); }));
     // The scheduling question's sheet cannot show over the popover.
     m_observers.push_back(
-        center.observe(ShedulingMessageWillShow, object, [this](const PLNotification&) { forceClose(); }));
+        center.observe(SchedulingMessageWillShow, object, [this](const PLNotification&) { forceClose(); }));
 }
 
 void PLLinkPropsViewController::stopObserving()

@@ -41,7 +41,7 @@ QString PLApplicationController::functionKeyForViewAtIndex(int64_t index)
     return QString(QChar(char16_t(PLKeys::F1 + index)));
 }
 
-QMenu* PLApplicationController::buidTablesMenu(
+QMenu* PLApplicationController::buildTablesMenu(
     const std::shared_ptr<PLContentViewDisplayConfig>& config, int64_t index, PLViewsMenuTarget* target)
 {
     if (!config || !config->hasTables())
@@ -92,7 +92,7 @@ QAction* PLApplicationController::addViewItem(
     if (withKey)
         item->setShortcut(QKeySequence(Qt::Key(int(Qt::Key_F1) + int(tag))));
     // The submenu belongs to the menu, so that it goes with it.
-    if (QMenu* tables = buidTablesMenu(config, tag, target)) {
+    if (QMenu* tables = buildTablesMenu(config, tag, target)) {
         tables->setParent(menu, tables->windowFlags());
         tables->setTitle(title);
         item->setMenu(tables);

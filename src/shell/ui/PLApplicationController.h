@@ -30,7 +30,7 @@ public:
     /// its view's tables menu as submenu. Items without a target carry only their command.
     QMenu* buildViewsMenuWithProject(PLProject* project, PLViewsMenuTarget* target, bool includeKeyEquivalent);
     /// A new tables menu of the configuration, or null when it has no tables (the selector's spelling is kept).
-    static QMenu* buidTablesMenu(
+    static QMenu* buildTablesMenu(
         const std::shared_ptr<PLContentViewDisplayConfig>& config, int64_t index, PLViewsMenuTarget* target);
     /// The key of the standard view at the index: the character of F(index + 1) up to F10, else empty.
     static QString functionKeyForViewAtIndex(int64_t index);

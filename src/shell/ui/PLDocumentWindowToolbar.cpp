@@ -236,7 +236,7 @@ void PLDocumentWindowController::updateViewsMenu()
     if (config)
         m_viewPathControl->viewCell().selectItemWithTitle(config->localizedName());
     const auto shared = config ? project->displayConfigForViewWithName(config->name()) : nullptr;
-    QMenu* tables = shared ? PLApplicationController::buidTablesMenu(shared, 0, this) : nullptr;
+    QMenu* tables = shared ? PLApplicationController::buildTablesMenu(shared, 0, this) : nullptr;
     if (tables) {
         m_viewPathControl->tableCell().setMenu(tables);
         m_viewPathControl->setTableCellVisible(true);

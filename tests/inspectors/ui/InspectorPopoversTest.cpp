@@ -133,7 +133,7 @@ TEST_F(InspectorPopovers, ThePopoverClosesBeforeASchedulingQuestion)
 {
     auto* popover = PLLinkPropsViewController::sharedController();
     ASSERT_TRUE(popover->editLink(link(1, 2), task(1), QRectF(), anchor));
-    document.postNotification(ShedulingMessageWillShow);
+    document.postNotification(SchedulingMessageWillShow);
     EXPECT_FALSE(popover->popover()->isShown());
 }
 

@@ -125,7 +125,7 @@ TEST_F(ViewsMenuBuilder, TablesMenuSortsStandardTablesThenCustomTablesAfterASepa
     sheet->addCustomTable(QStringLiteral("Zeta"));
     sheet->addCustomTable(QStringLiteral("Alpha"));
     sheet->setCurrentTableName(QStringLiteral("Zeta"));
-    std::unique_ptr<QMenu> menu(PLApplicationController::buidTablesMenu(sheet, 4, &target));
+    std::unique_ptr<QMenu> menu(PLApplicationController::buildTablesMenu(sheet, 4, &target));
     ASSERT_NE(menu, nullptr);
 
     QStringList standard;
@@ -151,17 +151,17 @@ TEST_F(ViewsMenuBuilder, TablesMenuSortsStandardTablesThenCustomTablesAfterASepa
 TEST_F(ViewsMenuBuilder, TablesMenuOfACustomViewListsOnlyItsCustomTables)
 {
     const auto plan = addCustomView(QStringLiteral("PLTaskSheet"), QStringLiteral("Plan"));
-    std::unique_ptr<QMenu> menu(PLApplicationController::buidTablesMenu(plan, 10, nullptr));
+    std::unique_ptr<QMenu> menu(PLApplicationController::buildTablesMenu(plan, 10, nullptr));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(viewsMenuTitles(menu.get()), plan->customTableNames());
     // Without a target the item carries its command for routing and nothing else happens.
     menu->actions().first()->trigger();
     EXPECT_TRUE(target.tables.isEmpty());
 
-    EXPECT_EQ(PLApplicationController::buidTablesMenu(
+    EXPECT_EQ(PLApplicationController::buildTablesMenu(
                   project.displayConfigForViewWithName(QStringLiteral("PLKanbanView")), 3, &target),
         nullptr);
-    EXPECT_EQ(PLApplicationController::buidTablesMenu(nullptr, 0, &target), nullptr);
+    EXPECT_EQ(PLApplicationController::buildTablesMenu(nullptr, 0, &target), nullptr);
 }
 
 TEST(ViewsMenuFunctionKeys, FirstTenViewsGetF1ToF10)
@@ -189,7 +189,7 @@ TEST_F(ViewsMenuBuilder, PathControlNamesTheCurrentViewAndTableFromTheBuiltMenus
         const auto config = project.displayConfigForViewWithName(project.currentViewName());
         control.viewCell().setMenu(controller.buildViewsMenuWithProject(&project, &target, false));
         control.viewCell().selectItemWithTitle(config->localizedName());
-        QMenu* tables = PLApplicationController::buidTablesMenu(config, 0, &target);
+        QMenu* tables = PLApplicationController::buildTablesMenu(config, 0, &target);
         control.tableCell().setMenu(tables);
         control.setTableCellVisible(tables != nullptr);
         if (tables)
