@@ -199,7 +199,6 @@ void PLDocumentWindow::buildMenus()
     connect(m_viewMenu, &QMenu::aboutToShow, this, [this] {
         if (m_controller && m_document)
             m_controller->fillViewMenu(m_viewMenu);
-        new PLMenuKeyValidator(this);
     });
 
     QMenu* help = menuBar()->addMenu(documentWindowMenuText("&Help"));
