@@ -4,6 +4,7 @@
 #include "model/PLDocumentWindowControllerInterface.h"
 #include "model/PLProject.h"
 #include "platform/PLError.h"
+#include "platform/PLScopedSwitches.h"
 #include "platform/PLUndoManager.h"
 #include "platform/PLUserDefaults.h"
 
@@ -48,7 +49,7 @@ bool PLDocument::readFromFile(const QString& path, bool isTemplate, PLError* err
         return false;
     }
     m_didFinishLoading = false;
-    m_undoManager->disableUndoRegistration();
+    PLUndoRegistrationPause pause(m_undoManager.get());
     auto project = std::make_unique<PLProject>(this);
     const QByteArray data = file.readAll();
     bool loaded = false;
@@ -72,7 +73,7 @@ bool PLDocument::readFromFile(const QString& path, bool isTemplate, PLError* err
             project->setHasTemplate(true);
         m_project = std::move(project);
     }
-    m_undoManager->enableUndoRegistration();
+    pause.resume();
     m_didFinishLoading = true;
     return loaded;
 }

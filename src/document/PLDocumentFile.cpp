@@ -9,6 +9,7 @@
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLLog.h"
+#include "platform/PLScopedSwitches.h"
 #include "platform/PLUndoManager.h"
 #include "platform/PLUserDefaults.h"
 
@@ -110,9 +111,8 @@ bool PLDocument::initWithTemplate(const QString& templateName, const QStringList
     if (templateName.isEmpty())
         return true;
     if (standardTemplates.contains(templateName)) {
-        m_undoManager->disableUndoRegistration();
+        PLUndoRegistrationPause pause(m_undoManager.get());
         m_project->initValuesForStandardTemplate(templateName);
-        m_undoManager->enableUndoRegistration();
         return true;
     }
     return readFromFile(templatePathForName(templateName), true, error);
@@ -172,7 +172,7 @@ bool PLDocument::readFromURL(
     if (observer)
         dispatchSyncMain([this, observer, info] { observer->documentDidBeginLoading(this, info); });
 
-    m_undoManager->disableUndoRegistration();
+    PLUndoRegistrationPause pause(m_undoManager.get());
     const bool loaded = readProject(path, type, error, mppLock);
     m_didFinishLoading = true;
     if (observer)
@@ -191,7 +191,6 @@ bool PLDocument::readFromURL(
             updateChangeCount(PLDocumentChangeType::Done);
         }
     }
-    m_undoManager->enableUndoRegistration();
     return loaded;
 }
 
@@ -201,9 +200,11 @@ bool PLDocument::revertToContentsOfURL(PLError* error)
         setError(error, PLError::damagedFile({}, {}, m_filePath));
         return false;
     }
-    m_undoManager->disableUndoRegistration();
-    const bool loaded = readProject(m_filePath, m_fileType, error, nullptr);
-    m_undoManager->enableUndoRegistration();
+    bool loaded = false;
+    {
+        PLUndoRegistrationPause pause(m_undoManager.get());
+        loaded = readProject(m_filePath, m_fileType, error, nullptr);
+    }
     if (!loaded)
         return false;
     m_undoManager->removeAllActions();

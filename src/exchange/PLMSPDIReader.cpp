@@ -113,11 +113,7 @@ bool PLMSPDIReader::parseData(const QByteArray& data, bool import, PLError* erro
         {
             QScopedValueRollback parserInUse(m_parser, &parser);
             PLScopedSetting inFileLoad(project, &PLProject::inFileLoad, &PLProject::setInFileLoad, true);
-            PLScopedSetting tasks(project, &PLProject::isMultipleTasks, &PLProject::setMultipleTasks, true);
-            PLScopedSetting links(project, &PLProject::isMultipleLinks, &PLProject::setMultipleLinks, true);
-            PLScopedSetting resources(project, &PLProject::isMultipleResources, &PLProject::setMultipleResources, true);
-            PLScopedSetting assignments(
-                project, &PLProject::isMultipleAssignments, &PLProject::setMultipleAssignments, true);
+            PLMultipleEntriesScope batch(project, PLMultipleEntries::All);
             parsed = parser.parse();
         }
         releaseHandlers();

@@ -7,7 +7,10 @@
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
+#include "platform/PLScopedSwitches.h"
 #include "platform/PLUndoManager.h"
+
+#include <optional>
 
 struct PLInspectorEditPath::State
 {
@@ -19,6 +22,8 @@ struct PLInspectorEditPath::State
     bool inSetter = false;
     bool completedInSetter = false;
     bool running = false;
+    /// The project changes its entries of the kind as one batch from the first edit to `finish`.
+    std::optional<PLMultipleEntriesScope<PLProject>> batch;
 };
 
 QString PLInspectorEditPath::notificationForEntryType(PLEntryType type)
@@ -49,19 +54,17 @@ QString PLInspectorEditPath::listKeyForEntryType(PLEntryType type)
 
 namespace {
 
-void setInspectorBatchFlag(PLProject& project, PLEntryType type, bool on)
+PLMultipleEntries multipleEntriesOfType(PLEntryType type)
 {
     switch (type) {
-    case PLEntryType::Task:
-        project.setMultipleTasks(on);
-        break;
     case PLEntryType::Resource:
-        project.setMultipleResources(on);
-        break;
+        return PLMultipleEntries::Resources;
     case PLEntryType::Assignment:
-        project.setMultipleAssignments(on);
+        return PLMultipleEntries::Assignments;
+    case PLEntryType::Task:
         break;
     }
+    return PLMultipleEntries::Tasks;
 }
 
 QVariant inspectorEntryList(PLEntryType type, const QList<std::shared_ptr<PLEntry>>& entries)
@@ -99,7 +102,7 @@ void PLInspectorEditPath::apply(Request request)
         return;
     auto state = std::make_shared<State>();
     state->request = std::move(request);
-    setInspectorBatchFlag(*state->request.project, state->request.entryType, true);
+    state->batch.emplace(state->request.project, multipleEntriesOfType(state->request.entryType));
     if (PLUndoManager* undo = state->request.project->undoManager())
         undo->beginUndoGrouping();
     run(state);
@@ -159,7 +162,7 @@ void PLInspectorEditPath::finish(const std::shared_ptr<State>& state)
     PLProject& project = *request.project;
     if (PLUndoManager* undo = project.undoManager())
         undo->endUndoGrouping();
-    setInspectorBatchFlag(project, request.entryType, false);
+    state->batch.reset();
     if (state->changeCount > 0) {
         project.recalcProject();
         if (PLDocumentInterface* document = project.document()) {

@@ -11,6 +11,7 @@
 #include "model/PLTaskOutlineWalk.h"
 #include "model/PLTaskUndoDictionary.h"
 #include "model/PLTaskWBSUndoObject.h"
+#include "platform/PLScopedSwitches.h"
 #include "platform/PLUndoManager.h"
 
 #include <QScopedValueRollback>
@@ -97,12 +98,10 @@ void PLProject::undoClearTasks(
 {
     // The snapshots bring the rows back; their own inverse could not take the children's outdent and the links
     // held at the far end away again, so the redo is the clearing itself.
-    PLUndoManager* manager = undoManager();
-    if (manager)
-        manager->disableUndoRegistration();
-    updateTasksWithUndoDict(undoDictionary);
-    if (manager)
-        manager->enableUndoRegistration();
+    {
+        PLUndoRegistrationPause pause(undoManager());
+        updateTasksWithUndoDict(undoDictionary);
+    }
     registerInverse([cleared](PLProject& project) { project.clearTasks(cleared, true); });
 }
 

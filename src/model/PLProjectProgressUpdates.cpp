@@ -8,6 +8,7 @@
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "model/PLTaskUndoDictionary.h"
+#include "platform/PLScopedSwitches.h"
 
 #include <array>
 #include <cmath>
@@ -39,13 +40,8 @@ bool trackingValueDiffers(const PLTask& task, qsizetype which, const QVariant& v
 /// covers it.
 void addSilentSplit(PLTask& task, PLDateTime from, PLDateTime to)
 {
-    const bool registerUndo = task.registerUndo();
-    const bool notify = task.notify();
-    task.setRegisterUndo(false);
-    task.setNotify(false);
+    PLQuietScope quiet(task);
     task.addSplitFromDate(from, to);
-    task.setRegisterUndo(registerUndo);
-    task.setNotify(notify);
 }
 
 } // namespace

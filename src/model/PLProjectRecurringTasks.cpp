@@ -11,11 +11,13 @@
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
 #include "platform/PLAssert.h"
+#include "platform/PLScopedSwitches.h"
 
 #include <QScopedValueRollback>
 
 #include <algorithm>
 #include <limits>
+#include <list>
 
 namespace {
 
@@ -93,9 +95,11 @@ QList<std::shared_ptr<PLTask>> PLProject::tasksOfRecurrence(const std::shared_pt
         dates.finish = calendar ? calendar->calculateFinish(dates).date : start + data->duration();
     };
 
+    // The new tasks are made without undo steps or notifications of their own and have both on when they are
+    // handed back, however this ends.
+    std::list<PLQuietScope<PLTask>> silent;
     const auto summary = PLTask::taskWithProject(this);
-    summary->setRegisterUndo(false);
-    summary->setNotify(false);
+    silent.emplace_back(*summary, PLSwitchesOnAtEnd {});
     summary->setName(data->name());
     summary->setSummary(true);
     summary->setRecurringTaskData(data);
@@ -133,8 +137,7 @@ QList<std::shared_ptr<PLTask>> PLProject::tasksOfRecurrence(const std::shared_pt
             continue;
         datesFrom(start);
         auto occurrence = PLTask::taskWithProject(this);
-        occurrence->setRegisterUndo(false);
-        occurrence->setNotify(false);
+        silent.emplace_back(*occurrence, PLSwitchesOnAtEnd {});
         occurrence->setName(repeatedTaskName(data->name(), ++number));
         occurrence->setStart(dates.start);
         occurrence->setFinish(dates.finish);
@@ -160,10 +163,7 @@ QList<std::shared_ptr<PLTask>> PLProject::tasksOfRecurrence(const std::shared_pt
         occurrence->timephasedData()->removeAllItems();
         tasks.append(occurrence);
     }
-    for (const auto& task : std::as_const(tasks)) {
-        task->setRegisterUndo(true);
-        task->setNotify(true);
-    }
+    silent.clear();
     return tasks;
 }
 

@@ -8,12 +8,14 @@
 #include "model/PLTaskUndoDictionary.h"
 #include "platform/PLAssert.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLScopedSwitches.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 
 #include <QScopedValueRollback>
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -39,14 +41,17 @@ bool showsChildren(const PLTask& summary)
     return true;
 }
 
-/// A new task of the command: named, made while the task's own undo and notifications are off.
-std::shared_ptr<PLTask> newNamedTask(PLProject& project, const QString& nameKey)
+/// A new task of the command: named and shaped while the task's own undo and notifications are off, handed
+/// back with both on.
+std::shared_ptr<PLTask> newNamedTask(
+    PLProject& project, const QString& nameKey, const std::function<void(PLTask&)>& shape = {})
 {
     auto task = PLTask::taskWithProject(&project);
-    task->setRegisterUndo(false);
-    task->setNotify(false);
+    PLQuietScope quiet(*task, PLSwitchesOnAtEnd {});
     task->setName(PLLocalizedString(QStringLiteral("LocalizableStrings"), nameKey));
     task->setIsNull(false);
+    if (shape)
+        shape(*task);
     return task;
 }
 
@@ -60,12 +65,6 @@ void renumberChildren(PLTask& summary)
     if (!inListOrder)
         summary.sortChildTasks();
     summary.rebuildOutlineNumbers();
-}
-
-void turnOnUndoAndNotifications(PLTask& task)
-{
-    task.setRegisterUndo(true);
-    task.setNotify(true);
 }
 
 } // namespace
@@ -175,32 +174,31 @@ bool PLProject::createTaskAtRow(uint64_t row)
 {
     PL_ASSERT(!m_tasks.isEmpty(), return false);
     const auto task = newNamedTask(*this, QStringLiteral("NewTask"));
-    turnOnUndoAndNotifications(*task);
     return finishCreatingTasks({ task }, row);
 }
 
 bool PLProject::createMilestoneAtRow(uint64_t row)
 {
     PL_ASSERT(!m_tasks.isEmpty(), return false);
-    const auto task = newNamedTask(*this, QStringLiteral("NewMilestone"));
-    task->setMilestone(true);
-    task->setFinish(task->start());
-    task->setDuration(0);
-    // A manually scheduled task shows its manual dates: they say the same.
-    task->setManualFinish(task->start());
-    task->setManualDuration(0);
-    turnOnUndoAndNotifications(*task);
+    const auto task = newNamedTask(*this, QStringLiteral("NewMilestone"), [](PLTask& milestone) {
+        milestone.setMilestone(true);
+        milestone.setFinish(milestone.start());
+        milestone.setDuration(0);
+        // A manually scheduled task shows its manual dates: they say the same.
+        milestone.setManualFinish(milestone.start());
+        milestone.setManualDuration(0);
+    });
     return finishCreatingTasks({ task }, row);
 }
 
 bool PLProject::createHammockTaskWithStartTask(PLTask* startTask, PLTask* finishTask, uint64_t atRow)
 {
     PL_ASSERT(!m_tasks.isEmpty(), return false);
-    const auto task = newNamedTask(*this, QStringLiteral("NewTask"));
-    task->setHammockTaskStart(startTask);
-    task->setHammockTaskFinish(finishTask);
-    task->setTaskMode(PLTaskMode::Hammock);
-    turnOnUndoAndNotifications(*task);
+    const auto task = newNamedTask(*this, QStringLiteral("NewTask"), [startTask, finishTask](PLTask& hammock) {
+        hammock.setHammockTaskStart(startTask);
+        hammock.setHammockTaskFinish(finishTask);
+        hammock.setTaskMode(PLTaskMode::Hammock);
+    });
     return finishCreatingTasks({ task }, atRow);
 }
 

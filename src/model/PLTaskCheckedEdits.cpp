@@ -14,6 +14,7 @@
 #include "model/PLTaskFields.h"
 #include "platform/PLDispatch.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLScopedSwitches.h"
 
 #include <algorithm>
 
@@ -136,7 +137,7 @@ void PLTask::restoreLinkLists(const QVariantMap& values)
         take(PLTaskSuccessorLinksKey, m_successorLinks);
     // The lists become what they were, whichever way the edit changed them: the redo of an edit that
     // removed links removes them again, its undo adds them back once, each at its place.
-    project->setMultipleLinks(true);
+    PLMultipleEntriesScope batch(project, PLMultipleEntries::Links);
     for (const auto& link : std::as_const(present)) {
         if (!wanted.links.contains(link))
             project->removeLink(link, false, false);
@@ -146,7 +147,6 @@ void PLTask::restoreLinkLists(const QVariantMap& values)
         if (link && !present.contains(link))
             project->insertLink(link, wanted.indexes[position], false, false);
     }
-    project->setMultipleLinks(false);
 }
 
 // The actual start

@@ -11,6 +11,7 @@
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLTimephasedDataWorkingTime.h"
+#include "platform/PLScopedSwitches.h"
 
 #include <algorithm>
 
@@ -75,9 +76,7 @@ void PLTask::changeSplits(const std::function<void(PLTimephasedData&, PLCalendar
         // cost assignments follow only when the task's finish moved.
         const PLDateTime finishBefore = m_finish;
         QList<PLAssignment*> others;
-        const bool wasMultipleAssignments = project && project->isMultipleAssignments();
-        if (project)
-            project->setMultipleAssignments(true);
+        PLMultipleEntriesScope batch(project, PLMultipleEntries::Assignments);
         for (const auto& assignment : std::as_const(m_assignments)) {
             if (assignment->resourceType() != PLResourceType::Work) {
                 others.append(assignment.get());
@@ -89,8 +88,7 @@ void PLTask::changeSplits(const std::function<void(PLTimephasedData&, PLCalendar
             change(*data, calendar);
             assignment->timephasedDataDidChange(false);
         }
-        if (project)
-            project->setMultipleAssignments(wasMultipleAssignments);
+        batch.restore();
         calculateAllValuesFromAssignments();
         if (m_finish != finishBefore && !others.isEmpty()) {
             for (PLAssignment* assignment : std::as_const(others))

@@ -13,6 +13,7 @@
 #include "model/PLTaskQuantityWrites.h"
 #include "model/PLTimephasedData.h"
 #include "platform/PLNull.h"
+#include "platform/PLScopedSwitches.h"
 
 #include <QDateTime>
 #include <QVariantMap>
@@ -59,8 +60,7 @@ void restoreAssignmentList(PLTask& task, const PLTask& saved)
         return;
     const QList<std::shared_ptr<PLAssignment>> present = task.assignments();
     const QList<std::shared_ptr<PLAssignment>>& wanted = saved.assignments();
-    const bool wasMultiple = project->isMultipleAssignments();
-    project->setMultipleAssignments(true);
+    PLMultipleEntriesScope batch(project, PLMultipleEntries::Assignments);
     for (const auto& assignment : present) {
         if (!wanted.contains(assignment))
             project->removeAssignment(assignment);
@@ -69,7 +69,6 @@ void restoreAssignmentList(PLTask& task, const PLTask& saved)
         if (assignment && !present.contains(assignment))
             project->addAssignment(assignment);
     }
-    project->setMultipleAssignments(wasMultiple);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLTimephasedDataWorkingTime.h"
+#include "platform/PLScopedSwitches.h"
 
 #include <algorithm>
 #include <cmath>
@@ -339,14 +340,9 @@ bool PLTask::setPercentCompleteInternal(int64_t percent)
         actual = m_duration;
     setActualDuration(actual);
     if (m_summary) {
-        PLProject* project = this->project();
-        const bool wasMultipleTasks = project && project->isMultipleTasks();
-        if (project)
-            project->setMultipleTasks(true);
+        PLMultipleEntriesScope batch(project(), PLMultipleEntries::Tasks);
         calculateCompleteThrough();
         updateCompleteThroughOfChildren();
-        if (project)
-            project->setMultipleTasks(wasMultipleTasks);
     } else {
         actualDurationDidChange();
         setIsNull(false);

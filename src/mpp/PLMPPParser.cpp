@@ -17,11 +17,13 @@
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLLog.h"
+#include "platform/PLScopedSwitches.h"
 
 #include <QFile>
 
 #include <exception>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -36,56 +38,25 @@ class LoadingState
 {
 public:
     explicit LoadingState(PLProject& project)
-        : m_project(project)
-        , m_inFileLoad(project.inFileLoad())
-        , m_registerUndo(project.registerUndo())
-        , m_notify(project.notify())
-        , m_multipleTasks(project.isMultipleTasks())
-        , m_multipleLinks(project.isMultipleLinks())
-        , m_multipleResources(project.isMultipleResources())
-        , m_multipleAssignments(project.isMultipleAssignments())
-    {
-        project.setInFileLoad(true);
-        project.setRegisterUndo(false);
-        project.setNotify(false);
-        project.setMultipleTasks(true);
-        project.setMultipleLinks(true);
-        project.setMultipleResources(true);
-        project.setMultipleAssignments(true);
-    }
-
-    ~LoadingState()
-    {
-        endFileLoad();
-        m_project.setRegisterUndo(m_registerUndo);
-        m_project.setNotify(m_notify);
-    }
+        : m_fileLoad(std::in_place, project, &PLProject::inFileLoad, &PLProject::setInFileLoad, true)
+        , m_quiet(project)
+        , m_batch(project, PLMultipleEntries::All)
+    { }
+    ~LoadingState() { endFileLoad(); }
 
     void endFileLoad()
     {
-        if (m_fileLoadEnded)
-            return;
-        m_fileLoadEnded = true;
-        m_project.setMultipleTasks(m_multipleTasks);
-        m_project.setMultipleLinks(m_multipleLinks);
-        m_project.setMultipleResources(m_multipleResources);
-        m_project.setMultipleAssignments(m_multipleAssignments);
-        m_project.setInFileLoad(m_inFileLoad);
+        m_batch.restore();
+        m_fileLoad.reset();
     }
 
     LoadingState(const LoadingState&) = delete;
     LoadingState& operator=(const LoadingState&) = delete;
 
 private:
-    PLProject& m_project;
-    bool m_inFileLoad;
-    bool m_registerUndo;
-    bool m_notify;
-    bool m_multipleTasks;
-    bool m_multipleLinks;
-    bool m_multipleResources;
-    bool m_multipleAssignments;
-    bool m_fileLoadEnded = false;
+    std::optional<PLScopedSetting<PLProject>> m_fileLoad;
+    PLQuietScope<PLProject> m_quiet;
+    PLMultipleEntriesScope<PLProject> m_batch;
 };
 
 /// One zero-terminated CompObj text whose length word stands at position; the text must lie within the

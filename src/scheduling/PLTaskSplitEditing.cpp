@@ -7,6 +7,7 @@
 #include "model/PLTaskSection.h"
 #include "model/PLTaskUndoObject.h"
 #include "model/PLTimephasedData.h"
+#include "platform/PLScopedSwitches.h"
 
 // Splits drawn and changed by mouse on the task bar. While the mouse moves, the row shows a provisional
 // split; when the drag ends, the edited section is applied to the assignments (or to the task's own
@@ -18,13 +19,8 @@ namespace {
 /// stays one undo step and one notification.
 template <typename Change> void withSwitchesLowered(PLEntry& entry, Change change)
 {
-    const bool registerUndo = entry.registerUndo();
-    const bool notify = entry.notify();
-    entry.setRegisterUndo(false);
-    entry.setNotify(false);
+    PLQuietScope quiet(entry);
     change();
-    entry.setRegisterUndo(registerUndo);
-    entry.setNotify(notify);
 }
 
 } // namespace
@@ -62,16 +58,12 @@ bool PLTask::didChangeSectionAtIndex(uint64_t index, bool registerUndo, bool not
 
     // The assignments take the change one by one; the project recalculates once, at the end.
     const auto forEachAssignment = [&](const std::function<void(PLAssignment&)>& change) {
-        const bool wasMultipleAssignments = project && project->isMultipleAssignments();
-        if (project)
-            project->setMultipleAssignments(true);
+        PLMultipleEntriesScope batch(project, PLMultipleEntries::Assignments);
         const QList<std::shared_ptr<PLAssignment>> assignments = m_assignments;
         for (const auto& assignment : assignments) {
             if (assignment)
                 withSwitchesLowered(*assignment, [&] { change(*assignment); });
         }
-        if (project)
-            project->setMultipleAssignments(wasMultipleAssignments);
     };
     // Without work assignments the task's own distribution holds the gap.
     const auto changeOwnDistribution = [&](const std::function<void(PLTimephasedData&)>& change) {

@@ -75,3 +75,70 @@ TEST(ScopedSwitches, ADecoderEndsWithBothSwitchesOnAndRestoreEndsTheScopeEarly)
     }
     EXPECT_FALSE(owner.m_notify);
 }
+
+namespace {
+
+// A project's batch marks and an undo manager's nesting registration switch.
+struct Batches
+{
+    bool isMultipleTasks() const { return tasks; }
+    void setMultipleTasks(bool value) { tasks = value; }
+    bool isMultipleResources() const { return resources; }
+    void setMultipleResources(bool value) { resources = value; }
+    bool isMultipleAssignments() const { return assignments; }
+    void setMultipleAssignments(bool value) { assignments = value; }
+    bool isMultipleLinks() const { return links; }
+    void setMultipleLinks(bool value) { links = value; }
+
+    bool tasks = false;
+    bool resources = true;
+    bool assignments = false;
+    bool links = false;
+};
+
+struct Registration
+{
+    void disableUndoRegistration() { ++disabled; }
+    void enableUndoRegistration() { --disabled; }
+    int disabled = 0;
+};
+
+} // namespace
+
+TEST(ScopedSwitches, BatchMarksAndUndoRegistrationComeBackHoweverTheScopeIsLeft)
+{
+    for (const std::string how : { "end", "exception" }) {
+        Batches project;
+        Registration undo;
+        try {
+            PLMultipleEntriesScope batch(&project, PLMultipleEntries::TasksResourcesAssignments);
+            PLMultipleEntriesScope links(project, PLMultipleEntries::Links);
+            PLUndoRegistrationPause pause(&undo);
+            PLUndoRegistrationPause nested(&undo);
+            EXPECT_TRUE(project.tasks && project.resources && project.assignments && project.links);
+            EXPECT_EQ(undo.disabled, 2);
+            if (how == "exception")
+                throw std::runtime_error("failed");
+        } catch (const std::runtime_error&) { }
+        // What was found comes back, a mark that was already on stays on.
+        EXPECT_FALSE(project.tasks) << how;
+        EXPECT_TRUE(project.resources) << how;
+        EXPECT_FALSE(project.assignments) << how;
+        EXPECT_FALSE(project.links) << how;
+        EXPECT_EQ(undo.disabled, 0) << how;
+    }
+
+    // Only the kinds named change; no project, no change.
+    Batches project;
+    {
+        PLMultipleEntriesScope batch(&project, PLMultipleEntries::Assignments);
+        EXPECT_TRUE(project.assignments);
+        EXPECT_FALSE(project.tasks);
+        batch.restore();
+        EXPECT_FALSE(project.assignments);
+        project.assignments = true;
+    }
+    EXPECT_TRUE(project.assignments);
+    PLMultipleEntriesScope none(static_cast<Batches*>(nullptr), PLMultipleEntries::Tasks);
+    PLUndoRegistrationPause noManager(static_cast<Registration*>(nullptr));
+}

@@ -6,6 +6,7 @@
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLScopedSwitches.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
@@ -227,16 +228,13 @@ void PLInspectorChildViewController::onEntryStyleChanged()
         return;
     }
     const QString styleName = popup->itemData(index).toString();
-    project->setMultipleTasks(true);
-    project->setMultipleResources(true);
-    project->setMultipleAssignments(true);
-    for (uint64_t row : m_window->selectedEntries().indexes()) {
-        if (PLEntry* entry = m_window->entryAtIndex(row))
-            entry->setCustomStyleName(styleName, project->currentViewName(), false, true);
+    {
+        PLMultipleEntriesScope batch(project, PLMultipleEntries::TasksResourcesAssignments);
+        for (uint64_t row : m_window->selectedEntries().indexes()) {
+            if (PLEntry* entry = m_window->entryAtIndex(row))
+                entry->setCustomStyleName(styleName, project->currentViewName(), false, true);
+        }
     }
-    project->setMultipleTasks(false);
-    project->setMultipleResources(false);
-    project->setMultipleAssignments(false);
     m_lastSelectedStyleIndex = uint64_t(index);
     if (m_document)
         m_document->postNotification(PLEntryStyleDidChange);

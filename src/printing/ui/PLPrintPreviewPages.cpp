@@ -17,6 +17,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -572,7 +573,9 @@ void PLPrintPreviewPageController::beginHeightDrag(QWidget* view, double y)
     m_resizing = true;
     // One undo step for the whole drag; its layouts wait for the turn of the event loop.
     info->undoManager()->beginUndoGrouping();
-    info->setNotify(false);
+    m_dragSilence.reset();
+    m_dragSettings = info;
+    m_dragSilence = std::make_unique<PLQuietScope<PLPrintInfo>>(*info, info->registerUndo(), false);
 }
 
 Qt::CursorShape PLPrintPreviewPageController::moveHeightDrag(double y)
@@ -623,10 +626,9 @@ void PLPrintPreviewPageController::endHeightDrag()
         return;
     m_dragView = nullptr;
     flushDragLayout();
-    if (const std::shared_ptr<PLPrintInfo> info = settings()) {
-        info->setNotify(true);
+    m_dragSilence.reset();
+    if (const std::shared_ptr<PLPrintInfo> info = std::exchange(m_dragSettings, nullptr))
         info->undoManager()->endUndoGrouping();
-    }
     m_resizing = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PLNotificationCenter.h"
+#include "platform/PLScopedSwitches.h"
 #include "printing/views/PLPrintPreviewTile.h"
 
 #include <QColor>
@@ -245,6 +246,9 @@ private:
     double m_dragStartValue = 0;
     bool m_dragLayoutPending = false;
     int m_dragLayouts = 0;
+    // The settings a height drag changes, silent from press to release (the scope after the settings it holds).
+    std::shared_ptr<PLPrintInfo> m_dragSettings;
+    std::unique_ptr<PLQuietScope<PLPrintInfo>> m_dragSilence;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

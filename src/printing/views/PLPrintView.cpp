@@ -5,6 +5,7 @@
 #include "model/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNumberFormatter.h"
+#include "platform/PLScopedSwitches.h"
 #include "printing/PLPrintInfo.h"
 #include "styles/PLColor.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
@@ -188,13 +189,10 @@ void PLPrintView::calculateLayout()
     if (fit == PLPrintContentScaleType::FitBoth || fit == PLPrintContentScaleType::FitWidth
         || fit == PLPrintContentScaleType::FitHeight) {
         // A computed scale is neither undoable nor announced.
-        const bool registerUndo = settings.registerUndo();
-        const bool notify = settings.notify();
-        settings.setRegisterUndo(false);
-        settings.setNotify(false);
-        settings.setContentScaling(calculateScaleForFitToPage());
-        settings.setRegisterUndo(registerUndo);
-        settings.setNotify(notify);
+        {
+            PLQuietScope quiet(settings);
+            settings.setContentScaling(calculateScaleForFitToPage());
+        }
         if (m_hadError)
             return;
     }

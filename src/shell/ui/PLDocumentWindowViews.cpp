@@ -7,6 +7,7 @@
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "platform/PLDispatch.h"
+#include "platform/PLScopedSwitches.h"
 #include "shell/ui/PLContentLayoutView.h"
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindow.h"
@@ -121,9 +122,10 @@ void PLDocumentWindowController::onTableEntryClicked(const QString& tableName, P
             showViewWithConfig(config);
         return;
     }
-    config->setNotify(false);
-    config->setCurrentTableName(tableName);
-    config->setNotify(true);
+    {
+        PLQuietScope quiet(*config, config->registerUndo(), false);
+        config->setCurrentTableName(tableName);
+    }
     project->setCurrentViewName(config->name());
 }
 
@@ -166,22 +168,17 @@ void PLDocumentWindowController::setViewState(const QVariantMap& state)
         }
     } else if (!viewName.isEmpty() && project->displayConfigForViewWithName(viewName)) {
         // Going back to another view is no step of its own: no undo, no notifications.
-        project->setRegisterUndo(false);
-        project->setNotify(false);
+        PLQuietScope quietProject(*project);
         project->setCurrentViewName(viewName);
         PLContentViewDisplayConfig* config = project->currentConfig();
         bool tableChanged = false;
         if (config && config->hasTables() && tableName.isValid()
             && tableName.toString() != config->currentTableName()) {
-            config->setNotify(false);
-            config->setRegisterUndo(false);
+            PLQuietScope quietConfig(*config);
             config->setCurrentTableName(tableName.toString());
-            config->setRegisterUndo(true);
-            config->setNotify(true);
             tableChanged = true;
         }
-        project->setNotify(true);
-        project->setRegisterUndo(true);
+        quietProject.restore();
         // The view was built before its table was set back: build it again with that table.
         if (tableChanged || !m_currentView || m_currentView->displayConfig() != config)
             showViewWithConfig(config);

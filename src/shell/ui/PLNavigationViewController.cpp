@@ -7,6 +7,7 @@
 #include "model/PLProject.h"
 #include "platform/PLCoding.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLScopedSwitches.h"
 #include "shell/ui/PLMenuItemInfo.h"
 #include "shell/ui/PLNavigationTreeModel.h"
 #include "shell/ui/PLRenameCustomViewController.h"
@@ -477,10 +478,8 @@ void PLNavigationViewController::outlineViewSelectionDidChange()
         return;
     }
     if (config->hasTables()) {
-        const bool oldNotify = config->notify();
-        config->setNotify(false);
+        PLQuietScope quiet(*config, config->registerUndo(), false);
         config->setCurrentTableName(item->identifier);
-        config->setNotify(oldNotify);
     }
     if (config->name() != project->currentViewName())
         project->setCurrentViewName(config->name());
@@ -594,14 +593,11 @@ void PLNavigationViewController::onAddCustomTable()
     if (!grid || !config->hasTables())
         return;
     {
-        const bool oldNotify = config->notify();
-        config->setNotify(false);
+        // The new table is made silently but with its undo step; choosing it is neither.
+        PLQuietScope quiet(*config, config->registerUndo(), false);
         const QString table = grid->createCustomTableWithColumns({});
-        const bool oldRegisterUndo = config->registerUndo();
-        config->setRegisterUndo(false);
+        PLQuietScope quieter(*config);
         config->setCurrentTableName(table);
-        config->setRegisterUndo(oldRegisterUndo);
-        config->setNotify(oldNotify);
     }
     if (config.get() == project->currentConfig()) {
         reloadData();
