@@ -105,12 +105,11 @@ public:
     /// template's file. An empty name leaves the project as created. False with the loader's error.
     bool initWithTemplate(const QString& templateName, const QStringList& standardTemplates, PLError* error);
 
-    /// Reads the file of the type into a new project (may run on any thread); the project replaces the
-    /// document's only when the whole file was read. The observer is told on the main thread, the start
-    /// waited for; MPP files are read while holding `mppLock`. A file that is not a version-6 project becomes
+    /// Reads the file of the type into a new project (may run on a worker thread: whoever reads there tells
+    /// the loading observer on the main thread); the project replaces the document's only when the whole file
+    /// was read. MPP files are read while holding `mppLock`. A file that is not a version-6 project becomes
     /// an untitled, changed version-6 document named after the file.
-    bool readFromURL(const QString& path, const QString& type, PLError* error,
-        PLDocumentLoadingObserver* observer = nullptr, QMutex* mppLock = nullptr);
+    bool readFromURL(const QString& path, const QString& type, PLError* error, QMutex* mppLock = nullptr);
     /// Reads the document's file again, dropping every change and undo step; on failure nothing changes.
     bool revertToContentsOfURL(PLError* error);
     /// The file's data of a writable type; empty for any other type.

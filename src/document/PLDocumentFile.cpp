@@ -5,7 +5,6 @@
 #include "foundation/PLApplicationPaths.h"
 #include "model/PLDocumentWindowControllerInterface.h"
 #include "model/PLProject.h"
-#include "platform/PLDispatch.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLLog.h"
@@ -163,20 +162,13 @@ bool PLDocument::readProject(const QString& path, const QString& type, PLError* 
     return loaded;
 }
 
-bool PLDocument::readFromURL(
-    const QString& path, const QString& type, PLError* error, PLDocumentLoadingObserver* observer, QMutex* mppLock)
+bool PLDocument::readFromURL(const QString& path, const QString& type, PLError* error, QMutex* mppLock)
 {
     m_loadedURL = path;
     m_didFinishLoading = false;
-    const QVariantMap info = loadingInfo(path, type);
-    if (observer)
-        dispatchSyncMain([this, observer, info] { observer->documentDidBeginLoading(this, info); });
-
     PLUndoRegistrationPause pause(m_undoManager.get());
     const bool loaded = readProject(path, type, error, mppLock);
     m_didFinishLoading = true;
-    if (observer)
-        dispatchAsyncMain([this, observer, info] { observer->documentDidFinishLoading(this, info); });
 
     if (loaded) {
         m_fileType = type;

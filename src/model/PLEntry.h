@@ -117,6 +117,8 @@ public:
     void setNotes(const QString& notes);
     /// The notes as a text document for a text view bound to them; made on first use (main thread).
     QTextDocument* notesTextStorage();
+    /// The notes' text document when one was made, else null.
+    const QTextDocument* notesTextStorageIfMade() const { return m_notesTextStorage.get(); }
     const std::shared_ptr<PLImage>& image() const { return m_image; }
     void setImage(const std::shared_ptr<PLImage>& image) { m_image = image; }
 

@@ -1064,6 +1064,10 @@ public:
     /// The project's own print settings (not a copy), made on first use when the project has a document;
     /// null without one.
     std::shared_ptr<PLPrintInfo> printInfo();
+    /// Every QObject the project and its parts hold (text documents, watchers, the contexts of undo
+    /// managers). A project read on a worker thread is handed to the main thread only when none of them
+    /// belongs to another thread; a class of the model that comes to hold a QObject lists it here.
+    QList<const QObject*> qObjects() const;
     /// Stores a copy of the settings as the project's, with undo.
     void setPrintInfo(const std::shared_ptr<PLPrintInfo>& printInfo);
     /// The undo and redo step of setPrintInfo: stores the object itself.

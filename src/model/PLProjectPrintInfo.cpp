@@ -1,6 +1,40 @@
+#include "model/PLAssignment.h"
 #include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
 #include "platform/PLNotificationCenter.h"
+#include "platform/PLUndoManager.h"
 #include "printing/PLPrintInfo.h"
+#include "styles/PLStyleManager.h"
+
+#include <QTextDocument>
+
+QList<const QObject*> PLProject::qObjects() const
+{
+    QList<const QObject*> objects;
+    const auto add = [&objects](const QObject* object) {
+        if (object)
+            objects.append(object);
+    };
+    if (m_styleManager)
+        add(m_styleManager->paletteWatcher());
+    if (const auto info = std::dynamic_pointer_cast<PLPrintInfo>(m_printInfo)) {
+        for (int which = 0; which <= int(PLPrintInfo::Text::Legend); ++which)
+            add(info->text(PLPrintInfo::Text(which)));
+        if (info->undoManager())
+            add(info->undoManager()->eventContext());
+    }
+    const auto addEntries = [&add](const auto& entries) {
+        for (const auto& entry : entries) {
+            if (entry)
+                add(entry->notesTextStorageIfMade());
+        }
+    };
+    addEntries(m_tasks);
+    addEntries(m_resources);
+    addEntries(m_assignments);
+    return objects;
+}
 
 std::shared_ptr<PLPrintInfo> PLProject::printInfo()
 {

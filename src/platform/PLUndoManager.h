@@ -143,4 +143,8 @@ private:
     PLNotificationCenter* m_center = nullptr;
     // Context of the queued end-of-turn close, so that it is dropped when the manager goes.
     std::unique_ptr<QObject> m_context;
+
+public:
+    /// The object the manager's queued work runs in (it belongs to the main thread).
+    const QObject* eventContext() const { return m_context.get(); }
 };

@@ -238,6 +238,12 @@ private:
         void operator()(QObject* watcher) const;
     };
     std::unique_ptr<QObject, PaletteWatcherDeleter> m_paletteWatcher;
+
+public:
+    /// The object that hears the system's palette changes for the catalogue; null without an application.
+    const QObject* paletteWatcher() const { return m_paletteWatcher.get(); }
+
+private:
     // Undo steps of the catalogue hold it weakly through this token, so a step outliving it does nothing.
     std::shared_ptr<PLStyleManager*> m_self;
 };

@@ -6,6 +6,7 @@
 #include "foundation/PLApplicationPaths.h"
 #include "model/PLEntry.h"
 #include "model/PLProject.h"
+#include "platform/PLAssert.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUserDefaults.h"
 #include "shell/ui/PLDocumentWindow.h"
@@ -17,7 +18,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QThreadPool>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -207,6 +209,12 @@ void PLDocumentController::openDocumentWithContentsOfURL(const QString& path, bo
             completion(open, true, {});
         return;
     }
+    if (Loading* running = loadingForKey(canonicalOrAbsolute(path))) {
+        // The file is being read: this open waits for the same read, so that one file is one document.
+        running->display = running->display || display;
+        running->completions.emplace_back(std::move(completion), true);
+        return;
+    }
     if (QFileInfo(path).suffix().toLower() == QLatin1String("plt6")) {
         // Template files are offered to the user's templates, never opened as documents.
         showAddTemplateQuestion(path);
@@ -223,41 +231,90 @@ void PLDocumentController::openDocumentWithContentsOfURL(const QString& path, bo
             completion(nullptr, false, error);
         return;
     }
-    auto document = std::make_unique<PLDocument>();
-    PLDocument* reading = document.get();
-    m_loading.push_back(std::move(document));
-    QThreadPool::globalInstance()->start([this, reading, path, type, display, completion] {
-        PLError error;
-        const bool read = reading->readFromURL(path, type, &error, this, &m_mppLoadingLock);
-        QMetaObject::invokeMethod(
-            this,
-            [this, reading, read, error, path, display, completion] {
-                finishOpening(reading, read, error, path, display, completion);
-            },
-            Qt::QueuedConnection);
-    });
+    auto loading = std::make_unique<Loading>();
+    loading->key = canonicalOrAbsolute(path);
+    loading->path = path;
+    loading->type = type;
+    loading->document = std::make_unique<PLDocument>();
+    loading->display = display;
+    loading->completions.emplace_back(std::move(completion), false);
+    Loading* started = loading.get();
+    m_loading.push_back(std::move(loading));
+    documentDidBeginLoading(started->document.get(), PLDocument::loadingInfo(path, type));
+    connect(&started->watcher, &QFutureWatcherBase::finished, this, [this, started] { finishOpening(started); });
+    PLDocument* reading = started->document.get();
+    QMutex* mppLock = &m_mppLoadingLock;
+    started->watcher.setFuture(QtConcurrent::run([reading, path, type, mppLock, hook = willRead] {
+        if (hook)
+            hook(path);
+        ReadResult result;
+        result.read = reading->readFromURL(path, type, &result.error, mppLock);
+        return result;
+    }));
 }
 
-void PLDocumentController::finishOpening(PLDocument* document, bool read, const PLError& error, const QString& path,
-    bool display, const OpenCompletion& completion)
+bool PLDocumentController::isLoading(const QString& path) const
+{
+    return loadingForKey(canonicalOrAbsolute(path)) != nullptr;
+}
+
+PLDocumentController::Loading* PLDocumentController::loadingForKey(const QString& key) const
+{
+    for (const std::unique_ptr<Loading>& loading : m_loading) {
+        if (loading->key == key)
+            return loading.get();
+    }
+    return nullptr;
+}
+
+void PLDocumentController::finishOpening(Loading* finished)
 {
     auto it = std::find_if(m_loading.begin(), m_loading.end(),
-        [document](const std::unique_ptr<PLDocument>& loading) { return loading.get() == document; });
+        [finished](const std::unique_ptr<Loading>& loading) { return loading.get() == finished; });
     if (it == m_loading.end())
         return;
-    std::unique_ptr<PLDocument> owned = std::move(*it);
+    // The watcher is still sending its signal: the record goes after this turn of the event loop.
+    std::shared_ptr<Loading> loading(std::move(*it));
     m_loading.erase(it);
-    if (!read) {
-        showAlert(controllerText("PLFileCannotBeOpened").arg(QFileInfo(path).fileName()), reasonOf(error));
-        if (completion)
-            completion(nullptr, false, error);
+    QMetaObject::invokeMethod(
+        this, [loading] {}, Qt::QueuedConnection);
+
+    documentDidFinishLoading(loading->document.get(), PLDocument::loadingInfo(loading->path, loading->type));
+    const QFuture<ReadResult> future = loading->watcher.future();
+    const ReadResult result = future.resultCount() > 0 ? future.result() : ReadResult {};
+    const auto tell = [completions = std::move(loading->completions)](PLDocument* document, const PLError& error) {
+        for (const auto& [completion, joined] : completions) {
+            if (completion)
+                completion(document, document && joined, error);
+        }
+    };
+    if (!result.read) {
+        showAlert(
+            controllerText("PLFileCannotBeOpened").arg(QFileInfo(loading->path).fileName()), reasonOf(result.error));
+        tell(nullptr, result.error);
         return;
     }
-    PLDocument* added = addDocument(std::move(owned));
-    makeWindowControllersAndShow(added, display, [this, added, completion](bool shown) {
-        if (completion)
-            completion(shown ? added : nullptr, false, {});
-    });
+    // The hand-over: the worker made the project, the main thread uses it from now on. Every QObject it holds
+    // must have been moved here already; one left on the worker would get no events and die on a wrong thread.
+    qsizetype elsewhere = 0;
+    for (const QObject* object : loading->document->project()->qObjects())
+        elsewhere += object->thread() != thread() ? 1 : 0;
+    PL_ASSERT(elsewhere == 0, );
+    PLDocument* added = addDocument(std::move(loading->document));
+    makeWindowControllersAndShow(
+        added, loading->display, [added, tell](bool shown) { tell(shown ? added : nullptr, {}); });
+}
+
+void PLDocumentController::cancelLoading()
+{
+    for (const std::unique_ptr<Loading>& loading : m_loading) {
+        loading->watcher.disconnect(this);
+        loading->watcher.cancel();
+    }
+    for (const std::unique_ptr<Loading>& loading : m_loading)
+        loading->watcher.waitForFinished();
+    m_loading.clear();
+    m_documentsToLoad.clear();
 }
 
 void PLDocumentController::saveDocument(PLDocument* document, std::function<void(bool)> completion)
@@ -420,6 +477,7 @@ void PLDocumentController::reviewNextForQuit(QList<PLDocument*> remaining)
     while (!remaining.isEmpty() && !documents().contains(remaining.constFirst()))
         remaining.removeFirst();
     if (remaining.isEmpty()) {
+        cancelLoading();
         QCoreApplication::quit();
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/PLNotificationCenter.h"
 
 #include <QDialog>
+#include <QFutureWatcher>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -80,9 +81,14 @@ public:
 
     /// The Open command: a non-blocking open panel.
     void openDocument();
-    /// Opens a file (on a worker thread) and shows it; a file already open only raises its window; a plt6
-    /// file asks whether to add it to the user templates and opens no document.
+    /// Opens a file (read on a worker thread) and shows it; a file already open only raises its window, and
+    /// a file being read is read once: a second open waits for that read and is answered with its document
+    /// (as already open). A plt6 file asks whether to add it to the user templates and opens no document.
     void openDocumentWithContentsOfURL(const QString& path, bool display, OpenCompletion completion = {});
+    /// Whether the file (by its canonical path) is being read now.
+    bool isLoading(const QString& path) const;
+    /// Runs on the worker thread before each read, with the path (tests hold a read back with it).
+    std::function<void(const QString& path)> willRead;
 
     /// Saves into the document's file, or asks for one; the completion receives whether it was saved.
     void saveDocument(PLDocument* document, std::function<void(bool saved)> completion = {});
@@ -94,7 +100,8 @@ public:
     bool revertDocumentToSaved(PLDocument* document);
     /// Closes the document, asking first (window-modal) whether to save its changes.
     void closeDocument(PLDocument* document, std::function<void(bool closed)> completion = {});
-    /// Reviews every edited document in turn and quits when none was cancelled.
+    /// Reviews every edited document in turn and quits when none was cancelled; reads still running are
+    /// cancelled and waited for (no window opens for them).
     void quit();
     /// The question now open about unsaved changes, or null.
     QMessageBox* unsavedChangesQuestion() const { return m_unsavedChangesQuestion; }
@@ -161,6 +168,23 @@ private:
         std::unique_ptr<PLDocument> document;
         QPointer<PLDocumentWindow> window;
     };
+    struct ReadResult
+    {
+        bool read = false;
+        PLError error;
+    };
+    /// A file being read on a worker: the document it fills, the opens that wait for it (the first, and any
+    /// that joined it) and the watcher of the read's future.
+    struct Loading
+    {
+        QString key;
+        QString path;
+        QString type;
+        std::unique_ptr<PLDocument> document;
+        bool display = false;
+        std::vector<std::pair<OpenCompletion, bool /*joined*/>> completions;
+        QFutureWatcher<ReadResult> watcher;
+    };
 
     void startUp();
     void makeProcessValues();
@@ -169,8 +193,10 @@ private:
     void installSchedulingMessagesSheet();
     void installPasswordCheck();
     PLDocument* addDocument(std::unique_ptr<PLDocument> document);
-    void finishOpening(PLDocument* document, bool read, const PLError& error, const QString& path, bool display,
-        const OpenCompletion& completion);
+    Loading* loadingForKey(const QString& key) const;
+    void finishOpening(Loading* loading);
+    /// Cancels the reads not started, waits for the running ones (a plain wait, no event loop) and drops them.
+    void cancelLoading();
     void makeWindowControllersAndShow(PLDocument* document, bool display, std::function<void(bool)> done);
     void removeDocument(PLDocument* document);
     void showAddTemplateQuestion(const QString& path);
@@ -192,7 +218,7 @@ private:
     QString m_applicationSupportFolder;
     QString m_userTemplatesFolder;
     std::vector<OpenDocument> m_documents;
-    std::vector<std::unique_ptr<PLDocument>> m_loading;
+    std::vector<std::unique_ptr<Loading>> m_loading;
     PasswordCheck m_passwordCheck;
     std::unique_ptr<PLSchedulingMessagesSheet> m_schedulingSheet;
     QString m_lastAlertText;

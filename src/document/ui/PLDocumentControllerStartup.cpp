@@ -106,9 +106,8 @@ PLDocumentController::PLDocumentController()
 
 PLDocumentController::~PLDocumentController()
 {
-    // Readers still running hand their documents back to this controller: let them finish first.
-    while (!m_loading.empty())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // Reads still running fill documents this controller owns: they end first.
+    cancelLoading();
     PLProgressHUD::sharedProgressHUD().hide();
     if (QCoreApplication* application = QCoreApplication::instance())
         application->removeEventFilter(this);

@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -204,6 +208,82 @@ TEST_F(DocumentControllerTest, TwoDocumentsReadAtOnceKeepTheLoadingIndicatorUpUn
     EXPECT_TRUE(hudSeenAtTheLastRead);
     EXPECT_TRUE(QTest::qWaitFor([] { return !PLProgressHUD::sharedProgressHUD().isShown(); }, 2000));
     EXPECT_EQ(controller->documents().size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DocumentControllerTest, TwoOpensOfOneFileWhileItIsReadGiveOneDocumentAndOneWindow)
+{
+    const QString file = path(QStringLiteral("Plan.plp6"));
+    ASSERT_TRUE(writeGeneratedNativeFile(file, 200, QStringLiteral("Plan")));
+    // The second open names the file through a link: one file, whatever the path.
+    const QString link = path(QStringLiteral("Link to Plan.plp6"));
+    ASSERT_TRUE(QFile::link(file, link));
+    QSemaphore gate;
+    std::atomic<int> reads { 0 };
+    controller->willRead = [&gate, &reads](const QString&) {
+        ++reads;
+        gate.acquire();
+    };
+    auto first = std::make_shared<Opened>();
+    auto second = std::make_shared<Opened>();
+    const auto into = [](const std::shared_ptr<Opened>& result) {
+        return [result](PLDocument* document, bool alreadyOpen, const PLError& error) {
+            result->finished = true;
+            result->document = document;
+            result->alreadyOpen = alreadyOpen;
+            result->error = error;
+        };
+    };
+    controller->openDocumentWithContentsOfURL(file, true, into(first));
+    controller->openDocumentWithContentsOfURL(link, true, into(second));
+    EXPECT_TRUE(controller->isLoading(link));
+    QTest::qWait(50);
+    EXPECT_FALSE(first->finished);
+    EXPECT_FALSE(second->finished);
+    gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->finished && second->finished; }, 20000));
+
+    EXPECT_EQ(reads.load(), 1);
+    ASSERT_NE(first->document, nullptr) << first->error.localizedDescription().toStdString();
+    EXPECT_EQ(second->document, first->document);
+    EXPECT_FALSE(first->alreadyOpen);
+    EXPECT_TRUE(second->alreadyOpen);
+    EXPECT_EQ(controller->documents().size(), 1);
+    EXPECT_FALSE(controller->isLoading(file));
+    int windows = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        windows += dynamic_cast<PLDocumentWindow*>(widget) && widget->isVisible() ? 1 : 0;
+    EXPECT_EQ(windows, 1);
+    // The project was handed over whole: none of its QObjects stayed with the worker.
+    const QList<const QObject*> objects = first->document->project()->qObjects();
+    EXPECT_FALSE(objects.isEmpty());
+    for (const QObject* object : objects)
+        EXPECT_EQ(object->thread(), QCoreApplication::instance()->thread()) << object->metaObject()->className();
+
+    // Once read, the link opens the same document again.
+    const Opened again = open(link);
+    EXPECT_TRUE(again.alreadyOpen);
+    EXPECT_EQ(again.document, first->document);
+}
+
+TEST_F(DocumentControllerTest, TheControllerGoingWhileAFileIsReadWaitsForTheReadAndOpensNothing)
+{
+    const QString file = path(QStringLiteral("Slow.plp6"));
+    ASSERT_TRUE(writeGeneratedNativeFile(file, 200, QStringLiteral("Slow")));
+    controller->willRead = [](const QString&) { QThread::msleep(200); };
+    bool answered = false;
+    controller->openDocumentWithContentsOfURL(
+        file, true, [&answered](PLDocument*, bool, const PLError&) { answered = true; });
+    EXPECT_TRUE(controller->isLoading(file));
+    controller.reset();
+    QApplication::processEvents();
+    EXPECT_FALSE(answered);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_EQ(dynamic_cast<PLDocumentWindow*>(widget), nullptr);
+    controller = std::make_unique<PLDocumentController>();
 }
 
 } // namespace
