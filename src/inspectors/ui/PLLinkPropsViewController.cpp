@@ -2,7 +2,7 @@
 
 #include "controls/ui/PLErrorPopover.h"
 #include "inspectors/PLLinkInspectorRules.h"
-#include "inspectors/ui/PLInspectorRows.h"
+#include "inspectors/ui/PLInspectorStepper.h"
 #include "model/PLDocumentInterface.h"
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"

@@ -7,7 +7,7 @@
 #include "platform/PLUndoManager.h"
 #include "platform/PLUserDefaults.h"
 #include "printing/PLPrintInfo.h"
-#include "printing/ui/PLPrintPreviewPages.h"
+#include "printing/ui/PLPrintPreviewCenterPageView.h"
 #include "printing/ui/PLPrinterOutput.h"
 #include "printing/views/PLPrintOutput.h"
 #include "printing/views/PLPrintView.h"

@@ -1,6 +1,6 @@
 #include "InspectorUiTestSupport.h"
 #include "controls/ui/PLErrorPopover.h"
-#include "inspectors/ui/PLInspectorRows.h"
+#include "inspectors/ui/PLInspectorStepper.h"
 #include "model/PLLink.h"
 
 #include <QComboBox>

@@ -1,7 +1,12 @@
 #include "InspectorUiTestSupport.h"
 #include "controls/ui/PLCollapseableSections.h"
 #include "controls/ui/PLDatePicker2.h"
-#include "inspectors/ui/PLInspectorRows.h"
+#include "inspectors/ui/PLInspectorDataView.h"
+#include "inspectors/ui/PLInspectorLabel.h"
+#include "inspectors/ui/PLInspectorLabelView.h"
+#include "inspectors/ui/PLInspectorOutlineView.h"
+#include "inspectors/ui/PLInspectorRowView.h"
+#include "inspectors/ui/PLInspectorStepper.h"
 #include "model/PLLink.h"
 #include "support/PixelChecks.h"
 
