@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PLCommandId.h"
+
 #include <QMenu>
 #include <QString>
 
@@ -21,6 +23,15 @@ public:
     QAction* addCommand(const QString& title, const QString& selector, int tag = 0);
     /// Adds the alternate of the item added last: hidden until Alt is held, then shown in its place.
     QAction* addAlternateCommand(const QString& title, const QString& selector, int tag = 1);
+    /// The same for a command by id (the item carries its stored spelling).
+    QAction* addCommand(const QString& title, PLCommandId command, int tag = 0)
+    {
+        return addCommand(title, QString(PLCommands::spelling(command)), tag);
+    }
+    QAction* addAlternateCommand(const QString& title, PLCommandId command, int tag = 1)
+    {
+        return addAlternateCommand(title, QString(PLCommands::spelling(command)), tag);
+    }
     /// A submenu of the same kind.
     PLAlternateMenu* addAlternateSubmenu(const QString& title);
 

@@ -3,6 +3,8 @@
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
 #include "model/PLProject.h"
+#include "platform/PLAssert.h"
+#include "platform/PLCommandTable.h"
 #include "platform/PLUndoManager.h"
 #include "shell/ui/PLContentLayoutView.h"
 #include "shell/ui/PLDocumentWindowController.h"
@@ -158,7 +160,7 @@ void PLDocumentWindow::buildMenus()
             m_documentController->revertDocumentToSaved(m_document);
     });
     file->addSeparator();
-    addRoutedCommand(file, "Print…", QStringLiteral("showPrintPreview:"), QKeySequence::Print);
+    addRoutedCommand(file, PLCommandId::ShowPrintPreview);
     file->addSeparator();
     file->addAction(
         documentWindowMenuText("Quit"), QKeySequence::Quit, controller, [controller] { controller->quit(); });
@@ -176,16 +178,16 @@ void PLDocumentWindow::buildMenus()
     });
     // The editing commands of the view with the focus, routed like the other menus' commands.
     edit->addSeparator();
-    addRoutedCommand(edit, "Cut", QStringLiteral("cut:"), QKeySequence::Cut);
-    addRoutedCommand(edit, "Copy", QStringLiteral("copy:"), QKeySequence::Copy);
-    addRoutedCommand(edit, "Paste", QStringLiteral("paste:"), QKeySequence::Paste);
-    // No key: the focused sheet, chart and lists take the Delete key themselves, and a window-wide key
-    // would take it from them (Qt matches menu keys before the focused widget sees the key).
-    addRoutedCommand(edit, "Delete", QStringLiteral("deleteItem:"), QKeySequence::UnknownKey);
-    addRoutedCommand(edit, "Select All", QStringLiteral("selectAll:"), QKeySequence::SelectAll);
+    // Titles and keys come from the window's command table (Delete has no key there: the focused sheet,
+    // chart and lists take the Delete key themselves).
+    addRoutedCommand(edit, PLCommandId::Cut);
+    addRoutedCommand(edit, PLCommandId::Copy);
+    addRoutedCommand(edit, PLCommandId::Paste);
+    addRoutedCommand(edit, PLCommandId::DeleteItem);
+    addRoutedCommand(edit, PLCommandId::SelectAll);
     edit->addSeparator();
     // Tag 1: show the find interface.
-    addRoutedCommand(edit, "Find…", QStringLiteral("performFindPanelAction:"), QKeySequence::Find, 1);
+    addRoutedCommand(edit, PLCommandId::PerformFindPanelAction, 1);
     for (QMenu* menu : { file, edit }) {
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
             updateCommandStates();
@@ -210,16 +212,17 @@ void PLDocumentWindow::buildMenus()
     m_redo->setShortcuts(QKeySequence::Redo);
 }
 
-QAction* PLDocumentWindow::addRoutedCommand(
-    QMenu* menu, const char* title, const QString& command, QKeySequence::StandardKey key, qint64 tag)
+QAction* PLDocumentWindow::addRoutedCommand(QMenu* menu, PLCommandId command, qint64 tag)
 {
-    QAction* item
-        = PLMenuItemInfo::addItem(menu, documentWindowMenuText(title), command, tag, {}, [this](QAction* item) {
-              if (m_controller && m_document)
-                  m_controller->performCommand(item);
-          });
-    if (key != QKeySequence::UnknownKey)
-        item->setShortcuts(key);
+    const auto* entry = PLDocumentWindowController::commandTable().find(command);
+    PL_ASSERT(entry && entry->titleKey, return nullptr);
+    QAction* item = PLMenuItemInfo::addItem(
+        menu, documentWindowMenuText(entry->titleKey), command, tag, {}, [this](QAction* item) {
+            if (m_controller && m_document)
+                m_controller->performCommand(item);
+        });
+    if (entry->key != QKeySequence::UnknownKey)
+        item->setShortcuts(entry->key);
     return item;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PLCommandId.h"
+
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
@@ -51,9 +53,9 @@ protected:
 
 private:
     void buildMenus();
-    /// An item whose command goes to the window controller (validated there), with Qt's standard key.
-    QAction* addRoutedCommand(
-        QMenu* menu, const char* title, const QString& command, QKeySequence::StandardKey key, qint64 tag = 0);
+    /// An item whose command goes to the window controller (validated there), with the title and Qt's
+    /// standard key of the command in the controller's table.
+    QAction* addRoutedCommand(QMenu* menu, PLCommandId command, qint64 tag = 0);
 
     PLDocument* m_document;
     PLDocumentController* m_documentController;

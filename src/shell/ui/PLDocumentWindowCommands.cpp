@@ -1,9 +1,10 @@
 // The document window's command routing and enabling.
 //
-// Menu items, toolbar items and context-menu items without a target of their own carry a command (the
-// handler's name, in QAction::data) and come here. The controller holds no editing logic: it hands each
-// command to the sheet of the current view, the project, the timescale header, the panes, or its own view
-// switching; a command whose target does not exist yet is disabled rather than sent into nothing.
+// Menu items, toolbar items and context-menu items without a target of their own carry a command (its stored
+// spelling, in QAction::data) and come here. The controller's commands stand in one table, built once; the
+// controller holds no editing logic: it hands each command to the sheet of the current view, the project,
+// the timescale header, the panes, or its own view switching; a command whose target does not exist yet is
+// disabled rather than sent into nothing.
 
 #include "document/PLDocument.h"
 #include "document/ui/PLEditPasswordSheetController.h"
@@ -11,6 +12,7 @@
 #include "grid/ui/PLGridView.h"
 #include "grid/ui/PLTableView.h"
 #include "model/PLProject.h"
+#include "platform/PLCommandTable.h"
 #include "shell/ui/PLContentLayoutView.h"
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindow.h"
@@ -29,7 +31,6 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSet>
 #include <QTimer>
 #include <QToolBar>
 
@@ -37,68 +38,22 @@
 
 namespace {
 
-/// The commands that switch to a task view first when another view is shown, then go to the sheet.
-const QSet<QString>& newTaskCommands()
-{
-    static const QSet<QString> commands { QStringLiteral("createNewTask:"), QStringLiteral("createNewMilestone:"),
-        QStringLiteral("createNewRecurringTask:"), QStringLiteral("createNewHammockTask:"),
-        QStringLiteral("createNewEmptyLine:") };
-    return commands;
-}
+using Controller = PLDocumentWindowController;
+using Table = PLCommandTable<Controller>;
 
-const QSet<QString>& timescaleCommands()
-{
-    static const QSet<QString> commands { QStringLiteral("switchTimescale:"), QStringLiteral("zoomTimelineIn:"),
-        QStringLiteral("zoomTimelineOut:"), QStringLiteral("zoomTimelineActual:"),
-        QStringLiteral("onTimelineDisplayOneLine:"), QStringLiteral("onTimelineDisplayTwoLines:"),
-        QStringLiteral("onTimelineDisplayThreeLines:"), QStringLiteral("formatTimescale:") };
-    return commands;
-}
-
-/// Routes to sheets, panels and inspector pages that are not built yet: they stay disabled.
-const QSet<QString>& commandsWithoutTarget()
-{
-    static const QSet<QString> commands { QStringLiteral("createNewWorkResource:"),
-        QStringLiteral("createNewMaterialResource:"), QStringLiteral("createNewCostResource:"),
-        QStringLiteral("addNewResourcesFromAB:"), QStringLiteral("importResources:"),
-        QStringLiteral("showImportResourcesPopover:"), QStringLiteral("showProjectOptions:"),
-        QStringLiteral("showManageProjectCalendarsSheet:"), QStringLiteral("showManageFilterSheet:"),
-        QStringLiteral("showWBSCodeDefinitionSheet:"), QStringLiteral("recalcWBSCode:"),
-        QStringLiteral("showUpdateTaskSheet:"), QStringLiteral("showUpdateProjectSheet:"),
-        QStringLiteral("moveProject:"), QStringLiteral("onSaveBaseline:"), QStringLiteral("formatView:"),
-        QStringLiteral("runFeedbackPanel:"), QStringLiteral("_runFeedbackPanel:"),
-        QStringLiteral("onProjectStateEntryClicked:"), QStringLiteral("showPrintPreview:"), QStringLiteral("export:"),
-        QStringLiteral("saveAsTemplate:"), QStringLiteral("saveTemplateToFile:"),
-        QStringLiteral("saveTemplateToChooser:"), QStringLiteral("importTasks:"), QStringLiteral("importProject:"),
-        QStringLiteral("onShareToolbarButtonClicked:"), QStringLiteral("shareCopy:"),
-        QStringLiteral("shareAppointments:") };
-    return commands;
-}
-
-/// The commands the controller carries out itself (the panes and the view switch).
-const QSet<QString>& controllerCommands()
-{
-    static const QSet<QString> commands { QStringLiteral("toggleNavigationContainerVisibility:"),
-        QStringLiteral("toggleInspectorContainerVisibility:"), QStringLiteral("showProjectInfoInspector:"),
-        QStringLiteral("showEntryInspector:"), QStringLiteral("showResourceLibrary:"),
-        QStringLiteral("saveCurrentWorkspaceToDefaults:"), QStringLiteral("showView:"), QStringLiteral("changeScale:"),
-        QStringLiteral("onFilterClicked:"), QStringLiteral("removeFilter:"),
-        QStringLiteral("moveTaskForwardIncompleteParts:"), QStringLiteral("moveTaskBackCompletedParts:"),
-        QStringLiteral("onClearBaseline:"), QStringLiteral("onClearAllBaselines:"),
-        QStringLiteral("toggleAuxAreaVisibility:"), QStringLiteral("createNewEntry:"),
-        QStringLiteral("onSetOrChangePassword:") };
-    return commands;
-}
-
-/// The editing commands of the view with the keyboard focus (the Edit menu's, with their standard keys). They
-/// reach the sheet only while the focus is in the content view: with the focus in the sidebar or the
-/// inspector, a copy, paste or select-all must not act on a sheet the user is not working in.
-const QSet<QString>& focusedViewCommands()
-{
-    static const QSet<QString> commands { QStringLiteral("cut:"), QStringLiteral("copy:"), QStringLiteral("paste:"),
-        QStringLiteral("deleteItem:"), QStringLiteral("selectAll:"), QStringLiteral("performFindPanelAction:") };
-    return commands;
-}
+/// What the window's routing does with a command before its rule.
+enum CommandFlag : uint32_t {
+    /// The route to the command's sheet, panel or inspector page is not built yet: disabled.
+    WithoutTarget = 1,
+    /// An editing command of the view with the keyboard focus: it reaches the sheet only while the focus is in
+    /// the content view. With the focus in the sidebar or the inspector, a copy, paste or select-all must not
+    /// act on a sheet the user is not working in.
+    FocusedView = 2,
+    /// The rule answers alone, before a sheet of the window stops the other commands.
+    OwnSheetRule = 4,
+    /// Carried out by the controller itself: enabled when no rule says otherwise.
+    ControllerCommand = 8,
+};
 
 PLTimelineHeaderView* timescaleHeaderOf(PLContentView* view)
 {
@@ -108,9 +63,255 @@ PLTimelineHeaderView* timescaleHeaderOf(PLContentView* view)
 
 } // namespace
 
+const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::commandTable()
+{
+    using Id = PLCommandId;
+    // The timescale's commands: enabled as the chart's header answers, carried out by it.
+    const auto timescale = [](void (PLTimelineHeaderView::*action)()) {
+        return Table::Perform([action](Controller& window, int64_t) {
+            (timescaleHeaderOf(window.m_currentView)->*action)();
+            return true;
+        });
+    };
+    const auto timescaleCommand = [&](Id id, Table::Perform perform, const char* title = nullptr,
+                                      QKeySequence::StandardKey key = QKeySequence::UnknownKey) {
+        Table::Validate rule = [id](const Controller& window, int64_t) {
+            PLTimelineHeaderView* header = timescaleHeaderOf(window.m_currentView);
+            return header && header->validateCommand(id);
+        };
+        return Table::Command { id, 0, std::move(rule), std::move(perform), title, key };
+    };
+    // The commands that switch to a task view first when another view is shown, then go to the sheet.
+    const auto newTask = [](Id id) {
+        return Table::Command { id, 0,
+            [id](const Controller& window, int64_t) { return window.leftViewRespondsTo(id); },
+            [id](Controller& window, int64_t tag) {
+                if (!window.isTaskView())
+                    window.onViewEntryClicked(QStringLiteral("PLTaskGantt"));
+                return window.tryToPerformOnLeftView(id, tag);
+            } };
+    };
+    const auto moveParts = [](Id id) {
+        return Table::Command { id, ControllerCommand,
+            [](const Controller& window, int64_t) {
+                return window.isTaskView() && window.m_currentView
+                    && !window.m_currentView->selectedEntries().isEmpty();
+            },
+            [id](Controller& window, int64_t) {
+                PLProject* project = window.project();
+                const PLDateTime date
+                    = project->statusDate() != PLNoDate ? project->statusDate() : project->currentDate();
+                const PLIndexSet rows = window.m_currentView->selectedEntries();
+                if (id == Id::MoveTaskForwardIncompleteParts)
+                    project->moveUncompletedPartsToStartAfter(date, rows);
+                else
+                    project->moveCompletedPartsToFinishOn(date, rows);
+                return true;
+            } };
+    };
+    const auto controller = [](Id id, void (Controller::*action)()) {
+        return Table::Command { id, ControllerCommand, {}, [action](Controller& window, int64_t) {
+                                   (window.*action)();
+                                   return true;
+                               } };
+    };
+    const auto withoutTarget = [](Id id) { return Table::Command { id, WithoutTarget }; };
+    const auto focused = [](Id id, const char* title, QKeySequence::StandardKey key) {
+        return Table::Command { id, FocusedView, {}, {}, title, key };
+    };
+
+    static const Table table {
+        // The panes, the inspector pages and the view switch.
+        controller(Id::ToggleNavigationContainerVisibility, &Controller::toggleNavigationContainerVisibility),
+        controller(Id::ToggleInspectorContainerVisibility, &Controller::toggleInspectorContainerVisibility),
+        controller(Id::ShowProjectInfoInspector, &Controller::showProjectInfoInspector),
+        controller(Id::ShowEntryInspector, &Controller::showEntryInspector),
+        controller(Id::ShowResourceLibrary, &Controller::showResourceLibrary),
+        controller(Id::SaveCurrentWorkspaceToDefaults, &Controller::saveCurrentWorkspaceToDefaults),
+        { Id::ShowView, ControllerCommand, {},
+            [](Controller& window, int64_t tag) {
+                window.showView(int(tag));
+                return true;
+            } },
+        { Id::ChangeScale, ControllerCommand, {},
+            [](Controller& window, int64_t tag) {
+                window.changeScale(int(tag));
+                return true;
+            } },
+        // Items that carry their view or table: the item itself is needed (performCommand(QAction*)).
+        { Id::OnViewEntryClicked, ControllerCommand },
+        { Id::OnTableEntryClicked, ControllerCommand },
+
+        // Filters. Reapplying asks only whether a filter is set, even under a sheet of the window.
+        { Id::OnFilterClicked, ControllerCommand | OwnSheetRule,
+            [](const Controller& window, int64_t tag) {
+                if (tag == PLFilterPopUpButton::ReapplyTag) {
+                    const PLContentViewDisplayConfig* config = window.project()->currentConfig();
+                    return config && config->filterType() != 0;
+                }
+                return !window.windowShowsSheet()
+                    && (tag == PLFilterPopUpButton::NoneTag || tag == PLFilterPopUpButton::FilterTag);
+            },
+            [](Controller& window, int64_t tag) {
+                if (tag != PLFilterPopUpButton::NoneTag && tag != PLFilterPopUpButton::ReapplyTag)
+                    return false;
+                if (window.m_filterButton) {
+                    const int index = window.m_filterButton->findData(
+                        QVariant::fromValue(qint64(tag)), PLFilterPopUpButton::tagRole);
+                    if (index >= 0)
+                        window.m_filterButton->performItemAtIndex(index);
+                }
+                return true;
+            } },
+        { Id::RemoveFilter, ControllerCommand,
+            [](const Controller& window, int64_t) { return window.project()->currentFilter() != nullptr; },
+            [](Controller& window, int64_t) {
+                if (window.m_filterButton)
+                    window.m_filterButton->removeFilter();
+                else if (PLContentViewDisplayConfig* config = window.project()->currentConfig())
+                    config->setCurrentFilterName(QString());
+                return true;
+            } },
+
+        // Progress and baselines.
+        moveParts(Id::MoveTaskForwardIncompleteParts),
+        moveParts(Id::MoveTaskBackCompletedParts),
+        { Id::OnClearBaseline, ControllerCommand | OwnSheetRule,
+            [](const Controller& window, int64_t tag) { return !window.project()->isEmptyBaseline(tag); },
+            [](Controller& window, int64_t tag) {
+                window.project()->clearBaseline(uint64_t(tag));
+                return true;
+            } },
+        { Id::OnClearAllBaselines, ControllerCommand, {},
+            [](Controller& window, int64_t) {
+                window.project()->clearAllBaselines();
+                return true;
+            } },
+        { Id::OnSetOrChangePassword, ControllerCommand, {},
+            [](Controller& window, int64_t) {
+                // Window-modal and not blocking: the window's commands stay disabled while it shows.
+                PLEditPasswordSheetController::runSheetForProject(window.project(), window.m_window);
+                return true;
+            } },
+        { Id::ToggleAuxAreaVisibility, ControllerCommand,
+            [](const Controller& window, int64_t) {
+                return window.m_currentView && window.m_currentView->leftView()
+                    && window.m_currentView->leftView()->hasAuxView();
+            },
+            [](Controller& window, int64_t) {
+                if (auto* config = dynamic_cast<PLTimelineClientDisplayConfig*>(window.project()->currentConfig()))
+                    config->setSummaryGraphAreaVisible(!config->summaryGraphAreaVisible());
+                return true;
+            } },
+
+        // The timescale.
+        timescaleCommand(Id::SwitchTimescale,
+            [](Controller& window, int64_t tag) {
+                timescaleHeaderOf(window.m_currentView)->switchTimescale(tag);
+                return true;
+            }),
+        timescaleCommand(
+            Id::ZoomTimelineIn, timescale(&PLTimelineHeaderView::zoomTimelineIn), "Zoom In", QKeySequence::ZoomIn),
+        timescaleCommand(
+            Id::ZoomTimelineOut, timescale(&PLTimelineHeaderView::zoomTimelineOut), "Zoom Out", QKeySequence::ZoomOut),
+        timescaleCommand(Id::ZoomTimelineActual, timescale(&PLTimelineHeaderView::zoomTimelineActual), "Actual Size"),
+        timescaleCommand(Id::OnTimelineDisplayOneLine, timescale(&PLTimelineHeaderView::onTimelineDisplayOneLine)),
+        timescaleCommand(Id::OnTimelineDisplayTwoLines, timescale(&PLTimelineHeaderView::onTimelineDisplayTwoLines)),
+        timescaleCommand(
+            Id::OnTimelineDisplayThreeLines, timescale(&PLTimelineHeaderView::onTimelineDisplayThreeLines)),
+        timescaleCommand(Id::FormatTimescale, [](Controller&, int64_t) { return false; }),
+
+        // New entries.
+        { Id::CreateNewEmptyLine, 0,
+            [](const Controller& window, int64_t) {
+                const PLContentViewDisplayConfig* config = window.project()->currentConfig();
+                return window.isTaskView() && config && !config->hasBoxes()
+                    && window.leftViewRespondsTo(Id::CreateNewEmptyLine);
+            },
+            newTask(Id::CreateNewEmptyLine).perform },
+        { Id::CreateNewEntry, ControllerCommand,
+            [](const Controller& window, int64_t) {
+                if (window.isTaskView())
+                    return window.leftViewRespondsTo(Id::CreateNewTask);
+                return window.isResourceView() && hasTargetForCommand(Id::CreateNewWorkResource);
+            },
+            [](Controller& window, int64_t tag) {
+                return window.isTaskView() && window.tryToPerformOnLeftView(Id::CreateNewTask, tag);
+            } },
+        { Id::CreateNewHammockTask, 0,
+            [](const Controller& window, int64_t) {
+                return window.isTaskView() ? window.leftViewRespondsTo(Id::CreateNewHammockTask) : true;
+            },
+            newTask(Id::CreateNewHammockTask).perform },
+        newTask(Id::CreateNewTask),
+        newTask(Id::CreateNewMilestone),
+        newTask(Id::CreateNewRecurringTask),
+
+        // The Edit menu's commands of the view with the focus; all but Select All go to the sheet.
+        focused(Id::Cut, "Cut", QKeySequence::Cut),
+        focused(Id::Copy, "Copy", QKeySequence::Copy),
+        focused(Id::Paste, "Paste", QKeySequence::Paste),
+        // No key: the focused sheet, chart and lists take the Delete key themselves, and a window-wide key
+        // would take it from them (Qt matches menu keys before the focused widget sees the key).
+        focused(Id::DeleteItem, "Delete", QKeySequence::UnknownKey),
+        focused(Id::PerformFindPanelAction, "Find…", QKeySequence::Find),
+        { Id::SelectAll, FocusedView,
+            [](const Controller& window, int64_t) {
+                // The grid's own selection command; an edit in a cell selects its text instead.
+                const auto* grid = window.m_currentView
+                    ? dynamic_cast<const PLGridView*>(window.m_currentView->leftView())
+                    : nullptr;
+                return grid && !grid->isEditing();
+            },
+            [](Controller& window, int64_t) {
+                dynamic_cast<PLGridView*>(window.m_currentView->leftView())->selectAll();
+                return true;
+            },
+            "Select All", QKeySequence::SelectAll },
+
+        // Routes to sheets, panels and inspector pages that are not built yet: they stay disabled.
+        { Id::ShowPrintPreview, WithoutTarget, {}, {}, "Print…", QKeySequence::Print },
+        withoutTarget(Id::CreateNewWorkResource),
+        withoutTarget(Id::CreateNewMaterialResource),
+        withoutTarget(Id::CreateNewCostResource),
+        withoutTarget(Id::AddNewResourcesFromAddressBook),
+        withoutTarget(Id::ImportResources),
+        withoutTarget(Id::ShowImportResourcesPopover),
+        withoutTarget(Id::ShowProjectOptions),
+        withoutTarget(Id::ShowManageProjectCalendarsSheet),
+        withoutTarget(Id::ShowManageFilterSheet),
+        withoutTarget(Id::ShowWBSCodeDefinitionSheet),
+        withoutTarget(Id::RecalcWBSCode),
+        withoutTarget(Id::ShowUpdateTaskSheet),
+        withoutTarget(Id::ShowUpdateProjectSheet),
+        withoutTarget(Id::MoveProject),
+        withoutTarget(Id::OnSaveBaseline),
+        withoutTarget(Id::FormatView),
+        withoutTarget(Id::RunFeedbackPanel),
+        withoutTarget(Id::RunFeedbackPanelFromMenu),
+        withoutTarget(Id::OnProjectStateEntryClicked),
+        withoutTarget(Id::Export),
+        withoutTarget(Id::SaveAsTemplate),
+        withoutTarget(Id::SaveTemplateToFile),
+        withoutTarget(Id::SaveTemplateToChooser),
+        withoutTarget(Id::ImportTasks),
+        withoutTarget(Id::ImportProject),
+        withoutTarget(Id::OnShareToolbarButtonClicked),
+        withoutTarget(Id::ShareCopy),
+        withoutTarget(Id::ShareAppointments),
+    };
+    return table;
+}
+
+bool PLDocumentWindowController::hasTargetForCommand(PLCommandId command)
+{
+    const Table::Command* entry = commandTable().find(command);
+    return !entry || !(entry->flags & WithoutTarget);
+}
+
 bool PLDocumentWindowController::hasTargetForCommand(const QString& command)
 {
-    return !commandsWithoutTarget().contains(command);
+    return hasTargetForCommand(PLCommands::fromSpelling(command));
 }
 
 bool PLDocumentWindowController::isTaskView() const
@@ -151,197 +352,103 @@ bool PLDocumentWindowController::contentViewHasFocus() const
     return focus && m_contentLayoutView && m_contentLayoutView->isAncestorOf(focus);
 }
 
-bool PLDocumentWindowController::leftViewRespondsTo(const QString& command) const
+bool PLDocumentWindowController::leftViewRespondsTo(PLCommandId command) const
 {
     const auto* table = m_currentView ? dynamic_cast<const PLTableView*>(m_currentView->leftView()) : nullptr;
-    return table && table->canPerformCommand(command);
+    return table && table->canPerformCommand(PLCommands::spelling(command));
 }
 
-bool PLDocumentWindowController::tryToPerformOnLeftView(const QString& command, int64_t tag)
+bool PLDocumentWindowController::tryToPerformOnLeftView(PLCommandId command, int64_t tag)
 {
     PLContentClientView* left = m_currentView ? m_currentView->leftView() : nullptr;
     auto* table = dynamic_cast<PLTableView*>(left);
+    // The sheets take their commands by the stored spelling.
+    const QString spelling = PLCommands::spelling(command);
     // The content view handles none of the window's commands; the controller's own ones came before.
-    if (!table || !table->canPerformCommand(command) || !table->validateSelector(command, nullptr))
+    if (!table || !table->canPerformCommand(spelling) || !table->validateSelector(spelling, nullptr))
         return false;
     // The sheet reads a tag from its sender.
     QAction sender;
     PLMenuItemInfo::setTag(&sender, tag);
-    sender.setData(command);
-    if (!table->validateSelector(command, &sender))
+    sender.setData(spelling);
+    if (!table->validateSelector(spelling, &sender))
         return false;
     if (auto* tasks = dynamic_cast<PLTasksView*>(table))
-        tasks->performCommand(command, &sender);
+        tasks->performCommand(spelling, &sender);
     else
-        table->performCommand(command);
+        table->performCommand(spelling);
     return true;
 }
 
 bool PLDocumentWindowController::validateUserInterfaceItem(const QAction* item) const
 {
-    return item && validateCommand(PLMenuItemInfo::command(item), PLMenuItemInfo::tag(item));
+    return item && validateCommand(PLMenuItemInfo::commandId(item), PLMenuItemInfo::tag(item));
 }
 
 bool PLDocumentWindowController::validateCommand(const QString& command, int64_t tag) const
 {
+    return validateCommand(PLCommands::fromSpelling(command), tag);
+}
+
+bool PLDocumentWindowController::validateCommand(PLCommandId command, int64_t tag) const
+{
     PLProject* project = this->project();
-    if (command.isEmpty() || !project || !m_document)
+    if (command == PLCommandId::None || !project || !m_document)
         return false;
     // An overlay, and the scheduling messages of any document, stop every command.
     if (isPrintPreviewActive() || PLSchedulingMessagesSheet::isSheetVisible())
         return false;
-    PLContentViewDisplayConfig* config = project->currentConfig();
-    if (command == QLatin1String("onFilterClicked:") && tag == PLFilterPopUpButton::ReapplyTag)
-        return config && config->filterType() != 0;
-    if (command == QLatin1String("onClearBaseline:"))
-        return !project->isEmptyBaseline(tag);
-    if (!hasTargetForCommand(command))
+    const Table::Command* entry = commandTable().find(command);
+    const uint32_t flags = entry ? entry->flags : 0;
+    if ((flags & OwnSheetRule) && entry->validate)
+        return entry->validate(*this, tag);
+    if (flags & WithoutTarget)
         return false;
     if (windowShowsSheet())
         return false;
-    if (focusedViewCommands().contains(command) && !contentViewHasFocus())
+    if ((flags & FocusedView) && !contentViewHasFocus())
         return false;
-    if (command == QLatin1String("removeFilter:"))
-        return project->currentFilter() != nullptr;
-    if (command == QLatin1String("onFilterClicked:"))
-        return tag == PLFilterPopUpButton::NoneTag || tag == PLFilterPopUpButton::FilterTag;
-    if (command == QLatin1String("moveTaskForwardIncompleteParts:")
-        || command == QLatin1String("moveTaskBackCompletedParts:"))
-        return isTaskView() && m_currentView && !m_currentView->selectedEntries().isEmpty();
-    if (timescaleCommands().contains(command)) {
-        PLTimelineHeaderView* header = timescaleHeaderOf(m_currentView);
-        return header && header->validateSelector(command, nullptr);
-    }
-    if (command == QLatin1String("toggleAuxAreaVisibility:"))
-        return m_currentView && m_currentView->leftView() && m_currentView->leftView()->hasAuxView();
-    if (command == QLatin1String("createNewEmptyLine:"))
-        return isTaskView() && config && !config->hasBoxes() && leftViewRespondsTo(command);
-    if (command == QLatin1String("createNewEntry:")) {
-        if (isTaskView())
-            return leftViewRespondsTo(QStringLiteral("createNewTask:"));
-        return isResourceView() && hasTargetForCommand(QStringLiteral("createNewWorkResource:"));
-    }
-    if (command == QLatin1String("createNewHammockTask:"))
-        return isTaskView() ? leftViewRespondsTo(command) : true;
-    if (newTaskCommands().contains(command))
-        return leftViewRespondsTo(command);
-    if (command == QLatin1String("selectAll:")) {
-        // The grid's own selection command; an edit in a cell selects its text instead.
-        const auto* grid = m_currentView ? dynamic_cast<const PLGridView*>(m_currentView->leftView()) : nullptr;
-        return grid && !grid->isEditing();
-    }
-    if (controllerCommands().contains(command) || command == QLatin1String("onViewEntryClicked:")
-        || command == QLatin1String("onTableEntryClicked:"))
+    if (entry && entry->validate)
+        return entry->validate(*this, tag);
+    if (flags & ControllerCommand)
         return true;
     // Everything else is the sheet's: enabled where the sheet carries it out.
     const PLContentClientView* left = m_currentView ? m_currentView->leftView() : nullptr;
-    return leftViewRespondsTo(command) && left->validateSelector(command, nullptr);
+    return leftViewRespondsTo(command) && left->validateSelector(PLCommands::spelling(command), nullptr);
 }
 
 bool PLDocumentWindowController::performCommand(QAction* item)
 {
     if (!item)
         return false;
-    const QString command = PLMenuItemInfo::command(item);
+    const PLCommandId command = PLMenuItemInfo::commandId(item);
     const int64_t tag = PLMenuItemInfo::tag(item);
     if (!validateCommand(command, tag))
         return false;
-    if (command == QLatin1String("onViewEntryClicked:")) {
+    // The views menu's items carry their view or table.
+    switch (command) {
+    case PLCommandId::OnViewEntryClicked:
         onViewEntryClicked(item);
         return true;
-    }
-    if (command == QLatin1String("onTableEntryClicked:")) {
+    case PLCommandId::OnTableEntryClicked:
         onTableEntryClicked(item);
         return true;
+    default:
+        return performCommand(command, tag);
     }
-    return performCommand(command, tag);
 }
 
 bool PLDocumentWindowController::performCommand(const QString& command, int64_t tag)
 {
+    return performCommand(PLCommands::fromSpelling(command), tag);
+}
+
+bool PLDocumentWindowController::performCommand(PLCommandId command, int64_t tag)
+{
     if (!validateCommand(command, tag))
         return false;
-    PLProject* project = this->project();
-    bool routed = true;
-    if (command == QLatin1String("toggleNavigationContainerVisibility:")) {
-        toggleNavigationContainerVisibility();
-    } else if (command == QLatin1String("toggleInspectorContainerVisibility:")) {
-        toggleInspectorContainerVisibility();
-    } else if (command == QLatin1String("showProjectInfoInspector:")) {
-        showProjectInfoInspector();
-    } else if (command == QLatin1String("showEntryInspector:")) {
-        showEntryInspector();
-    } else if (command == QLatin1String("showResourceLibrary:")) {
-        showResourceLibrary();
-    } else if (command == QLatin1String("saveCurrentWorkspaceToDefaults:")) {
-        saveCurrentWorkspaceToDefaults();
-    } else if (command == QLatin1String("showView:")) {
-        showView(int(tag));
-    } else if (command == QLatin1String("changeScale:")) {
-        changeScale(int(tag));
-    } else if (command == QLatin1String("onFilterClicked:")) {
-        if (tag == PLFilterPopUpButton::NoneTag || tag == PLFilterPopUpButton::ReapplyTag) {
-            if (m_filterButton) {
-                const int index
-                    = m_filterButton->findData(QVariant::fromValue(qint64(tag)), PLFilterPopUpButton::tagRole);
-                if (index >= 0)
-                    m_filterButton->performItemAtIndex(index);
-            }
-        } else {
-            routed = false;
-        }
-    } else if (command == QLatin1String("removeFilter:")) {
-        if (m_filterButton)
-            m_filterButton->removeFilter();
-        else if (project->currentConfig())
-            project->currentConfig()->setCurrentFilterName(QString());
-    } else if (command == QLatin1String("moveTaskForwardIncompleteParts:")
-        || command == QLatin1String("moveTaskBackCompletedParts:")) {
-        const PLDateTime date = project->statusDate() != PLNoDate ? project->statusDate() : project->currentDate();
-        const PLIndexSet rows = m_currentView->selectedEntries();
-        if (command == QLatin1String("moveTaskForwardIncompleteParts:"))
-            project->moveUncompletedPartsToStartAfter(date, rows);
-        else
-            project->moveCompletedPartsToFinishOn(date, rows);
-    } else if (command == QLatin1String("onClearBaseline:")) {
-        project->clearBaseline(uint64_t(tag));
-    } else if (command == QLatin1String("onClearAllBaselines:")) {
-        project->clearAllBaselines();
-    } else if (command == QLatin1String("onSetOrChangePassword:")) {
-        // Window-modal and not blocking: the window's commands stay disabled while it shows.
-        PLEditPasswordSheetController::runSheetForProject(project, m_window);
-    } else if (command == QLatin1String("toggleAuxAreaVisibility:")) {
-        if (auto* config = dynamic_cast<PLTimelineClientDisplayConfig*>(project->currentConfig()))
-            config->setSummaryGraphAreaVisible(!config->summaryGraphAreaVisible());
-    } else if (timescaleCommands().contains(command)) {
-        PLTimelineHeaderView* header = timescaleHeaderOf(m_currentView);
-        if (command == QLatin1String("switchTimescale:"))
-            header->switchTimescale(tag);
-        else if (command == QLatin1String("zoomTimelineIn:"))
-            header->zoomTimelineIn();
-        else if (command == QLatin1String("zoomTimelineOut:"))
-            header->zoomTimelineOut();
-        else if (command == QLatin1String("zoomTimelineActual:"))
-            header->zoomTimelineActual();
-        else if (command == QLatin1String("onTimelineDisplayOneLine:"))
-            header->onTimelineDisplayOneLine();
-        else if (command == QLatin1String("onTimelineDisplayTwoLines:"))
-            header->onTimelineDisplayTwoLines();
-        else if (command == QLatin1String("onTimelineDisplayThreeLines:"))
-            header->onTimelineDisplayThreeLines();
-        else
-            routed = false;
-    } else if (command == QLatin1String("selectAll:")) {
-        dynamic_cast<PLGridView*>(m_currentView->leftView())->selectAll();
-    } else if (command == QLatin1String("createNewEntry:")) {
-        routed = isTaskView() && tryToPerformOnLeftView(QStringLiteral("createNewTask:"), tag);
-    } else if (newTaskCommands().contains(command)) {
-        if (!isTaskView())
-            onViewEntryClicked(QStringLiteral("PLTaskGantt"));
-        routed = tryToPerformOnLeftView(command, tag);
-    } else {
-        routed = tryToPerformOnLeftView(command, tag);
-    }
+    const Table::Command* entry = commandTable().find(command);
+    const bool routed = entry && entry->perform ? entry->perform(*this, tag) : tryToPerformOnLeftView(command, tag);
     setNeedsValidateToolbar();
     return routed;
 }
@@ -353,8 +460,7 @@ void PLDocumentWindowController::validateMenu(QMenu* menu) const
     for (QAction* item : menu->actions()) {
         if (item->isSeparator())
             continue;
-        const QString command = PLMenuItemInfo::command(item);
-        if (!command.isEmpty())
+        if (!PLMenuItemInfo::command(item).isEmpty())
             item->setEnabled(validateUserInterfaceItem(item));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "inspectors/PLInspectorWindowInterface.h"
 #include "model/PLDocumentWindowControllerInterface.h"
+#include "platform/PLCommandId.h"
 #include "platform/PLNotificationCenter.h"
 #include "shell/ui/PLApplicationController.h"
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+template <class Responder> class PLCommandTable;
 class PLContentClientView;
 class PLContentLayoutView;
 class PLContentView;
@@ -135,16 +137,21 @@ public:
     /// Sizes the tracking separator to the sidebar's right edge.
     void invalidateTrackingSeparator();
 
-    // Commands. A command is the handler's name (as the menus carry it in QAction::data); the sender's tag
-    // goes with it.
+    // Commands. The window's commands stand in one table (title key, standard key, rule and route of each);
+    // a menu item carries its command's stored spelling in QAction::data, and the sender's tag goes with it.
+    static const PLCommandTable<PLDocumentWindowController>& commandTable();
     /// Whether the command may run now (the enabling rules, in their order).
+    bool validateCommand(PLCommandId command, int64_t tag = 0) const;
+    /// The same for a stored spelling ("createNewTask:"); a spelling that names no command is disabled.
     bool validateCommand(const QString& command, int64_t tag = 0) const;
     bool validateUserInterfaceItem(const QAction* item) const;
     /// Routes the command to its target once it validates; answers whether it was routed.
+    bool performCommand(PLCommandId command, int64_t tag = 0);
     bool performCommand(const QString& command, int64_t tag = 0);
     bool performCommand(QAction* item);
     /// Whether the command has a target in this build: false for the routes to sheets, panels and
     /// inspector pages still to come.
+    static bool hasTargetForCommand(PLCommandId command);
     static bool hasTargetForCommand(const QString& command);
     /// Validates the toolbar's items once control returns to the event loop (several calls, one pass).
     void setNeedsValidateToolbar();
@@ -214,8 +221,8 @@ private:
     /// Whether the window's keyboard focus lies in the current view (its sheet, chart or footer).
     bool contentViewHasFocus() const;
     /// The sheet's commands: the left client view, its content view, then this controller.
-    bool tryToPerformOnLeftView(const QString& command, int64_t tag);
-    bool leftViewRespondsTo(const QString& command) const;
+    bool tryToPerformOnLeftView(PLCommandId command, int64_t tag);
+    bool leftViewRespondsTo(PLCommandId command) const;
     void observeDocument();
     void readWorkspaceDefaults();
     void applyPaneWidths();

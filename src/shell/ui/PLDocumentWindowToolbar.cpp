@@ -4,6 +4,7 @@
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "platform/PLCoding.h"
+#include "platform/PLCommandTable.h"
 #include "platform/PLLocalizedString.h"
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindow.h"
@@ -61,19 +62,19 @@ QString toolbarTooltip(const QString& identifier)
 }
 
 /// The command of each button item.
-QString toolbarCommandForIdentifier(const QString& identifier)
+PLCommandId toolbarCommandForIdentifier(const QString& identifier)
 {
-    static const QHash<QString, QString> commands {
-        { kToolbarOptions, QStringLiteral("showProjectOptions:") },
-        { kToolbarWorkingTimes, QStringLiteral("showManageProjectCalendarsSheet:") },
-        { kToolbarFormat, QStringLiteral("formatView:") },
-        { kToolbarPrint, QStringLiteral("showPrintPreview:") },
-        { kToolbarShare, QStringLiteral("onShareToolbarButtonClicked:") },
-        { kToolbarFeedback, QStringLiteral("runFeedbackPanel:") },
-        { kToolbarLeftToggle, QStringLiteral("toggleNavigationContainerVisibility:") },
-        { kToolbarRightToggle, QStringLiteral("toggleInspectorContainerVisibility:") },
+    static const QHash<QString, PLCommandId> commands {
+        { kToolbarOptions, PLCommandId::ShowProjectOptions },
+        { kToolbarWorkingTimes, PLCommandId::ShowManageProjectCalendarsSheet },
+        { kToolbarFormat, PLCommandId::FormatView },
+        { kToolbarPrint, PLCommandId::ShowPrintPreview },
+        { kToolbarShare, PLCommandId::OnShareToolbarButtonClicked },
+        { kToolbarFeedback, PLCommandId::RunFeedbackPanel },
+        { kToolbarLeftToggle, PLCommandId::ToggleNavigationContainerVisibility },
+        { kToolbarRightToggle, PLCommandId::ToggleInspectorContainerVisibility },
     };
-    return commands.value(identifier);
+    return commands.value(identifier, PLCommandId::None);
 }
 
 /// The button images, drawn as templates in the palette's text colour: the platform has no symbol set.
@@ -263,18 +264,23 @@ void PLDocumentWindowController::fillViewMenu(QMenu* menu)
     for (QAction* item : views->actions())
         menu->addAction(item);
     menu->addSeparator();
-    const auto addCommand = [this, menu](const char* title, const QString& command, int64_t tag = 0) {
+    const auto addCommand = [this, menu](const char* title, PLCommandId command) {
         return PLMenuItemInfo::addItem(
-            menu, QString::fromUtf8(title), command, tag, {}, [this](QAction* item) { performCommand(item); });
+            menu, QString::fromUtf8(title), command, 0, {}, [this](QAction* item) { performCommand(item); });
     };
     addCommand(m_navigationContainerVisible ? "Hide Sidebar" : "Show Sidebar",
-        QStringLiteral("toggleNavigationContainerVisibility:"));
+        PLCommandId::ToggleNavigationContainerVisibility);
     addCommand(m_inspectorContainerVisible ? "Hide Inspector" : "Show Inspector",
-        QStringLiteral("toggleInspectorContainerVisibility:"));
+        PLCommandId::ToggleInspectorContainerVisibility);
     menu->addSeparator();
-    addCommand("Zoom In", QStringLiteral("zoomTimelineIn:"))->setShortcuts(QKeySequence::ZoomIn);
-    addCommand("Zoom Out", QStringLiteral("zoomTimelineOut:"))->setShortcuts(QKeySequence::ZoomOut);
-    addCommand("Actual Size", QStringLiteral("zoomTimelineActual:"));
+    // The zoom items take their titles and keys from the command table.
+    for (const PLCommandId zoom :
+        { PLCommandId::ZoomTimelineIn, PLCommandId::ZoomTimelineOut, PLCommandId::ZoomTimelineActual }) {
+        const auto* entry = commandTable().find(zoom);
+        QAction* item = addCommand(entry->titleKey, zoom);
+        if (entry->key != QKeySequence::UnknownKey)
+            item->setShortcuts(entry->key);
+    }
     validateMenu(menu);
 }
 
@@ -378,7 +384,7 @@ void PLDocumentWindowController::addToolbarItem(const QString& identifier)
         makeToolbarButton(identifier, &m_btnShowHideNavigators);
     } else if (identifier == kToolbarRightToggle) {
         makeToolbarButton(identifier, &m_btnShowHideInspectors);
-    } else if (!toolbarCommandForIdentifier(identifier).isEmpty()) {
+    } else if (toolbarCommandForIdentifier(identifier) != PLCommandId::None) {
         makeToolbarButton(identifier, nullptr);
     }
 }

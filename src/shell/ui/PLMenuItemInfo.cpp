@@ -3,10 +3,14 @@
 #include <QAction>
 #include <QMenu>
 
+#include <utility>
+
 namespace {
 
 const char* const menuItemTagProperty = "plMenuItemTag";
 const char* const menuItemObjectProperty = "plMenuItemRepresentedObject";
+// The id of the command in the item's data, kept beside it so that validating an item needs no look-up.
+const char* const menuItemCommandProperty = "plMenuItemCommand";
 
 } // namespace
 
@@ -17,9 +21,24 @@ QString command(const QAction* item)
     return item ? item->data().toString() : QString();
 }
 
+PLCommandId commandId(const QAction* item)
+{
+    if (!item)
+        return PLCommandId::None;
+    const QVariant id = item->property(menuItemCommandProperty);
+    return id.isValid() ? PLCommandId(id.toUInt()) : PLCommands::fromSpelling(command(item));
+}
+
 void setCommand(QAction* item, const QString& command)
 {
     item->setData(command);
+    item->setProperty(menuItemCommandProperty, uint(PLCommands::fromSpelling(command)));
+}
+
+void setCommand(QAction* item, PLCommandId command)
+{
+    item->setData(QString(PLCommands::spelling(command)));
+    item->setProperty(menuItemCommandProperty, uint(command));
 }
 
 qint64 tag(const QAction* item)
@@ -52,6 +71,14 @@ QAction* addItem(QMenu* menu, const QString& title, const QString& command, qint
         setRepresentedObject(item, representedObject);
     if (perform)
         QObject::connect(item, &QAction::triggered, item, [item, perform] { perform(item); });
+    return item;
+}
+
+QAction* addItem(QMenu* menu, const QString& title, PLCommandId command, qint64 tag, const QVariant& representedObject,
+    std::function<void(QAction*)> perform)
+{
+    QAction* item = addItem(menu, title, QString(), tag, representedObject, std::move(perform));
+    setCommand(item, command);
     return item;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PLCommandId.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -14,7 +16,10 @@ class QMenu;
 namespace PLMenuItemInfo {
 
 QString command(const QAction* item);
+/// The item's command; `PLCommandId::None` for an item without one (or with a spelling no command has).
+PLCommandId commandId(const QAction* item);
 void setCommand(QAction* item, const QString& command);
+void setCommand(QAction* item, PLCommandId command);
 qint64 tag(const QAction* item);
 void setTag(QAction* item, qint64 tag);
 QVariant representedObject(const QAction* item);
@@ -22,6 +27,8 @@ void setRepresentedObject(QAction* item, const QVariant& object);
 
 /// Appends an item with the title and command; `perform` (when set) runs with the item when it is chosen.
 QAction* addItem(QMenu* menu, const QString& title, const QString& command, qint64 tag = 0,
+    const QVariant& representedObject = {}, std::function<void(QAction*)> perform = {});
+QAction* addItem(QMenu* menu, const QString& title, PLCommandId command, qint64 tag = 0,
     const QVariant& representedObject = {}, std::function<void(QAction*)> perform = {});
 
 /// The first item whose text is the title, or null; separators never match.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PLCommandId.h"
 #include "platform/PLNotificationCenter.h"
 #include "shell/ui/PLContentClientView.h"
 #include "views/gantt/PLTimelineGeometry.h"
@@ -126,6 +127,8 @@ public:
     void onTimelineGearButtonClicked(QWidget* sender);
     /// Whether a command (named by its selector) may run now.
     bool validateSelector(const QString& selector, QObject* sender) const override;
+    /// Whether the header's command may run now (no sheet of the window up, a configuration to act on).
+    bool validateCommand(PLCommandId command) const;
     /// Whether the header's window shows a sheet (a window-modal dialog).
     bool windowShowsSheet() const;
     /// The timescale menu: tiers, unit presets, zoom and format; owned.
@@ -172,7 +175,7 @@ private:
     void validateMenuItems();
     void setTimelineDisplayType(int32_t type);
     /// Runs a command unless it is refused.
-    bool commandAllowed(const QString& selector) const;
+    bool commandAllowed(PLCommandId command) const;
     void showTooltipForColumn(uint64_t column, const QPointF& point);
     /// Applies a dragged width to the columns on screen only.
     void applyDraggedColumnWidth(double width);

@@ -20,21 +20,21 @@ void PLTimelineHeaderView::buildContextMenu()
     m_contextMenu->setTitle(QStringLiteral("TimelineMenu"));
     const QString menuStrings = QStringLiteral("PLMainMenuStrings");
     const QString strings = QStringLiteral("LocalizableStrings");
-    const auto add
-        = [this](const QString& table, const QString& key, const QString& selector, std::function<void()> command) {
-              QAction* action = m_contextMenu->addAction(PLLocalizedString(table, key));
-              action->setObjectName(selector);
-              QObject::connect(action, &QAction::triggered, m_contextMenu.get(), [this, selector, command] {
-                  if (commandAllowed(selector))
-                      command();
-              });
-              return action;
-          };
-    add(menuStrings, QStringLiteral("OneLine"), QStringLiteral("onTimelineDisplayOneLine:"),
+    const auto add = [this](const QString& table, const QString& key, PLCommandId id, std::function<void()> command) {
+        QAction* action = m_contextMenu->addAction(PLLocalizedString(table, key));
+        // The item carries the command's stored spelling, as the menus' items do.
+        action->setObjectName(PLCommands::spelling(id));
+        QObject::connect(action, &QAction::triggered, m_contextMenu.get(), [this, id, command] {
+            if (commandAllowed(id))
+                command();
+        });
+        return action;
+    };
+    add(menuStrings, QStringLiteral("OneLine"), PLCommandId::OnTimelineDisplayOneLine,
         [this] { onTimelineDisplayOneLine(); });
-    add(menuStrings, QStringLiteral("TwoLines"), QStringLiteral("onTimelineDisplayTwoLines:"),
+    add(menuStrings, QStringLiteral("TwoLines"), PLCommandId::OnTimelineDisplayTwoLines,
         [this] { onTimelineDisplayTwoLines(); });
-    add(menuStrings, QStringLiteral("ThreeLines"), QStringLiteral("onTimelineDisplayThreeLines:"),
+    add(menuStrings, QStringLiteral("ThreeLines"), PLCommandId::OnTimelineDisplayThreeLines,
         [this] { onTimelineDisplayThreeLines(); });
     m_contextMenu->addSeparator();
     const std::pair<const char*, PLTimelineUnitType> units[] = {
@@ -46,16 +46,16 @@ void PLTimelineHeaderView::buildContextMenu()
     };
     for (const auto& [key, unit] : units) {
         const int64_t tag = int64_t(unit);
-        QAction* action = add(strings, QString::fromLatin1(key), QStringLiteral("switchTimescale:"),
-            [this, tag] { switchTimescale(tag); });
+        QAction* action = add(
+            strings, QString::fromLatin1(key), PLCommandId::SwitchTimescale, [this, tag] { switchTimescale(tag); });
         action->setData(QVariant::fromValue(tag));
     }
     m_contextMenu->addSeparator();
-    add(strings, QStringLiteral("ZoomIn"), QStringLiteral("zoomTimelineIn:"), [this] { zoomTimelineIn(); });
-    add(strings, QStringLiteral("ZoomOut"), QStringLiteral("zoomTimelineOut:"), [this] { zoomTimelineOut(); });
-    add(strings, QStringLiteral("ZoomActual"), QStringLiteral("zoomTimelineActual:"), [this] { zoomTimelineActual(); });
+    add(strings, QStringLiteral("ZoomIn"), PLCommandId::ZoomTimelineIn, [this] { zoomTimelineIn(); });
+    add(strings, QStringLiteral("ZoomOut"), PLCommandId::ZoomTimelineOut, [this] { zoomTimelineOut(); });
+    add(strings, QStringLiteral("ZoomActual"), PLCommandId::ZoomTimelineActual, [this] { zoomTimelineActual(); });
     m_contextMenu->addSeparator();
-    add(strings, QStringLiteral("FormatTimeline"), QStringLiteral("formatTimescale:"), [this] { formatTimescale(); });
+    add(strings, QStringLiteral("FormatTimeline"), PLCommandId::FormatTimescale, [this] { formatTimescale(); });
     QObject::connect(m_contextMenu.get(), &QMenu::aboutToShow, m_contextMenu.get(), [this] { validateMenuItems(); });
     validateMenuItems();
 }
@@ -82,17 +82,21 @@ bool PLTimelineHeaderView::windowShowsSheet() const
 
 bool PLTimelineHeaderView::validateSelector(const QString& selector, QObject* sender) const
 {
+    return validateCommand(PLCommands::fromSpelling(selector))
+        && PLContentClientView::validateSelector(selector, sender);
+}
+
+bool PLTimelineHeaderView::validateCommand(PLCommandId command) const
+{
     if (windowShowsSheet() || !m_config)
         return false;
     // The format popover comes later.
-    if (selector == QLatin1String("formatTimescale:"))
-        return false;
-    return PLContentClientView::validateSelector(selector, sender);
+    return command != PLCommandId::FormatTimescale;
 }
 
-bool PLTimelineHeaderView::commandAllowed(const QString& selector) const
+bool PLTimelineHeaderView::commandAllowed(PLCommandId command) const
 {
-    if (validateSelector(selector, nullptr))
+    if (validateCommand(command))
         return true;
     QApplication::beep();
     return false;
@@ -100,9 +104,9 @@ bool PLTimelineHeaderView::commandAllowed(const QString& selector) const
 
 void PLTimelineHeaderView::setTimelineDisplayType(int32_t type)
 {
-    static const QString selectors[] = { QStringLiteral("onTimelineDisplayOneLine:"),
-        QStringLiteral("onTimelineDisplayTwoLines:"), QStringLiteral("onTimelineDisplayThreeLines:") };
-    if (type < 1 || type > 3 || !commandAllowed(selectors[type - 1]))
+    static const PLCommandId commands[] = { PLCommandId::OnTimelineDisplayOneLine,
+        PLCommandId::OnTimelineDisplayTwoLines, PLCommandId::OnTimelineDisplayThreeLines };
+    if (type < 1 || type > 3 || !commandAllowed(commands[type - 1]))
         return;
     m_config->setTimelineDisplayType(type);
 }
@@ -114,37 +118,37 @@ void PLTimelineHeaderView::switchTimescale(int64_t tag)
 
 void PLTimelineHeaderView::switchTimescaleToUnitType(PLTimelineUnitType unit)
 {
-    if (commandAllowed(QStringLiteral("switchTimescale:")))
+    if (commandAllowed(PLCommandId::SwitchTimescale))
         m_config->formatTimelineForUnitType(unit);
 }
 
 void PLTimelineHeaderView::zoomTimelineIn()
 {
-    if (commandAllowed(QStringLiteral("zoomTimelineIn:")))
+    if (commandAllowed(PLCommandId::ZoomTimelineIn))
         m_config->zoomIn();
 }
 
 void PLTimelineHeaderView::zoomTimelineOut()
 {
-    if (commandAllowed(QStringLiteral("zoomTimelineOut:")))
+    if (commandAllowed(PLCommandId::ZoomTimelineOut))
         m_config->zoomOut();
 }
 
 void PLTimelineHeaderView::zoomTimelineActual()
 {
-    if (commandAllowed(QStringLiteral("zoomTimelineActual:")))
+    if (commandAllowed(PLCommandId::ZoomTimelineActual))
         m_config->zoomActual();
 }
 
 void PLTimelineHeaderView::toggleCustomTimeRange()
 {
-    if (commandAllowed(QStringLiteral("toggleCustomTimeRange:")))
+    if (commandAllowed(PLCommandId::ToggleCustomTimeRange))
         m_config->setUseCustomTimelineRange(!m_config->useCustomTimelineRange());
 }
 
 void PLTimelineHeaderView::removeCustomTimelineRange()
 {
-    if (commandAllowed(QStringLiteral("removeCustomTimelineRange:")))
+    if (commandAllowed(PLCommandId::RemoveCustomTimelineRange))
         m_config->setTimelineRangeFromDate(PLNoDate, PLNoDate);
 }
 

@@ -10,6 +10,7 @@
 #include "model/PLPasteboardTypes.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
+#include "platform/PLCommandTable.h"
 #include "platform/PLLocalizedString.h"
 #include "shell/ui/PLContentClientView.h"
 #include "styles/PLBarStyle.h"
@@ -93,102 +94,101 @@ PLAlternateMenu* PLTasksView::contextMenu() const
 void PLTasksView::buildContextMenu()
 {
     auto* menu = new PLAlternateMenu;
-    menu->addCommand(tasksViewText("FormatView"), QStringLiteral("formatView:"));
+    menu->addCommand(tasksViewText("FormatView"), PLCommandId::FormatView);
     // The table's entry-style item, whose menu of styles comes with the style commands.
     if (QAction* style = styleMenuItem())
         menu->addAction(style);
     menu->addSeparator();
     const auto addNewItems = [](PLAlternateMenu* target) {
-        target->addCommand(tasksViewText("AddTask"), QStringLiteral("createNewTask:"), 0);
-        target->addAlternateCommand(tasksViewText("AddTaskBelow"), QStringLiteral("createNewTask:"), 1);
-        target->addCommand(tasksViewText("AddMilestone"), QStringLiteral("createNewMilestone:"), 0);
-        target->addAlternateCommand(tasksViewText("AddMilestoneBelow"), QStringLiteral("createNewMilestone:"), 1);
-        target->addCommand(tasksViewText("AddRecurringTask"), QStringLiteral("createNewRecurringTask:"), 0);
-        target->addAlternateCommand(
-            tasksViewText("AddRecurringTaskBelow"), QStringLiteral("createNewRecurringTask:"), 1);
-        target->addCommand(tasksViewText("AddHammockTask"), QStringLiteral("createNewHammockTask:"), 0);
-        target->addAlternateCommand(tasksViewText("AddHammockTaskBelow"), QStringLiteral("createNewHammockTask:"), 1);
+        target->addCommand(tasksViewText("AddTask"), PLCommandId::CreateNewTask, 0);
+        target->addAlternateCommand(tasksViewText("AddTaskBelow"), PLCommandId::CreateNewTask, 1);
+        target->addCommand(tasksViewText("AddMilestone"), PLCommandId::CreateNewMilestone, 0);
+        target->addAlternateCommand(tasksViewText("AddMilestoneBelow"), PLCommandId::CreateNewMilestone, 1);
+        target->addCommand(tasksViewText("AddRecurringTask"), PLCommandId::CreateNewRecurringTask, 0);
+        target->addAlternateCommand(tasksViewText("AddRecurringTaskBelow"), PLCommandId::CreateNewRecurringTask, 1);
+        target->addCommand(tasksViewText("AddHammockTask"), PLCommandId::CreateNewHammockTask, 0);
+        target->addAlternateCommand(tasksViewText("AddHammockTaskBelow"), PLCommandId::CreateNewHammockTask, 1);
         target->addSeparator();
-        target->addCommand(tasksViewText("NewEmptyLine"), QStringLiteral("createNewEmptyLine:"), 0);
-        target->addAlternateCommand(tasksViewText("NewEmptyLineBelow"), QStringLiteral("createNewEmptyLine:"), 1);
+        target->addCommand(tasksViewText("NewEmptyLine"), PLCommandId::CreateNewEmptyLine, 0);
+        target->addAlternateCommand(tasksViewText("NewEmptyLineBelow"), PLCommandId::CreateNewEmptyLine, 1);
     };
     addNewItems(menu);
     menu->addSeparator();
 
     PLAlternateMenu* task = menu->addAlternateSubmenu(tasksViewText("Task"));
-    task->addCommand(tasksViewText("OutdentTask"), QStringLiteral("tasksOutdent:"));
-    task->addCommand(tasksViewText("IndentTask"), QStringLiteral("tasksIndent:"));
+    task->addCommand(tasksViewText("OutdentTask"), PLCommandId::TasksOutdent);
+    task->addCommand(tasksViewText("IndentTask"), PLCommandId::TasksIndent);
     task->addSeparator();
     // An item with a submenu cannot be chosen itself: its selector enables or disables the whole submenu.
     PLAlternateMenu* link = task->addAlternateSubmenu(tasksViewText("LinkTasks"));
-    link->menuAction()->setObjectName(QStringLiteral("tasksLink:"));
-    link->addCommand(tasksViewText("PLFinishToStart"), QStringLiteral("tasksFSLink:"));
-    link->addCommand(tasksViewText("PLFinishToFinish"), QStringLiteral("tasksFFLink:"));
-    link->addCommand(tasksViewText("PLStartToFinish"), QStringLiteral("tasksSFLink:"));
-    link->addCommand(tasksViewText("PLStartToStart"), QStringLiteral("tasksSSLink:"));
-    task->addCommand(tasksViewText("UnlinkTasks"), QStringLiteral("tasksUnlink:"));
-    task->addCommand(tasksViewText("SplitTask"), QStringLiteral("taskSplit:"));
-    task->addCommand(tasksViewText("RemoveSplits"), QStringLiteral("taskRemoveSplits:"));
+    link->menuAction()->setObjectName(PLCommands::spelling(PLCommandId::TasksLink));
+    link->addCommand(tasksViewText("PLFinishToStart"), PLCommandId::TasksFSLink);
+    link->addCommand(tasksViewText("PLFinishToFinish"), PLCommandId::TasksFFLink);
+    link->addCommand(tasksViewText("PLStartToFinish"), PLCommandId::TasksSFLink);
+    link->addCommand(tasksViewText("PLStartToStart"), PLCommandId::TasksSSLink);
+    task->addCommand(tasksViewText("UnlinkTasks"), PLCommandId::TasksUnlink);
+    task->addCommand(tasksViewText("SplitTask"), PLCommandId::TaskSplit);
+    task->addCommand(tasksViewText("RemoveSplits"), PLCommandId::TaskRemoveSplits);
     task->addSeparator();
     PLAlternateMenu* forward = task->addAlternateSubmenu(tasksViewText("MoveTaskForward"));
-    forward->menuAction()->setObjectName(QStringLiteral("tasksMoveForward:"));
-    forward->addCommand(tasksViewText("MoveTaskForwardOneDay"), QStringLiteral("tasksMoveForwardOneDay:"));
-    forward->addCommand(tasksViewText("MoveTaskForwardOneWeek"), QStringLiteral("tasksMoveForwardOneWeek:"));
-    forward->addCommand(tasksViewText("MoveTaskForwardFourWeeks"), QStringLiteral("tasksMoveForwardFourWeek:"));
-    forward->addCommand(tasksViewText("MoveTaskForwardCustom"), QStringLiteral("tasksMoveForwardCustom:"));
+    forward->menuAction()->setObjectName(PLCommands::spelling(PLCommandId::TasksMoveForward));
+    forward->addCommand(tasksViewText("MoveTaskForwardOneDay"), PLCommandId::TasksMoveForwardOneDay);
+    forward->addCommand(tasksViewText("MoveTaskForwardOneWeek"), PLCommandId::TasksMoveForwardOneWeek);
+    forward->addCommand(tasksViewText("MoveTaskForwardFourWeeks"), PLCommandId::TasksMoveForwardFourWeeks);
+    forward->addCommand(tasksViewText("MoveTaskForwardCustom"), PLCommandId::TasksMoveForwardCustom);
     PLAlternateMenu* back = task->addAlternateSubmenu(tasksViewText("MoveTaskBack"));
-    back->menuAction()->setObjectName(QStringLiteral("tasksMoveBack:"));
-    back->addCommand(tasksViewText("MoveTaskBackOneDay"), QStringLiteral("tasksMoveBackOneDay:"));
-    back->addCommand(tasksViewText("MoveTaskBackOneWeek"), QStringLiteral("tasksMoveBackOneWeek:"));
-    back->addCommand(tasksViewText("MoveTaskBackFourWeeks"), QStringLiteral("tasksMoveBackFourWeek:"));
-    back->addCommand(tasksViewText("MoveTaskBackCustom"), QStringLiteral("tasksMoveBackCustom:"));
+    back->menuAction()->setObjectName(PLCommands::spelling(PLCommandId::TasksMoveBack));
+    back->addCommand(tasksViewText("MoveTaskBackOneDay"), PLCommandId::TasksMoveBackOneDay);
+    back->addCommand(tasksViewText("MoveTaskBackOneWeek"), PLCommandId::TasksMoveBackOneWeek);
+    back->addCommand(tasksViewText("MoveTaskBackFourWeeks"), PLCommandId::TasksMoveBackFourWeeks);
+    back->addCommand(tasksViewText("MoveTaskBackCustom"), PLCommandId::TasksMoveBackCustom);
     task->addSeparator();
-    task->addCommand(tasksViewText("EditTaskRecurringData"), QStringLiteral("editRecurringData:"));
-    task->addCommand(tasksViewText("EditHammockTask"), QStringLiteral("editHammockTask:"));
+    task->addCommand(tasksViewText("EditTaskRecurringData"), PLCommandId::EditRecurringData);
+    task->addCommand(tasksViewText("EditHammockTask"), PLCommandId::EditHammockTask);
     task->addSeparator();
-    task->addCommand(tasksViewText("AssignResources"), QStringLiteral("showResourceLibrary:"));
-    task->addAlternateCommand(tasksViewText("AssignResources"), QStringLiteral("taskAssignResources:"), 1);
-    task->addCommand(tasksViewText("RemoveResources"), QStringLiteral("taskRemoveResources:"));
-    task->addCommand(tasksViewText("ReplaceResource"), QStringLiteral("taskReplaceResource:"));
+    task->addCommand(tasksViewText("AssignResources"), PLCommandId::ShowResourceLibrary);
+    task->addAlternateCommand(tasksViewText("AssignResources"), PLCommandId::TaskAssignResources, 1);
+    task->addCommand(tasksViewText("RemoveResources"), PLCommandId::TaskRemoveResources);
+    task->addCommand(tasksViewText("ReplaceResource"), PLCommandId::TaskReplaceResource);
     menu->addSeparator();
 
-    menu->addCommand(tasksViewText("ClearTimephasedData"), QStringLiteral("entryRemoveTimephasedData:"));
+    menu->addCommand(tasksViewText("ClearTimephasedData"), PLCommandId::EntryRemoveTimephasedData);
     menu->addSeparator();
 
     PLAlternateMenu* notes = menu->addAlternateSubmenu(tasksViewText("Notes"));
-    notes->addCommand(tasksViewDialogText("Edit"), QStringLiteral("editNotes:"));
-    notes->addCommand(tasksViewText("Delete"), QStringLiteral("clearNotes:"));
+    notes->addCommand(tasksViewDialogText("Edit"), PLCommandId::EditNotes);
+    notes->addCommand(tasksViewText("Delete"), PLCommandId::ClearNotes);
     PLAlternateMenu* attachment = menu->addAlternateSubmenu(tasksViewText("Attachment"));
-    attachment->addCommand(tasksViewDialogText("Assign"), QStringLiteral("taskAssignAttachment:"));
-    attachment->addCommand(tasksViewText("Remove"), QStringLiteral("taskRemoveAttachment:"));
-    attachment->addCommand(tasksViewDialogText("Open"), QStringLiteral("taskOpenAttachment:"));
-    attachment->addCommand(tasksViewDialogText("SaveAs"), QStringLiteral("taskSaveAttachment:"));
+    attachment->addCommand(tasksViewDialogText("Assign"), PLCommandId::TaskAssignAttachment);
+    attachment->addCommand(tasksViewText("Remove"), PLCommandId::TaskRemoveAttachment);
+    attachment->addCommand(tasksViewDialogText("Open"), PLCommandId::TaskOpenAttachment);
+    attachment->addCommand(tasksViewDialogText("SaveAs"), PLCommandId::TaskSaveAttachment);
     PLAlternateMenu* image = menu->addAlternateSubmenu(tasksViewText("Image"));
-    image->addCommand(tasksViewDialogText("Assign"), QStringLiteral("entryAssignImage:"));
-    image->addCommand(tasksViewText("Remove"), QStringLiteral("entryRemoveImage:"));
-    image->addCommand(tasksViewDialogText("SaveAs"), QStringLiteral("entrySaveImage:"));
+    image->addCommand(tasksViewDialogText("Assign"), PLCommandId::EntryAssignImage);
+    image->addCommand(tasksViewText("Remove"), PLCommandId::EntryRemoveImage);
+    image->addCommand(tasksViewDialogText("SaveAs"), PLCommandId::EntrySaveImage);
     menu->addSeparator();
 
-    menu->addCommand(tasksViewText("GotoTask"), QStringLiteral("taskGotoTask:"));
+    menu->addCommand(tasksViewText("GotoTask"), PLCommandId::TaskGotoTask);
     menu->addSeparator();
-    menu->addCommand(tasksViewText("FitRowHeights"), QStringLiteral("fitHeightsOfSelectedRows:"));
-    menu->addCommand(tasksViewText("FitAllRowHeights"), QStringLiteral("fitHeightsOfAllRows:"));
+    menu->addCommand(tasksViewText("FitRowHeights"), PLCommandId::FitHeightsOfSelectedRows);
+    menu->addCommand(tasksViewText("FitAllRowHeights"), PLCommandId::FitHeightsOfAllRows);
     menu->addSeparator();
-    menu->addCommand(tasksViewText("Copy"), QStringLiteral("copy:"));
-    menu->addCommand(tasksViewText("Paste"), QStringLiteral("paste:"), 0);
-    menu->addAlternateCommand(tasksViewText("PasteBelow"), QStringLiteral("paste:"), 1);
-    menu->addCommand(tasksViewText("Clear"), QStringLiteral("taskClear:"));
-    menu->addCommand(tasksViewText("Delete"), QStringLiteral("deleteItem:"));
+    menu->addCommand(tasksViewText("Copy"), PLCommandId::Copy);
+    menu->addCommand(tasksViewText("Paste"), PLCommandId::Paste, 0);
+    menu->addAlternateCommand(tasksViewText("PasteBelow"), PLCommandId::Paste, 1);
+    menu->addCommand(tasksViewText("Clear"), PLCommandId::TaskClear);
+    menu->addCommand(tasksViewText("Delete"), PLCommandId::DeleteItem);
     menu->addSeparator();
 
     PLAlternateMenu* sort = menu->addAlternateSubmenu(tasksViewText("Sort"));
-    sort->addCommand(tasksViewText("SortTaskId"), QStringLiteral("sortEntries:"), 1);
-    sort->addCommand(tasksViewText("SortTaskName"), QStringLiteral("sortEntries:"), 2);
-    sort->addCommand(tasksViewText("SortTaskStart"), QStringLiteral("sortEntries:"), 3);
-    sort->addCommand(tasksViewText("SortTaskFinish"), QStringLiteral("sortEntries:"), 4);
-    sort->addCommand(tasksViewText("SortTaskCost"), QStringLiteral("sortEntries:"), 6);
+    sort->addCommand(tasksViewText("SortTaskId"), PLCommandId::SortEntries, 1);
+    sort->addCommand(tasksViewText("SortTaskName"), PLCommandId::SortEntries, 2);
+    sort->addCommand(tasksViewText("SortTaskStart"), PLCommandId::SortEntries, 3);
+    sort->addCommand(tasksViewText("SortTaskFinish"), PLCommandId::SortEntries, 4);
+    sort->addCommand(tasksViewText("SortTaskCost"), PLCommandId::SortEntries, 6);
     sort->addSeparator();
-    sort->addCommand(tasksViewText("SortBy"), QStringLiteral("showSortSheet:"));
+    sort->addCommand(tasksViewText("SortBy"), PLCommandId::ShowSortSheet);
 
     menu->onCommand = [this](QAction* action) { performCommand(PLAlternateMenu::selectorOfAction(action), action); };
     menu->validator = [this](const QString& selector, QAction* action) { return validateSelector(selector, action); };
@@ -210,8 +210,10 @@ void PLTasksView::setToolbarView(PLMiniToolbarView* toolbar)
         return;
 
     const auto image = [](const char* name) { return PLMiniToolbarView::templateImage(QString::fromLatin1(name)); };
-    const auto addCommandButton = [&](const char* imageName, const char* toolTip, const QString& selector) {
+    const auto addCommandButton = [&](const char* imageName, const char* toolTip, PLCommandId command) {
         PLMiniToolbarButton* button = toolbar->addButton(image(imageName), tasksViewText(toolTip));
+        // The button carries the command's stored spelling, as menu items do.
+        const QString selector = PLCommands::spelling(command);
         button->setObjectName(selector);
         button->setAction([this, selector, button] { performCommand(selector, button); });
         return button;
@@ -219,9 +221,8 @@ void PLTasksView::setToolbarView(PLMiniToolbarView* toolbar)
 
     // The new-task mode switcher.
     m_switcherMenu = new PLAlternateMenu(this);
-    m_switcherMenu->addCommand(tasksViewText("PLTaskModeManuallyScheduled"), QStringLiteral("setNewTasksMode:"), 0);
-    m_switcherMenu->addCommand(
-        tasksViewText("PLTaskModeAutomaticallyScheduled"), QStringLiteral("setNewTasksMode:"), 1);
+    m_switcherMenu->addCommand(tasksViewText("PLTaskModeManuallyScheduled"), PLCommandId::SetNewTasksMode, 0);
+    m_switcherMenu->addCommand(tasksViewText("PLTaskModeAutomaticallyScheduled"), PLCommandId::SetNewTasksMode, 1);
     m_switcherMenu->onCommand
         = [this](QAction* action) { performCommand(PLAlternateMenu::selectorOfAction(action), action); };
     m_switcherMenu->validator
@@ -237,48 +238,46 @@ void PLTasksView::setToolbarView(PLMiniToolbarView* toolbar)
 
     // Menu-only buttons carry neither target nor action.
     auto* newMenu = new PLAlternateMenu(this);
-    const auto addNewItem = [newMenu](const char* key, const char* belowKey, const QString& selector) {
-        newMenu->addCommand(tasksViewText(key), selector, 0);
-        newMenu->addAlternateCommand(tasksViewText(belowKey), selector, 1);
+    const auto addNewItem = [newMenu](const char* key, const char* belowKey, PLCommandId command) {
+        newMenu->addCommand(tasksViewText(key), command, 0);
+        newMenu->addAlternateCommand(tasksViewText(belowKey), command, 1);
     };
-    addNewItem("AddTask", "AddTaskBelow", QStringLiteral("createNewTask:"));
-    addNewItem("AddMilestone", "AddMilestoneBelow", QStringLiteral("createNewMilestone:"));
-    addNewItem("AddRecurringTask", "AddRecurringTaskBelow", QStringLiteral("createNewRecurringTask:"));
-    addNewItem("AddHammockTask", "AddHammockTaskBelow", QStringLiteral("createNewHammockTask:"));
+    addNewItem("AddTask", "AddTaskBelow", PLCommandId::CreateNewTask);
+    addNewItem("AddMilestone", "AddMilestoneBelow", PLCommandId::CreateNewMilestone);
+    addNewItem("AddRecurringTask", "AddRecurringTaskBelow", PLCommandId::CreateNewRecurringTask);
+    addNewItem("AddHammockTask", "AddHammockTaskBelow", PLCommandId::CreateNewHammockTask);
     newMenu->addSeparator();
-    addNewItem("NewEmptyLine", "NewEmptyLineBelow", QStringLiteral("createNewEmptyLine:"));
+    addNewItem("NewEmptyLine", "NewEmptyLineBelow", PLCommandId::CreateNewEmptyLine);
     newMenu->onCommand = m_switcherMenu->onCommand;
     newMenu->validator = m_switcherMenu->validator;
     toolbar->addButton(image("PLMinitoolbarNewTemplate"), tasksViewText("PLNewItem"), newMenu);
     toolbar->addSeparator();
 
-    addCommandButton("PLMinitoolbarIndentTemplate", "PLTasksIndent", QStringLiteral("tasksIndent:"));
-    addCommandButton("PLMinitoolOutdentTemplate", "PLTasksOutdent", QStringLiteral("tasksOutdent:"));
+    addCommandButton("PLMinitoolbarIndentTemplate", "PLTasksIndent", PLCommandId::TasksIndent);
+    addCommandButton("PLMinitoolOutdentTemplate", "PLTasksOutdent", PLCommandId::TasksOutdent);
     toolbar->addSeparator();
 
     auto* linkMenu = new PLAlternateMenu(this);
-    linkMenu->addCommand(tasksViewText("PLFinishToStart"), QStringLiteral("tasksFSLink:"));
-    linkMenu->addCommand(tasksViewText("PLFinishToFinish"), QStringLiteral("tasksFFLink:"));
-    linkMenu->addCommand(tasksViewText("PLStartToFinish"), QStringLiteral("tasksSFLink:"));
-    linkMenu->addCommand(tasksViewText("PLStartToStart"), QStringLiteral("tasksSSLink:"));
+    linkMenu->addCommand(tasksViewText("PLFinishToStart"), PLCommandId::TasksFSLink);
+    linkMenu->addCommand(tasksViewText("PLFinishToFinish"), PLCommandId::TasksFFLink);
+    linkMenu->addCommand(tasksViewText("PLStartToFinish"), PLCommandId::TasksSFLink);
+    linkMenu->addCommand(tasksViewText("PLStartToStart"), PLCommandId::TasksSSLink);
     linkMenu->onCommand = m_switcherMenu->onCommand;
     linkMenu->validator = m_switcherMenu->validator;
     toolbar->addButton(image("PLMinitoolbarLinkTemplate"), tasksViewText("PLTasksLink"), linkMenu);
-    addCommandButton("PLMinitoolbarUnLinkTemplate", "PLTasksUnlink", QStringLiteral("tasksUnlink:"));
+    addCommandButton("PLMinitoolbarUnLinkTemplate", "PLTasksUnlink", PLCommandId::TasksUnlink);
     toolbar->addSeparator();
 
     addCommandButton(
-        "PLMinitoolbarAssignResourceTemplate", "PLTaskAssignResources", QStringLiteral("toolbarTaskAssignResources:"));
-    addCommandButton(
-        "PLMinitoolbarRemoveResourceTemplate", "PLTaskRemoveResources", QStringLiteral("taskRemoveResources:"));
-    addCommandButton(
-        "PLMinitoolbarReplaceResourceTemplate", "PLTaskReplaceResource", QStringLiteral("taskReplaceResource:"));
+        "PLMinitoolbarAssignResourceTemplate", "PLTaskAssignResources", PLCommandId::ToolbarTaskAssignResources);
+    addCommandButton("PLMinitoolbarRemoveResourceTemplate", "PLTaskRemoveResources", PLCommandId::TaskRemoveResources);
+    addCommandButton("PLMinitoolbarReplaceResourceTemplate", "PLTaskReplaceResource", PLCommandId::TaskReplaceResource);
     toolbar->addSeparator();
 
-    addCommandButton("PLMinitoolbarGoToTemplate", "PLEntryGoTo", QStringLiteral("taskGotoTask:"));
-    addCommandButton("PLMinitoolbarSplitTemplate", "PLTaskSplit", QStringLiteral("taskSplit:"));
+    addCommandButton("PLMinitoolbarGoToTemplate", "PLEntryGoTo", PLCommandId::TaskGotoTask);
+    addCommandButton("PLMinitoolbarSplitTemplate", "PLTaskSplit", PLCommandId::TaskSplit);
     PLMiniToolbarButton* find
-        = addCommandButton("PLMinitoolbarSearchTemplate", "PLFindText", QStringLiteral("performFindPanelAction:"));
+        = addCommandButton("PLMinitoolbarSearchTemplate", "PLFindText", PLCommandId::PerformFindPanelAction);
     find->setProperty("tag", 1);
     toolbar->addSeparator();
 
@@ -527,132 +526,242 @@ bool PLTasksView::pasteAllowed() const
     return data->hasText() || data->hasFormat(QStringLiteral("text/tab-separated-values"));
 }
 
+namespace {
+
+/// What the sheet's routing does with a command before its rule.
+enum TasksCommandFlag : uint32_t {
+    /// With one row selected that holds no task, the rule leaves the answer to the table.
+    LeftToTableWithoutTask = 1,
+    /// Allowed while a cell is edited.
+    AllowedWhileEditing = 2,
+};
+
+} // namespace
+
+PLTasksView::RuleSelection PLTasksView::ruleSelection() const
+{
+    RuleSelection selection;
+    selection.rows = selectedEntries();
+    selection.count = selection.rows.count();
+    selection.first = selection.count > 0 ? taskAtRow(selection.rows.firstIndex()) : nullptr;
+    selection.firstInUse = selection.first && !selection.first->isNull();
+    return selection;
+}
+
+const PLCommandTable<PLTasksView>& PLTasksView::commandTable()
+{
+    using Id = PLCommandId;
+    using Table = PLCommandTable<PLTasksView>;
+    using View = PLTasksView;
+    const auto rule = [](Id id, Table::Validate validate, uint32_t flags = 0) {
+        return Table::Command { id, flags, std::move(validate) };
+    };
+    const auto always = [](const View&, int64_t) { return true; };
+    // A rule for one task or more: two or more rows, or one whose task passes the test.
+    const auto oneOrMore = [](bool (*test)(const RuleSelection&)) {
+        return Table::Validate([test](const View& view, int64_t) {
+            const RuleSelection selection = view.ruleSelection();
+            return selection.count >= 2 || (selection.count == 1 && test(selection));
+        });
+    };
+    const auto link = [](Id id, PLLinkType type) {
+        return Table::Command { id, 0, [type](const View& view, int64_t) {
+                                   const RuleSelection selection = view.ruleSelection();
+                                   if (selection.count < 2)
+                                       return false;
+                                   const QList<uint64_t> selected = selection.rows.indexes();
+                                   PLTask* predecessor = view.taskAtRow(selected[0]);
+                                   PLTask* successor = view.taskAtRow(selected[1]);
+                                   PLProject* owner = view.project();
+                                   return owner && predecessor && successor
+                                       && owner->canCreateLinkFromTask(predecessor, successor, type, nullptr, true);
+                               } };
+    };
+    const Table::Validate anyRow = [](const View& view, int64_t) { return view.selectedEntries().count() > 0; };
+    const Table::Validate oneRow = [](const View& view, int64_t) { return view.selectedEntries().count() == 1; };
+    const auto firstInUse = [](const RuleSelection& selection) { return selection.firstInUse; };
+    const Table::Validate moveRule = oneOrMore(firstInUse);
+
+    static const Table table {
+        rule(Id::Cut, [](const View&, int64_t) { return false; }),
+        rule(
+            Id::Copy,
+            [](const View& view, int64_t) {
+                return view.selectedEntries().count() > 0 || !view.selectedCols().isEmpty();
+            },
+            AllowedWhileEditing),
+        rule(
+            Id::Paste, [](const View& view, int64_t) { return view.pasteAllowed(); }, AllowedWhileEditing),
+        rule(Id::PerformTextFinderAction, always, AllowedWhileEditing),
+        rule(Id::PerformFindPanelAction, always, AllowedWhileEditing),
+        rule(Id::DeleteItem, anyRow),
+        rule(Id::EditItem, anyRow),
+        rule(
+            Id::EditRecurringData,
+            [](const View& view, int64_t) {
+                const RuleSelection selection = view.ruleSelection();
+                return selection.count == 1 && selection.first->recurringSummary();
+            },
+            LeftToTableWithoutTask),
+        rule(
+            Id::EditHammockTask,
+            [](const View& view, int64_t) {
+                const RuleSelection selection = view.ruleSelection();
+                return selection.count == 1 && selection.first->taskMode() == PLTaskMode::Hammock;
+            },
+            LeftToTableWithoutTask),
+        rule(Id::TaskGotoTask, oneRow),
+        rule(Id::TaskAssignAttachment, oneRow),
+        rule(Id::EntryAssignImage, oneRow),
+        rule(Id::EditNotes, oneRow),
+        rule(Id::TaskSplit,
+            [](const View& view, int64_t) {
+                const RuleSelection selection = view.ruleSelection();
+                return selection.count == 1 && selection.first && !selection.first->summary()
+                    && selection.first->duration() > 3;
+            }),
+        rule(Id::TaskRemoveSplits,
+            [](const View& view, int64_t) {
+                const RuleSelection selection = view.ruleSelection();
+                return selection.count == 1 && selection.first && !selection.first->summary()
+                    && selection.first->splitDuration() > 0;
+            }),
+        rule(Id::TasksOutdent,
+            [](const View& view, int64_t) {
+                const PLIndexSet rows = view.selectedEntries();
+                int64_t deepest = 0;
+                for (uint64_t row : rows.indexes()) {
+                    if (PLTask* task = view.taskAtRow(row))
+                        deepest = std::max(deepest, task->outlineLevel());
+                }
+                return rows.count() > 0 && deepest > 1;
+            }),
+        rule(Id::TasksIndent,
+            [](const View& view, int64_t) {
+                const RuleSelection selection = view.ruleSelection();
+                if (selection.count >= 2)
+                    return true;
+                // Another task must stand between the task and its parent.
+                const PLTask* first = selection.first;
+                return selection.count == 1 && first && first->summaryTask()
+                    && int64_t(first->taskId()) - int64_t(first->summaryTask()->taskId()) > 1;
+            }),
+        link(Id::TasksLink, PLLinkType::FinishToStart),
+        link(Id::TasksFSLink, PLLinkType::FinishToStart),
+        link(Id::TasksFFLink, PLLinkType::FinishToFinish),
+        link(Id::TasksSFLink, PLLinkType::StartToFinish),
+        link(Id::TasksSSLink, PLLinkType::StartToStart),
+        rule(Id::TasksUnlink,
+            [](const View& view, int64_t) {
+                const PLIndexSet rows = view.selectedEntries();
+                qsizetype links = 0;
+                for (uint64_t row : rows.indexes()) {
+                    if (PLTask* task = view.taskAtRow(row))
+                        links += task->successorLinks().size();
+                }
+                return rows.count() > 0 && links > 0;
+            }),
+        rule(Id::ExpandChildren, oneOrMore([](const RuleSelection& selection) {
+            return selection.firstInUse && selection.first->summary() && !selection.first->isExpanded();
+        })),
+        rule(Id::CollapseChildren, oneOrMore([](const RuleSelection& selection) {
+            return selection.firstInUse && selection.first->summary() && selection.first->isExpanded();
+        })),
+        rule(Id::TaskClear,
+            [](const View& view, int64_t) {
+                const RuleSelection selection = view.ruleSelection();
+                PLProject* owner = view.project();
+                const PLTask* projectTask = owner ? owner->projectTask().get() : nullptr;
+                return selection.count >= 2
+                    || (selection.count == 1 && selection.firstInUse && selection.first != projectTask);
+            }),
+        rule(Id::TaskAssignResources,
+            [](const View& view, int64_t) {
+                const RuleSelection selection = view.ruleSelection();
+                return selection.count == 1 && selection.firstInUse;
+            }),
+        rule(Id::ToolbarTaskAssignResources,
+            [](const View& view, int64_t) {
+                const RuleSelection selection = view.ruleSelection();
+                return selection.count == 1 && selection.firstInUse;
+            }),
+        rule(Id::TaskRemoveResources, oneOrMore([](const RuleSelection& selection) {
+            return selection.firstInUse && !selection.first->assignments().isEmpty();
+        })),
+        rule(Id::TaskReplaceResource,
+            [](const View& view, int64_t) {
+                const RuleSelection selection = view.ruleSelection();
+                return selection.count == 1 && selection.first && !selection.first->assignments().isEmpty();
+            }),
+        rule(Id::EntryRemoveTimephasedData,
+            [](const View& view, int64_t) {
+                const RuleSelection selection = view.ruleSelection();
+                return selection.count == 1 && selection.first && !selection.first->summary();
+            }),
+        rule(Id::TaskRemoveAttachment,
+            oneOrMore([](const RuleSelection& selection) { return selection.first && selection.first->linkData(); })),
+        rule(Id::TaskOpenAttachment,
+            oneOrMore([](const RuleSelection& selection) { return selection.first && selection.first->linkData(); })),
+        rule(Id::TaskSaveAttachment,
+            oneOrMore([](const RuleSelection& selection) { return selection.first && selection.first->linkData(); })),
+        rule(Id::EntryRemoveImage,
+            oneOrMore([](const RuleSelection& selection) { return selection.first && selection.first->image(); })),
+        rule(Id::EntrySaveImage,
+            [](const View& view, int64_t) {
+                const RuleSelection selection = view.ruleSelection();
+                return selection.count > 0 && selection.first && selection.first->image();
+            }),
+        rule(Id::TasksMoveForward, moveRule),
+        rule(Id::TasksMoveForwardOneDay, moveRule),
+        rule(Id::TasksMoveForwardOneWeek, moveRule),
+        rule(Id::TasksMoveForwardFourWeeks, moveRule),
+        rule(Id::TasksMoveForwardCustom, moveRule),
+        rule(Id::TasksMoveBack, moveRule),
+        rule(Id::TasksMoveBackOneDay, moveRule),
+        rule(Id::TasksMoveBackOneWeek, moveRule),
+        rule(Id::TasksMoveBackFourWeeks, moveRule),
+        rule(Id::TasksMoveBackCustom, moveRule),
+        rule(Id::ClearNotes, oneOrMore([](const RuleSelection& selection) {
+            return selection.first && !selection.first->notes().isEmpty();
+        })),
+        rule(Id::ShowPrintPreview, always),
+        rule(Id::CreateNewTask, always),
+        rule(Id::CreateNewMilestone, always),
+        rule(Id::CreateNewRecurringTask, always),
+        rule(Id::CreateNewEmptyLine, always),
+        rule(Id::CreateItem, always),
+        rule(Id::FormatView, always),
+        // The sheet's own commands that exist so far; the task commands, the clipboard, finding and the format
+        // and sort dialogs come later and stay disabled until then.
+        { Id::SetNewTasksMode, 0, [](const View& view, int64_t) { return view.project() != nullptr; },
+            [](View& view, int64_t tag) {
+                view.setNewTasksMode(int(tag));
+                return true;
+            } },
+    };
+    return table;
+}
+
 bool PLTasksView::taskCommandRuleAllows(const QString& selector, QObject* sender, bool* decided) const
 {
-    (void)sender;
-    *decided = true;
-    const PLIndexSet rows = selectedEntries();
-    const uint64_t count = rows.count();
-    PLTask* first = count > 0 ? taskAtRow(rows.firstIndex()) : nullptr;
-    const bool firstInUse = first && !first->isNull();
-    const auto oneOrMore = [&](bool oneRule) { return count >= 2 || (count == 1 && oneRule); };
-    const QString& s = selector;
-
-    if (s == QLatin1String("cut:"))
-        return false;
-    if (s == QLatin1String("copy:"))
-        return count > 0 || !selectedCols().isEmpty();
-    if (s == QLatin1String("paste:"))
-        return pasteAllowed();
-    if (s == QLatin1String("performTextFinderAction:") || s == QLatin1String("performFindPanelAction:"))
-        return true;
-    if (s == QLatin1String("deleteItem:") || s == QLatin1String("editItem:"))
-        return count > 0;
-    if (s == QLatin1String("editRecurringData:") || s == QLatin1String("editHammockTask:")) {
-        if (count == 1 && !first) {
-            *decided = false;
-            return false;
-        }
-        if (count != 1)
-            return false;
-        return s == QLatin1String("editRecurringData:") ? first->recurringSummary()
-                                                        : first->taskMode() == PLTaskMode::Hammock;
-    }
-    if (s == QLatin1String("taskGotoTask:") || s == QLatin1String("taskAssignAttachment:")
-        || s == QLatin1String("entryAssignImage:") || s == QLatin1String("editNotes:"))
-        return count == 1;
-    if (s == QLatin1String("taskSplit:"))
-        return count == 1 && first && !first->summary() && first->duration() > 3;
-    if (s == QLatin1String("taskRemoveSplits:"))
-        return count == 1 && first && !first->summary() && first->splitDuration() > 0;
-    if (s == QLatin1String("tasksOutdent:")) {
-        int64_t deepest = 0;
-        for (uint64_t row : rows.indexes()) {
-            if (PLTask* task = taskAtRow(row))
-                deepest = std::max(deepest, task->outlineLevel());
-        }
-        return count > 0 && deepest > 1;
-    }
-    if (s == QLatin1String("tasksIndent:")) {
-        if (count >= 2)
-            return true;
-        // Another task must stand between the task and its parent.
-        return count == 1 && first && first->summaryTask()
-            && int64_t(first->taskId()) - int64_t(first->summaryTask()->taskId()) > 1;
-    }
-    static const QHash<QString, PLLinkType> linkTypes {
-        { QStringLiteral("tasksLink:"), PLLinkType::FinishToStart },
-        { QStringLiteral("tasksFSLink:"), PLLinkType::FinishToStart },
-        { QStringLiteral("tasksFFLink:"), PLLinkType::FinishToFinish },
-        { QStringLiteral("tasksSFLink:"), PLLinkType::StartToFinish },
-        { QStringLiteral("tasksSSLink:"), PLLinkType::StartToStart },
-    };
-    if (const auto link = linkTypes.constFind(s); link != linkTypes.constEnd()) {
-        if (count < 2)
-            return false;
-        const QList<uint64_t> selected = rows.indexes();
-        PLTask* predecessor = taskAtRow(selected[0]);
-        PLTask* successor = taskAtRow(selected[1]);
-        PLProject* owner = project();
-        return owner && predecessor && successor
-            && owner->canCreateLinkFromTask(predecessor, successor, link.value(), nullptr, true);
-    }
-    if (s == QLatin1String("tasksUnlink:")) {
-        qsizetype links = 0;
-        for (uint64_t row : rows.indexes()) {
-            if (PLTask* task = taskAtRow(row))
-                links += task->successorLinks().size();
-        }
-        return count > 0 && links > 0;
-    }
-    if (s == QLatin1String("expandChilds:"))
-        return oneOrMore(firstInUse && first->summary() && !first->isExpanded());
-    if (s == QLatin1String("colapseChilds:"))
-        return oneOrMore(firstInUse && first->summary() && first->isExpanded());
-    if (s == QLatin1String("taskClear:")) {
-        PLProject* owner = project();
-        const PLTask* projectTask = owner ? owner->projectTask().get() : nullptr;
-        return oneOrMore(firstInUse && first != projectTask);
-    }
-    if (s == QLatin1String("taskAssignResources:") || s == QLatin1String("toolbarTaskAssignResources:"))
-        return count == 1 && firstInUse;
-    if (s == QLatin1String("taskRemoveResources:"))
-        return oneOrMore(firstInUse && !first->assignments().isEmpty());
-    if (s == QLatin1String("taskReplaceResource:"))
-        return count == 1 && first && !first->assignments().isEmpty();
-    if (s == QLatin1String("entryRemoveTimephasedData:"))
-        return count == 1 && first && !first->summary();
-    if (s == QLatin1String("taskRemoveAttachment:") || s == QLatin1String("taskOpenAttachment:")
-        || s == QLatin1String("taskSaveAttachment:"))
-        return oneOrMore(first && first->linkData());
-    if (s == QLatin1String("entryRemoveImage:"))
-        return oneOrMore(first && first->image());
-    if (s == QLatin1String("entrySaveImage:"))
-        return count > 0 && first && first->image();
-    static const QSet<QString> moves { QStringLiteral("tasksMoveForward:"), QStringLiteral("tasksMoveForwardOneDay:"),
-        QStringLiteral("tasksMoveForwardOneWeek:"), QStringLiteral("tasksMoveForwardFourWeek:"),
-        QStringLiteral("tasksMoveForwardCustom:"), QStringLiteral("tasksMoveBack:"),
-        QStringLiteral("tasksMoveBackOneDay:"), QStringLiteral("tasksMoveBackOneWeek:"),
-        QStringLiteral("tasksMoveBackFourWeek:"), QStringLiteral("tasksMoveBackCustom:") };
-    if (moves.contains(s))
-        return oneOrMore(firstInUse);
-    if (s == QLatin1String("clearNotes:"))
-        return oneOrMore(first && !first->notes().isEmpty());
-    static const QSet<QString> always { QStringLiteral("showPrintPreview:"), QStringLiteral("createNewTask:"),
-        QStringLiteral("createNewMilestone:"), QStringLiteral("createNewRecurringTask:"),
-        QStringLiteral("createNewEmptyLine:"), QStringLiteral("createItem:"), QStringLiteral("formatView:") };
-    if (always.contains(s))
-        return true;
     *decided = false;
-    return false;
+    const PLCommandTable<PLTasksView>::Command* command = commandTable().find(PLCommands::fromSpelling(selector));
+    // The sheet's own commands (those it carries out) are no rules.
+    if (!command || !command->validate || command->perform)
+        return false;
+    if (command->flags & LeftToTableWithoutTask) {
+        const RuleSelection selection = ruleSelection();
+        if (selection.count == 1 && !selection.first)
+            return false;
+    }
+    *decided = true;
+    return command->validate(*this, tagOfSender(sender));
 }
 
 bool PLTasksView::canPerformCommand(const QString& selector) const
 {
-    // The sheet's own commands that exist so far; the task commands, the clipboard, finding and the format
-    // and sort dialogs come later and stay disabled until then.
-    static const QSet<QString> built { QStringLiteral("setNewTasksMode:") };
-    return built.contains(selector) || PLTableView::canPerformCommand(selector);
+    const PLCommandTable<PLTasksView>::Command* command = commandTable().find(PLCommands::fromSpelling(selector));
+    return (command && command->perform) || PLTableView::canPerformCommand(selector);
 }
 
 bool PLTasksView::validateSelector(const QString& selector, QObject* sender) const
@@ -661,15 +770,13 @@ bool PLTasksView::validateSelector(const QString& selector, QObject* sender) con
         return true;
     if (windowShowsSheet())
         return false;
-    const bool editingExempt = selector == QLatin1String("copy:") || selector == QLatin1String("paste:")
-        || selector == QLatin1String("performTextFinderAction:")
-        || selector == QLatin1String("performFindPanelAction:");
-    if (selector == QLatin1String("cut:"))
+    const PLCommandTable<PLTasksView>::Command* command = commandTable().find(PLCommands::fromSpelling(selector));
+    if (command && command->id == PLCommandId::Cut)
         return false;
-    if (!editingExempt && isEditing())
+    if (!(command && (command->flags & AllowedWhileEditing)) && isEditing())
         return false;
-    if (selector == QLatin1String("setNewTasksMode:"))
-        return project() != nullptr;
+    if (command && command->perform)
+        return command->validate(*this, tagOfSender(sender));
     bool decided = false;
     const bool allowed = taskCommandRuleAllows(selector, sender, &decided);
     if (decided)
@@ -684,8 +791,9 @@ void PLTasksView::performCommand(const QString& selector, QObject* sender)
         beep();
         return;
     }
-    if (selector == QLatin1String("setNewTasksMode:"))
-        setNewTasksMode(tagOfSender(sender));
+    const PLCommandTable<PLTasksView>::Command* command = commandTable().find(PLCommands::fromSpelling(selector));
+    if (command && command->perform)
+        command->perform(*this, tagOfSender(sender));
     else
         PLTableView::performCommand(selector);
 }

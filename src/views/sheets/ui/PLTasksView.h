@@ -7,6 +7,7 @@
 #include <QString>
 
 class PLAlternateMenu;
+template <class Responder> class PLCommandTable;
 class PLMiniToolbarButton;
 class PLProject;
 class PLTask;
@@ -34,6 +35,9 @@ public:
     uint64_t rowIndexForInsertTasks() const override;
     PLIndexSet selectedTaskIDs() const override;
 
+    /// The sheet's commands, each with its enabling rule, and with its action where the sheet carries it out
+    /// already; built once.
+    static const PLCommandTable<PLTasksView>& commandTable();
     /// The enabling rules of the sheet's commands; a command the sheet cannot perform yet is disabled.
     bool validateSelector(const QString& selector, QObject* sender) const override;
     /// The rules alone, without asking whether the command is built: what the menus will show once every
@@ -59,6 +63,15 @@ public:
     std::function<const QMimeData*()> clipboardData;
 
 private:
+    /// What the rules read of the selection.
+    struct RuleSelection
+    {
+        PLIndexSet rows;
+        uint64_t count = 0;
+        PLTask* first = nullptr;
+        bool firstInUse = false;
+    };
+    RuleSelection ruleSelection() const;
     PLProject* project() const;
     PLTask* taskAtRow(uint64_t row) const;
     void buildContextMenu();

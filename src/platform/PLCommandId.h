@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QLatin1StringView>
+#include <QStringView>
+
+#include <cstdint>
+
+/// Every command of the menus, toolbars, context menus and keys, with the spelling under which menu items,
+/// files and defaults keep it (the name of its handler, such as "createNewTask:"). Code
+/// names commands by id, so a misspelt command does not compile; the spelling is read or written only
+/// where a command is stored (`PLCommands::spelling`, `PLCommands::fromSpelling`). The list is kept in
+/// alphabetical order of the ids.
+#define PL_COMMANDS(X)                                                                                                 \
+    X(AddNewResourcesFromAddressBook, "addNewResourcesFromAB:")                                                        \
+    X(ChangeScale, "changeScale:")                                                                                     \
+    X(ClearNotes, "clearNotes:")                                                                                       \
+    X(CollapseChildren, "colapseChilds:")                                                                              \
+    X(ColumnEdit, "columnEdit:")                                                                                       \
+    X(ColumnEditColumns, "columnEditColumns:")                                                                         \
+    X(ColumnHide, "columnHide:")                                                                                       \
+    X(ColumnIDSortAscending, "columnIDSortAscending:")                                                                 \
+    X(ColumnIDSortDescending, "columnIDSortDescending:")                                                               \
+    X(ColumnSetOptimalWidth, "columnSetOptimalWidth:")                                                                 \
+    X(ColumnSortAscending, "columnSortAscending:")                                                                     \
+    X(ColumnSortDescending, "columnSortDescending:")                                                                   \
+    X(Copy, "copy:")                                                                                                   \
+    X(CreateItem, "createItem:")                                                                                       \
+    X(CreateNewCostResource, "createNewCostResource:")                                                                 \
+    X(CreateNewEmptyLine, "createNewEmptyLine:")                                                                       \
+    X(CreateNewEntry, "createNewEntry:")                                                                               \
+    X(CreateNewHammockTask, "createNewHammockTask:")                                                                   \
+    X(CreateNewMaterialResource, "createNewMaterialResource:")                                                         \
+    X(CreateNewMilestone, "createNewMilestone:")                                                                       \
+    X(CreateNewRecurringTask, "createNewRecurringTask:")                                                               \
+    X(CreateNewTask, "createNewTask:")                                                                                 \
+    X(CreateNewWorkResource, "createNewWorkResource:")                                                                 \
+    X(Cut, "cut:")                                                                                                     \
+    X(DeleteItem, "deleteItem:")                                                                                       \
+    X(EditHammockTask, "editHammockTask:")                                                                             \
+    X(EditItem, "editItem:")                                                                                           \
+    X(EditNotes, "editNotes:")                                                                                         \
+    X(EditRecurringData, "editRecurringData:")                                                                         \
+    X(EntryAssignImage, "entryAssignImage:")                                                                           \
+    X(EntryRemoveImage, "entryRemoveImage:")                                                                           \
+    X(EntryRemoveTimephasedData, "entryRemoveTimephasedData:")                                                         \
+    X(EntrySaveImage, "entrySaveImage:")                                                                               \
+    X(ExpandChildren, "expandChilds:")                                                                                 \
+    X(Export, "export:")                                                                                               \
+    X(FitHeightsOfAllRows, "fitHeightsOfAllRows:")                                                                     \
+    X(FitHeightsOfSelectedRows, "fitHeightsOfSelectedRows:")                                                           \
+    X(FormatTimescale, "formatTimescale:")                                                                             \
+    X(FormatView, "formatView:")                                                                                       \
+    X(ImportProject, "importProject:")                                                                                 \
+    X(ImportResources, "importResources:")                                                                             \
+    X(ImportTasks, "importTasks:")                                                                                     \
+    X(MoveProject, "moveProject:")                                                                                     \
+    X(MoveTaskBackCompletedParts, "moveTaskBackCompletedParts:")                                                       \
+    X(MoveTaskForwardIncompleteParts, "moveTaskForwardIncompleteParts:")                                               \
+    X(OnAddCustomTable, "onAddCustomTable:")                                                                           \
+    X(OnAddCustomView, "onAddCustomView:")                                                                             \
+    X(OnAddItem, "onAddItem:")                                                                                         \
+    X(OnClearAllBaselines, "onClearAllBaselines:")                                                                     \
+    X(OnClearBaseline, "onClearBaseline:")                                                                             \
+    X(OnEditCustomTable, "onEditCustomTable:")                                                                         \
+    X(OnEditCustomView, "onEditCustomView:")                                                                           \
+    X(OnFilterClicked, "onFilterClicked:")                                                                             \
+    X(OnProjectStateEntryClicked, "onProjectStateEntryClicked:")                                                       \
+    X(OnRemoveCustomTable, "onRemoveCustomTable:")                                                                     \
+    X(OnRemoveCustomView, "onRemoveCustomView:")                                                                       \
+    X(OnSaveBaseline, "onSaveBaseline:")                                                                               \
+    X(OnSetOrChangePassword, "onSetOrChangePassword:")                                                                 \
+    X(OnShareToolbarButtonClicked, "onShareToolbarButtonClicked:")                                                     \
+    X(OnTableEntryClicked, "onTableEntryClicked:")                                                                     \
+    X(OnTimelineDisplayOneLine, "onTimelineDisplayOneLine:")                                                           \
+    X(OnTimelineDisplayThreeLines, "onTimelineDisplayThreeLines:")                                                     \
+    X(OnTimelineDisplayTwoLines, "onTimelineDisplayTwoLines:")                                                         \
+    X(OnViewEntryClicked, "onViewEntryClicked:")                                                                       \
+    X(Paste, "paste:")                                                                                                 \
+    X(PerformFindPanelAction, "performFindPanelAction:")                                                               \
+    X(PerformTextFinderAction, "performTextFinderAction:")                                                             \
+    X(RecalcWBSCode, "recalcWBSCode:")                                                                                 \
+    X(RemoveCustomTimelineRange, "removeCustomTimelineRange:")                                                         \
+    X(RemoveFilter, "removeFilter:")                                                                                   \
+    X(RunFeedbackPanel, "runFeedbackPanel:")                                                                           \
+    X(RunFeedbackPanelFromMenu, "_runFeedbackPanel:")                                                                  \
+    X(SaveAsTemplate, "saveAsTemplate:")                                                                               \
+    X(SaveCurrentWorkspaceToDefaults, "saveCurrentWorkspaceToDefaults:")                                               \
+    X(SaveTemplateToChooser, "saveTemplateToChooser:")                                                                 \
+    X(SaveTemplateToFile, "saveTemplateToFile:")                                                                       \
+    X(SelectAll, "selectAll:")                                                                                         \
+    X(SetNewTasksMode, "setNewTasksMode:")                                                                             \
+    X(ShareAppointments, "shareAppointments:")                                                                         \
+    X(ShareCopy, "shareCopy:")                                                                                         \
+    X(ShowEntryInspector, "showEntryInspector:")                                                                       \
+    X(ShowImportResourcesPopover, "showImportResourcesPopover:")                                                       \
+    X(ShowManageFilterSheet, "showManageFilterSheet:")                                                                 \
+    X(ShowManageProjectCalendarsSheet, "showManageProjectCalendarsSheet:")                                             \
+    X(ShowPrintPreview, "showPrintPreview:")                                                                           \
+    X(ShowProjectInfoInspector, "showProjectInfoInspector:")                                                           \
+    X(ShowProjectOptions, "showProjectOptions:")                                                                       \
+    X(ShowResourceLibrary, "showResourceLibrary:")                                                                     \
+    X(ShowSortSheet, "showSortSheet:")                                                                                 \
+    X(ShowUpdateProjectSheet, "showUpdateProjectSheet:")                                                               \
+    X(ShowUpdateTaskSheet, "showUpdateTaskSheet:")                                                                     \
+    X(ShowView, "showView:")                                                                                           \
+    X(ShowWBSCodeDefinitionSheet, "showWBSCodeDefinitionSheet:")                                                       \
+    X(SortEntries, "sortEntries:")                                                                                     \
+    X(SwitchTimescale, "switchTimescale:")                                                                             \
+    X(TaskAssignAttachment, "taskAssignAttachment:")                                                                   \
+    X(TaskAssignResources, "taskAssignResources:")                                                                     \
+    X(TaskClear, "taskClear:")                                                                                         \
+    X(TaskGotoTask, "taskGotoTask:")                                                                                   \
+    X(TaskOpenAttachment, "taskOpenAttachment:")                                                                       \
+    X(TaskRemoveAttachment, "taskRemoveAttachment:")                                                                   \
+    X(TaskRemoveResources, "taskRemoveResources:")                                                                     \
+    X(TaskRemoveSplits, "taskRemoveSplits:")                                                                           \
+    X(TaskReplaceResource, "taskReplaceResource:")                                                                     \
+    X(TaskSaveAttachment, "taskSaveAttachment:")                                                                       \
+    X(TaskSplit, "taskSplit:")                                                                                         \
+    X(TasksFFLink, "tasksFFLink:")                                                                                     \
+    X(TasksFSLink, "tasksFSLink:")                                                                                     \
+    X(TasksIndent, "tasksIndent:")                                                                                     \
+    X(TasksLink, "tasksLink:")                                                                                         \
+    X(TasksMoveBack, "tasksMoveBack:")                                                                                 \
+    X(TasksMoveBackCustom, "tasksMoveBackCustom:")                                                                     \
+    X(TasksMoveBackFourWeeks, "tasksMoveBackFourWeek:")                                                                \
+    X(TasksMoveBackOneDay, "tasksMoveBackOneDay:")                                                                     \
+    X(TasksMoveBackOneWeek, "tasksMoveBackOneWeek:")                                                                   \
+    X(TasksMoveForward, "tasksMoveForward:")                                                                           \
+    X(TasksMoveForwardCustom, "tasksMoveForwardCustom:")                                                               \
+    X(TasksMoveForwardFourWeeks, "tasksMoveForwardFourWeek:")                                                          \
+    X(TasksMoveForwardOneDay, "tasksMoveForwardOneDay:")                                                               \
+    X(TasksMoveForwardOneWeek, "tasksMoveForwardOneWeek:")                                                             \
+    X(TasksOutdent, "tasksOutdent:")                                                                                   \
+    X(TasksSFLink, "tasksSFLink:")                                                                                     \
+    X(TasksSSLink, "tasksSSLink:")                                                                                     \
+    X(TasksUnlink, "tasksUnlink:")                                                                                     \
+    X(ToggleAuxAreaVisibility, "toggleAuxAreaVisibility:")                                                             \
+    X(ToggleCustomTimeRange, "toggleCustomTimeRange:")                                                                 \
+    X(ToggleInspectorContainerVisibility, "toggleInspectorContainerVisibility:")                                       \
+    X(ToggleNavigationContainerVisibility, "toggleNavigationContainerVisibility:")                                     \
+    X(ToolbarTaskAssignResources, "toolbarTaskAssignResources:")                                                       \
+    X(ZoomTimelineActual, "zoomTimelineActual:")                                                                       \
+    X(ZoomTimelineIn, "zoomTimelineIn:")                                                                               \
+    X(ZoomTimelineOut, "zoomTimelineOut:")
+
+enum class PLCommandId : uint16_t {
+    None,
+#define PL_COMMAND_ID(id, spelling) id,
+    PL_COMMANDS(PL_COMMAND_ID)
+#undef PL_COMMAND_ID
+        Count
+};
+
+namespace PLCommands {
+
+/// The stored spelling of a command; empty for `None`.
+QLatin1StringView spelling(PLCommandId id);
+/// The command of a stored spelling (one hash look-up); `None` for a spelling that names no command.
+PLCommandId fromSpelling(QStringView spelling);
+
+} // namespace PLCommands
