@@ -3,6 +3,7 @@
 #include "grid/PLColumnLayout.h"
 #include "grid/PLGridRenderer.h"
 #include "grid/PLGridSelection.h"
+#include "grid/PLGridSelectionOutline.h"
 #include "grid/PLRowInfo.h"
 #include "grid/cells/PLComboBoxGridCell.h"
 #include "grid/cells/PLGridCellControlView.h"
@@ -240,6 +241,8 @@ public:
     QRectF rectForPopover() const override { return popoverRect.isNull() ? selectedRect() : popoverRect; }
     /// Rebuilds the selection outlines of the grid, the header and the strip.
     virtual void updateSelectionPath();
+    /// The selection's outlines, computed by `gridSelectionOutlines` at the last update.
+    const PLGridSelectionOutlines& selectionOutlines() const { return m_selectionOutlines; }
     /// The row under the top edge of the visible area (row 0 when none does; `PLNotFound` without rows).
     uint64_t firstVisibleRowIndex() const;
     /// The row over the bottom edge of the visible area (the last row when none is and there are two or
@@ -590,7 +593,6 @@ public:
     QRectF indikatorRect;
     QRectF currentRowBtnRect;
     QRectF currentHeaderBtnRect;
-    QRectF currentSelectedRect;
     QRectF draggingRect;
     int64_t currentRowBtnIndex = -1;
     int64_t currentHeaderBtnIndex = -1;
@@ -602,10 +604,6 @@ public:
     uint64_t infoColumnIndex = PLNotFound;
     uint64_t currentInfoColumnRowIndex = PLNotFound;
     QRectF currentInfoColumnRect;
-    QPainterPath selectionPath;
-    QPainterPath selectionPathInner;
-    QPainterPath selectionPathForHeader;
-    QPainterPath selectionPathForIndikator;
 
     /// Measured text heights kept between reloads (for tests and diagnostics).
     int cachedTextHeightCount() const;
@@ -677,7 +675,6 @@ private:
     void applyRowResizeAt(double y);
     void selectRowAndTrackMouse(uint64_t row, int clickCount, const PLKeys::Modifiers& modifiers, const QPointF& point);
     void makeOnlySelectedRow(uint64_t row);
-    void addCellOutline();
     void editorConfigDidChange();
     void editorThemeDidChange();
     void layoutEditor();
@@ -722,6 +719,7 @@ private:
     void clearHeaderButton();
     PLColumnLayout m_columnLayout;
     mutable PLGridRenderer m_renderer;
+    PLGridSelectionOutlines m_selectionOutlines;
     std::vector<std::pair<QRectF, uint64_t>> m_headerToolTips;
     std::unique_ptr<PLFixedVerticalCell> m_indikatorCell;
     // The outline's area before the running selection commit.

@@ -51,9 +51,9 @@ PLGridPaintState PLGridView::paintState() const
     state.selectedRows = m_selectedRows;
     state.selectedCols = m_selectedCols;
     state.cellsSelected = !m_selectedCells.isEmpty();
-    state.selectionPath = selectionPath;
-    state.headerSelectionPath = selectionPathForHeader;
-    state.indicatorSelectionPath = selectionPathForIndikator;
+    state.selectionPath = m_selectionOutlines.content;
+    state.headerSelectionPath = m_selectionOutlines.header;
+    state.indicatorSelectionPath = m_selectionOutlines.indicator;
     state.hideSelection = hideSelection;
     state.editing = isEditing();
     state.useAttentionColor = shouldUseAttentionColor;
