@@ -18,6 +18,9 @@ struct PLDrawContext
     /// Grid lines of a printed page are 0.5 points wide on paper and 0.25 points in the preview.
     static constexpr double PaperLineWidth = 0.5;
     static constexpr double PreviewLineWidth = 0.25;
+    /// The themes a context names: the light one (also every printed page's) and the dark one of the screen.
+    static constexpr uint64_t LightTheme = 0;
+    static constexpr uint64_t DarkTheme = 1;
 
     static PLDrawContext screen(double scale = 1.0) { return { PLDrawTarget::Screen, scale, 0.0, 0 }; }
     static PLDrawContext paper(double scale = 1.0) { return { PLDrawTarget::Paper, scale, PaperLineWidth, 0 }; }

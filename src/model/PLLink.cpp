@@ -153,7 +153,6 @@ void PLLink::updateValues(const PLLink& other)
     m_predecessor = other.m_predecessor;
     m_successor = other.m_successor;
     m_predecessorHasAlsoIncomingLink = other.m_predecessorHasAlsoIncomingLink;
-    resetDrawingCache();
 }
 
 bool PLLink::isEqualToLink(const PLLink& other) const
@@ -201,16 +200,6 @@ void PLLink::updatePredecessorHasAlsoIncomingLink()
             return;
         }
     }
-}
-
-void PLLink::resetDrawingCache()
-{
-    m_linePath = QPainterPath();
-    m_arrowPath = QPainterPath();
-    m_hitTestPath = QPainterPath();
-    m_lastFrame = QRectF();
-    m_lastScaleFactor = 1.0;
-    m_lastLayout = 1;
 }
 
 // Texts
@@ -326,16 +315,6 @@ int PLLink::compareSuccessorTaskId(const PLLink& other) const
     if (!m_successor || !other.m_successor)
         return 0;
     return m_successor->compareTaskId(*other.m_successor);
-}
-
-int PLLink::compareFrameOriginY(const PLLink& other) const
-{
-    return compareDoubleValues(m_frame.y(), other.m_frame.y());
-}
-
-int PLLink::compareLinkRectOriginY(const PLLink& other) const
-{
-    return compareDoubleValues(m_printRect.y(), other.m_printRect.y());
 }
 
 // Scheduling helpers

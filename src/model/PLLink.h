@@ -7,9 +7,6 @@
 #include "platform/PLCoding.h"
 
 #include <QList>
-#include <QPainterPath>
-#include <QPointF>
-#include <QRectF>
 #include <QString>
 #include <QVariant>
 
@@ -21,7 +18,6 @@ class PLLink;
 class PLProject;
 class PLTask;
 class PLXMLElementHandler;
-class QPainter;
 
 // Keys of a link's field access (the link inspectors) and of its archive.
 inline const QString PLLinkGuidKey = QStringLiteral("LinkGuid");
@@ -85,8 +81,7 @@ public:
 
     /// A copy with its own new GUID.
     std::shared_ptr<PLLink> copy() const;
-    /// Takes project, type, lag, formats, layout, both tasks and the incoming-link flag; the drawing cache is
-    /// reset.
+    /// Takes project, type, lag, formats, layout, both tasks and the incoming-link flag.
     void updateValues(const PLLink& other);
     /// Same type, lag and lag format between the same two task objects (GUIDs are not compared).
     bool isEqualToLink(const PLLink& other) const;
@@ -147,8 +142,6 @@ public:
 
     int comparePredecessorTaskId(const PLLink& other) const;
     int compareSuccessorTaskId(const PLLink& other) const;
-    int compareFrameOriginY(const PLLink& other) const;
-    int compareLinkRectOriginY(const PLLink& other) const;
 
     // Scheduling helpers
 
@@ -182,35 +175,6 @@ public:
     /// Restores the link (and the manual tasks) from the record; registers its own inverse.
     void undoLinkChange(const PLLinkUndoRecord& record);
 
-    // Drawing (the Gantt chart and its printed form write the rectangles)
-
-    const QRectF& frame() const { return m_frame; }
-    void setFrame(const QRectF& frame) { m_frame = frame; }
-    const QRectF& printRect() const { return m_printRect; }
-    void setPrintRect(const QRectF& rect) { m_printRect = rect; }
-    const QRectF& predecessorRect() const { return m_predecessorRect; }
-    void setPredecessorRect(const QRectF& rect) { m_predecessorRect = rect; }
-    const QRectF& successorRect() const { return m_successorRect; }
-    void setSuccessorRect(const QRectF& rect) { m_successorRect = rect; }
-    bool highlight() const { return m_highlight; }
-    void setHighlight(bool highlight) { m_highlight = highlight; }
-    const QPainterPath& linePath() const { return m_linePath; }
-    const QPainterPath& arrowPath() const { return m_arrowPath; }
-    const QPainterPath& hitTestPath() const { return m_hitTestPath; }
-    const QRectF& lastFrame() const { return m_lastFrame; }
-    double lastScaleFactor() const { return m_lastScaleFactor; }
-    int32_t lastLayout() const { return m_lastLayout; }
-    /// Rebuilds the connector, the arrowhead and the hit area from the bar rectangles.
-    void updatePathsWithFrame(const QRectF& frame, double scaleFactor, int32_t layout);
-    /// Rebuilds the paths and draws them; layout 0 empties them and draws nothing.
-    void drawWithFrame(
-        QPainter& painter, const QRectF& frame, bool indicateCritical, double scaleFactor, int32_t layout);
-    /// Whether the point lies in the hit area of the last path computation.
-    bool isPointInPath(const QPointF& point) const;
-    /// Strokes a connector and fills an arrowhead laid out for this link by a view: red in a dependency cycle,
-    /// white on the dark theme, wider while highlighted.
-    void drawPaths(QPainter& painter, const QPainterPath& line, const QPainterPath& arrow) const;
-
     // Archive
 
     static QString className() { return QStringLiteral("PLLink"); }
@@ -232,7 +196,6 @@ public:
 
 private:
     void updatePredecessorHasAlsoIncomingLink();
-    void resetDrawingCache();
     void postLinksDidChange();
     /// The predecessor or successor key: moves the link into the new task's list.
     bool reattach(PLTask* task, bool predecessorSide);
@@ -253,35 +216,7 @@ private:
     PLDurationFormat m_lagFormat = PLDurationFormat::Days;
     PLProject* m_project = nullptr;
     bool m_predecessorHasAlsoIncomingLink = false;
-    QPainterPath m_linePath;
-    QPainterPath m_arrowPath;
-    QPainterPath m_hitTestPath;
     int64_t m_predecessorId = 0;
-    QRectF m_frame;
-    QRectF m_printRect;
-    QRectF m_predecessorRect;
-    QRectF m_successorRect;
-    QRectF m_lastFrame;
-    double m_lastScaleFactor = 1.0;
-    int32_t m_lastLayout = 1;
-    bool m_highlight = false;
     int32_t m_layoutType = 1;
     QList<PLTaskUndoObject> m_taskUndoObjects;
 };
-
-/// Where a link runs in one view: its two bars and the rows they lie in, and whether its route makes room for
-/// the predecessor's right text and for a link coming into the predecessor.
-struct PLLinkEnds
-{
-    QRectF predecessorBar;
-    QRectF successorBar;
-    QRectF predecessorRow;
-    QRectF successorRow;
-    bool predecessorHasRightText = false;
-    bool predecessorHasAlsoIncomingLink = false;
-};
-
-/// The connector and the arrowhead of a link of the type between its ends; empty paths for layout 0 or a
-/// type out of range.
-void linkPathsForEnds(PLLinkType type, const PLLinkEnds& ends, double scaleFactor, int32_t layout, QPainterPath& line,
-    QPainterPath& arrow);

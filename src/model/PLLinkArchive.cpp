@@ -73,7 +73,6 @@ bool PLLink::initWithCoder(PLArchiveReader& coder)
     const std::shared_ptr<PLTask> successor = task(PLLinkSuccessorKey);
     m_predecessor = predecessor.get();
     m_successor = successor.get();
-    resetDrawingCache();
     const std::shared_ptr<PLLink> self = shared_from_this();
     if (predecessor && successor) {
         successor->addPredecessorLink(self);

@@ -313,7 +313,6 @@ void PLProject::releaseContent()
     m_lastImageRep = QImage();
     m_lastPdfData.clear();
     m_fontFamilyForPrint.clear();
-    m_printModeActive = false;
     m_disableUpdateFontFamily = false;
     m_isProjectTaskVisible = false;
     m_taskColumns.reset();

@@ -1036,8 +1036,6 @@ public:
     /// or an unknown view.
     bool renameCustomViewWithName(const QString& oldName, QString* newName);
     void setCurrentTheme(const QString& theme);
-    /// Print mode on: every view and style draws for paper, the tasks keep their screen drawing aside.
-    void setPrintModeActive(bool active);
     /// Gives every view and style the family (unless updates are disabled), with undo.
     void setFontFamily(const QString& family);
     /// The interface font family again; the format window resets the styles itself.
@@ -1058,7 +1056,6 @@ public:
     const QString& currentTheme() const { return m_currentTheme; }
     const QString& fontFamily() const { return m_fontFamily; }
     const QString& fontFamilyForPrint() const { return m_fontFamilyForPrint; }
-    bool printModeActive() const { return m_printModeActive; }
     bool disableUpdateFontFamily() const { return m_disableUpdateFontFamily; }
     const std::shared_ptr<PLStyleManager>& styleManager() const { return m_styleManager; }
     /// The project's own print settings (not a copy), made on first use when the project has a document;
@@ -1413,7 +1410,6 @@ private:
     QString m_currentTheme;
     QString m_fontFamily;
     QString m_fontFamilyForPrint;
-    bool m_printModeActive = false;
     bool m_disableUpdateFontFamily = false;
     bool m_isProjectTaskVisible = false;
     // The print settings as the archive holds them: a PLPrintInfo once made or read.

@@ -356,23 +356,6 @@ void PLProject::setCurrentTheme(const QString& theme)
         postNotification(PLCurrentThemeDidChanged);
 }
 
-void PLProject::setPrintModeActive(bool active)
-{
-    m_printModeActive = active;
-    if (PLContentViewDisplayConfig* config = currentConfig())
-        config->setPrintModeActive(active);
-    if (m_styleManager)
-        m_styleManager->setPrintModeActive(active);
-    for (const auto& task : std::as_const(m_tasks)) {
-        if (active)
-            task->saveDrawingInfo();
-        else
-            task->restoreDrawingInfo();
-    }
-    if (PLDocumentWindowControllerInterface* window = controller())
-        window->updateStylesOfCurrentView();
-}
-
 // Font families
 
 PLProject::FontFamilyUndoValues PLProject::undoValuesForChangeFontFamily() const

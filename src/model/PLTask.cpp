@@ -5,7 +5,6 @@
 #include "foundation/PLDurationFormat.h"
 #include "foundation/PLStringExtensions.h"
 #include "model/PLProject.h"
-#include "model/PLTaskDrawingInfo.h"
 #include "model/PLTimephasedData.h"
 
 PLTask::PLTask()
@@ -157,14 +156,11 @@ std::shared_ptr<PLTask> PLTask::taskWithDemoData()
     task->PLEntry::setTaskMode(PLTaskMode::Automatic);
     task->m_percentComplete = 30;
     task->m_actualDuration = task->m_duration / 100 * 30;
-    task->drawing().barRect = QRectF(0, 0, 150, 17);
-    task->drawing().progressRect = QRectF(0, 0, 75, 17);
-    task->drawing().baseRect = QRectF(0, 0, 150, 17);
     task->m_completeThrough = task->m_start;
     task->m_timephasedData->removeAllItems();
     task->rebuildSections();
     if (!task->m_taskSections.isEmpty())
-        task->m_taskSections.first()->setRect(task->drawing().barRect);
+        task->m_taskSections.first()->setRect(QRectF(0, 0, 150, 17));
     return task;
 }
 

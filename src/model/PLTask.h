@@ -34,8 +34,6 @@ class PLRecurringTaskData;
 struct PLTaskColumnOperand;
 struct PLTaskFieldKey;
 class PLResource;
-struct PLTaskDrawingInfo;
-struct PLTaskDrawingState;
 struct PLTaskFieldKey;
 struct PLWalkedDate;
 struct PLDateData;
@@ -72,17 +70,12 @@ public:
 
     /// A snapshot of the same project with the same GUID and every value taken by updateValues.
     std::shared_ptr<PLTask> copy() const;
-    /// Takes over every value of the other task (the GUID, custom row heights, drawing state and edited
-    /// values excepted). Lists are refilled with the same elements; calendars of calculation, the
-    /// distribution and the baselines are the receiver's own copies.
+    /// Takes over every value of the other task (the GUID, custom row heights and edited values excepted). Lists are
+    /// refilled with the same elements; calendars of calculation, the distribution and the baselines are the receiver's
+    /// own copies.
     void updateValues(const PLTask& other);
     /// Keeps start, finish, duration, work and actual work as the values before an edit.
     void saveValues();
-    /// Keeps the drawing state aside while print mode lays the task out.
-    void saveDrawingInfo();
-    /// Brings the kept drawing state back; nothing when none is kept.
-    void restoreDrawingInfo();
-    const PLTaskDrawingInfo* savedDrawingInfo() const { return m_savedDrawingInfo.get(); }
     /// Sent after a whole file was read, in task-list order.
     void loadComplete() override;
 
@@ -1006,19 +999,11 @@ public:
     bool isExternal() const { return m_isExternal; }
     void setIsExternal(bool external) { m_isExternal = external; }
 
-    // Drawing state, written by the Gantt chart, network diagram, Kanban board and printing
+    // Bar texts and the Kanban board (each view keeps its own layout of the task)
 
     /// The text one bar label shows for this task: see PLBarStyle::textForFormat.
     QString barTextStringWithFormat(const QString& format) const;
 
-    /// What the views that draw the task (Gantt chart, network diagram, Kanban board, printing) keep of
-    /// their last layout. Made on first use; snapshots, copies and undo records never carry it.
-    const PLTaskDrawingState& drawing() const;
-    PLTaskDrawingState& drawing();
-    int64_t lastRowIndex() const { return m_lastRowIndex; }
-    void setLastRowIndex(int64_t row) { m_lastRowIndex = row; }
-    bool rectsNeedRecalc() const { return m_rectsNeedRecalc; }
-    void setRectsNeedRecalc(bool needs) { m_rectsNeedRecalc = needs; }
     /// The task's column on the Kanban board (owned by the project).
     PLKanbanColumn* kanbanColumn() const { return m_kanbanColumn; }
     void setKanbanColumn(PLKanbanColumn* column) { m_kanbanColumn = column; }
@@ -1461,11 +1446,7 @@ private:
     bool m_isSubProject = false;
     bool m_isExternal = false;
 
-    // Drawing state
-    std::unique_ptr<PLTaskDrawingInfo> m_savedDrawingInfo;
-    std::unique_ptr<PLTaskDrawingState> m_drawing;
-    int64_t m_lastRowIndex = -1;
-    bool m_rectsNeedRecalc = false;
+    // Kanban board
     PLKanbanColumn* m_kanbanColumn = nullptr;
     PLKanbanColumn* m_currentKanbanColumn = nullptr;
 

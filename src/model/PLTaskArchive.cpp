@@ -313,7 +313,6 @@ bool PLTask::initWithCoder(PLArchiveReader& coder)
     m_recurring = coder.decodeBool(QStringLiteral("PLTaskRecurring"));
     m_recurringSummary = coder.decodeBool(QStringLiteral("PLTaskRecurringSummary"));
     m_recurringTaskData = codingObject<PLRecurringTaskData>(coder.decodeObject(QStringLiteral("PLTaskRecurringData")));
-    m_lastRowIndex = -1;
     m_workAssignmentsCount = 0;
     m_predecessorLinks.clear();
     m_successorLinks.clear();
@@ -424,7 +423,6 @@ void PLTask::initPre3TaskWithCoder(PLArchiveReader& coder)
     base->setBaselineWork(std::max(0.0, double(coder.decodeInt32(QStringLiteral("PLTaskBaseWork")))));
     base->setCost(finiteOrZero(coder.decodeFloat(QStringLiteral("PLTaskBaseCost"))));
 
-    m_lastRowIndex = -1;
     m_workAssignmentsCount = 0;
     if (m_duration < 1) {
         m_duration = 0;

@@ -97,7 +97,6 @@ void PLTask::setFinishWithChecksReady(const PLDateData& input, CheckedEdit edit)
         dates.duration = dates.finish > dates.start ? dates.finish - dates.start : 0;
     const bool wasNull = m_isNull;
     setIsNull(false);
-    m_rectsNeedRecalc = true;
     setDuration(dates.duration);
     durationDidChange();
     finishCheckedEdit(std::move(edit), wasNull, true);
@@ -132,7 +131,6 @@ void PLTask::setCalendarWithCheckReady(const std::shared_ptr<PLCalendar>& calend
 {
     const bool wasNull = m_isNull;
     setIsNull(false);
-    m_rectsNeedRecalc = true;
     setCalendar(calendar);
     calendarDidChange();
     finishCheckedEdit(std::move(edit), wasNull, true);

@@ -193,7 +193,6 @@ void PLTask::setActualStartWithChecksReady(const PLDateData& dates, CheckedEdit 
         setStart(dates.start);
     actualStartDidChange();
     setIsNull(false);
-    m_rectsNeedRecalc = true;
     finishCheckedEdit(std::move(edit), wasNull, true);
 }
 
@@ -294,7 +293,6 @@ void PLTask::setStartWithChecksReady(const PLDateData& dates, CheckedEdit edit)
 {
     const bool wasNull = m_isNull;
     setIsNull(false);
-    m_rectsNeedRecalc = true;
     if (dates.constraintType != m_constraintType || dates.constraintDate != m_constraintDate) {
         setConstraintType(dates.constraintType);
         setConstraintDate(dates.constraintDate);
@@ -324,7 +322,6 @@ void PLTask::setManualDateWithChecks(const QVariant& value, bool finish, Checked
 {
     const bool wasNull = m_isNull;
     setIsNull(false);
-    m_rectsNeedRecalc = true;
     const PLProject* project = this->project();
     setConstraintType(project ? project->defaultConstraintType() : PLConstraintType::AsSoonAsPossible);
     setConstraintDate(PLNoDate);

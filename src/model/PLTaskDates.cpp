@@ -122,7 +122,6 @@ void PLTask::undoTimephasedDataChange(const PLTaskTimephasedUndoRecord& record)
     if (record.hasAssignments)
         setAssignmentsUndoDictionaries(record.assignments);
     rebuildSections();
-    m_rectsNeedRecalc = true;
     if (PLProject* project = this->project())
         project->taskDidChange(this, true);
     postEntryNotification(PLTaskDidChange);

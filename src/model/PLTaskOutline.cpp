@@ -376,7 +376,6 @@ void PLTask::resetSummaryValues(bool becomingSummary)
             m_durationFormat = project->durationFormat();
         }
         m_hideBar = false;
-        m_rectsNeedRecalc = true;
     }
     m_taskSections.clear();
     m_baseSections.clear();

@@ -4,24 +4,10 @@
 #include "model/PLKanbanColumn.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
-#include "model/PLTaskDrawingInfo.h"
 #include "model/PLTaskSection.h"
 #include "model/PLTimephasedData.h"
 
 #include <algorithm>
-
-namespace {
-
-QList<std::shared_ptr<PLTaskSection>> copiedSections(const QList<std::shared_ptr<PLTaskSection>>& sections)
-{
-    QList<std::shared_ptr<PLTaskSection>> copies;
-    copies.reserve(sections.size());
-    for (const auto& section : sections)
-        copies.append(section->copy());
-    return copies;
-}
-
-} // namespace
 
 std::shared_ptr<PLTask> PLTask::copy() const
 {
@@ -158,7 +144,6 @@ void PLTask::updateValues(const PLTask& other)
     m_needsTaskValuesCalculation = other.m_needsTaskValuesCalculation;
     m_isSALAPBroken = other.m_isSALAPBroken;
     m_calendarUID = other.m_calendarUID;
-    m_rectsNeedRecalc = true;
 
     // Lists: the same elements in new lists
     m_rollupTasks = other.m_rollupTasks;
@@ -192,40 +177,6 @@ void PLTask::saveValues()
     m_oldDuration = m_duration;
     m_oldWork = m_work;
     m_oldActualWork = m_actualWork;
-}
-
-void PLTask::saveDrawingInfo()
-{
-    auto info = std::make_unique<PLTaskDrawingInfo>();
-    info->taskSections = copiedSections(m_taskSections);
-    info->baseSections = copiedSections(m_baseSections);
-    info->drawing = drawing();
-    m_savedDrawingInfo = std::move(info);
-}
-
-void PLTask::restoreDrawingInfo()
-{
-    if (!m_savedDrawingInfo)
-        return;
-    const PLTaskDrawingInfo& info = *m_savedDrawingInfo;
-    m_taskSections = info.taskSections;
-    m_baseSections = info.baseSections;
-    drawing() = info.drawing;
-    m_rectsNeedRecalc = true;
-    m_savedDrawingInfo.reset();
-}
-
-const PLTaskDrawingState& PLTask::drawing() const
-{
-    static const PLTaskDrawingState none;
-    return m_drawing ? *m_drawing : none;
-}
-
-PLTaskDrawingState& PLTask::drawing()
-{
-    if (!m_drawing)
-        m_drawing = std::make_unique<PLTaskDrawingState>();
-    return *m_drawing;
 }
 
 const PLTaskEditedValues& PLTask::editedValues() const

@@ -106,7 +106,6 @@ void PLTask::calculateAllValuesFromAssignments()
     m_oldFinish = m_finish;
     m_oldDuration = m_duration;
     m_oldPercentComplete = m_percentComplete;
-    m_rectsNeedRecalc = true;
 
     resetAssignmentSums();
     m_assignmentActualDuration = 0;

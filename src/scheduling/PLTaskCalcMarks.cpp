@@ -21,7 +21,6 @@ void PLTask::resetVisited()
     m_allChildEarliestDatesValid = false;
     m_allChildLatestDatesValid = false;
     m_latestDatesValid = false;
-    m_rectsNeedRecalc = true;
     m_status = 0;
 }
 

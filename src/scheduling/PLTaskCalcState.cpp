@@ -134,7 +134,6 @@ void PLTask::clear()
     m_assignmentsUnits = 0;
     rebuildCalcCalendar();
     calculateDuration();
-    m_lastRowIndex = -1;
     m_effortDriven = project && project->newTaskEffortDriven();
     m_critical = true;
     m_earlyStart = m_start;

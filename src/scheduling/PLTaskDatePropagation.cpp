@@ -91,7 +91,6 @@ void PLTask::startDidChange()
     getScheduledDates(dates);
     calculateFinish(dates);
     setFinish(dates.finish);
-    m_rectsNeedRecalc = true;
     if (taskMode() != PLTaskMode::Automatic)
         return;
     if (!m_assignments.isEmpty()) {
@@ -108,7 +107,6 @@ void PLTask::finishDidChange()
 {
     if (isNoDate(finish()))
         return;
-    m_rectsNeedRecalc = true;
     if (!m_assignments.isEmpty()) {
         clearCalcValues();
         m_milestone = false;
@@ -126,7 +124,6 @@ void PLTask::durationDidChange()
 {
     // Taken first, so that no later reaction of this write finds copies the write has outdated.
     std::optional<PLTaskWriteSnapshotScope::Copies> writeCopies = PLTaskWriteSnapshotScope::take(*this);
-    m_rectsNeedRecalc = true;
     PLProject* project = this->project();
     if (m_duration == 0) {
         if (!project || project->scheduleFromStart())
@@ -193,7 +190,6 @@ void PLTask::durationDidChange()
 
 void PLTask::manualStartDidChange()
 {
-    m_rectsNeedRecalc = true;
     m_manualFinish = calcCalendarFinish(
         dateRecord(m_manualStart, PLNoDate, m_manualDuration, m_splitDuration, durationEnumerated()));
     m_oldWork = m_work;
@@ -208,7 +204,6 @@ void PLTask::manualStartDidChange()
 
 void PLTask::manualFinishDidChange()
 {
-    m_rectsNeedRecalc = true;
     PLTimephasedData& data = *m_timephasedData;
     if (!m_manualStartText.isEmpty()) {
         m_manualStart = calcCalendarStart(

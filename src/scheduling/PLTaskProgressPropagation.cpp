@@ -105,7 +105,6 @@ void PLTask::moveToKanbanColumnOfProject()
 
 void PLTask::actualDurationDidChange()
 {
-    m_rectsNeedRecalc = true;
     if (m_actualDuration == 0) {
         m_actualStart = PLNoDate;
         m_actualFinish = PLNoDate;
@@ -222,7 +221,6 @@ void PLTask::actualWorkDidChange()
 
 void PLTask::actualStartDidChange()
 {
-    m_rectsNeedRecalc = true;
     m_oldWork = m_work;
     m_oldStart = m_start;
     m_start = isNoDate(m_actualStart) ? calculateEarliestStart() : m_actualStart;
@@ -252,7 +250,6 @@ void PLTask::actualStartDidChange()
 
 void PLTask::actualFinishDidChange()
 {
-    m_rectsNeedRecalc = true;
     if (!m_assignments.isEmpty()) {
         handToAssignments(*this, [](PLAssignment& assignment) { assignment.taskActualFinishDidChange(); });
         return;

@@ -71,7 +71,6 @@ std::shared_ptr<PLTaskSection> PLTask::makeSection(
 void PLTask::rebuildSections()
 {
     m_taskSections.clear();
-    m_rectsNeedRecalc = true;
     const PLDateTime taskStart = start();
     const PLDateTime taskFinish = finish();
     if (m_summary || taskMode() == PLTaskMode::Hammock) {
@@ -327,7 +326,6 @@ void PLTask::addMppTimephasedWork(const QList<PLMppTimephasedWorkDataItem>& item
     m_finish = m_start;
     data.removeAllItems();
     m_taskSections.clear();
-    m_rectsNeedRecalc = true;
     m_milestone = true;
     clearCalcValues();
 }

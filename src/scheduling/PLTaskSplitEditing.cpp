@@ -113,7 +113,6 @@ bool PLTask::didChangeSectionAtIndex(uint64_t index, bool registerUndo, bool not
                     data.addSplitFromDate(from, to, m_calcCalendar.get());
             });
     }
-    m_rectsNeedRecalc = true;
     if (project)
         project->taskDidChange(this, true);
     if (registerUndo) {

@@ -311,7 +311,6 @@ void PLTask::timephasedDataDidChange()
     calculateFixedCosts();
     rebuildSections();
     if (m_duration != previousDuration || m_splitDuration != previousSplitDuration) {
-        m_rectsNeedRecalc = true;
         const QList<std::shared_ptr<PLAssignment>> assignments = m_assignments;
         for (const auto& assignment : assignments)
             assignment->taskDurationDidChange();

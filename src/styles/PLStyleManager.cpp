@@ -146,11 +146,11 @@ void PLStyleManager::setCurrentTheme(const QString& theme)
     forEveryStyle([](const PLStylePtr& style) { style->updateEffectiveBgColor(); });
 }
 
-void PLStyleManager::setPrintModeActive(bool active)
+void PLStyleManager::setPaperThemeActive(bool active)
 {
-    if (active == m_printModeActive)
+    if (active == m_paperThemeActive)
         return;
-    m_printModeActive = active;
+    m_paperThemeActive = active;
     if (active) {
         m_savedTheme = m_currentTheme;
         setCurrentTheme(PLThemeLight);

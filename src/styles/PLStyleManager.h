@@ -93,9 +93,10 @@ public:
     const QString& currentTheme() const { return m_currentTheme; }
     /// Switches the theme styles are drawn in; no undo and no notification.
     void setCurrentTheme(const QString& theme);
-    bool printModeActive() const { return m_printModeActive; }
+    /// Whether styles draw in the light theme for printed pages (while the print preview shows).
+    bool paperThemeActive() const { return m_paperThemeActive; }
     /// On: draws in the light theme and keeps the user's theme to go back to.
-    void setPrintModeActive(bool active);
+    void setPaperThemeActive(bool active);
     const QString& savedTheme() const { return m_savedTheme; }
     void setSavedTheme(const QString& theme) { m_savedTheme = theme; }
     const PLColorPtr& highlightColor() const { return m_highlightColor; }
@@ -223,7 +224,7 @@ private:
     PLProject* m_project = nullptr;
     bool m_registerUndo = true;
     bool m_notify = true;
-    bool m_printModeActive = false;
+    bool m_paperThemeActive = false;
     QString m_currentTheme;
     QString m_savedTheme;
     QString m_fontFamily;

@@ -1,6 +1,5 @@
 #include "model/PLProject.h"
 #include "model/PLTask.h"
-#include "model/PLTaskDrawingInfo.h"
 #include "platform/PLFontManager.h"
 #include "platform/PLLocalizedString.h"
 #include "styles/PLBarStyle.h"
@@ -102,9 +101,8 @@ void drawDemoTask(const PLStyle& style, const PLContentViewDisplayConfig& config
     const double chartWidth = size.width() - sampleColumnWidth;
     const double barWidth = chartWidth - 20;
     const QRectF barRect((chartWidth - barWidth) * 0.5 + sampleColumnWidth, (size.height() - 13) * 0.5, barWidth, 13);
-    demo->drawing().barRect = barRect;
-    demo->drawing().progressRect = QRectF(barRect.x(), barRect.y(), barRect.width() / 3, barRect.height());
-    drawPreviewBar(painter, *demo, *bar, bar->backgroundColor(), PLColor::whiteColor());
+    const QRectF progressRect(barRect.x(), barRect.y(), barRect.width() / 3, barRect.height());
+    drawPreviewBar(painter, *demo, barRect, progressRect, *bar, bar->backgroundColor(), PLColor::whiteColor());
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "foundation/PLLocaleDictionary.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
-#include "model/PLTaskDrawingInfo.h"
 #include "platform/PLLocalizedString.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLBoxStyle.h"
@@ -338,12 +337,11 @@ QString previewBoxString(const PLTask& task, bool datesHaveTime, const PLProject
         + QStringLiteral("%1: %2").arg(label("Res"), task.resourceNames());
 }
 
-void drawPreviewBar(QPainter& painter, const PLTask& task, const PLBarStyle& style, const PLColorPtr& background,
-    const PLColorPtr& documentColor)
+void drawPreviewBar(QPainter& painter, const PLTask& task, const QRectF& bar, const QRectF& progressRect,
+    const PLBarStyle& style, const PLColorPtr& background, const PLColorPtr& documentColor)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QRectF bar = task.drawing().barRect;
     const double barHeight = bar.height();
     const double halfLineHeight = std::ceil(barHeight / 2);
     const QRectF startFrame(bar.x() - halfLineHeight + 1, bar.y(), barHeight, bar.height());
@@ -363,7 +361,7 @@ void drawPreviewBar(QPainter& painter, const PLTask& task, const PLBarStyle& sty
         drawBarSection(painter, shaped, barPaint(PLBarTypeNormal), halfLineHeight, startShape, endShape);
     const int64_t progressShape = style.barShapeStyleForBarType(PLBarTypeProgress);
     if (task.actualDuration() > 0 && progressShape != 0) {
-        QRectF progress = task.drawing().progressRect;
+        QRectF progress = progressRect;
         progress.setWidth(std::min(progress.width(), bar.width()));
         drawBarSection(painter, previewBarRectForShape(progressShape, progress, 1), barPaint(PLBarTypeProgress),
             halfLineHeight, startShape, progress.width() < bar.width() ? 0 : endShape);

@@ -38,9 +38,10 @@ QRectF previewBoxTextArea(int32_t shapeType, const QRectF& frame);
 /// own project serves when none is given.
 QString previewBoxString(const PLTask& task, bool datesHaveTime, const PLProject* project = nullptr);
 
-/// Draws the task's bar (normal bar, progress and line endings; no texts) at its bar rectangle.
-void drawPreviewBar(QPainter& painter, const PLTask& task, const PLBarStyle& style, const PLColorPtr& background,
-    const PLColorPtr& documentColor);
+/// Draws the task's bar (normal bar, progress and line endings; no texts) in the bar rectangle, its progress
+/// in the progress rectangle.
+void drawPreviewBar(QPainter& painter, const PLTask& task, const QRectF& bar, const QRectF& progressRect,
+    const PLBarStyle& style, const PLColorPtr& background, const PLColorPtr& documentColor);
 
 /// Draws the task's network box in the frame, at scale 1, not selected, on screen.
 void drawPreviewBox(QPainter& painter, const PLTask& task, const QRectF& frame, const PLBoxStyle& style);

@@ -160,11 +160,11 @@ void PLContentViewDisplayConfig::setCurrentTheme(const QString& theme)
     updateClippingGradient();
 }
 
-void PLContentViewDisplayConfig::setPrintModeActive(bool active)
+void PLContentViewDisplayConfig::setPaperThemeActive(bool active)
 {
-    if (active == m_printModeActive)
+    if (active == m_paperThemeActive)
         return;
-    m_printModeActive = active;
+    m_paperThemeActive = active;
     if (active) {
         m_savedTheme = m_currentTheme;
         setCurrentTheme(PLThemeLight);

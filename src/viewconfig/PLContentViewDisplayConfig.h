@@ -91,9 +91,10 @@ public:
     virtual void setCurrentTheme(const QString& theme);
     const QString& savedTheme() const { return m_savedTheme; }
     void setSavedTheme(const QString& theme) { m_savedTheme = theme; }
-    bool printModeActive() const { return m_printModeActive; }
+    /// Whether the colours are the light theme's for printed pages (while the print preview shows).
+    bool paperThemeActive() const { return m_paperThemeActive; }
     /// On: the light theme in force and the current one saved; off: the saved theme back.
-    void setPrintModeActive(bool active);
+    void setPaperThemeActive(bool active);
 
     // Colours of the current theme.
     PLColorPtr backgroundColor() const;
@@ -278,7 +279,7 @@ private:
     PLClippingGradient m_clippingGradient;
     PLCodingPtr m_printInfo;
     bool m_notify = true;
-    bool m_printModeActive = false;
+    bool m_paperThemeActive = false;
     bool m_isCustomView = false;
     bool m_canHaveCustomView = false;
     bool m_canHaveCustomTable = false;

@@ -11,7 +11,6 @@
 #include "model/PLRecurringTaskData.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
-#include "model/PLTaskDrawingInfo.h"
 #include "model/PLTimephasedData.h"
 
 #include <QDebug>
@@ -22,11 +21,6 @@ namespace {
 QVariant number(int64_t value)
 {
     return QVariant::fromValue<qint64>(value);
-}
-
-QVariant rect(const QRectF& rect)
-{
-    return QVariantList { rect.x(), rect.y(), rect.width(), rect.height() };
 }
 
 template <class T, class Key> QVariantList identities(const QList<std::shared_ptr<T>>& list, Key key)
@@ -252,7 +246,6 @@ QVariantMap snapshotOfTask(const PLTask& t)
     add("isExternal", t.isExternal());
     // By identifier, so that a project read back compares equal to the one written.
     add("kanbanColumn", t.kanbanColumn() ? t.kanbanColumn()->identifier() : QStringLiteral("<none>"));
-    add("barRect", rect(t.drawing().barRect));
     return s;
 }
 

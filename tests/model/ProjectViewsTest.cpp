@@ -307,15 +307,3 @@ TEST_F(ProjectViews, PrintFontFamilyAndResetUndo)
     undo()->undo();
     EXPECT_EQ(project.fontFamily(), QStringLiteral("Own Test"));
 }
-
-TEST_F(ProjectViews, PrintModeGoesToTheCurrentViewAndTheStyles)
-{
-    project.setPrintModeActive(true);
-    EXPECT_TRUE(project.printModeActive());
-    EXPECT_TRUE(project.currentConfig()->printModeActive());
-    EXPECT_EQ(window.styleUpdates, 1);
-    project.setPrintModeActive(false);
-    EXPECT_FALSE(project.currentConfig()->printModeActive());
-    EXPECT_EQ(window.styleUpdates, 2);
-    EXPECT_FALSE(undo()->canUndo());
-}

@@ -3,7 +3,6 @@
 #include "foundation/PLCalendar.h"
 #include "model/PLBaseline.h"
 #include "model/PLTaskBaseline.h"
-#include "model/PLTaskDrawingInfo.h"
 #include "model/PLTimephasedData.h"
 #include "platform/PLXMLDocumentReader.h"
 #include "platform/PLXMLEventParser.h"
@@ -232,27 +231,6 @@ TEST(Task, DemoTaskForPreviews)
     EXPECT_GT(task->finish(), task->start());
     ASSERT_FALSE(task->taskSections().isEmpty());
     EXPECT_EQ(task->taskSections().first()->rect(), QRectF(0, 0, 150, 17));
-    EXPECT_EQ(task->drawing().progressRect, QRectF(0, 0, 75, 17));
-}
-
-TEST(Task, DrawingStateIsKeptAsideDuringPrinting)
-{
-    const auto task = PLTask::taskWithDemoData();
-    task->drawing().rightText = QStringLiteral("screen");
-    task->drawing().rowRect = QRectF(0, 20, 300, 18);
-    task->saveDrawingInfo();
-    task->drawing().rightText = QStringLiteral("paper");
-    task->drawing().rowRect = QRectF(0, 0, 10, 10);
-    task->taskSections().first()->setRect(QRectF(1, 1, 1, 1));
-    task->restoreDrawingInfo();
-    EXPECT_EQ(task->drawing().rightText, QStringLiteral("screen"));
-    EXPECT_EQ(task->drawing().rowRect, QRectF(0, 20, 300, 18));
-    EXPECT_EQ(task->taskSections().first()->rect(), QRectF(0, 0, 150, 17));
-    EXPECT_TRUE(task->rectsNeedRecalc());
-    EXPECT_EQ(task->savedDrawingInfo(), nullptr);
-    task->drawing().rightText = QStringLiteral("kept");
-    task->restoreDrawingInfo();
-    EXPECT_EQ(task->drawing().rightText, QStringLiteral("kept"));
 }
 
 TEST(Task, WorkIsKeptInWholeMinutes)

@@ -15,7 +15,9 @@
 #include "printing/ui/PLPrintPreviewViewController.h"
 #include "printing/ui/PLPrintPreviewWindowSupport.h"
 #include "printing/views/PLPrintPreviewTile.h"
+#include "styles/PLStyleManager.h"
 #include "support/PixelChecks.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -216,7 +218,9 @@ TEST_F(PreviewWindow, ShowingAndHidingSwapsTheContentAndRoutesUndo)
     EXPECT_TRUE(support->isPrintPreviewActive());
     EXPECT_EQ(window->centralWidget(), preview());
     EXPECT_FALSE(toolbar->isVisible());
-    EXPECT_TRUE(project()->printModeActive());
+    // Pages print in the light theme's colours while the preview shows.
+    EXPECT_TRUE(project()->currentConfig()->paperThemeActive());
+    EXPECT_TRUE(project()->styleManager()->paperThemeActive());
     EXPECT_EQ(support->undoManager(), preview()->undoManager());
     EXPECT_NE(support->undoManager(), document.undoManager());
     EXPECT_FALSE(support->validateAction(QStringLiteral("cut")));
@@ -242,7 +246,8 @@ TEST_F(PreviewWindow, ShowingAndHidingSwapsTheContentAndRoutesUndo)
     // The sheet is back, alive, and so is the toolbar.
     EXPECT_EQ(window->centralWidget(), grid);
     EXPECT_TRUE(toolbar->isVisible());
-    EXPECT_FALSE(project()->printModeActive());
+    EXPECT_FALSE(project()->currentConfig()->paperThemeActive());
+    EXPECT_FALSE(project()->styleManager()->paperThemeActive());
     EXPECT_EQ(support->undoManager(), document.undoManager());
 }
 

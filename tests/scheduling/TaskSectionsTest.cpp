@@ -90,7 +90,6 @@ TEST_F(TaskSections, ATaskWithoutGapsIsOneWorkingSectionAndSoAreSummariesAndHamm
 {
     t->rebuildSections();
     EXPECT_EQ(sectionsOf(*t), (std::vector<Section> { { false, 0, 1440, at(0, 8), at(2, 17) } }));
-    EXPECT_TRUE(t->rectsNeedRecalc());
 
     const auto summary = task(QStringLiteral("S"));
     task(QStringLiteral("C"), summary.get());

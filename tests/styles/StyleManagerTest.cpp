@@ -164,15 +164,15 @@ TEST_F(StyleManagerTest, ThemeAndPrintMode)
     EXPECT_EQ(manager().standardStyleWithName(PLTaskTypeNormal)->theme(), PLThemeDark);
     EXPECT_NEAR(manager().focusIndicatorColor()->alphaComponent(), 0.2, 0.01);
 
-    manager().setPrintModeActive(true);
-    manager().setPrintModeActive(true);
+    manager().setPaperThemeActive(true);
+    manager().setPaperThemeActive(true);
     EXPECT_EQ(manager().currentTheme(), PLThemeLight);
     EXPECT_EQ(manager().savedTheme(), PLThemeDark);
     EXPECT_NEAR(manager().focusIndicatorColor()->alphaComponent(), 0.09, 0.01);
-    manager().setPrintModeActive(false);
+    manager().setPaperThemeActive(false);
     EXPECT_EQ(manager().currentTheme(), PLThemeDark);
     EXPECT_TRUE(manager().savedTheme().isEmpty());
-    manager().setPrintModeActive(false);
+    manager().setPaperThemeActive(false);
     EXPECT_EQ(manager().currentTheme(), PLThemeDark);
 }
 

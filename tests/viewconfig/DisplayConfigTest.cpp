@@ -227,12 +227,12 @@ TEST_F(DisplayConfigTest, ImportTakesTheSourceFormatAsOneStep)
 TEST_F(DisplayConfigTest, PrintModeSwitchesToTheLightTheme)
 {
     config->setCurrentTheme(PLThemeDark);
-    config->setPrintModeActive(true);
+    config->setPaperThemeActive(true);
     EXPECT_EQ(config->currentTheme(), PLThemeLight);
     EXPECT_TRUE(sameColor(config->backgroundColor(), PLColor::whiteColor()));
-    config->setPrintModeActive(true);
+    config->setPaperThemeActive(true);
     EXPECT_EQ(config->savedTheme(), PLThemeDark);
-    config->setPrintModeActive(false);
+    config->setPaperThemeActive(false);
     EXPECT_EQ(config->currentTheme(), PLThemeDark);
     EXPECT_TRUE(config->savedTheme().isEmpty());
     EXPECT_NEAR(config->effectiveBackgroundColor()->redComponent(), 23 / 255.0, 1e-9);

@@ -35,8 +35,7 @@ QRectF PLCheckBoxGridCell::buttonRectForCellRect(const QRectF& cellRect) const
     const double scale = scaleFactor();
     const double side = std::floor(std::min(std::ceil(9 * scale), cellRect.height() - 6));
     double top = 4;
-    const PLProject* project = document() ? document()->project() : nullptr;
-    if (project && project->printModeActive())
+    if (printing())
         top = std::round(6 * scale) + (scale < 1 ? 1 : 0);
     const double x = std::floor(cellRect.x());
     const Qt::Alignment alignment = paragraphStyle() ? paragraphStyle()->alignment : Qt::AlignLeft;

@@ -117,27 +117,23 @@ bool PLDisclosureTextGridCell::isPrintingCell() const
     return printing() || m_drawingForPrint;
 }
 
-double PLDisclosureTextGridCell::lead(bool forText) const
+double PLDisclosureTextGridCell::lead() const
 {
     const double s = scaleFactor();
     if (isPrintingCell())
         return std::floor(indent() * s);
-    double lead = std::floor(indent() * s + arrowRoom());
-    const PLProject* project = document() ? document()->project() : nullptr;
-    if (forText && s < 1 && project && project->printModeActive())
-        lead -= 3;
-    return lead;
+    return std::floor(indent() * s + arrowRoom());
 }
 
 QRectF PLDisclosureTextGridCell::textRectForCellRect(const QRectF& cellRect) const
 {
-    const double l = lead(true);
+    const double l = lead();
     return PLTextGridCell::textRectForCellRect(cellRect).adjusted(l, 0, 0, 0);
 }
 
 QRectF PLDisclosureTextGridCell::cellRectForTextRect(const QRectF& textRect) const
 {
-    const double l = lead(false);
+    const double l = lead();
     return PLTextGridCell::cellRectForTextRect(textRect).adjusted(-l, 0, 0, 0);
 }
 

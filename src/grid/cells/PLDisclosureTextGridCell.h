@@ -65,8 +65,8 @@ protected:
 
 private:
     bool isPrintingCell() const;
-    /// floor(I × s) when printing, else floor(I × s + A), less 3 in print mode below scale 1 for the text.
-    double lead(bool forText) const;
+    /// floor(I × s) when printing, else floor(I × s + A).
+    double lead() const;
 
     bool m_showIndent = true;
     bool m_showDisclosureButton = false;

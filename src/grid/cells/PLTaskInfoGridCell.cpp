@@ -56,8 +56,7 @@ double PLTaskInfoGridCell::iconSide(double cellHeight) const
 
 double PLTaskInfoGridCell::iconTopOffset() const
 {
-    const PLProject* project = document() ? document()->project() : nullptr;
-    if (!project || !project->printModeActive())
+    if (!printing())
         return 1;
     const double scale = scaleFactor();
     return std::round(3 * scale) + (scale < 1 ? 1 : 0);

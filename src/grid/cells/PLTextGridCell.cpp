@@ -189,7 +189,7 @@ void PLTextGridCell::currentLocaleDidChange()
 
 void PLTextGridCell::currentThemeDidChange()
 {
-    setCellStyle(m_cellStyle);
+    applyCellStyle(m_cellStyle);
 }
 
 bool PLTextGridCell::trackMouse(const QPointF&, const QRectF& cellRect)
@@ -219,7 +219,31 @@ void PLTextGridCell::putFont(const QFont& font)
     }
 }
 
+void PLTextGridCell::setPaintOptions(const PLCellPaintOptions& options)
+{
+    setDocument(options.document);
+    setRowInfo(options.row);
+    setPrinting(options.printing);
+    m_attentionTextColor = options.attentionTextColor;
+    applyCellStyle(options.style);
+    setScaleFactor(options.scaleFactor);
+    setMinimumLineHeight(options.minimumLineHeight);
+    setFocused(options.focused);
+    setSelected(options.selected);
+    setIsEnabled(options.enabled);
+    setIsPastLastData(options.pastLastData);
+    setIsEmpty(options.empty);
+    setManualMode(options.manualMode);
+    setObjectValue(options.value);
+}
+
 void PLTextGridCell::setCellStyle(const PLCellStyle* style)
+{
+    m_attentionTextColor = QColor();
+    applyCellStyle(style);
+}
+
+void PLTextGridCell::applyCellStyle(const PLCellStyle* style)
 {
     m_cellStyle = style;
     if (!m_editingAttr)
@@ -229,7 +253,9 @@ void PLTextGridCell::setCellStyle(const PLCellStyle* style)
     if (style) {
         const PLTextAttributes& attributes = style->textAttributes();
         editing.font = attributes.font();
-        if (attributes.hasForegroundColor())
+        if (m_attentionTextColor.isValid())
+            editing.foregroundColor = m_attentionTextColor;
+        else if (attributes.hasForegroundColor())
             editing.foregroundColor = attributes.foregroundColor();
         editing.shadow = attributes.shadow();
     }

@@ -3,6 +3,7 @@
 #include "foundation/PLDrawContext.h"
 #include "foundation/PLShadow.h"
 #include "grid/PLRowInfo.h"
+#include "grid/cells/PLCellPaintOptions.h"
 
 #include <QColor>
 #include <QFont>
@@ -133,6 +134,9 @@ public:
     /// Draws an arrow image at its size, centred in the rectangle, as the cells' arrows are drawn.
     static void drawArrowImageInRect(QPainter& painter, const QRectF& rect, const QImage& image);
 
+    /// Loads one row's value and state for painting, all at once (see PLCellPaintOptions).
+    void setPaintOptions(const PLCellPaintOptions& options);
+
     // Attributes.
     const PLCellStyle* cellStyle() const { return m_cellStyle; }
     /// Derives the three attribute sets from the style (not owned); the font is the style's font times the
@@ -240,6 +244,7 @@ private:
     QSizeF measure(double width, double height, bool unscaled, bool heightOnly = false);
     double measureNeededWidth(bool unscaled);
     void putFont(const QFont& font);
+    void applyCellStyle(const PLCellStyle* style);
     void drawLayoutLines(QPainter& painter, const PLCellTextAttributes& attributes, const QPointF& origin,
         int lineCount, const PLDrawContext& context);
 
@@ -250,6 +255,8 @@ private:
     std::optional<PLCellTextAttributes> m_placeHolderAttr;
     std::optional<PLCellTextAttributes> m_editingAttr;
     const PLCellStyle* m_cellStyle = nullptr;
+    // The text colour that replaces the style's while an attention row paints (invalid: the style's).
+    QColor m_attentionTextColor;
     std::optional<QFont> m_originalFont;
     PLCellParagraphPtr m_paragraphStyle;
     std::shared_ptr<PLColumnDescription> m_columnDescription;

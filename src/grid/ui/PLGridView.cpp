@@ -428,11 +428,7 @@ void PLGridView::unselectAll()
 {
     m_selection.unselectAll();
     // The outlines go even when nothing was committed.
-    selectionPath.clear();
-    selectionPathInner.clear();
-    selectionPathForHeader.clear();
-    selectionPathForIndikator.clear();
-    currentSelectedRect = QRectF();
+    m_selectionOutlines = {};
     update();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "grid/PLColumnLayout.h"
+#include "grid/PLGridRenderer.h"
 #include "grid/PLGridSelection.h"
+#include "grid/PLGridSelectionOutline.h"
 #include "grid/PLRowInfo.h"
 #include "grid/cells/PLComboBoxGridCell.h"
 #include "grid/cells/PLGridCellControlView.h"
@@ -239,6 +241,8 @@ public:
     QRectF rectForPopover() const override { return popoverRect.isNull() ? selectedRect() : popoverRect; }
     /// Rebuilds the selection outlines of the grid, the header and the strip.
     virtual void updateSelectionPath();
+    /// The selection's outlines, computed by `gridSelectionOutlines` at the last update.
+    const PLGridSelectionOutlines& selectionOutlines() const { return m_selectionOutlines; }
     /// The row under the top edge of the visible area (row 0 when none does; `PLNotFound` without rows).
     uint64_t firstVisibleRowIndex() const;
     /// The row over the bottom edge of the visible area (the last row when none is and there are two or
@@ -247,14 +251,12 @@ public:
     /// The visible part of the document: what the widget shows from its document origin.
     QRectF visibleRect() const;
 
-    // Drawing.
+    // Drawing, through the grid renderer (src/grid) with the grid's geometry and paint state.
+    PLGridPaintGeometry paintGeometry() const;
+    PLGridPaintState paintState() const;
+    /// The renderer, pointed at the grid's document, configuration and styles.
+    const PLGridRenderer& renderer() const;
     void drawContentInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context) override;
-    virtual void drawBackgroundInRect(QPainter& painter, const QRectF& rect);
-    virtual void drawRow(
-        QPainter& painter, uint64_t row, const QRectF& rect, const PLRowInfo& info, const PLDrawContext& context);
-    virtual void drawLinesInClipRect(
-        QPainter& painter, const QRectF& clip, uint64_t startRow, const PLDrawContext& context);
-    virtual void drawSelectionInClipRect(QPainter& painter, const QRectF& clip);
     /// Fills the colours of the rows from `startRow` down to the rectangle's bottom.
     virtual void drawRowBackgroundsInRect(QPainter& painter, const QRectF& rect, uint64_t startRow);
     /// The empty area of the enclosing clip view: rows, bands, grid lines and the selection continued
@@ -561,7 +563,6 @@ public:
     virtual bool performDropWithType(const QString&) { return false; }
 
     // Drawing hooks.
-    virtual void willDrawCell(PLTextGridCell*, uint64_t, uint64_t, const PLRowInfo&) { }
     virtual void drawEditorBackground() { }
 
     // Flags.
@@ -578,7 +579,6 @@ public:
     bool drawsHorizontalLine = true;
     bool showIndents = true;
     bool shouldUseAttentionColor = true;
-    bool shouldCallWillDrawMessages = false;
     bool hideSelection = false;
     bool constraintScrollView = false;
     bool inRowSizing = false;
@@ -593,7 +593,6 @@ public:
     QRectF indikatorRect;
     QRectF currentRowBtnRect;
     QRectF currentHeaderBtnRect;
-    QRectF currentSelectedRect;
     QRectF draggingRect;
     int64_t currentRowBtnIndex = -1;
     int64_t currentHeaderBtnIndex = -1;
@@ -601,15 +600,10 @@ public:
     uint64_t currentDragTargetRowIndex = PLNotFound;
     uint64_t defaultColWidth = 0;
     double oldScrollPos = 0;
-    uint64_t lastRowIndex = 0;
     bool haveInfoColumn = false;
     uint64_t infoColumnIndex = PLNotFound;
     uint64_t currentInfoColumnRowIndex = PLNotFound;
     QRectF currentInfoColumnRect;
-    QPainterPath selectionPath;
-    QPainterPath selectionPathInner;
-    QPainterPath selectionPathForHeader;
-    QPainterPath selectionPathForIndikator;
 
     /// Measured text heights kept between reloads (for tests and diagnostics).
     int cachedTextHeightCount() const;
@@ -673,7 +667,6 @@ private:
     void updateCompanionSizes();
     /// Finds the headers whose title needs a tooltip.
     void updateHeaderToolTips();
-    void addSelectionRunsInClip(QPainterPath& path, const QRectF& clip) const;
 
     bool moveSelectionByKey(int64_t pr, int64_t pc, bool rowMode, bool columnMode, PLGridCoord anchor,
         PLGridCoord previous, QPointF target, const PLKeys::Modifiers& modifiers);
@@ -682,7 +675,6 @@ private:
     void applyRowResizeAt(double y);
     void selectRowAndTrackMouse(uint64_t row, int clickCount, const PLKeys::Modifiers& modifiers, const QPointF& point);
     void makeOnlySelectedRow(uint64_t row);
-    void addCellOutline();
     void editorConfigDidChange();
     void editorThemeDidChange();
     void layoutEditor();
@@ -726,6 +718,8 @@ private:
     bool stopColResize();
     void clearHeaderButton();
     PLColumnLayout m_columnLayout;
+    mutable PLGridRenderer m_renderer;
+    PLGridSelectionOutlines m_selectionOutlines;
     std::vector<std::pair<QRectF, uint64_t>> m_headerToolTips;
     std::unique_ptr<PLFixedVerticalCell> m_indikatorCell;
     // The outline's area before the running selection commit.

@@ -38,7 +38,7 @@ bool PLGridView::shouldSelectCol(uint64_t) const
 void PLGridView::selectionWillCommit()
 {
     PLErrorPopover::sharedPopover()->closePopover();
-    m_selectionAreaBeforeCommit = currentSelectedRect;
+    m_selectionAreaBeforeCommit = m_selectionOutlines.bounds;
 }
 
 void PLGridView::selectionDidRebuild()
@@ -56,7 +56,7 @@ void PLGridView::selectionDidRebuild()
 
 void PLGridView::selectionDidCommit()
 {
-    selectionMovedFromRect(m_selectionAreaBeforeCommit, currentSelectedRect);
+    selectionMovedFromRect(m_selectionAreaBeforeCommit, m_selectionOutlines.bounds);
     if (contentView())
         contentView()->selectionDidChange(this);
 }

@@ -408,7 +408,7 @@ void PLTableView::partnerViewSelectionMovedFromRect(const QRectF&, const QRectF&
 {
     if (!m_partner)
         return;
-    const QRectF remembered = currentSelectedRect;
+    const QRectF remembered = selectionOutlines().bounds;
     m_oldFocusedRow = m_focusedRow;
     const int64_t partnerRow = m_partner->focusedRow();
     const bool moved = partnerRow != m_focusedRow;
@@ -416,11 +416,11 @@ void PLTableView::partnerViewSelectionMovedFromRect(const QRectF&, const QRectF&
         m_focusedRow = partnerRow;
         redrawFocusBand(m_oldFocusedRow);
     }
-    if (m_headerView && !selectionPathForHeader.isEmpty())
+    if (m_headerView && !selectionOutlines().header.isEmpty())
         m_headerView->update();
-    if (m_indikatorView && !selectionPathForIndikator.isEmpty())
+    if (m_indikatorView && !selectionOutlines().indicator.isEmpty())
         m_indikatorView->update();
-    if (!selectionPath.isEmpty())
+    if (!selectionOutlines().content.isEmpty())
         update();
     m_selectedEntries.clear();
     m_selectedCells.clear();

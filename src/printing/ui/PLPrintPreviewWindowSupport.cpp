@@ -2,12 +2,14 @@
 
 #include "controls/ui/PLErrorPopover.h"
 #include "document/PLDocument.h"
+#include "model/PLDocumentWindowControllerInterface.h"
 #include "model/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/ui/PLPrintPreviewViewController.h"
 #include "printing/views/PLPrintView.h"
+#include "styles/PLStyleManager.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QApplication>
@@ -15,6 +17,23 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
+
+namespace {
+
+/// Pages print in the light theme's colours: the current view's colours and the style catalogue take it while
+/// the preview shows and give the screen's theme back after. The tasks and links keep no layout to save: the
+/// print view lays its pages out itself.
+void usePaperTheme(PLProject& project, bool paper)
+{
+    if (PLContentViewDisplayConfig* config = project.currentConfig())
+        config->setPaperThemeActive(paper);
+    if (const std::shared_ptr<PLStyleManager>& styles = project.styleManager())
+        styles->setPaperThemeActive(paper);
+    if (PLDocumentWindowControllerInterface* window = project.controller())
+        window->updateStylesOfCurrentView();
+}
+
+} // namespace
 
 PLPrintPreviewWindowSupport::PLPrintPreviewWindowSupport(PLPrintPreviewWindowInterface& window)
     : m_window(window)
@@ -47,7 +66,7 @@ void PLPrintPreviewWindowSupport::open(bool exportMode, const QString& path)
     PLDocument* document = m_window.previewDocument();
     m_savedFocus = exportMode ? nullptr : window->focusWidget();
     if (PLProject* project = document ? document->project() : nullptr)
-        project->setPrintModeActive(true);
+        usePaperTheme(*project, true);
 
     const QWidget* content = window->centralWidget();
     const QSize size = content ? content->size() : window->size();
@@ -165,7 +184,7 @@ void PLPrintPreviewWindowSupport::hidePrintPreview()
     QMainWindow* window = m_window.previewWindow();
     PLDocument* document = m_window.previewDocument();
     if (PLProject* project = document ? document->project() : nullptr)
-        project->setPrintModeActive(false);
+        usePaperTheme(*project, false);
     if (window) {
         QWidget* preview = window->takeCentralWidget();
         if (m_savedContent) {

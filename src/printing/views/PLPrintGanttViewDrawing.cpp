@@ -10,6 +10,7 @@
 #include "styles/PLColor.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "views/gantt/PLBarRenderer.h"
+#include "views/gantt/PLLinkRouting.h"
 #include "views/gantt/PLTimelineHeaderRenderer.h"
 
 #include <QFontMetricsF>
@@ -328,14 +329,14 @@ void PLPrintGanttView::willStartDrawingContent(
         ends.successorRow = to->layout.rowRect;
         ends.predecessorHasRightText = from->layout.textRects[size_t(PLBarTextPosition::Right)].width() > 0;
         ends.predecessorHasAlsoIncomingLink = !printed->link->predecessor()->predecessorLinks().isEmpty();
-        QPainterPath line;
-        QPainterPath arrow;
-        linkPathsForEnds(printed->link->type(), ends, scaleFactor(), layoutType, line, arrow);
-        if (line.isEmpty())
+        PLLinkRoute linkLayout;
+        linkPathsForEnds(printed->link->type(), ends, scaleFactor(), layoutType, linkLayout.line, linkLayout.arrow);
+        if (linkLayout.line.isEmpty())
             continue;
+        linkLayout.inCycle = linkClosesCycle(*printed->link, project());
         painter.save();
         painter.translate(shift + QPointF(h == from->firstPage ? 0 : page.tableWidth, 0));
-        printed->link->drawPaths(painter, line, arrow);
+        drawLink(painter, linkLayout, context);
         painter.restore();
     }
     painter.restore();

@@ -1,5 +1,6 @@
 #include "printing/views/PLPrintTableView.h"
 
+#include "grid/PLGridRenderer.h"
 #include "grid/cells/PLFixedVerticalCell.h"
 #include "grid/cells/PLGridCellFactory.h"
 #include "grid/cells/PLHeaderGridCell.h"
@@ -63,22 +64,13 @@ void PLPrintCellRenderer::drawHeaderCell(QPainter& painter, PLTextGridCell& cell
 void PLPrintCellRenderer::drawDataCell(QPainter& painter, PLTextGridCell& cell, const PLRowInfo& row,
     const QRectF& frame, uint64_t printWidth, double scale, const PLDrawContext& context, PLDocumentInterface* document)
 {
-    const std::shared_ptr<PLCellStyle> style = row.styleForCell(cell.identifier());
-    cell.setDocument(document);
-    cell.setRowInfo(&row);
+    // The sheet's cell painting, with a print copy of the cell: never focused or selected, always for paper.
+    PLGridRenderer renderer;
+    renderer.setDocument(document);
+    PLCellPaintOptions options = renderer.cellOptions(cell, row, scale, context);
+    options.printing = true;
     cell.setPrintWidth(printWidth);
-    cell.setCellStyle(style.get());
-    cell.setScaleFactor(scale);
-    cell.setMinimumLineHeight(row.scaledMinimumRowHeight);
-    cell.setFocused(false);
-    cell.setSelected(false);
-    cell.setIsEnabled(true);
-    cell.setPrinting(true);
-    cell.setIsPastLastData(false);
-    cell.setManualMode(row.isManualScheduled);
-    cell.setIsEmpty(row.isEmpty);
-    cell.setObjectValue(row.entry ? row.entry->valueForColumn(cell.identifier()) : QVariant());
-    cell.drawWithFrame(painter, frame, context);
+    PLGridRenderer::paintCell(painter, cell, frame, options, context);
     cell.setPrinting(false);
     cell.setRowInfo(nullptr);
     // The style belongs to the row, which may go before the cell does.

@@ -149,7 +149,7 @@ QRectF PLGanttChartLayout::linkFrame(const PLLinkExtent& extent) const
     return barRectForRow(extent.predecessorRow).united(barRectForRow(extent.successorRow)).adjusted(-20, 0, 20, 0);
 }
 
-void PLGanttChartLayout::linkPaths(const PLLinkExtent& extent, QPainterPath& line, QPainterPath& arrow) const
+PLLinkRoute PLGanttChartLayout::linkLayout(const PLLinkExtent& extent) const
 {
     const PLLink& link = *extent.link;
     PLLinkEnds ends;
@@ -162,7 +162,10 @@ void PLGanttChartLayout::linkPaths(const PLLinkExtent& extent, QPainterPath& lin
     const PLTask* predecessor = link.predecessor();
     ends.predecessorHasAlsoIncomingLink = predecessor && !predecessor->predecessorLinks().isEmpty();
     const int32_t layoutType = m_config ? m_config->linkLayoutType() : 2;
-    linkPathsForEnds(link.type(), ends, m_bars.scaleFactor(), layoutType, line, arrow);
+    PLLinkRoute result;
+    linkPathsForEnds(link.type(), ends, m_bars.scaleFactor(), layoutType, result.line, result.arrow);
+    result.inCycle = linkClosesCycle(link, m_project);
+    return result;
 }
 
 QPainterPath selectionPathForRows(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/gantt/PLGanttBarLayout.h"
+#include "views/gantt/PLLinkRouting.h"
 
 #include <QPainterPath>
 #include <QRectF>
@@ -90,8 +91,8 @@ public:
     QRectF barRectForRow(uint64_t row) const;
     /// The row's rectangle in chart coordinates.
     QRectF rowRect(uint64_t row) const;
-    /// The two paths of a link in chart coordinates.
-    void linkPaths(const PLLinkExtent& extent, QPainterPath& line, QPainterPath& arrow) const;
+    /// A link's paths in chart coordinates and whether it closes a cycle.
+    PLLinkRoute linkLayout(const PLLinkExtent& extent) const;
     /// The two bars of a link grown by 20 on either side: what its drawing covers.
     QRectF linkFrame(const PLLinkExtent& extent) const;
 

@@ -8,6 +8,7 @@
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "views/gantt/PLBarRenderer.h"
 #include "views/gantt/PLGanttChartLayout.h"
+#include "views/gantt/PLLinkRouting.h"
 #include "views/gantt/PLTimelineHeaderRenderer.h"
 
 #include <QPainter>
@@ -122,7 +123,7 @@ void PLGanttChartRenderer::paint(
         paintFocusedRow(painter, dirty, state);
     paintGrid(painter, dirty, state, context);
     if (config->linkLayoutType() != 0)
-        paintLinks(painter, dirty, rows);
+        paintLinks(painter, dirty, rows, context);
     paintBars(painter, dirty, rows, context);
     painter.restore();
 
@@ -242,7 +243,8 @@ void PLGanttChartRenderer::paintGrid(
         painter, lines, QPen(chartColor(config->gridColor(), QColor(230, 230, 230)), context.gridLineWidth));
 }
 
-void PLGanttChartRenderer::paintLinks(QPainter& painter, const QRectF& dirty, RowSpan rows)
+void PLGanttChartRenderer::paintLinks(
+    QPainter& painter, const QRectF& dirty, RowSpan rows, const PLDrawContext& context)
 {
     const PLGanttRowSource& source = *m_layout.rows();
     if (source.rowCount() == 0)
@@ -252,16 +254,14 @@ void PLGanttChartRenderer::paintLinks(QPainter& painter, const QRectF& dirty, Ro
     const uint64_t last = rows.end > rows.first ? rows.end - 1 : rows.first;
     std::vector<const PLLinkExtent*> links;
     m_layout.links().linksMeetingRows(first, last, links);
-    QPainterPath line;
-    QPainterPath arrow;
     for (const PLLinkExtent* extent : links) {
         const QRectF frame = m_layout.linkFrame(*extent);
         if (frame.right() < dirty.left() || frame.left() > dirty.right())
             continue;
-        m_layout.linkPaths(*extent, line, arrow);
-        if (line.isEmpty())
+        const PLLinkRoute linkLayout = m_layout.linkLayout(*extent);
+        if (linkLayout.line.isEmpty())
             continue;
-        extent->link->drawPaths(painter, line, arrow);
+        drawLink(painter, linkLayout, context);
         ++m_paintedLinks;
     }
 }

@@ -71,7 +71,7 @@ private:
     void paintFocusedRow(QPainter& painter, const QRectF& dirty, const PLGanttChartState& state);
     void paintGrid(
         QPainter& painter, const QRectF& dirty, const PLGanttChartState& state, const PLDrawContext& context);
-    void paintLinks(QPainter& painter, const QRectF& dirty, RowSpan rows);
+    void paintLinks(QPainter& painter, const QRectF& dirty, RowSpan rows, const PLDrawContext& context);
     void paintBars(QPainter& painter, const QRectF& dirty, RowSpan rows, const PLDrawContext& context);
     void paintRangeLines(QPainter& painter, const QRectF& dirty, const PLDrawContext& context);
     /// The top of a row, also past the sheet's rows (at the default height).

@@ -126,20 +126,6 @@ TEST(DisclosureTextGridCell, GeometryFollowsLevelScaleAndPrinting)
     }
 }
 
-TEST(DisclosureTextGridCell, PrintModeBelowScaleOneMovesTheTextThreePointsLeft)
-{
-    PLDocument document;
-    document.project()->setPrintModeActive(true);
-    PLDisclosureTextGridCell cell;
-    cell.setDocument(&document);
-    cell.setScaleFactor(0.5);
-    cell.setObjectValue(QStringLiteral("PLO1003Name"));
-    EXPECT_DOUBLE_EQ(cell.textRectForCellRect(kOutlineCell).x(), 2 + 22 - 3);
-    EXPECT_DOUBLE_EQ(cell.cellRectForTextRect(QRectF(21, 3, 100, 14)).x(), 21 - 2 - 22) << "no correction back";
-    cell.setScaleFactor(1);
-    EXPECT_DOUBLE_EQ(cell.textRectForCellRect(kOutlineCell).x(), 2 + 44);
-}
-
 QImage drawnOutlineCell(const QString& value, const PLDrawContext& context)
 {
     auto style = std::make_shared<PLCellStyle>();

@@ -62,7 +62,7 @@ TEST(TaskInfoGridCell, OneIconPerTypeInListOrder)
     EXPECT_FALSE(cell.isSearchable());
 }
 
-TEST(TaskInfoGridCell, IconSizeAndPlaceFollowHeightScaleAndPrintMode)
+TEST(TaskInfoGridCell, IconSizeAndPlaceFollowHeightScaleAndPrinting)
 {
     PLDocument document;
     const struct
@@ -70,7 +70,7 @@ TEST(TaskInfoGridCell, IconSizeAndPlaceFollowHeightScaleAndPrintMode)
         const char* name;
         double scale;
         double height;
-        bool printMode;
+        bool printing;
         double side;
         double top;
         double secondX;
@@ -79,13 +79,13 @@ TEST(TaskInfoGridCell, IconSizeAndPlaceFollowHeightScaleAndPrintMode)
         { "a row 5 points high", 1, 5, false, 3, 1, 4 },
         { "a row 5 points high at scale 2", 2, 5, false, 3, 1, 4 },
         { "scale 2", 2, 24, false, 22, 1, 23 },
-        { "print mode at 0.5", 0.5, 20, true, 6, 3, 7 },
-        { "print mode at 1", 1, 20, true, 11, 3, 12 },
+        { "printing at 0.5", 0.5, 20, true, 6, 3, 7 },
+        { "printing at 1", 1, 20, true, 11, 3, 12 },
     };
     for (const auto& c : cases) {
-        document.project()->setPrintModeActive(c.printMode);
         PLTaskInfoGridCell cell;
         cell.setDocument(&document);
+        cell.setPrinting(c.printing);
         cell.setScaleFactor(c.scale);
         const QRectF frame(100, 40, 80, c.height);
         EXPECT_DOUBLE_EQ(cell.iconSide(c.height), c.side) << c.name;

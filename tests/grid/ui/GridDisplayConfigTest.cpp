@@ -169,7 +169,7 @@ TEST_F(GridDisplayConfig, ASelectionChangeIsPostedOncePerCommit)
     sheet->selection().shiftClickedCellAtRow(4, 3);
     EXPECT_EQ(posts, 2);
     EXPECT_EQ(sheet->selectedEntries(), (PLIndexSet { 0, 1, 2, 3, 4 }));
-    EXPECT_FALSE(sheet->selectionPath.isEmpty());
+    EXPECT_FALSE(sheet->selectionOutlines().content.isEmpty());
     sheet->unselectAll();
     sheet->unselectAll();
     EXPECT_EQ(posts, 3);

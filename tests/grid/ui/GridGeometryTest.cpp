@@ -99,29 +99,29 @@ TEST(GridGeometry, SelectedRectanglesAndOutlines)
     grid.m_selectedRows = PLIndexSet { 1, 2 };
     grid.updateSelectionPath();
     EXPECT_EQ(grid.selectedRect(), QRectF(-1, 18, width + 1, 36)) << "from above the first row to below the last";
-    EXPECT_EQ(grid.selectionPath.elementCount(), 4) << "a line above the run and one below it";
+    EXPECT_EQ(grid.selectionOutlines().content.elementCount(), 4) << "a line above the run and one below it";
 
     grid.m_selectedRows.clear();
     // An L of three cells: (0,0), (1,0), (1,1) has eight outer cell edges; the two bottom edges of row 1 are
     // one stroke, so the outline has seven.
     grid.m_selectedCells = PLIndexSet { 0, 3, 4 };
     grid.updateSelectionPath();
-    EXPECT_EQ(grid.selectionPath.elementCount(), 7 * 2);
-    EXPECT_EQ(grid.selectionPathInner.elementCount(), 7 * 2);
-    const QRectF bounds = grid.selectionPath.boundingRect();
+    EXPECT_EQ(grid.selectionOutlines().content.elementCount(), 7 * 2);
+    EXPECT_EQ(grid.selectionOutlines().contentInner.elementCount(), 7 * 2);
+    const QRectF bounds = grid.selectionOutlines().content.boundingRect();
     EXPECT_EQ(bounds, QRectF(1, 1, 150, 34));
-    EXPECT_EQ(grid.currentSelectedRect, bounds.adjusted(-1, -1, 1, 1));
+    EXPECT_EQ(grid.selectionOutlines().bounds, bounds.adjusted(-1, -1, 1, 1));
     EXPECT_EQ(grid.selectedRect(), bounds);
     EXPECT_EQ(grid.rectForPopover(), bounds);
 
     grid.m_selectedCells = PLIndexSet { 4 };
     grid.updateSelectionPath();
-    EXPECT_EQ(grid.selectionPath.boundingRect(), QRectF(101, 18, 50, 17));
+    EXPECT_EQ(grid.selectionOutlines().content.boundingRect(), QRectF(101, 18, 50, 17));
 
     grid.m_selectedCells.clear();
     grid.m_selectedCols = PLIndexSet { 1 };
     grid.updateSelectionPath();
-    EXPECT_FALSE(grid.selectionPathForHeader.isEmpty());
+    EXPECT_FALSE(grid.selectionOutlines().header.isEmpty());
     EXPECT_EQ(grid.selectedRect().x(), 100.0);
 }
 

@@ -111,9 +111,7 @@ TEST_F(GanttChartTest, BarsLinksAndTheTodayLineLieWhereTheirDatesPutThem)
         EXPECT_NEAR(chart.barRectForRow(0).x(), timeline.posForDate(a->start()), 0.5);
         EXPECT_NEAR(chart.barRectForRow(2).y() - rows.rowOriginY(2), chart.barRectForRow(0).y(), 0.5);
         // The finish-to-start link: a line from the end of the first bar.
-        QPainterPath line;
-        QPainterPath arrow;
-        chart.linkPaths({ link.get(), 0, 2 }, line, arrow);
+        const QPainterPath line = chart.linkLayout({ link.get(), 0, 2 }).line;
         ASSERT_FALSE(line.isEmpty());
         const QPointF from = line.elementAt(0);
         const QPointF to = line.elementAt(1);

@@ -4,6 +4,7 @@
 #include "document/ui/PLDocumentController.h"
 #include "grid/PLRowLayout.h"
 #include "grid/ui/PLGridView.h"
+#include "model/PLApplicationValues.h"
 #include "model/PLDocumentInterface.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
@@ -605,7 +606,11 @@ void PLBarView::drawContentInRect(QPainter& painter, const QRectF& rect, const P
         painter.fillRect(rect, Qt::white);
         return;
     }
-    m_renderer.paint(painter, rect, m_state, context);
+    // The screen shows the project's theme; the renderer reads it from the draw context.
+    PLDrawContext drawn = context;
+    if (const PLProject* project = m_layout.project(); project && project->currentTheme() == PLThemeDark)
+        drawn.theme = PLDrawContext::DarkTheme;
+    m_renderer.paint(painter, rect, m_state, drawn);
 }
 
 QRectF PLBarView::contentBounds() const

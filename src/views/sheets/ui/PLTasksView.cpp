@@ -353,8 +353,6 @@ void PLTasksView::reloadData()
     uint64_t index = 0;
     const bool indicateCritical = config && config->indicateCriticalTasks();
     for (const auto& task : tasks) {
-        // The chart lays its bars out again for the rows it shows; the cached rectangles are stale.
-        task->setRectsNeedRecalc(true);
         PLRowInfo row;
         PLStylePtr style;
         if (config) {

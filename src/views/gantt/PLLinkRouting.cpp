@@ -1,11 +1,11 @@
+#include "views/gantt/PLLinkRouting.h"
+
 #include "model/PLLink.h"
 #include "model/PLProject.h"
-#include "model/PLTask.h"
-#include "model/PLTaskDrawingInfo.h"
 
 #include <QPainter>
-#include <QPainterPathStroker>
 
+#include <algorithm>
 #include <cmath>
 
 // The route of a link between two task bars, its arrowhead and the area that reacts to the pointer. Views
@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double HitTestWidth = 5.0;
 /// How far a successor may start left of the predecessor's end before a direct link must route around.
 constexpr double DirectLinkSlack = 10.0;
 
@@ -199,82 +198,33 @@ void linkPathsForEnds(PLLinkType type, const PLLinkEnds& ends, double scaleFacto
     }
 }
 
-void PLLink::updatePathsWithFrame(const QRectF& frame, double scaleFactor, int32_t layout)
+bool linkClosesCycle(const PLLink& link, const PLProject* project)
 {
-    m_linePath = QPainterPath();
-    m_arrowPath = QPainterPath();
-    m_hitTestPath = QPainterPath();
-    m_lastFrame = frame;
-    m_lastScaleFactor = scaleFactor;
-    m_lastLayout = layout;
-    if (!enumFromStored<PLLinkType>(storedValue(m_type)))
-        return;
-
-    PLLinkEnds ends;
-    ends.predecessorBar = m_predecessorRect;
-    ends.successorBar = m_successorRect;
-    ends.predecessorRow = m_predecessor ? m_predecessor->drawing().rowRect : m_predecessorRect;
-    ends.successorRow = m_successor ? m_successor->drawing().rowRect : m_successorRect;
-    ends.predecessorHasRightText = m_predecessor && m_predecessor->drawing().rightTextRect.width() > 0;
-    ends.predecessorHasAlsoIncomingLink = m_predecessorHasAlsoIncomingLink;
-    // Every layout but the direct one routes; the paths of layout 0 are laid out too (hit tests of hidden
-    // links answer from the last layout).
-    const int32_t pathLayout = layout == storedValue(PLLinkLayout::Hidden) ? storedValue(PLLinkLayout::Routed) : layout;
-    linkPathsForEnds(m_type, ends, scaleFactor, pathLayout, m_linePath, m_arrowPath);
-
-    QPainterPathStroker stroker;
-    stroker.setWidth(HitTestWidth);
-    stroker.setCapStyle(Qt::FlatCap);
-    stroker.setJoinStyle(Qt::BevelJoin);
-    m_hitTestPath = stroker.createStroke(m_linePath);
+    if (!project || !project->haveCircularReference())
+        return false;
+    const auto& closing = project->circularReferences();
+    return std::any_of(closing.begin(), closing.end(), [&link](const auto& other) { return other.get() == &link; });
 }
 
-bool PLLink::isPointInPath(const QPointF& point) const
+void drawLink(QPainter& painter, const PLLinkRoute& linkLayout, const PLDrawContext& context)
 {
-    return m_hitTestPath.contains(point);
-}
-
-void PLLink::drawWithFrame(
-    QPainter& painter, const QRectF& frame, bool indicateCritical, double scaleFactor, int32_t layout)
-{
-    // Critical links take their predecessor's link colour, which comes with the style model's colours.
-    Q_UNUSED(indicateCritical)
-    if (layout == storedValue(PLLinkLayout::Hidden)) {
-        m_linePath = QPainterPath();
-        m_arrowPath = QPainterPath();
-        m_hitTestPath = QPainterPath();
-        return;
-    }
-    updatePathsWithFrame(frame, scaleFactor, layout);
-    drawPaths(painter, m_linePath, m_arrowPath);
-}
-
-void PLLink::drawPaths(QPainter& painter, const QPainterPath& line, const QPainterPath& arrow) const
-{
-    bool emphasised = false;
     QColor color = Qt::black;
-    const bool inCycle = m_project && m_project->haveCircularReference()
-        && std::any_of(m_project->circularReferences().begin(), m_project->circularReferences().end(),
-            [this](const auto& link) { return link.get() == this; });
-    if (inCycle) {
+    if (linkLayout.inCycle)
         color = Qt::red;
-        emphasised = true;
-    } else if (m_project && m_project->currentTheme() == QLatin1String("PLThemeDark")
-        && !m_project->printModeActive()) {
+    else if (context.theme == PLDrawContext::DarkTheme && !context.isPrinting())
         color = Qt::white;
-    }
-    const bool wide = m_highlight || emphasised;
+    const bool wide = linkLayout.highlighted || linkLayout.inCycle;
 
     painter.save();
     painter.setBrush(Qt::NoBrush);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(color, wide ? 2.0 : 0.25));
-    painter.drawPath(line);
+    painter.drawPath(linkLayout.line);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    if (m_highlight) {
-        painter.setPen(QPen(color, wide ? 1.0 : 0.25));
-        painter.drawPath(arrow);
+    if (linkLayout.highlighted) {
+        painter.setPen(QPen(color, 1.0));
+        painter.drawPath(linkLayout.arrow);
     }
-    painter.fillPath(arrow, color);
+    painter.fillPath(linkLayout.arrow, color);
     painter.restore();
 }
