@@ -41,6 +41,21 @@ void PLEntryInspectorController::initView()
         PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLEmptySelectionLabel")));
 }
 
+void PLEntryInspectorController::setDocument(PLDocumentInterface* document, PLInspectorWindowInterface* window)
+{
+    if (m_current && (document != this->document() || window != windowInterface())) {
+        // The old window may be on its way out: the page lets go of it before it is hidden, so that
+        // hiding (which validates the navigation buttons) never calls into a half-destroyed window.
+        if (!document) {
+            observers().clear();
+            cancelScheduled();
+        }
+        m_current->setDocument(nullptr, nullptr);
+        hideCurrentInspector();
+    }
+    PLInspectorChildViewController::setDocument(document, window);
+}
+
 void PLEntryInspectorController::viewWillShow()
 {
     PLInspectorChildViewController::viewWillShow();
