@@ -179,24 +179,30 @@ QString PLTimelineHeaderRenderer::labelForCell(int tier, const PLTimelineCell& c
     double width = metrics.horizontalAdvance(text);
     if (width <= room)
         return text;
-    bool fits = false;
+    // The unit's formats run from the longest to the shortest: the next ones first, then the ones before,
+    // nearest first; the first that fits wins, else the narrowest of all.
     const auto [first, count] = Config::formatRangeForTimelineUnitType(m_geometry.unit(tier));
-    for (int64_t other = first; other < first + count; ++other) {
-        if (other == code || Config::haveToUseColumnIndexForFormat(other)
-            || Config::haveToUseFiscalYearForFormat(other))
+    std::vector<int64_t> order;
+    for (int64_t other = code + 1; other < first + count; ++other)
+        order.push_back(other);
+    for (int64_t other = code - 1; other >= first; --other)
+        order.push_back(other);
+    QString narrowest = text;
+    for (const int64_t other : order) {
+        if (Config::haveToUseColumnIndexForFormat(other) || Config::haveToUseFiscalYearForFormat(other))
             continue;
         const QString candidate = label(cell.start, cell.index, other);
         if (candidate.isEmpty())
             continue;
         const double candidateWidth = metrics.horizontalAdvance(candidate);
-        const bool candidateFits = candidateWidth <= room;
-        if (candidateFits ? (!fits || candidateWidth > width) : (!fits && candidateWidth < width)) {
-            text = candidate;
+        if (candidateWidth <= room)
+            return candidate;
+        if (candidateWidth < width) {
+            narrowest = candidate;
             width = candidateWidth;
-            fits = candidateFits;
         }
     }
-    return text;
+    return narrowest;
 }
 
 QRectF PLTimelineHeaderRenderer::labelRectForCell(
