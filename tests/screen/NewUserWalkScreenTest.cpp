@@ -2,6 +2,7 @@
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
 #include "grid/ui/PLGridView.h"
+#include "grid/ui/PLScrollView.h"
 #include "grid/ui/PLTableView.h"
 #include "inspectors/ui/PLEntryInspectorController.h"
 #include "inspectors/ui/PLInspectorContainerViewController.h"
@@ -26,8 +27,10 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,6 +151,23 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
     QTest::qWait(200);
     EXPECT_EQ(typed->duration(), 10 * project->minutesPerDay());
     EXPECT_TRUE(document->isDocumentEdited());
+
+    // The commands that come later are disabled, not silently doing nothing: their menu items and keys.
+    sheet->setFocus();
+    QTest::qWait(50);
+    for (const char* command : { "createNewTask:", "tasksIndent:", "tasksOutdent:", "tasksFSLink:", "tasksSSLink:",
+             "cut:", "copy:", "paste:", "showPrintPreview:", "export:" })
+        EXPECT_FALSE(window->controller()->validateCommand(QLatin1String(command))) << command;
+    window->controller()->validateMenuShortcuts();
+    for (QAction* top : window->menuBar()->actions()) {
+        for (QAction* item : top->menu() ? top->menu()->actions() : QList<QAction*>()) {
+            const QString command = PLMenuItemInfo::command(item);
+            if (command == QLatin1String("copy:") || command == QLatin1String("paste:")
+                || command == QLatin1String("cut:") || command == QLatin1String("showPrintPreview:")) {
+                EXPECT_FALSE(item->isEnabled()) << command.toStdString();
+            }
+        }
+    }
 
     // A right click on every region of the Gantt view: rows, empty rows, header, row strip, corner, chart and
     // timescale. None of them takes the window down.
@@ -277,6 +297,14 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
     QTest::keyClick(sheet, Qt::Key_Home);
     QTest::qWait(150);
     EXPECT_FALSE(document->isDocumentEdited());
+    // The chart's Home and its scroll bar are no edits either.
+    if (PLBarView* chart = window->controller()->currentView()->barView()) {
+        chart->timelineView()->zoomTimelineActual();
+        if (PLScrollView* scroll = window->controller()->currentView()->rightScrollView())
+            scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum() / 2);
+        QTest::qWait(150);
+        EXPECT_FALSE(document->isDocumentEdited());
+    }
 
     // Revert to Saved asks first; afterwards the inspector shows a real task or none.
     {
