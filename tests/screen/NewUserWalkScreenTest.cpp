@@ -14,6 +14,7 @@
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindow.h"
 #include "shell/ui/PLDocumentWindowController.h"
+#include "shell/ui/PLFilterPopUpButton.h"
 #include "shell/ui/PLMenuItemInfo.h"
 #include "shell/ui/PLViewRegistry.h"
 #include "support/Fixtures.h"
@@ -255,6 +256,18 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
     }
     window->controller()->showView(0);
     QTest::qWait(150);
+    // Each filter that needs no parameters, from the toolbar's pop-up, then none again.
+    if (PLFilterPopUpButton* filters = window->controller()->filterButton()) {
+        for (int index = 0; index < filters->count(); ++index) {
+            if (filters->tagAt(index) != PLFilterPopUpButton::FilterTag || !filters->isItemEnabled(index))
+                continue;
+            filters->performItemAtIndex(index);
+            QTest::qWait(100);
+            saveScreen(window, QStringLiteral("walk-filter-%1").arg(index));
+        }
+        filters->removeFilter();
+        QTest::qWait(100);
+    }
     for (const char* command : { "zoomTimelineIn:", "zoomTimelineIn:", "zoomTimelineOut:", "zoomTimelineOut:" }) {
         window->controller()->performCommand(QLatin1String(command));
         QTest::qWait(80);

@@ -5,6 +5,7 @@
 #include "model/PLEntry.h"
 #include "model/PLModelNotifications.h"
 #include "platform/PLLocalizedString.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -64,7 +65,9 @@ void PLEntryInspectorController::viewWillShow()
         // Selection changes arrive in bursts: one look at the selection per event-loop turn.
         const auto follow = [this](const PLNotification&) { scheduleOnce(0, [this] { initCurrentInspector(); }); };
         auto& center = PLNotificationCenter::defaultCenter();
-        for (const QString& name : { DocumentDidFinishLoading, CurrentViewDidChange, PLTableSelectionDidChanged })
+        // A filter changes which entry a selected row shows without changing the selection.
+        for (const QString& name :
+            { DocumentDidFinishLoading, CurrentViewDidChange, PLTableSelectionDidChanged, PLCurrentFilterDidChange })
             observers().push_back(center.observe(name, documentObject(), follow));
     }
     initCurrentInspector();

@@ -1,5 +1,6 @@
 #include "InspectorUiTestSupport.h"
 #include "model/PLResource.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -75,6 +76,17 @@ TEST_F(InspectorContainer, TheEntryPageFollowsTheSelection)
     window.rows = { resource.get() };
     window.selection = PLIndexSet { 0 };
     document.postNotification(PLTableSelectionDidChanged);
+    settle();
+    EXPECT_EQ(entryPage()->currentInspectorController(), nullptr);
+    EXPECT_FALSE(entryPage()->statusLabel()->isHidden());
+}
+
+// A filter that leaves the selected row blank takes the task page away although the selection stays.
+TEST_F(InspectorContainer, AFilterThatEmptiesTheSelectedRowHidesTheTaskPage)
+{
+    ASSERT_TRUE(selectTasks({ 2 }));
+    window.rows = { task(1) };
+    document.postNotification(PLCurrentFilterDidChange);
     settle();
     EXPECT_EQ(entryPage()->currentInspectorController(), nullptr);
     EXPECT_FALSE(entryPage()->statusLabel()->isHidden());
