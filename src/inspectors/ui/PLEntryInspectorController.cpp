@@ -4,6 +4,8 @@
 #include "inspectors/ui/PLTaskInspectorController.h"
 #include "model/PLEntry.h"
 #include "model/PLModelNotifications.h"
+#include "model/PLProject.h"
+#include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
@@ -11,6 +13,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 PLEntryInspectorController::PLEntryInspectorController(QWidget* parent)
     : PLInspectorChildViewController(parent)
@@ -125,6 +129,13 @@ void PLEntryInspectorController::initCurrentInspector()
     PLInspectorWindowInterface* window = windowInterface();
     const PLIndexSet selection = window ? window->selectedEntries() : PLIndexSet();
     PLEntry* first = selection.isEmpty() ? nullptr : window->entryAtIndex(selection.firstIndex());
+    // A task the filter has just hidden is no entry to show, though its sheet has not reloaded its rows yet
+    // (the project's summary row stands outside the visible tasks).
+    if (const auto* task = dynamic_cast<const PLTask*>(first); task && !task->isProjectTask() && project()) {
+        const auto& shown = project()->visibleTasks();
+        if (std::none_of(shown.begin(), shown.end(), [task](const auto& visible) { return visible.get() == task; }))
+            first = nullptr;
+    }
     if (!first) {
         hideCurrentInspector();
         m_selectedEntries.clear();
