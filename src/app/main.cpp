@@ -18,12 +18,14 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Plenko"));
     QCoreApplication::setApplicationName(QStringLiteral("Plenko"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PLENKO_APP_VERSION));
+    // Panels and progress windows are no reason to stay or to go: the documents decide.
     app.setQuitOnLastWindowClosed(false);
 
     registerArchiveClasses();
     installThemeFileTypeIcons();
 
     PLDocumentController controller;
+    controller.setLastDocumentClosedHandler([] { QCoreApplication::quit(); });
     const QStringList paths = app.arguments().mid(1);
     QTimer::singleShot(0, &controller, [&controller, paths] { controller.applicationDidFinishLaunching(paths); });
     return app.exec();

@@ -176,11 +176,14 @@ bool PLDocument::readFromURL(const QString& path, const QString& type, PLError* 
         m_displayName = QFileInfo(path).completeBaseName();
         m_changeCount = 0;
         if (!isNativeDocumentType(type)) {
-            // Anything but a version-6 project becomes an untitled version-6 project named after the file,
-            // changed, so that closing it asks where to save it.
+            // Anything but a version-6 project becomes an untitled version-6 project named after the file.
+            // A template or an older version is changed, so that closing it asks where to save it; a
+            // Microsoft Project file the user has not touched closes without a question, as the file it
+            // came from still holds everything it shows.
             m_fileType = PLProject6Type;
             m_filePath.clear();
-            updateChangeCount(PLDocumentChangeType::Done);
+            if (type != PLXMLType && !isMPPDocumentType(type))
+                updateChangeCount(PLDocumentChangeType::Done);
         }
     }
     return loaded;

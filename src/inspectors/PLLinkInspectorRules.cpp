@@ -4,30 +4,29 @@
 
 #include <algorithm>
 
-int64_t steppedLinkLag(int64_t lag, PLDurationFormat lagFormat, int64_t steps, const PLProject& project)
+int64_t minutesOfDurationFormatUnit(PLDurationFormat format, const PLProject& project)
 {
-    const std::optional<PLDurationUnit> unit = durationUnitOf(lagFormat);
+    const std::optional<PLDurationUnit> unit = durationUnitOf(format);
     if (!unit)
-        return lag;
-    int64_t minutes = 0;
+        return 0;
     switch (*unit) {
     case PLDurationUnit::Minutes:
-        minutes = 1;
-        break;
+        return 1;
     case PLDurationUnit::Hours:
-        minutes = 60;
-        break;
+        return 60;
     case PLDurationUnit::Days:
-        minutes = project.minutesPerDay();
-        break;
+        return project.minutesPerDay();
     case PLDurationUnit::Weeks:
-        minutes = project.minutesPerWeek();
-        break;
+        return project.minutesPerWeek();
     case PLDurationUnit::Months:
-        minutes = project.minutesPerDay() * project.daysPerMonth();
-        break;
+        return project.minutesPerDay() * project.daysPerMonth();
     }
-    return lag + steps * minutes;
+    return 0;
+}
+
+int64_t steppedLinkLag(int64_t lag, PLDurationFormat lagFormat, int64_t steps, const PLProject& project)
+{
+    return lag + steps * minutesOfDurationFormatUnit(lagFormat, project);
 }
 
 PLLinkTableHeights linkTableHeightsForRows(int64_t rows)

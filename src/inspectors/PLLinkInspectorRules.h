@@ -6,6 +6,10 @@
 
 class PLProject;
 
+/// The minutes of one unit of a duration format: a minute, an hour, the project's minutes per day (elapsed
+/// days too), per week or per month; 0 for percent and None, which have no unit to step by.
+int64_t minutesOfDurationFormatUnit(PLDurationFormat format, const PLProject& project);
+
 /// The lag after `steps` clicks of the link popover's stepper: a step is one unit of the lag format (a
 /// day is the project's minutes per day, elapsed days too); percent and None do not step.
 int64_t steppedLinkLag(int64_t lag, PLDurationFormat lagFormat, int64_t steps, const PLProject& project);

@@ -2,6 +2,7 @@
 
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
+#include "inspectors/PLLinkInspectorRules.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
@@ -142,6 +143,8 @@ PLTaskSelectionValues PLTaskInspectorValues::merge(
     }
     if (!values.durationText)
         values.stepperDuration = project.minutesPerDay();
+    const int64_t unitMinutes = values.unitIndex ? minutesOfDurationFormatUnit(first.durationFormat(), project) : 0;
+    values.stepperIncrement = unitMinutes > 0 ? unitMinutes : project.minutesPerDay();
     if (values.multiple) {
         taskValuesMultipleSelectionDefaults(project, values);
     } else {

@@ -45,6 +45,9 @@ struct PLTaskSelectionValues
     std::optional<QString> durationText;
     /// The duration in minutes, or the project's minutes per day when the texts differ.
     int64_t stepperDuration = 0;
+    /// The minutes of one step of the duration stepper: one unit of the shared duration format, a day
+    /// where the formats differ.
+    int64_t stepperIncrement = 0;
     /// The unit index of the shared duration format (see indexForDurationFormat).
     std::optional<int64_t> unitIndex;
     std::optional<bool> estimated, elapsed, inactive, effortDriven, ignoreResourceCalendar, milestone, hideBar,

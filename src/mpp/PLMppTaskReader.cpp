@@ -20,7 +20,6 @@
 #include "mpp/PLMppVarData.h"
 #include "mpp/PLMppVarMeta.h"
 
-#include <QDebug>
 #include <QSet>
 #include <QTextDocument>
 
@@ -169,8 +168,6 @@ void PLMppReader::processTaskDataOf(const QByteArray& storage, PLMppCalendarLayo
         else
             fixed2Meta.emplace(oleStreamWithPath(folder, "Fixed2Meta"), 86);
         fixed2Data.emplace(*fixed2Meta, oleStreamWithPath(folder, "Fixed2Data"));
-        if (mpp14)
-            qDebug().noquote() << QStringLiteral("fixed2Meta Size: %1").arg(fixed2Meta->itemSize());
         // The aliases come before any task is read.
         std::unique_ptr<PLMppProps> taskProps;
         if (mpp14)

@@ -1,5 +1,6 @@
 #include "platform/PLLocalizedString.h"
 
+#include "platform/PLLocalizedStringIfPresent.h"
 #include "platform/PLLog.h"
 
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QMutex>
 #include <QReadWriteLock>
 
 #include <memory>
@@ -20,6 +22,8 @@ struct TableCache
 {
     QReadWriteLock lock;
     QHash<QString, std::shared_ptr<const StringTable>> tables;
+    QMutex missingLock;
+    QStringList missing;
 };
 
 TableCache& cache()
@@ -81,5 +85,32 @@ QString PLLocalizedStringWithDefault(const QString& table, const QString& key, c
     const auto it = strings->constFind(key);
     if (it != strings->constEnd())
         return it.value();
+    if (defaultValue.isEmpty() && !key.isEmpty()) {
+        TableCache& c = cache();
+        const QMutexLocker locker(&c.missingLock);
+        const QString name = table + QLatin1Char('/') + key;
+        if (!c.missing.contains(name))
+            c.missing.append(name);
+    }
     return defaultValue.isEmpty() ? key : defaultValue;
+}
+
+QString PLLocalizedStringIfPresent(const QString& table, const QString& key)
+{
+    const auto strings = tableNamed(table);
+    return strings->value(key);
+}
+
+QStringList PLLocalizedStringMissingKeys()
+{
+    TableCache& c = cache();
+    const QMutexLocker locker(&c.missingLock);
+    return c.missing;
+}
+
+void PLLocalizedStringResetMissingKeys()
+{
+    TableCache& c = cache();
+    const QMutexLocker locker(&c.missingLock);
+    c.missing.clear();
 }

@@ -167,6 +167,12 @@ void PLTimelineClientDisplayConfig::zoomOut()
 
 void PLTimelineClientDisplayConfig::restoreDefault()
 {
+    // Already at the default (the chart's Home after opening): nothing changes, and no undo step marks the
+    // document as changed.
+    if (getTimelineUndoData() == m_defaultData) {
+        timescaleDidChange();
+        return;
+    }
     registerTimelineUndo(QStringLiteral("PLUndoActionChangeTimeline"));
     Silently silently(*this);
     setTimelineUndoData(m_defaultData);

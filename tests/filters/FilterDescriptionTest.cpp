@@ -5,6 +5,7 @@
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
+#include "platform/PLLocalizedString.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,16 @@ TEST(FilterDescription, NewProjectHasTheStandardFiltersOfBothKinds)
     }
     for (const auto& filter : project.resourceFilters())
         EXPECT_EQ(filter->filterType(), PLResourceFilterType) << filter->name().toStdString();
+    // Each standard filter shows a title of the string tables, never its key.
+    PLLocalizedStringResetMissingKeys();
+    for (const auto* filters : { &project.taskFilters(), &project.resourceFilters() }) {
+        for (const auto& filter : *filters) {
+            EXPECT_NE(filter->title(), filter->name());
+            EXPECT_FALSE(filter->title().startsWith(QLatin1String("PL"))) << filter->title().toStdString();
+        }
+    }
+    EXPECT_TRUE(PLLocalizedStringMissingKeys().isEmpty())
+        << PLLocalizedStringMissingKeys().join(QLatin1Char(' ')).toStdString();
     const auto dates = project.taskFilters().value(QStringLiteral("PLTaskFilterDateRange"));
     EXPECT_TRUE(dates->needsParamEntry());
     EXPECT_EQ(dates->rules().size(), 2);

@@ -218,3 +218,25 @@ TEST(LinkInspectorRules, TheLagStepsByTheUnitOfItsFormat)
         EXPECT_EQ(steppedLinkLag(100, *durationFormatFromStored(c.format), c.steps, project), c.lag)
             << "format " << c.format;
 }
+
+// The duration stepper steps by one unit of the format the field shows: a minute, an hour, a day of the
+// project (elapsed and estimated days too), a week, a month; a day where the formats differ or have no unit.
+TEST_F(TaskSelectionMerge, TheDurationStepperStepsByOneUnitOfTheShownFormat)
+{
+    const int64_t day = project.minutesPerDay();
+    const struct
+    {
+        PLDurationFormat format;
+        int64_t increment;
+    } cases[] = { { PLDurationFormat::Minutes, 1 }, { PLDurationFormat::Hours, 60 },
+        { PLDurationFormat::ElapsedHours, 60 }, { PLDurationFormat::Days, day }, { PLDurationFormat::ElapsedDays, day },
+        { PLDurationFormat::EstimatedDays, day }, { PLDurationFormat::Weeks, project.minutesPerWeek() },
+        { PLDurationFormat::Months, day * project.daysPerMonth() }, { PLDurationFormat::None, day } };
+    for (const auto& c : cases) {
+        task(1)->setDurationFormat(c.format);
+        EXPECT_EQ(merge({ 1 }).stepperIncrement, c.increment) << int(c.format);
+    }
+    task(1)->setDurationFormat(PLDurationFormat::Hours);
+    task(2)->setDurationFormat(PLDurationFormat::Weeks);
+    EXPECT_EQ(merge({ 1, 2 }).stepperIncrement, day);
+}

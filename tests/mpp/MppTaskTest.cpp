@@ -10,9 +10,11 @@
 #include "mpp/PLMppRecurringTaskData.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
+#include "support/LogCapture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,27 @@ INSTANTIATE_TEST_SUITE_P(AllVersions, MppTaskVersions, ::testing::Values(Version
     [](const ::testing::TestParamInfo<Version>& info) {
         return info.param == Version::Mpp9 ? "Mpp9" : info.param == Version::Mpp12 ? "Mpp12" : "Mpp14";
     });
+
+// Opening a file is no news for the terminal: a file read without fault logs nothing, in any version.
+TEST(MppTasks, ReadingAFileLogsNothing)
+{
+    QTemporaryDir folder;
+    for (const Version version : { Version::Mpp9, Version::Mpp12, Version::Mpp14 }) {
+        SCOPED_TRACE(storageOf(version));
+        const QString path = folder.filePath(QStringLiteral("plan.mpp"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(taskFile(
+            version, { taskEntry({ .uniqueId = 1, .id = 1, .name = QStringLiteral("One"), .level = 1 }, version) })
+                       .write());
+        file.close();
+        PLProject project;
+        PLError error;
+        LogCapture log;
+        ASSERT_TRUE(loadMPPFile(project, path, &error)) << qPrintable(error.localizedDescription());
+        EXPECT_TRUE(log.messages().isEmpty()) << log.messages().join(QLatin1Char('\n')).toStdString();
+    }
+}
 
 TEST(MppTasks, DuplicateIdsKeepTheNamedTask)
 {

@@ -5,6 +5,7 @@
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "model/PLTaskSection.h"
+#include "platform/PLLocalizedString.h"
 #include "printing/ui/PLPrintGanttViewFromChart.h"
 #include "printing/views/PLPrintGanttView.h"
 #include "printing/views/PLPrintOutput.h"
@@ -641,6 +642,7 @@ QString ganttPdfPageText(const QString& pdf, int page)
 
 TEST_F(PrintGanttViewTest, ChartPrintsToPdfWithItsPagesAndHeaderLabels)
 {
+    PLLocalizedStringResetMissingKeys();
     // Pages without bars print too, so every timeline page is in the file.
     quietly([&] { settings->setPrintEmptyPages(true); });
     // Made the way the chart's content view makes it: from its sheet, configuration and timescale.
@@ -674,6 +676,17 @@ TEST_F(PrintGanttViewTest, ChartPrintsToPdfWithItsPagesAndHeaderLabels)
     if (pageText.isNull())
         GTEST_SKIP() << "pdftotext is missing";
     EXPECT_TRUE(pageText.contains(label)) << label.toStdString() << " in " << pageText.toStdString();
+
+    // No page shows a string-table key: column titles, durations, link texts and the timescale's words are
+    // the tables' texts.
+    QString everyPage;
+    for (int number = 1; number <= int(view->pageCount()); ++number)
+        everyPage += ganttPdfPageText(pdf, number);
+    const QRegularExpression key(QStringLiteral("PL[A-Z][A-Za-z]+"));
+    EXPECT_FALSE(everyPage.contains(key)) << key.match(everyPage).captured().toStdString();
+    EXPECT_FALSE(everyPage.contains(QLatin1Char('\''))) << "a quoted word of a date pattern left empty";
+    EXPECT_TRUE(PLLocalizedStringMissingKeys().isEmpty())
+        << PLLocalizedStringMissingKeys().join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(PrintGanttViewTest, CollapsedSummaryOfACyclicOutlineIsLaidOutOnce)

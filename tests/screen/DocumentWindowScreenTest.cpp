@@ -83,7 +83,7 @@ TEST(DocumentWindowScreen, AnMSPDIFileOpensIntoTheGanttViewWithItsStatusLine)
     QTest::qWait(300);
 
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Bridge[*]"));
-    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_FALSE(window->isWindowModified()) << "an imported file the user has not changed";
     const QString done = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("CalculatingDone"));
     EXPECT_EQ(window->controller()->statusText(), done);
     PLContentView* view = window->controller()->currentView();
@@ -180,7 +180,7 @@ TEST(DocumentWindowScreen, AnMPPFileOpensIntoAWindow)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
     QTest::qWait(500);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Harbour[*]"));
-    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_FALSE(window->isWindowModified()) << "an imported file the user has not changed";
     document->updateChangeCount(PLDocumentChangeType::Cleared);
 }
 

@@ -27,7 +27,11 @@ public:
         const auto& tasks = project->visibleTasks();
         return index < uint64_t(tasks.size()) ? tasks.at(qsizetype(index)).get() : nullptr;
     }
-    bool validateSelector(const QString& selector) const override { return !refusedSelectors.contains(selector); }
+    bool validateSelector(const QString& selector) const override
+    {
+        ++validations;
+        return !refusedSelectors.contains(selector);
+    }
     void selectPriorEntry() override { commands.append(QStringLiteral("selectPriorEntry:")); }
     void selectNextEntry() override { commands.append(QStringLiteral("selectNextEntry:")); }
     void formatView() override { commands.append(QStringLiteral("formatView:")); }
@@ -59,4 +63,6 @@ public:
     QList<PLEntry*> rows;
     QStringList refusedSelectors;
     QStringList commands;
+    /// How often the inspector asked the window to validate a command.
+    mutable int validations = 0;
 };

@@ -386,6 +386,12 @@ TEST_F(TimelineConfigTest, ActualSizeAndResetRestoreTheSavedDefault)
     EXPECT_EQ(config->getTimelineUndoData(), saved);
     ASSERT_EQ(recorder.count(), 1);
     EXPECT_EQ(lastChangedValue(recorder), QStringLiteral("ResetAll"));
+
+    // The chart's Home at the saved default changes nothing: no undo step, so the document stays unchanged.
+    undoManager().removeAllActions();
+    step([&] { config->zoomActual(); });
+    EXPECT_EQ(config->getTimelineUndoData(), saved);
+    EXPECT_FALSE(undoManager().canUndo());
 }
 
 TEST_F(TimelineConfigTest, ProjectRangeWithMargins)

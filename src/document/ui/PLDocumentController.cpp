@@ -390,6 +390,35 @@ bool PLDocumentController::revertDocumentToSaved(PLDocument* document)
     return true;
 }
 
+void PLDocumentController::reviewRevertDocumentToSaved(PLDocument* document, std::function<void(bool)> completion)
+{
+    if (!document || document->filePath().isEmpty() || !validateUserInterfaceItem() || m_unsavedChangesQuestion) {
+        if (completion)
+            completion(false);
+        return;
+    }
+    auto* question = new QMessageBox(windowWidget(document));
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setWindowModality(Qt::WindowModal);
+    question->setIcon(QMessageBox::Warning);
+    question->setText(controllerText("PLRevertQuestion").arg(document->displayName()));
+    question->setInformativeText(controllerText("PLRevertChangesLost"));
+    QPushButton* revert = question->addButton(controllerText("PLRevert"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = question->addButton(
+        PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    question->setDefaultButton(cancel);
+    m_unsavedChangesQuestion = question;
+    // The document may close while the question is open (Quit from another window): it is looked up again.
+    connect(question, &QMessageBox::buttonClicked, this, [this, document, completion, revert](auto* button) {
+        m_unsavedChangesQuestion = nullptr;
+        const bool open = documents().contains(document);
+        const bool reverted = button == revert && open && revertDocumentToSaved(document);
+        if (completion)
+            completion(reverted);
+    });
+    question->open();
+}
+
 void PLDocumentController::closeDocument(PLDocument* document, std::function<void(bool)> completion)
 {
     if (!document || !validateUserInterfaceItem()) {
@@ -465,6 +494,16 @@ void PLDocumentController::removeDocument(PLDocument* document)
     }
     owned.reset();
     updateCommandStates();
+    if (m_documents.empty() && m_lastDocumentClosed) {
+        // Later, once the command that closed the window has returned; a document opened meanwhile stays.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_documents.empty() && m_loading.empty() && m_lastDocumentClosed)
+                    m_lastDocumentClosed();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void PLDocumentController::quit()

@@ -98,12 +98,18 @@ public:
     bool saveDocumentToPath(PLDocument* document, const QString& path);
     /// Reads the document's file again; nothing happens for an untitled document.
     bool revertDocumentToSaved(PLDocument* document);
+    /// Revert to Saved of the menu: asks first (window-modal) whether to drop the changes, then reverts.
+    void reviewRevertDocumentToSaved(PLDocument* document, std::function<void(bool reverted)> completion = {});
     /// Closes the document, asking first (window-modal) whether to save its changes.
     void closeDocument(PLDocument* document, std::function<void(bool closed)> completion = {});
     /// Reviews every edited document in turn and quits when none was cancelled; reads still running are
     /// cancelled and waited for (no window opens for them).
     void quit();
-    /// The question now open about unsaved changes, or null.
+    /// Called when the last document has closed (after the review of its unsaved changes) and none is
+    /// being read; a Linux application then quits, as no window is left to give it a command. Nothing by
+    /// default: the application sets it.
+    void setLastDocumentClosedHandler(std::function<void()> handler) { m_lastDocumentClosed = std::move(handler); }
+    /// The question now open about unsaved changes (closing or reverting), or null.
     QMessageBox* unsavedChangesQuestion() const { return m_unsavedChangesQuestion; }
 
     /// Whether a document command may run now (not while the scheduling-messages sheet is up).
@@ -227,4 +233,5 @@ private:
     PLObserverToken m_defaultsToken;
     int m_untitledCount = 0;
     bool m_appearanceChangePending = false;
+    std::function<void()> m_lastDocumentClosed;
 };

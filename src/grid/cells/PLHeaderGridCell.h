@@ -29,6 +29,8 @@ public:
     void setPopupMenu(QMenu* menu) { m_popupMenu = menu; }
     bool mouseInButton() const { return m_mouseInButton; }
     void setMouseInButton(bool inButton) { m_mouseInButton = inButton; }
+    /// A title wraps between its words only: "Duration" in a narrow column is cut, never split.
+    bool breaksLongWords() const override { return false; }
     /// Marks the last column of a printed page; the cell itself does not use it.
     bool lastCol() const { return m_lastCol; }
     void setLastCol(bool last) { m_lastCol = last; }

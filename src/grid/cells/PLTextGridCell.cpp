@@ -356,7 +356,9 @@ PLTextGridCell::LaidOutText PLTextGridCell::layOut(
 {
     const PLCellParagraph paragraph = attributes.paragraph ? *attributes.paragraph : PLCellParagraph();
     QTextOption option(paragraph.alignment);
-    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    const QTextOption::WrapMode wrapping
+        = breaksLongWords() ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap;
+    option.setWrapMode(wrap ? wrapping : QTextOption::NoWrap);
     m_layout.setText(layoutTextOf(text));
     m_layout.setFont(attributes.font);
     m_layout.setTextOption(option);

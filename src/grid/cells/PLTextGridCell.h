@@ -228,6 +228,9 @@ protected:
     QRectF widenedForArrow(const QRectF& rect) const;
     /// Sets the wrapping flag alone, leaving the paragraph's line breaking as it is.
     void setWrapsFlag(bool wraps) { m_wraps = wraps; }
+    /// Whether a wrapping text may break inside a word too long for its line; otherwise it breaks only
+    /// between words and such a word is cut at the cell's edge.
+    virtual bool breaksLongWords() const { return true; }
     /// The text of the value without a formatter.
     static QString textForValue(const QVariant& value);
 

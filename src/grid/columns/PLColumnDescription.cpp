@@ -9,6 +9,7 @@
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLLocalizedStringIfPresent.h"
 #include "platform/PLUndoManager.h"
 
 #include <QCollator>
@@ -261,7 +262,8 @@ QString PLColumnDescription::localizedDescription() const
         while (!key.isEmpty() && key.back().isDigit())
             key.chop(1);
     }
-    return PLLocalizedString(QStringLiteral("PLColumnDescriptionStrings"), key);
+    // Descriptions are optional: a column without one has none, rather than its identifier.
+    return PLLocalizedStringIfPresent(QStringLiteral("PLColumnDescriptionStrings"), key);
 }
 
 void PLColumnDescription::resetToDefault()

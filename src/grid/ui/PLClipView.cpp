@@ -158,12 +158,23 @@ void PLClipView::mousePressEvent(QMouseEvent* event)
 
 void PLClipView::contextMenuEvent(QContextMenuEvent* event)
 {
+    // Qt hands an ignored context-menu event on to the parent, and the document view's parent is this
+    // clip view: an event that comes back while it is being forwarded ends here (accepted, so Qt stops
+    // there), and one over the document view came from it and is not sent to it again.
+    if (m_forwardingContextMenu) {
+        m_contextMenuCameBack = true;
+        event->accept();
+        return;
+    }
     // The empty area offers the document view's menu.
-    if (m_documentView) {
+    if (m_documentView && !m_documentView->geometry().contains(event->pos())) {
         QContextMenuEvent forwarded(
             event->reason(), m_documentView->mapFrom(this, event->pos()), event->globalPos(), event->modifiers());
+        m_forwardingContextMenu = true;
+        m_contextMenuCameBack = false;
         QCoreApplication::sendEvent(m_documentView, &forwarded);
-        if (forwarded.isAccepted())
+        m_forwardingContextMenu = false;
+        if (forwarded.isAccepted() && !m_contextMenuCameBack)
             return;
     }
     QWidget::contextMenuEvent(event);

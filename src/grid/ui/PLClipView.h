@@ -85,4 +85,6 @@ private:
     QRect m_fixedFrame;
     QSize m_oldSize;
     QPointF m_origin;
+    bool m_forwardingContextMenu = false;
+    bool m_contextMenuCameBack = false;
 };

@@ -4,12 +4,17 @@
 #include "inspectors/ui/PLTaskInspectorController.h"
 #include "model/PLEntry.h"
 #include "model/PLModelNotifications.h"
+#include "model/PLProject.h"
+#include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 PLEntryInspectorController::PLEntryInspectorController(QWidget* parent)
     : PLInspectorChildViewController(parent)
@@ -41,6 +46,21 @@ void PLEntryInspectorController::initView()
         PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLEmptySelectionLabel")));
 }
 
+void PLEntryInspectorController::setDocument(PLDocumentInterface* document, PLInspectorWindowInterface* window)
+{
+    if (m_current && (document != this->document() || window != windowInterface())) {
+        // The old window may be on its way out: the page lets go of it before it is hidden, so that
+        // hiding (which validates the navigation buttons) never calls into a half-destroyed window.
+        if (!document) {
+            observers().clear();
+            cancelScheduled();
+        }
+        m_current->setDocument(nullptr, nullptr);
+        hideCurrentInspector();
+    }
+    PLInspectorChildViewController::setDocument(document, window);
+}
+
 void PLEntryInspectorController::viewWillShow()
 {
     PLInspectorChildViewController::viewWillShow();
@@ -49,7 +69,9 @@ void PLEntryInspectorController::viewWillShow()
         // Selection changes arrive in bursts: one look at the selection per event-loop turn.
         const auto follow = [this](const PLNotification&) { scheduleOnce(0, [this] { initCurrentInspector(); }); };
         auto& center = PLNotificationCenter::defaultCenter();
-        for (const QString& name : { DocumentDidFinishLoading, CurrentViewDidChange, PLTableSelectionDidChanged })
+        // A filter changes which entry a selected row shows without changing the selection.
+        for (const QString& name :
+            { DocumentDidFinishLoading, CurrentViewDidChange, PLTableSelectionDidChanged, PLCurrentFilterDidChange })
             observers().push_back(center.observe(name, documentObject(), follow));
     }
     initCurrentInspector();
@@ -107,6 +129,13 @@ void PLEntryInspectorController::initCurrentInspector()
     PLInspectorWindowInterface* window = windowInterface();
     const PLIndexSet selection = window ? window->selectedEntries() : PLIndexSet();
     PLEntry* first = selection.isEmpty() ? nullptr : window->entryAtIndex(selection.firstIndex());
+    // A task the filter has just hidden is no entry to show, though its sheet has not reloaded its rows yet
+    // (the project's summary row stands outside the visible tasks).
+    if (const auto* task = dynamic_cast<const PLTask*>(first); task && !task->isProjectTask() && project()) {
+        const auto& shown = project()->visibleTasks();
+        if (std::none_of(shown.begin(), shown.end(), [task](const auto& visible) { return visible.get() == task; }))
+            first = nullptr;
+    }
     if (!first) {
         hideCurrentInspector();
         m_selectedEntries.clear();

@@ -18,6 +18,8 @@ public:
     ~PLEntryInspectorController() override;
 
     void initView() override;
+    /// A new document or window (none when the window detaches) first hides the page of the old one.
+    void setDocument(PLDocumentInterface* document, PLInspectorWindowInterface* window) override;
     void viewWillShow() override;
     void viewWillHide() override;
     void updateData() override;

@@ -616,6 +616,7 @@ void PLTaskInspectorController::showValues()
 
     showText(m_edtDuration, v.durationText);
     m_stDuration->setValue(double(v.stepperDuration));
+    m_stDuration->setIncrement(double(v.stepperIncrement));
     showPopupValue(m_pbDurationFormat, v.unitIndex);
     showCheckBox(m_cbElapsed, v.elapsed);
     showCheckBox(m_cbEstimated, v.estimated);

@@ -8,6 +8,7 @@
 #include "shell/ui/PLContentContainerViewController.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
+#include "views/gantt/ui/PLTimelineHeaderView.h"
 
 #include <QHBoxLayout>
 #include <QLoggingCategory>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -102,6 +104,8 @@ void PLContentView::initViews()
         m_splitView->setChildrenCollapsible(false);
         m_splitView->addWidget(m_leftViewController);
         m_splitView->addWidget(m_rightViewController);
+        m_leftViewController->setMinimumWidth(MinimumPaneWidth);
+        m_rightViewController->setMinimumWidth(MinimumPaneWidth);
         // When the window is resized the chart gives and the sheet keeps its width.
         m_splitView->setStretchFactor(0, 0);
         m_splitView->setStretchFactor(1, 1);
@@ -365,6 +369,24 @@ void PLContentView::selectionDidChange(PLContentClientView* view)
     }
     if (selectionDidChangeHandler)
         selectionDidChangeHandler();
+}
+
+void PLContentView::scrollToStartOfDocument()
+{
+    if (PLScrollView* left = leftScrollView())
+        left->scrollToDocumentPoint(QPointF(0, left->documentOrigin().y()));
+    PLBarView* chart = barView();
+    PLProject* project = m_document ? m_document->project() : nullptr;
+    if (!chart || !project || !chart->timelineView())
+        return;
+    PLDateTime start = project->effectivStartDate();
+    if (isNoDate(start) || start == PLDistantFutureDateTime)
+        start = project->startDate();
+    if (isNoDate(start))
+        return;
+    // Two columns of room before the first bar, as far as the timescale reaches.
+    PLTimelineHeaderView* timescale = chart->timelineView();
+    chart->scrollTimelineToX(std::max(0.0, timescale->posForDate(start) - 2 * timescale->columnWidth()));
 }
 
 QVariantMap PLContentView::viewState() const

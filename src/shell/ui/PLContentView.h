@@ -29,6 +29,10 @@ class QSplitter;
 class PLContentView : public QWidget, public PLContentViewInterface
 {
 public:
+    /// The narrowest the sheet and the chart beside it become when the window is made small: the chart gives
+    /// first, down to this, then the sheet, then the panes beside the content.
+    static constexpr int MinimumPaneWidth = 120;
+
     PLContentView(PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent = nullptr);
     ~PLContentView() override;
 
@@ -50,6 +54,9 @@ public:
     PLScrollView* rightScrollView() const;
     PLGridView* gridView() const;
     PLBarView* barView() const;
+    /// Where an opened document starts: the sheet at its first column and the chart at the project's start,
+    /// each keeping its vertical position.
+    void scrollToStartOfDocument();
     /// The footer of the left container, where the window's status line shows; null without a left view.
     PLMiniToolbarView* statusFooter() const;
 

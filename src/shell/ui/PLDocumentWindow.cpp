@@ -157,7 +157,7 @@ void PLDocumentWindow::buildMenus()
     });
     m_revert = file->addAction(documentWindowMenuText("Revert to Saved"), this, [this] {
         if (m_document)
-            m_documentController->revertDocumentToSaved(m_document);
+            m_documentController->reviewRevertDocumentToSaved(m_document);
     });
     file->addSeparator();
     addRoutedCommand(file, PLCommandId::ShowPrintPreview);

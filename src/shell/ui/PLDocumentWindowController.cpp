@@ -117,6 +117,8 @@ void PLDocumentWindowController::buildPanes()
     m_innerSplit->setHandleWidth(1);
     mainLayout->addWidget(m_innerSplit);
     m_contentLayoutView = new PLContentLayoutView(m_innerSplit);
+    // A sheet with its chart at their narrowest: a small window takes its width from the panes beside.
+    m_contentLayoutView->setMinimumWidth(2 * PLContentView::MinimumPaneWidth + 1);
     m_inspector = new PLInspectorContainerViewController(m_innerSplit);
     m_inspector->setDocument(m_document, this);
     m_inspector->setSelectedIndex(0);

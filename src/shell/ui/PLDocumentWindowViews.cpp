@@ -20,6 +20,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -312,4 +313,10 @@ void PLDocumentWindowController::documentDidFinishLoading()
         showStatusNow(m_statusText, m_statusKind);
     if (m_currentView && m_currentView->leftView())
         m_currentView->leftView()->setFocus(Qt::OtherFocusReason);
+    // Once the window has laid the views out and the focus has shown its cell: the document opens at its
+    // start, whatever the restored selection scrolled to.
+    QTimer::singleShot(0, m_window, [this, alive = std::weak_ptr<bool>(m_alive)] {
+        if (alive.lock() && m_currentView)
+            m_currentView->scrollToStartOfDocument();
+    });
 }

@@ -50,10 +50,7 @@ void PLZoomPopUpButton::setDocument(PLDocumentInterface* document)
 
 QString PLZoomPopUpButton::customZoomTitle(int percent)
 {
-    QString title = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("%i%%"));
-    title.replace(QStringLiteral("%i"), QString::number(percent));
-    title.replace(QStringLiteral("%%"), QStringLiteral("%"));
-    return title;
+    return PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLCustomZoomTitle")).arg(percent);
 }
 
 void PLZoomPopUpButton::updateZoomButton()

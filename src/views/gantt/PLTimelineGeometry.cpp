@@ -369,10 +369,11 @@ std::vector<PLXInterval> PLTimelineGeometry::workFreeIntervals(PLCalendar& calen
         else
             intervals.push_back({ x, width });
     };
-    // Ten columns beyond the range on either side, and only the columns that meet [x0, x1].
-    const double lastColumn = double(m_columnCount) + 10;
-    const double first = std::max(std::floor(x0 / m_columnWidth), -10.0);
-    const double last = std::min(std::floor(x1 / m_columnWidth), lastColumn);
+    // Only the columns that meet [x0, x1], wherever the chart has been scrolled to: before the range and
+    // after it as well, within what a date can hold.
+    constexpr double farthestColumn = 1.0e8;
+    const double first = std::max(std::floor(x0 / m_columnWidth), -farthestColumn);
+    const double last = std::min(std::floor(x1 / m_columnWidth), farthestColumn);
     const int64_t tile = int64_t(std::min<uint64_t>(m_setup.tileFactor, 1000000));
     if (isSubDayUnit(unit)) {
         const double width = std::trunc(m_columnWidth);

@@ -163,9 +163,46 @@ const QString& PLTimelineHeaderRenderer::label(PLDateTime start, int64_t index, 
     return *m_labels.insert(key, m_config->formatTimelineValue(start, index, code));
 }
 
-const QString& PLTimelineHeaderRenderer::labelForCell(int tier, const PLTimelineCell& cell)
+QString PLTimelineHeaderRenderer::labelForCell(int tier, const PLTimelineCell& cell)
 {
-    return label(cell.start, cell.index, int64_t(m_config->timelineDisplayFormat(std::clamp(tier, 0, 2))));
+    if (!m_config)
+        return {};
+    tier = std::clamp(tier, 0, 2);
+    const int64_t code = int64_t(m_config->timelineDisplayFormat(tier));
+    // Copies, not references: each look-up may grow the cache and move its strings.
+    QString text = label(cell.start, cell.index, code);
+    using Config = PLTimelineClientDisplayConfig;
+    if (text.isEmpty() || Config::haveToUseColumnIndexForFormat(code) || Config::haveToUseFiscalYearForFormat(code))
+        return text;
+    const double room = cell.width - 7;
+    const QFontMetricsF metrics(m_font);
+    double width = metrics.horizontalAdvance(text);
+    if (width <= room)
+        return text;
+    // The unit's formats run from the longest to the shortest: the next ones first, then the ones before,
+    // nearest first; the first that fits wins, else the narrowest of all.
+    const auto [first, count] = Config::formatRangeForTimelineUnitType(m_geometry.unit(tier));
+    std::vector<int64_t> order;
+    for (int64_t other = code + 1; other < first + count; ++other)
+        order.push_back(other);
+    for (int64_t other = code - 1; other >= first; --other)
+        order.push_back(other);
+    QString narrowest = text;
+    for (const int64_t other : order) {
+        if (Config::haveToUseColumnIndexForFormat(other) || Config::haveToUseFiscalYearForFormat(other))
+            continue;
+        const QString candidate = label(cell.start, cell.index, other);
+        if (candidate.isEmpty())
+            continue;
+        const double candidateWidth = metrics.horizontalAdvance(candidate);
+        if (candidateWidth <= room)
+            return candidate;
+        if (candidateWidth < width) {
+            narrowest = candidate;
+            width = candidateWidth;
+        }
+    }
+    return narrowest;
 }
 
 QRectF PLTimelineHeaderRenderer::labelRectForCell(
@@ -308,7 +345,6 @@ void PLTimelineHeaderRenderer::paintTiers(QPainter& painter, const QRectF& dirty
         const double y = maxY - (3 - tier) * rowHeight;
         lines.moveTo(left, y + rowHeight - 0.5);
         lines.lineTo(right, y + rowHeight - 0.5);
-        const int64_t code = int64_t(m_config->timelineDisplayFormat(tier));
         const int alignment = labelAlignment(m_config->timelineTextAlignment(tier)) | Qt::AlignTop;
         for (const PLTimelineCell& cell : cellsForTier(tier, dirty)) {
             lines.moveTo(cell.x + 0.5, y);
@@ -319,7 +355,7 @@ void PLTimelineHeaderRenderer::paintTiers(QPainter& painter, const QRectF& dirty
             }
             if (cell.width <= 7)
                 continue;
-            const QString& text = label(cell.start, cell.index, code);
+            const QString text = labelForCell(tier, cell);
             if (!text.isEmpty())
                 painter.drawText(labelRectForCell(tier, cell, y, text), alignment, text);
         }

@@ -89,8 +89,10 @@ public:
 
     /// The cells of a tier (0 top, 2 bottom) that meet the rectangle, left to right.
     std::vector<PLTimelineCell> cellsForTier(int tier, const QRectF& dirty) const;
-    /// The label of a tier's cell, from the configuration's formatter through the cache.
-    const QString& labelForCell(int tier, const PLTimelineCell& cell);
+    /// The label of a tier's cell, from the configuration's formatter through the cache. A date label wider
+    /// than its cell (less the 7 points of its insets) takes the next shorter date format of its unit that
+    /// fits ("Sep 2026", then "September", "Sep" for "September 2026"), or the narrowest when none does.
+    QString labelForCell(int tier, const PLTimelineCell& cell);
     /// The box a cell's label is drawn in, in a tier row at y: the cell inset by 4 points left and 3 right, an
     /// upper tier's cell continued from before the visible left edge from where its label stays visible.
     QRectF labelRectForCell(int tier, const PLTimelineCell& cell, double y, const QString& text) const;

@@ -113,9 +113,22 @@ TEST_F(DocumentControllerTest, SaveSaveAsRevertAndAFailedSaveThatKeepsTheOldFile
     const QByteArray saved = fileContents(file);
     ASSERT_FALSE(saved.isEmpty());
 
-    // Revert drops the change and its undo step.
+    // Revert to Saved of the menu asks first: Cancel keeps the change, Revert drops it and its undo step.
     editTitle(document, QStringLiteral("Changed"));
-    EXPECT_TRUE(controller->revertDocumentToSaved(document));
+    ASSERT_TRUE(window->revertAction()->isEnabled());
+    window->revertAction()->trigger();
+    ASSERT_NE(controller->unsavedChangesQuestion(), nullptr);
+    EXPECT_TRUE(controller->unsavedChangesQuestion()->text().contains(document->displayName()));
+    EXPECT_EQ(document->project()->title(), QStringLiteral("Changed"));
+    answerQuestion(controller->unsavedChangesQuestion(),
+        PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Cancel")));
+    EXPECT_EQ(controller->unsavedChangesQuestion(), nullptr);
+    EXPECT_EQ(document->project()->title(), QStringLiteral("Changed"));
+    EXPECT_TRUE(document->isDocumentEdited());
+    bool reverted = false;
+    controller->reviewRevertDocumentToSaved(document, [&reverted](bool done) { reverted = done; });
+    answerQuestion(controller->unsavedChangesQuestion(), controllerString("PLRevert"));
+    EXPECT_TRUE(reverted);
     EXPECT_EQ(document->project()->title(), QStringLiteral("Saved title"));
     EXPECT_FALSE(document->isDocumentEdited());
     EXPECT_FALSE(document->undoManager()->canUndo());
@@ -206,6 +219,30 @@ TEST_F(DocumentControllerTest, TheItemBufferForgetsTheEntriesOfAClosedDocument)
     controller->closeDocument(first);
     ASSERT_EQ(controller->cutedOrCopyedItems().size(), 1);
     EXPECT_EQ(controller->cutedOrCopyedItems().constFirst(), fromSecond);
+}
+
+// The application goes when its last document does: after the last one closes (not before, and not while
+// an edited one is still being asked about), once.
+TEST_F(DocumentControllerTest, ClosingTheLastDocumentEndsTheApplication)
+{
+    int ends = 0;
+    controller->setLastDocumentClosedHandler([&ends] { ++ends; });
+    controller->newDocument();
+    controller->newDocument();
+    const QList<PLDocument*> documents = controller->documents();
+    editTitle(documents[1], QStringLiteral("Edited"));
+    controller->closeDocument(documents[0]);
+    QTest::qWait(20);
+    EXPECT_EQ(ends, 0);
+    controller->closeDocument(documents[1]);
+    ASSERT_NE(controller->unsavedChangesQuestion(), nullptr);
+    QTest::qWait(20);
+    EXPECT_EQ(ends, 0);
+    answerQuestion(controller->unsavedChangesQuestion(), controllerString("PLDontSave"));
+    ASSERT_TRUE(QTest::qWaitFor([&ends] { return ends > 0; }, 2000));
+    QTest::qWait(20);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(controller->documents().isEmpty());
 }
 
 } // namespace

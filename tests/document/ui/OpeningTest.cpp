@@ -82,16 +82,15 @@ TEST_F(DocumentControllerTest, ForeignFilesBecomeUntitledChangedProjectsNamedAft
     EXPECT_EQ(opened.document->displayName(), QStringLiteral("Bridge"));
     EXPECT_TRUE(opened.document->filePath().isEmpty());
     EXPECT_EQ(opened.document->fileType(), PLProject6Type);
-    EXPECT_TRUE(opened.document->isDocumentEdited());
     EXPECT_GT(opened.document->project()->tasks().size(), 1);
     PLDocumentWindow* window = controller->windowForDocument(opened.document);
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isWindowModified());
-    // Closing asks to save it.
+    // Read and shown, but not changed by the user: closing it asks nothing.
+    QTest::qWait(100);
+    EXPECT_FALSE(opened.document->isDocumentEdited());
+    EXPECT_FALSE(window->isWindowModified());
     controller->closeDocument(opened.document);
-    ASSERT_NE(controller->unsavedChangesQuestion(), nullptr);
-    answerQuestion(controller->unsavedChangesQuestion(),
-        PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLDontSave")));
+    EXPECT_EQ(controller->unsavedChangesQuestion(), nullptr);
     EXPECT_TRUE(controller->documents().isEmpty());
 }
 

@@ -209,6 +209,32 @@ TEST(HeaderGridCell, DrawsFocusFillAndArrow)
     }
 }
 
+// A column title wraps between its words, never inside one: a narrow "Duration" stays one line (cut at the
+// edge), "Early Start" takes two; a data cell still breaks a word that does not fit.
+TEST(HeaderGridCell, TitlesWrapOnlyBetweenWords)
+{
+    auto style = std::make_shared<PLCellStyle>();
+    PLHeaderGridCell header;
+    header.setCellStyle(style.get());
+    PLTextGridCell data;
+    data.setWraps(true);
+    data.setCellStyle(style.get());
+    const QFont font = header.displayAttributes()->font;
+    const double oneLine = QFontMetricsF(font).height();
+    const double word = QFontMetricsF(font).horizontalAdvance(QStringLiteral("Duration"));
+    // Narrower than the word by a few letters, in text width: the header's text is 13 points narrower.
+    const double textWidth = std::floor(word * 0.8);
+    header.setWidth(int64_t(header.cellRectForTextRect(QRectF(0, 0, textWidth, 10)).width()));
+    data.setWidth(int64_t(data.cellRectForTextRect(QRectF(0, 0, textWidth, 10)).width()));
+    header.setObjectValue(QStringLiteral("Duration"));
+    data.setObjectValue(QStringLiteral("Duration"));
+    const double headerOneLine = header.naturalSize().height();
+    EXPECT_LT(headerOneLine, 2 * oneLine);
+    EXPECT_GT(data.naturalSize().height(), 2 * oneLine - 1);
+    header.setObjectValue(QStringLiteral("Early Start"));
+    EXPECT_GT(header.naturalSize().height(), headerOneLine + oneLine - 1);
+}
+
 TEST(FixedVerticalCell, GeometryAndSmartTag)
 {
     PLFixedVerticalCell cell;

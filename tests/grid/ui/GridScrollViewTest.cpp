@@ -9,6 +9,7 @@
 #include "support/TestSheet.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -196,6 +197,48 @@ TEST(GridScrollView, TheEmptyAreaTakesClicksAndEntryDropsForItsClient)
         EXPECT_EQ(enter.isAccepted(), drop.accepted);
     }
     EXPECT_EQ(client->drags, 2);
+}
+
+/// A document view that counts the context-menu events it hears and takes them or not.
+class ContextMenuCounter : public QWidget
+{
+public:
+    explicit ContextMenuCounter(bool takes)
+        : takes(takes)
+    { }
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        ++menus;
+        event->setAccepted(takes);
+    }
+    bool takes;
+    int menus = 0;
+};
+
+// A right click reaches the document view once, whether it falls on the document or on the empty area, and
+// whether the document view takes it or not (an ignored event goes on to the parent, the clip view, which
+// must not send it back).
+TEST(GridScrollView, ARightClickReachesTheDocumentViewOnceAndNeverComesBack)
+{
+    struct Case
+    {
+        bool takes;
+        bool onDocument;
+    };
+    for (const Case& c : { Case { true, false }, Case { false, false }, Case { true, true }, Case { false, true } }) {
+        SCOPED_TRACE(testing::Message() << "takes " << c.takes << " on document " << c.onDocument);
+        PLClipView clip;
+        clip.resize(200, 100);
+        auto* view = new ContextMenuCounter(c.takes);
+        view->resize(50, 40);
+        clip.setDocumentView(view);
+        QWidget* receiver = c.onDocument ? static_cast<QWidget*>(view) : &clip;
+        const QPoint pos = c.onDocument ? QPoint(10, 10) : QPoint(150, 80);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pos, clip.mapToGlobal(pos));
+        QApplication::sendEvent(receiver, &event);
+        EXPECT_EQ(view->menus, 1);
+        EXPECT_EQ(event.isAccepted(), c.takes);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "InspectorUiTestSupport.h"
 #include "model/PLResource.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -80,6 +81,17 @@ TEST_F(InspectorContainer, TheEntryPageFollowsTheSelection)
     EXPECT_FALSE(entryPage()->statusLabel()->isHidden());
 }
 
+// A filter that leaves the selected row blank takes the task page away although the selection stays.
+TEST_F(InspectorContainer, AFilterThatEmptiesTheSelectedRowHidesTheTaskPage)
+{
+    ASSERT_TRUE(selectTasks({ 2 }));
+    window.rows = { task(1) };
+    document.postNotification(PLCurrentFilterDidChange);
+    settle();
+    EXPECT_EQ(entryPage()->currentInspectorController(), nullptr);
+    EXPECT_FALSE(entryPage()->statusLabel()->isHidden());
+}
+
 TEST_F(InspectorContainer, PriorAndNextGoThroughTheActiveView)
 {
     PLTaskInspectorController* page = selectTasks({ 2 });
@@ -115,4 +127,30 @@ TEST_F(InspectorContainer, TheAutomaticStyleClearsTheCustomStyleOfEverySelectedT
     EXPECT_FALSE(project.isMultipleTasks());
     // "Edit" stays disabled until the format window exists.
     EXPECT_EQ(styles->itemData(styles->count() - 1, Qt::UserRole + 1).toInt(), -2);
+}
+
+// A window detaches its inspector and is then destroyed before the inspector's widgets: tearing the pages
+// down must not ask the departed window anything, whichever page was shown.
+TEST_F(InspectorContainer, APageTornDownAfterItsWindowDetachedNeverCallsTheWindow)
+{
+    for (int shown : { 0, 1, 2 }) {
+        SCOPED_TRACE(shown);
+        if (!container) {
+            host = std::make_unique<QWidget>();
+            container = new PLInspectorContainerViewController(host.get());
+            container->setDocument(&document, &window);
+            host->show();
+        }
+        container->setSelectedIndex(1);
+        ASSERT_TRUE(selectTasks({ 2 }));
+        container->setSelectedIndex(shown);
+        container->setDocument(nullptr, nullptr);
+        window.validations = 0;
+        window.commands.clear();
+        host.reset();
+        container = nullptr;
+        settle();
+        EXPECT_EQ(window.validations, 0);
+        EXPECT_TRUE(window.commands.isEmpty());
+    }
 }

@@ -350,3 +350,25 @@ TEST(InspectorRows, TheKeyLoopRunsThroughTheDataControlsOfTheFieldRows)
     EXPECT_EQ(nextByTab(first), second);
     EXPECT_EQ(nextByTab(second), third);
 }
+
+// A step of the duration stepper adds a day to a task shown in days: the finish moves to the end of the
+// next working day, not one minute into it.
+TEST_F(TaskInspector, TheDurationStepperAddsOneDayToATaskInDays)
+{
+    ASSERT_TRUE(
+        task(1)->setValue(QStringLiteral("10d"), QStringLiteral("PLTaskDurationString"), false, false, nullptr));
+    settle();
+    PLTaskInspectorController* page = selectTasks({ 1 });
+    ASSERT_TRUE(page);
+    const int64_t day = project.minutesPerDay();
+    ASSERT_EQ(task(1)->duration(), 10 * day);
+    const PLDateTime finish = task(1)->finish();
+    page->durationStepper()->stepUp();
+    settle();
+    EXPECT_EQ(task(1)->duration(), 11 * day);
+    EXPECT_EQ(task(1)->finish() - startOfDay(task(1)->finish()), finish - startOfDay(finish));
+    EXPECT_EQ(page->durationField()->text(), task(1)->durationString());
+    page->durationStepper()->stepDown();
+    settle();
+    EXPECT_EQ(task(1)->duration(), 10 * day);
+}

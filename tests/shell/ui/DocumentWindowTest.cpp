@@ -3,6 +3,7 @@
 #include "shell/ui/DocumentWindowTestSupport.h"
 #include "shell/ui/PLContentLayoutView.h"
 #include "support/NotificationRecorder.h"
+#include "views/gantt/ui/PLBarView.h"
 
 #include <QDir>
 #include <QMouseEvent>
@@ -143,3 +144,22 @@ TEST_F(DocumentWindowTest, TheLoadingIndicatorTakesThePlaceOfTheContentUntilLoad
 }
 
 } // namespace
+
+// A small window keeps its chart: the chart and the sheet keep their minimum widths before the inspector
+// gives, at 800 x 550 and when a large window is made small.
+TEST_F(DocumentWindowTest, ASmallWindowStillShowsTheChartBesideTheSheet)
+{
+    openWindow();
+    for (const QSize size : { QSize(800, 550), QSize(1300, 700), QSize(800, 550), QSize(640, 480) }) {
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        window->resize(size);
+        QTest::qWait(50);
+        QApplication::processEvents();
+        PLContentView* view = currentView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->barView(), nullptr);
+        EXPECT_GE(view->barView()->width(), 100);
+        EXPECT_GE(view->leftView()->width(), 100);
+        EXPECT_GE(controller()->contentLayoutView()->width(), 200);
+    }
+}

@@ -308,3 +308,23 @@ TEST(TimelineGeometryTest, WorkFreeStretchesComeFromTheVisibleColumnsOnly)
 }
 
 } // namespace
+
+// The chart scrolls beyond its range (a window wider than the range, a scroll past the end): the work-free
+// days there are shaded too, far after the range's end and before its begin.
+TEST(TimelineGeometryTest, WorkFreeStretchesCoverDatesFarOutsideTheRange)
+{
+    PLProject project;
+    ASSERT_TRUE(project.projectCalendar());
+    PLCalendar& calendar = *project.projectCalendar();
+    const PLTimelineGeometry day = geometryWith(Unit::Day, 1, sunday, sunday + 60 * 1440);
+    for (const int64_t firstDay : { int64_t(70), int64_t(140), int64_t(700), int64_t(-70) }) {
+        SCOPED_TRACE(firstDay);
+        // Two weeks from a Sunday: two stretches of a weekend day or two each, within those columns.
+        const double x0 = double(firstDay) * 30;
+        const auto intervals = day.workFreeIntervals(calendar, x0, x0 + 14 * 30 - 1);
+        double shaded = 0;
+        for (const PLXInterval& interval : intervals)
+            shaded += interval.width;
+        EXPECT_DOUBLE_EQ(shaded, 4 * 30.0);
+    }
+}

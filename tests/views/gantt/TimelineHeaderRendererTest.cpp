@@ -214,4 +214,31 @@ TEST_F(TimelineHeaderRendererTest, WithoutAConfigurationTheHeaderIsWhite)
         image, QRect(0, 0, 100, int(timeline.scaledHeaderHeight())), Qt::white, 0, QStringLiteral("timeline-blank")));
 }
 
+// A label wider than its cell takes the widest of its unit's other date formats that fits, and the narrowest
+// when none does; a label that fits and a numbered tier keep their own format.
+TEST_F(TimelineHeaderRendererTest, ALabelTooWideForItsCellTakesAShorterFormatOfItsUnit)
+{
+    config->setTimelineUnitType(PLTimelineUnitType::Month, 0);
+    config->setTimelineDisplayFormat(60, 0);
+    resetup();
+    const QFontMetricsF metrics(timelineHeaderFont(*config, 1));
+    const PLDateTime september = dateTimeFromYearMonthDay(2026, 9, 1);
+    const QString full = config->formatTimelineValue(september, 0, 60);
+    const QString abbreviated = config->formatTimelineValue(september, 0, 61);
+    const QString month = config->formatTimelineValue(september, 0, 62);
+    const QString shortest = config->formatTimelineValue(september, 0, 64);
+    ASSERT_GT(metrics.horizontalAdvance(full), metrics.horizontalAdvance(abbreviated));
+    const auto cellOf = [&](double room) { return PLTimelineCell { september, 0, room + 7, 0 }; };
+    EXPECT_EQ(renderer.labelForCell(0, cellOf(metrics.horizontalAdvance(full) + 1)), full);
+    EXPECT_EQ(renderer.labelForCell(0, cellOf(metrics.horizontalAdvance(full) - 1)), abbreviated);
+    const QString narrow = renderer.labelForCell(0, cellOf(metrics.horizontalAdvance(shortest) + 0.5));
+    EXPECT_LE(metrics.horizontalAdvance(narrow), metrics.horizontalAdvance(shortest) + 0.5) << narrow.toStdString();
+    EXPECT_NE(narrow, month);
+    EXPECT_EQ(renderer.labelForCell(0, cellOf(2)), shortest) << "none fits: the narrowest";
+    // A numbered tier counts its units whatever the width.
+    config->setTimelineDisplayFormat(66, 0);
+    resetup();
+    EXPECT_EQ(renderer.labelForCell(0, cellOf(1)), config->formatTimelineValue(september, 0, 66));
+}
+
 } // namespace
