@@ -8,6 +8,10 @@
 const PLSummaryChildSpans::Order& PLSummaryChildSpans::orderOf(const PLTask& summary, uint64_t stamp)
 {
     const QList<std::shared_ptr<PLTask>>& children = summary.childTasks();
+    if (stamp != m_stamp) {
+        m_orders.clear();
+        m_stamp = stamp;
+    }
     Order& order = m_orders[&summary];
     if (order.stamp == stamp && order.children == children.constData() && order.count == children.size())
         return order;

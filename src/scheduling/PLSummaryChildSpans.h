@@ -48,5 +48,8 @@ private:
 
     const Order& orderOf(const PLTask& summary, uint64_t stamp);
 
+    /// The orders of one calculation only: a new stamp drops the others, so that removed summaries leave
+    /// nothing behind.
     std::unordered_map<const PLTask*, Order> m_orders;
+    uint64_t m_stamp = 0;
 };
