@@ -23,6 +23,7 @@
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "platform/PLUserDefaults.h"
+#include "scheduling/PLSummaryChildSpans.h"
 #include "styles/PLStyleManager.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
@@ -85,6 +86,13 @@ PLProject::~PLProject()
         manager->removeAllActionsWithTarget(this);
     m_document = nullptr;
     m_controller = nullptr;
+}
+
+PLSummaryChildSpans& PLProject::summaryChildSpans() const
+{
+    if (!m_summaryChildSpans)
+        m_summaryChildSpans = std::make_unique<PLSummaryChildSpans>();
+    return *m_summaryChildSpans;
 }
 
 std::unique_ptr<PLProject> PLProject::createWithTemplate(

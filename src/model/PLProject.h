@@ -50,6 +50,7 @@ class PLMenuDescription;
 class PLPrintInfo;
 class PLShareAppointmentsOptions;
 class PLStyleManager;
+class PLSummaryChildSpans;
 class PLUndoManager;
 
 using PLColumnDescriptionPtr = std::shared_ptr<PLColumnDescription>;
@@ -191,6 +192,10 @@ public:
     /// The calculation chain must be rebuilt (IDs renumbered, summary relations) before the next calculation.
     bool needsRebuild() const { return m_needsRebuild; }
     void setNeedsRebuild(bool needsRebuild) { m_needsRebuild = needsRebuild; }
+    /// Counts the calculations begun: what is derived from the schedule after one holds until the next.
+    uint64_t calculationStamp() const { return m_calculationStamp; }
+    /// The children of large summaries by start, for their usage over short periods.
+    PLSummaryChildSpans& summaryChildSpans() const;
     bool forceCalc() const { return m_forceCalc; }
     void setForceCalc(bool forceCalc) { m_forceCalc = forceCalc; }
     bool haveCircularReference() const { return m_haveCircularReference; }
@@ -1454,6 +1459,8 @@ private:
     bool m_showDeleteWarning = true;
     bool m_hasTemplate = false;
     PLEditBatchState m_editBatch;
+    uint64_t m_calculationStamp = 0;
+    mutable std::unique_ptr<PLSummaryChildSpans> m_summaryChildSpans;
     struct DeferredRecalc
     {
         int depth = 0;

@@ -99,7 +99,9 @@ bool PLProject::removeAssignment(const std::shared_ptr<PLAssignment>& assignment
         task->removeAssignment(assignment.get());
     if (PLResource* resource = assignment->resource())
         resource->removeAssignment(assignment.get());
-    if (m_assignments.removeIf([&assignment](const auto& element) { return element == assignment; }) > 0) {
+    // One that is not in the list (flagged so when it left it) needs no search through it.
+    if (assignment->isIndexedByProject()
+        && m_assignments.removeIf([&assignment](const auto& element) { return element == assignment; }) > 0) {
         assignment->setIndexedByProject(false);
         m_lookups->assignments.invalidate();
         m_lookups->assignmentPositions.invalidate();
@@ -137,24 +139,53 @@ void PLProject::restoreAssignmentsToLists(const PLTaskUndoDictionary& record)
         if (missing[position])
             places[position] = record.assignmentIndexes.value(position, -1);
     }
-    bool inserted = false;
-    for (const qsizetype position : insertionOrderOfPlaces(places, assignments.size())) {
-        if (!missing[position])
-            continue;
-        const std::shared_ptr<PLAssignment>& assignment = assignments[position];
-        const qsizetype index = places[position];
-        if (index < 0 || index >= m_assignments.size()) {
-            appendAssignmentToList(assignment);
-        } else {
-            m_assignments.insert(index, assignment);
-            assignment->setIndexedByProject(true);
-            inserted = true;
-        }
-        removeICalIdentifiersOfEntry(*assignment);
+    QList<qsizetype> order = insertionOrderOfPlaces(places, assignments.size());
+    order.removeIf([&missing](qsizetype position) { return !missing[position]; });
+    // Put back one by one at ascending places, each would move the rest of the list. With distinct places
+    // one merge pass gives the same list: an assignment goes in once as many entries precede it as its
+    // place, or at the end (after the whole list) when its place lies beyond the list or it has none.
+    bool distinctPlaces = true;
+    for (qsizetype step = 1; step < order.size(); ++step) {
+        const qsizetype place = places[order[step]];
+        distinctPlaces = distinctPlaces && (place < 0 || place != places[order[step - 1]]);
     }
-    if (inserted) {
+    if (distinctPlaces && !order.isEmpty()) {
+        const QList<std::shared_ptr<PLAssignment>> present = std::move(m_assignments);
+        QList<std::shared_ptr<PLAssignment>> merged;
+        merged.reserve(present.size() + order.size());
+        qsizetype next = 0;
+        for (const qsizetype position : std::as_const(order)) {
+            const qsizetype place = places[position];
+            while (next < present.size() && (place < 0 || merged.size() < place))
+                merged.append(present[next++]);
+            merged.append(assignments[position]);
+            assignments[position]->setIndexedByProject(true);
+        }
+        while (next < present.size())
+            merged.append(present[next++]);
+        m_assignments = std::move(merged);
         m_lookups->assignments.invalidate();
         m_lookups->assignmentPositions.invalidate();
+        for (const qsizetype position : std::as_const(order))
+            removeICalIdentifiersOfEntry(*assignments[position]);
+    } else {
+        bool inserted = false;
+        for (const qsizetype position : std::as_const(order)) {
+            const std::shared_ptr<PLAssignment>& assignment = assignments[position];
+            const qsizetype index = places[position];
+            if (index < 0 || index >= m_assignments.size()) {
+                appendAssignmentToList(assignment);
+            } else {
+                m_assignments.insert(index, assignment);
+                assignment->setIndexedByProject(true);
+                inserted = true;
+            }
+            removeICalIdentifiersOfEntry(*assignment);
+        }
+        if (inserted) {
+            m_lookups->assignments.invalidate();
+            m_lookups->assignmentPositions.invalidate();
+        }
     }
     QList<qsizetype> resourcePlaces(assignments.size(), -1);
     for (qsizetype position = 0; position < assignments.size(); ++position) {

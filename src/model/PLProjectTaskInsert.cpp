@@ -3,6 +3,7 @@
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
+#include "model/PLProjectLookups.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "model/PLTaskUndoDictionary.h"
@@ -384,6 +385,27 @@ void PLProject::removeTasksAtIndexes(const PLIndexSet& indexes)
             m_links.removeIf([&removedLinks](const auto& link) { return removedLinks.contains(link.get()); });
             if (m_haveCircularReference)
                 checkTasksForCircularReferences();
+        }
+        // Likewise their assignments leave the project's list in one pass; removeAssignment then finds them
+        // gone from it and does the rest (task, resource, calendar events) one by one.
+        QSet<const PLAssignment*> removedAssignments;
+        for (const auto& task : std::as_const(removed->tasks)) {
+            for (const auto& assignment : task->assignments()) {
+                if (assignment && assignment->isIndexedByProject())
+                    removedAssignments.insert(assignment.get());
+            }
+        }
+        const qsizetype assignmentsRemoved = removedAssignments.isEmpty()
+            ? 0
+            : m_assignments.removeIf([&removedAssignments](const std::shared_ptr<PLAssignment>& assignment) {
+                  if (!removedAssignments.contains(assignment.get()))
+                      return false;
+                  assignment->setIndexedByProject(false);
+                  return true;
+              });
+        if (assignmentsRemoved > 0) {
+            m_lookups->assignments.invalidate();
+            m_lookups->assignmentPositions.invalidate();
         }
         for (const auto& task : std::as_const(removed->tasks)) {
             removeAllLinksFromTask(*task, false);

@@ -74,6 +74,8 @@ PLCalcCalendarCache& PLProject::calcCalendarCache()
 
 void PLProject::recalcProject()
 {
+    // Whatever was derived from the schedule before (see summaryChildSpans) no longer holds.
+    ++m_calculationStamp;
     if (m_deferredRecalc.depth > 0) {
         m_deferredRecalc.rebuild = m_deferredRecalc.rebuild || m_needsRebuild;
         m_deferredRecalc.recalc = m_deferredRecalc.recalc || m_needsRecalc;

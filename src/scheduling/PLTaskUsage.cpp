@@ -7,6 +7,7 @@
 #include "model/PLTaskOutlineWalk.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLUsageDetailSums.h"
+#include "scheduling/PLSummaryChildSpans.h"
 
 #include <QSet>
 
@@ -17,6 +18,49 @@
 // recalculation.
 
 namespace {
+
+/// walkOutlineBelow, but below a summary with an order by start only the children that order names for the
+/// period [fromDate, toDate] are visited, in outline order. A child left out has no span that meets the
+/// period, so visit would pass it over and not go down into it: the visits and their order are the same.
+template <typename Visit>
+void walkOutlineBelowMeeting(
+    const PLTask& top, PLSummaryChildSpans& spans, uint64_t stamp, PLDateTime fromDate, PLDateTime toDate, Visit visit)
+{
+    QSet<const PLTask*> visited { &top };
+    struct Parent
+    {
+        const PLTask* task;
+        /// The next child, as a position in the child list or, with an order, an index into positions.
+        size_t next;
+        bool ordered;
+        std::vector<qsizetype> positions;
+    };
+    std::vector<Parent> parents;
+    const auto enter = [&](const PLTask* parent) {
+        Parent entry { parent, 0, false, {} };
+        entry.ordered = spans.candidates(*parent, stamp, fromDate, toDate, entry.positions);
+        parents.push_back(std::move(entry));
+    };
+    enter(&top);
+    while (!parents.empty()) {
+        Parent& parent = parents.back();
+        const QList<std::shared_ptr<PLTask>>& children = parent.task->childTasks();
+        const size_t end = parent.ordered ? parent.positions.size() : size_t(children.size());
+        if (parent.next >= end) {
+            parents.pop_back();
+            continue;
+        }
+        const qsizetype position = parent.ordered ? parent.positions[parent.next++] : qsizetype(parent.next++);
+        if (position >= children.size())
+            continue;
+        const std::shared_ptr<PLTask>& child = children[position];
+        if (!child || visited.contains(child.get()))
+            continue;
+        visited.insert(child.get());
+        if (visit(child))
+            enter(child.get());
+    }
+}
 
 bool baselineOverlaps(const PLBaseline* baseline, PLDateTime fromDate, PLDateTime toDate)
 {
@@ -51,7 +95,7 @@ PLUsageDetailValue PLTask::summaryUsageDetailValueFromDate(PLDateTime fromDate, 
     if (!(start() < toDate && finish() >= fromDate))
         return result;
     // Only the tasks whose span meets the range are read, so a narrow range costs little in a large outline.
-    walkOutlineBelow(*this, [&](const std::shared_ptr<PLTask>& below) {
+    const auto visit = [&](const std::shared_ptr<PLTask>& below) {
         const PLTask& task = *below;
         // An inactive task adds nothing to its summary, and an inactive summary nothing of its own tasks.
         if (task.inactive() || !(task.start() <= toDate && task.finish() > fromDate))
@@ -60,7 +104,14 @@ PLUsageDetailValue PLTask::summaryUsageDetailValueFromDate(PLDateTime fromDate, 
             return task.start() < toDate && task.finish() >= fromDate;
         addCountedUsage(result, task.usageDetailValueFromDate(fromDate, toDate));
         return false;
-    });
+    };
+    // A wide summary (a flat outline) reads only the children its order by start names, in outline order,
+    // so the sums are added up in the same order as by the full walk. The order is the last calculation's.
+    PLProject* owner = project();
+    if (owner && !owner->needsRecalc() && !owner->needsRebuild())
+        walkOutlineBelowMeeting(*this, owner->summaryChildSpans(), owner->calculationStamp(), fromDate, toDate, visit);
+    else
+        walkOutlineBelow(*this, visit);
     settleHasValue(result);
     return result;
 }

@@ -198,3 +198,47 @@ TEST_F(ProjectTaskRemoval, ASummaryRemovedWithItsChildrenListedKeepsWhatOnlyASum
     undo()->redo();
     EXPECT_EQ(rowNames(project), QStringList({ "B", "C" }));
 }
+
+// Assignments of every second task (some tasks with two, the first and last of the list among them) leave
+// the project's list in one pass and come back in one merge: the list is the same object for object, in the
+// same order, after undo; redo takes the same ones out again.
+TEST_F(ProjectTaskRemoval, TheAssignmentsOfManyRemovedTasksComeBackInTheirOrder)
+{
+    const auto joiner = appendResource(project, QStringLiteral("J"), PLResourceType::Work);
+    const auto mason = project.resources().first();
+    for (int index = 0; index < 30; ++index) {
+        auto task = appendTask(project, QStringLiteral("T%1").arg(index));
+        task->PLEntry::setTaskMode(PLTaskMode::Automatic);
+        project.addAssignment(PLAssignment::assignmentWithProject(&project, task.get(), mason.get(), 1.0));
+        if (index % 3 == 0)
+            project.addAssignment(PLAssignment::assignmentWithProject(&project, task.get(), joiner.get(), 0.5));
+    }
+    // The first task's assignment goes last in the list: a removed assignment's place is not its task's.
+    project.addAssignment(PLAssignment::assignmentWithProject(&project, a1.get(), joiner.get(), 1.0));
+    rebuildProject(project);
+    undo()->removeAllActions();
+    const QList<std::shared_ptr<PLAssignment>> listBefore = project.assignments();
+    const QVariantMap before = state();
+    PLIndexSet rows { 1, 3 };
+    for (uint64_t row = 6; row < 35; row += 2)
+        rows.add(row);
+    ASSERT_TRUE(project.removeTasksAtRows(rows));
+    const QList<std::shared_ptr<PLAssignment>> listAfter = project.assignments();
+    ASSERT_LT(listAfter.size(), listBefore.size() - 10);
+    for (const auto& assignment : listAfter)
+        EXPECT_TRUE(assignment->isIndexedByProject());
+    const QVariantMap after = state();
+
+    undo()->undo();
+    EXPECT_EQ(project.assignments(), listBefore);
+    for (const auto& assignment : listBefore) {
+        EXPECT_TRUE(assignment->isIndexedByProject());
+        EXPECT_EQ(project.indexOfAssignment(assignment.get()), uint64_t(listBefore.indexOf(assignment)));
+    }
+    EXPECT_SAME_STATE(before, state());
+    undo()->redo();
+    EXPECT_EQ(project.assignments(), listAfter);
+    EXPECT_SAME_STATE(after, state());
+    for (const auto& assignment : listBefore)
+        EXPECT_EQ(assignment->isIndexedByProject(), listAfter.contains(assignment));
+}

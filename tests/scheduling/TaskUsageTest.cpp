@@ -7,8 +7,12 @@
 #include "model/PLUsageDetailValues.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
+#include "scheduling/PLSummaryChildSpans.h"
+#include "support/GeneratedPlan.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -398,4 +402,59 @@ TEST_F(TaskUsage, DroppingEveryEditedPeriodIsOneUndoStep)
     document.undoManager()->redo();
     EXPECT_EQ(task->usageDetailValueForDetail(PLUsageDetailWork, at(0, 0), at(1, 0), Day).toString(),
         task->usageDetailValueForDetail(PLUsageDetailWork, at(1, 0), at(2, 0), Day).toString());
+}
+
+// The project summary of a flat outline answers its hour periods from its children ordered by start. Every
+// hour of the schedule must give what the walk over all children gives (the order is not used while the
+// project waits for a calculation), field by field and bit for bit, also after a calculation moved a child
+// far from where the previous order had it.
+TEST(FlatOutlineUsage, HourSumsOfAWideSummaryAreThoseOfTheWalkOverEveryChild)
+{
+    PLProject project;
+    fillGeneratedPlan(project, 1000, true);
+    PLTask& summary = *project.projectTask();
+    ASSERT_GE(summary.childTasks().size(), PLSummaryChildSpans::MinimumChildren);
+    // An inactive child adds nothing; a long one widens the window the order looks back over.
+    summary.childTasks()[17]->setInactive(true);
+    summary.childTasks()[403]->setValue(qlonglong(20 * 480), QStringLiteral("PLTaskDuration"), true, false, {});
+    project.setNeedsRecalc(true);
+    project.recalcProject();
+
+    const auto hourSums = [&](bool everyChild) {
+        project.setNeedsRecalc(everyChild);
+        std::vector<PLUsageDetailValue> sums;
+        const PLDateTime first = startOfDay(summary.start());
+        for (PLDateTime from = first; from < summary.finish() + PLMinutesPerDay; from += 60)
+            sums.push_back(summary.usageDetailValuesFromDate(from, from + 60, Hour));
+        project.setNeedsRecalc(false);
+        return sums;
+    };
+    const auto expectSame = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<PLUsageDetailValue> ordered = hourSums(false);
+        const std::vector<PLUsageDetailValue> walked = hourSums(true);
+        ASSERT_EQ(ordered.size(), walked.size());
+        int withWork = 0;
+        for (size_t hour = 0; hour < ordered.size(); ++hour) {
+            SCOPED_TRACE(hour);
+            EXPECT_EQ(ordered[hour].hasValue, walked[hour].hasValue);
+            EXPECT_EQ(ordered[hour].work, walked[hour].work);
+            EXPECT_EQ(ordered[hour].cumulativeWork, walked[hour].cumulativeWork);
+            EXPECT_EQ(ordered[hour].cost, walked[hour].cost);
+            EXPECT_EQ(ordered[hour].actualWork, walked[hour].actualWork);
+            EXPECT_EQ(ordered[hour].duration, walked[hour].duration);
+            withWork += walked[hour].work > 0 ? 1 : 0;
+        }
+        EXPECT_GT(withWork, 0);
+    };
+    expectSame("as generated");
+
+    // A constraint moves one child a month later: the next calculation's order has it there.
+    PLTask& moved = *summary.childTasks()[250];
+    moved.setConstraintType(PLConstraintType::StartNoEarlierThan);
+    moved.setConstraintDate(moved.start() + 30 * PLMinutesPerDay);
+    project.setNeedsRecalc(true);
+    project.recalcProject();
+    ASSERT_GT(moved.start(), summary.childTasks()[249]->finish() + 10 * PLMinutesPerDay);
+    expectSame("after a child moved");
 }
