@@ -1,5 +1,6 @@
 #include "controls/ui/PLDateTimeField.h"
 #include "controls/ui/PLTimePicker.h"
+#include "document/ui/PLDocumentController.h"
 #include "foundation/PLLocaleDictionary.h"
 #include "platform/PLNotificationCenter.h"
 
