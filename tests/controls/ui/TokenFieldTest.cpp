@@ -4,9 +4,11 @@
 #include "support/PixelChecks.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,6 +36,7 @@ struct RecordingDelegate : PLTokenFieldDelegate
     int dragStarts = 0;
     QList<QByteArray> dropped;
     PLTokenItemRepresentedObject* withMenu = nullptr;
+    QList<PLTokenItemRepresentedObject*> menusAsked;
 
     void tokenFieldSelectionDidChange(PLTokenField*) override { ++selectionChanges; }
     void tokenFieldAddNewToken(PLTokenField*) override { ++addRequests; }
@@ -58,6 +61,13 @@ struct RecordingDelegate : PLTokenFieldDelegate
     bool tokenFieldHasMenuForRepresentedObject(PLTokenField*, PLTokenItemRepresentedObject* object) override
     {
         return object == withMenu;
+    }
+    QMenu* tokenFieldMenuForRepresentedObject(PLTokenField*, PLTokenItemRepresentedObject* object) override
+    {
+        menusAsked.append(object);
+        auto* menu = new QMenu;
+        menu->addAction(QStringLiteral("Open"));
+        return menu;
     }
 };
 
@@ -173,6 +183,38 @@ TEST(TokenField, DraggingStartsOnlyAfterFivePoints)
     const QRectF first = w.field->items()[1]->itemRect();
     const QRectF last = w.field->items()[3]->itemRect();
     EXPECT_EQ(image.width(), int(last.right() - first.left()));
+}
+
+TEST(TokenField, MenuChevronAndScrollingToAToken)
+{
+    TokenWindow w(30);
+    w.delegate.withMenu = w.objects[1].get();
+    QList<PLTokenItemRepresentedObject*> list;
+    for (const auto& object : w.objects)
+        list.append(object.get());
+    w.field->setObjectValue(list);
+    const PLTokenItem& item = *w.field->items()[1];
+    ASSERT_TRUE(item.hasMenu());
+    EXPECT_FALSE(w.field->items()[0]->hasMenu());
+    // A click on the token's text selects it; a click on the chevron (or just beside it) also asks for its menu.
+    QTest::mouseClick(
+        w.field, Qt::LeftButton, {}, QPoint(int(item.itemRect().left()) + 6, int(item.itemRect().center().y())));
+    EXPECT_TRUE(w.delegate.menusAsked.isEmpty());
+    const QRectF chevron = item.buttonRectForBounds(item.itemRect());
+    QTest::mouseClick(w.field, Qt::LeftButton, {}, (chevron.topRight() + QPointF(1, 0)).toPoint());
+    EXPECT_EQ(w.delegate.menusAsked, (QList<PLTokenItemRepresentedObject*> { w.objects[1].get() }));
+    EXPECT_EQ(w.field->selectedIndexes(), (std::set<qsizetype> { 1 }));
+    for (QWidget* popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget())
+        popup->close();
+
+    const PLTokenItem& far = *w.field->items()[12];
+    ASSERT_GT(far.itemRect().top(), 30);
+    w.field->scrollRepresentedObjectIntoView(w.objects[12].get());
+    EXPECT_EQ(w.area.verticalScrollBar()->value(), int(far.itemRect().top()));
+    Attachment stranger(QStringLiteral("file-12.png"));
+    w.area.verticalScrollBar()->setValue(0);
+    w.field->scrollRepresentedObjectIntoView(&stranger);
+    EXPECT_EQ(w.area.verticalScrollBar()->value(), 0) << "an equal title is not the same object";
 }
 
 TEST(TokenField, KeysAddDeleteAndSwallow)
