@@ -1,6 +1,8 @@
 #include "controls/ui/PLClickableLabel.h"
 #include "controls/ui/PLHyperlinkTextField.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -82,6 +84,16 @@ TEST(HyperlinkTextField, ClicksOpenOnlyInsideALinkAndOnlySafeSchemes)
     QTest::mouseClick(&f.field, Qt::LeftButton, {}, beside.toPoint());
     QTest::mouseClick(&f.field, Qt::LeftButton, {}, QPoint(140, 75));
     EXPECT_EQ(f.opened.size(), 1);
+
+    // The pointing hand shows over the links only.
+    const auto moveTo = [&f](QPointF point) {
+        QMouseEvent move(QEvent::MouseMove, point, f.field.mapToGlobal(point), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(&f.field, &move);
+    };
+    moveTo(infos[0].rect.center());
+    EXPECT_EQ(f.field.cursor().shape(), Qt::PointingHandCursor);
+    moveTo(beside);
+    EXPECT_NE(f.field.cursor().shape(), Qt::PointingHandCursor);
 
     // A file link is shown but not opened.
     const PLHyperlinkInfo& fileLink = infos.last();
