@@ -5,6 +5,7 @@
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
+#include "model/PLProjectLookups.h"
 #include "model/PLResource.h"
 #include "model/PLResourceUndoDictionary.h"
 #include "model/PLTask.h"

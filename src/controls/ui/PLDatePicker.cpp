@@ -54,10 +54,13 @@ void PLDatePicker::setUp()
     // The text never runs under the calendar button.
     setTextMargins(0, 0, 20, 0);
     m_localeObserver = PLNotificationCenter::defaultCenter().observe(
-        PLCurrentLocaleDidChanged, nullptr, [this](const PLNotification&) {
-            m_cell->currentLocaleDidChange();
-            syncFromCell();
-        });
+        PLCurrentLocaleDidChanged, nullptr, [this](const PLNotification&) { currentLocaleDidChange(); });
+    syncFromCell();
+}
+
+void PLDatePicker::currentLocaleDidChange()
+{
+    m_cell->currentLocaleDidChange();
     syncFromCell();
 }
 

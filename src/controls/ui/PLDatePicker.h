@@ -106,6 +106,8 @@ protected:
     virtual bool handleTypedText(const QString& text);
     /// Whether the arrows left and right act on parts (not on free text).
     virtual bool arrowsMoveBetweenParts() const { return true; }
+    /// The locale changed: the cell takes the new patterns and the field shows them.
+    virtual void currentLocaleDidChange();
     /// The editor changed: the calendar follows the text.
     void editorDidChange();
     void beep();

@@ -4,6 +4,7 @@
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
+#include "printing/PLPrintInfo.h"
 #include "printing/views/PLPrintGanttView.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLCellStyle.h"
