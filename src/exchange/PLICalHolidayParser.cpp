@@ -2,7 +2,10 @@
 
 #include "exchange/PLICalRule.h"
 #include "exchange/PLICalendarText.h"
+#include "foundation/PLCalendar.h"
+#include "foundation/PLCalendarException.h"
 #include "foundation/PLCalendarFormat.h"
+#include "foundation/PLCalendarWeekday.h"
 
 #include <algorithm>
 
@@ -221,4 +224,21 @@ void PLICalHolidayParser::endEvent()
         }
         addRange(d, d + extraDays);
     }
+}
+
+void addWorkFreeExceptions(PLCalendar& calendar, const QList<PLICalHolidayParser::DayRange>& ranges)
+{
+    PLCalendar::ExceptionList exceptions;
+    exceptions.reserve(ranges.size());
+    for (const auto& range : ranges) {
+        const PLCalendarWeekday* day = calendar.calendarWeekDayForDate(range.firstDay);
+        if (!day)
+            continue;
+        auto exception = PLCalendarException::createWithCalendarWeekDay(*day, range.firstDay, range.lastDay);
+        if (!range.hint.isEmpty())
+            exception->setName(range.hint);
+        exception->setDayWorking(false);
+        exceptions.append(exception);
+    }
+    calendar.addExceptions(exceptions);
 }

@@ -76,3 +76,9 @@ private:
     QString m_ruleString;
     QList<DayRange> m_ranges;
 };
+
+class PLCalendar;
+
+/// Makes every day range a work-free exception of the calendar named after its event (the localized new
+/// exception name when it has none), expanded once for all.
+void addWorkFreeExceptions(PLCalendar& calendar, const QList<PLICalHolidayParser::DayRange>& ranges);

@@ -1,5 +1,7 @@
 #include "ICalTestSupport.h"
 #include "exchange/PLICalHolidayParser.h"
+#include "foundation/PLCalendar.h"
+#include "foundation/PLCalendarException.h"
 
 #include <gtest/gtest.h>
 
@@ -110,4 +112,36 @@ TEST(ICalHolidayFeed, WithoutADelegateTheWindowCentresOnToday)
     EXPECT_TRUE(parser.parseFeed(icsEvents(
         { { "DTSTART;VALUE=DATE:20000101", "DTEND;VALUE=DATE:20000102", "RRULE:FREQ=YEARLY", "SUMMARY:New Year" } })));
     EXPECT_EQ(parser.ranges().size(), 4);
+}
+
+TEST(ICalHolidayFeed, RangesBecomeWorkFreeExceptionsOfBaseAndDerivedCalendars)
+{
+    PLProject project;
+    auto base = PLCalendar::createWithProject(&project, QStringLiteral("Office"));
+    auto derived = PLCalendar::createWithBaseCalendar(base, QStringLiteral("Ann"));
+    const QByteArray feed = icsEvents({
+        { "DTSTART;VALUE=DATE:20250303", "DTEND;VALUE=DATE:20250305", "SUMMARY:Carnival" },
+        { "DTSTART;VALUE=DATE:20250501", "DTEND;VALUE=DATE:20250502", "RRULE:FREQ=YEARLY;COUNT=2",
+            "SUMMARY:Labour Day" },
+    });
+    for (PLCalendar* calendar : { base.get(), derived.get() }) {
+        SCOPED_TRACE(calendar->name().toStdString());
+        HolidayCollector collector(dateTimeFromYearMonthDay(2025, 1, 6));
+        PLICalHolidayParser parser(&collector);
+        ASSERT_TRUE(parser.parseFeed(feed));
+        addWorkFreeExceptions(*calendar, parser.ranges());
+        const auto& definitions
+            = calendar == base.get() ? calendar->exceptionDefs() : calendar->resourceExceptionDefs();
+        QStringList names;
+        for (const auto& definition : definitions)
+            names.append(definition->name());
+        EXPECT_EQ(names, (QStringList { "Carnival", "Labour Day", "Labour Day" }));
+        for (const PLDateTime day : { dateTimeFromYearMonthDay(2025, 3, 3), dateTimeFromYearMonthDay(2025, 3, 4),
+                 dateTimeFromYearMonthDay(2025, 5, 1), dateTimeFromYearMonthDay(2026, 5, 1) }) {
+            EXPECT_TRUE(calendar->isWorkfree(day)) << icsShown(day).toStdString();
+        }
+        EXPECT_TRUE(calendar->isWorkday(dateTimeFromYearMonthDay(2025, 3, 5)));
+    }
+    // The base calendar's holidays reach the derived calendar too.
+    EXPECT_EQ(base->exceptionDefs().size(), 3);
 }
