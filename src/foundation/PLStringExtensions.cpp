@@ -133,12 +133,16 @@ QString getNextCSVLine(const QString& text, qsizetype& scanPos, const QString& t
     QString line;
     while (i < length) {
         const QChar c = text.at(i);
+        // Qualifiers stay in the record, so that the field splitting still sees which delimiters and
+        // line breaks were quoted; a doubled one is an escaped qualifier and does not switch.
         if (c == qualifier) {
             if (i + 1 < length && text.at(i + 1) == qualifier) {
+                line += qualifier;
                 line += qualifier;
                 i += 2;
             } else {
                 quoted = !quoted;
+                line += qualifier;
                 ++i;
             }
             continue;
