@@ -667,6 +667,13 @@ void writeICalendarSeeds(SeedFolder& seeds)
             QByteArray("\x3e\x02\x0f\x09") + QByteArray(rule));
     }
 
+    seeds.write("opml", QStringLiteral("outline.opml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<opml version=\"1.0\">\r\n  <head>\r\n    "
+        "<title>Plan</title>\r\n"
+        "    <expansionState>0</expansionState>\r\n  </head>\r\n  <body>\r\n    <outline text=\"Phase &amp; more\">\r\n"
+        "      <OUTLINE text=\"Design\"/>\r\n      <outline text=\"Build\"><outline/></outline>\r\n    </outline>\r\n"
+        "    <outline text=\"Release\" _note=\"n\"/>\r\n  </body>\r\n</opml>");
+
     seeds.write("holiday_feed", QStringLiteral("holidays.ics"),
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20201225\r\n"
         "DTEND;VALUE=DATE:20201227\r\nRRULE:FREQ=YEARLY\r\nSUMMARY:Christmas\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n"
