@@ -1,5 +1,6 @@
 #include "exchange/PLProjectImport.h"
 
+#include "exchange/PLCSVParser.h"
 #include "exchange/PLOPMLParser.h"
 #include "exchange/PLProjectICalendar.h"
 #include "exchange/PLProjectMSPDI.h"
@@ -83,8 +84,17 @@ std::optional<bool> readIntoProject(
 
 } // namespace
 
+namespace {
+
+bool isDelimitedTextExtension(const QString& extension)
+{
+    return extension == QLatin1String("csv") || extension == QLatin1String("txt");
+}
+
+} // namespace
+
 bool loadTasksFromUrl(
-    PLProject& project, const QString& path, const QVariantMap& /*options*/, uint64_t rowIndex, PLError* error)
+    PLProject& project, const QString& path, const QVariantMap& options, uint64_t rowIndex, PLError* error)
 {
     const QString extension = extensionOfPath(path);
     QList<std::shared_ptr<PLTask>> tasks;
@@ -96,11 +106,18 @@ bool loadTasksFromUrl(
         read = *native;
         if (read)
             tasks = temporary.tasks();
-    } else if (extension == QLatin1String("opml") || extension == QLatin1String("ics")
-        || extension == QLatin1String("vcs")) {
+    } else if (isDelimitedTextExtension(extension) || extension == QLatin1String("opml")
+        || extension == QLatin1String("ics") || extension == QLatin1String("vcs")) {
         QByteArray data;
         read = readFile(path, &data, error);
-        if (read && extension == QLatin1String("opml"))
+        if (read && isDelimitedTextExtension(extension)) {
+            // A file without records reads nothing, which is no error.
+            PLError refused;
+            PLCSVParser(&project).parseDataForTasks(data, tasks, options, &refused);
+            read = refused.isNull();
+            if (!read)
+                setError(error, refused);
+        } else if (read && extension == QLatin1String("opml"))
             read = PLOPMLParser(&project).parseData(data, tasks, error);
         else if (read)
             read = loadICalTasks(project, data, tasks, error);
@@ -112,15 +129,22 @@ bool loadTasksFromUrl(
 }
 
 PLImportedResources loadResourcesFromUrl(
-    PLProject& project, const QString& path, const QVariantMap& /*options*/, uint64_t /*rowIndex*/, PLError* error)
+    PLProject& project, const QString& path, const QVariantMap& options, uint64_t /*rowIndex*/, PLError* error)
 {
     PLImportedResources imported { std::make_unique<PLProject>(), {} };
+    const QString extension = extensionOfPath(path);
     const bool multipleResources = project.isMultipleResources();
     project.setMultipleResources(true);
-    const std::optional<bool> read
-        = readIntoProject(*imported.project, path, extensionOfPath(path), ImportKind::Resources, error);
-    if (read && *read)
-        imported.resources = imported.project->resources();
+    if (isDelimitedTextExtension(extension)) {
+        QByteArray data;
+        if (readFile(path, &data, error))
+            PLCSVParser(&project).parseDataForResources(data, imported.resources, options, error);
+    } else {
+        const std::optional<bool> read
+            = readIntoProject(*imported.project, path, extension, ImportKind::Resources, error);
+        if (read && *read)
+            imported.resources = imported.project->resources();
+    }
     project.setMultipleResources(multipleResources);
     return imported;
 }
