@@ -667,6 +667,13 @@ void writeICalendarSeeds(SeedFolder& seeds)
             QByteArray("\x3e\x02\x0f\x09") + QByteArray(rule));
     }
 
+    seeds.write("text_import", QStringLiteral("tasks.csv"),
+        QByteArray("\x00\x00\x10") + "Name,Duration\r\n\"Design, phase 1\",2\r\n\"Build\nframe\",3\r\n\r\nTest,1\r\n");
+    seeds.write("text_import", QStringLiteral("dates.txt"),
+        QByteArray("\x01\x01\x20") + "Design;03.03.2025 08:00;04.03.2025 17:00;12,5\nLate;05.03.2025;04.03.2025;1\n");
+    seeds.write("text_import", QStringLiteral("resources.csv"),
+        QByteArray("\x00\x00\x00") + "Ann,ann@example.org\n,bob@example.org\n");
+
     seeds.write("opml", QStringLiteral("outline.opml"),
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<opml version=\"1.0\">\r\n  <head>\r\n    "
         "<title>Plan</title>\r\n"
