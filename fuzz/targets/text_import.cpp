@@ -1,8 +1,10 @@
 // Delimited text imported as tasks and as resources. Input: byte 0 the delimiter, byte 1 the mapping, byte 2
-// the encoding and the header switch, then the file. A file that reads gives one entity per record.
+// the encoding and the header switch, then the file. A file that reads gives one entity per record; its
+// tasks are inserted, exported with the same options and read again.
 
 #include "FuzzSupport.h"
 #include "exchange/PLCSVParser.h"
+#include "exchange/PLProjectTextExport.h"
 #include "exchange/PLTextLineImport.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
@@ -52,10 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PLError error;
     options.insert(PLTextOptionFieldMappings, mappingList(taskMappings[mapping % std::size(taskMappings)]));
     QList<std::shared_ptr<PLTask>> tasks;
-    if (PLCSVParser(&project).parseDataForTasks(bytes, tasks, options, &error))
+    if (PLCSVParser(&project).parseDataForTasks(bytes, tasks, options, &error)) {
         PL_FUZZ_CHECK(!tasks.isEmpty());
-    else
+        // The tasks inserted, written with the same mapping and read again.
+        project.copyTasks(tasks, uint64_t(project.visibleTasks().size()));
+        QVariantMap written = options;
+        written.insert(PLTextOptionIncludeHeader, false);
+        QList<std::shared_ptr<PLTask>> again;
+        PLCSVParser(&project).parseDataForTasks(exportTextFileWithOptions(project, written), again, written, &error);
+    } else {
         PL_FUZZ_CHECK(tasks.isEmpty());
+    }
     options.insert(PLTextOptionFieldMappings, mappingList(resourceMappings[mapping % std::size(resourceMappings)]));
     QList<std::shared_ptr<PLResource>> resources;
     if (!PLCSVParser(&project).parseDataForResources(bytes, resources, options, &error))
