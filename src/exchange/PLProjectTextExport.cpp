@@ -104,10 +104,17 @@ struct LineFormat
 {
     explicit LineFormat(const QVariantMap& options)
         : delimiter(options.value(PLTextOptionDelimiter, QStringLiteral(";")).toString())
-        , qualifier(options.value(PLTextOptionQualifier).toString())
+        , qualifier(qualifierOf(options))
         , dateFormat(textDateTimeFormat(options))
         , mapping(options.value(PLTextOptionFieldMappings).toStringList())
     { }
+
+    /// An empty qualifier is no qualifier: values that need quoting get double quotes.
+    static QString qualifierOf(const QVariantMap& options)
+    {
+        const QString qualifier = options.value(PLTextOptionQualifier).toString();
+        return qualifier.isEmpty() ? QString() : qualifier;
+    }
 
     QString quoted(const QString& value) const { return stringByQuotingAndEscaping(value, delimiter, qualifier); }
 

@@ -117,7 +117,9 @@ QString stringByQuotingAndEscaping(const QString& text, const QString& delimiter
             escaped.replace(qualifier, qualifier + qualifier);
         return qualifier + escaped + qualifier;
     }
-    if (!text.contains(delimiter) && !text.contains(u'\n'))
+    // Either line-break character would end the record on reading, and a leading double quote would be
+    // read as a qualifier: such values are quoted too.
+    if (!text.contains(delimiter) && !text.contains(u'\n') && !text.contains(u'\r') && !text.startsWith(u'"'))
         return text;
     QString escaped = text;
     escaped.replace(u'"', QStringLiteral("\"\""));

@@ -84,6 +84,12 @@ TEST(StringExtensions, QuotingForDelimitedText)
     EXPECT_EQ(stringByQuotingAndEscaping(QStringLiteral("say \"hi\"\n"), QStringLiteral(","), none),
         QStringLiteral("\"say \"\"hi\"\"\n\""));
     EXPECT_EQ(stringByQuotingAndEscaping(QStringLiteral("plain"), QStringLiteral(","), none), QStringLiteral("plain"));
+    EXPECT_EQ(stringByQuotingAndEscaping(QStringLiteral("two\rlines"), QStringLiteral(","), none),
+        QStringLiteral("\"two\rlines\""));
+    EXPECT_EQ(stringByQuotingAndEscaping(QStringLiteral("\"quoted\" start"), QStringLiteral(","), none),
+        QStringLiteral("\"\"\"quoted\"\" start\""));
+    EXPECT_EQ(stringByQuotingAndEscaping(QStringLiteral("in \"middle\""), QStringLiteral(","), none),
+        QStringLiteral("in \"middle\""));
     EXPECT_EQ(stringByQuotingAndEscaping(QStringLiteral("it's"), QStringLiteral(","), QStringLiteral("'")),
         QStringLiteral("'it''s'"));
     EXPECT_EQ(stringByQuotingAndEscaping(QStringLiteral("x"), QStringLiteral(","), QStringLiteral("\"")),
