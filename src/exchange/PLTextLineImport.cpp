@@ -7,7 +7,9 @@
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
+#include "model/PLTaskUndoDictionary.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLUndoManager.h"
 
 #include <QLocale>
 
@@ -29,6 +31,25 @@ QString withDecimalSymbol(const QString& field, const PLTextImportOptions& optio
     if (options.decimalSymbol.isEmpty())
         return field;
     return QString(field).replace(options.decimalSymbol, QLocale().decimalPoint());
+}
+
+QString undoActionName(const char* key)
+{
+    return PLLocalizedString(QStringLiteral("PLUndoActionStrings"), QLatin1String(key));
+}
+
+/// Swaps the resource's values with the saved ones and registers the swap back, so that redo works.
+void registerResourceValuesUndo(
+    const std::shared_ptr<PLResource>& resource, const std::shared_ptr<PLResource>& saved, PLUndoManager* undoManager)
+{
+    undoManager->registerUndo(resource.get(), [resource, saved, undoManager] {
+        const std::shared_ptr<PLResource> current = resource->copy();
+        resource->updateValues(*saved);
+        registerResourceValuesUndo(resource, current, undoManager);
+        if (PLProject* project = resource->project())
+            project->resourceDidChange(resource.get(), true);
+    });
+    undoManager->setActionName(undoActionName("PLUndoActionResourceValuesChange"));
 }
 
 } // namespace
@@ -64,6 +85,7 @@ PLTextImportOptions::PLTextImportOptions(const QVariantMap& options)
 {
     for (const QVariant& element : options.value(PLTextOptionFieldMappings).toList())
         mapping.append(element.typeId() == QMetaType::QString ? element.toString() : QString());
+    isPaste = options.value(PLTextOptionIsPaste).toBool();
     const QString symbol = options.value(PLTextOptionDecimalSymbol).toString();
     if (!symbol.isEmpty() && symbol != QString(QLocale().decimalPoint()))
         decimalSymbol = symbol;
@@ -77,6 +99,14 @@ PLTextLineResult loadTaskTextRepresentation(PLTask& task, const QString& record,
     const QStringList fields = fieldsOfRecord(record, options);
     if (fields.size() != options.mapping.size())
         return result;
+    PLProject* project = task.project();
+    // A pasted record is an undo step of its own: the task's values before it are kept.
+    std::shared_ptr<PLTaskUndoDictionary> saved;
+    const auto shared = std::static_pointer_cast<PLTask>(task.weak_from_this().lock());
+    if (options.isPaste && project && shared) {
+        saved = project->taskUndoDictionary();
+        project->addTaskToUndoDictionary(shared, *saved, true);
+    }
     int64_t taken = 0;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         QString column = options.mapping[i];
@@ -95,7 +125,6 @@ PLTextLineResult loadTaskTextRepresentation(PLTask& task, const QString& record,
     if (task.constraintType() == PLConstraintType::AsSoonAsPossible
         || task.constraintType() == PLConstraintType::AsLateAsPossible)
         task.setConstraintDate(PLNoDate);
-    PLProject* project = task.project();
     if (task.taskMode() == PLTaskMode::Manual) {
         if (task.manualStart() != PLNoDate && task.manualFinish() != PLNoDate
             && task.manualStart() < task.manualFinish()) {
@@ -119,6 +148,12 @@ PLTextLineResult loadTaskTextRepresentation(PLTask& task, const QString& record,
     const bool moved = project && start != project->defaultTaskStartDate();
     if (named || moved)
         task.setIsNull(false);
+    if (saved) {
+        if (PLUndoManager* undoManager = project->undoManager()) {
+            undoManager->registerUndo(project, [project, saved] { project->updateTasksWithUndoDict(saved); });
+            undoManager->setActionName(undoActionName("PLUndoActionTaskValuesChange"));
+        }
+    }
     if (project)
         project->taskDidChange(&task, true);
     result.accepted = true;
@@ -134,6 +169,7 @@ PLTextLineResult loadResourceTextRepresentation(
     const QStringList fields = fieldsOfRecord(record, options);
     if (fields.size() != options.mapping.size())
         return result;
+    const std::shared_ptr<PLResource> saved = options.isPaste ? resource.copy() : nullptr;
     int64_t taken = 0;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const QString& column = options.mapping[i];
@@ -157,6 +193,9 @@ PLTextLineResult loadResourceTextRepresentation(
         resource.setName(project ? project->validResourceNameWithName(imported) : imported);
         resource.setIsNull(false);
     }
+    const auto shared = std::static_pointer_cast<PLResource>(resource.weak_from_this().lock());
+    if (saved && shared && project && project->undoManager())
+        registerResourceValuesUndo(shared, saved, project->undoManager());
     if (project)
         project->resourceDidChange(&resource, true);
     result.accepted = true;

@@ -21,6 +21,7 @@ inline const QString PLTextOptionLeadingZeros = QStringLiteral("LeadingZeros");
 inline const QString PLTextOptionDecimalSymbol = QStringLiteral("DecimalSymbol");
 inline const QString PLTextOptionIncludeHeader = QStringLiteral("IncludeHeader");
 inline const QString PLTextOptionTextEncoding = QStringLiteral("TextEncoding");
+inline const QString PLTextOptionIsPaste = QStringLiteral("IsPaste");
 
 /// The date-and-time format of delimited text from the options (date order, delimiters, four-digit years,
 /// leading zeros), the shared locale's conventions for what they leave out: "%d.%M.%Y %H:%m" and the like.
@@ -37,6 +38,8 @@ struct PLTextImportOptions
     QStringList mapping;
     /// The decimal symbol of the file, when it differs from the one the value readers take.
     QString decimalSymbol;
+    /// Pasted text: every record changed is an undo step of its own.
+    bool isPaste = false;
     PLTextReadOptions readOptions;
 };
 

@@ -5,6 +5,7 @@
 #include "exchange/PLTextLineImport.h"
 #include "model/PLResource.h"
 #include "model/ProjectTestSupport.h"
+#include "platform/PLUndoManager.h"
 
 #include <QTemporaryDir>
 
@@ -175,4 +176,37 @@ TEST(DelimitedText, DispatchReadsCsvAndTxtFiles)
     EXPECT_EQ(project.tasks()[1]->name(), QStringLiteral("Design"));
     const auto resources = loadResourcesFromUrl(project, path, textOptions({ "PLResourceName", QString() }), 0, &error);
     EXPECT_EQ(resources.resources.size(), 2);
+}
+
+TEST(DelimitedText, PastedRecordsAreUndoSteps)
+{
+    PLDocument document;
+    PLProject& project = *document.project();
+    auto task = appendTask(project, QStringLiteral("Before"));
+    auto resource = appendResource(project, QStringLiteral("Ann"), PLResourceType::Work);
+    rebuildProject(project);
+    PLUndoManager* undoManager = project.undoManager();
+    ASSERT_NE(undoManager, nullptr);
+    undoManager->removeAllActions();
+    QVariantMap options = textOptions({ "PLTaskName", QString() });
+    options.insert(PLTextOptionIsPaste, true);
+    const PLTextImportOptions taskOptions(options);
+    undoManager->beginUndoGrouping();
+    EXPECT_TRUE(loadTaskTextRepresentation(*task, QStringLiteral("After,x"), taskOptions).accepted);
+    undoManager->endUndoGrouping();
+    EXPECT_EQ(task->name(), QStringLiteral("After"));
+    options.insert(PLTextOptionFieldMappings, QVariantList { QStringLiteral("PLResourceName"), QVariant() });
+    const PLTextImportOptions resourceOptions(options);
+    undoManager->beginUndoGrouping();
+    EXPECT_TRUE(loadResourceTextRepresentation(*resource, QStringLiteral("Bea,x"), resourceOptions).accepted);
+    undoManager->endUndoGrouping();
+    EXPECT_EQ(resource->name(), QStringLiteral("Bea"));
+    undoManager->undo();
+    EXPECT_EQ(resource->name(), QStringLiteral("Ann"));
+    undoManager->redo();
+    EXPECT_EQ(resource->name(), QStringLiteral("Bea"));
+    undoManager->undo();
+    EXPECT_EQ(resource->name(), QStringLiteral("Ann"));
+    undoManager->undo();
+    EXPECT_EQ(project.tasks()[1]->name(), QStringLiteral("Before"));
 }
