@@ -10,6 +10,7 @@
 #include "FuzzSupport.h"
 #include "MppSeeds.h"
 #include "document/PLKeyedArchiver.h"
+#include "exchange/PLProjectICalendar.h"
 #include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarException.h"
@@ -631,6 +632,64 @@ void writeNativeDocumentSeeds(SeedFolder& seeds)
     }
 }
 
+// iCalendar: events with rules, zones, durations and a nested alarm; rule texts; holiday feeds.
+void writeICalendarSeeds(SeedFolder& seeds)
+{
+    const QByteArray events = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Seeds//EN\r\nBEGIN:VEVENT\r\n"
+                              "UID:1\r\nSUMMARY:Team\\, weekly\r\nDTSTART;TZID=Europe/Berlin:20240108T090000\r\n"
+                              "DTEND;TZID=Europe/Berlin:20240108T100000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,WE;COUNT=5\r\n"
+                              "END:VEVENT\r\nBEGIN:VEVENT\r\nSUMMARY:Offsite\r\nDTSTART;VALUE=DATE:20240105\r\n"
+                              "DTEND;VALUE=DATE:20240106\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nSUMMARY:Call\r\n"
+                              "DTSTART:20240110T130000Z\r\nDURATION:PT1H30M\r\nBEGIN:VALARM\r\nTRIGGER:-PT15M\r\n"
+                              "END:VALARM\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nSUMMARY:Review with a long name that\r\n"
+                              "  is folded\r\nDTSTART:20240112T080000\r\nDURATION:P2D\r\n"
+                              "RRULE:FREQ=MONTHLY;BYMONTHDAY=31\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    seeds.write("icalendar", QStringLiteral("events.ics"), events);
+    seeds.write("icalendar", QStringLiteral("vcalendar.vcs"),
+        "BEGIN:VCALENDAR\nVERSION:1.0\nBEGIN:VEVENT\nSUMMARY:Old\nDTSTART:20240102T100000\n"
+        "DTEND:20240102T120000\nEND:VEVENT\nEND:VCALENDAR");
+    PLProject project;
+    for (int i = 0; i < 3; ++i) {
+        auto task = PLTask::taskWithProject(&project, QStringLiteral("Task %1; part, %2").arg(i).arg(i + 1),
+            dateTimeFromYearMonthDay(2025, 3, 3 + i) + 480, 240 * (i + 1));
+        task->setTaskMode(PLTaskMode::Automatic);
+        project.appendTask(task);
+        project.projectTask()->addChildTask(task);
+    }
+    seeds.write("icalendar", QStringLiteral("exported.ics"), exportICalFileWithOptions(project, {}));
+
+    const char* rules[] = { "FREQ=WEEKLY;BYDAY=MO,WE,FR;INTERVAL=2", "FREQ=MONTHLY;BYMONTHDAY=31",
+        "FREQ=YEARLY;BYMONTH=11;BYDAY=4TH", "FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO", "FREQ=MONTHLY;BYDAY=MO",
+        "FREQ=DAILY;INTERVAL=0", "FREQ=HOURLY;UNTIL=20240630T235959Z;COUNT=3" };
+    int index = 0;
+    for (const char* rule : rules) {
+        seeds.write("ical_rules", QStringLiteral("rule-%1.txt").arg(index++),
+            QByteArray("\x3e\x02\x0f\x09") + QByteArray(rule));
+    }
+
+    seeds.write("text_import", QStringLiteral("tasks.csv"),
+        QByteArray("\x00\x00\x10") + "Name,Duration\r\n\"Design, phase 1\",2\r\n\"Build\nframe\",3\r\n\r\nTest,1\r\n");
+    seeds.write("text_import", QStringLiteral("dates.txt"),
+        QByteArray("\x01\x01\x20") + "Design;03.03.2025 08:00;04.03.2025 17:00;12,5\nLate;05.03.2025;04.03.2025;1\n");
+    seeds.write("text_import", QStringLiteral("resources.csv"),
+        QByteArray("\x00\x00\x00") + "Ann,ann@example.org\n,bob@example.org\n");
+
+    seeds.write("opml", QStringLiteral("outline.opml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<opml version=\"1.0\">\r\n  <head>\r\n    "
+        "<title>Plan</title>\r\n"
+        "    <expansionState>0</expansionState>\r\n  </head>\r\n  <body>\r\n    <outline text=\"Phase &amp; more\">\r\n"
+        "      <OUTLINE text=\"Design\"/>\r\n      <outline text=\"Build\"><outline/></outline>\r\n    </outline>\r\n"
+        "    <outline text=\"Release\" _note=\"n\"/>\r\n  </body>\r\n</opml>");
+
+    seeds.write("holiday_feed", QStringLiteral("holidays.ics"),
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20201225\r\n"
+        "DTEND;VALUE=DATE:20201227\r\nRRULE:FREQ=YEARLY\r\nSUMMARY:Christmas\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\n"
+        "DTSTART;VALUE=DATE:20240501\r\nDURATION:P1D\r\nRRULE:FREQ=YEARLY;COUNT=3\r\nSUMMARY:May Day\r\n"
+        "END:VEVENT\r\nBEGIN:VEVENT\r\nDTSTART:20240527T090000\r\nDTEND:20240528T000000\r\n"
+        "RRULE:FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO;UNTIL=20270601\r\nSUMMARY:Memorial\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n");
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -645,6 +704,7 @@ int main(int argc, char** argv)
     writeArchiveValueSeeds(seeds);
     writeUserDefaultsSeeds(seeds);
     writeTextSeeds(seeds);
+    writeICalendarSeeds(seeds);
     writeNativeDocumentSeeds(seeds);
     for (const MppSeed& seed : mppSeeds())
         seeds.write(seed.target, seed.name, seed.bytes);

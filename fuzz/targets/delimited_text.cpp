@@ -64,8 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const QString& field : fields)
             written.append(stringByQuotingAndEscaping(field, delimiter, qualifier));
         const QString writtenLine = written.join(delimiter);
-        if (qualifier.size() == 1 && fields.size() < fieldLimit)
+        if (qualifier.size() == 1 && fields.size() < fieldLimit) {
             PL_FUZZ_CHECK(extractComponents(writtenLine, delimiter, qualifier) == fields);
+            // The record reader keeps the qualifiers: a written record reads back as itself.
+            const bool plainDelimiter = !delimiter.contains(qualifier) && !delimiter.contains(u'\n')
+                && !delimiter.contains(u'\r') && !delimiter.isEmpty();
+            if (plainDelimiter) {
+                qsizetype again = 0;
+                PL_FUZZ_CHECK(getNextCSVLine(writtenLine + u'\n', again, qualifier) == writtenLine);
+            }
+        }
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "document/PLArchiveClasses.h"
 #include "document/ui/PLDocumentController.h"
+#include "exchange/PLUserTimeZone.h"
 #include "foundation/ui/PLThemeFileTypeIcons.h"
 
 #include <QApplication>
@@ -11,7 +12,9 @@
 
 int main(int argc, char** argv)
 {
-    // Dates are wall-clock readings: the process runs in UTC before the first date is made.
+    // Dates are wall-clock readings: the process runs in UTC before the first date is made. The user's own
+    // zone is kept first, for the exchange formats that name instants.
+    setUserTimeZone(QTimeZone::systemTimeZone());
     setenv("TZ", "UTC", 1);
     tzset();
     QApplication app(argc, argv);

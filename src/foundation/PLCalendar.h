@@ -186,6 +186,9 @@ public:
     /// The dated days, ascending, one per date.
     const WeekdayList& exceptions() const { return m_exceptions; }
     void addException(const std::shared_ptr<PLCalendarException>& exception);
+    /// Adds several definitions (to the own list of a derived calendar) and expands them once: adding a
+    /// feed of years of holidays one by one would expand every dated day again for each.
+    void addExceptions(const ExceptionList& exceptions);
     void addResourceException(const std::shared_ptr<PLCalendarException>& exception, bool merge);
     void removeException(const std::shared_ptr<PLCalendarException>& exception);
     /// Makes a non-working dated day working from the default pattern of its weekday.

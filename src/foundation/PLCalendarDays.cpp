@@ -195,6 +195,25 @@ void PLCalendar::addException(const std::shared_ptr<PLCalendarException>& except
     afterDefinitionsChanged();
 }
 
+void PLCalendar::addExceptions(const ExceptionList& exceptions)
+{
+    const bool derived = !m_isBaseCalendar && m_baseCalendar;
+    ExceptionList& definitions = derived ? m_resourceExceptionDefs : m_exceptionDefs;
+    bool added = false;
+    for (const auto& exception : exceptions) {
+        if (!exception || exception->start() == PLNoDate || exception->finish() == PLNoDate)
+            continue;
+        exception->setCalendar(this);
+        definitions.append(exception);
+        added = true;
+    }
+    if (!added)
+        return;
+    if (!derived)
+        sortExceptionDefs();
+    afterDefinitionsChanged();
+}
+
 void PLCalendar::addResourceException(const std::shared_ptr<PLCalendarException>& exception, bool merge)
 {
     if (m_isBaseCalendar || !exception || exception->start() == PLNoDate || exception->finish() == PLNoDate)

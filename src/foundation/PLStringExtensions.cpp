@@ -117,7 +117,9 @@ QString stringByQuotingAndEscaping(const QString& text, const QString& delimiter
             escaped.replace(qualifier, qualifier + qualifier);
         return qualifier + escaped + qualifier;
     }
-    if (!text.contains(delimiter) && !text.contains(u'\n'))
+    // Either line-break character would end the record on reading, and a leading double quote would be
+    // read as a qualifier: such values are quoted too.
+    if (!text.contains(delimiter) && !text.contains(u'\n') && !text.contains(u'\r') && !text.startsWith(u'"'))
         return text;
     QString escaped = text;
     escaped.replace(u'"', QStringLiteral("\"\""));
@@ -133,12 +135,16 @@ QString getNextCSVLine(const QString& text, qsizetype& scanPos, const QString& t
     QString line;
     while (i < length) {
         const QChar c = text.at(i);
+        // Qualifiers stay in the record, so that the field splitting still sees which delimiters and
+        // line breaks were quoted; a doubled one is an escaped qualifier and does not switch.
         if (c == qualifier) {
             if (i + 1 < length && text.at(i + 1) == qualifier) {
+                line += qualifier;
                 line += qualifier;
                 i += 2;
             } else {
                 quoted = !quoted;
+                line += qualifier;
                 ++i;
             }
             continue;

@@ -84,6 +84,12 @@ TEST(StringExtensions, QuotingForDelimitedText)
     EXPECT_EQ(stringByQuotingAndEscaping(QStringLiteral("say \"hi\"\n"), QStringLiteral(","), none),
         QStringLiteral("\"say \"\"hi\"\"\n\""));
     EXPECT_EQ(stringByQuotingAndEscaping(QStringLiteral("plain"), QStringLiteral(","), none), QStringLiteral("plain"));
+    EXPECT_EQ(stringByQuotingAndEscaping(QStringLiteral("two\rlines"), QStringLiteral(","), none),
+        QStringLiteral("\"two\rlines\""));
+    EXPECT_EQ(stringByQuotingAndEscaping(QStringLiteral("\"quoted\" start"), QStringLiteral(","), none),
+        QStringLiteral("\"\"\"quoted\"\" start\""));
+    EXPECT_EQ(stringByQuotingAndEscaping(QStringLiteral("in \"middle\""), QStringLiteral(","), none),
+        QStringLiteral("in \"middle\""));
     EXPECT_EQ(stringByQuotingAndEscaping(QStringLiteral("it's"), QStringLiteral(","), QStringLiteral("'")),
         QStringLiteral("'it''s'"));
     EXPECT_EQ(stringByQuotingAndEscaping(QStringLiteral("x"), QStringLiteral(","), QStringLiteral("\"")),
@@ -116,19 +122,53 @@ TEST(StringExtensions, ReadsLogicalLines)
         QStringList lines;
     };
     const Case cases[] = {
-        { QStringLiteral("a,\"b\"\"c\",d\ne"), { QStringLiteral("a,b\"c,d"), QStringLiteral("e") } },
+        { QStringLiteral("a,\"b\"\"c\",d\ne"), { QStringLiteral("a,\"b\"\"c\",d"), QStringLiteral("e") } },
         { QStringLiteral("a\n\nb"), { QStringLiteral("a"), QStringLiteral("b") } },
         { QStringLiteral("a\r\n\r\nb"), { QStringLiteral("a"), QString(""), QStringLiteral("b") } },
-        { QStringLiteral("\"multi\nline\",x\ny\n"), { QStringLiteral("multi\nline,x"), QStringLiteral("y") } },
+        { QStringLiteral("\"multi\nline\",x\ny\n"), { QStringLiteral("\"multi\nline\",x"), QStringLiteral("y") } },
         { QStringLiteral("a\n"), { QStringLiteral("a") } },
         { QString(), {} },
-        { QStringLiteral("\"open"), { QStringLiteral("open") } },
+        { QStringLiteral("\"open"), { QStringLiteral("\"open") } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(readLines(c.text), c.lines) << c.text.toStdString();
 
     EXPECT_EQ(readLines(QStringLiteral("'a''b'\nc"), QStringLiteral("'")),
-        (QStringList { QStringLiteral("a'b"), QStringLiteral("c") }));
+        (QStringList { QStringLiteral("'a''b'"), QStringLiteral("c") }));
+}
+
+// The record reader keeps the qualifiers for the field splitting: both steps together read RFC 4180 records.
+TEST(StringExtensions, RecordsAndFieldsTogetherFollowRfc4180)
+{
+    struct Case
+    {
+        const char* label;
+        QString text;
+        QList<QStringList> records;
+    };
+    const QList<Case> cases = {
+        { "quoted delimiter", QStringLiteral("\"x,y\",z\r\n"), { { "x,y", "z" } } },
+        { "doubled quotes", QStringLiteral("\"say \"\"hi\"\"\",2\r\n\"\"\"\",\"\"\r\n"),
+            { { "say \"hi\"", "2" }, { "\"", "" } } },
+        { "quoted line breaks", QStringLiteral("\"one\r\ntwo\",3\n\"a\nb\"\"\",c"),
+            { { "one\r\ntwo", "3" }, { "a\nb\"", "c" } } },
+        { "quoted line break after an escaped quote", QStringLiteral("\"\"\"\nx\",y\nz"),
+            { { "\"\nx", "y" }, { "z" } } },
+        { "CR LF records", QStringLiteral("a,b\r\nc,d\r\n"), { { "a", "b" }, { "c", "d" } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QList<QStringList> records;
+        for (const QString& line : readLines(c.text, QStringLiteral("\"")))
+            records.append(extractComponents(line, QStringLiteral(","), QStringLiteral("\"")));
+        EXPECT_EQ(records, c.records);
+    }
+    // A byte order mark is the decoder's to drop: the record reader keeps every character it is given.
+    EXPECT_EQ(readLines(QString(QChar(0xFEFF)) + QStringLiteral("a,b\n")).value(0),
+        QString(QChar(0xFEFF)) + QStringLiteral("a,b"));
+    EXPECT_EQ(extractComponents(readLines(QStringLiteral("'a,b',c"), QStringLiteral("'")).value(0), QStringLiteral(","),
+                  QStringLiteral("'")),
+        (QStringList { "a,b", "c" }));
 }
 
 TEST(StringExtensions, SplitsFields)

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "exchange/PLInternetCalendarParser.h"
+#include "foundation/PLDateTime.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class PLICalHolidayParser;
+class PLICalRule;
+
+/// The receiver of the day ranges of a holiday feed.
+class PLICalHolidayParserDelegate
+{
+public:
+    virtual ~PLICalHolidayParserDelegate() = default;
+    /// The start of the project whose calendar is edited: the centre of the window of open-ended rules.
+    virtual PLDateTime parserNeedsProjectStartDate(PLICalHolidayParser& parser) = 0;
+    /// One range of whole days, 00:00 of the first to 00:00 of the last day, both included, with the
+    /// event's summary (null when it had none).
+    virtual void parserHadEventFrom(
+        PLICalHolidayParser& parser, PLDateTime firstDay, PLDateTime lastDay, const QString& hint)
+        = 0;
+};
+
+/// Reads holiday feeds: every event, and every occurrence of its recurrence rule, becomes a range of
+/// whole days (times of day are dropped). The ranges of a file reach the delegate only once the whole
+/// file has read, so a malformed file adds nothing.
+class PLICalHolidayParser : public PLInternetCalendarParser
+{
+public:
+    /// One day range of a feed.
+    struct DayRange
+    {
+        PLDateTime firstDay = PLNoDate;
+        PLDateTime lastDay = PLNoDate;
+        QString hint;
+    };
+
+    explicit PLICalHolidayParser(PLICalHolidayParserDelegate* delegate);
+    ~PLICalHolidayParser() override;
+
+    /// Reads one feed; several feeds may follow in turn. False when the file is malformed or a rule
+    /// cannot be read, cannot advance or makes too many occurrences (failureError says which).
+    bool parseFeed(const QByteArray& data);
+    /// The ranges of the last feed that read, in file order.
+    const QList<DayRange>& ranges() const { return m_ranges; }
+
+    void setRuleString(const QString& text);
+    static int64_t weekDayFromString(const QString& text);
+    PLDateTime projectStart() const { return m_projectStart; }
+
+protected:
+    void beginContentLine(const QString& name) override;
+    void endContentLine(const QString& name) override;
+    void contentLineValue(const QString& value) override;
+
+private:
+    enum class Line { Other, Begin, End, DateTimeStart, DateTimeEnd, Summary, Rule, Duration };
+
+    void beginEvent();
+    void endEvent();
+    void addRange(PLDateTime first, PLDateTime last);
+
+    PLICalHolidayParserDelegate* m_delegate;
+    Line m_line = Line::Other;
+    bool m_inEvent = false;
+    bool m_hasRule = false;
+    std::shared_ptr<PLICalRule> m_iCalRule;
+    PLDateTime m_startDate = PLNoDate;
+    PLDateTime m_endDate = PLNoDate;
+    PLDateTime m_projectStart = PLNoDate;
+    QString m_hint;
+    QString m_ruleString;
+    QList<DayRange> m_ranges;
+};
+
+class PLCalendar;
+
+/// Makes every day range a work-free exception of the calendar named after its event (the localized new
+/// exception name when it has none), expanded once for all.
+void addWorkFreeExceptions(PLCalendar& calendar, const QList<PLICalHolidayParser::DayRange>& ranges);

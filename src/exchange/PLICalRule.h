@@ -1,0 +1,65 @@
+#pragma once
+
+#include "foundation/PLDateTime.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class PLTask;
+
+/// The recurrence rule of one imported event (an RRULE value) and the step from one occurrence to the
+/// next. Weeks begin on Monday whatever WKST says; weekdays are numbered 0 Monday to 6 Sunday.
+class PLICalRule
+{
+public:
+    enum Frequency : int64_t { Daily = 1, Weekly = 2, Monthly = 3, Yearly = 4 };
+    /// The most occurrences one rule may make (the calendars' own limit of dated days).
+    static constexpr int64_t MaximumOccurrences = 36600;
+
+    /// Reads an RRULE value into the rule. False, with a message naming the rule, for a part without "=".
+    bool readRuleString(const QString& text, QString* errorMessage);
+
+    /// The next occurrence after d at d's time of day. Not necessarily later than d for rules that cannot
+    /// advance (an interval of 0, a day of the month of 0): callers step with nextOccurrence.
+    PLDateTime nextDateGreaterThan(PLDateTime d) const;
+    /// nextDateGreaterThan, or false with a message naming the rule when the result is not later than d.
+    bool nextOccurrence(PLDateTime d, PLDateTime* next, QString* errorMessage) const;
+    /// The day of the month of the BYDAY weekday with the rule's ordinal; unchanged when there is none.
+    void checkByDayForYear(int64_t& year, int64_t& month, int64_t& day) const;
+
+    /// The weekday of the first of MO, TU, WE, TH, FR, SA, SU found in the text; Monday when none.
+    static int64_t weekDayFromString(const QString& text);
+    /// The leading integer of a text (optional sign, digits), 0 when there is none; clamped to 64 bits.
+    static int64_t leadingInteger(const QString& text);
+    static QString tooManyOccurrencesMessage(const QString& ruleString);
+
+    const QStringList& byMonth() const { return m_byMonth; }
+    const QList<int64_t>& byDay() const { return m_byDay; }
+    const QStringList& byMonthDay() const { return m_byMonthDay; }
+    const QString& ruleString() const { return m_ruleString; }
+    void setRuleString(const QString& ruleString) { m_ruleString = ruleString; }
+    PLTask* task() const { return m_task; }
+    void setTask(PLTask* task) { m_task = task; }
+
+    int64_t frequenz = Daily;
+    int64_t intervall = 1;
+    /// -1 when the rule has no COUNT.
+    int64_t count = -1;
+    /// 1 to 4, -1 for the last; -1 also when no ordinal was written.
+    int64_t byDayCount = -1;
+    int64_t weekStart = 0;
+    PLDateTime untilDate = PLNoDate;
+
+private:
+    /// The interval bounded so that the date arithmetic cannot overflow; far steps end at any limit.
+    int64_t boundedInterval() const;
+
+    QStringList m_byMonth;
+    QList<int64_t> m_byDay;
+    QStringList m_byMonthDay;
+    QString m_ruleString;
+    PLTask* m_task = nullptr;
+};

@@ -1,0 +1,55 @@
+#include "exchange/PLOPMLParser.h"
+
+#include "model/PLProject.h"
+#include "model/PLTask.h"
+#include "platform/PLError.h"
+#include "platform/PLLocalizedString.h"
+
+#include <QXmlStreamReader>
+
+PLOPMLParser::PLOPMLParser(PLProject* project)
+    : m_project(project)
+{ }
+
+bool PLOPMLParser::parseData(const QByteArray& data, QList<std::shared_ptr<PLTask>>& resultTasks, PLError* error)
+{
+    m_numberOfTasks = 0;
+    QList<std::shared_ptr<PLTask>> tasks;
+    // The outline elements open around the one being read; null for other elements inside them.
+    QList<std::shared_ptr<PLTask>> open;
+    QXmlStreamReader reader(data);
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (reader.name().compare(QLatin1String("outline"), Qt::CaseInsensitive) != 0) {
+                open.append(nullptr);
+                continue;
+            }
+            auto task = PLTask::taskWithProject(m_project);
+            const QString name = reader.attributes().value(QLatin1String("text")).toString();
+            task->setName(name);
+            task->setIsNull(name.isEmpty());
+            PLTask* parent = nullptr;
+            for (qsizetype i = open.size() - 1; i >= 0 && !parent; --i)
+                parent = open[i].get();
+            if (parent)
+                parent->addChildTask(task);
+            else
+                task->setOutlineLevel(1);
+            tasks.append(task);
+            open.append(task);
+            ++m_numberOfTasks;
+        } else if (token == QXmlStreamReader::EndElement && !open.isEmpty()) {
+            open.removeLast();
+        }
+    }
+    if (reader.hasError()) {
+        const QString reason = PLLocalizedString(QStringLiteral("PLOPMLStrings"), QStringLiteral("PLOPMLFailureAtLine"))
+                                   .arg(reader.errorString(), QString::number(reader.lineNumber()));
+        setError(error, PLError::damagedFile(reason));
+        m_numberOfTasks = 0;
+        return false;
+    }
+    resultTasks.append(tasks);
+    return true;
+}

@@ -1,0 +1,85 @@
+#include "exchange/PLProjectICalendar.h"
+
+#include "exchange/PLICalParser.h"
+#include "exchange/PLICalendarText.h"
+#include "exchange/PLUserTimeZone.h"
+#include "foundation/PLCalendarFormat.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "platform/PLIndexSet.h"
+
+namespace {
+
+enum class EventKind { Automatic = 0, Timed = 1, AllDay = 2 };
+
+void writeLine(QByteArray& out, const QString& line)
+{
+    out.append(foldedICalLine(line));
+}
+
+void writeEventDates(QByteArray& out, const PLTask& task, bool allDay, const QString& zone)
+{
+    if (allDay) {
+        // An all-day end is exclusive: the day after the finish date.
+        const QString format = QStringLiteral("%Y%M%d");
+        writeLine(out, QStringLiteral("DTSTART;VALUE=DATE:") + stringFromDateTime(startOfDay(task.start()), format));
+        const PLDateTime finish = task.finish();
+        const PLDateTime end = finish == PLNoDate ? PLNoDate : startOfDay(finish) + PLMinutesPerDay;
+        writeLine(out, QStringLiteral("DTEND;VALUE=DATE:") + stringFromDateTime(end, format));
+        return;
+    }
+    const QString format = QStringLiteral("%Y%M%dT%H%m%S");
+    writeLine(out, QStringLiteral("DTSTART;TZID=%1:%2").arg(zone, stringFromDateTime(task.start(), format)));
+    writeLine(out, QStringLiteral("DTEND;TZID=%1:%2").arg(zone, stringFromDateTime(task.finish(), format)));
+}
+
+} // namespace
+
+QByteArray exportICalFileWithOptions(PLProject& project, const QVariantMap& options)
+{
+    const auto kind = EventKind(options.value(PLExportOptionICalTasks, 0).toInt());
+    const int64_t resourceIndex = options.value(PLExportOptionICalResources, -1).toLongLong();
+    const int exportType = options.value(PLExportOptionExportType, 0).toInt();
+    const PLIndexSet selected = options.value(PLExportOptionSelectedEntries).value<PLIndexSet>();
+    const bool onlySelected = exportType == 3 && !selected.isEmpty();
+    const QList<std::shared_ptr<PLTask>>& tasks = exportType == 0 ? project.tasks() : project.visibleTasks();
+    const std::shared_ptr<PLResource> resource = resourceIndex >= 0 ? project.resourceAtIndex(resourceIndex) : nullptr;
+    // A zone without an IANA name (a fixed offset) is still written by the name Qt knows it by.
+    const QString zone = QString::fromUtf8(userTimeZone().id());
+
+    QByteArray out;
+    out.reserve(128 + tasks.size() * 160);
+    writeLine(out, QStringLiteral("BEGIN:VCALENDAR"));
+    writeLine(out, QStringLiteral("VERSION:2.0"));
+    writeLine(out, QStringLiteral("X-WR-CALNAME:") + escapedICalText(project.title()));
+    writeLine(out, QStringLiteral("PRODID:-//Plenko//Plenko//EN"));
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        const PLTask& task = *tasks[i];
+        if (onlySelected && !selected.contains(uint64_t(i)))
+            continue;
+        if (task.isNull() || task.summary())
+            continue;
+        if (resource && !task.hasAssignmentWithResource(resource.get()))
+            continue;
+        writeLine(out, QStringLiteral("BEGIN:VEVENT"));
+        writeLine(out, QStringLiteral("UID:") + escapedICalText(task.guid()));
+        writeLine(out, QStringLiteral("SUMMARY:") + escapedICalText(task.name()));
+        const bool allDay
+            = kind == EventKind::AllDay || (kind != EventKind::Timed && task.duration() >= project.minutesPerDay());
+        writeEventDates(out, task, allDay, zone);
+        writeLine(out, QStringLiteral("END:VEVENT"));
+    }
+    writeLine(out, QStringLiteral("END:VCALENDAR"));
+    return out;
+}
+
+bool loadICalTasks(PLProject& project, const QByteArray& data, QList<std::shared_ptr<PLTask>>& tasks, PLError* error)
+{
+    const bool multipleTasks = project.isMultipleTasks();
+    project.setMultipleTasks(true);
+    PLICalParser parser(&project);
+    const bool read = parser.parseData(data, tasks, error);
+    project.setMultipleTasks(multipleTasks);
+    return read;
+}

@@ -1,0 +1,168 @@
+#include "exchange/PLProjectImport.h"
+
+#include "exchange/PLCSVParser.h"
+#include "exchange/PLOPMLParser.h"
+#include "exchange/PLProjectICalendar.h"
+#include "exchange/PLProjectMSPDI.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "mpp/PLProjectMPP.h"
+#include "platform/PLError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+enum class ImportKind { Tasks, Resources, Project };
+
+QString extensionOfPath(const QString& path)
+{
+    return QFileInfo(path).suffix().toLower();
+}
+
+bool readFile(const QString& path, QByteArray* data, PLError* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, PLError::damagedFile(QString(), QString(), path));
+        return false;
+    }
+    *data = file.readAll();
+    return true;
+}
+
+/// Reads a native, exchange or MPP file into the temporary project. Empty optional: the extension is not
+/// one of these; else whether the reader took the file.
+std::optional<bool> readIntoProject(
+    PLProject& temporary, const QString& path, const QString& extension, ImportKind kind, PLError* error)
+{
+    if (extension == QLatin1String("mpp") || extension == QLatin1String("mpt"))
+        return loadMPPFile(temporary, path, error);
+    enum class Reader { None, Exchange, Version6, Version4, Version3 };
+    Reader reader = Reader::None;
+    bool isTemplate = false;
+    if (extension == QLatin1String("xml")) {
+        reader = Reader::Exchange;
+    } else if (extension == QLatin1String("plp6") || extension == QLatin1String("plp")) {
+        reader = Reader::Version6;
+    } else if (extension == QLatin1String("plp4")) {
+        reader = Reader::Version4;
+    } else if (extension == QLatin1String("plp3")) {
+        reader = Reader::Version3;
+    } else if (extension == QLatin1String("plt6")) {
+        reader = Reader::Version6;
+        isTemplate = true;
+    } else if (extension == QLatin1String("plt4")) {
+        reader = Reader::Version4;
+        isTemplate = true;
+    } else if (extension == QLatin1String("plt3")) {
+        // Version-3 templates and "plt" files are read as templates only for resources.
+        reader = Reader::Version3;
+        isTemplate = kind == ImportKind::Resources;
+    } else if (extension == QLatin1String("plt")) {
+        reader = Reader::Version6;
+        isTemplate = kind == ImportKind::Resources;
+    }
+    if (reader == Reader::None)
+        return std::nullopt;
+    QByteArray data;
+    if (!readFile(path, &data, error))
+        return false;
+    switch (reader) {
+    case Reader::Exchange:
+        return loadXMLFile(temporary, data, error);
+    case Reader::Version4:
+        return temporary.loadPLP4File(data, isTemplate, error);
+    case Reader::Version3:
+        return temporary.loadPLP3File(data, isTemplate, error);
+    default:
+        return temporary.loadPLPFile(data, isTemplate, error);
+    }
+}
+
+} // namespace
+
+namespace {
+
+bool isDelimitedTextExtension(const QString& extension)
+{
+    return extension == QLatin1String("csv") || extension == QLatin1String("txt");
+}
+
+} // namespace
+
+bool loadTasksFromUrl(
+    PLProject& project, const QString& path, const QVariantMap& options, uint64_t rowIndex, PLError* error)
+{
+    const QString extension = extensionOfPath(path);
+    QList<std::shared_ptr<PLTask>> tasks;
+    PLProject temporary;
+    const bool multipleTasks = project.isMultipleTasks();
+    project.setMultipleTasks(true);
+    bool read = true;
+    if (const std::optional<bool> native = readIntoProject(temporary, path, extension, ImportKind::Tasks, error)) {
+        read = *native;
+        if (read)
+            tasks = temporary.tasks();
+    } else if (isDelimitedTextExtension(extension) || extension == QLatin1String("opml")
+        || extension == QLatin1String("ics") || extension == QLatin1String("vcs")) {
+        QByteArray data;
+        read = readFile(path, &data, error);
+        if (read && isDelimitedTextExtension(extension)) {
+            // A file without records reads nothing, which is no error.
+            PLError refused;
+            PLCSVParser(&project).parseDataForTasks(data, tasks, options, &refused);
+            read = refused.isNull();
+            if (!read)
+                setError(error, refused);
+        } else if (read && extension == QLatin1String("opml"))
+            read = PLOPMLParser(&project).parseData(data, tasks, error);
+        else if (read)
+            read = loadICalTasks(project, data, tasks, error);
+    }
+    project.setMultipleTasks(multipleTasks);
+    if (read && !tasks.isEmpty())
+        project.copyTasks(tasks, rowIndex);
+    return read;
+}
+
+PLImportedResources loadResourcesFromUrl(
+    PLProject& project, const QString& path, const QVariantMap& options, uint64_t /*rowIndex*/, PLError* error)
+{
+    PLImportedResources imported { std::make_unique<PLProject>(), {} };
+    const QString extension = extensionOfPath(path);
+    const bool multipleResources = project.isMultipleResources();
+    project.setMultipleResources(true);
+    if (isDelimitedTextExtension(extension)) {
+        QByteArray data;
+        if (readFile(path, &data, error))
+            PLCSVParser(&project).parseDataForResources(data, imported.resources, options, error);
+    } else {
+        const std::optional<bool> read
+            = readIntoProject(*imported.project, path, extension, ImportKind::Resources, error);
+        if (read && *read)
+            imported.resources = imported.project->resources();
+    }
+    project.setMultipleResources(multipleResources);
+    return imported;
+}
+
+std::unique_ptr<PLProject> loadProjectFromUrl(
+    PLProject& project, const QString& path, uint64_t rowIndex, PLError* error)
+{
+    auto temporary = std::make_unique<PLProject>();
+    const bool multipleTasks = project.isMultipleTasks();
+    project.setMultipleTasks(true);
+    const std::optional<bool> read
+        = readIntoProject(*temporary, path, extensionOfPath(path), ImportKind::Project, error);
+    project.setMultipleTasks(multipleTasks);
+    if (!read)
+        return temporary;
+    if (!*read)
+        return std::make_unique<PLProject>();
+    if (!temporary->tasks().isEmpty())
+        project.copyTasks(temporary->tasks(), rowIndex);
+    return temporary;
+}

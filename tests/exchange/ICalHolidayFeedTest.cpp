@@ -1,0 +1,147 @@
+#include "ICalTestSupport.h"
+#include "exchange/PLICalHolidayParser.h"
+#include "foundation/PLCalendar.h"
+#include "foundation/PLCalendarException.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// Collects the day ranges as "first .. last name".
+class HolidayCollector : public PLICalHolidayParserDelegate
+{
+public:
+    explicit HolidayCollector(PLDateTime projectStart)
+        : m_projectStart(projectStart)
+    { }
+
+    QStringList ranges;
+
+    PLDateTime parserNeedsProjectStartDate(PLICalHolidayParser& /*parser*/) override { return m_projectStart; }
+    void parserHadEventFrom(
+        PLICalHolidayParser& /*parser*/, PLDateTime firstDay, PLDateTime lastDay, const QString& hint) override
+    {
+        ranges.append(QStringLiteral("%1 .. %2 %3")
+                          .arg(stringFromDateTime(firstDay, QStringLiteral("%Y-%M-%d %H:%m")),
+                              stringFromDateTime(lastDay, QStringLiteral("%Y-%M-%d %H:%m")), hint));
+    }
+
+private:
+    PLDateTime m_projectStart;
+};
+
+struct FeedCase
+{
+    const char* label;
+    QList<QStringList> events;
+    QStringList ranges;
+};
+
+} // namespace
+
+TEST(ICalHolidayFeed, EventsBecomeRangesOfWholeDays)
+{
+    const QList<FeedCase> cases = {
+        { "all-day event", { { "DTSTART;VALUE=DATE:20241225", "DTEND;VALUE=DATE:20241226", "SUMMARY:Christmas" } },
+            { "2024-12-25 00:00 .. 2024-12-25 00:00 Christmas" } },
+        { "three days", { { "DTSTART;VALUE=DATE:20241224", "DTEND;VALUE=DATE:20241227", "SUMMARY:Break" } },
+            { "2024-12-24 00:00 .. 2024-12-26 00:00 Break" } },
+        { "time dropped", { { "DTSTART:20241225T090000", "DTEND:20241225T170000", "SUMMARY:Party" } },
+            { "2024-12-25 00:00 .. 2024-12-25 00:00 Party" } },
+        { "a duration is one day", { { "DTSTART:20241225T090000", "DURATION:PT2H", "SUMMARY:Short" } },
+            { "2024-12-25 00:00 .. 2024-12-25 00:00 Short" } },
+        { "escaped summary",
+            { { "DTSTART;VALUE=DATE:20240501", "DTEND;VALUE=DATE:20240502", "SUMMARY:May\\, Labour" } },
+            { "2024-05-01 00:00 .. 2024-05-01 00:00 May, Labour" } },
+        { "no start, no end", { { "DTEND;VALUE=DATE:20240502", "SUMMARY:A" }, { "DTSTART;VALUE=DATE:20240502" } }, {} },
+        { "yearly rules around the project start",
+            { { "DTSTART;VALUE=DATE:20200101", "DTEND;VALUE=DATE:20200102", "RRULE:FREQ=YEARLY", "SUMMARY:New Year" },
+                { "DTSTART;VALUE=DATE:20201225", "DTEND;VALUE=DATE:20201226", "RRULE:FREQ=YEARLY",
+                    "SUMMARY:Christmas" } },
+            { "2023-01-01 00:00 .. 2023-01-01 00:00 New Year", "2024-01-01 00:00 .. 2024-01-01 00:00 New Year",
+                "2025-01-01 00:00 .. 2025-01-01 00:00 New Year", "2026-01-01 00:00 .. 2026-01-01 00:00 New Year",
+                "2022-12-25 00:00 .. 2022-12-25 00:00 Christmas", "2023-12-25 00:00 .. 2023-12-25 00:00 Christmas",
+                "2024-12-25 00:00 .. 2024-12-25 00:00 Christmas", "2025-12-25 00:00 .. 2025-12-25 00:00 Christmas" } },
+        { "a yearly three-day event",
+            { { "DTSTART;VALUE=DATE:20241224", "DTEND;VALUE=DATE:20241227", "RRULE:FREQ=YEARLY;COUNT=2",
+                "SUMMARY:Break" } },
+            { "2024-12-24 00:00 .. 2024-12-26 00:00 Break", "2025-12-24 00:00 .. 2025-12-26 00:00 Break" } },
+        { "until",
+            { { "DTSTART;VALUE=DATE:20240527", "DTEND;VALUE=DATE:20240528",
+                "RRULE:FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO;UNTIL=20260601T000000Z", "SUMMARY:Memorial" } },
+            { "2024-05-27 00:00 .. 2024-05-27 00:00 Memorial", "2025-05-26 00:00 .. 2025-05-26 00:00 Memorial",
+                "2026-05-25 00:00 .. 2026-05-25 00:00 Memorial" } },
+    };
+    for (const FeedCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        HolidayCollector collector(dateTimeFromYearMonthDay(2024, 3, 1));
+        PLICalHolidayParser parser(&collector);
+        EXPECT_TRUE(parser.parseFeed(icsEvents(c.events))) << parser.failureMessage().toStdString();
+        EXPECT_EQ(collector.ranges, c.ranges);
+    }
+}
+
+TEST(ICalHolidayFeed, RefusedFeedsReportNothing)
+{
+    const QList<std::pair<const char*, QByteArray>> cases = {
+        { "malformed line",
+            icsEvents({ { "DTSTART;VALUE=DATE:20241225", "DTEND;VALUE=DATE:20241226" } }) + "BROKEN\r\n" },
+        { "rule part without equals sign",
+            icsEvents({ { "DTSTART;VALUE=DATE:20241225", "DTEND;VALUE=DATE:20241226", "RRULE:FREQ=YEARLY;;" } }) },
+        { "rule that cannot advance",
+            icsEvents(
+                { { "DTSTART;VALUE=DATE:20241225", "DTEND;VALUE=DATE:20241226", "RRULE:FREQ=YEARLY;INTERVAL=0" } }) },
+        { "daily rule to the year 4999",
+            icsEvents({ { "DTSTART;VALUE=DATE:20241225", "DTEND;VALUE=DATE:20241226",
+                "RRULE:FREQ=DAILY;UNTIL=49991231" } }) },
+    };
+    for (const auto& [label, data] : cases) {
+        SCOPED_TRACE(label);
+        HolidayCollector collector(dateTimeFromYearMonthDay(2024, 3, 1));
+        PLICalHolidayParser parser(&collector);
+        EXPECT_FALSE(parser.parseFeed(data));
+        EXPECT_TRUE(collector.ranges.isEmpty());
+        EXPECT_FALSE(parser.failureMessage().isEmpty());
+    }
+}
+
+TEST(ICalHolidayFeed, WithoutADelegateTheWindowCentresOnToday)
+{
+    PLICalHolidayParser parser(nullptr);
+    EXPECT_EQ(parser.projectStart(), todayDateTime());
+    EXPECT_TRUE(parser.parseFeed(icsEvents(
+        { { "DTSTART;VALUE=DATE:20000101", "DTEND;VALUE=DATE:20000102", "RRULE:FREQ=YEARLY", "SUMMARY:New Year" } })));
+    EXPECT_EQ(parser.ranges().size(), 4);
+}
+
+TEST(ICalHolidayFeed, RangesBecomeWorkFreeExceptionsOfBaseAndDerivedCalendars)
+{
+    PLProject project;
+    auto base = PLCalendar::createWithProject(&project, QStringLiteral("Office"));
+    auto derived = PLCalendar::createWithBaseCalendar(base, QStringLiteral("Ann"));
+    const QByteArray feed = icsEvents({
+        { "DTSTART;VALUE=DATE:20250303", "DTEND;VALUE=DATE:20250305", "SUMMARY:Carnival" },
+        { "DTSTART;VALUE=DATE:20250501", "DTEND;VALUE=DATE:20250502", "RRULE:FREQ=YEARLY;COUNT=2",
+            "SUMMARY:Labour Day" },
+    });
+    for (PLCalendar* calendar : { base.get(), derived.get() }) {
+        SCOPED_TRACE(calendar->name().toStdString());
+        HolidayCollector collector(dateTimeFromYearMonthDay(2025, 1, 6));
+        PLICalHolidayParser parser(&collector);
+        ASSERT_TRUE(parser.parseFeed(feed));
+        addWorkFreeExceptions(*calendar, parser.ranges());
+        const auto& definitions
+            = calendar == base.get() ? calendar->exceptionDefs() : calendar->resourceExceptionDefs();
+        QStringList names;
+        for (const auto& definition : definitions)
+            names.append(definition->name());
+        EXPECT_EQ(names, (QStringList { "Carnival", "Labour Day", "Labour Day" }));
+        for (const PLDateTime day : { dateTimeFromYearMonthDay(2025, 3, 3), dateTimeFromYearMonthDay(2025, 3, 4),
+                 dateTimeFromYearMonthDay(2025, 5, 1), dateTimeFromYearMonthDay(2026, 5, 1) }) {
+            EXPECT_TRUE(calendar->isWorkfree(day)) << icsShown(day).toStdString();
+        }
+        EXPECT_TRUE(calendar->isWorkday(dateTimeFromYearMonthDay(2025, 3, 5)));
+    }
+    // The base calendar's holidays reach the derived calendar too.
+    EXPECT_EQ(base->exceptionDefs().size(), 3);
+}
