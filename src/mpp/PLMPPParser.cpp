@@ -138,7 +138,6 @@ PLMPPParser::PLMPPParser(PLProject& project)
 
 bool PLMPPParser::parseFile(const QString& path)
 {
-    PLLog("parseFile: %s", qUtf8Printable(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         m_lastError = invalidFileText;

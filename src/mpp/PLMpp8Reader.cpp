@@ -241,6 +241,9 @@ void PLMpp8Reader::processResourceData()
         if (name.isEmpty())
             name = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Imported Resource"));
         resource->setName(m_project.validResourceNameWithName(name));
+        // A resource's own calendar carries the resource's name, as Microsoft Project shows it.
+        if (PLCalendar* own = resource->calendar(); own && !own->isBaseCalendar())
+            own->setNameWithoutCheck(resource->name());
         resource->setInitials(mpp8Text(record, 160, *varData));
         if (const std::optional<PLCostAccrual> accrual = mpp8Accrual(getShort(record, 20)))
             resource->setAccrueAt(*accrual);

@@ -195,13 +195,22 @@ void PLMppReader::processAssignmentDataOf(const QByteArray& storage, PLMppCalend
                 const std::shared_ptr<PLBaseline> baseline = task->baselineAtIndex(baselineIndex);
                 if (!baseline)
                     continue;
-                if (baseline->start() == PLNoDate) {
+                // A task baseline with dates is the task record's own. One without dates may still hold the
+                // figures of a baseline saved before the task was scheduled: the record without resource fills
+                // only what it lacks.
+                if (baseline->start() == PLNoDate && baseline->finish() == PLNoDate) {
                     baseline->setStart(baselineValue(assignmentBaselineStart, baselineIndex).toDate());
                     baseline->setFinish(baselineValue(assignmentBaselineFinish, baselineIndex).toDate());
-                    baseline->setBaselineWork(baselineNumber(assignmentBaselineWork, baselineIndex));
-                    baseline->setCost(baselineNumber(assignmentBaselineCost, baselineIndex));
-                    baseline->setWorkBudget(values.number(assignmentBaselineBudgetWork + 2 * int32_t(baselineIndex)));
-                    baseline->setCostBudget(values.number(assignmentBaselineBudgetCost + 2 * int32_t(baselineIndex)));
+                    if (baseline->baselineWork() == 0)
+                        baseline->setBaselineWork(baselineNumber(assignmentBaselineWork, baselineIndex));
+                    if (baseline->cost() == 0)
+                        baseline->setCost(baselineNumber(assignmentBaselineCost, baselineIndex));
+                    if (baseline->workBudget() == 0)
+                        baseline->setWorkBudget(
+                            values.number(assignmentBaselineBudgetWork + 2 * int32_t(baselineIndex)));
+                    if (baseline->costBudget() == 0)
+                        baseline->setCostBudget(
+                            values.number(assignmentBaselineBudgetCost + 2 * int32_t(baselineIndex)));
                 }
                 if (baseline->start() == PLNoDate)
                     continue;

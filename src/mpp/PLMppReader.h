@@ -152,4 +152,6 @@ private:
     void readTaskCustomValues(PLTask& task, const TaskRecord& record) const;
     /// Hands the loaded tasks to the project in ID order under their parents.
     void addLoadedTasksToProject();
+    /// Tasks the file stores no WBS code for take the one the WBS definition (or the outline number) gives.
+    void giveStoredlessTasksWbsCodes();
 };

@@ -302,7 +302,9 @@ TEST(MppTasks, FlagFieldsOfEachLayout)
         { Version::Mpp12, {}, { { 1, 301 }, { 3, 303 }, { 11, 311 }, { 20, 320 } } },
         // Project 2010 keeps the run of the older formats 15 bits earlier.
         { Version::Mpp14, "Microsoft.Project 14.0", { { 1, 286 }, { 2, 287 }, { 3, 288 }, { 11, 296 }, { 20, 305 } } },
-        { Version::Mpp14, "Microsoft.Project 16.0", { { 1, 193 }, { 7, 199 }, { 11, 265 }, { 17, 271 } } },
+        // Later files keep two runs of ten: flags 8 to 10 follow flag 7, flags 18 to 20 follow flag 17.
+        { Version::Mpp14, "Microsoft.Project 16.0",
+            { { 1, 193 }, { 7, 199 }, { 8, 200 }, { 10, 202 }, { 11, 265 }, { 17, 271 }, { 18, 272 }, { 20, 274 } } },
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.userType.isEmpty() ? storageOf(layout.version) : layout.userType.constData());

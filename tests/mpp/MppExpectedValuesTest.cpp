@@ -1,0 +1,177 @@
+#include "MppTestSupport.h"
+#include "foundation/PLCalendar.h"
+#include "model/PLBaseline.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "mpp/PLProjectMPP.h"
+#include "platform/PLError.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+// Values that Microsoft Project shows for the shared sample files, compared row by row with what the reader
+// gives. Each table row is one value of one file.
+
+namespace {
+
+#define PL_REQUIRE_EXPECTED_SAMPLES()                                                                                  \
+    if (mppSamplesFolder().isEmpty())                                                                                  \
+    GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES."
+
+/// The sample read as opening it does; null (with a failure) when it does not open.
+std::unique_ptr<PLProject> openExpectedSample(const char* file)
+{
+    auto project = std::make_unique<PLProject>();
+    PLError error;
+    if (!loadMPPFile(*project, QDir(mppSamplesFolder()).filePath(QLatin1String(file)), &error)) {
+        ADD_FAILURE() << file << ": " << qPrintable(error.localizedFailureReason());
+        return nullptr;
+    }
+    return project;
+}
+
+std::shared_ptr<PLTask> expectedTaskNamed(const PLProject& project, const QString& name)
+{
+    for (const auto& task : project.tasks()) {
+        if (task->name() == name)
+            return task;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<PLResource> expectedResourceNamed(const PLProject& project, const QString& name)
+{
+    for (const auto& resource : project.resources()) {
+        if (resource->name() == name)
+            return resource;
+    }
+    return nullptr;
+}
+
+TEST(MppExpectedValues, OutlineNumbersAndWbsCodesOfTheTasks)
+{
+    PL_REQUIRE_EXPECTED_SAMPLES();
+    struct Row
+    {
+        const char* file;
+        const char* task;
+        int64_t level;
+        const char* outlineNumber;
+        const char* wbs;
+        bool summary;
+    };
+    // The blank rows of the null-task files have no number and no code; the files store no WBS code, which
+    // Microsoft Project shows as the outline number.
+    const Row rows[] = {
+        { "mpp9task.mpp", "Task #1", 1, "1", "1", false },
+        { "mpp12task.mpp", "Task #1", 1, "1", "1", false },
+        { "mpp14task.mpp", "Task #1", 1, "1", "1", false },
+        { "mpp9nulltasks.mpp", "Task 1", 1, "1", "1", true },
+        { "mpp9nulltasks.mpp", "Task 2", 2, "1.1", "1.1", false },
+        { "mpp9nulltasks.mpp", "Task 3", 2, "1.2", "1.2", false },
+        { "mpp9nulltasks.mpp", "Task 4", 1, "2", "2", true },
+        { "mpp9nulltasks.mpp", "Task 5", 2, "2.1", "2.1", false },
+        { "mpp12nulltasks.mpp", "Task 1", 1, "1", "1", true },
+        { "mpp12nulltasks.mpp", "Task 3", 2, "1.2", "1.2", false },
+        { "mpp12nulltasks.mpp", "Task 5", 2, "2.1", "2.1", false },
+        { "mpp14nulltasks.mpp", "Task 1", 1, "1", "1", true },
+        { "mpp14nulltasks.mpp", "Task 2", 2, "1.1", "1.1", false },
+        { "mpp14nulltasks.mpp", "Task 3", 2, "1.2", "1.2", false },
+        { "mpp14nulltasks.mpp", "Task 4", 1, "2", "2", true },
+        { "mpp14nulltasks.mpp", "Task 5", 2, "2.1", "2.1", false },
+        { "legacy/sample.mpp", "Second Task", 2, "1.1", "1.1", false },
+        { "legacy/sample98.mpp", "Second Task", 2, "1.1", "1.1", false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.file) + " " + row.task);
+        const auto project = openExpectedSample(row.file);
+        if (!project)
+            continue;
+        const auto task = expectedTaskNamed(*project, QString::fromLatin1(row.task));
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->outlineLevel(), row.level);
+        EXPECT_EQ(task->outlineNumber(), QLatin1String(row.outlineNumber));
+        EXPECT_EQ(task->wbsCode(), QLatin1String(row.wbs));
+        EXPECT_EQ(task->summary(), row.summary);
+    }
+    // A blank row gets no code.
+    const auto nulls = openExpectedSample("mpp14nulltasks.mpp");
+    ASSERT_TRUE(nulls);
+    for (const auto& task : nulls->tasks()) {
+        if (task->isNull()) {
+            EXPECT_TRUE(task->wbsCode().isEmpty()) << task->ID();
+        }
+    }
+}
+
+TEST(MppExpectedValues, ResourceCalendarsCarryTheResourcesNames)
+{
+    PL_REQUIRE_EXPECTED_SAMPLES();
+    struct Row
+    {
+        const char* file;
+        const char* resource;
+    };
+    const Row rows[] = {
+        { "mpp9resource.mpp", "Wade Golden" },
+        { "mpp14resource.mpp", "Wade Golden" },
+        { "mpp14resource.mpp", "Concrete" },
+        { "mpp9assignmentfields.mpp", "Resource One" },
+        { "mpp12assignmentfields.mpp", "Resource Two" },
+        { "mpp14assignmentfields.mpp", "Resource One" },
+        { "mpp14baselines.mpp", "Resource One" },
+        { "legacy/sample98.mpp", "First Resource" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.file) + " " + row.resource);
+        const auto project = openExpectedSample(row.file);
+        if (!project)
+            continue;
+        const auto resource = expectedResourceNamed(*project, QString::fromLatin1(row.resource));
+        ASSERT_TRUE(resource);
+        ASSERT_TRUE(resource->calendar());
+        EXPECT_FALSE(resource->calendar()->isBaseCalendar());
+        EXPECT_EQ(resource->calendar()->name(), QLatin1String(row.resource));
+        // Base calendars keep their own names.
+        EXPECT_TRUE(project->calendarWithName(QStringLiteral("Standard")));
+    }
+}
+
+TEST(MppExpectedValues, BaselinesOfTaskAndResource)
+{
+    PL_REQUIRE_EXPECTED_SAMPLES();
+    const auto project = openExpectedSample("mpp14baselines.mpp");
+    ASSERT_TRUE(project);
+    const auto task = expectedTaskNamed(*project, QStringLiteral("Task One"));
+    const auto resource = expectedResourceNamed(*project, QStringLiteral("Resource One"));
+    ASSERT_TRUE(task && resource);
+    for (int k = 1; k <= 10; ++k) {
+        SCOPED_TRACE(k);
+        const auto baseline = task->baselineAtIndex(k);
+        EXPECT_DOUBLE_EQ(baseline->cost(), k);
+        EXPECT_EQ(baseline->duration(), k * project->minutesPerDay());
+        EXPECT_EQ(baseline->start(), dateTimeFromYearMonthDay(2001, 1, k) + 9 * 60);
+        EXPECT_EQ(startOfDay(baseline->finish()), dateTimeFromYearMonthDay(2000, 1, k));
+        EXPECT_DOUBLE_EQ(baseline->baselineWork(), k * 60);
+        const auto resourceBaseline = resource->baselineAtIndex(k);
+        EXPECT_DOUBLE_EQ(resourceBaseline->baselineWork(), k * 60);
+        EXPECT_DOUBLE_EQ(resourceBaseline->cost(), k);
+    }
+}
+
+TEST(MppExpectedValues, OpeningPrintsNothing)
+{
+    PL_REQUIRE_EXPECTED_SAMPLES();
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { messages.append(message); });
+    for (const char* file : { "mpp9task.mpp", "mpp12task.mpp", "mpp14task.mpp", "mpp14assignmentfields.mpp" })
+        openExpectedSample(file);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(messages, QStringList());
+}
+
+} // namespace
