@@ -1,13 +1,17 @@
 #include "MppTestSupport.h"
+#include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLCalendar.h"
 #include "model/PLBaseline.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
+#include "mpp/PLMppReader.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
 
 #include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +176,48 @@ TEST(MppExpectedValues, OpeningPrintsNothing)
         openExpectedSample(file);
     qInstallMessageHandler(previous);
     EXPECT_EQ(messages, QStringList());
+}
+
+} // namespace
+
+namespace {
+
+/// The shared folder of fuzz findings beside the samples; empty when it is not there.
+QString fuzzFindingsFolder()
+{
+    const QString samples = mppSamplesFolder();
+    const QString folder = samples.isEmpty() ? QString() : QDir(samples).filePath(QStringLiteral("../fuzz-findings"));
+    return !folder.isEmpty() && QDir(folder).exists() ? QDir(folder).absolutePath() : QString();
+}
+
+TEST(MppNotes, TheStoredTextEndsAtItsTerminator)
+{
+    QString stored = QStringLiteral("{\\rtf1\\ansi Pour the slab}");
+    stored += QChar(0);
+    stored += QStringLiteral("left over");
+    EXPECT_EQ(PLMppReader::plainTextOfMppNotes(stored).trimmed(), QStringLiteral("Pour the slab"));
+}
+
+TEST(MppNotes, ANativeFileWithAControlCharacterInANoteExportsAReadableDocument)
+{
+    const QString folder = fuzzFindingsFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "The fuzz findings are not beside the checkout (../shared/fuzz-findings).";
+    QFile file(
+        QDir(folder).filePath(QStringLiteral("turn4/native-note-control-char-mspdi-export-not-well-formed.plp6")));
+    if (!file.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "The finding is not in the shared folder.";
+    PLProject project;
+    PLError error;
+    ASSERT_TRUE(project.loadPLPFile(file.readAll(), false, &error)) << qPrintable(error.localizedFailureReason());
+    const QByteArray exported = exportXMLFileWithOptions(project);
+    QXmlStreamReader reader(exported);
+    while (!reader.atEnd())
+        reader.readNext();
+    EXPECT_FALSE(reader.hasError()) << qPrintable(reader.errorString());
+    PLProject imported;
+    ASSERT_TRUE(loadXMLFile(imported, exported, &error)) << qPrintable(error.localizedFailureReason());
+    EXPECT_EQ(imported.tasks().size(), project.tasks().size());
 }
 
 } // namespace
