@@ -237,6 +237,18 @@ void PLMPPParser::finishProject()
         task->calculateAllValuesAfterLoad();
     project.checkTasksForCircularReferences();
     project.recalcProject();
+    // A duration the file holds can carry a task past the last date Microsoft Project keeps as well as a
+    // stored date can: the calculated dates are checked too.
+    for (const auto& task : project.tasks()) {
+        PLMppReader::refuseDateOutOfRange(task->calcStart());
+        PLMppReader::refuseDateOutOfRange(task->calcFinish());
+        PLMppReader::refuseSpanOutOfRange(task->calcStart(), task->calcDuration());
+    }
+    for (const auto& assignment : project.assignments()) {
+        PLMppReader::refuseDateOutOfRange(assignment->start());
+        PLMppReader::refuseDateOutOfRange(assignment->finish());
+        PLMppReader::refuseSpanOutOfRange(assignment->start(), assignment->duration());
+    }
     // The assignments of summary tasks (the budget rows of the project summary task) are stored with spans of
     // their own; a native file lays them over their task's span, which is known only now. They take that form
     // here, and the sums they feed are taken again, so that a saved import opens as it was.

@@ -312,6 +312,8 @@ void PLMpp8Reader::processTaskData()
             task->setOutlineLevel(getShort(record, 48));
             task->setStart(getTimeStamp(record, 96));
             task->setFinish(getTimeStamp(record, 20));
+            refuseDateOutOfRange(task->calcStart());
+            refuseDateOutOfRange(task->calcFinish());
             task->setDuration(mpp8Tenths(record, 68));
             // Numbers that name no duration format keep the task's own.
             if (const auto format = durationFormatFromStored(getShort(record, 72)))
@@ -424,6 +426,8 @@ void PLMpp8Reader::processAssignmentData()
         assignment->calendarDidChange(false);
         assignment->setStart(getTimeStamp(record, 24));
         assignment->setFinish(getTimeStamp(record, 28));
+        refuseDateOutOfRange(assignment->start());
+        refuseDateOutOfRange(assignment->finish());
         assignment->setWork(std::max(0.0, mpp8Work(record, 84)));
         assignment->setOvertimeWork(std::max(0.0, mpp8Work(record, 90)));
         assignment->setActualWork(mpp8Work(record, 96));

@@ -261,6 +261,9 @@ void PLMppReader::processAssignmentDataOf(const QByteArray& storage, PLMppCalend
         assignment->setFinish(values.date(AssignmentFieldFinish));
         assignment->setActualStart(values.date(AssignmentFieldActualStart));
         assignment->setActualFinish(values.date(AssignmentFieldActualFinish));
+        for (const PLDateTime date :
+            { assignment->start(), assignment->finish(), assignment->actualStart(), assignment->actualFinish() })
+            refuseDateOutOfRange(date);
         assignment->setTaskStart(task->start());
         assignment->setTaskDuration(task->duration());
         assignment->setLevelingDelay(values.integer(AssignmentFieldLevelingDelay));

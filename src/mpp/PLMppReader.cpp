@@ -176,6 +176,26 @@ void PLMppReader::applyProperty(uint32_t key, const QByteArray& value)
     }
 }
 
+void PLMppReader::refuseDateOutOfRange(PLDateTime date)
+{
+    static constexpr PLDateTime first = dateTimeFromYearMonthDay(1984, 1, 1);
+    static constexpr PLDateTime afterLast = dateTimeFromYearMonthDay(2150, 1, 1);
+    if (date == PLNoDate || (date >= first && date < afterLast))
+        return;
+    throw PLException(QStringLiteral("PLMppDateOutOfRange"),
+        PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLMppDateOutOfRange")));
+}
+
+void PLMppReader::refuseSpanOutOfRange(PLDateTime start, int64_t durationMinutes)
+{
+    if (start == PLNoDate || durationMinutes <= 0)
+        return;
+    refuseDateOutOfRange(start);
+    static constexpr PLDateTime afterLast = dateTimeFromYearMonthDay(2150, 1, 1);
+    if (durationMinutes >= afterLast - start)
+        refuseDateOutOfRange(afterLast);
+}
+
 void PLMppReader::readWbsCodeDefinition()
 {
     const QByteArray* definition = m_projectProps ? m_projectProps->byteArrayValueOfType(WbsDefinitionKey) : nullptr;

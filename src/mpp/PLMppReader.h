@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/PLDateTime.h"
 #include "mpp/PLMppCalendarBlock.h"
 #include "mpp/PLMppFieldMap.h"
 #include "mpp/PLMppUtility.h"
@@ -127,6 +128,12 @@ public:
     /// unique ID of 0 or more; the first record of a unique ID wins.
     static QHash<int32_t, int64_t> createMppResourceMap(
         const PLMppFieldMap& fieldMap, const PLMppFixedMeta& fixedMeta, const PLMppFixedData& fixedData);
+    /// Raises "PLMppDateOutOfRange" for a date outside 1 January 1984 to 31 December 2149, the dates
+    /// Microsoft Project keeps: a file holding one is damaged. No date passes.
+    static void refuseDateOutOfRange(PLDateTime date);
+    /// The same for the end of a span: a duration in minutes ends no earlier than that many minutes after
+    /// its start, whatever the calendar.
+    static void refuseSpanOutOfRange(PLDateTime start, int64_t durationMinutes);
     /// The plain text of notes stored as RTF. The text goes to the RTF reader whole: a character beyond one
     /// byte travels as an RTF Unicode escape instead of emptying the notes.
     static QString plainTextOfMppNotes(const QString& rtf);

@@ -415,6 +415,11 @@ void PLMppReader::readTaskValues(PLTask& task, const TaskRecord& record) const
         break;
     }
     task.setFixedCost(record.number(TaskFieldFixedCost));
+    // A date past what Microsoft Project keeps is damage, and its span would make every per-day view and
+    // export follow it.
+    for (const PLDateTime date :
+        { task.calcStart(), task.calcFinish(), task.actualStart(), task.deadline(), task.constraintDate() })
+        refuseDateOutOfRange(date);
     readTaskCustomValues(task, record);
 }
 

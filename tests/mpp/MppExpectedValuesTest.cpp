@@ -8,6 +8,7 @@
 #include "mpp/PLMppReader.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
+#include "platform/PLLocalizedString.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,6 +219,32 @@ TEST(MppNotes, ANativeFileWithAControlCharacterInANoteExportsAReadableDocument)
     PLProject imported;
     ASSERT_TRUE(loadXMLFile(imported, exported, &error)) << qPrintable(error.localizedFailureReason());
     EXPECT_EQ(imported.tasks().size(), project.tasks().size());
+}
+
+} // namespace
+
+namespace {
+
+TEST(MppFuzzFindings, TasksOfAThousandYearsAreRefusedAsDamage)
+{
+    const QString folder = fuzzFindingsFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "The fuzz findings are not beside the checkout (../shared/fuzz-findings).";
+    for (const char* name :
+        { "turn4/mpp-1000-year-task-121MB-mspdi-export.mpp", "turn4/mpp-timephased-export-28s-766MB.mpp" }) {
+        SCOPED_TRACE(name);
+        const QString path = QDir(folder).filePath(QLatin1String(name));
+        if (!QFile::exists(path))
+            continue;
+        // The duration carries the task centuries past the last date Microsoft Project keeps: damage, refused
+        // before any per-day view or export has to follow it.
+        PLProject project;
+        PLError error;
+        EXPECT_FALSE(loadMPPFile(project, path, &error));
+        EXPECT_EQ(error.localizedFailureReason(),
+            PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLMppDateOutOfRange")));
+        EXPECT_FALSE(project.inFileLoad());
+    }
 }
 
 } // namespace

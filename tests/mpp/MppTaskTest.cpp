@@ -10,6 +10,7 @@
 #include "mpp/PLMppRecurringTaskData.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
+#include "platform/PLLocalizedString.h"
 
 #include <QDir>
 #include <QFile>
@@ -653,3 +654,39 @@ TEST(MppTaskSamples, BlankRowsOfOlderFiles)
 }
 
 } // namespace
+
+TEST(MppTasks, ADatePastWhatMicrosoftProjectKeepsIsADamagedFile)
+{
+    // Day 60632 from the file's day 0 is 1 January 2150, day 60631 is 31 December 2149.
+    struct Case
+    {
+        const char* name;
+        uint16_t finishDay;
+        bool opens;
+        int32_t durationTenths = 9600;
+    };
+    // A duration of two billion tenths of a minute carries the task some 380 years on from 2011.
+    const Case cases[] = { { "last day", 60631, true }, { "a day later", 60632, false }, { "year 2163", 65000, false },
+        { "a duration of centuries", 10002, false, 2'000'000'000 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Version version : { Version::Mpp9, Version::Mpp12, Version::Mpp14 }) {
+            MppFixtureWriter writer = taskFile(version,
+                { taskEntry({ .uniqueId = 1,
+                                .id = 1,
+                                .name = QStringLiteral("Long"),
+                                .startDay = 10000,
+                                .finishDay = c.finishDay,
+                                .durationTenths = c.durationTenths },
+                    version) });
+            PLProject project;
+            PLError error;
+            EXPECT_EQ(loadMPPFile(project, writer.write(), &error), c.opens) << storageOf(version);
+            if (!c.opens) {
+                EXPECT_EQ(error.localizedFailureReason(),
+                    PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLMppDateOutOfRange")));
+                EXPECT_FALSE(project.inFileLoad());
+            }
+        }
+    }
+}
