@@ -417,7 +417,8 @@ void PLMpp8Reader::processAssignmentData()
         const int32_t taskUid = int32_t(getInt(record, 16));
         const std::shared_ptr<PLTask> task = taskUid >= 0 ? m_project.taskWithUID(uint64_t(taskUid)) : nullptr;
         const std::shared_ptr<PLResource> resource = m_project.resourceWithUID(int32_t(getInt(record, 20)));
-        if (!task || !resource || task->summary())
+        // A task holds a resource once: a repeated record of the pair is damage, and the first one stands.
+        if (!task || !resource || task->summary() || task->hasAssignmentWithResource(resource.get()))
             continue;
         auto assignment
             = PLAssignment::assignmentWithProject(&m_project, nullptr, nullptr, getShort(record, 80) / 10000.0);

@@ -225,6 +225,10 @@ void PLMppReader::processAssignmentDataOf(const QByteArray& storage, PLMppCalend
             }
             continue;
         }
+        // A task holds a resource once, as Microsoft Project and the exchange files keep it: a repeated
+        // record of the pair is damage, and the first one stands.
+        if (task->hasAssignmentWithResource(resource.get()))
+            continue;
         if (mpp14 && resource->type() == PLResourceType::Cost)
             units *= 10;
         auto assignment = PLAssignment::assignmentWithProject(&m_project, nullptr, nullptr, units);
