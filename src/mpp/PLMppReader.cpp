@@ -222,10 +222,11 @@ void PLMppReader::readWbsCodeDefinition()
     mask->setPrefix(getUnicodeString(bytes, flagsAt + 4, bytes.size() - flagsAt - 4));
 }
 
-template <class Props> void PLMppReader::processPropertyDataOf(const QByteArray& storage, const QByteArray& rootProps)
+void PLMppReader::processPropertyDataOf(const QByteArray& storage, const QByteArray& rootProps)
 {
-    m_projectProps = std::make_unique<Props>(oleStreamWithPath(storage, "Props"));
-    const Props root(oleStreamWithPath("/", rootProps));
+    // The Props blocks of MPP 9, 12 and 14 share one layout.
+    m_projectProps = std::make_unique<PLMppProps9>(oleStreamWithPath(storage, "Props"));
+    const PLMppProps9 root(oleStreamWithPath("/", rootProps));
     // An encrypted storage Props would give garbage: the password test comes before anything is applied.
     if (root.byteValueOfType(PasswordFlagKey) & 0x01)
         throw PLException(QStringLiteral("PLMSOleFileError"), QStringLiteral("File is password protected!"));
@@ -233,10 +234,6 @@ template <class Props> void PLMppReader::processPropertyDataOf(const QByteArray&
     readPropertyData(root);
     readWbsCodeDefinition();
 }
-
-template void PLMppReader::processPropertyDataOf<PLMppProps9>(const QByteArray&, const QByteArray&);
-template void PLMppReader::processPropertyDataOf<PLMppProps12>(const QByteArray&, const QByteArray&);
-template void PLMppReader::processPropertyDataOf<PLMppProps14>(const QByteArray&, const QByteArray&);
 
 void PLMppReader::processSubProjectData()
 {

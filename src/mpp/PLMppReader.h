@@ -105,7 +105,7 @@ protected:
     void applyProperty(uint32_t key, const QByteArray& value);
     /// The property step of MPP 9, 12 and 14: the storage Props (kept), the password test on the root
     /// Props, then the root values and the WBS definition.
-    template <class Props> void processPropertyDataOf(const QByteArray& storage, const QByteArray& rootProps);
+    void processPropertyDataOf(const QByteArray& storage, const QByteArray& rootProps);
     /// Refuses files with sub-projects or external tasks ("External task").
     void processSubProjectData();
     /// The calendar step of MPP 9, 12 and 14: the base calendars of the file replace the project's, the

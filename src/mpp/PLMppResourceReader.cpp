@@ -15,6 +15,7 @@
 #include "mpp/PLMppResourceCostRateTableReader.h"
 #include "mpp/PLMppVarData.h"
 #include "mpp/PLMppVarMeta.h"
+#include "mpp/PLMppVersionReader.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QHash>
@@ -219,13 +220,7 @@ void PLMppReader::processResourceDataOf(const QByteArray& storage, PLMppCalendar
             PLMppProps12(oleStreamWithPath(folder, "Props"));
     }
 
-    std::unique_ptr<PLMppFieldMap> fieldMap;
-    if (mpp9)
-        fieldMap = std::make_unique<PLMppFieldMap9>(&m_customFields);
-    else if (mpp14)
-        fieldMap = std::make_unique<PLMppFieldMap14>(&m_customFields);
-    else
-        fieldMap = std::make_unique<PLMppFieldMap12>(&m_customFields);
+    const std::unique_ptr<PLMppFieldMap> fieldMap = PLMppVersion::ofLayout(layout).newFieldMap(&m_customFields);
     if (m_projectProps)
         fieldMap->createResourceFieldMap(*m_projectProps);
 

@@ -20,6 +20,7 @@
 #include "mpp/PLMppTaskMap.h"
 #include "mpp/PLMppVarData.h"
 #include "mpp/PLMppVarMeta.h"
+#include "mpp/PLMppVersionReader.h"
 
 #include <QSet>
 #include <QTextDocument>
@@ -139,13 +140,7 @@ void PLMppReader::processTaskDataOf(const QByteArray& storage, PLMppCalendarLayo
 {
     const bool mpp9 = layout == PLMppCalendarLayout::Mpp9;
     const bool mpp14 = layout == PLMppCalendarLayout::Mpp14;
-    std::unique_ptr<PLMppFieldMap> fieldMap;
-    if (mpp9)
-        fieldMap = std::make_unique<PLMppFieldMap9>(&m_customFields);
-    else if (mpp14)
-        fieldMap = std::make_unique<PLMppFieldMap14>(&m_customFields);
-    else
-        fieldMap = std::make_unique<PLMppFieldMap12>(&m_customFields);
+    const std::unique_ptr<PLMppFieldMap> fieldMap = PLMppVersion::ofLayout(layout).newFieldMap(&m_customFields);
     if (m_projectProps)
         fieldMap->createTaskFieldMap(*m_projectProps);
 

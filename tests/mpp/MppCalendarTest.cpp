@@ -4,10 +4,8 @@
 #include "foundation/PLCalendarWeekday.h"
 #include "foundation/PLCalendarWorkWeek.h"
 #include "model/PLProject.h"
-#include "mpp/PLMpp12Reader.h"
-#include "mpp/PLMpp14Reader.h"
-#include "mpp/PLMpp9Reader.h"
 #include "mpp/PLMppCalendarBlock.h"
+#include "mpp/PLMppVersionReader.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
 
@@ -260,10 +258,11 @@ struct StepResult
     QHash<int64_t, int64_t> calendarIds;
 };
 
-template <class Reader> StepResult runCalendarStep(PLProject& project, const MppFixtureWriter& writer, const char* app)
+StepResult runCalendarStep(
+    PLMppCalendarLayout layout, PLProject& project, const MppFixtureWriter& writer, const char* app)
 {
     const PLMppMemoryStorage storage = memoryStorage(writer);
-    Reader reader(project, storage);
+    PLMppVersionReader reader(project, storage, layout);
     reader.setApplicationName(QLatin1String(app));
     reader.processPropertyData();
     reader.processCalendarData();
@@ -295,7 +294,8 @@ TEST(MppCalendarStep, BaseAndResourceCalendars)
         Version::Mpp12, { { 0x2401388, defaults }, { 0x240000E, utf16(QStringLiteral("standard 2")) } });
     writer.setCalendarTable(Version::Mpp12, entries);
     PLProject project;
-    const StepResult result = runCalendarStep<PLMpp12Reader>(project, writer, "Microsoft Office Project 2007");
+    const StepResult result
+        = runCalendarStep(PLMppCalendarLayout::Mpp12, project, writer, "Microsoft Office Project 2007");
     EXPECT_EQ(result.names,
         (QStringList { QStringLiteral("Standard"), QStringLiteral("STANDARD 2"), QStringLiteral("Calendar 7") }));
     EXPECT_EQ(result.uids, (QList<int64_t> { 1, 2, 7 }));
@@ -333,8 +333,8 @@ TEST(MppCalendarStep, RecordLayoutsAndKindsOfMpp14)
         MppFixtureWriter writer = MppFixtureWriter::projectFile(Version::Mpp14, {});
         writer.setCalendarTable(Version::Mpp14, entries, later);
         PLProject project;
-        const StepResult result = runCalendarStep<PLMpp14Reader>(
-            project, writer, later ? "Microsoft.Project 16.0" : "Microsoft.Project 14.0");
+        const StepResult result = runCalendarStep(
+            PLMppCalendarLayout::Mpp14, project, writer, later ? "Microsoft.Project 16.0" : "Microsoft.Project 14.0");
         EXPECT_EQ(
             result.names, (QStringList { QStringLiteral("Base zero"), QStringLiteral("Zero"), QStringLiteral("Self") }))
             << later;
@@ -346,7 +346,7 @@ TEST(MppCalendarStep, RecordLayoutsAndKindsOfMpp14)
     MppFixtureWriter writer12 = MppFixtureWriter::projectFile(Version::Mpp12, {});
     writer12.setCalendarTable(Version::Mpp12, entries);
     PLProject project12;
-    const StepResult result12 = runCalendarStep<PLMpp12Reader>(project12, writer12, "");
+    const StepResult result12 = runCalendarStep(PLMppCalendarLayout::Mpp12, project12, writer12, "");
     EXPECT_EQ(result12.names, (QStringList { QStringLiteral("Zero") }));
     EXPECT_EQ(result12.resourceCalendars.size(), 1);
     EXPECT_TRUE(result12.resourceCalendars.contains(3));
@@ -361,8 +361,8 @@ TEST(MppCalendarStep, NoBaseCalendarsAndEmptyTables)
         writer.setCalendarTable(version, onlyResources);
         PLProject project;
         const StepResult result = version == Version::Mpp14
-            ? runCalendarStep<PLMpp14Reader>(project, writer, "Microsoft.Project 14.0")
-            : runCalendarStep<PLMpp12Reader>(project, writer, "");
+            ? runCalendarStep(PLMppCalendarLayout::Mpp14, project, writer, "Microsoft.Project 14.0")
+            : runCalendarStep(PLMppCalendarLayout::Mpp12, project, writer, "");
         ASSERT_EQ(result.names.size(), 3);
         // MPP 14 makes the standard calendars (UIDs 0 to 2) before the resource pass, MPP 12 after it.
         EXPECT_EQ(result.resourceCalendars.size(), version == Version::Mpp14 ? 1 : 0);
@@ -384,7 +384,7 @@ TEST(MppCalendarStep, NoBaseCalendarsAndEmptyTables)
         return names;
     }();
     const auto calendarBefore = project.projectCalendar();
-    const StepResult result = runCalendarStep<PLMpp9Reader>(project, empty, "");
+    const StepResult result = runCalendarStep(PLMppCalendarLayout::Mpp9, project, empty, "");
     EXPECT_EQ(result.names, before);
     EXPECT_EQ(project.projectCalendar(), calendarBefore);
 
@@ -406,7 +406,7 @@ TEST(MppCalendarStep, Mpp9NamesAndBlocks)
     MppFixtureWriter writer = MppFixtureWriter::projectFile(Version::Mpp9, {});
     writer.setCalendarTable(Version::Mpp9, entries);
     PLProject project;
-    const StepResult result = runCalendarStep<PLMpp9Reader>(project, writer, "");
+    const StepResult result = runCalendarStep(PLMppCalendarLayout::Mpp9, project, writer, "");
     EXPECT_EQ(result.names, QStringList { QStringLiteral("Standard") });
     ASSERT_EQ(project.calendars().first()->exceptionDefs().size(), 1);
     EXPECT_EQ(project.calendars().first()->exceptionDefs().first()->occurrences(), 3);

@@ -6,8 +6,8 @@
 #include "model/PLRecurringTaskData.h"
 #include "model/PLTask.h"
 #include "model/PLTaskSection.h"
-#include "mpp/PLMpp14Reader.h"
 #include "mpp/PLMppRecurringTaskData.h"
+#include "mpp/PLMppVersionReader.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
@@ -227,7 +227,7 @@ TEST(MppTasks, ManualTaskCustomFieldsAndBaselinesOfAProject2010Record)
     const PLMppMemoryStorage file = memoryStorage(writer);
     PLProject project;
     project.setInFileLoad(true);
-    PLMpp14Reader reader(project, file);
+    PLMppVersionReader reader(project, file, PLMppCalendarLayout::Mpp14);
     reader.setApplicationName(QStringLiteral("Microsoft.Project 14.0"));
     reader.read();
     const std::shared_ptr<PLTask> read = taskWithUid(project, 1);
