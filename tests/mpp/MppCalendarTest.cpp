@@ -144,13 +144,15 @@ TEST(MppCalendarBlock, ExceptionsAndWorkWeeksOfMpp12And14)
         || defs[2]->weeklyThursday() || defs[2]->weeklySaturday());
     EXPECT_EQ(defs[2]->weeklyFrequency(), 1);
     EXPECT_EQ(defs[2]->name(), QStringLiteral("New Exception 2"));
-    EXPECT_EQ(defs[3]->yearlyRelativeDay(), 1);
+    // Yearly on the third (stored 2) Sunday (stored 3) of June.
+    EXPECT_EQ(defs[3]->yearlyRelativeDay(), 0);
     EXPECT_EQ(defs[3]->yearlyRelativeMonth(), 6);
-    EXPECT_EQ(defs[3]->yearlyRelativeOrdinal(), 3);
+    EXPECT_EQ(defs[3]->yearlyRelativeOrdinal(), 2);
     EXPECT_EQ(defs[4]->monthlyAbsoluteDay(), 15);
     EXPECT_EQ(defs[4]->monthlyAbsoluteFrequency(), 2);
-    EXPECT_EQ(defs[5]->monthlyRelativeDay(), 2);
-    EXPECT_EQ(defs[5]->monthlyRelativeOrdinal(), 3);
+    // Monthly on the third (stored 2) Monday (stored 4).
+    EXPECT_EQ(defs[5]->monthlyRelativeDay(), 1);
+    EXPECT_EQ(defs[5]->monthlyRelativeOrdinal(), 2);
     EXPECT_EQ(defs[5]->monthlyRelativeFrequency(), 1);
     EXPECT_EQ(defs[6]->dailyFrequency(), 3);
     EXPECT_EQ(defs[7]->name(), QStringLiteral("New Exception 1"));
@@ -168,6 +170,36 @@ TEST(MppCalendarBlock, ExceptionsAndWorkWeeksOfMpp12And14)
     // The exceptions are expanded into dated days.
     EXPECT_TRUE(calendar->isWorkday(dateOf(2008, 3, 5)));
     EXPECT_FALSE(calendar->isWorkday(dateOf(2008, 3, 25)));
+}
+
+TEST(MppCalendarBlock, PatternsRelativeToAWeekdayCoverTheirDays)
+{
+    PLProject project;
+    auto calendar = PLCalendar::createWithProject(&project, QStringLiteral("C"));
+    const QList<QByteArray> exceptions = {
+        // The third Monday of every month, three times from June 2008.
+        calendarException12(ex(mppDay(2008, 6, 16), mppDay(2008, 8, 18), 3, {}, 5, 2, 4, 1)),
+        // The last Friday of June, twice.
+        calendarException12(ex(mppDay(2008, 6, 27), mppDay(2009, 6, 26), 2, {}, 3, 5, 4, 8)),
+        // The first Saturday of every month works 08:00 to 12:00, twice.
+        calendarException12(ex(mppDay(2008, 6, 7), mppDay(2008, 7, 5), 2, { { 4800, 2400 } }, 5, 0, 9, 1)),
+    };
+    readMppCalendarBlock(*calendar, calendarBlock12(standardWeek(), exceptions), false, PLMppCalendarLayout::Mpp14);
+    ASSERT_EQ(calendar->exceptionDefs().size(), 3);
+    struct Day
+    {
+        int64_t year, month, day;
+        bool working;
+    };
+    const Day days[] = {
+        { 2008, 6, 16, false }, { 2008, 7, 21, false }, { 2008, 8, 18, false }, // third Mondays
+        { 2008, 6, 9, true }, { 2008, 6, 23, true }, { 2008, 9, 15, true }, // other Mondays, and after the third time
+        { 2008, 6, 27, false }, { 2009, 6, 26, false }, { 2008, 6, 20, true }, // last Fridays of June
+        { 2008, 6, 7, true }, { 2008, 7, 5, true }, { 2008, 6, 14, false }, // first Saturdays work
+    };
+    for (const Day& d : days)
+        EXPECT_EQ(calendar->isWorkday(dateOf(d.year, d.month, d.day)), d.working)
+            << d.year << "-" << d.month << "-" << d.day;
 }
 
 TEST(MppCalendarBlock, RecordsAreReadOnlyAsFarAsTheBlockHoldsThem)
