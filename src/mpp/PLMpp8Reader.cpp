@@ -308,6 +308,8 @@ void PLMpp8Reader::processTaskData()
             task->setName(mpp8Text(record, 264, varData));
             task->setMilestone(getByte(record, 12) & 1);
             task->setHideBar(getByte(record, 16) & 1);
+            // The summary of a recurring task: bit 6 of the same flag byte.
+            task->setRecurring(getByte(record, 16) & 0x40);
             task->setEffortDriven(getByte(record, 17) & 0x08);
             task->setOutlineLevel(getShort(record, 48));
             task->setStart(getTimeStamp(record, 96));
