@@ -1,6 +1,7 @@
 #include "MppTestSupport.h"
 #include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLCalendar.h"
+#include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
@@ -244,6 +245,52 @@ TEST(MppFuzzFindings, TasksOfAThousandYearsAreRefusedAsDamage)
         EXPECT_EQ(error.localizedFailureReason(),
             PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLMppDateOutOfRange")));
         EXPECT_FALSE(project.inFileLoad());
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MppExpectedValues, AssignmentWorkAndCostsOfEveryVersion)
+{
+    PL_REQUIRE_EXPECTED_SAMPLES();
+    struct Row
+    {
+        const char* resource;
+        double actualWork, regularWork, actualOvertime, remainingOvertime; // minutes
+        double overtimeCost, remainingCost, actualOvertimeCost, remainingOvertimeCost, costVariance;
+        uint64_t costRateTable;
+    };
+    // Resource One's actual work is stored as 120.08 minutes, which Microsoft Project shows as 2 h; Resource
+    // Two's remaining work is all overtime, which the files keep only as a total.
+    const Row rows[] = {
+        { "Resource One", 120.08, 4260, 66.08, 473.92, 540, 3978.92, 66.08, 473.92, 4090, 0 },
+        { "Resource Two", 300, 180, 120, 1080, 860, 774, 86, 774, 962, 1 },
+    };
+    for (const char* file : { "mpp9assignmentfields.mpp", "mpp12assignmentfields.mpp", "mpp14assignmentfields.mpp" }) {
+        const auto project = openExpectedSample(file);
+        if (!project)
+            continue;
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(file) + " " + row.resource);
+            std::shared_ptr<PLAssignment> assignment;
+            for (const auto& candidate : project->assignments()) {
+                if (candidate->resource()->name() == QLatin1String(row.resource))
+                    assignment = candidate;
+            }
+            ASSERT_TRUE(assignment);
+            EXPECT_NEAR(assignment->actualWork(), row.actualWork, 0.01);
+            EXPECT_NEAR(assignment->regularWork(), row.regularWork, 0.01);
+            EXPECT_NEAR(assignment->actualOvertimeWork(), row.actualOvertime, 0.01);
+            EXPECT_NEAR(assignment->remainingOvertimeWork(), row.remainingOvertime, 0.01);
+            EXPECT_NEAR(assignment->overtimeCost(), row.overtimeCost, 0.01);
+            EXPECT_NEAR(assignment->remainingCost(), row.remainingCost, 0.01);
+            EXPECT_NEAR(assignment->actualOvertimeCost(), row.actualOvertimeCost, 0.01);
+            EXPECT_NEAR(assignment->remainingOvertimeCost(), row.remainingOvertimeCost, 0.01);
+            EXPECT_NEAR(assignment->costVariance(), row.costVariance, 0.01);
+            EXPECT_EQ(assignment->costRateTable(), row.costRateTable);
+        }
     }
 }
 
