@@ -418,6 +418,32 @@ TEST_P(MppAssignmentFiles, BudgetRowsOfTheProjectSummaryTaskSurviveTheNativeFile
     EXPECT_TRUE(openedAgain.exportPLPFileAsTemplate(false) == savedAgain) << file.name;
 }
 
+TEST_P(MppAssignmentFiles, ARepeatedRecordOfATaskAndResourceIsReadOnce)
+{
+    // Two records put the worker on task 1: the first stands, as a task holds a resource once.
+    const Version version = GetParam().version;
+    const QList<AssignmentEntry> entries {
+        assignmentEntry({ .uniqueId = 1,
+                            .task = 1,
+                            .resource = 1,
+                            .work = 960,
+                            .regularWork = 960,
+                            .notes = "{\\rtf1\\ansi First}" },
+            version),
+        assignmentEntry({ .uniqueId = 2,
+                            .task = 1,
+                            .resource = 1,
+                            .work = 480,
+                            .regularWork = 480,
+                            .notes = "{\\rtf1\\ansi Again}" },
+            version),
+    };
+    PLProject project;
+    ASSERT_TRUE(loadMPPFile(project, assignmentFile(GetParam(), entries).write(), nullptr));
+    ASSERT_EQ(project.assignments().size(), 1);
+    EXPECT_DOUBLE_EQ(project.assignments().first()->work(), 960);
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, MppAssignmentFiles,
     ::testing::Values(AssignmentFileCase { "Mpp9", Version::Mpp9, {} },
         AssignmentFileCase { "Mpp12", Version::Mpp12, {} },
