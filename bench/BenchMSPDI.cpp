@@ -1,4 +1,6 @@
 #include "exchange/PLProjectMSPDI.h"
+#include "model/PLAssignment.h"
+#include "model/ProjectTestSupport.h"
 #include "platform/PLError.h"
 #include "platform/PLXMLEventParser.h"
 #include "platform/PLXMLEventParserDelegate.h"
@@ -76,5 +78,35 @@ void BM_WalkMSPDIEventsToDelegate(benchmark::State& state)
     state.counters["documentBytes"] = double(document.size());
 }
 BENCHMARK(BM_WalkMSPDIEventsToDelegate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// One task of fifty years with a worker on it: the export writes per-day records over the task's span, so
+// its size and time follow the span, not the amount of data. The yardstick for keeping a long task's export
+// within reason.
+void BM_ExportMSPDILongTask(benchmark::State& state)
+{
+    PLDocument document;
+    PLProject& project = *document.project();
+    project.setStartDate(kMonday);
+    const auto task = appendTask(project, QStringLiteral("Fifty years"));
+    task->PLEntry::setTaskMode(PLTaskMode::Automatic);
+    const auto worker = appendResource(project, QStringLiteral("Worker"), PLResourceType::Work);
+    rebuildProject(project);
+    // Working minutes of the standard week over the years asked for.
+    task->setDuration(state.range(0) * 52 * 5 * 480);
+    project.addAssignment(PLAssignment::assignmentWithProject(&project, task.get(), worker.get(), 1.0));
+    settleProject(project);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        const QByteArray exported = exportXMLFileWithOptions(project);
+        bytes = exported.size();
+        benchmark::DoNotOptimize(exported.constData());
+    }
+    state.counters["documentBytes"] = double(bytes);
+}
+BENCHMARK(BM_ExportMSPDILongTask)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

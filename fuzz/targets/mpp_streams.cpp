@@ -10,7 +10,6 @@
 #include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLException.h"
 #include "model/PLProject.h"
-#include "mpp/PLMpp12Reader.h"
 #include "mpp/PLMppFieldMap.h"
 #include "mpp/PLMppFixedData.h"
 #include "mpp/PLMppFixedMeta.h"
@@ -21,6 +20,7 @@
 #include "mpp/PLMppUtility.h"
 #include "mpp/PLMppVarData.h"
 #include "mpp/PLMppVarMeta.h"
+#include "mpp/PLMppVersionReader.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
 
@@ -171,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         readThroughFieldMaps(storage, version, version + "/TBkndTask");
         if (const std::optional<PLMppStream> taskProps = openStream(storage, version + "/TBkndTask", "Props")) {
             PLProject aliased;
-            PLMpp12Reader reader(aliased, storage);
+            PLMppVersionReader reader(aliased, storage, PLMppCalendarLayout::Mpp12);
             const PLMppProps9 props(*taskProps);
             const PLMppFieldMap12 map;
             reader.processCustomTaskFieldNameAliases(props.byteArrayValueOfType(0x4400001), map);

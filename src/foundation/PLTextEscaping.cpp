@@ -1,9 +1,38 @@
 #include "foundation/PLTextEscaping.h"
 
+bool isXmlAllowedCharacter(char16_t character)
+{
+    if (character < 0x20)
+        return character == u'\t' || character == u'\n' || character == u'\r';
+    return character != 0xFFFE && character != 0xFFFF;
+}
+
+QString xmlAllowedText(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype index = 0; index < size; ++index) {
+        const QChar c = text.at(index);
+        if (c.isHighSurrogate()) {
+            if (index + 1 < size && text.at(index + 1).isLowSurrogate()) {
+                result += c;
+                result += text.at(++index);
+            }
+            continue;
+        }
+        if (c.isLowSurrogate() || !isXmlAllowedCharacter(c.unicode()))
+            continue;
+        result += c;
+    }
+    return result;
+}
+
 namespace {
 
-QString escaped(const QString& text, bool brackets, bool vCard)
+QString escaped(const QString& source, bool brackets, bool vCard)
 {
+    const QString text = vCard ? source : xmlAllowedText(source);
     QString result;
     result.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {

@@ -244,10 +244,9 @@ void PLBaseline::clearUsageDetailValues()
 
 void PLBaseline::initUsageDetailValues()
 {
+    // Without both dates there are no days to spread over; the values a file holds without dates (a
+    // baseline saved before the task was scheduled) stay.
     if (m_start == PLNoDate || m_finish == PLNoDate) {
-        m_start = PLNoDate;
-        m_finish = PLNoDate;
-        m_duration = 0;
         clearUsageDetailValues();
         return;
     }

@@ -111,7 +111,7 @@ public:
     // Usage values and cost
 
     void clearUsageDetailValues();
-    /// The per-day array over the baseline's dates; without dates the baseline is emptied.
+    /// The per-day array over the baseline's dates; without both dates it has no days, and its values stay.
     void initUsageDetailValues();
     /// Recomputes the per-day values in the owner's calculation calendar.
     void updateUsageDetailValues();

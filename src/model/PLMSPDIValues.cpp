@@ -128,7 +128,8 @@ int64_t mspdiPercent(const QString& text)
 
 QString mspdiCDATA(const QString& text)
 {
-    QString split = text;
+    // A control character (a typed one, or a terminator a file kept) would make the document unreadable.
+    QString split = xmlAllowedText(text);
     split.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
     // A reader normalises every line end inside CDATA to a line feed: a carriage return leaves the section
     // as a character reference, which keeps it.
@@ -308,8 +309,9 @@ void storeMSPDIExtendedAttribute(
 
 bool mspdiBaselineHoldsValues(const PLBaseline& baseline)
 {
-    return !baseline.isEmpty() || baseline.duration() != 0 || baseline.baselineWork() != 0 || baseline.cost() != 0
-        || baseline.fixedCost() != 0;
+    // Any value counts: a milestone's baseline holds only its dates, an unscheduled one only its figures.
+    return baseline.start() != PLNoDate || baseline.finish() != PLNoDate || baseline.duration() != 0
+        || baseline.baselineWork() != 0 || baseline.cost() != 0 || baseline.fixedCost() != 0;
 }
 
 QString mspdiDecimalText(double value)

@@ -104,7 +104,7 @@ QString mspdiCustomValueText(const PLColumnDescription& column, const QVariant& 
 /// One ExtendedAttribute element of a custom value under the given field id.
 void writeMSPDIExtendedAttribute(PLXMLElementWriter& writer, uint64_t fieldId, const PLColumnDescription& column,
     const QVariant& value, const PLProject* project);
-/// Whether a baseline is written: it has dates, or a duration, work or cost without them.
+/// Whether a baseline is written: it holds any value (a start or finish, a duration, work, cost or fixed cost).
 bool mspdiBaselineHoldsValues(const PLBaseline& baseline);
 /// A rate or units value with the decimals it needs, at least two ("30.00", "1.375", "0.04087").
 QString mspdiDecimalText(double value);

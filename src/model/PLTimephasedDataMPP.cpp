@@ -60,6 +60,8 @@ void PLTimephasedData::addMppTimephasedWork(const QList<PLMppTimephasedWorkDataI
         removeAllItems();
         return;
     }
+    // More actual overtime in the records than the owner holds leaves none for the rest, never less.
+    const double remainingOvertime = std::max(0.0, m_parent->overtimeWork() - recordsActualOvertime);
     if (m_data.last().finish() < m_finish) {
         const PLDuration duration = time.duration(nextStart, m_finish);
         m_data.append(PLTimePhasedDataItem({
@@ -67,9 +69,13 @@ void PLTimephasedData::addMppTimephasedWork(const QList<PLMppTimephasedWorkDataI
             .finish = m_finish,
             .duration = duration,
             .regularWork = m_parent->units() * double(duration),
-            // More actual overtime in the records than the owner holds leaves none for the rest, never less.
-            .overtimeWork = std::max(0.0, m_parent->overtimeWork() - recordsActualOvertime),
+            .overtimeWork = remainingOvertime,
         }));
+    } else if (remainingOvertime > 0) {
+        // A file keeps the remaining overtime only as a total, never in the records: when they reach the
+        // owner's finish it lies in the last period, instead of being lost.
+        PLTimePhasedDataItem& last = m_data.last();
+        last.setOvertimeWork(last.overtimeWork() + remainingOvertime);
     }
     updateSummaries();
 }

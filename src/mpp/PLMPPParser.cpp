@@ -6,13 +6,11 @@
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "model/PLWBSMask.h"
-#include "mpp/PLMpp12Reader.h"
-#include "mpp/PLMpp14Reader.h"
 #include "mpp/PLMpp8Reader.h"
-#include "mpp/PLMpp9Reader.h"
 #include "mpp/PLMppPropertySet.h"
 #include "mpp/PLMppStorage.h"
 #include "mpp/PLMppUtility.h"
+#include "mpp/PLMppVersionReader.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
@@ -77,13 +75,13 @@ QString compObjText(PLMppBytes bytes, int64_t& position)
 std::unique_ptr<PLMppReader> readerForFormat(const QString& format, PLProject& project, const PLMppStorage& file)
 {
     if (format == QLatin1String("MSProject.MPP9"))
-        return std::make_unique<PLMpp9Reader>(project, file);
+        return std::make_unique<PLMppVersionReader>(project, file, PLMppCalendarLayout::Mpp9);
     if (format == QLatin1String("MSProject.MPP8"))
         return std::make_unique<PLMpp8Reader>(project, file);
     if (format == QLatin1String("MSProject.MPP12"))
-        return std::make_unique<PLMpp12Reader>(project, file);
+        return std::make_unique<PLMppVersionReader>(project, file, PLMppCalendarLayout::Mpp12);
     if (format == QLatin1String("MSProject.MPP14"))
-        return std::make_unique<PLMpp14Reader>(project, file);
+        return std::make_unique<PLMppVersionReader>(project, file, PLMppCalendarLayout::Mpp14);
     return nullptr;
 }
 
@@ -208,6 +206,18 @@ void PLMPPParser::finishProject()
         task->calculateAllValuesAfterLoad();
     project.checkTasksForCircularReferences();
     project.recalcProject();
+    // A duration the file holds can carry a task past the last date Microsoft Project keeps as well as a
+    // stored date can: the calculated dates are checked too.
+    for (const auto& task : project.tasks()) {
+        PLMppReader::refuseDateOutOfRange(task->calcStart());
+        PLMppReader::refuseDateOutOfRange(task->calcFinish());
+        PLMppReader::refuseSpanOutOfRange(task->calcStart(), task->calcDuration());
+    }
+    for (const auto& assignment : project.assignments()) {
+        PLMppReader::refuseDateOutOfRange(assignment->start());
+        PLMppReader::refuseDateOutOfRange(assignment->finish());
+        PLMppReader::refuseSpanOutOfRange(assignment->start(), assignment->duration());
+    }
     // The assignments of summary tasks (the budget rows of the project summary task) are stored with spans of
     // their own; a native file lays them over their task's span, which is known only now. They take that form
     // here, and the sums they feed are taken again, so that a saved import opens as it was.

@@ -241,6 +241,9 @@ void PLMpp8Reader::processResourceData()
         if (name.isEmpty())
             name = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Imported Resource"));
         resource->setName(m_project.validResourceNameWithName(name));
+        // A resource's own calendar carries the resource's name, as Microsoft Project shows it.
+        if (PLCalendar* own = resource->calendar(); own && !own->isBaseCalendar())
+            own->setNameWithoutCheck(resource->name());
         resource->setInitials(mpp8Text(record, 160, *varData));
         if (const std::optional<PLCostAccrual> accrual = mpp8Accrual(getShort(record, 20)))
             resource->setAccrueAt(*accrual);
@@ -305,10 +308,14 @@ void PLMpp8Reader::processTaskData()
             task->setName(mpp8Text(record, 264, varData));
             task->setMilestone(getByte(record, 12) & 1);
             task->setHideBar(getByte(record, 16) & 1);
+            // The summary of a recurring task: bit 6 of the same flag byte.
+            task->setRecurring(getByte(record, 16) & 0x40);
             task->setEffortDriven(getByte(record, 17) & 0x08);
             task->setOutlineLevel(getShort(record, 48));
             task->setStart(getTimeStamp(record, 96));
             task->setFinish(getTimeStamp(record, 20));
+            refuseDateOutOfRange(task->calcStart());
+            refuseDateOutOfRange(task->calcFinish());
             task->setDuration(mpp8Tenths(record, 68));
             // Numbers that name no duration format keep the task's own.
             if (const auto format = durationFormatFromStored(getShort(record, 72)))
@@ -412,7 +419,8 @@ void PLMpp8Reader::processAssignmentData()
         const int32_t taskUid = int32_t(getInt(record, 16));
         const std::shared_ptr<PLTask> task = taskUid >= 0 ? m_project.taskWithUID(uint64_t(taskUid)) : nullptr;
         const std::shared_ptr<PLResource> resource = m_project.resourceWithUID(int32_t(getInt(record, 20)));
-        if (!task || !resource || task->summary())
+        // A task holds a resource once: a repeated record of the pair is damage, and the first one stands.
+        if (!task || !resource || task->summary() || task->hasAssignmentWithResource(resource.get()))
             continue;
         auto assignment
             = PLAssignment::assignmentWithProject(&m_project, nullptr, nullptr, getShort(record, 80) / 10000.0);
@@ -421,6 +429,8 @@ void PLMpp8Reader::processAssignmentData()
         assignment->calendarDidChange(false);
         assignment->setStart(getTimeStamp(record, 24));
         assignment->setFinish(getTimeStamp(record, 28));
+        refuseDateOutOfRange(assignment->start());
+        refuseDateOutOfRange(assignment->finish());
         assignment->setWork(std::max(0.0, mpp8Work(record, 84)));
         assignment->setOvertimeWork(std::max(0.0, mpp8Work(record, 90)));
         assignment->setActualWork(mpp8Work(record, 96));

@@ -14,6 +14,7 @@
 #include "mpp/PLMppTimephasedDataReader.h"
 #include "mpp/PLMppVarData.h"
 #include "mpp/PLMppVarMeta.h"
+#include "mpp/PLMppVersionReader.h"
 
 #include <cmath>
 
@@ -97,13 +98,7 @@ void PLMppReader::processAssignmentDataOf(const QByteArray& storage, PLMppCalend
 {
     const bool mpp9 = layout == PLMppCalendarLayout::Mpp9;
     const bool mpp14 = layout == PLMppCalendarLayout::Mpp14;
-    std::unique_ptr<PLMppFieldMap> fieldMap;
-    if (mpp9)
-        fieldMap = std::make_unique<PLMppFieldMap9>(&m_customFields);
-    else if (mpp14)
-        fieldMap = std::make_unique<PLMppFieldMap14>(&m_customFields);
-    else
-        fieldMap = std::make_unique<PLMppFieldMap12>(&m_customFields);
+    const std::unique_ptr<PLMppFieldMap> fieldMap = PLMppVersion::ofLayout(layout).newFieldMap(&m_customFields);
     if (m_projectProps)
         fieldMap->createAssignmentFieldMap(*m_projectProps);
 
@@ -195,13 +190,22 @@ void PLMppReader::processAssignmentDataOf(const QByteArray& storage, PLMppCalend
                 const std::shared_ptr<PLBaseline> baseline = task->baselineAtIndex(baselineIndex);
                 if (!baseline)
                     continue;
-                if (baseline->start() == PLNoDate) {
+                // A task baseline with dates is the task record's own. One without dates may still hold the
+                // figures of a baseline saved before the task was scheduled: the record without resource fills
+                // only what it lacks.
+                if (baseline->start() == PLNoDate && baseline->finish() == PLNoDate) {
                     baseline->setStart(baselineValue(assignmentBaselineStart, baselineIndex).toDate());
                     baseline->setFinish(baselineValue(assignmentBaselineFinish, baselineIndex).toDate());
-                    baseline->setBaselineWork(baselineNumber(assignmentBaselineWork, baselineIndex));
-                    baseline->setCost(baselineNumber(assignmentBaselineCost, baselineIndex));
-                    baseline->setWorkBudget(values.number(assignmentBaselineBudgetWork + 2 * int32_t(baselineIndex)));
-                    baseline->setCostBudget(values.number(assignmentBaselineBudgetCost + 2 * int32_t(baselineIndex)));
+                    if (baseline->baselineWork() == 0)
+                        baseline->setBaselineWork(baselineNumber(assignmentBaselineWork, baselineIndex));
+                    if (baseline->cost() == 0)
+                        baseline->setCost(baselineNumber(assignmentBaselineCost, baselineIndex));
+                    if (baseline->workBudget() == 0)
+                        baseline->setWorkBudget(
+                            values.number(assignmentBaselineBudgetWork + 2 * int32_t(baselineIndex)));
+                    if (baseline->costBudget() == 0)
+                        baseline->setCostBudget(
+                            values.number(assignmentBaselineBudgetCost + 2 * int32_t(baselineIndex)));
                 }
                 if (baseline->start() == PLNoDate)
                     continue;
@@ -216,6 +220,10 @@ void PLMppReader::processAssignmentDataOf(const QByteArray& storage, PLMppCalend
             }
             continue;
         }
+        // A task holds a resource once, as Microsoft Project and the exchange files keep it: a repeated
+        // record of the pair is damage, and the first one stands.
+        if (task->hasAssignmentWithResource(resource.get()))
+            continue;
         if (mpp14 && resource->type() == PLResourceType::Cost)
             units *= 10;
         auto assignment = PLAssignment::assignmentWithProject(&m_project, nullptr, nullptr, units);
@@ -252,6 +260,9 @@ void PLMppReader::processAssignmentDataOf(const QByteArray& storage, PLMppCalend
         assignment->setFinish(values.date(AssignmentFieldFinish));
         assignment->setActualStart(values.date(AssignmentFieldActualStart));
         assignment->setActualFinish(values.date(AssignmentFieldActualFinish));
+        for (const PLDateTime date :
+            { assignment->start(), assignment->finish(), assignment->actualStart(), assignment->actualFinish() })
+            refuseDateOutOfRange(date);
         assignment->setTaskStart(task->start());
         assignment->setTaskDuration(task->duration());
         assignment->setLevelingDelay(values.integer(AssignmentFieldLevelingDelay));

@@ -71,6 +71,11 @@ int64_t paddedNameLength(int32_t length)
     return length < 0 ? -1 : (int64_t(length) + 3) / 4 * 4;
 }
 
+/// The stored day of a pattern relative to a weekday: 3 is Sunday and 9 Saturday (0 to 2 name any day, a
+/// weekday and a weekend day, which no relative pattern of the calendar uses). The stored position counts
+/// 0 to 3 for the first to the fourth and 4 for the last, as the calendar's ordinals do.
+constexpr int mppFirstWeekdayItem = 3;
+
 /// Sets the recurrence of a type from the record; false for a type the model has no expansion for.
 bool setMppRecurrence(PLCalendarException& exception, int32_t type, PLMppBytes record)
 {
@@ -85,17 +90,17 @@ bool setMppRecurrence(PLCalendarException& exception, int32_t type, PLMppBytes r
         exception.setYearlyAbsoluteDay(b);
         return true;
     case 3:
-        exception.setYearlyRelativeDay(getByte(record, 78) - 2);
+        exception.setYearlyRelativeDay(getByte(record, 78) - mppFirstWeekdayItem);
         exception.setYearlyRelativeMonth(a + 1);
-        exception.setYearlyRelativeOrdinal(b + 1);
+        exception.setYearlyRelativeOrdinal(b);
         return true;
     case 4:
         exception.setMonthlyAbsoluteDay(a);
         exception.setMonthlyAbsoluteFrequency(getByte(record, 78));
         return true;
     case 5:
-        exception.setMonthlyRelativeDay(b - 2);
-        exception.setMonthlyRelativeOrdinal(a + 1);
+        exception.setMonthlyRelativeDay(b - mppFirstWeekdayItem);
+        exception.setMonthlyRelativeOrdinal(a);
         exception.setMonthlyRelativeFrequency(getShort(record, 78));
         return true;
     case 6:

@@ -176,6 +176,26 @@ void PLMppReader::applyProperty(uint32_t key, const QByteArray& value)
     }
 }
 
+void PLMppReader::refuseDateOutOfRange(PLDateTime date)
+{
+    static constexpr PLDateTime first = dateTimeFromYearMonthDay(1984, 1, 1);
+    static constexpr PLDateTime afterLast = dateTimeFromYearMonthDay(2150, 1, 1);
+    if (date == PLNoDate || (date >= first && date < afterLast))
+        return;
+    throw PLException(QStringLiteral("PLMppDateOutOfRange"),
+        PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLMppDateOutOfRange")));
+}
+
+void PLMppReader::refuseSpanOutOfRange(PLDateTime start, int64_t durationMinutes)
+{
+    if (start == PLNoDate || durationMinutes <= 0)
+        return;
+    refuseDateOutOfRange(start);
+    static constexpr PLDateTime afterLast = dateTimeFromYearMonthDay(2150, 1, 1);
+    if (durationMinutes >= afterLast - start)
+        refuseDateOutOfRange(afterLast);
+}
+
 void PLMppReader::readWbsCodeDefinition()
 {
     const QByteArray* definition = m_projectProps ? m_projectProps->byteArrayValueOfType(WbsDefinitionKey) : nullptr;
@@ -202,10 +222,11 @@ void PLMppReader::readWbsCodeDefinition()
     mask->setPrefix(getUnicodeString(bytes, flagsAt + 4, bytes.size() - flagsAt - 4));
 }
 
-template <class Props> void PLMppReader::processPropertyDataOf(const QByteArray& storage, const QByteArray& rootProps)
+void PLMppReader::processPropertyDataOf(const QByteArray& storage, const QByteArray& rootProps)
 {
-    m_projectProps = std::make_unique<Props>(oleStreamWithPath(storage, "Props"));
-    const Props root(oleStreamWithPath("/", rootProps));
+    // The Props blocks of MPP 9, 12 and 14 share one layout.
+    m_projectProps = std::make_unique<PLMppProps9>(oleStreamWithPath(storage, "Props"));
+    const PLMppProps9 root(oleStreamWithPath("/", rootProps));
     // An encrypted storage Props would give garbage: the password test comes before anything is applied.
     if (root.byteValueOfType(PasswordFlagKey) & 0x01)
         throw PLException(QStringLiteral("PLMSOleFileError"), QStringLiteral("File is password protected!"));
@@ -213,10 +234,6 @@ template <class Props> void PLMppReader::processPropertyDataOf(const QByteArray&
     readPropertyData(root);
     readWbsCodeDefinition();
 }
-
-template void PLMppReader::processPropertyDataOf<PLMppProps9>(const QByteArray&, const QByteArray&);
-template void PLMppReader::processPropertyDataOf<PLMppProps12>(const QByteArray&, const QByteArray&);
-template void PLMppReader::processPropertyDataOf<PLMppProps14>(const QByteArray&, const QByteArray&);
 
 void PLMppReader::processSubProjectData()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/PLDateTime.h"
 #include "mpp/PLMppCalendarBlock.h"
 #include "mpp/PLMppFieldMap.h"
 #include "mpp/PLMppUtility.h"
@@ -104,7 +105,7 @@ protected:
     void applyProperty(uint32_t key, const QByteArray& value);
     /// The property step of MPP 9, 12 and 14: the storage Props (kept), the password test on the root
     /// Props, then the root values and the WBS definition.
-    template <class Props> void processPropertyDataOf(const QByteArray& storage, const QByteArray& rootProps);
+    void processPropertyDataOf(const QByteArray& storage, const QByteArray& rootProps);
     /// Refuses files with sub-projects or external tasks ("External task").
     void processSubProjectData();
     /// The calendar step of MPP 9, 12 and 14: the base calendars of the file replace the project's, the
@@ -127,6 +128,12 @@ public:
     /// unique ID of 0 or more; the first record of a unique ID wins.
     static QHash<int32_t, int64_t> createMppResourceMap(
         const PLMppFieldMap& fieldMap, const PLMppFixedMeta& fixedMeta, const PLMppFixedData& fixedData);
+    /// Raises "PLMppDateOutOfRange" for a date outside 1 January 1984 to 31 December 2149, the dates
+    /// Microsoft Project keeps: a file holding one is damaged. No date passes.
+    static void refuseDateOutOfRange(PLDateTime date);
+    /// The same for the end of a span: a duration in minutes ends no earlier than that many minutes after
+    /// its start, whatever the calendar.
+    static void refuseSpanOutOfRange(PLDateTime start, int64_t durationMinutes);
     /// The plain text of notes stored as RTF. The text goes to the RTF reader whole: a character beyond one
     /// byte travels as an RTF Unicode escape instead of emptying the notes.
     static QString plainTextOfMppNotes(const QString& rtf);
@@ -152,4 +159,6 @@ private:
     void readTaskCustomValues(PLTask& task, const TaskRecord& record) const;
     /// Hands the loaded tasks to the project in ID order under their parents.
     void addLoadedTasksToProject();
+    /// Tasks the file stores no WBS code for take the one the WBS definition (or the outline number) gives.
+    void giveStoredlessTasksWbsCodes();
 };

@@ -15,6 +15,7 @@
 #include "mpp/PLMppResourceCostRateTableReader.h"
 #include "mpp/PLMppVarData.h"
 #include "mpp/PLMppVarMeta.h"
+#include "mpp/PLMppVersionReader.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QHash>
@@ -219,13 +220,7 @@ void PLMppReader::processResourceDataOf(const QByteArray& storage, PLMppCalendar
             PLMppProps12(oleStreamWithPath(folder, "Props"));
     }
 
-    std::unique_ptr<PLMppFieldMap> fieldMap;
-    if (mpp9)
-        fieldMap = std::make_unique<PLMppFieldMap9>(&m_customFields);
-    else if (mpp14)
-        fieldMap = std::make_unique<PLMppFieldMap14>(&m_customFields);
-    else
-        fieldMap = std::make_unique<PLMppFieldMap12>(&m_customFields);
+    const std::unique_ptr<PLMppFieldMap> fieldMap = PLMppVersion::ofLayout(layout).newFieldMap(&m_customFields);
     if (m_projectProps)
         fieldMap->createResourceFieldMap(*m_projectProps);
 
@@ -280,6 +275,9 @@ void PLMppReader::processResourceDataOf(const QByteArray& storage, PLMppCalendar
         auto resource = PLResource::resourceWithProject(&m_project, calendar);
         resource->setUid(uniqueId);
         resource->setName(names.validName(name));
+        // A resource's own calendar carries the resource's name, as Microsoft Project shows it.
+        if (PLCalendar* own = resource->calendar(); own && !own->isBaseCalendar())
+            own->setNameWithoutCheck(resource->name());
         resource->setInitials(values.text(ResourceFieldInitials));
         resource->setGroup(values.text(ResourceFieldGroup));
         resource->setCode(values.text(ResourceFieldCode));
@@ -337,6 +335,17 @@ void PLMppReader::processResourceDataOf(const QByteArray& storage, PLMppCalendar
             baseline->setFinish(finish);
             baseline->setBaselineWork(field(resourceBaselineWork).toDouble());
             baseline->setCost(field(resourceBaselineCost).toDouble());
+            // Project 2010 keeps the work and cost of baselines 1 to 10 in the var data, ten keys apart from
+            // 342 and 343, though neither its field map nor its numbering lists them.
+            const int32_t laterKey = 342 + 10 * (int32_t(baselineIndex) - 1);
+            if (mpp14 && baselineIndex >= 1
+                && !fieldMap->fieldItemWithID(
+                    PLMppResourceField::baselineFieldId(resourceBaselineWork, baselineIndex))) {
+                if (varData.byteArrayValueWithId(uniqueId, laterKey))
+                    baseline->setBaselineWork(varData.doubleValueWithId(uniqueId, laterKey) / 1000);
+                if (varData.byteArrayValueWithId(uniqueId, laterKey + 1))
+                    baseline->setCost(varData.doubleValueWithId(uniqueId, laterKey + 1) / 100);
+            }
             // The budgets of resource baselines have no field the look-up answers for: they stay 0.
             baseline->setWorkBudget(0);
             baseline->setCostBudget(0);

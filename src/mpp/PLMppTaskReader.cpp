@@ -10,6 +10,7 @@
 #include "model/PLRecurringTaskData.h"
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
+#include "model/PLWBSMask.h"
 #include "mpp/PLMppFieldMap.h"
 #include "mpp/PLMppFixedData.h"
 #include "mpp/PLMppFixedMeta.h"
@@ -19,6 +20,7 @@
 #include "mpp/PLMppTaskMap.h"
 #include "mpp/PLMppVarData.h"
 #include "mpp/PLMppVarMeta.h"
+#include "mpp/PLMppVersionReader.h"
 
 #include <QSet>
 #include <QTextDocument>
@@ -138,13 +140,7 @@ void PLMppReader::processTaskDataOf(const QByteArray& storage, PLMppCalendarLayo
 {
     const bool mpp9 = layout == PLMppCalendarLayout::Mpp9;
     const bool mpp14 = layout == PLMppCalendarLayout::Mpp14;
-    std::unique_ptr<PLMppFieldMap> fieldMap;
-    if (mpp9)
-        fieldMap = std::make_unique<PLMppFieldMap9>(&m_customFields);
-    else if (mpp14)
-        fieldMap = std::make_unique<PLMppFieldMap14>(&m_customFields);
-    else
-        fieldMap = std::make_unique<PLMppFieldMap12>(&m_customFields);
+    const std::unique_ptr<PLMppFieldMap> fieldMap = PLMppVersion::ofLayout(layout).newFieldMap(&m_customFields);
     if (m_projectProps)
         fieldMap->createTaskFieldMap(*m_projectProps);
 
@@ -414,6 +410,11 @@ void PLMppReader::readTaskValues(PLTask& task, const TaskRecord& record) const
         break;
     }
     task.setFixedCost(record.number(TaskFieldFixedCost));
+    // A date past what Microsoft Project keeps is damage, and its span would make every per-day view and
+    // export follow it.
+    for (const PLDateTime date :
+        { task.calcStart(), task.calcFinish(), task.actualStart(), task.deadline(), task.constraintDate() })
+        refuseDateOutOfRange(date);
     readTaskCustomValues(task, record);
 }
 
@@ -455,7 +456,8 @@ void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) c
     }
 
     // The twenty flags lie in the FixedMeta item: MPP 9 and 12 at bits 301 to 320, Project 2010 files at bits
-    // 286 to 305 (the same run, 15 bits earlier), later MPP 14 files by their own layout.
+    // 286 to 305 (the same run, 15 bits earlier), later MPP 14 files in two runs of ten: flags 1 to 10 from
+    // bit 1 of byte 24, flags 11 to 20 from bit 1 of byte 33.
     const QByteArray* meta = record.fixedMeta;
     // The identifiers are made once: every task takes all twenty, and the map shares the texts.
     static const std::array<QString, 21> flagIdentifiers = [] {
@@ -469,10 +471,9 @@ void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) c
         if (record.layout != PLMppCalendarLayout::Mpp14 || !record.laterLayout) {
             const int bit = (record.layout == PLMppCalendarLayout::Mpp14 ? 285 : 300) + flag;
             set = taskMetaBit(meta, bit / 8, bit % 8);
-        } else if (flag <= 7) {
-            set = taskMetaBit(meta, 24, flag);
-        } else if (flag >= 11 && flag <= 17) {
-            set = taskMetaBit(meta, 33, flag - 10);
+        } else {
+            const int bit = flag <= 10 ? 24 * 8 + flag : 33 * 8 + flag - 10;
+            set = taskMetaBit(meta, bit / 8, bit % 8);
         }
         task.setCustomColumnValue(set, flagIdentifiers[size_t(flag)]);
     }
@@ -500,10 +501,13 @@ void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) c
         // The stored number as it is, when it names an accrual.
         if (const std::optional<PLCostAccrual> accrual = enumFromStored<PLCostAccrual>(field(490).toInt()))
             baseline->setFixedCostAccrual(*accrual);
-        if (baseline->start() == PLNoDate) {
+        // A baseline without a start takes its estimated dates, and their duration where it holds none of its
+        // own; one without either keeps the duration, cost and work the file holds for it.
+        if (baseline->start() == PLNoDate && baseline->estimatedStart() != PLNoDate) {
             baseline->setStart(baseline->estimatedStart());
             baseline->setFinish(baseline->estimatedFinish());
-            baseline->setDuration(baseline->estimatedDuration());
+            if (baseline->duration() == 0)
+                baseline->setDuration(baseline->estimatedDuration());
         }
         // A baseline without dates has no usage to rebuild: it stays as the new task holds it.
         if (baseline->start() == PLNoDate && baseline->finish() == PLNoDate)
@@ -524,8 +528,10 @@ void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) c
     }
 }
 
-QString PLMppReader::plainTextOfMppNotes(const QString& notes)
+QString PLMppReader::plainTextOfMppNotes(const QString& stored)
 {
+    // The stored text ends at its terminator; what follows it in the block is no part of the notes.
+    const QString notes = stored.left(stored.indexOf(QChar(0)));
     QByteArray rtf;
     rtf.reserve(notes.size());
     for (const QChar character : notes) {
@@ -559,5 +565,30 @@ void PLMppReader::addLoadedTasksToProject()
             m_project.setLastTaskUID(uint64_t(uid) + 1);
         if (!added.contains(uid))
             added.insert(uid, task.get());
+    }
+    giveStoredlessTasksWbsCodes();
+}
+
+void PLMppReader::giveStoredlessTasksWbsCodes()
+{
+    // A file that stores no WBS code for a task shows the one its WBS definition gives, level by level from
+    // the task's place in the outline, or the outline number where the file defines no levels.
+    const PLWBSMask* mask = m_project.wbsMask().get();
+    for (const std::shared_ptr<PLTask>& task : std::as_const(m_loadedTasks)) {
+        if (task->isNull() || task->outlineLevel() < 1 || !task->wbsCode().isEmpty() || task->outlineNumber().isEmpty())
+            continue;
+        if (!mask || mask->items().isEmpty()) {
+            task->setWbsCode(task->outlineNumber());
+        } else {
+            const QStringList positions = task->outlineNumber().split(QLatin1Char('.'));
+            QString code = mask->prefix();
+            for (qsizetype level = 1; level <= positions.size(); ++level) {
+                if (level > 1)
+                    code += mask->wbsMaskForLevel(level - 1)->separatorString();
+                code += mask->wbsCodeForLevel(level, positions[level - 1].toLongLong(), QString());
+            }
+            task->setWbsCode(code);
+        }
+        task->updateWbsLevel();
     }
 }

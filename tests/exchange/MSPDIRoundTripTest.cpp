@@ -35,6 +35,13 @@ protected:
         design->setNotes(QStringLiteral("Notes with ]]> inside"));
         design->setCustomColumnValue(QStringLiteral("north"), QStringLiteral("PLTaskCustomColumnText1"));
         crew->setCustomColumnValue(float(12.5), QStringLiteral("PLResourceCustomColumnNumber1"));
+        // A baseline that holds only its dates (a milestone's, or one saved before durations were set).
+        const std::shared_ptr<PLBaseline> datesOnly = build->baselineAtIndex(3);
+        datesOnly->setStart(build->start());
+        datesOnly->setFinish(build->start());
+        datesOnly->setDuration(0);
+        datesOnly->setBaselineWork(0);
+        datesOnly->setCost(0);
         return exportXMLFileWithOptions(*document.project());
     }
 };
@@ -74,6 +81,10 @@ TEST_F(RichMSPDIProject, ExportedAndImportedKeepsItsEntriesAndWritesTheSameText)
     EXPECT_EQ(design->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnText1")), QStringLiteral("north"));
     EXPECT_EQ(design->baselineAtIndex(0)->start(), this->design->baselineAtIndex(0)->start());
     EXPECT_EQ(design->baselineAtIndex(0)->finish(), this->design->baselineAtIndex(0)->finish());
+    const auto datesOnly = build->baselineAtIndex(3);
+    ASSERT_TRUE(datesOnly);
+    EXPECT_EQ(datesOnly->start(), this->build->start());
+    EXPECT_EQ(datesOnly->finish(), this->build->start());
     ASSERT_EQ(build->predecessorLinks().size(), 1);
     EXPECT_EQ(build->predecessorLinks().first()->predecessor(), design.get());
     EXPECT_EQ(build->predecessorLinks().first()->lag(), 60);
@@ -121,6 +132,9 @@ TEST_F(RichMSPDIProject, ExportedAndImportedKeepsItsEntriesAndWritesTheSameText)
     ASSERT_NE(reimported, nullptr) << error.localizedFailureReason().toStdString();
     const QByteArray third = exportXMLFileWithOptions(*reimported);
     EXPECT_EQ(QString::fromUtf8(third).toStdString(), QString::fromUtf8(second).toStdString());
+    const auto kept = taskWithName(*reimported, QStringLiteral("Build"));
+    ASSERT_TRUE(kept && kept->baselineAtIndex(3));
+    EXPECT_EQ(kept->baselineAtIndex(3)->start(), this->build->start());
 }
 
 namespace {

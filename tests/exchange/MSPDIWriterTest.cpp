@@ -6,6 +6,7 @@
 #include "model/PLWBSMask.h"
 
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -257,4 +258,49 @@ TEST(MSPDIWriter, PercentCompleteRecordsStopAtTheDaysADistributionMayCover)
     const qsizetype records = text.count(QStringLiteral("<Type>11</Type>"));
     EXPECT_GT(records, 0);
     EXPECT_LE(records, PLMaxUsageDays);
+}
+
+TEST(MSPDIWriter, NotesAndNamesWithCharactersXMLForbidsStayWellFormed)
+{
+    PLDocument document;
+    PLProject& project = *document.project();
+    auto task = plainTask(project, QStringLiteral("Pour"));
+    auto crew = appendResource(project, QStringLiteral("Crew"), PLResourceType::Work);
+    rebuildProject(project);
+    // A terminator an old file kept, a pasted vertical tab and form feed, U+FFFF and an unpaired surrogate;
+    // tab, line ends and a character beyond the basic plane are text.
+    QString note = QStringLiteral("a\tb\nc");
+    note += QChar(0x0B);
+    note += QChar(0x0C);
+    note += QChar(0x01);
+    note += QChar(0xFFFF);
+    note += QChar(0xD800);
+    note += QStringLiteral("d");
+    note += QString::fromUcs4(U"\U0001F600");
+    note += QChar(0);
+    task->setNotes(note);
+    crew->setNotes(note);
+    task->setName(QStringLiteral("Pour") + QChar(0xFFFE) + QChar(0xDC00));
+
+    const QByteArray bytes = exportXMLFileWithOptions(project);
+    QXmlStreamReader reader(bytes);
+    QStringList notes;
+    QStringList names;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("Notes"))
+            notes.append(reader.readElementText());
+        else if (reader.isStartElement() && reader.name() == QLatin1String("Name"))
+            names.append(reader.readElementText());
+    }
+    ASSERT_FALSE(reader.hasError()) << qPrintable(reader.errorString());
+    const QString kept = QStringLiteral("a\tb\ncd") + QString::fromUcs4(U"\U0001F600");
+    EXPECT_EQ(notes, QStringList({ kept, kept }));
+    EXPECT_TRUE(names.contains(QStringLiteral("Pour")));
+
+    // Read back, the project holds the notes without the dropped characters.
+    const std::unique_ptr<PLProject> imported = importMSPDI(bytes);
+    ASSERT_TRUE(imported);
+    ASSERT_GE(imported->tasks().size(), 2);
+    EXPECT_EQ(imported->tasks().at(1)->notes(), kept);
 }

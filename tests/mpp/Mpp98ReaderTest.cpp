@@ -385,6 +385,19 @@ TEST(Mpp98Samples, LegacySamplesGiveTheSameProject)
         }
         ASSERT_TRUE(found) << t.id;
         EXPECT_EQ(found->name(), QLatin1String(t.name));
+        // The summary of the occurrences is the recurring task; its occurrences are not.
+        EXPECT_TRUE(found->recurring()) << t.id;
+        for (const auto& occurrence : found->childTasks())
+            EXPECT_FALSE(occurrence->recurring()) << occurrence->ID();
+    }
+    // In the three-format sample, "Recurring Task" is the one recurring summary; "First Task" and "Task
+    // Relationships" are plain summaries.
+    PLProject sample;
+    ASSERT_TRUE(loadMPPFile(sample, QDir(folder).filePath(QStringLiteral("legacy/sample98.mpp")), &error));
+    for (const auto& task : sample.tasks()) {
+        if (task != sample.projectTask()) {
+            EXPECT_EQ(task->recurring(), task->name() == QLatin1String("Recurring Task")) << qPrintable(task->name());
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "MppTaskFixtures.h"
 #include "MppTestSupport.h"
+#include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLCalendar.h"
 #include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
@@ -417,6 +418,32 @@ TEST_P(MppAssignmentFiles, BudgetRowsOfTheProjectSummaryTaskSurviveTheNativeFile
     EXPECT_TRUE(openedAgain.exportPLPFileAsTemplate(false) == savedAgain) << file.name;
 }
 
+TEST_P(MppAssignmentFiles, ARepeatedRecordOfATaskAndResourceIsReadOnce)
+{
+    // Two records put the worker on task 1: the first stands, as a task holds a resource once.
+    const Version version = GetParam().version;
+    const QList<AssignmentEntry> entries {
+        assignmentEntry({ .uniqueId = 1,
+                            .task = 1,
+                            .resource = 1,
+                            .work = 960,
+                            .regularWork = 960,
+                            .notes = "{\\rtf1\\ansi First}" },
+            version),
+        assignmentEntry({ .uniqueId = 2,
+                            .task = 1,
+                            .resource = 1,
+                            .work = 480,
+                            .regularWork = 480,
+                            .notes = "{\\rtf1\\ansi Again}" },
+            version),
+    };
+    PLProject project;
+    ASSERT_TRUE(loadMPPFile(project, assignmentFile(GetParam(), entries).write(), nullptr));
+    ASSERT_EQ(project.assignments().size(), 1);
+    EXPECT_DOUBLE_EQ(project.assignments().first()->work(), 960);
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, MppAssignmentFiles,
     ::testing::Values(AssignmentFileCase { "Mpp9", Version::Mpp9, {} },
         AssignmentFileCase { "Mpp12", Version::Mpp12, {} },
@@ -624,3 +651,61 @@ TEST(MppAssignmentSamples, TimephasedWorkPerDay)
 }
 
 } // namespace
+
+TEST(MppAssignmentBaselines, ATaskBaselineWithoutDatesKeepsItsValuesThroughTheFilesItGoesTo)
+{
+    // Baseline 1 of the task was saved before the task was scheduled: a duration, cost and work, no dates.
+    // The task's record without resource (whose baselines hold nothing) comes after it.
+    const uint32_t taskField = 0x0B400000;
+    const QByteArray baselineMap = fieldMap({ { taskField | 1304 }, { taskField | 484 }, { taskField | 485 } });
+    MppFixtureWriter writer = MppFixtureWriter::projectFile(Version::Mpp14,
+        { { 0x20014, taskFieldMap(Version::Mpp14) + baselineMap }, { 0x20017, assignmentFieldMap() },
+            { 0x20015, fieldMap({ { 0x0C40001B, 0 }, { 0x0C400110, 4 }, { 0x0C400001, 0xFFFF, 1 } }) } },
+        {}, "Microsoft.Project 14.0");
+    TaskEntry entry = taskEntry(
+        { .uniqueId = 1, .id = 1, .name = QStringLiteral("Planned early"), .startDay = 14611, .finishDay = 14612 },
+        Version::Mpp14);
+    entry.values
+        += QList<std::pair<uint32_t, QByteArray>> { { 1304, u32(14400) }, { 484, f64(700) }, { 485, f64(120000) } };
+    writer.setTaskTable(Version::Mpp14, { entry });
+    ResourceEntry worker;
+    worker.uniqueId = 1;
+    worker.record = u32(1) + u16(0) + QByteArray(10, '\0');
+    worker.record2 = QByteArray(16, '\0');
+    worker.values.append({ 1, utf16(QStringLiteral("Worker")) });
+    writer.setResourceTable(Version::Mpp14, { worker });
+    writer.setAssignmentTable(Version::Mpp14,
+        { assignmentEntry({ .uniqueId = 1,
+                              .task = 1,
+                              .resource = 9,
+                              .work = 960,
+                              .regularWork = 960,
+                              .notes = "{\\rtf1\\ansi The task's own share}" },
+            Version::Mpp14) });
+
+    const auto expectKept = [](const PLProject& project, const char* where) {
+        SCOPED_TRACE(where);
+        const std::shared_ptr<PLTask> task = taskWithUid(project, 1);
+        ASSERT_TRUE(task);
+        const std::shared_ptr<PLBaseline> baseline = task->baselineAtIndex(1);
+        EXPECT_EQ(baseline->start(), PLNoDate);
+        EXPECT_EQ(baseline->finish(), PLNoDate);
+        EXPECT_EQ(baseline->duration(), 1440);
+        EXPECT_DOUBLE_EQ(baseline->cost(), 7);
+        EXPECT_DOUBLE_EQ(baseline->baselineWork(), 120);
+    };
+    PLProject project;
+    ASSERT_TRUE(loadMPPFile(project, writer.write(), nullptr));
+    expectKept(project, "read");
+
+    PLProject reopened;
+    PLError error;
+    ASSERT_TRUE(reopened.loadPLPFile(project.exportPLPFileAsTemplate(false), false, &error))
+        << qPrintable(error.localizedFailureReason());
+    expectKept(reopened, "native file");
+
+    PLProject exchanged;
+    ASSERT_TRUE(loadXMLFile(exchanged, exportXMLFileWithOptions(project), &error))
+        << qPrintable(error.localizedFailureReason());
+    expectKept(exchanged, "exchange file");
+}

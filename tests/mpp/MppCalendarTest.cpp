@@ -4,10 +4,8 @@
 #include "foundation/PLCalendarWeekday.h"
 #include "foundation/PLCalendarWorkWeek.h"
 #include "model/PLProject.h"
-#include "mpp/PLMpp12Reader.h"
-#include "mpp/PLMpp14Reader.h"
-#include "mpp/PLMpp9Reader.h"
 #include "mpp/PLMppCalendarBlock.h"
+#include "mpp/PLMppVersionReader.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
 
@@ -146,13 +144,15 @@ TEST(MppCalendarBlock, ExceptionsAndWorkWeeksOfMpp12And14)
         || defs[2]->weeklyThursday() || defs[2]->weeklySaturday());
     EXPECT_EQ(defs[2]->weeklyFrequency(), 1);
     EXPECT_EQ(defs[2]->name(), QStringLiteral("New Exception 2"));
-    EXPECT_EQ(defs[3]->yearlyRelativeDay(), 1);
+    // Yearly on the third (stored 2) Sunday (stored 3) of June.
+    EXPECT_EQ(defs[3]->yearlyRelativeDay(), 0);
     EXPECT_EQ(defs[3]->yearlyRelativeMonth(), 6);
-    EXPECT_EQ(defs[3]->yearlyRelativeOrdinal(), 3);
+    EXPECT_EQ(defs[3]->yearlyRelativeOrdinal(), 2);
     EXPECT_EQ(defs[4]->monthlyAbsoluteDay(), 15);
     EXPECT_EQ(defs[4]->monthlyAbsoluteFrequency(), 2);
-    EXPECT_EQ(defs[5]->monthlyRelativeDay(), 2);
-    EXPECT_EQ(defs[5]->monthlyRelativeOrdinal(), 3);
+    // Monthly on the third (stored 2) Monday (stored 4).
+    EXPECT_EQ(defs[5]->monthlyRelativeDay(), 1);
+    EXPECT_EQ(defs[5]->monthlyRelativeOrdinal(), 2);
     EXPECT_EQ(defs[5]->monthlyRelativeFrequency(), 1);
     EXPECT_EQ(defs[6]->dailyFrequency(), 3);
     EXPECT_EQ(defs[7]->name(), QStringLiteral("New Exception 1"));
@@ -170,6 +170,36 @@ TEST(MppCalendarBlock, ExceptionsAndWorkWeeksOfMpp12And14)
     // The exceptions are expanded into dated days.
     EXPECT_TRUE(calendar->isWorkday(dateOf(2008, 3, 5)));
     EXPECT_FALSE(calendar->isWorkday(dateOf(2008, 3, 25)));
+}
+
+TEST(MppCalendarBlock, PatternsRelativeToAWeekdayCoverTheirDays)
+{
+    PLProject project;
+    auto calendar = PLCalendar::createWithProject(&project, QStringLiteral("C"));
+    const QList<QByteArray> exceptions = {
+        // The third Monday of every month, three times from June 2008.
+        calendarException12(ex(mppDay(2008, 6, 16), mppDay(2008, 8, 18), 3, {}, 5, 2, 4, 1)),
+        // The last Friday of June, twice.
+        calendarException12(ex(mppDay(2008, 6, 27), mppDay(2009, 6, 26), 2, {}, 3, 5, 4, 8)),
+        // The first Saturday of every month works 08:00 to 12:00, twice.
+        calendarException12(ex(mppDay(2008, 6, 7), mppDay(2008, 7, 5), 2, { { 4800, 2400 } }, 5, 0, 9, 1)),
+    };
+    readMppCalendarBlock(*calendar, calendarBlock12(standardWeek(), exceptions), false, PLMppCalendarLayout::Mpp14);
+    ASSERT_EQ(calendar->exceptionDefs().size(), 3);
+    struct Day
+    {
+        int64_t year, month, day;
+        bool working;
+    };
+    const Day days[] = {
+        { 2008, 6, 16, false }, { 2008, 7, 21, false }, { 2008, 8, 18, false }, // third Mondays
+        { 2008, 6, 9, true }, { 2008, 6, 23, true }, { 2008, 9, 15, true }, // other Mondays, and after the third time
+        { 2008, 6, 27, false }, { 2009, 6, 26, false }, { 2008, 6, 20, true }, // last Fridays of June
+        { 2008, 6, 7, true }, { 2008, 7, 5, true }, { 2008, 6, 14, false }, // first Saturdays work
+    };
+    for (const Day& d : days)
+        EXPECT_EQ(calendar->isWorkday(dateOf(d.year, d.month, d.day)), d.working)
+            << d.year << "-" << d.month << "-" << d.day;
 }
 
 TEST(MppCalendarBlock, RecordsAreReadOnlyAsFarAsTheBlockHoldsThem)
@@ -260,10 +290,11 @@ struct StepResult
     QHash<int64_t, int64_t> calendarIds;
 };
 
-template <class Reader> StepResult runCalendarStep(PLProject& project, const MppFixtureWriter& writer, const char* app)
+StepResult runCalendarStep(
+    PLMppCalendarLayout layout, PLProject& project, const MppFixtureWriter& writer, const char* app)
 {
     const PLMppMemoryStorage storage = memoryStorage(writer);
-    Reader reader(project, storage);
+    PLMppVersionReader reader(project, storage, layout);
     reader.setApplicationName(QLatin1String(app));
     reader.processPropertyData();
     reader.processCalendarData();
@@ -295,7 +326,8 @@ TEST(MppCalendarStep, BaseAndResourceCalendars)
         Version::Mpp12, { { 0x2401388, defaults }, { 0x240000E, utf16(QStringLiteral("standard 2")) } });
     writer.setCalendarTable(Version::Mpp12, entries);
     PLProject project;
-    const StepResult result = runCalendarStep<PLMpp12Reader>(project, writer, "Microsoft Office Project 2007");
+    const StepResult result
+        = runCalendarStep(PLMppCalendarLayout::Mpp12, project, writer, "Microsoft Office Project 2007");
     EXPECT_EQ(result.names,
         (QStringList { QStringLiteral("Standard"), QStringLiteral("STANDARD 2"), QStringLiteral("Calendar 7") }));
     EXPECT_EQ(result.uids, (QList<int64_t> { 1, 2, 7 }));
@@ -333,8 +365,8 @@ TEST(MppCalendarStep, RecordLayoutsAndKindsOfMpp14)
         MppFixtureWriter writer = MppFixtureWriter::projectFile(Version::Mpp14, {});
         writer.setCalendarTable(Version::Mpp14, entries, later);
         PLProject project;
-        const StepResult result = runCalendarStep<PLMpp14Reader>(
-            project, writer, later ? "Microsoft.Project 16.0" : "Microsoft.Project 14.0");
+        const StepResult result = runCalendarStep(
+            PLMppCalendarLayout::Mpp14, project, writer, later ? "Microsoft.Project 16.0" : "Microsoft.Project 14.0");
         EXPECT_EQ(
             result.names, (QStringList { QStringLiteral("Base zero"), QStringLiteral("Zero"), QStringLiteral("Self") }))
             << later;
@@ -346,7 +378,7 @@ TEST(MppCalendarStep, RecordLayoutsAndKindsOfMpp14)
     MppFixtureWriter writer12 = MppFixtureWriter::projectFile(Version::Mpp12, {});
     writer12.setCalendarTable(Version::Mpp12, entries);
     PLProject project12;
-    const StepResult result12 = runCalendarStep<PLMpp12Reader>(project12, writer12, "");
+    const StepResult result12 = runCalendarStep(PLMppCalendarLayout::Mpp12, project12, writer12, "");
     EXPECT_EQ(result12.names, (QStringList { QStringLiteral("Zero") }));
     EXPECT_EQ(result12.resourceCalendars.size(), 1);
     EXPECT_TRUE(result12.resourceCalendars.contains(3));
@@ -361,8 +393,8 @@ TEST(MppCalendarStep, NoBaseCalendarsAndEmptyTables)
         writer.setCalendarTable(version, onlyResources);
         PLProject project;
         const StepResult result = version == Version::Mpp14
-            ? runCalendarStep<PLMpp14Reader>(project, writer, "Microsoft.Project 14.0")
-            : runCalendarStep<PLMpp12Reader>(project, writer, "");
+            ? runCalendarStep(PLMppCalendarLayout::Mpp14, project, writer, "Microsoft.Project 14.0")
+            : runCalendarStep(PLMppCalendarLayout::Mpp12, project, writer, "");
         ASSERT_EQ(result.names.size(), 3);
         // MPP 14 makes the standard calendars (UIDs 0 to 2) before the resource pass, MPP 12 after it.
         EXPECT_EQ(result.resourceCalendars.size(), version == Version::Mpp14 ? 1 : 0);
@@ -384,7 +416,7 @@ TEST(MppCalendarStep, NoBaseCalendarsAndEmptyTables)
         return names;
     }();
     const auto calendarBefore = project.projectCalendar();
-    const StepResult result = runCalendarStep<PLMpp9Reader>(project, empty, "");
+    const StepResult result = runCalendarStep(PLMppCalendarLayout::Mpp9, project, empty, "");
     EXPECT_EQ(result.names, before);
     EXPECT_EQ(project.projectCalendar(), calendarBefore);
 
@@ -406,7 +438,7 @@ TEST(MppCalendarStep, Mpp9NamesAndBlocks)
     MppFixtureWriter writer = MppFixtureWriter::projectFile(Version::Mpp9, {});
     writer.setCalendarTable(Version::Mpp9, entries);
     PLProject project;
-    const StepResult result = runCalendarStep<PLMpp9Reader>(project, writer, "");
+    const StepResult result = runCalendarStep(PLMppCalendarLayout::Mpp9, project, writer, "");
     EXPECT_EQ(result.names, QStringList { QStringLiteral("Standard") });
     ASSERT_EQ(project.calendars().first()->exceptionDefs().size(), 1);
     EXPECT_EQ(project.calendars().first()->exceptionDefs().first()->occurrences(), 3);

@@ -2,15 +2,13 @@
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/columns/PLGridTaskColumns.h"
 #include "model/PLProject.h"
-#include "mpp/PLMpp12Reader.h"
-#include "mpp/PLMpp14Reader.h"
-#include "mpp/PLMpp9Reader.h"
 #include "mpp/PLMppCustomFieldItem.h"
 #include "mpp/PLMppField.h"
 #include "mpp/PLMppFieldMap.h"
 #include "mpp/PLMppProps.h"
 #include "mpp/PLMppVarData.h"
 #include "mpp/PLMppVarMeta.h"
+#include "mpp/PLMppVersionReader.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
 
@@ -777,7 +775,7 @@ TEST(MppFieldMap, CustomFieldReferences)
     // A reader starts with an empty table.
     PLProject project;
     const PLMppMemoryStorage storage;
-    const PLMpp12Reader reader(project, storage);
+    const PLMppVersionReader reader(project, storage, PLMppCalendarLayout::Mpp12);
     EXPECT_TRUE(reader.customFields().isEmpty());
     EXPECT_EQ(reader.customFieldItemWithId(0x1234), nullptr);
 }
@@ -1188,7 +1186,7 @@ TEST(MppAliases, EntriesTextsAndLimits)
 {
     PLProject project;
     const PLMppMemoryStorage storage;
-    PLMpp12Reader reader(project, storage);
+    PLMppVersionReader reader(project, storage, PLMppCalendarLayout::Mpp12);
     const QByteArray property = aliasProperty({
         { TaskPrefix | 51, QStringLiteral("Owner") }, // Text1
         { TaskPrefix | 301, QStringLiteral("Checked") }, // Flag20
@@ -1224,7 +1222,7 @@ TEST(MppAliases, EntriesTextsAndLimits)
         = { { 28, 5, 2 }, { 100, 1, 1 }, { 13, 3, 1 }, { 12, 3, 0 }, { 100, 0, 0 }, { 100, 3, 3 }, { 1000, 1000, 3 } };
     for (const Case& c : cases) {
         PLProject fresh;
-        PLMpp12Reader freshReader(fresh, storage);
+        PLMppVersionReader freshReader(fresh, storage, PLMppCalendarLayout::Mpp12);
         const QByteArray bytes
             = aliasProperty({ { TaskPrefix | 51, QStringLiteral("a") }, { TaskPrefix | 54, QStringLiteral("b") },
                                 { TaskPrefix | 57, QStringLiteral("c") } },
@@ -1240,7 +1238,7 @@ TEST(MppAliases, EntriesTextsAndLimits)
     // A negative count reads nothing.
     {
         PLProject fresh;
-        PLMpp12Reader freshReader(fresh, storage);
+        PLMppVersionReader freshReader(fresh, storage, PLMppCalendarLayout::Mpp12);
         QByteArray bytes = aliasProperty({ { TaskPrefix | 51, QStringLiteral("a") } });
         bytes.replace(8, 4, u32(uint32_t(-1)));
         freshReader.processCustomTaskFieldNameAliases(&bytes, aliasMap12);
@@ -1250,7 +1248,7 @@ TEST(MppAliases, EntriesTextsAndLimits)
     // Text positions outside the property skip the entry; a property cut inside an entry ends the walk; a
     // text running to the property's end ends there.
     PLProject cut;
-    PLMpp12Reader cutReader(cut, storage);
+    PLMppVersionReader cutReader(cut, storage, PLMppCalendarLayout::Mpp12);
     QByteArray outside
         = aliasProperty({ { TaskPrefix | 51, QStringLiteral("a") }, { TaskPrefix | 54, QStringLiteral("b") } });
     outside.replace(16, 4, u32(uint32_t(outside.size() - 4))); // T + 4 at the size

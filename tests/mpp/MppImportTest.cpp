@@ -3,9 +3,7 @@
 #include "model/PLTask.h"
 #include "model/PLWBSMask.h"
 #include "mpp/PLMPPParser.h"
-#include "mpp/PLMpp12Reader.h"
-#include "mpp/PLMpp14Reader.h"
-#include "mpp/PLMpp9Reader.h"
+#include "mpp/PLMppVersionReader.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
@@ -121,11 +119,11 @@ TEST(MppImport, EveryPropertyOfTheKeyTable)
         const PLMppMemoryStorage file = memoryStorage(MppFixtureWriter::projectFile(version, items));
         project.setInFileLoad(true);
         if (version == Version::Mpp9)
-            PLMpp9Reader(project, file).processPropertyData();
+            PLMppVersionReader(project, file, PLMppCalendarLayout::Mpp9).processPropertyData();
         else if (version == Version::Mpp12)
-            PLMpp12Reader(project, file).processPropertyData();
+            PLMppVersionReader(project, file, PLMppCalendarLayout::Mpp12).processPropertyData();
         else
-            PLMpp14Reader(project, file).processPropertyData();
+            PLMppVersionReader(project, file, PLMppCalendarLayout::Mpp14).processPropertyData();
         const PLDateTime day8271 = 8271 * 1440 - 8416800;
         EXPECT_EQ(project.startDate(), day8271 + 480);
         EXPECT_EQ(project.finishDate(), day8271 + 6 * 1440 + 1020);

@@ -1,4 +1,5 @@
 #include "MppTestSupport.h"
+#include "exchange/PLProjectMSPDI.h"
 #include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
 #include "model/PLProject.h"
@@ -113,6 +114,55 @@ TEST(MppNativeRoundTrip, EverySampleSurvivesTheNativeFile)
         ASSERT_TRUE(reopened);
         EXPECT_TRUE(reopened->exportPLPFileAsTemplate(false) == secondSave);
     }
+}
+
+TEST(MppNativeRoundTrip, AnExchangeImportOfBudgetRowsAndProgressSurvivesTheNativeFile)
+{
+    const QString folder = mppSamplesFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
+    // Budget rows on the project summary task, progress and overtime, as an exchange document holds them.
+    PLProject read;
+    PLError error;
+    ASSERT_TRUE(loadMPPFile(read, QDir(folder).filePath(QStringLiteral("mpp14assignmentfields.mpp")), &error))
+        << qPrintable(error.localizedFailureReason());
+    PLProject imported;
+    ASSERT_TRUE(loadXMLFile(imported, exportXMLFileWithOptions(read), &error))
+        << qPrintable(error.localizedFailureReason());
+    ASSERT_GE(imported.assignments().size(), 3);
+
+    const std::unique_ptr<PLProject> opened = openSavedMppImport(imported.exportPLPFileAsTemplate(false), &error);
+    ASSERT_TRUE(opened) << qPrintable(error.localizedFailureReason());
+    const QStringList before = importedValues(imported);
+    const QStringList after = importedValues(*opened);
+    ASSERT_EQ(before.size(), after.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        EXPECT_EQ(before[i].toStdString(), after[i].toStdString());
+    // The budget rows' spans exactly; earned value to a ten-thousandth (the per-day actual costs behind it are
+    // summed from distributions the two files store in their own forms).
+    for (qsizetype i = 0; i < imported.tasks().size(); ++i) {
+        const auto& task = imported.tasks()[i];
+        SCOPED_TRACE(qPrintable(task->name()));
+        EXPECT_NEAR(task->acwp(), opened->tasks()[i]->acwp(), 1e-4);
+        EXPECT_NEAR(task->bcwp(), opened->tasks()[i]->bcwp(), 1e-4);
+        EXPECT_NEAR(task->cv(), opened->tasks()[i]->cv(), 1e-4);
+    }
+    for (qsizetype i = 0; i < imported.assignments().size(); ++i) {
+        const auto& assignment = imported.assignments()[i];
+        SCOPED_TRACE(qPrintable(assignment->resource()->name()));
+        EXPECT_EQ(assignment->start(), opened->assignments()[i]->start());
+        EXPECT_EQ(assignment->finish(), opened->assignments()[i]->finish());
+        EXPECT_EQ(assignment->duration(), opened->assignments()[i]->duration());
+        EXPECT_NEAR(assignment->acwp(), opened->assignments()[i]->acwp(), 1e-4);
+    }
+    for (qsizetype i = 0; i < imported.resources().size(); ++i) {
+        EXPECT_EQ(imported.resources()[i]->finish(), opened->resources()[i]->finish())
+            << qPrintable(imported.resources()[i]->name());
+    }
+    const QByteArray secondSave = opened->exportPLPFileAsTemplate(false);
+    const std::unique_ptr<PLProject> reopened = openSavedMppImport(secondSave, &error);
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(reopened->exportPLPFileAsTemplate(false) == secondSave);
 }
 
 } // namespace

@@ -6,10 +6,11 @@
 #include "model/PLRecurringTaskData.h"
 #include "model/PLTask.h"
 #include "model/PLTaskSection.h"
-#include "mpp/PLMpp14Reader.h"
 #include "mpp/PLMppRecurringTaskData.h"
+#include "mpp/PLMppVersionReader.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
+#include "platform/PLLocalizedString.h"
 #include "support/LogCapture.h"
 
 #include <QDir>
@@ -249,7 +250,7 @@ TEST(MppTasks, ManualTaskCustomFieldsAndBaselinesOfAProject2010Record)
     const PLMppMemoryStorage file = memoryStorage(writer);
     PLProject project;
     project.setInFileLoad(true);
-    PLMpp14Reader reader(project, file);
+    PLMppVersionReader reader(project, file, PLMppCalendarLayout::Mpp14);
     reader.setApplicationName(QStringLiteral("Microsoft.Project 14.0"));
     reader.read();
     const std::shared_ptr<PLTask> read = taskWithUid(project, 1);
@@ -325,7 +326,9 @@ TEST(MppTasks, FlagFieldsOfEachLayout)
         { Version::Mpp12, {}, { { 1, 301 }, { 3, 303 }, { 11, 311 }, { 20, 320 } } },
         // Project 2010 keeps the run of the older formats 15 bits earlier.
         { Version::Mpp14, "Microsoft.Project 14.0", { { 1, 286 }, { 2, 287 }, { 3, 288 }, { 11, 296 }, { 20, 305 } } },
-        { Version::Mpp14, "Microsoft.Project 16.0", { { 1, 193 }, { 7, 199 }, { 11, 265 }, { 17, 271 } } },
+        // Later files keep two runs of ten: flags 8 to 10 follow flag 7, flags 18 to 20 follow flag 17.
+        { Version::Mpp14, "Microsoft.Project 16.0",
+            { { 1, 193 }, { 7, 199 }, { 8, 200 }, { 10, 202 }, { 11, 265 }, { 17, 271 }, { 18, 272 }, { 20, 274 } } },
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.userType.isEmpty() ? storageOf(layout.version) : layout.userType.constData());
@@ -674,3 +677,39 @@ TEST(MppTaskSamples, BlankRowsOfOlderFiles)
 }
 
 } // namespace
+
+TEST(MppTasks, ADatePastWhatMicrosoftProjectKeepsIsADamagedFile)
+{
+    // Day 60632 from the file's day 0 is 1 January 2150, day 60631 is 31 December 2149.
+    struct Case
+    {
+        const char* name;
+        uint16_t finishDay;
+        bool opens;
+        int32_t durationTenths = 9600;
+    };
+    // A duration of two billion tenths of a minute carries the task some 380 years on from 2011.
+    const Case cases[] = { { "last day", 60631, true }, { "a day later", 60632, false }, { "year 2163", 65000, false },
+        { "a duration of centuries", 10002, false, 2'000'000'000 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Version version : { Version::Mpp9, Version::Mpp12, Version::Mpp14 }) {
+            MppFixtureWriter writer = taskFile(version,
+                { taskEntry({ .uniqueId = 1,
+                                .id = 1,
+                                .name = QStringLiteral("Long"),
+                                .startDay = 10000,
+                                .finishDay = c.finishDay,
+                                .durationTenths = c.durationTenths },
+                    version) });
+            PLProject project;
+            PLError error;
+            EXPECT_EQ(loadMPPFile(project, writer.write(), &error), c.opens) << storageOf(version);
+            if (!c.opens) {
+                EXPECT_EQ(error.localizedFailureReason(),
+                    PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLMppDateOutOfRange")));
+                EXPECT_FALSE(project.inFileLoad());
+            }
+        }
+    }
+}

@@ -6,7 +6,7 @@
 #include "grid/ui/PLTableView.h"
 #include "inspectors/ui/PLEntryInspectorController.h"
 #include "inspectors/ui/PLInspectorContainerViewController.h"
-#include "inspectors/ui/PLInspectorRows.h"
+#include "inspectors/ui/PLInspectorStepper.h"
 #include "inspectors/ui/PLTaskInspectorController.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"

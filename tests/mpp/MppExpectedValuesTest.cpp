@@ -1,0 +1,297 @@
+#include "MppTestSupport.h"
+#include "exchange/PLProjectMSPDI.h"
+#include "foundation/PLCalendar.h"
+#include "model/PLAssignment.h"
+#include "model/PLBaseline.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "mpp/PLMppReader.h"
+#include "mpp/PLProjectMPP.h"
+#include "platform/PLError.h"
+#include "platform/PLLocalizedString.h"
+
+#include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+// Values that Microsoft Project shows for the shared sample files, compared row by row with what the reader
+// gives. Each table row is one value of one file.
+
+namespace {
+
+#define PL_REQUIRE_EXPECTED_SAMPLES()                                                                                  \
+    if (mppSamplesFolder().isEmpty())                                                                                  \
+    GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES."
+
+/// The sample read as opening it does; null (with a failure) when it does not open.
+std::unique_ptr<PLProject> openExpectedSample(const char* file)
+{
+    auto project = std::make_unique<PLProject>();
+    PLError error;
+    if (!loadMPPFile(*project, QDir(mppSamplesFolder()).filePath(QLatin1String(file)), &error)) {
+        ADD_FAILURE() << file << ": " << qPrintable(error.localizedFailureReason());
+        return nullptr;
+    }
+    return project;
+}
+
+std::shared_ptr<PLTask> expectedTaskNamed(const PLProject& project, const QString& name)
+{
+    for (const auto& task : project.tasks()) {
+        if (task->name() == name)
+            return task;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<PLResource> expectedResourceNamed(const PLProject& project, const QString& name)
+{
+    for (const auto& resource : project.resources()) {
+        if (resource->name() == name)
+            return resource;
+    }
+    return nullptr;
+}
+
+TEST(MppExpectedValues, OutlineNumbersAndWbsCodesOfTheTasks)
+{
+    PL_REQUIRE_EXPECTED_SAMPLES();
+    struct Row
+    {
+        const char* file;
+        const char* task;
+        int64_t level;
+        const char* outlineNumber;
+        const char* wbs;
+        bool summary;
+    };
+    // The blank rows of the null-task files have no number and no code; the files store no WBS code, which
+    // Microsoft Project shows as the outline number.
+    const Row rows[] = {
+        { "mpp9task.mpp", "Task #1", 1, "1", "1", false },
+        { "mpp12task.mpp", "Task #1", 1, "1", "1", false },
+        { "mpp14task.mpp", "Task #1", 1, "1", "1", false },
+        { "mpp9nulltasks.mpp", "Task 1", 1, "1", "1", true },
+        { "mpp9nulltasks.mpp", "Task 2", 2, "1.1", "1.1", false },
+        { "mpp9nulltasks.mpp", "Task 3", 2, "1.2", "1.2", false },
+        { "mpp9nulltasks.mpp", "Task 4", 1, "2", "2", true },
+        { "mpp9nulltasks.mpp", "Task 5", 2, "2.1", "2.1", false },
+        { "mpp12nulltasks.mpp", "Task 1", 1, "1", "1", true },
+        { "mpp12nulltasks.mpp", "Task 3", 2, "1.2", "1.2", false },
+        { "mpp12nulltasks.mpp", "Task 5", 2, "2.1", "2.1", false },
+        { "mpp14nulltasks.mpp", "Task 1", 1, "1", "1", true },
+        { "mpp14nulltasks.mpp", "Task 2", 2, "1.1", "1.1", false },
+        { "mpp14nulltasks.mpp", "Task 3", 2, "1.2", "1.2", false },
+        { "mpp14nulltasks.mpp", "Task 4", 1, "2", "2", true },
+        { "mpp14nulltasks.mpp", "Task 5", 2, "2.1", "2.1", false },
+        { "legacy/sample.mpp", "Second Task", 2, "1.1", "1.1", false },
+        { "legacy/sample98.mpp", "Second Task", 2, "1.1", "1.1", false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.file) + " " + row.task);
+        const auto project = openExpectedSample(row.file);
+        if (!project)
+            continue;
+        const auto task = expectedTaskNamed(*project, QString::fromLatin1(row.task));
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->outlineLevel(), row.level);
+        EXPECT_EQ(task->outlineNumber(), QLatin1String(row.outlineNumber));
+        EXPECT_EQ(task->wbsCode(), QLatin1String(row.wbs));
+        EXPECT_EQ(task->summary(), row.summary);
+    }
+    // A blank row gets no code.
+    const auto nulls = openExpectedSample("mpp14nulltasks.mpp");
+    ASSERT_TRUE(nulls);
+    for (const auto& task : nulls->tasks()) {
+        if (task->isNull()) {
+            EXPECT_TRUE(task->wbsCode().isEmpty()) << task->ID();
+        }
+    }
+}
+
+TEST(MppExpectedValues, ResourceCalendarsCarryTheResourcesNames)
+{
+    PL_REQUIRE_EXPECTED_SAMPLES();
+    struct Row
+    {
+        const char* file;
+        const char* resource;
+    };
+    const Row rows[] = {
+        { "mpp9resource.mpp", "Wade Golden" },
+        { "mpp14resource.mpp", "Wade Golden" },
+        { "mpp14resource.mpp", "Concrete" },
+        { "mpp9assignmentfields.mpp", "Resource One" },
+        { "mpp12assignmentfields.mpp", "Resource Two" },
+        { "mpp14assignmentfields.mpp", "Resource One" },
+        { "mpp14baselines.mpp", "Resource One" },
+        { "legacy/sample98.mpp", "First Resource" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.file) + " " + row.resource);
+        const auto project = openExpectedSample(row.file);
+        if (!project)
+            continue;
+        const auto resource = expectedResourceNamed(*project, QString::fromLatin1(row.resource));
+        ASSERT_TRUE(resource);
+        ASSERT_TRUE(resource->calendar());
+        EXPECT_FALSE(resource->calendar()->isBaseCalendar());
+        EXPECT_EQ(resource->calendar()->name(), QLatin1String(row.resource));
+        // Base calendars keep their own names.
+        EXPECT_TRUE(project->calendarWithName(QStringLiteral("Standard")));
+    }
+}
+
+TEST(MppExpectedValues, BaselinesOfTaskAndResource)
+{
+    PL_REQUIRE_EXPECTED_SAMPLES();
+    const auto project = openExpectedSample("mpp14baselines.mpp");
+    ASSERT_TRUE(project);
+    const auto task = expectedTaskNamed(*project, QStringLiteral("Task One"));
+    const auto resource = expectedResourceNamed(*project, QStringLiteral("Resource One"));
+    ASSERT_TRUE(task && resource);
+    for (int k = 1; k <= 10; ++k) {
+        SCOPED_TRACE(k);
+        const auto baseline = task->baselineAtIndex(k);
+        EXPECT_DOUBLE_EQ(baseline->cost(), k);
+        EXPECT_EQ(baseline->duration(), k * project->minutesPerDay());
+        EXPECT_EQ(baseline->start(), dateTimeFromYearMonthDay(2001, 1, k) + 9 * 60);
+        EXPECT_EQ(startOfDay(baseline->finish()), dateTimeFromYearMonthDay(2000, 1, k));
+        EXPECT_DOUBLE_EQ(baseline->baselineWork(), k * 60);
+        const auto resourceBaseline = resource->baselineAtIndex(k);
+        EXPECT_DOUBLE_EQ(resourceBaseline->baselineWork(), k * 60);
+        EXPECT_DOUBLE_EQ(resourceBaseline->cost(), k);
+    }
+}
+
+TEST(MppExpectedValues, OpeningPrintsNothing)
+{
+    PL_REQUIRE_EXPECTED_SAMPLES();
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { messages.append(message); });
+    for (const char* file : { "mpp9task.mpp", "mpp12task.mpp", "mpp14task.mpp", "mpp14assignmentfields.mpp" })
+        openExpectedSample(file);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(messages, QStringList());
+}
+
+} // namespace
+
+namespace {
+
+/// The shared folder of fuzz findings beside the samples; empty when it is not there.
+QString fuzzFindingsFolder()
+{
+    const QString samples = mppSamplesFolder();
+    const QString folder = samples.isEmpty() ? QString() : QDir(samples).filePath(QStringLiteral("../fuzz-findings"));
+    return !folder.isEmpty() && QDir(folder).exists() ? QDir(folder).absolutePath() : QString();
+}
+
+TEST(MppNotes, TheStoredTextEndsAtItsTerminator)
+{
+    QString stored = QStringLiteral("{\\rtf1\\ansi Pour the slab}");
+    stored += QChar(0);
+    stored += QStringLiteral("left over");
+    EXPECT_EQ(PLMppReader::plainTextOfMppNotes(stored).trimmed(), QStringLiteral("Pour the slab"));
+}
+
+TEST(MppNotes, ANativeFileWithAControlCharacterInANoteExportsAReadableDocument)
+{
+    const QString folder = fuzzFindingsFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "The fuzz findings are not beside the checkout (../shared/fuzz-findings).";
+    QFile file(
+        QDir(folder).filePath(QStringLiteral("turn4/native-note-control-char-mspdi-export-not-well-formed.plp6")));
+    if (!file.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "The finding is not in the shared folder.";
+    PLProject project;
+    PLError error;
+    ASSERT_TRUE(project.loadPLPFile(file.readAll(), false, &error)) << qPrintable(error.localizedFailureReason());
+    const QByteArray exported = exportXMLFileWithOptions(project);
+    QXmlStreamReader reader(exported);
+    while (!reader.atEnd())
+        reader.readNext();
+    EXPECT_FALSE(reader.hasError()) << qPrintable(reader.errorString());
+    PLProject imported;
+    ASSERT_TRUE(loadXMLFile(imported, exported, &error)) << qPrintable(error.localizedFailureReason());
+    EXPECT_EQ(imported.tasks().size(), project.tasks().size());
+}
+
+} // namespace
+
+namespace {
+
+TEST(MppFuzzFindings, TasksOfAThousandYearsAreRefusedAsDamage)
+{
+    const QString folder = fuzzFindingsFolder();
+    if (folder.isEmpty())
+        GTEST_SKIP() << "The fuzz findings are not beside the checkout (../shared/fuzz-findings).";
+    for (const char* name :
+        { "turn4/mpp-1000-year-task-121MB-mspdi-export.mpp", "turn4/mpp-timephased-export-28s-766MB.mpp" }) {
+        SCOPED_TRACE(name);
+        const QString path = QDir(folder).filePath(QLatin1String(name));
+        if (!QFile::exists(path))
+            continue;
+        // The duration carries the task centuries past the last date Microsoft Project keeps: damage, refused
+        // before any per-day view or export has to follow it.
+        PLProject project;
+        PLError error;
+        EXPECT_FALSE(loadMPPFile(project, path, &error));
+        EXPECT_EQ(error.localizedFailureReason(),
+            PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLMppDateOutOfRange")));
+        EXPECT_FALSE(project.inFileLoad());
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MppExpectedValues, AssignmentWorkAndCostsOfEveryVersion)
+{
+    PL_REQUIRE_EXPECTED_SAMPLES();
+    struct Row
+    {
+        const char* resource;
+        double actualWork, regularWork, actualOvertime, remainingOvertime; // minutes
+        double overtimeCost, remainingCost, actualOvertimeCost, remainingOvertimeCost, costVariance;
+        uint64_t costRateTable;
+    };
+    // Resource One's actual work is stored as 120.08 minutes, which Microsoft Project shows as 2 h; Resource
+    // Two's remaining work is all overtime, which the files keep only as a total.
+    const Row rows[] = {
+        { "Resource One", 120.08, 4260, 66.08, 473.92, 540, 3978.92, 66.08, 473.92, 4090, 0 },
+        { "Resource Two", 300, 180, 120, 1080, 860, 774, 86, 774, 962, 1 },
+    };
+    for (const char* file : { "mpp9assignmentfields.mpp", "mpp12assignmentfields.mpp", "mpp14assignmentfields.mpp" }) {
+        const auto project = openExpectedSample(file);
+        if (!project)
+            continue;
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(file) + " " + row.resource);
+            std::shared_ptr<PLAssignment> assignment;
+            for (const auto& candidate : project->assignments()) {
+                if (candidate->resource()->name() == QLatin1String(row.resource))
+                    assignment = candidate;
+            }
+            ASSERT_TRUE(assignment);
+            EXPECT_NEAR(assignment->actualWork(), row.actualWork, 0.01);
+            EXPECT_NEAR(assignment->regularWork(), row.regularWork, 0.01);
+            EXPECT_NEAR(assignment->actualOvertimeWork(), row.actualOvertime, 0.01);
+            EXPECT_NEAR(assignment->remainingOvertimeWork(), row.remainingOvertime, 0.01);
+            EXPECT_NEAR(assignment->overtimeCost(), row.overtimeCost, 0.01);
+            EXPECT_NEAR(assignment->remainingCost(), row.remainingCost, 0.01);
+            EXPECT_NEAR(assignment->actualOvertimeCost(), row.actualOvertimeCost, 0.01);
+            EXPECT_NEAR(assignment->remainingOvertimeCost(), row.remainingOvertimeCost, 0.01);
+            EXPECT_NEAR(assignment->costVariance(), row.costVariance, 0.01);
+            EXPECT_EQ(assignment->costRateTable(), row.costRateTable);
+        }
+    }
+}
+
+} // namespace
