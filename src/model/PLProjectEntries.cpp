@@ -204,8 +204,10 @@ void PLProject::restoreAssignmentsToLists(const PLTaskUndoDictionary& record)
 
 void PLProject::appendLink(const std::shared_ptr<PLLink>& link)
 {
-    if (link && !m_links.contains(link))
-        m_links.append(link);
+    if (!link || indexOfLink(link.get()) >= 0)
+        return;
+    m_links.append(link);
+    m_lookups->linkPositions.inserted(m_links, m_links.size() - 1);
 }
 
 void PLProject::restoreLinksToList(const PLTaskUndoDictionary& record)
@@ -247,11 +249,18 @@ void PLProject::restoreLinksToList(const PLTaskUndoDictionary& record)
         merged.append(m_links[from++]);
     merged.append(appended);
     m_links = std::move(merged);
+    m_lookups->linkPositions.invalidate();
 }
 
 void PLProject::removeLinkFromList(const PLLink* link)
 {
-    m_links.removeIf([link](const auto& element) { return element.get() == link; });
+    if (!m_links.isEmpty() && m_links.constLast().get() == link) {
+        // Taking off the last link (the undo of an append) moves no other link: the map stays.
+        const std::shared_ptr<PLLink> last = m_links.takeLast();
+        m_lookups->linkPositions.removedLast(m_links, *last);
+    }
+    if (m_links.removeIf([link](const auto& element) { return element.get() == link; }) > 0)
+        m_lookups->linkPositions.invalidate();
 }
 
 void PLProject::removeAllLinksFromTask(PLTask& task, bool calc)

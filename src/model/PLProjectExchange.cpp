@@ -121,6 +121,7 @@ void PLProject::removeAllRowsAndLinks()
     for (const auto& link : QList(m_links))
         removeLinkFromList(link.get());
     m_links.clear();
+    m_lookups->linkPositions.invalidate();
 }
 
 void PLProject::setCalendars(const QList<std::shared_ptr<PLCalendar>>& calendars)

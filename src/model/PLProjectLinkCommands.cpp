@@ -1,6 +1,7 @@
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
+#include "model/PLProjectLookups.h"
 #include "model/PLSchedulingMessagesPresenter.h"
 #include "model/PLTask.h"
 #include "platform/PLDispatch.h"
@@ -203,7 +204,8 @@ void PLProject::takeLinksOut(const QList<std::shared_ptr<PLLink>>& links)
             predecessor->removeSuccessorLink(link.get());
     }
     // One pass over the list, however many links leave it.
-    m_links.removeIf([&out](const auto& element) { return out.contains(element.get()); });
+    if (m_links.removeIf([&out](const auto& element) { return out.contains(element.get()); }) > 0)
+        m_lookups->linkPositions.invalidate();
 }
 
 void PLProject::finishLinkRemoval(const PLProjectLinksUndoRecord& record, const QString& actionKey, bool withLinks)

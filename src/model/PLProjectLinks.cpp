@@ -2,6 +2,7 @@
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
+#include "model/PLProjectLookups.h"
 #include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
@@ -50,7 +51,7 @@ bool PLProject::removeLinkAtIndex(int64_t index)
 
 qsizetype PLProject::indexOfLink(const PLLink* link) const
 {
-    return indexOfObjectIdenticalTo(m_links, link);
+    return m_lookups->linkPositions.find(m_links, link);
 }
 
 // Undo records
@@ -138,9 +139,9 @@ bool PLProject::insertLink(const std::shared_ptr<PLLink>& link, qsizetype index,
     // states not recorded.
     const PLProjectLinksUndoRecord record = m_inFileLoad ? PLProjectLinksUndoRecord() : undoDictionaryWithLink(link);
     if (index < 0 || index > m_links.size())
-        m_links.append(link);
-    else
-        m_links.insert(index, link);
+        index = m_links.size();
+    m_links.insert(index, link);
+    m_lookups->linkPositions.inserted(m_links, index);
     if (PLTask* successor = link->successor())
         successor->addPredecessorLink(link);
     if (PLTask* predecessor = link->predecessor())

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "foundation/PLCollectionExtensions.h"
 #include "model/PLAssignment.h"
+#include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
@@ -132,6 +134,48 @@ struct PLProject::Lookups
     /// The position of that very object in its list.
     template <class T> using Positions = PositionMap<T, const T*, ObjectOf<T>>;
 
+    /// The position of each link in the project's list. Undo puts removed links back one at a time in the
+    /// middle of the list, and a look-up comes between two such insertions: building the map costs several
+    /// walks of the list, so the first few look-ups after a change walk it, and only a run of look-ups with
+    /// no change between them builds the map, which then answers the rest at once. A position the map gives
+    /// is checked against the list, so that a change the map missed costs a rebuild, not a wrong place.
+    struct LinkPositions
+    {
+        Positions<PLLink> map;
+        int walksSinceChange = 0;
+        static constexpr int walksBeforeMap = 4;
+
+        void invalidate()
+        {
+            map.invalidate();
+            walksSinceChange = 0;
+        }
+        qsizetype find(const QList<std::shared_ptr<PLLink>>& list, const PLLink* link)
+        {
+            if (!map.valid && walksSinceChange < walksBeforeMap) {
+                ++walksSinceChange;
+                return indexOfObjectIdenticalTo(list, link);
+            }
+            const qsizetype position = map.find(list, link);
+            if (position < 0 || (position < list.size() && list.at(position).get() == link))
+                return position;
+            map.invalidate();
+            return map.find(list, link);
+        }
+        /// A link was put at the position: at the end it takes the next place; elsewhere it moves the rest.
+        void inserted(const QList<std::shared_ptr<PLLink>>& list, qsizetype position)
+        {
+            if (position == list.size() - 1)
+                map.appended(list);
+            else
+                invalidate();
+        }
+        void removedLast(const QList<std::shared_ptr<PLLink>>& list, const PLLink& removed)
+        {
+            map.removedLast(list, removed);
+        }
+    };
+
     /// How many resources have each name (case-folded; unnamed ones are left out), kept in step with the list
     /// and the renames, so that a name is checked in constant time; and, per base name, the runs of numbers n
     /// that searches for a free "base n" found taken (start → end, end not included), which hold while names
@@ -205,6 +249,7 @@ struct PLProject::Lookups
     Positions<PLTask> taskPositions;
     Positions<PLTask> rowPositions;
     Positions<PLAssignment> assignmentPositions;
+    LinkPositions linkPositions;
 
     void invalidateIdentities()
     {

@@ -382,7 +382,8 @@ void PLProject::removeTasksAtIndexes(const PLIndexSet& indexes)
                 task->removeAllPredecessorLinks();
                 task->removeAllSuccessorLinks();
             }
-            m_links.removeIf([&removedLinks](const auto& link) { return removedLinks.contains(link.get()); });
+            if (m_links.removeIf([&removedLinks](const auto& link) { return removedLinks.contains(link.get()); }) > 0)
+                m_lookups->linkPositions.invalidate();
             if (m_haveCircularReference)
                 checkTasksForCircularReferences();
         }

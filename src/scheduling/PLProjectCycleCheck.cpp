@@ -1,5 +1,6 @@
 #include "model/PLLink.h"
 #include "model/PLProject.h"
+#include "model/PLProjectLookups.h"
 #include "model/PLTask.h"
 #include "platform/PLLog.h"
 
@@ -167,4 +168,5 @@ void PLProject::checkTasksForCircularReferences()
     m_haveCircularReference = !found.isEmpty();
     removeLinksFromList(m_links, found);
     m_links.append(found);
+    m_lookups->linkPositions.invalidate();
 }

@@ -242,3 +242,73 @@ TEST_F(ProjectLinks, UndoHooksRemovedLinksBackInAtTheirPlaces)
     undo()->redo();
     EXPECT_EQ(project.links(), all);
 }
+
+TEST_F(ProjectLinks, PlacesOfLinksFollowEveryChangeOfTheList)
+{
+    // Each check asks for every link twice over, so that the project's map of places is built before the
+    // next change and the change has to keep it right or drop it.
+    const auto expectPlaces = [this](const QList<std::shared_ptr<PLLink>>& gone) {
+        const QList<std::shared_ptr<PLLink>> links = project.links();
+        for (int round = 0; round < 2; ++round) {
+            for (qsizetype index = 0; index < links.size(); ++index)
+                EXPECT_EQ(project.indexOfLink(links[index].get()), index) << "link " << index;
+        }
+        for (const auto& link : gone)
+            EXPECT_EQ(project.indexOfLink(link.get()), -1);
+    };
+    // A -> B, then a chain T0 -> T1 -> ... -> T5.
+    QList<std::shared_ptr<PLTask>> chain;
+    for (int index = 0; index < 6; ++index) {
+        chain.append(appendTask(project, QStringLiteral("T%1").arg(index)));
+        chain.constLast()->PLEntry::setTaskMode(PLTaskMode::Automatic);
+    }
+    rebuildProject(project);
+    for (qsizetype index = 1; index < chain.size(); ++index)
+        project.addLink(
+            PLLink::linkWithProject(&project, chain[index - 1].get(), chain[index].get(), PLLinkType::FinishToStart),
+            false, false);
+    undo()->removeAllActions();
+    const QList<std::shared_ptr<PLLink>> all = project.links();
+    ASSERT_EQ(all.size(), 6);
+    expectPlaces({});
+
+    // Added at the end, taken off the end by undo, back by redo.
+    const auto added = PLLink::linkWithProject(&project, b.get(), c.get(), PLLinkType::StartToStart);
+    ASSERT_TRUE(project.addLink(added, true, false));
+    expectPlaces({});
+    undo()->undo();
+    EXPECT_EQ(project.links(), all);
+    expectPlaces({ added });
+    undo()->redo();
+    EXPECT_EQ(project.links().constLast(), added);
+    expectPlaces({});
+    undo()->undo();
+    undo()->removeAllActions();
+
+    // Taken out of the middle and put back there by undo: the links after it move.
+    ASSERT_TRUE(project.removeLink(all[2], true, false));
+    expectPlaces({ all[2] });
+    undo()->undo();
+    EXPECT_EQ(project.links(), all);
+    expectPlaces({});
+    undo()->removeAllActions();
+
+    // Rows T1 and T3 (rows 4 and 6) leave with their links, the middle ones of the list; undo merges them
+    // back in the same order, also after a redo.
+    const QVariantMap before = state();
+    const QList<std::shared_ptr<PLLink>> left { all[0], all[5] };
+    const QList<std::shared_ptr<PLLink>> gone { all[1], all[2], all[3], all[4] };
+    ASSERT_TRUE(project.removeTasksAtRows(PLIndexSet { 4, 6 }));
+    EXPECT_EQ(project.links(), left);
+    expectPlaces(gone);
+    undo()->undo();
+    EXPECT_EQ(project.links(), all);
+    expectPlaces({});
+    EXPECT_SAME_STATE(before, state());
+    undo()->redo();
+    EXPECT_EQ(project.links(), left);
+    expectPlaces(gone);
+    undo()->undo();
+    EXPECT_EQ(project.links(), all);
+    expectPlaces({});
+}
