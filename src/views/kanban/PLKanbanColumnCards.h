@@ -23,6 +23,7 @@ class PLKanbanColumnCards
 {
 public:
     void setDisplayConfig(const std::shared_ptr<PLKanbanViewDisplayConfig>& config);
+    const std::shared_ptr<PLKanbanViewDisplayConfig>& displayConfig() const { return m_config; }
     void setResourceTintColors(const PLResourceTintColors* tints) { m_tints = tints; }
     /// The column's width; a new width forgets every measurement.
     void setWidth(double width);
