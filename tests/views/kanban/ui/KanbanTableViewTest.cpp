@@ -1,5 +1,6 @@
 #include "../KanbanTestSupport.h"
 #include "styles/PLColor.h"
+#include "support/PixelChecks.h"
 #include "views/kanban/ui/PLKanbanTableView.h"
 
 #include <QCoreApplication>
