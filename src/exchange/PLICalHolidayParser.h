@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/PLICalPropertyKind.h"
 #include "exchange/PLInternetCalendarParser.h"
 #include "foundation/PLDateTime.h"
 
@@ -58,7 +59,7 @@ protected:
     void contentLineValue(const QString& value) override;
 
 private:
-    enum class Line { Other, Begin, End, DateTimeStart, DateTimeEnd, Summary, Rule, Duration };
+    using Line = PLICalPropertyKind;
 
     void beginEvent();
     void endEvent();

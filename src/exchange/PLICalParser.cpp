@@ -114,23 +114,7 @@ PLDuration PLICalParser::durationFromICalString(const QString& text) const
 
 void PLICalParser::iCalParserDidStartElement(PLiCalFileParser& /*parser*/, const QString& name)
 {
-    const QString upper = name.toUpper();
-    if (upper == QLatin1String("BEGIN"))
-        m_line = Line::Begin;
-    else if (upper == QLatin1String("END"))
-        m_line = Line::End;
-    else if (upper == QLatin1String("DTSTART"))
-        m_line = Line::DateTimeStart;
-    else if (upper == QLatin1String("DTEND"))
-        m_line = Line::DateTimeEnd;
-    else if (upper == QLatin1String("SUMMARY"))
-        m_line = Line::Summary;
-    else if (upper == QLatin1String("RRULE"))
-        m_line = Line::Rule;
-    else if (upper == QLatin1String("DURATION"))
-        m_line = Line::Duration;
-    else
-        m_line = Line::Other;
+    m_line = iCalPropertyKind(name);
 }
 
 void PLICalParser::iCalParserDidEndElement(PLiCalFileParser& /*parser*/, const QString& /*name*/)

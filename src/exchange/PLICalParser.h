@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/PLICalPropertyKind.h"
 #include "exchange/PLiCalFileParser.h"
 #include "foundation/PLDateTime.h"
 
@@ -39,7 +40,7 @@ public:
     void iCalParserFoundCharacters(PLiCalFileParser& parser, const QString& value) override;
 
 private:
-    enum class Line { Other, Begin, End, DateTimeStart, DateTimeEnd, Summary, Rule, Duration };
+    using Line = PLICalPropertyKind;
 
     void beginEvent();
     void endEvent();
