@@ -477,3 +477,31 @@ const PLBox* PLNetworkLayout::boxForCharacterIndex(uint64_t index) const
     const PLRange range = box->textRange();
     return index < range.location + range.length ? box : nullptr;
 }
+
+std::vector<PLRange> PLNetworkLayout::visibleTextRanges(const QRectF& rect) const
+{
+    std::vector<PLRange> ranges;
+    const PLNetworkViewRow* current = nullptr;
+    for (const PLBox* box : boxesInRect(rect)) {
+        const PLRange text = box->textRange();
+        if (box->row() != current || ranges.empty()) {
+            current = box->row();
+            ranges.push_back(text);
+        } else {
+            ranges.back().length = text.location + text.length - ranges.back().location;
+        }
+    }
+    return ranges;
+}
+
+std::vector<QRectF> PLNetworkLayout::rectsForCharacterRange(PLRange range) const
+{
+    const PLBox* box = boxForCharacterIndex(range.location);
+    if (!box || !box->task() || !box->style())
+        return {};
+    const PLRange text = box->textRange();
+    const uint64_t offset = range.location - text.location;
+    const PLRange inBox { offset, std::min(range.length, text.length - offset) };
+    return boxStringRectsForCharacterRange(
+        *box->task(), inBox, displayRect(box->frame()), *box->style(), m_scaleFactor);
+}

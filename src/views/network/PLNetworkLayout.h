@@ -112,6 +112,12 @@ public:
     const std::vector<const PLBox*>& textBoxes() const { return m_textBoxes; }
     /// The box whose text holds the character, by binary search; none past the end.
     const PLBox* boxForCharacterIndex(uint64_t index) const;
+    /// One range per row that meets the rectangle of the view: from the text of the row's first box there to
+    /// the end of its last one's.
+    std::vector<PLRange> visibleTextRanges(const QRectF& rect) const;
+    /// Where a range of the search text stands in the view: the rectangles of its part within the box of its
+    /// first character; none when no box holds that character.
+    std::vector<QRectF> rectsForCharacterRange(PLRange range) const;
 
 private:
     struct Frame;

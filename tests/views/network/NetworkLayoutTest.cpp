@@ -310,3 +310,32 @@ TEST(NetworkLayoutEmpty, WithoutAProjectTheDiagramIsEmpty)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NetworkFixture, VisibleTextRangesRunPerRowAndFoundTextLiesInItsBox)
+{
+    // Row 0: T0, T1; row 1: T2.
+    build({ {}, {}, {} }, { { 0, 1 } });
+    layout.rebuild(&project, config.get());
+    const PLBox* t0 = layout.boxWithTask(tasks[0].get());
+    const PLBox* t1 = layout.boxWithTask(tasks[1].get());
+    const PLBox* t2 = layout.boxWithTask(tasks[2].get());
+    const auto all = layout.visibleTextRanges(QRectF(0, 0, 5000, 5000));
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], (PLRange { t0->textRange().location, t0->textRange().length + t1->textRange().length }));
+    EXPECT_EQ(all[1], t2->textRange());
+    // Only the second box of the first row.
+    const auto part = layout.visibleTextRanges(layout.displayRect(t1->frame()));
+    ASSERT_EQ(part.size(), 1u);
+    EXPECT_EQ(part[0], t1->textRange());
+
+    // The first characters of T1's text lie in T1's box; a range past the end has no rectangles.
+    const auto rects = layout.rectsForCharacterRange({ t1->textRange().location, 3 });
+    ASSERT_FALSE(rects.empty());
+    for (const QRectF& r : rects)
+        EXPECT_TRUE(layout.displayRect(t1->frame()).adjusted(-1, -1, 1, 1).contains(r));
+    EXPECT_TRUE(layout.rectsForCharacterRange({ layout.textLength(), 2 }).empty());
+}
+
+} // namespace
