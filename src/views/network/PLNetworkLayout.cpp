@@ -102,7 +102,9 @@ void PLNetworkLayout::rebuild(const PLProject* project, const PLNetworkViewDispl
 {
     m_rows.removeAllRows();
     m_links.clear();
+    m_boxStyles.clear();
     m_textBoxes.clear();
+    m_textsBuilt = false;
     m_linkMaxHeight = 0;
     m_textLength = 0;
     m_rowCount = m_columnCount = 0;
@@ -138,19 +140,24 @@ void PLNetworkLayout::setScaleFactor(double scaleFactor)
     updateLinkRects();
 }
 
-std::unique_ptr<PLBox> PLNetworkLayout::createBox(PLTask* task) const
+std::unique_ptr<PLBox> PLNetworkLayout::createBox(PLTask* task)
 {
     auto box = std::make_unique<PLBox>(task);
     if (m_config && m_project && m_project->styleManager()) {
         const QString name = task->styleNameForView(m_config->name(), QString(), *m_config);
-        const PLStylePtr style = m_project->styleManager()->styleWithName(name);
-        if (style && style->boxStyle()) {
-            PLBoxStyle* boxStyle = style->boxStyle().get();
-            boxStyle->setDatesHaveTime(m_config->showsDatesWithTime());
-            boxStyle->setAttentionColor(m_config->attentionColor());
-            box->setStyle(boxStyle);
-            box->setText(boxTextForTask(*task, *boxStyle).text);
+        // Tasks share a handful of styles: each is looked up and set up for this view once per layout.
+        auto it = m_boxStyles.constFind(name);
+        if (it == m_boxStyles.constEnd()) {
+            PLBoxStyle* boxStyle = nullptr;
+            const PLStylePtr style = m_project->styleManager()->styleWithName(name);
+            if (style && style->boxStyle()) {
+                boxStyle = style->boxStyle().get();
+                boxStyle->setDatesHaveTime(m_config->showsDatesWithTime());
+                boxStyle->setAttentionColor(m_config->attentionColor());
+            }
+            it = m_boxStyles.insert(name, boxStyle);
         }
+        box->setStyle(*it);
     }
     return box;
 }
@@ -296,9 +303,9 @@ void PLNetworkLayout::insertColumnsAtIndex(
         if (last < index || last > 1000)
             continue;
         row->insertEmptyColumns(index, count);
-        for (int64_t j = index + count; j < row->numberOfColumns(); ++j) {
-            const PLBox* box = row->boxInColumn(j);
-            if (!box || !box->task())
+        for (const PLNetworkViewCol& cell : row->occupiedCells()) {
+            const PLBox* box = cell.box();
+            if (cell.column() < index + count || !box->task())
                 continue;
             const auto& children = box->task()->childTasks();
             for (qsizetype k = 1; k < children.size(); ++k)
@@ -349,26 +356,38 @@ void PLNetworkLayout::updateTaskRects()
     const QSizeF size = boxSize();
     m_rowCount = m_rows.numberOfRows();
     m_columnCount = 0;
-    m_textLength = 0;
-    m_textBoxes.clear();
-    m_textBoxes.reserve(size_t(m_rows.numberOfBoxes()));
     int64_t i = 0;
     for (const PLNetworkViewRow* row = m_rows.firstRow(); row; row = PLNetworkViewRows::nextRow(row), ++i) {
         m_columnCount = std::max(m_columnCount, row->numberOfColumns());
-        for (int64_t j = 0; j < row->numberOfColumns(); ++j) {
-            PLBox* box = row->boxInColumn(j);
-            if (!box)
-                continue;
-            box->setFrame(QRectF(spacing.width() + double(j) * (spacing.width() + size.width()),
+        for (const PLNetworkViewCol& cell : row->occupiedCells()) {
+            const double j = double(cell.column());
+            cell.box()->setFrame(QRectF(spacing.width() + j * (spacing.width() + size.width()),
                 spacing.height() + double(i) * (spacing.height() + size.height()), size.width(), size.height()));
+        }
+    }
+    m_frameSize = QSizeF(std::max(2 * spacing.width(), double(m_columnCount) * (spacing.width() + size.width())),
+        2 * spacing.height() + double(m_rowCount) * (spacing.height() + size.height()));
+}
+
+void PLNetworkLayout::ensureTexts() const
+{
+    if (m_textsBuilt)
+        return;
+    m_textsBuilt = true;
+    m_textLength = 0;
+    m_textBoxes.clear();
+    m_textBoxes.reserve(size_t(m_rows.numberOfBoxes()));
+    for (const PLNetworkViewRow* row = m_rows.firstRow(); row; row = PLNetworkViewRows::nextRow(row)) {
+        for (const PLNetworkViewCol& cell : row->occupiedCells()) {
+            PLBox* box = cell.box();
+            if (box->task() && box->style())
+                box->setText(boxTextForTask(*box->task(), *box->style()).text);
             const uint64_t length = uint64_t(box->text().size());
             box->setTextRange({ m_textLength, length });
             m_textLength += length;
             m_textBoxes.push_back(box);
         }
     }
-    m_frameSize = QSizeF(std::max(2 * spacing.width(), double(m_columnCount) * (spacing.width() + size.width())),
-        2 * spacing.height() + double(m_rowCount) * (spacing.height() + size.height()));
 }
 
 void PLNetworkLayout::updateLinkRects()
@@ -443,11 +462,12 @@ std::vector<const PLBox*> PLNetworkLayout::boxesInRect(const QRectF& rect) const
     const int64_t lastColumn = networkCellIndex(area.right(), spacing.width(), size.width());
     for (int64_t i = firstRow; i <= lastRow; ++i) {
         const PLNetworkViewRow* row = m_rows.rowAt(i);
-        const int64_t last = std::min<int64_t>(lastColumn, row->numberOfColumns() - 1);
-        for (int64_t j = firstColumn; j <= last; ++j) {
-            const PLBox* box = row->boxInColumn(j);
-            if (box && box->frame().intersects(area))
-                found.push_back(box);
+        const auto& cells = row->occupiedCells();
+        auto it = std::lower_bound(cells.begin(), cells.end(), firstColumn,
+            [](const PLNetworkViewCol& cell, int64_t column) { return cell.column() < column; });
+        for (; it != cells.end() && it->column() <= lastColumn; ++it) {
+            if (it->box()->frame().intersects(area))
+                found.push_back(it->box());
         }
     }
     return found;
@@ -469,6 +489,7 @@ std::vector<const PLNetworkLink*> PLNetworkLayout::linksInRect(const QRectF& rec
 
 const PLBox* PLNetworkLayout::boxForCharacterIndex(uint64_t index) const
 {
+    ensureTexts();
     auto it = std::upper_bound(m_textBoxes.begin(), m_textBoxes.end(), index,
         [](uint64_t value, const PLBox* box) { return value < box->textRange().location; });
     if (it == m_textBoxes.begin())
@@ -480,6 +501,7 @@ const PLBox* PLNetworkLayout::boxForCharacterIndex(uint64_t index) const
 
 std::vector<PLRange> PLNetworkLayout::visibleTextRanges(const QRectF& rect) const
 {
+    ensureTexts();
     std::vector<PLRange> ranges;
     const PLNetworkViewRow* current = nullptr;
     for (const PLBox* box : boxesInRect(rect)) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class PLBoxStyle;
 class PLLink;
 class PLNetworkViewDisplayConfig;
 class PLProject;
@@ -106,10 +107,19 @@ public:
     std::vector<const PLNetworkLink*> linksInRect(const QRectF& rect) const;
     const std::vector<PLNetworkLink>& links() const { return m_links; }
 
-    /// The search text: every box text in row order, left to right.
-    uint64_t textLength() const { return m_textLength; }
-    /// The boxes in the order of the search text.
-    const std::vector<const PLBox*>& textBoxes() const { return m_textBoxes; }
+    /// The search text: every box text in row order, left to right. The texts are built when first asked
+    /// for (the find bar), not with every layout: the boxes draw their text themselves.
+    uint64_t textLength() const
+    {
+        ensureTexts();
+        return m_textLength;
+    }
+    /// The boxes in the order of the search text, their texts and ranges built.
+    const std::vector<const PLBox*>& textBoxes() const
+    {
+        ensureTexts();
+        return m_textBoxes;
+    }
     /// The box whose text holds the character, by binary search; none past the end.
     const PLBox* boxForCharacterIndex(uint64_t index) const;
     /// One range per row that meets the rectangle of the view: from the text of the row's first box there to
@@ -122,21 +132,24 @@ public:
 private:
     struct Frame;
 
-    std::unique_ptr<PLBox> createBox(PLTask* task) const;
+    std::unique_ptr<PLBox> createBox(PLTask* task);
     void placeChildren(Frame& frame);
     void placeSuccessors(Frame& frame);
     void runPlacement(PLTask* projectTask, PLBox* projectBox);
     void moveSuccessors(PLTask* task, PLBox* box);
     void updateTaskRects();
+    void ensureTexts() const;
     void updateLinkRects();
 
     const PLProject* m_project = nullptr;
     const PLNetworkViewDisplayConfig* m_config = nullptr;
     PLNetworkViewRows m_rows;
+    QHash<QString, PLBoxStyle*> m_boxStyles;
     std::vector<PLNetworkLink> m_links;
     double m_linkMaxHeight = 0;
-    std::vector<const PLBox*> m_textBoxes;
-    uint64_t m_textLength = 0;
+    mutable std::vector<const PLBox*> m_textBoxes;
+    mutable uint64_t m_textLength = 0;
+    mutable bool m_textsBuilt = false;
     int64_t m_rowCount = 0;
     int64_t m_columnCount = 0;
     int64_t m_startIndex = 1;

@@ -21,22 +21,17 @@ public:
     PLNetworkViewRows* parent() const { return m_parent; }
     int64_t rowIndex() const;
 
-    int64_t numberOfColumns() const { return int64_t(m_cells.size()); }
-    /// The cell at the index; empty cells are appended first when the index lies at or beyond the end.
-    PLNetworkViewCol& columnAtIndex(int64_t index);
-    const PLNetworkViewCol* cellAt(int64_t index) const
-    {
-        return index >= 0 && index < numberOfColumns() ? &m_cells[size_t(index)] : nullptr;
-    }
-    PLBox* boxInColumn(int64_t index) const
-    {
-        const PLNetworkViewCol* cell = cellAt(index);
-        return cell ? cell->box() : nullptr;
-    }
+    int64_t numberOfColumns() const { return m_count; }
+    /// Makes the row at least long enough to hold the index (empty cells are appended).
+    void growToColumn(int64_t index);
+    /// The box in the cell, or none (also for an index beyond the end).
+    PLBox* boxInColumn(int64_t index) const;
+    /// The cells that hold boxes, in column order.
+    const std::vector<PLNetworkViewCol>& occupiedCells() const { return m_cells; }
     /// Puts the box into the cell (growing the row) and tells the box its cell.
     void setBox(PLBox* box, int64_t column);
     void removeBoxInColumn(int64_t column);
-    int64_t numberOfBoxes() const;
+    int64_t numberOfBoxes() const { return int64_t(m_cells.size()); }
     /// Inserts empty cells at the index; the boxes right of it move by the count.
     void insertEmptyColumns(int64_t index, int64_t count);
 
@@ -52,6 +47,7 @@ private:
 
     PLNetworkViewRows* m_parent = nullptr;
     std::vector<PLNetworkViewCol> m_cells;
+    int64_t m_count = 0;
     PLNetworkViewRow* m_previous = nullptr;
     PLNetworkViewRow* m_next = nullptr;
     int64_t m_index = 0;

@@ -206,7 +206,7 @@ TEST(NetworkViewRow, ValidColumnNavigation)
     PLBox b(nullptr);
     row.setBox(&a, 1);
     row.setBox(&b, 4);
-    row.columnAtIndex(5);
+    row.growToColumn(5);
     EXPECT_EQ(row.numberOfColumns(), 6);
     EXPECT_EQ(row.numberOfBoxes(), 2);
     EXPECT_EQ(row.firstValidColumnIndex(), 1);
