@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <utility>
+
 PLNetworkView::PLNetworkView(PLDocumentInterface* document, QWidget* parent)
     : PLContentClientView(nullptr, parent)
 {
@@ -203,5 +205,35 @@ void PLNetworkView::mousePressEvent(QMouseEvent* event)
         unselectAll();
         return;
     }
+    if (m_layout.closureAtPoint(point) == box) {
+        m_closurePressed = box->task();
+        return;
+    }
     selectTask(box->task(), event->modifiers().testFlag(Qt::ControlModifier));
+}
+
+void PLNetworkView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const PLTask* pressed = std::exchange(m_closurePressed, nullptr);
+    if (!pressed || !m_project) {
+        PLContentClientView::mouseReleaseEvent(event);
+        return;
+    }
+    const PLBox* box = m_layout.closureAtPoint(documentPointFromWidget(event->position()));
+    if (!box || box->task() != pressed)
+        return;
+    // The shared handle of the task, from its summary's list of children.
+    std::shared_ptr<PLTask> task;
+    if (const PLTask* parent = pressed->summaryTask()) {
+        for (const auto& child : parent->childTasks()) {
+            if (child.get() == pressed)
+                task = child;
+        }
+    }
+    if (!task)
+        return;
+    if (task->isExpanded())
+        m_project->collapseTasks({ task });
+    else
+        m_project->expandTasks({ task });
 }

@@ -52,6 +52,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    /// A press in a summary's closure square toggles the summary when released inside the square.
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void observe();
@@ -64,6 +66,7 @@ private:
     PLNetworkLayout m_layout;
     PLNetworkRenderer m_renderer { m_layout };
     QSet<const PLTask*> m_selected;
+    const PLTask* m_closurePressed = nullptr;
     std::vector<PLObserverToken> m_observers;
     bool m_pendingScheduled = false;
     bool m_pendingReload = false;

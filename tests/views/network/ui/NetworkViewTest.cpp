@@ -72,6 +72,29 @@ TEST_F(NetworkViewTest, NotificationsRebuildOnceInTheNextTurnAndDropLostBoxesFro
     EXPECT_EQ(view.minViewSize(), QSizeF(frame.width() - view.layout().shift(), frame.height()));
 }
 
+TEST_F(NetworkFixture, AClickOnTheClosureTogglesTheSummary)
+{
+    build({ { -1, true }, { 0 } }, {});
+    PLNetworkView view(&document);
+    view.resize(900, 600);
+    view.setDisplayConfig(config.get());
+    view.flushPendingNotifications();
+    ASSERT_FALSE(view.layout().boxWithTask(tasks[1].get()));
+    const PLBox* summary = view.layout().boxWithTask(tasks[0].get());
+    const QPoint closure = view.layout().closureRect(*summary).center().toPoint();
+    QTest::mouseClick(&view, Qt::LeftButton, {}, closure);
+    EXPECT_TRUE(tasks[0]->isExpanded());
+    EXPECT_FALSE(view.isSelected(tasks[0].get()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.layout().boxWithTask(tasks[1].get()));
+    // Released outside the square: nothing changes.
+    const PLBox* expanded = view.layout().boxWithTask(tasks[0].get());
+    const QPoint inside = view.layout().closureRect(*expanded).center().toPoint();
+    QTest::mousePress(&view, Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, inside + QPoint(40, 30));
+    EXPECT_TRUE(tasks[0]->isExpanded());
+}
+
 TEST_F(NetworkViewTest, TheRegistryMakesTheNetworkContentView)
 {
     std::unique_ptr<PLContentView> content(PLViewRegistry::makeContentView(&document, config.get(), nullptr));
