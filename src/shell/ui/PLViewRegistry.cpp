@@ -4,6 +4,8 @@
 #include "shell/ui/PLContentViewGantt.h"
 #include "shell/ui/PLContentViewTasks.h"
 #include "views/gantt/ui/PLBarView.h"
+#include "views/network/ui/PLContentViewNetworkView.h"
+#include "views/network/ui/PLNetworkView.h"
 #include "views/sheets/ui/PLTasksView.h"
 
 #include <QHash>
@@ -100,6 +102,17 @@ void registerStandardViews()
     }
     if (!hasClientView(QStringLiteral("PLTasksView")))
         registerSheetView<PLTasksView>(QStringLiteral("PLTasksView"));
+    registerContentView(QStringLiteral("PLContentViewNetworkView"),
+        [](PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent) -> PLContentView* {
+            return new PLContentViewNetworkView(document, config, parent);
+        });
+    if (!hasClientView(QStringLiteral("PLNetworkView"))) {
+        registerClientView(QStringLiteral("PLNetworkView"),
+            { [](PLDocumentInterface* document, QWidget* parent) -> PLContentClientView* {
+                 return new PLNetworkView(document, parent);
+             },
+                {} });
+    }
 }
 
 } // namespace PLViewRegistry

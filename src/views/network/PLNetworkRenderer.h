@@ -1,0 +1,44 @@
+#pragma once
+
+#include "foundation/PLDrawContext.h"
+
+#include <QRectF>
+#include <QSet>
+
+#include <cstdint>
+
+class PLNetworkLayout;
+class PLTask;
+class QPainter;
+
+/// What the diagram shows besides its layout: the selected boxes' tasks.
+struct PLNetworkRenderState
+{
+    const QSet<const PLTask*>* selectedTasks = nullptr;
+};
+
+/// Paints any rectangle of a network diagram (in the view's coordinates, the summary column's shift applied)
+/// into any painter: the background, the links under the boxes, the boxes and the closures of the summaries.
+/// Only what meets the rectangle is visited: boxes by division over rows and cells, links through the list
+/// sorted by top.
+class PLNetworkRenderer
+{
+public:
+    explicit PLNetworkRenderer(const PLNetworkLayout& layout)
+        : m_layout(layout)
+    { }
+
+    void paint(
+        QPainter& painter, const QRectF& dirty, const PLNetworkRenderState& state, const PLDrawContext& context) const;
+
+    /// The square with a minus sign (a plus sign when collapsed) at the rectangle's origin.
+    static void drawSummaryClosure(QPainter& painter, const QRectF& rect, bool expanded);
+
+    uint64_t lastPaintedBoxes() const { return m_paintedBoxes; }
+    uint64_t lastPaintedLinks() const { return m_paintedLinks; }
+
+private:
+    const PLNetworkLayout& m_layout;
+    mutable uint64_t m_paintedBoxes = 0;
+    mutable uint64_t m_paintedLinks = 0;
+};
