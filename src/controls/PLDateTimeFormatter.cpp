@@ -27,7 +27,8 @@ QString maskText(const QString& key, const QString& fallback, const QString& sep
     return text;
 }
 
-bool isNumber(const QVariant& value)
+// Dates come as whole minutes; any other value is no date (the platform's isNumber takes doubles too).
+bool isWholeNumber(const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -132,7 +133,7 @@ QString PLDateTimeFormatter::fittedToMask(const QString& text) const
 QString PLDateTimeFormatter::editingStringForObjectValue(const QVariant& value)
 {
     m_changed = false;
-    if (!isNumber(value)) {
+    if (!isWholeNumber(value)) {
         m_curDate = PLNoDate;
         return m_editMask;
     }
@@ -147,7 +148,7 @@ QString PLDateTimeFormatter::editingStringForObjectValue(const QVariant& value)
 
 QString PLDateTimeFormatter::stringForObjectValue(const QVariant& value)
 {
-    if (!isNumber(value)) {
+    if (!isWholeNumber(value)) {
         m_curDate = PLNoDate;
         return QString();
     }

@@ -168,22 +168,7 @@ void PLMSPDIReader::afterParsing()
     }
     project.checkTasksForCircularReferences();
     project.recalcProject();
-    // The budget rows of the project summary task lie over their task's span, as a native file keeps them;
-    // that span is known only now. The sums they feed are taken again, so that the imported project saves and
-    // reopens as it is.
-    bool settled = false;
-    for (const auto& task : project.tasks()) {
-        if (!task->summary())
-            continue;
-        for (const auto& assignment : task->assignments()) {
-            assignment->settleOnTaskAfterLoad();
-            settled = true;
-        }
-    }
-    if (settled) {
-        project.setNeedsRecalc(true);
-        project.recalcProject();
-    }
+    project.settleSummaryAssignmentsAfterImport();
     // A task not started has the progress dates of its distribution, as a native file reads them; one whose
     // dates the document moved (a manual start, a summary task without subtasks) would keep those of its
     // first dates. Summary tasks take theirs from their subtasks in the calculation; a started task keeps

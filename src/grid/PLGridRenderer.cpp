@@ -75,6 +75,14 @@ QPen gridPaintSelectionPen(const QColor& color, double width)
     return pen;
 }
 
+// The header's own colour lies over the sheet's background (it may be translucent, or missing).
+void fillHeaderBackground(QPainter& painter, const QRectF& rect, const GridPaintColors& colors)
+{
+    painter.fillRect(rect, colors.background);
+    if (colors.header.isValid())
+        painter.fillRect(rect, colors.header);
+}
+
 void addGridPaintLine(QPainterPath& path, double x1, double y1, double x2, double y2)
 {
     path.moveTo(x1, y1);
@@ -417,9 +425,7 @@ void PLGridRenderer::paintCorner(QPainter& painter, const QRectF& rect, const PL
     const GridPaintColors colors = gridPaintColors(m_config, m_styles, m_headerStyle);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(rect, colors.background);
-    if (colors.header.isValid())
-        painter.fillRect(rect, colors.header);
+    fillHeaderBackground(painter, rect, colors);
     QPainterPath lines;
     addGridPaintLine(lines, rect.right() - 0.5, rect.top(), rect.right() - 0.5, rect.bottom());
     addGridPaintLine(lines, rect.left(), rect.bottom() - 0.5, rect.right(), rect.bottom() - 0.5);
@@ -433,9 +439,7 @@ void PLGridRenderer::paintHeader(QPainter& painter, const QRectF& rect, const PL
     const GridPaintColors colors = gridPaintColors(m_config, m_styles, m_headerStyle);
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    painter.fillRect(rect, colors.background);
-    if (colors.header.isValid())
-        painter.fillRect(rect, colors.header);
+    fillHeaderBackground(painter, rect, colors);
     QPainterPath lines;
     const auto& cells = *geometry.headerCells;
     for (uint64_t column = geometry.columns->firstColumnReachingX(rect.left()); column < cells.size(); ++column) {
@@ -477,9 +481,7 @@ void PLGridRenderer::paintHeaderClipBackground(QPainter& painter, const QRectF& 
     const GridPaintColors colors = gridPaintColors(m_config, m_styles, m_headerStyle);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillRect(rect, colors.background);
-    if (colors.header.isValid())
-        painter.fillRect(rect, colors.header);
+    fillHeaderBackground(painter, rect, colors);
     QPainterPath lines;
     if (rect.left() < 0)
         addGridPaintLine(lines, -0.5, rect.top(), -0.5, rect.bottom());

@@ -500,6 +500,10 @@ public:
     /// Finds the links that close dependency cycles (circularReferences) and sets haveCircularReference;
     /// the links stay in place, moved to the end of their lists.
     void checkTasksForCircularReferences();
+    /// After an import: the assignments of summary tasks (the budget rows of the project summary task) take
+    /// the form a native file keeps, laid over their task's span, which is known only after a calculation; the
+    /// sums they feed are then taken again, so that a saved import opens as it was.
+    void settleSummaryAssignmentsAfterImport();
     /// Renumbers the tasks, resets their calculation marks and orders them into the calculation chain.
     void rebuildSortedTaskList();
     /// Brings each resource's span, totals, percent work complete and per-day values up to date.

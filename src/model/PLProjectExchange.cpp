@@ -130,3 +130,20 @@ void PLProject::setCalendars(const QList<std::shared_ptr<PLCalendar>>& calendars
     if (indexOfCalendarObject(m_projectCalendar.get()) == PLNotFound && !m_calendars.isEmpty() && !m_inFileLoad)
         m_projectCalendar = m_calendars.first();
 }
+
+void PLProject::settleSummaryAssignmentsAfterImport()
+{
+    bool settled = false;
+    for (const auto& task : tasks()) {
+        if (!task->summary())
+            continue;
+        for (const auto& assignment : task->assignments()) {
+            assignment->settleOnTaskAfterLoad();
+            settled = true;
+        }
+    }
+    if (settled) {
+        setNeedsRecalc(true);
+        recalcProject();
+    }
+}

@@ -218,22 +218,7 @@ void PLMPPParser::finishProject()
         PLMppReader::refuseDateOutOfRange(assignment->finish());
         PLMppReader::refuseSpanOutOfRange(assignment->start(), assignment->duration());
     }
-    // The assignments of summary tasks (the budget rows of the project summary task) are stored with spans of
-    // their own; a native file lays them over their task's span, which is known only now. They take that form
-    // here, and the sums they feed are taken again, so that a saved import opens as it was.
-    bool settled = false;
-    for (const auto& task : project.tasks()) {
-        if (!task->summary())
-            continue;
-        for (const auto& assignment : task->assignments()) {
-            assignment->settleOnTaskAfterLoad();
-            settled = true;
-        }
-    }
-    if (settled) {
-        project.setNeedsRecalc(true);
-        project.recalcProject();
-    }
+    project.settleSummaryAssignmentsAfterImport();
     if (project.wbsMask() && project.wbsMask()->generateCodes()) {
         if (const auto task = project.projectTask())
             task->rebuildWbsCodes();

@@ -43,6 +43,18 @@ QString reasonOf(const PLError& error)
     return reason.isEmpty() ? error.localizedDescription() : reason;
 }
 
+// A window-modal warning about a document that goes away with its answer.
+QMessageBox* documentQuestion(QWidget* window, const QString& text, const char* informativeKey)
+{
+    auto* question = new QMessageBox(window);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setWindowModality(Qt::WindowModal);
+    question->setIcon(QMessageBox::Warning);
+    question->setText(text);
+    question->setInformativeText(controllerText(informativeKey));
+    return question;
+}
+
 } // namespace
 
 QList<PLDocument*> PLDocumentController::documents() const
@@ -397,12 +409,8 @@ void PLDocumentController::reviewRevertDocumentToSaved(PLDocument* document, std
             completion(false);
         return;
     }
-    auto* question = new QMessageBox(windowWidget(document));
-    question->setAttribute(Qt::WA_DeleteOnClose);
-    question->setWindowModality(Qt::WindowModal);
-    question->setIcon(QMessageBox::Warning);
-    question->setText(controllerText("PLRevertQuestion").arg(document->displayName()));
-    question->setInformativeText(controllerText("PLRevertChangesLost"));
+    QMessageBox* question = documentQuestion(
+        windowWidget(document), controllerText("PLRevertQuestion").arg(document->displayName()), "PLRevertChangesLost");
     QPushButton* revert = question->addButton(controllerText("PLRevert"), QMessageBox::DestructiveRole);
     QPushButton* cancel = question->addButton(
         PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Cancel")), QMessageBox::RejectRole);
@@ -437,12 +445,8 @@ void PLDocumentController::closeDocument(PLDocument* document, std::function<voi
             completion(false);
         return;
     }
-    auto* question = new QMessageBox(windowWidget(document));
-    question->setAttribute(Qt::WA_DeleteOnClose);
-    question->setWindowModality(Qt::WindowModal);
-    question->setIcon(QMessageBox::Warning);
-    question->setText(controllerText("PLDocumentHasChanges").arg(document->displayName()));
-    question->setInformativeText(controllerText("PLDocumentChangesLost"));
+    QMessageBox* question = documentQuestion(windowWidget(document),
+        controllerText("PLDocumentHasChanges").arg(document->displayName()), "PLDocumentChangesLost");
     QPushButton* save = question->addButton(controllerText("PLSave"), QMessageBox::AcceptRole);
     QPushButton* discard = question->addButton(controllerText("PLDontSave"), QMessageBox::DestructiveRole);
     question->addButton(

@@ -579,6 +579,8 @@ const PLCommandTable<PLTasksView>& PLTasksView::commandTable()
     const Table::Validate oneRow = [](const View& view, int64_t) { return view.selectedEntries().count() == 1; };
     const auto firstInUse = [](const RuleSelection& selection) { return selection.firstInUse; };
     const Table::Validate moveRule = oneOrMore(firstInUse);
+    const Table::Validate attachmentRule
+        = oneOrMore([](const RuleSelection& selection) { return selection.first && selection.first->linkData(); });
 
     static const Table table {
         rule(Id::Cut, [](const View&, int64_t) { return false; }),
@@ -696,12 +698,9 @@ const PLCommandTable<PLTasksView>& PLTasksView::commandTable()
                 const RuleSelection selection = view.ruleSelection();
                 return selection.count == 1 && selection.first && !selection.first->summary();
             }),
-        rule(Id::TaskRemoveAttachment,
-            oneOrMore([](const RuleSelection& selection) { return selection.first && selection.first->linkData(); })),
-        rule(Id::TaskOpenAttachment,
-            oneOrMore([](const RuleSelection& selection) { return selection.first && selection.first->linkData(); })),
-        rule(Id::TaskSaveAttachment,
-            oneOrMore([](const RuleSelection& selection) { return selection.first && selection.first->linkData(); })),
+        rule(Id::TaskRemoveAttachment, attachmentRule),
+        rule(Id::TaskOpenAttachment, attachmentRule),
+        rule(Id::TaskSaveAttachment, attachmentRule),
         rule(Id::EntryRemoveImage,
             oneOrMore([](const RuleSelection& selection) { return selection.first && selection.first->image(); })),
         rule(Id::EntrySaveImage,
