@@ -24,9 +24,11 @@ void appendChildOutlines(const PLTask& root, QString& body, QStringList& expansi
         Level& level = stack.last();
         const QList<std::shared_ptr<PLTask>>& children = level.task->childTasks();
         if (level.next >= children.size()) {
+            // Taken before the level goes: the reference dies with it.
+            const QString closing = level.indent.chopped(2) + QStringLiteral("</outline>\r\n");
             stack.removeLast();
             if (!stack.isEmpty())
-                body += level.indent.chopped(2) + QStringLiteral("</outline>\r\n");
+                body += closing;
             continue;
         }
         const PLTask& child = *children[level.next++];
