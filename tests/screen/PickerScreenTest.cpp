@@ -1,6 +1,7 @@
 #include "controls/PLColorMatrixGeometry.h"
 #include "controls/ui/PLColorMatrix.h"
 #include "controls/ui/PLColorPicker.h"
+#include "controls/ui/PLFontPicker.h"
 #include "controls/ui/PLShadowPicker.h"
 #include "controls/ui/PLSystemColorPicker.h"
 #include "support/PixelChecks.h"
@@ -17,19 +18,21 @@
 
 namespace {
 
-// A panel with the colour, shadow and system colour pickers; the colour picker's menu open: the matrix's
-// swatches stand where its geometry puts them, below the Default and Current entries.
+// A panel with the colour, font and shadow pickers and the system colour picker; the colour picker's menu open: the
+// matrix's swatches stand where its geometry puts them, below the Default and Current entries.
 TEST(PickerScreen, ColourPickerMenuShowsTheMatrixBelowDefaultAndCurrent)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
     QWidget panel;
-    panel.setGeometry(100, 100, 260, 160);
+    panel.setGeometry(100, 100, 260, 200);
     auto* layout = new QVBoxLayout(&panel);
     auto* colorPicker = new PLColorPicker;
+    auto* fontPicker = new PLFontPicker;
     auto* shadowPicker = new PLShadowPicker;
     auto* systemPicker = new PLSystemColorPicker;
     layout->addWidget(colorPicker);
+    layout->addWidget(fontPicker);
     layout->addWidget(shadowPicker);
     layout->addWidget(systemPicker);
     colorPicker->setCurrentColor(PLColor::redColor());
