@@ -194,6 +194,51 @@ QString fontName(const QFont& font)
     return name;
 }
 
+QString fullFaceName(const QString& family, const QString& style)
+{
+    QString name = family;
+    name.remove(QLatin1Char(' '));
+    QString face = style;
+    face.remove(QLatin1Char(' '));
+    return face.isEmpty() ? name : name + QLatin1Char('-') + face;
+}
+
+QString fullFaceNameOfFont(const QFont& font)
+{
+    // The installed style the font stands for: its own style name, else the style of the same weight and
+    // slant (the database calls a regular face "Book" or "Regular" where a font computes "Normal").
+    const QString family = font.family();
+    const QStringList styles = QFontDatabase::styles(family);
+    if (!font.styleName().isEmpty() && styles.contains(font.styleName()))
+        return fullFaceName(family, font.styleName());
+    for (const QString& style : styles) {
+        if (QFontDatabase::weight(family, style) == font.weight()
+            && QFontDatabase::italic(family, style) == font.italic())
+            return fullFaceName(family, style);
+    }
+    return fullFaceName(family, QFontDatabase::styleString(font));
+}
+
+std::optional<QFont> convertFontToFace(const QFont& font, const QString& fullName)
+{
+    // The family part first: only its styles are compared.
+    const QString familyPart = fullName.section(QLatin1Char('-'), 0, 0);
+    for (const QString& family : QFontDatabase::families()) {
+        QString compact = family;
+        compact.remove(QLatin1Char(' '));
+        if (compact != familyPart)
+            continue;
+        for (const QString& style : QFontDatabase::styles(family)) {
+            if (fullFaceName(family, style) != fullName)
+                continue;
+            QFont result = QFontDatabase::font(family, style, 12);
+            setFontSize(result, fontSize(font));
+            return result;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<QFont> convertFontToFamily(const QFont& font, const QString& family)
 {
     if (!isFontFamilyInstalled(family))

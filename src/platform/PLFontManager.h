@@ -43,6 +43,15 @@ std::optional<QFont> fontWithName(const QString& name, double size);
 /// The PostScript-style name of the font: its family without blanks, then "-" and its style when it has one.
 QString fontName(const QFont& font);
 
+/// The stable full name of a typeface, the same in the font picker, the styles and the archives: the
+/// family and the style without blanks, joined by "-" ("DejaVuSans-BoldOblique").
+QString fullFaceName(const QString& family, const QString& style);
+/// The full name of the typeface the font uses.
+QString fullFaceNameOfFont(const QFont& font);
+/// The font moved to the typeface of a full name (a style of its own family or of another), size kept;
+/// none when no installed typeface has that name.
+std::optional<QFont> convertFontToFace(const QFont& font, const QString& fullName);
+
 /// The font moved to another family with its size and traits; none when that family is not installed.
 std::optional<QFont> convertFontToFamily(const QFont& font, const QString& family);
 /// The font at another size.

@@ -51,6 +51,30 @@ QModelIndex rowIndexOfWidgetInItemView(QAbstractItemView* view, QWidget* widget)
     return {};
 }
 
+bool rowNeedsSelecting(QWidget* control)
+{
+    QAbstractItemView* view = embeddingItemViewForWidget(control);
+    const QModelIndex rowIndex = rowIndexOfWidgetInItemView(view, control);
+    if (!rowIndex.isValid() || view->selectionModel() == nullptr)
+        return false;
+    QModelIndexList selectedRows = view->selectionModel()->selectedRows();
+    std::sort(selectedRows.begin(), selectedRows.end(), [view](const QModelIndex& a, const QModelIndex& b) {
+        return view->visualRect(a).top() < view->visualRect(b).top();
+    });
+    return selectedRows.isEmpty() || selectedRows.first() != rowIndex;
+}
+
+void selectRowOf(QWidget* control)
+{
+    QAbstractItemView* view = embeddingItemViewForWidget(control);
+    const QModelIndex rowIndex = rowIndexOfWidgetInItemView(view, control);
+    if (!rowIndex.isValid() || view->selectionModel() == nullptr)
+        return;
+    view->selectionModel()->select(rowIndex, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->selectionModel()->setCurrentIndex(rowIndex, QItemSelectionModel::NoUpdate);
+    view->scrollTo(rowIndex);
+}
+
 bool selectRowFirst(QWidget* control)
 {
     QAbstractItemView* view = embeddingItemViewForWidget(control);

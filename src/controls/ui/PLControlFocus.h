@@ -19,6 +19,12 @@ QAbstractItemView* embeddingItemViewForWidget(QWidget* widget);
 /// ancestors below the view); invalid when the widget is in no row.
 QModelIndex rowIndexOfWidgetInItemView(QAbstractItemView* view, QWidget* widget);
 
+/// Whether the control lies in an item view's row that is not the view's first selected row. Ask before
+/// the control takes the keyboard: an item view makes the row of a focused index widget current.
+bool rowNeedsSelecting(QWidget* control);
+/// Selects exactly the control's row and scrolls to it.
+void selectRowOf(QWidget* control);
+
 /// The select-row-first rule of controls in table rows: when the control lies in a row that is not the
 /// view's first selected row, that row alone is selected and scrolled to, and the answer is true (the
 /// click ends there). When the row is already the first selected one it is scrolled to and the answer is

@@ -188,6 +188,18 @@ void PLFooterScrollView::setFooterView(QWidget* footer)
     tile();
 }
 
+QWidget* PLFooterScrollView::takeFooterView()
+{
+    QWidget* footer = m_footerView;
+    if (footer) {
+        m_footerView = nullptr;
+        footer->hide();
+        footer->setParent(nullptr);
+        tile();
+    }
+    return footer;
+}
+
 void PLFooterScrollView::tile()
 {
     setViewportMargins(0, 0, 0, reservedHeight());

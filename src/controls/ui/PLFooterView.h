@@ -68,6 +68,9 @@ public:
     QWidget* footerView() const { return m_footerView; }
     /// Replaces the footer (removing the previous one); null removes it.
     void setFooterView(QWidget* footer);
+    /// Takes the footer out without destroying it (a footer that moves to another scroll view); the
+    /// caller owns the answer, which is hidden and has no parent.
+    QWidget* takeFooterView();
     /// The footer's frame for the current size.
     QRect footerFrame() const;
     int reservedHeight() const;

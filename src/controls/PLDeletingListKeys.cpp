@@ -1,0 +1,26 @@
+#include "controls/PLDeletingListKeys.h"
+
+namespace PLDeletingListKeys {
+
+PLListKeyCommand commandForKey(const QString& characters, const PLKeys::Modifiers& modifiers, bool hasSelectedRow)
+{
+    if (characters.isEmpty())
+        return PLListKeyCommand::Default;
+    const char16_t key = characters.front().unicode();
+    if (key == PLKeys::Return || key == PLKeys::LineFeed || key == PLKeys::Enter) {
+        if (modifiers.option)
+            return hasSelectedRow && modifiers.shift ? PLListKeyCommand::InsertBefore : PLListKeyCommand::InsertAfter;
+        return hasSelectedRow ? PLListKeyCommand::PerformEnter : PLListKeyCommand::Default;
+    }
+    if (key == PLKeys::Backspace || key == PLKeys::Delete || key == PLKeys::ForwardDelete
+        || key == PLKeys::DeleteCharacter)
+        return hasSelectedRow ? PLListKeyCommand::Delete : PLListKeyCommand::Default;
+    return PLListKeyCommand::Default;
+}
+
+bool dragEndRemovesRows(const QPoint& endPointInTable, const QRect& tableBounds)
+{
+    return !tableBounds.contains(endPointInTable);
+}
+
+} // namespace PLDeletingListKeys

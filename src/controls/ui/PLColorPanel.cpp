@@ -1,0 +1,82 @@
+#include "controls/ui/PLColorPanel.h"
+
+#include <QColorDialog>
+
+namespace {
+
+bool g_colorPickerPanelActive = false;
+
+} // namespace
+
+bool colorPickerPanelActive()
+{
+    return g_colorPickerPanelActive;
+}
+
+void setColorPickerPanelActive(bool active)
+{
+    g_colorPickerPanelActive = active;
+}
+
+const QString& PLColorPanel::didSelectColorPanelNotification()
+{
+    static const QString name = QStringLiteral("PLColorPickerDidSelectColorPanel");
+    return name;
+}
+
+PLColorPanel& PLColorPanel::shared()
+{
+    static PLColorPanel panel;
+    return panel;
+}
+
+QColorDialog* PLColorPanel::dialog()
+{
+    if (!m_dialog) {
+        m_dialog = new QColorDialog;
+        m_dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        m_dialog->setOptions(
+            QColorDialog::NoButtons | QColorDialog::ShowAlphaChannel | QColorDialog::DontUseNativeDialog);
+        m_dialog->setModal(false);
+        QObject::connect(m_dialog, &QColorDialog::currentColorChanged, m_dialog, [this](const QColor& color) {
+            if (!m_settingColor && m_delegate != nullptr)
+                m_delegate->colorPanelDidChangeColor(PLColor::colorWithColor(color));
+        });
+        QObject::connect(m_dialog, &QDialog::finished, m_dialog, [this] {
+            if (m_delegate != nullptr)
+                m_delegate->colorPanelWillClose();
+        });
+    }
+    return m_dialog;
+}
+
+bool PLColorPanel::isVisible() const
+{
+    return m_dialog && m_dialog->isVisible();
+}
+
+void PLColorPanel::orderFront()
+{
+    QColorDialog* panel = dialog();
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+}
+
+void PLColorPanel::close()
+{
+    if (m_dialog)
+        m_dialog->close();
+}
+
+PLColorPtr PLColorPanel::color() const
+{
+    return m_dialog ? PLColor::colorWithColor(m_dialog->currentColor()) : PLColor::whiteColor();
+}
+
+void PLColorPanel::setColor(const PLColorPtr& color)
+{
+    m_settingColor = true;
+    dialog()->setCurrentColor(color != nullptr ? color->color() : QColor(Qt::white));
+    m_settingColor = false;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "styles/PLColor.h"
+
+#include <QPointer>
+#include <QString>
+
+class QColorDialog;
+
+/// Told by the shared colour panel about the colour the user picks and about the panel closing.
+class PLColorPanelDelegate
+{
+public:
+    virtual ~PLColorPanelDelegate() = default;
+    /// The panel's action: the user changed its colour.
+    virtual void colorPanelDidChangeColor(const PLColorPtr& color) = 0;
+    /// The panel closes; the link ends.
+    virtual void colorPanelWillClose() { }
+};
+
+/// The application's one colour panel: a non-modal colour dialog without buttons that reports every
+/// change of its colour to the one delegate linked to it (its target, action and delegate in one).
+class PLColorPanel
+{
+public:
+    /// Posted when a colour picker links itself to the panel (object: the picker).
+    static const QString& didSelectColorPanelNotification();
+
+    static PLColorPanel& shared();
+
+    QColorDialog* dialog();
+    bool isVisible() const;
+    /// Shows the panel and brings it to the front.
+    void orderFront();
+    void close();
+    PLColorPtr color() const;
+    /// Sets the shown colour without reporting it.
+    void setColor(const PLColorPtr& color);
+    PLColorPanelDelegate* delegate() const { return m_delegate; }
+    void setDelegate(PLColorPanelDelegate* delegate) { m_delegate = delegate; }
+
+private:
+    PLColorPanel() = default;
+
+    QPointer<QColorDialog> m_dialog;
+    PLColorPanelDelegate* m_delegate = nullptr;
+    bool m_settingColor = false;
+};
+
+/// True while a colour picker holds the link to the colour panel; the grid's field editor lets the panel
+/// follow its text colour only while it is false.
+bool colorPickerPanelActive();
+void setColorPickerPanelActive(bool active);
