@@ -1,9 +1,11 @@
 #include "MppTestSupport.h"
 #include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLCalendar.h"
+#include "foundation/PLDateTime.h"
 #include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
 #include "model/PLProject.h"
+#include "model/PLRecurringTaskData.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "mpp/PLMppReader.h"
@@ -290,6 +292,64 @@ TEST(MppExpectedValues, AssignmentWorkAndCostsOfEveryVersion)
             EXPECT_NEAR(assignment->remainingOvertimeCost(), row.remainingOvertimeCost, 0.01);
             EXPECT_NEAR(assignment->costVariance(), row.costVariance, 0.01);
             EXPECT_EQ(assignment->costRateTable(), row.costRateTable);
+        }
+    }
+}
+
+TEST(MppExpectedValues, RecurringTasksKeepTheirRangeAndOccurrences)
+{
+    PL_REQUIRE_EXPECTED_SAMPLES();
+    // The range of recurrence as the task's recurrence shows it, and the occurrences the file holds. "Every other
+    // workday" ends its range on 23 June while its third occurrence is on 20 June: the file stores it so.
+    const struct
+    {
+        const char* name;
+        int finishDay;
+        int finishMonth;
+        int finishYear;
+        int64_t occurrences;
+        bool useEndDate;
+        int lastDay;
+        int lastMonth;
+        int lastYear;
+    } rows[] = {
+        { "Daily Every Day", 16, 6, 2008, 2, true, 16, 6, 2008 },
+        { "Daily Every Other Workday", 23, 6, 2008, 3, false, 20, 6, 2008 },
+        { "Weekly Every Week", 20, 6, 2008, 3, false, 20, 6, 2008 },
+        { "Monthly 15th of Every Month", 15, 8, 2008, 3, false, 15, 8, 2008 },
+        { "Monthly Third Monday of Every Month", 18, 8, 2008, 3, false, 18, 8, 2008 },
+        { "Yearly 15th June", 15, 6, 2010, 3, false, 15, 6, 2010 },
+        { "Yearly Third Monday of June", 21, 6, 2010, 3, false, 21, 6, 2010 },
+    };
+    auto ymd = [](PLDateTime date) {
+        int64_t year = 0;
+        int64_t month = 0;
+        int64_t day = 0;
+        yearMonthDayFromDateTime(date, &year, &month, &day);
+        return std::tuple<int64_t, int64_t, int64_t>(year, month, day);
+    };
+    for (const char* file : { "mpp8recurring.mpp", "mpp9recurring.mpp", "mpp12recurring.mpp", "mpp14recurring.mpp" }) {
+        const auto project = openExpectedSample(file);
+        if (!project)
+            continue;
+        const bool project98 = QLatin1String(file).startsWith(QLatin1String("mpp8"));
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(file) + " " + row.name);
+            const auto task = expectedTaskNamed(*project, QLatin1String(row.name));
+            ASSERT_TRUE(task);
+            ASSERT_EQ(task->childTasks().size(), row.occurrences);
+            EXPECT_EQ(ymd(task->finish()),
+                std::make_tuple(int64_t(row.lastYear), int64_t(row.lastMonth), int64_t(row.lastDay)));
+            // Project 98 files keep no recurrence block the reader knows; the later versions do.
+            if (project98)
+                continue;
+            const auto data = task->recurringTaskData();
+            ASSERT_TRUE(data);
+            EXPECT_EQ(ymd(data->start()), std::make_tuple(int64_t(2008), int64_t(6), int64_t(15)));
+            EXPECT_EQ(ymd(data->finish()),
+                std::make_tuple(int64_t(row.finishYear), int64_t(row.finishMonth), int64_t(row.finishDay)));
+            EXPECT_EQ(data->occurrences(), row.occurrences);
+            EXPECT_EQ(data->useEndDate(), row.useEndDate);
         }
     }
 }
