@@ -3,6 +3,7 @@
 #include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDurationFormat.h"
+#include "foundation/PLException.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "model/PLAssignment.h"
 #include "model/PLBaseline.h"
@@ -12,6 +13,7 @@
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
 #include "model/PLWBSMask.h"
+#include "mpp/PLMppReader.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLLog.h"
 #include "platform/PLScopedSwitches.h"
@@ -131,7 +133,12 @@ bool PLMSPDIReader::parseData(const QByteArray& data, bool import, PLError* erro
         setError(error, failureError());
         return false;
     }
-    afterParsing();
+    try {
+        afterParsing();
+    } catch (const PLException& exception) {
+        setError(error, PLError::damagedFile(exception.reason()));
+        return false;
+    }
     for (const QString& message : std::as_const(m_messages))
         qCInfo(plLog).noquote() << message;
     return true;
@@ -168,6 +175,18 @@ void PLMSPDIReader::afterParsing()
     }
     project.checkTasksForCircularReferences();
     project.recalcProject();
+    // Microsoft Project keeps dates from 1984 to 2149; a document with a task or assignment outside them,
+    // read or carried there by its duration, is damaged, as an MPP file holding one is.
+    for (const auto& task : project.tasks()) {
+        PLMppReader::refuseDateOutOfRange(task->calcStart());
+        PLMppReader::refuseDateOutOfRange(task->calcFinish());
+        PLMppReader::refuseSpanOutOfRange(task->calcStart(), task->calcDuration());
+    }
+    for (const auto& assignment : project.assignments()) {
+        PLMppReader::refuseDateOutOfRange(assignment->start());
+        PLMppReader::refuseDateOutOfRange(assignment->finish());
+        PLMppReader::refuseSpanOutOfRange(assignment->start(), assignment->duration());
+    }
     project.settleSummaryAssignmentsAfterImport();
     // A task not started has the progress dates of its distribution, as a native file reads them; one whose
     // dates the document moved (a manual start, a summary task without subtasks) would keep those of its

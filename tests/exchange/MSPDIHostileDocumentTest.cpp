@@ -53,4 +53,37 @@ TEST(MSPDIHostileDocuments, ANameInCDATAWithAnAmpersandAndALineEndIsReadAndReadA
     EXPECT_EQ(reread->tasks().last()->notes(), noted->tasks().last()->notes());
 }
 
+TEST(MSPDIHostileDocuments, DatesOutsideTheYearsProjectKeepsRefuseTheDocument)
+{
+    // A task carried past 2149 by its duration once made the export write one element per day of the span;
+    // such a document is damaged, whether the date stands in it or its duration leads there.
+    const struct
+    {
+        const char* start;
+        const char* duration;
+        bool reads;
+    } rows[] = {
+        { "2025-03-03T08:00:00", "PT16H0M0S", true },
+        { "2149-12-30T08:00:00", "PT8H0M0S", true },
+        { "1983-12-30T08:00:00", "PT8H0M0S", false },
+        { "2149-12-01T08:00:00", "PT8000H0M0S", false },
+        { "2008-06-16T08:00:00", "PT2700000H0M0S", false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.start);
+        const QString task
+            = QStringLiteral("<StartDate>%1</StartDate>\n<Tasks><Task><UID>1</UID><ID>1</ID><Name>Long</Name>"
+                             "<Start>%1</Start><Duration>%2</Duration><ConstraintType>4</ConstraintType>"
+                             "<ConstraintDate>%1</ConstraintDate></Task></Tasks>\n")
+                  .arg(QLatin1String(row.start), QLatin1String(row.duration));
+        PLError error;
+        const auto project = importMSPDI(mspdiDocument(task), &error);
+        EXPECT_EQ(project != nullptr, row.reads) << error.localizedFailureReason().toStdString();
+        if (!row.reads) {
+            EXPECT_TRUE(error.localizedFailureReason().contains(QStringLiteral("2149")))
+                << error.localizedFailureReason().toStdString();
+        }
+    }
+}
+
 } // namespace

@@ -190,7 +190,14 @@ TEST(MSPDIReader, HostileValuesAreBoundedOrLeftOut)
   </Tasks>
 )"));
     PLError error;
-    const auto project = importMSPDI(data, &error);
+    // A duration beyond any bound is cut to the longest a file may hold, which still carries the task past
+    // the last date Microsoft Project keeps: the document is refused as damaged.
+    EXPECT_EQ(importMSPDI(data, &error), nullptr);
+    EXPECT_TRUE(error.localizedFailureReason().contains(QStringLiteral("2149")))
+        << error.localizedFailureReason().toStdString();
+    QByteArray bounded = data;
+    bounded.replace("PT99999999999999999999H0M0S", "PT16H0M0S");
+    const auto project = importMSPDI(bounded, &error);
     ASSERT_NE(project, nullptr) << error.localizedFailureReason().toStdString();
     EXPECT_EQ(project->minutesPerDay(), 1);
     const auto a = taskNamed(*project, QStringLiteral("A"));
