@@ -6,6 +6,8 @@
 #include "platform/PLXMLEventParserDelegate.h"
 #include "support/GeneratedPlan.h"
 
+#include <QIODevice>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -108,5 +110,45 @@ void BM_ExportMSPDILongTask(benchmark::State& state)
     state.counters["documentBytes"] = double(bytes);
 }
 BENCHMARK(BM_ExportMSPDILongTask)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// Counts what it is given and keeps nothing, as a file on disk holds nothing in memory.
+class CountingDevice : public QIODevice
+{
+public:
+    CountingDevice() { open(QIODevice::WriteOnly); }
+    int64_t bytes = 0;
+    int64_t largestWrite = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override
+    {
+        bytes += size;
+        largestWrite = std::max<int64_t>(largestWrite, size);
+        return size;
+    }
+};
+
+// The same fifty-year task written to a device as the document is made: the memory it needs is one element's,
+// reported as the largest write beside the document's size.
+void BM_ExportMSPDILongTaskToDevice(benchmark::State& state)
+{
+    PLDocument document;
+    PLProject& project = *document.project();
+    project.setStartDate(kMonday);
+    const auto task = appendTask(project, QStringLiteral("Fifty years"));
+    task->PLEntry::setTaskMode(PLTaskMode::Automatic);
+    const auto worker = appendResource(project, QStringLiteral("Worker"), PLResourceType::Work);
+    rebuildProject(project);
+    task->setDuration(state.range(0) * 52 * 5 * 480);
+    project.addAssignment(PLAssignment::assignmentWithProject(&project, task.get(), worker.get(), 1.0));
+    settleProject(project);
+    CountingDevice device;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(exportXMLFileToDevice(project, device));
+    state.counters["documentBytes"] = double(device.bytes);
+    state.counters["largestWriteBytes"] = double(device.largestWrite);
+}
+BENCHMARK(BM_ExportMSPDILongTaskToDevice)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

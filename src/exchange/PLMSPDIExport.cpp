@@ -16,6 +16,8 @@
 #include "model/PLTask.h"
 #include "model/PLWBSMask.h"
 
+#include <QBuffer>
+
 namespace {
 
 const QString Indentation = QStringLiteral("    ");
@@ -168,59 +170,65 @@ void writeCalendars(PLProject& project, PLXMLElementWriter& writer)
 
 } // namespace
 
-QByteArray exportXMLFileWithOptions(PLProject& project, const QVariantMap& options)
+bool exportXMLFileToDevice(PLProject& project, QIODevice& device, const QVariantMap& options)
 {
     Q_UNUSED(options)
     // A resource's ID is its row; rows added without a filter pass may not have theirs yet.
     project.updateResourceIds();
-    // The document is gathered as bytes, element by element: one text of the whole document would be copied
-    // each time it grows and once more into bytes.
-    QByteArray document;
-    document.reserve(qsizetype(2048) * (project.tasks().size() + project.assignments().size() + 4));
-    document += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
-    document += QStringLiteral("<Project xmlns=\"%1\">\r\n").arg(PLMSPDINamespace).toUtf8();
-    PLXMLElementWriter header(QStringLiteral("  "), PLMSPDIElement::Project);
-    writeHeader(project, header);
-    if (project.wbsMask())
-        writeWBSMasks(*project.wbsMask(), header);
-    writeExtendedAttributes(project, header);
-    writeCalendars(project, header);
-    document += header.text().toUtf8();
-
-    const auto openBlock = [&document](const char* name) {
-        document += "  <";
-        document += name;
-        document += ">\r\n";
+    // Each element goes to the device as soon as it is made: a document of a long task's daily records is
+    // never held whole.
+    bool written = true;
+    const auto write = [&device, &written](const QByteArray& bytes) {
+        if (written && device.write(bytes) != bytes.size())
+            written = false;
     };
-    const auto closeBlock = [&document](const char* name) {
-        document += "  </";
-        document += name;
-        document += ">\r\n";
-    };
+    write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n");
+    write(QStringLiteral("<Project xmlns=\"%1\">\r\n").arg(PLMSPDINamespace).toUtf8());
+    {
+        PLXMLElementWriter header(QStringLiteral("  "), PLMSPDIElement::Project);
+        writeHeader(project, header);
+        if (project.wbsMask())
+            writeWBSMasks(*project.wbsMask(), header);
+        writeExtendedAttributes(project, header);
+        writeCalendars(project, header);
+        write(header.text().toUtf8());
+    }
+    const auto openBlock = [&write](const char* name) { write(QByteArray("  <") + name + ">\r\n"); };
+    const auto closeBlock = [&write](const char* name) { write(QByteArray("  </") + name + ">\r\n"); };
     QList<PLTask*> pseudoAssignments;
     if (!project.tasks().isEmpty()) {
         openBlock("Tasks");
         for (const auto& task : project.tasks())
-            document += task->xmlRepresentationWithIndentation(Indentation, &pseudoAssignments).toUtf8();
+            write(task->xmlRepresentationWithIndentation(Indentation, &pseudoAssignments).toUtf8());
         closeBlock("Tasks");
     }
     if (!project.resources().isEmpty()) {
         openBlock("Resources");
         for (const auto& resource : project.resources())
-            document += resource->xmlRepresentationWithIndentation(Indentation).toUtf8();
+            write(resource->xmlRepresentationWithIndentation(Indentation).toUtf8());
         closeBlock("Resources");
     }
     if (!project.assignments().isEmpty() || !pseudoAssignments.isEmpty()) {
         openBlock("Assignments");
         for (const auto& assignment : project.assignments())
-            document += assignment->xmlRepresentationWithIndentation(Indentation).toUtf8();
+            write(assignment->xmlRepresentationWithIndentation(Indentation).toUtf8());
         const int64_t firstId = project.assignments().size();
         for (qsizetype index = 0; index < pseudoAssignments.size(); ++index)
-            document += pseudoAssignments[index]
-                            ->pseudoProgressAssignmentWithIndentation(Indentation, firstId + index)
-                            .toUtf8();
+            write(pseudoAssignments[index]
+                      ->pseudoProgressAssignmentWithIndentation(Indentation, firstId + index)
+                      .toUtf8());
         closeBlock("Assignments");
     }
-    document += "</Project>\r\n";
+    write("</Project>\r\n");
+    return written;
+}
+
+QByteArray exportXMLFileWithOptions(PLProject& project, const QVariantMap& options)
+{
+    QByteArray document;
+    document.reserve(qsizetype(2048) * (project.tasks().size() + project.assignments().size() + 4));
+    QBuffer buffer(&document);
+    buffer.open(QIODevice::WriteOnly);
+    exportXMLFileToDevice(project, buffer, options);
     return document;
 }

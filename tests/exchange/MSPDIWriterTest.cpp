@@ -304,3 +304,54 @@ TEST(MSPDIWriter, NotesAndNamesWithCharactersXMLForbidsStayWellFormed)
     ASSERT_GE(imported->tasks().size(), 2);
     EXPECT_EQ(imported->tasks().at(1)->notes(), kept);
 }
+
+namespace {
+
+/// A device that takes a number of bytes and then refuses every write, as a full disk does.
+class FillingDevice : public QIODevice
+{
+public:
+    explicit FillingDevice(qint64 room)
+        : m_room(room)
+    {
+        open(QIODevice::WriteOnly);
+    }
+    QByteArray taken;
+    int largestWrite = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (qint64(taken.size()) + size > m_room)
+            return -1;
+        taken.append(data, size);
+        largestWrite = std::max(largestWrite, int(size));
+        return size;
+    }
+
+private:
+    qint64 m_room;
+};
+
+} // namespace
+
+TEST(MSPDIWriter, TheDeviceTakesTheDocumentElementByElementAndAFullDeviceFails)
+{
+    PLDocument document;
+    PLProject& project = *document.project();
+    project.setStartDate(at(0, 8));
+    for (int index = 0; index < 40; ++index)
+        plainTask(project, QStringLiteral("Task %1").arg(index));
+    rebuildProject(project);
+
+    const QByteArray whole = exportXMLFileWithOptions(project);
+    FillingDevice roomy(qint64(1) << 40);
+    EXPECT_TRUE(exportXMLFileToDevice(project, roomy));
+    EXPECT_EQ(roomy.taken, whole);
+    // No write holds more than a part of the document: it went out as it was made.
+    EXPECT_LT(roomy.largestWrite, whole.size() / 4);
+
+    FillingDevice full(whole.size() / 2);
+    EXPECT_FALSE(exportXMLFileToDevice(project, full));
+}
