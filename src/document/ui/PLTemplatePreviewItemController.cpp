@@ -3,6 +3,7 @@
 #include "document/PLUserTemplates.h"
 #include "document/ui/PLTemplateChooserViewController.h"
 #include "document/ui/PLTemplatePreviewItemView.h"
+#include "platform/PLNotificationCenter.h"
 
 PLTemplatePreviewItemController::PLTemplatePreviewItemController(PLTemplatePreviewItemView* view)
     : m_view(view)
@@ -31,6 +32,7 @@ void PLTemplatePreviewItemController::setSelected(bool selected)
     m_view->setIsSelected(selected);
     if (PLTemplateChooserViewController* owner = chooser())
         owner->cardSelectionDidChange(this);
+    PLNotificationCenter::defaultCenter().post(PLCollectionViewSelectionDidChange, this);
 }
 
 bool PLTemplatePreviewItemController::changeCaption(const QString& caption)

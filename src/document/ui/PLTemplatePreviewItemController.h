@@ -3,6 +3,10 @@
 #include "document/PLTemplateChooserItems.h"
 
 #include <QPointer>
+#include <QString>
+
+/// Posted by a card's controller (object: the controller) when its selection changed.
+inline const QString PLCollectionViewSelectionDidChange = QStringLiteral("PLCollectionViewSelectionDidChange");
 
 class PLTemplateChooserViewController;
 class PLTemplatePreviewItemView;

@@ -39,6 +39,8 @@ TEST(ImagePreviewView, GrowsInTenStepsAndShrinksBackToTellItsWindow)
 {
     PLImagePreviewView view;
     view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     int hidden = 0;
     view.setHideImagePreviewHandler([&hidden] { ++hidden; });
     const QRectF from(10, 20, 40, 30);
