@@ -19,7 +19,8 @@
 
 namespace {
 
-/// The benchmark's templates and settings live in test folders of their own, never the user's.
+/// The benchmark's templates live in a test folder of its own, never the user's; the recent files it lists
+/// are put back as they were.
 struct ChooserBenchFolders
 {
     ChooserBenchFolders()
@@ -61,6 +62,8 @@ void BM_TemplateChooserOpens(benchmark::State& state)
         QFile::copy(first, name + QStringLiteral(".plt6"));
         QFile::copy(folder + QStringLiteral("/Template 000.png"), name + QStringLiteral(".png"));
     }
+    PLUserDefaults& defaults = PLUserDefaults::standardUserDefaults();
+    const QVariant userRecent = defaults.objectForKey(PLRecentDocumentsKey);
     QTemporaryDir recent;
     for (int i = 0; i < 10; ++i) {
         const QString file = recent.filePath(QStringLiteral("Recent %1.plp6").arg(i));
@@ -88,7 +91,8 @@ void BM_TemplateChooserOpens(benchmark::State& state)
     const double iterations = double(state.iterations());
     state.counters["painted_ms"] = painted / iterations;
     state.counters["all_pictures_ms"] = pictures / iterations;
-    PLUserDefaults::standardUserDefaults().removeObjectForKey(PLRecentDocumentsKey);
+    defaults.setObject(userRecent, PLRecentDocumentsKey);
+    defaults.synchronize();
 }
 BENCHMARK(BM_TemplateChooserOpens)->Unit(benchmark::kMillisecond)->Iterations(3);
 

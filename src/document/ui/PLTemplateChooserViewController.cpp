@@ -30,6 +30,9 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QString chooserViewText(const char* key)
@@ -70,6 +73,8 @@ PLTemplateChooserViewController::PLTemplateChooserViewController(
     m_categoryTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_categoryTable->setFixedWidth(180);
     m_categoryTable->setFrameShape(QFrame::NoFrame);
+    m_categoryTable->setSpacing(3);
+    m_categoryTable->setContentsMargins(0, 6, 0, 0);
     body->addWidget(m_categoryTable);
     connect(m_categoryTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (m_reloadingCategories)
@@ -375,7 +380,9 @@ void PLTemplateChooserViewController::layoutCards()
                 m_cards[card++]->setGeometry(frame.toRect());
         }
     }
-    m_content->resize(int(width), int(std::ceil(m_layoutResult.contentSize.height())));
+    // The cards' background reaches down to the bottom of the view, also below the last row.
+    const double height = std::max(m_layoutResult.contentSize.height(), double(m_collection->viewport()->height()));
+    m_content->resize(int(width), int(std::ceil(height)));
 }
 
 void PLTemplateChooserViewController::resizeEvent(QResizeEvent* event)

@@ -27,5 +27,7 @@ void PLTemplateHeaderView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(m_title->palette().color(QPalette::WindowText));
-    painter.drawLine(QPointF(20, 0), QPointF(rect().x() + width() - 20, 0));
+    // Along the bottom edge, under the title.
+    const double y = height() - 1;
+    painter.drawLine(QPointF(20, y), QPointF(rect().x() + width() - 20, y));
 }

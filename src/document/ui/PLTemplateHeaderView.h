@@ -4,7 +4,7 @@
 
 class QLabel;
 
-/// The chooser's header: its title with a line drawn above it, 20 points in from both sides.
+/// The chooser's header: its title with a line drawn under it, 20 points in from both sides.
 class PLTemplateHeaderView : public QWidget
 {
 public:

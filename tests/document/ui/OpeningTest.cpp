@@ -123,6 +123,19 @@ TEST_F(DocumentControllerTest, ATemplateGivenToOpenIsOfferedToTheUserTemplatesUn
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/....escapeWeekly Review.plt6")));
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).absoluteFilePath(QStringLiteral("../../escape"))));
     QFile::remove(folder + QStringLiteral("/....escapeWeekly Review.plt6"));
+    // A free name is kept as it is; Cancel adds nothing.
+    open(file);
+    panel = PLTemplateChooserSheetController::current();
+    ASSERT_NE(panel, nullptr);
+    panel->setCompletion([&written](int, const QString& target) { written = target; });
+    panel->viewController()->okButton()->click();
+    EXPECT_EQ(written, QDir(folder).absoluteFilePath(QStringLiteral("Weekly.plt6")));
+    QFile::remove(written);
+    open(file);
+    panel = PLTemplateChooserSheetController::current();
+    ASSERT_NE(panel, nullptr);
+    panel->viewController()->cancelButton()->click();
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).absoluteFilePath(QStringLiteral("Weekly.plt6"))));
 
     const std::pair<const char*, const char*> names[] = {
         { "Plan", "Plan" },
