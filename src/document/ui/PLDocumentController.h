@@ -150,6 +150,8 @@ public:
     // About, thumbnails, item buffer, tints, locks
 
     void runAboutPanel();
+    /// The application's preferences command: the shared preferences window.
+    void runPreferencesPanel();
     static QImage makeThumbnail(const QImage& image);
     QList<std::shared_ptr<PLEntry>>& currentDraggedItems() { return m_itemBuffer; }
     QList<std::shared_ptr<PLEntry>>& cutedOrCopyedItems() { return m_itemBuffer; }

@@ -20,6 +20,7 @@
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUserDefaults.h"
 #include "shell/ui/PLDocumentWindow.h"
+#include "shell/ui/PLPreferencesWindowController.h"
 
 #include <QApplication>
 #include <QDir>
@@ -368,4 +369,9 @@ QWidget* PLDocumentController::activeDocumentWindow() const
 void PLDocumentController::runAboutPanel()
 {
     PLAboutPanelController::sharedController()->showWindow();
+}
+
+void PLDocumentController::runPreferencesPanel()
+{
+    PLPreferencesWindowController::sharedController()->showWindow();
 }

@@ -21,14 +21,15 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPromise>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QThread>
+#include <QThreadPool>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,17 @@ const QImage& genericCardPicture()
 }
 
 constexpr int chooserHeaderHeight = 40;
+
+QThreadPool& picturePool()
+{
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(std::max(1, std::min(4, QThread::idealThreadCount() / 2)));
+        made->setExpiryTimeout(5000);
+        return made;
+    }();
+    return *pool;
+}
 
 } // namespace
 
@@ -271,33 +283,31 @@ void PLTemplateChooserViewController::loadPictures()
         return;
     struct Job
     {
+        int index;
         bool userTemplate;
         QString path;
         QString name;
     };
-    std::vector<Job> jobs;
-    jobs.reserve(m_pictureJobs.size());
-    for (const PictureJob& job : m_pictureJobs)
-        jobs.push_back({ job.userTemplate, job.path, job.name });
+    QList<Job> jobs;
+    jobs.reserve(qsizetype(m_pictureJobs.size()));
+    for (size_t i = 0; i < m_pictureJobs.size(); ++i) {
+        const PictureJob& job = m_pictureJobs[i];
+        jobs.append({ int(i), job.userTemplate, job.path, job.name });
+    }
     m_pictures = std::make_unique<QFutureWatcher<PictureResult>>();
     m_picturesDone = false;
     connect(m_pictures.get(), &QFutureWatcherBase::resultReadyAt, this, [this](int index) { pictureArrived(index); });
     // After the last result's signal: the cards have every picture by then.
     connect(m_pictures.get(), &QFutureWatcherBase::finished, this, [this] { m_picturesDone = true; });
     const QString folder = templatesFolder();
-    m_pictures->setFuture(QtConcurrent::run(
-        [folder](QPromise<PictureResult>& promise, const std::vector<Job>& work) {
-            for (size_t i = 0; i < work.size(); ++i) {
-                if (promise.isCanceled())
-                    return;
-                const Job& job = work[i];
-                QImage image = job.userTemplate ? userTemplatePreview(folder, job.name, chooserPictureSize)
-                                                : previewOfFile(job.path).scaled(chooserPictureSize,
-                                                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                promise.addResult(PictureResult { int(i), std::move(image) });
-            }
-        },
-        std::move(jobs)));
+    // The pictures are read side by side on a pool of their own: Qt's image scaling and conversions use the
+    // global pool, and the window's own painting must not wait behind the pictures for it.
+    m_pictures->setFuture(QtConcurrent::mapped(&picturePool(), std::move(jobs), [folder](const Job& job) {
+        QImage image = job.userTemplate
+            ? userTemplatePreview(folder, job.name, chooserPictureSize)
+            : previewOfFile(job.path).scaled(chooserPictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return PictureResult { job.index, std::move(image) };
+    }));
 }
 
 void PLTemplateChooserViewController::pictureArrived(int resultIndex)

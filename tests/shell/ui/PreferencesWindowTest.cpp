@@ -59,7 +59,8 @@ TEST_F(PreferencesWindowTest, ShowsTheDefaultsAndResetsAGoneTemplate)
     preferenceDefaults().setObject(QStringLiteral("PLThemeDark"), QStringLiteral("PLDefaultsTheme"));
     PLPreferencesWindowController* window = PLPreferencesWindowController::sharedController();
     PLLocalizedStringResetMissingKeys();
-    window->showWindow();
+    // The application's preferences command.
+    controller->runPreferencesPanel();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->useTemplateButton()->isChecked());
     EXPECT_TRUE(window->useTemplateButton()->text().contains(QStringLiteral("Weekly")));
