@@ -212,6 +212,11 @@ void PLDocumentController::closeTemplateChooser()
 
 void PLDocumentController::templateChooserDidClose()
 {
+    quitWhenNothingIsOpen();
+}
+
+void PLDocumentController::quitWhenNothingIsOpen()
+{
     // Cancelled with nothing open (at launch, say): no window is left to give the application a command.
     QMetaObject::invokeMethod(
         this,
@@ -243,6 +248,8 @@ void PLDocumentController::openDocument()
         for (const QString& file : files)
             openDocumentWithContentsOfURL(file, true);
     });
+    // Opened from the chooser at launch and cancelled: nothing may be left open.
+    connect(panel, &QDialog::rejected, this, [this] { quitWhenNothingIsOpen(); });
     panel->open();
 }
 

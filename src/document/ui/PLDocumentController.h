@@ -211,6 +211,9 @@ private:
     void removeDocument(PLDocument* document);
     /// Closes the shared template chooser window when it shows.
     void closeTemplateChooser();
+    /// Later: with no document open or being read and no window on screen, the application ends (through
+    /// the last-document handler).
+    void quitWhenNothingIsOpen();
     QString untitledName();
     void reviewNextForQuit(QList<PLDocument*> remaining);
     void displayEveryDocument();

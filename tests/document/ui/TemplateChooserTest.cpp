@@ -185,6 +185,33 @@ TEST_F(TemplateChooserTest, TheSharedWindowMakesADocumentOrOpensARecentFileAfter
     EXPECT_FALSE(shared->isVisible());
 }
 
+TEST_F(TemplateChooserTest, CancellingTheChooserWithNothingOpenEndsTheApplication)
+{
+    int ends = 0;
+    controller->setLastDocumentClosedHandler([&ends] { ++ends; });
+    setDefault(QStringLiteral("PLShouldShowTemplateChooser"), true);
+    // With a document open, Cancel only closes the chooser.
+    controller->newDocumentWithTemplate(QStringLiteral("PLTemplateStandard"));
+    ASSERT_EQ(controller->documents().size(), 1);
+    controller->newDocument();
+    PLTemplateChooserWindowController* shared = PLTemplateChooserWindowController::sharedController();
+    ASSERT_TRUE(shared->isVisible());
+    shared->viewController()->cancelButton()->click();
+    EXPECT_FALSE(shared->isVisible());
+    QTest::qWait(50);
+    EXPECT_EQ(ends, 0);
+    // With nothing open (the launch), Escape leaves no window to give a command: the application ends.
+    controller->documents().constFirst()->updateChangeCount(PLDocumentChangeType::Cleared);
+    controller->closeDocument(controller->documents().constFirst());
+    ASSERT_TRUE(QTest::qWaitFor([&ends] { return ends == 1; }, 3000));
+    controller->newDocument();
+    ASSERT_TRUE(shared->isVisible());
+    QTest::keyClick(shared->window(), Qt::Key_Escape);
+    EXPECT_FALSE(shared->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&ends] { return ends == 2; }, 3000));
+    controller->setLastDocumentClosedHandler({});
+}
+
 TEST_F(TemplateChooserTest, CardsAreRenamedInPlaceAndDeletedAfterAskingOnlyForUserTemplates)
 {
     ASSERT_TRUE(writeTemplate(QStringLiteral("Alpha")));
