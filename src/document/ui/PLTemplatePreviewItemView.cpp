@@ -130,7 +130,6 @@ void PLTemplatePreviewItemView::editCaption()
         m_captionEdit->setAlignment(Qt::AlignCenter);
         m_captionEdit->setGeometry(labelFrame.toRect().adjusted(0, 0, 0, -int(labelFrame.height()) / 3));
         m_captionEdit->installEventFilter(this);
-        connect(m_captionEdit, &QLineEdit::returnPressed, this, [this] { commitCaption(); });
     }
     m_label->hide();
     m_captionEdit->setText(m_label->stringValue());
@@ -184,6 +183,13 @@ bool PLTemplatePreviewItemView::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             // Escape belongs to the editor, not to the chooser's window.
             cancelOperation();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress
+            && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return
+                || static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter)) {
+            // Return ends the rename only: it must not reach the chooser's default button as well.
+            commitCaption();
             return true;
         }
         if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

@@ -250,7 +250,10 @@ TEST_F(TemplateChooserTest, CardsAreRenamedInPlaceAndDeletedAfterAskingOnlyForUs
     EXPECT_FALSE(card->captionEdit()->isVisibleTo(card));
     card->editCaption();
     card->captionEdit()->setText(QStringLiteral("Gamma"));
-    EXPECT_TRUE(card->commitCaption());
+    // Return ends the rename and nothing else: the chooser stays open.
+    QTest::keyClick(card->captionEdit(), Qt::Key_Return);
+    EXPECT_TRUE(shared->isVisible());
+    EXPECT_FALSE(card->captionEdit()->isVisibleTo(card));
     EXPECT_EQ(card->caption(), QStringLiteral("Gamma"));
     EXPECT_EQ(alpha->identifier, QStringLiteral("Gamma"));
     EXPECT_TRUE(QFileInfo::exists(templateFile(QStringLiteral("Gamma.plt6"))));
