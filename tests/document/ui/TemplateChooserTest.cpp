@@ -76,7 +76,7 @@ protected:
     QString folder;
 };
 
-struct RecordingDelegate : PLTemplateChooserDelegate
+struct ChooserRecordingDelegate : PLTemplateChooserDelegate
 {
     void templateChooserDidChooseTemplate(PLTemplateChooserSheetController*, const QString& name) override
     {
@@ -331,7 +331,7 @@ TEST_F(TemplateChooserTest, PickingModeTellsTheDelegateOnlyOnOk)
     ASSERT_TRUE(writeTemplate(QStringLiteral("Mine")));
     QWidget host;
     host.show();
-    RecordingDelegate delegate;
+    ChooserRecordingDelegate delegate;
     PLTemplateChooserSheetController* sheet
         = PLTemplateChooserSheetController::runModalSheetForWindow(&host, &delegate);
     PLTemplateChooserViewController* chooser = sheet->viewController();
@@ -370,6 +370,44 @@ TEST_F(TemplateChooserTest, AFailedSaveIsReportedAndWritesNothing)
         << controller->lastAlertText().toStdString();
     QFile::remove(folder);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+namespace {
+
+int labelPixelsNear(const QImage& image, const QColor& color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            count += std::abs(pixel.red() - color.red()) + std::abs(pixel.green() - color.green())
+                    + std::abs(pixel.blue() - color.blue())
+                < 12;
+        }
+    }
+    return count;
+}
+
+TEST(CollectionViewItemViewLabel, TwoLinesAndTheSelectionShapeInTheHighlightColour)
+{
+    PLCollectionViewItemViewLabel label;
+    label.resize(170, 36);
+    QPalette colors = label.palette();
+    colors.setColor(QPalette::Highlight, QColor(10, 200, 30));
+    colors.setColor(QPalette::Window, Qt::white);
+    label.setPalette(colors);
+    label.setAutoFillBackground(true);
+    label.setObjectValue(QStringLiteral("Standard schedule for the whole engineering department"));
+    EXPECT_FALSE(label.captionLayout().secondLine.isEmpty());
+    EXPECT_LE(label.captionLayout().secondLineRect.width(), 170);
+    EXPECT_EQ(labelPixelsNear(label.grab().toImage(), QColor(10, 200, 30)), 0);
+    label.setIsSelected(true);
+    const QImage selected = label.grab().toImage();
+    // The shape behind both lines: most of the two lines' area is the highlight.
+    const QRectF lines = label.captionLayout().firstLineRect.united(label.captionLayout().secondLineRect);
+    EXPECT_GT(labelPixelsNear(selected, QColor(10, 200, 30)), int(lines.width() * lines.height() / 3));
 }
 
 } // namespace
