@@ -15,12 +15,14 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -52,6 +54,28 @@ const QImage& genericCardPicture()
 }
 
 constexpr int chooserHeaderHeight = 40;
+
+/// The category list's small pictures, drawn in the text colour: a grid of cards for the templates, a clock
+/// for the recent files.
+QIcon categoryIcon(uint64_t type, const QColor& color)
+{
+    QPixmap picture(32, 32);
+    picture.setDevicePixelRatio(2);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 1.2));
+    painter.setBrush(Qt::NoBrush);
+    if (type == PLTemplateCategoryEntry::Templates) {
+        for (const QPointF corner : { QPointF(2, 2), QPointF(9, 2), QPointF(2, 9), QPointF(9, 9) })
+            painter.drawRoundedRect(QRectF(corner, QSizeF(5, 5)), 1, 1);
+    } else {
+        painter.drawEllipse(QRectF(2, 2, 12, 12));
+        painter.drawLine(QPointF(8, 8), QPointF(8, 4.5));
+        painter.drawLine(QPointF(8, 8), QPointF(10.5, 9.5));
+    }
+    return QIcon(picture);
+}
 
 QThreadPool& picturePool()
 {
@@ -214,8 +238,9 @@ void PLTemplateChooserViewController::reloadCategoryTable()
 {
     m_reloadingCategories = true;
     m_categoryModel->clear();
+    const QColor iconColor = m_categoryTable->palette().color(QPalette::Text);
     for (const PLTemplateCategoryEntry& category : std::as_const(m_categories))
-        m_categoryModel->appendRow(new QStandardItem(category.caption));
+        m_categoryModel->appendRow(new QStandardItem(categoryIcon(category.type, iconColor), category.caption));
     if (m_categoryModel->rowCount() > 0)
         m_categoryTable->selectionModel()->select(
             m_categoryModel->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Current);
