@@ -3,6 +3,9 @@
 #include "document/ui/PLDocumentController.h"
 
 #include "document/PLDocumentTypes.h"
+#include "document/PLRecentDocuments.h"
+#include "document/ui/PLTemplateChooserSheetController.h"
+#include "document/ui/PLTemplateChooserWindowController.h"
 #include "foundation/PLApplicationPaths.h"
 #include "model/PLEntry.h"
 #include "model/PLProject.h"
@@ -11,6 +14,7 @@
 #include "platform/PLUserDefaults.h"
 #include "shell/ui/PLDocumentWindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -104,7 +108,9 @@ QString PLDocumentController::templateName() const
 {
     if (!m_currentTemplate.isEmpty())
         return m_currentTemplate;
-    // The template chooser is not there yet: New takes the template of the defaults, as with it switched off.
+    // With the chooser on, the user picks the template there.
+    if (PLUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("PLShouldShowTemplateChooser")))
+        return {};
     const QString name = PLUserDefaults::standardUserDefaults().stringForKey(QStringLiteral("PLNewProjectTemplate"));
     return name.isEmpty() ? PLTemplateStandard : name;
 }
@@ -113,6 +119,11 @@ void PLDocumentController::newDocument()
 {
     if (!validateUserInterfaceItem())
         return;
+    if (PLUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("PLShouldShowTemplateChooser"))) {
+        // The choice comes back through newDocumentWithTemplate or the open of a recent file.
+        PLTemplateChooserWindowController::sharedController()->showWindow();
+        return;
+    }
     const QString name = templateName();
     if (!name.isEmpty())
         newDocumentWithTemplate(name);
@@ -192,8 +203,39 @@ void PLDocumentController::makeWindowControllersAndShow(
         makeWindow(true);
 }
 
+void PLDocumentController::closeTemplateChooser()
+{
+    PLTemplateChooserWindowController* chooser = PLTemplateChooserWindowController::existingController();
+    if (chooser && chooser->isVisible())
+        chooser->close();
+}
+
+void PLDocumentController::templateChooserDidClose()
+{
+    quitWhenNothingIsOpen();
+}
+
+void PLDocumentController::quitWhenNothingIsOpen()
+{
+    // Cancelled with nothing open (at launch, say): no window is left to give the application a command.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_documents.empty() || !m_loading.empty() || !m_lastDocumentClosed)
+                return;
+            for (const QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->isVisible() && widget->isWindow() && widget->windowType() != Qt::ToolTip
+                    && widget->windowType() != Qt::Popup)
+                    return;
+            }
+            m_lastDocumentClosed();
+        },
+        Qt::QueuedConnection);
+}
+
 void PLDocumentController::openDocument()
 {
+    closeTemplateChooser();
     auto* panel = new QFileDialog(nullptr, QString());
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setFileMode(QFileDialog::ExistingFiles);
@@ -206,11 +248,14 @@ void PLDocumentController::openDocument()
         for (const QString& file : files)
             openDocumentWithContentsOfURL(file, true);
     });
+    // Opened from the chooser at launch and cancelled: nothing may be left open.
+    connect(panel, &QDialog::rejected, this, [this] { quitWhenNothingIsOpen(); });
     panel->open();
 }
 
 void PLDocumentController::openDocumentWithContentsOfURL(const QString& path, bool display, OpenCompletion completion)
 {
+    closeTemplateChooser();
     if (PLDocument* open = documentForPath(path)) {
         if (PLDocumentWindow* window = windowForDocument(open)) {
             window->show();
@@ -229,7 +274,7 @@ void PLDocumentController::openDocumentWithContentsOfURL(const QString& path, bo
     }
     if (QFileInfo(path).suffix().toLower() == QLatin1String("plt6")) {
         // Template files are offered to the user's templates, never opened as documents.
-        showAddTemplateQuestion(path);
+        PLTemplateChooserSheetController::runModalPanelForTemplatePath(path);
         if (completion)
             completion(nullptr, false, {});
         return;
@@ -312,6 +357,7 @@ void PLDocumentController::finishOpening(Loading* finished)
     for (const QObject* object : loading->document->project()->qObjects())
         elsewhere += object->thread() != thread() ? 1 : 0;
     PL_ASSERT(elsewhere == 0, );
+    noteRecentDocument(loading->path);
     PLDocument* added = addDocument(std::move(loading->document));
     makeWindowControllersAndShow(
         added, loading->display, [added, tell](bool shown) { tell(shown ? added : nullptr, {}); });
@@ -385,6 +431,7 @@ bool PLDocumentController::saveDocumentToPath(PLDocument* document, const QStrin
             windowWidget(document));
         return false;
     }
+    noteRecentDocument(document->filePath());
     if (PLDocumentWindow* window = windowForDocument(document))
         window->refreshTitle();
     return true;

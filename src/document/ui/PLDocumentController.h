@@ -83,7 +83,8 @@ public:
     void openDocument();
     /// Opens a file (read on a worker thread) and shows it; a file already open only raises its window, and
     /// a file being read is read once: a second open waits for that read and is answered with its document
-    /// (as already open). A plt6 file asks whether to add it to the user templates and opens no document.
+    /// (as already open). A plt6 file goes to the template panel, which adds it to the user templates, and
+    /// opens no document. The template chooser window closes first.
     void openDocumentWithContentsOfURL(const QString& path, bool display, OpenCompletion completion = {});
     /// Whether the file (by its canonical path) is being read now.
     bool isLoading(const QString& path) const;
@@ -109,6 +110,9 @@ public:
     /// being read; a Linux application then quits, as no window is left to give it a command. Nothing by
     /// default: the application sets it.
     void setLastDocumentClosedHandler(std::function<void()> handler) { m_lastDocumentClosed = std::move(handler); }
+    /// The template chooser window closed without a choice: with no document open or being read and no
+    /// window left on screen, the application ends as after its last document.
+    void templateChooserDidClose();
     /// The question now open about unsaved changes (closing or reverting), or null.
     QMessageBox* unsavedChangesQuestion() const { return m_unsavedChangesQuestion; }
 
@@ -136,10 +140,8 @@ public:
 
     // Templates
 
-    /// The add-template question now open, or null.
-    QDialog* addTemplateQuestion() const { return m_addTemplateQuestion; }
     /// Copies a template file into the user templates folder under a plain, unique file name made from
-    /// `name`; answers the new path, or empty on failure.
+    /// `name` ("N", "N 1", "N 2" …); answers the new path, or empty on failure.
     static QString addUserTemplate(const QString& sourcePath, const QString& name);
     /// The name reduced to a plain file name: no separators or control characters, not empty, not "." or
     /// "..".
@@ -148,6 +150,8 @@ public:
     // About, thumbnails, item buffer, tints, locks
 
     void runAboutPanel();
+    /// The application's preferences command: the shared preferences window.
+    void runPreferencesPanel();
     static QImage makeThumbnail(const QImage& image);
     QList<std::shared_ptr<PLEntry>>& currentDraggedItems() { return m_itemBuffer; }
     QList<std::shared_ptr<PLEntry>>& cutedOrCopyedItems() { return m_itemBuffer; }
@@ -205,7 +209,11 @@ private:
     void cancelLoading();
     void makeWindowControllersAndShow(PLDocument* document, bool display, std::function<void(bool)> done);
     void removeDocument(PLDocument* document);
-    void showAddTemplateQuestion(const QString& path);
+    /// Closes the shared template chooser window when it shows.
+    void closeTemplateChooser();
+    /// Later: with no document open or being read and no window on screen, the application ends (through
+    /// the last-document handler).
+    void quitWhenNothingIsOpen();
     QString untitledName();
     void reviewNextForQuit(QList<PLDocument*> remaining);
     void displayEveryDocument();
@@ -229,7 +237,6 @@ private:
     std::unique_ptr<PLSchedulingMessagesSheet> m_schedulingSheet;
     QString m_lastAlertText;
     QPointer<QMessageBox> m_unsavedChangesQuestion;
-    QPointer<QDialog> m_addTemplateQuestion;
     PLObserverToken m_defaultsToken;
     int m_untitledCount = 0;
     bool m_appearanceChangePending = false;

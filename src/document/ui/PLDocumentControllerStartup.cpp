@@ -5,6 +5,7 @@
 #include "document/PLDocumentTypes.h"
 #include "document/PLKeyChain.h"
 #include "document/PLProcessValues.h"
+#include "document/PLUserTemplates.h"
 #include "document/ui/PLAboutPanelController.h"
 #include "document/ui/PLDocumentController.h"
 #include "document/ui/PLPasswordEntrySheetController.h"
@@ -19,22 +20,18 @@
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUserDefaults.h"
 #include "shell/ui/PLDocumentWindow.h"
+#include "shell/ui/PLPreferencesWindowController.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
 #include <QSvgRenderer>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cstdlib>
 #include <ctime>
@@ -42,11 +39,6 @@
 namespace {
 
 PLDocumentController* s_sharedDocumentController = nullptr;
-
-QString startupText(const char* key)
-{
-    return PLLocalizedString(QStringLiteral("LocalizableStrings"), QLatin1String(key));
-}
 
 /// An SVG template image drawn in one colour at the small system font size.
 QImage templateImage(const QString& resource, const QColor& color)
@@ -351,16 +343,7 @@ void PLDocumentController::showAlert(const QString& text, const QString& informa
 
 QString PLDocumentController::plainTemplateFileName(const QString& name)
 {
-    QString plain;
-    for (const QChar c : name) {
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control || c == QChar::Null)
-            continue;
-        plain.append(c);
-    }
-    plain = plain.trimmed().left(200);
-    if (plain.isEmpty() || plain == QLatin1String(".") || plain == QLatin1String(".."))
-        plain = QStringLiteral("Template");
-    return plain;
+    return ::plainTemplateFileName(name);
 }
 
 QString PLDocumentController::addUserTemplate(const QString& sourcePath, const QString& name)
@@ -368,41 +351,8 @@ QString PLDocumentController::addUserTemplate(const QString& sourcePath, const Q
     const QString folder = userTemplatesFolderPath();
     if (!QDir().mkpath(folder))
         return {};
-    const QString base = plainTemplateFileName(name);
-    QString target = folder + u'/' + base + QStringLiteral(".plt6");
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = folder + u'/' + QStringLiteral("%1 %2.plt6").arg(base).arg(n);
-    // Never anywhere but the templates folder, whatever the name held.
-    if (QFileInfo(target).absolutePath() != QFileInfo(folder).absoluteFilePath())
-        return {};
-    return QFile::copy(sourcePath, target) ? target : QString();
-}
-
-void PLDocumentController::showAddTemplateQuestion(const QString& path)
-{
-    if (m_addTemplateQuestion)
-        m_addTemplateQuestion->close();
-    QWidget* parent = activeDocumentWindow();
-    auto* question = new QDialog(parent);
-    question->setAttribute(Qt::WA_DeleteOnClose);
-    question->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    question->setWindowTitle(startupText("PLAddTemplate"));
-    auto* layout = new QVBoxLayout(question);
-    layout->addWidget(new QLabel(startupText("PLAddTemplateQuestion"), question));
-    layout->addWidget(new QLabel(startupText("PLAddTemplateName"), question));
-    auto* name = new QLineEdit(QFileInfo(path).completeBaseName(), question);
-    name->setObjectName(QStringLiteral("templateName"));
-    layout->addWidget(name);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, question);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, question, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, question, &QDialog::reject);
-    connect(question, &QDialog::accepted, this, [this, path, name] {
-        if (addUserTemplate(path, name->text()).isEmpty())
-            showAlert(startupText("PLAddTemplateFailed"), QString());
-    });
-    m_addTemplateQuestion = question;
-    question->open();
+    const QString target = uniqueTemplateFilePath(folder, name);
+    return !target.isEmpty() && QFile::copy(sourcePath, target) ? target : QString();
 }
 
 QWidget* PLDocumentController::activeDocumentWindow() const
@@ -419,4 +369,9 @@ QWidget* PLDocumentController::activeDocumentWindow() const
 void PLDocumentController::runAboutPanel()
 {
     PLAboutPanelController::sharedController()->showWindow();
+}
+
+void PLDocumentController::runPreferencesPanel()
+{
+    PLPreferencesWindowController::sharedController()->showWindow();
 }

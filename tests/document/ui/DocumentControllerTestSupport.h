@@ -22,7 +22,12 @@
 class DocumentControllerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { controller = std::make_unique<PLDocumentController>(); }
+    void SetUp() override
+    {
+        controller = std::make_unique<PLDocumentController>();
+        // New makes a document at once; the tests of the template chooser switch it on.
+        setDefault(QStringLiteral("PLShouldShowTemplateChooser"), false);
+    }
     void TearDown() override
     {
         for (PLDocument* document : controller->documents())

@@ -1,6 +1,8 @@
 #include "DocumentControllerTestSupport.h"
 #include "controls/ui/PLProgressHUD.h"
 #include "document/PLDocumentTypes.h"
+#include "document/ui/PLTemplateChooserSheetController.h"
+#include "document/ui/PLTemplateChooserViewController.h"
 #include "foundation/PLApplicationPaths.h"
 #include "model/PLProject.h"
 #include "support/Fixtures.h"
@@ -96,7 +98,8 @@ TEST_F(DocumentControllerTest, ForeignFilesBecomeUntitledChangedProjectsNamedAft
 
 TEST_F(DocumentControllerTest, ATemplateGivenToOpenIsOfferedToTheUserTemplatesUnderAPlainName)
 {
-    const QString file = path(QStringLiteral("Weekly.plt6"));
+    // An upper-case extension is a template file as well.
+    const QString file = path(QStringLiteral("Weekly.PLT6"));
     ASSERT_TRUE(writeGeneratedNativeFile(file, 5, QStringLiteral("Weekly"), true));
     const Opened opened = open(file);
     EXPECT_EQ(opened.document, nullptr);
@@ -104,18 +107,35 @@ TEST_F(DocumentControllerTest, ATemplateGivenToOpenIsOfferedToTheUserTemplatesUn
     EXPECT_TRUE(controller->documents().isEmpty());
     // The launch still makes a new document afterwards.
     EXPECT_TRUE(controller->showTemplateChooser());
-    QDialog* question = controller->addTemplateQuestion();
-    ASSERT_NE(question, nullptr);
-    auto* name = question->findChild<QLineEdit*>(QStringLiteral("templateName"));
-    ASSERT_NE(name, nullptr);
+    PLTemplateChooserSheetController* panel = PLTemplateChooserSheetController::current();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->onWindow(), nullptr);
+    EXPECT_EQ(panel->window()->windowModality(), Qt::ApplicationModal);
+    QLineEdit* name = panel->viewController()->nameField();
     EXPECT_EQ(name->text(), QStringLiteral("Weekly"));
     // A name that tries to leave the folder stays inside it.
     name->setText(QStringLiteral("../../escape/Weekly Review"));
-    question->accept();
+    QString written;
+    panel->setCompletion([&written](int, const QString& target) { written = target; });
+    panel->viewController()->okButton()->click();
     const QString folder = userTemplatesFolderPath();
+    EXPECT_EQ(QFileInfo(written).absolutePath(), QDir(folder).absolutePath());
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/....escapeWeekly Review.plt6")));
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).absoluteFilePath(QStringLiteral("../../escape"))));
     QFile::remove(folder + QStringLiteral("/....escapeWeekly Review.plt6"));
+    // A free name is kept as it is; Cancel adds nothing.
+    open(file);
+    panel = PLTemplateChooserSheetController::current();
+    ASSERT_NE(panel, nullptr);
+    panel->setCompletion([&written](int, const QString& target) { written = target; });
+    panel->viewController()->okButton()->click();
+    EXPECT_EQ(written, QDir(folder).absoluteFilePath(QStringLiteral("Weekly.plt6")));
+    QFile::remove(written);
+    open(file);
+    panel = PLTemplateChooserSheetController::current();
+    ASSERT_NE(panel, nullptr);
+    panel->viewController()->cancelButton()->click();
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).absoluteFilePath(QStringLiteral("Weekly.plt6"))));
 
     const std::pair<const char*, const char*> names[] = {
         { "Plan", "Plan" },
@@ -128,12 +148,11 @@ TEST_F(DocumentControllerTest, ATemplateGivenToOpenIsOfferedToTheUserTemplatesUn
     };
     for (const auto& [given, plain] : names)
         EXPECT_EQ(PLDocumentController::plainTemplateFileName(QString::fromUtf8(given)), QLatin1String(plain)) << given;
-    // The same name twice gets a second file, never a replaced one.
+    // The same name twice gets a second file, counted from 1, never a replaced one.
     const QString first = PLDocumentController::addUserTemplate(file, QStringLiteral("Twice"));
     const QString second = PLDocumentController::addUserTemplate(file, QStringLiteral("Twice"));
-    EXPECT_NE(first, second);
-    EXPECT_TRUE(QFileInfo::exists(first));
-    EXPECT_TRUE(QFileInfo::exists(second));
+    EXPECT_EQ(QFileInfo(first).fileName(), QStringLiteral("Twice.plt6"));
+    EXPECT_EQ(QFileInfo(second).fileName(), QStringLiteral("Twice 1.plt6"));
     QFile::remove(first);
     QFile::remove(second);
 }

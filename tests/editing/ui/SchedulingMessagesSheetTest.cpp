@@ -28,6 +28,8 @@ protected:
     {
         PLUserDefaults::standardUserDefaults().setObject(
             QStringLiteral("PLTemplateStandard"), QStringLiteral("PLNewProjectTemplate"));
+        // New makes the document at once instead of showing the template chooser.
+        PLUserDefaults::standardUserDefaults().setObject(false, QStringLiteral("PLShouldShowTemplateChooser"));
         controller.newDocument();
         ASSERT_EQ(controller.documents().size(), 1);
         document = controller.documents().constFirst();
@@ -45,6 +47,7 @@ protected:
     {
         document->updateChangeCount(PLDocumentChangeType::Cleared);
         PLUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("PLNewProjectTemplate"));
+        PLUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("PLShouldShowTemplateChooser"));
     }
 
     /// Moves the task's start to Saturday and answers whether the edit was applied, once the sheet ended.
