@@ -48,12 +48,27 @@ void addGeneratedLinks(MppFixtureWriter& writer, int count, int taskCount)
     static const uint16_t formats[] = { 7, 5, 39, 8, 53 };
     QList<LinkEntry> links;
     links.reserve(count);
+    // Between the tasks without subtasks (a link of a summary to its own subtask is none a file holds), from
+    // an earlier one to one of the next three in its block of 20, so that the links make no cycle and no chain
+    // runs the plan past the dates a file may hold (a chain through every task would).
+    QList<int> leaves;
+    for (int task = 1; task <= taskCount; ++task) {
+        if (task % 7 != 1 && task % 7 != 3)
+            leaves.append(task);
+    }
+    constexpr int block = 20;
+    QList<std::pair<int, int>> pairs;
+    for (int distance = 1; distance <= 3; ++distance) {
+        for (int first = 0; first + distance < block; ++first)
+            pairs.append({ first, first + distance });
+    }
+    const int blocks = std::max<int>(1, int(leaves.size()) / block);
     for (int i = 0; i < count; ++i) {
-        // From an earlier task to a later one, so that the links make no cycle.
-        const int predecessor = 1 + i % (taskCount - 1);
-        const int successor = predecessor + 1 + (i / (taskCount - 1)) % 3;
-        links.append({ i + 1, predecessor, std::min(successor, taskCount), uint16_t(i % 4), (i % 7 - 3) * 4800,
-            formats[i % 5] });
+        const int base = (i % blocks) * block;
+        const auto& pair = pairs[(i / blocks) % pairs.size()];
+        const int last = int(leaves.size()) - 1;
+        links.append({ i + 1, leaves[std::min(base + pair.first, last)], leaves[std::min(base + pair.second, last)],
+            uint16_t(i % 4), (i % 7 - 3) * 4800, formats[i % 5] });
     }
     writer.setLinkTable(Version::Mpp14, links);
 }
@@ -186,8 +201,14 @@ void BM_ImportMpp14TasksLinksResources(benchmark::State& state)
     for (auto _ : state) {
         PLProject project;
         PLError error;
-        if (!loadMPPFile(project, file, &error) || project.links().size() != 15000 || project.resources().size() != 500)
-            state.SkipWithError("the file was not read whole");
+        if (!loadMPPFile(project, file, &error) || project.links().size() != 15000
+            || project.resources().size() != 500) {
+            const QString why = QStringLiteral("the file was not read whole: %1 links, %2 resources; %3")
+                                    .arg(project.links().size())
+                                    .arg(project.resources().size())
+                                    .arg(error.localizedFailureReason());
+            state.SkipWithError(why.toStdString().c_str());
+        }
         benchmark::DoNotOptimize(project.numberOfTasks());
     }
     state.counters["fileBytes"] = double(file.size());
@@ -201,8 +222,12 @@ void BM_ImportMpp14Complete(benchmark::State& state)
     for (auto _ : state) {
         PLProject project;
         PLError error;
-        if (!loadMPPFile(project, file, &error) || project.assignments().size() != state.range(0))
-            state.SkipWithError("the file was not read whole");
+        if (!loadMPPFile(project, file, &error) || project.assignments().size() != state.range(0)) {
+            const QString why = QStringLiteral("the file was not read whole: %1 assignments; %2")
+                                    .arg(project.assignments().size())
+                                    .arg(error.localizedFailureReason());
+            state.SkipWithError(why.toStdString().c_str());
+        }
         benchmark::DoNotOptimize(project.numberOfTasks());
     }
     state.counters["fileBytes"] = double(file.size());
