@@ -1,10 +1,13 @@
 #include "controls/ui/PLAlternateMenu.h"
+#include "controls/ui/PLMiniToolbarView.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLPasteboardTypes.h"
 #include "model/PLResource.h"
 #include "platform/PLCommandTable.h"
 #include "platform/PLNotificationCenter.h"
 #include "platform/PLUndoManager.h"
+#include "styles/PLStyle.h"
+#include "styles/PLStyleManager.h"
 #include "views/network/NetworkTestSupport.h"
 #include "views/network/ui/PLBoxMagnifierWindow.h"
 #include "views/network/ui/PLNetworkView.h"
@@ -354,6 +357,62 @@ TEST_F(NetworkViewInteractionTest, AStyleChangeIsOneBatchWithOneNotification)
         tasks[3]->styleNameForView(config->name(), QString(), *config));
     document.undoManager()->undo();
     EXPECT_NE(tasks[0]->styleNameForView(config->name(), QString(), *config), QStringLiteral("PLTaskTypeMilestone"));
+}
+
+TEST_F(NetworkViewInteractionTest, TheFindBarReadsTheBoxTextsInRowOrder)
+{
+    const auto& boxes = view->layout().textBoxes();
+    ASSERT_FALSE(boxes.empty());
+    uint64_t total = 0;
+    for (const PLBox* each : boxes)
+        total += each->textRange().length;
+    EXPECT_EQ(view->stringLength(), total);
+    PLRange range;
+    EXPECT_EQ(view->stringAtIndex(0, &range), boxes.front()->text());
+    EXPECT_EQ(range, boxes.front()->textRange());
+    const PLRange last = boxes.back()->textRange();
+    EXPECT_EQ(view->stringAtIndex(last.location + last.length - 1, &range), boxes.back()->text());
+    EXPECT_TRUE(view->stringAtIndex(total, &range).isEmpty());
+    EXPECT_EQ(range, PLRange());
+    // Everything is visible in this window: the range runs from the first text to the last.
+    const PLRange visible = view->visibleCharacterRange();
+    EXPECT_EQ(visible.location + visible.length, total);
+    EXPECT_FALSE(view->rectsForCharacterRange({ last.location, 3 }).empty());
+}
+
+TEST_F(NetworkViewInteractionTest, TheMiniToolbarSwitchesTheModeOfNewTasks)
+{
+    PLMiniToolbarView toolbar;
+    view->setToolbarView(&toolbar);
+    ASSERT_TRUE(view->taskModeSwitcher());
+    project.setNewTaskMode(PLTaskMode::Automatic);
+    const QString automatic = view->taskModeSwitcher()->text();
+    view->performCommand(PLCommandId::SetNewTasksMode, 0);
+    EXPECT_EQ(project.newTaskMode(), PLTaskMode::Manual);
+    EXPECT_NE(view->taskModeSwitcher()->text(), automatic);
+    // A change made elsewhere renews the title.
+    project.setNewTaskMode(PLTaskMode::Automatic);
+    EXPECT_EQ(view->taskModeSwitcher()->text(), automatic);
+    view->setToolbarView(nullptr);
+}
+
+TEST_F(NetworkViewInteractionTest, AnEntrysNewStyleReachesItsBoxOnly)
+{
+    const QString name = QStringLiteral("PLTaskTypeMilestone");
+    const PLStylePtr milestone = project.styleManager()->styleWithName(name);
+    ASSERT_TRUE(milestone && milestone->boxStyle());
+    PLBoxStyle* before = box(1)->style();
+    ASSERT_NE(before, milestone->boxStyle().get());
+    tasks[0]->setCustomStyleName(name, config->name(), false, false);
+    tasks[1]->setCustomStyleName(name, config->name(), false, false);
+    document.postNotification(
+        PLEntryStyleDidChange, { { PLEntryKey, QVariant::fromValue(std::shared_ptr<PLEntry>(tasks[0])) } });
+    EXPECT_EQ(box(0)->style(), milestone->boxStyle().get());
+    EXPECT_EQ(box(1)->style(), before);
+    // Without an entry: the selected boxes take their styles again.
+    view->selectTask(tasks[1].get(), false);
+    document.postNotification(PLEntryStyleDidChange);
+    EXPECT_EQ(box(1)->style(), milestone->boxStyle().get());
 }
 
 } // namespace
