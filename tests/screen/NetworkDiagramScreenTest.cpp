@@ -143,6 +143,14 @@ TEST(NetworkDiagramScreen, BoxesLinksSelectionAndTheContextMenu)
     EXPECT_TRUE(areaHoldsDrawing(withMenu, menuPixels.adjusted(4, 4, -4, -4),
         withMenu.pixelColor(menuPixels.topLeft() + QPoint(3, 3)), 40, QStringLiteral("screen-network-diagram-menu")));
     view->contextMenu()->hide();
+
+    // The window's commands reach the diagram: Select All selects every shown box.
+    view->setFocus();
+    QTest::qWait(50);
+    EXPECT_TRUE(window->controller()->validateCommand(PLCommandId::SelectAll));
+    EXPECT_TRUE(window->controller()->performCommand(PLCommandId::SelectAll));
+    EXPECT_EQ(view->selectedTaskIDs().count(), uint64_t(layout.rows().numberOfBoxes() - 1));
+    EXPECT_TRUE(window->controller()->validateCommand(PLCommandId::Copy));
 }
 
 } // namespace

@@ -355,9 +355,10 @@ QVariantMap PLNetworkView::viewState() const
     return { { QStringLiteral("PLSelectedBoxes"), ids } };
 }
 
-void PLNetworkView::selectionMoved(const QRectF& oldRect)
+void PLNetworkView::selectionMoved()
 {
-    update(QRectF(widgetPointFromDocument(oldRect.topLeft()), oldRect.size()).toAlignedRect().adjusted(-3, -3, 3, 3));
+    // The old and the new selection are redrawn: the widget shows only a window of the document, so the
+    // whole visible part costs no more than the two selections' union.
     update();
     updateSelectedRows();
     if (contentView())
@@ -374,12 +375,11 @@ void PLNetworkView::selectBox(const PLBox* box, bool extend)
     }
     if (!box || !box->task())
         return;
-    const QRectF old = selectedRect();
     if (!extend)
         m_selected.clear();
     m_selected.insert(box->task());
     scrollBoxInView(box);
-    selectionMoved(old);
+    selectionMoved();
 }
 
 void PLNetworkView::selectTask(const PLTask* task, bool extend)
@@ -391,9 +391,8 @@ void PLNetworkView::selectTask(const PLTask* task, bool extend)
         return;
     }
     if (extend && m_selected.contains(task)) {
-        const QRectF old = selectedRect();
         m_selected.remove(task);
-        selectionMoved(old);
+        selectionMoved();
         return;
     }
     selectBox(box, extend);
@@ -524,7 +523,6 @@ void PLNetworkView::handlePress(QMouseEvent* event, bool doubleClick)
             contentView()->showInspectorForEntryType(QStringLiteral("PLTask"));
         return;
     }
-    const QRectF old = selectedRect();
     bool changed = true;
     if (modifiers & Qt::ControlModifier) {
         if (!m_selected.remove(box->task()))
@@ -545,7 +543,7 @@ void PLNetworkView::handlePress(QMouseEvent* event, bool doubleClick)
         m_selected.insert(box->task());
     }
     if (changed) {
-        selectionMoved(old);
+        selectionMoved();
         repaint();
     }
     startMagnifierAfterClick(box, modifiers & Qt::AltModifier);
@@ -599,7 +597,6 @@ void PLNetworkView::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     const QPointF point = documentPointFromWidget(event->position());
-    const QRectF old = m_rubberBand;
     m_rubberBand = QRectF(m_bandOrigin, point).normalized();
     // The band adds what it meets to what was selected when it started.
     m_selected = m_selectedBeforeBand;
@@ -608,7 +605,6 @@ void PLNetworkView::mouseMoveEvent(QMouseEvent* event)
             m_selected.insert(box->task());
     }
     update();
-    (void)old;
 }
 
 void PLNetworkView::mouseReleaseEvent(QMouseEvent* event)
@@ -625,7 +621,7 @@ void PLNetworkView::mouseReleaseEvent(QMouseEvent* event)
         m_rubberBand = QRectF();
         m_selectedBeforeBand.clear();
         if (moved)
-            selectionMoved(QRectF());
+            selectionMoved();
         update();
         return;
     }
@@ -705,6 +701,8 @@ void PLNetworkView::keyPressEvent(QKeyEvent* event)
     if (key == Qt::Key_Alt) {
         if (scaleFactor() <= networkMagnifierKeyScale)
             showKeyboardMagnifier();
+        else if (PLBoxMagnifierWindow::isPanelVisible())
+            PLBoxMagnifierWindow::hidePanel();
         event->accept();
         return;
     }

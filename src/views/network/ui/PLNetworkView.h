@@ -151,7 +151,7 @@ private:
     void updateSelectedRows();
     void takeOverProjectSelection();
     /// Redraws the old and the new selection, renews the selected rows and tells the window.
-    void selectionMoved(const QRectF& oldRect);
+    void selectionMoved();
     void beep() const;
     bool isOptionHeld() const;
     bool windowShowsSheet() const;
