@@ -135,7 +135,8 @@ void PLNetworkView::onDisplayConfigDidChange()
 
 void PLNetworkView::onEntryStyleDidChange(const PLNotification& notification)
 {
-    if (notification.userInfo.contains(PLEntryKey)) {
+    // With user info it names the one entry whose style changed; anything else there changes nothing.
+    if (!notification.userInfo.isEmpty()) {
         const auto entry = notification.userInfo.value(PLEntryKey).value<std::shared_ptr<PLEntry>>();
         const auto* task = dynamic_cast<const PLTask*>(entry.get());
         if (!task || !m_layout.restyleBoxOfTask(task))
