@@ -247,6 +247,31 @@ TEST_F(NetworkViewInteractionTest, ResourcesDropOnBoxesByNameAndOptionTakesOnlyT
     QMimeData text;
     text.setText(QStringLiteral("Ann"));
     EXPECT_TRUE(view->resourcesForDrop(&text, onT1 + QPointF(0, 0)).isEmpty());
+
+    // Through the widget's drop events, offered as a copy over a box that takes the resource.
+    const QPointF onT2 = view->widgetPointFromDocument(view->layout().displayRect(box(2)->frame()).center());
+    QDragEnterEvent enter(onT2.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent over(onT2.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.get(), &over);
+    EXPECT_TRUE(over.isAccepted());
+    EXPECT_EQ(over.dropAction(), Qt::CopyAction);
+    QDropEvent drop(onT2, Qt::CopyAction, &data, Qt::LeftButton, Qt::AltModifier);
+    QCoreApplication::sendEvent(view.get(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(tasks[2]->assignments().size(), 1);
+}
+
+TEST_F(NetworkViewInteractionTest, TheConfigurationsScaleRelaysTheFrames)
+{
+    const QSizeF reference = view->layout().referenceBoxSize();
+    config->setScaleFactor(0.75);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->scaleFactor(), 0.75);
+    EXPECT_EQ(view->layout().boxSize(), PLNetworkLayout::boxSizeForScale(reference, 0.75));
+    const QRectF frame = box(0)->frame();
+    EXPECT_EQ(frame.size(), view->layout().boxSize());
 }
 
 TEST_F(NetworkViewInteractionTest, CommandsAreEnabledAsTheSelectionAllows)
