@@ -2,12 +2,14 @@
 
 #include "views/network/ui/PLBoxMagnifierView.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 PLBoxMagnifierWindow::PLBoxMagnifierWindow()
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint)
@@ -22,11 +24,25 @@ PLBoxMagnifierWindow::PLBoxMagnifierWindow()
     layout->addWidget(m_view);
 }
 
+namespace {
+
+/// The one window, made only once a diagram shows it; it goes with the application object.
+PLBoxMagnifierWindow* magnifierWindow = nullptr;
+
+void deleteMagnifierWindow()
+{
+    delete std::exchange(magnifierWindow, nullptr);
+}
+
+} // namespace
+
 PLBoxMagnifierWindow* PLBoxMagnifierWindow::sharedWindow()
 {
-    // Kept for the life of the process; made only once a diagram asks for it.
-    static PLBoxMagnifierWindow* window = new PLBoxMagnifierWindow;
-    return window;
+    if (!magnifierWindow) {
+        magnifierWindow = new PLBoxMagnifierWindow;
+        qAddPostRoutine(deleteMagnifierWindow);
+    }
+    return magnifierWindow;
 }
 
 QRect PLBoxMagnifierWindow::keptOnScreen(QRect frame, const QRect& screen)
@@ -108,7 +124,9 @@ void PLBoxMagnifierWindow::showPanelForKeyDownWithBox(
 
 void PLBoxMagnifierWindow::hidePanel()
 {
-    PLBoxMagnifierWindow* window = sharedWindow();
+    PLBoxMagnifierWindow* window = magnifierWindow;
+    if (!window)
+        return;
     window->m_view->setBox(nullptr);
     window->m_forMouse = false;
     window->hide();
@@ -116,10 +134,10 @@ void PLBoxMagnifierWindow::hidePanel()
 
 bool PLBoxMagnifierWindow::isPanelVisible()
 {
-    return sharedWindow()->isVisible();
+    return magnifierWindow && magnifierWindow->isVisible();
 }
 
 bool PLBoxMagnifierWindow::isShownForMouse()
 {
-    return sharedWindow()->isVisible() && sharedWindow()->m_forMouse;
+    return isPanelVisible() && magnifierWindow->m_forMouse;
 }

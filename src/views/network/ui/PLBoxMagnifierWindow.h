@@ -12,7 +12,7 @@ class PLBoxMagnifierView;
 class PLBoxMagnifierWindow : public QWidget
 {
 public:
-    /// The shared window, made on first use.
+    /// The shared window, made on first use and deleted with the application object.
     static PLBoxMagnifierWindow* sharedWindow();
 
     /// Shows the box beside the pointer (global coordinates); the view hides it when the button is released.
