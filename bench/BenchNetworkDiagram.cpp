@@ -1,10 +1,13 @@
 #include "document/PLDocument.h"
+#include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
+#include "platform/PLNotificationCenter.h"
 #include "support/GeneratedPlan.h"
 #include "viewconfig/PLNetworkViewDisplayConfig.h"
 #include "views/network/PLNetworkLayout.h"
 #include "views/network/PLNetworkRenderer.h"
+#include "views/network/ui/PLNetworkView.h"
 
 #include <QImage>
 #include <QPainter>
@@ -88,5 +91,51 @@ void BM_NetworkDiagramFrame(benchmark::State& state)
     state.counters["links"] = double(renderer.lastPaintedLinks());
 }
 BENCHMARK(BM_NetworkDiagramFrame)->Unit(benchmark::kMillisecond);
+
+// The diagram's view over the plan, its layout built.
+PLNetworkView& networkPlanView()
+{
+    static PLNetworkView* view = [] {
+        NetworkPlan& plan = networkPlan();
+        auto* made = new PLNetworkView(&plan.document);
+        made->resize(1280, 800);
+        made->setDisplayConfig(plan.config.get());
+        made->flushPendingNotifications();
+        return made;
+    }();
+    return view[0];
+}
+
+// Selecting every box, with the selected rows the commands read (target 50 ms).
+void BM_NetworkDiagramSelectAll(benchmark::State& state)
+{
+    PLNetworkView& view = networkPlanView();
+    for (auto _ : state) {
+        view.selectAllBoxes();
+        benchmark::DoNotOptimize(view.selectedRows().count());
+        state.PauseTiming();
+        view.deselectAllBoxes();
+        state.ResumeTiming();
+    }
+    state.counters["boxes"] = double(view.numberOfEntries());
+}
+BENCHMARK(BM_NetworkDiagramSelectAll)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The view's rebuild after one task's duration changed: the notification, the coalesced reload, the layout.
+void BM_NetworkDiagramRebuildAfterDurationChange(benchmark::State& state)
+{
+    NetworkPlan& plan = networkPlan();
+    PLNetworkView& view = networkPlanView();
+    const auto& tasks = plan.project.tasks();
+    PLTask* task = tasks.at(tasks.size() / 2).get();
+    int64_t step = 0;
+    for (auto _ : state) {
+        task->setDuration(task->duration() + (++step % 2 ? 480 : -480));
+        PLNotificationCenter::defaultCenter().post(PLTaskDidChange, &plan.document);
+        view.flushPendingNotifications();
+        benchmark::DoNotOptimize(view.layout().rowCount());
+    }
+}
+BENCHMARK(BM_NetworkDiagramRebuildAfterDurationChange)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

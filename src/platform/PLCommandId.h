@@ -14,6 +14,7 @@
     X(AddNewResourcesFromAddressBook, "addNewResourcesFromAB:")                                                        \
     X(ChangeScale, "changeScale:")                                                                                     \
     X(ClearNotes, "clearNotes:")                                                                                       \
+    X(CollapseAllChildren, "colapseAllChilds:")                                                                        \
     X(CollapseChildren, "colapseChilds:")                                                                              \
     X(ColumnEdit, "columnEdit:")                                                                                       \
     X(ColumnEditColumns, "columnEditColumns:")                                                                         \
@@ -41,9 +42,11 @@
     X(EditNotes, "editNotes:")                                                                                         \
     X(EditRecurringData, "editRecurringData:")                                                                         \
     X(EntryAssignImage, "entryAssignImage:")                                                                           \
+    X(EntryChangeStyle, "entryChangeStyle:")                                                                           \
     X(EntryRemoveImage, "entryRemoveImage:")                                                                           \
     X(EntryRemoveTimephasedData, "entryRemoveTimephasedData:")                                                         \
     X(EntrySaveImage, "entrySaveImage:")                                                                               \
+    X(ExpandAllChildren, "expandAllChilds:")                                                                           \
     X(ExpandChildren, "expandChilds:")                                                                                 \
     X(Export, "export:")                                                                                               \
     X(FitHeightsOfAllRows, "fitHeightsOfAllRows:")                                                                     \

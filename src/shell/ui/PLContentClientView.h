@@ -2,6 +2,7 @@
 
 #include "controls/ui/PLMiniToolbarView.h"
 #include "foundation/PLDrawContext.h"
+#include "platform/PLCommandId.h"
 #include "platform/PLIndexSet.h"
 
 #include <QPointF>
@@ -110,6 +111,11 @@ public:
     {
         return validateSelector(action, item);
     }
+    /// Commands a view that is no sheet carries out itself (the sheets answer through their table's own
+    /// routing): whether it knows the command at all, and carrying it out with the sender's tag (validated
+    /// first through `validateSelector`).
+    virtual bool canPerformViewCommand(PLCommandId /*command*/) const { return false; }
+    virtual bool performViewCommand(PLCommandId /*command*/, int64_t /*tag*/) { return false; }
     virtual void unselectAll() { }
     virtual void selectPriorEntry() { }
     virtual void selectNextEntry() { }

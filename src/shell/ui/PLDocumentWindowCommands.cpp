@@ -258,13 +258,18 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
         { Id::SelectAll, FocusedView,
             [](const Controller& window, int64_t) {
                 // The grid's own selection command; an edit in a cell selects its text instead.
-                const auto* grid = window.m_currentView
-                    ? dynamic_cast<const PLGridView*>(window.m_currentView->leftView())
-                    : nullptr;
-                return grid && !grid->isEditing();
+                const PLContentClientView* left = window.m_currentView ? window.m_currentView->leftView() : nullptr;
+                const auto* grid = dynamic_cast<const PLGridView*>(left);
+                if (!grid)
+                    return left && left->canPerformViewCommand(Id::SelectAll);
+                return !grid->isEditing();
             },
-            [](Controller& window, int64_t) {
-                dynamic_cast<PLGridView*>(window.m_currentView->leftView())->selectAll();
+            [](Controller& window, int64_t tag) {
+                PLContentClientView* left = window.m_currentView->leftView();
+                if (auto* grid = dynamic_cast<PLGridView*>(left))
+                    grid->selectAll();
+                else
+                    left->performViewCommand(Id::SelectAll, tag);
                 return true;
             },
             "Select All", QKeySequence::SelectAll },
@@ -354,8 +359,11 @@ bool PLDocumentWindowController::contentViewHasFocus() const
 
 bool PLDocumentWindowController::leftViewRespondsTo(PLCommandId command) const
 {
-    const auto* table = m_currentView ? dynamic_cast<const PLTableView*>(m_currentView->leftView()) : nullptr;
-    return table && table->canPerformCommand(PLCommands::spelling(command));
+    const PLContentClientView* left = m_currentView ? m_currentView->leftView() : nullptr;
+    const auto* table = dynamic_cast<const PLTableView*>(left);
+    if (!table)
+        return left && left->canPerformViewCommand(command);
+    return table->canPerformCommand(PLCommands::spelling(command));
 }
 
 bool PLDocumentWindowController::tryToPerformOnLeftView(PLCommandId command, int64_t tag)
@@ -364,6 +372,13 @@ bool PLDocumentWindowController::tryToPerformOnLeftView(PLCommandId command, int
     auto* table = dynamic_cast<PLTableView*>(left);
     // The sheets take their commands by the stored spelling.
     const QString spelling = PLCommands::spelling(command);
+    // A view that is no sheet (the network diagram) takes its commands by id.
+    if (!table && left && left->canPerformViewCommand(command)) {
+        QAction sender;
+        PLMenuItemInfo::setTag(&sender, tag);
+        sender.setData(spelling);
+        return left->validateSelector(spelling, &sender) && left->performViewCommand(command, tag);
+    }
     // The content view handles none of the window's commands; the controller's own ones came before.
     if (!table || !table->canPerformCommand(spelling) || !table->validateSelector(spelling, nullptr))
         return false;

@@ -143,23 +143,36 @@ void PLNetworkLayout::setScaleFactor(double scaleFactor)
 std::unique_ptr<PLBox> PLNetworkLayout::createBox(PLTask* task)
 {
     auto box = std::make_unique<PLBox>(task);
-    if (m_config && m_project && m_project->styleManager()) {
-        const QString name = task->styleNameForView(m_config->name(), QString(), *m_config);
-        // Tasks share a handful of styles: each is looked up and set up for this view once per layout.
-        auto it = m_boxStyles.constFind(name);
-        if (it == m_boxStyles.constEnd()) {
-            PLBoxStyle* boxStyle = nullptr;
-            const PLStylePtr style = m_project->styleManager()->styleWithName(name);
-            if (style && style->boxStyle()) {
-                boxStyle = style->boxStyle().get();
-                boxStyle->setDatesHaveTime(m_config->showsDatesWithTime());
-                boxStyle->setAttentionColor(m_config->attentionColor());
-            }
-            it = m_boxStyles.insert(name, boxStyle);
-        }
-        box->setStyle(*it);
-    }
+    if (m_config && m_project && m_project->styleManager())
+        box->setStyle(boxStyleNamed(task->styleNameForView(m_config->name(), QString(), *m_config), false));
     return box;
+}
+
+PLBoxStyle* PLNetworkLayout::boxStyleNamed(const QString& name, bool fresh)
+{
+    // Tasks share a handful of styles: each is looked up and set up for this view once per layout.
+    auto it = m_boxStyles.constFind(name);
+    if (it != m_boxStyles.constEnd() && !fresh)
+        return *it;
+    PLBoxStyle* boxStyle = nullptr;
+    const PLStylePtr style = m_project->styleManager()->styleWithName(name);
+    if (style && style->boxStyle()) {
+        boxStyle = style->boxStyle().get();
+        boxStyle->setDatesHaveTime(m_config->showsDatesWithTime());
+        boxStyle->setAttentionColor(m_config->attentionColor());
+    }
+    m_boxStyles.insert(name, boxStyle);
+    return boxStyle;
+}
+
+bool PLNetworkLayout::restyleBoxOfTask(const PLTask* task)
+{
+    PLBox* box = m_rows.boxWithTask(task);
+    if (!box)
+        return false;
+    if (m_config && m_project && m_project->styleManager())
+        box->setStyle(boxStyleNamed(task->styleNameForView(m_config->name(), QString(), *m_config), true));
+    return true;
 }
 
 void PLNetworkLayout::placeChildren(Frame& frame)

@@ -95,6 +95,9 @@ public:
     const PLNetworkViewDisplayConfig* config() const { return m_config; }
     const PLProject* project() const { return m_project; }
     const PLBox* boxWithTask(const PLTask* task) const { return m_rows.boxWithTask(task); }
+    /// Resolves the style of the task's box again (the task's style in this view changed); false when the task
+    /// has no box.
+    bool restyleBoxOfTask(const PLTask* task);
     /// The box shown under a point of the view, or none.
     const PLBox* boxAtPoint(QPointF point) const;
     /// The closure square at the top-left corner of a summary's box, as the view shows it.
@@ -133,6 +136,7 @@ private:
     struct Frame;
 
     std::unique_ptr<PLBox> createBox(PLTask* task);
+    PLBoxStyle* boxStyleNamed(const QString& name, bool fresh);
     void placeChildren(Frame& frame);
     void placeSuccessors(Frame& frame);
     void runPlacement(PLTask* projectTask, PLBox* projectBox);

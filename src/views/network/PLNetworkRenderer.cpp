@@ -1,6 +1,7 @@
 #include "views/network/PLNetworkRenderer.h"
 
 #include "model/PLTask.h"
+#include "styles/PLBoxStyle.h"
 #include "styles/PLColor.h"
 #include "viewconfig/PLNetworkViewDisplayConfig.h"
 #include "views/gantt/PLTaskBoxRenderer.h"
@@ -14,7 +15,10 @@ void PLNetworkRenderer::paint(
 {
     m_paintedBoxes = m_paintedLinks = 0;
     painter.save();
-    painter.fillRect(dirty, Qt::white);
+    QColor background(Qt::white);
+    if (m_layout.config() && m_layout.config()->effectiveBackgroundColor())
+        background = m_layout.config()->effectiveBackgroundColor()->color();
+    painter.fillRect(dirty, background);
 
     const QSizeF spacing = m_layout.cellSpacing();
     const QSizeF size = m_layout.boxSize();
@@ -44,17 +48,33 @@ void PLNetworkRenderer::paint(
     }
 
     // Fonts of the boxes follow the diagram's zoom; the target stays the caller's.
+    const bool indicateCritical = m_layout.config() && m_layout.config()->indicateCriticalTasks();
     PLDrawContext boxContext = context;
     boxContext.scale = scale;
     for (const PLBox* box : m_layout.boxesInRect(dirty)) {
         if (!box->task() || !box->style())
             continue;
         const bool selected = state.selectedTasks && state.selectedTasks->contains(box->task());
+        // A critical task's box takes the attention colour for this drawing only: styles are shared.
+        const bool attention = indicateCritical && box->task()->critical();
+        if (attention)
+            box->style()->setUseAttentionColor(true);
         painter.setRenderHint(QPainter::Antialiasing, true);
         drawTaskBox(painter, *box->task(), m_layout.displayRect(box->frame()), *box->style(), boxContext, selected);
+        if (attention)
+            box->style()->setUseAttentionColor(false);
         if (box->task()->summary())
             drawSummaryClosure(painter, m_layout.closureRect(*box), box->task()->isExpanded());
         ++m_paintedBoxes;
+    }
+
+    if (!state.rubberBand.isEmpty() && state.rubberBand.intersects(dirty)) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        QColor fill(0x1d, 0x9b, 0xf6);
+        painter.setPen(QPen(fill, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        fill.setAlpha(48);
+        painter.setBrush(fill);
+        painter.drawRect(state.rubberBand);
     }
     painter.restore();
 }

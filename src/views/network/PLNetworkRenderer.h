@@ -15,10 +15,13 @@ class QPainter;
 struct PLNetworkRenderState
 {
     const QSet<const PLTask*>* selectedTasks = nullptr;
+    /// The rectangle being dragged out to select boxes (in the view's coordinates); none when empty.
+    QRectF rubberBand;
 };
 
 /// Paints any rectangle of a network diagram (in the view's coordinates, the summary column's shift applied)
-/// into any painter: the background, the links under the boxes, the boxes and the closures of the summaries.
+/// into any painter: the background, the links under the boxes, the boxes and the closures of the summaries,
+/// and the rubber band of a selection being dragged out.
 /// Only what meets the rectangle is visited: boxes by division over rows and cells, links through the list
 /// sorted by top.
 class PLNetworkRenderer

@@ -109,8 +109,9 @@ TEST_F(CommandRouting, EnablingFollowsTheCurrentView)
         // The new-empty-line command needs a task view without boxes and a sheet that inserts lines.
         { 2, "createNewEmptyLine:", false },
         { 5, "createNewEmptyLine:", false },
-        // The touch bar's add button: nothing outside task and resource views.
-        { 2, "createNewEntry:", false },
+        // The touch bar's add button: a new task in a task view whose view creates tasks (the network
+        // diagram does).
+        { 2, "createNewEntry:", true },
         // The hammock task stays enabled outside task views: it switches to the Gantt chart first.
         { 5, "createNewHammockTask:", true },
         // A command nobody handles is off.

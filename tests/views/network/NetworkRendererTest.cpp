@@ -52,6 +52,8 @@ protected:
 
 TEST_F(NetworkRendererTest, BoxesOnTheirFramesOnAWhiteBackground)
 {
+    // Critical boxes take the attention colour (below); here every box has its own.
+    config->setIndicateCriticalTasks(false);
     const QImage image = paint();
     EXPECT_EQ(renderer.lastPaintedBoxes(), 4u);
     const QRectF a = shown(0);
@@ -132,6 +134,37 @@ TEST_F(NetworkRendererTest, APartialRectangleDrawsOnlyWhatItMeets)
     renderer.paint(painter, s, {}, PLDrawContext::screen());
     EXPECT_EQ(renderer.lastPaintedBoxes(), 1u);
     EXPECT_EQ(renderer.lastPaintedLinks(), 0u);
+}
+
+TEST_F(NetworkRendererTest, CriticalBoxesTakeTheAttentionColourAndTheRubberBandShows)
+{
+    tasks[1]->setCritical(false);
+    layout.rebuild(&project, config.get());
+    PLBoxStyle* style = layout.boxWithTask(tasks[0].get())->style();
+    ASSERT_EQ(style, layout.boxWithTask(tasks[1].get())->style());
+    style->setUseAttentionColor(true);
+    const PLColorPtr attentionFill = style->fillColor();
+    style->setUseAttentionColor(false);
+    const PLColorPtr fill = style->fillColor();
+    ASSERT_TRUE(attentionFill && fill);
+
+    QImage image(layout.frameSize().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PLNetworkRenderState state;
+    // A band over the empty area right of C, below B.
+    const QRectF c = shown(2);
+    state.rubberBand = QRectF(c.right() + 4, c.top() + 4, 12, 12);
+    renderer.paint(painter, QRectF(QPointF(0, 0), layout.frameSize()), state, PLDrawContext::screen());
+    painter.end();
+    const auto corner
+        = [this](int index) { return QPointF(shown(index).right() - 4, shown(index).bottom() - 4).toPoint(); };
+    EXPECT_TRUE(pixelIs(image, corner(0), attentionFill->color(), 12, QStringLiteral("network-critical")));
+    EXPECT_TRUE(pixelIs(image, corner(1), fill->color(), 12, QStringLiteral("network-critical")));
+    // The style is left as it was.
+    EXPECT_EQ(style->fillColor(), fill);
+    EXPECT_TRUE(pixelIs(image, state.rubberBand.topLeft().toPoint() + QPoint(0, 5), QColor(0x1d, 0x9b, 0xf6), 40,
+        QStringLiteral("network-band")));
 }
 
 } // namespace

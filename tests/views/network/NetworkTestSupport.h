@@ -38,10 +38,13 @@ protected:
             parent->setSummary(parent != project.projectTask().get() || parent->summary());
             tasks.push_back(task);
         }
-        for (size_t i = 0; i < specs.size(); ++i) {
+        project.renumberTasksFromIndex(0);
+        for (size_t i = 0; i < specs.size(); ++i)
             tasks[i]->setIsExpanded(!specs[i].collapsed);
+        // The visible rows, for the views' selected rows; the specs' filter comes after.
+        project.applyTaskFilter();
+        for (size_t i = 0; i < specs.size(); ++i)
             tasks[i]->setIsVisible(!specs[i].hidden);
-        }
         for (const auto& [from, to] : links)
             project.addLink(PLLink::linkWithProject(&project, tasks[size_t(from)].get(), tasks[size_t(to)].get(),
                                 PLLinkType::FinishToStart),

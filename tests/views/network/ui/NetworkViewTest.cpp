@@ -93,6 +93,10 @@ TEST_F(NetworkFixture, AClickOnTheClosureTogglesTheSummary)
     QTest::mousePress(&view, Qt::LeftButton, {}, inside);
     QTest::mouseRelease(&view, Qt::LeftButton, {}, inside + QPoint(40, 30));
     EXPECT_TRUE(tasks[0]->isExpanded());
+    // A double click there is two presses: the summary toggles twice and opens no inspector.
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, inside);
+    EXPECT_TRUE(tasks[0]->isExpanded());
+    EXPECT_FALSE(view.isSelected(tasks[0].get()));
 }
 
 TEST_F(NetworkViewTest, TheRegistryMakesTheNetworkContentView)
