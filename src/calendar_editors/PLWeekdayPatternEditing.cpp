@@ -106,6 +106,31 @@ PLWeekdaySelectionDisplay workingTimesDisplay(bool working, const PLWorkingTimes
     return finishDisplay(display, pickerValues(slots), {});
 }
 
+PLWorkingTimesFields workingTimesFields(const PLWorkingTimesSlots& slots)
+{
+    PLWorkingTimesFields fields;
+    for (int i = 0; i < PLWorkingTimesSlotCount; ++i) {
+        if (slots[i].from >= 0)
+            fields.from[i] = slots[i].from;
+        if (slots[i].to >= 0)
+            fields.to[i] = slots[i].to;
+    }
+    return fields;
+}
+
+PLWorkingTimesVerdict checkSelectedPatterns(const QList<const PLCalendarWeekday*>& selected)
+{
+    for (const PLCalendarWeekday* pattern : selected) {
+        if (!pattern)
+            continue;
+        const PLWorkingTimesVerdict verdict = checkWorkingTimes(workingTimesFields(pattern->workingTimes()),
+            pattern->isWorkingDay() ? PLWorkfreeState::Working : PLWorkfreeState::Workfree);
+        if (!verdict.valid)
+            return verdict;
+    }
+    return {};
+}
+
 bool storeWorkingTimesPickerValue(PLWorkingTimesSlots& slots, int index, bool isEnd, int64_t pickerMinute)
 {
     if (!isValidWorkingTimesIndex(index))

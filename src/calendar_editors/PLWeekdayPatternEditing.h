@@ -78,6 +78,14 @@ PLWeekdaySelectionDisplay mergeWeekdaySelection(const QList<const PLCalendarWeek
 /// The same display for a single set of ranges (the exception editor's one day).
 PLWeekdaySelectionDisplay workingTimesDisplay(bool working, const PLWorkingTimesSlots& slots);
 
+/// The ten picker values a set of ranges stands for (a slot part of -1 is an empty picker).
+PLWorkingTimesFields workingTimesFields(const PLWorkingTimesSlots& slots);
+
+/// The working-time check of several selected patterns whose values differ: the pickers that carry the
+/// multiple mark show no value, although every day holds one, so each pattern is checked with its own
+/// values; the first refusal is the answer.
+PLWorkingTimesVerdict checkSelectedPatterns(const QList<const PLCalendarWeekday*>& selected);
+
 /// Stores a picker's value into the slot `index` of `slots`: pickerMinute is the picker's minute of the day,
 /// -1 when it is empty; an end of 0 is the midnight that ends the day (1440). When the value differs from
 /// the stored one it is stored, an end below its start is raised to the start, and the duration follows

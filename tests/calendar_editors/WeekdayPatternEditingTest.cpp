@@ -156,3 +156,22 @@ TEST(WeekdayPickerStore, EditedMarkComparesWithTheStandardPattern)
     saturday.setIsWorkfree(false);
     EXPECT_TRUE(patternDiffersFromStandard(saturday, *derived));
 }
+
+TEST(WeekdaySelectionMerge, DifferingDaysAreCheckedOneByOne)
+{
+    auto calendar = patternsCalendar();
+    PLWorkingTimesSlots slots = day(calendar, 1).workingTimes();
+    slots[1].to = 1080;
+    day(calendar, 1).setEnteredWorkingTimes(slots);
+    // The merged pickers show range 2 without its end; each day on its own is sound.
+    const PLWeekdaySelectionDisplay display = mergeWeekdaySelection({ &day(calendar, 0), &day(calendar, 1) });
+    EXPECT_FALSE(checkWorkingTimes(display.fields, display.workfree).valid);
+    EXPECT_TRUE(checkSelectedPatterns({ &day(calendar, 0), &day(calendar, 1), &day(calendar, 6) }).valid);
+
+    slots[1].from = 700;
+    day(calendar, 1).setEnteredWorkingTimes(slots);
+    EXPECT_EQ(checkSelectedPatterns({ &day(calendar, 0), &day(calendar, 1) }),
+        (PLWorkingTimesVerdict { false, QStringLiteral("PLShiftStartBeforeLastStart"), 1, false }));
+    EXPECT_EQ(workingTimesFields(slots).to[1], 1080);
+    EXPECT_FALSE(workingTimesFields(slots).from[2]);
+}

@@ -54,6 +54,8 @@ void PLEditCalendarBaseViewController::computeMonthState()
 
 int PLEditCalendarBaseViewController::baseCalendarRowHeight() const
 {
+    if (m_rowAnimation->state() == QAbstractAnimation::Running)
+        return m_rowAnimation->endValue().toInt();
     return m_viewBaseCalendar->maximumHeight();
 }
 

@@ -54,7 +54,7 @@ public:
     QLabel* lblBaseCalendar() const { return m_lblBaseCalendar; }
     QComboBox* pbBaseCalendar() const { return m_pbBaseCalendar; }
     double initialBaseCalendarViewHeight() const { return m_initialBaseCalendarViewHeight; }
-    /// The height the base-calendar row is given (0 for a base calendar).
+    /// The height the base-calendar row is given (0 for a base calendar), also while it slides there.
     int baseCalendarRowHeight() const;
 
 protected:

@@ -272,6 +272,9 @@ void PLEditCalendarExceptionController::buildControls()
     yearly->setColumnStretch(4, 1);
     for (QWidget* page : { m_viewDaily, m_viewWeekly, m_viewMonthly, m_viewYearly })
         m_containerView->addWidget(page);
+    // Until an exception says otherwise, a monthly or yearly recurrence falls on a day of the month.
+    m_rbMonthlyOn->setChecked(true);
+    m_rbYearlyOn->setChecked(true);
 
     m_btnOK = new QPushButton(calendarText("OK"), this);
     m_btnCancel = new QPushButton(calendarText("Cancel"), this);

@@ -146,6 +146,14 @@ PLWorkingTimesVerdict PLWeekdayPatternsEditor::checkWorkingTimes() const
 {
     if (m_inUpdate)
         return {};
+    // A picker with the multiple mark shows no value while every selected day holds its own: then the days
+    // are checked one by one, or a selection of differing days could never be left.
+    if (m_pickers->showsMultipleValues()) {
+        QList<const PLCalendarWeekday*> selected;
+        for (PLCalendarWeekday* pattern : selectedPatterns())
+            selected.append(pattern);
+        return checkSelectedPatterns(selected);
+    }
     return ::checkWorkingTimes(m_pickers->fields(), m_cbWorkfree->state());
 }
 

@@ -67,6 +67,15 @@ void PLWorkingTimesPickers::blame(const PLWorkingTimesVerdict& verdict)
     QApplication::beep();
 }
 
+bool PLWorkingTimesPickers::showsMultipleValues() const
+{
+    for (int range = 0; range < 5; ++range) {
+        if (m_from[range]->isMultiple() || m_to[range]->isMultiple())
+            return true;
+    }
+    return false;
+}
+
 bool PLWorkingTimesPickers::hasFocusedPicker() const
 {
     for (int range = 0; range < 5; ++range) {

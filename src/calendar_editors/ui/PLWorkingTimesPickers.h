@@ -32,6 +32,8 @@ public:
     /// Shows the verdict's message (table "PLErrorStrings") in the shared error popover at the picker to blame,
     /// beeps and gives that picker the focus. Nothing for a valid verdict.
     void blame(const PLWorkingTimesVerdict& verdict);
+    /// Whether a picker shows the multiple mark.
+    bool showsMultipleValues() const;
     /// Whether one of the pickers has the focus.
     bool hasFocusedPicker() const;
 
