@@ -229,3 +229,22 @@ TEST(ExceptionEditor, ADamagedTypeShowsTheDailyPageAndWritesNothing)
     sheet->btnCancel()->click();
     QApplication::processEvents();
 }
+
+TEST(ExceptionEditor, AnEmptyNameKeepsTheSheetOpen)
+{
+    ExceptionSheetFixture f;
+    auto exception = f.newDefinition(onDay(2026, 3, 1));
+    auto* sheet = f.openNew(exception);
+    ASSERT_TRUE(sheet);
+    sheet->edtName()->clear();
+    sheet->onNameChanged();
+    sheet->btnOK()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.codes.isEmpty());
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(PLErrorPopover::sharedPopover()->errorView()->errorString(),
+        PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("ValueNotEmpty")));
+    sheet->btnCancel()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(f.codes, QList<int>({ 0 }));
+}

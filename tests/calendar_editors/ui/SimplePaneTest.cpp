@@ -7,10 +7,12 @@
 #include "calendar_editors/ui/PLWorkingTimesPickers.h"
 #include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLTimePicker.h"
+#include "document/ui/PLDocumentController.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarWeekday.h"
 #include "model/PLProject.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLNotificationCenter.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -175,4 +177,19 @@ TEST(SimplePane, SundayWeeksShowSundayFirst)
     f.editor()->workfreeCheckBox()->click();
     EXPECT_TRUE(f.project.calendars().first()->weekDays()[6]->isWorkingDay());
     EXPECT_TRUE(f.matrix()->cell(0).edited());
+}
+
+TEST(SimplePane, ALocaleChangeRebuildsTheRow)
+{
+    SimplePaneFixture f;
+    f.pane->setCurCalendar(f.project.calendars().first());
+    clickDayCell(f.matrix(), 3);
+    EXPECT_EQ(f.matrix()->cell(0).tag(), 0);
+    {
+        EditorWeekStart sunday { QLocale(QLocale::English, QLocale::UnitedStates) };
+        PLNotificationCenter::defaultCenter().post(PLCurrentLocaleDidChanged, nullptr);
+        EXPECT_EQ(f.matrix()->cell(0).tag(), 6);
+        EXPECT_EQ(f.matrix()->selectedIndexes(), QList<int>({ 0 }));
+        EXPECT_EQ(f.pane->monthState().weekStartDay, 0);
+    }
 }

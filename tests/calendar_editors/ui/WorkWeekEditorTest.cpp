@@ -70,7 +70,6 @@ TEST(WorkWeekEditor, RefusesAnOverlapAndHandsBackTheNewWeek)
     sheet->edtStart()->setObjectValue(nsDateFromDateTime(juneOf2026(15)));
     sheet->onBeginChanged();
     // Saturday made working: marked and resettable; the calendar's patterns stay as they were.
-    f.calendar->weekDays()[5]->setIsEdited(false);
     PLWeekdayPatternsEditor* editor = sheet->weekdaysEditor();
     clickDayCell(editor->weekdaysMatrix(), 5);
     editor->workfreeCheckBox()->click();
