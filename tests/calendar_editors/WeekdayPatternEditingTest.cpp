@@ -12,7 +12,7 @@ std::shared_ptr<PLCalendar> patternsCalendar()
 }
 
 // Monday ... Sunday of the calendar.
-PLCalendarWeekday& day(const std::shared_ptr<PLCalendar>& calendar, int mondayBased)
+PLCalendarWeekday& patternOf(const std::shared_ptr<PLCalendar>& calendar, int mondayBased)
 {
     return *calendar->weekDays()[mondayBased];
 }
@@ -62,7 +62,7 @@ TEST(WeekdaySelectionMerge, ShowsCommonValuesAndMarksTheDifferences)
 {
     auto calendar = patternsCalendar();
     // Monday and Tuesday alike: the values show, nothing is marked.
-    PLWeekdaySelectionDisplay same = mergeWeekdaySelection({ &day(calendar, 0), &day(calendar, 1) });
+    PLWeekdaySelectionDisplay same = mergeWeekdaySelection({ &patternOf(calendar, 0), &patternOf(calendar, 1) });
     EXPECT_EQ(same.workfree, PLWorkfreeState::Working);
     EXPECT_EQ(same.fields.from[0], 480);
     EXPECT_EQ(same.fields.to[1], 1020);
@@ -72,11 +72,12 @@ TEST(WeekdaySelectionMerge, ShowsCommonValuesAndMarksTheDifferences)
     EXPECT_TRUE(same.pickersEnabled);
 
     // Tuesday's second range ends at 18:00: that picker goes empty with its mark, the start stays.
-    PLWorkingTimesSlots slots = day(calendar, 1).workingTimes();
+    PLWorkingTimesSlots slots = patternOf(calendar, 1).workingTimes();
     slots[1] = { 780, 1080, 300 };
-    day(calendar, 1).setEnteredWorkingTimes(slots);
-    day(calendar, 1).setIsEdited(true);
-    const PLWeekdaySelectionDisplay differing = mergeWeekdaySelection({ &day(calendar, 0), &day(calendar, 1) });
+    patternOf(calendar, 1).setEnteredWorkingTimes(slots);
+    patternOf(calendar, 1).setIsEdited(true);
+    const PLWeekdaySelectionDisplay differing
+        = mergeWeekdaySelection({ &patternOf(calendar, 0), &patternOf(calendar, 1) });
     EXPECT_EQ(differing.fields.from[1], 780);
     EXPECT_FALSE(differing.fields.to[1]);
     EXPECT_TRUE(differing.multiple[3]);
@@ -84,13 +85,14 @@ TEST(WeekdaySelectionMerge, ShowsCommonValuesAndMarksTheDifferences)
     EXPECT_TRUE(differing.edited);
 
     // Monday working with Saturday work-free: the check box is mixed.
-    const PLWeekdaySelectionDisplay mixed = mergeWeekdaySelection({ &day(calendar, 0), &day(calendar, 5) });
+    const PLWeekdaySelectionDisplay mixed = mergeWeekdaySelection({ &patternOf(calendar, 0), &patternOf(calendar, 5) });
     EXPECT_EQ(mixed.workfree, PLWorkfreeState::Mixed);
     EXPECT_TRUE(mixed.allowsMixed);
     EXPECT_TRUE(mixed.pickersEnabled);
 
     // Only work-free days: the pickers are disabled and empty, without marks.
-    const PLWeekdaySelectionDisplay weekend = mergeWeekdaySelection({ &day(calendar, 5), &day(calendar, 6) });
+    const PLWeekdaySelectionDisplay weekend
+        = mergeWeekdaySelection({ &patternOf(calendar, 5), &patternOf(calendar, 6) });
     EXPECT_EQ(weekend.workfree, PLWorkfreeState::Workfree);
     EXPECT_FALSE(weekend.pickersEnabled);
     EXPECT_FALSE(weekend.fields.from[0]);
@@ -140,7 +142,7 @@ TEST(WeekdayPickerStore, StoresAsTheEditorsDo)
 TEST(WeekdayPickerStore, EditedMarkComparesWithTheStandardPattern)
 {
     auto calendar = patternsCalendar();
-    PLCalendarWeekday& monday = day(calendar, 0);
+    PLCalendarWeekday& monday = patternOf(calendar, 0);
     EXPECT_FALSE(patternDiffersFromStandard(monday, *calendar));
     PLWorkingTimesSlots slots = monday.workingTimes();
     ASSERT_TRUE(storeWorkingTimesPickerValue(slots, 1, true, 18 * 60));
@@ -160,17 +162,19 @@ TEST(WeekdayPickerStore, EditedMarkComparesWithTheStandardPattern)
 TEST(WeekdaySelectionMerge, DifferingDaysAreCheckedOneByOne)
 {
     auto calendar = patternsCalendar();
-    PLWorkingTimesSlots slots = day(calendar, 1).workingTimes();
+    PLWorkingTimesSlots slots = patternOf(calendar, 1).workingTimes();
     slots[1].to = 1080;
-    day(calendar, 1).setEnteredWorkingTimes(slots);
+    patternOf(calendar, 1).setEnteredWorkingTimes(slots);
     // The merged pickers show range 2 without its end; each day on its own is sound.
-    const PLWeekdaySelectionDisplay display = mergeWeekdaySelection({ &day(calendar, 0), &day(calendar, 1) });
+    const PLWeekdaySelectionDisplay display
+        = mergeWeekdaySelection({ &patternOf(calendar, 0), &patternOf(calendar, 1) });
     EXPECT_FALSE(checkWorkingTimes(display.fields, display.workfree).valid);
-    EXPECT_TRUE(checkSelectedPatterns({ &day(calendar, 0), &day(calendar, 1), &day(calendar, 6) }).valid);
+    EXPECT_TRUE(
+        checkSelectedPatterns({ &patternOf(calendar, 0), &patternOf(calendar, 1), &patternOf(calendar, 6) }).valid);
 
     slots[1].from = 700;
-    day(calendar, 1).setEnteredWorkingTimes(slots);
-    EXPECT_EQ(checkSelectedPatterns({ &day(calendar, 0), &day(calendar, 1) }),
+    patternOf(calendar, 1).setEnteredWorkingTimes(slots);
+    EXPECT_EQ(checkSelectedPatterns({ &patternOf(calendar, 0), &patternOf(calendar, 1) }),
         (PLWorkingTimesVerdict { false, QStringLiteral("PLShiftStartBeforeLastStart"), 1, false }));
     EXPECT_EQ(workingTimesFields(slots).to[1], 1080);
     EXPECT_FALSE(workingTimesFields(slots).from[2]);

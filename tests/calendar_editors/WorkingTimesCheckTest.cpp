@@ -6,17 +6,17 @@
 
 namespace {
 
-constexpr int64_t none = -1;
+constexpr int64_t emptyPicker = -1;
 
-// Fields from pairs of minutes (none for an empty picker), range 1 first.
+// Fields from pairs of minutes (emptyPicker for an empty picker), range 1 first.
 PLWorkingTimesFields timesFields(std::initializer_list<std::pair<int64_t, int64_t>> ranges)
 {
     PLWorkingTimesFields fields;
     int range = 0;
     for (const auto& [from, to] : ranges) {
-        if (from != none)
+        if (from != emptyPicker)
             fields.from[range] = from;
-        if (to != none)
+        if (to != emptyPicker)
             fields.to[range] = to;
         ++range;
     }
@@ -42,8 +42,8 @@ TEST(WorkingTimesCheck, FollowsTheRuleOfEveryRange)
     const Case cases[] = {
         { "standard day", timesFields({ { 480, 720 }, { 780, 1020 } }), valid },
         { "range 1 empty on a working day", timesFields({}), refused("PLShiftHasNoStartTime", 0, false) },
-        { "range 1 without end", timesFields({ { 480, none } }), refused("PLShiftHasNoEndTime", 0, true) },
-        { "range 1 without start", timesFields({ { none, 720 } }), refused("PLShiftHasNoStartTime", 0, false) },
+        { "range 1 without end", timesFields({ { 480, emptyPicker } }), refused("PLShiftHasNoEndTime", 0, true) },
+        { "range 1 without start", timesFields({ { emptyPicker, 720 } }), refused("PLShiftHasNoStartTime", 0, false) },
         { "range 1 start below 0", timesFields({ { -5, 720 } }), refused("PLShiftNoTime", 0, false) },
         { "range 1 start above the day", timesFields({ { 1441, 720 } }), refused("PLShiftNoTime", 0, false) },
         { "range 1 end before start", timesFields({ { 720, 480 } }), refused("PLShiftEndBeforeStart", 0, true) },
@@ -64,11 +64,11 @@ TEST(WorkingTimesCheck, FollowsTheRuleOfEveryRange)
             refused("PLShiftStartBeforeLastStart", 4, false) },
         { "range 3 equal in length", timesFields({ { 60, 120 }, { 180, 240 }, { 300, 300 } }),
             refused("PLShiftEndBeforeStart", 2, true) },
-        { "ranges 1 and 3 with a gap", timesFields({ { 480, 720 }, { none, none }, { 780, 1020 } }),
+        { "ranges 1 and 3 with a gap", timesFields({ { 480, 720 }, { emptyPicker, emptyPicker }, { 780, 1020 } }),
             refused("PLShiftHasNoStartTime", 1, false) },
-        { "range 2 without end", timesFields({ { 480, 720 }, { 780, none } }),
+        { "range 2 without end", timesFields({ { 480, 720 }, { 780, emptyPicker } }),
             refused("PLShiftHasNoEndTime", 1, true) },
-        { "range 2 without start", timesFields({ { 480, 720 }, { none, 1020 } }),
+        { "range 2 without start", timesFields({ { 480, 720 }, { emptyPicker, 1020 } }),
             refused("PLShiftHasNoStartTime", 1, false) },
         { "range 2 until midnight", timesFields({ { 480, 720 }, { 780, 0 } }), valid },
         { "range 2 after a midnight end", timesFields({ { 480, 0 }, { 60, 120 } }),
@@ -81,7 +81,7 @@ TEST(WorkingTimesCheck, FollowsTheRuleOfEveryRange)
 
 TEST(WorkingTimesCheck, WorkfreeAndMixedDaysNeedNoRanges)
 {
-    const PLWorkingTimesFields broken = timesFields({ { 720, 480 }, { none, 100 } });
+    const PLWorkingTimesFields broken = timesFields({ { 720, 480 }, { emptyPicker, 100 } });
     EXPECT_TRUE(checkWorkingTimes(broken, PLWorkfreeState::Workfree).valid);
     EXPECT_TRUE(checkWorkingTimes(broken, PLWorkfreeState::Mixed).valid);
     EXPECT_FALSE(checkWorkingTimes(broken, PLWorkfreeState::Working).valid);
