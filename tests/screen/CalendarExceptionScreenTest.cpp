@@ -1,10 +1,16 @@
+#include "calendar_editors/ui/PLCalendarWorkWeekController.h"
 #include "calendar_editors/ui/PLEditCalendarExceptionController.h"
+#include "calendar_editors/ui/PLWeekdayMatrix.h"
+#include "calendar_editors/ui/PLWeekdayPatternsEditor.h"
+#include "calendar_editors/ui/PLWorkfreeCheckBox.h"
 #include "controls/ui/PLDatePicker.h"
 #include "controls/ui/PLErrorPopover.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarException.h"
+#include "foundation/PLCalendarWeekday.h"
+#include "foundation/PLCalendarWorkWeek.h"
 #include "model/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "shell/ui/PLDocumentWindow.h"
@@ -107,6 +113,74 @@ TEST(CalendarExceptionScreen, AConflictingExceptionIsRefusedAtTheStartField)
     sheet->btnCancel()->click();
     QApplication::processEvents();
     EXPECT_EQ(codes, QList<int>({ 0 }));
+    document->updateChangeCount(PLDocumentChangeType::Cleared);
+}
+
+// The work week sheet over a real document window, edited with the mouse: Saturday made working is
+// underlined in the weekday row, and OK hands the work week back without touching the calendar.
+TEST(CalendarExceptionScreen, AWorkWeekEditedWithTheMouse)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PLViewRegistry::registerStandardViews();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Bridge.xml"));
+    ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), file));
+    PLDocumentController controller;
+    controller.applicationDidFinishLaunching({ file });
+    ASSERT_TRUE(QTest::qWaitFor([&controller] { return !controller.documents().isEmpty(); }, 20000));
+    PLDocument* document = controller.documents().constFirst();
+    PLDocumentWindow* window = controller.windowForDocument(document);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+    QTest::qWait(800);
+
+    std::shared_ptr<PLCalendar> calendar = document->project()->projectCalendar();
+    ASSERT_TRUE(calendar);
+    const bool saturdayWorked = calendar->weekDays()[5]->isWorkingDay();
+    QList<int> codes;
+    std::shared_ptr<PLCalendarWorkWeek> result;
+    QPointer<PLCalendarWorkWeekController> sheet = PLCalendarWorkWeekController::newWorkWeek(calendar,
+        dateTimeFromYearMonthDay(2026, 6, 8), dateTimeFromYearMonthDay(2026, 6, 15), window,
+        [&](int code, const std::shared_ptr<PLCalendarWorkWeek>& week) {
+            codes.append(code);
+            result = week;
+        });
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, 5000));
+    QTest::qWait(200);
+
+    PLWeekdayPatternsEditor* editor = sheet->weekdaysEditor();
+    PLWeekdayMatrix* row = editor->weekdaysMatrix();
+    int saturday = -1;
+    for (int column = 0; column < 7; ++column)
+        saturday = row->cell(column).tag() == 5 ? column : saturday;
+    ASSERT_GE(saturday, 0);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->layout().cellRect(0, saturday).center().toPoint());
+    ASSERT_EQ(row->selectedIndexes(), QList<int>({ saturday }));
+    PLWorkfreeCheckBox* workfree = editor->workfreeCheckBox();
+    ASSERT_EQ(workfree->state(), saturdayWorked ? PLWorkfreeState::Working : PLWorkfreeState::Workfree);
+    QTest::mouseClick(workfree, Qt::LeftButton, {}, QPoint(8, workfree->height() / 2));
+    QTest::qWait(200);
+    EXPECT_EQ(sheet->curWorkWeek()->weekDays()[5]->isWorkingDay(), !saturdayWorked);
+    EXPECT_TRUE(row->cell(saturday).edited());
+    EXPECT_TRUE(editor->resetButton()->isEnabled());
+
+    const QImage grabbed = window->screen()->grabWindow(0).toImage();
+    saveTestImage(grabbed, QStringLiteral("screen-calendar-work-week"));
+    const qreal ratio = grabbed.devicePixelRatio();
+    // The selected Saturday is highlighted in the row.
+    const QRectF cell = row->layout().cellRect(0, saturday);
+    const QPoint inCell = row->mapToGlobal(cell.topLeft().toPoint() + QPoint(3, 3)) * ratio;
+    EXPECT_TRUE(pixelIs(grabbed, inCell, row->palette().color(QPalette::Active, QPalette::Highlight), 40,
+        QStringLiteral("screen-calendar-work-week")));
+
+    QTest::mouseClick(sheet->btnOK(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(codes, QList<int>({ 1 }));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->weekDays()[5]->isWorkingDay(), !saturdayWorked);
+    EXPECT_EQ(calendar->weekDays()[5]->isWorkingDay(), saturdayWorked);
     document->updateChangeCount(PLDocumentChangeType::Cleared);
 }
 
