@@ -66,16 +66,15 @@ QComboBox* ordinalPopup(QWidget* parent)
     return popup;
 }
 
-const PLLocaleDictionary& exceptionLocale(const PLCalendarException* exception, const PLCalendar* calendar)
+// The names of the project the exception belongs to, else those of the current locale.
+PLLocaleDictionary exceptionLocale(const PLCalendarException* exception, const PLCalendar* calendar)
 {
     const PLProject* project = exception ? exception->project() : nullptr;
     if (!project && calendar)
         project = calendar->project();
     if (project && project->localeDictionary().weekDayNameArray().size() == 7)
         return project->localeDictionary();
-    static std::shared_ptr<const PLLocaleDictionary> shared;
-    shared = sharedLocaleDictionary();
-    return *shared;
+    return *sharedLocaleDictionary();
 }
 
 void setSpinValue(QSpinBox* field, int64_t value)
@@ -339,7 +338,7 @@ void PLEditCalendarExceptionController::buildControls()
 
 void PLEditCalendarExceptionController::fillWeekdayControls()
 {
-    const PLLocaleDictionary& locale = exceptionLocale(m_curException.get(), calendar());
+    const PLLocaleDictionary locale = exceptionLocale(m_curException.get(), calendar());
     const QStringList names = locale.weekDayNameArray();
     const QStringList veryShort = locale.veryShortWeekDayNameArray();
     const QStringList months = locale.monthNameArray();
