@@ -155,6 +155,12 @@ void PLCalendarWeekday::setWorkingTimes(const PLWorkingTimesSlots& times)
     updateSummaries();
 }
 
+void PLCalendarWeekday::setEnteredWorkingTimes(const PLWorkingTimesSlots& times)
+{
+    m_workingTimes = times;
+    updateSummaries();
+}
+
 void PLCalendarWeekday::copyWorkingTimesFrom(const PLCalendarWeekday& weekday)
 {
     setIsWorkingDay(weekday.m_dayWorking);

@@ -73,6 +73,9 @@ public:
     const PLWorkingTimesSlots& workingTimes() const { return m_workingTimes; }
     /// Replaces all five slots (cleaned of unsound ranges) and recomputes the summary.
     void setWorkingTimes(const PLWorkingTimesSlots& times);
+    /// Replaces all five slots as an editor holds them while the user types (not cleaned: the editor checks
+    /// the ranges before they leave it) and recomputes the summary.
+    void setEnteredWorkingTimes(const PLWorkingTimesSlots& times);
 
     /// Takes over working flag, edited flag, date, day type and ranges.
     void copyWorkingTimesFrom(const PLCalendarWeekday& weekday);

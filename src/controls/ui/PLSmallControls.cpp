@@ -15,7 +15,7 @@ PLSegmentedControl* PLSegmentedControl::copyOf(const PLSegmentedControl& other, 
     copy->m_tracking = other.m_tracking;
     copy->m_bordered = other.m_bordered;
     for (const Segment& segment : other.m_segments)
-        copy->m_segments.append({ segment.image, segment.toolTip, segment.width, false });
+        copy->m_segments.append({ segment.image, segment.toolTip, segment.width, false, segment.label, segment.tag });
     copy->resize(other.size());
     return copy;
 }
@@ -46,6 +46,32 @@ void PLSegmentedControl::setWidth(int width, int index)
         m_segments[index].width = width;
         update();
     }
+}
+
+void PLSegmentedControl::setLabel(const QString& label, int index)
+{
+    if (index >= 0 && index < segmentCount()) {
+        m_segments[index].label = label;
+        update();
+    }
+}
+
+void PLSegmentedControl::setTag(int tag, int index)
+{
+    if (index >= 0 && index < segmentCount())
+        m_segments[index].tag = tag;
+}
+
+void PLSegmentedControl::setSelected(bool selected, int index)
+{
+    if (index < 0 || index >= segmentCount())
+        return;
+    if (selected && m_tracking != Tracking::SelectAny) {
+        for (Segment& segment : m_segments)
+            segment.selected = false;
+    }
+    m_segments[index].selected = selected;
+    update();
 }
 
 void PLSegmentedControl::setBordered(bool bordered)
@@ -83,8 +109,13 @@ void PLSegmentedControl::paintEvent(QPaintEvent*)
             painter.drawRect(r.adjusted(0, 0, -1, -1));
         }
         const int side = std::min(r.width(), r.height()) - 4;
-        if (side > 0)
+        if (!m_segments[i].image.isNull() && side > 0) {
             m_segments[i].image.paint(&painter, QRect(r.center() - QPoint(side / 2, side / 2), QSize(side, side)));
+        } else if (!m_segments[i].label.isEmpty()) {
+            painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                m_segments[i].selected ? QPalette::HighlightedText : QPalette::ButtonText));
+            painter.drawText(r, Qt::AlignCenter, m_segments[i].label);
+        }
     }
 }
 
@@ -100,6 +131,8 @@ void PLSegmentedControl::mousePressEvent(QMouseEvent* event)
                 m_segments[j].selected = j == i && m_tracking == Tracking::SelectOne;
         }
         update();
+        if (m_action)
+            m_action(i);
         return;
     }
 }

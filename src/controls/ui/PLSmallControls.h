@@ -6,6 +6,8 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+#include <functional>
+
 /// A row of segments (image, tooltip, width), drawn as adjoining buttons; one or more selected.
 class PLSegmentedControl : public QWidget
 {
@@ -17,6 +19,8 @@ public:
         QString toolTip;
         int width = 0; ///< 0: sized to the control
         bool selected = false;
+        QString label; ///< drawn centred when the segment has no image
+        int tag = 0;
     };
 
     explicit PLSegmentedControl(QWidget* parent = nullptr);
@@ -35,6 +39,15 @@ public:
     void setBordered(bool bordered);
     /// The rectangle of a segment: fixed widths as given, the others share the rest.
     QRect segmentRect(int index) const;
+    void setLabel(const QString& label, int index);
+    void setTag(int tag, int index);
+    /// The tag of a segment; 0 outside the segments.
+    int tag(int index) const { return index >= 0 && index < segmentCount() ? m_segments[index].tag : 0; }
+    bool isSelected(int index) const { return index >= 0 && index < segmentCount() && m_segments[index].selected; }
+    /// Selects or deselects a segment as the program says (no action; in the select-one mode the others go).
+    void setSelected(bool selected, int index);
+    /// Sent after a click changed the selection, with the index of the clicked segment.
+    void setAction(std::function<void(int)> action) { m_action = std::move(action); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,6 +58,7 @@ private:
     QList<Segment> m_segments;
     Tracking m_tracking = Tracking::SelectOne;
     bool m_bordered = true;
+    std::function<void(int)> m_action;
 };
 
 /// A label crossed out by a line in its text colour, from the bottom-left to the top-right corner.
