@@ -162,3 +162,15 @@ QVariantMap projectOptionsDictionary(const PLProjectOptionsForm& form, const PLP
         { PLProjectFiscalYearStartMonthKey, form.fiscalYearStartIndex + 1 },
     };
 }
+
+bool projectOptionsChange(const QVariantMap& options, const PLProject& project)
+{
+    QVariantMap current = project.projectOptionsDictionary();
+    current.insert(PLProjectMultipleCriticalPathsKey, project.multipleCriticalPaths());
+    for (auto option = options.constBegin(); option != options.constEnd(); ++option) {
+        const QVariant present = current.value(option.key());
+        if (!present.isValid() || present.toDouble() != option.value().toDouble())
+            return true;
+    }
+    return false;
+}

@@ -61,6 +61,10 @@ QString projectOptionsFieldError(PLProjectOptionsField field, const QString& tex
 /// fields pass `projectOptionsFieldError`.
 QVariantMap projectOptionsDictionary(const PLProjectOptionsForm& form, const PLProject& project);
 
+/// Whether applying the dictionary would change any option of the project (OK without a change writes
+/// nothing and so leaves no undo step).
+bool projectOptionsChange(const QVariantMap& options, const PLProject& project);
+
 /// The number a typed field of the sheet holds ("7,5" or "7.5" as the locale reads); none when unreadable.
 std::optional<double> projectOptionsNumber(const QString& text);
 

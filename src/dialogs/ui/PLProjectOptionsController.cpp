@@ -356,7 +356,9 @@ bool PLProjectOptionsController::validateAndSaveValues()
             return false;
         }
     }
-    m_project->setProjectOptionsDictionary(projectOptionsDictionary(form(), *m_project));
+    const QVariantMap options = projectOptionsDictionary(form(), *m_project);
+    if (projectOptionsChange(options, *m_project))
+        m_project->setProjectOptionsDictionary(options);
     return true;
 }
 

@@ -147,10 +147,15 @@ void PLProjectInspectorController::buildControls()
     section(1, "GroupDocumentInfo", m_documentRows);
 
     // The errors and warnings
-    m_messagesView = new PLMessagesOutlineView(content);
+    // The section's content holds the list with 8 points above and below it.
+    auto* messages = new QWidget(content);
+    auto* messagesLayout = new QVBoxLayout(messages);
+    messagesLayout->setContentsMargins(0, 8, 0, 8);
+    m_messagesView = new PLMessagesOutlineView(messages);
+    messagesLayout->addWidget(m_messagesView);
     m_messagesModel = new PLMessagesItemModel(this);
     m_messagesView->setModel(m_messagesModel);
-    section(2, "Issues", m_messagesView);
+    section(2, "Issues", messages);
     contentLayout->addStretch(1);
     m_scrollView->setWidget(content);
     connectControls();
