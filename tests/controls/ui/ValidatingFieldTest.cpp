@@ -110,7 +110,7 @@ TEST(ValidatingField, TwoRefusingFieldsDoNotTakeTheFocusFromEachOther)
     w.first->setFocus();
     QTest::keyClicks(w.first, QStringLiteral("x"));
     // The second field holds an edit of its own too.
-    emit w.second->textEdited(QStringLiteral("y"));
+    Q_EMIT w.second->textEdited(QStringLiteral("y"));
     w.second->setFocus();
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();
