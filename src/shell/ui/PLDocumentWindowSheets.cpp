@@ -87,6 +87,7 @@ void PLDocumentWindowController::moveProject()
 
 void PLDocumentWindowController::onSaveBaseline()
 {
-    const PLIndexSet rows = m_currentView ? m_currentView->selectedEntries() : PLIndexSet();
+    // The rows name tasks only in a task view: a resource view's rows would save the wrong tasks.
+    const PLIndexSet rows = m_currentView && isTaskView() ? m_currentView->selectedEntries() : PLIndexSet();
     PLSaveBaselineController::runModalSheetWithProject(project(), rows, m_window);
 }

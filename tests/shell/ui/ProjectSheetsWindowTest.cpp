@@ -60,6 +60,13 @@ TEST_F(ProjectSheetsWindow, SheetsTakeTheSelectionOfATaskView)
     EXPECT_TRUE(baseline->selectedTasksButton()->isEnabled());
     baseline->okButton()->click();
     EXPECT_FALSE(project().isEmptyBaseline(0));
+    // A resource view's selected rows are no task rows: the sheet saves for the whole project there.
+    controller()->onViewEntryClicked(QStringLiteral("PLResourceSheet"));
+    ASSERT_TRUE(controller()->performCommand(PLCommandId::OnSaveBaseline));
+    auto* inResources = shownSheet<PLSaveBaselineController>(window.get());
+    ASSERT_NE(inResources, nullptr);
+    EXPECT_FALSE(inResources->selectedTasksButton()->isEnabled());
+    inResources->cancelButton()->click();
     EXPECT_EQ(document->undoManager()->undoActionName(),
         PLLocalizedString(QStringLiteral("PLUndoActionStrings"), QStringLiteral("PLUndoActionProjectSaveBaseline")));
 }
