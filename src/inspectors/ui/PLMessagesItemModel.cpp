@@ -1,6 +1,7 @@
 #include "inspectors/ui/PLMessagesItemModel.h"
 
 #include "model/PLAssignment.h"
+#include "model/PLDocumentInterface.h"
 #include "model/PLProject.h"
 #include "model/PLProjectStateEntry.h"
 #include "model/PLResource.h"
@@ -29,11 +30,16 @@ PLMessagesItemModel::PLMessagesItemModel(QObject* parent)
         m_images[i] = QIcon(QStringLiteral(":/images/%1.svg").arg(QString::fromLatin1(names[i])));
 }
 
-void PLMessagesItemModel::setProject(PLProject* project)
+void PLMessagesItemModel::setDocument(PLDocumentInterface* document)
 {
     beginResetModel();
-    m_project = project;
+    m_document = document;
     endResetModel();
+}
+
+PLProject* PLMessagesItemModel::project() const
+{
+    return m_document ? m_document->project() : nullptr;
 }
 
 void PLMessagesItemModel::reload()
@@ -44,9 +50,10 @@ void PLMessagesItemModel::reload()
 
 const QList<std::shared_ptr<PLProjectStateEntry>>* PLMessagesItemModel::list(Group group) const
 {
-    if (!m_project)
+    PLProject* project = this->project();
+    if (!project)
         return nullptr;
-    return group == Errors ? &m_project->errors() : &m_project->warnings();
+    return group == Errors ? &project->errors() : &project->warnings();
 }
 
 qsizetype PLMessagesItemModel::recordCount(Group group) const
@@ -98,7 +105,7 @@ QModelIndex PLMessagesItemModel::parent(const QModelIndex& child) const
 int PLMessagesItemModel::rowCount(const QModelIndex& parent) const
 {
     if (!parent.isValid())
-        return m_project ? 2 : 0;
+        return project() ? 2 : 0;
     if (parent.internalId() != kGroupId)
         return 0;
     // An empty group holds its one "none" line.

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class PLDocumentInterface;
 class PLEntry;
 class PLProject;
 class PLProjectStateEntry;
@@ -28,8 +29,10 @@ public:
 
     explicit PLMessagesItemModel(QObject* parent = nullptr);
 
-    void setProject(PLProject* project);
-    PLProject* project() const { return m_project; }
+    /// The document whose project's lists are shown; the project is asked for each time, as a revert
+    /// replaces it.
+    void setDocument(PLDocumentInterface* document);
+    PLProject* project() const;
     /// Reads the project's lists again.
     void reload();
 
@@ -54,7 +57,7 @@ public:
 private:
     const QList<std::shared_ptr<PLProjectStateEntry>>* list(Group group) const;
 
-    PLProject* m_project = nullptr;
+    PLDocumentInterface* m_document = nullptr;
     std::shared_ptr<PLProjectStateEntry> m_emptyErrorEntry;
     std::shared_ptr<PLProjectStateEntry> m_emptyWarningEntry;
     QIcon m_images[5];

@@ -206,7 +206,7 @@ void PLProjectInspectorController::connectControls()
 void PLProjectInspectorController::setDocument(PLDocumentInterface* document, PLInspectorWindowInterface* window)
 {
     PLInspectorChildViewController::setDocument(document, window);
-    m_messagesModel->setProject(project());
+    m_messagesModel->setDocument(document);
 }
 
 void PLProjectInspectorController::initLabelWidth()
