@@ -84,7 +84,8 @@ PLProjectStatsController::PLProjectStatsController()
     layout->addLayout(percents);
     connect(m_btnDone, &QPushButton::clicked, this, [this] { onBtnDoneClicked(); });
     resize(460, sizeHint().height());
-    m_popover = new PLNonVibrantPopover(this, qApp);
+    // Kept for the life of the process, as the shared controller it shows.
+    m_popover = new PLNonVibrantPopover(this);
     m_popover->setContentSize(QSizeF(size()));
     m_popover->setBehavior(PLPopover::Transient);
 }
