@@ -6,8 +6,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class PLEntry;
+class PLProjectStateEntry;
 
 // Posted by the document window (object: the document); PLTableSelectionDidChanged comes from the grids.
 /// The first view was installed after the document was read.
@@ -45,4 +47,8 @@ public:
     virtual void formatView() { }
     /// Opens the sheet that manages the project's calendars.
     virtual void showManageProjectCalendarsSheet() { }
+    /// Whether that sheet can be opened (its route exists).
+    virtual bool canShowManageProjectCalendarsSheet() const { return false; }
+    /// Switches to a view that shows the record's entry and selects the entry there.
+    virtual void onProjectStateEntryClicked(const std::shared_ptr<PLProjectStateEntry>& record) { (void)record; }
 };

@@ -39,6 +39,12 @@ public:
     {
         commands.append(QStringLiteral("showManageProjectCalendarsSheet:"));
     }
+    bool canShowManageProjectCalendarsSheet() const override { return calendarsSheetAvailable; }
+    void onProjectStateEntryClicked(const std::shared_ptr<PLProjectStateEntry>& record) override
+    {
+        commands.append(QStringLiteral("onProjectStateEntryClicked:"));
+        clickedRecords.append(record);
+    }
 
     /// The row of a task among the visible tasks.
     uint64_t rowOf(const PLTask* task) const
@@ -63,6 +69,9 @@ public:
     QList<PLEntry*> rows;
     QStringList refusedSelectors;
     QStringList commands;
+    /// The records handed to onProjectStateEntryClicked, in order.
+    QList<std::shared_ptr<PLProjectStateEntry>> clickedRecords;
+    bool calendarsSheetAvailable = false;
     /// How often the inspector asked the window to validate a command.
     mutable int validations = 0;
 };

@@ -79,6 +79,9 @@ public:
     virtual void cancelOperation();
     /// Return: commits and keeps the focus.
     void insertNewline();
+    /// Ends the edit: commits, or shows the error and beeps; answers whether it ended (also when no edit
+    /// was under way). Ending the editing of a window goes through here for date fields.
+    bool endEditing();
 
 protected:
     PLDatePicker(std::unique_ptr<PLDatePickerCell> cell, QWidget* parent);
@@ -98,8 +101,6 @@ protected:
 
     /// Starts an edit of the value, as the focus arrives.
     void beginEditing(bool byClick);
-    /// Ends the edit: commits, or shows the error and beeps; answers whether it ended.
-    bool endEditing();
     /// Shows the cell's editor text and selection (or, outside editing, the display text).
     void syncFromCell();
     /// Typed text, forwarded to the cell; answers false when the key is for the line edit itself.

@@ -3,6 +3,7 @@
 #include "document/ui/PLDocumentController.h"
 #include "inspectors/ui/PLEntryInspectorController.h"
 #include "inspectors/ui/PLInspectorChildViewController.h"
+#include "inspectors/ui/PLProjectInspectorController.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QApplication>
@@ -37,8 +38,7 @@ PLInspectorContainerViewController::PLInspectorContainerViewController(QWidget* 
     m_tabBarView->setDelegate(this);
     m_tabBarView->setFixedHeight(28);
     const QString table = QStringLiteral("PLInspectorsStrings");
-    m_pages.append(new PLInspectorPlaceholderPage(PLLocalizedString(table, QStringLiteral("ProjectInfoTitle")),
-        PLLocalizedString(table, QStringLiteral("ProjectInfoTooltip")), m_containerView));
+    m_pages.append(new PLProjectInspectorController(m_containerView));
     m_pages.append(new PLEntryInspectorController(m_containerView));
     m_pages.append(new PLInspectorPlaceholderPage(PLLocalizedString(table, QStringLiteral("ResourceLibraryTitle")),
         PLLocalizedString(table, QStringLiteral("ResourceLibraryTooltip")), m_containerView));

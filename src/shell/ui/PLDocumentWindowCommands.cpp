@@ -187,6 +187,22 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
                 window.project()->clearAllBaselines();
                 return true;
             } },
+        // The sheets of the Project menu.
+        controller(Id::ShowProjectOptions, &Controller::showProjectOptions),
+        { Id::ShowUpdateTaskSheet, ControllerCommand,
+            [](const Controller& window, int64_t) {
+                return window.isTaskView() && window.m_currentView
+                    && !window.m_currentView->selectedEntries().isEmpty();
+            },
+            [](Controller& window, int64_t) {
+                window.showUpdateTaskSheet();
+                return true;
+            } },
+        controller(Id::ShowUpdateProjectSheet, &Controller::showUpdateProjectSheet),
+        controller(Id::MoveProject, &Controller::moveProject),
+        controller(Id::OnSaveBaseline, &Controller::onSaveBaseline),
+        // Carries its record: the inspector's list calls the controller itself.
+        { Id::OnProjectStateEntryClicked, ControllerCommand },
         { Id::OnSetOrChangePassword, ControllerCommand, {},
             [](Controller& window, int64_t) {
                 // Window-modal and not blocking: the window's commands stay disabled while it shows.
@@ -282,19 +298,13 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
         withoutTarget(Id::AddNewResourcesFromAddressBook),
         withoutTarget(Id::ImportResources),
         withoutTarget(Id::ShowImportResourcesPopover),
-        withoutTarget(Id::ShowProjectOptions),
         withoutTarget(Id::ShowManageProjectCalendarsSheet),
         withoutTarget(Id::ShowManageFilterSheet),
         withoutTarget(Id::ShowWBSCodeDefinitionSheet),
         withoutTarget(Id::RecalcWBSCode),
-        withoutTarget(Id::ShowUpdateTaskSheet),
-        withoutTarget(Id::ShowUpdateProjectSheet),
-        withoutTarget(Id::MoveProject),
-        withoutTarget(Id::OnSaveBaseline),
         withoutTarget(Id::FormatView),
         withoutTarget(Id::RunFeedbackPanel),
         withoutTarget(Id::RunFeedbackPanelFromMenu),
-        withoutTarget(Id::OnProjectStateEntryClicked),
         withoutTarget(Id::Export),
         withoutTarget(Id::SaveAsTemplate),
         withoutTarget(Id::SaveTemplateToFile),

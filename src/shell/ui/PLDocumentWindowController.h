@@ -203,6 +203,19 @@ public:
     PLEntry* entryAtIndex(uint64_t index) const override;
     void selectPriorEntry() override;
     void selectNextEntry() override;
+    bool canShowManageProjectCalendarsSheet() const override;
+    /// Keeps a view that shows entries of the record's kind, or switches to one, and selects the entry; the
+    /// project summary task only beeps.
+    void onProjectStateEntryClicked(const std::shared_ptr<PLProjectStateEntry>& record) override;
+
+    // The sheets of the Project menu, window-modal over this window.
+    void showProjectOptions();
+    /// For the tasks selected in the current task view.
+    void showUpdateTaskSheet();
+    /// For the tasks selected in a task view; for the whole project elsewhere.
+    void showUpdateProjectSheet();
+    void moveProject();
+    void onSaveBaseline();
 
     /// The window became or stopped being the main window.
     void windowDidBecomeMain();

@@ -20,12 +20,11 @@ TEST_F(CommandRouting, RoutesWhoseTargetIsNotBuiltAreDisabledInEveryView)
 {
     openWindow();
     const char* waiting[] = { "createNewWorkResource:", "createNewMaterialResource:", "createNewCostResource:",
-        "addNewResourcesFromAB:", "importResources:", "showImportResourcesPopover:", "showProjectOptions:",
-        "showManageProjectCalendarsSheet:", "showManageFilterSheet:", "showWBSCodeDefinitionSheet:", "recalcWBSCode:",
-        "showUpdateTaskSheet:", "showUpdateProjectSheet:", "moveProject:", "onSaveBaseline:", "formatView:",
-        "runFeedbackPanel:", "_runFeedbackPanel:", "showPrintPreview:", "export:", "saveAsTemplate:",
-        "saveTemplateToFile:", "saveTemplateToChooser:", "importTasks:", "importProject:",
-        "onShareToolbarButtonClicked:", "shareCopy:", "shareAppointments:", "formatTimescale:" };
+        "addNewResourcesFromAB:", "importResources:", "showImportResourcesPopover:", "showManageProjectCalendarsSheet:",
+        "showManageFilterSheet:", "showWBSCodeDefinitionSheet:", "recalcWBSCode:", "formatView:", "runFeedbackPanel:",
+        "_runFeedbackPanel:", "showPrintPreview:", "export:", "saveAsTemplate:", "saveTemplateToFile:",
+        "saveTemplateToChooser:", "importTasks:", "importProject:", "onShareToolbarButtonClicked:", "shareCopy:",
+        "shareAppointments:", "formatTimescale:" };
     for (int tag : { 0, 3, 5 }) {
         controller()->showView(tag);
         const QString view = project().currentViewName();

@@ -63,7 +63,7 @@ TEST_F(DocumentToolbar, TheToolbarHoldsTheFixedItemsAndTheButtonsOfLaterSheetsAr
     const Case cases[] = {
         { "PLToolbarItemShowHideLeftSidebarItems", true },
         { "PLToolbarItemShowHideRightSidebarItems", true },
-        { "PLToolbarItemOptions", false },
+        { "PLToolbarItemOptions", true },
         { "PLToolbarItemWorkingTimes", false },
         { "PLToolbarItemFormat", false },
         { "PLToolbarPrintItem", false },

@@ -1,0 +1,259 @@
+#include "InspectorUiTestSupport.h"
+#include "controls/ui/PLCollapseableSections.h"
+#include "controls/ui/PLDatePicker.h"
+#include "controls/ui/PLErrorPopover.h"
+#include "inspectors/PLProjectStatsValues.h"
+#include "inspectors/ui/PLMessagesItemModel.h"
+#include "inspectors/ui/PLMessagesOutlineView.h"
+#include "inspectors/ui/PLProjectInspectorController.h"
+#include "inspectors/ui/PLProjectStatsController.h"
+#include "model/PLProjectKeys.h"
+#include "model/PLProjectStateEntry.h"
+#include "platform/PLLocalizedString.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableWidget>
+
+namespace {
+
+class ProjectInspector : public InspectorUiFixture
+{
+protected:
+    void SetUp() override
+    {
+        showInspector(3);
+        container->setSelectedIndex(0);
+        settle();
+        host->activateWindow();
+        active = QTest::qWaitForWindowActive(host.get(), 2000);
+    }
+    void TearDown() override
+    {
+        PLErrorPopover::sharedPopover()->closePopover();
+        PLProjectStatsController::sharedController()->hidePopover();
+        InspectorUiFixture::TearDown();
+    }
+    PLProjectInspectorController* page() const
+    {
+        return dynamic_cast<PLProjectInspectorController*>(container->pages().at(0));
+    }
+    static QString errorText(const char* key)
+    {
+        return PLLocalizedString(QStringLiteral("PLErrorStrings"), QString::fromLatin1(key));
+    }
+    /// The undo steps registered, once the event loop closed the last group.
+    int undoSteps()
+    {
+        QCoreApplication::processEvents();
+        return undo()->undoGroupCount();
+    }
+    bool active = false;
+};
+
+TEST_F(ProjectInspector, PageZeroShowsTheProjectAndEditsItWithUndo)
+{
+    ASSERT_NE(page(), nullptr);
+    project.setValue(QStringLiteral("Plan"), PLProjectTitleKey, true, false);
+    EXPECT_EQ(page()->titleField()->text(), QStringLiteral("Plan"));
+    EXPECT_EQ(page()->calculationFromPopup()->currentIndex(), 0);
+    EXPECT_TRUE(page()->startPicker()->isEnabled());
+    EXPECT_FALSE(page()->finishPicker()->isEnabled());
+    EXPECT_EQ(dateTimeFromNSDate(page()->startPicker()->objectValue()), project.startDate());
+    // Switching to the finish: the finish field opens, the start field closes.
+    page()->calculationFromPopup()->setCurrentIndex(1);
+    page()->onCalculationFromChanged();
+    EXPECT_FALSE(project.scheduleFromStart());
+    EXPECT_FALSE(page()->startPicker()->isEnabled());
+    EXPECT_TRUE(page()->finishPicker()->isEnabled());
+    EXPECT_EQ(undo()->undoActionName(),
+        PLLocalizedString(
+            QStringLiteral("PLUndoActionStrings"), QStringLiteral("PLUndoActionProjectScheduleFromStart")));
+    undo()->undo();
+    EXPECT_TRUE(project.scheduleFromStart());
+    EXPECT_EQ(page()->calculationFromPopup()->currentIndex(), 0);
+}
+
+TEST_F(ProjectInspector, OnlyTypedTextIsWrittenAndEveryRefreshClearsTheMarks)
+{
+    if (!active)
+        GTEST_SKIP() << "the platform does not activate windows";
+    // Return in a field nobody typed into writes nothing.
+    page()->subjectField()->setFocus();
+    QTest::keyClick(page()->subjectField(), Qt::Key_Return);
+    EXPECT_EQ(undoSteps(), 0);
+    typeInto(page()->authorField(), QStringLiteral("Ada"));
+    EXPECT_EQ(project.author(), QStringLiteral("Ada"));
+    EXPECT_EQ(page()->didChangeFlags(), 0u);
+    EXPECT_EQ(undoSteps(), 1);
+    QTest::keyClicks(page()->companyField(), QString());
+    page()->companyField()->setFocus();
+    QTest::keyClicks(page()->companyField(), QStringLiteral("X"));
+    EXPECT_EQ(page()->didChangeFlags(), uint32_t(PLProjectInspectorController::ProjectCompany));
+    page()->updateData();
+    EXPECT_EQ(page()->didChangeFlags(), 0u);
+    // The same text as the project's changes nothing and registers nothing.
+    typeInto(page()->authorField(), QStringLiteral("Ada"));
+    EXPECT_EQ(undoSteps(), 1);
+}
+
+TEST_F(ProjectInspector, EmptiedFieldsAreRefusedExceptTheBudgets)
+{
+    if (!active)
+        GTEST_SKIP() << "the platform does not activate windows";
+    project.setValue(QStringLiteral("Plan"), PLProjectTitleKey, true, false);
+    typeInto(page()->titleField(), QString());
+    EXPECT_EQ(host->focusWidget(), page()->titleField());
+    EXPECT_TRUE(PLErrorPopover::sharedPopover()->isShown());
+    EXPECT_EQ(PLErrorPopover::sharedPopover()->errorView()->errorString(), errorText("ValueNotEmpty"));
+    EXPECT_EQ(project.title(), QStringLiteral("Plan"));
+    // A refused field keeps the page.
+    EXPECT_FALSE(container->viewShouldHide());
+    typeInto(page()->titleField(), QStringLiteral("Plan B"));
+    EXPECT_EQ(project.title(), QStringLiteral("Plan B"));
+    EXPECT_TRUE(container->viewShouldHide());
+
+    project.setValue(250.0, PLProjectBudgetKey, true, false);
+    typeInto(page()->costBudgetField(), QString());
+    EXPECT_EQ(project.costBudget(), 0.0);
+    EXPECT_EQ(page()->costBudgetField()->text(), project.sharedCurrencyFormatter().stringFromNumber(0));
+    project.setValue(600.0, PLProjectWorkBudgetKey, true, false);
+    typeInto(page()->workBudgetField(), QString());
+    EXPECT_EQ(project.workBudget(), 0.0);
+    typeInto(page()->costBudgetField(), QStringLiteral("plenty"));
+    EXPECT_EQ(PLErrorPopover::sharedPopover()->errorView()->errorString(), errorText("ValueNotNumber"));
+}
+
+TEST_F(ProjectInspector, OnlyTheStatusDateMayBeEmptied)
+{
+    const QString placeholder = page()->startPicker()->cell().formatter().placeHolderString();
+    EXPECT_FALSE(page()->textShouldEndEditing(page()->startPicker(), placeholder));
+    EXPECT_FALSE(page()->textShouldEndEditing(page()->currentDatePicker(), QString()));
+    EXPECT_TRUE(page()->textShouldEndEditing(page()->statusDatePicker(), placeholder));
+    EXPECT_TRUE(page()->textShouldEndEditing(page()->statusDatePicker(), QString()));
+    // The status date completes from the end of the working day of the current date.
+    EXPECT_EQ(minuteOfDay(dateTimeFromNSDate(page()->statusDatePicker()->defaultDate())), 17 * 60);
+    EXPECT_EQ(
+        startOfDay(dateTimeFromNSDate(page()->statusDatePicker()->defaultDate())), startOfDay(project.currentDate()));
+}
+
+TEST_F(ProjectInspector, CalendarPopupListsTheCalendarsAndLeadsToTheManager)
+{
+    QComboBox* popup = page()->calendarPopup();
+    const auto& calendars = project.calendars();
+    const QString suffix
+        = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLProjectStandartCalendarSuffix"));
+    ASSERT_EQ(popup->count(), int(calendars.size()) + 2);
+    EXPECT_EQ(popup->currentText(), project.projectCalendar()->name() + suffix);
+    EXPECT_EQ(popup->currentData().toLongLong(), int64_t(project.projectCalendarIndex()));
+    const int editItem = popup->count() - 1;
+    EXPECT_EQ(popup->itemData(editItem).toLongLong(), -1);
+    // Until the window can open the manager the item is shown disabled.
+    auto* items = qobject_cast<QStandardItemModel*>(popup->model());
+    EXPECT_FALSE(items->item(editItem)->isEnabled());
+    window.calendarsSheetAvailable = true;
+    page()->updateData();
+    EXPECT_TRUE(items->item(editItem)->isEnabled());
+    const auto calendar = project.projectCalendar();
+    popup->setCurrentIndex(editItem);
+    page()->onCalendarChanged();
+    EXPECT_EQ(project.projectCalendar(), calendar);
+    EXPECT_EQ(popup->currentData().toLongLong(), int64_t(project.projectCalendarIndex()));
+    EXPECT_TRUE(window.commands.contains(QStringLiteral("showManageProjectCalendarsSheet:")));
+    EXPECT_EQ(undoSteps(), 0);
+    if (calendars.size() > 1) {
+        const int other = project.projectCalendarIndex() == 0 ? 1 : 0;
+        popup->setCurrentIndex(popup->findData(QVariant::fromValue(qlonglong(other))));
+        page()->onCalendarChanged();
+        EXPECT_EQ(int64_t(project.projectCalendarIndex()), other);
+        EXPECT_EQ(undoSteps(), 1);
+    }
+}
+
+TEST_F(ProjectInspector, ListShowsBothGroupsOpenWithTheirRecords)
+{
+    PLMessagesItemModel* model = page()->messagesModel();
+    PLMessagesOutlineView* list = page()->messagesView();
+    project.errors().clear();
+    project.warnings().clear();
+    container->reloadProjectStates();
+    ASSERT_EQ(model->rowCount(), 2);
+    for (int group = 0; group < 2; ++group) {
+        const QModelIndex index = model->index(group, 0);
+        EXPECT_TRUE(list->isExpanded(index));
+        ASSERT_EQ(model->rowCount(index), 1);
+        const QModelIndex line = model->index(0, 0, index);
+        EXPECT_EQ(line.data().toString(),
+            PLLocalizedString(QStringLiteral("LocalizableStrings"),
+                group == 0 ? QStringLiteral("NoErrors") : QStringLiteral("NoWarnings")));
+        EXPECT_FALSE(model->flags(line) & Qt::ItemIsSelectable);
+        EXPECT_FALSE(model->flags(index) & Qt::ItemIsSelectable);
+    }
+    project.warnings().append(std::make_shared<PLProjectStateEntry>(tasks.at(1), QStringLiteral("late")));
+    project.warnings().append(std::make_shared<PLProjectStateEntry>(tasks.at(0), QStringLiteral("later")));
+    list->collapse(model->groupIndex(PLMessagesItemModel::Warnings));
+    container->reloadProjectStates();
+    const QModelIndex warnings = model->groupIndex(PLMessagesItemModel::Warnings);
+    EXPECT_TRUE(list->isExpanded(warnings));
+    ASSERT_EQ(model->rowCount(warnings), 2);
+    EXPECT_EQ(model->index(0, 0, warnings).data().toString(), task(2)->description());
+    EXPECT_EQ(model->index(0, 0, warnings).data(PLMessagesItemModel::MessageRole).toString(), QStringLiteral("late"));
+    EXPECT_EQ(model->index(1, 0, warnings).data().toString(), task(1)->description());
+    EXPECT_TRUE(model->flags(model->index(0, 0, warnings)) & Qt::ItemIsSelectable);
+    // The list is as tall as its rows: two groups, one empty line, two records.
+    EXPECT_EQ(list->visibleRowCount(), 5);
+    EXPECT_EQ(list->height(), 5 * list->uniformRowHeight() + 2);
+    EXPECT_EQ(page()->section(2)->containerHeight(), double(5 * list->uniformRowHeight() + 2 + 16));
+}
+
+TEST_F(ProjectInspector, DoubleClickHandsTheRecordToTheWindow)
+{
+    PLMessagesItemModel* model = page()->messagesModel();
+    auto record = std::make_shared<PLProjectStateEntry>(tasks.at(2), QStringLiteral("missed deadline"));
+    project.errors().append(record);
+    container->reloadProjectStates();
+    page()->onMessagesViewDblClick();
+    EXPECT_TRUE(window.clickedRecords.isEmpty()) << "nothing without a selection";
+    const QModelIndex index = model->index(0, 0, model->groupIndex(PLMessagesItemModel::Errors));
+    page()->messagesView()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    page()->onMessagesViewDblClick();
+    ASSERT_EQ(window.clickedRecords.size(), 1);
+    EXPECT_EQ(window.clickedRecords.first(), record);
+}
+
+TEST_F(ProjectInspector, StatisticsShowTheSummaryTasksFigures)
+{
+    const QStringList dates = PLProjectStatsValues::appointmentColumns();
+    // No baseline saved: its dates are empty cells; the current dates are not.
+    EXPECT_TRUE(PLProjectStatsValues::cellText(project, 1, QStringLiteral("Start")).isEmpty());
+    EXPECT_EQ(PLProjectStatsValues::cellText(project, 0, QStringLiteral("Start")),
+        project.longDateString(project.projectTask()->start()));
+    EXPECT_TRUE(PLProjectStatsValues::cellText(project, 2, QStringLiteral("Finish")).isEmpty());
+    EXPECT_EQ(PLProjectStatsValues::cellText(project, 0, QStringLiteral("Cost")),
+        project.sharedCurrencyFormatter().stringFromNumber(0));
+    EXPECT_TRUE(PLProjectStatsValues::cellText(project, 0, QStringLiteral("Unknown")).isEmpty());
+    EXPECT_EQ(PLProjectStatsValues::rowKey(3, true), QStringLiteral("Variance"));
+    EXPECT_EQ(PLProjectStatsValues::rowKey(3, false), QStringLiteral("Remaining"));
+    project.projectTask()->setPercentComplete(45);
+    EXPECT_DOUBLE_EQ(PLProjectStatsValues::percentComplete(project), 0.45);
+
+    PLProjectStatsController* stats = PLProjectStatsController::sharedController();
+    stats->popover()->setAnimates(false);
+    page()->statisticsButton()->click();
+    EXPECT_EQ(stats->project(), &project);
+    EXPECT_DOUBLE_EQ(stats->percentComplete(), 0.45);
+    EXPECT_EQ(stats->appointmentsTable()->item(0, 1)->text(), project.longDateString(project.projectTask()->start()));
+    EXPECT_EQ(stats->appointmentsTable()->selectionMode(), QAbstractItemView::NoSelection);
+    EXPECT_EQ(stats->statsTable()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    // Another project's window replaces the project and refills.
+    PLDocument other;
+    other.project()->projectTask()->setPercentComplete(10);
+    stats->showRelativeToRect(QRectF(), page()->statisticsButton(), other.project());
+    EXPECT_EQ(stats->project(), other.project());
+    EXPECT_DOUBLE_EQ(stats->percentComplete(), 0.10);
+    stats->hidePopover();
+}
+
+} // namespace
