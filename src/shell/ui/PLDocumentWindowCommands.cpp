@@ -128,6 +128,7 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
         controller(Id::ShowEntryInspector, &Controller::showEntryInspector),
         controller(Id::ShowResourceLibrary, &Controller::showResourceLibrary),
         controller(Id::SaveCurrentWorkspaceToDefaults, &Controller::saveCurrentWorkspaceToDefaults),
+        controller(Id::FormatView, &Controller::formatView),
         { Id::ShowView, ControllerCommand, {},
             [](Controller& window, int64_t tag) {
                 window.showView(int(tag));
@@ -286,7 +287,6 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
         withoutTarget(Id::ShowUpdateProjectSheet),
         withoutTarget(Id::MoveProject),
         withoutTarget(Id::OnSaveBaseline),
-        withoutTarget(Id::FormatView),
         withoutTarget(Id::RunFeedbackPanel),
         withoutTarget(Id::RunFeedbackPanelFromMenu),
         withoutTarget(Id::OnProjectStateEntryClicked),
