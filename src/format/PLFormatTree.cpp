@@ -87,6 +87,15 @@ void PLFormatTree::addStylesGroup(
     m_root->appendChild(group);
 }
 
+void PLFormatTree::clear()
+{
+    if (m_listener)
+        m_listener->treeWillReset();
+    reset();
+    if (m_listener)
+        m_listener->treeDidReset();
+}
+
 void PLFormatTree::initWholeTree(PLProject& project, const std::shared_ptr<PLContentViewDisplayConfig>& defaultConfig)
 {
     if (m_listener)

@@ -54,6 +54,9 @@ public:
     void initPartialTree(PLProject& project, const std::shared_ptr<PLContentViewDisplayConfig>& config,
         const std::shared_ptr<PLContentViewDisplayConfig>& defaultConfig);
 
+    /// Empties the outline (the window lets go of its document).
+    void clear();
+
     /// Inserts a new custom view at its place by name (and the separator in front of the custom views
     /// when it is the first); answers its item, marked new.
     PLFormatTreeItem* addCustomViewItem(const std::shared_ptr<PLContentViewDisplayConfig>& config);

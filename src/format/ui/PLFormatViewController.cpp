@@ -558,7 +558,7 @@ void PLFormatViewController::windowWillClose()
         std::initializer_list<PLFormatViewBaseController*> { m_generalPage, m_documentPage, m_kanbanPage })
         page->clearData();
     m_editContainer->setCurrentWidget(m_blankPage);
-    m_tree.initPartialTree(*std::make_unique<PLProject>(nullptr), nullptr, nullptr);
+    m_tree.clear();
     m_currentDocument = nullptr;
     m_currentPrintView = nullptr;
     m_defaultConfig.reset();

@@ -22,10 +22,10 @@ TEST_F(CommandRouting, RoutesWhoseTargetIsNotBuiltAreDisabledInEveryView)
     const char* waiting[] = { "createNewWorkResource:", "createNewMaterialResource:", "createNewCostResource:",
         "addNewResourcesFromAB:", "importResources:", "showImportResourcesPopover:", "showProjectOptions:",
         "showManageProjectCalendarsSheet:", "showManageFilterSheet:", "showWBSCodeDefinitionSheet:", "recalcWBSCode:",
-        "showUpdateTaskSheet:", "showUpdateProjectSheet:", "moveProject:", "onSaveBaseline:", "formatView:",
-        "runFeedbackPanel:", "_runFeedbackPanel:", "showPrintPreview:", "export:", "saveAsTemplate:",
-        "saveTemplateToFile:", "saveTemplateToChooser:", "importTasks:", "importProject:",
-        "onShareToolbarButtonClicked:", "shareCopy:", "shareAppointments:", "formatTimescale:" };
+        "showUpdateTaskSheet:", "showUpdateProjectSheet:", "moveProject:", "onSaveBaseline:", "runFeedbackPanel:",
+        "_runFeedbackPanel:", "showPrintPreview:", "export:", "saveAsTemplate:", "saveTemplateToFile:",
+        "saveTemplateToChooser:", "importTasks:", "importProject:", "onShareToolbarButtonClicked:", "shareCopy:",
+        "shareAppointments:", "formatTimescale:" };
     for (int tag : { 0, 3, 5 }) {
         controller()->showView(tag);
         const QString view = project().currentViewName();
