@@ -37,6 +37,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -203,9 +204,15 @@ void PLFormatViewController::buildWindow()
     m_generalPage = new PLFormatViewGeneralController;
     m_documentPage = new PLFormatViewDocumentController;
     m_kanbanPage = new PLFormatViewKanbanController;
-    for (QWidget* page : std::initializer_list<QWidget*> { m_blankPage, m_generalPage, m_documentPage, m_kanbanPage })
-        m_editContainer->addWidget(page);
-    m_editContainer->setCurrentWidget(m_blankPage);
+    // Each page scrolls on its own when it is taller than the window.
+    for (QWidget* page : std::initializer_list<QWidget*> { m_blankPage, m_generalPage, m_documentPage, m_kanbanPage }) {
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(page);
+        m_editContainer->addWidget(scroll);
+    }
+    setCurrentPage(m_blankPage);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
     split->setSizes({ 240, 520 });
@@ -451,10 +458,10 @@ void PLFormatViewController::showWindow()
             }
         }
     }
-    if (!wasVisible || m_editContainer->currentWidget() != m_blankPage) {
+    if (!wasVisible || currentEditController() != m_blankPage) {
         if (auto* page = currentEditController(); page && page != m_blankPage)
             page->clearData();
-        m_editContainer->setCurrentWidget(m_blankPage);
+        setCurrentPage(m_blankPage);
     }
     initTree();
     // Over the document's window: centred on it, the top 40 points below its top.
@@ -557,7 +564,7 @@ void PLFormatViewController::windowWillClose()
     for (PLFormatViewBaseController* page :
         std::initializer_list<PLFormatViewBaseController*> { m_generalPage, m_documentPage, m_kanbanPage })
         page->clearData();
-    m_editContainer->setCurrentWidget(m_blankPage);
+    setCurrentPage(m_blankPage);
     m_tree.clear();
     m_currentDocument = nullptr;
     m_currentPrintView = nullptr;
@@ -635,7 +642,17 @@ void PLFormatViewController::themeDidChange()
 
 PLFormatViewBaseController* PLFormatViewController::currentEditController() const
 {
-    return dynamic_cast<PLFormatViewBaseController*>(m_editContainer->currentWidget());
+    auto* scroll = dynamic_cast<QScrollArea*>(m_editContainer->currentWidget());
+    return scroll ? dynamic_cast<PLFormatViewBaseController*>(scroll->widget()) : nullptr;
+}
+
+void PLFormatViewController::setCurrentPage(PLFormatViewBaseController* page)
+{
+    for (int i = 0; i < m_editContainer->count(); ++i) {
+        auto* scroll = dynamic_cast<QScrollArea*>(m_editContainer->widget(i));
+        if (scroll && scroll->widget() == page)
+            m_editContainer->setCurrentIndex(i);
+    }
 }
 
 void PLFormatViewController::refreshData()
@@ -710,7 +727,7 @@ void PLFormatViewController::showPage(PLFormatViewBaseController* page, PLFormat
     }
     if (oldPage && oldPage != m_blankPage && oldPage != page && !(page == m_blankPage && item))
         oldPage->clearData();
-    m_editContainer->setCurrentWidget(page);
+    setCurrentPage(page);
     // A short cross-fade; the old page hears that it is hidden once it has faded.
     auto* effect = new QGraphicsOpacityEffect(page);
     effect->setOpacity(0);

@@ -120,6 +120,7 @@ private:
     void windowWillClose();
     void selectionDidChange();
     void showPage(PLFormatViewBaseController* page, PLFormatTreeItem* item);
+    void setCurrentPage(PLFormatViewBaseController* page);
     void finishTransition(
         PLFormatViewBaseController* oldPage, PLFormatViewBaseController* page, PLFormatTreeItem* item);
     void removeCustomStyle(PLFormatTreeItem* item, bool selectNewRow);
