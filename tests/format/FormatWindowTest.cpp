@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -215,6 +216,27 @@ TEST_F(FormatWindowTest, TheSharedWindowLetsGoOfADocumentWhoseWindowCloses)
     EXPECT_FALSE(PLFormatViewController::isSharedControllerVisible());
     EXPECT_EQ(shared->currentDocument(), nullptr);
     EXPECT_EQ(shared->parentWidget(), nullptr);
+}
+
+TEST_F(FormatWindowTest, TheNewItemsMenuOffersTheViewsThatAllowCustomViewsAndAddsOneAtATime)
+{
+    PLFormatViewController* format = openFormatWindow();
+    QMenu* views = nullptr;
+    for (QAction* action : format->newItemsMenu()->actions()) {
+        if (action->menu())
+            views = action->menu();
+    }
+    ASSERT_TRUE(views);
+    QStringList names;
+    for (QAction* action : views->actions())
+        names.append(action->property("argument").toString());
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : std::as_const(names))
+        EXPECT_TRUE(project().displayConfigForViewWithName(name)->canHaveCustomView()) << name.toStdString();
+    const qsizetype before = project().customViewNames().size();
+    views->actions().first()->trigger();
+    settle(format);
+    EXPECT_EQ(project().customViewNames().size(), before + 1);
 }
 
 TEST(FormatHelp, PagesByInterfaceLanguageOverHttps)

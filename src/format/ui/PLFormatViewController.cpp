@@ -170,11 +170,15 @@ void PLFormatViewController::buildWindow()
     m_footerView = new PLFooterView(sideBar);
     auto* footer = new QHBoxLayout(m_footerView);
     footer->setContentsMargins(4, 2, 4, 2);
-    m_btnAdd = new PLButton(QStringLiteral("+"), m_footerView);
-    m_btnRemove = new PLButton(QStringLiteral("\u2212"), m_footerView);
-    m_btnOptions = new PLButton(m_footerView);
-    m_btnOptions->setIcon(QIcon(QStringLiteral(":/images/PLGearTemplate.svg")));
-    auto* help = new PLButton(QStringLiteral("?"), m_footerView);
+    const auto iconButton = [this](const char* image) {
+        auto* button = new PLButton(m_footerView);
+        button->setIcon(QIcon(QStringLiteral(":/images/%1.svg").arg(QLatin1String(image))));
+        return button;
+    };
+    m_btnAdd = iconButton("PLAddTemplate");
+    m_btnRemove = iconButton("PLRemoveTemplate");
+    m_btnOptions = iconButton("PLGearTemplate");
+    auto* help = iconButton("QuestionMarkIcon");
     for (PLButton* button : { m_btnAdd, m_btnRemove, m_btnOptions, help })
         button->setFixedHeight(22);
     footer->addWidget(m_btnAdd);
@@ -221,7 +225,7 @@ void PLFormatViewController::buildWindow()
     auto* newItems = new QMenu(QStringLiteral("PLNewItemsPopupMenu"), this);
     addCommand(newItems, librariesText("NewStyle"), PLCommandId::AddCustomStyle);
     addCommand(newItems, librariesText("NewStyleBasedOn"), PLCommandId::AddCustomStyleBasedOn);
-    newItems->addAction(librariesText("NewCustomView"));
+    m_newCustomViewItems.append(newItems->addAction(librariesText("NewCustomView")));
     m_btnAdd->setPopupMenu(newItems);
     m_contextMenu = buildContextMenu();
     m_optionsMenu = buildContextMenu();
@@ -229,8 +233,10 @@ void PLFormatViewController::buildWindow()
     for (QMenu* menu : { newItems, m_contextMenu, m_optionsMenu }) {
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
         connect(menu, &QMenu::triggered, this, [this](QAction* action) {
-            if (action->data().isValid())
-                performCommand(PLCommandId(action->data().toInt()), action->property("argument").toString());
+            // A chosen standard view reaches the parent menus too; its own menu carries it out.
+            const auto command = PLCommandId(action->data().toInt());
+            if (action->data().isValid() && command != PLCommandId::AddCustomView)
+                performCommand(command);
         });
     }
     connect(m_contextMenu, &QMenu::aboutToHide, this, [this] {
@@ -274,7 +280,7 @@ QMenu* PLFormatViewController::buildContextMenu()
     menu->addSeparator();
     // The import of styles from another project file comes with the style editors.
     menu->addSeparator();
-    menu->addAction(librariesText("NewCustomView"));
+    m_newCustomViewItems.append(menu->addAction(librariesText("NewCustomView")));
     menu->addSeparator();
     addCommand(
         menu, PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Delete")), PLCommandId::Delete);
@@ -375,8 +381,7 @@ void PLFormatViewController::validateMenu(QMenu* menu)
     for (QAction* action : menu->actions()) {
         if (action->data().isValid())
             action->setEnabled(validateCommand(PLCommandId(action->data().toInt())));
-        else if (!action->isSeparator() && action->menu() == nullptr
-            && action->text() == librariesText("NewCustomView"))
+        else if (m_newCustomViewItems.contains(action))
             action->setEnabled(project() != nullptr);
     }
 }
@@ -445,18 +450,14 @@ void PLFormatViewController::showWindow()
     const bool wasVisible = m_isVisible;
     m_isVisible = true;
     m_defaultConfig = project->displayConfigWithStandardView(QStringLiteral("PLTaskGantt"));
-    // A new menu of standard views for each of the two "new custom view" items.
-    for (QMenu* menu : { newItemsMenu(), m_contextMenu, m_optionsMenu }) {
-        for (QAction* action : menu->actions()) {
-            if (!action->data().isValid() && action->text() == librariesText("NewCustomView")) {
-                QMenu* old = action->menu();
-                action->setMenu(standardViewsMenu());
-                connect(action->menu(), &QMenu::triggered, this, [this](QAction* chosen) {
-                    performCommand(PLCommandId::AddCustomView, chosen->property("argument").toString());
-                });
-                delete old;
-            }
-        }
+    // A new menu of standard views for each "new custom view" item.
+    for (QAction* item : std::as_const(m_newCustomViewItems)) {
+        QMenu* old = item->menu();
+        item->setMenu(standardViewsMenu());
+        connect(item->menu(), &QMenu::triggered, this, [this](QAction* chosen) {
+            performCommand(PLCommandId::AddCustomView, chosen->property("argument").toString());
+        });
+        delete old;
     }
     if (!wasVisible || currentEditController() != m_blankPage) {
         if (auto* page = currentEditController(); page && page != m_blankPage)

@@ -149,6 +149,8 @@ private:
     PLFormatViewKanbanController* m_kanbanPage = nullptr;
     QMenu* m_contextMenu = nullptr;
     QMenu* m_optionsMenu = nullptr;
+    /// The three "new custom view" items, which carry the menu of standard views.
+    QList<QAction*> m_newCustomViewItems;
     QPointer<QVariantAnimation> m_transition;
 
     PLDocument* m_currentDocument = nullptr;
