@@ -88,7 +88,7 @@ PLEntryStyleMenuContent plEntryStyleMenu(
     const QString automatic = common.styleType.isEmpty()
         ? PLLocalizedString(QStringLiteral("PLInspectorsStrings"), QStringLiteral("EntryStyleAutoMultiple"))
         : PLLocalizedString(QStringLiteral("PLInspectorsStrings"), QStringLiteral("EntryStyleAuto"))
-              .replace(QLatin1String("%@"), PLLocalizedString(QStringLiteral("PLEntryTypesStrings"), common.styleType));
+              .arg(PLLocalizedString(QStringLiteral("PLEntryTypesStrings"), common.styleType));
     add(PLEntryStyleMenuItem::Automatic, automatic);
     add(PLEntryStyleMenuItem::Separator);
     add(PLEntryStyleMenuItem::SectionTitle,

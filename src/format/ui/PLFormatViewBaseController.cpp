@@ -83,8 +83,8 @@ void PLFormatViewBaseController::selectFontFamily(const QString& family, QComboB
         popUp->setCurrentIndex(row);
         return;
     }
-    const QString title = PLLocalizedString(QStringLiteral("PLInspectorsStrings"), QStringLiteral("UnknownFontFamily"))
-                              .replace(QLatin1String("%@"), family);
+    const QString title
+        = PLLocalizedString(QStringLiteral("PLInspectorsStrings"), QStringLiteral("UnknownFontFamily")).arg(family);
     model->setPlaceholder(title, family);
     popUp->setCurrentIndex(0);
 }

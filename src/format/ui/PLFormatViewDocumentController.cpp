@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -451,8 +452,14 @@ void PLFormatViewDocumentController::clearInputs()
 void PLFormatViewDocumentController::panelControllerDidExpand(PLCollapseablePanelController* panel)
 {
     // The advanced panel is the last one: show the end of the page.
-    if (panel == m_cpcAdvanced && m_btnReset)
-        m_btnReset->setFocus(Qt::OtherFocusReason);
+    if (panel != m_cpcAdvanced || !m_btnReset)
+        return;
+    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(ancestor)) {
+            scroll->ensureWidgetVisible(m_btnReset);
+            break;
+        }
+    }
 }
 
 void PLFormatViewDocumentController::onColorChanged(int kind)
