@@ -1,4 +1,4 @@
-#include "BenchClock.h"
+#include "BenchWindow.h"
 // The document window over a generated 10,000-task native document (links and assignments): opening it
 // through the document controller to the first complete paint of the Gantt view's sheet and chart, and
 // a new duration typed into one cell until both are drawn again. The bare read of the same file on the
@@ -29,104 +29,9 @@ namespace {
 
 constexpr int64_t windowBenchTaskCount = 10000;
 
-/// Timestamps (ms since the start of a measure; -1 for none yet) of the window's first events.
-class WindowBenchProbe : public QObject
-{
-public:
-    explicit WindowBenchProbe(const PLBenchClock::TimePoint& start)
-        : m_start(start)
-    {
-        qApp->installEventFilter(this);
-    }
-    ~WindowBenchProbe() override { qApp->removeEventFilter(this); }
-
-    void reset() { windowMade = shown = sheetPainted = chartPainted = -1; }
-    bool bothPainted() const { return sheetPainted >= 0 && chartPainted >= 0; }
-
-    double windowMade = -1;
-    double shown = -1;
-    double sheetPainted = -1;
-    double chartPainted = -1;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const double now = PLBenchClock::millisecondsSince(m_start);
-        const QEvent::Type type = event->type();
-        if (type == QEvent::ChildAdded && windowMade < 0 && dynamic_cast<PLDocumentWindow*>(watched))
-            windowMade = now;
-        else if (type == QEvent::Show && shown < 0 && dynamic_cast<PLDocumentWindow*>(watched))
-            shown = now;
-        else if (type == QEvent::Paint && sheetPainted < 0 && dynamic_cast<PLGridView*>(watched))
-            sheetPainted = now;
-        else if (type == QEvent::Paint && chartPainted < 0 && dynamic_cast<PLBarView*>(watched))
-            chartPainted = now;
-        return false;
-    }
-
-private:
-    const PLBenchClock::TimePoint& m_start;
-};
-
-/// The application's own views: the task sheet and the chart.
-void registerWindowBenchSheet()
-{
-    PLViewRegistry::registerStandardViews();
-}
-
 const QString& windowBenchFile()
 {
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        registerArchiveClasses();
-        PLDocument document;
-        fillGeneratedPlan(*document.project(), windowBenchTaskCount);
-        addGeneratedCrossLinks(*document.project());
-        const QString file = folder.filePath(QStringLiteral("GeneratedWindow.plp6"));
-        QFile out(file);
-        if (out.open(QIODevice::WriteOnly))
-            out.write(document.project()->exportPLPFileAsTemplate(false));
-        return file;
-    }();
-    return path;
-}
-
-PLDocumentController& windowBenchController()
-{
-    static auto* controller = new PLDocumentController;
-    return *controller;
-}
-
-/// Opens the file through the controller and waits for the first paint of sheet and chart; null on failure.
-PLDocument* openToDrawnWindow(WindowBenchProbe& probe)
-{
-    PLDocumentController& controller = windowBenchController();
-    bool finished = false;
-    PLDocument* opened = nullptr;
-    controller.openDocumentWithContentsOfURL(windowBenchFile(), true, [&](PLDocument* document, bool, const PLError&) {
-        finished = true;
-        opened = document;
-    });
-    const PLBenchClock::TimePoint guard = PLBenchClock::now();
-    while ((!finished || !probe.bothPainted()) && PLBenchClock::millisecondsSince(guard) < 60000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    return probe.bothPainted() ? opened : nullptr;
-}
-
-void closeWindowBenchDocument(PLDocument* document)
-{
-    if (!document)
-        return;
-    document->updateChangeCount(PLDocumentChangeType::Cleared);
-    windowBenchController().closeDocument(document);
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-/// The time between two timestamps of the probe; 0 where one is missing.
-double windowBenchMs(double from, double to)
-{
-    return from < 0 || to < 0 ? 0 : to - from;
+    return generatedWindowBenchFile(windowBenchTaskCount);
 }
 
 void BM_OpenNativeDocumentToDrawnGanttWindow(benchmark::State& state)
@@ -139,7 +44,7 @@ void BM_OpenNativeDocumentToDrawnGanttWindow(benchmark::State& state)
     for (auto _ : state) {
         probe.reset();
         start = PLBenchClock::now();
-        PLDocument* document = openToDrawnWindow(probe);
+        PLDocument* document = openToDrawnWindow(probe, windowBenchFile());
         const double end = PLBenchClock::millisecondsSince(start);
         state.PauseTiming();
         if (!document) {
@@ -184,7 +89,7 @@ void BM_TypedDurationToRedrawnGanttWindow(benchmark::State& state)
     registerWindowBenchSheet();
     PLBenchClock::TimePoint start = PLBenchClock::now();
     WindowBenchProbe probe(start);
-    PLDocument* document = openToDrawnWindow(probe);
+    PLDocument* document = openToDrawnWindow(probe, windowBenchFile());
     if (!document) {
         state.SkipWithError("the window was not drawn");
         return;

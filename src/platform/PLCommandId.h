@@ -11,8 +11,12 @@
 /// where a command is stored (`PLCommands::spelling`, `PLCommands::fromSpelling`). The list is kept in
 /// alphabetical order of the ids.
 #define PL_COMMANDS(X)                                                                                                 \
+    X(AddCustomStyle, "addCustomStyle:")                                                                               \
+    X(AddCustomStyleBasedOn, "addCustomStyleBasedOn:")                                                                 \
+    X(AddCustomView, "addCustomView:")                                                                                 \
     X(AddNewResourcesFromAddressBook, "addNewResourcesFromAB:")                                                        \
     X(ChangeScale, "changeScale:")                                                                                     \
+    X(ChangeTheme, "changeTheme:")                                                                                     \
     X(ClearNotes, "clearNotes:")                                                                                       \
     X(CollapseAllChildren, "colapseAllChilds:")                                                                        \
     X(CollapseChildren, "colapseChilds:")                                                                              \
@@ -36,6 +40,7 @@
     X(CreateNewTask, "createNewTask:")                                                                                 \
     X(CreateNewWorkResource, "createNewWorkResource:")                                                                 \
     X(Cut, "cut:")                                                                                                     \
+    X(Delete, "delete:")                                                                                               \
     X(DeleteItem, "deleteItem:")                                                                                       \
     X(EditHammockTask, "editHammockTask:")                                                                             \
     X(EditItem, "editItem:")                                                                                           \
@@ -55,6 +60,7 @@
     X(FormatView, "formatView:")                                                                                       \
     X(ImportProject, "importProject:")                                                                                 \
     X(ImportResources, "importResources:")                                                                             \
+    X(ImportStyles, "importStyles:")                                                                                   \
     X(ImportTasks, "importTasks:")                                                                                     \
     X(MoveProject, "moveProject:")                                                                                     \
     X(MoveTaskBackCompletedParts, "moveTaskBackCompletedParts:")                                                       \
@@ -67,6 +73,7 @@
     X(OnEditCustomTable, "onEditCustomTable:")                                                                         \
     X(OnEditCustomView, "onEditCustomView:")                                                                           \
     X(OnFilterClicked, "onFilterClicked:")                                                                             \
+    X(OnHelpClicked, "onHelpClicked:")                                                                                 \
     X(OnProjectStateEntryClicked, "onProjectStateEntryClicked:")                                                       \
     X(OnRemoveCustomTable, "onRemoveCustomTable:")                                                                     \
     X(OnRemoveCustomView, "onRemoveCustomView:")                                                                       \

@@ -128,6 +128,7 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
         controller(Id::ShowEntryInspector, &Controller::showEntryInspector),
         controller(Id::ShowResourceLibrary, &Controller::showResourceLibrary),
         controller(Id::SaveCurrentWorkspaceToDefaults, &Controller::saveCurrentWorkspaceToDefaults),
+        controller(Id::FormatView, &Controller::formatView),
         { Id::ShowView, ControllerCommand, {},
             [](Controller& window, int64_t tag) {
                 window.showView(int(tag));
@@ -302,7 +303,6 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
         withoutTarget(Id::ShowManageFilterSheet),
         withoutTarget(Id::ShowWBSCodeDefinitionSheet),
         withoutTarget(Id::RecalcWBSCode),
-        withoutTarget(Id::FormatView),
         withoutTarget(Id::RunFeedbackPanel),
         withoutTarget(Id::RunFeedbackPanelFromMenu),
         withoutTarget(Id::Export),

@@ -3,6 +3,7 @@
 #include "shell/ui/PLDocumentWindowController.h"
 
 #include "document/PLDocument.h"
+#include "format/ui/PLFormatViewController.h"
 #include "inspectors/ui/PLInspectorContainerViewController.h"
 #include "model/PLProject.h"
 #include "platform/PLUserDefaults.h"
@@ -74,6 +75,7 @@ void PLDocumentWindowController::detachDocument()
     if (!m_document)
         return;
     saveRestorableState();
+    PLFormatViewController::documentWindowWillClose(m_document);
     m_observers.clear();
     if (m_navigation)
         m_navigation->setDocument(nullptr);
@@ -254,6 +256,20 @@ void PLDocumentWindowController::showResourceLibrary()
 {
     showInspectorContainer();
     m_inspector->setSelectedIndex(2);
+}
+
+void PLDocumentWindowController::formatView()
+{
+    if (!m_document)
+        return;
+    if (!m_formatViewController)
+        m_formatViewController = new PLFormatViewController(m_window);
+    m_formatViewController->showForDocument(m_document);
+}
+
+PLFormatViewController* PLDocumentWindowController::formatViewController() const
+{
+    return m_formatViewController;
 }
 
 void PLDocumentWindowController::saveCurrentWorkspaceToDefaults()

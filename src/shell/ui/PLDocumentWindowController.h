@@ -6,6 +6,7 @@
 #include "platform/PLNotificationCenter.h"
 #include "shell/ui/PLApplicationController.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
@@ -19,6 +20,7 @@ class PLContentView;
 class PLDocument;
 class PLDocumentWindow;
 class PLFilterPopUpButton;
+class PLFormatViewController;
 class PLInspectorContainerViewController;
 class PLNavigationViewController;
 class PLPathControl;
@@ -81,6 +83,10 @@ public:
     void showProjectInfoInspector();
     void showEntryInspector();
     void showResourceLibrary();
+    /// Opens the window's own format window over it.
+    void formatView() override;
+    /// The window's own format window; null until the Format command first ran.
+    PLFormatViewController* formatViewController() const;
     /// Writes the widths and visibility of both panes to the user defaults; new windows start from them.
     void saveCurrentWorkspaceToDefaults();
 
@@ -276,5 +282,6 @@ private:
     QWidget* m_trackingSeparator = nullptr;
     QTimer* m_viewItemTimer = nullptr;
     bool m_toolbarValidationPending = false;
+    QPointer<PLFormatViewController> m_formatViewController;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

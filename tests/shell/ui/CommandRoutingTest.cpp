@@ -21,7 +21,7 @@ TEST_F(CommandRouting, RoutesWhoseTargetIsNotBuiltAreDisabledInEveryView)
     openWindow();
     const char* waiting[] = { "createNewWorkResource:", "createNewMaterialResource:", "createNewCostResource:",
         "addNewResourcesFromAB:", "importResources:", "showImportResourcesPopover:", "showManageProjectCalendarsSheet:",
-        "showManageFilterSheet:", "showWBSCodeDefinitionSheet:", "recalcWBSCode:", "formatView:", "runFeedbackPanel:",
+        "showManageFilterSheet:", "showWBSCodeDefinitionSheet:", "recalcWBSCode:", "runFeedbackPanel:",
         "_runFeedbackPanel:", "showPrintPreview:", "export:", "saveAsTemplate:", "saveTemplateToFile:",
         "saveTemplateToChooser:", "importTasks:", "importProject:", "onShareToolbarButtonClicked:", "shareCopy:",
         "shareAppointments:", "formatTimescale:" };

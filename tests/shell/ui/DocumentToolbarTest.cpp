@@ -65,7 +65,7 @@ TEST_F(DocumentToolbar, TheToolbarHoldsTheFixedItemsAndTheButtonsOfLaterSheetsAr
         { "PLToolbarItemShowHideRightSidebarItems", true },
         { "PLToolbarItemOptions", true },
         { "PLToolbarItemWorkingTimes", false },
-        { "PLToolbarItemFormat", false },
+        { "PLToolbarItemFormat", true },
         { "PLToolbarPrintItem", false },
         { "PLToolbarItemShare", false },
         { "PLToolbarFeedbackItem", false },

@@ -2,6 +2,8 @@
 
 #include "controls/ui/PLAlternateMenu.h"
 #include "controls/ui/PLMiniToolbarView.h"
+#include "document/PLDocument.h"
+#include "format/ui/PLFormatViewController.h"
 #include "grid/ui/PLTableViewPartner.h"
 #include "inspectors/ui/PLNotesEditController.h"
 #include "model/PLDocumentInterface.h"
@@ -727,7 +729,14 @@ const PLCommandTable<PLTasksView>& PLTasksView::commandTable()
         rule(Id::CreateNewRecurringTask, always),
         rule(Id::CreateNewEmptyLine, always),
         rule(Id::CreateItem, always),
-        rule(Id::FormatView, always),
+        // The sheets share one format window.
+        { Id::FormatView, 0, [](const View& view, int64_t) { return view.document() != nullptr; },
+            [](View& view, int64_t) {
+                auto* document = dynamic_cast<PLDocument*>(view.document());
+                if (document)
+                    PLFormatViewController::sharedController()->showForDocument(document);
+                return document != nullptr;
+            } },
         // The sheet's own commands that exist so far; the task commands, the clipboard, finding and the format
         // and sort dialogs come later and stay disabled until then.
         { Id::SetNewTasksMode, 0, [](const View& view, int64_t) { return view.project() != nullptr; },

@@ -301,7 +301,6 @@ TEST_F(TasksView, CommandRules)
         { "tasksMoveForwardOneDay:", { &a }, true },
         { "tasksMoveBack:", {}, false },
         { "createNewTask:", {}, true },
-        { "formatView:", {}, true },
     };
     for (const Case& test : cases) {
         PLIndexSet rows;
@@ -318,6 +317,9 @@ TEST_F(TasksView, CommandRules)
         // None of these commands is built yet: the menus show them disabled, whatever the rule says.
         EXPECT_FALSE(sheet->validateSelector(QString::fromLatin1(test.selector), nullptr));
     }
+
+    // The sheet opens the shared format window.
+    EXPECT_TRUE(sheet->validateSelector(QStringLiteral("formatView:"), nullptr));
 
     // A column selection alone enables copying.
     sheet->selectColumn(1);

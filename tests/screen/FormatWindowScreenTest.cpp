@@ -1,0 +1,136 @@
+#include "controls/ui/PLColorPicker.h"
+#include "document/PLDocument.h"
+#include "document/ui/PLDocumentController.h"
+#include "format/ui/PLFormatViewController.h"
+#include "format/ui/PLFormatViewDocumentController.h"
+#include "format/ui/PLFormatViewGeneralController.h"
+#include "grid/ui/PLGridView.h"
+#include "model/PLProject.h"
+#include "platform/PLUndoManager.h"
+#include "shell/ui/PLContentView.h"
+#include "shell/ui/PLDocumentWindow.h"
+#include "shell/ui/PLDocumentWindowController.h"
+#include "shell/ui/PLViewRegistry.h"
+#include "support/Fixtures.h"
+#include "support/PixelChecks.h"
+#include "support/TestImages.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
+#include "views/gantt/ui/PLBarView.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// The screen pixel of a widget's point in the grabbed image.
+QColor screenPixel(const QImage& grabbed, const QWidget* widget, const QPoint& point)
+{
+    const QPoint global = widget->mapToGlobal(point);
+    return grabbed.pixelColor(QPointF(QPointF(global) * grabbed.devicePixelRatio()).toPoint());
+}
+
+void waitForPage(PLFormatViewController* format)
+{
+    QTest::qWait(PLFormatViewController::SelectDelayMs + 50);
+    QTRY_VERIFY_WITH_TIMEOUT(!format->transitionInProgress(), 2000);
+    QTest::qWait(100);
+}
+
+// The format window opened from the toolbar floats over the document window; a document colour chosen for
+// the Gantt view repaints the chart behind it, and the document's undo takes it back.
+TEST(FormatWindowScreen, OpensFromTheToolbarOverTheWindowAndRecoloursTheChartBehindIt)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PLViewRegistry::registerStandardViews();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Bridge.xml"));
+    ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), file));
+    PLDocumentController controller;
+    controller.applicationDidFinishLaunching({ file });
+    ASSERT_TRUE(QTest::qWaitFor([&controller] { return !controller.documents().isEmpty(); }, 20000));
+    PLDocument* document = controller.documents().constFirst();
+    PLDocumentWindow* window = controller.windowForDocument(document);
+    ASSERT_NE(window, nullptr);
+    window->setGeometry(40, 40, 1400, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+    QTest::qWait(300);
+    PLContentView* view = window->controller()->currentView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->barView(), nullptr);
+
+    QAction* item = window->controller()->toolbarItemWithIdentifier(QStringLiteral("PLToolbarItemFormat"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    PLFormatViewController* format = window->controller()->formatViewController();
+    ASSERT_NE(format, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(format, 5000));
+    waitForPage(format);
+    format->selectOutlineViewItem(format->tree().viewsItem());
+    waitForPage(format);
+    ASSERT_EQ(format->currentEditController(), format->generalEditController());
+
+    QScreen* screen = window->screen();
+    QImage grabbed = screen->grabWindow(0).toImage();
+    saveTestImage(grabbed, QStringLiteral("screen-format-window"));
+    const QRect parent = window->frameGeometry();
+    const QRect own = format->frameGeometry();
+    EXPECT_NEAR(own.center().x(), parent.center().x(), 2);
+    EXPECT_NEAR(own.top(), parent.top() + 40, 2);
+    // The outline and the general page are drawn.
+    QTreeView* outline = format->outlineView();
+    const qreal ratio = grabbed.devicePixelRatio();
+    const QPoint outlineOrigin = outline->mapToGlobal(QPoint(0, 0));
+    const QRect outlinePixels(outlineOrigin * ratio, QSize(outline->width(), 120) * ratio);
+    EXPECT_TRUE(areaHoldsDrawing(grabbed, outlinePixels, screenPixel(grabbed, outline, QPoint(outline->width() - 3, 2)),
+        40, QStringLiteral("screen-format-outline")));
+    QWidget* page = format->generalEditController();
+    const QPoint pageOrigin = page->mapToGlobal(QPoint(0, 0));
+    EXPECT_TRUE(areaHoldsDrawing(grabbed, QRect(pageOrigin * ratio, QSize(page->width(), 150) * ratio),
+        screenPixel(grabbed, page, QPoint(page->width() - 3, page->height() - 3)), 40,
+        QStringLiteral("screen-format-general-page")));
+
+    // A point of the chart that the format window leaves uncovered.
+    PLBarView* chart = view->barView();
+    const QPoint probe(chart->width() - 12, chart->height() - 12);
+    ASSERT_FALSE(own.contains(chart->mapToGlobal(probe)));
+    PLContentViewDisplayConfig* config = document->project()->currentConfig();
+    const QColor before = config->effectiveBackgroundColor()->color();
+    EXPECT_TRUE(colorsMatch(screenPixel(grabbed, chart, probe), before, 12));
+
+    // The Gantt view's page: a document colour from the picker.
+    format->selectOutlineViewItem(format->tree().currentViewItem());
+    waitForPage(format);
+    ASSERT_EQ(format->currentEditController(), format->documentEditController());
+    const QColor chosen(170, 40, 40);
+    format->documentEditController()->colorPicker(0)->colorPanelDidChangeColor(PLColor::colorWithColor(chosen));
+    QTest::qWait(300);
+    const QColor after = config->effectiveBackgroundColor()->color();
+    EXPECT_TRUE(colorsMatch(after, chosen, 12));
+    grabbed = screen->grabWindow(0).toImage();
+    saveTestImage(grabbed, QStringLiteral("screen-format-recoloured"));
+    EXPECT_TRUE(colorsMatch(screenPixel(grabbed, chart, probe), after, 12));
+
+    document->undoManager()->undo();
+    QTest::qWait(300);
+    grabbed = screen->grabWindow(0).toImage();
+    saveTestImage(grabbed, QStringLiteral("screen-format-undone"));
+    EXPECT_TRUE(colorsMatch(config->effectiveBackgroundColor()->color(), before, 2));
+    EXPECT_TRUE(colorsMatch(screenPixel(grabbed, chart, probe), before, 12));
+    // The page follows the undo.
+    ASSERT_TRUE(format->documentEditController()->colorPicker(0)->currentColor());
+    EXPECT_NE(format->documentEditController()->colorPicker(0)->currentColor()->color(), chosen);
+
+    format->closeWindow();
+    window->close();
+    QTest::qWait(100);
+}
+
+} // namespace
