@@ -11,6 +11,7 @@
 /// where a command is stored (`PLCommands::spelling`, `PLCommands::fromSpelling`). The list is kept in
 /// alphabetical order of the ids.
 #define PL_COMMANDS(X)                                                                                                 \
+    X(AddColumn, "addColumn:")                                                                                         \
     X(AddNewResourcesFromAddressBook, "addNewResourcesFromAB:")                                                        \
     X(ChangeScale, "changeScale:")                                                                                     \
     X(ClearNotes, "clearNotes:")                                                                                       \
@@ -25,6 +26,7 @@
     X(ColumnSortDescending, "columnSortDescending:")                                                                   \
     X(Copy, "copy:")                                                                                                   \
     X(CreateItem, "createItem:")                                                                                       \
+    X(CreateNewColumn, "createNewColumn:")                                                                             \
     X(CreateNewCostResource, "createNewCostResource:")                                                                 \
     X(CreateNewEmptyLine, "createNewEmptyLine:")                                                                       \
     X(CreateNewEntry, "createNewEntry:")                                                                               \
@@ -36,10 +38,12 @@
     X(CreateNewWorkResource, "createNewWorkResource:")                                                                 \
     X(Cut, "cut:")                                                                                                     \
     X(DeleteItem, "deleteItem:")                                                                                       \
+    X(EditColumn, "editColumn:")                                                                                       \
     X(EditHammockTask, "editHammockTask:")                                                                             \
     X(EditItem, "editItem:")                                                                                           \
     X(EditNotes, "editNotes:")                                                                                         \
     X(EditRecurringData, "editRecurringData:")                                                                         \
+    X(EditTask, "editTask:")                                                                                           \
     X(EntryAssignImage, "entryAssignImage:")                                                                           \
     X(EntryRemoveImage, "entryRemoveImage:")                                                                           \
     X(EntryRemoveTimephasedData, "entryRemoveTimephasedData:")                                                         \
@@ -53,6 +57,8 @@
     X(ImportProject, "importProject:")                                                                                 \
     X(ImportResources, "importResources:")                                                                             \
     X(ImportTasks, "importTasks:")                                                                                     \
+    X(MoveColumnLeft, "moveColumnLeft:")                                                                               \
+    X(MoveColumnRight, "moveColumnRight:")                                                                             \
     X(MoveProject, "moveProject:")                                                                                     \
     X(MoveTaskBackCompletedParts, "moveTaskBackCompletedParts:")                                                       \
     X(MoveTaskForwardIncompleteParts, "moveTaskForwardIncompleteParts:")                                               \
@@ -79,6 +85,7 @@
     X(PerformFindPanelAction, "performFindPanelAction:")                                                               \
     X(PerformTextFinderAction, "performTextFinderAction:")                                                             \
     X(RecalcWBSCode, "recalcWBSCode:")                                                                                 \
+    X(RemoveColumn, "removeColumn:")                                                                                   \
     X(RemoveCustomTimelineRange, "removeCustomTimelineRange:")                                                         \
     X(RemoveFilter, "removeFilter:")                                                                                   \
     X(RunFeedbackPanel, "runFeedbackPanel:")                                                                           \
@@ -110,6 +117,8 @@
     X(TaskAssignResources, "taskAssignResources:")                                                                     \
     X(TaskClear, "taskClear:")                                                                                         \
     X(TaskGotoTask, "taskGotoTask:")                                                                                   \
+    X(TaskMoveLeft, "taskMoveLeft:")                                                                                   \
+    X(TaskMoveRight, "taskMoveRight:")                                                                                 \
     X(TaskOpenAttachment, "taskOpenAttachment:")                                                                       \
     X(TaskRemoveAttachment, "taskRemoveAttachment:")                                                                   \
     X(TaskRemoveResources, "taskRemoveResources:")                                                                     \
