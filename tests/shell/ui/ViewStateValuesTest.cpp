@@ -1,3 +1,4 @@
+#include "model/PLKanbanColumn.h"
 #include "model/PLProject.h"
 #include "shell/ui/DocumentWindowTestSupport.h"
 #include "views/kanban/ui/PLKanbanView.h"
@@ -51,6 +52,12 @@ TEST_F(DocumentWindowTest, TheViewStateHoldsOnlyValuesTheDefaultsKeep)
         EXPECT_EQ(project().selectedTaskIndexes(), selection) << view.toStdString();
     }
     EXPECT_NE(dynamic_cast<PLKanbanView*>(currentView()->leftView()), nullptr) << "the board is the Kanban view";
+    // The window hands the board its commands.
+    EXPECT_TRUE(controller()->validateCommand(PLCommandId::CreateNewColumn, 0));
+    EXPECT_FALSE(controller()->validateCommand(PLCommandId::TaskMoveLeft, 0));
+    const qsizetype columns = project().kanbanColumns().size();
+    EXPECT_TRUE(controller()->performCommand(PLCommandId::CreateNewColumn, 0));
+    EXPECT_EQ(project().kanbanColumns().size(), columns + 1);
     controller()->onViewEntryClicked(QStringLiteral("PLTaskGantt"));
     const QVariantMap gantt = controller()->viewState();
     for (const QString& key : { QStringLiteral("PLLeftViewScrollPos"), QStringLiteral("PLRightViewScrollPos") })

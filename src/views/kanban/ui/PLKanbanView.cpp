@@ -18,6 +18,8 @@
 #include "views/kanban/ui/PLKanbanTableView.h"
 #include "views/kanban/ui/PLKanbanTableViewController.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollArea>
@@ -293,6 +295,18 @@ void PLKanbanView::resizeEvent(QResizeEvent* event)
 {
     PLContentClientView::resizeEvent(event);
     layoutColumns();
+}
+
+void PLKanbanView::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!performCommand(PLCommandId::DeleteItem))
+            QApplication::beep();
+        event->accept();
+        return;
+    }
+    PLContentClientView::keyPressEvent(event);
 }
 
 // Keeping the cards in step with the model

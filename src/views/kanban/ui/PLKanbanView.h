@@ -101,6 +101,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    /// The Delete and Backspace keys delete the selected cards' tasks (no menu key does: the focused view
+    /// takes them).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void observe();

@@ -197,7 +197,11 @@ bool PLKanbanView::performCommand(PLCommandId command, int64_t tag)
 bool PLKanbanView::validateSelector(const QString& selector, QObject* sender) const
 {
     const auto* action = qobject_cast<const QAction*>(sender);
-    return validateCommand(PLCommands::fromSpelling(selector), action ? PLMenuItemInfo::tag(action) : 0);
+    const PLCommandId command = PLCommands::fromSpelling(selector);
+    // Buttons and items without a command of their own (the menus' buttons) stay enabled.
+    if (command == PLCommandId::None)
+        return true;
+    return validateCommand(command, action ? PLMenuItemInfo::tag(action) : 0);
 }
 
 void PLKanbanView::buildEntryMenu()

@@ -15,6 +15,7 @@
 #include "views/kanban/ui/PLKanbanView.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -309,7 +310,9 @@ TEST_F(KanbanViewTest, BoardCommandsFollowTheSelection)
     EXPECT_EQ(board->selectedTasks(), PLIndexSet(uint64_t(project.numberOfVisibleTasks() - 1)));
     EXPECT_TRUE(board->validateCommand(PLCommandId::DeleteItem));
     EXPECT_FALSE(board->validateCommand(PLCommandId::TaskMoveRight)) << "one card";
-    ASSERT_TRUE(board->performCommand(PLCommandId::DeleteItem));
+    // The Delete key deletes the selected cards' tasks.
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(board.get(), &del);
     EXPECT_EQ(project.numberOfTasks(), before);
     EXPECT_FALSE(controllerAt(0)->tasks().contains(created));
     EXPECT_TRUE(board->selectedTasks().isEmpty());
