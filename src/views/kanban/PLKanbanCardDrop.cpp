@@ -59,18 +59,24 @@ QList<std::shared_ptr<PLTask>> kanbanMoveTasksToColumn(
     PLUndoManager* undo = document ? document->undoManager() : nullptr;
     if (undo)
         undo->beginUndoGrouping();
-    // One recalculation for the whole drop: the batch flag holds the tasks' own ones back.
-    const bool wasMultiple = project.isMultipleTasks();
-    project.setMultipleTasks(true);
+    // One recalculation for the whole drop: one card recalculates through its own edit (only when its
+    // progress changed); several hold theirs back under the batch flag and recalculate once at the end.
+    const bool batch = moved.size() > 1 && !project.isMultipleTasks();
+    if (batch)
+        project.setMultipleTasks(true);
+    bool progressChanged = false;
     for (const auto& task : std::as_const(moved)) {
+        const int64_t percent = task->percentComplete();
         task->setCurrentKanbanColumn(&column);
         task->setValue(column.identifier(), QStringLiteral("PLTaskKanbanColumnName"), false, true, {});
+        progressChanged = progressChanged || task->percentComplete() != percent;
     }
-    project.setMultipleTasks(wasMultiple);
+    if (batch) {
+        project.setMultipleTasks(false);
+        project.taskDidChange(moved.constFirst().get(), progressChanged);
+    }
     if (undo)
         undo->endUndoGrouping();
-    if (!wasMultiple)
-        project.taskDidChange(moved.constFirst().get(), true);
     // The tasks' rows elsewhere (sheets, inspectors) show the new progress; the board has placed the cards.
     if (document && project.notify())
         document->postNotification(PLTaskDidChange, { { PLTasksKey, QVariant::fromValue(moved) } });

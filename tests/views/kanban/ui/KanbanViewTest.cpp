@@ -146,6 +146,28 @@ TEST_F(KanbanViewTest, ACardDroppedOnAPercentageColumnTakesItsProgressInOneUndoS
     EXPECT_FALSE(document.undoManager()->canUndo());
 }
 
+TEST_F(KanbanViewTest, SeveralCardsDroppedTogetherMoveInOneUndoStep)
+{
+    setProgress(QStringLiteral("T1"), 10);
+    auto sixty = addColumn(60);
+    makeBoard();
+    const auto t0 = taskNamed(QStringLiteral("T0"));
+    const auto t1 = taskNamed(QStringLiteral("T1"));
+    board->controllerForColumn(sixty.get())->dropTasks({ t1, t0 });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t0->percentComplete(), 60);
+    EXPECT_EQ(t1->percentComplete(), 60);
+    EXPECT_EQ(cardNames().at(2), (QStringList { "T0", "T1" })) << "in order of ID";
+    EXPECT_EQ(board->selectedTasks().count(), 2u);
+    document.undoManager()->undo();
+    EXPECT_EQ(t0->percentComplete(), 0);
+    EXPECT_EQ(t1->percentComplete(), 10);
+    EXPECT_EQ(cardNames().at(0).first(), QStringLiteral("T0"));
+    EXPECT_EQ(cardNames().at(1), QStringList { "T1" });
+    EXPECT_EQ(cardNames().at(2), QStringList());
+    EXPECT_FALSE(document.undoManager()->canUndo());
+}
+
 TEST_F(KanbanViewTest, ACardDroppedOnNotStartedKeepsItsProgress)
 {
     setProgress(QStringLiteral("T3"), 50);
