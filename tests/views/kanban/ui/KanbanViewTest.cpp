@@ -1,8 +1,10 @@
 #include "controls/ui/PLStepper.h"
 #include "document/PLDocument.h"
+#include "document/ui/PLDocumentController.h"
 #include "model/PLKanbanColumn.h"
 #include "model/PLPasteboardTypes.h"
 #include "model/PLProject.h"
+#include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "platform/PLUndoManager.h"
 #include "support/GeneratedPlan.h"
@@ -15,12 +17,14 @@
 #include "views/kanban/ui/PLKanbanView.h"
 
 #include <QCoreApplication>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -374,6 +378,82 @@ TEST_F(KanbanViewTest, ThePopoverWritesTypedValuesAndEveryStepAlone)
     document.undoManager()->undo();
     EXPECT_NE(popover->titleField()->text(), QStringLiteral("Review"));
     popover->setCurrentColumn(nullptr);
+}
+
+TEST_F(KanbanViewTest, AFilterCollectsTheCardsAgainAndDeletingUnderItRemovesCards)
+{
+    setProgress(QStringLiteral("T1"), 100);
+    setProgress(QStringLiteral("T2"), 30);
+    makeBoard();
+    project.currentConfig()->setCurrentFilterName(QStringLiteral("PLTaskFilterNotCompleted"));
+    EXPECT_EQ(board->currentFilterName(), QStringLiteral("PLTaskFilterNotCompleted"));
+    EXPECT_EQ(cardNames().at(0), (QStringList { "T0", "T3", "T4", "T5", "T6", "T7" }));
+    EXPECT_EQ(cardNames().at(1), QStringList { "T2" });
+    EXPECT_EQ(cardNames().at(2), QStringList()) << "the filter hides the done task";
+    PLIndexSet rows;
+    rows.add(project.rowForTask(taskNamed(QStringLiteral("T3")).get()));
+    project.removeTasksAtRows(rows);
+    EXPECT_EQ(cardNames().at(0), (QStringList { "T0", "T4", "T5", "T6", "T7" }));
+    // A task the filter hides does not come onto the board when its progress changes: it waits for the rows
+    // to be filtered again.
+    setProgress(QStringLiteral("T1"), 50);
+    EXPECT_EQ(cardNames().at(1), QStringList { "T2" });
+    EXPECT_EQ(taskNamed(QStringLiteral("T1"))->currentKanbanColumn(), nullptr);
+}
+
+TEST_F(KanbanViewTest, AResourceDroppedOnACardIsAssignedToItsTask)
+{
+    makeBoard();
+    PLKanbanTableViewController* column = controllerAt(0);
+    const auto task = column->tasks().at(0);
+    const auto resource = project.resources().at(5);
+    ASSERT_FALSE(task->hasAssignmentWithResource(resource.get()));
+    PLDocumentController owner;
+    PLDocumentController* documents = PLDocumentController::sharedDocumentController();
+    ASSERT_TRUE(documents);
+    documents->currentDraggedItems() = { resource };
+    QMimeData data;
+    data.setData(PLResourcePBoardType, resource->name().toUtf8());
+    EXPECT_EQ(column->tableViewValidateDrop(column->tableView(), &data, nullptr, 0), Qt::CopyAction);
+    EXPECT_EQ(column->tableViewValidateDrop(column->tableView(), &data, nullptr, -1), Qt::IgnoreAction)
+        << "beside the cards";
+    EXPECT_TRUE(column->tableViewAcceptDrop(column->tableView(), &data, nullptr, 0));
+    EXPECT_TRUE(task->hasAssignmentWithResource(resource.get()));
+    EXPECT_EQ(column->tableViewValidateDrop(column->tableView(), &data, nullptr, 0), Qt::IgnoreAction)
+        << "assigned already";
+    documents->currentDraggedItems().clear();
+}
+
+TEST_F(KanbanViewTest, TheHeaderShowsTitleCaptionAndTheLineOnlyOverScrolledCards)
+{
+    makeBoard();
+    PLKanbanTableViewController* column = controllerAt(0);
+    EXPECT_EQ(column->titleLabel()->text(), project.kanbanColumns().at(0)->title());
+    EXPECT_FALSE(column->captionLabel()->isHidden());
+    auto* config = board->displayConfig();
+    config->setShowPercentCompleteMappings(false);
+    EXPECT_TRUE(column->captionLabel()->isHidden());
+    EXPECT_TRUE(column->headerSeparator()->isHidden());
+    board->resize(1400, 150);
+    QCoreApplication::processEvents();
+    column->tableView()->verticalScrollBar()->setValue(40);
+    EXPECT_FALSE(column->headerSeparator()->isHidden());
+    column->tableView()->verticalScrollBar()->setValue(0);
+    EXPECT_TRUE(column->headerSeparator()->isHidden());
+}
+
+TEST_F(KanbanViewTest, ARightClickOnACardOutsideTheSelectionSelectsItAlone)
+{
+    setProgress(QStringLiteral("T1"), 40);
+    makeBoard();
+    const uint64_t rowT0 = project.rowForTask(taskNamed(QStringLiteral("T0")).get());
+    const uint64_t rowT4 = project.rowForTask(taskNamed(QStringLiteral("T4")).get());
+    board->setSelectedTasks(PLIndexSet { rowT0, rowT4 });
+    PLKanbanTableViewController* column = controllerAt(0);
+    EXPECT_EQ(column->tableViewMenuForRow(column->tableView(), 0), board->entryMenu());
+    EXPECT_EQ(board->selectedTasks(), (PLIndexSet { rowT0, rowT4 })) << "a selected card keeps the selection";
+    EXPECT_EQ(column->tableViewMenuForRow(column->tableView(), 1), board->entryMenu());
+    EXPECT_EQ(board->selectedTasks(), PLIndexSet(project.rowForTask(column->tasks().at(1).get())));
 }
 
 } // namespace
