@@ -14,6 +14,7 @@
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
 #include "viewconfig/PLKanbanViewDisplayConfig.h"
+#include "views/kanban/ui/PLKanbanHeaderPropsPopoverController.h"
 #include "views/kanban/ui/PLKanbanHeaderView.h"
 #include "views/kanban/ui/PLKanbanTableView.h"
 #include "views/kanban/ui/PLKanbanTableViewController.h"
@@ -23,6 +24,8 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -186,6 +189,26 @@ TEST(KanbanBoardScreen, TheBoardShowsEveryTaskInItsColumnAndACardMovesAndComesBa
     grabbed = screen->grabWindow(0).toImage();
     saveTestImage(grabbed, QStringLiteral("screen-kanban-board-undone"));
     checkBoardOnScreen(*board, grabbed, QStringLiteral("screen-kanban-board-undone"));
+
+    // A double click on the custom column's header opens its properties under the header.
+    QTest::mouseDClick(review->headerView(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
+    QTest::qWait(500);
+    PLKanbanHeaderPropsPopoverController* properties = PLKanbanHeaderPropsPopoverController::sharedController();
+    ASSERT_TRUE(properties->popover()->isShown());
+    EXPECT_EQ(properties->currentColumn(), review->kanbanColumn());
+    EXPECT_EQ(properties->titleField()->text(), QStringLiteral("Review"));
+    EXPECT_EQ(properties->percentCompleteField()->text(), QLocale().toString(0.25));
+    grabbed = screen->grabWindow(0).toImage();
+    saveTestImage(grabbed, QStringLiteral("screen-kanban-column-popover"));
+    const QRect fieldArea
+        = screenPixels(properties->titleField(), properties->titleField()->rect(), grabbed.devicePixelRatio());
+    EXPECT_TRUE(review->headerView()->mapToGlobal(QPoint(0, review->headerView()->height())).y()
+        <= properties->titleField()->mapToGlobal(QPoint(0, 0)).y())
+        << "below the header";
+    EXPECT_TRUE(areaHoldsDrawing(grabbed, fieldArea, grabbed.pixelColor(fieldArea.topLeft() + QPoint(2, 2)), 40,
+        QStringLiteral("screen-kanban-column-popover")));
+    properties->popover()->close();
+    QTest::qWait(400);
 
     document->updateChangeCount(PLDocumentChangeType::Cleared);
 }
