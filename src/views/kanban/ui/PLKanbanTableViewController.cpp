@@ -107,11 +107,12 @@ PLKanbanTableViewController::~PLKanbanTableViewController()
 void PLKanbanTableViewController::setKanbanView(PLKanbanView* board)
 {
     m_kanbanView = board;
-    if (board) {
-        m_tableView->cards().setDisplayConfig(board->sharedDisplayConfig());
-        m_tableView->cards().setResourceTintColors(board->resourceTintColors());
-        m_tableView->setHorizontalScrollTarget(board->horizontalScrollArea());
-    }
+    // A column leaving its board (the board rebuilds its columns or goes) keeps its cards as they are.
+    if (!board)
+        return;
+    m_tableView->cards().setDisplayConfig(board->sharedDisplayConfig());
+    m_tableView->cards().setResourceTintColors(board->resourceTintColors());
+    m_tableView->setHorizontalScrollTarget(board->horizontalScrollArea());
     updateHeader();
     reloadTasks();
 }

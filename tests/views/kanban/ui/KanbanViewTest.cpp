@@ -1,6 +1,7 @@
 #include "controls/ui/PLStepper.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
+#include "grid/PLGridNotifications.h"
 #include "model/PLKanbanColumn.h"
 #include "model/PLPasteboardTypes.h"
 #include "model/PLProject.h"
@@ -8,6 +9,7 @@
 #include "model/PLTask.h"
 #include "platform/PLUndoManager.h"
 #include "support/GeneratedPlan.h"
+#include "support/NotificationRecorder.h"
 #include "viewconfig/PLKanbanViewDisplayConfig.h"
 #include "views/kanban/PLKanbanCardDrop.h"
 #include "views/kanban/ui/PLKanbanHeaderPropsPopoverController.h"
@@ -25,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -454,6 +457,18 @@ TEST_F(KanbanViewTest, ARightClickOnACardOutsideTheSelectionSelectsItAlone)
     EXPECT_EQ(board->selectedTasks(), (PLIndexSet { rowT0, rowT4 })) << "a selected card keeps the selection";
     EXPECT_EQ(column->tableViewMenuForRow(column->tableView(), 1), board->entryMenu());
     EXPECT_EQ(board->selectedTasks(), PLIndexSet(project.rowForTask(column->tasks().at(1).get())));
+}
+
+TEST_F(KanbanViewTest, ABurstOfSelectionChangesTellsTheWindowOnce)
+{
+    makeBoard();
+    QCoreApplication::processEvents();
+    NotificationRecorder recorder(PLTableSelectionDidChanged, static_cast<PLDocumentInterface*>(&document));
+    for (uint64_t row = 0; row < 3; ++row)
+        board->setSelectedTasks(PLIndexSet(row));
+    EXPECT_EQ(recorder.count(), 0) << "deferred";
+    QTest::qWait(50);
+    EXPECT_EQ(recorder.count(), 1);
 }
 
 } // namespace
