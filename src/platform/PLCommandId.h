@@ -11,6 +11,7 @@
 /// where a command is stored (`PLCommands::spelling`, `PLCommands::fromSpelling`). The list is kept in
 /// alphabetical order of the ids.
 #define PL_COMMANDS(X)                                                                                                 \
+    X(AddColumn, "addColumn:")                                                                                         \
     X(AddCustomStyle, "addCustomStyle:")                                                                               \
     X(AddCustomStyleBasedOn, "addCustomStyleBasedOn:")                                                                 \
     X(AddCustomView, "addCustomView:")                                                                                 \
@@ -30,6 +31,7 @@
     X(ColumnSortDescending, "columnSortDescending:")                                                                   \
     X(Copy, "copy:")                                                                                                   \
     X(CreateItem, "createItem:")                                                                                       \
+    X(CreateNewColumn, "createNewColumn:")                                                                             \
     X(CreateNewCostResource, "createNewCostResource:")                                                                 \
     X(CreateNewEmptyLine, "createNewEmptyLine:")                                                                       \
     X(CreateNewEntry, "createNewEntry:")                                                                               \
@@ -42,10 +44,12 @@
     X(Cut, "cut:")                                                                                                     \
     X(Delete, "delete:")                                                                                               \
     X(DeleteItem, "deleteItem:")                                                                                       \
+    X(EditColumn, "editColumn:")                                                                                       \
     X(EditHammockTask, "editHammockTask:")                                                                             \
     X(EditItem, "editItem:")                                                                                           \
     X(EditNotes, "editNotes:")                                                                                         \
     X(EditRecurringData, "editRecurringData:")                                                                         \
+    X(EditTask, "editTask:")                                                                                           \
     X(EntryAssignImage, "entryAssignImage:")                                                                           \
     X(EntryChangeStyle, "entryChangeStyle:")                                                                           \
     X(EntryRemoveImage, "entryRemoveImage:")                                                                           \
@@ -62,6 +66,8 @@
     X(ImportResources, "importResources:")                                                                             \
     X(ImportStyles, "importStyles:")                                                                                   \
     X(ImportTasks, "importTasks:")                                                                                     \
+    X(MoveColumnLeft, "moveColumnLeft:")                                                                               \
+    X(MoveColumnRight, "moveColumnRight:")                                                                             \
     X(MoveProject, "moveProject:")                                                                                     \
     X(MoveTaskBackCompletedParts, "moveTaskBackCompletedParts:")                                                       \
     X(MoveTaskForwardIncompleteParts, "moveTaskForwardIncompleteParts:")                                               \
@@ -89,6 +95,7 @@
     X(PerformFindPanelAction, "performFindPanelAction:")                                                               \
     X(PerformTextFinderAction, "performTextFinderAction:")                                                             \
     X(RecalcWBSCode, "recalcWBSCode:")                                                                                 \
+    X(RemoveColumn, "removeColumn:")                                                                                   \
     X(RemoveCustomTimelineRange, "removeCustomTimelineRange:")                                                         \
     X(RemoveFilter, "removeFilter:")                                                                                   \
     X(RunFeedbackPanel, "runFeedbackPanel:")                                                                           \
@@ -120,6 +127,8 @@
     X(TaskAssignResources, "taskAssignResources:")                                                                     \
     X(TaskClear, "taskClear:")                                                                                         \
     X(TaskGotoTask, "taskGotoTask:")                                                                                   \
+    X(TaskMoveLeft, "taskMoveLeft:")                                                                                   \
+    X(TaskMoveRight, "taskMoveRight:")                                                                                 \
     X(TaskOpenAttachment, "taskOpenAttachment:")                                                                       \
     X(TaskRemoveAttachment, "taskRemoveAttachment:")                                                                   \
     X(TaskRemoveResources, "taskRemoveResources:")                                                                     \

@@ -389,6 +389,16 @@ void PLContentView::scrollToStartOfDocument()
     chart->scrollTimelineToX(std::max(0.0, timescale->posForDate(start) - 2 * timescale->columnWidth()));
 }
 
+namespace {
+
+/// A point as the user defaults keep it (they hold plain values only): a list of x and y.
+QVariantList pointState(const QPointF& point)
+{
+    return { point.x(), point.y() };
+}
+
+} // namespace
+
 QVariantMap PLContentView::viewState() const
 {
     QVariantMap state;
@@ -398,13 +408,16 @@ QVariantMap PLContentView::viewState() const
     if (m_displayConfig->hasTables())
         state.insert(QStringLiteral("PLTableName"), m_displayConfig->currentTableName());
     if (PLContentClientView* left = leftView()) {
-        state.insert(QStringLiteral("PLLeftViewScrollPos"), leftScrollView()->documentOrigin());
+        // A view that scrolls itself (the Kanban board) sits in no scroll view of the container.
+        if (const PLScrollView* scroll = leftScrollView())
+            state.insert(QStringLiteral("PLLeftViewScrollPos"), pointState(scroll->documentOrigin()));
         state.insert(left->viewState());
     }
     if (m_splitView)
         state.insert(QStringLiteral("PLSplitterPos"), std::floor(double(m_leftViewController->width())));
     if (PLContentClientView* right = rightView()) {
-        state.insert(QStringLiteral("PLRightViewScrollPos"), rightScrollView()->documentOrigin());
+        if (const PLScrollView* scroll = rightScrollView())
+            state.insert(QStringLiteral("PLRightViewScrollPos"), pointState(scroll->documentOrigin()));
         // On a key both views write, the right view's value wins.
         const QVariantMap own = right->viewState();
         for (auto it = own.constBegin(); it != own.constEnd(); ++it)

@@ -25,6 +25,7 @@
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
+#include "views/kanban/ui/PLKanbanView.h"
 #include "views/sheets/ui/PLTasksView.h"
 
 #include <QApplication>
@@ -370,6 +371,9 @@ bool PLDocumentWindowController::contentViewHasFocus() const
 bool PLDocumentWindowController::leftViewRespondsTo(PLCommandId command) const
 {
     const PLContentClientView* left = m_currentView ? m_currentView->leftView() : nullptr;
+    // The Kanban board carries out the commands of its own table.
+    if (dynamic_cast<const PLKanbanView*>(left))
+        return PLKanbanView::commandTable().contains(command);
     const auto* table = dynamic_cast<const PLTableView*>(left);
     if (!table)
         return left && left->canPerformViewCommand(command);
@@ -379,6 +383,8 @@ bool PLDocumentWindowController::leftViewRespondsTo(PLCommandId command) const
 bool PLDocumentWindowController::tryToPerformOnLeftView(PLCommandId command, int64_t tag)
 {
     PLContentClientView* left = m_currentView ? m_currentView->leftView() : nullptr;
+    if (auto* board = dynamic_cast<PLKanbanView*>(left))
+        return board->performCommand(command, tag);
     auto* table = dynamic_cast<PLTableView*>(left);
     // The sheets take their commands by the stored spelling.
     const QString spelling = PLCommands::spelling(command);

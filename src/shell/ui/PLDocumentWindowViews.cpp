@@ -34,6 +34,29 @@ const QString kSelectedResourceIndexesKey = QStringLiteral("SelectedResourceInde
 const QString kSelectedTaskColumnKey = QStringLiteral("SelectedTaskColumn");
 const QString kSelectedResourceColumnKey = QStringLiteral("SelectedResourceColumn");
 
+QVariantList indexSetToList(const PLIndexSet& set)
+{
+    QVariantList list;
+    for (const uint64_t index : set.indexes())
+        list.append(QVariant::fromValue<qulonglong>(index));
+    return list;
+}
+
+/// A list of indexes, or an index set as states of earlier runs held it.
+PLIndexSet indexSetFromValue(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<PLIndexSet>())
+        return value.value<PLIndexSet>();
+    PLIndexSet set;
+    for (const QVariant& index : value.toList()) {
+        bool ok = false;
+        const qulonglong number = index.toULongLong(&ok);
+        if (ok)
+            set.add(number);
+    }
+    return set;
+}
+
 // The standard views in the order of their tags.
 const std::array<QString, 7> kViewNamesByTag { QStringLiteral("PLTaskGantt"), QStringLiteral("PLTaskGanttTracking"),
     QStringLiteral("PLTaskNetworkDiagram"), QStringLiteral("PLTaskSheet"), QStringLiteral("PLTaskUsage"),
@@ -136,8 +159,9 @@ QVariantMap PLDocumentWindowController::viewState() const
     if (!project || !m_currentView)
         return {};
     QVariantMap state;
-    state.insert(kSelectedTaskIndexesKey, QVariant::fromValue(project->selectedTaskIndexes()));
-    state.insert(kSelectedResourceIndexesKey, QVariant::fromValue(project->selectedResourceIndexes()));
+    // The state goes into the user defaults, which keep plain values only: the index sets as lists.
+    state.insert(kSelectedTaskIndexesKey, indexSetToList(project->selectedTaskIndexes()));
+    state.insert(kSelectedResourceIndexesKey, indexSetToList(project->selectedResourceIndexes()));
     if (!project->selectedTaskColumn().isEmpty())
         state.insert(kSelectedTaskColumnKey, project->selectedTaskColumn());
     if (!project->selectedResourceColumn().isEmpty())
@@ -152,9 +176,9 @@ void PLDocumentWindowController::setViewState(const QVariantMap& state)
     if (!project || state.isEmpty())
         return;
     if (state.contains(kSelectedTaskIndexesKey))
-        project->setSelectedTaskIndexes(state.value(kSelectedTaskIndexesKey).value<PLIndexSet>());
+        project->setSelectedTaskIndexes(indexSetFromValue(state.value(kSelectedTaskIndexesKey)));
     if (state.contains(kSelectedResourceIndexesKey))
-        project->setSelectedResourceIndexes(state.value(kSelectedResourceIndexesKey).value<PLIndexSet>());
+        project->setSelectedResourceIndexes(indexSetFromValue(state.value(kSelectedResourceIndexesKey)));
     project->setSelectedTaskColumn(state.value(kSelectedTaskColumnKey).toString());
     project->setSelectedResourceColumn(state.value(kSelectedResourceColumnKey).toString());
 

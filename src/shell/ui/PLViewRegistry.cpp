@@ -4,6 +4,8 @@
 #include "shell/ui/PLContentViewGantt.h"
 #include "shell/ui/PLContentViewTasks.h"
 #include "views/gantt/ui/PLBarView.h"
+#include "views/kanban/ui/PLContentViewKanbanView.h"
+#include "views/kanban/ui/PLKanbanView.h"
 #include "views/network/ui/PLContentViewNetworkView.h"
 #include "views/network/ui/PLNetworkView.h"
 #include "views/sheets/ui/PLTasksView.h"
@@ -110,6 +112,17 @@ void registerStandardViews()
         registerClientView(QStringLiteral("PLNetworkView"),
             { [](PLDocumentInterface* document, QWidget* parent) -> PLContentClientView* {
                  return new PLNetworkView(document, parent);
+             },
+                {} });
+    }
+    registerContentView(QStringLiteral("PLContentViewKanbanView"),
+        [](PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent) -> PLContentView* {
+            return new PLContentViewKanbanView(document, config, parent);
+        });
+    if (!hasClientView(QStringLiteral("PLKanbanView"))) {
+        registerClientView(QStringLiteral("PLKanbanView"),
+            { [](PLDocumentInterface* document, QWidget* parent) -> PLContentClientView* {
+                 return new PLKanbanView(document, parent);
              },
                 {} });
     }

@@ -3,12 +3,19 @@
 #include "styles/PLColor.h"
 #include "viewconfig/PLKanbanViewDisplayConfig.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 PLKanbanTableView::PLKanbanTableView(QWidget* parent)
@@ -18,6 +25,8 @@ PLKanbanTableView::PLKanbanTableView(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent, true);
     verticalScrollBar()->setSingleStep(20);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
 }
 
 void PLKanbanTableView::cardsDidChange()
@@ -85,8 +94,14 @@ void PLKanbanTableView::paintEvent(QPaintEvent* event)
     const PLColorPtr background = config ? config->effectiveBackgroundColor() : nullptr;
     painter.fillRect(event->rect(), background ? background->color() : palette().color(QPalette::Base));
     const double scale = config && config->scaleFactor() > 0 ? config->scaleFactor() : 1.0;
-    m_cards.paint(
-        painter, verticalScrollBar()->value(), event->rect(), m_selectedRows, -1, PLDrawContext::screen(scale));
+    m_cards.paint(painter, verticalScrollBar()->value(), event->rect(), m_selectedRows, m_rightMouseRow,
+        PLDrawContext::screen(scale));
+    if (m_dropHighlight) {
+        // The whole column takes the dropped cards.
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+    }
 }
 
 void PLKanbanTableView::resizeEvent(QResizeEvent* event)
@@ -106,14 +121,26 @@ void PLKanbanTableView::scrollContentsBy(int dx, int dy)
 void PLKanbanTableView::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
-    const int64_t row = rowAt(event->position().toPoint());
+    if (m_delegate)
+        m_delegate->tableViewDidBecomeFirstResponder(this);
+    m_pressMayDrag = false;
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    QSet<int64_t> rows = m_selectedRows;
+    const int64_t row = rowAt(event->position().toPoint());
+    m_pressPoint = event->position().toPoint();
+    m_pressRow = row;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    QSet<int64_t> rows = m_selectedRows;
     if (modifiers == Qt::NoModifier) {
+        if (row >= 0 && rows.contains(row)) {
+            // A press on a selected card keeps the selection: the cards may be dragged together. The
+            // release without a drag selects the card alone.
+            m_pressMayDrag = true;
+            event->accept();
+            return;
+        }
         // A plain click selects the card alone; a click beside the cards clears the selection.
         rows.clear();
         if (row >= 0)
@@ -124,11 +151,173 @@ void PLKanbanTableView::mousePressEvent(QMouseEvent* event)
         else
             rows.insert(row);
     }
-    if (rows != m_selectedRows) {
-        setSelectedRows(rows);
+    changeSelection(rows, modifiers);
+    m_pressMayDrag = row >= 0 && m_selectedRows.contains(row);
+    event->accept();
+}
+
+void PLKanbanTableView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pressMayDrag && (event->buttons() & Qt::LeftButton)
+        && (event->position().toPoint() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+        m_pressMayDrag = false;
+        startDrag();
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void PLKanbanTableView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool selectAlone = m_pressMayDrag && event->button() == Qt::LeftButton
+        && (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) == Qt::NoModifier;
+    m_pressMayDrag = false;
+    if (selectAlone && m_pressRow >= 0) {
+        // The card alone, here and on the whole board: the owner hears of it even when this column's
+        // selection was that card already.
+        m_selectionModifiers = Qt::NoModifier;
+        setSelectedRows({ m_pressRow });
         if (m_selectionDidChange)
             m_selectionDidChange();
     }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void PLKanbanTableView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const int64_t row = rowAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && row >= 0 && m_delegate) {
+        m_delegate->tableViewDoubleClicked(this, row);
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+void PLKanbanTableView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const int64_t row = rowAt(event->pos());
+    QMenu* menu = m_delegate ? m_delegate->tableViewMenuForRow(this, row) : nullptr;
+    if (!menu) {
+        QAbstractScrollArea::contextMenuEvent(event);
+        return;
+    }
+    // The card shows that its menu is open until the menu closes; the menu pops up, no event loop of its own.
+    setRightMouseRow(row);
+    QPointer<PLKanbanTableView> self(this);
+    QObject::connect(
+        menu, &QMenu::aboutToHide, this,
+        [self] {
+            if (self)
+                self->setRightMouseRow(-1);
+        },
+        Qt::SingleShotConnection);
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
+void PLKanbanTableView::setRightMouseRow(int64_t row)
+{
+    if (m_rightMouseRow == row)
+        return;
+    m_rightMouseRow = row;
+    viewport()->update();
+}
+
+double PLKanbanTableView::scrollOffset() const
+{
+    return verticalScrollBar()->value();
+}
+
+void PLKanbanTableView::changeSelection(const QSet<int64_t>& rows, Qt::KeyboardModifiers modifiers)
+{
+    m_selectionModifiers = modifiers;
+    if (rows == m_selectedRows)
+        return;
+    setSelectedRows(rows);
+    if (m_selectionDidChange)
+        m_selectionDidChange();
+}
+
+void PLKanbanTableView::startDrag()
+{
+    if (!m_delegate || m_selectedRows.isEmpty())
+        return;
+    QList<int64_t> rows(m_selectedRows.begin(), m_selectedRows.end());
+    std::sort(rows.begin(), rows.end());
+    QMimeData* data = m_delegate->tableViewMimeDataForRows(this, rows);
+    if (!data)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    // The card under the pointer, drawn unselected, follows the pointer where it was grabbed.
+    const int64_t shown = m_selectedRows.contains(m_pressRow) ? m_pressRow : rows.constFirst();
+    if (PLKanbanTableCellView* card = m_cards.cardAtRow(shown)) {
+        const double ratio = devicePixelRatioF();
+        const QImage image = card->dragImage(m_cards.width(), ratio);
+        drag->setPixmap(QPixmap::fromImage(image));
+        const QRectF rect = m_cards.layout().rectOfRow(shown, m_cards.width()).translated(0, -scrollOffset());
+        drag->setHotSpot((QPointF(m_pressPoint) - rect.topLeft()).toPoint());
+    }
+    m_delegate->tableViewDragDidBegin(this, rows);
+    QPointer<PLKanbanTableView> self(this);
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    if (self && self->m_delegate)
+        self->m_delegate->tableViewDragDidEnd(self);
+}
+
+Qt::DropAction PLKanbanTableView::validateDrop(QDropEvent* event)
+{
+    const int64_t row = rowAt(event->position().toPoint());
+    const Qt::DropAction action = m_delegate
+        ? m_delegate->tableViewValidateDrop(this, event->mimeData(), event->source(), row)
+        : Qt::IgnoreAction;
+    const bool highlight = action == Qt::MoveAction;
+    if (highlight != m_dropHighlight) {
+        m_dropHighlight = highlight;
+        viewport()->update();
+    }
+    return action;
+}
+
+void PLKanbanTableView::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragMoveEvent(event);
+}
+
+void PLKanbanTableView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const Qt::DropAction action = validateDrop(event);
+    if (action == Qt::IgnoreAction) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void PLKanbanTableView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    if (m_dropHighlight) {
+        m_dropHighlight = false;
+        viewport()->update();
+    }
+    event->accept();
+}
+
+void PLKanbanTableView::dropEvent(QDropEvent* event)
+{
+    const Qt::DropAction action = validateDrop(event);
+    m_dropHighlight = false;
+    viewport()->update();
+    const int64_t row = rowAt(event->position().toPoint());
+    if (action == Qt::IgnoreAction || !m_delegate
+        || !m_delegate->tableViewAcceptDrop(this, event->mimeData(), event->source(), row)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
     event->accept();
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "shell/ui/PLContentView.h"
+
+/// The Kanban board's content view: the board alone (made by the class registered as "PLKanbanView").
+class PLContentViewKanbanView : public PLContentView
+{
+public:
+    PLContentViewKanbanView(
+        PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent = nullptr);
+    QString viewName() const override { return QStringLiteral("PLKanbanView"); }
+};

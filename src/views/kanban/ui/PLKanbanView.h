@@ -1,0 +1,147 @@
+#pragma once
+
+#include "platform/PLCommandId.h"
+#include "platform/PLCommandTable.h"
+#include "platform/PLIndexSet.h"
+#include "platform/PLNotificationCenter.h"
+#include "shell/ui/PLContentClientView.h"
+#include "views/kanban/PLKanbanBoardLayout.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class PLColoredBackgroundView;
+class PLKanbanColumn;
+class PLKanbanSplitView;
+class PLKanbanTableViewController;
+class PLKanbanViewDisplayConfig;
+class PLMiniToolbarButton;
+class PLProject;
+class PLResourceTintColors;
+class PLTask;
+class QAbstractScrollArea;
+class QMenu;
+class QScrollArea;
+class QTimer;
+
+/// The Kanban board: every visible task of the project as a card in the column it belongs in, one column
+/// view (`PLKanbanTableViewController`) per Kanban column side by side, then a filler; the board scrolls
+/// sideways in its own scroll area. It collects the columns' cards, keeps them in step with the model's
+/// notifications, keeps the selection as rows of the project's visible tasks (so that inspectors and
+/// commands treat it like a sheet's), resizes columns by their dividers and carries out the commands of
+/// its context menu and mini toolbar.
+class PLKanbanView : public PLContentClientView
+{
+public:
+    explicit PLKanbanView(PLDocumentInterface* document, QWidget* parent = nullptr);
+    ~PLKanbanView() override;
+
+    PLProject* project() const { return m_project; }
+    PLKanbanViewDisplayConfig* displayConfig() const { return m_displayConfig.get(); }
+    const std::shared_ptr<PLKanbanViewDisplayConfig>& sharedDisplayConfig() const { return m_displayConfig; }
+    void setDisplayConfig(const std::shared_ptr<PLKanbanViewDisplayConfig>& config);
+    const PLResourceTintColors* resourceTintColors() const;
+    /// The board's own horizontal scroll area (Shift and the wheel over a column scroll it).
+    QAbstractScrollArea* horizontalScrollArea() const;
+    PLKanbanSplitView* splitView() const { return m_splitView; }
+    const QList<PLKanbanTableViewController*>& splitViewItems() const { return m_splitViewItems; }
+    PLKanbanTableViewController* controllerForColumn(const PLKanbanColumn* column) const;
+    PLKanbanTableViewController* currentController() const { return m_currentController; }
+    /// The board's geometry: the columns' x and widths on screen, the filler and the board's width.
+    const PLKanbanBoardLayout& boardLayout() const { return m_boardLayout; }
+    double minColumnWidth() const { return m_minColumnWidth; }
+    double maxColumnWidth() const { return m_maxColumnWidth; }
+    const std::optional<QString>& currentFilterName() const { return m_currentFilterName; }
+
+    // The content client view.
+    void reloadData() override;
+    void documentDidFinishLoading() override { }
+    void currentThemeDidChange() override;
+    PLEntry* entryAtIndex(uint64_t index) const override;
+    uint64_t numberOfEntries() const override;
+    PLIndexSet selectedRows() const override { return m_selectedTasks; }
+    PLIndexSet selectedEntries() const override { return m_selectedTasks; }
+    PLIndexSet selectedTasks() const override { return m_selectedTasks; }
+    PLIndexSet selectedTaskIDs() const override;
+    bool validateSelector(const QString& selector, QObject* sender) const override;
+    bool needsScrollView() const override { return false; }
+    void setViewState(const QVariantMap& state) override;
+    QVariantMap viewState() const override;
+    void drawContentInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context) override;
+    void setToolbarView(PLMiniToolbarView* toolbarView) override;
+    void unselectAll() override;
+    QWidget* viewForPopover() const override;
+    QRectF rectForPopover() const override;
+
+    // Commands, by id (the context menu, the mini toolbar and the window come here).
+    static const PLCommandTable<PLKanbanView>& commandTable();
+    bool validateCommand(PLCommandId command, int64_t tag = 0) const;
+    bool performCommand(PLCommandId command, int64_t tag = 0);
+
+    // What the column views tell the board.
+    /// The column's table changed its selection by a click with the modifiers: Shift or Command keep the
+    /// other columns' selections, otherwise they are cleared.
+    void kanbanTableWillChangeSelection(PLKanbanTableViewController* controller, Qt::KeyboardModifiers modifiers);
+    void kanbanTableDidBecomeFirstResponder(PLKanbanTableViewController* controller);
+    /// Adds a custom column before Done and opens its properties.
+    void addColumn();
+    void moveColumnLeft(PLKanbanColumn* column);
+    void moveColumnRight(PLKanbanColumn* column);
+
+    /// The selection as project rows; the column tables follow it.
+    void setSelectedTasks(const PLIndexSet& rows);
+    /// Gathers every visible task that is neither a summary nor a blank row into its column's list.
+    void initColumns();
+    /// Runs the deferred selection notification at once.
+    void flushSelectionNotification();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    /// The Delete and Backspace keys delete the selected cards' tasks (no menu key does: the focused view
+    /// takes them).
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void observe();
+    void buildEntryMenu();
+    void layoutColumns();
+    void dividerDragged(int column, double position);
+    PLKanbanTableViewController* makeController(const std::shared_ptr<PLKanbanColumn>& column);
+    void scheduleSelectionNotification();
+    void taskDidChange(const PLNotification& notification);
+    /// Cards whose task's column differs from the column that shows them move (removals first).
+    void moveChangedTasks();
+    void recollect();
+    void displayConfigDidChange();
+    void currentFilterDidChange();
+    void numberOfKanbanColumnsDidChange();
+    void kanbanColumnDidMove(const PLNotification& notification);
+    void kanbanColumnDidChange(const PLNotification& notification);
+    void updateTaskModeSwitcher();
+    void invalidateSelections();
+    std::shared_ptr<PLTask> firstSelectedTask() const;
+
+    PLProject* m_project = nullptr;
+    bool m_firstRun = true;
+    QScrollArea* m_scrollArea = nullptr;
+    QWidget* m_canvas = nullptr;
+    PLKanbanSplitView* m_splitView = nullptr;
+    PLColoredBackgroundView* m_filler = nullptr;
+    QList<PLKanbanTableViewController*> m_splitViewItems;
+    PLIndexSet m_selectedTasks;
+    PLKanbanTableViewController* m_currentController = nullptr;
+    QPointer<PLMiniToolbarButton> m_taskModeSwitcher;
+    QMenu* m_taskModeMenu = nullptr;
+    double m_boardScale = 1.0;
+    double m_minColumnWidth = 160;
+    double m_maxColumnWidth = 400;
+    std::shared_ptr<PLKanbanViewDisplayConfig> m_displayConfig;
+    std::optional<QString> m_currentFilterName;
+    PLKanbanBoardLayout m_boardLayout;
+    QTimer* m_selectionTimer = nullptr;
+    std::vector<PLObserverToken> m_observers;
+};
