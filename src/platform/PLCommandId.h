@@ -41,6 +41,7 @@
     X(EditNotes, "editNotes:")                                                                                         \
     X(EditRecurringData, "editRecurringData:")                                                                         \
     X(EntryAssignImage, "entryAssignImage:")                                                                           \
+    X(EntryChangeStyle, "entryChangeStyle:")                                                                           \
     X(EntryRemoveImage, "entryRemoveImage:")                                                                           \
     X(EntryRemoveTimephasedData, "entryRemoveTimephasedData:")                                                         \
     X(EntrySaveImage, "entrySaveImage:")                                                                               \
@@ -88,6 +89,8 @@
     X(SaveTemplateToChooser, "saveTemplateToChooser:")                                                                 \
     X(SaveTemplateToFile, "saveTemplateToFile:")                                                                       \
     X(SelectAll, "selectAll:")                                                                                         \
+    X(SelectNextEntry, "selectNextEntry:")                                                                             \
+    X(SelectPriorEntry, "selectPriorEntry:")                                                                           \
     X(SetNewTasksMode, "setNewTasksMode:")                                                                             \
     X(ShareAppointments, "shareAppointments:")                                                                         \
     X(ShareCopy, "shareCopy:")                                                                                         \
@@ -140,6 +143,7 @@
     X(ToggleInspectorContainerVisibility, "toggleInspectorContainerVisibility:")                                       \
     X(ToggleNavigationContainerVisibility, "toggleNavigationContainerVisibility:")                                     \
     X(ToolbarTaskAssignResources, "toolbarTaskAssignResources:")                                                       \
+    X(UnselectAll, "unselectAll:")                                                                                     \
     X(ZoomTimelineActual, "zoomTimelineActual:")                                                                       \
     X(ZoomTimelineIn, "zoomTimelineIn:")                                                                               \
     X(ZoomTimelineOut, "zoomTimelineOut:")

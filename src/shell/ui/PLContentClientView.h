@@ -2,6 +2,7 @@
 
 #include "controls/ui/PLMiniToolbarView.h"
 #include "foundation/PLDrawContext.h"
+#include "platform/PLCommandId.h"
 #include "platform/PLIndexSet.h"
 
 #include <QPointF>
@@ -77,6 +78,7 @@ public:
     virtual void viewWillShow() { }
     virtual void viewDidShow() { }
     virtual void viewWillHide() { }
+    virtual void viewDidHide() { }
     virtual void willShowPrintPreview() { }
     virtual void abortEditing() { }
     /// Asked of the view that loses the focus; the host ignores the answer.
@@ -104,12 +106,10 @@ public:
     virtual QRectF rectForPopover() const { return {}; }
 
     // Commands. Every command is allowed unless a view says otherwise; menus, toolbar items and mini
-    // toolbar buttons all come down to the one question of `validateSelector`.
-    virtual bool validateSelector(const QString& /*selector*/, QObject* /*sender*/) const { return true; }
-    bool validateUserInterfaceItem(const QString& action, QObject* item) const
-    {
-        return validateSelector(action, item);
-    }
+    // toolbar buttons all come down to the one question of `validateCommand`. Commands are named by id;
+    // an item that stores a command's spelling is read through `PLCommands::fromSpelling` once.
+    virtual bool validateCommand(PLCommandId /*command*/, QObject* /*sender*/) const { return true; }
+    bool validateUserInterfaceItem(PLCommandId command, QObject* item) const { return validateCommand(command, item); }
     virtual void unselectAll() { }
     virtual void selectPriorEntry() { }
     virtual void selectNextEntry() { }

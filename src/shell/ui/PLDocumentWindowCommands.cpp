@@ -25,7 +25,6 @@
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
-#include "views/sheets/ui/PLTasksView.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -355,28 +354,22 @@ bool PLDocumentWindowController::contentViewHasFocus() const
 bool PLDocumentWindowController::leftViewRespondsTo(PLCommandId command) const
 {
     const auto* table = m_currentView ? dynamic_cast<const PLTableView*>(m_currentView->leftView()) : nullptr;
-    return table && table->canPerformCommand(PLCommands::spelling(command));
+    return table && table->canPerformCommand(command);
 }
 
 bool PLDocumentWindowController::tryToPerformOnLeftView(PLCommandId command, int64_t tag)
 {
     PLContentClientView* left = m_currentView ? m_currentView->leftView() : nullptr;
     auto* table = dynamic_cast<PLTableView*>(left);
-    // The sheets take their commands by the stored spelling.
-    const QString spelling = PLCommands::spelling(command);
     // The content view handles none of the window's commands; the controller's own ones came before.
-    if (!table || !table->canPerformCommand(spelling) || !table->validateSelector(spelling, nullptr))
+    if (!table || !table->canPerformCommand(command))
         return false;
-    // The sheet reads a tag from its sender.
+    // The sheet reads the tag from its sender.
     QAction sender;
     PLMenuItemInfo::setTag(&sender, tag);
-    sender.setData(spelling);
-    if (!table->validateSelector(spelling, &sender))
+    if (!table->validateCommand(command, &sender))
         return false;
-    if (auto* tasks = dynamic_cast<PLTasksView*>(table))
-        tasks->performCommand(spelling, &sender);
-    else
-        table->performCommand(spelling);
+    table->performCommand(command, &sender);
     return true;
 }
 
@@ -414,7 +407,10 @@ bool PLDocumentWindowController::validateCommand(PLCommandId command, int64_t ta
         return true;
     // Everything else is the sheet's: enabled where the sheet carries it out.
     const PLContentClientView* left = m_currentView ? m_currentView->leftView() : nullptr;
-    return leftViewRespondsTo(command) && left->validateSelector(PLCommands::spelling(command), nullptr);
+    // The sheet reads the tag from its sender.
+    QAction sender;
+    PLMenuItemInfo::setTag(&sender, tag);
+    return leftViewRespondsTo(command) && left->validateCommand(command, &sender);
 }
 
 bool PLDocumentWindowController::performCommand(QAction* item)
