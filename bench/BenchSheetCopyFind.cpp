@@ -50,6 +50,7 @@ void BM_SheetFind(benchmark::State& state)
     const uint64_t column = plan.sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskNameForDisclosure"));
     QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
     double open = 0;
+    double index = 0;
     double typed = 0;
     double edit = 0;
     int round = 0;
@@ -67,9 +68,13 @@ void BM_SheetFind(benchmark::State& state)
         plan.sheet->drawContentInRect(painter, QRectF(0, 0, 1280, 800), PLDrawContext::screen());
         edit += PLBenchClock::millisecondsBetween(start, PLBenchClock::now());
         plan.sheet->performTextFinderAction(PLTextFinder::HideFindInterface);
+        start = PLBenchClock::now();
+        plan.sheet->rebuildTextFindIndex();
+        index += PLBenchClock::millisecondsBetween(start, PLBenchClock::now());
     }
     const double rounds = double(state.iterations());
     state.counters["open_ms"] = open / rounds;
+    state.counters["index_ms"] = index / rounds;
     state.counters["type_ms"] = typed / rounds;
     state.counters["edit_ms"] = edit / rounds;
 }

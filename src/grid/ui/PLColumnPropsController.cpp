@@ -226,6 +226,11 @@ void PLColumnPropsController::setColumnDescription(const std::shared_ptr<PLColum
 
 void PLColumnPropsController::change(const QString& key, const QVariant& value)
 {
+    // Opened for a grid that is gone (its document closed): nothing is written any more.
+    if (m_columnIndex != UINT64_MAX && !m_gridView) {
+        hidePopover();
+        return;
+    }
     // The description applies the value and records its inverse as one undoable step, and announces it.
     m_column->undoValues(m_document, { { key, value } });
 }

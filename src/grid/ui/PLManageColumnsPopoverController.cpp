@@ -311,6 +311,8 @@ void PLManageColumnsPopoverController::showRelativeToRect(
 
 void PLManageColumnsPopoverController::close()
 {
+    // The properties of a listed column go with the list.
+    PLColumnPropsController::sharedController()->hidePopover();
     stopObserving();
     if (m_popover->isShown())
         m_popover->close();
@@ -324,6 +326,7 @@ bool PLManageColumnsPopoverController::popoverVisible() const
 
 void PLManageColumnsPopoverController::popoverDidClose(PLPopover*)
 {
+    PLColumnPropsController::sharedController()->hidePopover();
     stopObserving();
 }
 

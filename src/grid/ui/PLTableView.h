@@ -16,6 +16,7 @@
 
 class QAction;
 class QMenu;
+class QMimeData;
 template <class Responder> class PLCommandTable;
 
 /// The grid every sheet is built on. Over the plain grid it owns the column header, the row strip and the
@@ -131,6 +132,17 @@ public:
     void autoscrollForDragAt(const QPointF& point);
     /// Takes the insertion mark away and tells the partner.
     void clearInsertionMark();
+    /// Starts dragging the selected rows when the sheet lets the first one go: one drag that carries every
+    /// row's item and a picture of up to ten rows; the application's drag buffer holds the entries while the
+    /// drag runs and is emptied when it ends.
+    void moveRowWithEvent(const QPointF& point) override;
+    /// Adds a row's item to a drag: the base writes the entry's "GUID|ID" reference under the sheet's
+    /// pasteboard type (one a line) and answers the entry; a row without entry adds nothing.
+    virtual PLEntry* addDragItemForEntryAtRowIndex(uint64_t row, QMimeData& data) const;
+    /// The picture of up to ten of the dragged rows, stacked.
+    QPixmap dragImageForRows(const PLIndexSet& rows);
+    /// Runs the platform drag of the rows (the one nested loop Qt imposes on a drag); tests replace it.
+    virtual Qt::DropAction execRowDrag(std::unique_ptr<QMimeData> data, const QPixmap& image);
     // Drops on the area of the clip view beside or below the rows.
     bool clipViewDragEntered(QDragEnterEvent* event) override;
     bool clipViewDragMoved(QDragMoveEvent* event) override;

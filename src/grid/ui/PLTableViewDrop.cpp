@@ -6,12 +6,17 @@
 #include "grid/ui/PLColumnDrag.h"
 #include "grid/ui/PLScrollView.h"
 #include "grid/ui/PLTableView.h"
+#include "model/PLEntry.h"
 
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 
 namespace {
 
@@ -186,4 +191,81 @@ bool PLTableView::clipViewPerformDrop(QDropEvent* event)
         event->modifiers());
     dropEvent(&mapped);
     return mapped.isAccepted();
+}
+
+// Dragging rows
+
+PLEntry* PLTableView::addDragItemForEntryAtRowIndex(uint64_t row, QMimeData& data) const
+{
+    PLEntry* entry = entryAtIndex(row);
+    if (!entry || !shouldWriteToPasteboard(entry, row))
+        return nullptr;
+    const QString type = pasteboardType();
+    QByteArray references = data.data(type);
+    if (!references.isEmpty())
+        references += '\n';
+    references += entry->pasteboardIdentifier().toUtf8();
+    data.setData(type, references);
+    return entry;
+}
+
+QPixmap PLTableView::dragImageForRows(const PLIndexSet& rows)
+{
+    const QRectF visible = visibleRect();
+    QList<QRectF> rects;
+    double height = 0;
+    for (uint64_t row : rows.indexes()) {
+        if (rects.size() == 10 || row >= rowCount())
+            break;
+        const QRectF rect = rectForRow(row);
+        rects << QRectF(visible.x(), rect.y(), visible.width(), rect.height());
+        height += rect.height();
+    }
+    if (rects.isEmpty() || visible.width() <= 0)
+        return {};
+    QImage image(QSize(int(visible.width()), int(height)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    double y = 0;
+    for (const QRectF& rect : rects) {
+        painter.save();
+        painter.translate(-rect.x(), y - rect.y());
+        painter.setClipRect(rect);
+        drawContentInRect(painter, rect, screenDrawContext());
+        painter.restore();
+        y += rect.height();
+    }
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+Qt::DropAction PLTableView::execRowDrag(std::unique_ptr<QMimeData> data, const QPixmap& image)
+{
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data.release());
+    if (!image.isNull())
+        drag->setPixmap(image);
+    return drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+}
+
+void PLTableView::moveRowWithEvent(const QPointF&)
+{
+    const PLIndexSet rows = selectedRows();
+    if (rows.isEmpty() || !shouldStartDraggingOfRowAtIndex(rows.firstIndex()))
+        return;
+    auto data = std::make_unique<QMimeData>();
+    QList<std::shared_ptr<PLEntry>> entries;
+    for (uint64_t row : rows.indexes()) {
+        if (PLEntry* entry = addDragItemForEntryAtRowIndex(row, *data))
+            entries << entry->shared_from_this();
+    }
+    if (entries.isEmpty())
+        return;
+    PLDocumentController* controller = PLDocumentController::sharedDocumentController();
+    if (controller)
+        controller->currentDraggedItems() = entries;
+    execRowDrag(std::move(data), dragImageForRows(rows));
+    // The drag is over, wherever it ended.
+    if (controller)
+        controller->currentDraggedItems().clear();
 }

@@ -57,7 +57,11 @@ std::vector<std::pair<uint64_t, QString>> PLTableView::textFinderPiecesForRow(ui
         // The tags, check boxes and the information column hold no text to find.
         if (!cell.isSearchable())
             continue;
-        prepareCellForFind(cell, row, column);
+        // The displayed text follows the value (and the row, for the outline's name); the style, which
+        // building the index for a large sheet would spend most of its time on, changes only how it looks.
+        cell.setDocument(document());
+        cell.setRowInfo(info);
+        cell.setObjectValue(info->entry->valueForColumn(cell.identifier()));
         QString text = cell.stringValue();
         if (!text.isEmpty())
             pieces.emplace_back(column, std::move(text));

@@ -12,6 +12,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,19 @@ public:
         return true;
     }
 
+    bool shouldStartDraggingOfRowAtIndex(uint64_t row) const override { return row != 1; }
+    Qt::DropAction execRowDrag(std::unique_ptr<QMimeData> data, const QPixmap& image) override
+    {
+        dragged = std::move(data);
+        dragImage = image;
+        return Qt::IgnoreAction;
+    }
+
     int markKind = 2;
     QStringList asked;
     QStringList performed;
+    std::unique_ptr<QMimeData> dragged;
+    QPixmap dragImage;
 };
 
 } // namespace
@@ -151,4 +162,28 @@ TEST(RowDrop, TheSheetAsksItsHookAndMarksTheRow)
     EXPECT_FALSE(pdfMove.isAccepted());
     EXPECT_TRUE(sheet.asked.isEmpty());
     sheet.setPartnerView(nullptr);
+}
+
+TEST(RowDrop, ADragOfRowsCarriesTheirReferencesAndAPicture)
+{
+    PLDocument document;
+    document.project()->createTasks(4, 0);
+    DropSheet sheet(&document);
+    sheet.resize(800, 300);
+    sheet.reloadData();
+    // The sheet refuses a drag that starts on row 1.
+    sheet.selectRowsForTest(PLIndexSet({ 1, 2 }));
+    sheet.moveRowWithEvent(QPointF());
+    EXPECT_FALSE(sheet.dragged);
+
+    // Rows 0 and 2, and an empty row below the entries that adds nothing.
+    sheet.selectRowsForTest(PLIndexSet({ 0, 2, sheet.entryCount() + 3 }));
+    sheet.moveRowWithEvent(QPointF());
+    ASSERT_TRUE(sheet.dragged);
+    const auto reference = [&](int row) { return document.project()->visibleTasks().at(row)->pasteboardIdentifier(); };
+    EXPECT_EQ(QString::fromUtf8(sheet.dragged->data(sheet.pasteboardType())), reference(0) + u'\n' + reference(2));
+    ASSERT_FALSE(sheet.dragImage.isNull());
+    EXPECT_EQ(sheet.dragImage.height(),
+        int(sheet.rectForRow(0).height() + sheet.rectForRow(2).height()
+            + sheet.rectForRow(sheet.entryCount() + 3).height()));
 }
