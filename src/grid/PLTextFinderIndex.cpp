@@ -8,13 +8,13 @@ void PLTextFinderIndex::clear()
     m_length = 0;
 }
 
-void PLTextFinderIndex::append(uint64_t row, uint64_t column, const QString& text)
+void PLTextFinderIndex::append(uint64_t row, uint64_t column, QString text)
 {
     if (text.isEmpty())
         return;
     PLTextFinderIndexEntry entry;
-    entry.string = text;
     entry.range = PLTextRange { qsizetype(m_length), text.size() };
+    entry.string = std::move(text);
     entry.rowIndex = row;
     entry.colIndex = column;
     m_length += entry.range.length;

@@ -29,8 +29,10 @@ class PLTextFinderIndex
 {
 public:
     void clear();
+    /// Room for that many pieces, so that building a large index does not move them again and again.
+    void reserve(size_t pieces) { m_entries.reserve(pieces); }
     /// Appends a piece after every other (rows, then columns, in order); an empty text adds nothing.
-    void append(uint64_t row, uint64_t column, const QString& text);
+    void append(uint64_t row, uint64_t column, QString text);
     /// The length of the joined text: the end of the last piece, 0 without pieces.
     uint64_t length() const { return m_length; }
     const std::vector<PLTextFinderIndexEntry>& entries() const { return m_entries; }

@@ -52,6 +52,7 @@ std::vector<std::pair<uint64_t, QString>> PLTableView::textFinderPiecesForRow(ui
     if (!info || !info->entry)
         return pieces;
     const auto& cells = dataCells();
+    pieces.reserve(cells.size());
     for (uint64_t column = 0; column < cells.size(); ++column) {
         PLTextGridCell& cell = *cells[column];
         // The tags, check boxes and the information column hold no text to find.
@@ -74,10 +75,11 @@ void PLTableView::rebuildTextFindIndex()
     if (m_textFinder)
         m_textFinder->noteClientStringWillChange();
     m_textFinderIndex.clear();
+    m_textFinderIndex.reserve(size_t(entryCount() * columnCount()));
     // Rows count with the empty rows below the entries, which hold no text.
     for (uint64_t row = 0; row < rowCount(); ++row) {
         for (auto& [column, text] : textFinderPiecesForRow(row))
-            m_textFinderIndex.append(row, column, text);
+            m_textFinderIndex.append(row, column, std::move(text));
     }
     m_textFinderRowCount = rowCount();
     m_textFinderChangedEntries.clear();
