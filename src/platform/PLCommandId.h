@@ -105,6 +105,8 @@
     X(SaveTemplateToChooser, "saveTemplateToChooser:")                                                                 \
     X(SaveTemplateToFile, "saveTemplateToFile:")                                                                       \
     X(SelectAll, "selectAll:")                                                                                         \
+    X(SelectNextEntry, "selectNextEntry:")                                                                             \
+    X(SelectPriorEntry, "selectPriorEntry:")                                                                           \
     X(SetNewTasksMode, "setNewTasksMode:")                                                                             \
     X(ShareAppointments, "shareAppointments:")                                                                         \
     X(ShareCopy, "shareCopy:")                                                                                         \
@@ -159,6 +161,7 @@
     X(ToggleInspectorContainerVisibility, "toggleInspectorContainerVisibility:")                                       \
     X(ToggleNavigationContainerVisibility, "toggleNavigationContainerVisibility:")                                     \
     X(ToolbarTaskAssignResources, "toolbarTaskAssignResources:")                                                       \
+    X(UnselectAll, "unselectAll:")                                                                                     \
     X(ZoomTimelineActual, "zoomTimelineActual:")                                                                       \
     X(ZoomTimelineIn, "zoomTimelineIn:")                                                                               \
     X(ZoomTimelineOut, "zoomTimelineOut:")

@@ -253,7 +253,7 @@ TEST(ColumnCatalogueTest, LoadingTakesTitlesAndWidthsOfKnownColumns)
     // Numbers that are no alignment, as a damaged file holds them.
     stored->columnWithIdentifier(QStringLiteral("PLTaskFinish"))->setDataAlignment(PLTextAlignment(42));
     stored->columnWithIdentifier(QStringLiteral("PLTaskBaseCost"))->setDataAlignment(PLTextAlignment(-1));
-    stored->columnWithIdentifier(QStringLiteral("PLTaskBaseCost"))->setHeaderAlignment(PLTextAlignment(3));
+    stored->columnWithIdentifier(QStringLiteral("PLTaskBaseCost"))->setHeaderAlignment(PLTextAlignment(4));
     PLArchiveWriter writer;
     stored->saveColumnsWithCoder(writer);
     const QByteArray data = writer.finishEncoding();

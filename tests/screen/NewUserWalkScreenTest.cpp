@@ -153,18 +153,19 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
     EXPECT_EQ(typed->duration(), 10 * project->minutesPerDay());
     EXPECT_TRUE(document->isDocumentEdited());
 
-    // The commands that come later are disabled, not silently doing nothing: their menu items and keys.
+    // The commands that come later are disabled, not silently doing nothing: their menu items and keys. Copying
+    // is built: the sheet copies its selection.
     sheet->setFocus();
     QTest::qWait(50);
     for (const char* command : { "createNewTask:", "tasksIndent:", "tasksOutdent:", "tasksFSLink:", "tasksSSLink:",
-             "cut:", "copy:", "paste:", "showPrintPreview:", "export:" })
+             "cut:", "paste:", "showPrintPreview:", "export:" })
         EXPECT_FALSE(window->controller()->validateCommand(QLatin1String(command))) << command;
     window->controller()->validateMenuShortcuts();
     for (QAction* top : window->menuBar()->actions()) {
         for (QAction* item : top->menu() ? top->menu()->actions() : QList<QAction*>()) {
             const QString command = PLMenuItemInfo::command(item);
-            if (command == QLatin1String("copy:") || command == QLatin1String("paste:")
-                || command == QLatin1String("cut:") || command == QLatin1String("showPrintPreview:")) {
+            if (command == QLatin1String("paste:") || command == QLatin1String("cut:")
+                || command == QLatin1String("showPrintPreview:")) {
                 EXPECT_FALSE(item->isEnabled()) << command.toStdString();
             }
         }

@@ -126,8 +126,45 @@ public:
     }
 
     // Commands a test lets the table carry out.
-    bool canPerformCommand(const QString& selector) const override { return commands.contains(selector); }
-    void performCommand(const QString& selector) override { performed << selector; }
+    bool canPerformCommand(PLCommandId command) const override
+    {
+        return commands.contains(QString(PLCommands::spelling(command))) || PLTableView::canPerformCommand(command);
+    }
+    void performCommand(PLCommandId command, QObject* sender) override
+    {
+        const QString spelling = PLCommands::spelling(command);
+        if (commands.contains(spelling))
+            performed << spelling;
+        else
+            PLTableView::performCommand(command, sender);
+    }
+
+    /// Puts rows, columns or cells into the selection as the selection model would (rows also select their
+    /// entries).
+    void selectRowsForTest(const PLIndexSet& rows)
+    {
+        m_selectedRows = rows;
+        m_selectedEntries = rows;
+        m_selectedCols = PLIndexSet();
+        m_selectedCells = PLIndexSet();
+        updateSelectionPath();
+    }
+    void selectColumnsForTest(const PLIndexSet& columns)
+    {
+        m_selectedRows = PLIndexSet();
+        m_selectedEntries = PLIndexSet();
+        m_selectedCols = columns;
+        m_selectedCells = PLIndexSet();
+        updateSelectionPath();
+    }
+    void selectCellsForTest(const PLIndexSet& cells)
+    {
+        m_selectedRows = PLIndexSet();
+        m_selectedEntries = PLIndexSet();
+        m_selectedCols = PLIndexSet();
+        m_selectedCells = cells;
+        updateSelectionPath();
+    }
 
     int reloads = 0;
     QStringList commands;

@@ -528,10 +528,12 @@ void PLDocumentController::removeDocument(PLDocument* document)
         return;
     // Entries copied or dragged from this document go with its project.
     PLProject* project = document->project();
-    m_itemBuffer.erase(
-        std::remove_if(m_itemBuffer.begin(), m_itemBuffer.end(),
-            [project](const std::shared_ptr<PLEntry>& entry) { return !entry || entry->project() == project; }),
-        m_itemBuffer.end());
+    for (QList<std::shared_ptr<PLEntry>>* buffer : { &m_itemBuffer, &m_copyBuffer }) {
+        buffer->erase(
+            std::remove_if(buffer->begin(), buffer->end(),
+                [project](const std::shared_ptr<PLEntry>& entry) { return !entry || entry->project() == project; }),
+            buffer->end());
+    }
     std::unique_ptr<PLDocument> owned = std::move(it->document);
     QPointer<PLDocumentWindow> window = it->window;
     m_documents.erase(it);

@@ -153,8 +153,11 @@ public:
     /// The application's preferences command: the shared preferences window.
     void runPreferencesPanel();
     static QImage makeThumbnail(const QImage& image);
+    /// The entries of the drag now running; emptied when a drag ends.
     QList<std::shared_ptr<PLEntry>>& currentDraggedItems() { return m_itemBuffer; }
-    QList<std::shared_ptr<PLEntry>>& cutedOrCopyedItems() { return m_itemBuffer; }
+    /// The entries copied or cut last; emptied by the next copy only, so that ending a drag never loses
+    /// what the user copied (the paste of copied cells and columns reads it).
+    QList<std::shared_ptr<PLEntry>>& cutedOrCopyedItems() { return m_copyBuffer; }
     PLSchedulingMessagesSheet* schedulingMessagesSheet() const { return m_schedulingSheet.get(); }
     const PLResourceTintColors& tintColors() const { return m_tintColors; }
     QMutex& mppLoadingLock() { return m_mppLoadingLock; }
@@ -225,6 +228,7 @@ private:
     bool m_showTemplateChooser = true;
     bool m_openedDuringLaunch = false;
     QList<std::shared_ptr<PLEntry>> m_itemBuffer;
+    QList<std::shared_ptr<PLEntry>> m_copyBuffer;
     QHash<QString, QVariantMap> m_documentsToLoad;
     PLResourceTintColors m_tintColors;
     QMutex m_mppLoadingLock;

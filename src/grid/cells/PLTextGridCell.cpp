@@ -100,6 +100,8 @@ Qt::Alignment PLCellAlignmentFromStored(PLTextAlignment alignment)
         return Qt::AlignRight;
     case PLTextAlignment::Center:
         return Qt::AlignHCenter;
+    case PLTextAlignment::Justified:
+        return Qt::AlignJustify;
     case PLTextAlignment::Left:
         break;
     }

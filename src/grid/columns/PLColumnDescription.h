@@ -63,11 +63,11 @@ inline const QString PLColumnHeaderAlignmentKey = QStringLiteral("PLColumnHeader
 inline const QString PLColumnDataAlignmentKey = QStringLiteral("PLColumnDataAlignment");
 
 /// The alignment of a column's header or values, with the numbers archives and undo records store.
-enum class PLTextAlignment : int32_t { Left = 0, Right = 1, Center = 2 };
+enum class PLTextAlignment : int32_t { Left = 0, Right = 1, Center = 2, Justified = 3 };
 
 template <> struct PLStoredRange<PLTextAlignment>
 {
-    static constexpr int32_t min = 0, max = 2;
+    static constexpr int32_t min = 0, max = 3;
 };
 
 // The short names the column tables of the catalogues use.

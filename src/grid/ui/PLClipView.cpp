@@ -27,7 +27,10 @@ PLClipView::~PLClipView()
 const QStringList& PLClipView::acceptedDropTypes()
 {
     static const QStringList types { PLEntryMovingPBoardType, PLTaskPBoardType, PLResourcePBoardType,
-        QStringLiteral("text/vcard"), QStringLiteral("text/x-vcard"), QStringLiteral("text/tab-separated-values") };
+        QStringLiteral("text/vcard"), QStringLiteral("text/x-vcard"), QStringLiteral("text/tab-separated-values"),
+        QStringLiteral("text/plain"), QStringLiteral("image/png"), QStringLiteral("image/tiff"),
+        QStringLiteral("image/jpeg"), QStringLiteral("application/x-qt-image"), QStringLiteral("text/uri-list"),
+        QStringLiteral("application/pdf") };
     return types;
 }
 

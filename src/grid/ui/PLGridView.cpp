@@ -215,7 +215,8 @@ void PLGridView::validateToolbarButtons()
         return;
     for (const QPointer<QWidget>& item : toolbar->items()) {
         if (auto* button = dynamic_cast<PLMiniToolbarButton*>(item.data()))
-            button->setEnabled(validateSelector(button->objectName(), button));
+            // A button keeps its command's stored spelling as its name.
+            button->setEnabled(validateCommand(PLCommands::fromSpelling(button->objectName()), button));
     }
 }
 

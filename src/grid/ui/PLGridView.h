@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/PLColumnLayout.h"
+#include "grid/PLGridCopyWriter.h"
 #include "grid/PLGridRenderer.h"
 #include "grid/PLGridSelection.h"
 #include "grid/PLGridSelectionOutline.h"
@@ -556,11 +557,35 @@ public:
     /// rows selected.
     QString selectedColumn() const override;
 
-    // Copying and dragging (their behaviour comes with the sheets).
+    // Copying.
+    /// The private type of copied rows; the sheets answer their own.
+    virtual QString pasteboardType() const;
+    /// Whether a selected row is copied (the assignment sheets leave some out).
     virtual bool shouldWriteToPasteboard(PLEntry*, uint64_t) const { return true; }
+    /// What a copy reads of the grid: its rows, columns and selection.
+    PLGridCopySource copySource() const;
+    /// Copies the selection to the clipboard as tab-separated text and in the program's own form, and
+    /// records the copied entries as the application's copy buffer, which is emptied first (also when
+    /// nothing is selected). Answers the entries copied.
+    QList<PLEntry*> writeEntryValuesToPasteboard();
+    /// The text of the selection as it is copied.
+    QString tabSeparatedStringForSelectedEntries() const;
+
+    // Dragging (its behaviour comes with the sheets).
     virtual bool shouldStartDraggingOfRowAtIndex(uint64_t) const { return false; }
-    virtual int acceptDropWithType(const QString&, uint64_t*) { return 0; }
-    virtual bool performDropWithType(const QString&) { return false; }
+    /// Whether and how the sheet takes a drop of a kind on a row: 0 refuses, 2 asks for an insertion line
+    /// before the row, any other kind marks the row itself; it may change the operation and the row.
+    virtual int acceptDropWithType(
+        const QString& /*kind*/, const QMimeData* /*data*/, Qt::DropAction* /*operation*/, uint64_t* /*row*/)
+    {
+        return 0;
+    }
+    /// Carries out an accepted drop on the row it was accepted for.
+    virtual bool performDropWithType(
+        const QString& /*kind*/, const QMimeData* /*data*/, Qt::DropAction /*operation*/, uint64_t /*row*/)
+    {
+        return false;
+    }
 
     // Drawing hooks.
     virtual void drawEditorBackground() { }

@@ -4,6 +4,7 @@
 #include "controls/ui/PLTextView.h"
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/ui/PLClipView.h"
+#include "grid/ui/PLColumnPropsController.h"
 #include "grid/ui/PLGridView.h"
 
 #include <QCursor>
@@ -74,6 +75,8 @@ uint64_t PLGridView::rowsToAppendForDoubleClickAt(double y) const
 
 void PLGridView::mouseDown(const QPointF& point, int clickCount, const PLKeys::Modifiers& modifiers)
 {
+    // A press in the grid closes the column popover opened from its header.
+    PLColumnPropsController::closeTransientPopover();
     if (isEditing()) {
         const QRectF focused = m_focusedCell.x >= 0 && m_focusedCell.y >= 0
             ? rectForCellAtRow(uint64_t(m_focusedCell.y), uint64_t(m_focusedCell.x))
@@ -294,6 +297,8 @@ void PLGridView::focusOutEvent(QFocusEvent* event)
 
 void PLGridView::mouseDownInHeader(const QPointF& point, const PLKeys::Modifiers& modifiers, const QPoint& globalPos)
 {
+    // A press in the grid closes the column popover opened from its header.
+    PLColumnPropsController::closeTransientPopover();
     if (isEditing() && !endEditingForClick())
         return;
     setFocus(Qt::MouseFocusReason);
@@ -329,6 +334,8 @@ void PLGridView::mouseDownInHeader(const QPointF& point, const PLKeys::Modifiers
 
 void PLGridView::mouseDownInIndikator(const QPointF& point, int clickCount, const PLKeys::Modifiers& modifiers)
 {
+    // A press in the grid closes the column popover opened from its header.
+    PLColumnPropsController::closeTransientPopover();
     if (isEditing() && !endEditingForClick())
         return;
     setFocus(Qt::MouseFocusReason);

@@ -338,26 +338,6 @@ void PLScrollView::setFindBarVisible(bool visible)
     tile();
 }
 
-void PLScrollView::showAuxView(bool /*animated*/)
-{
-    m_auxAreaVisible = true;
-    if (m_auxAreaHeight <= 0)
-        m_auxAreaHeight = m_minAuxAreaHeight;
-    tile();
-}
-
-void PLScrollView::hideAuxView(bool /*animated*/)
-{
-    m_auxAreaVisible = false;
-    tile();
-}
-
-void PLScrollView::setAuxAreaHeight(double height)
-{
-    m_auxAreaHeight = std::max(0.0, height);
-    tile();
-}
-
 bool PLScrollView::viewportEvent(QEvent* event)
 {
     switch (event->type()) {

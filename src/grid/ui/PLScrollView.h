@@ -7,6 +7,19 @@
 #include <QPointer>
 
 class PLContentClientView;
+class PLScrollView;
+class QVariantAnimation;
+
+/// What the content view hears of a scroll view's auxiliary area.
+class PLScrollViewDelegate
+{
+public:
+    virtual ~PLScrollViewDelegate() = default;
+    /// The area was shown or hidden (after an animation: once it ended).
+    virtual void scrollViewDidChangeAuxAreaVisibility(PLScrollView* scrollView, bool visible) = 0;
+    /// A show, hide or change of height of the area ended (also an immediate one).
+    virtual void scrollViewDidEndAuxAreaAnimation(PLScrollView* scrollView) = 0;
+};
 
 /// What a document view offers a scroll view to place around it: a header above the content, a row strip
 /// left of it and a corner where the two meet. Any of them may be null.
@@ -85,14 +98,39 @@ public:
     /// The height the find bar takes: its own when shown, else 0.
     double findBarHeight() const;
 
-    // The auxiliary area.
-    bool isAuxViewVisible() const { return m_auxAreaVisible; }
+    // The auxiliary area. Showing returns to the height the area had before it was hidden; an animated
+    // change takes 0.15 s in ten steps, and each step moves the partner's area with it. A show or hide asked
+    // while an animation runs stops it and goes on from the height reached.
+    bool isAuxViewVisible() const { return m_hasAuxView && m_auxAreaVisible; }
     virtual void showAuxView(bool animated);
+    /// Shows the area (or changes the height of a shown one) at the height.
+    void showAuxViewWithNewHeight(double height, bool animated);
     virtual void hideAuxView(bool animated);
     double auxAreaHeight() const { return m_auxAreaHeight; }
+    /// The height before the last change: where showing returns to.
+    double oldAuxAreaHeight() const { return m_oldAuxAreaHeight; }
+    /// The target of a running animation: −1 when none runs, 0 while hiding.
+    double newAuxAreaHeight() const { return m_newAuxAreaHeight; }
+    /// Sets the height (the area shows while it is above 0) and tells the partner; the same height again
+    /// does nothing. A height above what the scroll view can give is stored as asked and laid out at the
+    /// limit.
     void setAuxAreaHeight(double height);
+    /// The partner's side of `setAuxAreaHeight`: the same without the equality test and without calling
+    /// back, so that the two never call each other back.
+    void updateAuxAreaHeight(double height);
+    /// Stores the visibility without any layout: showing restores the former height, hiding saves it.
+    void setIsAuxViewVisible(bool visible);
     double minAuxAreaHeight() const { return m_minAuxAreaHeight; }
+    void setMinimumAuxAreaHeight(double height) { m_minAuxAreaHeight = height; }
     double maxAuxAreaHeight() const { return m_maxAuxAreaHeight; }
+    void setMaximumAuxAreaHeight(double height) { m_maxAuxAreaHeight = height; }
+    PLScrollViewDelegate* scrollViewDelegate() const { return m_scrollViewDelegate; }
+    void setScrollViewDelegate(PLScrollViewDelegate* delegate) { m_scrollViewDelegate = delegate; }
+    bool isAuxAreaAnimating() const { return m_newAuxAreaHeight >= 0 && m_auxAnimation; }
+    /// One step of the animation at a progress mark (0.1, 0.2 … 1.0).
+    void auxAnimationDidReachProgressMark(double progress);
+    /// The animation ended: the area takes its target height.
+    void auxAnimationDidEnd();
 
 protected:
     bool event(QEvent* event) override;
@@ -107,6 +145,13 @@ private:
     /// Document points per scroll bar step: 1, more only for documents beyond the scroll bars' range.
     double scrollStep(double extent) const;
     void paintSeparators();
+    void startAuxAnimation();
+    /// Stops a running animation without ending it.
+    void stopAuxAnimation();
+    /// Applies a height: visibility, layout, redisplay.
+    void applyAuxAreaHeight(double height);
+    /// Tells the delegate what changed once a show, hide or change ended.
+    void finishAuxAreaChange();
 
     // The viewport; guarded, since a caller may still replace the viewport and so delete it.
     QPointer<PLClipView> m_contentClipView;
@@ -122,6 +167,10 @@ private:
     double m_stepX = 1;
     double m_stepY = 1;
     double m_auxAreaHeight = 0;
+    double m_oldAuxAreaHeight = 0;
+    double m_newAuxAreaHeight = -1;
+    // The height a hide started from: its steps take 90 %, 80 % … of it.
+    double m_auxHideStartHeight = 0;
     double m_minAuxAreaHeight = 50;
     double m_maxAuxAreaHeight = 0;
     bool m_hasHeaderView = false;
@@ -130,6 +179,11 @@ private:
     bool m_hasAuxView = false;
     bool m_hasAuxCornerView = false;
     bool m_auxAreaVisible = false;
+    // The visibility the delegate heard last.
+    bool m_auxAreaWasVisible = false;
+    QVariantAnimation* m_auxAnimation = nullptr;
+    int m_auxAnimationMarks = 0;
+    PLScrollViewDelegate* m_scrollViewDelegate = nullptr;
     bool m_drawTopBorder = false;
     bool m_bordered = false;
     bool m_findBarVisible = false;

@@ -23,6 +23,12 @@ public:
     QRectF buttonRect() const;
     /// The pointer is inside: the chevron shows.
     bool mouseInButton() const { return m_mouseInButton; }
+    /// A command of the corner's menu ran: the chevron goes.
+    void clearMouseInButton()
+    {
+        m_mouseInButton = false;
+        update(buttonRect().adjusted(-2, -2, 2, 2).toAlignedRect());
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

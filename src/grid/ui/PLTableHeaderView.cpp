@@ -1,7 +1,9 @@
 #include "grid/ui/PLTableHeaderView.h"
 
 #include "grid/ui/PLGridView.h"
+#include "grid/ui/PLTableView.h"
 
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
@@ -162,4 +164,16 @@ void PLTableHeaderView::dropEvent(QDropEvent* event)
     } else {
         event->ignore();
     }
+}
+
+void PLTableHeaderView::contextMenuEvent(QContextMenuEvent* event)
+{
+    auto* table = dynamic_cast<PLTableView*>(m_tableView);
+    if (!table) {
+        PLContentClientView::contextMenuEvent(event);
+        return;
+    }
+    if (QMenu* menu = table->menuForEventInHeader(documentPointFromWidget(QPointF(event->pos()))))
+        table->popUpTableMenu(menu, event->globalPos());
+    event->accept();
 }

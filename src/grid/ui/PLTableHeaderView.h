@@ -30,6 +30,7 @@ protected:
     bool event(QEvent* event) override;
     /// Clicks go to the grid, which decides what they mean.
     void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     /// Moves with the button held drive a column resize or start a column move; moves without it show the
     /// resize cursor and the menu button. Neither while columns are dragged over the header.
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -1,7 +1,9 @@
 #include "grid/ui/PLTableIndikatorView.h"
 
 #include "grid/ui/PLGridView.h"
+#include "grid/ui/PLTableView.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 
 PLTableIndikatorView::PLTableIndikatorView(PLGridView* tableView, QWidget* parent)
@@ -80,4 +82,16 @@ void PLTableIndikatorView::leaveEvent(QEvent* event)
     if (m_tableView)
         m_tableView->mouseExitedFromIndikator();
     PLContentClientView::leaveEvent(event);
+}
+
+void PLTableIndikatorView::contextMenuEvent(QContextMenuEvent* event)
+{
+    auto* table = dynamic_cast<PLTableView*>(m_tableView);
+    if (!table) {
+        PLContentClientView::contextMenuEvent(event);
+        return;
+    }
+    if (QMenu* menu = table->menuForEventInIndikator(documentPointFromWidget(QPointF(event->pos()))))
+        table->popUpTableMenu(menu, event->globalPos());
+    event->accept();
 }

@@ -25,6 +25,7 @@ protected:
     // A press, the moves while the button is down and the release go to the grid (a row resize or a row
     // press waiting for the drag threshold).
     void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;

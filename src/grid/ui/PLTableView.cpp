@@ -1,6 +1,7 @@
 #include "grid/ui/PLTableView.h"
 
 #include "foundation/PLMenuDescription.h"
+#include "grid/PLRowDrop.h"
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/ui/PLTableCornerView.h"
 #include "grid/ui/PLTableHeaderView.h"
@@ -10,6 +11,7 @@
 #include "model/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
+#include "shell/ui/PLMenuItemInfo.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLStyle.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
@@ -22,46 +24,32 @@
 
 namespace {
 
-// The selectors of the column and corner menus, with the title keys of their items; an empty selector
-// is a separator.
+// The commands of the column and corner menus, with the title keys of their items; `None` is a separator.
 struct PLTableMenuEntry
 {
     const char* titleKey;
-    const char* selector;
+    PLCommandId command;
 };
 
 constexpr PLTableMenuEntry PLTableColumnMenuEntries[] = {
-    { "ColumnsMenuSortAscending", "columnSortAscending:" },
-    { "ColumnsMenuSortDescending", "columnSortDescending:" },
-    { "", "" },
-    { "SortBy", "showSortSheet:" },
-    { "", "" },
-    { "ColumnsMenuItemHide", "columnHide:" },
-    { "ColumnsMenuItemFitWidth", "columnSetOptimalWidth:" },
-    { "ColumnsMenuItemEdit", "columnEdit:" },
-    { "", "" },
-    { "ColumnsMenuItemEditColumns", "columnEditColumns:" },
+    { "ColumnsMenuSortAscending", PLCommandId::ColumnSortAscending },
+    { "ColumnsMenuSortDescending", PLCommandId::ColumnSortDescending },
+    { "", PLCommandId::None },
+    { "SortBy", PLCommandId::ShowSortSheet },
+    { "", PLCommandId::None },
+    { "ColumnsMenuItemHide", PLCommandId::ColumnHide },
+    { "ColumnsMenuItemFitWidth", PLCommandId::ColumnSetOptimalWidth },
+    { "ColumnsMenuItemEdit", PLCommandId::ColumnEdit },
+    { "", PLCommandId::None },
+    { "ColumnsMenuItemEditColumns", PLCommandId::ColumnEditColumns },
 };
 
 constexpr PLTableMenuEntry PLTableCornerMenuEntries[] = {
-    { "ColumnsMenuSortAscending", "columnIDSortAscending:" },
-    { "ColumnsMenuSortDescending", "columnIDSortDescending:" },
-    { "", "" },
-    { "ColumnsMenuItemEditColumns", "columnEditColumns:" },
+    { "ColumnsMenuSortAscending", PLCommandId::ColumnIDSortAscending },
+    { "ColumnsMenuSortDescending", PLCommandId::ColumnIDSortDescending },
+    { "", PLCommandId::None },
+    { "ColumnsMenuItemEditColumns", PLCommandId::ColumnEditColumns },
 };
-
-bool isTableMenuSelector(const QString& selector)
-{
-    for (const auto* entries : { std::begin(PLTableColumnMenuEntries), std::begin(PLTableCornerMenuEntries) }) {
-        const auto* end = entries == std::begin(PLTableColumnMenuEntries) ? std::end(PLTableColumnMenuEntries)
-                                                                          : std::end(PLTableCornerMenuEntries);
-        for (const auto* entry = entries; entry != end; ++entry) {
-            if (*entry->selector && selector == QLatin1String(entry->selector))
-                return true;
-        }
-    }
-    return false;
-}
 
 // Turns a menu described by the model into a menu to pop; each item runs its own action.
 void fillTableMenuFromDescription(QMenu* menu, const std::shared_ptr<PLMenuDescription>& description)
@@ -97,6 +85,8 @@ PLTableView::PLTableView(PLDocumentInterface* document, QWidget* parent)
     m_headerView = new PLTableHeaderView(this);
     m_indikatorView = new PLTableIndikatorView(this);
     m_cornerView = new PLTableCornerView(this);
+    // Entries, cards, text, images and addresses may be dropped on the rows.
+    setAcceptDrops(true);
     buildMenus();
     updateColumns();
     updateRowHints();
@@ -147,14 +137,13 @@ void PLTableView::buildMenus()
 {
     auto addEntries = [this](QMenu* menu, const auto& entries) {
         for (const PLTableMenuEntry& entry : entries) {
-            if (!*entry.selector) {
+            if (entry.command == PLCommandId::None) {
                 menu->addSeparator();
                 continue;
             }
-            QAction* action = menu->addAction(
-                PLLocalizedString(QStringLiteral("LocalizableStrings"), QLatin1String(entry.titleKey)));
-            action->setObjectName(QLatin1String(entry.selector));
-            QObject::connect(action, &QAction::triggered, menu, [this, action] { triggerMenuItem(action); });
+            PLMenuItemInfo::addItem(menu,
+                PLLocalizedString(QStringLiteral("LocalizableStrings"), QLatin1String(entry.titleKey)), entry.command,
+                0, {}, [this](QAction* item) { triggerMenuItem(item); });
         }
         QObject::connect(menu, &QMenu::aboutToShow, menu, [this, menu] { validateMenuItems(menu); });
         validateMenuItems(menu);
@@ -162,6 +151,11 @@ void PLTableView::buildMenus()
     m_columnMenu = std::make_unique<QMenu>(QStringLiteral("ColumnMenu"));
     addEntries(m_columnMenu.get(), PLTableColumnMenuEntries);
     m_cornerMenu = std::make_unique<QMenu>(QStringLiteral("CornerViewMenu"));
+    // The corner's menu acts on no column (its commands are the entry-ID column's).
+    QObject::connect(m_cornerMenu.get(), &QMenu::aboutToShow, m_cornerMenu.get(), [this] {
+        m_columnMenuColumn = PLNotFound;
+        currentHeaderBtnIndex = -1;
+    });
     addEntries(m_cornerMenu.get(), PLTableCornerMenuEntries);
     if (m_cornerView)
         m_cornerView->setMenu(m_cornerMenu.get());
@@ -173,6 +167,12 @@ void PLTableView::buildMenus()
 void PLTableView::viewWillHide()
 {
     abortEditing();
+    // The finder lets go of its bar; the text it searched is gone with the view.
+    if (m_textFinder) {
+        m_textFinder->noteClientStringWillChange();
+        m_textFinder->cancelFindIndicator();
+        m_textFinder->setFindBarContainer(nullptr);
+    }
     setDocument(nullptr);
 }
 
@@ -184,31 +184,6 @@ bool PLTableView::willChangeActiveView(PLContentClientView* activeView)
 }
 
 // Menus
-
-bool PLTableView::validateSelector(const QString& selector, QObject* sender) const
-{
-    if (isTableMenuSelector(selector))
-        return canPerformCommand(selector);
-    return PLGridView::validateSelector(selector, sender);
-}
-
-void PLTableView::validateMenuItems(QMenu* menu) const
-{
-    if (!menu)
-        return;
-    for (QAction* action : menu->actions()) {
-        if (!action->isSeparator() && !action->objectName().isEmpty())
-            action->setEnabled(validateSelector(action->objectName(), action));
-    }
-}
-
-bool PLTableView::triggerMenuItem(QAction* item)
-{
-    if (!item || item->objectName().isEmpty() || !validateSelector(item->objectName(), item))
-        return false;
-    performCommand(item->objectName());
-    return true;
-}
 
 void PLTableView::popUpMenu(QMenu* menu, const QPoint& globalPos)
 {
@@ -225,6 +200,7 @@ void PLTableView::popUpColumnMenu(uint64_t column, const QPoint& globalPos)
     if (!shouldShowColumnMenu || column >= columnCount())
         return;
     m_columnMenuColumn = column;
+    currentHeaderBtnIndex = int64_t(column);
     popUpMenu(m_columnMenu.get(), globalPos);
 }
 
@@ -277,6 +253,7 @@ void PLTableView::layoutHeader()
 void PLTableView::reloadData()
 {
     PLGridView::reloadData();
+    refreshTextFindIndex();
     if (window() && m_indikatorView)
         m_indikatorView->update();
 }
@@ -635,13 +612,16 @@ void PLTableView::setDraggingRect(const QRectF& rect)
 
 void PLTableView::updateInsertionMarkWithType(int type, uint64_t row)
 {
-    if (type == 0 || row >= rowCount()) {
+    if (type == 0) {
         setDraggingRect(QRectF());
         return;
     }
-    const QRectF rowRect = rectForRow(row);
-    // 1 marks the row itself, 2 the line before it.
-    setDraggingRect(type == 1 ? rowRect : QRectF(rowRect.x(), rowRect.y() - 1, rowRect.width(), 2));
+    inRowMoving = true;
+    draggedColIndex = -1;
+    const uint64_t rows = rowCount();
+    const QRectF rowRect = row < rows ? rectForRow(row) : QRectF();
+    const QRectF lastRowRect = rows > 0 ? rectForRow(rows - 1) : QRectF();
+    setDraggingRect(PLRowDrop::insertionMark(type, row, rows, rowRect, lastRowRect, visibleRect()));
 }
 
 void PLTableView::partnerViewDragRowIndexChangedFrom(uint64_t fromRow, uint64_t toRow)

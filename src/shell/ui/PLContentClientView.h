@@ -78,6 +78,7 @@ public:
     virtual void viewWillShow() { }
     virtual void viewDidShow() { }
     virtual void viewWillHide() { }
+    virtual void viewDidHide() { }
     virtual void willShowPrintPreview() { }
     virtual void abortEditing() { }
     /// Asked of the view that loses the focus; the host ignores the answer.
@@ -105,15 +106,13 @@ public:
     virtual QRectF rectForPopover() const { return {}; }
 
     // Commands. Every command is allowed unless a view says otherwise; menus, toolbar items and mini
-    // toolbar buttons all come down to the one question of `validateSelector`.
-    virtual bool validateSelector(const QString& /*selector*/, QObject* /*sender*/) const { return true; }
-    bool validateUserInterfaceItem(const QString& action, QObject* item) const
-    {
-        return validateSelector(action, item);
-    }
+    // toolbar buttons all come down to the one question of `validateCommand`. Commands are named by id;
+    // an item that stores a command's spelling is read through `PLCommands::fromSpelling` once.
+    virtual bool validateCommand(PLCommandId /*command*/, QObject* /*sender*/) const { return true; }
+    bool validateUserInterfaceItem(PLCommandId command, QObject* item) const { return validateCommand(command, item); }
     /// Commands a view that is no sheet carries out itself (the sheets answer through their table's own
     /// routing): whether it knows the command at all, and carrying it out with the sender's tag (validated
-    /// first through `validateSelector`).
+    /// first through `validateCommand`).
     virtual bool canPerformViewCommand(PLCommandId /*command*/) const { return false; }
     virtual bool performViewCommand(PLCommandId /*command*/, int64_t /*tag*/) { return false; }
     virtual void unselectAll() { }

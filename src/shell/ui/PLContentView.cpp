@@ -121,6 +121,35 @@ void PLContentView::initViews()
         = m_leftViewController ? m_leftViewController : m_rightViewController) {
         layout()->addWidget(single);
     }
+    for (PLScrollView* scrollView : { leftScrollView(), rightScrollView() }) {
+        if (scrollView)
+            scrollView->setScrollViewDelegate(this);
+    }
+}
+
+void PLContentView::scrollViewDidChangeAuxAreaVisibility(PLScrollView*, bool visible)
+{
+    for (PLContentContainerViewController* container : { m_leftViewController, m_rightViewController }) {
+        PLContentClientView* client = container ? container->clientView() : nullptr;
+        PLContentClientView* aux = client ? client->auxView() : nullptr;
+        if (!aux)
+            continue;
+        if (visible) {
+            aux->viewDidShow();
+            aux->reloadData();
+        } else {
+            aux->viewDidHide();
+        }
+    }
+}
+
+void PLContentView::scrollViewDidEndAuxAreaAnimation(PLScrollView*)
+{
+    for (PLContentContainerViewController* container : { m_leftViewController, m_rightViewController }) {
+        PLContentClientView* client = container ? container->clientView() : nullptr;
+        if (auto* aux = client ? dynamic_cast<PLAuxView*>(client->auxView()) : nullptr)
+            aux->animationDidEnd();
+    }
 }
 
 void PLContentView::coupleVerticalScrolling()
@@ -364,7 +393,7 @@ void PLContentView::selectionDidChange(PLContentClientView* view)
             continue;
         for (const QPointer<QWidget>& item : container->toolbarView()->items()) {
             if (auto* button = dynamic_cast<PLMiniToolbarButton*>(item.data()))
-                button->setEnabled(client->validateSelector(button->objectName(), button));
+                button->setEnabled(client->validateCommand(PLCommands::fromSpelling(button->objectName()), button));
         }
     }
     if (selectionDidChangeHandler)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid/ui/PLScrollView.h"
 #include "platform/PLIndexSet.h"
 #include "shell/ui/PLContentClientView.h"
 
@@ -26,7 +27,7 @@ class QSplitter;
 /// splitter position in the configuration, follows which side has the focus, pushes the selection into
 /// the project and answers the window's selection queries. Subclasses make the client views of their kind
 /// and call `initViews`; the base alone is the empty view of kinds whose views are still to come.
-class PLContentView : public QWidget, public PLContentViewInterface
+class PLContentView : public QWidget, public PLContentViewInterface, public PLScrollViewDelegate
 {
 public:
     /// The narrowest the sheet and the chart beside it become when the window is made small: the chart gives
@@ -77,6 +78,10 @@ public:
     // Answered by the active view.
     PLContentClientView* activeView() const { return m_activeView; }
     void setActiveView(PLContentClientView* view) override;
+    /// Shown: both auxiliary views (of the sheet and of the chart) show and reload; hidden: both hide.
+    void scrollViewDidChangeAuxAreaVisibility(PLScrollView* scrollView, bool visible) override;
+    /// Both auxiliary views hear that the animation ended.
+    void scrollViewDidEndAuxAreaAnimation(PLScrollView* scrollView) override;
     QWidget* viewForPopover() const;
     QRectF rectForPopover() const;
     PLEntry* entryAtIndex(uint64_t index) const;

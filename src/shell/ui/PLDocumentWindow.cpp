@@ -188,6 +188,25 @@ void PLDocumentWindow::buildMenus()
     edit->addSeparator();
     // Tag 1: show the find interface.
     addRoutedCommand(edit, PLCommandId::PerformFindPanelAction, 1);
+    // Tags 2 and 3: the next and the previous match.
+    // The function keys belong to the view switch: the platform's other bindings of Find Next and Find
+    // Previous stay (Ctrl+G, Shift+Ctrl+G).
+    const auto withoutFunctionKeys = [](QKeySequence::StandardKey key) {
+        QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+        keys.removeIf([](const QKeySequence& sequence) {
+            const int code = sequence.isEmpty() ? 0 : sequence[0].key();
+            return code >= Qt::Key_F1 && code <= Qt::Key_F35;
+        });
+        return keys;
+    };
+    if (QAction* next = addRoutedCommand(edit, PLCommandId::PerformFindPanelAction, 2)) {
+        next->setText(documentWindowMenuText("Find Next"));
+        next->setShortcuts(withoutFunctionKeys(QKeySequence::FindNext));
+    }
+    if (QAction* previous = addRoutedCommand(edit, PLCommandId::PerformFindPanelAction, 3)) {
+        previous->setText(documentWindowMenuText("Find Previous"));
+        previous->setShortcuts(withoutFunctionKeys(QKeySequence::FindPrevious));
+    }
     for (QMenu* menu : { file, edit }) {
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
             updateCommandStates();

@@ -26,7 +26,6 @@
 #include "views/gantt/ui/PLBarView.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
 #include "views/kanban/ui/PLKanbanView.h"
-#include "views/sheets/ui/PLTasksView.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -377,7 +376,7 @@ bool PLDocumentWindowController::leftViewRespondsTo(PLCommandId command) const
     const auto* table = dynamic_cast<const PLTableView*>(left);
     if (!table)
         return left && left->canPerformViewCommand(command);
-    return table->canPerformCommand(PLCommands::spelling(command));
+    return table->canPerformCommand(command);
 }
 
 bool PLDocumentWindowController::tryToPerformOnLeftView(PLCommandId command, int64_t tag)
@@ -386,28 +385,21 @@ bool PLDocumentWindowController::tryToPerformOnLeftView(PLCommandId command, int
     if (auto* board = dynamic_cast<PLKanbanView*>(left))
         return board->performCommand(command, tag);
     auto* table = dynamic_cast<PLTableView*>(left);
-    // The sheets take their commands by the stored spelling.
-    const QString spelling = PLCommands::spelling(command);
     // A view that is no sheet (the network diagram) takes its commands by id.
     if (!table && left && left->canPerformViewCommand(command)) {
         QAction sender;
         PLMenuItemInfo::setTag(&sender, tag);
-        sender.setData(spelling);
-        return left->validateSelector(spelling, &sender) && left->performViewCommand(command, tag);
+        return left->validateCommand(command, &sender) && left->performViewCommand(command, tag);
     }
     // The content view handles none of the window's commands; the controller's own ones came before.
-    if (!table || !table->canPerformCommand(spelling) || !table->validateSelector(spelling, nullptr))
+    if (!table || !table->canPerformCommand(command))
         return false;
-    // The sheet reads a tag from its sender.
+    // The sheet reads the tag from its sender.
     QAction sender;
     PLMenuItemInfo::setTag(&sender, tag);
-    sender.setData(spelling);
-    if (!table->validateSelector(spelling, &sender))
+    if (!table->validateCommand(command, &sender))
         return false;
-    if (auto* tasks = dynamic_cast<PLTasksView*>(table))
-        tasks->performCommand(spelling, &sender);
-    else
-        table->performCommand(spelling);
+    table->performCommand(command, &sender);
     return true;
 }
 
@@ -445,7 +437,10 @@ bool PLDocumentWindowController::validateCommand(PLCommandId command, int64_t ta
         return true;
     // Everything else is the sheet's: enabled where the sheet carries it out.
     const PLContentClientView* left = m_currentView ? m_currentView->leftView() : nullptr;
-    return leftViewRespondsTo(command) && left->validateSelector(PLCommands::spelling(command), nullptr);
+    // The sheet reads the tag from its sender.
+    QAction sender;
+    PLMenuItemInfo::setTag(&sender, tag);
+    return leftViewRespondsTo(command) && left->validateCommand(command, &sender);
 }
 
 bool PLDocumentWindowController::performCommand(QAction* item)

@@ -215,10 +215,17 @@ TEST_F(DocumentControllerTest, TheItemBufferForgetsTheEntriesOfAClosedDocument)
     auto fromSecond
         = PLTask::taskWithProject(second->project(), QStringLiteral("B"), second->project()->startDate(), 480);
     controller->cutedOrCopyedItems() = { fromFirst, fromSecond };
-    EXPECT_EQ(&controller->currentDraggedItems(), &controller->cutedOrCopyedItems());
+    controller->currentDraggedItems() = { fromSecond, fromFirst };
+    // Two lists: ending a drag must not empty what the user copied.
+    EXPECT_NE(&controller->currentDraggedItems(), &controller->cutedOrCopyedItems());
+    controller->currentDraggedItems().clear();
+    EXPECT_EQ(controller->cutedOrCopyedItems().size(), 2);
+    controller->currentDraggedItems() = { fromSecond, fromFirst };
     controller->closeDocument(first);
     ASSERT_EQ(controller->cutedOrCopyedItems().size(), 1);
     EXPECT_EQ(controller->cutedOrCopyedItems().constFirst(), fromSecond);
+    ASSERT_EQ(controller->currentDraggedItems().size(), 1);
+    EXPECT_EQ(controller->currentDraggedItems().constFirst(), fromSecond);
 }
 
 // The application goes when its last document does: after the last one closes (not before, and not while

@@ -187,8 +187,9 @@ TEST(GridScrollView, TheEmptyAreaTakesClicksAndEntryDropsForItsClient)
         QString type;
         bool accepted;
     };
-    for (const Drop& drop : { Drop { PLTaskPBoardType, true }, Drop { PLEntryMovingPBoardType, true },
-             Drop { QStringLiteral("text/plain"), false } }) {
+    for (const Drop& drop :
+        { Drop { PLTaskPBoardType, true }, Drop { PLEntryMovingPBoardType, true },
+            Drop { QStringLiteral("text/plain"), true }, Drop { QStringLiteral("application/octet-stream"), false } }) {
         SCOPED_TRACE(drop.type.toStdString());
         QMimeData data;
         data.setData(drop.type, QByteArray("x"));
@@ -196,7 +197,7 @@ TEST(GridScrollView, TheEmptyAreaTakesClicksAndEntryDropsForItsClient)
         QApplication::sendEvent(&clip, &enter);
         EXPECT_EQ(enter.isAccepted(), drop.accepted);
     }
-    EXPECT_EQ(client->drags, 2);
+    EXPECT_EQ(client->drags, 3);
 }
 
 /// A document view that counts the context-menu events it hears and takes them or not.

@@ -6,6 +6,7 @@
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "platform/PLUndoManager.h"
+#include "shell/ui/PLMenuItemInfo.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLStyle.h"
 #include "support/PixelChecks.h"
@@ -59,7 +60,7 @@ protected:
     {
         QStringList selectors;
         for (const QAction* action : menu->actions())
-            selectors << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+            selectors << (action->isSeparator() ? QStringLiteral("-") : PLMenuItemInfo::command(action));
         return selectors;
     }
 
@@ -91,26 +92,31 @@ TEST_F(TableView, OwnsItsCompanionsAndMenusWhoseItemsWaitForTheirCommands)
     EXPECT_EQ(sheet->columnMenu()->actions().first()->text(), QStringLiteral("Sort Ascending"));
     EXPECT_EQ(sheet->styleMenuItem()->text(), QStringLiteral("Style:"));
 
-    // No command of the menus is carried out yet: every item is disabled and triggering one does nothing.
+    // Before any column was clicked only fitting (which fits nothing) and managing the columns are enabled;
+    // the sort sheet belongs to another window, so its item waits; the base table has no entry-ID column.
     for (QMenu* menu : { sheet->columnMenu(), sheet->cornerMenu() }) {
         sheet->validateMenuItems(menu);
         for (QAction* action : menu->actions()) {
             if (action->isSeparator())
                 continue;
-            EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
-            EXPECT_FALSE(sheet->triggerMenuItem(action));
+            const PLCommandId command = PLMenuItemInfo::commandId(action);
+            const bool fit = command == PLCommandId::ColumnSetOptimalWidth || command == PLCommandId::ColumnEditColumns;
+            EXPECT_EQ(action->isEnabled(), fit) << PLMenuItemInfo::command(action).toStdString();
+            if (!fit) {
+                EXPECT_FALSE(sheet->triggerMenuItem(action));
+            }
         }
     }
     EXPECT_TRUE(sheet->performed.isEmpty());
 
     // A sheet that carries a command out gets its item enabled and run.
-    sheet->commands << QStringLiteral("columnHide:");
+    sheet->commands << QStringLiteral("showSortSheet:");
     sheet->validateMenuItems(sheet->columnMenu());
-    QAction* hide = sheet->columnMenu()->actions().at(5);
-    EXPECT_TRUE(hide->isEnabled());
-    EXPECT_FALSE(sheet->columnMenu()->actions().at(6)->isEnabled());
-    hide->trigger();
-    EXPECT_EQ(sheet->performed, QStringList { "columnHide:" });
+    QAction* sortBy = sheet->columnMenu()->actions().at(3);
+    EXPECT_TRUE(sortBy->isEnabled());
+    EXPECT_FALSE(sheet->columnMenu()->actions().at(7)->isEnabled());
+    sortBy->trigger();
+    EXPECT_EQ(sheet->performed, QStringList { "showSortSheet:" });
 }
 
 TEST_F(TableView, TheMenuButtonOfAColumnPopsTheColumnMenuAndTheCornerOnlyFromItsSquare)
@@ -457,22 +463,30 @@ TEST_F(TableView, AnotherActiveViewClearsTheSelectionButThePartnerKeepsIt)
 TEST_F(TableView, DragFeedbackFromThePartnerMarksTheRowAndEndsCleanly)
 {
     pair();
+    // The row itself, one point taller, across the visible width.
+    const auto rowMark = [this](uint64_t row) {
+        const QRectF rect = sheet->rectForRow(row);
+        const QRectF visible = sheet->visibleRect();
+        return QRectF(visible.x(), rect.y(), visible.width(), rect.height() + 1);
+    };
     sheet->partnerViewDragRowIndexChangedFrom(PLNotFound, 3);
-    EXPECT_EQ(sheet->draggingRect, sheet->rectForRow(3));
-    EXPECT_EQ(partner.draggingRect, sheet->rectForRow(3));
+    EXPECT_EQ(sheet->draggingRect, rowMark(3));
+    EXPECT_EQ(partner.draggingRect, rowMark(3));
+    EXPECT_TRUE(sheet->inRowMoving);
 
-    sheet->inRowMoving = true;
     sheet->hideSelection = true;
     sheet->partnerViewDragRowIndexChangedFrom(3, 1);
-    EXPECT_FALSE(sheet->inRowMoving);
+    // The old mark went (the flags cleared), the new one is shown.
+    EXPECT_TRUE(sheet->inRowMoving);
     EXPECT_FALSE(sheet->hideSelection);
-    EXPECT_EQ(partner.draggingRect, sheet->rectForRow(1));
+    EXPECT_EQ(partner.draggingRect, rowMark(1));
 
     sheet->inColMoving = true;
     sheet->partnerViewDragRowIndexChangedFrom(1, PLNotFound);
     EXPECT_FALSE(sheet->inColMoving);
+    EXPECT_FALSE(sheet->inRowMoving);
     // Leaving keeps the mark's rectangle; only its drawing goes.
-    EXPECT_EQ(sheet->draggingRect, sheet->rectForRow(1));
+    EXPECT_EQ(sheet->draggingRect, rowMark(1));
 }
 
 TEST_F(TableView, TheColumnsSubmenusFollowTheShownColumns)

@@ -67,8 +67,8 @@ TEST(ContentClientView, AViewThatOverridesNothingAnswersTheHarmlessDefaults)
     EXPECT_EQ(view.rowIndexForInsertTasks(), 0u);
     EXPECT_EQ(view.entryAtIndex(0), nullptr);
     EXPECT_TRUE(view.selectedColumn().isEmpty());
-    EXPECT_TRUE(view.validateSelector("delete:", nullptr));
-    EXPECT_TRUE(view.validateUserInterfaceItem("indent:", nullptr));
+    EXPECT_TRUE(view.validateCommand(PLCommandId::DeleteItem, nullptr));
+    EXPECT_TRUE(view.validateUserInterfaceItem(PLCommandId::TasksIndent, nullptr));
     EXPECT_TRUE(view.willChangeActiveView(nullptr));
     EXPECT_TRUE(view.needsScrollView());
     EXPECT_FALSE(view.isEditing());
@@ -104,13 +104,17 @@ TEST(ContentClientView, TheAuxAreaIsVisibleOnlyInsideAScrollViewThatShowsIt)
 
     PLScrollView scrollView;
     auto* view = new PLContentClientView(nullptr);
-    scrollView.setDocumentView(view);
+    // The scroll view takes the auxiliary view the document view has when it is installed.
     view->setAuxView(new TestAuxView);
+    scrollView.setDocumentView(view);
     EXPECT_FALSE(view->isAuxViewVisible());
     view->showAuxView();
     EXPECT_TRUE(view->isAuxViewVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !scrollView.isAuxAreaAnimating(); }, 2000));
     view->hideAuxView();
-    EXPECT_FALSE(view->isAuxViewVisible());
+    // The animated hide keeps the area until its last step.
+    EXPECT_TRUE(view->isAuxViewVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isAuxViewVisible(); }, 2000));
 }
 
 TEST(ContentClientView, CheckViewSizeFillsTheVisibleAreaAndGrowsPerDimension)

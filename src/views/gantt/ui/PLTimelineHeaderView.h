@@ -125,8 +125,8 @@ public:
     void removeCustomTimelineRange();
     /// Opens the context menu at the sender's frame origin, 4 points higher.
     void onTimelineGearButtonClicked(QWidget* sender);
-    /// Whether a command (named by its selector) may run now.
-    bool validateSelector(const QString& selector, QObject* sender) const override;
+    /// Whether a command may run now.
+    bool validateCommand(PLCommandId command, QObject* sender) const override;
     /// Whether the header's command may run now (no sheet of the window up, a configuration to act on).
     bool validateCommand(PLCommandId command) const;
     /// Whether the header's window shows a sheet (a window-modal dialog).

@@ -64,7 +64,7 @@ void PLTimelineHeaderView::validateMenuItems()
 {
     for (QAction* action : m_contextMenu->actions()) {
         if (!action->isSeparator())
-            action->setEnabled(validateSelector(action->objectName(), action));
+            action->setEnabled(validateCommand(PLCommands::fromSpelling(action->objectName()), action));
     }
 }
 
@@ -80,10 +80,9 @@ bool PLTimelineHeaderView::windowShowsSheet() const
     return false;
 }
 
-bool PLTimelineHeaderView::validateSelector(const QString& selector, QObject* sender) const
+bool PLTimelineHeaderView::validateCommand(PLCommandId command, QObject* sender) const
 {
-    return validateCommand(PLCommands::fromSpelling(selector))
-        && PLContentClientView::validateSelector(selector, sender);
+    return validateCommand(command) && PLContentClientView::validateCommand(command, sender);
 }
 
 bool PLTimelineHeaderView::validateCommand(PLCommandId command) const

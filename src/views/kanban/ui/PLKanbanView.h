@@ -67,7 +67,12 @@ public:
     PLIndexSet selectedEntries() const override { return m_selectedTasks; }
     PLIndexSet selectedTasks() const override { return m_selectedTasks; }
     PLIndexSet selectedTaskIDs() const override;
-    bool validateSelector(const QString& selector, QObject* sender) const override;
+    bool validateCommand(PLCommandId command, QObject* sender) const override;
+    /// The same for an item that names its command by its stored spelling.
+    bool validateSelector(const QString& selector, QObject* sender) const
+    {
+        return validateCommand(PLCommands::fromSpelling(selector), sender);
+    }
     bool needsScrollView() const override { return false; }
     void setViewState(const QVariantMap& state) override;
     QVariantMap viewState() const override;

@@ -194,10 +194,9 @@ bool PLKanbanView::performCommand(PLCommandId command, int64_t tag)
     return entry->perform(*this, tag);
 }
 
-bool PLKanbanView::validateSelector(const QString& selector, QObject* sender) const
+bool PLKanbanView::validateCommand(PLCommandId command, QObject* sender) const
 {
     const auto* action = qobject_cast<const QAction*>(sender);
-    const PLCommandId command = PLCommands::fromSpelling(selector);
     // Buttons and items without a command of their own (the menus' buttons) stay enabled.
     if (command == PLCommandId::None)
         return true;

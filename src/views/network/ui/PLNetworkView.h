@@ -108,7 +108,12 @@ public:
 
     // Commands (the context menu, the mini toolbar and the window's commands).
     static const PLCommandTable<PLNetworkView>& commandTable();
-    bool validateSelector(const QString& selector, QObject* sender) const override;
+    bool validateCommand(PLCommandId command, QObject* sender) const override;
+    /// The same for an item that names its command by its stored spelling; items without one stay enabled.
+    bool validateSelector(const QString& selector, QObject* sender) const
+    {
+        return selector.isEmpty() || validateCommand(PLCommands::fromSpelling(selector), sender);
+    }
     bool canPerformViewCommand(PLCommandId command) const override;
     bool performViewCommand(PLCommandId command, int64_t tag) override;
     /// Performs a command of the context menu or the mini toolbar; a disabled one beeps.

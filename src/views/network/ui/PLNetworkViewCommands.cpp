@@ -605,13 +605,11 @@ bool PLNetworkView::canPerformViewCommand(PLCommandId command) const
     return entry && entry->perform;
 }
 
-bool PLNetworkView::validateSelector(const QString& selector, QObject* sender) const
+bool PLNetworkView::validateCommand(PLCommandId command, QObject* sender) const
 {
-    if (selector.isEmpty())
-        return true;
     if (!m_project || windowShowsSheet())
         return false;
-    const PLCommandTable<PLNetworkView>::Command* entry = commandTable().find(PLCommands::fromSpelling(selector));
+    const PLCommandTable<PLNetworkView>::Command* entry = commandTable().find(command);
     // Commands the diagram does not know are left to others: they are allowed here.
     if (!entry)
         return true;
@@ -626,7 +624,7 @@ bool PLNetworkView::performViewCommand(PLCommandId command, int64_t tag)
     QAction sender;
     sender.setObjectName(PLCommands::spelling(command));
     sender.setData(int(tag));
-    if (!validateSelector(PLCommands::spelling(command), &sender))
+    if (!validateCommand(command, &sender))
         return false;
     return entry->perform(*this, tag);
 }

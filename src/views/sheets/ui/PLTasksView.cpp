@@ -2,8 +2,11 @@
 
 #include "controls/ui/PLAlternateMenu.h"
 #include "controls/ui/PLMiniToolbarView.h"
+#include "controls/ui/PLTextView.h"
 #include "document/PLDocument.h"
+#include "document/ui/PLDocumentController.h"
 #include "format/ui/PLFormatViewController.h"
+#include "grid/ui/PLClipboardFormats.h"
 #include "grid/ui/PLTableViewPartner.h"
 #include "inspectors/ui/PLNotesEditController.h"
 #include "model/PLDocumentInterface.h"
@@ -45,13 +48,6 @@ QString tasksViewText(const char* key)
 QString tasksViewDialogText(const char* key)
 {
     return tasksViewText(key) + QStringLiteral("...");
-}
-
-int tagOfSender(QObject* sender)
-{
-    if (auto* action = qobject_cast<QAction*>(sender))
-        return action->data().toInt();
-    return sender ? sender->property("tag").toInt() : 0;
 }
 
 } // namespace
@@ -192,8 +188,13 @@ void PLTasksView::buildContextMenu()
     sort->addSeparator();
     sort->addCommand(tasksViewText("SortBy"), PLCommandId::ShowSortSheet);
 
-    menu->onCommand = [this](QAction* action) { performCommand(PLAlternateMenu::selectorOfAction(action), action); };
-    menu->validator = [this](const QString& selector, QAction* action) { return validateSelector(selector, action); };
+    // The items keep their commands' stored spellings; each is read as its command once.
+    menu->onCommand = [this](QAction* action) {
+        performCommand(PLCommands::fromSpelling(PLAlternateMenu::selectorOfAction(action)), action);
+    };
+    menu->validator = [this](const QString& selector, QAction* action) {
+        return validateCommand(PLCommands::fromSpelling(selector), action);
+    };
     setEntryMenu(menu);
 }
 
@@ -215,9 +216,8 @@ void PLTasksView::setToolbarView(PLMiniToolbarView* toolbar)
     const auto addCommandButton = [&](const char* imageName, const char* toolTip, PLCommandId command) {
         PLMiniToolbarButton* button = toolbar->addButton(image(imageName), tasksViewText(toolTip));
         // The button carries the command's stored spelling, as menu items do.
-        const QString selector = PLCommands::spelling(command);
-        button->setObjectName(selector);
-        button->setAction([this, selector, button] { performCommand(selector, button); });
+        button->setObjectName(PLCommands::spelling(command));
+        button->setAction([this, command, button] { performCommand(command, button); });
         return button;
     };
 
@@ -225,10 +225,12 @@ void PLTasksView::setToolbarView(PLMiniToolbarView* toolbar)
     m_switcherMenu = new PLAlternateMenu(this);
     m_switcherMenu->addCommand(tasksViewText("PLTaskModeManuallyScheduled"), PLCommandId::SetNewTasksMode, 0);
     m_switcherMenu->addCommand(tasksViewText("PLTaskModeAutomaticallyScheduled"), PLCommandId::SetNewTasksMode, 1);
-    m_switcherMenu->onCommand
-        = [this](QAction* action) { performCommand(PLAlternateMenu::selectorOfAction(action), action); };
-    m_switcherMenu->validator
-        = [this](const QString& selector, QAction* action) { return validateSelector(selector, action); };
+    m_switcherMenu->onCommand = [this](QAction* action) {
+        performCommand(PLCommands::fromSpelling(PLAlternateMenu::selectorOfAction(action)), action);
+    };
+    m_switcherMenu->validator = [this](const QString& selector, QAction* action) {
+        return validateCommand(PLCommands::fromSpelling(selector), action);
+    };
     m_taskModeSwitcher = toolbar->addButton(QImage(), QString(), QString(), m_switcherMenu);
     PLProject* owner = project();
     updateSwitcherTitle(owner && owner->newTaskMode() == PLTaskMode::Automatic ? 1 : 0);
@@ -497,33 +499,26 @@ PLIndexSet PLTasksView::selectedTaskIDs() const
 
 // Commands
 
-bool PLTasksView::windowShowsSheet() const
-{
-    const QWidget* top = window();
-    if (!top || top == this)
-        return false;
-    for (const QDialog* dialog : top->findChildren<QDialog*>()) {
-        if (dialog->isVisible() && (dialog->windowModality() == Qt::WindowModal || dialog->windowType() == Qt::Sheet))
-            return true;
-    }
-    return false;
-}
-
 bool PLTasksView::pasteAllowed() const
 {
-    const QMimeData* data = clipboardData ? clipboardData() : QApplication::clipboard()->mimeData();
-    if (!data)
-        return false;
-    if (data->hasFormat(PLTaskPBoardType)) {
+    // The formats cached when the clipboard changed: validation never waits on another program.
+    const QStringList formats = clipboardData ? (clipboardData() ? clipboardData()->formats() : QStringList())
+                                              : PLClipboardFormats::current();
+    if (formats.contains(PLTaskPBoardType)) {
         const PLGridViewDisplayConfig* config = displayConfig();
         const PLIndexSet rows = selectedEntries();
         return !(config && config->showsProjectSummary() && !rows.isEmpty() && rows.firstIndex() == 0);
     }
-    // Copied cell and column values paste only when the copied entries were tasks; the buffer of copied
-    // entries that answers this comes with copying, so such contents are refused until then.
-    if (data->hasFormat(PLGridColumnValuesPBoardType) || data->hasFormat(PLGridCellValuesPBoardType))
-        return false;
-    return data->hasText() || data->hasFormat(QStringLiteral("text/tab-separated-values"));
+    // Copied cell and column values paste only when the entries copied were tasks.
+    if (formats.contains(PLGridColumnValuesPBoardType) || formats.contains(PLGridCellValuesPBoardType)) {
+        PLDocumentController* controller = PLDocumentController::sharedDocumentController();
+        const auto* copied = controller && !controller->cutedOrCopyedItems().isEmpty()
+            ? controller->cutedOrCopyedItems().constFirst().get()
+            : nullptr;
+        return copied && copied->entryType() == PLEntryType::Task;
+    }
+    return formats.contains(QStringLiteral("text/plain"))
+        || formats.contains(QStringLiteral("text/tab-separated-values"));
 }
 
 namespace {
@@ -577,6 +572,8 @@ const PLCommandTable<PLTasksView>& PLTasksView::commandTable()
                                        && owner->canCreateLinkFromTask(predecessor, successor, type, nullptr, true);
                                } };
     };
+    const Table::Validate finding
+        = [](const View& view, int64_t tag) { return view.validateTextFinderAction(int(tag)); };
     const Table::Validate anyRow = [](const View& view, int64_t) { return view.selectedEntries().count() > 0; };
     const Table::Validate oneRow = [](const View& view, int64_t) { return view.selectedEntries().count() == 1; };
     const auto firstInUse = [](const RuleSelection& selection) { return selection.firstInUse; };
@@ -586,16 +583,22 @@ const PLCommandTable<PLTasksView>& PLTasksView::commandTable()
 
     static const Table table {
         rule(Id::Cut, [](const View&, int64_t) { return false; }),
-        rule(
-            Id::Copy,
+        // While a cell is edited, Copy copies the editor's selected text; otherwise the selection.
+        { Id::Copy, AllowedWhileEditing,
             [](const View& view, int64_t) {
                 return view.selectedEntries().count() > 0 || !view.selectedCols().isEmpty();
             },
-            AllowedWhileEditing),
+            [](View& view, int64_t) {
+                if (PLTextView* editor = view.isEditing() ? view.currentEditor() : nullptr)
+                    editor->copyCommand();
+                else
+                    view.writeEntryValuesToPasteboard();
+                return true;
+            } },
         rule(
             Id::Paste, [](const View& view, int64_t) { return view.pasteAllowed(); }, AllowedWhileEditing),
-        rule(Id::PerformTextFinderAction, always, AllowedWhileEditing),
-        rule(Id::PerformFindPanelAction, always, AllowedWhileEditing),
+        rule(Id::PerformTextFinderAction, finding, AllowedWhileEditing),
+        rule(Id::PerformFindPanelAction, finding, AllowedWhileEditing),
         rule(Id::DeleteItem, anyRow),
         rule(Id::EditItem, anyRow),
         rule(
@@ -748,10 +751,10 @@ const PLCommandTable<PLTasksView>& PLTasksView::commandTable()
     return table;
 }
 
-bool PLTasksView::taskCommandRuleAllows(const QString& selector, QObject* sender, bool* decided) const
+bool PLTasksView::taskCommandRuleAllows(PLCommandId id, QObject* sender, bool* decided) const
 {
     *decided = false;
-    const PLCommandTable<PLTasksView>::Command* command = commandTable().find(PLCommands::fromSpelling(selector));
+    const PLCommandTable<PLTasksView>::Command* command = commandTable().find(id);
     // The sheet's own commands (those it carries out) are no rules.
     if (!command || !command->validate || command->perform)
         return false;
@@ -764,42 +767,42 @@ bool PLTasksView::taskCommandRuleAllows(const QString& selector, QObject* sender
     return command->validate(*this, tagOfSender(sender));
 }
 
-bool PLTasksView::canPerformCommand(const QString& selector) const
+bool PLTasksView::canPerformCommand(PLCommandId id) const
 {
-    const PLCommandTable<PLTasksView>::Command* command = commandTable().find(PLCommands::fromSpelling(selector));
-    return (command && command->perform) || PLTableView::canPerformCommand(selector);
+    const PLCommandTable<PLTasksView>::Command* command = commandTable().find(id);
+    return (command && command->perform) || PLTableView::canPerformCommand(id);
 }
 
-bool PLTasksView::validateSelector(const QString& selector, QObject* sender) const
+bool PLTasksView::validateCommand(PLCommandId id, QObject* sender) const
 {
-    if (selector.isEmpty())
+    if (id == PLCommandId::None)
         return true;
     if (windowShowsSheet())
         return false;
-    const PLCommandTable<PLTasksView>::Command* command = commandTable().find(PLCommands::fromSpelling(selector));
-    if (command && command->id == PLCommandId::Cut)
+    const PLCommandTable<PLTasksView>::Command* command = commandTable().find(id);
+    if (id == PLCommandId::Cut)
         return false;
     if (!(command && (command->flags & AllowedWhileEditing)) && isEditing())
         return false;
     if (command && command->perform)
         return command->validate(*this, tagOfSender(sender));
     bool decided = false;
-    const bool allowed = taskCommandRuleAllows(selector, sender, &decided);
+    const bool allowed = taskCommandRuleAllows(id, sender, &decided);
     if (decided)
-        return allowed && canPerformCommand(selector);
-    // Left to the table: still nothing is sent that nobody carries out.
-    return canPerformCommand(selector) && PLTableView::validateSelector(selector, sender);
+        return allowed && canPerformCommand(id);
+    // Left to the table, which enables only what it (or the sheet) carries out.
+    return PLTableView::validateCommand(id, sender);
 }
 
-void PLTasksView::performCommand(const QString& selector, QObject* sender)
+void PLTasksView::performCommand(PLCommandId id, QObject* sender)
 {
-    if (!validateSelector(selector, sender)) {
+    if (!validateCommand(id, sender)) {
         beep();
         return;
     }
-    const PLCommandTable<PLTasksView>::Command* command = commandTable().find(PLCommands::fromSpelling(selector));
+    const PLCommandTable<PLTasksView>::Command* command = commandTable().find(id);
     if (command && command->perform)
         command->perform(*this, tagOfSender(sender));
     else
-        PLTableView::performCommand(selector);
+        PLTableView::performCommand(id, sender);
 }

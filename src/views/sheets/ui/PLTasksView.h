@@ -39,16 +39,15 @@ public:
     /// already; built once.
     static const PLCommandTable<PLTasksView>& commandTable();
     /// The enabling rules of the sheet's commands; a command the sheet cannot perform yet is disabled.
-    bool validateSelector(const QString& selector, QObject* sender) const override;
+    bool validateCommand(PLCommandId command, QObject* sender) const override;
     /// The rules alone, without asking whether the command is built: what the menus will show once every
     /// command has its implementation.
-    bool taskCommandRuleAllows(const QString& selector, QObject* sender, bool* decided) const;
+    bool taskCommandRuleAllows(PLCommandId command, QObject* sender, bool* decided) const;
     /// The commands the sheet carries out so far, besides the table's.
-    bool canPerformCommand(const QString& selector) const override;
-    void performCommand(const QString& selector) override { performCommand(selector, nullptr); }
+    bool canPerformCommand(PLCommandId command) const override;
     /// Performs a command of the context menu or the mini toolbar (the sender gives its tag); a disabled
     /// one beeps.
-    void performCommand(const QString& selector, QObject* sender);
+    void performCommand(PLCommandId command, QObject* sender = nullptr) override;
 
     /// Sets the scheduling mode of new tasks from a switcher item (tag 0 manual, 1 automatic).
     void setNewTasksMode(int tag);
@@ -77,7 +76,6 @@ private:
     void buildContextMenu();
     void onTaskModeDidChange();
     void updateSwitcherTitle(int tag);
-    bool windowShowsSheet() const;
     bool pasteAllowed() const;
 
     QPointer<PLMiniToolbarButton> m_taskModeSwitcher;

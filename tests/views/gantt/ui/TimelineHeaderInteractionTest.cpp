@@ -251,7 +251,7 @@ TEST_F(TimelineHeaderInteractionTest, TheMenuCommandsChangeTheTimescaleWithUndo)
     // The format popover comes later.
     QAction* format = action(QStringLiteral("formatTimescale:"));
     ASSERT_TRUE(format);
-    EXPECT_FALSE(header.validateSelector(QStringLiteral("formatTimescale:"), format));
+    EXPECT_FALSE(header.validateCommand(PLCommandId::FormatTimescale, format));
 }
 
 TEST_F(TimelineHeaderInteractionTest, EveryCommandIsRefusedWhileTheWindowShowsASheet)
@@ -265,7 +265,7 @@ TEST_F(TimelineHeaderInteractionTest, EveryCommandIsRefusedWhileTheWindowShowsAS
     for (const QString& selector : { QStringLiteral("onTimelineDisplayOneLine:"), QStringLiteral("switchTimescale:"),
              QStringLiteral("zoomTimelineIn:"), QStringLiteral("zoomTimelineOut:"),
              QStringLiteral("zoomTimelineActual:"), QStringLiteral("toggleCustomTimeRange:") })
-        EXPECT_FALSE(header.validateSelector(selector, nullptr)) << selector.toStdString();
+        EXPECT_FALSE(header.validateCommand(PLCommands::fromSpelling(selector), nullptr)) << selector.toStdString();
     header.zoomTimelineIn();
     header.onTimelineDisplayOneLine();
     header.toggleCustomTimeRange();
@@ -279,7 +279,7 @@ TEST_F(TimelineHeaderInteractionTest, EveryCommandIsRefusedWhileTheWindowShowsAS
         }
     }
     sheet.hide();
-    EXPECT_TRUE(header.validateSelector(QStringLiteral("zoomTimelineIn:"), nullptr));
+    EXPECT_TRUE(header.validateCommand(PLCommandId::ZoomTimelineIn, nullptr));
 }
 
 } // namespace

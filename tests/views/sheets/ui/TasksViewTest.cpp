@@ -262,8 +262,6 @@ TEST_F(TasksView, CommandRules)
     };
     const std::vector<Case> cases = {
         { "cut:", { &a }, false },
-        { "copy:", {}, false },
-        { "copy:", { &a }, true },
         { "deleteItem:", {}, false },
         { "deleteItem:", { &a, &c }, true },
         // Indent needs another task between the task and its parent.
@@ -312,21 +310,28 @@ TEST_F(TasksView, CommandRules)
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(test.selector), names.join(u',')).toStdString());
         sheet->selectRows(rows);
         bool decided = false;
-        EXPECT_EQ(sheet->taskCommandRuleAllows(QString::fromLatin1(test.selector), nullptr, &decided), test.allowed);
+        EXPECT_EQ(sheet->taskCommandRuleAllows(
+                      PLCommands::fromSpelling(QString::fromLatin1(test.selector)), nullptr, &decided),
+            test.allowed);
         EXPECT_TRUE(decided);
         // None of these commands is built yet: the menus show them disabled, whatever the rule says.
-        EXPECT_FALSE(sheet->validateSelector(QString::fromLatin1(test.selector), nullptr));
+        EXPECT_FALSE(sheet->validateCommand(PLCommands::fromSpelling(QString::fromLatin1(test.selector)), nullptr));
     }
 
     // The sheet opens the shared format window.
-    EXPECT_TRUE(sheet->validateSelector(QStringLiteral("formatView:"), nullptr));
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::FormatView, nullptr));
 
+    // Copying is the sheet's own: it needs a row or a column selected.
+    sheet->selectRows(PLIndexSet());
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::Copy, nullptr));
+    sheet->selectRows(PLIndexSet(rowOf(a)));
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::Copy, nullptr));
     // A column selection alone enables copying.
     sheet->selectColumn(1);
     bool decided = false;
-    EXPECT_TRUE(sheet->taskCommandRuleAllows(QStringLiteral("copy:"), nullptr, &decided));
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::Copy, nullptr));
     // A command the sheet leaves to its base is not decided here.
-    EXPECT_FALSE(sheet->taskCommandRuleAllows(QStringLiteral("sortEntries:"), nullptr, &decided));
+    EXPECT_FALSE(sheet->taskCommandRuleAllows(PLCommandId::SortEntries, nullptr, &decided));
     EXPECT_FALSE(decided);
 }
 
@@ -336,20 +341,20 @@ TEST_F(TasksView, PasteRuleReadsTheClipboard)
     sheet->clipboardData = [&data] { return &data; };
     sheet->selectRows(PLIndexSet(1));
     bool decided = false;
-    EXPECT_FALSE(sheet->taskCommandRuleAllows(QStringLiteral("paste:"), nullptr, &decided));
+    EXPECT_FALSE(sheet->taskCommandRuleAllows(PLCommandId::Paste, nullptr, &decided));
     data.setText(QStringLiteral("Design\t3d"));
-    EXPECT_TRUE(sheet->taskCommandRuleAllows(QStringLiteral("paste:"), nullptr, &decided));
+    EXPECT_TRUE(sheet->taskCommandRuleAllows(PLCommandId::Paste, nullptr, &decided));
 
     QMimeData tasks;
     tasks.setData(QStringLiteral("application/x-plenko.taskPBoardType"), QByteArray("x"));
     sheet->clipboardData = [&tasks] { return &tasks; };
-    EXPECT_TRUE(sheet->taskCommandRuleAllows(QStringLiteral("paste:"), nullptr, &decided));
+    EXPECT_TRUE(sheet->taskCommandRuleAllows(PLCommandId::Paste, nullptr, &decided));
     // Not onto the summary row.
     sheet->displayConfig()->setShowsProjectSummary(true);
     project.applyTaskFilter();
     sheet->reloadData();
     sheet->selectRows(PLIndexSet(0));
-    EXPECT_FALSE(sheet->taskCommandRuleAllows(QStringLiteral("paste:"), nullptr, &decided));
+    EXPECT_FALSE(sheet->taskCommandRuleAllows(PLCommandId::Paste, nullptr, &decided));
 }
 
 TEST_F(TasksView, NewTaskModeSwitcher)
@@ -410,7 +415,7 @@ TEST_F(TasksView, MiniToolbarButtonsFollowValidation)
     EXPECT_EQ(gear->popupMenu(), sheet->entryMenu());
 
     // A click on a disabled command beeps and changes nothing.
-    sheet->performCommand(QStringLiteral("tasksIndent:"), nullptr);
+    sheet->performCommand(PLCommandId::TasksIndent, nullptr);
     EXPECT_EQ(beeps, 1);
     sheet->setToolbarView(nullptr);
 }
@@ -479,18 +484,17 @@ TEST_F(TasksView, ArrowClickFoldsASummaryAndDoubleClickAsksForTheInspector)
 
 TEST_F(TasksView, ADialogOnTheWindowOrAnEditDisablesCommands)
 {
-    const QString mode = QStringLiteral("setNewTasksMode:");
-    EXPECT_TRUE(sheet->validateSelector(mode, nullptr));
+    const PLCommandId mode = PLCommandId::SetNewTasksMode;
+    EXPECT_TRUE(sheet->validateCommand(mode, nullptr));
 
     // While a cell is edited only copying, pasting and finding are left to their rules.
     const int64_t name = int64_t(sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskNameForDisclosure")));
     ASSERT_TRUE(sheet->editColumn(name, int64_t(rowOf(a)), nullptr, true));
-    EXPECT_FALSE(sheet->validateSelector(mode, nullptr));
-    bool decided = false;
+    EXPECT_FALSE(sheet->validateCommand(mode, nullptr));
     sheet->selectRows(PLIndexSet(rowOf(a)));
-    EXPECT_TRUE(sheet->taskCommandRuleAllows(QStringLiteral("copy:"), nullptr, &decided));
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::Copy, nullptr));
     sheet->abortEditing();
-    EXPECT_TRUE(sheet->validateSelector(mode, nullptr));
+    EXPECT_TRUE(sheet->validateCommand(mode, nullptr));
 
     // A window-modal dialog on the sheet's window disables everything.
     QWidget window;
@@ -499,9 +503,9 @@ TEST_F(TasksView, ADialogOnTheWindowOrAnEditDisablesCommands)
     QDialog dialog(&window);
     dialog.setWindowModality(Qt::WindowModal);
     dialog.show();
-    EXPECT_FALSE(sheet->validateSelector(mode, nullptr));
+    EXPECT_FALSE(sheet->validateCommand(mode, nullptr));
     dialog.hide();
-    EXPECT_TRUE(sheet->validateSelector(mode, nullptr));
+    EXPECT_TRUE(sheet->validateCommand(mode, nullptr));
     sheet->setParent(nullptr);
 }
 
