@@ -101,12 +101,20 @@ PLBarView::PLBarView(PLDocumentInterface* document, QWidget* parent)
     setMouseTracking(true);
     m_timelineView->setParentView(this);
     m_layout.setRows(&m_rows);
+    m_autoscrollTimer = new QTimer(this);
+    m_autoscrollTimer->setInterval(50);
+    connect(m_autoscrollTimer, &QTimer::timeout, this, [this] { autoscrollTick(); });
+    m_linkHoverTimer = new QTimer(this);
+    m_linkHoverTimer->setSingleShot(true);
+    m_linkHoverTimer->setInterval(150);
+    connect(m_linkHoverTimer, &QTimer::timeout, this, [this] { highlightLinkAtPoint(m_linkHoverPoint); });
     if (document)
         setDocument(document);
 }
 
 PLBarView::~PLBarView()
 {
+    cancelCurrentTracking();
     m_observers.clear();
     if (m_timelineView) {
         m_timelineView->setParentView(nullptr);
@@ -117,6 +125,7 @@ PLBarView::~PLBarView()
 
 void PLBarView::setDocument(PLDocumentInterface* document)
 {
+    cancelCurrentTracking();
     m_observers.clear();
     PLContentClientView::setDocument(document);
     m_timelineView->setDocument(document);
@@ -272,6 +281,7 @@ void PLBarView::reloadAuxViewIfVisible()
 
 void PLBarView::viewWillHide()
 {
+    cancelCurrentTracking();
     m_timelineView->hideTooltip();
     setDocument(nullptr);
 }

@@ -4,6 +4,7 @@
 #include "grid/ui/PLTableViewPartner.h"
 #include "platform/PLNotificationCenter.h"
 #include "shell/ui/PLContentClientView.h"
+#include "views/gantt/PLBarEditing.h"
 #include "views/gantt/PLGanttChartLayout.h"
 #include "views/gantt/PLGanttChartRenderer.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
@@ -22,6 +23,7 @@ class PLMiniToolbarButton;
 class PLProject;
 class PLStyleManager;
 class QMenu;
+class QTimer;
 
 /// The rows of the sheet beside a chart, read straight from its row records: the row's task, style, top
 /// (the sheet's prefix sums) and height, and the row of a task from a map filled while the sheet reloads.
@@ -161,10 +163,39 @@ public:
     /// Runs the notifications of this turn of the event loop now (tests).
     void flushPendingNotifications();
 
+    // Editing bars with the mouse (PLBarViewEditing.cpp). A press on a bar starts a press/drag state machine:
+    // a press on the move-or-link zone first decides by the pointer's travel, then a bar drag edits the task's
+    // temporary state (PLBarDrag) and a link drag draws the rubber band; the release commits one undoable
+    // change, Escape or anything that takes the drag's ground away gives up and leaves the model untouched.
+
+    enum class MouseDragStage { None, Deciding, Bar, Link };
+    MouseDragStage mouseDragStage() const { return m_mouse.stage; }
+    const PLBarDrag& barDrag() const { return m_mouse.bar; }
+    /// The target a link drag points at now; null for none.
+    PLTask* linkTarget() const { return m_mouse.target; }
+    /// Gives up the drag under way as Escape does.
+    void cancelCurrentTracking();
+    /// The row whose bar the pointer is over; PLNotFound for none.
+    uint64_t hoveredRow() const { return m_hoverRow; }
+    PLBarCursor barCursor() const { return m_barCursor; }
+    const PLLink* highlightLink() const { return m_state.highlightedLink; }
+    /// The work of the link-hover timer: highlights the link under the point, if any.
+    void highlightLinkAtPoint(const QPointF& point);
+    /// The document rectangle the last drag step asked to repaint.
+    QRectF lastDragDirtyRect() const { return m_lastDragDirty; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void observe();
@@ -182,6 +213,52 @@ private:
     void runPending();
 
     /// Owned while it has no parent widget; a scroll view or window that places it takes it over.
+    // Mouse editing.
+    void pressAt(const QPointF& point, Qt::KeyboardModifiers modifiers);
+    void hoverAt(const QPointF& point);
+    void clearHover(bool redisplay);
+    void setBarCursor(PLBarCursor cursor);
+    /// The row's layout, laid out first when it has none; null for a row without a task.
+    const PLBarLayout* rowLayout(uint64_t row);
+    PLBarDrag::Place placeForRow(uint64_t row);
+    void startBarDrag(PLBarDrag::Kind kind);
+    void startLinkDrag();
+    void dragTo(const QPointF& point);
+    void stepBarDrag();
+    void stepLinkDrag();
+    void autoscrollTick();
+    void endMouseDrag(bool cancelled);
+    void beginTracking();
+    void endTracking();
+    void postBarDragInfo();
+    void redisplayDragRow();
+    void scrollByDuringDrag(const QPointF& delta);
+
+    struct MouseDrag
+    {
+        MouseDragStage stage = MouseDragStage::None;
+        uint64_t row = UINT64_MAX;
+        PLTask* task = nullptr;
+        QPointF press;
+        QPointF last;
+        PLBarDrag bar;
+        PLTask* target = nullptr;
+        QRectF sourceRect;
+        QRectF targetRect;
+        QRectF dirty;
+        bool autoscrolling = false;
+    };
+    MouseDrag m_mouse;
+    QTimer* m_autoscrollTimer = nullptr;
+    QTimer* m_linkHoverTimer = nullptr;
+    QPointF m_linkHoverPoint;
+    uint64_t m_hoverRow = UINT64_MAX;
+    QRectF m_currentTrackingRect;
+    PLBarCursor m_barCursor = PLBarCursor::Arrow;
+    QRectF m_lastDragDirty;
+    uint64_t m_dragGeneration = 0;
+    std::vector<PLObserverToken> m_dragObservers;
+
     QPointer<PLTimelineHeaderView> m_timelineView;
     QPointer<PLGridView> m_tableView;
     PLGanttViewDisplayConfig* m_displayConfig = nullptr;
