@@ -2,10 +2,12 @@
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "model/PLTaskSection.h"
+#include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "support/TestSchedulingMessages.h"
 #include "support/TestWindowController.h"
 #include "views/gantt/PLBarEditing.h"
+#include "views/gantt/PLBarEditingInfo.h"
 #include "views/gantt/PLGanttBarLayout.h"
 #include "views/gantt/PLTimelineGeometry.h"
 
@@ -233,6 +235,70 @@ TEST(BarEditingRules, PercentCompleteRoundsHalfAwayFromZero)
     EXPECT_EQ(percentCompleteForDurations(1, 200), 1);
     EXPECT_EQ(percentCompleteForDurations(0, 180), 0);
     EXPECT_EQ(percentCompleteForDurations(180, 180), 100);
+}
+
+TEST(BarEditingInfo, ValuesAreBoldWhileTheyEqualTheValuesBeforeTheDrag)
+{
+    PLDocument document;
+    auto task = PLTask::taskWithProject(document.project(), QStringLiteral("Build"), on(0, 8), 480);
+    task->PLEntry::setTaskMode(PLTaskMode::Automatic);
+    task->setIsNull(false);
+    task->setStart(on(0, 8));
+    task->setFinish(on(0, 17));
+    task->saveTaskState();
+    PLDateData dates;
+    dates.start = on(0, 8);
+    dates.finish = on(0, 17);
+    dates.duration = task->duration();
+    PLDraggingInfoValues same = draggingInfoValues(*task, dates);
+    EXPECT_EQ(same.taskName, task->description());
+    EXPECT_TRUE(same.start.bold);
+    EXPECT_TRUE(same.finish.bold);
+    EXPECT_TRUE(same.duration.bold);
+    EXPECT_EQ(same.start.text, barEditingDateText(on(0, 8)));
+    dates.start = on(1, 8);
+    dates.finish = on(1, 17);
+    const PLDraggingInfoValues moved = draggingInfoValues(*task, dates);
+    EXPECT_FALSE(moved.start.bold);
+    EXPECT_FALSE(moved.finish.bold);
+    EXPECT_TRUE(moved.duration.bold);
+
+    EXPECT_TRUE(trackingInfoValues(*task).percentComplete.bold);
+    task->setPercentComplete(40);
+    EXPECT_FALSE(trackingInfoValues(*task).percentComplete.bold);
+    EXPECT_TRUE(barEditingDateText(PLNoDate).isEmpty());
+}
+
+TEST(BarEditingInfo, LinkTextsNameTheEndsAndLeaveANamelessTaskEmpty)
+{
+    PLDocument document;
+    auto from = PLTask::taskWithProject(document.project(), QStringLiteral("Design"), on(0, 8), 480);
+    auto nameless = PLTask::taskWithProject(document.project(), QString(), on(0, 8), 480);
+    const auto text
+        = [](const char* key) { return PLLocalizedString(QStringLiteral("LocalizableStrings"), QLatin1String(key)); };
+    struct Case
+    {
+        PLLinkType type;
+        const char* title;
+        const char* fromCaption;
+        const char* toCaption;
+    };
+    const Case cases[] = {
+        { PLLinkType::FinishToFinish, "PLFinishToFinish", "FromFinishOf", "ToFinishOf" },
+        { PLLinkType::FinishToStart, "PLFinishToStart", "FromFinishOf", "ToStartOf" },
+        { PLLinkType::StartToFinish, "PLStartToFinish", "FromStartOf", "ToFinishOf" },
+        { PLLinkType::StartToStart, "PLStartToStart", "FromStartOf", "ToStartOf" },
+    };
+    for (const Case& c : cases) {
+        const PLLinkInfoTexts texts = linkInfoTexts(from.get(), nameless.get(), c.type);
+        EXPECT_EQ(texts.title, text(c.title) + QLatin1Char(' ') + text("Link"));
+        EXPECT_EQ(texts.fromTitle, text(c.fromCaption));
+        EXPECT_EQ(texts.toTitle, text(c.toCaption));
+        EXPECT_EQ(texts.fromTask, from->description());
+        EXPECT_TRUE(texts.toTask.isEmpty());
+    }
+    EXPECT_NE(text("FromStartOf"), QStringLiteral("FromStartOf"));
+    EXPECT_TRUE(linkInfoTexts(nullptr, nullptr, PLLinkType::FinishToStart).fromTask.isEmpty());
 }
 
 /// What a drag may touch of a task, to compare before and after.
