@@ -148,6 +148,16 @@ bool acceptsLinkTarget(const PLTask* task, const QRectF& trackingRect, const QPo
     return trackingRect.contains(point);
 }
 
+bool taskCanBeSplit(const PLTask* task)
+{
+    return task && !task->summary() && task->duration() > 3;
+}
+
+bool taskHasSplits(const PLTask* task)
+{
+    return task && !task->summary() && task->splitDuration() > 0;
+}
+
 int64_t percentCompleteForDurations(PLDuration actual, PLDuration duration)
 {
     if (actual <= 0 || duration <= 0)

@@ -86,6 +86,11 @@ PLLinkType linkTypeForDrag(const QPointF& sourcePoint, const QRectF& sourceRect,
 /// and the point inside its tracking rectangle.
 bool acceptsLinkTarget(const PLTask* task, const QRectF& trackingRect, const QPointF& point);
 
+/// The chart's split command takes one task that is no summary and lasts more than 3 minutes.
+bool taskCanBeSplit(const PLTask* task);
+/// Removing splits needs a task that is no summary and has a split duration.
+bool taskHasSplits(const PLTask* task);
+
 /// The percent complete of an actual duration of a duration, rounded half away from zero (67 for 2 of 3).
 int64_t percentCompleteForDurations(PLDuration actual, PLDuration duration);
 

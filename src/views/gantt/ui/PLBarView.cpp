@@ -99,6 +99,8 @@ PLBarView::PLBarView(PLDocumentInterface* document, QWidget* parent)
     // Keyboard focus stays with the sheet.
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
+    // Resources dragged from the resource lists are dropped on the rows.
+    setAcceptDrops(true);
     m_timelineView->setParentView(this);
     m_layout.setRows(&m_rows);
     m_autoscrollTimer = new QTimer(this);

@@ -2,6 +2,7 @@
 
 #include "grid/ui/PLScrollView.h"
 #include "grid/ui/PLTableViewPartner.h"
+#include "platform/PLCommandId.h"
 #include "platform/PLNotificationCenter.h"
 #include "shell/ui/PLContentClientView.h"
 #include "views/gantt/PLBarEditing.h"
@@ -23,6 +24,8 @@ class PLMiniToolbarButton;
 class PLProject;
 class PLStyleManager;
 class QMenu;
+class QMimeData;
+class PLResource;
 class QTimer;
 
 /// The rows of the sheet beside a chart, read straight from its row records: the row's task, style, top
@@ -184,6 +187,23 @@ public:
     /// The document rectangle the last drag step asked to repaint.
     QRectF lastDragDirtyRect() const { return m_lastDragDirty; }
 
+    // Entry commands and resource drops (PLBarViewCommands.cpp). The chart keeps no selection: commands act
+    // on the sheet's selected rows and go to the sheet, the project or the window.
+
+    /// The sheet's answer and the command's own row condition; false without a sheet.
+    bool validateSelector(const QString& selector, QObject* sender) const override;
+    bool validateCommand(PLCommandId command, QObject* sender = nullptr) const;
+    /// Carries out an entry command whose condition holds; answers whether it acted.
+    bool performCommand(PLCommandId command, QObject* sender = nullptr);
+    /// The drop a resource drag at the document point would make: the row's highlight and copy, or none.
+    Qt::DropAction draggingResourcesAt(const QPointF& point, const QMimeData* data);
+    /// Drops the dragged resources on the row at the point; option adds them to the task's assignments.
+    bool performResourceDropAt(const QPointF& point, const QMimeData* data, bool option);
+    /// Ends a resource drag: no highlight, the sheet's insertion mark gone.
+    void endResourceDrag();
+    /// The resources a drag carries (the document controller's dragged items); tests may set their own.
+    std::function<QList<std::shared_ptr<PLResource>>()> draggedResources;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -196,6 +216,10 @@ protected:
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void observe();
@@ -211,6 +235,9 @@ private:
     enum PendingChange : unsigned { DisplayConfig = 1, Geometry = 2, Locale = 4 };
     void schedule(unsigned change);
     void runPending();
+
+    /// The row a resource drop at the point goes to, when the drop is acceptable; fills the resources to add.
+    uint64_t resourceDropRow(const QPointF& point, const QMimeData* data, QList<std::shared_ptr<PLResource>>* toAdd);
 
     /// Owned while it has no parent widget; a scroll view or window that places it takes it over.
     // Mouse editing.

@@ -1,7 +1,9 @@
 #include "document/PLDocument.h"
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
+#include "model/PLPasteboardTypes.h"
 #include "model/PLProject.h"
+#include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "platform/PLUndoManager.h"
 #include "support/TestPartnerSheet.h"
@@ -15,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -275,6 +278,98 @@ TEST_F(BarViewEditingTest, AProgressDragCommitsThePercentAndShowsItInItsPopover)
     EXPECT_EQ(a.percentComplete(), percent);
     document.undoManager()->undo();
     EXPECT_EQ(a.percentComplete(), 0);
+}
+
+TEST_F(BarViewEditingTest, CommandsFollowTheirRowConditionsAndTheSheetsAnswer)
+{
+    PLBarView alone { &document };
+    EXPECT_FALSE(alone.validateCommand(PLCommandId::TasksIndent));
+    EXPECT_FALSE(alone.validateSelector(QStringLiteral("tasksIndent:"), nullptr));
+
+    sheet.selectRowsForTest(PLIndexSet());
+    EXPECT_FALSE(bar.validateCommand(PLCommandId::DeleteItem));
+    EXPECT_FALSE(bar.performCommand(PLCommandId::DeleteItem));
+    EXPECT_EQ(std::count(project.visibleTasks().begin(), project.visibleTasks().end(), tasks[0]), 1);
+    // Commands whose sheet or page the window does not offer stay off.
+    sheet.selectRowsForTest(PLIndexSet(rowOf(*tasks[0])));
+    for (PLCommandId id : { PLCommandId::TaskSplit, PLCommandId::EditItem, PLCommandId::TaskAssignResources,
+             PLCommandId::TaskReplaceResource })
+        EXPECT_FALSE(bar.validateCommand(id)) << PLCommands::spelling(id).data();
+    // A task without splits has none to remove.
+    EXPECT_FALSE(bar.validateCommand(PLCommandId::TaskRemoveSplits));
+
+    EXPECT_TRUE(bar.performCommand(PLCommandId::DeleteItem));
+    EXPECT_EQ(std::count(project.visibleTasks().begin(), project.visibleTasks().end(), tasks[0]), 0);
+    document.undoManager()->undo();
+    EXPECT_EQ(std::count(project.visibleTasks().begin(), project.visibleTasks().end(), tasks[0]), 1);
+}
+
+TEST(BarViewCommandRules, TheSplitWantsMoreThanThreeMinutesAndNoSummary)
+{
+    PLDocument document;
+    auto short3 = PLTask::taskWithProject(document.project(), QStringLiteral("T"), viewMonday, 3);
+    EXPECT_FALSE(taskCanBeSplit(short3.get()));
+    auto task = PLTask::taskWithProject(document.project(), QStringLiteral("T"), viewMonday, 4);
+    EXPECT_TRUE(taskCanBeSplit(task.get()));
+    task->setSummary(true);
+    EXPECT_FALSE(taskCanBeSplit(task.get()));
+    EXPECT_FALSE(taskCanBeSplit(nullptr));
+    task->setSummary(false);
+    EXPECT_FALSE(taskHasSplits(task.get()));
+    task->setSplitDuration(60);
+    EXPECT_TRUE(taskHasSplits(task.get()));
+}
+
+TEST_F(BarViewEditingTest, ResourceDragsHighlightTheRowAndDropsAssignOneUndoStepEach)
+{
+    auto r1 = PLResource::resourceWithProject(&project);
+    r1->setName(QStringLiteral("Ann"));
+    project.insertResourceAtIndex(r1, 0);
+    auto r2 = PLResource::resourceWithProject(&project);
+    r2->setName(QStringLiteral("Bob"));
+    project.insertResourceAtIndex(r2, 1);
+    document.undoManager()->removeAllActions();
+    QList<std::shared_ptr<PLResource>> dragged { r1 };
+    bar.draggedResources = [&] { return dragged; };
+    QMimeData data;
+    data.setData(PLResourcePBoardType, QByteArray("x"));
+    QMimeData other;
+    other.setText(QStringLiteral("text"));
+
+    const QRectF row0 = sheet.rectForRow(0);
+    const QRectF row1 = sheet.rectForRow(1);
+    sheet.calls.clear();
+    EXPECT_EQ(bar.draggingResourcesAt(row0.center(), &other), Qt::IgnoreAction);
+    EXPECT_EQ(bar.draggingResourcesAt(row0.center(), &data), Qt::CopyAction);
+    EXPECT_EQ(bar.draggingRect().y(), 1);
+    EXPECT_EQ(bar.draggingRect().width(), bar.visibleDocumentRect().width());
+    EXPECT_EQ(bar.draggingResourcesAt(row1.center(), &data), Qt::CopyAction);
+    EXPECT_EQ(bar.draggingRect().y(), row1.y());
+    EXPECT_EQ(bar.draggingRect().height(), row1.height() + 1);
+    EXPECT_EQ(
+        sheet.calls, QStringList({ QStringLiteral("dragRow %1 0").arg(PLNotFound), QStringLiteral("dragRow 0 1") }));
+    // Below the rows: refused, and the highlight goes.
+    const QPointF below(10, sheet.rectForRow(3).bottom() + 50);
+    EXPECT_EQ(bar.draggingResourcesAt(below, &data), Qt::IgnoreAction);
+    EXPECT_TRUE(bar.draggingRect().isNull());
+    EXPECT_EQ(sheet.calls.last(), QStringLiteral("dragExit"));
+
+    PLTask& a = *tasks[0];
+    const QPointF onA(10, sheet.rectForRow(rowOf(a)).center().y());
+    ASSERT_TRUE(bar.performResourceDropAt(onA, &data, false));
+    EXPECT_TRUE(a.hasAssignmentWithResource(r1.get()));
+    // Option adds the next one to those it has.
+    dragged = { r2 };
+    ASSERT_TRUE(bar.performResourceDropAt(onA, &data, true));
+    EXPECT_TRUE(a.hasAssignmentWithResource(r1.get()));
+    EXPECT_TRUE(a.hasAssignmentWithResource(r2.get()));
+    // A resource the task has already is refused.
+    EXPECT_FALSE(bar.performResourceDropAt(onA, &data, true));
+    document.undoManager()->undo();
+    EXPECT_FALSE(a.hasAssignmentWithResource(r2.get()));
+    EXPECT_TRUE(a.hasAssignmentWithResource(r1.get()));
+    document.undoManager()->undo();
+    EXPECT_FALSE(a.hasAssignmentWithResource(r1.get()));
 }
 
 } // namespace
