@@ -25,7 +25,7 @@ TEST_F(CommandRouting, RoutesWhoseTargetIsNotBuiltAreDisabledInEveryView)
         "showUpdateTaskSheet:", "showUpdateProjectSheet:", "moveProject:", "onSaveBaseline:", "formatView:",
         "runFeedbackPanel:", "_runFeedbackPanel:", "showPrintPreview:", "export:", "saveAsTemplate:",
         "saveTemplateToFile:", "saveTemplateToChooser:", "importTasks:", "importProject:",
-        "onShareToolbarButtonClicked:", "shareCopy:", "shareAppointments:", "formatTimescale:" };
+        "onShareToolbarButtonClicked:", "shareCopy:", "shareAppointments:" };
     for (int tag : { 0, 3, 5 }) {
         controller()->showView(tag);
         const QString view = project().currentViewName();

@@ -564,8 +564,10 @@ void PLBarView::setToolbarView(PLMiniToolbarView* toolbar)
         [header] { header->zoomTimelineActual(); });
 
     const QString filter = QStringLiteral("PLFooterBarFilterTemplate");
-    PLMiniToolbarButton* range = addZoomButton(
-        filter, QStringLiteral("ToggleCustomTimelineRangeTooltip"), [header] { header->toggleCustomTimeRange(); });
+    PLMiniToolbarButton* range
+        = addZoomButton(filter, QStringLiteral("ToggleCustomTimelineRangeTooltip"), std::function<void()>());
+    range->setAction(
+        [header, button = QPointer<PLMiniToolbarButton>(range)] { header->toggleCustomTimeRange(button); });
     // The alternate image: the image filled in the highlight blue, shown while the range is on.
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(PLMiniToolbarView::templateImage(filter, Qt::black)), QIcon::Normal, QIcon::Off);
