@@ -110,8 +110,9 @@ bool PLBarView::validateCommand(PLCommandId command, QObject* sender) const
     if (!m_tableView)
         return false;
     const Table::Command* entry = barViewCommands().find(command);
+    // The chart's own buttons (zoom, range, the gear) carry no entry command: they stay as they were.
     if (!entry)
-        return m_tableView->validateSelector(PLCommands::spelling(command), sender);
+        return true;
     if (entry->validate && !entry->validate(*this, 0))
         return false;
     return m_tableView->validateSelector(PLCommands::spelling(command), sender);
@@ -121,10 +122,9 @@ bool PLBarView::validateSelector(const QString& selector, QObject* sender) const
 {
     if (!m_tableView)
         return false;
-    const PLCommandId id = PLCommands::fromSpelling(selector);
-    if (id == PLCommandId::None)
-        return m_tableView->validateSelector(selector, sender);
-    return validateCommand(id, sender);
+    if (selector.isEmpty())
+        return true;
+    return validateCommand(PLCommands::fromSpelling(selector), sender);
 }
 
 bool PLBarView::performCommand(PLCommandId command, QObject*)
