@@ -123,8 +123,13 @@ TEST_F(TimescalePopoverTest, TheCountStopsAtItsUnitsLimitAndUndoRefillsTheContro
     EXPECT_EQ(config->timelineTileFactor(), before);
     EXPECT_EQ(popover->edtCount->value(), int(before));
 
-    // The margins are bounded and applied; alignment segments carry their tags.
+    // The margins are bounded, in the fields and in the configuration, and applied; alignment segments carry
+    // their tags.
     EXPECT_EQ(popover->edtPrefix->maximum(), 1000);
+    config->setTimelinePrefix(1000000000);
+    config->setTimelineSuffix(5000);
+    EXPECT_EQ(config->timelinePrefix(), 1000u);
+    EXPECT_EQ(config->timelineSuffix(), 1000u);
     popover->edtPrefix->setValue(5);
     EXPECT_EQ(config->timelinePrefix(), 5u);
     popover->sgAlign[2]->button(1)->click();
