@@ -222,6 +222,9 @@ public:
     /// summary task, others only elsewhere); false for a blank row or when none is left.
     bool acceptResourceDrop(const QList<std::shared_ptr<PLResource>>& draggedResources,
         QList<std::shared_ptr<PLResource>>* resourcesToAdd) const;
+    /// Adds assignments of the resources the task has none of yet, through the project's assignment path:
+    /// one undo step, one recalculation, one notification. False when none was added.
+    bool assignNewResources(const QList<std::shared_ptr<PLResource>>& resources);
 
     // Identity and descriptive text
 

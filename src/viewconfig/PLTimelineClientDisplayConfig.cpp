@@ -6,6 +6,7 @@
 #include "styles/PLCellStyle.h"
 #include "styles/PLStyleTypes.h"
 #include "viewconfig/PLSummaryGraph.h"
+#include "viewconfig/PLTimescaleFormatRules.h"
 
 namespace {
 
@@ -200,6 +201,8 @@ void PLTimelineClientDisplayConfig::setTimelineTileFactor(uint64_t factor)
 
 void PLTimelineClientDisplayConfig::setTimelinePrefix(uint64_t prefix)
 {
+    // Bounded as the archive reader bounds it: a typed billion must not make a billion columns.
+    prefix = std::min<uint64_t>(prefix, uint64_t(largestTimelineMargin));
     if (setOption(m_timelinePrefix, prefix, &PLTimelineClientDisplayConfig::setTimelinePrefix,
             QStringLiteral("PLUndoActionChangeTimeline"))) {
         timescaleDidChange();
@@ -209,6 +212,7 @@ void PLTimelineClientDisplayConfig::setTimelinePrefix(uint64_t prefix)
 
 void PLTimelineClientDisplayConfig::setTimelineSuffix(uint64_t suffix)
 {
+    suffix = std::min<uint64_t>(suffix, uint64_t(largestTimelineMargin));
     if (setOption(m_timelineSuffix, suffix, &PLTimelineClientDisplayConfig::setTimelineSuffix,
             QStringLiteral("PLUndoActionChangeTimeline"))) {
         timescaleDidChange();

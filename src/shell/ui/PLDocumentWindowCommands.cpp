@@ -236,7 +236,7 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
         timescaleCommand(Id::OnTimelineDisplayTwoLines, timescale(&PLTimelineHeaderView::onTimelineDisplayTwoLines)),
         timescaleCommand(
             Id::OnTimelineDisplayThreeLines, timescale(&PLTimelineHeaderView::onTimelineDisplayThreeLines)),
-        timescaleCommand(Id::FormatTimescale, [](Controller&, int64_t) { return false; }),
+        timescaleCommand(Id::FormatTimescale, timescale(&PLTimelineHeaderView::formatTimescale)),
 
         // New entries.
         { Id::CreateNewEmptyLine, 0,

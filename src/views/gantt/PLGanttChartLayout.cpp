@@ -7,6 +7,8 @@
 #include "styles/PLBarStyle.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 
+#include <QPainterPathStroker>
+
 #include <algorithm>
 
 void PLGanttLinkIndex::clear()
@@ -166,6 +168,53 @@ PLLinkRoute PLGanttChartLayout::linkLayout(const PLLinkExtent& extent) const
     linkPathsForEnds(link.type(), ends, m_bars.scaleFactor(), layoutType, result.line, result.arrow);
     result.inCycle = linkClosesCycle(link, m_project);
     return result;
+}
+
+PLLink* PLGanttChartLayout::linkAtPoint(const QPointF& point, double tolerance)
+{
+    if (!m_rows || !m_project || m_rows->rowCount() == 0)
+        return nullptr;
+    const uint64_t row = std::min(m_rows->rowAtY(point.y()), m_rows->rowCount() - 1);
+    std::vector<const PLLinkExtent*> candidates;
+    links().linksMeetingRows(row, row, candidates);
+    std::vector<PLLink*> hits;
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * tolerance);
+    for (const PLLinkExtent* extent : candidates) {
+        if (!linkFrame(*extent).adjusted(-tolerance, -tolerance, tolerance, tolerance).contains(point))
+            continue;
+        const PLLinkRoute route = linkLayout(*extent);
+        if (route.line.isEmpty())
+            continue;
+        if (route.arrow.contains(point) || stroker.createStroke(route.line).contains(point))
+            hits.push_back(extent->link);
+    }
+    if (hits.size() <= 1)
+        return hits.empty() ? nullptr : hits.front();
+    // Several paths meet there: the first of the project's list wins, as everywhere links are listed.
+    const auto& list = m_project->links();
+    for (const auto& link : list) {
+        if (std::find(hits.begin(), hits.end(), link.get()) != hits.end())
+            return link.get();
+    }
+    return hits.front();
+}
+
+const PLLinkExtent* PLGanttChartLayout::extentForLink(const PLLink* link)
+{
+    if (!link || !m_rows)
+        return nullptr;
+    const PLTask* predecessor = link->predecessor();
+    const uint64_t row = predecessor ? m_rows->rowForTask(predecessor) : UINT64_MAX;
+    if (row == UINT64_MAX)
+        return nullptr;
+    std::vector<const PLLinkExtent*> candidates;
+    links().linksMeetingRows(row, row, candidates);
+    for (const PLLinkExtent* extent : candidates) {
+        if (extent->link == link)
+            return extent;
+    }
+    return nullptr;
 }
 
 QPainterPath selectionPathForRows(

@@ -95,6 +95,11 @@ public:
     PLLinkRoute linkLayout(const PLLinkExtent& extent) const;
     /// The two bars of a link grown by 20 on either side: what its drawing covers.
     QRectF linkFrame(const PLLinkExtent& extent) const;
+    /// The link whose drawn path passes within the tolerance of the point: of the links meeting the point's
+    /// row, frames tested before paths, the one earliest in the project's list; null for none.
+    PLLink* linkAtPoint(const QPointF& point, double tolerance = 2);
+    /// The extent of a link shown in the chart; null when it is not indexed.
+    const PLLinkExtent* extentForLink(const PLLink* link);
 
 private:
     const PLTimelineGeometry& m_timeline;

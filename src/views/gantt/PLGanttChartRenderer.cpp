@@ -123,7 +123,7 @@ void PLGanttChartRenderer::paint(
         paintFocusedRow(painter, dirty, state);
     paintGrid(painter, dirty, state, context);
     if (config->linkLayoutType() != 0)
-        paintLinks(painter, dirty, rows, context);
+        paintLinks(painter, dirty, rows, state.highlightedLink, context);
     paintBars(painter, dirty, rows, context);
     painter.restore();
 
@@ -244,7 +244,7 @@ void PLGanttChartRenderer::paintGrid(
 }
 
 void PLGanttChartRenderer::paintLinks(
-    QPainter& painter, const QRectF& dirty, RowSpan rows, const PLDrawContext& context)
+    QPainter& painter, const QRectF& dirty, RowSpan rows, const PLLink* highlighted, const PLDrawContext& context)
 {
     const PLGanttRowSource& source = *m_layout.rows();
     if (source.rowCount() == 0)
@@ -258,7 +258,8 @@ void PLGanttChartRenderer::paintLinks(
         const QRectF frame = m_layout.linkFrame(*extent);
         if (frame.right() < dirty.left() || frame.left() > dirty.right())
             continue;
-        const PLLinkRoute linkLayout = m_layout.linkLayout(*extent);
+        PLLinkRoute linkLayout = m_layout.linkLayout(*extent);
+        linkLayout.highlighted = extent->link == highlighted;
         if (linkLayout.line.isEmpty())
             continue;
         drawLink(painter, linkLayout, context);

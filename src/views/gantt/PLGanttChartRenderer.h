@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class PLGanttChartLayout;
+class PLLink;
 class QPainter;
 
 /// What a chart shows besides its rows and bars: the selection, the focused row, the drop mark of a row drag,
@@ -25,6 +26,8 @@ struct PLGanttChartState
     bool isLinking = false;
     QPointF linkStartLocation;
     QPointF linkMouseLocation;
+    /// The link under the resting pointer, drawn wide; null for none.
+    const PLLink* highlightedLink = nullptr;
     /// The height rows take past the sheet's rows, and the grid line between rows.
     double defaultRowHeight = 18;
     double horizontalLineWidth = 1;
@@ -71,7 +74,8 @@ private:
     void paintFocusedRow(QPainter& painter, const QRectF& dirty, const PLGanttChartState& state);
     void paintGrid(
         QPainter& painter, const QRectF& dirty, const PLGanttChartState& state, const PLDrawContext& context);
-    void paintLinks(QPainter& painter, const QRectF& dirty, RowSpan rows, const PLDrawContext& context);
+    void paintLinks(
+        QPainter& painter, const QRectF& dirty, RowSpan rows, const PLLink* highlighted, const PLDrawContext& context);
     void paintBars(QPainter& painter, const QRectF& dirty, RowSpan rows, const PLDrawContext& context);
     void paintRangeLines(QPainter& painter, const QRectF& dirty, const PLDrawContext& context);
     /// The top of a row, also past the sheet's rows (at the default height).

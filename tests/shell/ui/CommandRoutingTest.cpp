@@ -24,7 +24,7 @@ TEST_F(CommandRouting, RoutesWhoseTargetIsNotBuiltAreDisabledInEveryView)
         "showManageFilterSheet:", "showWBSCodeDefinitionSheet:", "recalcWBSCode:", "runFeedbackPanel:",
         "_runFeedbackPanel:", "showPrintPreview:", "export:", "saveAsTemplate:", "saveTemplateToFile:",
         "saveTemplateToChooser:", "importTasks:", "importProject:", "onShareToolbarButtonClicked:", "shareCopy:",
-        "shareAppointments:", "formatTimescale:" };
+        "shareAppointments:" };
     for (int tag : { 0, 3, 5 }) {
         controller()->showView(tag);
         const QString view = project().currentViewName();

@@ -99,14 +99,24 @@ PLBarView::PLBarView(PLDocumentInterface* document, QWidget* parent)
     // Keyboard focus stays with the sheet.
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
+    // Resources dragged from the resource lists are dropped on the rows.
+    setAcceptDrops(true);
     m_timelineView->setParentView(this);
     m_layout.setRows(&m_rows);
+    m_autoscrollTimer = new QTimer(this);
+    m_autoscrollTimer->setInterval(50);
+    connect(m_autoscrollTimer, &QTimer::timeout, this, [this] { autoscrollTick(); });
+    m_linkHoverTimer = new QTimer(this);
+    m_linkHoverTimer->setSingleShot(true);
+    m_linkHoverTimer->setInterval(150);
+    connect(m_linkHoverTimer, &QTimer::timeout, this, [this] { highlightLinkAtPoint(m_linkHoverPoint); });
     if (document)
         setDocument(document);
 }
 
 PLBarView::~PLBarView()
 {
+    cancelCurrentTracking();
     m_observers.clear();
     if (m_timelineView) {
         m_timelineView->setParentView(nullptr);
@@ -117,6 +127,7 @@ PLBarView::~PLBarView()
 
 void PLBarView::setDocument(PLDocumentInterface* document)
 {
+    cancelCurrentTracking();
     m_observers.clear();
     PLContentClientView::setDocument(document);
     m_timelineView->setDocument(document);
@@ -272,6 +283,7 @@ void PLBarView::reloadAuxViewIfVisible()
 
 void PLBarView::viewWillHide()
 {
+    cancelCurrentTracking();
     m_timelineView->hideTooltip();
     setDocument(nullptr);
 }
@@ -552,8 +564,10 @@ void PLBarView::setToolbarView(PLMiniToolbarView* toolbar)
         [header] { header->zoomTimelineActual(); });
 
     const QString filter = QStringLiteral("PLFooterBarFilterTemplate");
-    PLMiniToolbarButton* range = addZoomButton(
-        filter, QStringLiteral("ToggleCustomTimelineRangeTooltip"), [header] { header->toggleCustomTimeRange(); });
+    PLMiniToolbarButton* range
+        = addZoomButton(filter, QStringLiteral("ToggleCustomTimelineRangeTooltip"), std::function<void()>());
+    range->setAction(
+        [header, button = QPointer<PLMiniToolbarButton>(range)] { header->toggleCustomTimeRange(button); });
     // The alternate image: the image filled in the highlight blue, shown while the range is on.
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(PLMiniToolbarView::templateImage(filter, Qt::black)), QIcon::Normal, QIcon::Off);

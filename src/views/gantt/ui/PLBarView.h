@@ -2,8 +2,10 @@
 
 #include "grid/ui/PLScrollView.h"
 #include "grid/ui/PLTableViewPartner.h"
+#include "platform/PLCommandId.h"
 #include "platform/PLNotificationCenter.h"
 #include "shell/ui/PLContentClientView.h"
+#include "views/gantt/PLBarEditing.h"
 #include "views/gantt/PLGanttChartLayout.h"
 #include "views/gantt/PLGanttChartRenderer.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
@@ -22,6 +24,9 @@ class PLMiniToolbarButton;
 class PLProject;
 class PLStyleManager;
 class QMenu;
+class QMimeData;
+class PLResource;
+class QTimer;
 
 /// The rows of the sheet beside a chart, read straight from its row records: the row's task, style, top
 /// (the sheet's prefix sums) and height, and the row of a task from a map filled while the sheet reloads.
@@ -161,10 +166,61 @@ public:
     /// Runs the notifications of this turn of the event loop now (tests).
     void flushPendingNotifications();
 
+    // Editing bars with the mouse (PLBarViewEditing.cpp). A press on a bar starts a press/drag state machine:
+    // a press on the move-or-link zone first decides by the pointer's travel, then a bar drag edits the task's
+    // temporary state (PLBarDrag) and a link drag draws the rubber band; the release commits one undoable
+    // change, Escape or anything that takes the drag's ground away gives up and leaves the model untouched.
+
+    enum class MouseDragStage { None, Deciding, Bar, Link };
+    MouseDragStage mouseDragStage() const { return m_mouse.stage; }
+    const PLBarDrag& barDrag() const { return m_mouse.bar; }
+    /// The target a link drag points at now; null for none.
+    PLTask* linkTarget() const { return m_mouse.target; }
+    /// Gives up the drag under way as Escape does.
+    void cancelCurrentTracking();
+    /// The row whose bar the pointer is over; PLNotFound for none.
+    uint64_t hoveredRow() const { return m_hoverRow; }
+    PLBarCursor barCursor() const { return m_barCursor; }
+    const PLLink* highlightLink() const { return m_state.highlightedLink; }
+    /// The work of the link-hover timer: highlights the link under the point, if any.
+    void highlightLinkAtPoint(const QPointF& point);
+    /// The document rectangle the last drag step asked to repaint.
+    QRectF lastDragDirtyRect() const { return m_lastDragDirty; }
+
+    // Entry commands and resource drops (PLBarViewCommands.cpp). The chart keeps no selection: commands act
+    // on the sheet's selected rows and go to the sheet, the project or the window.
+
+    /// The sheet's answer and the command's own row condition; false without a sheet.
+    bool validateCommand(PLCommandId command, QObject* sender = nullptr) const override;
+    /// The same for an item that names its command by its stored spelling.
+    bool validateSelector(const QString& selector, QObject* sender) const;
+    /// Carries out an entry command whose condition holds; answers whether it acted.
+    bool performCommand(PLCommandId command, QObject* sender = nullptr);
+    /// The drop a resource drag at the document point would make: the row's highlight and copy, or none.
+    Qt::DropAction draggingResourcesAt(const QPointF& point, const QMimeData* data);
+    /// Drops the dragged resources on the row at the point; option adds them to the task's assignments.
+    bool performResourceDropAt(const QPointF& point, const QMimeData* data, bool option);
+    /// Ends a resource drag: no highlight, the sheet's insertion mark gone.
+    void endResourceDrag();
+    /// The resources a drag carries (the document controller's dragged items); tests may set their own.
+    std::function<QList<std::shared_ptr<PLResource>>()> draggedResources;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void observe();
@@ -181,7 +237,56 @@ private:
     void schedule(unsigned change);
     void runPending();
 
+    /// The row a resource drop at the point goes to, when the drop is acceptable; fills the resources to add.
+    uint64_t resourceDropRow(const QPointF& point, const QMimeData* data, QList<std::shared_ptr<PLResource>>* toAdd);
+
     /// Owned while it has no parent widget; a scroll view or window that places it takes it over.
+    // Mouse editing.
+    void pressAt(const QPointF& point, Qt::KeyboardModifiers modifiers);
+    void hoverAt(const QPointF& point);
+    void clearHover(bool redisplay);
+    void setBarCursor(PLBarCursor cursor);
+    /// The row's layout, laid out first when it has none; null for a row without a task.
+    const PLBarLayout* rowLayout(uint64_t row);
+    PLBarDrag::Place placeForRow(uint64_t row);
+    void startBarDrag(PLBarDrag::Kind kind);
+    void startLinkDrag();
+    void dragTo(const QPointF& point);
+    void stepBarDrag();
+    void stepLinkDrag();
+    void autoscrollTick();
+    void endMouseDrag(bool cancelled);
+    void beginTracking();
+    void endTracking();
+    void postBarDragInfo();
+    void redisplayDragRow();
+    void scrollByDuringDrag(const QPointF& delta);
+
+    struct MouseDrag
+    {
+        MouseDragStage stage = MouseDragStage::None;
+        uint64_t row = UINT64_MAX;
+        PLTask* task = nullptr;
+        QPointF press;
+        QPointF last;
+        PLBarDrag bar;
+        PLTask* target = nullptr;
+        QRectF sourceRect;
+        QRectF targetRect;
+        QRectF dirty;
+        bool autoscrolling = false;
+    };
+    MouseDrag m_mouse;
+    QTimer* m_autoscrollTimer = nullptr;
+    QTimer* m_linkHoverTimer = nullptr;
+    QPointF m_linkHoverPoint;
+    uint64_t m_hoverRow = UINT64_MAX;
+    QRectF m_currentTrackingRect;
+    PLBarCursor m_barCursor = PLBarCursor::Arrow;
+    QRectF m_lastDragDirty;
+    uint64_t m_dragGeneration = 0;
+    std::vector<PLObserverToken> m_dragObservers;
+
     QPointer<PLTimelineHeaderView> m_timelineView;
     QPointer<PLGridView> m_tableView;
     PLGanttViewDisplayConfig* m_displayConfig = nullptr;

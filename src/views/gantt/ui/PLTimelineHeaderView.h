@@ -119,9 +119,11 @@ public:
     void zoomTimelineOut();
     void zoomTimelineActual();
     /// The format popover comes later: refused until then.
-    void formatTimescale() { }
+    /// Opens the format popover for the view's timescale, anchored to the header's visible rectangle.
+    void formatTimescale();
     /// Switches the custom range on or off (without opening the range's popover).
-    void toggleCustomTimeRange();
+    /// Turns the custom range on or off; turned on, its popover opens beside the sender (when given).
+    void toggleCustomTimeRange(QWidget* sender = nullptr);
     void removeCustomTimelineRange();
     /// Opens the context menu at the sender's frame origin, 4 points higher.
     void onTimelineGearButtonClicked(QWidget* sender);

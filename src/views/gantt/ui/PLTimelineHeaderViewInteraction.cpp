@@ -1,6 +1,8 @@
 #include "controls/ui/PLErrorPopover.h"
 #include "platform/PLLocalizedString.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
+#include "viewconfig/ui/PLCustomTimelineRangeViewController.h"
+#include "viewconfig/ui/PLFormatTimescaleViewController.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
 
 #include <QApplication>
@@ -85,12 +87,9 @@ bool PLTimelineHeaderView::validateCommand(PLCommandId command, QObject* sender)
     return validateCommand(command) && PLContentClientView::validateCommand(command, sender);
 }
 
-bool PLTimelineHeaderView::validateCommand(PLCommandId command) const
+bool PLTimelineHeaderView::validateCommand(PLCommandId /*command*/) const
 {
-    if (windowShowsSheet() || !m_config)
-        return false;
-    // The format popover comes later.
-    return command != PLCommandId::FormatTimescale;
+    return !windowShowsSheet() && m_config;
 }
 
 bool PLTimelineHeaderView::commandAllowed(PLCommandId command) const
@@ -139,10 +138,22 @@ void PLTimelineHeaderView::zoomTimelineActual()
         m_config->zoomActual();
 }
 
-void PLTimelineHeaderView::toggleCustomTimeRange()
+void PLTimelineHeaderView::toggleCustomTimeRange(QWidget* sender)
 {
-    if (commandAllowed(PLCommandId::ToggleCustomTimeRange))
-        m_config->setUseCustomTimelineRange(!m_config->useCustomTimelineRange());
+    if (!commandAllowed(PLCommandId::ToggleCustomTimeRange))
+        return;
+    m_config->setUseCustomTimelineRange(!m_config->useCustomTimelineRange());
+    // Turned on: the range is set in its popover, beside the control that asked.
+    if (m_config->useCustomTimelineRange() && sender && sender->parentWidget())
+        PLCustomTimelineRangeViewController::sharedController()->showRelativeToRect(
+            QRectF(sender->geometry()), sender->parentWidget(), m_config);
+}
+
+void PLTimelineHeaderView::formatTimescale()
+{
+    if (commandAllowed(PLCommandId::FormatTimescale))
+        PLFormatTimescaleViewController::sharedController()->showRelativeToRect(
+            visibleDocumentRect().translated(-documentOrigin()), this, m_config);
 }
 
 void PLTimelineHeaderView::removeCustomTimelineRange()

@@ -248,10 +248,9 @@ TEST_F(TimelineHeaderInteractionTest, TheMenuCommandsChangeTheTimescaleWithUndo)
         QCoreApplication::processEvents();
         EXPECT_EQ(config->getTimelineUndoData(), before);
     }
-    // The format popover comes later.
     QAction* format = action(QStringLiteral("formatTimescale:"));
     ASSERT_TRUE(format);
-    EXPECT_FALSE(header.validateCommand(PLCommandId::FormatTimescale, format));
+    EXPECT_TRUE(header.validateCommand(PLCommandId::FormatTimescale, format));
 }
 
 TEST_F(TimelineHeaderInteractionTest, EveryCommandIsRefusedWhileTheWindowShowsASheet)

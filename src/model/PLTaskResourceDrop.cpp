@@ -1,0 +1,65 @@
+// PLTask: resources dropped on the task and added to its assignments.
+
+#include "model/PLAssignment.h"
+#include "model/PLDocumentInterface.h"
+#include "model/PLModelNotifications.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "platform/PLLocalizedString.h"
+#include "platform/PLUndoManager.h"
+
+bool PLTask::assignNewResources(const QList<std::shared_ptr<PLResource>>& resources)
+{
+    PLProject* project = this->project();
+    if (!project || resources.isEmpty())
+        return false;
+    QList<std::shared_ptr<PLAssignment>> assignments = this->assignments();
+    const qsizetype present = assignments.size();
+    for (const auto& resource : resources) {
+        if (!resource || hasAssignmentWithResource(resource.get()))
+            continue;
+        bool listed = false;
+        for (qsizetype i = present; i < assignments.size() && !listed; ++i)
+            listed = assignments.at(i)->resource() == resource.get();
+        if (!listed) {
+            if (auto assignment = PLAssignment::assignmentWithProject(project, this, resource.get()))
+                assignments.append(assignment);
+        }
+    }
+    if (assignments.size() == present)
+        return false;
+
+    PLUndoManager* manager = project->undoManager();
+    if (manager)
+        manager->beginUndoGrouping();
+    std::shared_ptr<PLAssignmentsUndoRecord> record;
+    bool changed = false;
+    {
+        // The assignments go in as one batch; the project calculates once, after it.
+        const bool wasMultiple = project->isMultipleAssignments();
+        project->setMultipleAssignments(true);
+        changed = project->updateAssignmentsOfTask(*this, assignments, &record);
+        project->setMultipleAssignments(wasMultiple);
+    }
+    if (changed && manager && record && manager->isUndoRegistrationEnabled()) {
+        if (PLDocumentInterface* document = project->document())
+            document->setIsAssignmentChange(true);
+        manager->registerUndo(project, [project, record] { project->updateAssignmentsForUndo(record); });
+        manager->setActionName(
+            PLLocalizedString(QStringLiteral("PLUndoActionStrings"), QStringLiteral("PLUndoActionAlterAssignments")));
+    }
+    if (changed) {
+        project->setNeedsRecalc(true);
+        project->recalcProject();
+    }
+    if (manager)
+        manager->endUndoGrouping();
+    if (changed) {
+        const QList<std::shared_ptr<PLTask>> tasks { std::static_pointer_cast<PLTask>(shared_from_this()) };
+        if (PLDocumentInterface* document = project->document())
+            document->postNotification(
+                PLNumberOfAssignmentsDidChange, { { PLTasksAssignmentsKey, QVariant::fromValue(tasks) } });
+    }
+    return changed;
+}
