@@ -57,7 +57,7 @@ const Table& barViewCommands()
             auto* table = dynamic_cast<PLTableView*>(view.tableView());
             if (!table)
                 return false;
-            table->performCommand(PLCommands::spelling(id));
+            table->performCommand(id);
             return true;
         };
     };
