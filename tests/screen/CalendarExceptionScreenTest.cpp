@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "calendar_editors/ui/PLCalendarWorkWeekController.h"
 #include "calendar_editors/ui/PLEditCalendarExceptionController.h"
 #include "calendar_editors/ui/PLWeekdayMatrix.h"
@@ -36,19 +37,15 @@ namespace {
 // calendar's is refused at OK; the sheet stays open and the error bubble stands below the start field.
 TEST(CalendarExceptionScreen, AConflictingExceptionIsRefusedAtTheStartField)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     PLViewRegistry::registerStandardViews();
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Bridge.xml"));
     ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), file));
     PLDocumentController controller;
-    controller.applicationDidFinishLaunching({ file });
-    ASSERT_TRUE(QTest::qWaitFor([&controller] { return !controller.documents().isEmpty(); }, 20000));
-    PLDocument* document = controller.documents().constFirst();
-    PLDocumentWindow* window = controller.windowForDocument(document);
+    PLDocumentWindow* window = openWindowForFile(controller, file);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+    PLDocument* document = window->document();
     // The loading indicator leaves 300 ms after the read and raises the active window: the sheet comes after.
     QTest::qWait(800);
 
@@ -120,19 +117,15 @@ TEST(CalendarExceptionScreen, AConflictingExceptionIsRefusedAtTheStartField)
 // underlined in the weekday row, and OK hands the work week back without touching the calendar.
 TEST(CalendarExceptionScreen, AWorkWeekEditedWithTheMouse)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     PLViewRegistry::registerStandardViews();
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Bridge.xml"));
     ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), file));
     PLDocumentController controller;
-    controller.applicationDidFinishLaunching({ file });
-    ASSERT_TRUE(QTest::qWaitFor([&controller] { return !controller.documents().isEmpty(); }, 20000));
-    PLDocument* document = controller.documents().constFirst();
-    PLDocumentWindow* window = controller.windowForDocument(document);
+    PLDocumentWindow* window = openWindowForFile(controller, file);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+    PLDocument* document = window->document();
     QTest::qWait(800);
 
     std::shared_ptr<PLCalendar> calendar = document->project()->projectCalendar();

@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "controls/ui/PLMiniToolbarView.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
@@ -66,20 +67,16 @@ int barsOnTheSheetsRows(const QImage& grabbed, PLContentView* view, const QColor
 // controller, as from the command line, into the Gantt view with the task sheet beside the chart.
 TEST(DocumentWindowScreen, AnMSPDIFileOpensIntoTheGanttViewWithItsStatusLine)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     PLViewRegistry::registerStandardViews();
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Bridge.xml"));
     ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), file));
 
     PLDocumentController controller;
-    controller.applicationDidFinishLaunching({ file });
-    ASSERT_TRUE(QTest::qWaitFor([&controller] { return !controller.documents().isEmpty(); }, 20000));
-    PLDocument* document = controller.documents().constFirst();
-    PLDocumentWindow* window = controller.windowForDocument(document);
+    PLDocumentWindow* window = openWindowForFile(controller, file);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+    PLDocument* document = window->document();
     QTest::qWait(300);
 
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Bridge[*]"));
@@ -158,8 +155,7 @@ TEST(DocumentWindowScreen, AnMSPDIFileOpensIntoTheGanttViewWithItsStatusLine)
 // An MPP file written by the fixture writer opens the same way, read on the controller's worker thread.
 TEST(DocumentWindowScreen, AnMPPFileOpensIntoAWindow)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     using namespace MppFixture;
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Harbour.mpp"));
@@ -172,12 +168,9 @@ TEST(DocumentWindowScreen, AnMPPFileOpensIntoAWindow)
     }
 
     PLDocumentController controller;
-    controller.applicationDidFinishLaunching({ file });
-    ASSERT_TRUE(QTest::qWaitFor([&controller] { return !controller.documents().isEmpty(); }, 20000));
-    PLDocument* document = controller.documents().constFirst();
-    PLDocumentWindow* window = controller.windowForDocument(document);
+    PLDocumentWindow* window = openWindowForFile(controller, file);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+    PLDocument* document = window->document();
     QTest::qWait(500);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Harbour[*]"));
     EXPECT_FALSE(window->isWindowModified()) << "an imported file the user has not changed";

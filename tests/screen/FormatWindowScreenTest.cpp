@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "controls/ui/PLColorPicker.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
@@ -46,20 +47,16 @@ void waitForPage(PLFormatViewController* format)
 // the Gantt view repaints the chart behind it, and the document's undo takes it back.
 TEST(FormatWindowScreen, OpensFromTheToolbarOverTheWindowAndRecoloursTheChartBehindIt)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     PLViewRegistry::registerStandardViews();
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Bridge.xml"));
     ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), file));
     PLDocumentController controller;
-    controller.applicationDidFinishLaunching({ file });
-    ASSERT_TRUE(QTest::qWaitFor([&controller] { return !controller.documents().isEmpty(); }, 20000));
-    PLDocument* document = controller.documents().constFirst();
-    PLDocumentWindow* window = controller.windowForDocument(document);
+    PLDocumentWindow* window = openWindowForFile(controller, file);
     ASSERT_NE(window, nullptr);
     window->setGeometry(40, 40, 1400, 800);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+    PLDocument* document = window->document();
     QTest::qWait(300);
     PLContentView* view = window->controller()->currentView();
     ASSERT_NE(view, nullptr);

@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
 #include "model/PLKanbanColumn.h"
@@ -112,20 +113,16 @@ void checkBoardOnScreen(const PLKanbanView& board, const QImage& grabbed, const 
 // dropped on the 25 % column takes that progress, and one undo puts it back.
 TEST(KanbanBoardScreen, TheBoardShowsEveryTaskInItsColumnAndACardMovesAndComesBack)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     PLViewRegistry::registerStandardViews();
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Board.plp6"));
     ASSERT_TRUE(writeFixtureFile(file, boardFixture()));
 
     PLDocumentController controller;
-    controller.applicationDidFinishLaunching({ file });
-    ASSERT_TRUE(QTest::qWaitFor([&controller] { return !controller.documents().isEmpty(); }, 20000));
-    PLDocument* document = controller.documents().constFirst();
-    PLDocumentWindow* window = controller.windowForDocument(document);
+    PLDocumentWindow* window = openWindowForFile(controller, file);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+    PLDocument* document = window->document();
     PLProject& project = *document->project();
 
     window->controller()->onViewEntryClicked(QStringLiteral("PLKanbanView"));

@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "controls/ui/PLAlternateMenu.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
@@ -36,20 +37,15 @@ QRect networkScreenPixels(const QWidget* widget, const QRectF& rect, qreal ratio
 // context menu opened.
 TEST(NetworkDiagramScreen, BoxesLinksSelectionAndTheContextMenu)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     PLViewRegistry::registerStandardViews();
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Bridge.xml"));
     ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), file));
 
     PLDocumentController controller;
-    controller.applicationDidFinishLaunching({ file });
-    ASSERT_TRUE(QTest::qWaitFor([&controller] { return !controller.documents().isEmpty(); }, 20000));
-    PLDocument* document = controller.documents().constFirst();
-    PLDocumentWindow* window = controller.windowForDocument(document);
+    PLDocumentWindow* window = openWindowForFile(controller, file);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
     window->controller()->onViewEntryClicked(QStringLiteral("PLTaskNetworkDiagram"));
     QTest::qWait(300);
     PLContentView* content = window->controller()->currentView();

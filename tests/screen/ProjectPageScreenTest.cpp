@@ -1,3 +1,4 @@
+#include "ScreenTestSupport.h"
 #include "dialogs/ui/PLProjectOptionsController.h"
 #include "dialogs/ui/PLSaveBaselineController.h"
 #include "document/PLDocument.h"
@@ -68,20 +69,16 @@ template <class Sheet> Sheet* shownSheet(QWidget* window)
 // save-baseline sheets open over the window from its commands and are confirmed there.
 TEST(ProjectPageScreen, WarningsShowOnThePageAndTheProjectSheetsOpenOverTheWindow)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    PL_REQUIRE_X_SERVER();
     PLViewRegistry::registerStandardViews();
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Deadlines.plp6"));
     ASSERT_TRUE(writePlanWithMissedDeadlines(file));
 
     PLDocumentController controller;
-    controller.applicationDidFinishLaunching({ file });
-    ASSERT_TRUE(QTest::qWaitFor([&controller] { return !controller.documents().isEmpty(); }, 20000));
-    PLDocument* document = controller.documents().constFirst();
-    PLDocumentWindow* window = controller.windowForDocument(document);
+    PLDocumentWindow* window = openWindowForFile(controller, file);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 5000));
+    PLDocument* document = window->document();
     PLDocumentWindowController* windowController = window->controller();
     windowController->showProjectInfoInspector();
     QTest::qWait(300);
