@@ -2,6 +2,7 @@
 #include "controls/ui/PLAlternateMenu.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
+#include "grid/ui/PLTextFinder.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
@@ -147,6 +148,21 @@ TEST(NetworkDiagramScreen, BoxesLinksSelectionAndTheContextMenu)
     EXPECT_TRUE(window->controller()->performCommand(PLCommandId::SelectAll));
     EXPECT_EQ(view->selectedTaskIDs().count(), uint64_t(layout.rows().numberOfBoxes() - 1));
     EXPECT_TRUE(window->controller()->validateCommand(PLCommandId::Copy));
+
+    // Find from the window (the Edit menu's item, tag 1): the bar opens over the diagram and counts a box's
+    // name once.
+    view->setFocus();
+    QTest::qWait(50);
+    EXPECT_TRUE(window->controller()->validateCommand(PLCommandId::PerformFindPanelAction, 1));
+    EXPECT_TRUE(window->controller()->performCommand(PLCommandId::PerformFindPanelAction, 1));
+    ASSERT_NE(view->textFinder(), nullptr);
+    EXPECT_TRUE(view->textFinder()->isFindBarVisible());
+    const PLTask* named = shown.front()->task();
+    ASSERT_NE(named, nullptr);
+    view->textFinder()->setSearchString(named->name());
+    EXPECT_FALSE(view->textFinder()->matches().empty());
+    QTest::qWait(100);
+    saveTestImage(window->screen()->grabWindow(0).toImage(), QStringLiteral("screen-network-diagram-find"));
 }
 
 } // namespace

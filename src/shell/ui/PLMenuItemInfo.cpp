@@ -51,6 +51,11 @@ void setTag(QAction* item, qint64 tag)
     item->setProperty(menuItemTagProperty, tag);
 }
 
+bool hasTag(const QAction* item)
+{
+    return item && item->property(menuItemTagProperty).isValid();
+}
+
 QVariant representedObject(const QAction* item)
 {
     return item ? item->property(menuItemObjectProperty) : QVariant();

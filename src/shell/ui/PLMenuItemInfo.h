@@ -22,6 +22,8 @@ void setCommand(QAction* item, const QString& command);
 void setCommand(QAction* item, PLCommandId command);
 qint64 tag(const QAction* item);
 void setTag(QAction* item, qint64 tag);
+/// Whether a tag was set on the item (a tag of 0 included).
+bool hasTag(const QAction* item);
 QVariant representedObject(const QAction* item);
 void setRepresentedObject(QAction* item, const QVariant& object);
 

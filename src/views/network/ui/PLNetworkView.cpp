@@ -177,6 +177,8 @@ void PLNetworkView::reloadData()
     stopTracking();
     if (PLBoxMagnifierWindow::isPanelVisible())
         PLBoxMagnifierWindow::hidePanel();
+    if (m_textFinder)
+        m_textFinder->noteClientStringWillChange();
     m_layout.rebuild(m_project, m_config);
     // Tasks that lost their boxes (filtered, removed, collapsed away) leave the selection.
     for (auto it = m_selected.begin(); it != m_selected.end();) {
@@ -213,6 +215,8 @@ void PLNetworkView::takeOverProjectSelection()
 
 void PLNetworkView::viewWillHide()
 {
+    if (m_textFinder && m_textFinder->isFindBarVisible())
+        m_textFinder->performAction(PLTextFinder::HideFindInterface);
     stopTracking();
     if (PLBoxMagnifierWindow::isPanelVisible())
         PLBoxMagnifierWindow::hidePanel();
@@ -769,6 +773,24 @@ QString PLNetworkView::stringAtIndex(uint64_t index, PLRange* effectiveRange) co
     if (effectiveRange)
         *effectiveRange = box->textRange();
     return box->text();
+}
+
+void PLNetworkView::performTextFinderAction(int action)
+{
+    if (!m_textFinder) {
+        m_findClient = std::make_unique<PLNetworkFindClient>(*this);
+        m_textFinder = new PLTextFinder(this);
+        m_textFinder->setClient(m_findClient.get());
+    }
+    m_textFinder->setFindBarContainer(enclosingScrollView());
+    m_textFinder->performAction(action);
+}
+
+bool PLNetworkView::validateTextFinderAction(int action) const
+{
+    if (action == PLTextFinder::ShowFindInterface)
+        return enclosingScrollView() != nullptr;
+    return m_textFinder && m_textFinder->validateAction(action);
 }
 
 PLRange PLNetworkView::visibleCharacterRange() const

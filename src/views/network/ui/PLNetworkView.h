@@ -5,6 +5,7 @@
 #include "views/network/PLNetworkLayout.h"
 #include "views/network/PLNetworkNavigation.h"
 #include "views/network/PLNetworkRenderer.h"
+#include "views/network/ui/PLNetworkFindClient.h"
 
 #include <QPointer>
 #include <QSet>
@@ -96,6 +97,11 @@ public:
     PLRange visibleCharacterRange() const;
     void scrollRangeToVisible(PLRange range);
     std::vector<QRectF> rectsForCharacterRange(PLRange range) const { return m_layout.rectsForCharacterRange(range); }
+    /// The standard text-finder actions (show, next, previous, hide …) on the find bar of the enclosing scroll
+    /// view; the finder is made on first use.
+    void performTextFinderAction(int action);
+    bool validateTextFinderAction(int action) const;
+    PLTextFinder* textFinder() const { return m_textFinder; }
 
     // Resource drops.
     /// The resources of a drag that the task under the point would take; empty when it takes none.
@@ -148,6 +154,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    PLTextFinder* m_textFinder = nullptr;
+    std::unique_ptr<PLNetworkFindClient> m_findClient;
+
     void observe();
     void scheduleReload(bool reload);
     void onDisplayConfigDidChange();

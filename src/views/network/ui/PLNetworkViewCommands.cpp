@@ -14,6 +14,7 @@
 #include "platform/PLCommandTable.h"
 #include "platform/PLLocalizedString.h"
 #include "shell/ui/PLDocumentWindowController.h"
+#include "shell/ui/PLMenuItemInfo.h"
 #include "viewconfig/PLNetworkViewDisplayConfig.h"
 #include "views/network/ui/PLNetworkView.h"
 
@@ -37,8 +38,12 @@ QString networkDialogText(const char* key)
 
 int64_t networkTagOfSender(QObject* sender)
 {
-    if (auto* action = qobject_cast<QAction*>(sender))
+    if (auto* action = qobject_cast<QAction*>(sender)) {
+        // The window's menus and keys carry their tag as a menu item's; the diagram's own menus in the data.
+        if (PLMenuItemInfo::hasTag(action))
+            return PLMenuItemInfo::tag(action);
         return PLAlternateMenu::tagOfAction(action);
+    }
     return sender ? sender->property("tag").toLongLong() : 0;
 }
 
@@ -379,6 +384,13 @@ const PLCommandTable<PLNetworkView>& PLNetworkView::commandTable()
     };
     const Table::Validate always = [](const View&, int64_t) { return true; };
     const Table::Validate never = [](const View&, int64_t) { return false; };
+    // The find bar: the tag is the text-finder action.
+    const Table::Validate findRule
+        = [](const View& view, int64_t tag) { return view.validateTextFinderAction(int(tag)); };
+    const Table::Perform find = [](View& view, int64_t tag) {
+        view.performTextFinderAction(int(tag));
+        return true;
+    };
     const Table::Validate anyRow = [](const View& view, int64_t) { return !view.m_selectedRows.isEmpty(); };
     const auto rows = [](void (PLProject::*operation)(const PLIndexSet&)) {
         return Table::Perform([operation](View& view, int64_t) {
@@ -449,14 +461,14 @@ const PLCommandTable<PLNetworkView>& PLNetworkView::commandTable()
         create(Id::CreateNewTask),
         create(Id::CreateNewMilestone),
         // The recurring-task and hammock-task sheets, the move sheet, the assign and replace dialogs, the
-        // file dialogs of attachments and images, the format window, the styles of the entry-style menu and
-        // the find bar come with their own windows; until then their commands stay disabled here.
+        // file dialogs of attachments and images, the format window and the styles of the entry-style menu
+        // come with their own windows; until then their commands stay disabled here.
         { Id::CreateNewRecurringTask, 0, never },
         { Id::CreateNewHammockTask, 0, never },
         { Id::FormatView, 0, never },
         { Id::EntryChangeStyle, 0, never },
-        { Id::PerformFindPanelAction, 0, never },
-        { Id::PerformTextFinderAction, 0, never },
+        { Id::PerformFindPanelAction, 0, findRule, find },
+        { Id::PerformTextFinderAction, 0, findRule, find },
         { Id::TaskGotoTask, 0, exactlyOne(any),
             [](View& view, int64_t) {
                 view.scrollBoxInView(view.m_layout.boxWithTask(view.taskAtRow(view.m_selectedRows.firstIndex())));

@@ -10,6 +10,7 @@
 #include "styles/PLStyleManager.h"
 #include "views/network/NetworkTestSupport.h"
 #include "views/network/ui/PLBoxMagnifierWindow.h"
+#include "views/network/ui/PLNetworkFindClient.h"
 #include "views/network/ui/PLNetworkView.h"
 
 #include <QContextMenuEvent>
@@ -403,6 +404,41 @@ TEST_F(NetworkViewInteractionTest, TheFindBarReadsTheBoxTextsInRowOrder)
     const PLRange visible = view->visibleCharacterRange();
     EXPECT_EQ(visible.location + visible.length, total);
     EXPECT_FALSE(view->rectsForCharacterRange({ last.location, 3 }).empty());
+}
+
+TEST_F(NetworkViewInteractionTest, FindSearchesTheBoxTextsAndShowsAMatchWhereItsBoxStands)
+{
+    tasks[2]->setName(QStringLiteral("Pour concrete"));
+    view->reloadData();
+    // Without a scroll view around it the diagram has no place for the bar; the other actions wait for it.
+    EXPECT_FALSE(view->validateTextFinderAction(PLTextFinder::ShowFindInterface));
+    EXPECT_FALSE(enabled(PLCommandId::PerformFindPanelAction));
+    view->performTextFinderAction(PLTextFinder::NextMatch);
+    ASSERT_NE(view->textFinder(), nullptr);
+
+    PLTextFinder& finder = *view->textFinder();
+    finder.setSearchString(QStringLiteral("CONCRETE"));
+    ASSERT_EQ(finder.matches().size(), 1u);
+    const PLTextRange match = finder.matches().front();
+    const PLRange inBox = box(2)->textRange();
+    EXPECT_GE(uint64_t(match.location), inBox.location);
+    EXPECT_LE(uint64_t(match.end()), inBox.location + inBox.length);
+    // The match shows inside its box, in the view's own coordinates.
+    PLNetworkFindClient client(*view);
+    const std::vector<QRectF> rects = client.rectsForCharacterRange(match);
+    ASSERT_FALSE(rects.empty());
+    const QRectF frame(view->widgetPointFromDocument(view->layout().displayRect(box(2)->frame()).topLeft()),
+        view->layout().displayRect(box(2)->frame()).size());
+    for (const QRectF& rect : rects)
+        EXPECT_TRUE(frame.adjusted(-1, -1, 1, 1).contains(rect)) << rect.x() << "," << rect.y();
+    // No match runs from one box's text into the next.
+    finder.setSearchString(box(1)->text().right(2) + box(2)->text().left(2));
+    EXPECT_TRUE(finder.matches().empty());
+    // A new layout makes the finder read the texts again.
+    tasks[2]->setName(QStringLiteral("Pour asphalt"));
+    view->reloadData();
+    finder.setSearchString(QStringLiteral("concrete"));
+    EXPECT_TRUE(finder.matches().empty());
 }
 
 TEST_F(NetworkViewInteractionTest, TheMiniToolbarSwitchesTheModeOfNewTasks)
