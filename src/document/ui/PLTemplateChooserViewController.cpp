@@ -13,6 +13,7 @@
 #include "platform/PLLocalizedString.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -23,6 +24,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -79,12 +81,14 @@ QIcon categoryIcon(uint64_t type, const QColor& color)
 
 QThreadPool& picturePool()
 {
-    static QThreadPool* pool = [] {
-        auto* made = new QThreadPool;
-        made->setMaxThreadCount(std::max(1, std::min(4, QThread::idealThreadCount() / 2)));
-        made->setExpiryTimeout(5000);
-        return made;
-    }();
+    // Owned by the application object, whose end waits for the pictures still being read: a worker left
+    // loading an image plugin while the process exits corrupts the loader's list of libraries.
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(std::max(1, std::min(4, QThread::idealThreadCount() / 2)));
+        pool->setExpiryTimeout(5000);
+    }
     return *pool;
 }
 
