@@ -342,8 +342,7 @@ bool PLKanbanTableViewController::validateCommand(PLCommandId command) const
     case PLCommandId::MoveColumnRight:
         return !m_column->isStandardColumn() && index >= 0 && index < columns.size() - 2;
     case PLCommandId::FormatView:
-        // The format window is not part of the program yet.
-        return false;
+        return m_kanbanView && m_kanbanView->validateCommand(command, int64_t(0));
     case PLCommandId::AddColumn:
     case PLCommandId::EditColumn:
     case PLCommandId::EditTask:
@@ -378,6 +377,10 @@ void PLKanbanTableViewController::performCommand(PLCommandId command)
     case PLCommandId::MoveColumnRight:
         if (m_kanbanView)
             m_kanbanView->moveColumnRight(m_column.get());
+        break;
+    case PLCommandId::FormatView:
+        if (m_kanbanView)
+            m_kanbanView->performCommand(command, 0);
         break;
     case PLCommandId::EditTask:
         if (m_kanbanView && m_kanbanView->contentView())

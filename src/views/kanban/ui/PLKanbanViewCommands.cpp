@@ -2,6 +2,8 @@
 
 #include "controls/ui/PLAlternateMenu.h"
 #include "controls/ui/PLMiniToolbarView.h"
+#include "document/PLDocument.h"
+#include "format/ui/PLFormatViewController.h"
 #include "inspectors/ui/PLNotesEditController.h"
 #include "model/PLDocumentInterface.h"
 #include "model/PLKanbanColumn.h"
@@ -65,6 +67,14 @@ const PLCommandTable<PLKanbanView>& PLKanbanView::commandTable()
     const auto rows = [](View& view) { return view.m_selectedTasks; };
 
     static const Table table {
+        // The views share one format window.
+        { Id::FormatView, 0, [](const View& view, int64_t) { return view.document() != nullptr; },
+            [](View& view, int64_t) {
+                auto* document = dynamic_cast<PLDocument*>(view.document());
+                if (document)
+                    PLFormatViewController::sharedController()->showForDocument(document);
+                return document != nullptr;
+            } },
         { Id::CreateNewTask, 0, always,
             [](View& view, int64_t) {
                 PLProject* project = view.m_project;

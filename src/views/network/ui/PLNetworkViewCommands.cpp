@@ -3,7 +3,9 @@
 
 #include "controls/ui/PLAlternateMenu.h"
 #include "controls/ui/PLMiniToolbarView.h"
+#include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
+#include "format/ui/PLFormatViewController.h"
 #include "inspectors/ui/PLNotesEditController.h"
 #include "model/PLDocumentInterface.h"
 #include "model/PLLink.h"
@@ -461,11 +463,18 @@ const PLCommandTable<PLNetworkView>& PLNetworkView::commandTable()
         create(Id::CreateNewTask),
         create(Id::CreateNewMilestone),
         // The recurring-task and hammock-task sheets, the move sheet, the assign and replace dialogs, the
-        // file dialogs of attachments and images, the format window and the styles of the entry-style menu
-        // come with their own windows; until then their commands stay disabled here.
+        // file dialogs of attachments and images and the styles of the entry-style menu come with their own
+        // windows; until then their commands stay disabled here.
         { Id::CreateNewRecurringTask, 0, never },
         { Id::CreateNewHammockTask, 0, never },
-        { Id::FormatView, 0, never },
+        // The views share one format window.
+        { Id::FormatView, 0, [](const View& view, int64_t) { return view.document() != nullptr; },
+            [](View& view, int64_t) {
+                auto* document = dynamic_cast<PLDocument*>(view.document());
+                if (document)
+                    PLFormatViewController::sharedController()->showForDocument(document);
+                return document != nullptr;
+            } },
         { Id::EntryChangeStyle, 0, never },
         { Id::PerformFindPanelAction, 0, findRule, find },
         { Id::PerformTextFinderAction, 0, findRule, find },

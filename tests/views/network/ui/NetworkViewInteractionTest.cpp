@@ -282,9 +282,9 @@ TEST_F(NetworkViewInteractionTest, CommandsAreEnabledAsTheSelectionAllows)
     EXPECT_FALSE(enabled(PLCommandId::Copy));
     EXPECT_FALSE(enabled(PLCommandId::DeleteItem));
     EXPECT_FALSE(enabled(PLCommandId::Cut));
-    // Commands whose dialogs are not there are never offered.
+    // Commands whose dialogs are not there are never offered; the shared format window is.
     EXPECT_FALSE(enabled(PLCommandId::CreateNewRecurringTask));
-    EXPECT_FALSE(enabled(PLCommandId::FormatView));
+    EXPECT_TRUE(enabled(PLCommandId::FormatView));
 
     // Two linked tasks: the link commands are disabled, unlinking is offered.
     view->selectTask(tasks[0].get(), false);
