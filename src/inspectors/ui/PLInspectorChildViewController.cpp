@@ -189,11 +189,6 @@ void PLInspectorChildViewController::fillEntryStylePopup()
     popup->insertSeparator(popup->count());
     popup->addItem(inspectorPageText("Edit"), QVariant());
     popup->setItemData(popup->count() - 1, kEntryStyleEditTag, Qt::UserRole + 1);
-    // The format window comes later: until then "Edit" offers nothing.
-    if (auto* model = qobject_cast<QStandardItemModel*>(popup->model())) {
-        if (QStandardItem* item = model->item(popup->count() - 1))
-            item->setEnabled(false);
-    }
     // The style that every selected entry shares in this view is selected.
     QString shared;
     bool first = true;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardItemModel>
 
 namespace {
 
@@ -125,8 +126,16 @@ TEST_F(InspectorContainer, TheAutomaticStyleClearsTheCustomStyleOfEverySelectedT
         EXPECT_TRUE(task(number)->customStyleNameForView(project.currentViewName()).isEmpty()) << number;
     EXPECT_EQ(recorder.count(), 1);
     EXPECT_FALSE(project.isMultipleTasks());
-    // "Edit" stays disabled until the format window exists.
-    EXPECT_EQ(styles->itemData(styles->count() - 1, Qt::UserRole + 1).toInt(), -2);
+    // "Edit" opens the format window a moment later and leaves the style as it was.
+    const int edit = styles->count() - 1;
+    EXPECT_EQ(styles->itemData(edit, Qt::UserRole + 1).toInt(), -2);
+    auto* model = qobject_cast<QStandardItemModel*>(styles->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->item(edit)->isEnabled());
+    styles->setCurrentIndex(edit);
+    page->onEntryStyleChanged();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.commands.contains(QStringLiteral("formatView:")); }, 2000));
+    EXPECT_NE(styles->currentIndex(), edit);
 }
 
 // A window detaches its inspector and is then destroyed before the inspector's widgets: tearing the pages

@@ -1,4 +1,5 @@
 #include "controls/ui/PLErrorPopover.h"
+#include "format/ui/PLFormatViewController.h"
 #include "platform/PLLocalizedString.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 #include "viewconfig/ui/PLCustomTimelineRangeViewController.h"
@@ -198,6 +199,11 @@ void PLTimelineHeaderView::hoverAtPoint(const QPointF& point)
 {
     if (m_drag.active || !m_config || !visibleDocumentRect().contains(point))
         return;
+    // The format window stands over the chart while the user edits the timescale's look there.
+    if (PLFormatViewController::isSharedControllerVisible()) {
+        hideTooltip();
+        return;
+    }
     if (window() && !window()->isActiveWindow())
         return;
     const uint64_t column = m_geometry.columnAtPoint(point.x());

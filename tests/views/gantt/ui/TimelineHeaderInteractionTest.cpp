@@ -1,4 +1,5 @@
 #include "document/PLDocument.h"
+#include "format/ui/PLFormatViewController.h"
 #include "model/PLProject.h"
 #include "platform/PLUndoManager.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
@@ -202,6 +203,18 @@ TEST_F(TimelineHeaderInteractionTest, HoveringAColumnShowsItsPeriodAndOutsideThe
     EXPECT_EQ(header.currentTooltipString(), text);
     header.hoverAtPoint(inThird + QPointF(w, 0));
     EXPECT_EQ(header.currentColumnUnderMouse(), 3u);
+
+    // While the shared format window shows, hovering shows no period.
+    PLFormatViewController::sharedController()->showForDocument(&document);
+    QCoreApplication::processEvents();
+    if (PLFormatViewController::isSharedControllerVisible()) {
+        header.hoverAtPoint(inThird);
+        EXPECT_TRUE(header.currentTooltipString().isEmpty());
+        PLFormatViewController::sharedController()->hide();
+        QCoreApplication::processEvents();
+    } else {
+        ADD_FAILURE() << "the format window did not show";
+    }
 
     // A custom range of columns 5 to 20: the columns right of it show nothing.
     config->setTimelineRangeFromDate(header.dateForColumn(5), header.dateForColumn(20));
