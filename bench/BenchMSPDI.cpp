@@ -85,6 +85,20 @@ BENCHMARK(BM_WalkMSPDIEventsToDelegate)->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 
 namespace {
 
+/// One task of the years asked for with a worker on it, scheduled.
+void fillLongTask(PLProject& project, int64_t years)
+{
+    project.setStartDate(kMonday);
+    const auto task = appendTask(project, QStringLiteral("Fifty years"));
+    task->PLEntry::setTaskMode(PLTaskMode::Automatic);
+    const auto worker = appendResource(project, QStringLiteral("Worker"), PLResourceType::Work);
+    rebuildProject(project);
+    // Working minutes of the standard week over the years.
+    task->setDuration(years * 52 * 5 * 480);
+    project.addAssignment(PLAssignment::assignmentWithProject(&project, task.get(), worker.get(), 1.0));
+    settleProject(project);
+}
+
 // One task of fifty years with a worker on it: the export writes per-day records over the task's span, so
 // its size and time follow the span, not the amount of data. The yardstick for keeping a long task's export
 // within reason.
@@ -92,15 +106,7 @@ void BM_ExportMSPDILongTask(benchmark::State& state)
 {
     PLDocument document;
     PLProject& project = *document.project();
-    project.setStartDate(kMonday);
-    const auto task = appendTask(project, QStringLiteral("Fifty years"));
-    task->PLEntry::setTaskMode(PLTaskMode::Automatic);
-    const auto worker = appendResource(project, QStringLiteral("Worker"), PLResourceType::Work);
-    rebuildProject(project);
-    // Working minutes of the standard week over the years asked for.
-    task->setDuration(state.range(0) * 52 * 5 * 480);
-    project.addAssignment(PLAssignment::assignmentWithProject(&project, task.get(), worker.get(), 1.0));
-    settleProject(project);
+    fillLongTask(project, state.range(0));
     int64_t bytes = 0;
     for (auto _ : state) {
         const QByteArray exported = exportXMLFileWithOptions(project);
@@ -135,14 +141,7 @@ void BM_ExportMSPDILongTaskToDevice(benchmark::State& state)
 {
     PLDocument document;
     PLProject& project = *document.project();
-    project.setStartDate(kMonday);
-    const auto task = appendTask(project, QStringLiteral("Fifty years"));
-    task->PLEntry::setTaskMode(PLTaskMode::Automatic);
-    const auto worker = appendResource(project, QStringLiteral("Worker"), PLResourceType::Work);
-    rebuildProject(project);
-    task->setDuration(state.range(0) * 52 * 5 * 480);
-    project.addAssignment(PLAssignment::assignmentWithProject(&project, task.get(), worker.get(), 1.0));
-    settleProject(project);
+    fillLongTask(project, state.range(0));
     CountingDevice device;
     for (auto _ : state)
         benchmark::DoNotOptimize(exportXMLFileToDevice(project, device));

@@ -177,16 +177,7 @@ void PLMSPDIReader::afterParsing()
     project.recalcProject();
     // Microsoft Project keeps dates from 1984 to 2149; a document with a task or assignment outside them,
     // read or carried there by its duration, is damaged, as an MPP file holding one is.
-    for (const auto& task : project.tasks()) {
-        PLMppReader::refuseDateOutOfRange(task->calcStart());
-        PLMppReader::refuseDateOutOfRange(task->calcFinish());
-        PLMppReader::refuseSpanOutOfRange(task->calcStart(), task->calcDuration());
-    }
-    for (const auto& assignment : project.assignments()) {
-        PLMppReader::refuseDateOutOfRange(assignment->start());
-        PLMppReader::refuseDateOutOfRange(assignment->finish());
-        PLMppReader::refuseSpanOutOfRange(assignment->start(), assignment->duration());
-    }
+    PLMppReader::refuseProjectDatesOutOfRange(project);
     project.settleSummaryAssignmentsAfterImport();
     // A task not started has the progress dates of its distribution, as a native file reads them; one whose
     // dates the document moved (a manual start, a summary task without subtasks) would keep those of its

@@ -208,16 +208,7 @@ void PLMPPParser::finishProject()
     project.recalcProject();
     // A duration the file holds can carry a task past the last date Microsoft Project keeps as well as a
     // stored date can: the calculated dates are checked too.
-    for (const auto& task : project.tasks()) {
-        PLMppReader::refuseDateOutOfRange(task->calcStart());
-        PLMppReader::refuseDateOutOfRange(task->calcFinish());
-        PLMppReader::refuseSpanOutOfRange(task->calcStart(), task->calcDuration());
-    }
-    for (const auto& assignment : project.assignments()) {
-        PLMppReader::refuseDateOutOfRange(assignment->start());
-        PLMppReader::refuseDateOutOfRange(assignment->finish());
-        PLMppReader::refuseSpanOutOfRange(assignment->start(), assignment->duration());
-    }
+    PLMppReader::refuseProjectDatesOutOfRange(project);
     project.settleSummaryAssignmentsAfterImport();
     if (project.wbsMask() && project.wbsMask()->generateCodes()) {
         if (const auto task = project.projectTask())

@@ -6,8 +6,10 @@
 #include "foundation/PLStoredEnum.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/columns/PLGridTaskColumns.h"
+#include "model/PLAssignment.h"
 #include "model/PLModelTypes.h"
 #include "model/PLProject.h"
+#include "model/PLTask.h"
 #include "model/PLWBSMask.h"
 #include "mpp/PLMppCustomFieldItem.h"
 #include "mpp/PLMppFixedData.h"
@@ -184,6 +186,20 @@ void PLMppReader::refuseDateOutOfRange(PLDateTime date)
         return;
     throw PLException(QStringLiteral("PLMppDateOutOfRange"),
         PLLocalizedString(QStringLiteral("PLErrorStrings"), QStringLiteral("PLMppDateOutOfRange")));
+}
+
+void PLMppReader::refuseProjectDatesOutOfRange(const PLProject& project)
+{
+    for (const auto& task : project.tasks()) {
+        refuseDateOutOfRange(task->calcStart());
+        refuseDateOutOfRange(task->calcFinish());
+        refuseSpanOutOfRange(task->calcStart(), task->calcDuration());
+    }
+    for (const auto& assignment : project.assignments()) {
+        refuseDateOutOfRange(assignment->start());
+        refuseDateOutOfRange(assignment->finish());
+        refuseSpanOutOfRange(assignment->start(), assignment->duration());
+    }
 }
 
 void PLMppReader::refuseSpanOutOfRange(PLDateTime start, int64_t durationMinutes)

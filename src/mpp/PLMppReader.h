@@ -134,6 +134,9 @@ public:
     /// The same for the end of a span: a duration in minutes ends no earlier than that many minutes after
     /// its start, whatever the calendar.
     static void refuseSpanOutOfRange(PLDateTime start, int64_t durationMinutes);
+    /// Both checks over the calculated dates and durations of every task and assignment of a project read
+    /// from a file: a duration can carry an entry past the last date as well as a stored date can.
+    static void refuseProjectDatesOutOfRange(const PLProject& project);
     /// The plain text of notes stored as RTF. The text goes to the RTF reader whole: a character beyond one
     /// byte travels as an RTF Unicode escape instead of emptying the notes.
     static QString plainTextOfMppNotes(const QString& rtf);
