@@ -5,9 +5,12 @@
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
+#include "platform/PLScopedSwitches.h"
 #include "platform/PLUndoManager.h"
 
 #include <QStringList>
+
+#include <optional>
 
 QString kanbanProjectGuid(const PLProject& project)
 {
@@ -62,19 +65,20 @@ QList<std::shared_ptr<PLTask>> kanbanMoveTasksToColumn(
     // One recalculation for the whole drop: one card recalculates through its own edit (only when its
     // progress changed); several hold theirs back under the batch flag and recalculate once at the end.
     const bool batch = moved.size() > 1 && !project.isMultipleTasks();
-    if (batch)
-        project.setMultipleTasks(true);
     bool progressChanged = false;
-    for (const auto& task : std::as_const(moved)) {
-        const int64_t percent = task->percentComplete();
-        task->setCurrentKanbanColumn(&column);
-        task->setValue(column.identifier(), QStringLiteral("PLTaskKanbanColumnName"), false, true, {});
-        progressChanged = progressChanged || task->percentComplete() != percent;
+    {
+        std::optional<PLMultipleEntriesScope<PLProject>> scope;
+        if (batch)
+            scope.emplace(&project, PLMultipleEntries::Tasks);
+        for (const auto& task : std::as_const(moved)) {
+            const int64_t percent = task->percentComplete();
+            task->setCurrentKanbanColumn(&column);
+            task->setValue(column.identifier(), QStringLiteral("PLTaskKanbanColumnName"), false, true, {});
+            progressChanged = progressChanged || task->percentComplete() != percent;
+        }
     }
-    if (batch) {
-        project.setMultipleTasks(false);
+    if (batch)
         project.taskDidChange(moved.constFirst().get(), progressChanged);
-    }
     if (undo)
         undo->endUndoGrouping();
     // The tasks' rows elsewhere (sheets, inspectors) show the new progress; the board has placed the cards.

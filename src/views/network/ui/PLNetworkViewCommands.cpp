@@ -15,6 +15,7 @@
 #include "model/PLTask.h"
 #include "platform/PLCommandTable.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLScopedSwitches.h"
 #include "shell/ui/PLDocumentWindowController.h"
 #include "shell/ui/PLMenuItemInfo.h"
 #include "viewconfig/PLNetworkViewDisplayConfig.h"
@@ -329,16 +330,13 @@ void PLNetworkView::changeStyleOfSelectedTasks(const QString& styleName)
     if (!m_project || m_selectedRows.isEmpty())
         return;
     const QString view = m_project->currentViewName();
-    m_project->setMultipleTasks(true);
-    m_project->setMultipleResources(true);
-    m_project->setMultipleAssignments(true);
-    for (uint64_t row : m_selectedRows.indexes()) {
-        if (PLTask* task = taskAtRow(row))
-            task->setCustomStyleName(styleName, view, false, true);
+    {
+        PLMultipleEntriesScope batch(m_project, PLMultipleEntries::TasksResourcesAssignments);
+        for (uint64_t row : m_selectedRows.indexes()) {
+            if (PLTask* task = taskAtRow(row))
+                task->setCustomStyleName(styleName, view, false, true);
+        }
     }
-    m_project->setMultipleTasks(false);
-    m_project->setMultipleResources(false);
-    m_project->setMultipleAssignments(false);
     if (document())
         document()->postNotification(PLEntryStyleDidChange);
 }
