@@ -22,7 +22,7 @@ QIcon previewIcon(const PLStylePtr& style)
 } // namespace
 
 void updateStyleMenu(QAction* parentItem, const PLContentViewDisplayConfig& config,
-    const QList<const PLEntry*>& entries, std::function<void(const PLStylePtr&)> action)
+    const QList<const PLEntry*>& entries, std::function<void(const PLStylePtr&)> action, std::function<void()> edit)
 {
     if (!parentItem)
         return;
@@ -46,9 +46,11 @@ void updateStyleMenu(QAction* parentItem, const PLContentViewDisplayConfig& conf
             menu->addAction(item.title)->setEnabled(false);
             break;
         case PLEntryStyleMenuItem::Edit: {
-            // Through the window's routing, as the menu bar's items.
-            QAction* edit = menu->addAction(item.title);
-            edit->setData(QString(PLCommands::spelling(PLCommandId::FormatView)));
+            // Carries the format command as the menu bar's items do; the caller runs it.
+            QAction* editItem = menu->addAction(item.title);
+            editItem->setData(QString(PLCommands::spelling(PLCommandId::FormatView)));
+            if (edit)
+                QObject::connect(editItem, &QAction::triggered, menu, [edit] { edit(); });
             break;
         }
         default: {

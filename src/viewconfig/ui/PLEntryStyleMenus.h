@@ -18,8 +18,10 @@ constexpr int TagRole = 0x0100 + 1;
 constexpr int EditTag = -2;
 
 /// Builds the parent item's submenu for the entries; with no entries the item is disabled without a submenu.
+/// The "Edit" item carries the format command's spelling; `edit`, when given, runs when it is chosen.
 void updateStyleMenu(QAction* parentItem, const PLContentViewDisplayConfig& config,
-    const QList<const PLEntry*>& entries, std::function<void(const PLStylePtr&)> action);
+    const QList<const PLEntry*>& entries, std::function<void(const PLStylePtr&)> action,
+    std::function<void()> edit = {});
 /// Marks the item of the style with the key, unmarks the others; the marked item's title, or "" for none.
 QString selectCustomStyleWithName(const QString& key, QMenu* menu);
 /// Fills the pop-up for the entries (the selection's or one entry's); disabled and empty without entries.

@@ -130,6 +130,10 @@ public:
     void setNewTasksMode(int tag);
     /// Gives every selected task the style in the current view, as one batch with one notification.
     void changeStyleOfSelectedTasks(const QString& styleName);
+    /// Fills the context menu's style submenu for the selected boxes.
+    void updateStyleMenu();
+    /// The context menu's "Style" item whose submenu holds the styles.
+    QAction* styleMenuItem() const { return m_styleMenuItem; }
     /// The row new tasks go to: below the highest selected row for tag 1, at it otherwise; after the last
     /// visible task without a selection.
     uint64_t insertionRow(int64_t tag) const;

@@ -19,6 +19,7 @@
 #include "shell/ui/PLDocumentWindowController.h"
 #include "shell/ui/PLMenuItemInfo.h"
 #include "viewconfig/PLNetworkViewDisplayConfig.h"
+#include "viewconfig/ui/PLEntryStyleMenus.h"
 #include "views/network/ui/PLNetworkView.h"
 
 #include <QAction>
@@ -69,12 +70,13 @@ void PLNetworkView::buildEntryMenu()
 {
     auto* menu = new PLAlternateMenu;
     menu->addCommand(networkText("FormatView"), PLCommandId::FormatView);
-    // The styles of the submenu come with the entry-style menu of the configurations; until then the item
-    // stays empty and disabled.
-    PLAlternateMenu* styles = menu->addAlternateSubmenu(
-        PLLocalizedString(QStringLiteral("PLInspectorsStrings"), QStringLiteral("EntryStyle")));
-    styles->menuAction()->setObjectName(PLCommands::spelling(PLCommandId::EntryChangeStyle));
-    m_styleMenuItem = styles->menuAction();
+    // The submenu is rebuilt for the selection each time the menu opens. The item is the menu's own (a
+    // submenu's action would go with the submenu it replaces).
+    m_styleMenuItem
+        = menu->addAction(PLLocalizedString(QStringLiteral("PLInspectorsStrings"), QStringLiteral("EntryStyle")));
+    m_styleMenuItem->setObjectName(PLCommands::spelling(PLCommandId::EntryChangeStyle));
+    // After the menu's own validation, which knows nothing of the styles.
+    QObject::connect(menu, &QMenu::aboutToShow, this, [this] { updateStyleMenu(); });
     menu->addSeparator();
     menu->addCommand(networkText("AddTask"), PLCommandId::CreateNewTask, 0);
     menu->addAlternateCommand(networkText("AddTaskBelow"), PLCommandId::CreateNewTask, 1);
@@ -325,6 +327,21 @@ void PLNetworkView::moveSelectedTasks(int64_t minutes)
         m_project->moveTasksAtRowsByMinutes(m_selectedRows, minutes);
 }
 
+void PLNetworkView::updateStyleMenu()
+{
+    if (!m_styleMenuItem || !m_config)
+        return;
+    QList<const PLEntry*> entries;
+    for (uint64_t row : m_selectedRows.indexes()) {
+        if (const PLTask* task = taskAtRow(row))
+            entries.append(task);
+    }
+    PLEntryStyleMenus::updateStyleMenu(
+        m_styleMenuItem, *m_config, entries,
+        [this](const PLStylePtr& style) { changeStyleOfSelectedTasks(style ? style->key() : QString()); },
+        [this] { performCommand(PLCommandId::FormatView); });
+}
+
 void PLNetworkView::changeStyleOfSelectedTasks(const QString& styleName)
 {
     if (!m_project || m_selectedRows.isEmpty())
@@ -473,7 +490,8 @@ const PLCommandTable<PLNetworkView>& PLNetworkView::commandTable()
                     PLFormatViewController::sharedController()->showForDocument(document);
                 return document != nullptr;
             } },
-        { Id::EntryChangeStyle, 0, never },
+        // The submenu's items change the style; the command only enables the submenu.
+        { Id::EntryChangeStyle, 0, [](const View& view, int64_t) { return !view.m_selectedRows.isEmpty(); } },
         { Id::PerformFindPanelAction, 0, findRule, find },
         { Id::PerformTextFinderAction, 0, findRule, find },
         { Id::TaskGotoTask, 0, exactlyOne(any),

@@ -385,6 +385,48 @@ TEST_F(NetworkViewInteractionTest, AStyleChangeIsOneBatchWithOneNotification)
     EXPECT_NE(tasks[0]->styleNameForView(config->name(), QString(), *config), QStringLiteral("PLTaskTypeMilestone"));
 }
 
+TEST_F(NetworkViewInteractionTest, TheContextMenusStyleSubmenuFollowsTheSelectionAndAppliesTheChosenStyle)
+{
+    project.setCurrentViewName(config->name());
+    QAction* parent = view->styleMenuItem();
+    ASSERT_TRUE(parent);
+    view->updateStyleMenu();
+    EXPECT_FALSE(parent->isEnabled());
+    EXPECT_FALSE(enabled(PLCommandId::EntryChangeStyle));
+
+    view->selectTask(tasks[0].get(), false);
+    view->selectTask(tasks[4].get(), true);
+    EXPECT_TRUE(enabled(PLCommandId::EntryChangeStyle));
+    view->updateStyleMenu();
+    ASSERT_TRUE(parent->isEnabled());
+    ASSERT_TRUE(parent->menu());
+    QAction* milestone = nullptr;
+    QAction* edit = nullptr;
+    for (QAction* item : parent->menu()->actions()) {
+        if (item->property("styleKey").toString() == QStringLiteral("PLTaskTypeMilestone"))
+            milestone = item;
+        if (item->data().toString() == PLCommands::spelling(PLCommandId::FormatView))
+            edit = item;
+    }
+    ASSERT_TRUE(milestone);
+    EXPECT_TRUE(edit);
+    EXPECT_FALSE(milestone->isChecked());
+    milestone->trigger();
+    for (int index : { 0, 4 })
+        EXPECT_EQ(tasks[size_t(index)]->styleNameForView(config->name(), QString(), *config),
+            QStringLiteral("PLTaskTypeMilestone"));
+    EXPECT_NE(tasks[1]->styleNameForView(config->name(), QString(), *config), QStringLiteral("PLTaskTypeMilestone"));
+
+    // Opened again, the menu marks the style both boxes now have.
+    view->updateStyleMenu();
+    bool marked = false;
+    for (QAction* item : parent->menu()->actions())
+        marked |= item->isChecked() && item->property("styleKey").toString() == QStringLiteral("PLTaskTypeMilestone");
+    EXPECT_TRUE(marked);
+    document.undoManager()->undo();
+    EXPECT_NE(tasks[0]->styleNameForView(config->name(), QString(), *config), QStringLiteral("PLTaskTypeMilestone"));
+}
+
 TEST_F(NetworkViewInteractionTest, TheFindBarReadsTheBoxTextsInRowOrder)
 {
     const auto& boxes = view->layout().textBoxes();
