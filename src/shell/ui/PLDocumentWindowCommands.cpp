@@ -25,7 +25,6 @@
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
-#include "views/kanban/ui/PLKanbanView.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -370,9 +369,6 @@ bool PLDocumentWindowController::contentViewHasFocus() const
 bool PLDocumentWindowController::leftViewRespondsTo(PLCommandId command) const
 {
     const PLContentClientView* left = m_currentView ? m_currentView->leftView() : nullptr;
-    // The Kanban board carries out the commands of its own table.
-    if (dynamic_cast<const PLKanbanView*>(left))
-        return PLKanbanView::commandTable().contains(command);
     const auto* table = dynamic_cast<const PLTableView*>(left);
     if (!table)
         return left && left->canPerformViewCommand(command);
@@ -382,10 +378,8 @@ bool PLDocumentWindowController::leftViewRespondsTo(PLCommandId command) const
 bool PLDocumentWindowController::tryToPerformOnLeftView(PLCommandId command, int64_t tag)
 {
     PLContentClientView* left = m_currentView ? m_currentView->leftView() : nullptr;
-    if (auto* board = dynamic_cast<PLKanbanView*>(left))
-        return board->performCommand(command, tag);
     auto* table = dynamic_cast<PLTableView*>(left);
-    // A view that is no sheet (the network diagram) takes its commands by id.
+    // A view that is no sheet (the network diagram, the board) takes its commands by id.
     if (!table && left && left->canPerformViewCommand(command)) {
         QAction sender;
         PLMenuItemInfo::setTag(&sender, tag);

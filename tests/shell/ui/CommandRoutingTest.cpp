@@ -128,6 +128,21 @@ TEST_F(CommandRouting, EnablingFollowsTheCurrentView)
     EXPECT_EQ(project().currentViewName(), QStringLiteral("PLTaskGantt"));
 }
 
+TEST_F(CommandRouting, TheBoardTakesTheCommandsOfItsOwnTable)
+{
+    openWindow();
+    controller()->onViewEntryClicked(QStringLiteral("PLKanbanView"));
+    ASSERT_EQ(project().currentViewName(), QStringLiteral("PLKanbanView"));
+    // Its own command, enabled without a selection; a card command needs selected cards; the timescale's
+    // commands are not the board's.
+    EXPECT_TRUE(controller()->validateCommand(QStringLiteral("createNewColumn:")));
+    EXPECT_FALSE(controller()->validateCommand(QStringLiteral("deleteItem:")));
+    EXPECT_FALSE(controller()->validateCommand(QStringLiteral("zoomTimelineIn:")));
+    const qsizetype before = project().kanbanColumns().size();
+    EXPECT_TRUE(controller()->performCommand(QStringLiteral("createNewColumn:")));
+    EXPECT_EQ(project().kanbanColumns().size(), before + 1);
+}
+
 TEST_F(CommandRouting, AWindowModalDialogDisablesTheWindowsCommandsAndToolbar)
 {
     openWindow();

@@ -86,6 +86,9 @@ public:
     static const PLCommandTable<PLKanbanView>& commandTable();
     bool validateCommand(PLCommandId command, int64_t tag = 0) const;
     bool performCommand(PLCommandId command, int64_t tag = 0);
+    // The window routes the commands of the board's table here.
+    bool canPerformViewCommand(PLCommandId command) const override { return commandTable().contains(command); }
+    bool performViewCommand(PLCommandId command, int64_t tag) override { return performCommand(command, tag); }
 
     // What the column views tell the board.
     /// The column's table changed its selection by a click with the modifiers: Shift or Command keep the
