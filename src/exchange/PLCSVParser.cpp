@@ -8,6 +8,7 @@
 #include "model/PLTask.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLScopedSwitches.h"
 
 namespace {
 
@@ -78,9 +79,8 @@ bool PLCSVParser::parseRecords(const QByteArray& data, QList<std::shared_ptr<Ent
 bool PLCSVParser::parseDataForTasks(
     const QByteArray& data, QList<std::shared_ptr<PLTask>>& resultEntries, const QVariantMap& options, PLError* error)
 {
-    const bool multipleTasks = m_project->isMultipleTasks();
-    m_project->setMultipleTasks(true);
-    const bool read = parseRecords<PLTask>(
+    PLMultipleEntriesScope batch(m_project, PLMultipleEntries::Tasks);
+    return parseRecords<PLTask>(
         data, resultEntries, options, error, [this] { return PLTask::taskWithProject(m_project); },
         [](PLTask& task, const QString& record, const PLTextImportOptions& importOptions) {
             task.setNotify(false);
@@ -88,18 +88,13 @@ bool PLCSVParser::parseDataForTasks(
             task.setNotify(true);
             return result;
         });
-    m_project->setMultipleTasks(multipleTasks);
-    return read;
 }
 
 bool PLCSVParser::parseDataForResources(const QByteArray& data, QList<std::shared_ptr<PLResource>>& resultEntries,
     const QVariantMap& options, PLError* error)
 {
-    const bool multipleResources = m_project->isMultipleResources();
-    m_project->setMultipleResources(true);
-    const bool read = parseRecords<PLResource>(
+    PLMultipleEntriesScope batch(m_project, PLMultipleEntries::Resources);
+    return parseRecords<PLResource>(
         data, resultEntries, options, error, [this] { return PLResource::resourceWithProject(m_project); },
         &loadResourceTextRepresentation);
-    m_project->setMultipleResources(multipleResources);
-    return read;
 }

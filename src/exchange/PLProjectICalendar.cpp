@@ -8,6 +8,7 @@
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "platform/PLIndexSet.h"
+#include "platform/PLScopedSwitches.h"
 
 namespace {
 
@@ -76,10 +77,7 @@ QByteArray exportICalFileWithOptions(PLProject& project, const QVariantMap& opti
 
 bool loadICalTasks(PLProject& project, const QByteArray& data, QList<std::shared_ptr<PLTask>>& tasks, PLError* error)
 {
-    const bool multipleTasks = project.isMultipleTasks();
-    project.setMultipleTasks(true);
+    PLMultipleEntriesScope batch(project, PLMultipleEntries::Tasks);
     PLICalParser parser(&project);
-    const bool read = parser.parseData(data, tasks, error);
-    project.setMultipleTasks(multipleTasks);
-    return read;
+    return parser.parseData(data, tasks, error);
 }

@@ -9,6 +9,7 @@
 #include "model/PLTask.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
+#include "platform/PLScopedSwitches.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -99,8 +100,7 @@ bool loadTasksFromUrl(
     const QString extension = extensionOfPath(path);
     QList<std::shared_ptr<PLTask>> tasks;
     PLProject temporary;
-    const bool multipleTasks = project.isMultipleTasks();
-    project.setMultipleTasks(true);
+    PLMultipleEntriesScope batch(project, PLMultipleEntries::Tasks);
     bool read = true;
     if (const std::optional<bool> native = readIntoProject(temporary, path, extension, ImportKind::Tasks, error)) {
         read = *native;
@@ -122,7 +122,7 @@ bool loadTasksFromUrl(
         else if (read)
             read = loadICalTasks(project, data, tasks, error);
     }
-    project.setMultipleTasks(multipleTasks);
+    batch.restore();
     if (read && !tasks.isEmpty())
         project.copyTasks(tasks, rowIndex);
     return read;
@@ -133,8 +133,7 @@ PLImportedResources loadResourcesFromUrl(
 {
     PLImportedResources imported { std::make_unique<PLProject>(), {} };
     const QString extension = extensionOfPath(path);
-    const bool multipleResources = project.isMultipleResources();
-    project.setMultipleResources(true);
+    PLMultipleEntriesScope batch(project, PLMultipleEntries::Resources);
     if (isDelimitedTextExtension(extension)) {
         QByteArray data;
         if (readFile(path, &data, error))
@@ -145,7 +144,6 @@ PLImportedResources loadResourcesFromUrl(
         if (read && *read)
             imported.resources = imported.project->resources();
     }
-    project.setMultipleResources(multipleResources);
     return imported;
 }
 
@@ -153,11 +151,11 @@ std::unique_ptr<PLProject> loadProjectFromUrl(
     PLProject& project, const QString& path, uint64_t rowIndex, PLError* error)
 {
     auto temporary = std::make_unique<PLProject>();
-    const bool multipleTasks = project.isMultipleTasks();
-    project.setMultipleTasks(true);
-    const std::optional<bool> read
-        = readIntoProject(*temporary, path, extensionOfPath(path), ImportKind::Project, error);
-    project.setMultipleTasks(multipleTasks);
+    std::optional<bool> read;
+    {
+        PLMultipleEntriesScope batch(project, PLMultipleEntries::Tasks);
+        read = readIntoProject(*temporary, path, extensionOfPath(path), ImportKind::Project, error);
+    }
     if (!read)
         return temporary;
     if (!*read)
