@@ -3,6 +3,7 @@
 #include "model/PLTask.h"
 
 #include <QSet>
+#include <queue>
 
 #include <algorithm>
 #include <limits>
@@ -30,17 +31,43 @@ std::vector<int64_t> chainPositions(const PLProject& project)
     return positions;
 }
 
-/// Recomputes the early dates of every task reached from the sources along successor (or predecessor)
-/// links: each once however many paths lead to it, in chain order so that a task comes after the tasks it
-/// depends on. Summaries that are not themselves reverse-scheduled end the walk: the final roll-up does them.
+/// The dates a task's dependents read from it.
+struct DependedDates
+{
+    PLDateTime start, finish, earlyStart, earlyFinish, lateStart, lateFinish, realEarlyStart, realEarlyFinish;
+    explicit DependedDates(const PLTask& task)
+        : start(task.calcStart())
+        , finish(task.calcFinish())
+        , earlyStart(task.earlyStart())
+        , earlyFinish(task.earlyFinish())
+        , lateStart(task.lateStart())
+        , lateFinish(task.lateFinish())
+        , realEarlyStart(task.realEarlyStart())
+        , realEarlyFinish(task.realEarlyFinish())
+    { }
+    bool operator==(const DependedDates&) const = default;
+};
+
+/// Recomputes the early dates of the tasks reached from the sources along successor (or predecessor) links:
+/// each once however many paths lead to it, in chain order so that a task comes after the tasks it depends
+/// on. A task whose dates come out as they were passes nothing on, so the walk stops there: without that,
+/// every moved task of a long chain recomputed the whole rest of the chain. Summaries that are not
+/// themselves reverse-scheduled end the walk: the final roll-up does them.
 void reprocessDependents(
     const PLProject& project, const QList<PLTask*>& sources, bool successors, const std::vector<int64_t>& positions)
 {
+    auto position = [&positions](const PLTask* task) {
+        const int64_t id = task->ID();
+        return id >= 0 && size_t(id) < positions.size() ? positions[size_t(id)] : std::numeric_limits<int64_t>::max();
+    };
+    // Scheduled from the finish the chain puts successors first: predecessors then come from its end. Ties
+    // (tasks outside the chain) go in the order they were reached.
+    const bool forward = project.scheduleFromStart();
+    using Entry = std::pair<int64_t, uint64_t>;
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+    std::vector<PLTask*> reached;
     QSet<const PLTask*> seen(sources.begin(), sources.end());
-    QList<PLTask*> reached;
-    QList<const PLTask*> stack(sources.begin(), sources.end());
-    while (!stack.isEmpty()) {
-        const PLTask* task = stack.takeLast();
+    const auto reach = [&](const PLTask* task) {
         const auto& links = successors ? task->successorLinks() : task->predecessorLinks();
         for (const auto& link : links) {
             PLTask* other = successors ? link->successor() : link->predecessor();
@@ -49,22 +76,20 @@ void reprocessDependents(
             seen.insert(other);
             if (other->summary() && !other->isReverseScheduled())
                 continue;
-            reached.append(other);
-            stack.append(other);
+            queue.emplace(forward ? position(other) : -position(other), uint64_t(reached.size()));
+            reached.push_back(other);
         }
-    }
-    auto position = [&positions](const PLTask* task) {
-        const int64_t id = task->ID();
-        return id >= 0 && size_t(id) < positions.size() ? positions[size_t(id)] : std::numeric_limits<int64_t>::max();
     };
-    // Scheduled from the finish the chain puts successors first: predecessors then come from its end.
-    const bool forward = project.scheduleFromStart();
-    std::stable_sort(reached.begin(), reached.end(), [&](const PLTask* left, const PLTask* right) {
-        return forward ? position(left) < position(right) : position(left) > position(right);
-    });
-    for (PLTask* task : std::as_const(reached)) {
+    for (const PLTask* source : sources)
+        reach(source);
+    while (!queue.empty()) {
+        PLTask* task = reached[size_t(queue.top().second)];
+        queue.pop();
+        const DependedDates before(*task);
         task->setEarliestDatesValid(false);
         task->calculateEarliestDates();
+        if (!(DependedDates(*task) == before))
+            reach(task);
     }
 }
 
