@@ -529,6 +529,10 @@ void PLBarView::autoscrollTick()
         if (step.widen) {
             setMinViewSize(QSizeF(minViewSize().width() + step.dx, minViewSize().height()));
             checkViewSize();
+            // The header widens with the chart, or it would stop scrolling at its own last column.
+            const QSizeF header = m_timelineView->minViewSize();
+            m_timelineView->setMinViewSize(QSizeF(std::max(header.width(), minViewSize().width()), header.height()));
+            m_timelineView->checkViewSize();
         }
         if (step.dx != 0)
             scrollByDuringDrag(QPointF(step.dx, 0));

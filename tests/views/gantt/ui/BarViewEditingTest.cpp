@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,33 @@ TEST_F(BarViewEditingTest, AMoveDragCommitsOneUndoStepAndUndoRestoresTheTask)
     document.undoManager()->undo();
     EXPECT_EQ(a.start(), start);
     EXPECT_FALSE(document.undoManager()->canUndo());
+}
+
+TEST_F(BarViewEditingTest, ADragPastTheRightEndWidensTheChartAndItsHeaderAlike)
+{
+    PLTask& a = *tasks[0];
+    const QPoint from = barPoint(a, 0.5);
+    const double widthBefore = bar.documentSize().width();
+    const QPoint outside = bar.widgetPointFromDocument(QPointF(bar.visibleDocumentRect().right() + 40, 0)).toPoint();
+    pressAndDrag(from, { from + QPoint(5, 0), QPoint(outside.x(), from.y()) });
+    ASSERT_EQ(bar.mouseDragStage(), PLBarView::MouseDragStage::Bar);
+    // The autoscroll runs on its timer while the pointer stays outside: its ticks, without waiting.
+    QTimer* autoscroll = nullptr;
+    for (QTimer* timer : bar.findChildren<QTimer*>()) {
+        if (timer->isActive() && timer->interval() == 50)
+            autoscroll = timer;
+    }
+    ASSERT_TRUE(autoscroll);
+    // Inside the document each tick scrolls by half the overshoot; at its end the next ones widen it.
+    for (int tick = 0; tick < 200 && bar.documentSize().width() <= widthBefore; ++tick)
+        QMetaObject::invokeMethod(autoscroll, "timeout");
+    QMetaObject::invokeMethod(autoscroll, "timeout");
+    EXPECT_GT(bar.documentSize().width(), widthBefore);
+    EXPECT_GT(bar.documentOrigin().x(), 0);
+    PLTimelineHeaderView* header = bar.timelineView();
+    EXPECT_GE(header->documentSize().width(), bar.documentSize().width());
+    EXPECT_EQ(header->documentOrigin().x(), bar.documentOrigin().x());
+    QTest::keyClick(&bar, Qt::Key_Escape);
 }
 
 TEST_F(BarViewEditingTest, KeysDuringADragDoNothingButEscapeWhichRestoresTheTask)
