@@ -96,6 +96,11 @@ std::shared_ptr<PLBaseline> PLAssignment::makeBaseline() const
     return std::make_shared<PLAssignmentBaseline>();
 }
 
+QList<std::shared_ptr<PLBaseline>> PLAssignment::makeBaselineSet() const
+{
+    return baselineBlock<PLAssignmentBaseline>();
+}
+
 void PLAssignment::saveBaselineExtras(PLBaseline& baseline) const
 {
     baseline.setWorkBudget(m_workBudget);

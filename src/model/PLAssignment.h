@@ -687,6 +687,7 @@ private:
     }
     void saveBaselineExtras(PLBaseline& baseline) const override;
     std::shared_ptr<PLBaseline> makeBaseline() const override;
+    QList<std::shared_ptr<PLBaseline>> makeBaselineSet() const override;
 
     /// The span the usage cells test periods against: from the task start when delayed, to the finish.
     bool periodMeetsAssignment(PLDateTime fromDate, PLDateTime toDate, PLTimelineUnitType unitType) const;

@@ -103,7 +103,7 @@ void PLEntry::setBaselineValues(const PLBaseline& baseline, int64_t atIndex)
     target->takeValuesOf(baseline);
 }
 
-QList<std::shared_ptr<PLBaseline>> PLEntry::newBaselines() const
+QList<std::shared_ptr<PLBaseline>> PLEntry::makeBaselineSet() const
 {
     QList<std::shared_ptr<PLBaseline>> made;
     for (int64_t index = 0; index < NumberOfBaselines; ++index) {
@@ -112,9 +112,19 @@ QList<std::shared_ptr<PLBaseline>> PLEntry::newBaselines() const
             return {};
         if (made.isEmpty())
             made.reserve(NumberOfBaselines);
-        baseline->setEntry(const_cast<PLEntry*>(this));
-        baseline->setID(uint64_t(index));
         made.append(std::move(baseline));
+    }
+    return made;
+}
+
+QList<std::shared_ptr<PLBaseline>> PLEntry::newBaselines() const
+{
+    QList<std::shared_ptr<PLBaseline>> made = makeBaselineSet();
+    if (made.size() != NumberOfBaselines)
+        return {};
+    for (int64_t index = 0; index < NumberOfBaselines; ++index) {
+        made[index]->setEntry(const_cast<PLEntry*>(this));
+        made[index]->setID(uint64_t(index));
     }
     return made;
 }

@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -481,6 +482,19 @@ protected:
     virtual BaselinePlan baselinePlan() const { return {}; }
     /// A new baseline of the kind (no entry, ID 0); a bare entry makes none.
     virtual std::shared_ptr<PLBaseline> makeBaseline() const { return nullptr; }
+    /// All the baselines of an entry, new (no entry, ID 0); empty where the kind makes none.
+    virtual QList<std::shared_ptr<PLBaseline>> makeBaselineSet() const;
+    /// The set of a kind in one allocation: a large plan makes millions of baselines, and one block per entry
+    /// spares the allocator most of them. Each baseline keeps the whole block alive.
+    template <class Kind> static QList<std::shared_ptr<PLBaseline>> baselineBlock()
+    {
+        const auto block = std::make_shared<std::array<Kind, size_t(NumberOfBaselines)>>();
+        QList<std::shared_ptr<PLBaseline>> set;
+        set.reserve(NumberOfBaselines);
+        for (Kind& baseline : *block)
+            set.append(std::shared_ptr<PLBaseline>(block, &baseline));
+        return set;
+    }
     /// The kind's own values of a saved or cleared baseline (durations and fixed cost, budgets).
     virtual void saveBaselineExtras(PLBaseline& baseline) const { (void)baseline; }
     virtual void clearBaselineExtras(PLBaseline& baseline) const { (void)baseline; }

@@ -352,6 +352,11 @@ std::shared_ptr<PLBaseline> PLResource::makeBaseline() const
     return std::make_shared<PLResourceBaseline>();
 }
 
+QList<std::shared_ptr<PLBaseline>> PLResource::makeBaselineSet() const
+{
+    return baselineBlock<PLResourceBaseline>();
+}
+
 double PLResource::baseWork() const
 {
     const PLBaseline* baseline = madeBaselineAtIndex(0);

@@ -454,6 +454,7 @@ private:
         return { .start = m_start, .finish = m_finish, .work = m_work, .cost = m_cost };
     }
     std::shared_ptr<PLBaseline> makeBaseline() const override;
+    QList<std::shared_ptr<PLBaseline>> makeBaselineSet() const override;
 
     struct XMLHandler;
     void commonInit(PLProject* project, std::shared_ptr<PLCalendar> calendar);

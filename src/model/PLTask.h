@@ -1111,6 +1111,7 @@ private:
     void saveBaselineExtras(PLBaseline& baseline) const override;
     void clearBaselineExtras(PLBaseline& baseline) const override;
     std::shared_ptr<PLBaseline> makeBaseline() const override;
+    QList<std::shared_ptr<PLBaseline>> makeBaselineSet() const override;
 
     struct XMLHandler;
     /// The percent-complete TimephasedData records, one per day from the actual start to complete-through.

@@ -27,6 +27,11 @@ std::shared_ptr<PLBaseline> PLTask::makeBaseline() const
     return std::make_shared<PLTaskBaseline>();
 }
 
+QList<std::shared_ptr<PLBaseline>> PLTask::makeBaselineSet() const
+{
+    return baselineBlock<PLTaskBaseline>();
+}
+
 void PLTask::clearAllBaselines()
 {
     PLEntry::clearAllBaselines();
