@@ -7,6 +7,7 @@
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLScopedSwitches.h"
 #include "platform/PLUndoManager.h"
 
 bool PLTask::assignNewResources(const QList<std::shared_ptr<PLResource>>& resources)
@@ -37,10 +38,8 @@ bool PLTask::assignNewResources(const QList<std::shared_ptr<PLResource>>& resour
     bool changed = false;
     {
         // The assignments go in as one batch; the project calculates once, after it.
-        const bool wasMultiple = project->isMultipleAssignments();
-        project->setMultipleAssignments(true);
+        PLMultipleEntriesScope batch(project, PLMultipleEntries::Assignments);
         changed = project->updateAssignmentsOfTask(*this, assignments, &record);
-        project->setMultipleAssignments(wasMultiple);
     }
     if (changed && manager && record && manager->isUndoRegistrationEnabled()) {
         if (PLDocumentInterface* document = project->document())

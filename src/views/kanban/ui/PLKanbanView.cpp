@@ -10,6 +10,7 @@
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLScopedSwitches.h"
 #include "shell/ui/PLMenuItemInfo.h"
 #include "styles/PLColor.h"
 #include "viewconfig/PLKanbanViewDisplayConfig.h"
@@ -598,10 +599,11 @@ void PLKanbanView::addColumn()
     if (!m_project)
         return;
     // The board places the column itself: the count notification is held back.
-    const bool notify = m_project->notify();
-    m_project->setNotify(false);
-    const std::shared_ptr<PLKanbanColumn> column = m_project->addNewKanbanColumn();
-    m_project->setNotify(notify);
+    std::shared_ptr<PLKanbanColumn> column;
+    {
+        PLScopedSetting<PLProject> quiet(*m_project, &PLProject::notify, &PLProject::setNotify, false);
+        column = m_project->addNewKanbanColumn();
+    }
     if (!column)
         return;
     column->setScaledWidth(kanbanScaledColumnWidth(column->width(), m_boardScale));
