@@ -173,8 +173,10 @@ void PLTaskPasteChain::run()
                 chain->valueDone(call, applied);
         });
         if (m_waiting) {
-            // The answer comes later (a scheduling message is asked): resume from there.
+            // The answer comes later (a scheduling message is asked): resume from there. Until then the
+            // chain keeps itself alive; nobody else holds it.
             m_suspended = true;
+            m_keepAlive = shared_from_this();
             return;
         }
     }
@@ -190,8 +192,7 @@ void PLTaskPasteChain::valueDone(uint64_t call, bool applied)
     ++m_valueIndex;
     if (m_suspended) {
         m_suspended = false;
-        // The chain holds itself while it runs on from a later answer.
-        const auto keep = shared_from_this();
+        const std::shared_ptr<PLTaskPasteChain> keep = std::move(m_keepAlive);
         run();
     }
 }

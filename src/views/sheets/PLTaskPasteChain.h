@@ -79,4 +79,5 @@ private:
     bool m_waiting = false;
     bool m_suspended = false;
     bool m_finished = false;
+    std::shared_ptr<PLTaskPasteChain> m_keepAlive;
 };

@@ -7,6 +7,8 @@
 #include "model/PLPasteboardTypes.h"
 #include "platform/PLUndoManager.h"
 #include "support/TaskSheetSetup.h"
+#include "support/TestSchedulingMessages.h"
+#include "support/TestWindowController.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 #include "views/sheets/ui/PLTasksView.h"
 
@@ -65,6 +67,19 @@ public:
     bool dropped = false;
     Qt::DropAction lastOperation = Qt::IgnoreAction;
     int beeps = 0;
+};
+
+/// A scheduling-messages sheet that answers when the test says so, as the user does.
+class LaterSchedulingMessages : public TestSchedulingMessages
+{
+public:
+    void showMessage(PLSchedulingMessageKind kind, const QString& message, PLTask* task,
+        std::function<void(int64_t selectedOption)> completion) override
+    {
+        messages.append({ kind, message, task });
+        pending = std::move(completion);
+    }
+    std::function<void(int64_t)> pending;
 };
 
 /// One copied row of values: (column, value) pairs.
@@ -375,4 +390,32 @@ TEST_F(TaskSheetPaste, ResourcesImagesAndFilesDroppedOnATask)
     EXPECT_EQ(sheet->acceptDropWithType(PLRowDrop::UrlKind, &web, &operation, &row), 0);
     EXPECT_FALSE(sheet->performDropWithType(PLRowDrop::UrlKind, &web, operation, row));
     EXPECT_FALSE(c->image());
+}
+
+TEST_F(TaskSheetPaste, APasteWaitsForAQuestionAndGoesOnAfterTheAnswer)
+{
+    LaterSchedulingMessages messages;
+    TestWindowController window;
+    document.setController(&window);
+    // B starts where A starts, before A (its predecessor) ends: the link conflict is asked.
+    copyCells({ valuesRow({ { QStringLiteral("PLTaskStart"), a->valueForColumn(QStringLiteral("PLTaskStart")) } }),
+                  valuesRow({ { kNotes, QStringLiteral("after the answer") } }) },
+        PLGridColumnValuesPBoardType);
+    sheet->selectTheRows(rowsOf({ b, c }));
+    sheet->paste(0);
+    ASSERT_EQ(messages.messages.size(), 1);
+    ASSERT_TRUE(messages.pending);
+    // The chain waits with the project in batch mode and its undo group open.
+    EXPECT_TRUE(c->notes().isEmpty());
+    EXPECT_TRUE(project.isMultipleTasks());
+    EXPECT_FALSE(project.notify());
+    EXPECT_GT(document.undoManager()->groupingLevel(), 0);
+
+    std::exchange(messages.pending, {})(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c->notes(), QStringLiteral("after the answer"));
+    EXPECT_FALSE(project.isMultipleTasks());
+    EXPECT_TRUE(project.notify());
+    EXPECT_EQ(document.undoManager()->groupingLevel(), 0);
+    document.setController(nullptr);
 }
