@@ -40,7 +40,6 @@ struct DropPasteBenchPlan
         fillGeneratedPlan(*document.project(), count, true);
         document.project()->applyTaskFilter();
         document.undoManager()->removeAllActions();
-        document.undoManager()->setGroupsByEvent(false);
         sheet = std::make_unique<DropBenchSheet>(&document);
         showEntryTableForTest(*sheet, document);
         sheet->resize(1280, 800);
@@ -53,8 +52,9 @@ struct DropPasteBenchPlan
 
 DropPasteBenchPlan& dropPastePlan()
 {
-    static DropPasteBenchPlan plan(50000);
-    return plan;
+    // Kept to the end of the process: its window and document controller outlive the application object.
+    static DropPasteBenchPlan* plan = new DropPasteBenchPlan(50000);
+    return *plan;
 }
 
 // 1,000 selected tasks dragged in the row strip and dropped in the middle of a 50,000-task project: the
@@ -125,7 +125,7 @@ BENCHMARK(BM_TaskSheetPastesTenThousandRecords)->Unit(benchmark::kMillisecond)->
 // and the completion of the item at the insertion point against the list.
 void BM_ResourcesCellKeystroke(benchmark::State& state)
 {
-    static PLDocument document;
+    static PLDocument& document = *new PLDocument;
     static bool filled = false;
     if (!filled) {
         for (int i = 0; i < 2000; ++i) {

@@ -2,6 +2,7 @@
 // a task row dragged in the row strip onto another row moves the task there.
 
 #include "document/PLDocument.h"
+#include "document/ui/PLDocumentController.h"
 #include "grid/cells/PLComboBoxGridCell.h"
 #include "grid/cells/ui/PLComboWindow.h"
 #include "grid/columns/PLGridTaskColumns.h"
@@ -58,12 +59,20 @@ TEST(TaskSheetListAndDragScreen, TheConstraintListOpensUnderItsCellAndADraggedRo
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X server (run through scripts/run-screen-tests)";
+    // The application's drag buffer lives in the document controller.
+    PLDocumentController documents;
     PLDocument document;
     PLProject& project = *document.project();
     const QStringList names { "Design", "Build", "Test", "Launch", "Review" };
     project.createTasks(uint64_t(names.size()), 0);
-    for (int i = 0; i < names.size(); ++i)
-        project.visibleTasks().at(i)->setValue(names[i], QStringLiteral("PLTaskName"), false, false, {});
+    for (int i = 0; i < names.size(); ++i) {
+        const auto& task = project.visibleTasks().at(i);
+        task->setValue(names[i], QStringLiteral("PLTaskName"), false, false, {});
+        // Constraints are the scheduler's: only automatically scheduled tasks have them.
+        task->PLEntry::setTaskMode(PLTaskMode::Automatic);
+    }
+    project.setNeedsRecalc(true);
+    project.recalcProject();
 
     QWidget window;
     window.resize(900, 420);
@@ -90,8 +99,11 @@ TEST(TaskSheetListAndDragScreen, TheConstraintListOpensUnderItsCellAndADraggedRo
     const QRectF cell = sheet->rectForCellAtRow(1, column);
     const QRectF button = sheet->dataCellAtIndex(column)->buttonRectForCellRect(cell);
     const QPoint press = sheet->widgetPointFromDocument(button.center()).toPoint();
+    ASSERT_EQ(sheet->focusedCell().x, int64_t(column));
     QTest::mousePress(sheet, Qt::LeftButton, {}, press);
     QTest::mouseRelease(sheet, Qt::LeftButton, {}, press);
+    // The release starts the edit; the list opens a moment later.
+    EXPECT_TRUE(sheet->isEditing());
     QTest::qWait(500);
     PLComboPopUp* list = PLComboBoxGridCell::defaultPopUp();
     ASSERT_NE(list, nullptr);
