@@ -77,6 +77,8 @@ public:
     /// Pastes the clipboard at the selection: copied tasks, cell or column values (tag 1, or Option alone,
     /// below the selection). One undo step and one recalculation per paste.
     void paste(int64_t tag);
+    /// Whether the copy buffer holds tasks (cheap: the clipboard is not read).
+    bool holdsCopiedTasks() const;
     /// Whether the clipboard's "GUID|ID" references name exactly the entries of the copy buffer.
     bool clipboardNamesCopiedTasks(const QMimeData* data) const;
     QString pasteboardType() const override;

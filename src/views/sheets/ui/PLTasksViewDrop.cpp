@@ -27,6 +27,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 /// Pictures dropped on a task are read within this many megabytes of decoded pixels.
@@ -320,6 +322,16 @@ PLTasksView::PasteKind PLTasksView::pasteKind() const
     if (formats.contains(QStringLiteral("text/plain")) || formats.contains(QStringLiteral("text/tab-separated-values")))
         return PasteKind::Text;
     return PasteKind::None;
+}
+
+bool PLTasksView::holdsCopiedTasks() const
+{
+    PLDocumentController* controller = PLDocumentController::sharedDocumentController();
+    if (!controller)
+        return false;
+    const auto& copied = controller->cutedOrCopyedItems();
+    return std::any_of(copied.begin(), copied.end(),
+        [](const std::shared_ptr<PLEntry>& entry) { return entry && entry->entryType() == PLEntryType::Task; });
 }
 
 bool PLTasksView::clipboardNamesCopiedTasks(const QMimeData* data) const

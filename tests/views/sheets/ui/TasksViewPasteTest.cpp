@@ -162,8 +162,11 @@ TEST_F(TaskSheetPaste, CopiedTasksArePastedOnceAtTheSelectionOrBelowIt)
     const QStringList before = names();
     copyTasks({ c });
     sheet->selectTheRows(rowsOf({ b }));
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::Paste, nullptr));
     const qsizetype at = qsizetype(rowOf(b));
     paste();
+    // The copy is pasted once: the menu no longer offers it.
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::Paste, nullptr));
     QStringList expected = before;
     expected.insert(at, QStringLiteral("C"));
     EXPECT_EQ(names(), expected);
@@ -192,6 +195,12 @@ TEST_F(TaskSheetPaste, ReferencesThatDoNotNameTheCopiedTasksPasteNothing)
 {
     const QStringList before = names();
     copyTasks({ c });
+    // Text of another program waits for the text paste sheet.
+    QMimeData text;
+    text.setText(QStringLiteral("Design\t3d"));
+    sheet->clipboardData = [&text] { return &text; };
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::Paste, nullptr));
+    sheet->clipboardData = [this] { return &sheet->clipboard; };
     // Another program wrote other references since the copy.
     sheet->clipboard.setData(PLTaskPBoardType, QByteArray("0000-other|7"));
     sheet->selectTheRows(rowsOf({ b }));
