@@ -55,6 +55,25 @@ bool PLGridSelection::selectRow(uint64_t row, bool byExtendingSelection)
     return true;
 }
 
+bool PLGridSelection::selectRowIndexes(const PLIndexSet& rowIndexes)
+{
+    oldFocusedRow = focusedRow;
+    cols.clear();
+    cells.clear();
+    rows.clear();
+    focusedCell = {};
+    currentCell = {};
+    focusedRow = -1;
+    const uint64_t count = rowCount();
+    for (uint64_t row : rowIndexes.indexes()) {
+        if (row < count && m_host->shouldSelectRow(row))
+            rows.add(row);
+    }
+    clickedCell = rows.isEmpty() ? PLGridCoord {} : PLGridCoord { 0, int64_t(rows.firstIndex()) };
+    selectionMoved();
+    return !rows.isEmpty();
+}
+
 bool PLGridSelection::selectCol(uint64_t column, bool byExtendingSelection)
 {
     if (column >= columnCount() || !m_host->shouldSelectCol(column))

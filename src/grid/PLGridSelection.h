@@ -84,6 +84,9 @@ public:
 
     // Selecting; each answers whether it changed and committed.
     bool selectRow(uint64_t row, bool byExtendingSelection);
+    /// Makes the rows the selection in one change (rows the host refuses are left out); answers whether any
+    /// row was selected.
+    bool selectRowIndexes(const PLIndexSet& rowIndexes);
     bool selectCol(uint64_t column, bool byExtendingSelection);
     bool selectCellAtRow(int64_t row, int64_t column, bool byExtendingSelection);
     bool moveFocusedCellToRow(int64_t row, int64_t column, bool show);

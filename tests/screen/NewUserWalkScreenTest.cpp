@@ -153,13 +153,14 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
     EXPECT_EQ(typed->duration(), 10 * project->minutesPerDay());
     EXPECT_TRUE(document->isDocumentEdited());
 
-    // The commands that come later are disabled, not silently doing nothing: their menu items and keys. Copying
-    // is built: the sheet copies its selection.
+    // The commands that come later are disabled, not silently doing nothing: their menu items and keys (the
+    // recurring task opens a dialog that is not there yet). Copying is built: the sheet copies its selection,
+    // and a new task can always be added.
     sheet->setFocus();
     QTest::qWait(50);
-    for (const char* command : { "createNewTask:", "tasksIndent:", "tasksOutdent:", "tasksFSLink:", "tasksSSLink:",
-             "cut:", "paste:", "showPrintPreview:", "export:" })
+    for (const char* command : { "createNewRecurringTask:", "cut:", "paste:", "showPrintPreview:", "export:" })
         EXPECT_FALSE(window->controller()->validateCommand(QLatin1String(command))) << command;
+    EXPECT_TRUE(window->controller()->validateCommand(QLatin1String("createNewTask:")));
     window->controller()->validateMenuShortcuts();
     for (QAction* top : window->menuBar()->actions()) {
         for (QAction* item : top->menu() ? top->menu()->actions() : QList<QAction*>()) {

@@ -88,6 +88,7 @@ QRectF PLComboBoxGridCell::textRectForCellRect(const QRectF& cellRect) const
 
 void PLComboBoxGridCell::setObjectValue(const QVariant& value)
 {
+    updateItemsIfNeeded();
     PLTextGridCell::setObjectValue(value);
     m_selectedItem = -1;
     m_hasLookupText = false;
@@ -290,6 +291,7 @@ std::optional<QString> PLComboBoxGridCell::completedString(const std::optional<Q
 {
     if (!text)
         return std::nullopt;
+    updateItemsIfNeeded();
     const QString& typed = *text;
     if (m_usesDataSource) {
         if (!m_dataSource) {
@@ -361,6 +363,7 @@ bool PLComboBoxGridCell::isEntryAcceptable(const QString& text, QVariant* newObj
 {
     if (PLComboPopUp* shared = defaultPopUp(); shared && shared->isOpen() && shared->cell() == this)
         shared->closePopup();
+    updateItemsIfNeeded();
     QVariant value;
     bool accepted = false;
     if (m_usesDataSource) {
@@ -441,6 +444,7 @@ void PLComboBoxGridCell::didClickWithinButton()
     // Already open for this cell: there is one list at a time.
     if (!isEnabled() || !controlView() || !shared || m_popup)
         return;
+    updateItemsIfNeeded();
     postPopUpNotification(PLComboBoxWillPopUp);
     takeFocusedCellFrame();
     textRectForCellRect(lastFrame());

@@ -147,11 +147,11 @@ public:
 
     // Completion and acceptance.
     /// The completion of a typed text against the items; may select the completed item.
-    std::optional<QString> completedString(const std::optional<QString>& text);
+    virtual std::optional<QString> completedString(const std::optional<QString>& text);
     /// Selects the item the current text completes to (the pop-up, as it opens).
     void selectCompleted();
     /// Whether the editor's text may end the edit, and the value it gives. Closes an open list first.
-    bool isEntryAcceptable(const QString& text, QVariant* newObject, QString* errorDescription);
+    virtual bool isEntryAcceptable(const QString& text, QVariant* newObject, QString* errorDescription);
 
     // The edit (the grid forwards its editor's delegate questions).
     /// The grid's view scrolled: the list closes.
@@ -160,7 +160,7 @@ public:
     bool textViewDoCommandBySelector(const QString& command);
     void textViewDidChangeSelection(PLTextRange oldSelectedRange) { m_prevSelectedRange = oldSelectedRange; }
     /// Completion while typing, and the list's delayed opening.
-    void textDidChange();
+    virtual void textDidChange();
 
     // The pop-up.
     /// The list open for this cell; null while closed.
@@ -169,9 +169,9 @@ public:
     /// text rectangle of the cell.
     bool isWantedEvent(const QPointF& documentPoint) const;
     /// The highlighted item moved in the list: a lookup cell shows it in the editor.
-    void selectionDidChange();
+    virtual void selectionDidChange();
     /// The list's item is taken: the editor shows it, all selected.
-    void validateSelection();
+    virtual void validateSelection();
     /// The list has closed.
     void popUpDidClose();
 
@@ -182,6 +182,11 @@ protected:
     void setIsMulti(bool multi) { m_isMulti = multi; }
     void replaceEditorText(const QString& text);
     void logNoDataSource() const;
+    /// The selection of the editor before the last change of its text.
+    PLTextRange prevSelectedRange() const { return m_prevSelectedRange; }
+    /// Brings a list that depends on the document up to date before it is read; lists of their own rebuild
+    /// here rather than on every notification.
+    virtual void updateItemsIfNeeded() { }
 
     // PLPopUpButtonGridCell
     bool hasOpenPopUp() const override { return m_popup != nullptr; }

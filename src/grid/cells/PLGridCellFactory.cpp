@@ -1,7 +1,11 @@
 #include "grid/cells/PLGridCellFactory.h"
 
+#include "grid/cells/PLCalendarGridCell.h"
 #include "grid/cells/PLCheckBoxGridCell.h"
 #include "grid/cells/PLComboBoxGridCell.h"
+#include "grid/cells/PLConstraintTypeGridCell.h"
+#include "grid/cells/PLCostAccrualGridCell.h"
+#include "grid/cells/PLCostRateTableGridCell.h"
 #include "grid/cells/PLCurrencyTextGridCell.h"
 #include "grid/cells/PLDatePickerGridCell.h"
 #include "grid/cells/PLDecimalTextGridCell.h"
@@ -9,11 +13,19 @@
 #include "grid/cells/PLDurationTextGridCell.h"
 #include "grid/cells/PLFixedVerticalCell.h"
 #include "grid/cells/PLHeaderGridCell.h"
+#include "grid/cells/PLMultiComboBoxCellTextGridCell.h"
 #include "grid/cells/PLPercentTextGridCell.h"
 #include "grid/cells/PLPredecessorsTextGridCell.h"
 #include "grid/cells/PLRateTextGridCell.h"
+#include "grid/cells/PLResourceNameGridCell.h"
+#include "grid/cells/PLResourceTypeGridCell.h"
+#include "grid/cells/PLResourcesTextGridCell.h"
+#include "grid/cells/PLTaskCalendarGridCell.h"
 #include "grid/cells/PLTaskInfoGridCell.h"
+#include "grid/cells/PLTaskStatusGridCell.h"
+#include "grid/cells/PLTaskTypeGridCell.h"
 #include "grid/cells/PLTextGridCell.h"
+#include "grid/cells/PLWorkContourGridCell.h"
 #include "grid/cells/PLWrappingTextGridCell.h"
 
 #include <QHash>
@@ -49,6 +61,18 @@ struct CellRegistry
         add<PLRateTextGridCell>(QStringLiteral("PLRateTextGridCell"));
         add<PLDisclosureTextGridCell>(QStringLiteral("PLDisclosureTextGridCell"));
         add<PLTaskInfoGridCell>(QStringLiteral("PLTaskInfoGridCell"));
+        add<PLWorkContourGridCell>(QStringLiteral("PLWorkContourGridCell"));
+        add<PLTaskStatusGridCell>(QStringLiteral("PLTaskStatusGridCell"));
+        add<PLTaskTypeGridCell>(QStringLiteral("PLTaskTypeGridCell"));
+        add<PLResourceTypeGridCell>(QStringLiteral("PLResourceTypeGridCell"));
+        add<PLCostAccrualGridCell>(QStringLiteral("PLCostAccrualGridCell"));
+        add<PLConstraintTypeGridCell>(QStringLiteral("PLConstraintTypeGridCell"));
+        add<PLCostRateTableGridCell>(QStringLiteral("PLCostRateTableGridCell"));
+        add<PLCalendarGridCell>(QStringLiteral("PLCalendarGridCell"));
+        add<PLTaskCalendarGridCell>(QStringLiteral("PLTaskCalendarGridCell"));
+        add<PLResourceNameGridCell>(QStringLiteral("PLResourceNameGridCell"));
+        add<PLMultiComboBoxCellTextGridCell>(QStringLiteral("PLMultiComboBoxCellTextGridCell"));
+        add<PLResourcesTextGridCell>(QStringLiteral("PLResourcesTextGridCell"));
     }
 
     template <typename Cell> void add(const QString& className)

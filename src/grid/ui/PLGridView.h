@@ -401,9 +401,8 @@ public:
     /// The running edit's field editor; null when none runs.
     PLCellFieldEditor* currentFieldEditor() const override;
     QRectF focusedCellRect() const override;
-    /// Starts an edit of the current cell that opens the cell's pop-up (select and popup on); the in-place
-    /// edit implements it.
-    void editCurrentCellAndPopupWithEvent(QEvent*) override { }
+    /// Starts editing the focused cell; a list cell opens its list a moment later.
+    void editCurrentCellAndPopupWithEvent(QEvent* event) override;
     /// Restarts the edit of a cell after its pop-up closed; the in-place edit implements it.
     void showEditorForCell(PLTextGridCell*, const QRectF&) override { }
     void displayCellInFrame(PLTextGridCell* cell, const QRectF& frame) override;
@@ -537,6 +536,8 @@ public:
     void selectionDidRebuild() override;
     void selectionDidCommit() override;
     bool selectRow(uint64_t row, bool extend) { return m_selection.selectRow(row, extend); }
+    /// Selects the rows in one selection change.
+    bool selectRowIndexes(const PLIndexSet& rows) { return m_selection.selectRowIndexes(rows); }
     bool selectCol(uint64_t column, bool extend) { return m_selection.selectCol(column, extend); }
     bool selectCellAtRow(int64_t row, int64_t column, bool extend)
     {
@@ -678,6 +679,8 @@ protected:
     mutable std::unique_ptr<PLTextViewCellEditor> m_cellFieldEditor;
     // The shared field editor and the frame it sits in while an edit runs (children of the grid).
     PLTextView* m_editor = nullptr;
+    /// Set while a list cell rewrites the editor's text from its own text change.
+    bool m_cellRewritesText = false;
     QWidget* m_editorBg = nullptr;
 
 private:

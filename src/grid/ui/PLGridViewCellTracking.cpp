@@ -1,6 +1,7 @@
 // Presses a cell takes and releases it waits for (the outline arrow), the notes icon of the indicator
 // column, and the hover over that column that drives the shared info popover.
 
+#include "grid/cells/PLComboBoxGridCell.h"
 #include "grid/cells/PLDisclosureTextGridCell.h"
 #include "grid/cells/PLTaskInfoGridCell.h"
 #include "grid/cells/ui/PLTaskInfoPopover.h"
@@ -26,15 +27,27 @@ bool PLGridView::mouseUpInCell(const QPointF& point)
 {
     PLTextGridCell* cell = std::exchange(m_cellTrackingMouse, nullptr);
     auto* outline = dynamic_cast<PLDisclosureTextGridCell*>(cell);
+    auto* combo = dynamic_cast<PLComboBoxGridCell*>(cell);
     // The cell may have gone with its column or its edit since the press.
     const bool alive = cell
         && (cell == m_currentTextCell.get()
             || std::any_of(
                 m_columnCells.begin(), m_columnCells.end(), [cell](const auto& c) { return c.get() == cell; }));
-    if (!outline || !alive)
+    if ((!outline && !combo) || !alive)
         return false;
+    if (combo)
+        return combo->mouseReleasedInButton(point);
     outline->mouseUp(point);
     return true;
+}
+
+void PLGridView::editCurrentCellAndPopupWithEvent(QEvent*)
+{
+    if (m_focusedCell.x < 0 || m_focusedCell.y < 0 || !editColumn(m_focusedCell.x, m_focusedCell.y, nullptr, true))
+        return;
+    // The list opens a moment after the edit has started.
+    if (auto* combo = dynamic_cast<PLComboBoxGridCell*>(m_currentTextCell.get()))
+        combo->editWithFrame(rectForCellAtRow(uint64_t(m_focusedCell.y), uint64_t(m_focusedCell.x)), this, true);
 }
 
 void PLGridView::mouseMoveEvent(QMouseEvent* event)
@@ -99,6 +112,8 @@ void PLGridView::infoColumnHoverChanged(const QVariant& infos, const QRectF& wid
 bool PLGridView::noteCellTrackingMouse(PLTextGridCell* cell)
 {
     auto* outline = dynamic_cast<PLDisclosureTextGridCell*>(cell);
-    m_cellTrackingMouse = outline && outline->isTrackingArrow() ? cell : nullptr;
+    // A list cell's button waits for its release too.
+    m_cellTrackingMouse
+        = (outline && outline->isTrackingArrow()) || dynamic_cast<PLComboBoxGridCell*>(cell) ? cell : nullptr;
     return cell != nullptr;
 }

@@ -1,6 +1,7 @@
 #include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLTextView.h"
 #include "grid/PLGridNotifications.h"
+#include "grid/cells/PLComboBoxGridCell.h"
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/ui/PLGridEditorBgView.h"
@@ -107,6 +108,13 @@ PLTextView* PLGridView::fieldEditor()
         QObject::connect(m_editor->document(), &QTextDocument::contentsChanged, this, [this] {
             if (m_textObject)
                 textDidChange();
+        });
+        // A list cell completes only what was typed forward: it hears where the change began, the place of
+        // the insertion point before it.
+        QObject::connect(m_editor->document(), &QTextDocument::contentsChange, this, [this](int position, int, int) {
+            if (auto* combo = dynamic_cast<PLComboBoxGridCell*>(m_currentTextCell.get());
+                combo && m_textObject && !m_cellRewritesText)
+                combo->textViewDidChangeSelection({ position, 0 });
         });
     }
     return m_editor;
@@ -228,6 +236,8 @@ bool PLGridView::editColumn(int64_t column, int64_t row, QKeyEvent* event, bool 
     editor->document()->clearUndoRedoStacks();
     editor->blockSignals(false);
     cell->setInEditing(true);
+    if (auto* combo = dynamic_cast<PLComboBoxGridCell*>(cell))
+        combo->editWithFrame(rectForCellAtRow(uint64_t(row), uint64_t(column)), this, false);
 
     if (!m_editorBg)
         m_editorBg = new PLGridEditorBgView(QRectF(), this);
@@ -305,6 +315,14 @@ void PLGridView::textDidChange()
     if (!m_textObject || !m_currentTextCell)
         return;
     PLTextGridCell& cell = *m_currentTextCell;
+    if (auto* combo = dynamic_cast<PLComboBoxGridCell*>(&cell); combo && !m_cellRewritesText) {
+        // The cell may put a completed or tidied text into the editor: that change is its own.
+        m_cellRewritesText = true;
+        combo->textDidChange();
+        m_cellRewritesText = false;
+        if (!m_textObject || m_currentTextCell.get() != &cell)
+            return;
+    }
     const uint64_t row = uint64_t(m_focusedCell.y);
     PLRowInfo* info = rowInfoForRow(row);
     if (cell.wraps())
@@ -339,7 +357,10 @@ bool PLGridView::isEntryAcceptable(
     QVariant value = text;
     QString message;
     bool accepted = true;
-    if (m_currentTextCell && m_currentTextCell->formatter() && !text.isEmpty())
+    if (auto* combo = dynamic_cast<PLComboBoxGridCell*>(m_currentTextCell.get()))
+        // A list cell turns the text into its value: the item's index, or the item as the list spells it.
+        accepted = combo->isEntryAcceptable(text, &value, &message);
+    else if (m_currentTextCell && m_currentTextCell->formatter() && !text.isEmpty())
         accepted = m_currentTextCell->formatter()->getObjectValue(&value, text, &message);
     if (accepted)
         accepted = isValidObjectValue(newObject ? value : QVariant(text), &message, row, column);
@@ -425,6 +446,8 @@ bool PLGridView::endEditing()
     editor->hide();
     if (m_editorBg)
         m_editorBg->hide();
+    if (auto* combo = dynamic_cast<PLComboBoxGridCell*>(m_currentTextCell.get()))
+        combo->endEditing();
     if (m_currentTextCell)
         m_currentTextCell->setInEditing(false);
     m_currentTextCell.reset();

@@ -141,6 +141,8 @@ public:
     virtual PLEntry* addDragItemForEntryAtRowIndex(uint64_t row, QMimeData& data) const;
     /// The picture of up to ten of the dragged rows, stacked.
     QPixmap dragImageForRows(const PLIndexSet& rows);
+    /// Whether a drag of this sheet's rows, started in its row strip, is running (a drop there moves).
+    bool isDraggingRows() const { return m_draggingRows; }
     /// Runs the platform drag of the rows (the one nested loop Qt imposes on a drag); tests replace it.
     virtual Qt::DropAction execRowDrag(std::unique_ptr<QMimeData> data, const QPixmap& image);
     // Drops on the area of the clip view beside or below the rows.
@@ -290,6 +292,7 @@ private:
     uint64_t m_currentRowBtnRow = PLNotFound;
     uint64_t m_dropRow = PLNotFound;
     Qt::DropAction m_dropOperation = Qt::IgnoreAction;
+    bool m_draggingRows = false;
     PLTextFinder* m_textFinder = nullptr;
     PLTextFinderIndex m_textFinderIndex;
     // The rows the index was built over, and the entries changed since, whose rows are indexed again.

@@ -264,7 +264,9 @@ void PLTableView::moveRowWithEvent(const QPointF&)
     PLDocumentController* controller = PLDocumentController::sharedDocumentController();
     if (controller)
         controller->currentDraggedItems() = entries;
+    m_draggingRows = true;
     execRowDrag(std::move(data), dragImageForRows(rows));
+    m_draggingRows = false;
     // The drag is over, wherever it ended.
     if (controller)
         controller->currentDraggedItems().clear();

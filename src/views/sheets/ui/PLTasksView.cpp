@@ -23,6 +23,7 @@
 #include "styles/PLStyleManager.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
+#include "views/sheets/PLAttachmentOpener.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,6 +56,8 @@ QString tasksViewDialogText(const char* key)
 PLTasksView::PLTasksView(PLDocumentInterface* document, QWidget* parent)
     : PLTableView(document, parent)
 {
+    // Attachments open with the desktop's application, never as programs.
+    PLAttachmentOpener::install();
     buildContextMenu();
     // A double click on a task's notes icon edits its notes in the shared notes popover.
     onNotesIconDoubleClicked = [this](const QRectF& iconRect, uint64_t row) {
@@ -685,6 +688,11 @@ const PLCommandTable<PLTasksView>& PLTasksView::commandTable()
                 const RuleSelection selection = view.ruleSelection();
                 return selection.count == 1 && selection.firstInUse;
             }),
+        rule(Id::ShowResourceLibrary,
+            [](const View& view, int64_t) {
+                const RuleSelection selection = view.ruleSelection();
+                return selection.count == 1 && selection.firstInUse;
+            }),
         rule(Id::ToolbarTaskAssignResources,
             [](const View& view, int64_t) {
                 const RuleSelection selection = view.ruleSelection();
@@ -770,7 +778,7 @@ bool PLTasksView::taskCommandRuleAllows(PLCommandId id, QObject* sender, bool* d
 bool PLTasksView::canPerformCommand(PLCommandId id) const
 {
     const PLCommandTable<PLTasksView>::Command* command = commandTable().find(id);
-    return (command && command->perform) || PLTableView::canPerformCommand(id);
+    return (command && command->perform) || isTaskCommandBuilt(id) || PLTableView::canPerformCommand(id);
 }
 
 bool PLTasksView::validateCommand(PLCommandId id, QObject* sender) const
@@ -783,6 +791,14 @@ bool PLTasksView::validateCommand(PLCommandId id, QObject* sender) const
     if (id == PLCommandId::Cut)
         return false;
     if (!(command && (command->flags & AllowedWhileEditing)) && isEditing())
+        return false;
+    // With Option the toolbar's button would open the assign dialog, which is not the sheet's.
+    if (id == PLCommandId::ToolbarTaskAssignResources && optionAloneHeld())
+        return false;
+    // Text from other programs is pasted through the text paste sheet, which is not the sheet's; copied tasks
+    // paste only while the copy is held.
+    if (id == PLCommandId::Paste
+        && (pasteKind() == PasteKind::Text || (pasteKind() == PasteKind::Tasks && !holdsCopiedTasks())))
         return false;
     if (command && command->perform)
         return command->validate(*this, tagOfSender(sender));
@@ -803,6 +819,6 @@ void PLTasksView::performCommand(PLCommandId id, QObject* sender)
     const PLCommandTable<PLTasksView>::Command* command = commandTable().find(id);
     if (command && command->perform)
         command->perform(*this, tagOfSender(sender));
-    else
+    else if (!performTaskCommand(id, tagOfSender(sender)))
         PLTableView::performCommand(id, sender);
 }

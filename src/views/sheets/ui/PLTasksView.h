@@ -60,6 +60,42 @@ public:
 
     /// Answers the clipboard's contents for the paste rule; the system clipboard when unset (tests set it).
     std::function<const QMimeData*()> clipboardData;
+    /// The modifier keys held now; the application's when unset (tests set it).
+    std::function<Qt::KeyboardModifiers()> heldModifiers;
+    /// What an open or save panel asks for.
+    enum class FileQuestion { AttachmentToOpen, ImageToOpen, AttachmentSaveFile, AttachmentSaveFolder, ImageSaveFile };
+    /// Asks for a file or folder without blocking and calls back with the path (not at all when cancelled);
+    /// a window-modal file dialog when unset (tests answer at once).
+    std::function<void(FileQuestion question, std::function<void(const QString& path)> done)> askForFile;
+    /// Shows the message of a failed operation; the window's alert when unset (tests record it).
+    std::function<void(const QString& message)> showAlert;
+
+    // The clipboard and drops.
+    /// What a paste takes from the clipboard, in the order tried.
+    enum class PasteKind { None, Tasks, ColumnValues, CellValues, Text };
+    PasteKind pasteKind() const;
+    /// Pastes the clipboard at the selection: copied tasks, cell or column values (tag 1, or Option alone,
+    /// below the selection). One undo step and one recalculation per paste.
+    void paste(int64_t tag);
+    /// Whether the copy buffer holds tasks (cheap: the clipboard is not read).
+    bool holdsCopiedTasks() const;
+    /// Whether the clipboard's "GUID|ID" references name exactly the entries of the copy buffer.
+    bool clipboardNamesCopiedTasks(const QMimeData* data) const;
+    QString pasteboardType() const override;
+    bool shouldStartDraggingOfRowAtIndex(uint64_t row) const override;
+    /// A dragged row carries its "GUID|ID" reference and its tab-separated text.
+    PLEntry* addDragItemForEntryAtRowIndex(uint64_t row, QMimeData& data) const override;
+    int acceptDropWithType(
+        const QString& kind, const QMimeData* data, Qt::DropAction* operation, uint64_t* row) override;
+    bool performDropWithType(
+        const QString& kind, const QMimeData* data, Qt::DropAction operation, uint64_t row) override;
+
+    /// Whether the sheet carries out a task command of its menus (the others wait for their dialogs).
+    static bool isTaskCommandBuilt(PLCommandId command);
+    /// Carries out a task command on the selection; answers whether it was one of the sheet's task commands.
+    bool performTaskCommand(PLCommandId command, int64_t tag);
+    /// Whether exactly Option is held (the alternates of the menus).
+    bool optionAloneHeld() const;
 
 private:
     /// What the rules read of the selection.
@@ -77,6 +113,15 @@ private:
     void onTaskModeDidChange();
     void updateSwitcherTitle(int tag);
     bool pasteAllowed() const;
+    void insertTaskCommand(PLCommandId command, int64_t tag);
+    void askForFileThen(FileQuestion question, std::function<void(const QString& path)> done);
+    void alertForError(const QString& message);
+    const QMimeData* currentClipboard() const;
+    bool dropTasks(const QMimeData* data, Qt::DropAction operation, uint64_t row);
+    bool dropResources(uint64_t row);
+    bool dropImageOrFile(const QString& kind, const QMimeData* data, uint64_t row);
+    /// The tasks of the drag buffer when the drag's references name them.
+    QList<std::shared_ptr<PLTask>> draggedTasks(const QMimeData* data) const;
 
     QPointer<PLMiniToolbarButton> m_taskModeSwitcher;
     PLAlternateMenu* m_switcherMenu = nullptr;

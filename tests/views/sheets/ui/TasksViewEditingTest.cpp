@@ -1,6 +1,11 @@
 #include "SmallOutline.h"
 #include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLTextView.h"
+#include "foundation/PLCalendar.h"
+#include "foundation/PLConstraintType.h"
+#include "grid/columns/PLGridTaskColumns.h"
+#include "model/PLAssignment.h"
+#include "model/PLModelNotifications.h"
 #include "platform/PLUndoManager.h"
 #include "support/TaskSheetSetup.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
@@ -149,4 +154,40 @@ TEST_F(TasksViewEditing, ARefusedTextShowsTheEntrysMessageAtTheCell)
     EXPECT_FALSE(PLErrorPopover::sharedPopover()->errorView()->text().isEmpty());
     EXPECT_EQ(a->valueForColumn(QStringLiteral("PLTaskDurationString")), before);
     EXPECT_FALSE(document.undoManager()->canUndo());
+}
+
+TEST_F(TasksViewEditing, ListCellsStoreTheItemTypedAndResourceNamesComplete)
+{
+    auto* config = sheet->displayConfig();
+    for (const char* identifier : { "PLTaskType", "PLTaskConstraintType", "PLTaskCalendar" })
+        config->addColumn(project.taskColumns()->columnWithIdentifier(QString::fromLatin1(identifier)), 2,
+            config->currentTableName());
+    sheet->reloadData();
+    const int64_t type = column("PLTaskType");
+    const int64_t constraint = column("PLTaskConstraintType");
+    const int64_t calendar = column("PLTaskCalendar");
+    const int64_t resources = column("PLTaskResourceNames");
+
+    // Typed in part and in another case, a list item completes and its index is stored.
+    typeInto(type, rowOf(a), QStringLiteral("fixed w"));
+    EXPECT_EQ(a->taskType(), PLTaskType::FixedWork);
+    typeInto(constraint, rowOf(c), QStringLiteral("as late"));
+    EXPECT_EQ(c->constraintType(), PLConstraintType::AsLateAsPossible);
+    // A text that names no item is refused and stores nothing.
+    const int before = beeps;
+    typeInto(constraint, rowOf(b), QStringLiteral("whenever"));
+    EXPECT_GT(beeps, before);
+    sheet->abortEditing();
+    EXPECT_EQ(b->constraintType(), PLConstraintType::AsSoonAsPossible);
+    // The automatic entry leaves the task without a calendar of its own; the next item is calendar 0.
+    typeInto(calendar, rowOf(c), project.calendars().first()->name());
+    EXPECT_EQ(c->valueForColumn(QStringLiteral("PLTaskCalendar")).toLongLong(), 1);
+
+    // The resource names complete while typing; the task parses the text.
+    appendResource(project, QStringLiteral("Bob"), PLResourceType::Work);
+    appendResource(project, QStringLiteral("Alice"), PLResourceType::Work);
+    document.postNotification(PLNumberOfResourcesDidChange);
+    typeInto(resources, rowOf(c), QStringLiteral("Bob;al"));
+    ASSERT_EQ(c->assignments().size(), 2);
+    EXPECT_EQ(c->valueForColumn(QStringLiteral("PLTaskResourceNames")).toString(), QStringLiteral("Bob; Alice"));
 }

@@ -314,8 +314,10 @@ TEST_F(TasksView, CommandRules)
                       PLCommands::fromSpelling(QString::fromLatin1(test.selector)), nullptr, &decided),
             test.allowed);
         EXPECT_TRUE(decided);
-        // None of these commands is built yet: the menus show them disabled, whatever the rule says.
-        EXPECT_FALSE(sheet->validateCommand(PLCommands::fromSpelling(QString::fromLatin1(test.selector)), nullptr));
+        // The menus show the rule's answer for the commands the sheet carries out; the commands that open a
+        // dialog of their own stay disabled, whatever the rule says.
+        const PLCommandId command = PLCommands::fromSpelling(QString::fromLatin1(test.selector));
+        EXPECT_EQ(sheet->validateCommand(command, nullptr), test.allowed && PLTasksView::isTaskCommandBuilt(command));
     }
 
     // The sheet opens the shared format window.
@@ -458,7 +460,8 @@ TEST_F(TasksView, ContextMenuShowsAlternatesWhileAltIsHeld)
     // Validation leaves every command that is not built disabled, and the submenus' holders usable.
     sheet->selectRows(PLIndexSet(rowOf(a)));
     menu->validateItems();
-    EXPECT_FALSE(add->isEnabled());
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_FALSE(find(text("AddRecurringTask"))->isEnabled());
     EXPECT_TRUE(find(text("Task"))->isEnabled());
 }
 

@@ -1,0 +1,384 @@
+// The task commands of the task sheet: each turns the selection into the rows or tasks of one project
+// operation and calls it; the operation registers its undo record and posts its notification.
+
+#include "grid/ui/PLTableViewPartner.h"
+#include "inspectors/ui/PLNotesEditController.h"
+#include "model/PLDocumentInterface.h"
+#include "model/PLProject.h"
+#include "model/PLTask.h"
+#include "platform/PLError.h"
+#include "shell/ui/PLContentClientView.h"
+#include "shell/ui/PLDocumentWindowController.h"
+#include "viewconfig/PLGridViewDisplayConfig.h"
+#include "views/sheets/PLAttachmentOpener.h"
+#include "views/sheets/PLTaskCommandRules.h"
+#include "views/sheets/PLTaskSheetRows.h"
+#include "views/sheets/ui/PLTasksView.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+/// The task sheet's rows as the insertion rule reads them.
+class TasksViewRows : public PLTaskSheetRows
+{
+public:
+    explicit TasksViewRows(PLTasksView& view)
+        : m_view(view)
+    { }
+    uint64_t entryCount() const override { return m_view.entryCount(); }
+    PLIndexSet selectedEntryRows() const override { return m_view.selectedEntries(); }
+    uint64_t firstSelectedCellRow() const override
+    {
+        const PLIndexSet cells = m_view.selectedCells();
+        uint64_t row = 0;
+        uint64_t column = 0;
+        return !cells.isEmpty() && m_view.getRow(&row, &column, cells.firstIndex()) ? row : PLNotFound;
+    }
+    bool showsProjectSummary() const override
+    {
+        return m_view.displayConfig() && m_view.displayConfig()->showsProjectSummary();
+    }
+    void addEntries(uint64_t count, uint64_t row) override { m_view.addEntries(count, row); }
+
+private:
+    PLTasksView& m_view;
+};
+
+} // namespace
+
+bool PLTasksView::isTaskCommandBuilt(PLCommandId command)
+{
+    using Id = PLCommandId;
+    switch (command) {
+    case Id::CreateNewTask:
+    case Id::CreateNewMilestone:
+    case Id::CreateNewEmptyLine:
+    case Id::CreateItem:
+    case Id::DeleteItem:
+    case Id::EditItem:
+    case Id::SortEntries:
+    case Id::ClearNotes:
+    case Id::EditNotes:
+    case Id::TaskGotoTask:
+    case Id::TaskRemoveSplits:
+    case Id::TaskClear:
+    case Id::ToolbarTaskAssignResources:
+    case Id::ShowResourceLibrary:
+    case Id::TaskRemoveResources:
+    case Id::EntryRemoveTimephasedData:
+    case Id::TaskAssignAttachment:
+    case Id::TaskRemoveAttachment:
+    case Id::TaskOpenAttachment:
+    case Id::TaskSaveAttachment:
+    case Id::EntryAssignImage:
+    case Id::EntryRemoveImage:
+    case Id::EntrySaveImage:
+    case Id::TasksMoveForward:
+    case Id::TasksMoveBack:
+    case Id::TasksMoveForwardOneDay:
+    case Id::TasksMoveForwardOneWeek:
+    case Id::TasksMoveForwardFourWeeks:
+    case Id::TasksMoveBackOneDay:
+    case Id::TasksMoveBackOneWeek:
+    case Id::TasksMoveBackFourWeeks:
+    case Id::TasksOutdent:
+    case Id::TasksIndent:
+    case Id::TasksLink:
+    case Id::TasksFSLink:
+    case Id::TasksFFLink:
+    case Id::TasksSFLink:
+    case Id::TasksSSLink:
+    case Id::TasksUnlink:
+    case Id::ExpandChildren:
+    case Id::CollapseChildren:
+    case Id::ExpandAllChildren:
+    case Id::CollapseAllChildren:
+    case Id::Paste:
+        return true;
+    default:
+        // The recurring and hammock tasks, splitting, the custom moves, assigning and replacing resources and
+        // the sort sheet open dialogs of their own, which are not part of the sheet.
+        return false;
+    }
+}
+
+bool PLTasksView::optionAloneHeld() const
+{
+    const Qt::KeyboardModifiers held = heldModifiers ? heldModifiers() : QGuiApplication::queryKeyboardModifiers();
+    return (held & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::AltModifier;
+}
+
+void PLTasksView::insertTaskCommand(PLCommandId command, int64_t tag)
+{
+    PLProject* owner = project();
+    if (!owner)
+        return;
+    TasksViewRows rows(*this);
+    const bool below = PLTaskCommandRules::insertsBelow(tag, optionAloneHeld(), command == PLCommandId::CreateItem);
+    const uint64_t row = PLTaskCommandRules::insertRow(rows, below);
+    bool created = false;
+    switch (command) {
+    case PLCommandId::CreateNewMilestone:
+        created = owner->createMilestoneAtRow(row);
+        break;
+    default:
+        created = owner->createTasks(1, row);
+        break;
+    }
+    if (!created || command == PLCommandId::CreateNewEmptyLine)
+        return;
+    // The new row is edited at once: the rows are read now, not at the next turn of the event loop.
+    reloadData();
+    startEditAtRow(row);
+}
+
+void PLTasksView::alertForError(const QString& message)
+{
+    if (message.isEmpty())
+        return;
+    if (showAlert) {
+        showAlert(message);
+        return;
+    }
+    auto* alert = new QMessageBox(window());
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setIcon(QMessageBox::Warning);
+    alert->setText(message);
+    alert->open();
+}
+
+void PLTasksView::askForFileThen(FileQuestion question, std::function<void(const QString& path)> done)
+{
+    if (askForFile) {
+        askForFile(question, std::move(done));
+        return;
+    }
+    auto* dialog = new QFileDialog(window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    switch (question) {
+    case FileQuestion::AttachmentToOpen:
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        break;
+    case FileQuestion::ImageToOpen:
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setMimeTypeFilters({ QStringLiteral("image/png"), QStringLiteral("image/jpeg"),
+            QStringLiteral("image/tiff"), QStringLiteral("image/gif"), QStringLiteral("application/octet-stream") });
+        break;
+    case FileQuestion::AttachmentSaveFile:
+    case FileQuestion::ImageSaveFile:
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        if (question == FileQuestion::ImageSaveFile)
+            dialog->setDefaultSuffix(QStringLiteral("png"));
+        break;
+    case FileQuestion::AttachmentSaveFolder:
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        break;
+    }
+    QObject::connect(dialog, &QFileDialog::fileSelected, this, [done = std::move(done)](const QString& path) {
+        if (!path.isEmpty())
+            done(path);
+    });
+    dialog->open();
+}
+
+bool PLTasksView::performTaskCommand(PLCommandId command, int64_t tag)
+{
+    using Id = PLCommandId;
+    PLProject* owner = project();
+    if (!owner || !isTaskCommandBuilt(command))
+        return false;
+    const PLIndexSet rows = selectedEntries();
+    const uint64_t first = rows.isEmpty() ? PLNotFound : rows.firstIndex();
+    PLTask* firstTask = first == PLNotFound ? nullptr : taskAtRow(first);
+    // The operations that work on rows take the selection as it is, some also when it is empty.
+    const auto onRows = [&](void (PLProject::*operation)(const PLIndexSet&), bool alsoWhenEmpty) {
+        if (alsoWhenEmpty || !rows.isEmpty())
+            (owner->*operation)(rows);
+    };
+    // A panel's answer arrives later: the sheet and its project may be gone by then.
+    const QPointer<PLTasksView> self(this);
+    switch (command) {
+    case Id::CreateNewTask:
+    case Id::CreateNewMilestone:
+    case Id::CreateNewEmptyLine:
+    case Id::CreateItem:
+        insertTaskCommand(command, tag);
+        return true;
+    case Id::DeleteItem:
+        if (!rows.isEmpty())
+            owner->removeTasksAtRows(rows);
+        return true;
+    case Id::EditItem:
+        if (PLContentViewInterface* host = contentView())
+            host->showInspectorForEntryType(QStringLiteral("PLTask"));
+        return true;
+    case Id::SortEntries:
+        if (const QString key = PLTaskCommandRules::sortKeyForTag(tag); !key.isEmpty() && displayConfig())
+            displayConfig()->setOrderByColumnNames({ key });
+        return true;
+    case Id::ClearNotes:
+        onRows(&PLProject::clearNotesOfTasksAtRows, false);
+        return true;
+    case Id::EditNotes: {
+        if (rows.isEmpty())
+            return true;
+        QList<std::shared_ptr<PLEntry>> entries;
+        for (uint64_t row : rows.indexes()) {
+            if (PLTask* task = taskAtRow(row))
+                entries.append(task->shared_from_this());
+        }
+        const QRectF rect = rectForRow(first, visibleRect());
+        PLNotesEditController::sharedController()->showRelativeToRect(
+            QRectF(widgetPointFromDocument(rect.topLeft()), rect.size()), this, owner, entries, 3);
+        return true;
+    }
+    case Id::TaskGotoTask:
+        if (first != PLNotFound) {
+            scrollRowToVisible(first);
+            if (PLTableViewPartner* partner = partnerView())
+                partner->scrollEntryAtRowIntoView(first);
+        }
+        return true;
+    case Id::TaskRemoveSplits:
+        if (rows.count() == 1 && firstTask && !firstTask->summary() && firstTask->splitDuration() > 0)
+            firstTask->removeAllSplits();
+        return true;
+    case Id::TaskClear:
+        onRows(&PLProject::clearTasksAtRows, true);
+        return true;
+    case Id::ToolbarTaskAssignResources:
+    case Id::ShowResourceLibrary:
+        // With Option the assign dialog would open: validation keeps that closed.
+        if (command == Id::ToolbarTaskAssignResources && optionAloneHeld())
+            return true;
+        if (auto* window = document() ? dynamic_cast<PLDocumentWindowController*>(document()->controller()) : nullptr)
+            window->showResourceLibrary();
+        return true;
+    case Id::TaskRemoveResources:
+        onRows(&PLProject::removeAssignmentsFromTasksAtRows, false);
+        return true;
+    case Id::EntryRemoveTimephasedData:
+        if (rows.count() == 1 && firstTask && !firstTask->summary())
+            firstTask->removeAllUsageDetailValuesAndNotify(false, true);
+        return true;
+    case Id::TaskRemoveAttachment:
+        onRows(&PLProject::removeAttachmentFromTasksAtRows, false);
+        return true;
+    case Id::EntryRemoveImage:
+        onRows(&PLProject::removeImageFromTasksAtRows, false);
+        return true;
+    case Id::TaskOpenAttachment: {
+        PLError error;
+        PLAttachmentOpener::takeLastRefusal();
+        if (!rows.isEmpty() && !owner->openAttachmentsOfTaskAtRow(rows, &error))
+            alertForError(error.localizedDescription());
+        else if (const QString refusal = PLAttachmentOpener::takeLastRefusal(); !refusal.isEmpty())
+            alertForError(refusal);
+        return true;
+    }
+    case Id::TaskAssignAttachment:
+    case Id::EntryAssignImage:
+    case Id::TaskSaveAttachment:
+    case Id::EntrySaveImage: {
+        if (rows.isEmpty())
+            return true;
+        FileQuestion question = FileQuestion::AttachmentToOpen;
+        if (command == Id::EntryAssignImage)
+            question = FileQuestion::ImageToOpen;
+        else if (command == Id::TaskSaveAttachment)
+            question = rows.count() == 1 ? FileQuestion::AttachmentSaveFile : FileQuestion::AttachmentSaveFolder;
+        else if (command == Id::EntrySaveImage)
+            question = FileQuestion::ImageSaveFile;
+        askForFileThen(question, [self, command, rows](const QString& path) {
+            PLProject* project = self ? self->project() : nullptr;
+            if (!project)
+                return;
+            PLError error;
+            bool done = true;
+            if (command == Id::TaskAssignAttachment) {
+                done = project->addAttachmentToTasksAtRows(rows, path, &error);
+            } else if (command == Id::EntryAssignImage) {
+                done = project->addImageToTasksAtRows(rows, path, &error);
+            } else if (command == Id::TaskSaveAttachment) {
+                project->saveAttachmentsOfTaskAtRow(rows, path, false, &error);
+                done = error.localizedDescription().isEmpty();
+            } else {
+                const QString suffix = QFileInfo(path).suffix().toLower();
+                done = project->saveImageOfTasksAtRows(
+                    rows, path, suffix.isEmpty() ? QStringLiteral("png") : suffix, &error);
+            }
+            if (!done)
+                self->alertForError(error.localizedDescription());
+        });
+        return true;
+    }
+    case Id::TasksMoveForward:
+    case Id::TasksMoveBack:
+        // They only carry the span submenus.
+        return true;
+    case Id::TasksMoveForwardOneDay:
+    case Id::TasksMoveForwardOneWeek:
+    case Id::TasksMoveForwardFourWeeks:
+    case Id::TasksMoveBackOneDay:
+    case Id::TasksMoveBackOneWeek:
+    case Id::TasksMoveBackFourWeeks:
+        if (!rows.isEmpty()) {
+            owner->moveTasksAtRowsByMinutes(
+                rows, PLTaskCommandRules::moveSpanMinutes(command, owner->minutesPerDay(), owner->minutesPerWeek()));
+        }
+        return true;
+    case Id::TasksOutdent:
+        onRows(&PLProject::outdentTasksAtRows, true);
+        return true;
+    case Id::TasksIndent:
+        onRows(&PLProject::indentTasksAtRows, true);
+        return true;
+    case Id::TasksLink:
+        owner->linkTasksAtRows(rows);
+        return true;
+    case Id::TasksFSLink:
+        onRows(&PLProject::linkFSTasksAtRows, true);
+        return true;
+    case Id::TasksFFLink:
+        onRows(&PLProject::linkFFTasksAtRows, true);
+        return true;
+    case Id::TasksSFLink:
+        onRows(&PLProject::linkSFTasksAtRows, true);
+        return true;
+    case Id::TasksSSLink:
+        onRows(&PLProject::linkSSTasksAtRows, true);
+        return true;
+    case Id::TasksUnlink:
+        onRows(&PLProject::unlinkTasksAtRows, true);
+        return true;
+    case Id::ExpandChildren:
+        onRows(&PLProject::expandTasksAtRows, false);
+        reloadData();
+        return true;
+    case Id::CollapseChildren:
+        onRows(&PLProject::collapseTasksAtRows, false);
+        reloadData();
+        return true;
+    case Id::ExpandAllChildren:
+        owner->expandAllTasks();
+        reloadData();
+        return true;
+    case Id::CollapseAllChildren:
+        owner->collapseAllTasks();
+        reloadData();
+        return true;
+    case Id::Paste:
+        paste(tag);
+        return true;
+    default:
+        return false;
+    }
+}

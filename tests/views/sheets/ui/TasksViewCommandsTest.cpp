@@ -1,0 +1,259 @@
+#include "SmallOutline.h"
+#include "inspectors/ui/PLNotesEditController.h"
+#include "platform/PLUndoManager.h"
+#include "support/TaskSheetSetup.h"
+#include "viewconfig/PLGridViewDisplayConfig.h"
+#include "views/sheets/ui/PLTasksView.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// The task sheet with its selection set by hand, as clicks would leave it.
+class CommandSheet : public PLTasksView
+{
+public:
+    explicit CommandSheet(PLDocumentInterface* document)
+        : PLTasksView(document)
+    {
+        showEntryTableForTest(*this, *document);
+        heldModifiers = [this] { return modifiers; };
+        beepSound = [this] { ++beeps; };
+    }
+    void selectTheRows(const PLIndexSet& rows)
+    {
+        m_selectedRows = rows;
+        m_selectedEntries = rows;
+        m_selectedCells = PLIndexSet();
+        m_selectedCols = PLIndexSet();
+    }
+    void selectTheCell(uint64_t row)
+    {
+        selectTheRows(PLIndexSet());
+        m_selectedCells = PLIndexSet(cellIndexForRow(int64_t(row), 1));
+    }
+    void run(PLCommandId command, int64_t tag = 0)
+    {
+        QObject sender;
+        sender.setProperty("tag", qlonglong(tag));
+        performCommand(command, &sender);
+    }
+
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    int beeps = 0;
+};
+
+/// 0 project, 1 S [2 A, 3 B], 4 C in a sheet.
+class TaskSheetCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sheet = std::make_unique<CommandSheet>(&document);
+        sheet->resize(800, 400);
+        sheet->reloadData();
+    }
+    uint64_t rowOf(const std::shared_ptr<PLTask>& task) const { return project.rowForTask(task.get()); }
+    PLIndexSet rowsOf(std::initializer_list<std::shared_ptr<PLTask>> tasks) const
+    {
+        PLIndexSet rows;
+        for (const auto& task : tasks)
+            rows.add(rowOf(task));
+        return rows;
+    }
+    /// What the commands change, as one text: the rows with their levels, links, notes and starts.
+    QString fingerprint() const
+    {
+        QStringList parts;
+        for (const auto& task : project.visibleTasks()) {
+            parts << QStringLiteral("%1/%2/%3/%4/%5/%6")
+                         .arg(task->name())
+                         .arg(task->outlineLevel())
+                         .arg(task->successorLinks().size())
+                         .arg(task->notes())
+                         .arg(task->start())
+                         .arg(task->isNull());
+        }
+        return parts.join(u'|');
+    }
+    /// Ends the event's undo group, as the event loop does.
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        sheet->reloadData();
+    }
+
+    PLDocument document;
+    PLProject& project = *document.project();
+    SmallOutline outline { document, false };
+    std::shared_ptr<PLTask> s = outline.s, a = outline.a, b = outline.b, c = outline.c;
+    std::unique_ptr<CommandSheet> sheet;
+};
+
+} // namespace
+
+TEST_F(TaskSheetCommands, EachCommandChangesTheProjectAndOneUndoRestoresIt)
+{
+    using Id = PLCommandId;
+    c->setNotes(QStringLiteral("Call the client"));
+    struct Case
+    {
+        PLCommandId command;
+        std::vector<std::shared_ptr<PLTask>> tasks;
+    };
+    const std::vector<Case> cases = {
+        { Id::TasksIndent, { b } },
+        { Id::TasksOutdent, { a } },
+        { Id::TasksFSLink, { b, c } },
+        { Id::TasksSSLink, { b, c } },
+        { Id::TasksLink, { b, c } },
+        { Id::TasksUnlink, { a } },
+        { Id::TaskClear, { c } },
+        { Id::DeleteItem, { a, c } },
+        { Id::ClearNotes, { c } },
+        { Id::CollapseChildren, { s } },
+        { Id::TasksMoveForwardOneWeek, { c } },
+        { Id::TasksMoveForwardOneDay, { a, c } },
+        { Id::CollapseAllChildren, {} },
+        { Id::CreateNewTask, { b } },
+        { Id::CreateNewMilestone, { b } },
+        { Id::CreateNewEmptyLine, {} },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(PLCommands::spelling(test.command).toString().toStdString());
+        PLIndexSet rows;
+        for (const auto& task : test.tasks)
+            rows.add(rowOf(task));
+        sheet->selectTheRows(rows);
+        const QString before = fingerprint();
+        ASSERT_TRUE(sheet->validateCommand(test.command, nullptr));
+        sheet->run(test.command);
+        sheet->abortEditing();
+        settle();
+        EXPECT_NE(fingerprint(), before);
+        document.undoManager()->undo();
+        settle();
+        EXPECT_EQ(fingerprint(), before);
+    }
+}
+
+TEST_F(TaskSheetCommands, ANewTaskGoesAboveOrBelowTheSelectionAndIsEdited)
+{
+    struct Case
+    {
+        PLCommandId command;
+        int64_t tag;
+        Qt::KeyboardModifiers modifiers;
+        /// The row of the new task after the selected one's: 0 above it, 1 below.
+        uint64_t below;
+        bool edits;
+    };
+    const Case cases[] = {
+        { PLCommandId::CreateNewTask, 0, Qt::NoModifier, 0, true },
+        { PLCommandId::CreateNewTask, 1, Qt::NoModifier, 1, true },
+        // The new-item command takes Option alone as the Below alternate; other commands do not.
+        { PLCommandId::CreateItem, 0, Qt::AltModifier, 1, true },
+        { PLCommandId::CreateItem, 0, Qt::AltModifier | Qt::ShiftModifier, 0, true },
+        { PLCommandId::CreateNewTask, 0, Qt::AltModifier, 0, true },
+        { PLCommandId::CreateNewEmptyLine, 1, Qt::NoModifier, 1, false },
+    };
+    const uint64_t selected = rowOf(b);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << PLCommands::spelling(c.command).toString().toStdString() << c.tag);
+        sheet->modifiers = c.modifiers;
+        sheet->selectTheRows(rowsOf({ b }));
+        const qsizetype count = project.visibleTasks().size();
+        sheet->run(c.command, c.tag);
+        ASSERT_EQ(project.visibleTasks().size(), count + 1);
+        const uint64_t row = selected + c.below;
+        EXPECT_TRUE(project.taskAtRow(int64_t(row))->isNull());
+        EXPECT_EQ(sheet->isEditing(), c.edits);
+        if (c.edits) {
+            EXPECT_EQ(sheet->focusedCell().y, int64_t(row));
+        }
+        sheet->abortEditing();
+        settle();
+        document.undoManager()->undo();
+        settle();
+    }
+    // A cell in the third empty row below the tasks: the gap is filled and the task lands there.
+    sheet->modifiers = Qt::NoModifier;
+    const uint64_t entries = sheet->entryCount();
+    sheet->selectTheCell(entries + 2);
+    sheet->run(PLCommandId::CreateNewMilestone);
+    EXPECT_EQ(project.visibleTasks().size(), qsizetype(entries + 3));
+    EXPECT_TRUE(project.taskAtRow(int64_t(entries + 2))->milestone());
+    sheet->abortEditing();
+}
+
+TEST_F(TaskSheetCommands, SortingNotesAndTheDialogCommands)
+{
+    auto* config = sheet->displayConfig();
+    sheet->run(PLCommandId::SortEntries, 4);
+    EXPECT_EQ(config->orderByColumnNames(), QStringList { QStringLiteral("PLTaskFinish|asc") });
+    sheet->run(PLCommandId::SortEntries, 7);
+    EXPECT_EQ(config->orderByColumnNames(), QStringList { QStringLiteral("PLTaskFinish|asc") });
+
+    sheet->show();
+    sheet->selectTheRows(rowsOf({ a }));
+    sheet->run(PLCommandId::EditNotes);
+    EXPECT_TRUE(PLNotesEditController::sharedController()->popoverVisible());
+    PLNotesEditController::sharedController()->hidePopover();
+
+    // The commands that open a dialog of their own are not offered by the sheet.
+    for (PLCommandId command : { PLCommandId::CreateNewRecurringTask, PLCommandId::CreateNewHammockTask,
+             PLCommandId::TaskSplit, PLCommandId::TaskAssignResources, PLCommandId::TasksMoveForwardCustom,
+             PLCommandId::TasksMoveBackCustom, PLCommandId::ShowSortSheet }) {
+        EXPECT_FALSE(sheet->validateCommand(command, nullptr))
+            << PLCommands::spelling(command).toString().toStdString();
+    }
+    // The toolbar's assign button shows the library; with Option it would open the dialog.
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::ToolbarTaskAssignResources, nullptr));
+    sheet->modifiers = Qt::AltModifier;
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::ToolbarTaskAssignResources, nullptr));
+}
+
+TEST_F(TaskSheetCommands, AttachmentsAndImagesComeFromThePanelsAnswer)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("logo.png"));
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    const QString missing = folder.filePath(QStringLiteral("gone.pdf"));
+    QList<PLTasksView::FileQuestion> asked;
+    QString answer;
+    sheet->askForFile = [&](PLTasksView::FileQuestion question, std::function<void(const QString&)> done) {
+        asked << question;
+        done(answer);
+    };
+    QStringList alerts;
+    sheet->showAlert = [&alerts](const QString& message) { alerts << message; };
+
+    sheet->selectTheRows(rowsOf({ c }));
+    answer = picture;
+    sheet->run(PLCommandId::EntryAssignImage);
+    EXPECT_TRUE(c->image());
+    sheet->run(PLCommandId::TaskAssignAttachment);
+    EXPECT_TRUE(c->linkData());
+    EXPECT_EQ(asked, (QList { PLTasksView::FileQuestion::ImageToOpen, PLTasksView::FileQuestion::AttachmentToOpen }));
+    EXPECT_TRUE(alerts.isEmpty());
+
+    // A file that cannot be read is reported, not taken.
+    sheet->selectTheRows(rowsOf({ a }));
+    answer = missing;
+    sheet->run(PLCommandId::EntryAssignImage);
+    EXPECT_FALSE(a->image());
+    EXPECT_EQ(alerts.size(), 1);
+
+    settle();
+    sheet->selectTheRows(rowsOf({ c }));
+    sheet->run(PLCommandId::EntryRemoveImage);
+    EXPECT_FALSE(c->image());
+    document.undoManager()->undo();
+    EXPECT_TRUE(c->image());
+}
