@@ -11,6 +11,7 @@
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,17 @@
 #include <algorithm>
 
 namespace {
+
+/// The open sheet of the class over the window (the sheets are dialogs without meta-objects of their own).
+template <class Sheet> Sheet* openPopUpSheetOf(const QWidget* window)
+{
+    for (QDialog* dialog : window->findChildren<QDialog*>()) {
+        auto* sheet = dynamic_cast<Sheet*>(dialog);
+        if (sheet && !sheet->isEnded())
+            return sheet;
+    }
+    return nullptr;
+}
 
 QString toolbarPopUpText(const char* key)
 {
@@ -102,8 +114,9 @@ TEST_F(ToolbarPopUps, FilterPopUpListsNoneTheStandardFiltersReapplyAndManage)
     EXPECT_EQ(popUp.tagAt(popUp.count() - 1), PLFilterPopUpButton::ManageTag);
     // Every item is enabled: the sheets that ask for values and manage the filters exist.
     for (int i = 0; i < popUp.count(); ++i) {
-        if (popUp.tagAt(i) >= 0)
+        if (popUp.tagAt(i) >= 0) {
             EXPECT_TRUE(popUp.isItemEnabled(i)) << popUp.itemText(i).toStdString();
+        }
     }
 }
 
@@ -170,18 +183,19 @@ TEST_F(ToolbarPopUps, AFilterThatAsksForParametersOpensItsSheetAndChangesNothing
     ASSERT_GE(index, 0);
     EXPECT_TRUE(popUp->isItemEnabled(index));
     popUp->performItemAtIndex(index);
-    auto* sheet = host.findChild<PLFilterParamSheetController*>();
+    auto* sheet = openPopUpSheetOf<PLFilterParamSheetController>(&host);
     ASSERT_NE(sheet, nullptr) << "the values are asked first";
     EXPECT_EQ(sheet->filter(), asking);
     EXPECT_EQ(project.currentFilter(), nullptr);
     EXPECT_EQ(popUp->currentIndex(), 0) << "the pop-up shows the filter in force while the sheet asks";
     sheet->cancelButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(project.currentFilter(), nullptr);
     EXPECT_FALSE(undo()->canUndo());
 
     // "Manage" opens the filter editor.
     popUp->performItemAtIndex(popUp->count() - 1);
-    auto* editor = host.findChild<PLFilterEditSheetController*>();
+    auto* editor = openPopUpSheetOf<PLFilterEditSheetController>(&host);
     ASSERT_NE(editor, nullptr);
     editor->cancelButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
