@@ -10,6 +10,7 @@
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "platform/PLCommandId.h"
+#include "platform/PLUserDefaults.h"
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindowController.h"
 #include "shell/ui/PLFilterPopUpButton.h"
@@ -48,7 +49,7 @@ TEST(FilterEditorScreen, ACustomFilterMadeInTheEditorShowsItsTasksWithTheirSumma
     PL_REQUIRE_X_SERVER();
     PLViewRegistry::registerStandardViews();
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("Orchard.plp"));
+    const QString file = folder.filePath(QStringLiteral("Orchard.plp6"));
     // Summaries T0, T2, T4 … each with one task below it.
     ASSERT_TRUE(writeGeneratedNativeFile(file, 200, QStringLiteral("Orchard")));
     PLDocumentController controller;
@@ -147,4 +148,8 @@ TEST(FilterEditorScreen, ACustomFilterMadeInTheEditorShowsItsTasksWithTheirSumma
     }
     EXPECT_FALSE(areaHoldsDrawing(
         grabbed, pixels(below.adjusted(2, 2, -2, -2)), background, 40, QStringLiteral("screen-filter-editor-empty")));
+    // The window's state (a native file's) is written while the program's value types can still be
+    // written; written at exit, the selection's index sets fail.
+    window->controller()->saveRestorableState();
+    PLUserDefaults::standardUserDefaults().synchronize();
 }

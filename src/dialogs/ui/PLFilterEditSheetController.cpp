@@ -589,8 +589,14 @@ void PLFilterEditSheetController::onBtnRemoveFilterClicked(int clickedRow)
 bool PLFilterEditSheetController::eventFilter(QObject* watched, QEvent* event)
 {
     auto* name = qobject_cast<QLineEdit*>(watched);
-    if (name && name->property(NameFieldProperty).toBool() && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    const int key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
+    if (name && name->property(NameFieldProperty).toBool() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        // The field's check has taken the name (a refused one never gets here); Return ends the edit and is
+        // not the sheet's OK.
+        m_tvFilters->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (name && name->property(NameFieldProperty).toBool() && key == Qt::Key_Escape) {
         // Escape gives the field its title back and ends the edit without asking.
         if (m_selectedRow >= 0 && m_selectedRow < m_filters.size() && m_filters.at(m_selectedRow).filter)
             name->setText(m_filters.at(m_selectedRow).filter->title());

@@ -302,6 +302,7 @@ TEST_F(FilterSheets, RenamingRefusesBlanksAndEscapeKeepsTheTitle)
     sheet->renameFilter();
     typeInto(sheet->nameFieldOfRow(1), QStringLiteral("Renamed"));
     EXPECT_EQ(filter->title(), QStringLiteral("Renamed"));
+    EXPECT_FALSE(sheet->isEnded()) << "Return ends the name's edit, not the sheet";
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet->filters()[1].caption, QStringLiteral("Renamed"));
     EXPECT_EQ(sheet->selectedRow(), 1);
