@@ -411,6 +411,7 @@ TEST_F(FilterSheets, RuleRowsOfferWhatTheFieldsDataTypeAllows)
         (QStringList { PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLCostAccrualStart")),
             PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLCostAccrualProrated")),
             PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLCostAccrualEnd")) }));
+    EXPECT_TRUE(PLLocalizedStringMissingKeys().isEmpty()) << PLLocalizedStringMissingKeys().join(u' ').toStdString();
     sheet->cancelButton()->click();
 }
 
