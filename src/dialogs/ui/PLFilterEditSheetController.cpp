@@ -92,8 +92,19 @@ PLFilterEditSheetController::PLFilterEditSheetController(PLProject* project, QWi
 
 PLFilterEditSheetController::~PLFilterEditSheetController()
 {
-    // The rows go with their widgets; they must not reach the editor while it is taken apart.
+    // The rows and names go with their widgets; a name that loses the focus as it goes must not reach the
+    // editor while it is taken apart.
     m_rules.clear();
+    for (int row = 0; row < m_filters.size(); ++row) {
+        if (QLineEdit* name = nameFieldOfRow(row)) {
+            name->removeEventFilter(this);
+            if (PLValidatingField* validating = PLValidatingField::of(name)) {
+                validating->discardEditing();
+                validating->setAction({});
+                validating->setTextShouldEndEditing({});
+            }
+        }
+    }
 }
 
 // Controls

@@ -99,6 +99,16 @@ PLFilterParamTableCellViewController::PLFilterParamTableCellViewController(
     }
 }
 
+PLFilterParamTableCellViewController::~PLFilterParamTableCellViewController()
+{
+    // A field that loses the focus as it goes must not check its text against a row that is already going.
+    if (PLValidatingField* validating = PLValidatingField::of(m_edtValue)) {
+        validating->discardEditing();
+        validating->setTextShouldEndEditing({});
+    }
+    m_dpValue->setTextShouldEndEditing({});
+}
+
 PLFilterDataType PLFilterParamTableCellViewController::dataType() const
 {
     const PLColumnDescriptionPtr& column = m_ruleItem ? m_ruleItem->columnDescription() : nullptr;

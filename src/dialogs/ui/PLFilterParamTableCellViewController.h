@@ -25,6 +25,7 @@ public:
     static constexpr int RowHeight = 24;
 
     PLFilterParamTableCellViewController(PLProject* project, const std::shared_ptr<PLFilterRuleItem>& ruleItem);
+    ~PLFilterParamTableCellViewController() override;
 
     const std::shared_ptr<PLFilterRuleItem>& ruleItem() const { return m_ruleItem; }
     /// The value the row's control holds (nothing for an empty field).

@@ -77,7 +77,19 @@ PLFilterRuleTableCellViewController::PLFilterRuleTableCellViewController(
     updateValues();
 }
 
-PLFilterRuleTableCellViewController::~PLFilterRuleTableCellViewController() = default;
+PLFilterRuleTableCellViewController::~PLFilterRuleTableCellViewController()
+{
+    // A field that loses the focus as it goes must not write into a row that is already going.
+    for (QLineEdit* field : { m_edtStringsValue, m_edtScalarValue }) {
+        if (PLValidatingField* validating = PLValidatingField::of(field)) {
+            validating->discardEditing();
+            validating->setAction({});
+            validating->setTextShouldEndEditing({});
+        }
+    }
+    m_dpDateValue->setAction({});
+    m_dpDateValue->setTextShouldEndEditing({});
+}
 
 void PLFilterRuleTableCellViewController::setRuleItem(const std::shared_ptr<PLFilterRuleItem>& ruleItem)
 {
