@@ -21,6 +21,27 @@ QString searchText(const QVariant& value)
     return value.toString();
 }
 
+/// Whether a value read from a file may stand as a rule's value: a string, a number, a boolean, a date or
+/// another field. A damaged or foreign file must not hand the comparisons an object of any other kind.
+bool isAcceptableRuleValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    case QMetaType::QDateTime:
+        return value.toDateTime().isValid();
+    default:
+        return codingObject<PLColumnDescription>(value) != nullptr;
+    }
+}
+
 } // namespace
 
 PLFilterRuleItem::PLFilterRuleItem(
@@ -111,7 +132,8 @@ void PLFilterRuleItem::encodeWithCoder(PLArchiveWriter& coder) const
 
 bool PLFilterRuleItem::initWithCoder(PLArchiveReader& coder)
 {
-    m_value = coder.decodeObject(ValueKey);
+    const QVariant value = coder.decodeObject(ValueKey);
+    m_value = isAcceptableRuleValue(value) ? value : QVariant();
     m_columnDescription = coder.decodeObjectOfClass<PLColumnDescription>(ColumnKey);
     m_operator = coder.decodeInt32(OperatorKey);
     return true;

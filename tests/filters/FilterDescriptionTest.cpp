@@ -7,6 +7,8 @@
 #include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -291,4 +293,44 @@ TEST(FilterDescription, ArchiveKeepsEveryFieldAndFieldComparisons)
     ASSERT_NE(read->rules()[0]->valueColumn(), nullptr);
     EXPECT_EQ(read->rules()[0]->valueColumn()->identifier(), QStringLiteral("PLResourceBaseCost"));
     EXPECT_EQ(read->rules()[1]->value(), QVariant(0.0));
+}
+
+TEST(FilterDescription, DecodedRuleKeepsOnlyValuesTheComparisonsUnderstand)
+{
+    PLFilterDescription::registerArchiveClass();
+    const QDateTime date(QDate(2026, 3, 2), QTime(8, 0), Qt::UTC);
+    struct Case
+    {
+        const char* what;
+        QVariant value;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "text", QStringLiteral("abc"), true },
+        { "whole number", QVariant(qint64(42)), true },
+        { "decimal number", QVariant(2.5), true },
+        { "flag", QVariant(true), true },
+        { "date", QVariant(date), true },
+        { "bytes", QVariant(QByteArray("\x01\x02")), false },
+        { "list", QVariant(QVariantList { 1, 2 }), false },
+        { "dictionary", QVariant(QVariantMap { { QStringLiteral("a"), 1 } }), false },
+    };
+    for (const Case& test : cases) {
+        auto rule = std::make_shared<PLFilterRuleItem>(column("PLTaskName"), PLFilterOperator::IsEqual, test.value);
+        const auto read = archiveRoundTrip(rule);
+        ASSERT_NE(read, nullptr) << test.what;
+        EXPECT_EQ(read->value().isValid(), test.kept) << test.what;
+        if (test.kept) {
+            EXPECT_EQ(read->value().toString(), test.value.toString()) << test.what;
+        }
+        // The field survives whatever became of the value.
+        ASSERT_NE(read->columnDescription(), nullptr) << test.what;
+        EXPECT_EQ(read->columnDescription()->identifier(), QStringLiteral("PLTaskName")) << test.what;
+    }
+    // Another field is a value too, and the rule compares by its identifier.
+    auto rule = std::make_shared<PLFilterRuleItem>(
+        column("PLTaskName"), PLFilterOperator::IsEqual, codingVariant(column("PLTaskNotes")));
+    const auto read = archiveRoundTrip(rule);
+    ASSERT_NE(read->valueColumn(), nullptr);
+    EXPECT_EQ(read->valueColumn()->identifier(), QStringLiteral("PLTaskNotes"));
 }

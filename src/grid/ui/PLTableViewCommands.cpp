@@ -1,5 +1,6 @@
 // The table view's commands: the header, corner and row menus, their enabling rules and their work.
 
+#include "dialogs/ui/PLSortGridSheetController.h"
 #include "grid/cells/PLHeaderGridCell.h"
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/columns/PLColumnDescription.h"
@@ -120,6 +121,16 @@ const PLCommandTable<PLTableView>& PLTableView::tableCommandTable()
         // The find commands carry the number of the finder's action as their tag.
         { Id::PerformTextFinderAction, 0, findRule, find },
         { Id::PerformFindPanelAction, 0, findRule, find },
+        // The sort sheet sorts the rows of the view on screen.
+        { Id::ShowSortSheet, 0,
+            [](const View& view, int64_t) {
+                const PLProject* project = view.document() ? view.document()->project() : nullptr;
+                return project && project->currentConfig() && project->currentConfig()->hasTables();
+            },
+            [](View& view, int64_t) {
+                PLSortGridSheetController::runModalSheetWithProject(view.document()->project(), view.window());
+                return true;
+            } },
         { Id::EntryChangeStyle, 0, {},
             [](View& view, int64_t) {
                 view.entryChangeStyle(

@@ -150,9 +150,14 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
                     return config && config->filterType() != 0;
                 }
                 return !window.windowShowsSheet()
-                    && (tag == PLFilterPopUpButton::NoneTag || tag == PLFilterPopUpButton::FilterTag);
+                    && (tag == PLFilterPopUpButton::NoneTag || tag == PLFilterPopUpButton::FilterTag
+                        || tag == PLFilterPopUpButton::ManageTag);
             },
             [](Controller& window, int64_t tag) {
+                if (tag == PLFilterPopUpButton::ManageTag) {
+                    window.showManageFilterSheet();
+                    return true;
+                }
                 if (tag != PLFilterPopUpButton::NoneTag && tag != PLFilterPopUpButton::ReapplyTag)
                     return false;
                 if (window.m_filterButton) {
@@ -201,6 +206,9 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
         controller(Id::ShowUpdateProjectSheet, &Controller::showUpdateProjectSheet),
         controller(Id::MoveProject, &Controller::moveProject),
         controller(Id::OnSaveBaseline, &Controller::onSaveBaseline),
+        // The filter editor and the WBS renumbering sheet.
+        controller(Id::ShowManageFilterSheet, &Controller::showManageFilterSheet),
+        controller(Id::RecalcWBSCode, &Controller::recalcWBSCode),
         // Carries its record: the inspector's list calls the controller itself.
         { Id::OnProjectStateEntryClicked, ControllerCommand },
         { Id::OnSetOrChangePassword, ControllerCommand, {},
@@ -299,9 +307,7 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
         withoutTarget(Id::ImportResources),
         withoutTarget(Id::ShowImportResourcesPopover),
         withoutTarget(Id::ShowManageProjectCalendarsSheet),
-        withoutTarget(Id::ShowManageFilterSheet),
         withoutTarget(Id::ShowWBSCodeDefinitionSheet),
-        withoutTarget(Id::RecalcWBSCode),
         withoutTarget(Id::RunFeedbackPanel),
         withoutTarget(Id::RunFeedbackPanelFromMenu),
         withoutTarget(Id::Export),
@@ -453,6 +459,13 @@ bool PLDocumentWindowController::performCommand(QAction* item)
     case PLCommandId::OnTableEntryClicked:
         onTableEntryClicked(item);
         return true;
+    case PLCommandId::OnFilterClicked:
+        // A filter item of the Filter menu names its filter.
+        if (tag == PLFilterPopUpButton::FilterTag) {
+            onFilterMenuItem(item);
+            return true;
+        }
+        return performCommand(command, tag);
     default:
         return performCommand(command, tag);
     }

@@ -222,6 +222,12 @@ public:
     void showUpdateProjectSheet();
     void moveProject();
     void onSaveBaseline();
+    /// The filter editor.
+    void showManageFilterSheet();
+    /// The WBS renumbering sheet, with the tasks selected in a task view.
+    void recalcWBSCode();
+    /// Applies the filter that a filter item of the Filter menu names (asking its values when it needs them).
+    void onFilterMenuItem(QAction* item);
 
     /// The window became or stopped being the main window.
     void windowDidBecomeMain();

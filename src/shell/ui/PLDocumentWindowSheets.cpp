@@ -5,6 +5,7 @@
 #include "dialogs/ui/PLSaveBaselineController.h"
 #include "dialogs/ui/PLUpdateProjectController.h"
 #include "dialogs/ui/PLUpdateTaskController.h"
+#include "dialogs/ui/PLWBSCodeRegenerateSheetController.h"
 #include "grid/ui/PLGridView.h"
 #include "model/PLEntry.h"
 #include "model/PLProject.h"
@@ -14,9 +15,14 @@
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindow.h"
 #include "shell/ui/PLDocumentWindowController.h"
+#include "shell/ui/PLFilterMenuSupport.h"
+#include "shell/ui/PLFilterPopUpButton.h"
+#include "shell/ui/PLMenuItemInfo.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QStringList>
 
 bool PLDocumentWindowController::canShowManageProjectCalendarsSheet() const
@@ -90,4 +96,30 @@ void PLDocumentWindowController::onSaveBaseline()
     // The rows name tasks only in a task view: a resource view's rows would save the wrong tasks.
     const PLIndexSet rows = m_currentView && isTaskView() ? m_currentView->selectedEntries() : PLIndexSet();
     PLSaveBaselineController::runModalSheetWithProject(project(), rows, m_window);
+}
+
+void PLDocumentWindowController::showManageFilterSheet()
+{
+    QPointer<PLFilterPopUpButton> button(m_filterButton);
+    PLFilterMenuSupport::manageFilters(project(), m_window, [button] {
+        if (button)
+            button->updateFilterMenues();
+    });
+}
+
+void PLDocumentWindowController::recalcWBSCode()
+{
+    // The rows name tasks only in a task view.
+    const PLIndexSet rows = m_currentView && isTaskView() ? m_currentView->selectedEntries() : PLIndexSet();
+    PLWBSCodeRegenerateSheetController::runModalSheetWithProject(project(), rows, m_window);
+}
+
+void PLDocumentWindowController::onFilterMenuItem(QAction* item)
+{
+    QPointer<PLFilterPopUpButton> button(m_filterButton);
+    PLFilterMenuSupport::performTag(
+        project(), PLMenuItemInfo::tag(item), PLMenuItemInfo::representedObject(item).toString(), m_window, [button] {
+            if (button)
+                button->updateFilterMenues();
+        });
 }

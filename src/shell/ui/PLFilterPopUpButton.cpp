@@ -7,6 +7,7 @@
 #include "platform/PLLocalizedString.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
+#include <QPointer>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -16,11 +17,6 @@ namespace {
 QString filterPopUpText(const char* key)
 {
     return PLLocalizedString(QStringLiteral("LocalizableStrings"), QLatin1String(key));
-}
-
-void sortPopUpFiltersByTitle(QList<std::shared_ptr<PLFilterDescription>>& filters)
-{
-    std::sort(filters.begin(), filters.end(), [](const auto& a, const auto& b) { return a->compareTitle(*b) < 0; });
 }
 
 } // namespace
@@ -80,9 +76,6 @@ void PLFilterPopUpButton::addFilterItem(const std::shared_ptr<PLFilterDescriptio
     addItem(filter->title());
     setItemData(count() - 1, qint64(FilterTag), tagRole);
     m_itemFilters.append(filter);
-    // Parameters are asked for by a sheet that does not exist yet.
-    if (filter->needsParamEntry())
-        setItemEnabled(count() - 1, false);
 }
 
 void PLFilterPopUpButton::updateFilterMenues()
@@ -103,12 +96,7 @@ void PLFilterPopUpButton::updateFilterMenues()
     PLProject* project = this->project();
     QList<std::shared_ptr<PLFilterDescription>> standard;
     QList<std::shared_ptr<PLFilterDescription>> custom;
-    if (project) {
-        for (const auto& filter : project->filters())
-            (filter->isCustom() ? custom : standard).append(filter);
-    }
-    sortPopUpFiltersByTitle(standard);
-    sortPopUpFiltersByTitle(custom);
+    PLFilterMenuSupport::filtersOfCurrentView(project, &standard, &custom);
 
     addTagged(filterPopUpText("NoneFilter"), NoneTag);
     addSeparator();
@@ -122,8 +110,6 @@ void PLFilterPopUpButton::updateFilterMenues()
     addSeparator();
     addTagged(filterPopUpText("ReapplyFilter"), ReapplyTag);
     addTagged(filterPopUpText("ManageCustomFilters"), ManageTag);
-    // The filter editor does not exist yet.
-    setItemEnabled(count() - 1, false);
 
     const auto current = project ? project->currentFilter() : nullptr;
     int selected = 0;
@@ -134,20 +120,8 @@ void PLFilterPopUpButton::updateFilterMenues()
             selected = int(2 + s);
         else if (c >= 0)
             selected = int(3 + standard.size() + c);
-        // Reapplying a filter that asks for parameters needs their sheet too.
-        if (current->needsParamEntry())
-            setItemEnabled(count() - 2, false);
     }
     setCurrentIndex(selected);
-}
-
-void PLFilterPopUpButton::applyFilter(const std::shared_ptr<PLFilterDescription>& filter)
-{
-    PLProject* project = this->project();
-    PLContentViewDisplayConfig* config = project ? project->currentConfig() : nullptr;
-    if (!config || !filter || filter->needsParamEntry())
-        return;
-    config->setCurrentFilterName(filter->name());
 }
 
 void PLFilterPopUpButton::performItemAtIndex(int index)
@@ -155,24 +129,15 @@ void PLFilterPopUpButton::performItemAtIndex(int index)
     if (index < 0 || index >= count() || !isItemEnabled(index))
         return;
     PLProject* project = this->project();
-    PLContentViewDisplayConfig* config = project ? project->currentConfig() : nullptr;
-    if (!config)
+    if (!project || !project->currentConfig())
         return;
-    switch (tagAt(index)) {
-    case NoneTag:
-        config->setCurrentFilterName(QString());
-        break;
-    case FilterTag:
-        applyFilter(filterAt(index));
-        break;
-    case ReapplyTag:
-        if (const auto current = project->currentFilter())
-            applyFilter(current);
-        break;
-    default:
-        break;
-    }
-    // The pop-up shows the filter in force, whatever the item chosen.
+    const auto filter = filterAt(index);
+    // The pop-up shows the filter in force, whatever the item chosen, and again when a sheet ends.
+    QPointer<PLFilterPopUpButton> self(this);
+    PLFilterMenuSupport::performTag(project, tagAt(index), filter ? filter->name() : QString(), window(), [self] {
+        if (self)
+            self->updateFilterMenues();
+    });
     updateFilterMenues();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PLNotificationCenter.h"
+#include "shell/ui/PLFilterMenuSupport.h"
 
 #include <QComboBox>
 
@@ -13,13 +14,18 @@ class PLProject;
 
 /// The filter pop-up of the document toolbar: "no filter", the standard filters, the custom filters when
 /// there are any, "reapply" and "manage". Choosing sets the current view's filter (undoable); it follows the
-/// project's filter notifications. Filters that ask for parameters and the filter editor stay disabled until
-/// their sheets exist.
+/// project's filter notifications. A filter that asks for values (and reapplying one) opens the parameter
+/// sheet; "manage" opens the filter editor; the pop-up shows the filter in force again when a sheet ends.
 class PLFilterPopUpButton : public QComboBox
 {
 public:
     /// The items' tags.
-    enum Tag : qint64 { NoneTag = 0, FilterTag = 1, ManageTag = 2, ReapplyTag = 3 };
+    enum Tag : qint64 {
+        NoneTag = PLFilterMenuSupport::NoneTag,
+        FilterTag = PLFilterMenuSupport::FilterTag,
+        ManageTag = PLFilterMenuSupport::ManageTag,
+        ReapplyTag = PLFilterMenuSupport::ReapplyTag
+    };
     static constexpr int tagRole = Qt::UserRole + 1;
 
     explicit PLFilterPopUpButton(QWidget* parent = nullptr);
@@ -45,7 +51,6 @@ public:
 private:
     void setItemEnabled(int index, bool enabled);
     void addFilterItem(const std::shared_ptr<PLFilterDescription>& filter);
-    void applyFilter(const std::shared_ptr<PLFilterDescription>& filter);
 
     PLDocumentInterface* m_document = nullptr;
     /// The filter of each item, by position (null for the other items).

@@ -231,8 +231,8 @@ TEST_F(TableViewCommands, RowRulesAndASheetOnTheWindowDisablingEverything)
     sheet->selectCellsForTest(PLIndexSet(sheet->cellIndexForRow(int64_t(sheet->rowCount() - 1), 1)));
     EXPECT_TRUE(enabled(PLCommandId::SelectPriorEntry));
     EXPECT_FALSE(enabled(PLCommandId::SelectNextEntry));
-    // What nobody carries out yet stays disabled.
-    EXPECT_FALSE(enabled(PLCommandId::ShowSortSheet));
+    // The sort sheet sorts the rows of a view with tables; what nobody carries out yet stays disabled.
+    EXPECT_TRUE(enabled(PLCommandId::ShowSortSheet));
     EXPECT_FALSE(enabled(PLCommandId::FormatView));
 
     QWidget window;

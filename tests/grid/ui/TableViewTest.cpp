@@ -92,15 +92,16 @@ TEST_F(TableView, OwnsItsCompanionsAndMenusWhoseItemsWaitForTheirCommands)
     EXPECT_EQ(sheet->columnMenu()->actions().first()->text(), QStringLiteral("Sort Ascending"));
     EXPECT_EQ(sheet->styleMenuItem()->text(), QStringLiteral("Style:"));
 
-    // Before any column was clicked only fitting (which fits nothing) and managing the columns are enabled;
-    // the sort sheet belongs to another window, so its item waits; the base table has no entry-ID column.
+    // Before any column was clicked only fitting (which fits nothing), managing the columns and the sort sheet
+    // (for the view's rows, whatever the column) are enabled; the base table has no entry-ID column.
     for (QMenu* menu : { sheet->columnMenu(), sheet->cornerMenu() }) {
         sheet->validateMenuItems(menu);
         for (QAction* action : menu->actions()) {
             if (action->isSeparator())
                 continue;
             const PLCommandId command = PLMenuItemInfo::commandId(action);
-            const bool fit = command == PLCommandId::ColumnSetOptimalWidth || command == PLCommandId::ColumnEditColumns;
+            const bool fit = command == PLCommandId::ColumnSetOptimalWidth || command == PLCommandId::ColumnEditColumns
+                || command == PLCommandId::ShowSortSheet;
             EXPECT_EQ(action->isEnabled(), fit) << PLMenuItemInfo::command(action).toStdString();
             if (!fit) {
                 EXPECT_FALSE(sheet->triggerMenuItem(action));

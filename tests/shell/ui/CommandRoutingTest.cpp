@@ -1,3 +1,5 @@
+#include "dialogs/ui/PLFilterEditSheetController.h"
+#include "dialogs/ui/PLWBSCodeRegenerateSheetController.h"
 #include "document/ui/PLEditPasswordSheetController.h"
 #include "platform/PLUndoManager.h"
 #include "shell/ui/DocumentWindowTestSupport.h"
@@ -10,9 +12,21 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QToolBar>
 
 namespace {
+
+/// The open sheet of the class over the window (the sheets are dialogs without meta-objects of their own).
+template <class Sheet> Sheet* openSheetOf(const QWidget* window)
+{
+    for (QDialog* dialog : window->findChildren<QDialog*>()) {
+        auto* sheet = dynamic_cast<Sheet*>(dialog);
+        if (sheet && !sheet->isEnded())
+            return sheet;
+    }
+    return nullptr;
+}
 
 using CommandRouting = DocumentWindowTest;
 
@@ -21,10 +35,9 @@ TEST_F(CommandRouting, RoutesWhoseTargetIsNotBuiltAreDisabledInEveryView)
     openWindow();
     const char* waiting[] = { "createNewWorkResource:", "createNewMaterialResource:", "createNewCostResource:",
         "addNewResourcesFromAB:", "importResources:", "showImportResourcesPopover:", "showManageProjectCalendarsSheet:",
-        "showManageFilterSheet:", "showWBSCodeDefinitionSheet:", "recalcWBSCode:", "runFeedbackPanel:",
-        "_runFeedbackPanel:", "showPrintPreview:", "export:", "saveAsTemplate:", "saveTemplateToFile:",
-        "saveTemplateToChooser:", "importTasks:", "importProject:", "onShareToolbarButtonClicked:", "shareCopy:",
-        "shareAppointments:" };
+        "showWBSCodeDefinitionSheet:", "runFeedbackPanel:", "_runFeedbackPanel:", "showPrintPreview:", "export:",
+        "saveAsTemplate:", "saveTemplateToFile:", "saveTemplateToChooser:", "importTasks:", "importProject:",
+        "onShareToolbarButtonClicked:", "shareCopy:", "shareAppointments:" };
     for (int tag : { 0, 3, 5 }) {
         controller()->showView(tag);
         const QString view = project().currentViewName();
@@ -318,6 +331,25 @@ TEST_F(CommandRouting, KeysRunTheirCommandsOnlyWhereTheMenuWouldOfferThem)
     QAction* zoomIn = menuBarItemWithCommand(window.get(), QStringLiteral("zoomTimelineIn:"));
     ASSERT_NE(zoomIn, nullptr);
     EXPECT_FALSE(zoomIn->isEnabled());
+}
+
+TEST_F(CommandRouting, FilterEditorAndWbsSheetOpenOverTheWindow)
+{
+    openWindow();
+    // The filter menu's manage item and the window's command open the filter editor.
+    EXPECT_TRUE(controller()->validateCommand(PLCommandId::OnFilterClicked, 2));
+    ASSERT_TRUE(controller()->performCommand(PLCommandId::ShowManageFilterSheet));
+    auto* editor = openSheetOf<PLFilterEditSheetController>(window.get());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(controller()->validateCommand(PLCommandId::ShowManageFilterSheet)) << "one sheet at a time";
+    editor->cancelButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_TRUE(controller()->performCommand(PLCommandId::RecalcWBSCode));
+    auto* wbs = openSheetOf<PLWBSCodeRegenerateSheetController>(window.get());
+    ASSERT_NE(wbs, nullptr);
+    wbs->cancelButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "dialogs/ui/PLFilterEditSheetController.h"
+#include "dialogs/ui/PLFilterParamSheetController.h"
 #include "document/PLDocument.h"
 #include "filters/PLFilterDescription.h"
 #include "model/PLProject.h"
@@ -8,11 +10,26 @@
 #include "support/TestWindowController.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
+#include <QCoreApplication>
+#include <QDialog>
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 namespace {
+
+/// The open sheet of the class over the window (the sheets are dialogs without meta-objects of their own).
+template <class Sheet> Sheet* openPopUpSheetOf(const QWidget* window)
+{
+    for (QDialog* dialog : window->findChildren<QDialog*>()) {
+        auto* sheet = dynamic_cast<Sheet*>(dialog);
+        if (sheet && !sheet->isEnded())
+            return sheet;
+    }
+    return nullptr;
+}
 
 QString toolbarPopUpText(const char* key)
 {
@@ -95,8 +112,12 @@ TEST_F(ToolbarPopUps, FilterPopUpListsNoneTheStandardFiltersReapplyAndManage)
     EXPECT_EQ(popUp.tagAt(2), PLFilterPopUpButton::FilterTag);
     EXPECT_EQ(popUp.tagAt(popUp.count() - 2), PLFilterPopUpButton::ReapplyTag);
     EXPECT_EQ(popUp.tagAt(popUp.count() - 1), PLFilterPopUpButton::ManageTag);
-    // The filter editor is not there yet.
-    EXPECT_FALSE(popUp.isItemEnabled(popUp.count() - 1));
+    // Every item is enabled: the sheets that ask for values and manage the filters exist.
+    for (int i = 0; i < popUp.count(); ++i) {
+        if (popUp.tagAt(i) >= 0) {
+            EXPECT_TRUE(popUp.isItemEnabled(i)) << popUp.itemText(i).toStdString();
+        }
+    }
 }
 
 TEST_F(ToolbarPopUps, ACurrentCustomFilterIsSelectedAfterBothSeparators)
@@ -151,24 +172,33 @@ TEST_F(ToolbarPopUps, ReapplyingWithoutAFilterOnlyResetsThePopUp)
     EXPECT_FALSE(undo()->canUndo());
 }
 
-TEST_F(ToolbarPopUps, AFilterThatAsksForParametersIsDisabledAndChangesNothing)
+TEST_F(ToolbarPopUps, AFilterThatAsksForParametersOpensItsSheetAndChangesNothingYet)
 {
     const auto asking = addCustomTaskFilter(QStringLiteral("Between"));
     asking->setNeedsParamEntry(true);
-    PLFilterPopUpButton popUp;
-    popUp.setDocument(&document);
-    const int index = popUp.findText(QStringLiteral("Between"));
+    QWidget host;
+    auto* popUp = new PLFilterPopUpButton(&host);
+    popUp->setDocument(&document);
+    const int index = popUp->findText(QStringLiteral("Between"));
     ASSERT_GE(index, 0);
-    EXPECT_FALSE(popUp.isItemEnabled(index));
-    popUp.performItemAtIndex(index);
+    EXPECT_TRUE(popUp->isItemEnabled(index));
+    popUp->performItemAtIndex(index);
+    auto* sheet = openPopUpSheetOf<PLFilterParamSheetController>(&host);
+    ASSERT_NE(sheet, nullptr) << "the values are asked first";
+    EXPECT_EQ(sheet->filter(), asking);
+    EXPECT_EQ(project.currentFilter(), nullptr);
+    EXPECT_EQ(popUp->currentIndex(), 0) << "the pop-up shows the filter in force while the sheet asks";
+    sheet->cancelButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(project.currentFilter(), nullptr);
     EXPECT_FALSE(undo()->canUndo());
-    // So are the standard filters that ask for parameters.
-    for (int i = 0; i < popUp.count(); ++i) {
-        if (const auto filter = popUp.filterAt(i)) {
-            EXPECT_EQ(popUp.isItemEnabled(i), !filter->needsParamEntry()) << filter->title().toStdString();
-        }
-    }
+
+    // "Manage" opens the filter editor.
+    popUp->performItemAtIndex(popUp->count() - 1);
+    auto* editor = openPopUpSheetOf<PLFilterEditSheetController>(&host);
+    ASSERT_NE(editor, nullptr);
+    editor->cancelButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(ToolbarPopUps, ZoomPopUpShowsACustomScaleAsANinthItem)
