@@ -23,6 +23,19 @@ std::shared_ptr<PLImage> PLReportViewDisplayConfig::tableImageForTable(const QSt
     return PLImage::imageNamed(QStringLiteral("PLNavigationViewReportTemplate"));
 }
 
+bool PLReportViewDisplayConfig::initWithCoder(PLArchiveReader& coder)
+{
+    if (!PLContentViewDisplayConfig::initWithCoder(coder))
+        return false;
+    setCanHaveCustomView(false);
+    setCanHaveCustomTable(false);
+    if (currentTableName().isEmpty()) {
+        Silently silently(*this);
+        setCurrentTableName(QStringLiteral("PLReport1"));
+    }
+    return true;
+}
+
 void PLReportViewDisplayConfig::registerArchiveClass()
 {
     PLArchiveClassRegistry::registerClass<PLReportViewDisplayConfig>(className());

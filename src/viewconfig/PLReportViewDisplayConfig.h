@@ -20,6 +20,8 @@ public:
     static QString className() { return QStringLiteral("PLReportViewDisplayConfig"); }
     static void registerArchiveClass();
     QString archiveClassName() const override { return className(); }
+    /// A report read without a current report shows the first one: the view needs a report to pick its drawer.
+    bool initWithCoder(PLArchiveReader& coder) override;
 
 protected:
     void initWithName(const QString& name, PLProject* project) override;

@@ -98,6 +98,7 @@ protected:
             settings->setLegendPrintType(PLLegendPrintType::None);
             settings->setContentScaleType(PLPrintContentScaleType::Natural);
             settings->setContentScaling(1.0);
+            settings->setFitTimeline(false);
         });
     }
     template <class F> void quietly(F change)
@@ -204,6 +205,16 @@ TEST_F(PrintNetworkTest, ColumnsFillPagesAcrossExactlyAtTheBoundaryAndTheNextCol
     EXPECT_EQ(view->printedBoxForTask(project.projectTask().get())->rect.x(), content.x() + 10);
     EXPECT_EQ(view->printedBoxForTask(tasks[0].get())->rect.x(), content.x() + 10 + step);
     EXPECT_EQ(view->printedBoxForTask(tasks[3].get())->horizontalPage, 1u);
+
+    // Fitting the timeline spreads a page's columns: 30 points to spare over three columns widen each gap by 10.
+    config->setShowsProjectSummary(false);
+    quietly([&] {
+        settings->setPaperSize(QSizeF(20 + 3 * step + 30, 595));
+        settings->setFitTimeline(true);
+    });
+    view = printView();
+    EXPECT_EQ(view->cellSpacing().width(), cell.cellSpacing.width() + 10);
+    EXPECT_EQ(view->printedBoxForTask(tasks[2].get())->rect.x(), view->contentRect().x() + 10 + 2 * (step + 10));
 }
 
 TEST_F(PrintNetworkTest, ContentTooSmallForOneCellIsAPaperSizeErrorWithoutPages)

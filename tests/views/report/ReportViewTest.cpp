@@ -63,13 +63,18 @@ TEST_F(ReportViewTest, TheConfigurationNamesFiveReportsAndTheirDrawerAndIsReadBa
     unarchiver.finishDecoding();
     ASSERT_TRUE(unarchiver.isValid());
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->currentTableName(), QStringLiteral("PLReport3"));
+    // The current report comes back with the window's state; the configuration alone shows the first.
+    EXPECT_EQ(read->currentTableName(), QStringLiteral("PLReport1"));
+    EXPECT_FALSE(read->canHaveCustomView());
     EXPECT_DOUBLE_EQ(read->scaleFactor(), 0.75);
 }
 
 TEST_F(ReportViewTest, ThePageFollowsTheScaleAndTheDrawerTheReportName)
 {
-    PLReportView view(&document);
+    // In a clip view of 300 × 300 points.
+    QWidget clip;
+    clip.resize(300, 300);
+    PLReportView view(&document, &clip);
     ASSERT_EQ(view.displayConfig(), config.get());
     struct SizeCase
     {
@@ -81,8 +86,8 @@ TEST_F(ReportViewTest, ThePageFollowsTheScaleAndTheDrawerTheReportName)
         config->setScaleFactor(c.scale);
         EXPECT_EQ(view.scaledContentSize(), c.page) << c.scale;
         EXPECT_EQ(reportScaledContentSize(c.scale), c.page) << c.scale;
-        // A view placed nowhere is as large as its page.
-        EXPECT_EQ(view.documentSize(), c.page) << c.scale;
+        // Never smaller than the clip view.
+        EXPECT_EQ(view.documentSize(), c.page.expandedTo(QSizeF(300, 300))) << c.scale;
     }
 
     PLReportDrawer* first = view.currentDrawer();
