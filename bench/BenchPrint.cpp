@@ -251,8 +251,10 @@ void BM_PrintNetworkPage(benchmark::State& state)
 {
     NetworkPrintBenchPlan& plan = networkPrintPlan();
     auto view = plan.view();
-    // The middle row of pages, the first page across (where the chains start).
-    view->setCurPage((view->pageCountVertical() / 2) * view->pageCountHorizontal());
+    // The page of the middle task's box.
+    const auto& tasks = plan.project.tasks();
+    if (const auto* box = view->printedBoxForTask(tasks[tasks.size() / 2].get()))
+        view->setCurPage(box->verticalPage * view->pageCountHorizontal() + box->horizontalPage);
     QImage image(842, 595, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         image.fill(Qt::white);

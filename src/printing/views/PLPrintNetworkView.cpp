@@ -5,6 +5,7 @@
 #include "model/PLLink.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
+#include "platform/PLFontManager.h"
 #include "platform/PLLocalizedString.h"
 #include "printing/PLPrintInfo.h"
 #include "styles/PLBoxStyle.h"
@@ -481,7 +482,7 @@ void PLPrintNetworkView::drawLegendInRect(QPainter& painter, const PLDrawContext
 
     painter.save();
     QFont titleFont = font;
-    titleFont.setPointSizeF(font.pointSizeF() + 2);
+    setFontSize(titleFont, fontSize(font) + 2);
     painter.setFont(titleFont);
     painter.setPen(textColor);
     const QRectF titleRect(x + 10, y, width, 20);
