@@ -48,6 +48,7 @@ TEST_F(ReportViewTest, TheConfigurationNamesFiveReportsAndTheirDrawerAndIsReadBa
     EXPECT_FALSE(config->canHaveCustomTable());
     EXPECT_EQ(config->filterType(), 0);
     EXPECT_EQ(config->reportDrawerClassName(), QStringLiteral("PLReportDrawer"));
+    EXPECT_NE(config->tableImageForTable(QStringLiteral("PLReport2")), nullptr);
     EXPECT_EQ(project.currentConfig(), config.get());
 
     config->setCurrentTableName(QStringLiteral("PLReport3"));
