@@ -139,6 +139,21 @@ TEST_F(PrintKanbanTest, ColumnsThatFitShareAPageAndTheFirstThatDoesNotStartsTheN
     EXPECT_EQ(view->horizontalPageData()[1].columns[1].offsetX, 10 + 222 + 378);
 }
 
+TEST_F(PrintKanbanTest, AColumnWiderThanThePageStaysOnTheFirstPageRatherThanLeavingItEmpty)
+{
+    addColumn(1, 2000);
+    addColumn(1);
+    auto view = printView();
+    ASSERT_FALSE(view->hadError());
+    // The wide column is cut at the page edge; the next one starts page 2.
+    ASSERT_EQ(view->horizontalPageData().size(), 2u);
+    EXPECT_EQ(view->horizontalPageData()[0].columns.size(), 1u);
+    EXPECT_EQ(view->horizontalPageData()[0].columns[0].offsetX, 10);
+    EXPECT_EQ(view->cardForTask(tasks[0].get())->horizontalPage, 0u);
+    EXPECT_EQ(view->cardForTask(tasks[1].get())->horizontalPage, 1u);
+    EXPECT_FALSE(view->pages()[0].isEmpty());
+}
+
 TEST_F(PrintKanbanTest, ALongColumnContinuesOnTheNextPageDownUnderItsRepeatedTitle)
 {
     addColumn(60);
