@@ -1,14 +1,22 @@
 #include "document/PLDocument.h"
 #include "grid/columns/PLColumnDescription.h"
+#include "model/PLKanbanColumn.h"
+#include "model/PLProject.h"
+#include "model/PLTask.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/ui/PLPrintTableGeometryFromGrid.h"
 #include "printing/views/PLPrintGanttView.h"
+#include "printing/views/PLPrintKanbanView.h"
+#include "printing/views/PLPrintNetworkView.h"
 #include "printing/views/PLPrintOutput.h"
 #include "printing/views/PLPrintTableView.h"
 #include "support/GeneratedPlan.h"
 #include "support/TestSheet.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
+#include "viewconfig/PLKanbanViewDisplayConfig.h"
+#include "viewconfig/PLNetworkViewDisplayConfig.h"
 #include "views/gantt/PLTimelineGeometry.h"
+#include "views/network/PLNetworkLayout.h"
 
 #include <QImage>
 #include <QPainter>
@@ -187,5 +195,184 @@ void BM_PrintGanttPdf(benchmark::State& state)
     state.counters["pages"] = double(view->pageCount());
 }
 BENCHMARK(BM_PrintGanttPdf)->Arg(5000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A network print of a generated plan of 50,000 tasks with about 1.5 links per task on A4 landscape.
+struct NetworkPrintBenchPlan
+{
+    NetworkPrintBenchPlan()
+    {
+        fillGeneratedPlan(project, 50000);
+        addGeneratedCrossLinks(project);
+        config->setShowsProjectSummary(false);
+        grid = std::make_shared<PLNetworkLayout>();
+        grid->rebuild(&project, config.get());
+        settings = std::make_shared<PLPrintInfo>(&document);
+        settings->setRegisterUndo(false);
+        settings->setNotify(false);
+        settings->setPaperSize(QSizeF(842, 595), QStringLiteral("A4"));
+        settings->setPaperOrientation(1);
+        settings->setContentScaleType(PLPrintContentScaleType::Natural);
+        settings->setContentScaling(1.0);
+    }
+    std::unique_ptr<PLPrintNetworkView> view()
+    {
+        auto printView = std::make_unique<PLPrintNetworkView>(&document, grid, config.get());
+        printView->setConfig(settings);
+        return printView;
+    }
+    PLDocument document;
+    PLProject& project = *document.project();
+    std::shared_ptr<PLNetworkViewDisplayConfig> config = PLContentViewDisplayConfig::create<PLNetworkViewDisplayConfig>(
+        QStringLiteral("PLTaskNetworkDiagram"), &project);
+    std::shared_ptr<PLNetworkLayout> grid;
+    std::shared_ptr<PLPrintInfo> settings;
+};
+
+NetworkPrintBenchPlan& networkPrintPlan()
+{
+    static NetworkPrintBenchPlan plan;
+    return plan;
+}
+
+// The print layout of the diagram: box geometry, pages, every box and link placed (target 1 s).
+void BM_PrintNetworkLayout(benchmark::State& state)
+{
+    NetworkPrintBenchPlan& plan = networkPrintPlan();
+    auto view = plan.view();
+    for (auto _ : state)
+        view->calculateLayout();
+    state.counters["pages"] = double(view->pageCount());
+    state.counters["links"] = double(view->printedLinks().size());
+}
+BENCHMARK(BM_PrintNetworkLayout)->Unit(benchmark::kMillisecond);
+
+// One page from the middle of the diagram painted into an image at paper size (target 50 ms).
+void BM_PrintNetworkPage(benchmark::State& state)
+{
+    NetworkPrintBenchPlan& plan = networkPrintPlan();
+    auto view = plan.view();
+    // The page of the middle task's box.
+    const auto& tasks = plan.project.tasks();
+    if (const auto* box = view->printedBoxForTask(tasks[tasks.size() / 2].get()))
+        view->setCurPage(box->verticalPage * view->pageCountHorizontal() + box->horizontalPage);
+    QImage image(842, 595, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view->drawPage(painter);
+    }
+    state.counters["boxes"] = double(view->boxesOnPage(view->curPage()).size());
+}
+BENCHMARK(BM_PrintNetworkPage)->Unit(benchmark::kMillisecond);
+
+// Every page of the diagram written to a PDF file.
+void BM_PrintNetworkPdf(benchmark::State& state)
+{
+    NetworkPrintBenchPlan& plan = networkPrintPlan();
+    auto view = plan.view();
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        QString error;
+        if (!writePrintPdf(*view, folder.filePath(QStringLiteral("network.pdf")), &error))
+            state.SkipWithError(error.toUtf8().constData());
+    }
+    state.counters["pages"] = double(view->pageCount());
+}
+BENCHMARK(BM_PrintNetworkPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A board of 50,000 cards in four columns, a third with notes, printed on A4 landscape.
+struct KanbanPrintBenchPlan
+{
+    KanbanPrintBenchPlan()
+    {
+        fillGeneratedPlan(project, 50000);
+        config
+            = PLContentViewDisplayConfig::create<PLKanbanViewDisplayConfig>(QStringLiteral("PLKanbanView"), &project);
+        config->setShowResources(false);
+        auto columns = std::make_shared<PLPrintKanbanView::Board>();
+        for (int c = 0; c < 4; ++c) {
+            auto column = std::make_shared<PLKanbanColumn>(&project, PLKanbanCustomColumnPrefix + QString::number(c));
+            column->setTitle(QStringLiteral("Column %1").arg(c + 1));
+            columns->push_back({ column, {} });
+        }
+        int64_t i = 0;
+        for (const auto& task : project.tasks()) {
+            if (task->summary() || task == project.projectTask())
+                continue;
+            if (i % 3 == 0)
+                task->setNotes(QStringLiteral("Notes of the task, long enough to wrap over two lines on a card."));
+            (*columns)[size_t(i % 4)].tasks.append(task);
+            ++i;
+        }
+        board = columns;
+        settings = std::make_shared<PLPrintInfo>(&document);
+        settings->setRegisterUndo(false);
+        settings->setNotify(false);
+        settings->setPaperSize(QSizeF(842, 595), QStringLiteral("A4"));
+        settings->setPaperOrientation(1);
+    }
+    std::unique_ptr<PLPrintKanbanView> view(PLPrintContentScaleType fit)
+    {
+        settings->setContentScaleType(fit);
+        settings->setContentScaling(1.0);
+        auto printView = std::make_unique<PLPrintKanbanView>(&document, config, board);
+        printView->setConfig(settings);
+        return printView;
+    }
+    PLDocument document;
+    PLProject& project = *document.project();
+    std::shared_ptr<PLKanbanViewDisplayConfig> config;
+    std::shared_ptr<const PLPrintKanbanView::Board> board;
+    std::shared_ptr<PLPrintInfo> settings;
+};
+
+KanbanPrintBenchPlan& kanbanPrintPlan()
+{
+    static KanbanPrintBenchPlan plan;
+    return plan;
+}
+
+// The board's print layout with fit to width: the board measured for the scale, then laid out (target 1 s).
+void BM_PrintKanbanLayout(benchmark::State& state)
+{
+    KanbanPrintBenchPlan& plan = kanbanPrintPlan();
+    auto view = plan.view(PLPrintContentScaleType::FitWidth);
+    for (auto _ : state)
+        view->calculateLayout();
+    state.counters["pages"] = double(view->pageCount());
+    state.counters["scale"] = plan.settings->contentScaling();
+}
+BENCHMARK(BM_PrintKanbanLayout)->Unit(benchmark::kMillisecond);
+
+// One page of cards from the middle of the board painted into an image (target 30 ms).
+void BM_PrintKanbanPage(benchmark::State& state)
+{
+    KanbanPrintBenchPlan& plan = kanbanPrintPlan();
+    auto view = plan.view(PLPrintContentScaleType::Natural);
+    view->setCurPage((view->pageCountVertical() / 2) * view->pageCountHorizontal());
+    QImage image(842, 595, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view->drawPage(painter);
+    }
+    state.counters["page"] = double(view->curPage());
+}
+BENCHMARK(BM_PrintKanbanPage)->Unit(benchmark::kMillisecond);
+
+// Every page of the board written to a PDF file.
+void BM_PrintKanbanPdf(benchmark::State& state)
+{
+    KanbanPrintBenchPlan& plan = kanbanPrintPlan();
+    auto view = plan.view(PLPrintContentScaleType::Natural);
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        QString error;
+        if (!writePrintPdf(*view, folder.filePath(QStringLiteral("board.pdf")), &error))
+            state.SkipWithError(error.toUtf8().constData());
+    }
+    state.counters["pages"] = double(view->pageCount());
+}
+BENCHMARK(BM_PrintKanbanPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

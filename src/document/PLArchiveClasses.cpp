@@ -32,6 +32,7 @@
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "viewconfig/PLKanbanViewDisplayConfig.h"
 #include "viewconfig/PLNetworkViewDisplayConfig.h"
+#include "viewconfig/PLReportViewDisplayConfig.h"
 #include "viewconfig/PLResourceAssignmentsDisplayConfig.h"
 #include "viewconfig/PLResourceSheetDisplayConfig.h"
 #include "viewconfig/PLTaskSheetDisplayConfig.h"
@@ -75,6 +76,7 @@ void registerArchiveClasses()
         PLNetworkViewDisplayConfig::registerArchiveClass();
         PLResourceAssignmentsDisplayConfig::registerArchiveClass();
         PLKanbanViewDisplayConfig::registerArchiveClass();
+        PLReportViewDisplayConfig::registerArchiveClass();
         PLTaskUsageViewDisplayConfig::registerArchiveClass();
         PLResourceUsageDisplayConfig::registerArchiveClass();
         PLTimelineClientDisplayConfig::registerArchiveClass();

@@ -45,7 +45,8 @@ TEST(PrintedChartScreen, TheWindowsChartPrintsEveryRowOnceAndReachesTheLastFinis
     ASSERT_NE(content, nullptr);
     auto* sheet = dynamic_cast<PLGridView*>(content->leftView());
     ASSERT_NE(sheet, nullptr);
-    std::unique_ptr<PLPrintTableView> view = content->printView();
+    std::unique_ptr<PLPrintView> printed = content->printView();
+    auto* view = dynamic_cast<PLPrintTableView*>(printed.get());
     ASSERT_NE(view, nullptr);
     PLProject* project = window->document()->project();
     view->setConfig(project->printInfo()->copy());

@@ -119,7 +119,7 @@ void PLPrintPreviewPageController::tile()
     input.zoom = info->uiScaleFactor();
     input.header = info->drawsHeader();
     input.footer = info->drawsFooter();
-    input.legend = m_printView->hasLegend() && info->legendPrintType() == PLLegendPrintType::EveryPage;
+    input.legend = m_printView->hasLegend() && m_printView->effectiveLegendPrintType() == PLLegendPrintType::EveryPage;
     input.headerHeight = info->headerHeight();
     input.footerHeight = info->footerHeight();
     input.legendHeight = info->legendHeight();

@@ -109,6 +109,11 @@ void PLPrintView::removeRepeatingColumnsAtIndexes(const PLIndexSet&)
 { }
 void PLPrintView::moveRepeatingColumnsAtIndexes(const PLIndexSet&, qsizetype)
 { }
+PLLegendPrintType PLPrintView::effectiveLegendPrintType() const
+{
+    return m_config ? m_config->legendPrintType() : PLLegendPrintType::None;
+}
+
 void PLPrintView::drawLegendTextInRect(QPainter&, const PLDrawContext&, const QRectF&)
 { }
 void PLPrintView::drawLegendInRect(QPainter&, const PLDrawContext&, const QRectF&)
@@ -219,7 +224,7 @@ void PLPrintView::calculateLayout()
         m_contentRect.setHeight(m_contentRect.height() - m_footerHeight);
         calculateFooterRects();
     }
-    if (settings.legendPrintType() == PLLegendPrintType::EveryPage && hasLegend() && m_legendHeight > 0) {
+    if (effectiveLegendPrintType() == PLLegendPrintType::EveryPage && hasLegend() && m_legendHeight > 0) {
         const double y = m_contentRect.bottom() - m_legendHeight;
         m_legendRect = QRectF(m_legendRect.x(), y, m_legendRect.width(), m_legendHeight);
         m_legendTextRect = QRectF(m_legendTextRect.x(), y, m_legendTextRect.width(), m_legendHeight);
@@ -364,7 +369,7 @@ void PLPrintView::postDidChange()
 
 bool PLPrintView::legendHasOwnPage() const
 {
-    return m_config && m_config->legendPrintType() == PLLegendPrintType::OwnPage && hasLegend();
+    return m_config && effectiveLegendPrintType() == PLLegendPrintType::OwnPage && hasLegend();
 }
 
 uint64_t PLPrintView::lastGridPageIndex() const
@@ -536,7 +541,7 @@ void PLPrintView::drawPage(QPainter& painter)
         drawPageHeaderInRect(painter, m_headerRect, h, v);
         painter.restore();
     }
-    if (settings.legendPrintType() == PLLegendPrintType::EveryPage && hasLegend() && m_legendHeight > 0) {
+    if (effectiveLegendPrintType() == PLLegendPrintType::EveryPage && hasLegend() && m_legendHeight > 0) {
         painter.save();
         if (m_legendTextRect.width() > 0)
             drawLegendTextInRect(painter, context, m_legendTextRect);

@@ -2,6 +2,7 @@
 
 #include "foundation/PLDrawContext.h"
 #include "platform/PLNotificationCenter.h"
+#include "printing/PLPrintTypes.h"
 #include "printing/views/PLPrintPage.h"
 
 #include <QPainterPath>
@@ -81,6 +82,9 @@ public:
     virtual void prepareData() { }
     virtual void printThemeDidChange() { }
     virtual void calculateLayout();
+    /// Where this view lays its legend out: the settings' placement unless the view lays some placement out
+    /// as another (the settings stay as they are).
+    virtual PLLegendPrintType effectiveLegendPrintType() const;
     virtual void drawLegendTextInRect(QPainter& painter, const PLDrawContext& context, const QRectF& rect);
     virtual void drawLegendInRect(QPainter& painter, const PLDrawContext& context, const QRectF& rect);
     virtual void drawContentInRect(

@@ -486,7 +486,7 @@ void PLContentView::showInspectorForEntryType(const QString& /*entryType*/)
         showEntryInspectorHandler();
 }
 
-std::unique_ptr<PLPrintTableView> PLContentView::printView() const
+std::unique_ptr<PLPrintView> PLContentView::printView() const
 {
     return nullptr;
 }

@@ -18,6 +18,7 @@ class PLDocumentInterface;
 class PLEntry;
 class PLGridView;
 class PLPrintTableView;
+class PLPrintView;
 class PLScrollView;
 class QSplitter;
 
@@ -106,7 +107,7 @@ public:
     void setSplitterPosition(double position);
 
     /// What the print preview and printing lay out for this view; null for views that do not print yet.
-    virtual std::unique_ptr<PLPrintTableView> printView() const;
+    virtual std::unique_ptr<PLPrintView> printView() const;
 
     /// The visible content painted by the views' own drawing code into an image.
     QImage imageRepresentationOfVisibleArea();

@@ -54,7 +54,7 @@ PLContentViewGantt::PLContentViewGantt(
     setActiveView(sheet ? sheet : chart);
 }
 
-std::unique_ptr<PLPrintTableView> PLContentViewGantt::printView() const
+std::unique_ptr<PLPrintView> PLContentViewGantt::printView() const
 {
     auto* document = dynamic_cast<PLDocument*>(this->document());
     auto* sheet = dynamic_cast<PLGridView*>(leftView());

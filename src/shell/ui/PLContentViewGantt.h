@@ -10,7 +10,7 @@ public:
     PLContentViewGantt(PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent = nullptr);
     QString viewName() const override { return QStringLiteral("PLTaskGantt"); }
     /// The chart printed: the sheet's rows and columns, the chart's configuration and its timescale.
-    std::unique_ptr<PLPrintTableView> printView() const override;
+    std::unique_ptr<PLPrintView> printView() const override;
 };
 
 /// The tracking Gantt view: the Gantt view under its own name.

@@ -8,6 +8,7 @@
 #include "views/kanban/ui/PLKanbanView.h"
 #include "views/network/ui/PLContentViewNetworkView.h"
 #include "views/network/ui/PLNetworkView.h"
+#include "views/report/ui/PLContentViewReportView.h"
 #include "views/sheets/ui/PLTasksView.h"
 
 #include <QHash>
@@ -126,6 +127,10 @@ void registerStandardViews()
              },
                 {} });
     }
+    registerContentView(QStringLiteral("PLContentViewReportView"),
+        [](PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent) -> PLContentView* {
+            return new PLContentViewReportView(document, config, parent);
+        });
 }
 
 } // namespace PLViewRegistry

@@ -9,4 +9,6 @@ public:
     PLContentViewKanbanView(
         PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent = nullptr);
     QString viewName() const override { return QStringLiteral("PLKanbanView"); }
+    /// The board printed: its columns with the cards they show now, under the board's configuration.
+    std::unique_ptr<PLPrintView> printView() const override;
 };

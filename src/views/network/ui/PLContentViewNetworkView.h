@@ -9,4 +9,6 @@ public:
     PLContentViewNetworkView(
         PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent = nullptr);
     QString viewName() const override { return QStringLiteral("PLTaskNetworkDiagram"); }
+    /// The diagram printed: its grid laid out afresh from the project and the diagram's configuration.
+    std::unique_ptr<PLPrintView> printView() const override;
 };

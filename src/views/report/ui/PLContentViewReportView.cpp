@@ -1,0 +1,29 @@
+#include "views/report/ui/PLContentViewReportView.h"
+
+#include "document/PLDocument.h"
+#include "printing/views/PLPrintReportView.h"
+#include "viewconfig/PLReportViewDisplayConfig.h"
+#include "views/report/ui/PLReportView.h"
+
+PLContentViewReportView::PLContentViewReportView(
+    PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent)
+    : PLContentView(document, config, parent)
+{
+    auto* report = new PLReportView(nullptr);
+    report->setContentView(this);
+    setLeftView(report);
+    initViews();
+    report->setDocument(document);
+    if (auto* reportConfig = dynamic_cast<PLReportViewDisplayConfig*>(config); reportConfig && !report->displayConfig())
+        report->setDisplayConfig(reportConfig);
+    setActiveView(report);
+}
+
+std::unique_ptr<PLPrintView> PLContentViewReportView::printView() const
+{
+    auto* report = dynamic_cast<PLReportView*>(leftView());
+    auto* document = dynamic_cast<PLDocument*>(this->document());
+    if (!report || !document)
+        return nullptr;
+    return std::make_unique<PLPrintReportView>(document, report->displayConfig());
+}
