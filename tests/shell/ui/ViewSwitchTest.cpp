@@ -1,4 +1,5 @@
 #include "grid/ui/PLScrollView.h"
+#include "inspectors/ui/PLInspectorContainerViewController.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLTask.h"
 #include "platform/PLUndoManager.h"
