@@ -44,11 +44,19 @@ void BM_MainMenuUpdate(benchmark::State& state)
     PLApplicationController& menus = PLApplicationController::sharedController();
     QApplication::processEvents();
     double update = 0;
+    double titles = 0;
+    double views = 0;
     int coalesced = 0;
     for (auto _ : state) {
         const auto start = PLBenchClock::now();
         menus.updateMenuesWithProject(window.mainMenuItems(), &project);
         update += PLBenchClock::millisecondsBetween(start, PLBenchClock::now());
+        const auto titlesStart = PLBenchClock::now();
+        menus.updateTitlesWithProject(window.mainMenuItems(), &project);
+        titles += PLBenchClock::millisecondsBetween(titlesStart, PLBenchClock::now());
+        const auto viewsStart = PLBenchClock::now();
+        delete menus.buildViewsMenuWithProject(&project, nullptr, false);
+        views += PLBenchClock::millisecondsBetween(viewsStart, PLBenchClock::now());
         const int before = menus.updateCount();
         for (int i = 0; i < 100; ++i)
             PLNotificationCenter::defaultCenter().post(PLDisplayConfigDidChanged, project.currentConfig());
@@ -56,6 +64,8 @@ void BM_MainMenuUpdate(benchmark::State& state)
         coalesced = menus.updateCount() - before;
     }
     state.counters["update_ms"] = update / double(state.iterations());
+    state.counters["titles_ms"] = titles / double(state.iterations());
+    state.counters["views_menu_ms"] = views / double(state.iterations());
     state.counters["updates_per_100_notifications"] = coalesced;
     window.detachDocument();
 }
