@@ -259,6 +259,16 @@ public:
     /// The chosen file of the two imports; errors are shown in an alert on the window.
     void importTasksFromPath(const QString& path);
     void importProjectFromPath(const QString& path);
+    /// The export options sheet (installed by the exchange's export): opened with the window, the export tag
+    /// and the selected entries, it calls exportTo. Without it the window asks for the file itself and writes
+    /// the formats that need no options.
+    static inline std::function<void(PLDocumentWindowController* window, int64_t tag, const PLIndexSet& selected)>
+        runExportOptionsSheet;
+    /// The share-appointments sheet (installed by the exchange), opened with the window and the project indexes
+    /// of the selected resources. The command stays without target until the sheet exists.
+    static inline std::function<void(PLDocumentWindowController* window, const PLIndexSet& resources)>
+        runShareAppointmentsSheet;
+    void shareAppointments();
     /// Opens the text import with the file and the insertion row (installed by the exchange's text import;
     /// csv and txt files need it).
     static inline std::function<void(const QString& path, PLProject* project, uint64_t row, QWidget* window)>

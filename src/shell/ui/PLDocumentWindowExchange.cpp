@@ -10,6 +10,7 @@
 #include "exchange/PLProjectOPML.h"
 #include "filters/PLFilterDescription.h"
 #include "model/PLProject.h"
+#include "model/PLResource.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
@@ -246,11 +247,17 @@ void PLDocumentWindowController::showAlert(const QString& text, const QString& i
 
 bool PLDocumentWindowController::canExportTag(int64_t tag)
 {
+    if (runExportOptionsSheet)
+        return tag >= 1 && tag <= 6;
     return !exportExtensionForTag(tag).isEmpty();
 }
 
 void PLDocumentWindowController::exportCommand(int64_t tag)
 {
+    if (runExportOptionsSheet) {
+        runExportOptionsSheet(this, tag, selectedEntries());
+        return;
+    }
     const QString extension = exportExtensionForTag(tag);
     if (extension.isEmpty() || !m_window)
         return;
@@ -411,8 +418,12 @@ void PLDocumentWindowController::importTasks()
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QStringList patterns;
-    for (const QString& type : importableTypesForTasks())
+    for (const QString& type : importableTypesForTasks()) {
+        // Delimited text needs the text import's sheet.
+        if (!runTextImportSheet && (type == QLatin1String("csv") || type == QLatin1String("txt")))
+            continue;
         patterns << QStringLiteral("*.%1").arg(type) << QStringLiteral("*.%1").arg(type.toUpper());
+    }
     dialog->setNameFilter(patterns.join(QLatin1Char(' ')));
     std::weak_ptr<bool> alive = m_alive;
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [this, alive](const QString& path) {
@@ -429,8 +440,11 @@ void PLDocumentWindowController::importTasksFromPath(const QString& path)
         return;
     const QString extension = QFileInfo(path).suffix().toLower();
     const bool text = extension == QLatin1String("csv") || extension == QLatin1String("txt");
-    if (text && !runTextImportSheet)
+    if (text && !runTextImportSheet) {
+        showAlert(
+            localizable(QStringLiteral("PLImportFailed")), localizable(QStringLiteral("PLTextImportUnavailable")));
         return;
+    }
     switchToTaskViewForImport();
     const uint64_t row
         = m_currentView && m_currentView->leftView() ? m_currentView->leftView()->rowIndexForInsertTasks() : 0;
@@ -540,6 +554,23 @@ QString PLDocumentWindowController::shareCopy(const QString& serviceIdentifier)
         return {};
     }
     return path;
+}
+
+void PLDocumentWindowController::shareAppointments()
+{
+    PLIndexSet resources;
+    PLProject* project = this->project();
+    if (project && isResourceView() && m_currentView) {
+        for (const uint64_t row : m_currentView->selectedEntries().indexes()) {
+            if (auto* resource = dynamic_cast<PLResource*>(m_currentView->entryAtIndex(row))) {
+                const uint64_t index = project->indexOfResource(resource);
+                if (index != PLNotFound)
+                    resources.add(index);
+            }
+        }
+    }
+    if (runShareAppointmentsSheet)
+        runShareAppointmentsSheet(this, resources);
 }
 
 // Feedback.

@@ -118,7 +118,8 @@ void PLNewsFeed::userDefaultsDidChange()
 
 void PLNewsFeed::performDownload()
 {
-    if (m_downloadActive)
+    // Without an address there is nothing to check: no request, no error in the log every hour.
+    if (m_downloadActive || requestUrl().isEmpty())
         return;
     cancelCheck();
     m_lastCheckTime = now();

@@ -197,11 +197,15 @@ void PLNewsWindowController::showNoNewsPage()
     m_noNewsShown = true;
     if (!m_webView)
         return;
-    QFile page(QStringLiteral(":/NoNews.html"));
-    const bool configured = !m_feed->requestUrl().isEmpty();
-    QString html = page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
-    if (html.isEmpty())
-        html = QStringLiteral("<p>%1</p>").arg(newsString(configured ? "NoNews" : "NoFeedConfigured").toHtmlEscaped());
+    QString html;
+    if (m_feed->requestUrl().isEmpty()) {
+        html = QStringLiteral("<p>%1</p>").arg(newsString("NoFeedConfigured").toHtmlEscaped());
+    } else {
+        QFile page(QStringLiteral(":/NoNews.html"));
+        html = page.open(QIODevice::ReadOnly) ? QString::fromUtf8(page.readAll()) : QString();
+        if (html.isEmpty())
+            html = QStringLiteral("<p>%1</p>").arg(newsString("NoNews").toHtmlEscaped());
+    }
     m_webView->setHtml(html);
 }
 

@@ -1,3 +1,4 @@
+#include "platform/PLLocalizedString.h"
 #include "platform/PLNotificationCenter.h"
 #include "platform/PLUserDefaults.h"
 #include "shell/ui/PLNewsFeed.h"
@@ -199,6 +200,24 @@ TEST_F(NewsFeed, BadFeedsAndAnswersEndInAnErrorAndAnEmptyList)
     EXPECT_TRUE(news->items().isEmpty());
     // The next check is still planned.
     EXPECT_EQ(news->nextCheckTime(), clock + 60);
+}
+
+TEST_F(NewsFeed, WithoutAnAddressNothingIsFetchedAndTheWindowSaysSo)
+{
+    for (const char* address : { "", "ftp://example.org/news.rss", "file:///etc/passwd", "not an address" }) {
+        defaults().setObject(QString::fromLatin1(address), PLNewsFeed::FeedURLKey);
+        auto news = makeFeed();
+        EXPECT_TRUE(news->requestUrl().isEmpty()) << address;
+        news->timerFireMethod();
+        EXPECT_FALSE(news->downloadActive()) << address;
+        EXPECT_EQ(news->lastCheckTime(), PLNoDate) << address;
+    }
+    EXPECT_EQ(server.requests, 0);
+    PLNewsWindowController window(makeFeed());
+    window.showWindow();
+    EXPECT_TRUE(window.showsNoNewsPage());
+    EXPECT_TRUE(window.webView()->toPlainText().contains(
+        PLLocalizedString(QStringLiteral("PLNewsWindowStrings"), QStringLiteral("NoFeedConfigured"))));
 }
 
 TEST_F(NewsFeed, ItemsWithoutAnythingReadableAreLeftOutAndAFeedWithoutItemsIsASuccess)

@@ -130,6 +130,10 @@ TEST_F(WindowExchange, ATextFileOfTasksGoesToTheTextImportInTheGanttChart)
     EXPECT_EQ(project().currentViewName(), QStringLiteral("PLTaskGantt"));
     EXPECT_EQ(receivedRow, currentView()->leftView()->rowIndexForInsertTasks());
 
+    // Without the text import a text file is refused with a message, not dropped in silence.
+    controller()->importTasksFromPath(QStringLiteral("/tmp/Tasks.csv"));
+    EXPECT_FALSE(controller()->lastAlertText().isEmpty());
+
     // A file the reader refuses says why in an alert; the project keeps its tasks.
     const QString broken = outputPath(QStringLiteral("broken.xml"));
     QFile file(broken);
