@@ -240,6 +240,35 @@ TEST_F(MainMenu, TheSortMenuFollowsTheKindOfTheView)
     EXPECT_TRUE(none->isEmpty());
 }
 
+TEST_F(MainMenu, TheShowHideTitlesFollowThePanesAndAMissingKeyShowsTheKey)
+{
+    openWindow();
+    struct Case
+    {
+        std::function<void()> change;
+        QAction* item;
+        const char* title;
+    };
+    const Case cases[] = {
+        { [&] { controller()->hideNavigationContainer(); }, items().showHideNavigators, "ShowNavigators" },
+        { [&] { controller()->showNavigationContainer(); }, items().showHideNavigators, "HideNavigators" },
+        { [&] { controller()->hideInspectorContainer(); }, items().showHideUtilities, "ShowUtilities" },
+        { [&] { controller()->showInspectorContainer(); }, items().showHideUtilities, "HideUtilities" },
+    };
+    for (const Case& c : cases) {
+        c.change();
+        openViewMenu();
+        EXPECT_EQ(c.item->text(), mainMenuText(c.title));
+    }
+
+    QMenu menu;
+    menu.setTitle(QStringLiteral("NoSuchMenuTitleKey"));
+    menu.addAction(QStringLiteral("Quit"));
+    PLApplicationController::recursiveProcessMenuTitles(&menu);
+    EXPECT_EQ(menu.title(), QStringLiteral("NoSuchMenuTitleKey"));
+    EXPECT_EQ(menu.actions().first()->text(), mainMenuText("Quit"));
+}
+
 TEST_F(MainMenu, ManyNotificationsInOneTurnGiveOneTitleUpdate)
 {
     openWindow();
