@@ -2,6 +2,7 @@
 #include "document/ui/PLDocumentController.h"
 #include "exchange/PLUserTimeZone.h"
 #include "foundation/ui/PLThemeFileTypeIcons.h"
+#include "shell/ui/PLNewsWindowController.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -30,6 +31,10 @@ int main(int argc, char** argv)
     PLDocumentController controller;
     controller.setLastDocumentClosedHandler([] { QCoreApplication::quit(); });
     const QStringList paths = app.arguments().mid(1);
-    QTimer::singleShot(0, &controller, [&controller, paths] { controller.applicationDidFinishLaunching(paths); });
+    QTimer::singleShot(0, &controller, [&controller, paths] {
+        controller.applicationDidFinishLaunching(paths);
+        // The news feed starts its checks; the window opens when it brings news.
+        PLNewsWindowController::sharedController();
+    });
     return app.exec();
 }

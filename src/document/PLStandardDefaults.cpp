@@ -43,6 +43,8 @@ QVariantMap standardDefaults()
         { "PLShouldShowTemplateChooser", yes },
         { "PLShowSchedulingMessages", yes },
         { "PLDefaultsCheckForNews", yes },
+        { "PLNewsFeedURL", QString() },
+        { "PLFeedbackAddress", QStringLiteral("feedback@plenko.org") },
         { "PLDefaultsUseAutosave", yes },
         { "PLDefaultsDefaultZoomLevel", integerDefault(4) },
         { "PLDefaultsUpdateType", integerDefault(1) },

@@ -158,15 +158,14 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
     // and a new task can always be added.
     sheet->setFocus();
     QTest::qWait(50);
-    for (const char* command : { "createNewRecurringTask:", "cut:", "paste:", "showPrintPreview:", "export:" })
+    for (const char* command : { "createNewRecurringTask:", "cut:", "paste:" })
         EXPECT_FALSE(window->controller()->validateCommand(QLatin1String(command))) << command;
     EXPECT_TRUE(window->controller()->validateCommand(QLatin1String("createNewTask:")));
     window->controller()->validateMenuShortcuts();
     for (QAction* top : window->menuBar()->actions()) {
         for (QAction* item : top->menu() ? top->menu()->actions() : QList<QAction*>()) {
             const QString command = PLMenuItemInfo::command(item);
-            if (command == QLatin1String("paste:") || command == QLatin1String("cut:")
-                || command == QLatin1String("showPrintPreview:")) {
+            if (command == QLatin1String("paste:") || command == QLatin1String("cut:")) {
                 EXPECT_FALSE(item->isEnabled()) << command.toStdString();
             }
         }

@@ -212,6 +212,11 @@ void PLPrintPreviewWindowSupport::hidePrintPreview()
     m_preview = nullptr;
 }
 
+PLPrintPreviewViewController* PLPrintPreviewWindowSupport::preview() const
+{
+    return m_preview;
+}
+
 PLUndoManager* PLPrintPreviewWindowSupport::undoManager() const
 {
     if (m_active && m_preview)

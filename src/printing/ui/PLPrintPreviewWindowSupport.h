@@ -59,7 +59,7 @@ public:
     void hidePrintPreview();
 
     bool isPrintPreviewActive() const { return m_active; }
-    PLPrintPreviewViewController* preview() const { return m_preview; }
+    PLPrintPreviewViewController* preview() const;
     /// The edited settings' undo manager while the preview is shown, else the document's.
     PLUndoManager* undoManager() const;
     /// No window command while the preview is shown; the preview command only when the content is not

@@ -1,20 +1,28 @@
 #include "shell/ui/PLDocumentWindow.h"
 
 #include "document/PLDocument.h"
+#include "document/PLRecentDocuments.h"
 #include "document/ui/PLDocumentController.h"
 #include "model/PLProject.h"
 #include "platform/PLAssert.h"
 #include "platform/PLCommandTable.h"
+#include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
+#include "shell/ui/PLApplicationController.h"
 #include "shell/ui/PLContentLayoutView.h"
 #include "shell/ui/PLDocumentWindowController.h"
+#include "shell/ui/PLMainMenuDescription.h"
 #include "shell/ui/PLMenuItemInfo.h"
+#include "shell/ui/PLNewsWindowController.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QHash>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QToolBar>
 
 namespace {
 
@@ -71,6 +79,20 @@ private:
     PLDocumentWindow* m_window;
 };
 
+/// The title of a routed command that no string names yet: its words ("importStyles:" reads "Import Styles").
+QString unlistedCommandTitle(const QString& spelling)
+{
+    QString title;
+    for (const QChar c : spelling) {
+        if (c == u':' || c == u'_')
+            continue;
+        if (c.isUpper() && !title.isEmpty())
+            title += u' ';
+        title += title.isEmpty() ? c.toUpper() : c;
+    }
+    return title;
+}
+
 } // namespace
 
 PLDocumentWindow::PLDocumentWindow(PLDocument* document, PLDocumentController* documentController)
@@ -81,7 +103,11 @@ PLDocumentWindow::PLDocumentWindow(PLDocument* document, PLDocumentController* d
     resize(1200, 760);
     buildMenus();
     m_controller = std::make_unique<PLDocumentWindowController>(document, this);
+    m_mainMenu.window = m_controller.get();
+    m_controller->setMainMenuItems(&m_mainMenu);
     m_controller->fillViewMenu(m_viewMenu);
+    PLApplicationController::sharedController().registerMainMenu(&m_mainMenu);
+    PLApplicationController::sharedController().updateTitlesWithProject(m_mainMenu, document->project());
     new PLMenuKeyValidator(this);
     m_document->setChangeCountObserver([this] {
         refreshTitle();
@@ -99,6 +125,7 @@ PLDocumentWindow::PLDocumentWindow(PLDocument* document, PLDocumentController* d
 
 PLDocumentWindow::~PLDocumentWindow()
 {
+    PLApplicationController::sharedController().unregisterMainMenu(&m_mainMenu);
     setUserInteractionDisabled(false);
     detachDocument();
 }
@@ -110,6 +137,9 @@ void PLDocumentWindow::detachDocument()
     m_document->setChangeCountObserver({});
     if (m_controller)
         m_controller->detachDocument();
+    // The menus of a window whose document goes show the state without a project.
+    PLApplicationController::sharedController().updateMenuesWithProject(m_mainMenu, nullptr);
+    m_mainMenu.window = nullptr;
     m_document = nullptr;
 }
 
@@ -136,61 +166,182 @@ bool PLDocumentWindow::eventFilter(QObject* watched, QEvent* event)
 
 void PLDocumentWindow::buildMenus()
 {
+    using Kind = PLMainMenuDescription::Kind;
     PLDocumentController* controller = m_documentController;
-    QMenu* file = menuBar()->addMenu(documentWindowMenuText("&File"));
-    file->addAction(
-        documentWindowMenuText("New"), QKeySequence::New, controller, [controller] { controller->newDocument(); });
-    file->addAction(
-        documentWindowMenuText("Open…"), QKeySequence::Open, controller, [controller] { controller->openDocument(); });
-    file->addSeparator();
-    m_close = file->addAction(documentWindowMenuText("Close"), QKeySequence::Close, this, [this] {
-        if (m_document)
-            m_documentController->closeDocument(m_document);
-    });
-    m_save = file->addAction(documentWindowMenuText("Save"), QKeySequence::Save, this, [this] {
-        if (m_document)
-            m_documentController->saveDocument(m_document);
-    });
-    m_saveAs = file->addAction(documentWindowMenuText("Save As…"), QKeySequence::SaveAs, this, [this] {
-        if (m_document)
-            m_documentController->saveDocumentAs(m_document);
-    });
-    m_revert = file->addAction(documentWindowMenuText("Revert to Saved"), this, [this] {
-        if (m_document)
-            m_documentController->reviewRevertDocumentToSaved(m_document);
-    });
-    file->addSeparator();
-    addRoutedCommand(file, PLCommandId::ShowPrintPreview);
-    file->addSeparator();
-    file->addAction(
-        documentWindowMenuText("Quit"), QKeySequence::Quit, controller, [controller] { controller->quit(); });
+    QMenuBar* bar = menuBar();
+    m_mainMenu.menuBar = bar;
+    m_mainMenu.perform = [this](QAction* item) {
+        if (m_controller && m_document)
+            m_controller->performMenuItem(item);
+    };
+    QHash<QString, QMenu*> menusByTitle;
+    for (const PLMainMenuDescription::Menu& description : PLMainMenuDescription::mainMenu()) {
+        QMenu* top = bar->addMenu(documentWindowMenuText(description.titleKey));
+        menusByTitle.insert(QString::fromLatin1(description.titleKey), top);
+        QList<QMenu*> stack { top };
+        for (const PLMainMenuDescription::Entry& entry : description.entries) {
+            QMenu* menu = stack.last();
+            const QString title = entry.titleKey ? documentWindowMenuText(entry.titleKey) : QString();
+            switch (entry.kind) {
+            case Kind::Command:
+                addRoutedCommand(menu, entry.command, entry.tag, title);
+                break;
+            case Kind::Separator:
+                menu->addSeparator();
+                break;
+            case Kind::Submenu:
+                stack.append(menu->addMenu(title));
+                break;
+            case Kind::Share: {
+                QMenu* share = menu->addMenu(title);
+                m_mainMenu.share = share->menuAction();
+                stack.append(share);
+                connect(share, &QMenu::aboutToShow, this, [this, share] {
+                    PLApplicationController::buildSharingMenues(share, m_mainMenu.perform);
+                    validateMenuTree(share);
+                });
+                break;
+            }
+            case Kind::EndSubmenu:
+                if (stack.size() > 1)
+                    stack.removeLast();
+                break;
+            case Kind::New:
+                menu->addAction(title, QKeySequence::New, controller, [controller] { controller->newDocument(); });
+                break;
+            case Kind::Open:
+                menu->addAction(title, QKeySequence::Open, controller, [controller] { controller->openDocument(); });
+                break;
+            case Kind::OpenRecent: {
+                QMenu* recent = menu->addMenu(title);
+                connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(recent); });
+                break;
+            }
+            case Kind::Close:
+                m_close = menu->addAction(title, QKeySequence::Close, this, [this] {
+                    if (m_document)
+                        m_documentController->closeDocument(m_document);
+                });
+                break;
+            case Kind::Save:
+                m_save = menu->addAction(title, QKeySequence::Save, this, [this] {
+                    if (m_document)
+                        m_documentController->saveDocument(m_document);
+                });
+                break;
+            case Kind::SaveAs:
+                m_saveAs = menu->addAction(title, QKeySequence::SaveAs, this, [this] {
+                    if (m_document)
+                        m_documentController->saveDocumentAs(m_document);
+                });
+                break;
+            case Kind::Revert:
+                m_revert = menu->addAction(title, this, [this] {
+                    if (m_document)
+                        m_documentController->reviewRevertDocumentToSaved(m_document);
+                });
+                break;
+            case Kind::Quit:
+                menu->addAction(title, QKeySequence::Quit, controller, [controller] { controller->quit(); });
+                break;
+            case Kind::Undo:
+                m_undo = menu->addAction(title, QKeySequence::Undo, this, [this] {
+                    PLUndoManager* undo = currentUndoManager();
+                    if (undo && m_documentController->validateUserInterfaceItem() && undo->canUndo())
+                        undo->undo();
+                    updateCommandStates();
+                });
+                break;
+            case Kind::Redo:
+                m_redo = menu->addAction(title, QKeySequence::Redo, this, [this] {
+                    PLUndoManager* undo = currentUndoManager();
+                    if (undo && m_documentController->validateUserInterfaceItem() && undo->canRedo())
+                        undo->redo();
+                    updateCommandStates();
+                });
+                break;
+            case Kind::Preferences:
+                menu->addAction(
+                    title, QKeySequence::Preferences, controller, [controller] { controller->runPreferencesPanel(); });
+                break;
+            case Kind::About:
+                menu->addAction(title, controller, [controller] { controller->runAboutPanel(); });
+                break;
+            case Kind::News:
+                menu->addAction(title, this, [] { PLNewsWindowController::sharedController().showWindow(); });
+                break;
+            case Kind::ToggleToolbar: {
+                QAction* item = menu->addAction(title);
+                item->setCheckable(true);
+                item->setChecked(true);
+                m_toggleToolbar = item;
+                connect(item, &QAction::triggered, this, [this](bool shown) {
+                    if (m_controller && m_controller->toolbar() && !m_controller->isPrintPreviewActive())
+                        m_controller->toolbar()->setVisible(shown);
+                });
+                break;
+            }
+            case Kind::ViewsSection:
+                // The views come before this marker; the window fills them in.
+                m_viewsSectionEnd = menu->addSeparator();
+                m_viewsSectionEnd->setVisible(false);
+                break;
+            case Kind::CurrentView:
+            case Kind::CurrentFilter:
+            case Kind::Sort:
+            case Kind::ClearBaseline:
+            case Kind::ShareServices: {
+                QAction* item = menu->addAction(title);
+                item->setMenu(new QMenu(menu));
+                if (entry.kind == Kind::CurrentView)
+                    m_mainMenu.currentView = item;
+                else if (entry.kind == Kind::CurrentFilter)
+                    m_mainMenu.currentFilter = item;
+                else if (entry.kind == Kind::Sort)
+                    m_mainMenu.sort = item;
+                else if (entry.kind == Kind::ClearBaseline)
+                    m_mainMenu.clearBaseline = item;
+                break;
+            }
+            case Kind::CurrentScale:
+                m_mainMenu.currentScale = menu->addAction(title);
+                break;
+            case Kind::SaveBaseline:
+                m_mainMenu.saveBaseline = addRoutedCommand(menu, entry.command, 0, title);
+                break;
+            case Kind::Password:
+                m_mainMenu.password = addRoutedCommand(menu, entry.command, 0, title);
+                break;
+            case Kind::ShowHideNavigators:
+                m_mainMenu.showHideNavigators = addRoutedCommand(menu, entry.command, 0, title);
+                break;
+            case Kind::ShowHideUtilities:
+                m_mainMenu.showHideUtilities = addRoutedCommand(menu, entry.command, 0, title);
+                break;
+            case Kind::ShowHideAuxArea:
+                m_mainMenu.showHideAuxArea = addRoutedCommand(menu, entry.command, 0, title);
+                break;
+            }
+        }
+    }
+    // The routed commands the description does not list yet, so that a command routed later is offered.
+    for (const auto& entry : PLDocumentWindowController::commandTable().commands()) {
+        if (PLMainMenuDescription::listsCommand(entry.id))
+            continue;
+        QMenu* menu = menusByTitle.value(QString::fromLatin1(PLMainMenuDescription::menuForUnlistedCommand(entry.id)));
+        if (!menu)
+            continue;
+        const QString spelling(PLCommands::spelling(entry.id));
+        const QString key = entry.titleKey ? QString::fromUtf8(entry.titleKey) : spelling;
+        QAction* item = addRoutedCommand(menu, entry.id, 0,
+            PLLocalizedStringWithDefault(QStringLiteral("PLMainMenuStrings"), key, unlistedCommandTitle(spelling)));
+        PLApplicationController::setTitleLocalized(item);
+    }
+    m_viewMenu = menusByTitle.value(QStringLiteral("View"));
+    PLApplicationController::recursiveProcessMenuTitles(bar);
 
-    QMenu* edit = menuBar()->addMenu(documentWindowMenuText("&Edit"));
-    m_undo = edit->addAction(documentWindowMenuText("Undo"), QKeySequence::Undo, this, [this] {
-        if (m_document && m_documentController->validateUserInterfaceItem() && m_document->undoManager()->canUndo())
-            m_document->undoManager()->undo();
-        updateCommandStates();
-    });
-    m_redo = edit->addAction(documentWindowMenuText("Redo"), QKeySequence::Redo, this, [this] {
-        if (m_document && m_documentController->validateUserInterfaceItem() && m_document->undoManager()->canRedo())
-            m_document->undoManager()->redo();
-        updateCommandStates();
-    });
-    // The editing commands of the view with the focus, routed like the other menus' commands.
-    edit->addSeparator();
-    // Titles and keys come from the window's command table (Delete has no key there: the focused sheet,
-    // chart and lists take the Delete key themselves).
-    addRoutedCommand(edit, PLCommandId::Cut);
-    addRoutedCommand(edit, PLCommandId::Copy);
-    addRoutedCommand(edit, PLCommandId::Paste);
-    addRoutedCommand(edit, PLCommandId::DeleteItem);
-    addRoutedCommand(edit, PLCommandId::SelectAll);
-    edit->addSeparator();
-    // Tag 1: show the find interface.
-    addRoutedCommand(edit, PLCommandId::PerformFindPanelAction, 1);
-    // Tags 2 and 3: the next and the previous match.
-    // The function keys belong to the view switch: the platform's other bindings of Find Next and Find
-    // Previous stay (Ctrl+G, Shift+Ctrl+G).
+    // Find Next and Find Previous: the function keys belong to the view switch; the platform's other
+    // bindings stay (Ctrl+G, Shift+Ctrl+G).
     const auto withoutFunctionKeys = [](QKeySequence::StandardKey key) {
         QList<QKeySequence> keys = QKeySequence::keyBindings(key);
         keys.removeIf([](const QKeySequence& sequence) {
@@ -199,31 +350,37 @@ void PLDocumentWindow::buildMenus()
         });
         return keys;
     };
-    if (QAction* next = addRoutedCommand(edit, PLCommandId::PerformFindPanelAction, 2)) {
-        next->setText(documentWindowMenuText("Find Next"));
-        next->setShortcuts(withoutFunctionKeys(QKeySequence::FindNext));
+    QMenu* edit = menusByTitle.value(QStringLiteral("Edit"));
+    for (QAction* item : edit->actions()) {
+        if (PLMenuItemInfo::commandId(item) != PLCommandId::PerformFindPanelAction)
+            continue;
+        if (PLMenuItemInfo::tag(item) == 2)
+            item->setShortcuts(withoutFunctionKeys(QKeySequence::FindNext));
+        else if (PLMenuItemInfo::tag(item) == 3)
+            item->setShortcuts(withoutFunctionKeys(QKeySequence::FindPrevious));
     }
-    if (QAction* previous = addRoutedCommand(edit, PLCommandId::PerformFindPanelAction, 3)) {
-        previous->setText(documentWindowMenuText("Find Previous"));
-        previous->setShortcuts(withoutFunctionKeys(QKeySequence::FindPrevious));
-    }
-    for (QMenu* menu : { file, edit }) {
+    for (QMenu* menu : std::as_const(menusByTitle)) {
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
             updateCommandStates();
-            if (m_controller && m_document)
-                m_controller->validateMenu(menu);
+            if (!m_controller || !m_document)
+                return;
+            if (menu == m_viewMenu) {
+                m_controller->fillViewMenu(m_viewMenu);
+                PLApplicationController& menus = PLApplicationController::sharedController();
+                if (m_mainMenu.submenusStale)
+                    menus.updateMenuesWithProject(m_mainMenu, m_controller->project());
+                else
+                    menus.updateTitlesWithProject(m_mainMenu, m_controller->project());
+                PLApplicationController::menuWillOpen(m_mainMenu);
+                if (m_toggleToolbar && m_controller->toolbar())
+                    m_toggleToolbar->setChecked(m_controller->toolbar()->isVisible());
+            } else if (m_mainMenu.clearBaseline && menu->actions().contains(m_mainMenu.clearBaseline)) {
+                PLApplicationController::buildBaselineMenuesWithProject(m_mainMenu, m_controller->project());
+                PLApplicationController::projectPasswordDidChange(m_mainMenu, m_controller->project());
+            }
+            validateMenuTree(menu);
         });
     }
-
-    // Filled by the controller once it exists, and again each time it opens.
-    m_viewMenu = menuBar()->addMenu(documentWindowMenuText("&View"));
-    connect(m_viewMenu, &QMenu::aboutToShow, this, [this] {
-        if (m_controller && m_document)
-            m_controller->fillViewMenu(m_viewMenu);
-    });
-
-    QMenu* help = menuBar()->addMenu(documentWindowMenuText("&Help"));
-    help->addAction(documentWindowMenuText("About Plenko"), controller, [controller] { controller->runAboutPanel(); });
     m_documentCommands = { m_close, m_save, m_saveAs, m_revert, m_undo, m_redo };
     // Every binding the platform has for these (Redo is also Ctrl+Y on some desktops).
     m_close->setShortcuts(QKeySequence::Close);
@@ -231,16 +388,58 @@ void PLDocumentWindow::buildMenus()
     m_redo->setShortcuts(QKeySequence::Redo);
 }
 
-QAction* PLDocumentWindow::addRoutedCommand(QMenu* menu, PLCommandId command, qint64 tag)
+void PLDocumentWindow::validateMenuTree(QMenu* menu)
+{
+    if (!menu || !m_controller || !m_document)
+        return;
+    m_controller->validateMenu(menu);
+    // The dynamic items enable by their own rules (built with the project); the routed ones validate.
+    const bool stopped = m_controller->isPrintPreviewActive();
+    for (QAction* item : menu->actions()) {
+        if (item->menu() && item->menu() != menu)
+            validateMenuTree(item->menu());
+        if (stopped && !item->isSeparator() && item->menu())
+            item->setEnabled(false);
+    }
+}
+
+void PLDocumentWindow::fillRecentMenu(QMenu* menu)
+{
+    menu->clear();
+    for (const QString& path : recentDocuments()) {
+        QAction* item = menu->addAction(QFileInfo(path).fileName());
+        item->setToolTip(path);
+        connect(item, &QAction::triggered, this,
+            [this, path] { m_documentController->openDocumentWithContentsOfURL(path, true); });
+    }
+    menu->setEnabled(!menu->isEmpty());
+}
+
+PLUndoManager* PLDocumentWindow::currentUndoManager() const
+{
+    if (!m_document)
+        return nullptr;
+    // While the print preview shows, undo and redo work on its settings.
+    if (m_controller && m_controller->isPrintPreviewActive())
+        return m_controller->printPreviewUndoManager();
+    return m_document->undoManager();
+}
+
+QAction* PLDocumentWindow::addRoutedCommand(QMenu* menu, PLCommandId command, qint64 tag, const QString& title)
 {
     const auto* entry = PLDocumentWindowController::commandTable().find(command);
-    PL_ASSERT(entry && entry->titleKey, return nullptr);
-    QAction* item = PLMenuItemInfo::addItem(
-        menu, documentWindowMenuText(entry->titleKey), command, tag, {}, [this](QAction* item) {
-            if (m_controller && m_document)
-                m_controller->performCommand(item);
-        });
-    if (entry->key != QKeySequence::UnknownKey)
+    QString text = title;
+    if (text.isEmpty() && entry && entry->titleKey)
+        text = documentWindowMenuText(entry->titleKey);
+    if (text.isEmpty())
+        text = QString(PLCommands::spelling(command));
+    QAction* item = PLMenuItemInfo::addItem(menu, text, command, tag, {}, [this](QAction* item) {
+        if (m_controller && m_document)
+            m_controller->performCommand(item);
+    });
+    // The find items take their own keys (tags 2 and 3 are not Find).
+    if (entry && entry->key != QKeySequence::UnknownKey
+        && !(command == PLCommandId::PerformFindPanelAction && tag != 1))
         item->setShortcuts(entry->key);
     return item;
 }
@@ -252,7 +451,7 @@ void PLDocumentWindow::updateCommandStates()
     const bool allowed = m_documentController->validateUserInterfaceItem();
     for (QAction* action : std::as_const(m_documentCommands))
         action->setEnabled(allowed);
-    PLUndoManager* undo = m_document->undoManager();
+    PLUndoManager* undo = currentUndoManager();
     const QString undoName = undo->undoActionName();
     const QString redoName = undo->redoActionName();
     m_undo->setText(undoName.isEmpty() ? documentWindowMenuText("Undo") : documentWindowMenuText("Undo ") + undoName);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/PLCommandId.h"
+#include "shell/ui/PLApplicationController.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -13,6 +14,7 @@ class PLDocumentController;
 class PLDocumentWindowController;
 class QAction;
 class QMenu;
+class PLUndoManager;
 
 /// The window of one document. Its controller builds the panes and is what the model reaches; the window
 /// keeps the title with the modified marker, the menu bar, the close rules and the switch that makes it
@@ -45,6 +47,14 @@ public:
     QAction* revertAction() const { return m_revert; }
     QAction* closeAction() const { return m_close; }
     QMenu* viewMenu() const { return m_viewMenu; }
+    /// The View menu's hidden separator that ends the views' items.
+    QAction* viewsSectionEnd() const { return m_viewsSectionEnd; }
+    /// The items of the menu bar that follow the project.
+    PLMainMenuItems& mainMenuItems() { return m_mainMenu; }
+    /// Validates the menu's routed items and those of its submenus.
+    void validateMenuTree(QMenu* menu);
+    /// Undo and redo work here: the print preview's settings while it shows, else the document's.
+    PLUndoManager* currentUndoManager() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -55,7 +65,8 @@ private:
     void buildMenus();
     /// An item whose command goes to the window controller (validated there), with the title and Qt's
     /// standard key of the command in the controller's table.
-    QAction* addRoutedCommand(QMenu* menu, PLCommandId command, qint64 tag = 0);
+    QAction* addRoutedCommand(QMenu* menu, PLCommandId command, qint64 tag = 0, const QString& title = {});
+    void fillRecentMenu(QMenu* menu);
 
     PLDocument* m_document;
     PLDocumentController* m_documentController;
@@ -70,4 +81,7 @@ private:
     QAction* m_revert = nullptr;
     QAction* m_close = nullptr;
     QMenu* m_viewMenu = nullptr;
+    QAction* m_viewsSectionEnd = nullptr;
+    QAction* m_toggleToolbar = nullptr;
+    PLMainMenuItems m_mainMenu;
 };

@@ -20,6 +20,7 @@
 #include "shell/ui/PLFilterPopUpButton.h"
 #include "shell/ui/PLMenuItemInfo.h"
 #include "shell/ui/PLPathControl.h"
+#include "shell/ui/PLSharingServices.h"
 #include "shell/ui/PLZoomPopUpButton.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
@@ -298,8 +299,76 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
             },
             "Select All", QKeySequence::SelectAll },
 
+        // The print preview, export, import, templates and sharing.
+        { Id::ShowPrintPreview, ControllerCommand,
+            [](const Controller& window, int64_t) { return !window.currentContentIsEditing(); },
+            [](Controller& window, int64_t) {
+                window.showPrintPreview();
+                return true;
+            },
+            "Print…", QKeySequence::Print },
+        { Id::Export, ControllerCommand | OwnSheetRule,
+            [](const Controller& window, int64_t tag) {
+                const PLProject* project = window.project();
+                const PLContentViewDisplayConfig* config = project->currentConfig();
+                const PLContentClientView* left = window.m_currentView ? window.m_currentView->leftView() : nullptr;
+                switch (tag) {
+                case 1:
+                    return true;
+                case 3:
+                case 4:
+                    return !project->tasks().isEmpty();
+                case 2:
+                case 5:
+                case 6:
+                    return canExportTag(tag) && config && config->filterType() != 0 && left
+                        && left->numberOfEntries() > 0;
+                default:
+                    return !window.windowShowsSheet();
+                }
+            },
+            [](Controller& window, int64_t tag) {
+                window.exportCommand(tag);
+                return true;
+            } },
+        controller(Id::SaveAsTemplate, &Controller::saveAsTemplate),
+        controller(Id::SaveTemplateToFile, &Controller::saveTemplateToFile),
+        controller(Id::SaveTemplateToChooser, &Controller::saveTemplateToChooser),
+        controller(Id::ImportTasks, &Controller::importTasks),
+        controller(Id::ImportProject, &Controller::importProject),
+        { Id::OnShareToolbarButtonClicked, ControllerCommand,
+            [](const Controller& window, int64_t) {
+                return !window.project()->tasks().isEmpty() && !PLSharingServices::sharingServices().isEmpty();
+            },
+            [](Controller& window, int64_t) {
+                window.onShareToolbarButtonClicked();
+                return true;
+            } },
+        { Id::ShareCopy, ControllerCommand | OwnSheetRule,
+            [](const Controller& window, int64_t) {
+                return !window.project()->tasks().isEmpty() && !PLSharingServices::sharingServices().isEmpty();
+            },
+            [](Controller& window, int64_t tag) {
+                // The tag counts the services from 1, in the menu's order.
+                const QList<PLSharingServices::Service> services = PLSharingServices::sharingServices();
+                if (tag < 1 || tag > services.size())
+                    return false;
+                return !window.shareCopy(services.at(tag - 1).identifier).isEmpty();
+            } },
+
+        // Feedback: the toolbar button's menu of the three kinds, and the form of a kind.
+        { Id::RunFeedbackPanel, ControllerCommand, {},
+            [](Controller& window, int64_t) {
+                window.runFeedbackPanel();
+                return true;
+            } },
+        { Id::RunFeedbackPanelFromMenu, ControllerCommand, {},
+            [](Controller& window, int64_t tag) {
+                window.showFeedbackForm(int(tag));
+                return true;
+            } },
+
         // Routes to sheets, panels and inspector pages that are not built yet: they stay disabled.
-        { Id::ShowPrintPreview, WithoutTarget, {}, {}, "Print…", QKeySequence::Print },
         withoutTarget(Id::CreateNewWorkResource),
         withoutTarget(Id::CreateNewMaterialResource),
         withoutTarget(Id::CreateNewCostResource),
@@ -308,16 +377,6 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
         withoutTarget(Id::ShowImportResourcesPopover),
         withoutTarget(Id::ShowManageProjectCalendarsSheet),
         withoutTarget(Id::ShowWBSCodeDefinitionSheet),
-        withoutTarget(Id::RunFeedbackPanel),
-        withoutTarget(Id::RunFeedbackPanelFromMenu),
-        withoutTarget(Id::Export),
-        withoutTarget(Id::SaveAsTemplate),
-        withoutTarget(Id::SaveTemplateToFile),
-        withoutTarget(Id::SaveTemplateToChooser),
-        withoutTarget(Id::ImportTasks),
-        withoutTarget(Id::ImportProject),
-        withoutTarget(Id::OnShareToolbarButtonClicked),
-        withoutTarget(Id::ShareCopy),
         withoutTarget(Id::ShareAppointments),
     };
     return table;

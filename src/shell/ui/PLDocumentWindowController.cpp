@@ -50,6 +50,7 @@ PLDocumentWindowController::PLDocumentWindowController(PLDocument* document, PLD
     , m_window(window)
 {
     readWorkspaceDefaults();
+    m_printPreview = std::make_unique<PLPrintPreviewWindowSupport>(*this);
     buildPanes();
     buildNavigation();
     buildToolbar();
@@ -74,6 +75,8 @@ void PLDocumentWindowController::detachDocument()
 {
     if (!m_document)
         return;
+    // A preview shown as the window closes ends as Done.
+    windowWillClose();
     saveRestorableState();
     PLFormatViewController::documentWindowWillClose(m_document);
     m_observers.clear();

@@ -4,12 +4,14 @@
 #include "model/PLDocumentWindowControllerInterface.h"
 #include "platform/PLCommandId.h"
 #include "platform/PLNotificationCenter.h"
+#include "printing/ui/PLPrintPreviewWindowSupport.h"
 #include "shell/ui/PLApplicationController.h"
 
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,13 +23,17 @@ class PLDocument;
 class PLDocumentWindow;
 class PLFilterPopUpButton;
 class PLFormatViewController;
+class PLImagePreviewView;
+struct PLMainMenuItems;
 class PLInspectorContainerViewController;
 class PLNavigationViewController;
 class PLPathControl;
 class PLProject;
 class PLZoomPopUpButton;
 class QAction;
+class QMainWindow;
 class QMenu;
+class QRectF;
 class QSplitter;
 class QTimer;
 class QToolBar;
@@ -45,7 +51,8 @@ inline const QString CurrentDocumentDidChange = QStringLiteral("CurrentDocumentD
 /// `PLDocumentWindowControllerInterface`.
 class PLDocumentWindowController : public PLDocumentWindowControllerInterface,
                                    public PLInspectorWindowInterface,
-                                   public PLViewsMenuTarget
+                                   public PLViewsMenuTarget,
+                                   public PLPrintPreviewWindowInterface
 {
 public:
     static constexpr double DefaultPaneWidth = 250;
@@ -202,7 +209,88 @@ public:
     void documentWillReplaceProject() override;
     void documentDidFinishLoading() override;
     QImage imageRepresentationOfVisibleArea() const override;
-    bool isPrintPreviewActive() const override { return false; }
+    /// An overlay (the print preview or the image preview) replaces the window's content.
+    bool isPrintPreviewActive() const override;
+
+    // The print preview over the window (the preview itself is the printing subsystem's).
+    void showPrintPreview();
+    /// The preview with Export and Cancel, writing a PDF with page layout to the path.
+    void exportPdfWithPreview(const QString& path);
+    void printPreviewOnBtnDoneClicked();
+    void printPreviewOnBtnCancelClicked();
+    void printPreviewOnBtnExportClicked();
+    PLPrintPreviewWindowSupport& printPreviewSupport() { return *m_printPreview; }
+    /// The edited print settings' undo manager while the preview shows, else the document's.
+    PLUndoManager* printPreviewUndoManager() const;
+    /// The window is closing: an open preview ends as Done would.
+    void windowWillClose();
+    // PLPrintPreviewWindowInterface.
+    QMainWindow* previewWindow() override;
+    PLDocument* previewDocument() override { return m_document; }
+    PLContentViewDisplayConfig* currentViewConfig() override;
+    std::unique_ptr<PLPrintView> currentContentPrintView() override;
+    void currentContentWillShowPrintPreview() override;
+    bool currentContentIsEditing() const override;
+
+    // The image preview: an image of a sheet's image cell grows from its cell (a rectangle in the current
+    // view's left client view) over a picture of the window's content.
+    void showImagePreview(const QImage& image, const QRectF& fromRect);
+    void hideImagePreview();
+    PLImagePreviewView* imagePreviewView() const;
+
+    // Export, import, templates and sharing.
+    /// Asks for the file of the export tag (1 XML, 2 CSV, 3 iCalendar, 4 OPML, 5 image, 6 PDF).
+    void exportCommand(int64_t tag);
+    /// Exports the project to the file: a PDF with page layout goes through the print preview; the other
+    /// formats show "Saving" and are written 0.1 s later. The options carry "FileExtension" and, for PDF,
+    /// "PLMappingInfoPdfPageLayout".
+    void exportTo(const QString& path, const QVariantMap& options);
+    /// The export itself; false with the message shown when the file could not be written.
+    bool exportNow(const QString& path, const QVariantMap& options);
+    /// Whether this build can write the export tag's format.
+    static bool canExportTag(int64_t tag);
+    void saveAsTemplate();
+    void saveTemplateToChooser();
+    void saveTemplateToFile();
+    /// Writes the project's template archive to the path; false when nothing could be written.
+    bool writeTemplateToPath(const QString& path);
+    void importTasks();
+    void importProject();
+    /// The chosen file of the two imports; errors are shown in an alert on the window.
+    void importTasksFromPath(const QString& path);
+    void importProjectFromPath(const QString& path);
+    /// The export options sheet (installed by the exchange's export): opened with the window, the export tag
+    /// and the selected entries, it calls exportTo. Without it the window asks for the file itself and writes
+    /// the formats that need no options.
+    static inline std::function<void(PLDocumentWindowController* window, int64_t tag, const PLIndexSet& selected)>
+        runExportOptionsSheet;
+    /// The share-appointments sheet (installed by the exchange), opened with the window and the project indexes
+    /// of the selected resources. The command stays without target until the sheet exists.
+    static inline std::function<void(PLDocumentWindowController* window, const PLIndexSet& resources)>
+        runShareAppointmentsSheet;
+    void shareAppointments();
+    /// Opens the text import with the file and the insertion row (installed by the exchange's text import;
+    /// csv and txt files need it).
+    static inline std::function<void(const QString& path, PLProject* project, uint64_t row, QWidget* window)>
+        runTextImportSheet;
+    /// The share menu under the toolbar's share button.
+    void onShareToolbarButtonClicked();
+    QMenu* sharePopupMenu();
+    /// Writes a copy of the project into the private temporary folder and hands it to the service; answers
+    /// the copy's path (empty when nothing was shared).
+    QString shareCopy(const QString& serviceIdentifier);
+    /// The last alert the window showed (for the tests), and the message of the last failure.
+    const QString& lastAlertText() const { return m_lastAlertText; }
+
+    /// Pops up the menu of the three kinds of feedback under the toolbar's feedback button (closing an open
+    /// form first); a kind opens its form.
+    void runFeedbackPanel();
+    void showFeedbackForm(int type);
+    QMenu* feedbackMenu();
+
+    /// A chosen item of the menu bar's dynamic menus.
+    void performMenuItem(QAction* item);
+    void setMainMenuItems(PLMainMenuItems* items) { m_mainMenuItems = items; }
 
     // The inspector's questions, answered by the current view.
     PLIndexSet selectedEntries() const override;
@@ -289,5 +377,15 @@ private:
     QTimer* m_viewItemTimer = nullptr;
     bool m_toolbarValidationPending = false;
     QPointer<PLFormatViewController> m_formatViewController;
+    void showAlert(const QString& text, const QString& informative);
+    void switchToTaskViewForImport();
+    std::unique_ptr<PLPrintPreviewWindowSupport> m_printPreview;
+    QPointer<PLImagePreviewView> m_imagePreview;
+    QPointer<QWidget> m_savedContent;
+    QPointer<QWidget> m_savedFocus;
+    QMenu* m_sharePopupMenu = nullptr;
+    QMenu* m_feedbackMenu = nullptr;
+    PLMainMenuItems* m_mainMenuItems = nullptr;
+    QString m_lastAlertText;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

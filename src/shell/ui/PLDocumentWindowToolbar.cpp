@@ -253,34 +253,21 @@ void PLDocumentWindowController::updateViewsMenu()
 
 void PLDocumentWindowController::fillViewMenu(QMenu* menu)
 {
-    menu->clear();
-    // The items stay children of their own menu, which goes with the next refill.
+    // The views' items stay children of their own menu, which goes with the next refill; the rest of the
+    // View menu is the menu bar's.
     const QString sourceName = QStringLiteral("viewsMenuSource");
-    for (QMenu* old : menu->findChildren<QMenu*>(sourceName, Qt::FindDirectChildrenOnly))
+    for (QMenu* old : menu->findChildren<QMenu*>(sourceName, Qt::FindDirectChildrenOnly)) {
+        for (QAction* item : old->actions())
+            menu->removeAction(item);
         old->deleteLater();
+    }
     QMenu* views = m_menuBuilder.buildViewsMenuWithProject(project(), this, true);
     views->setObjectName(sourceName);
     views->setParent(menu, views->windowFlags());
-    for (QAction* item : views->actions())
-        menu->addAction(item);
-    menu->addSeparator();
-    const auto addCommand = [this, menu](const char* title, PLCommandId command) {
-        return PLMenuItemInfo::addItem(
-            menu, QString::fromUtf8(title), command, 0, {}, [this](QAction* item) { performCommand(item); });
-    };
-    addCommand(m_navigationContainerVisible ? "Hide Sidebar" : "Show Sidebar",
-        PLCommandId::ToggleNavigationContainerVisibility);
-    addCommand(m_inspectorContainerVisible ? "Hide Inspector" : "Show Inspector",
-        PLCommandId::ToggleInspectorContainerVisibility);
-    menu->addSeparator();
-    // The zoom items take their titles and keys from the command table.
-    for (const PLCommandId zoom :
-        { PLCommandId::ZoomTimelineIn, PLCommandId::ZoomTimelineOut, PLCommandId::ZoomTimelineActual }) {
-        const auto* entry = commandTable().find(zoom);
-        QAction* item = addCommand(entry->titleKey, zoom);
-        if (entry->key != QKeySequence::UnknownKey)
-            item->setShortcuts(entry->key);
-    }
+    QAction* before = m_window ? m_window->viewsSectionEnd() : nullptr;
+    if (before && !menu->actions().contains(before))
+        before = nullptr;
+    menu->insertActions(before, views->actions());
     validateMenu(menu);
 }
 

@@ -35,9 +35,7 @@ TEST_F(CommandRouting, RoutesWhoseTargetIsNotBuiltAreDisabledInEveryView)
     openWindow();
     const char* waiting[] = { "createNewWorkResource:", "createNewMaterialResource:", "createNewCostResource:",
         "addNewResourcesFromAB:", "importResources:", "showImportResourcesPopover:", "showManageProjectCalendarsSheet:",
-        "showWBSCodeDefinitionSheet:", "runFeedbackPanel:", "_runFeedbackPanel:", "showPrintPreview:", "export:",
-        "saveAsTemplate:", "saveTemplateToFile:", "saveTemplateToChooser:", "importTasks:", "importProject:",
-        "onShareToolbarButtonClicked:", "shareCopy:", "shareAppointments:" };
+        "showWBSCodeDefinitionSheet:", "shareAppointments:" };
     for (int tag : { 0, 3, 5 }) {
         controller()->showView(tag);
         const QString view = project().currentViewName();

@@ -5,6 +5,7 @@
 #include "shell/ui/PLNavigationTreeItem.h"
 #include "shell/ui/PLNavigationViewController.h"
 #include "shell/ui/PLPathControl.h"
+#include "shell/ui/PLSharingServices.h"
 #include "shell/ui/PLZoomPopUpButton.h"
 
 #include <QDialog>
@@ -66,9 +67,10 @@ TEST_F(DocumentToolbar, TheToolbarHoldsTheFixedItemsAndTheButtonsOfLaterSheetsAr
         { "PLToolbarItemOptions", true },
         { "PLToolbarItemWorkingTimes", false },
         { "PLToolbarItemFormat", true },
-        { "PLToolbarPrintItem", false },
-        { "PLToolbarItemShare", false },
-        { "PLToolbarFeedbackItem", false },
+        { "PLToolbarPrintItem", true },
+        // Sharing needs the mail client's helper.
+        { "PLToolbarItemShare", !PLSharingServices::sharingServices().isEmpty() },
+        { "PLToolbarFeedbackItem", true },
     };
     for (const Case& c : cases) {
         QAction* item = controller()->toolbarItemWithIdentifier(QLatin1String(c.identifier));

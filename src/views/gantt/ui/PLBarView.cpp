@@ -114,6 +114,11 @@ PLBarView::PLBarView(PLDocumentInterface* document, QWidget* parent)
         setDocument(document);
 }
 
+PLGridView* PLBarView::tableView() const
+{
+    return m_tableView;
+}
+
 PLBarView::~PLBarView()
 {
     cancelCurrentTracking();

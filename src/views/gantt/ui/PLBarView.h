@@ -75,7 +75,7 @@ public:
     void setDocument(PLDocumentInterface* document) override;
     /// The sheet beside the chart (not owned); it should also answer PLPartnerTable.
     void setTableView(PLGridView* sheet);
-    PLGridView* tableView() const { return m_tableView; }
+    PLGridView* tableView() const;
     PLTimelineHeaderView* timelineView() override { return m_timelineView.data(); }
     /// The timescale header, which the scroll view places above the chart.
     QWidget* plHeaderView() const override { return m_timelineView.data(); }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+/// The program's ways of handing a file to another application. Linux has no system sharing services:
+/// the one service is the user's mail client through `xdg-email --attach FILE`, offered only when that
+/// program is found on the search path. Files to share are written into the process's private temporary
+/// folder, which goes when the program quits (the mail client gives no signal when it has read them).
+class PLSharingServices
+{
+public:
+    struct Service
+    {
+        QString identifier;
+        /// The title's key in the main menu's string table.
+        QString titleKey;
+        /// The absolute path of the program that takes the files.
+        QString program;
+    };
+
+    /// The services this machine offers now; empty when none is installed.
+    static QList<Service> sharingServices();
+    /// The service of the identifier, when installed.
+    static bool serviceWithIdentifier(const QString& identifier, Service* service);
+    /// Hands the files to the service (its program runs detached, with an argument list); false with a
+    /// message when it could not be started.
+    static bool perform(const Service& service, const QStringList& files, QString* error = nullptr);
+    /// The mail service's program, or empty when `xdg-email` is not installed.
+    static QString mailProgram();
+
+    /// A folder only this user may read (mode 0700), made on first use and removed at exit; empty when it
+    /// could not be made.
+    static QString privateTemporaryFolder();
+
+    static inline const QString MailIdentifier = QStringLiteral("com.plenko.share.mail");
+};

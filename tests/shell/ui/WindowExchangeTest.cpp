@@ -1,0 +1,206 @@
+#include "DocumentWindowTestSupport.h"
+#include "platform/PLError.h"
+#include "platform/PLLocalizedString.h"
+#include "shell/ui/PLMenuItemInfo.h"
+#include "shell/ui/PLSharingServices.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+namespace {
+
+/// Puts a fake `xdg-email` first on PATH that writes its arguments, one a line, to a file.
+class FakeMailProgram
+{
+public:
+    FakeMailProgram()
+    {
+        m_oldPath = qgetenv("PATH");
+        const QString script = m_dir.filePath(QStringLiteral("xdg-email"));
+        QFile file(script);
+        file.open(QIODevice::WriteOnly);
+        file.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args.tmp\"\nmv \"$0.args.tmp\" "
+                   "\"$0.args\"\n");
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", (m_dir.path() + QLatin1Char(':')).toUtf8() + m_oldPath);
+    }
+    ~FakeMailProgram() { qputenv("PATH", m_oldPath); }
+
+    /// The arguments of the last run, waiting for it a while.
+    QStringList arguments() const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("xdg-email.args")));
+        for (int i = 0; i < 100 && !file.exists(); ++i)
+            QTest::qWait(30);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldPath;
+};
+
+class WindowExchange : public DocumentWindowTest
+{
+protected:
+    WindowExchange()
+        : DocumentWindowTest(8)
+    { }
+    QString outputPath(const QString& name) const
+    {
+        const QString folder = QString::fromUtf8(PLENKO_TEST_OUTPUT_DIR) + QStringLiteral("/exchange");
+        QDir().mkpath(folder);
+        const QString path = folder + QLatin1Char('/') + name;
+        QFile::remove(path);
+        return path;
+    }
+};
+
+TEST_F(WindowExchange, ExportWritesTheFormatOfItsTagAndSaysSoOnlyOnSuccess)
+{
+    openWindow();
+    struct Case
+    {
+        int64_t tag;
+        bool enabled;
+        const char* extension;
+        QByteArray start;
+    };
+    // Delimited text and images need the export options sheet: they stay disabled in this build.
+    const Case cases[] = { { 1, true, "xml", "<?xml" }, { 2, false, "csv", {} }, { 3, true, "ics", "BEGIN:VCALENDAR" },
+        { 4, true, "opml", "<?xml" }, { 5, false, "png", {} }, { 6, true, "pdf", {} } };
+    for (const Case& c : cases) {
+        EXPECT_EQ(controller()->validateCommand(PLCommandId::Export, c.tag), c.enabled) << c.tag;
+        if (c.start.isEmpty())
+            continue;
+        const QString path = outputPath(QStringLiteral("plan.") + QLatin1String(c.extension));
+        ASSERT_TRUE(controller()->exportNow(path, { { QStringLiteral("FileExtension"), QLatin1String(c.extension) } }))
+            << c.extension;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().trimmed().startsWith(c.start)) << c.extension;
+        EXPECT_EQ(controller()->statusText(),
+            PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("SavingDone")));
+    }
+
+    // A file that cannot be written is reported, and the status does not say it was saved.
+    controller()->resetCurrentStatus();
+    const QString unwritable = outputPath(QStringLiteral("missing-folder/plan.xml"));
+    EXPECT_FALSE(controller()->exportNow(unwritable, { { QStringLiteral("FileExtension"), QStringLiteral("xml") } }));
+    EXPECT_FALSE(QFile::exists(unwritable));
+    EXPECT_FALSE(controller()->lastAlertText().isEmpty());
+    EXPECT_NE(controller()->statusText(),
+        PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("SavingDone")));
+
+    // The deferred export shows "Saving" first.
+    const QString later = outputPath(QStringLiteral("later.xml"));
+    controller()->exportTo(later, { { QStringLiteral("FileExtension"), QStringLiteral("xml") } });
+    EXPECT_EQ(
+        controller()->statusText(), PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Saving")));
+    EXPECT_FALSE(QFile::exists(later));
+    QTest::qWait(250);
+    EXPECT_TRUE(QFile::exists(later));
+}
+
+TEST_F(WindowExchange, ATextFileOfTasksGoesToTheTextImportInTheGanttChart)
+{
+    openWindow();
+    controller()->onViewEntryClicked(QStringLiteral("PLResourceSheet"));
+    QString received;
+    uint64_t receivedRow = 0;
+    const auto saved = PLDocumentWindowController::runTextImportSheet;
+    PLDocumentWindowController::runTextImportSheet = [&](const QString& path, PLProject*, uint64_t row, QWidget*) {
+        received = path;
+        receivedRow = row;
+    };
+    controller()->importTasksFromPath(QStringLiteral("/tmp/Tasks.TXT"));
+    PLDocumentWindowController::runTextImportSheet = saved;
+    EXPECT_EQ(received, QStringLiteral("/tmp/Tasks.TXT"));
+    EXPECT_EQ(project().currentViewName(), QStringLiteral("PLTaskGantt"));
+    EXPECT_EQ(receivedRow, currentView()->leftView()->rowIndexForInsertTasks());
+
+    // Without the text import a text file is refused with a message, not dropped in silence.
+    controller()->importTasksFromPath(QStringLiteral("/tmp/Tasks.csv"));
+    EXPECT_FALSE(controller()->lastAlertText().isEmpty());
+
+    // A file the reader refuses says why in an alert; the project keeps its tasks.
+    const QString broken = outputPath(QStringLiteral("broken.xml"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<not a project");
+    file.close();
+    const qsizetype tasks = project().tasks().size();
+    controller()->importTasksFromPath(broken);
+    EXPECT_FALSE(controller()->lastAlertText().isEmpty());
+    EXPECT_EQ(project().tasks().size(), tasks);
+}
+
+TEST_F(WindowExchange, ATemplateFileIsANativeTemplateWrittenWhole)
+{
+    openWindow();
+    const QString path = outputPath(QStringLiteral("Plan.plt6"));
+    ASSERT_TRUE(controller()->writeTemplateToPath(path));
+    PLDocument read;
+    PLError error;
+    ASSERT_TRUE(read.readFromFile(path, true, &error)) << error.localizedDescription().toStdString();
+    EXPECT_EQ(read.project()->tasks().size(), project().tasks().size());
+    EXPECT_FALSE(controller()->writeTemplateToPath(outputPath(QStringLiteral("no-folder/Plan.plt6"))));
+}
+
+TEST_F(WindowExchange, ShareHandsAReadableVersionSixCopyToTheMailProgram)
+{
+    {
+        // Without the mail program there is nothing to share with.
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", "/nonexistent");
+        openWindow();
+        EXPECT_FALSE(controller()->validateCommand(PLCommandId::OnShareToolbarButtonClicked));
+        EXPECT_FALSE(controller()->validateCommand(PLCommandId::ShareCopy, 1));
+        qputenv("PATH", path);
+    }
+    FakeMailProgram mail;
+    EXPECT_TRUE(controller()->validateCommand(PLCommandId::OnShareToolbarButtonClicked));
+    ASSERT_TRUE(controller()->performCommand(PLCommandId::ShareCopy, 1));
+    const QStringList arguments = mail.arguments();
+    ASSERT_EQ(arguments.size(), 2);
+    EXPECT_EQ(arguments.at(0), QStringLiteral("--attach"));
+    const QString copy = arguments.at(1);
+    EXPECT_TRUE(copy.endsWith(QStringLiteral(".plp6"))) << copy.toStdString();
+    EXPECT_TRUE(copy.startsWith(PLSharingServices::privateTemporaryFolder()));
+    EXPECT_EQ(QFileInfo(PLSharingServices::privateTemporaryFolder()).permissions()
+            & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+        QFileDevice::Permissions());
+    PLDocument read;
+    PLError error;
+    ASSERT_TRUE(read.readFromFile(copy, false, &error)) << error.localizedDescription().toStdString();
+    EXPECT_EQ(read.project()->tasks().size(), project().tasks().size());
+
+    // The File menu's Share submenu lists the same service.
+    QMenu* share = nullptr;
+    for (QAction* top : window->menuBar()->actions()) {
+        for (QAction* item : top->menu()->actions()) {
+            if (item == window->mainMenuItems().share.data())
+                share = item->menu();
+        }
+    }
+    ASSERT_NE(share, nullptr);
+    Q_EMIT share->aboutToShow();
+    QMenu* services = share->actions().first()->menu();
+    ASSERT_NE(services, nullptr);
+    ASSERT_EQ(services->actions().size(), 1);
+    EXPECT_EQ(PLMenuItemInfo::commandId(services->actions().first()), PLCommandId::ShareCopy);
+    EXPECT_TRUE(services->actions().first()->isEnabled());
+}
+
+} // namespace
