@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/gantt/ui/PLGraphView.h"
+
 #include <QPointer>
 #include <QWidget>
 

@@ -11,6 +11,8 @@
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 #include "views/gantt/ui/PLGraphView.h"
 #include "views/gantt/ui/PLLegendView.h"
+#include "views/gantt/ui/PLResourceUsagePropsController.h"
+#include "views/gantt/ui/PLSummaryGraphPropsController.h"
 
 #include <QMenu>
 
@@ -65,6 +67,13 @@ PLGraphArea::PLGraphArea(
             PLMiniToolbarView::templateImage(QStringLiteral("PLGearTemplate")), QString(), legend->popupMenu());
     }
     legend->selectionDidChangeHandler = [this] { legendSelectionDidChange(); };
+    legend->openGraphProperties = [](const std::shared_ptr<PLSummaryGraph>& graph, const QRectF& rect, QWidget* view) {
+        const int32_t type = graph->summaryGraphType();
+        if (type == PLSummaryGraph::TaskSummary || type == PLSummaryGraph::ResourceSummary)
+            PLSummaryGraphPropsController::sharedController().showRelativeToRect(rect, view, graph);
+        else
+            PLResourceUsagePropsController::sharedController().showRelativeToRect(rect, view, graph);
+    };
 
     for (PLScrollView* scroll : { leftScrollView(), rightScrollView() })
         if (scroll)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/PLNotificationCenter.h"
+#include "shell/ui/PLContentView.h"
+#include "views/gantt/ui/PLGraphView.h"
+#include "views/gantt/ui/PLLegendView.h"
 
 #include <QObject>
 #include <QPointer>

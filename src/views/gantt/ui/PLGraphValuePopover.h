@@ -2,6 +2,7 @@
 
 #include "controls/ui/PLPopover.h"
 #include "foundation/PLDateTime.h"
+#include "views/gantt/ui/PLGraphView.h"
 
 #include <QPointer>
 #include <QRectF>

@@ -2,6 +2,7 @@
 
 #include "foundation/PLDateTime.h"
 #include "views/gantt/ui/PLGraphValue.h"
+#include "views/gantt/ui/PLGraphView.h"
 
 #include <QFont>
 #include <QPointer>

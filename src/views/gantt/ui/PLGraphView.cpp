@@ -42,6 +42,8 @@ PLGraphView::PLGraphView(PLDocumentInterface* document, PLTimelineClientDisplayC
 
 PLGraphView::~PLGraphView()
 {
+    if (m_legendView && m_legendView->graphView() == this)
+        m_legendView->setGraphView(nullptr);
     if (PLGraphValuePopover::sharedPopover().graphValueView()) {
         // The bubble must not point at a view that is gone.
         PLGraphValuePopover::sharedPopover().hideValues();

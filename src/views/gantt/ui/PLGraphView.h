@@ -6,6 +6,8 @@
 #include "views/gantt/PLGraphDrop.h"
 #include "views/gantt/PLGraphRenderer.h"
 #include "views/gantt/PLGraphViewLayout.h"
+#include "views/gantt/ui/PLLegendView.h"
+#include "views/gantt/ui/PLTimelineHeaderView.h"
 
 #include <QPointer>
 

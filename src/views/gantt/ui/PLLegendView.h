@@ -107,7 +107,8 @@ private:
     void observeDocument();
 
     PLTimelineClientDisplayConfig* m_config = nullptr;
-    QPointer<PLGraphView> m_graphView;
+    // Cleared by the graph view when it goes.
+    PLGraphView* m_graphView = nullptr;
     PLGraphViewLayout m_layout;
     PLIndexSet m_selected;
     PLLegendPaintState m_state;
