@@ -424,10 +424,16 @@ void PLGraphView::mouseDoubleClickEvent(QMouseEvent* event)
 double PLGraphView::rowResizeUpperBound(double otherRowsHeight) const
 {
     PLScrollView* scroll = enclosingScrollView();
-    const double maximum = scroll ? scroll->maxAuxAreaHeight() : 0;
-    if (maximum <= 0)
+    return rowResizeLimit(scroll ? scroll->maxAuxAreaHeight() : 0, otherRowsHeight);
+}
+
+double PLGraphView::rowResizeLimit(double maxAuxAreaHeight, double otherRowsHeight)
+{
+    // One bound wherever the drag starts (legend or graphs): the whole area up to the scroll view's maximum
+    // auxiliary height less 17 points.
+    if (maxAuxAreaHeight <= 0)
         return std::numeric_limits<double>::max();
-    return std::max(0.0, maximum - 17 - otherRowsHeight);
+    return std::max(0.0, maxAuxAreaHeight - 17 - otherRowsHeight);
 }
 
 bool PLGraphView::beginRowResize(uint64_t graphIndex, double windowY)

@@ -104,6 +104,8 @@ public:
     /// The tallest a row being resized may get: the area may grow to the scroll view's maximum auxiliary
     /// height less 17 points.
     double rowResizeUpperBound(double otherRowsHeight) const;
+    /// That bound for a scroll view whose auxiliary area may be maxAuxAreaHeight tall (0: no limit known).
+    static double rowResizeLimit(double maxAuxAreaHeight, double otherRowsHeight);
     /// Sets the area's height on this view, the legend and the scroll views.
     void setAreaHeight(double height);
 

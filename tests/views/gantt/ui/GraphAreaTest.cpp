@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using Action = PLGraphDropTarget::Action;
@@ -280,6 +282,25 @@ TEST_F(GraphAreaTest, ARowResizeStopsAtTheMinimumAndIsOneUndoStep)
     graphView.moveRowResize(300);
     step([&] { graphView.endRowResize(); });
     EXPECT_EQ(undo().undoGroupCount(), after);
+}
+
+TEST_F(GraphAreaTest, TheWholeAreaMayGrowToTheScrollViewsLimitLess17)
+{
+    EXPECT_DOUBLE_EQ(PLGraphView::rowResizeLimit(300, 100), 183);
+    EXPECT_DOUBLE_EQ(PLGraphView::rowResizeLimit(100, 100), 0);
+    EXPECT_EQ(PLGraphView::rowResizeLimit(0, 100), std::numeric_limits<double>::max());
+}
+
+TEST_F(GraphAreaTest, LabelStyleChangesAreHeardAgainAfterTheAreaShowsAgain)
+{
+    threeGraphs();
+    graphView.viewDidShow();
+    graphView.viewDidHide();
+    graphView.viewDidShow();
+    config->summaryGraphs()[0]->setLineHeight(90);
+    document.postNotification(PLSummaryLabelStyleDidChanged);
+    EXPECT_DOUBLE_EQ(graphView.minViewSize().height(), 190);
+    EXPECT_DOUBLE_EQ(legend.minViewSize().height(), 190);
 }
 
 TEST_F(GraphAreaTest, BubbleLinesOfAResourceColumnAndOfSeries)
