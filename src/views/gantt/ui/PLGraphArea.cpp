@@ -172,6 +172,9 @@ void PLGraphArea::displayConfigDidChange()
         hideAuxView();
     } else if (configured && shown) {
         reloadAuxViews();
+        // The chart's timescale takes a changed scale in the next turn of the event loop: lay out again then.
+        if (m_graphView)
+            m_graphView->scheduleReload();
         for (PLScrollView* scroll : { leftScrollView(), rightScrollView() })
             if (scroll)
                 scroll->setMinimumAuxAreaHeight(m_config->minimumSummaryGraphAreaHeight());

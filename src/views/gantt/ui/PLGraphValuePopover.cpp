@@ -42,7 +42,7 @@ void PLGraphValuePopover::showValuesOfSummaryGraph(const std::shared_ptr<PLSumma
     if (isShown()) {
         m_hideTimer.stop();
         if (m_graphView)
-            showRelativeToRect(m_graphView->widgetRectFromDocument(m_currentDisplayRect), m_graphView, 3);
+            showRelativeToRect(m_graphView->widgetRectFromDocument(m_currentDisplayRect), m_graphView, 1);
         m_hideTimer.start();
     } else {
         m_displayTimer.start();
@@ -64,7 +64,7 @@ void PLGraphValuePopover::onDisplayTooltip()
     m_hideTimer.stop();
     m_graphValueView->update();
     if (m_graphView)
-        showRelativeToRect(m_graphView->widgetRectFromDocument(m_currentDisplayRect), m_graphView, 3);
+        showRelativeToRect(m_graphView->widgetRectFromDocument(m_currentDisplayRect), m_graphView, 1);
     m_hideTimer.start();
 }
 
