@@ -138,20 +138,12 @@ public:
     /// Maxima no slot raised become 0.
     void settleExtremes();
 
-    // Layout figures of the graph and legend views.
-    QRectF legendRowRect;
-    QRectF legendTrackingRect;
-    QRectF graphRowRect;
-    QRectF graphTrackingRect;
+    // Figures the printed graph area reads (the screen keeps its layout in its own geometry).
     double groundLinePos = 0;
-    bool haveNegatives = false;
     bool haveLabels = false;
     double maxFloatValue = 0;
-    double minFloatValue = 0;
     double maxBarHeight = 0;
     uint64_t barCount = 0;
-    uint64_t lineCount = 0;
-    uint64_t numCount = 0;
 
     static QString className() { return QStringLiteral("PLSummaryGraph"); }
     static void registerArchiveClass();

@@ -17,6 +17,7 @@
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLSummaryGraphValue.h"
 #include "views/gantt/PLBarRenderer.h"
+#include "views/gantt/PLGraphValueText.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -53,41 +54,6 @@ double ganttGraphLineHeight(const QFont& font)
 {
     const QFontMetricsF metrics(font);
     return std::ceil(metrics.ascent()) + std::ceil(metrics.descent());
-}
-
-bool ganttGraphIsWorkField(const QString& id)
-{
-    static const QStringList work { QStringLiteral("PLUsageDetailWork"), QStringLiteral("PLUsageDetailRegularWork"),
-        QStringLiteral("PLUsageDetailOvertimeWork"), QStringLiteral("PLUsageDetailActualWork"),
-        QStringLiteral("PLUsageDetailActualOvertimeWork"), QStringLiteral("PLUsageDetailBaseWork"),
-        QStringLiteral("PLUsageDetailWorkVariance") };
-    return work.contains(id);
-}
-
-bool ganttGraphIsCostField(const QString& id)
-{
-    static const QStringList cost { QStringLiteral("PLUsageDetailCost"), QStringLiteral("PLUsageDetailActualCost"),
-        QStringLiteral("PLUsageDetailBaseCost"), QStringLiteral("PLUsageDetailCostVariance") };
-    return cost.contains(id);
-}
-
-double ganttGraphSlotFigure(const PLSummaryGraphDetailValue& slot, PLSummaryType type)
-{
-    switch (type) {
-    case PLSummaryType::Sum:
-        return slot.sum;
-    case PLSummaryType::CumulativeSum:
-        return slot.cumulativeSum;
-    case PLSummaryType::Minimum:
-        return slot.minimum;
-    case PLSummaryType::Maximum:
-        return slot.maximum;
-    case PLSummaryType::Average:
-        return slot.average;
-    case PLSummaryType::StandardDeviation:
-        return slot.standardDeviation;
-    }
-    return 0;
 }
 
 /// A bar's fill: the series colour, lighter towards the bar's far end (up for positive values).
@@ -131,22 +97,12 @@ QString PLPrintGanttView::labelForDetailValues(const PLSummaryGraphDetailValue& 
     *value = 0;
     if (!slot.hasValue || slot.rects[1].isNull())
         return {};
-    const double figure = ganttGraphSlotFigure(slot, type);
-    // The fresh extremes of a slot no sample reached are no value.
-    if (figure == PLSummaryGraphDetailValue::freshMinimum || figure == PLSummaryGraphDetailValue::freshMaximum)
+    const double figure = graphSlotRawFigure(slot, type);
+    // The markers of a slot no sample reached are no value on paper.
+    if (isGraphEmptyMarker(figure))
         return {};
     *value = figure;
-    const PLProject* owner = project();
-    if (ganttGraphIsWorkField(field)) {
-        if (graph.summaryGraphType() == 0)
-            return PLTask::workStringValue(figure, owner);
-        const auto resource = graph.resource();
-        return PLAssignment::workStringValue(figure, owner, resource ? resource->resourceType() : PLResourceType::Work,
-            resource ? resource->materialLabel() : QString());
-    }
-    if (ganttGraphIsCostField(field) && owner)
-        return owner->sharedCurrencyFormatter().stringFromNumber(figure);
-    return {};
+    return graphValueText(figure, field, graph, project());
 }
 
 uint64_t PLPrintGanttView::detailValueIndexForDate(PLDateTime date, const PLSummaryGraphValue& series)

@@ -8,7 +8,11 @@
 #include "shell/ui/PLContentContainerViewController.h"
 #include "shell/ui/PLViewRegistry.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
+#include "viewconfig/PLTimelineClientDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
+#include "views/gantt/ui/PLGraphArea.h"
+#include "views/gantt/ui/PLGraphView.h"
+#include "views/gantt/ui/PLLegendView.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
 
 #include <QPointer>
@@ -28,6 +32,18 @@ PLContentViewGantt::PLContentViewGantt(
     // The sheet shows the table of this view's configuration.
     if (auto* grid = dynamic_cast<PLGridView*>(sheet))
         grid->setDisplayConfig(dynamic_cast<PLGridViewDisplayConfig*>(config));
+    // The graph area: the legend under the sheet, the graphs under the chart.
+    auto* timelineConfig = dynamic_cast<PLTimelineClientDisplayConfig*>(config);
+    PLLegendView* legend = nullptr;
+    PLGraphView* graphs = nullptr;
+    if (sheet && chart && timelineConfig) {
+        legend = new PLLegendView(document, timelineConfig);
+        legend->setContentView(this);
+        sheet->setAuxView(legend);
+        graphs = new PLGraphView(document, timelineConfig);
+        graphs->setContentView(this);
+        chart->setAuxView(graphs);
+    }
     if (sheet) {
         sheet->setContentView(this);
         setLeftView(sheet);
@@ -47,6 +63,10 @@ PLContentViewGantt::PLContentViewGantt(
         if (sheet) {
             PLViewRegistry::pairWithPartner(kSheetClass, sheet, bar);
             bar->setTableView(dynamic_cast<PLGridView*>(sheet));
+        }
+        if (graphs) {
+            graphs->setTimelineView(bar->timelineView());
+            m_graphArea = new PLGraphArea(this, timelineConfig, legend, graphs);
         }
     }
     // The window loads the new view's clients with the document right after making it: reloading the sheet

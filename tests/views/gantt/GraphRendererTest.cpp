@@ -1,0 +1,158 @@
+#include "GraphTestSupport.h"
+#include "model/PLResource.h"
+#include "styles/PLColor.h"
+#include "support/PixelChecks.h"
+#include "views/gantt/PLGraphRenderer.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor seriesBlue(20, 60, 200);
+
+class GraphRendererTest : public GraphFixture
+{
+protected:
+    GraphRendererTest()
+    {
+        // Plain white, no stripes or lines that are not under test.
+        config->setDrawsWorkfreeIndicator(false);
+        config->setDrawsTodayIndicator(false);
+        config->setDrawsVerticalGridLines(false);
+        project.setEffectiveDates(ganttSunday, ganttSunday + 60 * 1440);
+    }
+
+    void colour(const std::shared_ptr<PLSummaryGraph>& g, const QColor& color)
+    {
+        for (const auto& series : g->values())
+            series->setColor(PLColor::colorWithColor(color));
+    }
+
+    /// Paints the area's part from x0, width × height, into an image.
+    QImage paint(double x0, int width, int height, bool drawProjectRange = true)
+    {
+        PLGraphLayoutSetup setup = uncut();
+        setup.drawProjectRange = drawProjectRange;
+        layOut(setup);
+        PLGraphRenderer renderer(graphLayout, timeline);
+        renderer.setSource(config.get(), &project, drawProjectRange);
+        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        painter.translate(-x0, 0);
+        renderer.paint(painter, QRectF(x0, 0, width, height), 3000, {}, PLDrawContext::screen());
+        painter.end();
+        return image;
+    }
+
+    QColor background() const { return config->effectiveBackgroundColor()->color(); }
+};
+
+TEST_F(GraphRendererTest, BarsStandWhereTheirSlotsValuesPutThem)
+{
+    auto g = graph({ { PLSummaryDisplayType::Bar, { 0, 50, 100 } } }, 60);
+    colour(g, seriesBlue);
+    const QImage image = paint(0, 120, 60);
+    // Slot 2 (x 59 … 89) is full height, slot 1 (29 … 59) half; the bar leaves the slot's first point.
+    EXPECT_TRUE(pixelIs(image, { 75, 58 }, seriesBlue, 30, "graph-bars"));
+    EXPECT_TRUE(pixelIsNot(image, { 75, 3 }, background(), 10, "graph-bars"));
+    EXPECT_TRUE(pixelIs(image, { 45, 58 }, seriesBlue, 30, "graph-bars"));
+    EXPECT_TRUE(pixelIs(image, { 45, 20 }, background(), 10, "graph-bars"));
+    EXPECT_TRUE(pixelIs(image, { 59, 50 }, background(), 10, "graph-bars"));
+    EXPECT_TRUE(pixelIs(image, { 15, 50 }, background(), 10, "graph-bars"));
+}
+
+TEST_F(GraphRendererTest, ANegativeBarHangsBelowTheGroundLine)
+{
+    auto g = graph({ { PLSummaryDisplayType::Bar, { 40, -40 }, PLUsageDetailWorkVariance } }, 60);
+    colour(g, seriesBlue);
+    const QImage image = paint(0, 90, 60);
+    // Ground at 60 − 30 + 0.5: the positive bar above it, the negative one below.
+    EXPECT_TRUE(pixelIs(image, { 15, 20 }, seriesBlue, 80, "graph-negative"));
+    EXPECT_TRUE(pixelIs(image, { 15, 45 }, background(), 10, "graph-negative"));
+    EXPECT_TRUE(pixelIs(image, { 45, 45 }, seriesBlue, 80, "graph-negative"));
+    EXPECT_TRUE(pixelIs(image, { 45, 20 }, background(), 10, "graph-negative"));
+}
+
+TEST_F(GraphRendererTest, AnOverAllocatedResourceGetsTheRedLineAtItsFullUnits)
+{
+    auto resource = PLResource::resourceWithProject(&project);
+    resource->setMaxUnits(1.0);
+    auto g = std::make_shared<PLSummaryGraph>(&project, config.get(), PLSummaryGraph::ResourceUsage);
+    g->setRegisterUndo(false);
+    g->setNotify(false);
+    g->setLineHeight(60);
+    config->setRegisterUndo(false);
+    config->setNotify(false);
+    config->addSummaryGraph(g);
+    g->setResource(resource);
+    g->initDetailValuesWithStart(ganttSunday, ganttSunday + 4 * 1440, PLTimelineUnitType::Day, 1);
+    const auto series = g->valueAtIndex(0);
+    series->setShowLabel(false);
+    series->setColor(PLColor::colorWithColor(seriesBlue));
+    for (uint64_t j = 0; j < 5; ++j) {
+        PLSummaryGraphDetailValue slot = series->usageDetailAtIndex(j);
+        slot.start = slot.finish = ganttSunday + int64_t(j) * 1440;
+        slot.sum = j == 1 ? 720 : (j == 2 ? 240 : 0);
+        slot.maximum = 480;
+        series->updateUsageDetail(slot, j);
+    }
+    g->peakUnits = 1.5;
+    graphs.push_back(g);
+    const QImage image = paint(0, 120, 60);
+    // 150 % over a peak of 150 %: the 100 % line at two thirds of the height, red above it in the bar.
+    EXPECT_TRUE(pixelIs(image, { 100, 20 }, Qt::red, 40, "graph-usage"));
+    EXPECT_TRUE(pixelIs(image, { 45, 10 }, Qt::red, 90, "graph-usage"));
+    EXPECT_TRUE(pixelIs(image, { 45, 40 }, seriesBlue, 40, "graph-usage"));
+    // 50 %: a bar of half the 40 points below the line.
+    EXPECT_TRUE(pixelIs(image, { 75, 50 }, seriesBlue, 40, "graph-usage"));
+    EXPECT_TRUE(pixelIs(image, { 75, 30 }, background(), 10, "graph-usage"));
+}
+
+TEST_F(GraphRendererTest, AUsageViewShadesThePastTheLastColumn)
+{
+    graph({ { PLSummaryDisplayType::Bar, { 0 } } }, 40);
+    // 100 columns of 30 points: the timescale ends at 3000.
+    const QImage image = paint(2900, 200, 40, false);
+    EXPECT_TRUE(pixelIs(image, { 50, 20 }, background(), 10, "graph-past-end"));
+    QColor shade = background();
+    shade.setRgbF(shade.redF() * 0.85F + 0.06F, shade.greenF() * 0.85F + 0.06F, shade.blueF() * 0.85F + 0.06F);
+    EXPECT_TRUE(pixelIs(image, { 150, 20 }, shade, 6, "graph-past-end"));
+    // The Gantt chart draws no shade there.
+    const QImage gantt = paint(2900, 200, 40, true);
+    EXPECT_TRUE(pixelIs(gantt, { 150, 20 }, background(), 10, "graph-past-end-gantt"));
+}
+
+TEST_F(GraphRendererTest, TodayLineAndCustomRangeOverlay)
+{
+    graph({ { PLSummaryDisplayType::Bar, { 0 } } }, 40);
+    config->setDrawsTodayIndicator(true);
+    config->setTodayColor(PLColor::colorWithColor(QColor(0, 200, 0)));
+    project.setCurrentDate(ganttSunday + 3 * 1440 + 600);
+    const double todayX = timeline.posForDate(ganttSunday + 3 * 1440);
+    QImage image = paint(0, 300, 40);
+    EXPECT_TRUE(pixelIs(image, { int(todayX), 20 }, QColor(0, 200, 0), 10, "graph-today"));
+
+    // A custom range from day 5 to day 8: outside it the overlay, and the today line (day 3) is gone.
+    PLTimelineUndoData data = config->getTimelineUndoData();
+    data.useCustomTimelineRange = true;
+    data.customRangeStart = ganttSunday + 5 * 1440;
+    data.customRangeEnd = ganttSunday + 8 * 1440;
+    config->setTimelineUndoData(data);
+    image = paint(0, 300, 40);
+    const QColor overlay = config->backgroundOverlayColor()->color();
+    QImage expected(1, 1, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(background());
+    {
+        QPainter p(&expected);
+        p.fillRect(QRect(0, 0, 1, 1), overlay);
+    }
+    EXPECT_TRUE(pixelIs(image, { int(todayX), 20 }, expected.pixelColor(0, 0), 6, "graph-custom"));
+    EXPECT_TRUE(pixelIs(image, { 280, 20 }, expected.pixelColor(0, 0), 6, "graph-custom"));
+    EXPECT_TRUE(pixelIs(image, { 200, 20 }, background(), 6, "graph-custom"));
+}
+
+} // namespace

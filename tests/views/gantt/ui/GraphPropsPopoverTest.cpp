@@ -1,0 +1,138 @@
+#include "../GraphTestSupport.h"
+#include "controls/ui/PLPopUpButton.h"
+#include "model/PLResource.h"
+#include "platform/PLUndoManager.h"
+#include "views/gantt/ui/PLResourceUsagePropsController.h"
+#include "views/gantt/ui/PLSummaryGraphPropsController.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GraphPropsPopoverTest : public GraphFixture
+{
+protected:
+    GraphPropsPopoverTest() { undo().setGroupsByEvent(false); }
+    ~GraphPropsPopoverTest() override
+    {
+        PLSummaryGraphPropsController::sharedController().hidePopover();
+        PLResourceUsagePropsController::sharedController().editGraph(nullptr);
+    }
+
+    PLUndoManager& undo() { return *document.undoManager(); }
+    template <class F> void step(F change)
+    {
+        undo().beginUndoGrouping();
+        change();
+        undo().endUndoGrouping();
+    }
+    std::shared_ptr<PLResource> resource(const QString& name, PLResourceType type)
+    {
+        auto r = PLResource::resourceWithProject(&project);
+        r->setName(name);
+        r->setType(type);
+        project.insertResourceAtIndex(r, int64_t(project.resources().size()));
+        return r;
+    }
+    std::shared_ptr<PLSummaryGraph> editable(std::shared_ptr<PLSummaryGraph> g)
+    {
+        g->setRegisterUndo(true);
+        g->setNotify(true);
+        return g;
+    }
+};
+
+TEST_F(GraphPropsPopoverTest, WithoutSummaryTasksTheProjectSummaryIsListed)
+{
+    auto g = editable(graph({ { PLSummaryDisplayType::Bar, { 1 } } }));
+    auto& props = PLSummaryGraphPropsController::sharedController();
+    props.editGraph(g);
+    ASSERT_EQ(props.summaryTaskPopUp()->numberOfItems(), 1);
+    EXPECT_TRUE(props.summaryTaskPopUp()->titleOfSelectedItem().endsWith(
+        QStringLiteral(" (%1)").arg(project.projectTask()->name())));
+    EXPECT_EQ(g->summaryTask(), project.projectTask());
+    EXPECT_FALSE(undo().canUndo());
+}
+
+TEST_F(GraphPropsPopoverTest, SwitchingToResourceFillsItsListInOneUndoStep)
+{
+    resource(QStringLiteral("Zoe"), PLResourceType::Work);
+    auto ann = resource(QStringLiteral("Ann"), PLResourceType::Work);
+    auto g = editable(graph({ { PLSummaryDisplayType::Bar, { 1 } } }));
+    auto& props = PLSummaryGraphPropsController::sharedController();
+    props.editGraph(g);
+    EXPECT_FALSE(props.resourcePopUp()->isEnabled());
+    undo().removeAllActions();
+    step([&] { props.resourceRadio()->setChecked(true); });
+    EXPECT_EQ(g->summaryGraphType(), PLSummaryGraph::ResourceSummary);
+    EXPECT_TRUE(props.resourcePopUp()->isEnabled());
+    EXPECT_FALSE(props.summaryTaskPopUp()->isEnabled());
+    ASSERT_EQ(props.resourcePopUp()->numberOfItems(), 2);
+    EXPECT_EQ(props.resourcePopUp()->titleOfSelectedItem(), QStringLiteral("Ann"));
+    EXPECT_EQ(g->resource(), ann);
+    EXPECT_EQ(undo().undoGroupCount(), 1);
+    undo().undo();
+    EXPECT_EQ(g->summaryGraphType(), PLSummaryGraph::TaskSummary);
+}
+
+TEST_F(GraphPropsPopoverTest, SeriesRowsChangeTheirOwnSeriesAndTheLastStays)
+{
+    auto g = editable(graph({ { PLSummaryDisplayType::Bar, { 1 } }, { PLSummaryDisplayType::Bar, { 1 } },
+        { PLSummaryDisplayType::Bar, { 1 } } }));
+    auto& props = PLSummaryGraphPropsController::sharedController();
+    props.editGraph(g);
+    ASSERT_EQ(props.valuesTable()->rowCount(), 3);
+    PLPopUpButton* columns = props.cellPopUp(1, 0);
+    ASSERT_TRUE(columns);
+    int costIndex = -1;
+    for (int i = 0; i < columns->numberOfItems(); ++i)
+        if (columns->itemAtIndex(i) && columns->itemAtIndex(i)->data().toString() == PLUsageDetailCost)
+            costIndex = i;
+    ASSERT_GE(costIndex, 0);
+    step([&] { props.changeColumnName(1, costIndex); });
+    EXPECT_EQ(g->valueAtIndex(1)->columnIdentifier(), PLUsageDetailCost);
+    EXPECT_EQ(g->valueAtIndex(0)->columnIdentifier(), PLUsageDetailWork);
+    EXPECT_EQ(g->valueAtIndex(2)->columnIdentifier(), PLUsageDetailWork);
+    step([&] { props.changeDisplayType(2, 1); });
+    EXPECT_EQ(g->valueAtIndex(2)->displayType(), PLSummaryDisplayType::Line);
+    undo().undo();
+    EXPECT_EQ(g->valueAtIndex(2)->displayType(), PLSummaryDisplayType::Bar);
+
+    for (int i = 0; i < 5; ++i) {
+        props.valuesTable()->selectRow(0);
+        step([&] { props.onBtnRemoveValueClicked(); });
+    }
+    EXPECT_EQ(g->values().size(), 1);
+    EXPECT_EQ(props.valuesTable()->rowCount(), 1);
+    EXPECT_FALSE(props.removeButton()->isEnabled());
+    step([&] { props.onBtnAddValueClicked(); });
+    EXPECT_EQ(g->values().size(), 2);
+    EXPECT_EQ(props.valuesTable()->rowCount(), 2);
+}
+
+TEST_F(GraphPropsPopoverTest, TheUsagePopoverListsWorkResourcesAndFixesTheAutomaticGraph)
+{
+    resource(QStringLiteral("Concrete"), PLResourceType::Material);
+    auto bob = resource(QStringLiteral("Bob"), PLResourceType::Work);
+    resource(QStringLiteral("Travel"), PLResourceType::Cost);
+    auto g = std::make_shared<PLSummaryGraph>(&project, config.get(), PLSummaryGraph::ResourceUsage);
+    auto& props = PLResourceUsagePropsController::sharedController();
+    props.editGraph(g);
+    ASSERT_EQ(props.resourcePopUp()->numberOfItems(), 1);
+    EXPECT_EQ(props.resourcePopUp()->titleOfSelectedItem(), QStringLiteral("Bob"));
+    EXPECT_EQ(g->resource(), bob);
+    EXPECT_TRUE(props.resourcePopUp()->isEnabled());
+    step([&] { props.showLabelsBox()->setChecked(!g->values().front()->showLabel()); });
+    EXPECT_EQ(g->values().front()->showLabel(), props.showLabelsBox()->isChecked());
+
+    auto automatic = std::make_shared<PLSummaryGraph>(&project, config.get(), PLSummaryGraph::AutoResourceUsage);
+    props.editGraph(automatic);
+    EXPECT_FALSE(props.resourcePopUp()->isEnabled());
+}
+
+} // namespace
