@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -165,6 +166,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // The view's own commit on Tab, Return and the loss of focus would bypass the checks of the fields.
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                // Return ends the cell's edit; it is not the sheet's OK.
+                if (auto* picker = dynamic_cast<PLDatePicker*>(watched))
+                    picker->insertNewline();
+                else if (PLValidatingField* helper = PLValidatingField::of(qobject_cast<QWidget*>(watched)))
+                    helper->endEditing();
+                return true;
+            }
+        }
         if (event->type() == QEvent::FocusIn) {
             const QVariant row = watched->property(kCellRow);
             if (row.isValid()) {
