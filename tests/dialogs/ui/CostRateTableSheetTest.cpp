@@ -183,3 +183,31 @@ TEST_F(CostRateTableSheet, OvertimeIsForWorkResourcesAndEmptyRatesAreRefused)
     EXPECT_FALSE(PLCostRateTableSheetController::runModalSheetWithResource(nullptr, host.get()));
     EXPECT_FALSE(PLCostRateTableSheetController::runModalSheetWithResource(anna.get(), nullptr));
 }
+
+TEST_F(CostRateTableSheet, ADateMustStayBeforeTheNextRowsStart)
+{
+    PLCostRateTableSheetController* sheet = open(anna.get());
+    ASSERT_TRUE(sheet);
+    for (int i = 0; i < 3; ++i)
+        sheet->addButton()->click();
+    // Rows 1 to 3 start on days 2, 3 and 4.
+    auto* date = dynamic_cast<PLDatePicker*>(sheet->cellField(1, PLCostRateTableSheetController::StartDate));
+    ASSERT_TRUE(date);
+    const auto text = [date](PLDateTime when) {
+        return date->cell().formatter().editingStringForObjectValue(nsDateFromDateTime(when));
+    };
+    EXPECT_FALSE(
+        sheet->isValidValueForCostRateTableCell(1, PLCostRateTableSheetController::StartDate, text(at(5, 0)), date));
+    EXPECT_EQ(errorShown(),
+        errorText("ValueSmallerThanValue")
+            .arg(project.sharedLongDateFormatter().stringFromDate(nsDateFromDateTime(at(3, 0)))));
+    EXPECT_FALSE(
+        sheet->isValidValueForCostRateTableCell(2, PLCostRateTableSheetController::StartDate, text(at(2, 0)), date));
+    EXPECT_EQ(errorShown(), errorText("DateValueGreaterThanPreviousValue"));
+    EXPECT_FALSE(sheet->isValidValueForCostRateTableCell(
+        1, PLCostRateTableSheetController::StartDate, QStringLiteral("  "), date));
+    EXPECT_EQ(errorShown(), errorText("ValueNotEmpty"));
+    EXPECT_TRUE(
+        sheet->isValidValueForCostRateTableCell(1, PLCostRateTableSheetController::StartDate, text(at(2, 12)), date));
+    sheet->cancelButton()->click();
+}
