@@ -558,7 +558,8 @@ void PLResourcePropsViewController::onBtnDoneClicked()
 
 bool PLResourcePropsViewController::popoverShouldClose(PLPopover*)
 {
-    if (endPopoverEditing())
+    // The controller's own closing (hidePopover, Done after its check, a scheduling question) is never refused.
+    if (m_closeing || endPopoverEditing())
         return true;
     QApplication::beep();
     return false;

@@ -136,14 +136,22 @@ TEST_F(ResourceProps, ARefusedTextKeepsThePopoverAndItsResource)
 
 TEST_F(ResourceProps, ASchedulingQuestionClosesThePopover)
 {
+    // Even a refused text does not keep the popover over the question's sheet, nor from hidePopover.
     ASSERT_TRUE(show(1));
     ASSERT_TRUE(props()->popoverVisible());
+    typeInto(props()->nameField(), QStringLiteral("(x)"));
     document.postNotification(SchedulingMessageWillShow);
     settle();
     EXPECT_FALSE(props()->popover()->isShown());
+    EXPECT_EQ(resource(1)->name(), QStringLiteral("Brick"));
     // A second showing for another resource works as the first.
     ASSERT_TRUE(show(2));
     EXPECT_EQ(props()->currentResource(), resource(2));
+    typeInto(props()->nameField(), QStringLiteral("(y)"));
+    props()->hidePopover();
+    settle();
+    EXPECT_FALSE(props()->popover()->isShown());
+    EXPECT_EQ(resource(2)->name(), QStringLiteral("Fee"));
 }
 
 TEST_F(ResourceProps, TheStylePopupsEditItemClearsTheResourcesStyle)
