@@ -204,6 +204,7 @@ private:
     void makeFolders();
     void installObservers();
     void installSchedulingMessagesSheet();
+    void installDeleteWarningSheet();
     void installPasswordCheck();
     PLDocument* addDocument(std::unique_ptr<PLDocument> document);
     Loading* loadingForKey(const QString& key) const;

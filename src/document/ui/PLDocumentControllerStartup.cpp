@@ -2,6 +2,7 @@
 
 #include "controls/ui/PLProgressHUD.h"
 #include "controls/ui/PLTextEditingMonitor.h"
+#include "dialogs/ui/PLDeleteWarningController.h"
 #include "document/PLDocumentTypes.h"
 #include "document/PLKeyChain.h"
 #include "document/PLProcessValues.h"
@@ -111,6 +112,7 @@ PLDocumentController::~PLDocumentController()
     }
     m_documents.clear();
     m_schedulingSheet.reset();
+    PLDeleteWarningController::installAsPresenter(false);
     if (s_sharedDocumentController == this)
         s_sharedDocumentController = nullptr;
 }
@@ -129,6 +131,7 @@ void PLDocumentController::startUp()
     registerDocumentReaders();
     installObservers();
     installSchedulingMessagesSheet();
+    installDeleteWarningSheet();
     installPasswordCheck();
 }
 
@@ -182,6 +185,21 @@ void PLDocumentController::installSchedulingMessagesSheet()
         return nullptr;
     });
     m_schedulingSheet->setVisibilityObserver([this] { updateCommandStates(); });
+}
+
+void PLDocumentController::installDeleteWarningSheet()
+{
+    // Deleting resources with assignments asks on the active document's window, else on any shown one.
+    PLDeleteWarningController::setMainWindowProvider([this]() -> QWidget* {
+        if (QWidget* active = activeDocumentWindow())
+            return active;
+        for (const OpenDocument& open : m_documents) {
+            if (open.window && open.window->isVisible())
+                return open.window;
+        }
+        return nullptr;
+    });
+    PLDeleteWarningController::installAsPresenter(true);
 }
 
 void PLDocumentController::makeProcessValues()

@@ -1,6 +1,7 @@
 #include "inspectors/ui/PLEntryInspectorController.h"
 
 #include "inspectors/PLInspectorWindowInterface.h"
+#include "inspectors/ui/PLResourceInspectorController.h"
 #include "inspectors/ui/PLTaskInspectorController.h"
 #include "model/PLEntry.h"
 #include "model/PLModelNotifications.h"
@@ -118,6 +119,7 @@ PLInspectorChildViewController* PLEntryInspectorController::createPage(PLEntryTy
     case PLEntryType::Task:
         return new PLTaskInspectorController();
     case PLEntryType::Resource:
+        return new PLResourceInspectorController();
     case PLEntryType::Assignment:
         break;
     }

@@ -9,8 +9,8 @@ class QLabel;
 class QScrollArea;
 
 /// The entry page: hosts the page for the entries selected in the current view, chosen by the type of the
-/// first selected entry. Until the resource and assignment pages exist, such a selection shows the status
-/// label as for no selection.
+/// first selected entry. Until the assignment page exists, such a selection shows the status label as for no
+/// selection.
 class PLEntryInspectorController : public PLInspectorChildViewController
 {
 public:

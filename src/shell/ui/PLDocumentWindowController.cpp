@@ -2,10 +2,12 @@
 
 #include "shell/ui/PLDocumentWindowController.h"
 
+#include "dialogs/ui/PLAttachmentAccessoryView.h"
 #include "document/PLDocument.h"
 #include "format/ui/PLFormatViewController.h"
 #include "inspectors/ui/PLInspectorContainerViewController.h"
 #include "model/PLProject.h"
+#include "platform/PLLocalizedString.h"
 #include "platform/PLUserDefaults.h"
 #include "shell/ui/PLContentLayoutView.h"
 #include "shell/ui/PLContentView.h"
@@ -15,6 +17,7 @@
 #include "shell/ui/PLZoomPopUpButton.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QSplitter>
 #include <QTimer>
@@ -54,6 +57,10 @@ PLDocumentWindowController::PLDocumentWindowController(PLDocument* document, PLD
     buildPanes();
     buildNavigation();
     buildToolbar();
+    m_attachmentAccessoryView = new PLAttachmentAccessoryView(m_window);
+    m_attachmentAccessoryView->hide();
+    m_attachmentAccessoryView->btnEmbed()->setText(
+        PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("EmbedFile")));
     observeDocument();
     m_document->setController(this);
     // What the project had to say while it was read without a window is the first status.

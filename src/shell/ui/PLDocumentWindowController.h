@@ -16,6 +16,7 @@
 #include <vector>
 
 template <class Responder> class PLCommandTable;
+class PLAttachmentAccessoryView;
 class PLContentClientView;
 class PLContentLayoutView;
 class PLContentView;
@@ -74,6 +75,8 @@ public:
     PLContentLayoutView* contentLayoutView() const { return m_contentLayoutView; }
     QWidget* navigationContainer() const { return m_navigationContainer; }
     PLInspectorContainerViewController* inspectorContainerController() const { return m_inspector; }
+    /// The embed choice of attaching files to tasks; the window owns it, no file dialog shows it.
+    PLAttachmentAccessoryView* attachmentAccessoryView() const { return m_attachmentAccessoryView; }
     /// Puts the navigation sidebar's view into its pane (owned by the pane from then on).
     void setNavigationView(QWidget* view);
 
@@ -352,6 +355,7 @@ private:
     QWidget* m_mainContent = nullptr;
     PLContentLayoutView* m_contentLayoutView = nullptr;
     PLInspectorContainerViewController* m_inspector = nullptr;
+    PLAttachmentAccessoryView* m_attachmentAccessoryView = nullptr;
     PLContentView* m_currentView = nullptr;
     bool m_navigationContainerVisible = false;
     bool m_inspectorContainerVisible = true;

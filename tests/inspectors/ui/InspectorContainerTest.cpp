@@ -1,4 +1,6 @@
 #include "InspectorUiTestSupport.h"
+#include "inspectors/ui/PLResourceInspectorController.h"
+#include "model/PLAssignment.h"
 #include "model/PLResource.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
@@ -72,10 +74,17 @@ TEST_F(InspectorContainer, TheEntryPageFollowsTheSelection)
     EXPECT_EQ(entryPage()->currentInspectorController(), nullptr);
     EXPECT_FALSE(entryPage()->statusLabel()->isHidden());
     EXPECT_TRUE(entryPage()->scrollView()->isHidden());
-    // A resource row has no page yet: the status label shows as for no selection.
+    // A resource row gets the resource page.
     auto resource = appendResource(project, QStringLiteral("Anna"), PLResourceType::Work);
     window.rows = { resource.get() };
     window.selection = PLIndexSet { 0 };
+    document.postNotification(PLTableSelectionDidChanged);
+    settle();
+    EXPECT_TRUE(dynamic_cast<PLResourceInspectorController*>(entryPage()->currentInspectorController()));
+    EXPECT_TRUE(entryPage()->statusLabel()->isHidden());
+    // An assignment row has no page yet: the status label shows as for no selection.
+    auto assignment = PLAssignment::assignmentWithProject(&project, task(1), resource.get());
+    window.rows = { assignment.get() };
     document.postNotification(PLTableSelectionDidChanged);
     settle();
     EXPECT_EQ(entryPage()->currentInspectorController(), nullptr);
