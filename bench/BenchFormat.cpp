@@ -18,10 +18,8 @@
 #include "platform/PLUndoManager.h"
 #include "shell/ui/PLDocumentWindowController.h"
 #include "styles/PLStyleManager.h"
-#include "support/Fixtures.h"
 
 #include <QFontDatabase>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -235,12 +233,7 @@ BENCHMARK(BM_SimpleEditorTextColourUndoToRedrawnWindow)->Unit(benchmark::kMillis
 
 void BM_StyleImportAppliedToRedrawnWindow(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Styles.plt6"));
-    if (!writeGeneratedNativeFile(path, formatBenchTaskCount, QStringLiteral("Styles"), true)) {
-        state.SkipWithError("the file was not written");
-        return;
-    }
+    const QString& path = generatedWindowBenchFile(formatBenchTaskCount);
     PLBenchClock::TimePoint readStart = PLBenchClock::now();
     PLError error;
     const std::shared_ptr<PLProject> imported = PLImportStylesSheetController::readImportProject(path, &error);

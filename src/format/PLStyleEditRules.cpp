@@ -7,6 +7,10 @@
 #include "styles/PLStyle.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
+#include <QFontDatabase>
+
+#include <algorithm>
+
 uint64_t plPreviewVisibleParts(const PLStyle* style, const PLContentViewDisplayConfig* config)
 {
     if (!style)
@@ -55,6 +59,93 @@ PLSimpleEditorSections plSimpleEditorSections(const PLStyle& style, const PLCont
     sections.box = boxes;
     sections.barSeparator = sections.text;
     return sections;
+}
+
+PLAdvancedEditorArrangement plAdvancedEditorArrangement(const PLStyle* style, const PLContentViewDisplayConfig* config)
+{
+    PLAdvancedEditorArrangement arrangement;
+    if (!style)
+        return arrangement;
+    arrangement.footer = true;
+    if (style->isCustomStyle()) {
+        arrangement.name = arrangement.cell = arrangement.bar = arrangement.box = true;
+        arrangement.cellLine = arrangement.barLine = true;
+    } else if (config && config->hasBoxes()) {
+        arrangement.box = true;
+    } else if (config && config->hasBars()) {
+        arrangement.cell = arrangement.bar = true;
+        arrangement.cellLine = true;
+    } else {
+        arrangement.cell = true;
+    }
+    return arrangement;
+}
+
+PLBarPartTab plBarPartTab(uint64_t part)
+{
+    switch (PLBarPart(part)) {
+    case PLBarPart::NormalBar:
+    case PLBarPart::ProgressBar:
+    case PLBarPart::BaselineBar:
+        return PLBarPartTab::Bar;
+    case PLBarPart::Start:
+    case PLBarPart::End:
+        return PLBarPartTab::LineEnding;
+    case PLBarPart::LeftText:
+    case PLBarPart::TopText:
+    case PLBarPart::InsideText:
+    case PLBarPart::BottomText:
+    case PLBarPart::RightText:
+        return PLBarPartTab::Text;
+    default:
+        return PLBarPartTab::General;
+    }
+}
+
+int32_t plBarPartBarType(uint64_t part)
+{
+    if (part == uint64_t(PLBarPart::ProgressBar))
+        return 1;
+    if (part == uint64_t(PLBarPart::BaselineBar))
+        return 2;
+    return 0;
+}
+
+bool plBarPartIsSelectable(uint64_t part)
+{
+    return part != 2;
+}
+
+PLCommonTextFont plCommonTextFont(const QList<QFont>& fonts)
+{
+    PLCommonTextFont common;
+    if (fonts.isEmpty())
+        return common;
+    const QFont& first = fonts.first();
+    const auto allShare = [&fonts](auto value) {
+        return std::all_of(
+            fonts.begin(), fonts.end(), [&](const QFont& font) { return value(font) == value(fonts.first()); });
+    };
+    if (!allShare([](const QFont& font) { return font.family(); }))
+        return common;
+    common.family = first.family();
+    // The face as the font database names it ("Bold", "Italic"), whatever the size.
+    const auto face = [](const QFont& font) { return QFontDatabase::styleString(font); };
+    if (allShare(face))
+        common.face = face(first);
+    if (allShare([](const QFont& font) { return font.pointSizeF(); }))
+        common.size = first.pointSizeF();
+    return common;
+}
+
+QColor plFillForStrokeColor(int32_t barType, const QColor& stroke)
+{
+    if (barType != 0)
+        return stroke;
+    const QColor rgb = stroke.toRgb();
+    const auto toWhite = [](double component) { return component + (1.0 - component) * 0.8; };
+    return QColor::fromRgbF(
+        float(toWhite(rgb.redF())), float(toWhite(rgb.greenF())), float(toWhite(rgb.blueF())), rgb.alphaF());
 }
 
 int plBarTypeEntryForLineEndings(int64_t startShape, int64_t endShape)

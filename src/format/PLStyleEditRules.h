@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +59,68 @@ struct PLSimpleEditorSections
 /// A custom style: name, bar and box; a standard style: the bar section for a view with bars, the box
 /// section for a view with boxes, the text section for any other view or without a view.
 PLSimpleEditorSections plSimpleEditorSections(const PLStyle& style, const PLContentViewDisplayConfig* config);
+
+/// The part editors of the advanced style editor for a style and a view: a custom style shows the name and
+/// all three (lines under the cell and bar editors), a standard style the box editor for a view with boxes,
+/// the cell and bar editors for one with bars (a line under the cell editor), else the cell editor alone.
+struct PLAdvancedEditorArrangement
+{
+    bool name = false;
+    bool cell = false;
+    bool bar = false;
+    bool box = false;
+    bool cellLine = false;
+    bool barLine = false;
+    bool footer = false;
+
+    bool operator==(const PLAdvancedEditorArrangement&) const = default;
+};
+
+PLAdvancedEditorArrangement plAdvancedEditorArrangement(const PLStyle* style, const PLContentViewDisplayConfig* config);
+
+/// The parts of the bar style editor's tree: the start ending (with the three middle bars 9 to 11 under
+/// it), the end ending and the five texts; 0 is the hidden root and 2 belongs to no row.
+enum class PLBarPart : uint64_t {
+    Root = 0,
+    Start = 1,
+    End = 3,
+    LeftText = 4,
+    TopText = 5,
+    InsideText = 6,
+    BottomText = 7,
+    RightText = 8,
+    NormalBar = 9,
+    ProgressBar = 10,
+    BaselineBar = 11,
+};
+
+/// The tabs of the bar style editor.
+enum class PLBarPartTab : int32_t { Bar = 0, LineEnding = 1, Text = 2, General = 3 };
+
+/// The tab that edits a part: the middle bars the bar tab, the endings the line-ending tab, the texts the
+/// text tab, anything else (the root, 2, unknown parts) the general tab.
+PLBarPartTab plBarPartTab(uint64_t part);
+/// The bar type a part edits: 1 for the progress bar, 2 for the baseline bar, else 0.
+int32_t plBarPartBarType(uint64_t part);
+/// Whether a row of the part may be selected: every part but 2.
+bool plBarPartIsSelectable(uint64_t part);
+
+/// What the font picker of the whole bar shows for the fonts of its five texts: the family, face and size
+/// they share; a value that differs is empty (0 for the size), and once the families differ all three are.
+struct PLCommonTextFont
+{
+    QString family;
+    QString face;
+    double size = 0;
+
+    bool operator==(const PLCommonTextFont&) const = default;
+};
+
+PLCommonTextFont plCommonTextFont(const QList<QFont>& fonts);
+
+/// The fill a bar's stroke colour brings along: for the normal bar the colour blended 80 percent toward
+/// white, for the progress and baseline bars (and the line endings) the colour itself.
+QColor plFillForStrokeColor(int32_t barType, const QColor& stroke);
 
 /// The bar-type entry that a bar style's line endings stand for: 0/0 → 0, 2/2 → 1, 0/3 → 2, else -1.
 int plBarTypeEntryForLineEndings(int64_t startShape, int64_t endShape);

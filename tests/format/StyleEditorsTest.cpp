@@ -128,6 +128,106 @@ TEST_F(StyleEditorsTest, SectionsPreviewPartsAndArrangementFollowTheStyleAndTheV
     EXPECT_EQ(plEntryPageArrangement(nullptr, nullptr, Kind::Simple), PLEntryPageArrangement {});
 }
 
+TEST_F(StyleEditorsTest, TheAdvancedEditorsPartsFollowTheStyleAndTheView)
+{
+    const PLStylePtr custom = project().styleManager()->addNewCustomStyle();
+    const PLStylePtr normal = style("PLTaskTypeNormal");
+    struct Case
+    {
+        PLStylePtr style;
+        const char* view;
+        PLAdvancedEditorArrangement expected;
+    };
+    const auto parts = [](bool name, bool cell, bool bar, bool box, bool cellLine, bool barLine, bool footer) {
+        PLAdvancedEditorArrangement value;
+        value.name = name;
+        value.cell = cell;
+        value.bar = bar;
+        value.box = box;
+        value.cellLine = cellLine;
+        value.barLine = barLine;
+        value.footer = footer;
+        return value;
+    };
+    const Case cases[] = {
+        { custom, "PLTaskSheet", parts(true, true, true, true, true, true, true) },
+        { normal, "PLTaskNetworkDiagram", parts(false, false, false, true, false, false, true) },
+        { normal, "PLTaskGantt", parts(false, true, true, false, true, false, true) },
+        { normal, "PLResourceUsage", parts(false, true, false, false, false, false, true) },
+        { normal, nullptr, parts(false, true, false, false, false, false, true) },
+        { nullptr, nullptr, PLAdvancedEditorArrangement {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view ? c.view : "no view");
+        const auto config = c.view ? view(c.view) : nullptr;
+        EXPECT_EQ(plAdvancedEditorArrangement(c.style.get(), config.get()), c.expected);
+    }
+}
+
+TEST(StyleEditRules, BarPartsMapToTheirTabsAndBarTypes)
+{
+    struct Case
+    {
+        uint64_t part;
+        PLBarPartTab tab;
+        int32_t barType;
+    };
+    using Tab = PLBarPartTab;
+    const Case cases[] = {
+        { 0, Tab::General, 0 },
+        { 1, Tab::LineEnding, 0 },
+        { 2, Tab::General, 0 },
+        { 3, Tab::LineEnding, 0 },
+        { 4, Tab::Text, 0 },
+        { 6, Tab::Text, 0 },
+        { 8, Tab::Text, 0 },
+        { 9, Tab::Bar, 0 },
+        { 10, Tab::Bar, 1 },
+        { 11, Tab::Bar, 2 },
+        { 12, Tab::General, 0 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(plBarPartTab(c.part), c.tab) << c.part;
+        EXPECT_EQ(plBarPartBarType(c.part), c.barType) << c.part;
+        EXPECT_EQ(plBarPartIsSelectable(c.part), c.part != 2) << c.part;
+    }
+    // The stroke brings its fill: 80 percent toward white for the normal bar, the colour itself otherwise.
+    EXPECT_EQ(plFillForStrokeColor(0, QColor(255, 0, 0)), QColor(255, 204, 204));
+    EXPECT_EQ(plFillForStrokeColor(0, QColor(0, 0, 0)), QColor(204, 204, 204));
+    EXPECT_EQ(plFillForStrokeColor(1, QColor(10, 20, 30)), QColor(10, 20, 30));
+    EXPECT_EQ(plFillForStrokeColor(2, QColor(10, 20, 30)), QColor(10, 20, 30));
+}
+
+TEST(StyleEditRules, TheBarFontShowsWhatTheFiveTextsShare)
+{
+    const auto font = [](const char* family, double size, bool bold = false) {
+        QFont value(QString::fromLatin1(family));
+        value.setPointSizeF(size);
+        value.setBold(bold);
+        return value;
+    };
+    const PLCommonTextFont same = plCommonTextFont(QList<QFont>(5, font("Sans", 9)));
+    EXPECT_EQ(same.family, QStringLiteral("Sans"));
+    EXPECT_FALSE(same.face.isEmpty());
+    EXPECT_DOUBLE_EQ(same.size, 9);
+    // One text bigger: family and face stay, the size is mixed.
+    QList<QFont> sizes(5, font("Sans", 9));
+    sizes[2] = font("Sans", 12);
+    const PLCommonTextFont mixedSize = plCommonTextFont(sizes);
+    EXPECT_EQ(mixedSize.family, QStringLiteral("Sans"));
+    EXPECT_EQ(mixedSize.face, same.face);
+    EXPECT_DOUBLE_EQ(mixedSize.size, 0);
+    // One text bold: the face is mixed.
+    QList<QFont> faces(5, font("Sans", 9));
+    faces[4] = font("Sans", 9, true);
+    EXPECT_TRUE(plCommonTextFont(faces).face.isEmpty());
+    EXPECT_DOUBLE_EQ(plCommonTextFont(faces).size, 9);
+    // Another family: nothing is common any more.
+    QList<QFont> families(5, font("Sans", 9));
+    families[0] = font("Serif", 9);
+    EXPECT_EQ(plCommonTextFont(families), PLCommonTextFont {});
+}
+
 TEST_F(StyleEditorsTest, BarTypeEntriesComeFromTheLineEndingsAndChooseThePreset)
 {
     struct Case

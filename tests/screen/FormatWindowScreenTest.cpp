@@ -232,9 +232,10 @@ TEST(FormatWindowScreen, TheSimpleEditorsBarColourShowsInThePreviewAndTheChartAn
     EXPECT_GT(shown, 0);
 
     // Undo, typed in the format window.
+    format->raise();
     format->activateWindow();
-    QTest::qWait(100);
-    QTest::keySequence(format, QKeySequence::Undo);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(format, 3000));
+    QTest::keySequence(format->outlineView(), QKeySequence::Undo);
     QTest::qWait(400);
     grabbed = screen->grabWindow(0).toImage();
     saveTestImage(grabbed, QStringLiteral("screen-format-bar-colour-undone"));
