@@ -171,10 +171,17 @@ QColor benchColour(int iteration)
 void benchSimpleEditorColour(benchmark::State& state, ColourPick picker)
 {
     PLStyleEditSimpleController editor;
-    benchChangeToRedrawnChart(state, [&editor, picker](const FormatBenchWindow& opened, int iteration) {
+    double changeMs = 0;
+    int changes = 0;
+    benchChangeToRedrawnChart(state, [&](const FormatBenchWindow& opened, int iteration) {
         showNormalStyle(editor, opened);
+        // The model's share: the style's change with its undo and the synchronous handlers of its notification.
+        const PLBenchClock::TimePoint start = PLBenchClock::now();
         (editor.*picker)()->colorPanelDidChangeColor(PLColor::colorWithColor(benchColour(iteration)));
+        changeMs += PLBenchClock::millisecondsSince(start);
+        ++changes;
     });
+    state.counters["styleChangeMs"] = changes ? changeMs / changes : 0;
 }
 
 /// The undo of a colour chosen in the simple editor (the choice itself untimed), to the redrawn chart.
