@@ -148,6 +148,26 @@ QColor plFillForStrokeColor(int32_t barType, const QColor& stroke)
         float(toWhite(rgb.redF())), float(toWhite(rgb.greenF())), float(toWhite(rgb.blueF())), rgb.alphaF());
 }
 
+PLColumnStyleGroup plColumnStyleGroup(const QString& identifier)
+{
+    if (identifier.startsWith(QLatin1String("PLTask")))
+        return PLColumnStyleGroup::Task;
+    if (identifier.startsWith(QLatin1String("PLResource")))
+        return PLColumnStyleGroup::Resource;
+    if (identifier.startsWith(QLatin1String("PLAssignment")))
+        return PLColumnStyleGroup::Assignment;
+    return PLColumnStyleGroup::None;
+}
+
+int plRowAfterColumnStyleRemoval(int firstSelectedRow, int newRowCount, const std::function<bool(int)>& isHeading)
+{
+    int row = firstSelectedRow <= 1 ? 0 : firstSelectedRow - 1;
+    row = std::min(row, newRowCount - 1);
+    if (row >= 0 && isHeading && isHeading(row))
+        --row;
+    return std::max(row, 0);
+}
+
 int plBarTypeEntryForLineEndings(int64_t startShape, int64_t endShape)
 {
     if (startShape == 0 && endShape == 0)

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 class PLContentViewDisplayConfig;
 class PLProject;
@@ -121,6 +122,15 @@ PLCommonTextFont plCommonTextFont(const QList<QFont>& fonts);
 /// The fill a bar's stroke colour brings along: for the normal bar the colour blended 80 percent toward
 /// white, for the progress and baseline bars (and the line endings) the colour itself.
 QColor plFillForStrokeColor(int32_t barType, const QColor& stroke);
+
+/// The group of the cell style editor's list a column style goes in, by its identifier's prefix.
+enum class PLColumnStyleGroup : int32_t { None = -1, Task = 0, Resource = 1, Assignment = 2 };
+PLColumnStyleGroup plColumnStyleGroup(const QString& identifier);
+
+/// The row of the cell style list selected after column styles were removed: the first row that was
+/// selected, less one (0 when it was one of the two built-in rows), at most the new list's last row, and
+/// the row before it when that is a heading; never below 0. `isHeading` tells the rows of the new list.
+int plRowAfterColumnStyleRemoval(int firstSelectedRow, int newRowCount, const std::function<bool(int)>& isHeading);
 
 /// The bar-type entry that a bar style's line endings stand for: 0/0 → 0, 2/2 → 1, 0/3 → 2, else -1.
 int plBarTypeEntryForLineEndings(int64_t startShape, int64_t endShape);

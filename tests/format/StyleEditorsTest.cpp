@@ -198,6 +198,38 @@ TEST(StyleEditRules, BarPartsMapToTheirTabsAndBarTypes)
     EXPECT_EQ(plFillForStrokeColor(2, QColor(10, 20, 30)), QColor(10, 20, 30));
 }
 
+TEST(StyleEditRules, ColumnStylesGroupByPrefixAndARemovalNeverSelectsAHeading)
+{
+    using Group = PLColumnStyleGroup;
+    EXPECT_EQ(plColumnStyleGroup(QStringLiteral("PLTaskStart")), Group::Task);
+    EXPECT_EQ(plColumnStyleGroup(QStringLiteral("PLResourceName")), Group::Resource);
+    EXPECT_EQ(plColumnStyleGroup(QStringLiteral("PLAssignmentWork")), Group::Assignment);
+    EXPECT_EQ(plColumnStyleGroup(QStringLiteral("Start")), Group::None);
+
+    // Rows of the lists after removal: 0 standard, 1 usage details, then headings (H) and column rows.
+    struct Case
+    {
+        const char* name;
+        int firstSelected;
+        QList<bool> headings;
+        int expected;
+    };
+    const Case cases[] = {
+        // The last resource column style went, and its heading with it: the new last row.
+        { "last resource row", 6, { false, false, true, false, false }, 4 },
+        // The row before lands on a heading: the one before that.
+        { "first task row", 3, { false, false, true, false }, 1 },
+        { "built-in rows selected too", 1, { false, false, true, false }, 0 },
+        { "middle row", 4, { false, false, true, false, false, false }, 3 },
+        { "list of the built-in rows only", 3, { false, false }, 1 },
+    };
+    for (const Case& c : cases) {
+        const auto isHeading = [&c](int row) { return c.headings.value(row); };
+        EXPECT_EQ(plRowAfterColumnStyleRemoval(c.firstSelected, int(c.headings.size()), isHeading), c.expected)
+            << c.name;
+    }
+}
+
 TEST(StyleEditRules, TheBarFontShowsWhatTheFiveTextsShare)
 {
     const auto font = [](const char* family, double size, bool bold = false) {
