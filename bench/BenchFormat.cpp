@@ -1,13 +1,23 @@
 // The format window over a generated 50,000-task document in the real document window showing the Gantt view
 // at 1280 x 800: a colour of the general page for all views, the theme switch and the font-family change, each
 // until the chart is drawn again, and the opening of the format window to its first page (the first, cold
-// opening builds the process's font-family list and is reported apart).
+// opening builds the process's font-family list and is reported apart). The simple style editor's bar and text
+// colours of the Gantt view's normal-task style and their undo, and an import of the views and styles of a
+// 50,000-task file applied to the project, each until the chart is drawn again (the worker's read of that file
+// is reported apart).
 
 #include "BenchWindow.h"
+#include "controls/ui/PLColorPicker.h"
+#include "format/PLImportStylesTreeItem.h"
+#include "format/PLStyleImport.h"
 #include "format/ui/PLFormatViewController.h"
 #include "format/ui/PLFormatViewGeneralController.h"
+#include "format/ui/PLImportStylesSheetController.h"
+#include "format/ui/PLStyleEditSimpleController.h"
 #include "platform/PLFontManager.h"
+#include "platform/PLUndoManager.h"
 #include "shell/ui/PLDocumentWindowController.h"
+#include "styles/PLStyleManager.h"
 
 #include <QFontDatabase>
 
@@ -139,5 +149,117 @@ void BM_OpenFormatWindowToFirstPage(benchmark::State& state)
     closeWindowBenchDocument(opened.document);
 }
 BENCHMARK(BM_OpenFormatWindowToFirstPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+/// Sets the simple editor up on the Gantt view's normal-task style, as the format window does.
+void showNormalStyle(PLStyleEditSimpleController& editor, const FormatBenchWindow& opened)
+{
+    PLProject* project = opened.document->project();
+    editor.setCurrentConfig(project->displayConfigForViewWithName(QStringLiteral("PLTaskGantt")));
+    editor.setCurrentStyle(project->styleManager()->standardStyleWithName(QStringLiteral("PLTaskTypeNormal")));
+    editor.setupView();
+    editor.refreshData();
+}
+
+using ColourPick = PLColorPicker* (PLStyleEditSimpleController::*)() const;
+
+QColor benchColour(int iteration)
+{
+    return iteration % 2 ? QColor(200, 40, 40) : QColor(40, 40, 200);
+}
+
+/// A colour chosen in one of the simple editor's pickers, to the redrawn chart.
+void benchSimpleEditorColour(benchmark::State& state, ColourPick picker)
+{
+    PLStyleEditSimpleController editor;
+    double changeMs = 0;
+    int changes = 0;
+    benchChangeToRedrawnChart(state, [&](const FormatBenchWindow& opened, int iteration) {
+        showNormalStyle(editor, opened);
+        // The model's share: the style's change with its undo and the synchronous handlers of its notification.
+        const PLBenchClock::TimePoint start = PLBenchClock::now();
+        (editor.*picker)()->colorPanelDidChangeColor(PLColor::colorWithColor(benchColour(iteration)));
+        changeMs += PLBenchClock::millisecondsSince(start);
+        ++changes;
+    });
+    state.counters["styleChangeMs"] = changes ? changeMs / changes : 0;
+}
+
+/// The undo of a colour chosen in the simple editor (the choice itself untimed), to the redrawn chart.
+void benchSimpleEditorColourUndo(benchmark::State& state, ColourPick picker)
+{
+    PLBenchClock::TimePoint start = PLBenchClock::now();
+    WindowBenchProbe probe(start);
+    const FormatBenchWindow opened = openFormatBenchWindow(probe);
+    if (!opened.document) {
+        state.SkipWithError("the window was not drawn");
+        return;
+    }
+    PLStyleEditSimpleController editor;
+    showNormalStyle(editor, opened);
+    int iteration = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        probe.reset();
+        (editor.*picker)()->colorPanelDidChangeColor(PLColor::colorWithColor(benchColour(iteration++)));
+        untilChartPainted(probe, PLBenchClock::now());
+        QApplication::processEvents();
+        probe.reset();
+        state.ResumeTiming();
+        start = PLBenchClock::now();
+        opened.document->undoManager()->undo();
+        if (untilChartPainted(probe, start) < 0)
+            state.SkipWithError("the chart was not drawn again");
+    }
+    editor.clearData();
+    closeWindowBenchDocument(opened.document);
+}
+
+void BM_SimpleEditorBarColourToRedrawnWindow(benchmark::State& state)
+{
+    benchSimpleEditorColour(state, &PLStyleEditSimpleController::cpBarColor);
+}
+BENCHMARK(BM_SimpleEditorBarColourToRedrawnWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_SimpleEditorTextColourToRedrawnWindow(benchmark::State& state)
+{
+    benchSimpleEditorColour(state, &PLStyleEditSimpleController::cpBarTextColor);
+}
+BENCHMARK(BM_SimpleEditorTextColourToRedrawnWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_SimpleEditorBarColourUndoToRedrawnWindow(benchmark::State& state)
+{
+    benchSimpleEditorColourUndo(state, &PLStyleEditSimpleController::cpBarColor);
+}
+BENCHMARK(BM_SimpleEditorBarColourUndoToRedrawnWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_SimpleEditorTextColourUndoToRedrawnWindow(benchmark::State& state)
+{
+    benchSimpleEditorColourUndo(state, &PLStyleEditSimpleController::cpBarTextColor);
+}
+BENCHMARK(BM_SimpleEditorTextColourUndoToRedrawnWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_StyleImportAppliedToRedrawnWindow(benchmark::State& state)
+{
+    const QString& path = generatedWindowBenchFile(formatBenchTaskCount);
+    PLBenchClock::TimePoint readStart = PLBenchClock::now();
+    PLError error;
+    const std::shared_ptr<PLProject> imported = PLImportStylesSheetController::readImportProject(path, &error);
+    const double readMs = PLBenchClock::millisecondsSince(readStart);
+    if (!imported) {
+        state.SkipWithError("the file was not read");
+        return;
+    }
+    // Something to take over: the file's normal bars in another colour.
+    imported->styleManager()
+        ->standardStyleWithName(QStringLiteral("PLTaskTypeNormal"))
+        ->changeBarColor(PLColor::colorWithColor(QColor(20, 140, 20)));
+    PLImportStylesTree tree;
+    tree.initWithProject(*imported);
+    benchChangeToRedrawnChart(state, [&tree, &imported](const FormatBenchWindow& opened, int) {
+        plApplyStyleImport(*opened.document->project(), tree, *imported);
+    });
+    state.counters["workerReadMs"] = readMs;
+}
+BENCHMARK(BM_StyleImportAppliedToRedrawnWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace

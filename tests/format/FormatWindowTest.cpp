@@ -2,7 +2,9 @@
 #include "format/ui/PLFormatSelectionModel.h"
 #include "format/ui/PLFormatViewController.h"
 #include "format/ui/PLFormatViewDocumentController.h"
+#include "format/ui/PLFormatViewEntryController.h"
 #include "format/ui/PLFormatViewGeneralController.h"
+#include "format/ui/PLStyleEditSimpleController.h"
 #include "model/PLModelNotifications.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
@@ -237,6 +239,56 @@ TEST_F(FormatWindowTest, TheNewItemsMenuOffersTheViewsThatAllowCustomViewsAndAdd
     views->actions().first()->trigger();
     settle(format);
     EXPECT_EQ(project().customViewNames().size(), before + 1);
+}
+
+TEST_F(FormatWindowTest, StyleItemsOpenTheEntryPageAndARenameThereMovesTheRow)
+{
+    PLFormatViewController* format = openFormatWindow();
+    PLFormatTreeItem* gantt = format->tree().currentViewItem();
+    ASSERT_TRUE(gantt);
+    PLFormatTreeItem* used = nullptr;
+    for (int i = 0; i < gantt->childCount() && !used; ++i) {
+        if (gantt->child(i)->itemType() == Type::UsedStyle)
+            used = gantt->child(i);
+    }
+    ASSERT_TRUE(used);
+    format->selectOutlineViewItem(used);
+    settle(format);
+    PLFormatViewEntryController* page = format->entryEditController();
+    ASSERT_EQ(format->currentEditController(), page);
+    EXPECT_EQ(page->currentStyle(), used->style());
+    EXPECT_EQ(page->currentConfig(), gantt->displayConfig());
+    EXPECT_FALSE(page->simpleEditor()->barContainer()->isHidden());
+    EXPECT_TRUE(page->simpleEditor()->nameContainer()->isHidden());
+
+    // The import is offered in the outline's menu, always.
+    bool offered = false;
+    for (QAction* action : format->contextMenu()->actions())
+        offered = offered || PLCommandId(action->data().toInt()) == PLCommandId::ImportStyles;
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(format->validateCommand(PLCommandId::ImportStyles));
+
+    // Two custom styles; the first renamed on its page moves below the second.
+    format->performCommand(PLCommandId::AddCustomStyle);
+    endTurn();
+    format->performCommand(PLCommandId::AddCustomStyle);
+    endTurn();
+    settle(format);
+    PLFormatTreeItem* group = format->tree().stylesItem();
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->childCount(), 2);
+    PLFormatTreeItem* first = group->child(0);
+    format->selectOutlineViewItem(first);
+    settle(format);
+    ASSERT_EQ(format->currentEditController(), page);
+    PLStyleEditSimpleController* editor = page->simpleEditor();
+    ASSERT_FALSE(editor->nameContainer()->isHidden());
+    editor->edtName()->setText(QStringLiteral("zz last"));
+    editor->styleNameDidChange();
+    endTurn();
+    EXPECT_EQ(first->style()->name(), QStringLiteral("zz last"));
+    EXPECT_EQ(group->child(1), first);
+    EXPECT_EQ(first->caption(), QStringLiteral("zz last"));
 }
 
 TEST(FormatHelp, PagesByInterfaceLanguageOverHttps)

@@ -4,22 +4,29 @@
 #include "document/ui/PLDocumentController.h"
 #include "format/ui/PLFormatViewController.h"
 #include "format/ui/PLFormatViewDocumentController.h"
+#include "format/ui/PLFormatViewEntryController.h"
 #include "format/ui/PLFormatViewGeneralController.h"
+#include "format/ui/PLStyleEditSimpleController.h"
+#include "format/ui/PLStylePreviewView.h"
 #include "grid/ui/PLGridView.h"
 #include "model/PLProject.h"
+#include "model/PLTask.h"
 #include "platform/PLUndoManager.h"
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindow.h"
 #include "shell/ui/PLDocumentWindowController.h"
 #include "shell/ui/PLViewRegistry.h"
+#include "styles/PLBarStyle.h"
 #include "support/Fixtures.h"
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
+#include "views/gantt/ui/PLTimelineHeaderView.h"
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +41,23 @@ QColor screenPixel(const QImage& grabbed, const QWidget* widget, const QPoint& p
 {
     const QPoint global = widget->mapToGlobal(point);
     return grabbed.pixelColor(QPointF(QPointF(global) * grabbed.devicePixelRatio()).toPoint());
+}
+
+/// Whether some pixel of the widget's area (in its coordinates) is the colour within the tolerance.
+bool areaShowsColour(
+    const QImage& grabbed, const QWidget* widget, const QRectF& area, const QColor& colour, int tolerance)
+{
+    const qreal ratio = grabbed.devicePixelRatio();
+    const QRect pixels = QRectF(QPointF(widget->mapToGlobal(area.topLeft().toPoint())) * ratio, area.size() * ratio)
+                             .toAlignedRect()
+                             .intersected(grabbed.rect());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            if (colorsMatch(grabbed.pixelColor(x, y), colour, tolerance))
+                return true;
+        }
+    }
+    return false;
 }
 
 void waitForPage(PLFormatViewController* format)
@@ -124,6 +148,102 @@ TEST(FormatWindowScreen, OpensFromTheToolbarOverTheWindowAndRecoloursTheChartBeh
     // The page follows the undo.
     ASSERT_TRUE(format->documentEditController()->colorPicker(0)->currentColor());
     EXPECT_NE(format->documentEditController()->colorPicker(0)->currentColor()->color(), chosen);
+
+    format->closeWindow();
+    window->close();
+    QTest::qWait(100);
+}
+
+// The Gantt view's normal-task style in the simple editor: a bar colour recolours the preview's bar and the
+// chart's bars behind the format window, and Undo typed in the format window brings the old colour back.
+TEST(FormatWindowScreen, TheSimpleEditorsBarColourShowsInThePreviewAndTheChartAndUndoTakesItBack)
+{
+    PL_REQUIRE_X_SERVER();
+    PLViewRegistry::registerStandardViews();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Bridge.xml"));
+    ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), file));
+    PLDocumentController controller;
+    PLDocumentWindow* window = openWindowForFile(controller, file);
+    ASSERT_NE(window, nullptr);
+    window->setGeometry(40, 40, 1400, 800);
+    PLDocument* document = window->document();
+    QTest::qWait(300);
+    PLContentView* view = window->controller()->currentView();
+    ASSERT_NE(view, nullptr);
+    PLBarView* chart = view->barView();
+    ASSERT_NE(chart, nullptr);
+    window->controller()->formatView();
+    PLFormatViewController* format = window->controller()->formatViewController();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(format, 5000));
+    waitForPage(format);
+
+    // The normal-task style under the Gantt view.
+    PLFormatTreeItem* normal = nullptr;
+    PLFormatTreeItem* ganttItem = format->tree().currentViewItem();
+    ASSERT_NE(ganttItem, nullptr);
+    for (int i = 0; i < ganttItem->childCount(); ++i) {
+        PLFormatTreeItem* child = ganttItem->child(i);
+        if (child->style() && child->style()->key() == QLatin1String("PLTaskTypeNormal"))
+            normal = child;
+    }
+    ASSERT_NE(normal, nullptr);
+    format->selectOutlineViewItem(normal);
+    waitForPage(format);
+    PLFormatViewEntryController* page = format->entryEditController();
+    ASSERT_EQ(format->currentEditController(), page);
+    PLStyleEditSimpleController* editor = page->simpleEditor();
+    ASSERT_FALSE(editor->isHidden());
+    ASSERT_FALSE(editor->barContainer()->isHidden());
+    // The format window keeps to one side, so that bars of the chart stay in sight.
+    format->move(window->frameGeometry().right() - format->width() - 10, window->frameGeometry().top() + 40);
+    QTest::qWait(200);
+
+    const QColor chosen(20, 150, 40);
+    editor->cpBarColor()->colorPanelDidChangeColor(PLColor::colorWithColor(chosen));
+    QTest::qWait(400);
+    QScreen* screen = window->screen();
+    QImage grabbed = screen->grabWindow(0).toImage();
+    saveTestImage(grabbed, QStringLiteral("screen-format-bar-colour"));
+    PLStylePreviewView* preview = page->previewView();
+    const QRectF previewBar = preview->previewLayout().demoBarRect;
+    EXPECT_TRUE(areaShowsColour(grabbed, preview, previewBar, chosen, 16));
+
+    // Bars of normal tasks left of the format window show the colour.
+    const QRect covered = format->frameGeometry();
+    int shown = 0;
+    PLGridView* sheet = chart->tableView();
+    ASSERT_NE(sheet, nullptr);
+    const double originX = chart->documentOrigin().x();
+    for (uint64_t row = 0; row < sheet->entryCount() && shown < 3; ++row) {
+        auto* task = dynamic_cast<PLTask*>(sheet->entryAtIndex(row));
+        if (!task || task->summary() || task->milestone())
+            continue;
+        const QRectF rowRect = sheet->rectForRow(row);
+        const double left = chart->timelineView()->posForDate(task->start()) - originX;
+        const double right = chart->timelineView()->posForDate(task->finish()) - originX;
+        const QRectF bar(left, rowRect.y() - chart->documentOrigin().y(), right - left, rowRect.height());
+        if (bar.bottom() > chart->height() || bar.right() < 0 || bar.left() > chart->width() || bar.width() < 4
+            || covered.intersects(QRect(chart->mapToGlobal(bar.topLeft().toPoint()), bar.size().toSize())))
+            continue;
+        EXPECT_TRUE(areaShowsColour(grabbed, chart, bar, chosen, 16)) << row;
+        ++shown;
+    }
+    EXPECT_GT(shown, 0);
+
+    // Undo, typed in the format window.
+    format->raise();
+    format->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(format, 3000));
+    QTest::keySequence(format->outlineView(), QKeySequence::Undo);
+    QTest::qWait(400);
+    grabbed = screen->grabWindow(0).toImage();
+    saveTestImage(grabbed, QStringLiteral("screen-format-bar-colour-undone"));
+    EXPECT_FALSE(areaShowsColour(grabbed, preview, previewBar, chosen, 16));
+    const auto style = normal->style();
+    ASSERT_TRUE(style && style->barStyle());
+    EXPECT_FALSE(colorsMatch(style->barStyle()->barStrokeColorForBarType(0)->color(), chosen, 2));
+    (void)document;
 
     format->closeWindow();
     window->close();

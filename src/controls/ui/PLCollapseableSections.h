@@ -65,7 +65,7 @@ public:
     void hidePanel();
     /// The animated change; ignored while one runs.
     void toggleDisclosure();
-    void setHidden(bool hidden);
+    virtual void setHidden(bool hidden);
     bool isHidden() const;
     void setBottomLineVisible(bool visible);
     bool isBottomLineVisible() const;

@@ -5,13 +5,16 @@
 
 #include "controls/ui/PLButton.h"
 #include "controls/ui/PLFooterView.h"
+#include "controls/ui/PLValidatingField.h"
 #include "document/PLDocument.h"
 #include "format/ui/PLFormatOutlineDelegate.h"
 #include "format/ui/PLFormatOutlineModel.h"
 #include "format/ui/PLFormatSelectionModel.h"
 #include "format/ui/PLFormatViewDocumentController.h"
+#include "format/ui/PLFormatViewEntryController.h"
 #include "format/ui/PLFormatViewGeneralController.h"
 #include "format/ui/PLFormatViewKanbanController.h"
+#include "format/ui/PLImportStylesSheetController.h"
 #include "inspectors/PLInspectorWindowInterface.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
@@ -208,8 +211,10 @@ void PLFormatViewController::buildWindow()
     m_generalPage = new PLFormatViewGeneralController;
     m_documentPage = new PLFormatViewDocumentController;
     m_kanbanPage = new PLFormatViewKanbanController;
+    m_entryPage = new PLFormatViewEntryController;
     // Each page scrolls on its own when it is taller than the window.
-    for (QWidget* page : std::initializer_list<QWidget*> { m_blankPage, m_generalPage, m_documentPage, m_kanbanPage }) {
+    for (QWidget* page :
+        std::initializer_list<QWidget*> { m_blankPage, m_generalPage, m_documentPage, m_kanbanPage, m_entryPage }) {
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
@@ -278,7 +283,7 @@ QMenu* PLFormatViewController::buildContextMenu()
     addCommand(menu, librariesText("NewStyle"), PLCommandId::AddCustomStyle);
     addCommand(menu, librariesText("NewStyleBasedOn"), PLCommandId::AddCustomStyleBasedOn);
     menu->addSeparator();
-    // The import of styles from another project file comes with the style editors.
+    addCommand(menu, librariesText("ImportStyles"), PLCommandId::ImportStyles);
     menu->addSeparator();
     m_newCustomViewItems.append(menu->addAction(librariesText("NewCustomView")));
     menu->addSeparator();
@@ -342,6 +347,11 @@ const PLCommandTable<PLFormatViewController>& PLFormatViewController::commandTab
                 return true;
             } },
         { Id::ChangeTheme, 0, always, {} },
+        { Id::ImportStyles, 0, always,
+            [](Controller& window, int64_t) {
+                window.importStyles();
+                return true;
+            } },
         { Id::OnHelpClicked, 0, {},
             [](Controller& window, int64_t) {
                 window.onHelpClicked();
@@ -537,6 +547,9 @@ bool PLFormatViewController::closeWindow()
         if (page == m_kanbanPage && !m_kanbanPage->nameFieldMayEndEditing())
             return false;
     }
+    // A style name being typed on the entry page ends its edit first; a blank one refuses.
+    if (m_entryPage->isAncestorOf(QApplication::focusWidget()) && !endEditing(this))
+        return false;
     if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget()); edit && isAncestorOf(edit))
         Q_EMIT edit->editingFinished();
     hide();
@@ -563,7 +576,7 @@ void PLFormatViewController::windowWillClose()
     if (m_transition)
         m_transition->stop();
     for (PLFormatViewBaseController* page :
-        std::initializer_list<PLFormatViewBaseController*> { m_generalPage, m_documentPage, m_kanbanPage })
+        std::initializer_list<PLFormatViewBaseController*> { m_generalPage, m_documentPage, m_kanbanPage, m_entryPage })
         page->clearData();
     setCurrentPage(m_blankPage);
     m_tree.clear();
@@ -636,6 +649,10 @@ void PLFormatViewController::themeDidChange()
         m_defaultConfig->setCurrentTheme(project->currentTheme());
     if (project->styleManager())
         m_tree.updateStylesOfTree(*project->styleManager());
+    if (currentEditController() == m_entryPage) {
+        if (const PLFormatTreeItem* item = selectedItem())
+            m_entryPage->setCurrentStyle(item->style());
+    }
     refreshData();
 }
 
@@ -702,10 +719,12 @@ void PLFormatViewController::selectionDidChange()
         page->setCurrentDocument(m_currentDocument);
         page->setCurrentConfig(item->displayConfig());
         page->setCurrentStyle(item->style());
-    } else {
-        // The style items show the blank page until the style editors exist.
-        m_lblNoSelection->setText(
-            PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLEmptySelectionLabel")));
+    } else if (item->isStyle()) {
+        // A used style is shown for its view, a custom style for the window's default configuration.
+        page = m_entryPage;
+        page->setCurrentDocument(m_currentDocument);
+        page->setCurrentConfig(item->displayConfig());
+        page->setCurrentStyle(item->style());
     }
     if (page != m_blankPage)
         page->setupView();
@@ -883,6 +902,11 @@ void PLFormatViewController::removeCustomView(PLFormatTreeItem* item, bool selec
     PLFormatTreeItem* next = m_tree.removeCustomViewItem(item);
     if (selectNewRow && next)
         selectOutlineViewItem(next);
+}
+
+void PLFormatViewController::importStyles()
+{
+    PLImportStylesSheetController::importStylesForDocument(m_currentDocument, this);
 }
 
 void PLFormatViewController::changeTheme(const QString& theme)

@@ -20,6 +20,7 @@ class PLFormatOutlineModel;
 class PLFormatSelectionModel;
 class PLFormatViewBaseController;
 class PLFormatViewDocumentController;
+class PLFormatViewEntryController;
 class PLFormatViewGeneralController;
 class PLFormatViewKanbanController;
 class PLPrintView;
@@ -76,6 +77,8 @@ public:
     void addCustomStyle();
     void addCustomStyleBasedOn();
     void deleteItems();
+    /// Asks for a project or template file and imports its views and styles into the document.
+    void importStyles();
     void changeTheme(const QString& theme);
     /// The help page on formatting views and working with styles, in the browser.
     void onHelpClicked();
@@ -103,6 +106,7 @@ public:
     PLFormatViewGeneralController* generalEditController() const { return m_generalPage; }
     PLFormatViewDocumentController* documentEditController() const { return m_documentPage; }
     PLFormatViewKanbanController* kanbanEditController() const { return m_kanbanPage; }
+    PLFormatViewEntryController* entryEditController() const { return m_entryPage; }
     QLabel* lblNoSelection() const { return m_lblNoSelection; }
     PLButton* btnRemoveCustomStyle() const { return m_btnRemove; }
     QFrame* outlineViewSeparator() const { return m_outlineSeparator; }
@@ -147,6 +151,7 @@ private:
     PLFormatViewGeneralController* m_generalPage = nullptr;
     PLFormatViewDocumentController* m_documentPage = nullptr;
     PLFormatViewKanbanController* m_kanbanPage = nullptr;
+    PLFormatViewEntryController* m_entryPage = nullptr;
     QMenu* m_contextMenu = nullptr;
     QMenu* m_optionsMenu = nullptr;
     /// The three "new custom view" items, which carry the menu of standard views.
