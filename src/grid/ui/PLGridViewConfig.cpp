@@ -216,11 +216,19 @@ void PLGridView::applyOldSelectionStates()
 
 QVariantMap PLGridView::viewState() const
 {
+    // The window keeps the state in the user defaults, which write plain values only: each index set goes
+    // as its ranges, [location, length] pairs, which stay small however many cells are selected.
+    const auto ranges = [](const PLIndexSet& set) {
+        QVariantList list;
+        for (const PLIndexSet::Range& range : set.ranges())
+            list.append(QVariant(QVariantList { qulonglong(range.location), qulonglong(range.length) }));
+        return list;
+    };
     return {
         { QStringLiteral("PLCurrentTableName"), m_currentTableName },
-        { QStringLiteral("PLSelectedCells"), QVariant::fromValue(m_selectedCells) },
-        { QStringLiteral("PLSelectedRows"), QVariant::fromValue(m_selectedRows) },
-        { QStringLiteral("PLSelectedCols"), QVariant::fromValue(m_selectedCols) },
+        { QStringLiteral("PLSelectedCells"), ranges(m_selectedCells) },
+        { QStringLiteral("PLSelectedRows"), ranges(m_selectedRows) },
+        { QStringLiteral("PLSelectedCols"), ranges(m_selectedCols) },
         { QStringLiteral("PLFocusedRow"), QVariant::fromValue(qlonglong(m_focusedRow)) },
     };
 }

@@ -136,19 +136,28 @@ TEST_F(GridDisplayConfig, TheProjectsSelectionIsAppliedThroughTheVisibleRows)
     EXPECT_TRUE(sheet->selectedCells().isEmpty());
 }
 
-TEST_F(GridDisplayConfig, TheViewStateHoldsTheTableTheSetsAndTheFocusedRow)
+TEST_F(GridDisplayConfig, TheViewStateHoldsTheTableTheSetsAsRangesAndTheFocusedRow)
 {
     QVariantMap state = sheet->viewState();
     EXPECT_EQ(state.size(), 5);
     EXPECT_EQ(state.value(QStringLiteral("PLCurrentTableName")).toString(), Entry);
-    EXPECT_TRUE(state.value(QStringLiteral("PLSelectedCells")).value<PLIndexSet>().isEmpty());
-    EXPECT_TRUE(state.value(QStringLiteral("PLSelectedRows")).value<PLIndexSet>().isEmpty());
-    EXPECT_TRUE(state.value(QStringLiteral("PLSelectedCols")).value<PLIndexSet>().isEmpty());
+    EXPECT_TRUE(state.value(QStringLiteral("PLSelectedCells")).toList().isEmpty());
+    EXPECT_TRUE(state.value(QStringLiteral("PLSelectedRows")).toList().isEmpty());
+    EXPECT_TRUE(state.value(QStringLiteral("PLSelectedCols")).toList().isEmpty());
     EXPECT_EQ(state.value(QStringLiteral("PLFocusedRow")).toLongLong(), sheet->focusedRow());
 
     sheet->selectRow(1, false);
+    sheet->selectRow(2, true);
     state = sheet->viewState();
-    EXPECT_EQ(state.value(QStringLiteral("PLSelectedRows")).value<PLIndexSet>(), PLIndexSet { 1 });
+    // One range for the two rows; the user defaults that keep the window's state write only plain values.
+    const QVariantList rows = state.value(QStringLiteral("PLSelectedRows")).toList();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toList(), (QVariantList { qulonglong(1), qulonglong(2) }));
+    for (auto it = state.constBegin(); it != state.constEnd(); ++it) {
+        const int type = it.value().metaType().id();
+        EXPECT_TRUE(type == QMetaType::QString || type == QMetaType::QVariantList || type == QMetaType::LongLong)
+            << qPrintable(it.key());
+    }
 }
 
 TEST_F(GridDisplayConfig, StylesComeFromTheRowOrTheStandardStyle)
