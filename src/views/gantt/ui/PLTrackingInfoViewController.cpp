@@ -1,5 +1,6 @@
 #include "views/gantt/ui/PLTrackingInfoViewController.h"
 
+#include "grid/ui/PLGridView.h"
 #include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
 #include "views/gantt/PLBarEditingInfo.h"
