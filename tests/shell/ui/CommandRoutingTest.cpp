@@ -1,3 +1,4 @@
+#include "calendar_editors/ui/PLManageCalendarsWindowController.h"
 #include "document/ui/PLEditPasswordSheetController.h"
 #include "platform/PLUndoManager.h"
 #include "shell/ui/DocumentWindowTestSupport.h"
@@ -20,11 +21,10 @@ TEST_F(CommandRouting, RoutesWhoseTargetIsNotBuiltAreDisabledInEveryView)
 {
     openWindow();
     const char* waiting[] = { "createNewWorkResource:", "createNewMaterialResource:", "createNewCostResource:",
-        "addNewResourcesFromAB:", "importResources:", "showImportResourcesPopover:", "showManageProjectCalendarsSheet:",
-        "showManageFilterSheet:", "showWBSCodeDefinitionSheet:", "recalcWBSCode:", "runFeedbackPanel:",
-        "_runFeedbackPanel:", "showPrintPreview:", "export:", "saveAsTemplate:", "saveTemplateToFile:",
-        "saveTemplateToChooser:", "importTasks:", "importProject:", "onShareToolbarButtonClicked:", "shareCopy:",
-        "shareAppointments:" };
+        "addNewResourcesFromAB:", "importResources:", "showImportResourcesPopover:", "showManageFilterSheet:",
+        "showWBSCodeDefinitionSheet:", "recalcWBSCode:", "runFeedbackPanel:", "_runFeedbackPanel:", "showPrintPreview:",
+        "export:", "saveAsTemplate:", "saveTemplateToFile:", "saveTemplateToChooser:", "importTasks:", "importProject:",
+        "onShareToolbarButtonClicked:", "shareCopy:", "shareAppointments:" };
     for (int tag : { 0, 3, 5 }) {
         controller()->showView(tag);
         const QString view = project().currentViewName();
@@ -303,6 +303,20 @@ TEST_F(CommandRouting, KeysRunTheirCommandsOnlyWhereTheMenuWouldOfferThem)
     QAction* zoomIn = menuBarItemWithCommand(window.get(), QStringLiteral("zoomTimelineIn:"));
     ASSERT_NE(zoomIn, nullptr);
     EXPECT_FALSE(zoomIn->isEnabled());
+}
+
+TEST_F(CommandRouting, ManageCalendarsOpensItsSheetOnTheWindow)
+{
+    openWindow();
+    ASSERT_TRUE(controller()->validateCommand(QStringLiteral("showManageProjectCalendarsSheet:")));
+    ASSERT_TRUE(controller()->performCommand(QStringLiteral("showManageProjectCalendarsSheet:")));
+    auto* sheet = window->findChild<PLManageCalendarsWindowController*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->currentCalendar(), project().projectCalendar());
+    sheet->onButtonCancelClicked();
+    QApplication::processEvents();
 }
 
 } // namespace

@@ -64,7 +64,7 @@ TEST_F(DocumentToolbar, TheToolbarHoldsTheFixedItemsAndTheButtonsOfLaterSheetsAr
         { "PLToolbarItemShowHideLeftSidebarItems", true },
         { "PLToolbarItemShowHideRightSidebarItems", true },
         { "PLToolbarItemOptions", true },
-        { "PLToolbarItemWorkingTimes", false },
+        { "PLToolbarItemWorkingTimes", true },
         { "PLToolbarItemFormat", true },
         { "PLToolbarPrintItem", false },
         { "PLToolbarItemShare", false },
