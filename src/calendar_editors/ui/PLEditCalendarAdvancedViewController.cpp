@@ -126,7 +126,7 @@ void PLEditCalendarAdvancedViewController::buildControls()
     m_scDateNav->setToolTip(advancedPaneText("PLPreviousMonthTooltip"), 0);
     m_scDateNav->setToolTip(advancedPaneText("PLTodayTooltip"), 1);
     m_scDateNav->setToolTip(advancedPaneText("PLNextMonthTooltip"), 2);
-    m_scDateNav->setFixedWidth(90);
+    m_scDateNav->setFixedSize(90, 24);
     m_scDateNav->setAction([this](int segment) { onDateNavClicked(segment); });
     navigation->addWidget(m_pbMonthYear);
     navigation->addStretch(1);
@@ -154,7 +154,7 @@ void PLEditCalendarAdvancedViewController::buildControls()
     m_scExceptionsWorkWeeks->setLabel(advancedPaneText("PLExceptionsLabel"), 0);
     m_scExceptionsWorkWeeks->setLabel(advancedPaneText("PLWorkWeeksLabel"), 1);
     m_scExceptionsWorkWeeks->setSelected(true, 0);
-    m_scExceptionsWorkWeeks->setFixedWidth(220);
+    m_scExceptionsWorkWeeks->setFixedSize(220, 24);
     m_scExceptionsWorkWeeks->setAction([this](int segment) { onScExceptionsWorkWeeksChanged(segment); });
     layout->addWidget(m_scExceptionsWorkWeeks, 0, Qt::AlignHCenter);
 
@@ -178,11 +178,6 @@ void PLEditCalendarAdvancedViewController::buildControls()
     });
     connect(m_tvExceptionsWorkWeeks->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         [this] { tableSelectionDidChange(); });
-    connect(model, &QAbstractItemModel::modelReset, this, [this] {
-        connect(
-            m_tvExceptionsWorkWeeks->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { tableSelectionDidChange(); }, Qt::UniqueConnection);
-    });
     auto* deleteAction = new QAction(m_tvExceptionsWorkWeeks);
     deleteAction->setShortcuts({ QKeySequence::Delete, QKeySequence(Qt::Key_Backspace) });
     deleteAction->setShortcutContext(Qt::WidgetShortcut);

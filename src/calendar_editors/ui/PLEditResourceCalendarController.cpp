@@ -89,7 +89,7 @@ void PLEditResourceCalendarController::buildControls()
     m_tabView->setSegmentCount(2);
     m_tabView->setLabel(resourceCalendarText("PLSimplePropsTitle"), 0);
     m_tabView->setLabel(resourceCalendarText("PLAdvancedPropsTitle"), 1);
-    m_tabView->setFixedWidth(240);
+    m_tabView->setFixedSize(240, 24);
     m_tabView->setAction([this](int segment) { onSegmentDidChange(segment); });
     layout->addWidget(m_tabView, 0, Qt::AlignHCenter);
     m_vcCalendarEdit = new QStackedWidget(this);
@@ -145,6 +145,7 @@ void PLEditResourceCalendarController::onSegmentDidChange(int segment)
         return;
     m_currentEditController = segment == 0 ? static_cast<PLEditCalendarBaseViewController*>(m_simpleEditController)
                                            : m_advancedEditController;
+    m_tabView->setSelected(true, segment);
     m_vcCalendarEdit->setCurrentWidget(m_currentEditController);
     m_currentEditController->setCurCalendar(m_currentCalendar);
 }

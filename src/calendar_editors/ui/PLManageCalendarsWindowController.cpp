@@ -171,7 +171,7 @@ void PLManageCalendarsWindowController::buildControls()
     m_tabView->setSegmentCount(2);
     m_tabView->setLabel(manageText("PLSimplePropsTitle"), 0);
     m_tabView->setLabel(manageText("PLAdvancedPropsTitle"), 1);
-    m_tabView->setFixedWidth(240);
+    m_tabView->setFixedSize(240, 24);
     m_tabView->setSelected(true, 0);
     m_tabView->setAction([this](int segment) { onSegmentDidChange(segment); });
     right->addWidget(m_tabView, 0, Qt::AlignHCenter);
@@ -336,6 +336,7 @@ void PLManageCalendarsWindowController::onSegmentDidChange(int segment)
         return;
     m_currentEditController = segment == 0 ? static_cast<PLEditCalendarBaseViewController*>(m_simpleEditController)
                                            : m_advancedEditController;
+    m_tabView->setSelected(true, segment);
     m_vcCalendarEdit->setCurrentWidget(m_currentEditController);
     m_currentEditController->setCurCalendar(m_currentCalendar);
 }
