@@ -10,6 +10,7 @@
 #include "foundation/PLCalendar.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
+#include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QAbstractListModel>
@@ -67,7 +68,10 @@ void PLManageCalendarsWindowController::onButtonRemoveCaledndarClicked(bool from
         return;
     }
     calendar->updateChildCalendars();
-    if (!calendar->childCalendars().isEmpty()) {
+    // Tasks of their own calendar need another one too: the files number a task's calendar by its place in
+    // the list, so a task left on a removed calendar would schedule on it now and on the project calendar
+    // once saved and opened again.
+    if (!calendar->childCalendars().isEmpty() || !tasksUsingCalendar(calendar.get()).isEmpty()) {
         openBaseCalendarPanel(row);
         return;
     }
@@ -93,8 +97,12 @@ void PLManageCalendarsWindowController::openBaseCalendarPanel(int row)
     panel->setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(panel);
     // The count is that of now: calendars removed before may have moved children here.
-    m_baseCalendarPanelTitle = new QLabel(
-        manageCommandText("PLSelectBaseCalendarTitle").arg(m_calendarToRemove->childCalendars().size()), panel);
+    const qsizetype children = m_calendarToRemove->childCalendars().size();
+    const qsizetype tasks = tasksUsingCalendar(m_calendarToRemove.get()).size();
+    m_baseCalendarPanelTitle
+        = new QLabel(tasks == 0 ? manageCommandText("PLSelectBaseCalendarTitle").arg(children)
+                                : manageCommandText("PLSelectCalendarForTasksTitle").arg(children).arg(tasks),
+            panel);
     m_baseCalendarPanelTitle->setWordWrap(true);
     panel->setWindowTitle(m_baseCalendarPanelTitle->text());
     layout->addWidget(m_baseCalendarPanelTitle);
@@ -134,12 +142,35 @@ void PLManageCalendarsWindowController::openBaseCalendarPanel(int row)
         const QList<PLCalendar*> children = removed->childCalendars();
         for (PLCalendar* child : children)
             child->setBaseCalendar(base);
+        for (const std::shared_ptr<PLTask>& task : tasksUsingCalendar(removed.get())) {
+            m_taskCalendars.erase(std::remove_if(m_taskCalendars.begin(), m_taskCalendars.end(),
+                                      [&task](const TaskCalendar& pending) { return pending.task == task; }),
+                m_taskCalendars.end());
+            m_taskCalendars.append({ task, base });
+        }
         const int row = rowOfCalendar(removed.get());
         if (row >= 0)
             removeCalendarAtRow(row);
     });
     m_baseCalendarPanel = panel;
     panel->open();
+}
+
+QList<std::shared_ptr<PLTask>> PLManageCalendarsWindowController::tasksUsingCalendar(const PLCalendar* calendar) const
+{
+    QList<std::shared_ptr<PLTask>> tasks;
+    if (!calendar)
+        return tasks;
+    for (const std::shared_ptr<PLTask>& task : m_project->tasks()) {
+        const PLCalendar* own = task->calendarObject().get();
+        for (const TaskCalendar& pending : m_taskCalendars) {
+            if (pending.task == task)
+                own = pending.calendar.get();
+        }
+        if (own == calendar)
+            tasks.append(task);
+    }
+    return tasks;
 }
 
 void PLManageCalendarsWindowController::onBaseCalendarPanelOKClicked()
@@ -223,6 +254,7 @@ void PLManageCalendarsWindowController::onButtonCancelClicked()
     m_project->setCalendars(list);
     m_deletedCalendars.clear();
     m_createdCalendars.clear();
+    m_taskCalendars.clear();
     for (const std::shared_ptr<PLCalendar>& calendar : list)
         calendar->restoreCalendar();
     for (const std::shared_ptr<PLResource>& resource : m_project->resources()) {

@@ -11,6 +11,7 @@
 #include "foundation/PLCalendar.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
+#include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "platform/PLUserDefaults.h"
@@ -79,6 +80,33 @@ QList<std::shared_ptr<PLCalendar>> calendarsBeforeTheSheet(const PLProject& proj
     return copies;
 }
 
+using TaskCalendar = PLManageCalendarsWindowController::TaskCalendar;
+using TaskCalendarUIDs = QList<std::pair<std::shared_ptr<PLTask>, int64_t>>;
+
+// The undo step of a sheet whose removals moved tasks onto other calendars: the calendars and those tasks'
+// own calendars (by UID, -1 for none) go back together, and the step registers its own inverse.
+void restoreCalendarsAndTasks(
+    PLProject* project, const QList<std::shared_ptr<PLCalendar>>& copies, const TaskCalendarUIDs& tasks)
+{
+    TaskCalendarUIDs tasksNow;
+    for (const auto& [task, uid] : tasks)
+        tasksNow.append({ task, task->calendarObject() ? task->calendarObject()->UID() : -1 });
+    const QList<std::shared_ptr<PLCalendar>> copiesNow = calendarsBeforeTheSheet(*project);
+    if (PLUndoManager* manager = project->undoManager()) {
+        manager->registerUndo(
+            project, [project, copiesNow, tasksNow] { restoreCalendarsAndTasks(project, copiesNow, tasksNow); });
+        manager->setActionName(
+            PLLocalizedString(QStringLiteral("PLUndoActionStrings"), QStringLiteral("PLUndoActionProjectCalendars")));
+    }
+    const bool registerUndo = project->registerUndo();
+    project->setRegisterUndo(false);
+    project->updateCalendarsWithCalandarsInArray(copies);
+    project->setRegisterUndo(registerUndo);
+    for (const auto& [task, uid] : tasks)
+        task->setCalendar(uid >= 0 ? project->calendarWithUID(uid) : nullptr);
+    project->calendarsDidChange();
+}
+
 } // namespace
 
 PLManageCalendarsWindowController* PLManageCalendarsWindowController::runModalSheetWithProject(
@@ -89,9 +117,28 @@ PLManageCalendarsWindowController* PLManageCalendarsWindowController::runModalSh
     const QList<std::shared_ptr<PLCalendar>> copies = calendarsBeforeTheSheet(*project);
     auto* sheet = new PLManageCalendarsWindowController(project, onWindow);
     sheet->initSheet();
-    sheet->beginSheet([project, copies](int returnCode) {
+    sheet->beginSheet([project, copies, sheet](int returnCode) {
         if (returnCode != 1)
             return;
+        if (!sheet->taskCalendars().isEmpty()) {
+            TaskCalendarUIDs before;
+            for (const TaskCalendar& pending : sheet->taskCalendars()) {
+                const std::shared_ptr<PLCalendar>& own = pending.task->calendarObject();
+                before.append({ pending.task, own ? own->UID() : -1 });
+                // A calendar removed later in the sheet leaves the task to the project calendar.
+                const bool kept
+                    = pending.calendar && project->indexOfCalendarObject(pending.calendar.get()) != PLNotFound;
+                pending.task->setCalendar(kept ? pending.calendar : nullptr);
+            }
+            if (PLUndoManager* manager = project->undoManager()) {
+                manager->registerUndo(
+                    project, [project, copies, before] { restoreCalendarsAndTasks(project, copies, before); });
+                manager->setActionName(PLLocalizedString(
+                    QStringLiteral("PLUndoActionStrings"), QStringLiteral("PLUndoActionProjectCalendars")));
+            }
+            project->calendarsDidChange();
+            return;
+        }
         if (PLUndoManager* manager = project->undoManager()) {
             manager->registerUndo(project, [project, copies] { project->updateCalendarsWithCalandarsInArray(copies); });
             manager->setActionName(PLLocalizedString(

@@ -15,6 +15,7 @@ class PLEditCalendarBaseViewController;
 class PLEditCalendarSimpleViewController;
 class PLProject;
 class PLSegmentedControl;
+class PLTask;
 class PLCalendarListModel;
 class QComboBox;
 class QFrame;
@@ -78,6 +79,15 @@ public:
     const std::shared_ptr<PLCalendar>& currentCalendar() const { return m_currentCalendar; }
     const QList<std::shared_ptr<PLCalendar>>& deletedCalendars() const { return m_deletedCalendars; }
     const QList<std::shared_ptr<PLCalendar>>& createdCalendars() const { return m_createdCalendars; }
+    /// A task whose own calendar was removed in the sheet, and the calendar it takes at OK.
+    struct TaskCalendar
+    {
+        std::shared_ptr<PLTask> task;
+        std::shared_ptr<PLCalendar> calendar;
+    };
+    const QList<TaskCalendar>& taskCalendars() const { return m_taskCalendars; }
+    /// The tasks whose own calendar (as the sheet will leave it) is the calendar.
+    QList<std::shared_ptr<PLTask>> tasksUsingCalendar(const PLCalendar* calendar) const;
     PLEditCalendarSimpleViewController* simpleEditController() const { return m_simpleEditController; }
     PLEditCalendarAdvancedViewController* advancedEditController() const { return m_advancedEditController; }
     PLEditCalendarBaseViewController* currentEditController() const { return m_currentEditController; }
@@ -121,6 +131,7 @@ private:
     QList<PLCalendarTableEntry> m_calendars;
     QList<std::shared_ptr<PLCalendar>> m_deletedCalendars;
     QList<std::shared_ptr<PLCalendar>> m_createdCalendars;
+    QList<TaskCalendar> m_taskCalendars;
     std::shared_ptr<PLCalendar> m_projectCalendar;
     std::shared_ptr<PLCalendar> m_currentCalendar;
     PLEditCalendarSimpleViewController* m_simpleEditController = nullptr;

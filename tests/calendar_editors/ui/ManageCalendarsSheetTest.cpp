@@ -437,3 +437,55 @@ TEST_F(ManageCalendars, OKIsOneUndoStepThatUndoesAndRedoes)
     undo()->redo();
     EXPECT_EQ(calendarsState(), after);
 }
+
+TEST_F(ManageCalendars, RemovingATasksCalendarGivesTheTaskAnotherInTheSameUndoStep)
+{
+    const auto task = appendTask(project, QStringLiteral("Survey"));
+    task->setCalendar(lab);
+    QCoreApplication::processEvents();
+    undo()->removeAllActions();
+    open();
+    clickRow(rowOf(QStringLiteral("Lab")));
+    sheet->onButtonRemoveCaledndarClicked();
+    ASSERT_TRUE(sheet->baseCalendarPanel()) << "a task's own calendar asks for another one too";
+    EXPECT_EQ(sheet->baseCalendarPanelTitle()->text(),
+        PLLocalizedString(QStringLiteral("PLManageCalendars"), QStringLiteral("PLSelectCalendarForTasksTitle"))
+            .arg(0)
+            .arg(1));
+    QComboBox* popup = sheet->baseCalendarPanelPopupButton();
+    popup->setCurrentIndex(popup->findText(QStringLiteral("Office")));
+    sheet->onBaseCalendarPanelOKClicked();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(project.calendars().contains(lab));
+    EXPECT_EQ(task->calendarObject(), lab) << "nothing changes before OK";
+
+    sheet->onButtonOKClicked();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(task->calendarObject(), office);
+    EXPECT_EQ(task->calendarIndex(), project.indexOfCalendar(office.get()) + 1);
+    ASSERT_EQ(undoSteps(), 1);
+    undo()->undo();
+    ASSERT_TRUE(task->calendarObject());
+    EXPECT_EQ(task->calendarObject()->name(), QStringLiteral("Lab"));
+    EXPECT_TRUE(project.calendars().contains(task->calendarObject()));
+    undo()->redo();
+    EXPECT_EQ(task->calendarObject(), office);
+    EXPECT_EQ(project.calendarWithName(QStringLiteral("Lab")), nullptr);
+}
+
+TEST_F(ManageCalendars, CancelLeavesATasksCalendarAlone)
+{
+    const auto task = appendTask(project, QStringLiteral("Survey"));
+    task->setCalendar(lab);
+    open();
+    clickRow(rowOf(QStringLiteral("Lab")));
+    sheet->onButtonRemoveCaledndarClicked();
+    ASSERT_TRUE(sheet->baseCalendarPanel());
+    sheet->onBaseCalendarPanelOKClicked();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->taskCalendars().size(), 1);
+    sheet->onButtonCancelClicked();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(task->calendarObject(), lab);
+    EXPECT_TRUE(project.calendars().contains(lab));
+}
