@@ -246,6 +246,10 @@ void PLEditCalendarAdvancedViewController::buildMenus()
         addItem(menu, "PLEditException", PaneAction::Edit);
         addItem(menu, "PLRemoveException", PaneAction::Remove);
     }
+    m_exceptionsMenu->addSeparator();
+    m_calendarsMenuItem = m_exceptionsMenu->addMenu(new QMenu(advancedPaneText("PLImportCalendar"), m_exceptionsMenu));
+    QAction* loadFile = m_exceptionsMenu->addAction(advancedPaneText("PLLoadIcsFile"));
+    connect(loadFile, &QAction::triggered, this, [this] { loadICalFile(); });
     m_workWeeksMenu = new QMenu(advancedPaneText("WorkWeeks"), this);
     addItem(m_workWeeksMenu, "PLAddWorkWeek", PaneAction::Add);
     addItem(m_workWeeksMenu, "PLEditWorkWeek", PaneAction::Edit);
@@ -589,9 +593,25 @@ void PLEditCalendarAdvancedViewController::validateMenu(QMenu* menu) const
 
 void PLEditCalendarAdvancedViewController::onButtonOptionsClicked()
 {
-    QMenu* menu = m_shownList == WorkWeekList ? m_workWeeksMenu : m_exceptionsMenu;
-    validateMenu(menu);
-    menu->popup(m_btnOptions->mapToGlobal(QPoint(0, m_btnOptions->height())));
+    if (m_shownList == WorkWeekList) {
+        validateMenu(m_workWeeksMenu);
+        m_workWeeksMenu->popup(m_btnOptions->mapToGlobal(QPoint(0, m_btnOptions->height())));
+        return;
+    }
+    // The store answers where it likes: its calendars are read there and the menu opens on this thread.
+    const QPointer<PLEditCalendarAdvancedViewController> guard(this);
+    PLCalendarStore* store = eventStore();
+    store->requestAccess([guard, store](bool granted, const QString&) {
+        const QList<PLCalendarStoreCalendar> calendars
+            = granted ? store->eventCalendars() : QList<PLCalendarStoreCalendar>();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, calendars] {
+                if (guard)
+                    guard->popupExceptionMenu(calendars);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void PLEditCalendarAdvancedViewController::onAlwaysStartWithAdvancedViewClicked()

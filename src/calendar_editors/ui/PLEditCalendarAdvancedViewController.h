@@ -4,7 +4,9 @@
 #include "calendar_editors/ui/PLDayMatrixDelegate.h"
 #include "calendar_editors/ui/PLEditCalendarBaseViewController.h"
 #include "calendar_editors/ui/PLExceptionTableCellView.h"
+#include "exchange/PLICalHolidayParser.h"
 #include "foundation/PLDateTime.h"
+#include "platform/PLCalendarStore.h"
 
 #include <QList>
 #include <QPointer>
@@ -20,6 +22,7 @@ class QAbstractTableModel;
 class QAction;
 class QCheckBox;
 class QDialog;
+class QFileDialog;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -32,7 +35,9 @@ class QToolButton;
 /// work weeks in one table, added, edited and removed through their editors. Every change goes into the
 /// calendar at once (the sheets keep the snapshots). A derived calendar shows and edits its own definitions and
 /// work weeks, while the grid's work-free colour follows the merged calendar. Nothing here can be invalid.
-class PLEditCalendarAdvancedViewController : public PLEditCalendarBaseViewController, public PLDayMatrixDelegate
+class PLEditCalendarAdvancedViewController : public PLEditCalendarBaseViewController,
+                                             public PLDayMatrixDelegate,
+                                             public PLICalHolidayParserDelegate
 {
 public:
     /// Which list the table shows.
@@ -92,6 +97,34 @@ public:
     QMenu* menuForRow(int row);
 
     bool shouldChangeSelection(PLDayMatrix* matrix, QMouseEvent* event) override;
+
+    // Days off from outside: the user's calendars and iCalendar files
+
+    /// The calendar store the import reads; made on first use over the user's calendar folder.
+    PLCalendarStore* eventStore();
+    void setEventStore(std::unique_ptr<PLCalendarStore> store);
+    /// Fills the import submenu with the calendars (hidden, with one inactive item, when there are none),
+    /// then pops up the exception menu at the options button.
+    void popupExceptionMenu(const QList<PLCalendarStoreCalendar>& calendars);
+    void prepareExceptionMenu(const QList<PLCalendarStoreCalendar>& calendars);
+    /// Imports the events of one calendar of the store, from this year to ten years on: the store is asked for
+    /// access and read where it answers; the calendar changes on this thread only.
+    void importCalendar(const PLCalendarStoreCalendar& calendar);
+    /// Reads the events of the calendar (on the store's thread) and hands their days to this thread.
+    void generateCalendarMenu(const PLCalendarStoreCalendar& calendar);
+    /// Opens the file panel for iCalendar files (several at once), without blocking.
+    void loadICalFile();
+    /// Imports the files: all are read first; a file that does not read shows its error and imports nothing.
+    bool importICalFiles(const QStringList& paths);
+    /// Adds every range as a work-free exception, expands the calendar once and refreshes the pane.
+    void addImportedDays(const QList<PLICalHolidayParser::DayRange>& ranges);
+    QAction* calendarsMenuItem() const { return m_calendarsMenuItem; }
+    /// The file panel while it is open.
+    QFileDialog* openPanel() const { return m_openPanel; }
+
+    PLDateTime parserNeedsProjectStartDate(PLICalHolidayParser& parser) override;
+    void parserHadEventFrom(
+        PLICalHolidayParser& parser, PLDateTime firstDay, PLDateTime lastDay, const QString& hint) override;
 
     // Controls
     PLSegmentedControl* scDateNav() const { return m_scDateNav; }
@@ -155,5 +188,8 @@ private:
     QMenu* m_exceptionsPopupMenu = nullptr;
     QMenu* m_workWeeksMenu = nullptr;
     QPointer<QDialog> m_openEditor;
+    std::unique_ptr<PLCalendarStore> m_sharedEventStore;
+    QAction* m_calendarsMenuItem = nullptr;
+    QPointer<QFileDialog> m_openPanel;
     bool m_inTableUpdate = false;
 };

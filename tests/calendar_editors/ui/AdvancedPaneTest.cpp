@@ -12,11 +12,15 @@
 #include "foundation/PLCalendarWorkWeek.h"
 #include "model/PLProject.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLMemoryCalendarStore.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -282,4 +286,86 @@ TEST(AdvancedPane, ChoosingAnExceptionShowsItsMonthAndHighlightsItsDays)
     f.pane->onButtonRemoveExceptionClicked();
     EXPECT_TRUE(f.calendar().exceptionDefs().isEmpty());
     EXPECT_FALSE(f.grid()->cell(8).edited());
+}
+
+TEST(AdvancedPane, TheExceptionMenuListsTheUsersCalendarsAndImportsOne)
+{
+    AdvancedPaneFixture f;
+    auto store = std::make_unique<PLMemoryCalendarStore>();
+    store->addCalendar({ QStringLiteral("h"), QStringLiteral("Holidays"), QStringLiteral("Local") });
+    const int year = QDate::currentDate().year();
+    PLCalendarStoreEvent christmas;
+    christmas.identifier = QStringLiteral("x");
+    christmas.calendarIdentifier = QStringLiteral("h");
+    christmas.title = QStringLiteral("Christmas");
+    christmas.start = QDateTime(QDate(year, 12, 24), QTime(0, 0), Qt::UTC);
+    christmas.end = QDateTime(QDate(year, 12, 27), QTime(0, 0), Qt::UTC);
+    christmas.allDay = true;
+    store->addEvent(christmas);
+    PLMemoryCalendarStore* memory = store.get();
+    f.pane->setEventStore(std::move(store));
+    const auto derived = PLCalendar::createWithBaseCalendar(f.project.projectCalendar(), QStringLiteral("Ada"));
+    f.show(derived, paneDay(year, 12, 1));
+
+    f.pane->onButtonOptionsClicked();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f.pane->calendarsMenuItem()->isVisible());
+    const QList<QAction*> items = f.pane->calendarsMenuItem()->menu()->actions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first()->text(), QStringLiteral("Holidays"));
+    f.pane->exceptionsMenu()->close();
+
+    items.first()->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(derived->resourceExceptionDefs().size(), 1) << "into the resource's own definitions";
+    const auto imported = derived->resourceExceptionDefs().first();
+    EXPECT_EQ(imported->name(), QStringLiteral("Christmas"));
+    EXPECT_EQ(imported->start(), paneDay(year, 12, 24));
+    EXPECT_EQ(imported->finish(), paneDay(year, 12, 26));
+    EXPECT_FALSE(imported->dayWorking());
+    EXPECT_EQ(f.pane->exceptions().size(), 1);
+    f.pane->setMonth(paneDay(year, 12, 1));
+    f.pane->setupDayOfMonthMatrix();
+    const int index = int((paneDay(year, 12, 24) - f.pane->month().firstDay) / PLMinutesPerDay);
+    EXPECT_TRUE(f.grid()->cell(index).edited());
+
+    // Without calendars, or without access, the import item is hidden.
+    memory->setAccessGranted(false);
+    f.pane->onButtonOptionsClicked();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.pane->calendarsMenuItem()->isVisible());
+    f.pane->exceptionsMenu()->close();
+}
+
+TEST(AdvancedPane, ICalendarFilesAreReadWholeBeforeAnythingIsImported)
+{
+    AdvancedPaneFixture f;
+    QTemporaryDir folder;
+    const auto write = [&folder](const char* name, const QByteArray& text) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    };
+    const QString good = write("good.ics",
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260914\r\nDTEND;VALUE=DATE:20260916\r\n"
+        "SUMMARY:Fair\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const QString bad = write("bad.ics", "BEGIN:VCALENDAR\r\n:broken\r\nEND:VCALENDAR\r\n");
+    f.show(f.project.projectCalendar(), paneDay(2026, 9, 1));
+
+    EXPECT_FALSE(f.pane->importICalFiles({ good, bad }));
+    EXPECT_TRUE(f.calendar().exceptionDefs().isEmpty());
+    EXPECT_TRUE(PLErrorPopover::sharedPopover()->isShown());
+
+    EXPECT_TRUE(f.pane->importICalFiles({ good }));
+    ASSERT_EQ(f.calendar().exceptionDefs().size(), 1);
+    EXPECT_EQ(f.calendar().exceptionDefs().first()->name(), QStringLiteral("Fair"));
+    EXPECT_EQ(f.calendar().exceptionDefs().first()->finish(), paneDay(2026, 9, 15));
+    EXPECT_EQ(f.pane->exceptions().size(), 1);
+
+    // The panel opens without blocking.
+    f.pane->loadICalFile();
+    ASSERT_TRUE(f.pane->openPanel());
+    EXPECT_TRUE(f.pane->openPanel()->isVisible());
+    f.pane->openPanel()->reject();
 }
