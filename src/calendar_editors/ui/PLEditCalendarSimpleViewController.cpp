@@ -35,6 +35,9 @@ void PLEditCalendarSimpleViewController::updateProps()
 
 bool PLEditCalendarSimpleViewController::validateWorkingTimes()
 {
+    // Empty controls before any calendar is shown hold nothing to refuse.
+    if (!curCalendar())
+        return true;
     return m_editor->validateWorkingTimes();
 }
 

@@ -195,6 +195,7 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
             } },
         // The sheets of the Project menu.
         controller(Id::ShowProjectOptions, &Controller::showProjectOptions),
+        controller(Id::ShowManageProjectCalendarsSheet, &Controller::showManageProjectCalendarsSheet),
         { Id::ShowUpdateTaskSheet, ControllerCommand,
             [](const Controller& window, int64_t) {
                 return window.isTaskView() && window.m_currentView
@@ -375,7 +376,6 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
         withoutTarget(Id::AddNewResourcesFromAddressBook),
         withoutTarget(Id::ImportResources),
         withoutTarget(Id::ShowImportResourcesPopover),
-        withoutTarget(Id::ShowManageProjectCalendarsSheet),
         withoutTarget(Id::ShowWBSCodeDefinitionSheet),
         withoutTarget(Id::ShareAppointments),
     };

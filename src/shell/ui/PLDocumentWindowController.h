@@ -301,6 +301,8 @@ public:
     void selectPriorEntry() override;
     void selectNextEntry() override;
     bool canShowManageProjectCalendarsSheet() const override;
+    /// The manage calendars sheet over this window (the window's command and the inspectors' calendar items).
+    void showManageProjectCalendarsSheet() override;
     /// Keeps a view that shows entries of the record's kind, or switches to one, and selects the entry; the
     /// project summary task only beeps.
     void onProjectStateEntryClicked(const std::shared_ptr<PLProjectStateEntry>& record) override;

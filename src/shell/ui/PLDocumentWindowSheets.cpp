@@ -1,5 +1,6 @@
 // The document window's sheets of the Project menu, and the way from a listed error or warning to its entry.
 
+#include "calendar_editors/ui/PLManageCalendarsWindowController.h"
 #include "dialogs/ui/PLMoveProjectSheetController.h"
 #include "dialogs/ui/PLProjectOptionsController.h"
 #include "dialogs/ui/PLSaveBaselineController.h"
@@ -28,6 +29,11 @@
 bool PLDocumentWindowController::canShowManageProjectCalendarsSheet() const
 {
     return hasTargetForCommand(PLCommandId::ShowManageProjectCalendarsSheet);
+}
+
+void PLDocumentWindowController::showManageProjectCalendarsSheet()
+{
+    PLManageCalendarsWindowController::runModalSheetWithProject(project(), m_window);
 }
 
 void PLDocumentWindowController::onProjectStateEntryClicked(const std::shared_ptr<PLProjectStateEntry>& record)

@@ -1,3 +1,4 @@
+#include "calendar_editors/ui/PLManageCalendarsWindowController.h"
 #include "dialogs/ui/PLFilterEditSheetController.h"
 #include "dialogs/ui/PLWBSCodeRegenerateSheetController.h"
 #include "document/ui/PLEditPasswordSheetController.h"
@@ -33,9 +34,9 @@ using CommandRouting = DocumentWindowTest;
 TEST_F(CommandRouting, RoutesWhoseTargetIsNotBuiltAreDisabledInEveryView)
 {
     openWindow();
-    const char* waiting[] = { "createNewWorkResource:", "createNewMaterialResource:", "createNewCostResource:",
-        "addNewResourcesFromAB:", "importResources:", "showImportResourcesPopover:", "showManageProjectCalendarsSheet:",
-        "showWBSCodeDefinitionSheet:", "shareAppointments:" };
+    const char* waiting[]
+        = { "createNewWorkResource:", "createNewMaterialResource:", "createNewCostResource:", "addNewResourcesFromAB:",
+              "importResources:", "showImportResourcesPopover:", "showWBSCodeDefinitionSheet:", "shareAppointments:" };
     for (int tag : { 0, 3, 5 }) {
         controller()->showView(tag);
         const QString view = project().currentViewName();
@@ -348,6 +349,20 @@ TEST_F(CommandRouting, FilterEditorAndWbsSheetOpenOverTheWindow)
     ASSERT_NE(wbs, nullptr);
     wbs->cancelButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(CommandRouting, ManageCalendarsOpensItsSheetOnTheWindow)
+{
+    openWindow();
+    ASSERT_TRUE(controller()->validateCommand(QStringLiteral("showManageProjectCalendarsSheet:")));
+    ASSERT_TRUE(controller()->performCommand(QStringLiteral("showManageProjectCalendarsSheet:")));
+    auto* sheet = window->findChild<PLManageCalendarsWindowController*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->currentCalendar(), project().projectCalendar());
+    sheet->onButtonCancelClicked();
+    QApplication::processEvents();
 }
 
 } // namespace

@@ -65,7 +65,7 @@ TEST_F(DocumentToolbar, TheToolbarHoldsTheFixedItemsAndTheButtonsOfLaterSheetsAr
         { "PLToolbarItemShowHideLeftSidebarItems", true },
         { "PLToolbarItemShowHideRightSidebarItems", true },
         { "PLToolbarItemOptions", true },
-        { "PLToolbarItemWorkingTimes", false },
+        { "PLToolbarItemWorkingTimes", true },
         { "PLToolbarItemFormat", true },
         { "PLToolbarPrintItem", true },
         // Sharing needs the mail client's helper.
