@@ -1,5 +1,6 @@
 // Start-up of the application and the controller's observers, loading indicator, alerts and templates.
 
+#include "calendar_editors/ui/PLEditResourceCalendarController.h"
 #include "controls/ui/PLProgressHUD.h"
 #include "controls/ui/PLTextEditingMonitor.h"
 #include "dialogs/ui/PLDeleteWarningController.h"
@@ -14,6 +15,7 @@
 #include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLApplicationPaths.h"
 #include "foundation/PLLocaleDictionary.h"
+#include "inspectors/ui/PLResourceCalendarSheet.h"
 #include "model/PLApplicationValues.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
@@ -132,6 +134,10 @@ void PLDocumentController::startUp()
     installObservers();
     installSchedulingMessagesSheet();
     installDeleteWarningSheet();
+    // The resource page's and popover's working-time buttons open the resource calendar sheet.
+    PLResourceCalendarSheet::setRunner([](PLResource* resource, QWidget* onWindow) {
+        PLEditResourceCalendarController::runModalSheetWithResource(resource, onWindow);
+    });
     installPasswordCheck();
 }
 
