@@ -8,6 +8,7 @@
 #include "foundation/PLDateTime.h"
 #include "platform/PLCalendarStore.h"
 
+#include <QFileDialog>
 #include <QList>
 #include <QPointer>
 
@@ -22,7 +23,6 @@ class QAbstractTableModel;
 class QAction;
 class QCheckBox;
 class QDialog;
-class QFileDialog;
 class QFrame;
 class QLabel;
 class QMenu;
