@@ -205,12 +205,14 @@ TEST_F(TaskSheetCommands, SortingNotesAndTheDialogCommands)
     PLNotesEditController::sharedController()->hidePopover();
 
     // The commands that open a dialog of their own are not offered by the sheet.
-    for (PLCommandId command : { PLCommandId::CreateNewRecurringTask, PLCommandId::CreateNewHammockTask,
-             PLCommandId::TaskSplit, PLCommandId::TaskAssignResources, PLCommandId::TasksMoveForwardCustom,
-             PLCommandId::TasksMoveBackCustom, PLCommandId::ShowSortSheet }) {
+    for (PLCommandId command :
+        { PLCommandId::CreateNewRecurringTask, PLCommandId::CreateNewHammockTask, PLCommandId::TaskSplit,
+            PLCommandId::TaskAssignResources, PLCommandId::TasksMoveForwardCustom, PLCommandId::TasksMoveBackCustom }) {
         EXPECT_FALSE(sheet->validateCommand(command, nullptr))
             << PLCommands::spelling(command).toString().toStdString();
     }
+    // The sort sheet is the table view's, which every sheet inherits.
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::ShowSortSheet, nullptr));
     // The toolbar's assign button shows the library; with Option it would open the dialog.
     EXPECT_TRUE(sheet->validateCommand(PLCommandId::ToolbarTaskAssignResources, nullptr));
     sheet->modifiers = Qt::AltModifier;
