@@ -42,6 +42,22 @@ PLInspectorRowView* PLInspectorOutlineView::addSingleRow()
     return row;
 }
 
+void PLInspectorOutlineView::alignLabelWidths(std::initializer_list<PLInspectorOutlineView*> sections, int widest)
+{
+    int width = 0;
+    for (const PLInspectorOutlineView* rows : sections) {
+        if (rows)
+            width = std::max(width, rows->maxLabelWidth());
+    }
+    width = std::min(widest, width);
+    if (width <= 0)
+        return;
+    for (PLInspectorOutlineView* rows : sections) {
+        if (rows)
+            rows->setLabelWidth(width + 13);
+    }
+}
+
 int PLInspectorOutlineView::maxLabelWidth() const
 {
     int width = 0;

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <initializer_list>
+
 class QVBoxLayout;
 class PLInspectorRowView;
 
@@ -19,6 +21,9 @@ public:
     /// The widest caption of the rows.
     int maxLabelWidth() const;
     void setLabelWidth(int width);
+    /// Gives the sections of a page one label column: as wide as their widest label, at most `widest`, plus
+    /// the gap before the values; nothing while no label has a width yet.
+    static void alignLabelWidths(std::initializer_list<PLInspectorOutlineView*> sections, int widest);
     /// The data controls of the field rows in key-loop order.
     QList<QWidget*> keyLoopControls() const;
     /// Chains the data controls in that order; nothing without rows.

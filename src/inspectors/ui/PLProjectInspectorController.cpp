@@ -211,12 +211,7 @@ void PLProjectInspectorController::setDocument(PLDocumentInterface* document, PL
 
 void PLProjectInspectorController::initLabelWidth()
 {
-    const int widest = std::max(m_projectRows->maxLabelWidth(), m_documentRows->maxLabelWidth());
-    if (widest <= 0)
-        return;
-    const int width = std::min(widest, 112) + 13;
-    m_projectRows->setLabelWidth(width);
-    m_documentRows->setLabelWidth(width);
+    PLInspectorOutlineView::alignLabelWidths({ m_projectRows, m_documentRows }, 112);
 }
 
 QList<QWidget*> PLProjectInspectorController::keyLoop() const

@@ -255,14 +255,7 @@ QWidget* PLResourceInspectorController::initialFirstResponder() const
 
 void PLResourceInspectorController::initLabelWidth()
 {
-    int width = 0;
-    for (const auto* rows : m_sectionRows)
-        width = std::max(width, rows->maxLabelWidth());
-    width = std::min(140, width);
-    if (width <= 0)
-        return;
-    for (auto* rows : m_sectionRows)
-        rows->setLabelWidth(width + 13);
+    PLInspectorOutlineView::alignLabelWidths({ m_sectionRows[0], m_sectionRows[1] }, 140);
 }
 
 void PLResourceInspectorController::setDocument(PLDocumentInterface* document, PLInspectorWindowInterface* window)

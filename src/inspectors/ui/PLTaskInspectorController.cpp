@@ -420,14 +420,7 @@ QWidget* PLTaskInspectorController::initialFirstResponder() const
 
 void PLTaskInspectorController::initLabelWidth()
 {
-    int width = 0;
-    for (const auto* rows : m_sectionRows)
-        width = std::max(width, rows->maxLabelWidth());
-    width = std::min(112, width);
-    if (width <= 0)
-        return;
-    for (auto* rows : m_sectionRows)
-        rows->setLabelWidth(width + 13);
+    PLInspectorOutlineView::alignLabelWidths({ m_sectionRows[0], m_sectionRows[1], m_sectionRows[2] }, 112);
 }
 
 void PLTaskInspectorController::setDocument(PLDocumentInterface* document, PLInspectorWindowInterface* window)
