@@ -489,6 +489,19 @@ void PLDocumentWindow::closeEvent(QCloseEvent* event)
         m_documentController->closeDocument(m_document);
 }
 
+bool PLDocumentWindow::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    // A sheet that opens or closes changes what the window offers, also when it changed nothing else (a
+    // cancelled sheet): the menus' keys and the toolbar are checked again.
+    if ((event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) && m_controller
+        && m_document) {
+        updateCommandStates();
+        m_controller->setNeedsValidateToolbar();
+    }
+    return handled;
+}
+
 void PLDocumentWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);

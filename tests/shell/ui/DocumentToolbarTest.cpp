@@ -8,6 +8,7 @@
 #include "shell/ui/PLSharingServices.h"
 #include "shell/ui/PLZoomPopUpButton.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -88,6 +89,26 @@ TEST_F(DocumentToolbar, TheToolbarHoldsTheFixedItemsAndTheButtonsOfLaterSheetsAr
     EXPECT_FALSE(controller()->isInspectorContainerVisible());
     controller()->btnShowHideNavigators()->click();
     EXPECT_TRUE(controller()->isNavigationContainerVisibel());
+}
+
+TEST_F(DocumentToolbar, AClosedSheetGivesTheButtonsBackWithoutAnyOtherChange)
+{
+    openWindow();
+    QAction* options = controller()->toolbarItemWithIdentifier(QStringLiteral("PLToolbarItemOptions"));
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(options->isEnabled());
+    auto* sheet = new QDialog(window.get());
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(options->isEnabled());
+    // Cancelled: nothing in the document changed, yet the toolbar follows.
+    sheet->reject();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(options->isEnabled());
+    delete sheet;
 }
 
 TEST_F(DocumentToolbar, TheViewsItemIsLeftOutWhileTheSidebarShowsAndComesBackAtIndexTwo)
