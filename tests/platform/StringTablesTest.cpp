@@ -52,23 +52,34 @@ TEST(StringTables, LooksUpKeysAndAnswersTheKeyWhenMissing)
         QStringLiteral("NoSuchKey"));
 }
 
-// Every compiled-in table must parse, hold only non-empty texts, and use the placeholders that
-// QString::arg fills (a "%@" or "%d" copied from elsewhere would show up verbatim in the interface).
+// Every compiled-in table must parse, hold only non-empty texts, use the placeholders that QString::arg fills
+// (a "%@" or "%d" copied from elsewhere would show up verbatim in the interface), and name each key once (the
+// parser keeps one of two texts of a key silently, so one of its callers shows the other's text).
 TEST(StringTables, EveryTableIsWellFormed)
 {
     const QStringList files = QDir(QStringLiteral(":/strings")).entryList({ QStringLiteral("*.json") });
     ASSERT_TRUE(files.contains(QStringLiteral("PLErrorStrings.json")));
     ASSERT_TRUE(files.contains(QStringLiteral("LocalizableStrings.json")));
     const QRegularExpression foreignPlaceholder(QStringLiteral("%(@|l?[dilu]|s)"));
+    const QRegularExpression keyLine(
+        QString::fromLatin1("^\\s*\"((?:[^\"\\\\]|\\\\.)*)\"\\s*:"), QRegularExpression::MultilineOption);
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         QFile file(QStringLiteral(":/strings/") + name);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
         QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+        const QJsonDocument document = QJsonDocument::fromJson(text, &error);
         ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
         ASSERT_TRUE(document.isObject());
         const QJsonObject table = document.object();
+        QStringList keys;
+        for (auto match = keyLine.globalMatch(QString::fromUtf8(text)); match.hasNext();)
+            keys.append(match.next().captured(1));
+        EXPECT_EQ(keys.size(), table.size()) << "every key on a line of its own, named once";
+        keys.sort();
+        for (qsizetype i = 1; i < keys.size(); ++i)
+            EXPECT_NE(keys[i], keys[i - 1]) << "a key named twice";
         for (auto it = table.begin(); it != table.end(); ++it) {
             SCOPED_TRACE(it.key().toStdString());
             ASSERT_TRUE(it.value().isString());

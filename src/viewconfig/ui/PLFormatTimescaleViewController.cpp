@@ -126,7 +126,8 @@ PLFormatTimescaleViewController::PLFormatTimescaleViewController()
     pbWorkfreeCalendar = new QComboBox(workfree);
     workfreeGrid->addWidget(pbWorkfreeCalendar, 0, 1);
     cbIndicateWorkfree = new QCheckBox(
-        PLLocalizedString(QStringLiteral("PLInspectorsStrings"), QStringLiteral("ShowWorkfreeIndicator")), workfree);
+        PLLocalizedString(QStringLiteral("PLInspectorsStrings"), QStringLiteral("ShowWorkfreeIndicatorInTimeline")),
+        workfree);
     workfreeGrid->addWidget(cbIndicateWorkfree, 1, 0, 1, 2);
     column->addWidget(workfree);
 
