@@ -1,7 +1,7 @@
 #include "calendar_editors/ui/PLEditResourceCalendarController.h"
 
-#include "calendar_editors/ui/PLEditCalendarAdvancedViewController.h"
-#include "calendar_editors/ui/PLEditCalendarSimpleViewController.h"
+#include "calendar_editors/ui/PLCalendarEditPanes.h"
+#include "calendar_editors/ui/PLEditCalendarBaseViewController.h"
 #include "controls/ui/PLSmallControls.h"
 #include "foundation/PLCalendar.h"
 #include "model/PLDocumentInterface.h"
@@ -10,13 +10,11 @@
 #include "model/PLResource.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
-#include "platform/PLUserDefaults.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,15 +58,8 @@ PLEditResourceCalendarController::PLEditResourceCalendarController(PLResource* r
     , m_resource(resource)
     , m_project(resource->project())
 {
-    m_simpleEditController = new PLEditCalendarSimpleViewController(this);
-    m_advancedEditController = new PLEditCalendarAdvancedViewController(this);
     buildControls();
-    const bool advanced
-        = PLUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("PLDefaultsShowAdvancedCalendarPropsView"));
-    m_currentEditController
-        = advanced ? static_cast<PLEditCalendarBaseViewController*>(m_advancedEditController) : m_simpleEditController;
-    m_tabView->setSelected(true, advanced ? 1 : 0);
-    m_vcCalendarEdit->setCurrentWidget(m_currentEditController);
+    m_panes->showPreferredPane();
     setCurrentCalendar(resource->calendarObject());
 }
 
@@ -85,17 +76,11 @@ void PLEditResourceCalendarController::buildControls()
     bold.setBold(true);
     m_lblTitle->setFont(bold);
     layout->addWidget(m_lblTitle);
-    m_tabView = new PLSegmentedControl(this);
-    m_tabView->setSegmentCount(2);
-    m_tabView->setLabel(resourceCalendarText("PLSimplePropsTitle"), 0);
-    m_tabView->setLabel(resourceCalendarText("PLAdvancedPropsTitle"), 1);
-    m_tabView->setFixedSize(240, 24);
-    m_tabView->setAction([this](int segment) { onSegmentDidChange(segment); });
-    layout->addWidget(m_tabView, 0, Qt::AlignHCenter);
-    m_vcCalendarEdit = new QStackedWidget(this);
-    m_vcCalendarEdit->addWidget(m_simpleEditController);
-    m_vcCalendarEdit->addWidget(m_advancedEditController);
-    layout->addWidget(m_vcCalendarEdit, 1);
+    m_panes = std::make_unique<PLCalendarEditPanes>(
+        this, this, resourceCalendarText("PLSimplePropsTitle"), resourceCalendarText("PLAdvancedPropsTitle"));
+    m_panes->tabView()->setAction([this](int segment) { onSegmentDidChange(segment); });
+    layout->addWidget(m_panes->tabView(), 0, Qt::AlignHCenter);
+    layout->addWidget(m_panes->stack(), 1);
 
     auto* bottom = new QHBoxLayout;
     m_progress = new QProgressBar(this);
@@ -126,28 +111,17 @@ void PLEditResourceCalendarController::setCurrentCalendar(const std::shared_ptr<
     calendar->saveCalendar();
     if (calendar->baseCalendar())
         calendar->mergeCalendar(*calendar->baseCalendar());
-    m_currentEditController->setCurCalendar(calendar);
+    currentEditController()->setCurCalendar(calendar);
 }
 
 bool PLEditResourceCalendarController::validateWorkingTimes()
 {
-    return m_currentEditController->validateWorkingTimes();
+    return currentEditController()->validateWorkingTimes();
 }
 
 void PLEditResourceCalendarController::onSegmentDidChange(int segment)
 {
-    const int current = m_currentEditController == m_simpleEditController ? 0 : 1;
-    if (!validateWorkingTimes()) {
-        m_tabView->setSelected(true, current);
-        return;
-    }
-    if (segment == current)
-        return;
-    m_currentEditController = segment == 0 ? static_cast<PLEditCalendarBaseViewController*>(m_simpleEditController)
-                                           : m_advancedEditController;
-    m_tabView->setSelected(true, segment);
-    m_vcCalendarEdit->setCurrentWidget(m_currentEditController);
-    m_currentEditController->setCurCalendar(m_currentCalendar);
+    m_panes->switchToSegment(segment, m_currentCalendar);
 }
 
 void PLEditResourceCalendarController::onButtonOKClicked()

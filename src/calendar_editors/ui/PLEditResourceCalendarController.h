@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar_editors/ui/PLCalendarEditPanes.h"
 #include "calendar_editors/ui/PLCalendarEditParentDelegate.h"
 #include "controls/ui/PLSheet.h"
 
@@ -15,7 +16,6 @@ class PLSegmentedControl;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QStackedWidget;
 
 /// The sheet in which the user edits one resource's calendar (derived from a base calendar of the project) in
 /// the simple or the advanced pane. It edits the calendar in place from a snapshot that Cancel restores, base
@@ -43,11 +43,11 @@ public:
 
     PLResource* resource() const { return m_resource; }
     const std::shared_ptr<PLCalendar>& currentCalendar() const { return m_currentCalendar; }
-    PLEditCalendarSimpleViewController* simpleEditController() const { return m_simpleEditController; }
-    PLEditCalendarAdvancedViewController* advancedEditController() const { return m_advancedEditController; }
-    PLEditCalendarBaseViewController* currentEditController() const { return m_currentEditController; }
+    PLEditCalendarSimpleViewController* simpleEditController() const { return m_panes->simpleEditController(); }
+    PLEditCalendarAdvancedViewController* advancedEditController() const { return m_panes->advancedEditController(); }
+    PLEditCalendarBaseViewController* currentEditController() const { return m_panes->currentEditController(); }
     QLabel* lblTitle() const { return m_lblTitle; }
-    PLSegmentedControl* tabView() const { return m_tabView; }
+    PLSegmentedControl* tabView() const { return m_panes->tabView(); }
     QLabel* advPropsProgressLabel() const { return m_progressLabel; }
     QPushButton* btnOK() const { return m_btnOK; }
     QPushButton* btnCancel() const { return m_btnCancel; }
@@ -58,12 +58,8 @@ private:
     PLResource* m_resource = nullptr;
     PLProject* m_project = nullptr;
     std::shared_ptr<PLCalendar> m_currentCalendar;
-    PLEditCalendarSimpleViewController* m_simpleEditController = nullptr;
-    PLEditCalendarAdvancedViewController* m_advancedEditController = nullptr;
-    PLEditCalendarBaseViewController* m_currentEditController = nullptr;
+    std::unique_ptr<PLCalendarEditPanes> m_panes;
     QLabel* m_lblTitle = nullptr;
-    PLSegmentedControl* m_tabView = nullptr;
-    QStackedWidget* m_vcCalendarEdit = nullptr;
     QProgressBar* m_progress = nullptr;
     QLabel* m_progressLabel = nullptr;
     QPushButton* m_btnOK = nullptr;

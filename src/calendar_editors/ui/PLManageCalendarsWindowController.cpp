@@ -153,9 +153,6 @@ PLManageCalendarsWindowController::PLManageCalendarsWindowController(PLProject* 
     : PLSheet(onWindow)
     , m_project(project)
 {
-    m_simpleEditController = new PLEditCalendarSimpleViewController(this);
-    m_advancedEditController = new PLEditCalendarAdvancedViewController(this);
-    m_currentEditController = m_simpleEditController;
     buildControls();
     buildContextMenu();
 }
@@ -214,18 +211,11 @@ void PLManageCalendarsWindowController::buildControls()
 
     auto* right = new QVBoxLayout;
     body->addLayout(right, 1);
-    m_tabView = new PLSegmentedControl(this);
-    m_tabView->setSegmentCount(2);
-    m_tabView->setLabel(manageText("PLSimplePropsTitle"), 0);
-    m_tabView->setLabel(manageText("PLAdvancedPropsTitle"), 1);
-    m_tabView->setFixedSize(240, 24);
-    m_tabView->setSelected(true, 0);
-    m_tabView->setAction([this](int segment) { onSegmentDidChange(segment); });
-    right->addWidget(m_tabView, 0, Qt::AlignHCenter);
-    m_vcCalendarEdit = new QStackedWidget(this);
-    m_vcCalendarEdit->addWidget(m_simpleEditController);
-    m_vcCalendarEdit->addWidget(m_advancedEditController);
-    right->addWidget(m_vcCalendarEdit, 1);
+    m_panes = std::make_unique<PLCalendarEditPanes>(
+        this, this, manageText("PLSimplePropsTitle"), manageText("PLAdvancedPropsTitle"));
+    m_panes->tabView()->setAction([this](int segment) { onSegmentDidChange(segment); });
+    right->addWidget(m_panes->tabView(), 0, Qt::AlignHCenter);
+    right->addWidget(m_panes->stack(), 1);
 
     auto* bottom = new QHBoxLayout;
     m_progress = new QProgressBar(this);
@@ -268,12 +258,7 @@ void PLManageCalendarsWindowController::buildContextMenu()
 void PLManageCalendarsWindowController::initSheet()
 {
     m_projectCalendar = m_project->projectCalendar();
-    const bool advanced
-        = PLUserDefaults::standardUserDefaults().boolForKey(QStringLiteral("PLDefaultsShowAdvancedCalendarPropsView"));
-    m_currentEditController
-        = advanced ? static_cast<PLEditCalendarBaseViewController*>(m_advancedEditController) : m_simpleEditController;
-    m_tabView->setSelected(true, advanced ? 1 : 0);
-    m_vcCalendarEdit->setCurrentWidget(m_currentEditController);
+    m_panes->showPreferredPane();
 
     m_model->reset([this] {
         m_calendars = calendarTableEntries(*m_project);
@@ -364,28 +349,17 @@ void PLManageCalendarsWindowController::setCurrentCalendar(const std::shared_ptr
         return;
     if (!calendar->isBaseCalendar() && calendar->baseCalendar())
         calendar->mergeCalendar(*calendar->baseCalendar());
-    m_currentEditController->setCurCalendar(calendar);
+    currentEditController()->setCurCalendar(calendar);
 }
 
 bool PLManageCalendarsWindowController::validateWorkingTimes()
 {
-    return m_currentEditController->validateWorkingTimes();
+    return currentEditController()->validateWorkingTimes();
 }
 
 void PLManageCalendarsWindowController::onSegmentDidChange(int segment)
 {
-    const int current = m_currentEditController == m_simpleEditController ? 0 : 1;
-    if (!validateWorkingTimes()) {
-        m_tabView->setSelected(true, current);
-        return;
-    }
-    if (segment == current)
-        return;
-    m_currentEditController = segment == 0 ? static_cast<PLEditCalendarBaseViewController*>(m_simpleEditController)
-                                           : m_advancedEditController;
-    m_tabView->setSelected(true, segment);
-    m_vcCalendarEdit->setCurrentWidget(m_currentEditController);
-    m_currentEditController->setCurCalendar(m_currentCalendar);
+    m_panes->switchToSegment(segment, m_currentCalendar);
 }
 
 void PLManageCalendarsWindowController::showProgress(bool show, const QString&)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar_editors/PLCalendarTableEntry.h"
+#include "calendar_editors/ui/PLCalendarEditPanes.h"
 #include "calendar_editors/ui/PLCalendarEditParentDelegate.h"
 #include "controls/ui/PLSheet.h"
 
@@ -88,17 +89,17 @@ public:
     const QList<TaskCalendar>& taskCalendars() const { return m_taskCalendars; }
     /// The tasks whose own calendar (as the sheet will leave it) is the calendar.
     QList<std::shared_ptr<PLTask>> tasksUsingCalendar(const PLCalendar* calendar) const;
-    PLEditCalendarSimpleViewController* simpleEditController() const { return m_simpleEditController; }
-    PLEditCalendarAdvancedViewController* advancedEditController() const { return m_advancedEditController; }
-    PLEditCalendarBaseViewController* currentEditController() const { return m_currentEditController; }
+    PLEditCalendarSimpleViewController* simpleEditController() const { return m_panes->simpleEditController(); }
+    PLEditCalendarAdvancedViewController* advancedEditController() const { return m_panes->advancedEditController(); }
+    PLEditCalendarBaseViewController* currentEditController() const { return m_panes->currentEditController(); }
 
     // Controls
     QListView* calendarsTable() const { return m_calendarsTable; }
     QFrame* calendarsTableFooterLine() const { return m_calendarsTableFooterLine; }
     QPushButton* calendarsTableBtnAdd() const { return m_btnAdd; }
     QPushButton* calendarsTableBtnRemove() const { return m_btnRemove; }
-    PLSegmentedControl* tabView() const { return m_tabView; }
-    QStackedWidget* vcCalendarEdit() const { return m_vcCalendarEdit; }
+    PLSegmentedControl* tabView() const { return m_panes->tabView(); }
+    QStackedWidget* vcCalendarEdit() const { return m_panes->stack(); }
     QLabel* progressStatus() const { return m_progressStatus; }
     QProgressBar* progress() const { return m_progress; }
     QPushButton* btnOK() const { return m_btnOK; }
@@ -134,16 +135,12 @@ private:
     QList<TaskCalendar> m_taskCalendars;
     std::shared_ptr<PLCalendar> m_projectCalendar;
     std::shared_ptr<PLCalendar> m_currentCalendar;
-    PLEditCalendarSimpleViewController* m_simpleEditController = nullptr;
-    PLEditCalendarAdvancedViewController* m_advancedEditController = nullptr;
-    PLEditCalendarBaseViewController* m_currentEditController = nullptr;
+    std::unique_ptr<PLCalendarEditPanes> m_panes;
     PLCalendarListModel* m_model = nullptr;
     QListView* m_calendarsTable = nullptr;
     QFrame* m_calendarsTableFooterLine = nullptr;
     QPushButton* m_btnAdd = nullptr;
     QPushButton* m_btnRemove = nullptr;
-    PLSegmentedControl* m_tabView = nullptr;
-    QStackedWidget* m_vcCalendarEdit = nullptr;
     QLabel* m_lblSheetTitle = nullptr;
     QLabel* m_progressStatus = nullptr;
     QProgressBar* m_progress = nullptr;
