@@ -89,7 +89,9 @@ PLStyleEditAdvancedBarController::PLStyleEditAdvancedBarController(QObject* pare
 
 PLStyleEditAdvancedBarController::~PLStyleEditAdvancedBarController()
 {
-    m_barTextFontPicker->setDelegate(nullptr);
+    // The picker lives in the view, which its window may have taken along already.
+    if (view())
+        m_barTextFontPicker->setDelegate(nullptr);
 }
 
 QPixmap PLStyleEditAdvancedBarController::barShapeImage(int shape)

@@ -72,7 +72,13 @@ PLStyleEditAdvancedController::PLStyleEditAdvancedController(QObject* parent)
     setContent(m_container, m_container->sizeHint().height() - advancedBottomMargin);
 }
 
-PLStyleEditAdvancedController::~PLStyleEditAdvancedController() = default;
+PLStyleEditAdvancedController::~PLStyleEditAdvancedController()
+{
+    // The part editors go before the panel's view, which holds theirs.
+    delete m_cpcTable;
+    delete m_cpcBar;
+    delete m_cpcBox;
+}
 
 QList<PLStyleEditAdvancedBaseController*> PLStyleEditAdvancedController::partEditors() const
 {

@@ -166,7 +166,9 @@ PLStyleEditAdvancedTableController::PLStyleEditAdvancedTableController(QObject* 
 
 PLStyleEditAdvancedTableController::~PLStyleEditAdvancedTableController()
 {
-    m_fontPicker->setDelegate(nullptr);
+    // The picker lives in the view, which its window may have taken along already.
+    if (view())
+        m_fontPicker->setDelegate(nullptr);
     delete m_columnsMenu;
 }
 
