@@ -742,6 +742,28 @@ TEST_F(AdvancedStyleEditorsTest, TheColumnsMenuFollowsTheStyleAndTheView)
         EXPECT_TRUE(group->menu() && !group->menu()->actions().isEmpty());
 }
 
+TEST_F(AdvancedStyleEditorsTest, ASizeChosenInTheFontMenuChangesTheStylesFont)
+{
+    // The picker has a font of its own here: choosing a size rebuilds the very menu the size came from.
+    const PLStylePtr normal = standard("PLTaskTypeNormal");
+    PLStyleEditAdvancedTableController editor;
+    show(editor, normal, view("PLTaskSheet"));
+    ASSERT_TRUE(editor.fontPicker()->currentFont());
+    const double size = fontSize(normal->cellStyle()->font()->font()) == 11 ? 12 : 11;
+    QMenu* sizes = editor.fontPicker()->menu()->actions().at(PLFontPicker::sizeIndex)->menu();
+    ASSERT_TRUE(sizes);
+    QAction* chosen = nullptr;
+    for (QAction* action : sizes->actions()) {
+        if (action->property("fontSize").toDouble() == size)
+            chosen = action;
+    }
+    ASSERT_TRUE(chosen);
+    chosen->trigger();
+    endTurn();
+    EXPECT_DOUBLE_EQ(fontSize(normal->cellStyle()->font()->font()), size);
+    EXPECT_DOUBLE_EQ(editor.fontPicker()->currentSize(), size);
+}
+
 TEST_F(AdvancedStyleEditorsTest, AFontAbove36PointsFromTheDialogChangesNothing)
 {
     const PLStylePtr normal = standard("PLTaskTypeNormal");
