@@ -299,14 +299,21 @@ void benchAdvancedChange(benchmark::State& state, AdvancedSetUp setUp, AdvancedC
 {
     PLStyleEditAdvancedController frame;
     bool ready = false;
+    double changeMs = 0;
+    int changes = 0;
     benchChangeToRedrawnChart(state, [&](const FormatBenchWindow& opened, int iteration) {
         if (!ready) {
             showAdvancedNormalStyle(frame, opened);
             setUp(frame);
             ready = true;
         }
+        // The model's share: the editor's writes with their undo and the synchronous handlers of the notification.
+        const PLBenchClock::TimePoint start = PLBenchClock::now();
         change(frame, iteration);
+        changeMs += PLBenchClock::millisecondsSince(start);
+        ++changes;
     });
+    state.counters["styleChangeMs"] = changes ? changeMs / changes : 0;
     frame.clearData();
 }
 
