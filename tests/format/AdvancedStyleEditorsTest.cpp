@@ -149,6 +149,34 @@ TEST_F(AdvancedStyleEditorsTest, TheFrameShowsThePartEditorsOfTheStyleAndTheView
     }
 }
 
+TEST_F(AdvancedStyleEditorsTest, TheFrameRenamesACustomStyleButNeverToNothing)
+{
+    const PLStylePtr custom = project().styleManager()->addNewCustomStyle();
+    endTurn();
+    PLStyleEditAdvancedController frame;
+    show(frame, custom, view("PLTaskGantt"));
+    NotificationRecorder all(QString(), &document);
+    const int steps = undo().undoGroupCount();
+    const QString before = custom->name();
+    frame.edtName()->setText(QString());
+    // The field on show refuses to end its edit with an empty name.
+    EXPECT_FALSE(frame.nameShouldEndEditing(QString()));
+    frame.styleNameDidChange();
+    frame.edtName()->setText(before);
+    frame.styleNameDidChange();
+    endTurn();
+    EXPECT_EQ(custom->name(), before);
+    EXPECT_EQ(undo().undoGroupCount(), steps);
+    EXPECT_EQ(all.count(), 0);
+
+    frame.edtName()->setText(QStringLiteral("Critical path"));
+    frame.styleNameDidChange();
+    endTurn();
+    EXPECT_EQ(custom->name(), QStringLiteral("Critical path"));
+    EXPECT_EQ(all.count(StylesDidChange), 1);
+    EXPECT_EQ(undo().undoGroupCount(), steps + 1);
+}
+
 TEST_F(AdvancedStyleEditorsTest, ResetAllResetsTheShownPartsInOneNamedStep)
 {
     const PLStylePtr normal = standard("PLTaskTypeNormal");
