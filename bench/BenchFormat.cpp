@@ -4,15 +4,20 @@
 // opening builds the process's font-family list and is reported apart). The simple style editor's bar and text
 // colours of the Gantt view's normal-task style and their undo, and an import of the views and styles of a
 // 50,000-task file applied to the project, each until the chart is drawn again (the worker's read of that file
-// is reported apart).
+// is reported apart). The advanced editor's bar font for the five texts of that style, its normal bar's stroke
+// colour and a font for its Start column style, and the undo of each, until the chart is drawn again.
 
 #include "BenchWindow.h"
 #include "controls/ui/PLColorPicker.h"
+#include "controls/ui/PLFontPicker.h"
 #include "format/PLImportStylesTreeItem.h"
 #include "format/PLStyleImport.h"
 #include "format/ui/PLFormatViewController.h"
 #include "format/ui/PLFormatViewGeneralController.h"
 #include "format/ui/PLImportStylesSheetController.h"
+#include "format/ui/PLStyleEditAdvancedBarController.h"
+#include "format/ui/PLStyleEditAdvancedController.h"
+#include "format/ui/PLStyleEditAdvancedTableController.h"
 #include "format/ui/PLStyleEditSimpleController.h"
 #include "platform/PLFontManager.h"
 #include "platform/PLUndoManager.h"
@@ -20,6 +25,7 @@
 #include "styles/PLStyleManager.h"
 
 #include <QFontDatabase>
+#include <QMenu>
 
 #include <benchmark/benchmark.h>
 
@@ -237,6 +243,152 @@ void BM_SimpleEditorTextColourUndoToRedrawnWindow(benchmark::State& state)
     benchSimpleEditorColourUndo(state, &PLStyleEditSimpleController::cpBarTextColor);
 }
 BENCHMARK(BM_SimpleEditorTextColourUndoToRedrawnWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+/// The advanced editor on the Gantt view's normal-task style, as the format window sets it up.
+void showAdvancedNormalStyle(PLStyleEditAdvancedController& frame, const FormatBenchWindow& opened)
+{
+    PLProject* project = opened.document->project();
+    frame.setHidden(false);
+    frame.setCurrentConfig(project->displayConfigForViewWithName(QStringLiteral("PLTaskGantt")));
+    frame.setCurrentStyle(project->styleManager()->standardStyleWithName(QStringLiteral("PLTaskTypeNormal")));
+    frame.setupView();
+}
+
+/// Chooses a size in a font picker's size menu, as the user does.
+void chooseFontSize(PLFontPicker* picker, double size)
+{
+    QMenu* sizes = picker->menu()->actions().at(PLFontPicker::sizeIndex)->menu();
+    for (QAction* item : sizes->actions()) {
+        if (item->property("fontSize").toDouble() == size) {
+            item->trigger();
+            return;
+        }
+    }
+}
+
+/// What one advanced-editor benchmark sets up once (untimed) and changes in each iteration.
+using AdvancedSetUp = void (*)(PLStyleEditAdvancedController&);
+using AdvancedChange = void (*)(PLStyleEditAdvancedController&, int);
+
+void advancedBarFontSetUp(PLStyleEditAdvancedController&)
+{ }
+void advancedBarFont(PLStyleEditAdvancedController& frame, int iteration)
+{
+    chooseFontSize(frame.cpcBar()->barFontPicker(), iteration % 2 ? 9 : 11);
+}
+
+void advancedStrokeSetUp(PLStyleEditAdvancedController& frame)
+{
+    frame.cpcBar()->selectPart(9);
+}
+void advancedStroke(PLStyleEditAdvancedController& frame, int iteration)
+{
+    frame.cpcBar()->strokeColor()->colorPanelDidChangeColor(PLColor::colorWithColor(benchColour(iteration)));
+}
+
+void advancedStartColumnSetUp(PLStyleEditAdvancedController& frame)
+{
+    frame.cpcTable()->addColumnStyle(QStringLiteral("PLTaskStart"));
+}
+void advancedStartColumnFont(PLStyleEditAdvancedController& frame, int iteration)
+{
+    chooseFontSize(frame.cpcTable()->fontPicker(), iteration % 2 ? 9 : 11);
+}
+
+void benchAdvancedChange(benchmark::State& state, AdvancedSetUp setUp, AdvancedChange change)
+{
+    PLStyleEditAdvancedController frame;
+    bool ready = false;
+    double changeMs = 0;
+    int changes = 0;
+    benchChangeToRedrawnChart(state, [&](const FormatBenchWindow& opened, int iteration) {
+        if (!ready) {
+            showAdvancedNormalStyle(frame, opened);
+            setUp(frame);
+            ready = true;
+        }
+        // The model's share: the editor's writes with their undo and the synchronous handlers of the notification.
+        const PLBenchClock::TimePoint start = PLBenchClock::now();
+        change(frame, iteration);
+        changeMs += PLBenchClock::millisecondsSince(start);
+        ++changes;
+    });
+    state.counters["styleChangeMs"] = changes ? changeMs / changes : 0;
+    frame.clearData();
+}
+
+void benchAdvancedUndo(benchmark::State& state, AdvancedSetUp setUp, AdvancedChange change)
+{
+    PLBenchClock::TimePoint start = PLBenchClock::now();
+    WindowBenchProbe probe(start);
+    const FormatBenchWindow opened = openFormatBenchWindow(probe);
+    if (!opened.document) {
+        state.SkipWithError("the window was not drawn");
+        return;
+    }
+    PLStyleEditAdvancedController frame;
+    showAdvancedNormalStyle(frame, opened);
+    setUp(frame);
+    QApplication::processEvents();
+    int iteration = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        probe.reset();
+        change(frame, iteration++);
+        untilChartPainted(probe, PLBenchClock::now());
+        QApplication::processEvents();
+        probe.reset();
+        state.ResumeTiming();
+        start = PLBenchClock::now();
+        opened.document->undoManager()->undo();
+        if (untilChartPainted(probe, start) < 0)
+            state.SkipWithError("the chart was not drawn again");
+    }
+    frame.clearData();
+    closeWindowBenchDocument(opened.document);
+}
+
+void BM_AdvancedEditorBarFontToRedrawnWindow(benchmark::State& state)
+{
+    benchAdvancedChange(state, advancedBarFontSetUp, advancedBarFont);
+}
+BENCHMARK(BM_AdvancedEditorBarFontToRedrawnWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_AdvancedEditorBarFontUndoToRedrawnWindow(benchmark::State& state)
+{
+    benchAdvancedUndo(state, advancedBarFontSetUp, advancedBarFont);
+}
+BENCHMARK(BM_AdvancedEditorBarFontUndoToRedrawnWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_AdvancedEditorBarStrokeToRedrawnWindow(benchmark::State& state)
+{
+    benchAdvancedChange(state, advancedStrokeSetUp, advancedStroke);
+}
+BENCHMARK(BM_AdvancedEditorBarStrokeToRedrawnWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_AdvancedEditorBarStrokeUndoToRedrawnWindow(benchmark::State& state)
+{
+    benchAdvancedUndo(state, advancedStrokeSetUp, advancedStroke);
+}
+BENCHMARK(BM_AdvancedEditorBarStrokeUndoToRedrawnWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_AdvancedEditorStartColumnFontToRedrawnWindow(benchmark::State& state)
+{
+    benchAdvancedChange(state, advancedStartColumnSetUp, advancedStartColumnFont);
+}
+BENCHMARK(BM_AdvancedEditorStartColumnFontToRedrawnWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+
+void BM_AdvancedEditorStartColumnFontUndoToRedrawnWindow(benchmark::State& state)
+{
+    benchAdvancedUndo(state, advancedStartColumnSetUp, advancedStartColumnFont);
+}
+BENCHMARK(BM_AdvancedEditorStartColumnFontUndoToRedrawnWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 void BM_StyleImportAppliedToRedrawnWindow(benchmark::State& state)
 {

@@ -4,6 +4,8 @@
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/columns/PLGridTaskColumns.h"
 #include "model/PLProject.h"
+#include "platform/PLFontManager.h"
+#include "styles/PLCellStyle.h"
 #include "styles/PLStyle.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
@@ -111,6 +113,24 @@ int32_t plBarPartBarType(uint64_t part)
     return 0;
 }
 
+std::optional<PLBarPartText> plBarPartText(uint64_t part)
+{
+    switch (PLBarPart(part)) {
+    case PLBarPart::LeftText:
+        return PLBarPartText::Left;
+    case PLBarPart::TopText:
+        return PLBarPartText::Top;
+    case PLBarPart::InsideText:
+        return PLBarPartText::Inside;
+    case PLBarPart::BottomText:
+        return PLBarPartText::Bottom;
+    case PLBarPart::RightText:
+        return PLBarPartText::Right;
+    default:
+        return std::nullopt;
+    }
+}
+
 bool plBarPartIsSelectable(uint64_t part)
 {
     return part != 2;
@@ -133,8 +153,9 @@ PLCommonTextFont plCommonTextFont(const QList<QFont>& fonts)
     const auto face = [](const QFont& font) { return QFontDatabase::styleString(font); };
     if (allShare(face))
         common.face = face(first);
-    if (allShare([](const QFont& font) { return font.pointSizeF(); }))
-        common.size = first.pointSizeF();
+    // Sizes as the styles measure them: the bar texts' fonts are sized in pixels.
+    if (allShare([](const QFont& font) { return fontSize(font); }))
+        common.size = fontSize(first);
     return common;
 }
 
@@ -209,4 +230,78 @@ QString plCompletedCaption(const QStringList& captions, const QString& typed)
             return caption;
     }
     return typed;
+}
+
+bool plColorsEqual(const PLColorPtr& a, const PLColorPtr& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a == b || a->color() == b->color();
+}
+
+bool plFontsEqual(const PLFontPtr& a, const PLFontPtr& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a == b || a->font() == b->font();
+}
+
+std::shared_ptr<PLCellStyle> plCellStyleDefaults(const PLCellStyle& style, bool usageDefaults)
+{
+    if (usageDefaults && style.isUsageStyle())
+        return PLCellStyle::defaultUsageStyleForEntryType(style.defaultStyleName(), style.theme(), style.fontFamily());
+    return PLCellStyle::defaultStyleForEntryType(style.defaultStyleName(), style.theme(), style.fontFamily());
+}
+
+namespace {
+
+/// Folds one more style's value into a shown value: a difference (or an earlier one) leaves none.
+template <class T, class Equal> void foldPickerValue(T& shown, bool& multiple, const T& value, Equal equal)
+{
+    if (!multiple && equal(shown, value))
+        return;
+    multiple = true;
+    shown = T {};
+}
+
+} // namespace
+
+PLCellStylePickerValues plCellStylePickerValues(const QList<std::shared_ptr<PLCellStyle>>& styles)
+{
+    PLCellStylePickerValues values;
+    if (styles.isEmpty() || !styles.first())
+        return values;
+    const bool single = styles.size() == 1;
+    const auto fill = [](const PLCellStyle* style, PLColorPtr& fontColor, PLColorPtr& cellColor, PLFontPtr& font,
+                          std::optional<PLShadow>& shadow) {
+        fontColor = style ? style->fontColor() : nullptr;
+        cellColor = style ? style->cellColor() : nullptr;
+        font = style ? style->font() : nullptr;
+        shadow = style ? style->shadow() : std::nullopt;
+    };
+    const PLCellStyle& first = *styles.first();
+    fill(&first, values.fontColor, values.cellColor, values.font, values.shadow);
+    const auto firstDefaults = plCellStyleDefaults(first, single);
+    fill(firstDefaults.get(), values.defaultFontColor, values.defaultCellColor, values.defaultFont,
+        values.defaultShadow);
+    const auto sameShadow = [](const std::optional<PLShadow>& a, const std::optional<PLShadow>& b) { return a == b; };
+    for (qsizetype i = 1; i < styles.size(); ++i) {
+        if (!styles[i])
+            continue;
+        PLColorPtr fontColor, cellColor;
+        PLFontPtr font;
+        std::optional<PLShadow> shadow;
+        fill(styles[i].get(), fontColor, cellColor, font, shadow);
+        foldPickerValue(values.fontColor, values.fontColorMultiple, fontColor, plColorsEqual);
+        foldPickerValue(values.cellColor, values.cellColorMultiple, cellColor, plColorsEqual);
+        foldPickerValue(values.font, values.fontMultiple, font, plFontsEqual);
+        foldPickerValue(values.shadow, values.shadowMultiple, shadow, sameShadow);
+        const auto defaults = plCellStyleDefaults(*styles[i], false);
+        fill(defaults.get(), fontColor, cellColor, font, shadow);
+        foldPickerValue(values.defaultFontColor, values.fontColorMultipleDefaults, fontColor, plColorsEqual);
+        foldPickerValue(values.defaultCellColor, values.cellColorMultipleDefaults, cellColor, plColorsEqual);
+        foldPickerValue(values.defaultFont, values.fontMultipleDefaults, font, plFontsEqual);
+        foldPickerValue(values.defaultShadow, values.shadowMultipleDefaults, shadow, sameShadow);
+    }
+    return values;
 }

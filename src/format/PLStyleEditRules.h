@@ -1,5 +1,9 @@
 #pragma once
 
+#include "foundation/PLShadow.h"
+#include "styles/PLColor.h"
+#include "styles/PLFont.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -8,7 +12,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 
+class PLCellStyle;
 class PLContentViewDisplayConfig;
 class PLProject;
 class PLStyle;
@@ -98,6 +105,11 @@ enum class PLBarPart : uint64_t {
 /// The tabs of the bar style editor.
 enum class PLBarPartTab : int32_t { Bar = 0, LineEnding = 1, Text = 2, General = 3 };
 
+/// The texts around a bar as the bar style numbers them (`PLBarTextPosition`).
+enum class PLBarPartText : int32_t { Left = 0, Right = 1, Top = 2, Bottom = 3, Inside = 4 };
+/// The text a part edits: parts 4 to 8 the left, top, inside, bottom and right texts; none for the others.
+std::optional<PLBarPartText> plBarPartText(uint64_t part);
+
 /// The tab that edits a part: the middle bars the bar tab, the endings the line-ending tab, the texts the
 /// text tab, anything else (the root, 2, unknown parts) the general tab.
 PLBarPartTab plBarPartTab(uint64_t part);
@@ -107,7 +119,8 @@ int32_t plBarPartBarType(uint64_t part);
 bool plBarPartIsSelectable(uint64_t part);
 
 /// What the font picker of the whole bar shows for the fonts of its five texts: the family, face and size
-/// they share; a value that differs is empty (0 for the size), and once the families differ all three are.
+/// they share (the size in the styles' logical pixels); a value that differs is empty (0 for the size), and
+/// once the families differ all three are.
 struct PLCommonTextFont
 {
     QString family;
@@ -141,3 +154,40 @@ QStringList plTaskColumnCaptions(const PLProject* project);
 int plIndexOfCaption(const QStringList& captions, const QString& text);
 /// The first caption that begins with the typed text, ignoring case; the text itself when none does.
 QString plCompletedCaption(const QStringList& captions, const QString& typed);
+
+/// What the cell style editor's four pickers show for the selected cell styles: current and default
+/// values, and which of them differ between the selected styles (the value is then none).
+struct PLCellStylePickerValues
+{
+    PLColorPtr fontColor;
+    PLColorPtr cellColor;
+    PLFontPtr font;
+    std::optional<PLShadow> shadow;
+    PLColorPtr defaultFontColor;
+    PLColorPtr defaultCellColor;
+    PLFontPtr defaultFont;
+    std::optional<PLShadow> defaultShadow;
+    bool fontColorMultiple = false;
+    bool cellColorMultiple = false;
+    bool fontMultiple = false;
+    bool shadowMultiple = false;
+    bool fontColorMultipleDefaults = false;
+    bool cellColorMultipleDefaults = false;
+    bool fontMultipleDefaults = false;
+    bool shadowMultipleDefaults = false;
+};
+
+/// The default of a cell style's type, theme and family that the editor's default entries write; the
+/// default usage style for a usage style when `usageDefaults` is set (what one selected row shows).
+std::shared_ptr<PLCellStyle> plCellStyleDefaults(const PLCellStyle& style, bool usageDefaults);
+
+/// The pickers' values for the selected cell styles in row order: one style shows its values and those
+/// of its default (the usage default for a usage style); several start from the first and its default,
+/// and every value on which a further style (or its default) differs — a value missing on one side only
+/// counts as different — becomes none and stays so.
+PLCellStylePickerValues plCellStylePickerValues(const QList<std::shared_ptr<PLCellStyle>>& styles);
+
+/// Colours and fonts compared by value, as the user sees them: both missing, or both there and drawing
+/// alike (a grey equals the RGB colour of the same components).
+bool plColorsEqual(const PLColorPtr& a, const PLColorPtr& b);
+bool plFontsEqual(const PLFontPtr& a, const PLFontPtr& b);

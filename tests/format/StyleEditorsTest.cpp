@@ -3,11 +3,13 @@
 #include "format/PLStyleEditRules.h"
 #include "format/PLStylePreviewLayout.h"
 #include "format/ui/PLFormatViewEntryController.h"
+#include "format/ui/PLStyleEditAdvancedController.h"
 #include "format/ui/PLStyleEditSimpleController.h"
 #include "format/ui/PLStylePreviewView.h"
 #include "inspectors/PLInspectorWindowInterface.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
+#include "platform/PLFontManager.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "platform/PLUserDefaults.h"
@@ -234,7 +236,7 @@ TEST(StyleEditRules, TheBarFontShowsWhatTheFiveTextsShare)
 {
     const auto font = [](const char* family, double size, bool bold = false) {
         QFont value(QString::fromLatin1(family));
-        value.setPointSizeF(size);
+        setFontSize(value, size);
         value.setBold(bold);
         return value;
     };
@@ -431,18 +433,22 @@ TEST_F(StyleEditorsTest, TheEntryPageArrangesItsPanelsAndKeepsItsEditorAcrossRef
     EXPECT_EQ(page.previewView()->visibleParts(), 8u);
     EXPECT_TRUE(page.pbTheme()->isEnabled());
     EXPECT_EQ(page.simpleEditor()->currentStyle(), style("PLTaskTypeNormal"));
-    EXPECT_FALSE(page.btnShowAdvancedEdit()->isEnabled());
+    EXPECT_TRUE(page.btnShowAdvancedEdit()->isEnabled());
 
-    // The user default asks for the advanced editor, which is not there yet: the simple one opens.
+    // The user default asks for the advanced editor: it opens with the next style set up, and stays on
+    // show across refreshes.
     page.cbAlwaysShowAdvanced()->setChecked(true);
     EXPECT_TRUE(PLUserDefaults::standardUserDefaults().boolForKey(AdvancedDefaultKey));
     EXPECT_EQ(page.displayType(), PLStyleEditorKind::Simple);
     page.setupView();
-    EXPECT_EQ(page.displayType(), PLStyleEditorKind::Simple);
-    EXPECT_FALSE(page.simpleEditor()->isHidden());
+    EXPECT_EQ(page.displayType(), PLStyleEditorKind::Advanced);
+    EXPECT_TRUE(page.simpleEditor()->isHidden());
     page.refreshData();
-    EXPECT_FALSE(page.simpleEditor()->isHidden());
-    EXPECT_EQ(page.simpleEditor()->currentStyle(), style("PLTaskTypeNormal"));
+    EXPECT_FALSE(page.advancedEditor()->isHidden());
+    EXPECT_EQ(page.advancedEditor()->currentStyle(), style("PLTaskTypeNormal"));
+    EXPECT_FALSE(page.advancedEditor()->cpcBox()->isHidden());
+    page.cbAlwaysShowAdvanced()->setChecked(false);
+    page.setupView();
 
     // A style without a view: all three parts, the theme and family disabled.
     page.setCurrentConfig(nullptr);

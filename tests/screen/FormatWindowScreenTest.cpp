@@ -6,8 +6,12 @@
 #include "format/ui/PLFormatViewDocumentController.h"
 #include "format/ui/PLFormatViewEntryController.h"
 #include "format/ui/PLFormatViewGeneralController.h"
+#include "format/ui/PLStyleEditAdvancedBarController.h"
+#include "format/ui/PLStyleEditAdvancedController.h"
+#include "format/ui/PLStyleEditAdvancedTableController.h"
 #include "format/ui/PLStyleEditSimpleController.h"
 #include "format/ui/PLStylePreviewView.h"
+#include "grid/cells/PLTextGridCell.h"
 #include "grid/ui/PLGridView.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
@@ -244,6 +248,128 @@ TEST(FormatWindowScreen, TheSimpleEditorsBarColourShowsInThePreviewAndTheChartAn
     ASSERT_TRUE(style && style->barStyle());
     EXPECT_FALSE(colorsMatch(style->barStyle()->barStrokeColorForBarType(0)->color(), chosen, 2));
     (void)document;
+
+    format->closeWindow();
+    window->close();
+    QTest::qWait(100);
+}
+
+// The advanced editor on the Gantt view's normal-task style: a fill for the progress bar shows on the
+// chart's progress bars only, and a background for a new Start column style on the sheet's Start cells only.
+TEST(FormatWindowScreen, TheAdvancedEditorColoursTheProgressBarsAndTheStartCells)
+{
+    PL_REQUIRE_X_SERVER();
+    PLViewRegistry::registerStandardViews();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Bridge.xml"));
+    ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), file));
+    PLDocumentController controller;
+    PLDocumentWindow* window = openWindowForFile(controller, file);
+    ASSERT_NE(window, nullptr);
+    window->setGeometry(40, 40, 1400, 800);
+    PLDocument* document = window->document();
+    for (const auto& task : document->project()->tasks()) {
+        if (!task->summary() && !task->milestone())
+            task->setValue(0.5, QStringLiteral("PLTaskPercentComplete"), true, false, {});
+    }
+    QTest::qWait(300);
+    PLContentView* view = window->controller()->currentView();
+    ASSERT_NE(view, nullptr);
+    PLBarView* chart = view->barView();
+    ASSERT_NE(chart, nullptr);
+    window->controller()->formatView();
+    PLFormatViewController* format = window->controller()->formatViewController();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(format, 5000));
+    waitForPage(format);
+    PLFormatTreeItem* normal = nullptr;
+    PLFormatTreeItem* ganttItem = format->tree().currentViewItem();
+    ASSERT_NE(ganttItem, nullptr);
+    for (int i = 0; i < ganttItem->childCount(); ++i) {
+        PLFormatTreeItem* child = ganttItem->child(i);
+        if (child->style() && child->style()->key() == QLatin1String("PLTaskTypeNormal"))
+            normal = child;
+    }
+    ASSERT_NE(normal, nullptr);
+    format->selectOutlineViewItem(normal);
+    waitForPage(format);
+    PLFormatViewEntryController* page = format->entryEditController();
+    ASSERT_EQ(format->currentEditController(), page);
+    page->advancedClicked();
+    PLStyleEditAdvancedController* advanced = page->advancedEditor();
+    ASSERT_FALSE(advanced->isHidden());
+    format->move(window->frameGeometry().right() - format->width() - 10, window->frameGeometry().top() + 40);
+    QTest::qWait(200);
+
+    const QColor progressFill(230, 120, 0);
+    PLStyleEditAdvancedBarController* bars = advanced->cpcBar();
+    bars->selectPart(10);
+    ASSERT_EQ(bars->curBarType(), 1);
+    bars->fillColor()->colorPanelDidChangeColor(PLColor::colorWithColor(progressFill));
+    const QColor startBackground(40, 170, 220);
+    PLStyleEditAdvancedTableController* cells = advanced->cpcTable();
+    cells->addColumnStyle(QStringLiteral("PLTaskStart"));
+    ASSERT_FALSE(cells->selectedRows().isEmpty());
+    cells->backgroundColorPicker()->colorPanelDidChangeColor(PLColor::colorWithColor(startBackground));
+    QTest::qWait(400);
+    QScreen* screen = window->screen();
+
+    const QRect covered = format->frameGeometry();
+    PLGridView* sheet = chart->tableView();
+    ASSERT_NE(sheet, nullptr);
+    int startColumn = -1;
+    int otherColumn = -1;
+    for (size_t i = 0; i < sheet->dataCells().size(); ++i) {
+        const QString& identifier = sheet->dataCells()[i]->identifier();
+        if (identifier == QLatin1String("PLTaskStart"))
+            startColumn = int(i);
+        else if (otherColumn < 0 && identifier != QLatin1String("PLTaskNameForDisclosure"))
+            otherColumn = int(i);
+    }
+    ASSERT_GE(startColumn, 0);
+    ASSERT_GE(otherColumn, 0);
+    // The Start column may lie right of the sheet's visible part.
+    sheet->scrollColumnToVisible(uint64_t(startColumn));
+    QTest::qWait(300);
+    const QImage grabbed = screen->grabWindow(0).toImage();
+    saveTestImage(grabbed, QStringLiteral("screen-format-advanced"));
+    const QPointF sheetOrigin = sheet->documentOrigin();
+    const double originX = chart->documentOrigin().x();
+    int progressShown = 0;
+    int startShown = 0;
+    for (uint64_t row = 0; row < sheet->entryCount(); ++row) {
+        auto* task = dynamic_cast<PLTask*>(sheet->entryAtIndex(row));
+        // Only the normal tasks' rows have the normal-task style.
+        if (!task || task->summary() || task->milestone())
+            continue;
+        const QRectF visible(QPointF(0, 0), QSizeF(sheet->size()));
+        const QRectF start
+            = sheet->rectForCellAtRow(row, uint64_t(startColumn)).translated(-sheetOrigin).intersected(visible);
+        const QRectF other
+            = sheet->rectForCellAtRow(row, uint64_t(otherColumn)).translated(-sheetOrigin).intersected(visible);
+        if (start.width() > 8 && start.height() > 8) {
+            EXPECT_TRUE(areaShowsColour(grabbed, sheet, start.adjusted(2, 2, -2, -2), startBackground, 12)) << row;
+            if (other.width() > 8) {
+                EXPECT_FALSE(areaShowsColour(grabbed, sheet, other.adjusted(2, 2, -2, -2), startBackground, 12)) << row;
+            }
+            ++startShown;
+        }
+        const QRectF rowRect = sheet->rectForRow(row);
+        const double left = chart->timelineView()->posForDate(task->start()) - originX;
+        const double right = chart->timelineView()->posForDate(task->finish()) - originX;
+        const double y = rowRect.y() - chart->documentOrigin().y();
+        // The first half of the bar is done: the progress bar; the last fifth is not.
+        const QRectF done(left + 2, y, (right - left) * 0.4, rowRect.height());
+        const QRectF open(right - (right - left) * 0.2, y, (right - left) * 0.2 - 2, rowRect.height());
+        if (done.width() < 3 || open.right() > chart->width() || done.left() < 0
+            || y + rowRect.height() > chart->height()
+            || covered.intersects(QRect(chart->mapToGlobal(QPoint(int(left), int(y))), QSize(int(right - left), 20))))
+            continue;
+        EXPECT_TRUE(areaShowsColour(grabbed, chart, done, progressFill, 16)) << row;
+        EXPECT_FALSE(areaShowsColour(grabbed, chart, open, progressFill, 16)) << row;
+        ++progressShown;
+    }
+    EXPECT_GT(startShown, 0);
+    EXPECT_GT(progressShown, 0);
 
     format->closeWindow();
     window->close();

@@ -23,6 +23,17 @@ QString sizeText(double size)
 
 enum class FontChoice { Family = 1, Face, Size };
 
+/// Empties a submenu whose item may be the one being chosen right now: the items go once the choice has
+/// been delivered, never while their own signal runs.
+void clearChoiceMenu(QMenu* menu)
+{
+    for (QAction* item : menu->actions()) {
+        menu->removeAction(item);
+        if (item->parent() == menu)
+            item->deleteLater();
+    }
+}
+
 } // namespace
 
 const QList<double>& PLFontPickerCell::standardSizes()
@@ -66,7 +77,7 @@ void PLFontPickerCell::buildFontMenu()
 
 void PLFontPickerCell::buildFamilyMenu()
 {
-    m_familyMenu->clear();
+    clearChoiceMenu(m_familyMenu);
     QAction* entry = itemAtIndex(familyIndex);
     entry->setText(fontPickerString("FontFamily") + QLatin1Char(':'));
     for (const QString& family : QFontDatabase::families()) {
@@ -83,7 +94,7 @@ void PLFontPickerCell::buildFamilyMenu()
 
 void PLFontPickerCell::buildStyleMenu()
 {
-    m_styleMenu->clear();
+    clearChoiceMenu(m_styleMenu);
     QAction* entry = itemAtIndex(styleIndex);
     entry->setText(fontPickerString("FontStyle") + QLatin1Char(':'));
     if (m_currentFamily.isEmpty()) {
@@ -105,7 +116,7 @@ void PLFontPickerCell::buildStyleMenu()
 
 void PLFontPickerCell::buildSizeMenu()
 {
-    m_sizeMenu->clear();
+    clearChoiceMenu(m_sizeMenu);
     QAction* entry = itemAtIndex(sizeIndex);
     entry->setText(fontPickerString("FontSize") + QLatin1Char(':'));
     bool matched = false;

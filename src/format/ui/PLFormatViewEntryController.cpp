@@ -2,6 +2,7 @@
 
 #include "controls/ui/PLCollapseableSections.h"
 #include "controls/ui/PLValidatingField.h"
+#include "format/ui/PLStyleEditAdvancedController.h"
 #include "format/ui/PLStyleEditSimpleController.h"
 #include "format/ui/PLStylePreviewView.h"
 #include "model/PLProject.h"
@@ -61,6 +62,11 @@ PLFormatViewEntryController::PLFormatViewEntryController(QWidget* parent)
 
     m_simpleEditor = new PLStyleEditSimpleController(this);
     layout->addWidget(m_simpleEditor->view());
+    m_advancedEditor = new PLStyleEditAdvancedController(this);
+    layout->addWidget(m_advancedEditor->view());
+    m_advancedEditor->setHidden(true);
+    // The default asked for at creation can be honoured now that the advanced editor exists.
+    m_displayType = editorFor(m_showAdvancedView);
 
     auto* switches = new QWidget;
     auto* switchesLayout = new QVBoxLayout(switches);
@@ -136,8 +142,13 @@ void PLFormatViewEntryController::setupEditoren()
         if (m_arrangement.simpleHiddenNotice)
             m_simpleEditor->viewDidHide();
     }
-    if (m_advancedEditor)
+    if (m_advancedEditor) {
+        const bool wasShown = !m_advancedEditor->isHidden();
         m_advancedEditor->setHidden(!m_arrangement.advancedShown);
+        // Its part editors come back on, so that the next arrangement starts from a known state.
+        if (wasShown && !m_arrangement.advancedShown)
+            m_advancedEditor->viewDidHide();
+    }
     // Hiding forgot the references of a hidden editor; the shown ones get them again.
     handOver();
     m_previewView->setVisibleParts(m_arrangement.visibleParts);

@@ -4,6 +4,7 @@
 #include "format/ui/PLFormatViewBaseController.h"
 
 class PLCollapseablePanelController;
+class PLStyleEditAdvancedController;
 class PLStyleEditBaseController;
 class PLStyleEditSimpleController;
 class PLStylePreviewView;
@@ -13,8 +14,7 @@ class QPushButton;
 /// The page of a style: a live preview of the style on a sample row, bar and box, the project's theme and
 /// family, and the style editor on show. The page itself changes no style; it hands the style and the view
 /// to its editors. Which editor opens first follows the user default "PLDefaultsShowAdvancedStyleEditView"
-/// each time a style is set up; the two buttons switch for the style on show only. Until the advanced
-/// editor exists, its button stays disabled and the default opens the simple editor.
+/// each time a style is set up; the two buttons switch for the style on show only.
 class PLFormatViewEntryController : public PLFormatViewBaseController
 {
 public:
@@ -42,8 +42,7 @@ public:
     PLCollapseablePanelController* cpcGlobal() const { return m_cpcGlobal; }
     PLStylePreviewView* previewView() const { return m_previewView; }
     PLStyleEditSimpleController* simpleEditor() const { return m_simpleEditor; }
-    /// The advanced editor; null until it is built.
-    PLStyleEditBaseController* advancedEditor() const { return m_advancedEditor; }
+    PLStyleEditAdvancedController* advancedEditor() const { return m_advancedEditor; }
     QComboBox* pbTheme() const { return m_pbTheme; }
     QComboBox* pbFontFamily() const { return m_pbFontFamily; }
     QCheckBox* cbAlwaysShowAdvanced() const { return m_cbAlwaysShowAdvanced; }
@@ -63,7 +62,7 @@ private:
     PLCollapseablePanelController* m_cpcGlobal = nullptr;
     PLStylePreviewView* m_previewView = nullptr;
     PLStyleEditSimpleController* m_simpleEditor = nullptr;
-    PLStyleEditBaseController* m_advancedEditor = nullptr;
+    PLStyleEditAdvancedController* m_advancedEditor = nullptr;
     QComboBox* m_pbTheme = nullptr;
     QComboBox* m_pbFontFamily = nullptr;
     QCheckBox* m_cbAlwaysShowAdvanced = nullptr;
