@@ -270,3 +270,20 @@ TEST(TextImportFieldMapping, PasteTakesTheSelectedColumnsInOrder)
         EXPECT_EQ(mappedIdentifiers(mapping), c.mapped);
     }
 }
+
+TEST(TextImportRefusedFields, TheDispatchCountsTheFieldsASetterRefused)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = writeTextFile(folder, QStringLiteral("dates.csv"), "Design;not a date\r\nBuild;neither\r\n");
+    const QVariantMap options { { PLTextOptionDelimiter, QStringLiteral(";") },
+        { PLTextOptionFieldMappings, QVariantList { QStringLiteral("PLTaskName"), QStringLiteral("PLTaskStart") } },
+        { PLTextOptionTextEncoding, 4 } };
+    PLProject project;
+    PLError error;
+    int64_t refused = -1;
+    ASSERT_TRUE(loadTasksFromUrl(project, path, options, 1, &error, &refused));
+    // Both records are taken by their names; the two dates are skipped and counted.
+    EXPECT_EQ(refused, 2);
+    EXPECT_EQ(project.tasks().size(), 3);
+}
