@@ -1,6 +1,7 @@
 #include "document/PLArchiveClasses.h"
 #include "document/ui/PLDocumentController.h"
 #include "exchange/PLUserTimeZone.h"
+#include "exchange/ui/PLTextImportSheetController.h"
 #include "foundation/ui/PLThemeFileTypeIcons.h"
 #include "shell/ui/PLNewsWindowController.h"
 
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
 
     registerArchiveClasses();
     installThemeFileTypeIcons();
+    // Delimited text is read through the text import sheet (files and pasted text).
+    PLTextImportSheetController::install();
 
     PLDocumentController controller;
     controller.setLastDocumentClosedHandler([] { QCoreApplication::quit(); });

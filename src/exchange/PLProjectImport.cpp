@@ -94,8 +94,8 @@ bool isDelimitedTextExtension(const QString& extension)
 
 } // namespace
 
-bool loadTasksFromUrl(
-    PLProject& project, const QString& path, const QVariantMap& options, uint64_t rowIndex, PLError* error)
+bool loadTasksFromUrl(PLProject& project, const QString& path, const QVariantMap& options, uint64_t rowIndex,
+    PLError* error, int64_t* refusedFields)
 {
     const QString extension = extensionOfPath(path);
     QList<std::shared_ptr<PLTask>> tasks;
@@ -113,10 +113,13 @@ bool loadTasksFromUrl(
         if (read && isDelimitedTextExtension(extension)) {
             // A file without records reads nothing, which is no error.
             PLError refused;
-            PLCSVParser(&project).parseDataForTasks(data, tasks, options, &refused);
+            PLCSVParser parser(&project);
+            parser.parseDataForTasks(data, tasks, options, &refused);
             read = refused.isNull();
             if (!read)
                 setError(error, refused);
+            else if (refusedFields)
+                *refusedFields = parser.refusedFields();
         } else if (read && extension == QLatin1String("opml"))
             read = PLOPMLParser(&project).parseData(data, tasks, error);
         else if (read)
@@ -136,8 +139,11 @@ PLImportedResources loadResourcesFromUrl(
     PLMultipleEntriesScope batch(project, PLMultipleEntries::Resources);
     if (isDelimitedTextExtension(extension)) {
         QByteArray data;
-        if (readFile(path, &data, error))
-            PLCSVParser(&project).parseDataForResources(data, imported.resources, options, error);
+        if (readFile(path, &data, error)) {
+            PLCSVParser parser(&project);
+            parser.parseDataForResources(data, imported.resources, options, error);
+            imported.refusedFields = parser.refusedFields();
+        }
     } else {
         const std::optional<bool> read
             = readIntoProject(*imported.project, path, extension, ImportKind::Resources, error);

@@ -20,15 +20,17 @@ class PLTask;
 
 /// Reads the tasks of the file and inserts copies of them before the visible row (one undo step). False
 /// with the reader's error when the file was refused; true, inserting nothing, for an extension no reader
-/// takes.
-bool loadTasksFromUrl(
-    PLProject& project, const QString& path, const QVariantMap& options, uint64_t rowIndex, PLError* error);
+/// takes. `refusedFields` receives the number of delimited-text fields a setter refused (skipped).
+bool loadTasksFromUrl(PLProject& project, const QString& path, const QVariantMap& options, uint64_t rowIndex,
+    PLError* error, int64_t* refusedFields = nullptr);
 /// Resources read from a file, with the project they were read into (which they point to, so it lives as
 /// long as they are offered).
 struct PLImportedResources
 {
     std::unique_ptr<PLProject> project;
     QList<std::shared_ptr<PLResource>> resources;
+    /// Delimited-text fields a setter refused (skipped).
+    int64_t refusedFields = 0;
 };
 
 /// Reads the resources of the file for the caller to offer (the import-resources popover; an empty list

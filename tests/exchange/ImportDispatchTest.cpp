@@ -116,3 +116,40 @@ TEST(ImportDispatch, NativeFilesAsTasksProjectsAndResources)
                     .size()
         <= 1);
 }
+
+TEST(ImportDispatch, TemplateSwitchesFollowTheExtensionAndTheKindOfImport)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    PLProject source;
+    appendTask(source, QStringLiteral("Design"));
+    const auto ann = appendResource(source, QStringLiteral("Ann"), PLResourceType::Work);
+    rebuildProject(source);
+    const QByteArray file = source.exportPLPFileAsTemplate(true);
+    // A template read as one gets new GUIDs: resources show it, as they are offered without a copy.
+    struct Case
+    {
+        const char* name;
+        bool readAsTemplate;
+    };
+    const Case cases[] = {
+        { "t.plt6", true },
+        { "t.plt", true }, // read as a template only when resources are imported
+        { "t.plp6", false },
+        { "t.PLP", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeImportFile(folder, QString::fromLatin1(c.name), file);
+        PLProject project;
+        PLError error;
+        const auto resources = loadResourcesFromUrl(project, path, {}, 0, &error);
+        ASSERT_EQ(resources.resources.size(), 1) << error.localizedFailureReason().toStdString();
+        EXPECT_EQ(resources.resources[0]->name(), QStringLiteral("Ann"));
+        EXPECT_EQ(resources.resources[0]->guid() != ann->guid(), c.readAsTemplate);
+        // As tasks every one of them reads.
+        ASSERT_TRUE(loadTasksFromUrl(project, path, {}, 1, &error));
+        EXPECT_TRUE(std::any_of(project.tasks().begin(), project.tasks().end(),
+            [](const auto& task) { return task->name() == QLatin1String("Design"); }));
+    }
+}

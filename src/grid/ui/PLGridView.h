@@ -34,6 +34,7 @@
 class PLCellStyle;
 class PLColumnDescription;
 class PLFixedVerticalCell;
+class PLProject;
 class PLStyle;
 class PLStyleManager;
 class PLTextGridCell;
@@ -587,6 +588,14 @@ public:
     {
         return false;
     }
+
+    /// Pastes the records of tabular text with the options the text paste sheet made (its field mapping);
+    /// the sheets of entries override it.
+    virtual void peformPasteOfTabularData(const QString& /*text*/, const QVariantMap& /*options*/) { }
+    /// Opens the text paste sheet for tabular text pasted or dropped into a sheet, to map its fields to the
+    /// sheet's columns (installed by the exchange's text import; unset, text is not pasted).
+    static inline std::function<void(const QString& text, PLProject* project, PLGridView* view, bool resources)>
+        runTextPasteSheet;
 
     // Drawing hooks.
     virtual void drawEditorBackground() { }

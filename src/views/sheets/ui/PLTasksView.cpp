@@ -795,10 +795,11 @@ bool PLTasksView::validateCommand(PLCommandId id, QObject* sender) const
     // With Option the toolbar's button would open the assign dialog, which is not the sheet's.
     if (id == PLCommandId::ToolbarTaskAssignResources && optionAloneHeld())
         return false;
-    // Text from other programs is pasted through the text paste sheet, which is not the sheet's; copied tasks
+    // Text from other programs is pasted through the text paste sheet, when there is one; copied tasks
     // paste only while the copy is held.
     if (id == PLCommandId::Paste
-        && (pasteKind() == PasteKind::Text || (pasteKind() == PasteKind::Tasks && !holdsCopiedTasks())))
+        && ((pasteKind() == PasteKind::Text && !runTextPasteSheet)
+            || (pasteKind() == PasteKind::Tasks && !holdsCopiedTasks())))
         return false;
     if (command && command->perform)
         return command->validate(*this, tagOfSender(sender));

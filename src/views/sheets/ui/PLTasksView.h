@@ -77,6 +77,9 @@ public:
     /// Pastes the clipboard at the selection: copied tasks, cell or column values (tag 1, or Option alone,
     /// below the selection). One undo step and one recalculation per paste.
     void paste(int64_t tag);
+    /// Writes the records of pasted or dropped text into the tasks from the target row on (new tasks past
+    /// the last one), with the field mapping of the text paste sheet; each record changed is an undo step.
+    void peformPasteOfTabularData(const QString& text, const QVariantMap& options) override;
     /// Whether the copy buffer holds tasks (cheap: the clipboard is not read).
     bool holdsCopiedTasks() const;
     /// Whether the clipboard's "GUID|ID" references name exactly the entries of the copy buffer.
@@ -113,6 +116,11 @@ private:
     void onTaskModeDidChange();
     void updateSwitcherTitle(int tag);
     bool pasteAllowed() const;
+    /// Tabular text is taken on a row (not the summary row) while the text paste sheet is there.
+    int acceptTabularTextDrop(const QMimeData* data, Qt::DropAction* operation, uint64_t* row) const;
+    /// Opens the text paste sheet for the text of the clipboard or drag, to paste at the row (PLNotFound:
+    /// at the selection). False when there is no text or no sheet.
+    bool openTextPasteSheet(const QMimeData* data, uint64_t row);
     void insertTaskCommand(PLCommandId command, int64_t tag);
     void askForFileThen(FileQuestion question, std::function<void(const QString& path)> done);
     void alertForError(const QString& message);

@@ -147,6 +147,8 @@ int PLTasksView::acceptDropWithType(
             *operation = Qt::CopyAction;
         return 2;
     }
+    if (kind == PLRowDrop::TabularTextKind)
+        return acceptTabularTextDrop(data, operation, row);
     PLTask* task = *row < entryCount() ? taskAtRow(*row) : nullptr;
     if (!task)
         return 0;
@@ -181,6 +183,8 @@ bool PLTasksView::performDropWithType(
         return dropResources(row);
     if (kind == PLRowDrop::ImageKind || kind == PLRowDrop::UrlKind)
         return dropImageOrFile(kind, data, row);
+    if (kind == PLRowDrop::TabularTextKind)
+        return openTextPasteSheet(data, row);
     return false;
 }
 
@@ -402,6 +406,11 @@ void PLTasksView::paste(int64_t tag)
             undo->endUndoGrouping();
         document()->postNotification(PLNumberOfTasksDidChange);
         reloadData();
+        return;
+    }
+    if (kind == PasteKind::None && runTextPasteSheet) {
+        // Text of other programs: its fields are mapped to columns first; the sheet pastes at the selection.
+        openTextPasteSheet(data, PLNotFound);
         return;
     }
     if (kind != PasteKind::ColumnValues && kind != PasteKind::CellValues) {

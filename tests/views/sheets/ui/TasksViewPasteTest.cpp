@@ -1,5 +1,6 @@
 #include "SmallOutline.h"
 #include "document/ui/PLDocumentController.h"
+#include "exchange/PLTextLineImport.h"
 #include "grid/PLRowDrop.h"
 #include "model/PLAssignment.h"
 #include "model/PLColumnPasteboardData.h"
@@ -427,4 +428,40 @@ TEST_F(TaskSheetPaste, APasteWaitsForAQuestionAndGoesOnAfterTheAnswer)
     EXPECT_TRUE(project.notify());
     EXPECT_EQ(document.undoManager()->groupingLevel(), 0);
     document.setController(nullptr);
+}
+
+TEST_F(TaskSheetPaste, TextOfOtherProgramsGoesThroughTheTextPasteSheet)
+{
+    QString opened;
+    int openings = 0;
+    const auto saved = PLGridView::runTextPasteSheet;
+    PLGridView::runTextPasteSheet = [&](const QString& text, PLProject* target, PLGridView* view, bool resources) {
+        EXPECT_EQ(target, &project);
+        EXPECT_EQ(view, sheet.get());
+        EXPECT_FALSE(resources);
+        opened = text;
+        ++openings;
+    };
+    sheet->clipboard.clear();
+    sheet->clipboard.setText(QStringLiteral("Name\tNotes\nC again\tnew note\nAppended\tx\n"));
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::Paste, nullptr));
+    sheet->selectTheRows(rowsOf({ c }));
+    paste();
+    ASSERT_EQ(openings, 1);
+    EXPECT_EQ(opened, sheet->clipboard.text());
+
+    // The sheet's answer: the header is skipped, the first record overwrites the selected (last) task and the
+    // next one, past the last task, appends one.
+    const qsizetype before = project.tasks().size();
+    const QVariantMap options { { PLTextOptionIncludeHeader, true }, { PLTextOptionDelimiter, QStringLiteral("\t") },
+        { PLTextOptionFieldMappings, QVariantList { QStringLiteral("PLTaskNameForDisclosure"), kNotes } },
+        { PLTextOptionIsPaste, true } };
+    sheet->peformPasteOfTabularData(opened, options);
+    settle();
+    EXPECT_EQ(c->name(), QStringLiteral("C again"));
+    EXPECT_EQ(c->notes(), QStringLiteral("new note"));
+    EXPECT_EQ(project.tasks().size(), before + 1);
+    EXPECT_EQ(project.tasks().last()->name(), QStringLiteral("Appended"));
+    EXPECT_FALSE(project.isMultipleTasks());
+    PLGridView::runTextPasteSheet = saved;
 }

@@ -1,0 +1,289 @@
+#include "ICalTestSupport.h"
+#include "exchange/PLProjectTextExport.h"
+#include "exchange/PLTextImportFieldMapping.h"
+#include "exchange/PLTextLineImport.h"
+#include "exchange/ui/PLTextImportSheetController.h"
+#include "grid/columns/PLGridTaskColumns.h"
+#include "model/ProjectTestSupport.h"
+#include "shell/ui/PLDocumentWindowController.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString writeTextFile(const QTemporaryDir& folder, const QString& name, const QByteArray& data)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    return path;
+}
+
+QStringList mappedIdentifiers(const PLTextImportFieldMapping& mapping)
+{
+    QStringList identifiers;
+    for (const PLFieldMappingEntry& entry : mapping.fileFields())
+        identifiers.append(entry.mappedField ? entry.mappedField->identifier() : QStringLiteral("-"));
+    return identifiers;
+}
+
+QStringList fieldNames(const PLTextImportFieldMapping& mapping)
+{
+    QStringList names;
+    for (const PLFieldMappingEntry& entry : mapping.fileFields())
+        names.append(entry.fieldName);
+    return names;
+}
+
+QStringList availableIdentifiers(const PLTextImportFieldMapping& mapping)
+{
+    QStringList identifiers;
+    for (const PLColumnDescriptionPtr& column : mapping.plenkoFields())
+        identifiers.append(column->identifier());
+    return identifiers;
+}
+
+class TextImportSheet : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        window.resize(900, 700);
+        window.show();
+    }
+    PLTextImportSheetController* openOn(const QString& path)
+    {
+        auto* sheet = PLTextImportSheetController::runTaskImportSheetForURL(path, &project, 1, &window);
+        EXPECT_NE(sheet, nullptr);
+        return sheet;
+    }
+
+    QTemporaryDir folder;
+    QWidget window;
+    PLProject project;
+};
+
+} // namespace
+
+TEST_F(TextImportSheet, OwnExportMapsEveryFieldAndImportsAgain)
+{
+    PLProject source;
+    auto design = appendTask(source, QStringLiteral("Design; phase 1"));
+    design->setTaskMode(PLTaskMode::Automatic);
+    design->setDuration(960);
+    design->setFixedCost(1250);
+    appendTask(source, QStringLiteral("Build"))->setNotes(QStringLiteral("frame"));
+    rebuildProject(source);
+    const QVariantMap exportOptions { { PLTextOptionDelimiter, QStringLiteral(";") },
+        { PLTextOptionIncludeHeader, true },
+        { PLTextOptionFieldMappings,
+            QStringList {
+                "PLTaskName", "PLTaskDuration", "PLTaskStart", "PLTaskFinish", "PLTaskFixedCost", "PLTaskNotes" } },
+        { PLTextOptionTextEncoding, 4 } };
+    const QString path
+        = writeTextFile(folder, QStringLiteral("Plan.CSV"), exportTextFileWithOptions(source, exportOptions));
+
+    PLTextImportSheetController* sheet = openOn(path);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(mappedIdentifiers(sheet->mapping()),
+        QStringList({ "PLTaskNameForDisclosure", "PLTaskDurationString", "PLTaskStart", "PLTaskFinish",
+            "PLTaskFixedCost", "PLTaskNotes" }));
+    EXPECT_TRUE(sheet->btnOk()->isEnabled());
+    EXPECT_FALSE(availableIdentifiers(sheet->mapping()).contains(QStringLiteral("PLTaskNotes")));
+    EXPECT_TRUE(sheet->tvDataPreview()->toPlainText().startsWith(QStringLiteral("PLTaskName;PLTaskDuration")));
+    EXPECT_EQ(sheet->tvDataPreview()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_TRUE(sheet->tvDataPreview()->isReadOnly());
+    const QVariantMap options = sheet->options();
+    EXPECT_EQ(options.value(PLTextOptionTextEncoding).toLongLong(), 4);
+    EXPECT_EQ(options.value(PLTextOptionDelimiter).toString(), QStringLiteral(";"));
+    EXPECT_TRUE(options.value(PLTextOptionIncludeHeader).toBool());
+    EXPECT_FALSE(options.contains(PLTextOptionQualifier));
+    // The duration column shown stands for the minutes the file holds: they are read as minutes.
+    EXPECT_EQ(options.value(PLTextOptionFieldMappings).toList().value(1).toString(), QStringLiteral("PLTaskDuration"));
+
+    QTest::mouseClick(sheet->btnOk(), Qt::LeftButton);
+    QTest::qWait(0);
+    // The export's full list begins with the project summary task; it comes back as a task of its own.
+    QStringList names;
+    for (const auto& task : project.tasks())
+        names.append(task->name());
+    ASSERT_EQ(names.size(), 4);
+    EXPECT_EQ(names.mid(2), QStringList({ "Design; phase 1", "Build" }));
+    const auto& imported = project.tasks();
+    EXPECT_EQ(icsShown(imported[2]->start()), icsShown(design->start()));
+    EXPECT_EQ(icsShown(imported[2]->finish()), icsShown(design->finish()));
+    EXPECT_EQ(imported[2]->fixedCost(), 1250);
+    EXPECT_EQ(imported[3]->notes(), QStringLiteral("frame"));
+}
+
+TEST_F(TextImportSheet, HeaderCaptionsEmptyFieldsAndTheHeaderSwitch)
+{
+    const QString path = writeTextFile(folder, QStringLiteral("names.txt"), "name;;Whatever\r\nDesign;x;\r\n");
+    PLTextImportSheetController* sheet = openOn(path);
+    ASSERT_NE(sheet, nullptr);
+    // "name" is no identifier but the caption of the name column, ignoring case.
+    EXPECT_EQ(mappedIdentifiers(sheet->mapping()), QStringList({ "PLTaskNameForDisclosure", "-", "-" }));
+    EXPECT_TRUE(sheet->btnOk()->isEnabled());
+
+    sheet->cbHasHeader()->setChecked(false);
+    EXPECT_EQ(fieldNames(sheet->mapping()), QStringList({ "name", "Field 2", "Whatever" }));
+    EXPECT_EQ(mappedIdentifiers(sheet->mapping()), QStringList({ "-", "-", "-" }));
+    EXPECT_FALSE(sheet->btnOk()->isEnabled());
+    EXPECT_TRUE(availableIdentifiers(sheet->mapping()).contains(QStringLiteral("PLTaskNameForDisclosure")))
+        << "the automatic mapping gave its column back";
+    sheet->onButtonCancelClicked();
+}
+
+TEST_F(TextImportSheet, DroppedColumnsReplaceAndGiveBackTheirColumn)
+{
+    const QString path = writeTextFile(folder, QStringLiteral("drop.csv"), "a;b\r\n1;2\r\n");
+    PLTextImportSheetController* sheet = openOn(path);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->btnOk()->isEnabled());
+    const QStringList before = availableIdentifiers(sheet->mapping());
+
+    ASSERT_TRUE(sheet->acceptDropOfColumn(QStringLiteral("PLTaskNotes"), 1));
+    EXPECT_TRUE(sheet->btnOk()->isEnabled());
+    EXPECT_FALSE(availableIdentifiers(sheet->mapping()).contains(QStringLiteral("PLTaskNotes")));
+    ASSERT_TRUE(sheet->acceptDropOfColumn(QStringLiteral("PLTaskFixedCost"), 1));
+    EXPECT_EQ(mappedIdentifiers(sheet->mapping()), QStringList({ "-", "PLTaskFixedCost" }));
+    // The first column is back at its sorted place: the list is the one before, less the new column.
+    QStringList expected = before;
+    expected.removeOne(QStringLiteral("PLTaskFixedCost"));
+    EXPECT_EQ(availableIdentifiers(sheet->mapping()), expected);
+    EXPECT_EQ(sheet->tvPlenkoFields()->model()->rowCount(), expected.size());
+    EXPECT_FALSE(sheet->acceptDropOfColumn(QStringLiteral("PLTaskFixedCost"), 0)) << "a mapped column is not offered";
+    EXPECT_FALSE(sheet->acceptDropOfColumn(QStringLiteral("PLTaskNotes"), 5)) << "no such field";
+
+    sheet->onButtonRemoveMappingClicked(1);
+    EXPECT_EQ(availableIdentifiers(sheet->mapping()), before);
+    EXPECT_FALSE(sheet->btnOk()->isEnabled());
+    EXPECT_EQ(sheet->options().value(PLTextOptionFieldMappings).toList(), QVariantList({ QVariant(), QVariant() }));
+    sheet->onButtonCancelClicked();
+}
+
+TEST_F(TextImportSheet, OtherDelimiterKeepsThePreviousUntilTyped)
+{
+    const QString path = writeTextFile(folder, QStringLiteral("pipes.txt"), "Name|Notes\r\nDesign|n\r\n");
+    PLTextImportSheetController* sheet = openOn(path);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->mapping().fileFields().size(), 1);
+    sheet->pbFieldDelimiter()->setCurrentIndex(4);
+    sheet->onFieldDelimiterChanged(4);
+    EXPECT_TRUE(sheet->edtFieldDelimiter()->isEnabled());
+    EXPECT_EQ(sheet->fieldDelimiter(), QStringLiteral(";"));
+    EXPECT_EQ(sheet->edtFieldDelimiter()->text(), QStringLiteral(";"));
+    sheet->edtFieldDelimiter()->clear();
+    QTest::keyClicks(sheet->edtFieldDelimiter(), QStringLiteral("|"));
+    EXPECT_EQ(sheet->fieldDelimiter(), QStringLiteral("|"));
+    EXPECT_EQ(mappedIdentifiers(sheet->mapping()), QStringList({ "PLTaskNameForDisclosure", "PLTaskNotes" }));
+    sheet->pbFieldDelimiter()->setCurrentIndex(3);
+    sheet->onFieldDelimiterChanged(3);
+    EXPECT_FALSE(sheet->edtFieldDelimiter()->isEnabled());
+    EXPECT_EQ(sheet->fieldDelimiter(), QStringLiteral(","));
+    sheet->onButtonCancelClicked();
+}
+
+TEST_F(TextImportSheet, EncodingsAdvancedOptionsAndTheRefusedFile)
+{
+    // Not UTF-8: the sheet falls back to Mac OS Roman and shows the text.
+    const QString roman = writeTextFile(folder, QStringLiteral("roman.csv"), "Name\r\nCaf\x8e\r\n");
+    PLTextImportSheetController* sheet = openOn(roman);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->fileEncoding(), 30);
+    EXPECT_EQ(sheet->pbFileEncoding()->currentData().toLongLong(), 30);
+    EXPECT_TRUE(sheet->tvDataPreview()->toPlainText().contains(QStringLiteral("Café")));
+
+    sheet->panelAdvancedEdtTextQualifier()->setText(QStringLiteral("\""));
+    sheet->panelAdvancedEdtDecimalSymbol()->setText(QStringLiteral(","));
+    sheet->panelAdvancedCbFourDigitYears()->setChecked(false);
+    sheet->onButtonAdvancedClicked();
+    sheet->onButtonAdvancedCancelClicked();
+    QVariantMap options = sheet->options();
+    EXPECT_EQ(options.value(PLTextOptionQualifier).toString(), QStringLiteral("\"")) << "Cancel keeps what was typed";
+    EXPECT_EQ(options.value(PLTextOptionDecimalSymbol).toString(), QStringLiteral(","));
+    EXPECT_FALSE(options.value(PLTextOptionFourDigitYear).toBool());
+    EXPECT_FALSE(options.contains(PLTextOptionDateOrder)) << "the locale's order is not written";
+    sheet->panelAdvancedPbDateOrder()->setCurrentIndex((sheet->panelAdvancedPbDateOrder()->currentIndex() + 1) % 3);
+    EXPECT_TRUE(sheet->options().contains(PLTextOptionDateOrder));
+
+    const int height = sheet->initialHeight();
+    sheet->onButtonTogglePreview();
+    EXPECT_TRUE(sheet->previewVisible());
+    EXPECT_EQ(sheet->height(), height + 170);
+    sheet->onButtonTogglePreview();
+    EXPECT_EQ(sheet->height(), height);
+    sheet->onButtonCancelClicked();
+
+    // A file refused on OK (a record that does not fit the mapping) imports nothing.
+    const QString broken = writeTextFile(folder, QStringLiteral("broken.csv"), "Name;Notes\r\nA;1\r\nB\r\n");
+    sheet = openOn(broken);
+    ASSERT_NE(sheet, nullptr);
+    const qsizetype before = project.tasks().size();
+    sheet->onButtonOKClicked();
+    QTest::qWait(0);
+    EXPECT_EQ(project.tasks().size(), before);
+}
+
+TEST(TextImportFieldMapping, PasteTakesTheSelectedColumnsInOrder)
+{
+    PLProject project;
+    PLTextImportFieldMapping mapping;
+    mapping.setAvailableColumns(PLTextImportFieldMapping::taskImportColumns(project));
+    const auto column = [&project](const char* identifier) {
+        return project.taskColumns()->columnWithIdentifier(QString::fromLatin1(identifier));
+    };
+    EXPECT_FALSE(availableIdentifiers(mapping).contains(QStringLiteral("PLTaskPredecessors")));
+    EXPECT_FALSE(availableIdentifiers(mapping).contains(QStringLiteral("PLTaskResourceNames")));
+    struct Case
+    {
+        const char* label;
+        QList<PLColumnDescriptionPtr> selected;
+        QStringList mapped;
+    };
+    const QList<Case> cases = {
+        { "three selected columns in order",
+            { column("PLTaskNameForDisclosure"), column("PLTaskDurationString"), column("PLTaskStart") },
+            { "PLTaskNameForDisclosure", "PLTaskDurationString", "PLTaskStart" } },
+        { "a column that is not offered is tried on the next field",
+            { column("PLTaskPredecessors"), column("PLTaskNotes") }, { "-", "-", "-" } },
+        { "fewer columns than fields", { column("PLTaskNotes") }, { "PLTaskNotes", "-", "-" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(mapping.initFileFields(
+                      QStringLiteral("Design\t3d\t01.02.2025"), QStringLiteral("\t"), QString(), false, c.selected),
+            std::count_if(c.mapped.begin(), c.mapped.end(), [](const QString& s) { return s != QLatin1String("-"); }));
+        EXPECT_EQ(mappedIdentifiers(mapping), c.mapped);
+    }
+}
+
+TEST(TextImportRefusedFields, TheDispatchCountsTheFieldsASetterRefused)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = writeTextFile(folder, QStringLiteral("dates.csv"), "Design;not a date\r\nBuild;neither\r\n");
+    const QVariantMap options { { PLTextOptionDelimiter, QStringLiteral(";") },
+        { PLTextOptionFieldMappings, QVariantList { QStringLiteral("PLTaskName"), QStringLiteral("PLTaskStart") } },
+        { PLTextOptionTextEncoding, 4 } };
+    PLProject project;
+    PLError error;
+    int64_t refused = -1;
+    ASSERT_TRUE(loadTasksFromUrl(project, path, options, 1, &error, &refused));
+    // Both records are taken by their names; the two dates are skipped and counted.
+    EXPECT_EQ(refused, 2);
+    EXPECT_EQ(project.tasks().size(), 3);
+}
