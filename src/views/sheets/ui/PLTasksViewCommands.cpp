@@ -191,13 +191,18 @@ void PLTasksView::askForFileThen(FileQuestion question, std::function<void(const
 
 bool PLTasksView::performTaskCommand(PLCommandId command, int64_t tag)
 {
+    return performTaskCommandOnRows(command, tag, selectedEntries());
+}
+
+bool PLTasksView::performTaskCommandOnRows(PLCommandId command, int64_t tag, const PLIndexSet& rows)
+{
     using Id = PLCommandId;
     PLProject* owner = project();
     if (!owner || !isTaskCommandBuilt(command))
         return false;
-    const PLIndexSet rows = selectedEntries();
     const uint64_t first = rows.isEmpty() ? PLNotFound : rows.firstIndex();
-    PLTask* firstTask = first == PLNotFound ? nullptr : taskAtRow(first);
+    // The rows are project rows: the project's task, whichever sheet shows it.
+    PLTask* firstTask = first == PLNotFound ? nullptr : owner->taskAtRow(int64_t(first)).get();
     // The operations that work on rows take the selection as it is, some also when it is empty.
     const auto onRows = [&](void (PLProject::*operation)(const PLIndexSet&), bool alsoWhenEmpty) {
         if (alsoWhenEmpty || !rows.isEmpty())
