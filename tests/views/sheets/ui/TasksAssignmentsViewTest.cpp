@@ -10,6 +10,7 @@
 #include "model/PLResource.h"
 #include "model/PLUsageDetailIdentifiers.h"
 #include "platform/PLUndoManager.h"
+#include "shell/ui/PLContentClientView.h"
 #include "support/NotificationRecorder.h"
 #include "support/TestTableSheet.h"
 #include "viewconfig/PLUsageViewDisplayConfig.h"
@@ -26,6 +27,16 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+/// A host that records which inspector the sheet asks for.
+class InspectorHost : public PLContentViewInterface
+{
+public:
+    void setActiveView(PLContentClientView*) override { }
+    void selectionDidChange(PLContentClientView*) override { }
+    void showInspectorForEntryType(const QString& type) override { inspectors << type; }
+    QStringList inspectors;
+};
 
 /// The task usage sheet on the project's task usage view at 100 %, with a hand on its clipboard.
 class UsageSheet : public PLTasksAssignmentsView
@@ -250,6 +261,24 @@ TEST_F(TaskUsageSheet, CommandRulesOfTaskAndAssignmentRows)
     selectRows(PLIndexSet(2));
     EXPECT_TRUE(sheet->validateCommand(PLCommandId::GotoEntry, nullptr));
     EXPECT_FALSE(sheet->validateCommand(PLCommandId::TaskGotoTask, nullptr));
+}
+
+TEST_F(TaskUsageSheet, EditingLeavesOnlyTheClipboardAndDoubleClicksOpenTheEntrysInspector)
+{
+    sheet->startEditAtRow(1);
+    ASSERT_TRUE(sheet->isEditing());
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::Copy, nullptr));
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::EditNotes, nullptr));
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::CreateNewTask, nullptr));
+    sheet->abortEditing();
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::CreateNewTask, nullptr));
+
+    InspectorHost host;
+    sheet->setContentView(&host);
+    for (const uint64_t row : { uint64_t(1), uint64_t(2), sheet->entryCount() + 3 })
+        sheet->doubleClickedRow(row);
+    EXPECT_EQ(host.inspectors, (QStringList { QStringLiteral("PLTask"), QStringLiteral("PLAssignment") }));
+    sheet->setContentView(nullptr);
 }
 
 TEST_F(TaskUsageSheet, NotesOfTasksAndAssignmentsClearAsOneStep)
