@@ -2,6 +2,7 @@
 
 #include "grid/ui/PLTableView.h"
 #include "views/sheets/PLUsageSheetRows.h"
+#include "views/sheets/ui/PLSheetFileQuestion.h"
 
 #include <QList>
 
@@ -68,6 +69,10 @@ public:
     std::function<const QMimeData*()> clipboardData;
     /// The modifier keys held now; the application's when unset (tests set it).
     std::function<Qt::KeyboardModifiers()> heldModifiers;
+    /// Asks for a file without blocking; a window-modal panel when unset (tests answer at once).
+    std::function<void(PLSheetFileQuestion question, std::function<void(const QString& path)> done)> askForFile;
+    /// Shows the message of a failed operation; the window's alert when unset (tests record it).
+    std::function<void(const QString& message)> showAlert;
 
     // Dragging, dropping and the clipboard.
     QString pasteboardType() const override;
@@ -100,6 +105,8 @@ private:
     /// Appends work resources after the last visible resource.
     void appendWorkResources(uint64_t count);
     void createResource(PLCommandId command, int64_t tag);
+    /// Assigns a picture to, or saves the pictures of, the selected resources and assignments.
+    void assignOrSaveImages(bool assign);
     bool dropResources(Qt::DropAction operation, uint64_t row);
     void runOnResourcesAndAssignments(
         const std::function<void(PLProject&, const PLIndexSet&, const QList<std::shared_ptr<PLAssignment>>&)>&

@@ -12,11 +12,14 @@
 #include "model/PLPasteboardTypes.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
+#include "platform/PLError.h"
 #include "shell/ui/PLContentClientView.h"
 #include "shell/ui/PLContentView.h"
 #include "views/sheets/ui/PLResourceAssignmentsView.h"
 
+#include <QFileInfo>
 #include <QMimeData>
+#include <QPointer>
 
 bool PLResourceAssignmentsView::usageRuleAllows(PLCommandId command, bool* decided) const
 {
@@ -49,6 +52,10 @@ bool PLResourceAssignmentsView::usageRuleAllows(PLCommandId command, bool* decid
         return count > 1 || (count == 1 && entry && !entry->notes().isEmpty());
     case Id::EntryRemoveImage:
         return count > 1 || (count == 1 && entry && entry->image());
+    case Id::EntryAssignImage:
+        return count == 1;
+    case Id::EntrySaveImage:
+        return entry && entry->image();
     case Id::ShowPrintPreview:
     case Id::CreateNewWorkResource:
     case Id::CreateNewMaterialResource:
@@ -72,6 +79,8 @@ bool PLResourceAssignmentsView::canPerformCommand(PLCommandId command) const
     case Id::EntryRemoveTimephasedData:
     case Id::ClearNotes:
     case Id::EntryRemoveImage:
+    case Id::EntryAssignImage:
+    case Id::EntrySaveImage:
     case Id::CreateNewWorkResource:
     case Id::CreateNewMaterialResource:
     case Id::CreateNewCostResource:
@@ -164,6 +173,10 @@ void PLResourceAssignmentsView::performCommand(PLCommandId command, QObject* sen
             project.removeImageFromAssignments(assignments);
         });
         return;
+    case Id::EntryAssignImage:
+    case Id::EntrySaveImage:
+        assignOrSaveImages(command == Id::EntryAssignImage);
+        return;
     case Id::CreateNewWorkResource:
     case Id::CreateNewMaterialResource:
     case Id::CreateNewCostResource:
@@ -199,4 +212,48 @@ void PLResourceAssignmentsView::createResource(PLCommandId command, int64_t tag)
     if (!hasFocus())
         setFocus();
     startEditAtRow(m_rows.sheetRowOfProjectRow(position.projectRow));
+}
+
+void PLResourceAssignmentsView::assignOrSaveImages(bool assign)
+{
+    const PLIndexSet rows = selectedResourceRowIndexes();
+    const QList<std::shared_ptr<PLAssignment>> assignments = selectedAssignmentsArray();
+    if (rows.isEmpty() && assignments.isEmpty())
+        return;
+    // The panel answers later: the sheet and its project may be gone by then.
+    const QPointer<PLResourceAssignmentsView> self(this);
+    auto done = [self, assign, rows, assignments](const QString& path) {
+        PLProject* project = self ? self->project() : nullptr;
+        if (!project)
+            return;
+        PLError error;
+        bool saved = true;
+        if (assign) {
+            self->runOnResourcesAndAssignments([&](PLProject& owner, const PLIndexSet&, const auto&) {
+                if (!rows.isEmpty())
+                    owner.addImageToResourcesAtRows(rows, path, &error);
+                if (!assignments.isEmpty())
+                    owner.addImageToAssignments(assignments, path, &error);
+            });
+        } else {
+            const QString suffix = QFileInfo(path).suffix().toLower();
+            const QString format = suffix.isEmpty() ? QStringLiteral("png") : suffix;
+            saved = (rows.isEmpty() || project->saveImageOfResourcesAtRows(rows, path, format, &error))
+                && (assignments.isEmpty() || project->saveImageOfAssignments(assignments, path, format, &error));
+        }
+        if (saved && error.isNull())
+            return;
+        const QString message = error.localizedDescription();
+        if (self->showAlert)
+            self->showAlert(message);
+        else if (!message.isEmpty())
+            showSheetAlert(self->window(), message);
+        else
+            self->beep();
+    };
+    const PLSheetFileQuestion question = assign ? PLSheetFileQuestion::ImageToOpen : PLSheetFileQuestion::ImageSaveFile;
+    if (askForFile)
+        askForFile(question, std::move(done));
+    else
+        askSheetFileQuestion(window(), question, std::move(done));
 }

@@ -2,6 +2,7 @@
 
 #include "grid/ui/PLTableView.h"
 #include "platform/PLNotificationCenter.h"
+#include "views/sheets/ui/PLSheetFileQuestion.h"
 
 #include <QPointer>
 #include <QString>
@@ -63,7 +64,7 @@ public:
     /// The modifier keys held now; the application's when unset (tests set it).
     std::function<Qt::KeyboardModifiers()> heldModifiers;
     /// What an open or save panel asks for.
-    enum class FileQuestion { AttachmentToOpen, ImageToOpen, AttachmentSaveFile, AttachmentSaveFolder, ImageSaveFile };
+    using FileQuestion = PLSheetFileQuestion;
     /// Asks for a file or folder without blocking and calls back with the path (not at all when cancelled);
     /// a window-modal file dialog when unset (tests answer at once).
     std::function<void(FileQuestion question, std::function<void(const QString& path)> done)> askForFile;

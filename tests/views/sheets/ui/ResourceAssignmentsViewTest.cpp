@@ -12,7 +12,9 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +258,42 @@ TEST_F(ResourceUsageSheet, AssignmentRowsTakeNotesAndTimephasedCommands)
     EXPECT_EQ(assignment->notes(), QStringLiteral("note"));
     sheet->performCommand(PLCommandId::EntryRemoveTimephasedData);
     EXPECT_EQ(rowNames(), kLayout);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResourceUsageSheet, PicturesGoToResourcesAndAssignmentsTogether)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("face.png"));
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(file));
+    QStringList alerts;
+    sheet->showAlert = [&alerts](const QString& message) { alerts << message; };
+    sheet->askForFile = [&file](PLSheetFileQuestion, std::function<void(const QString&)> done) { done(file); };
+    const auto assignment = a->assignments().at(0);
+    sheet->selectRowIndexes(PLIndexSet(1));
+    ASSERT_TRUE(sheet->validateCommand(PLCommandId::EntryAssignImage, nullptr));
+    step([&] { sheet->performCommand(PLCommandId::EntryAssignImage); });
+    EXPECT_TRUE(assignment->image());
+    EXPECT_FALSE(ann->image());
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char(';')).toStdString();
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::EntrySaveImage, nullptr));
+
+    // A file that holds no picture is refused with the project's message.
+    const QString text = folder.filePath(QStringLiteral("notes.txt"));
+    QFile notes(text);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("no picture");
+    notes.close();
+    sheet->askForFile = [&text](PLSheetFileQuestion, std::function<void(const QString&)> done) { done(text); };
+    sheet->selectRowIndexes(PLIndexSet(0));
+    sheet->performCommand(PLCommandId::EntryAssignImage);
+    EXPECT_FALSE(ann->image());
+    EXPECT_EQ(alerts.size(), 1);
 }
 
 } // namespace
