@@ -62,6 +62,7 @@
     X(FitHeightsOfSelectedRows, "fitHeightsOfSelectedRows:")                                                           \
     X(FormatTimescale, "formatTimescale:")                                                                             \
     X(FormatView, "formatView:")                                                                                       \
+    X(GotoEntry, "gotoEntry:")                                                                                         \
     X(ImportProject, "importProject:")                                                                                 \
     X(ImportResources, "importResources:")                                                                             \
     X(ImportStyles, "importStyles:")                                                                                   \
@@ -104,6 +105,7 @@
     X(SaveCurrentWorkspaceToDefaults, "saveCurrentWorkspaceToDefaults:")                                               \
     X(SaveTemplateToChooser, "saveTemplateToChooser:")                                                                 \
     X(SaveTemplateToFile, "saveTemplateToFile:")                                                                       \
+    X(ScrollEntryIntoView, "scrollEntryIntoView:")                                                                     \
     X(SelectAll, "selectAll:")                                                                                         \
     X(SelectNextEntry, "selectNextEntry:")                                                                             \
     X(SelectPriorEntry, "selectPriorEntry:")                                                                           \

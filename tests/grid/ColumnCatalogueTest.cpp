@@ -155,6 +155,36 @@ TEST(ColumnCatalogueTest, AssignmentCatalogues)
     EXPECT_EQ(work->standardWidth(), 55);
     EXPECT_EQ(work->width(), 100);
     EXPECT_EQ(&PLGridAssignmentColumns::detailUsageColumns(), &PLGridAssignmentColumns::detailUsageColumns());
+    // Widths and editability of the detail lines: only work, actual work, cost and actual cost take values.
+    struct Line
+    {
+        const char* identifier;
+        int64_t standardWidth, minimumWidth, width;
+        bool readOnly;
+    };
+    const Line lines[] = {
+        { "PLUsageDetailWork", 55, 55, 100, false },
+        { "PLUsageDetailRegularWork", 55, 55, 100, true },
+        { "PLUsageDetailActualWork", 55, 55, 100, false },
+        { "PLUsageDetailPeakUnits", 55, 55, 100, true },
+        { "PLUsageDetailCost", 50, 40, 50, false },
+        { "PLUsageDetailActualCost", 50, 40, 50, false },
+        { "PLUsageDetailBaseCost", 55, 55, 100, true },
+        { "PLUsageDetailCostVariance", 55, 55, 100, true },
+    };
+    for (const Line& line : lines) {
+        const auto column = PLGridAssignmentColumns::detailUsageColumns().value(QLatin1String(line.identifier));
+        ASSERT_TRUE(column) << line.identifier;
+        EXPECT_EQ(column->standardWidth(), line.standardWidth) << line.identifier;
+        EXPECT_EQ(column->minimumWidth(), line.minimumWidth) << line.identifier;
+        EXPECT_EQ(column->width(), line.width) << line.identifier;
+        EXPECT_EQ(column->readOnly(), line.readOnly) << line.identifier;
+        EXPECT_EQ(column->filterDataType(), PLFilterDataType::None) << line.identifier;
+    }
+    for (const QString& name : PLGridAssignmentColumns::detailUsageColumnNames()) {
+        EXPECT_EQ(PLGridAssignmentColumns::detailUsageColumns().contains(name), name != QLatin1String("-"))
+            << name.toStdString();
+    }
 
     const auto dialog = PLGridColumn::create<PLResourceAssignmentColumns>(nullptr);
     EXPECT_EQ(dialog->columns().size(), 11);
@@ -320,7 +350,15 @@ TEST(ColumnCatalogueTest, UsageCataloguesShareTheProjectsDescriptions)
     // A width set in the task sheet shows in the task usage view.
     EXPECT_EQ(taskUsage->columnWithIdentifier(QStringLiteral("PLTaskStart")),
         project.taskColumns()->columnWithIdentifier(QStringLiteral("PLTaskStart")));
-    EXPECT_TRUE(taskUsage->columnWithIdentifier(QStringLiteral("PLAssignmentUnits")));
+    // The assignment columns are the project's assignment catalogue's objects too.
+    for (const char* identifier : { "PLAssignmentUnits", "PLAssignmentWorkContour", "PLAssignmentCostRateTable" }) {
+        EXPECT_EQ(taskUsage->columnWithIdentifier(QLatin1String(identifier)),
+            project.assignmentColumns()->columnWithIdentifier(QLatin1String(identifier)))
+            << identifier;
+        EXPECT_TRUE(resourceUsage->columnWithIdentifier(QLatin1String(identifier))) << identifier;
+    }
+    EXPECT_EQ(project.assignmentColumns()->columns().size(), 3);
+    EXPECT_EQ(project.assignmentColumns()->sortedCustomColumns().size(), 120);
     for (const QString& identifier : taskUsage->columnNames())
         EXPECT_FALSE(identifier.startsWith(QLatin1String("PLAssignmentCustomColumn")));
 

@@ -180,7 +180,7 @@ TEST_F(UsageConfigTest, TaskAndResourceUsageDiffer)
     EXPECT_FALSE(tasks->drawsTodayIndicator());
     EXPECT_EQ(tasks->detailColumnWidth(), 50);
     EXPECT_TRUE(tasks->showAssignments());
-    EXPECT_EQ(tasks->detailColumns(), QStringList { QStringLiteral("PLUsageDetailWork") });
+    EXPECT_EQ(tasks->detailColumnIdentifiers(), QStringList { QStringLiteral("PLUsageDetailWork") });
     EXPECT_TRUE(tasks->columnDescriptionForColumnWithName(QStringLiteral("PLAssignmentUnits")));
 
     const QStringList orders[] = { {}, { QStringLiteral("PLResourceId|asc") }, { QStringLiteral("PLTaskId|asc") },
@@ -208,7 +208,8 @@ TEST_F(UsageConfigTest, ArchiveKeepsTheClassAndItsValues)
     config->setRegisterUndo(true);
     step([&] { config->reset(); });
     EXPECT_TRUE(config->showAssignments());
-    EXPECT_EQ(config->detailColumns().size(), 1);
+    // The detail lines are the user's: a reset leaves them.
+    EXPECT_EQ(config->detailColumns().size(), 2);
     undo();
     EXPECT_FALSE(config->showAssignments());
     EXPECT_EQ(config->detailColumns().size(), 2);

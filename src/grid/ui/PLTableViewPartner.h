@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRectF>
+#include <QString>
 
 #include <cstdint>
 
@@ -46,6 +47,8 @@ public:
     virtual void tableViewDidUnselectAll() = 0;
     /// The row-drop insertion mark moved; a zero rectangle for none.
     virtual void tableViewDraggingRectChanged(const QRectF& rect) = 0;
+    /// The partner's values of a row as tab-separated text, added to a copy of the row; none by default.
+    virtual QString tabSeparatedStringForRow(uint64_t /*rowIndex*/) const { return {}; }
 };
 
 /// The calls of a partner back into its sheet.

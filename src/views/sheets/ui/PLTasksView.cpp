@@ -54,7 +54,12 @@ QString tasksViewDialogText(const char* key)
 } // namespace
 
 PLTasksView::PLTasksView(PLDocumentInterface* document, QWidget* parent)
+    : PLTasksView(document, parent, PLCommandId::TaskGotoTask)
+{ }
+
+PLTasksView::PLTasksView(PLDocumentInterface* document, QWidget* parent, PLCommandId goToCommand)
     : PLTableView(document, parent)
+    , m_goToCommand(goToCommand)
 {
     // Attachments open with the desktop's application, never as programs.
     PLAttachmentOpener::install();
@@ -170,7 +175,7 @@ void PLTasksView::buildContextMenu()
     image->addCommand(tasksViewDialogText("SaveAs"), PLCommandId::EntrySaveImage);
     menu->addSeparator();
 
-    menu->addCommand(tasksViewText("GotoTask"), PLCommandId::TaskGotoTask);
+    menu->addCommand(tasksViewText("GotoTask"), m_goToCommand);
     menu->addSeparator();
     menu->addCommand(tasksViewText("FitRowHeights"), PLCommandId::FitHeightsOfSelectedRows);
     menu->addCommand(tasksViewText("FitAllRowHeights"), PLCommandId::FitHeightsOfAllRows);
@@ -281,7 +286,7 @@ void PLTasksView::setToolbarView(PLMiniToolbarView* toolbar)
     addCommandButton("PLMinitoolbarReplaceResourceTemplate", "PLTaskReplaceResource", PLCommandId::TaskReplaceResource);
     toolbar->addSeparator();
 
-    addCommandButton("PLMinitoolbarGoToTemplate", "PLEntryGoTo", PLCommandId::TaskGotoTask);
+    addCommandButton("PLMinitoolbarGoToTemplate", "PLEntryGoTo", m_goToCommand);
     addCommandButton("PLMinitoolbarSplitTemplate", "PLTaskSplit", PLCommandId::TaskSplit);
     PLMiniToolbarButton* find
         = addCommandButton("PLMinitoolbarSearchTemplate", "PLFindText", PLCommandId::PerformFindPanelAction);

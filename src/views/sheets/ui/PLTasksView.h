@@ -2,6 +2,7 @@
 
 #include "grid/ui/PLTableView.h"
 #include "platform/PLNotificationCenter.h"
+#include "views/sheets/ui/PLSheetFileQuestion.h"
 
 #include <QPointer>
 #include <QString>
@@ -63,7 +64,7 @@ public:
     /// The modifier keys held now; the application's when unset (tests set it).
     std::function<Qt::KeyboardModifiers()> heldModifiers;
     /// What an open or save panel asks for.
-    enum class FileQuestion { AttachmentToOpen, ImageToOpen, AttachmentSaveFile, AttachmentSaveFolder, ImageSaveFile };
+    using FileQuestion = PLSheetFileQuestion;
     /// Asks for a file or folder without blocking and calls back with the path (not at all when cancelled);
     /// a window-modal file dialog when unset (tests answer at once).
     std::function<void(FileQuestion question, std::function<void(const QString& path)> done)> askForFile;
@@ -100,6 +101,53 @@ public:
     /// Whether exactly Option is held (the alternates of the menus).
     bool optionAloneHeld() const;
 
+protected:
+    /// A task sheet whose go-to item and button send `goToCommand` (the usage sheet's rows are not the
+    /// chart's).
+    PLTasksView(PLDocumentInterface* document, QWidget* parent, PLCommandId goToCommand);
+    /// Carries out a task command on project rows (the task sheet's rows are project rows); answers whether it
+    /// was one of the sheet's task commands.
+    bool performTaskCommandOnRows(PLCommandId command, int64_t tag, const PLIndexSet& rows);
+    void askForFileThen(FileQuestion question, std::function<void(const QString& path)> done);
+    void alertForError(const QString& message);
+    PLProject* project() const;
+    /// Assigns the resources of the drag buffer that the task takes; answers whether it took any.
+    bool dropResourcesOnTask(PLTask* task);
+    /// Whether the drag buffer holds resources the task takes.
+    bool acceptsDraggedResources(PLTask* task) const;
+    /// Sets an image dropped as picture data, or an image or attachment dropped as a file, on an entry.
+    bool dropImageOrFileOnEntry(const QString& kind, const QMimeData* data, PLEntry* entry, uint64_t projectRow);
+    /// Moves (from this sheet's strip) or copies dragged tasks to a sheet row.
+    bool dropTasks(const QMimeData* data, Qt::DropAction operation, uint64_t row);
+    const QMimeData* currentClipboard() const;
+    /// The tasks of the drag buffer when the drag's references name them.
+    QList<std::shared_ptr<PLTask>> draggedTasks(const QMimeData* data) const;
+
+    // What the clipboard and the drops read of the rows; the task sheet's rows are project rows, a sheet with
+    // other rows between the tasks converts.
+    /// Where a paste goes, in project rows.
+    struct PasteTarget
+    {
+        /// The first selected row (else the first selected cell's); `PLNotFound` without a selection.
+        uint64_t row = PLNotFound;
+        /// The selected rows the records after the first go to.
+        PLIndexSet selected;
+        /// The rows one copied record is written into.
+        PLIndexSet oneRecordRows;
+    };
+    virtual PasteTarget pasteTarget() const;
+    /// Whether pasted tasks stay in the copy buffer, to be pasted again.
+    virtual bool keepsCopiedTasksAfterPaste() const { return false; }
+    /// Appends empty tasks after the last visible task.
+    virtual void appendEmptyTasks(uint64_t count);
+    /// The project rows of the selected tasks.
+    virtual PLIndexSet selectedProjectRows() const { return selectedEntries(); }
+    /// The project row a drop of tasks on a sheet row goes to; past the tasks, the end plus the empty rows
+    /// before the row (which the drop fills first).
+    virtual uint64_t projectRowForTaskDrop(uint64_t row) const { return row; }
+    /// The sheet rows of tasks, as the rows stand now.
+    virtual PLIndexSet sheetRowsOfTasks(const QList<std::shared_ptr<PLTask>>& tasks) const;
+
 private:
     /// What the rules read of the selection.
     struct RuleSelection
@@ -110,7 +158,6 @@ private:
         bool firstInUse = false;
     };
     RuleSelection ruleSelection() const;
-    PLProject* project() const;
     PLTask* taskAtRow(uint64_t row) const;
     void buildContextMenu();
     void onTaskModeDidChange();
@@ -122,15 +169,10 @@ private:
     /// at the selection). False when there is no text or no sheet.
     bool openTextPasteSheet(const QMimeData* data, uint64_t row);
     void insertTaskCommand(PLCommandId command, int64_t tag);
-    void askForFileThen(FileQuestion question, std::function<void(const QString& path)> done);
-    void alertForError(const QString& message);
-    const QMimeData* currentClipboard() const;
-    bool dropTasks(const QMimeData* data, Qt::DropAction operation, uint64_t row);
     bool dropResources(uint64_t row);
     bool dropImageOrFile(const QString& kind, const QMimeData* data, uint64_t row);
-    /// The tasks of the drag buffer when the drag's references name them.
-    QList<std::shared_ptr<PLTask>> draggedTasks(const QMimeData* data) const;
 
+    PLCommandId m_goToCommand = PLCommandId::TaskGotoTask;
     QPointer<PLMiniToolbarButton> m_taskModeSwitcher;
     PLAlternateMenu* m_switcherMenu = nullptr;
     bool m_firstReloadDone = false;

@@ -15,10 +15,8 @@
 #include "views/sheets/PLTaskSheetRows.h"
 #include "views/sheets/ui/PLTasksView.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QPointer>
 
 namespace {
@@ -145,12 +143,7 @@ void PLTasksView::alertForError(const QString& message)
         showAlert(message);
         return;
     }
-    auto* alert = new QMessageBox(window());
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setIcon(QMessageBox::Warning);
-    alert->setText(message);
-    alert->open();
+    showSheetAlert(window(), message);
 }
 
 void PLTasksView::askForFileThen(FileQuestion question, std::function<void(const QString& path)> done)
@@ -159,45 +152,23 @@ void PLTasksView::askForFileThen(FileQuestion question, std::function<void(const
         askForFile(question, std::move(done));
         return;
     }
-    auto* dialog = new QFileDialog(window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    switch (question) {
-    case FileQuestion::AttachmentToOpen:
-        dialog->setFileMode(QFileDialog::ExistingFile);
-        break;
-    case FileQuestion::ImageToOpen:
-        dialog->setFileMode(QFileDialog::ExistingFile);
-        dialog->setMimeTypeFilters({ QStringLiteral("image/png"), QStringLiteral("image/jpeg"),
-            QStringLiteral("image/tiff"), QStringLiteral("image/gif"), QStringLiteral("application/octet-stream") });
-        break;
-    case FileQuestion::AttachmentSaveFile:
-    case FileQuestion::ImageSaveFile:
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        if (question == FileQuestion::ImageSaveFile)
-            dialog->setDefaultSuffix(QStringLiteral("png"));
-        break;
-    case FileQuestion::AttachmentSaveFolder:
-        dialog->setFileMode(QFileDialog::Directory);
-        dialog->setOption(QFileDialog::ShowDirsOnly);
-        break;
-    }
-    QObject::connect(dialog, &QFileDialog::fileSelected, this, [done = std::move(done)](const QString& path) {
-        if (!path.isEmpty())
-            done(path);
-    });
-    dialog->open();
+    askSheetFileQuestion(window(), question, std::move(done));
 }
 
 bool PLTasksView::performTaskCommand(PLCommandId command, int64_t tag)
+{
+    return performTaskCommandOnRows(command, tag, selectedEntries());
+}
+
+bool PLTasksView::performTaskCommandOnRows(PLCommandId command, int64_t tag, const PLIndexSet& rows)
 {
     using Id = PLCommandId;
     PLProject* owner = project();
     if (!owner || !isTaskCommandBuilt(command))
         return false;
-    const PLIndexSet rows = selectedEntries();
     const uint64_t first = rows.isEmpty() ? PLNotFound : rows.firstIndex();
-    PLTask* firstTask = first == PLNotFound ? nullptr : taskAtRow(first);
+    // The rows are project rows: the project's task, whichever sheet shows it.
+    PLTask* firstTask = first == PLNotFound ? nullptr : owner->taskAtRow(int64_t(first)).get();
     // The operations that work on rows take the selection as it is, some also when it is empty.
     const auto onRows = [&](void (PLProject::*operation)(const PLIndexSet&), bool alsoWhenEmpty) {
         if (alsoWhenEmpty || !rows.isEmpty())
@@ -309,7 +280,7 @@ bool PLTasksView::performTaskCommand(PLCommandId command, int64_t tag)
                 done = project->addImageToTasksAtRows(rows, path, &error);
             } else if (command == Id::TaskSaveAttachment) {
                 project->saveAttachmentsOfTaskAtRow(rows, path, false, &error);
-                done = error.localizedDescription().isEmpty();
+                done = error.isNull();
             } else {
                 const QString suffix = QFileInfo(path).suffix().toLower();
                 done = project->saveImageOfTasksAtRows(

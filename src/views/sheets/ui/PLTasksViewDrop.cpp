@@ -6,6 +6,7 @@
 #include "grid/PLGridCopyWriter.h"
 #include "grid/PLRowDrop.h"
 #include "grid/ui/PLClipboardFormats.h"
+#include "model/PLAssignment.h"
 #include "model/PLDocumentInterface.h"
 #include "model/PLEntryPasteboardData.h"
 #include "model/PLModelNotifications.h"
@@ -153,13 +154,7 @@ int PLTasksView::acceptDropWithType(
     if (!task)
         return 0;
     if (kind == PLResourcePBoardType) {
-        PLDocumentController* controller = PLDocumentController::sharedDocumentController();
-        QList<std::shared_ptr<PLResource>> resources;
-        for (const auto& entry : controller ? controller->currentDraggedItems() : QList<std::shared_ptr<PLEntry>>()) {
-            if (auto resource = std::dynamic_pointer_cast<PLResource>(entry))
-                resources.append(resource);
-        }
-        if (resources.isEmpty() || !task->acceptResourceDrop(resources, nullptr))
+        if (!acceptsDraggedResources(task))
             return 0;
         *operation = Qt::CopyAction;
         return 1;
@@ -193,31 +188,28 @@ bool PLTasksView::dropTasks(const QMimeData* data, Qt::DropAction operation, uin
     PLProject* owner = project();
     const bool summaryShown = displayConfig() && displayConfig()->showsProjectSummary();
     const QList<std::shared_ptr<PLTask>> dragged = draggedTasks(data);
-    if (dragged.isEmpty() || (row == 0 && summaryShown))
+    const uint64_t target = projectRowForTaskDrop(row);
+    if (dragged.isEmpty() || (target == 0 && summaryShown))
         return false;
-    const PLIndexSet selected = selectedEntries();
+    const PLIndexSet selected = selectedProjectRows();
     QList<std::shared_ptr<PLTask>> selectedTasks;
     for (uint64_t selectedRow : selected.indexes()) {
-        if (PLTask* task = taskAtRow(selectedRow))
-            selectedTasks.append(std::static_pointer_cast<PLTask>(task->shared_from_this()));
+        if (auto task = owner->taskAtRow(int64_t(selectedRow)))
+            selectedTasks.append(task);
     }
-    const auto fillGap = [this, row] {
-        if (row > entryCount())
-            addEntries(row - entryCount(), entryCount());
+    const auto fillGap = [this, owner, target] {
+        const uint64_t visibleCount = uint64_t(owner->visibleTasks().size());
+        if (target > visibleCount)
+            appendEmptyTasks(target - visibleCount);
     };
-    const auto reselect = [this, owner](const QList<std::shared_ptr<PLTask>>& tasks) {
-        PLIndexSet rows;
-        for (const auto& task : tasks) {
-            if (const uint64_t taskRow = owner->rowForTask(task.get()); taskRow != PLNotFound)
-                rows.add(taskRow);
-        }
+    const auto reselect = [this](const QList<std::shared_ptr<PLTask>>& tasks) {
         // One selection change for all of them.
-        selectRowIndexes(rows);
+        selectRowIndexes(sheetRowsOfTasks(tasks));
     };
     const bool move = operation == Qt::MoveAction && isDraggingRows() && dragged.constFirst()->project() == owner;
     if (move) {
         fillGap();
-        if (!owner->moveTasksAtRowsToRow(selected, row))
+        if (!owner->moveTasksAtRowsToRow(selected, target))
             return false;
         reloadData();
         reselect(selectedTasks);
@@ -228,16 +220,50 @@ bool PLTasksView::dropTasks(const QMimeData* data, Qt::DropAction operation, uin
         return false;
     unselectAll();
     fillGap();
-    owner->copyTasks(copies, row);
+    owner->copyTasks(copies, target);
     reloadData();
     reselect(selectedTasks);
     return true;
 }
 
+PLIndexSet PLTasksView::sheetRowsOfTasks(const QList<std::shared_ptr<PLTask>>& tasks) const
+{
+    PLIndexSet rows;
+    PLProject* owner = project();
+    for (const auto& task : tasks) {
+        if (const uint64_t taskRow = owner ? owner->rowForTask(task.get()) : PLNotFound; taskRow != PLNotFound)
+            rows.add(taskRow);
+    }
+    return rows;
+}
+
+void PLTasksView::appendEmptyTasks(uint64_t count)
+{
+    if (count > 0)
+        addEntries(count, entryCount());
+}
+
 bool PLTasksView::dropResources(uint64_t row)
 {
+    return dropResourcesOnTask(row < entryCount() ? taskAtRow(row) : nullptr);
+}
+
+bool PLTasksView::acceptsDraggedResources(PLTask* task) const
+{
+    PLDocumentController* controller = PLDocumentController::sharedDocumentController();
+    if (!task || !controller)
+        return false;
+    QList<std::shared_ptr<PLResource>> resources;
+    for (const auto& entry : controller->currentDraggedItems()) {
+        if (auto resource = std::dynamic_pointer_cast<PLResource>(entry))
+            resources.append(resource);
+    }
+    return !resources.isEmpty() && task->acceptResourceDrop(resources, nullptr);
+}
+
+bool PLTasksView::dropResourcesOnTask(PLTask* task)
+{
     PLProject* owner = project();
-    PLTask* task = row < entryCount() ? taskAtRow(row) : nullptr;
     PLDocumentController* controller = PLDocumentController::sharedDocumentController();
     if (!task || !controller)
         return false;
@@ -263,11 +289,20 @@ bool PLTasksView::dropResources(uint64_t row)
 
 bool PLTasksView::dropImageOrFile(const QString& kind, const QMimeData* data, uint64_t row)
 {
-    PLTask* task = row < entryCount() ? taskAtRow(row) : nullptr;
-    if (!task || !data)
+    return dropImageOrFileOnEntry(kind, data, row < entryCount() ? taskAtRow(row) : nullptr, row);
+}
+
+bool PLTasksView::dropImageOrFileOnEntry(
+    const QString& kind, const QMimeData* data, PLEntry* entry, uint64_t projectRow)
+{
+    if (!entry || !data)
         return false;
-    const auto setImage
-        = [task](const QImage& image) { task->setValue(image, QStringLiteral("EntryImage"), true, true, {}); };
+    auto* task = dynamic_cast<PLTask*>(entry);
+    // The entries keep pictures as shared image objects: a bare QImage would read as no picture.
+    const auto setImage = [entry](const QImage& image) {
+        entry->setValue(
+            QVariant::fromValue(std::make_shared<PLImage>(image)), QStringLiteral("EntryImage"), true, true, {});
+    };
     QImageReader::setAllocationLimit(kDroppedImageAllocationLimitMB);
     if (kind == PLRowDrop::ImageKind) {
         const QImage image = qvariant_cast<QImage>(data->imageData());
@@ -287,14 +322,21 @@ bool PLTasksView::dropImageOrFile(const QString& kind, const QMimeData* data, ui
     if (QImageReader(file).canRead()) {
         // The project reads the picture under the reader's allocation limit and registers the undo.
         PLError error;
-        if (!project()->addImageToTasksAtRows(PLIndexSet(row), file, &error)) {
+        bool done = false;
+        if (task)
+            done = project()->addImageToTasksAtRows(PLIndexSet(projectRow), file, &error);
+        else if (auto* assignment = dynamic_cast<PLAssignment*>(entry))
+            done = project()->addImageToAssignments(
+                { std::static_pointer_cast<PLAssignment>(assignment->shared_from_this()) }, file, &error);
+        if (!done) {
             beep();
             return false;
         }
         return true;
     }
+    // Only tasks take other files, as attachments.
     const QFileInfo info(file);
-    if (!info.isFile() || info.size() > kDroppedAttachmentSizeLimit) {
+    if (!task || !info.isFile() || info.size() > kDroppedAttachmentSizeLimit) {
         beep();
         return false;
     }
@@ -345,7 +387,44 @@ bool PLTasksView::clipboardNamesCopiedTasks(const QMimeData* data) const
         return false;
     QSet<QString> buffered;
     const QList<std::shared_ptr<PLTask>> tasks = tasksOfBuffer(controller->cutedOrCopyedItems(), &buffered);
-    return !tasks.isEmpty() && buffered == referencesOf(data);
+    if (tasks.isEmpty())
+        return false;
+    const QSet<QString> written = referencesOf(data);
+    if (buffered == written)
+        return true;
+    // A paste that keeps the copy moves the copied tasks' IDs (the second part of a reference): the copy is
+    // still ours while the references name as many tasks of the same projects.
+    const auto projectsOf = [](const QSet<QString>& references) {
+        QStringList projects;
+        for (const QString& reference : references)
+            projects.append(reference.section(QLatin1Char('|'), 0, -2));
+        projects.sort();
+        return projects;
+    };
+    return keepsCopiedTasksAfterPaste() && projectsOf(buffered) == projectsOf(written);
+}
+
+PLTasksView::PasteTarget PLTasksView::pasteTarget() const
+{
+    PasteTarget target;
+    target.selected = selectedEntries();
+    if (!target.selected.isEmpty()) {
+        target.row = target.selected.firstIndex();
+    } else if (!selectedCells().isEmpty()) {
+        uint64_t column = 0;
+        if (!getRow(&target.row, &column, selectedCells().firstIndex()))
+            target.row = PLNotFound;
+    }
+    target.oneRecordRows = selectedRows();
+    if (target.oneRecordRows.isEmpty()) {
+        for (uint64_t cell : selectedCells().indexes()) {
+            uint64_t cellRow = 0;
+            uint64_t column = 0;
+            if (getRow(&cellRow, &column, cell))
+                target.oneRecordRows.add(cellRow);
+        }
+    }
+    return target;
 }
 
 void PLTasksView::paste(int64_t tag)
@@ -357,15 +436,9 @@ void PLTasksView::paste(int64_t tag)
         return;
     const bool below = tag == 1 || (tag == 0 && optionAloneHeld());
     const bool summaryShown = displayConfig() && displayConfig()->showsProjectSummary();
-    const PLIndexSet selected = selectedEntries();
-    uint64_t row = PLNotFound;
-    if (!selected.isEmpty()) {
-        row = selected.firstIndex();
-    } else if (!selectedCells().isEmpty()) {
-        uint64_t column = 0;
-        if (!getRow(&row, &column, selectedCells().firstIndex()))
-            row = PLNotFound;
-    }
+    const PasteTarget pasteRows = pasteTarget();
+    const PLIndexSet& selected = pasteRows.selected;
+    uint64_t row = pasteRows.row;
     currentDragTargetRowIndex = PLNotFound;
     const uint64_t visibleCount = uint64_t(owner->visibleTasks().size());
     PLUndoManager* undo = document() ? document()->undoManager() : nullptr;
@@ -380,7 +453,7 @@ void PLTasksView::paste(int64_t tag)
             beep();
             return;
         }
-        if (row != PLNotFound && row < entryCount() && below)
+        if (row != PLNotFound && row < visibleCount && below)
             ++row;
         if (row == 0 && summaryShown) {
             beep();
@@ -394,11 +467,11 @@ void PLTasksView::paste(int64_t tag)
         setBatch(*owner, true);
         if (undo)
             undo->beginUndoGrouping();
-        if (row > entryCount())
-            addEntries(row - entryCount(), entryCount());
+        if (row > visibleCount)
+            appendEmptyTasks(row - visibleCount);
         owner->copyTasks(tasks, row);
-        // A copy of tasks is pasted once.
-        controller->cutedOrCopyedItems().clear();
+        if (!keepsCopiedTasksAfterPaste())
+            controller->cutedOrCopyedItems().clear();
         setBatch(*owner, false);
         owner->setNeedsRecalc(true);
         owner->recalcProject();
@@ -444,7 +517,7 @@ void PLTasksView::paste(int64_t tag)
         return;
     }
     uint64_t target = row;
-    if (target != PLNotFound && target < entryCount() && below)
+    if (target != PLNotFound && target < visibleCount && below)
         ++target;
     if (target == 0 && summaryShown) {
         beep();
@@ -455,9 +528,9 @@ void PLTasksView::paste(int64_t tag)
     if (undo)
         undo->beginUndoGrouping();
     uint64_t chainRow = target;
-    if (target > entryCount()) {
-        settings.updateCount = int64_t(target - entryCount());
-        addEntries(target - entryCount(), entryCount());
+    if (target > visibleCount) {
+        settings.updateCount = int64_t(target - visibleCount);
+        appendEmptyTasks(target - visibleCount);
         chainRow = PLNotFound;
     }
     const auto endGroup = [undo, reloadWhenDone](int64_t changes) {
@@ -472,15 +545,7 @@ void PLTasksView::paste(int64_t tag)
         PLTaskPasteChain::start(*owner, std::move(records), settings, endGroup);
         return;
     }
-    PLIndexSet targets = selectedRows();
-    if (targets.isEmpty()) {
-        for (uint64_t cell : selectedCells().indexes()) {
-            uint64_t cellRow = 0;
-            uint64_t column = 0;
-            if (getRow(&cellRow, &column, cell))
-                targets.add(cellRow);
-        }
-    }
+    PLIndexSet targets = pasteRows.oneRecordRows;
     if (chainRow == PLNotFound)
         chainRow = targets.isEmpty() ? PLNotFound : targets.firstIndex();
     if (targets.isEmpty() && chainRow != PLNotFound)

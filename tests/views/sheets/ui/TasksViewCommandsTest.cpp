@@ -244,6 +244,11 @@ TEST_F(TaskSheetCommands, AttachmentsAndImagesComeFromThePanelsAnswer)
     EXPECT_TRUE(c->linkData());
     EXPECT_EQ(asked, (QList { PLTasksView::FileQuestion::ImageToOpen, PLTasksView::FileQuestion::AttachmentToOpen }));
     EXPECT_TRUE(alerts.isEmpty());
+    // A saved attachment is no failure to report.
+    answer = folder.filePath(QStringLiteral("saved.png"));
+    sheet->run(PLCommandId::TaskSaveAttachment);
+    EXPECT_TRUE(QFile::exists(answer));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char(';')).toStdString();
 
     // A file that cannot be read is reported, not taken.
     sheet->selectTheRows(rowsOf({ a }));

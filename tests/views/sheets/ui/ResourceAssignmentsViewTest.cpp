@@ -1,0 +1,299 @@
+#include "SmallOutline.h"
+#include "document/ui/PLDocumentController.h"
+#include "model/PLAssignment.h"
+#include "model/PLDeleteWarningPresenter.h"
+#include "model/PLPasteboardTypes.h"
+#include "model/PLResource.h"
+#include "platform/PLUndoManager.h"
+#include "support/TestTableSheet.h"
+#include "viewconfig/PLUsageViewDisplayConfig.h"
+#include "views/sheets/ui/PLResourceAssignmentsView.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ResourceUsageSheetView : public PLResourceAssignmentsView
+{
+public:
+    ResourceUsageSheetView(PLDocumentInterface* document, PLUsageViewDisplayConfig* config)
+        : PLResourceAssignmentsView(document)
+    {
+        clipboardData = [this] { return &clipboard; };
+        heldModifiers = [] { return Qt::KeyboardModifiers(); };
+        beepSound = [this] { ++beeps; };
+        resize(800, 400);
+        setDisplayConfig(config);
+    }
+    QMimeData clipboard;
+    int beeps = 0;
+};
+
+/// Answers every delete confirmation with "delete all".
+class DeleteAllAnswers : public PLDeleteWarningPresenter
+{
+public:
+    void showConfirm(const QString&, const QString&, bool, std::function<void(int64_t)> completion) override
+    {
+        completion(int64_t(PLDeleteWarningAnswer::DeleteAll));
+    }
+};
+
+/// Ann works on A and C, Bob on A, Cid on nothing: Ann, -A, -C, Bob, -A, Cid.
+class ResourceUsageSheet : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        project.setNotify(true);
+        ann = appendResource(project, QStringLiteral("Ann"), PLResourceType::Work);
+        bob = appendResource(project, QStringLiteral("Bob"), PLResourceType::Work);
+        cid = appendResource(project, QStringLiteral("Cid"), PLResourceType::Work);
+        project.assignResourcesToTasks({ QStringLiteral("Ann"), QStringLiteral("Bob") }, { a });
+        project.assignResourcesToTasks({ QStringLiteral("Ann") }, { c });
+        rebuildProject(project);
+        project.applyResourceFilter();
+        document.undoManager()->removeAllActions();
+        config = std::dynamic_pointer_cast<PLUsageViewDisplayConfig>(
+            project.displayConfigForViewWithName(QStringLiteral("PLResourceUsage")));
+        ASSERT_TRUE(config);
+        config->setRegisterUndo(false);
+        config->setCurrentTableName(QStringLiteral("ResourceUsageTableEntryColumns"));
+        config->setScaleFactor(1.0);
+        config->setRegisterUndo(true);
+        sheet = std::make_unique<ResourceUsageSheetView>(&document, config.get());
+        sheet->reloadData();
+    }
+    QStringList rowNames() const
+    {
+        QStringList names;
+        for (uint64_t row = 0; row < sheet->entryCount(); ++row) {
+            const PLEntry* entry = sheet->entryAtIndex(row);
+            if (const auto* assignment = dynamic_cast<const PLAssignment*>(entry))
+                names << QStringLiteral("-") + assignment->task()->name();
+            else
+                names << static_cast<const PLResource*>(entry)->name();
+        }
+        return names;
+    }
+    QStringList resourceNames() const
+    {
+        QStringList names;
+        for (const auto& resource : project.visibleResources())
+            names << resource->name();
+        return names;
+    }
+    void step(const std::function<void()>& change)
+    {
+        document.undoManager()->beginUndoGrouping();
+        change();
+        document.undoManager()->endUndoGrouping();
+    }
+
+    PLDocumentController controller;
+    PLDocument document;
+    PLProject& project = *document.project();
+    SmallOutline outline { document, false };
+    std::shared_ptr<PLTask> a = outline.a, c = outline.c;
+    std::shared_ptr<PLResource> ann, bob, cid;
+    std::shared_ptr<PLUsageViewDisplayConfig> config;
+    std::unique_ptr<ResourceUsageSheetView> sheet;
+};
+
+const QStringList kLayout { QStringLiteral("Ann"), QStringLiteral("-A"), QStringLiteral("-C"), QStringLiteral("Bob"),
+    QStringLiteral("-A"), QStringLiteral("Cid") };
+
+TEST_F(ResourceUsageSheet, RowsConversionsAndThePartner)
+{
+    EXPECT_EQ(rowNames(), kLayout);
+    EXPECT_EQ(sheet->resourceRowIndexForResourceAtRow(3), 1u);
+    EXPECT_EQ(sheet->resourceRowIndexForResourceAtRow(2), PLNotFound);
+    EXPECT_EQ(sheet->nextResourceIndexForAssignmentAtRow(1), 3u);
+    EXPECT_EQ(sheet->nextResourceRowIndexForAssignmentAtRow(4), 2u);
+    EXPECT_EQ(sheet->priorResourceIndexForAssignmentAtRow(2), 0u);
+    EXPECT_EQ(sheet->priorResourceRowIndexForAssignmentAtRow(4), 1u);
+    EXPECT_EQ(sheet->rowForResource(cid.get()), 5u);
+
+    TestTablePartner partner;
+    sheet->setPartnerView(&partner);
+    partner.calls.clear();
+    config->setShowAssignments(false);
+    EXPECT_EQ(rowNames(), resourceNames());
+    EXPECT_EQ(partner.callsStartingWith(QStringLiteral("willReload")), QStringList { QStringLiteral("willReload 3") });
+    EXPECT_EQ(partner.callsStartingWith(QStringLiteral("processRow")).size(), 103);
+    EXPECT_EQ(partner.calls.last(), QStringLiteral("didReload"));
+    config->setShowAssignments(true);
+    EXPECT_EQ(rowNames(), kLayout);
+    sheet->setPartnerView(nullptr);
+}
+
+TEST_F(ResourceUsageSheet, DeletingNeedsAResourceRowElseRemovesAssignmentsTaskByTask)
+{
+    sheet->selectRowIndexes(PLIndexSet { 1, 3 });
+    EXPECT_EQ(sheet->selectedEntries(), PLIndexSet(1));
+    EXPECT_TRUE(sheet->selectedResourceRowIndexes() == PLIndexSet(1));
+    // A resource row among the selected rows enables deleting; assignment rows alone do not.
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::DeleteItem, nullptr));
+    sheet->selectRowIndexes(PLIndexSet { 1, 2 });
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::DeleteItem, nullptr));
+
+    // Removing only assignment rows of two tasks: each task loses its own.
+    step([&] { sheet->removeEntryAtRows(PLIndexSet { 1, 2 }); });
+    sheet->reloadData();
+    EXPECT_EQ(a->assignments().size(), 1);
+    EXPECT_TRUE(c->assignments().isEmpty());
+    document.undoManager()->undo();
+    sheet->reloadData();
+    EXPECT_EQ(rowNames(), kLayout);
+
+    // A resource row among them removes the resource with all its assignments.
+    DeleteAllAnswers answers;
+    PLDeleteWarningPresenter::setShared(&answers);
+    sheet->selectRowIndexes(PLIndexSet { 0, 4 });
+    step([&] { sheet->performCommand(PLCommandId::DeleteItem); });
+    PLDeleteWarningPresenter::setShared(nullptr);
+    sheet->reloadData();
+    EXPECT_EQ(resourceNames(), (QStringList { QStringLiteral("Bob"), QStringLiteral("Cid") }));
+    EXPECT_EQ(a->assignments().size(), 1);
+}
+
+TEST_F(ResourceUsageSheet, NewResourcesFollowTheResourceBlocks)
+{
+    struct Case
+    {
+        const char* name;
+        uint64_t selectedRow;
+        int64_t tag;
+        QStringList expected;
+    };
+    const QString added = QStringLiteral("New");
+    const Case cases[] = {
+        { "an assignment of Bob: before Bob", 4, 0,
+            { QStringLiteral("Ann"), added, QStringLiteral("Bob"), QStringLiteral("Cid") } },
+        { "below an assignment of Bob: before Cid", 4, 1,
+            { QStringLiteral("Ann"), QStringLiteral("Bob"), added, QStringLiteral("Cid") } },
+        { "below Cid: appended", 5, 1, { QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cid"), added } },
+    };
+    for (const Case& c : cases) {
+        sheet->selectRowIndexes(PLIndexSet(c.selectedRow));
+        QObject sender;
+        sender.setProperty("tag", qlonglong(c.tag));
+        step([&] { sheet->performCommand(PLCommandId::CreateNewWorkResource, &sender); });
+        QStringList names = resourceNames();
+        for (QString& name : names) {
+            if (name != QLatin1String("Ann") && name != QLatin1String("Bob") && name != QLatin1String("Cid"))
+                name = added;
+        }
+        EXPECT_EQ(names, c.expected) << c.name;
+        EXPECT_TRUE(sheet->isEditing()) << c.name;
+        sheet->abortEditing();
+        document.undoManager()->undo();
+        sheet->reloadData();
+        EXPECT_EQ(rowNames(), kLayout) << c.name;
+    }
+}
+
+TEST_F(ResourceUsageSheet, DroppedResourcesGoBeforeTheNextResource)
+{
+    controller.currentDraggedItems() = { cid };
+    QMimeData data;
+    data.setData(PLResourcePBoardType, cid->pasteboardIdentifier().toUtf8());
+    Qt::DropAction operation = Qt::CopyAction;
+    uint64_t row = 1;
+    ASSERT_EQ(sheet->acceptDropWithType(PLResourcePBoardType, &data, &operation, &row), 2);
+    EXPECT_EQ(row, 3u);
+    ASSERT_TRUE(sheet->performDropWithType(PLResourcePBoardType, &data, operation, row));
+    EXPECT_EQ(resourceNames().size(), 4);
+    EXPECT_EQ(project.visibleResources().at(1)->name().left(3), QStringLiteral("Cid"));
+    EXPECT_EQ(project.visibleResources().at(2), bob);
+    controller.currentDraggedItems().clear();
+}
+
+TEST_F(ResourceUsageSheet, CopyWritesResourceRowsAndPastesThemBelow)
+{
+    sheet->selectRowIndexes(PLIndexSet { 0, 1, 2 });
+    sheet->selectRowIndexes(PLIndexSet { 0, 1, 2 });
+    sheet->copyRows();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(QString::fromUtf8(copied->data(PLResourcePBoardType)), ann->pasteboardIdentifier());
+    EXPECT_FALSE(copied->text().contains(QLatin1Char('\n')));
+    ASSERT_EQ(controller.cutedOrCopyedItems().size(), 1);
+
+    sheet->clipboard.setData(PLResourcePBoardType, ann->pasteboardIdentifier().toUtf8());
+    // Below an assignment of Ann: after Ann's block, before Bob.
+    sheet->selectRowIndexes(PLIndexSet(2));
+    ASSERT_TRUE(sheet->validateCommand(PLCommandId::Paste, nullptr));
+    QObject below;
+    below.setProperty("tag", 1);
+    step([&] { sheet->performCommand(PLCommandId::Paste, &below); });
+    EXPECT_EQ(resourceNames().size(), 4);
+    EXPECT_EQ(project.visibleResources().at(2), bob);
+    EXPECT_NE(project.visibleResources().at(1), ann);
+    document.undoManager()->undo();
+    EXPECT_EQ(resourceNames().size(), 3);
+}
+
+TEST_F(ResourceUsageSheet, AssignmentRowsTakeNotesAndTimephasedCommands)
+{
+    const auto assignment = a->assignments().at(0);
+    assignment->setNotes(QStringLiteral("note"));
+    ann->setNotes(QStringLiteral("ann"));
+    sheet->selectRowIndexes(PLIndexSet(1));
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::ClearNotes, nullptr));
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::EntryRemoveTimephasedData, nullptr));
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::ScrollEntryIntoView, nullptr));
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::Copy, nullptr));
+    step([&] { sheet->performCommand(PLCommandId::ClearNotes); });
+    EXPECT_TRUE(assignment->notes().isEmpty());
+    EXPECT_EQ(ann->notes(), QStringLiteral("ann"));
+    document.undoManager()->undo();
+    EXPECT_EQ(assignment->notes(), QStringLiteral("note"));
+    sheet->performCommand(PLCommandId::EntryRemoveTimephasedData);
+    EXPECT_EQ(rowNames(), kLayout);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResourceUsageSheet, PicturesGoToResourcesAndAssignmentsTogether)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("face.png"));
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(file));
+    QStringList alerts;
+    sheet->showAlert = [&alerts](const QString& message) { alerts << message; };
+    sheet->askForFile = [&file](PLSheetFileQuestion, std::function<void(const QString&)> done) { done(file); };
+    const auto assignment = a->assignments().at(0);
+    sheet->selectRowIndexes(PLIndexSet(1));
+    ASSERT_TRUE(sheet->validateCommand(PLCommandId::EntryAssignImage, nullptr));
+    step([&] { sheet->performCommand(PLCommandId::EntryAssignImage); });
+    EXPECT_TRUE(assignment->image());
+    EXPECT_FALSE(ann->image());
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char(';')).toStdString();
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::EntrySaveImage, nullptr));
+
+    // A file that holds no picture is refused with the project's message.
+    const QString text = folder.filePath(QStringLiteral("notes.txt"));
+    QFile notes(text);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("no picture");
+    notes.close();
+    sheet->askForFile = [&text](PLSheetFileQuestion, std::function<void(const QString&)> done) { done(text); };
+    sheet->selectRowIndexes(PLIndexSet(0));
+    sheet->performCommand(PLCommandId::EntryAssignImage);
+    EXPECT_FALSE(ann->image());
+    EXPECT_EQ(alerts.size(), 1);
+}
+
+} // namespace
