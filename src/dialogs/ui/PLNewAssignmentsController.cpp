@@ -167,7 +167,7 @@ void PLNewAssignmentsController::buildControls()
         scrollView->setDocumentView(table);
         if (i > 0)
             scrollView->setHasVerticalScroller(true);
-        scrollView->setMinimumSize(560, i == 0 ? 90 : 110);
+        scrollView->setMinimumSize(720, i == 0 ? 90 : 110);
         m_scrollViews[i] = scrollView;
 
         auto* header = new QHBoxLayout;

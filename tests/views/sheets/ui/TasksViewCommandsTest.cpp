@@ -276,7 +276,6 @@ TEST_F(TaskSheetCommands, AssignAndReplaceResourcesOpenTheirSheetsForOneTask)
     project.insertResourceAtIndex(ben, 1);
     // The sheet is its own window here: the dialogs open over it.
     QWidget& window = *sheet;
-    sheet->show();
     const auto openSheets = [&window]() {
         return window.findChildren<PLNewAssignmentsController*>().size()
             + window.findChildren<PLReplaceResourceAssignmentSheetController*>().size();
