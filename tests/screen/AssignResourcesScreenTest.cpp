@@ -16,7 +16,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,9 +23,10 @@
 
 namespace {
 
-QRect assignScreenRect(const QWidget* widget, const QRectF& local, qreal ratio)
+/// A rectangle of a widget in the image of the sheet's window.
+QRect assignScreenRect(const QWidget* widget, const QWidget* sheet, const QRectF& local, qreal ratio)
 {
-    const QPoint origin = widget->mapToGlobal(local.topLeft().toPoint());
+    const QPoint origin = widget->mapTo(sheet, local.topLeft().toPoint());
     return QRectF(QPointF(origin) * ratio, local.size() * ratio).toRect();
 }
 
@@ -75,18 +75,19 @@ TEST(AssignResourcesScreen, TheDialogShowsTheTaskAndTheNewRowsDefaults)
     ASSERT_EQ(first->entryCount(), 2u);
     ASSERT_EQ(work->entryCount(), 1u);
 
-    QScreen* screen = window->screen();
-    ASSERT_NE(screen, nullptr);
-    const QImage grabbed = screen->grabWindow(0).toImage();
+    // The sheet as it draws (an X server without a window manager may stack it anywhere).
+    sheet->raise();
+    QTest::qWait(100);
+    const QImage grabbed = sheet->grab().toImage();
     EXPECT_FALSE(saveTestImage(grabbed, QStringLiteral("screen-assign-resources")).isEmpty());
     const qreal ratio = grabbed.devicePixelRatio();
     const auto cellOnScreen = [&](PLAssignmentTableView* table, const char* column) {
         const uint64_t index = table->indexOfColumnWithIdentifier(QLatin1String(column));
         const QRectF cell = table->rectForCellAtRow(0, index);
         const QRectF visible = table->visibleRect();
-        return assignScreenRect(table, cell.translated(-visible.topLeft()), ratio).adjusted(2, 2, -2, -2);
+        return assignScreenRect(table, sheet, cell.translated(-visible.topLeft()), ratio).adjusted(2, 2, -2, -2);
     };
-    const QRect title = assignScreenRect(sheet->titleLabel(), QRectF(sheet->titleLabel()->rect()), ratio);
+    const QRect title = assignScreenRect(sheet->titleLabel(), sheet, QRectF(sheet->titleLabel()->rect()), ratio);
     EXPECT_TRUE(areaHoldsDrawing(grabbed, title, grabbed.pixelColor(title.bottomRight() - QPoint(1, 1)), 40,
         QStringLiteral("screen-assign-resources")));
     const QRect taskName = cellOnScreen(first, "PLTaskNameForDisclosure");
