@@ -251,7 +251,13 @@ void PLGridRenderer::paintRow(QPainter& painter, uint64_t row, const QRectF& rec
         options.focused = focusedCell;
         options.selected = int64_t(row) == state.focusedRow;
         options.pastLastData = pastData;
-        paintCell(painter, *cell, frame, options, context);
+        if (geometry.willDrawCell && !pastData) {
+            cell->setPaintOptions(options);
+            geometry.willDrawCell(*cell, row, column, info);
+            cell->drawWithFrame(painter, frame, context);
+        } else {
+            paintCell(painter, *cell, frame, options, context);
+        }
         if (frame.x() + frame.width() + double(geometry.verticalLineWidth) > right)
             break;
     }

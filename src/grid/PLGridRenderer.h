@@ -11,6 +11,7 @@
 #include <QRectF>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,9 @@ struct PLGridPaintGeometry
     double boundsHeight = 0;
     bool drawsVerticalLine = true;
     bool drawsHorizontalLine = true;
+    /// Called for each data cell of an entry row after it took the row's options and before it paints (the
+    /// grid's will-draw messages); none when the grid does not ask for them.
+    std::function<void(PLTextGridCell& cell, uint64_t row, uint64_t column, const PLRowInfo& info)> willDrawCell;
 
     uint64_t rowCount() const { return rows ? rows->size() : 0; }
     const PLRowInfo& row(uint64_t index) const { return (*rows)[index]; }

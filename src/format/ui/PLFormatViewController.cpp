@@ -494,6 +494,9 @@ void PLFormatViewController::showWindow()
         QTimer::singleShot(SelectDelayMs, this, [this, alive] {
             if (alive.expired() || !m_rowToSelect.isValid())
                 return;
+            // Hidden before the delay ran out: its document may be gone since.
+            if (!isVisible())
+                return;
             selectOutlineViewItem(m_model->itemForIndex(m_rowToSelect));
             m_rowToSelect = QPersistentModelIndex();
         });

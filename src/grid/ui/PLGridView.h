@@ -271,6 +271,10 @@ public:
     // The header, the row strip and the corner draw through the grid (in their own coordinates: the
     // header's x and the strip's y are the grid's).
     virtual void drawHeaderInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context);
+    /// Called for each data cell of an entry row just before it paints while `shouldCallWillDrawMessages` is
+    /// set; a table sets there what the cell shows beside its value (a placeholder).
+    virtual void willDrawCell(PLTextGridCell&, uint64_t /*row*/, uint64_t /*column*/, const PLRowInfo&) { }
+    bool shouldCallWillDrawMessages = false;
     virtual void drawHeaderClipViewBackgroundInRect(
         QPainter& painter, const QRectF& rect, const PLDrawContext& context);
     virtual void drawIndikatorInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context);
@@ -332,7 +336,7 @@ public:
     /// A copy of the focused column's cell loaded with the focused row; null without a focused cell.
     PLTextGridCell* initCurrentTextCell();
     /// Stores the editor's text into the focused cell's entry when it is acceptable; answers whether it was.
-    bool validateEditing();
+    virtual bool validateEditing();
     /// Escape: ends an edit without storing.
     void cancelOperation();
     /// Whether the edit may end: a refused text beeps, shows its message at the cell and answers NO.

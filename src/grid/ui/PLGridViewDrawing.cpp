@@ -40,6 +40,12 @@ PLGridPaintGeometry PLGridView::paintGeometry() const
     geometry.boundsHeight = std::max(documentSize().height(), minViewSize().height());
     geometry.drawsVerticalLine = drawsVerticalLine;
     geometry.drawsHorizontalLine = drawsHorizontalLine;
+    if (shouldCallWillDrawMessages) {
+        auto* grid = const_cast<PLGridView*>(this);
+        geometry.willDrawCell = [grid](PLTextGridCell& cell, uint64_t row, uint64_t column, const PLRowInfo& info) {
+            grid->willDrawCell(cell, row, column, info);
+        };
+    }
     return geometry;
 }
 

@@ -1,6 +1,7 @@
 #include "inspectors/ui/PLEntryInspectorController.h"
 
 #include "inspectors/PLInspectorWindowInterface.h"
+#include "inspectors/ui/PLAssignmentInspectorController.h"
 #include "inspectors/ui/PLResourceInspectorController.h"
 #include "inspectors/ui/PLTaskInspectorController.h"
 #include "model/PLEntry.h"
@@ -121,7 +122,7 @@ PLInspectorChildViewController* PLEntryInspectorController::createPage(PLEntryTy
     case PLEntryType::Resource:
         return new PLResourceInspectorController();
     case PLEntryType::Assignment:
-        break;
+        return new PLAssignmentInspectorController();
     }
     return nullptr;
 }

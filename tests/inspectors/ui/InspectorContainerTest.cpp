@@ -1,4 +1,5 @@
 #include "InspectorUiTestSupport.h"
+#include "inspectors/ui/PLAssignmentInspectorController.h"
 #include "inspectors/ui/PLResourceInspectorController.h"
 #include "model/PLAssignment.h"
 #include "model/PLResource.h"
@@ -82,13 +83,13 @@ TEST_F(InspectorContainer, TheEntryPageFollowsTheSelection)
     settle();
     EXPECT_TRUE(dynamic_cast<PLResourceInspectorController*>(entryPage()->currentInspectorController()));
     EXPECT_TRUE(entryPage()->statusLabel()->isHidden());
-    // An assignment row has no page yet: the status label shows as for no selection.
+    // An assignment row gets the assignment page.
     auto assignment = PLAssignment::assignmentWithProject(&project, task(1), resource.get());
     window.rows = { assignment.get() };
     document.postNotification(PLTableSelectionDidChanged);
     settle();
-    EXPECT_EQ(entryPage()->currentInspectorController(), nullptr);
-    EXPECT_FALSE(entryPage()->statusLabel()->isHidden());
+    EXPECT_TRUE(dynamic_cast<PLAssignmentInspectorController*>(entryPage()->currentInspectorController()));
+    EXPECT_TRUE(entryPage()->statusLabel()->isHidden());
 }
 
 // A filter that leaves the selected row blank takes the task page away although the selection stays.

@@ -1,6 +1,8 @@
 // The task commands of the task sheet: each turns the selection into the rows or tasks of one project
 // operation and calls it; the operation registers its undo record and posts its notification.
 
+#include "dialogs/ui/PLNewAssignmentsController.h"
+#include "dialogs/ui/PLReplaceResourceAssignmentSheetController.h"
 #include "grid/ui/PLTableViewPartner.h"
 #include "inspectors/ui/PLNotesEditController.h"
 #include "model/PLDocumentInterface.h"
@@ -66,6 +68,8 @@ bool PLTasksView::isTaskCommandBuilt(PLCommandId command)
     case Id::TaskRemoveSplits:
     case Id::TaskClear:
     case Id::ToolbarTaskAssignResources:
+    case Id::TaskAssignResources:
+    case Id::TaskReplaceResource:
     case Id::ShowResourceLibrary:
     case Id::TaskRemoveResources:
     case Id::EntryRemoveTimephasedData:
@@ -235,6 +239,15 @@ bool PLTasksView::performTaskCommandOnRows(PLCommandId command, int64_t tag, con
         return true;
     case Id::TaskRemoveResources:
         onRows(&PLProject::removeAssignmentsFromTasksAtRows, false);
+        return true;
+    case Id::TaskAssignResources:
+        if (rows.count() == 1 && firstTask)
+            PLNewAssignmentsController::showForTask(firstTask, {}, window());
+        return true;
+    case Id::TaskReplaceResource:
+        if (rows.count() == 1 && firstTask && !firstTask->assignments().isEmpty())
+            PLReplaceResourceAssignmentSheetController::runModalSheetWithProject(
+                owner, firstTask, firstTask->assignments().first().get(), window());
         return true;
     case Id::EntryRemoveTimephasedData:
         if (rows.count() == 1 && firstTask && !firstTask->summary())

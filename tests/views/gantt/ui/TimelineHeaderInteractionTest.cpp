@@ -210,7 +210,9 @@ TEST_F(TimelineHeaderInteractionTest, HoveringAColumnShowsItsPeriodAndOutsideThe
     if (PLFormatViewController::isSharedControllerVisible()) {
         header.hoverAtPoint(inThird);
         EXPECT_TRUE(header.currentTooltipString().isEmpty());
-        PLFormatViewController::sharedController()->hide();
+        // As the document's window does when it closes: the shared window lets go of the document, which
+        // this test destroys at its end (a later test would otherwise meet it in the window's pending work).
+        PLFormatViewController::documentWindowWillClose(&document);
         QCoreApplication::processEvents();
     } else {
         ADD_FAILURE() << "the format window did not show";

@@ -1,5 +1,9 @@
 #include "SmallOutline.h"
+#include "dialogs/ui/PLNewAssignmentsController.h"
+#include "dialogs/ui/PLReplaceResourceAssignmentSheetController.h"
 #include "inspectors/ui/PLNotesEditController.h"
+#include "model/PLAssignment.h"
+#include "model/PLResource.h"
 #include "platform/PLUndoManager.h"
 #include "support/TaskSheetSetup.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
@@ -7,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -205,9 +210,8 @@ TEST_F(TaskSheetCommands, SortingNotesAndTheDialogCommands)
     PLNotesEditController::sharedController()->hidePopover();
 
     // The commands that open a dialog of their own are not offered by the sheet.
-    for (PLCommandId command :
-        { PLCommandId::CreateNewRecurringTask, PLCommandId::CreateNewHammockTask, PLCommandId::TaskSplit,
-            PLCommandId::TaskAssignResources, PLCommandId::TasksMoveForwardCustom, PLCommandId::TasksMoveBackCustom }) {
+    for (PLCommandId command : { PLCommandId::CreateNewRecurringTask, PLCommandId::CreateNewHammockTask,
+             PLCommandId::TaskSplit, PLCommandId::TasksMoveForwardCustom, PLCommandId::TasksMoveBackCustom }) {
         EXPECT_FALSE(sheet->validateCommand(command, nullptr))
             << PLCommands::spelling(command).toString().toStdString();
     }
@@ -263,4 +267,47 @@ TEST_F(TaskSheetCommands, AttachmentsAndImagesComeFromThePanelsAnswer)
     EXPECT_FALSE(c->image());
     document.undoManager()->undo();
     EXPECT_TRUE(c->image());
+}
+
+TEST_F(TaskSheetCommands, AssignAndReplaceResourcesOpenTheirSheetsForOneTask)
+{
+    auto anna = PLResource::resourceWithProject(&project);
+    anna->setName(QStringLiteral("Anna"));
+    anna->setIsNull(false);
+    project.insertResourceAtIndex(anna, 0);
+    auto ben = PLResource::resourceWithProject(&project);
+    ben->setName(QStringLiteral("Ben"));
+    ben->setIsNull(false);
+    project.insertResourceAtIndex(ben, 1);
+    // The sheet is its own window here: the dialogs open over it.
+    QWidget& window = *sheet;
+    const auto openSheets = [&window]() {
+        return window.findChildren<PLNewAssignmentsController*>().size()
+            + window.findChildren<PLReplaceResourceAssignmentSheetController*>().size();
+    };
+
+    // Two tasks, or a task without assignments for the replacement: nothing opens.
+    sheet->selectTheRows(rowsOf({ a, c }));
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::TaskAssignResources, nullptr));
+    sheet->selectTheRows(rowsOf({ a }));
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::TaskReplaceResource, nullptr));
+    ASSERT_TRUE(sheet->validateCommand(PLCommandId::TaskAssignResources, nullptr));
+    sheet->run(PLCommandId::TaskAssignResources);
+    const auto dialogs = window.findChildren<PLNewAssignmentsController*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs.first()->task(), a.get());
+    dialogs.first()->cancelButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    project.addAssignment(PLAssignment::assignmentWithProject(&project, a.get(), anna.get(), 1.0));
+    settle();
+    sheet->selectTheRows(rowsOf({ a }));
+    ASSERT_TRUE(sheet->validateCommand(PLCommandId::TaskReplaceResource, nullptr));
+    sheet->run(PLCommandId::TaskReplaceResource);
+    const auto replacing = window.findChildren<PLReplaceResourceAssignmentSheetController*>();
+    ASSERT_EQ(replacing.size(), 1);
+    EXPECT_EQ(replacing.first()->resourceToReplace(), anna.get());
+    replacing.first()->cancelButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openSheets(), 0);
 }

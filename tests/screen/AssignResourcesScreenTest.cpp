@@ -1,0 +1,107 @@
+#include "ScreenTestSupport.h"
+#include "dialogs/ui/PLAssignmentTableView.h"
+#include "dialogs/ui/PLNewAssignmentsController.h"
+#include "document/PLDocument.h"
+#include "document/ui/PLDocumentController.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "model/PLTask.h"
+#include "platform/PLUserDefaults.h"
+#include "shell/ui/PLDocumentWindow.h"
+#include "shell/ui/PLViewRegistry.h"
+#include "support/Fixtures.h"
+#include "support/GeneratedPlan.h"
+#include "support/PixelChecks.h"
+#include "support/TestImages.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// A rectangle of a widget in the image of the sheet's window.
+QRect assignScreenRect(const QWidget* widget, const QWidget* sheet, const QRectF& local, qreal ratio)
+{
+    const QPoint origin = widget->mapTo(sheet, local.topLeft().toPoint());
+    return QRectF(QPointF(origin) * ratio, local.size() * ratio).toRect();
+}
+
+/// A generated plan with one more work resource, "Extra", that no task uses, as a native document.
+bool writePlanWithFreeResource(const QString& path)
+{
+    PLDocument document;
+    PLProject& project = *document.project();
+    fillGeneratedPlan(project, 12, true);
+    auto extra = PLResource::resourceWithProject(&project);
+    extra->setName(QStringLiteral("Extra"));
+    extra->setIsNull(false);
+    project.insertResourceAtIndex(extra, int64_t(project.resources().size()));
+    project.setNeedsRecalc(true);
+    project.recalcProject();
+    const QByteArray data = project.exportPLPFileAsTemplate(false);
+    return !data.isEmpty() && writeFixtureFile(path, data);
+}
+
+} // namespace
+
+// The assign-resources dialog over the real window for a task of the Gantt view, with one work resource to
+// add: the title names the task, the first table shows it and the new row its default units and work.
+TEST(AssignResourcesScreen, TheDialogShowsTheTaskAndTheNewRowsDefaults)
+{
+    PL_REQUIRE_X_SERVER();
+    PLViewRegistry::registerStandardViews();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Assign.plp6"));
+    ASSERT_TRUE(writePlanWithFreeResource(file));
+    auto owner = std::make_unique<PLDocumentController>();
+    PLDocumentWindow* window = openWindowForFile(*owner, file);
+    ASSERT_NE(window, nullptr);
+    PLProject* project = window->document()->project();
+    PLTask* task = project->visibleTasks().at(1).get();
+    PLResource* extra = project->resources().last().get();
+    ASSERT_EQ(extra->name(), QStringLiteral("Extra"));
+
+    auto* sheet = PLNewAssignmentsController::showForTask(task, { extra }, window);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, 5000));
+    QTest::qWait(300);
+    EXPECT_TRUE(sheet->titleLabel()->text().contains(task->name().toUpper()));
+    PLAssignmentTableView* first = sheet->assignmentsTable();
+    PLAssignmentTableView* work = sheet->tableForType(PLResourceType::Work);
+    ASSERT_EQ(first->entryCount(), 2u);
+    ASSERT_EQ(work->entryCount(), 1u);
+
+    // The sheet as it draws (an X server without a window manager may stack it anywhere).
+    sheet->raise();
+    QTest::qWait(100);
+    const QImage grabbed = sheet->grab().toImage();
+    EXPECT_FALSE(saveTestImage(grabbed, QStringLiteral("screen-assign-resources")).isEmpty());
+    const qreal ratio = grabbed.devicePixelRatio();
+    const auto cellOnScreen = [&](PLAssignmentTableView* table, const char* column) {
+        const uint64_t index = table->indexOfColumnWithIdentifier(QLatin1String(column));
+        const QRectF cell = table->rectForCellAtRow(0, index);
+        const QRectF visible = table->visibleRect();
+        return assignScreenRect(table, sheet, cell.translated(-visible.topLeft()), ratio).adjusted(2, 2, -2, -2);
+    };
+    const QRect title = assignScreenRect(sheet->titleLabel(), sheet, QRectF(sheet->titleLabel()->rect()), ratio);
+    EXPECT_TRUE(areaHoldsDrawing(grabbed, title, grabbed.pixelColor(title.bottomRight() - QPoint(1, 1)), 40,
+        QStringLiteral("screen-assign-resources")));
+    const QRect taskName = cellOnScreen(first, "PLTaskNameForDisclosure");
+    EXPECT_TRUE(areaHoldsDrawing(
+        grabbed, taskName, grabbed.pixelColor(taskName.bottomRight()), 40, QStringLiteral("screen-assign-resources")));
+    // Units and work are not typed: their placeholders are the defaults.
+    for (const char* column : { "PLAssignmentEditedUnits", "PLAssignmentEditedWork" }) {
+        const QRect cell = cellOnScreen(work, column);
+        EXPECT_TRUE(areaHoldsDrawing(
+            grabbed, cell, grabbed.pixelColor(cell.bottomRight()), 40, QStringLiteral("screen-assign-resources")))
+            << column;
+    }
+    sheet->cancelButton()->click();
+    window->document()->updateChangeCount(PLDocumentChangeType::Cleared);
+    owner.reset();
+    PLUserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("PLDocumentWindowRestorableStates"));
+}
