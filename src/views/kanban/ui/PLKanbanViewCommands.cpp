@@ -2,6 +2,8 @@
 
 #include "controls/ui/PLAlternateMenu.h"
 #include "controls/ui/PLMiniToolbarView.h"
+#include "dialogs/ui/PLNewAssignmentsController.h"
+#include "dialogs/ui/PLReplaceResourceAssignmentSheetController.h"
 #include "document/PLDocument.h"
 #include "format/ui/PLFormatViewController.h"
 #include "inspectors/ui/PLNotesEditController.h"
@@ -17,6 +19,7 @@
 #include "views/kanban/ui/PLKanbanView.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QMenu>
 
 namespace {
@@ -125,12 +128,28 @@ const PLCommandTable<PLKanbanView>& PLKanbanView::commandTable()
                 return count(view) == 1 && first && !first->isNull();
             },
             [](View& view, int64_t) {
+                // With Option held the assign dialog opens for the card's task; otherwise the library shows.
+                if (QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier)) {
+                    const auto task = view.firstSelectedTask();
+                    return task && PLNewAssignmentsController::showForTask(task.get(), {}, view.window());
+                }
                 PLDocumentInterface* document = view.document();
                 auto* window = document ? dynamic_cast<PLDocumentWindowController*>(document->controller()) : nullptr;
                 if (!window)
                     return false;
                 window->showResourceLibrary();
                 return true;
+            } },
+        { Id::TaskReplaceResource, 0,
+            [count](const View& view, int64_t) {
+                const auto first = view.firstSelectedTask();
+                return count(view) == 1 && first && !first->isNull() && !first->assignments().isEmpty();
+            },
+            [](View& view, int64_t) {
+                const auto task = view.firstSelectedTask();
+                return task && view.m_project
+                    && PLReplaceResourceAssignmentSheetController::runModalSheetWithProject(
+                        view.m_project, task.get(), nullptr, view.window());
             } },
         { Id::TaskRemoveResources, 0,
             oneOrMore([](const PLTask& task) { return !task.isNull() && !task.assignments().isEmpty(); }),

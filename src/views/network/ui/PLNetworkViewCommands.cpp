@@ -3,6 +3,8 @@
 
 #include "controls/ui/PLAlternateMenu.h"
 #include "controls/ui/PLMiniToolbarView.h"
+#include "dialogs/ui/PLNewAssignmentsController.h"
+#include "dialogs/ui/PLReplaceResourceAssignmentSheetController.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
 #include "format/ui/PLFormatViewController.h"
@@ -396,6 +398,11 @@ const PLCommandTable<PLNetworkView>& PLNetworkView::commandTable()
     };
     const auto any = [](const View&, const NetworkRuleSelection&) { return true; };
     const auto inUse = [](const View&, const NetworkRuleSelection& s) { return s.first && !s.first->isNull(); };
+    // The assign dialog for the first selected task, with no resources to add.
+    const auto assignResources = [](View& view) {
+        PLTask* task = view.taskAtRow(view.m_selectedRows.firstIndex());
+        return task && PLNewAssignmentsController::showForTask(task, {}, view.window());
+    };
     const auto notProjectSummary = [](const View& view, const NetworkRuleSelection& s) {
         return s.first && s.first != view.m_project->projectTask().get();
     };
@@ -554,23 +561,31 @@ const PLCommandTable<PLNetworkView>& PLNetworkView::commandTable()
                     : nullptr;
                 return window && window->performCommand(PLCommandId::ShowResourceLibrary);
             } },
-        { Id::ToolbarTaskAssignResources, 0,
-            [exactlyOne, inUse](const View& view, int64_t tag) {
-                // With Option the assign dialog would open, which comes with the editing dialogs.
-                return !view.isOptionHeld() && exactlyOne(inUse)(view, tag);
-            },
-            [](View& view, int64_t) {
+        { Id::ToolbarTaskAssignResources, 0, exactlyOne(inUse),
+            [assignResources](View& view, int64_t) {
+                // With Option held the assign dialog opens for the task, as the menu's alternate item does.
+                if (view.isOptionHeld())
+                    return assignResources(view);
                 auto* window = view.document()
                     ? dynamic_cast<PLDocumentWindowController*>(view.document()->controller())
                     : nullptr;
                 return window && window->performCommand(PLCommandId::ShowResourceLibrary);
             } },
-        { Id::TaskAssignResources, 0, never },
+        { Id::TaskAssignResources, 0, exactlyOne(inUse),
+            [assignResources](View& view, int64_t) { return assignResources(view); } },
         { Id::TaskRemoveResources, 0, oneOrMore([](const View&, const NetworkRuleSelection& s) {
              return s.first && !s.first->isNull() && !s.first->assignments().isEmpty();
          }),
             rows(&PLProject::removeAssignmentsFromTasksAtRows) },
-        { Id::TaskReplaceResource, 0, never },
+        { Id::TaskReplaceResource, 0, exactlyOne([](const View&, const NetworkRuleSelection& s) {
+             return s.first && !s.first->isNull() && !s.first->assignments().isEmpty();
+         }),
+            [](View& view, int64_t) {
+                PLTask* task = view.taskAtRow(view.m_selectedRows.firstIndex());
+                return task && view.m_project
+                    && PLReplaceResourceAssignmentSheetController::runModalSheetWithProject(
+                        view.m_project, task, nullptr, view.window());
+            } },
         { Id::EntryRemoveTimephasedData, 0,
             exactlyOne([](const View&, const NetworkRuleSelection& s) { return s.first && !s.first->summary(); }),
             [](View& view, int64_t) {

@@ -1,4 +1,5 @@
 #include "controls/ui/PLStepper.h"
+#include "dialogs/ui/PLReplaceResourceAssignmentSheetController.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
 #include "grid/PLGridNotifications.h"
@@ -345,6 +346,32 @@ TEST_F(KanbanViewTest, BoardCommandsFollowTheSelection)
     EXPECT_EQ(project.numberOfTasks(), before);
     EXPECT_FALSE(controllerAt(0)->tasks().contains(created));
     EXPECT_TRUE(board->selectedTasks().isEmpty());
+}
+
+TEST_F(KanbanViewTest, ReplaceResourceOpensTheSheetForOneCardWithAssignments)
+{
+    makeBoard();
+    const auto task = controllerAt(0)->tasks().at(0);
+    const auto resource = project.resources().at(5);
+    const uint64_t row = uint64_t(project.rowForTask(task.get()));
+    board->setSelectedTasks(PLIndexSet(row));
+    if (!task->assignments().isEmpty())
+        project.removeAssignmentsFromTasksAtRows(PLIndexSet(row));
+    EXPECT_FALSE(board->validateCommand(PLCommandId::TaskReplaceResource)) << "no assignment";
+    project.assignResourcesToTasks({ resource->name() }, { task });
+    ASSERT_FALSE(task->assignments().isEmpty());
+    EXPECT_TRUE(board->validateCommand(PLCommandId::TaskReplaceResource));
+    ASSERT_TRUE(board->performCommand(PLCommandId::TaskReplaceResource));
+    auto* sheet = board->findChild<PLReplaceResourceAssignmentSheetController*>();
+    ASSERT_TRUE(sheet) << "the sheet opens over the board's window";
+    sheet->cancelSheet();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(task->hasAssignmentWithResource(resource.get())) << "Cancel changes nothing";
+
+    // With two cards selected there is no one task to replace a resource of.
+    const auto other = controllerAt(0)->tasks().at(1);
+    board->setSelectedTasks(PLIndexSet { row, uint64_t(project.rowForTask(other.get())) });
+    EXPECT_FALSE(board->validateCommand(PLCommandId::TaskReplaceResource));
 }
 
 TEST_F(KanbanViewTest, ThePopoverWritesTypedValuesAndEveryStepAlone)
