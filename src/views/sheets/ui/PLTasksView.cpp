@@ -797,9 +797,6 @@ bool PLTasksView::validateCommand(PLCommandId id, QObject* sender) const
         return false;
     if (!(command && (command->flags & AllowedWhileEditing)) && isEditing())
         return false;
-    // With Option the toolbar's button would open the assign dialog, which is not the sheet's.
-    if (id == PLCommandId::ToolbarTaskAssignResources && optionAloneHeld())
-        return false;
     // Text from other programs is pasted through the text paste sheet, when there is one; copied tasks
     // paste only while the copy is held.
     if (id == PLCommandId::Paste

@@ -231,9 +231,12 @@ bool PLTasksView::performTaskCommandOnRows(PLCommandId command, int64_t tag, con
         return true;
     case Id::ToolbarTaskAssignResources:
     case Id::ShowResourceLibrary:
-        // With Option the assign dialog would open: validation keeps that closed.
-        if (command == Id::ToolbarTaskAssignResources && optionAloneHeld())
+        // With Option the toolbar's button opens the assign dialog for the task, as the menu's item does.
+        if (command == Id::ToolbarTaskAssignResources && optionAloneHeld()) {
+            if (rows.count() == 1 && firstTask)
+                PLNewAssignmentsController::showForTask(firstTask, {}, window());
             return true;
+        }
         if (auto* window = document() ? dynamic_cast<PLDocumentWindowController*>(document()->controller()) : nullptr)
             window->showResourceLibrary();
         return true;

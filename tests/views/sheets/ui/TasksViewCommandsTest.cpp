@@ -217,10 +217,16 @@ TEST_F(TaskSheetCommands, SortingNotesAndTheDialogCommands)
     }
     // The sort sheet is the table view's, which every sheet inherits.
     EXPECT_TRUE(sheet->validateCommand(PLCommandId::ShowSortSheet, nullptr));
-    // The toolbar's assign button shows the library; with Option it would open the dialog.
+    // The toolbar's assign button shows the library; with Option it opens the assign dialog for the task.
     EXPECT_TRUE(sheet->validateCommand(PLCommandId::ToolbarTaskAssignResources, nullptr));
     sheet->modifiers = Qt::AltModifier;
-    EXPECT_FALSE(sheet->validateCommand(PLCommandId::ToolbarTaskAssignResources, nullptr));
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::ToolbarTaskAssignResources, nullptr));
+    sheet->run(PLCommandId::ToolbarTaskAssignResources);
+    auto* dialog = sheet->window()->findChild<PLNewAssignmentsController*>();
+    ASSERT_TRUE(dialog) << "Option opens the assign dialog";
+    EXPECT_EQ(dialog->model().task(), a.get());
+    dialog->cancelSheet();
+    sheet->modifiers = Qt::NoModifier;
 }
 
 TEST_F(TaskSheetCommands, AttachmentsAndImagesComeFromThePanelsAnswer)
