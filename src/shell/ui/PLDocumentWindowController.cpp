@@ -4,6 +4,7 @@
 
 #include "dialogs/ui/PLAttachmentAccessoryView.h"
 #include "document/PLDocument.h"
+#include "exchange/ui/PLExportPropsController.h"
 #include "format/ui/PLFormatViewController.h"
 #include "inspectors/ui/PLInspectorContainerViewController.h"
 #include "model/PLProject.h"
@@ -53,6 +54,12 @@ PLDocumentWindowController::PLDocumentWindowController(PLDocument* document, PLD
     , m_window(window)
 {
     readWorkspaceDefaults();
+    // The exchange's sheets, unless a test put its own in place.
+    if (!runExportOptionsSheet) {
+        runExportOptionsSheet = [](PLDocumentWindowController* window, int64_t tag, const PLIndexSet& selected) {
+            PLExportPropsController::runModalSheetWithController(window, tag, selected);
+        };
+    }
     m_printPreview = std::make_unique<PLPrintPreviewWindowSupport>(*this);
     buildPanes();
     buildNavigation();
