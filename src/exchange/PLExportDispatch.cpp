@@ -84,7 +84,7 @@ bool exportDataWithUrl(PLProject& project, const QString& path, const QVariantMa
         PLDocumentWindowControllerInterface* window = project.controller();
         emptyReason = "PLExportNoPicture";
         if (window && extension == QLatin1String("pdf")) {
-            data = window->pdfRepresentation();
+            data = window->singlePagePdfRepresentation();
         } else if (window) {
             QString reason;
             const QImage image = window->imageRepresentationWithMaxSize(

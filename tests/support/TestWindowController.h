@@ -30,6 +30,7 @@ public:
         return picture;
     }
     QByteArray pdfRepresentation() const override { return pdf; }
+    QByteArray singlePagePdfRepresentation() const override { return pdf; }
     QImage imageRepresentationWithMaxSize(const QSizeF& maxSize, QString* error) const override
     {
         askedMaxSizes.append(maxSize);

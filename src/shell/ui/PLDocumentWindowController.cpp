@@ -393,3 +393,13 @@ QImage PLDocumentWindowController::imageRepresentationOfVisibleArea() const
 {
     return m_contentLayoutView ? m_contentLayoutView->imageRepresentationOfVisibleArea() : QImage();
 }
+
+QImage PLDocumentWindowController::imageRepresentationWithMaxSize(const QSizeF& maxSize, QString* error) const
+{
+    return m_currentView ? m_currentView->imageRepresentationWithMaxSize(maxSize, error) : QImage();
+}
+
+QByteArray PLDocumentWindowController::singlePagePdfRepresentation() const
+{
+    return m_currentView ? m_currentView->pdfRepresentation() : QByteArray();
+}

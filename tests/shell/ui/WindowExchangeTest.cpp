@@ -80,7 +80,7 @@ TEST_F(WindowExchange, ExportWritesTheFormatOfItsTagAndSaysSoOnlyOnSuccess)
     // Delimited text and images come with the export options sheet, which every window has.
     const Case cases[]
         = { { 1, true, "xml", "<?xml" }, { 2, true, "csv", "PLTaskName" }, { 3, true, "ics", "BEGIN:VCALENDAR" },
-              { 4, true, "opml", "<?xml" }, { 5, true, "png", {} }, { 6, true, "pdf", {} } };
+              { 4, true, "opml", "<?xml" }, { 5, true, "png", "\x89PNG" }, { 6, true, "pdf", {} } };
     for (const Case& c : cases) {
         EXPECT_EQ(controller()->validateCommand(PLCommandId::Export, c.tag), c.enabled) << c.tag;
         if (c.start.isEmpty())
