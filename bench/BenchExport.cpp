@@ -2,8 +2,10 @@
 // 30,000 points) into a bitmap, and encoding that bitmap as PNG, reported apart.
 
 #include "BenchWindow.h"
+#include "exchange/PLAssignmentEventIntervals.h"
 #include "exchange/PLExportDispatch.h"
 #include "exchange/PLExportOptions.h"
+#include "foundation/PLCalendar.h"
 #include "shell/ui/PLDocumentWindowController.h"
 
 #include <benchmark/benchmark.h>
@@ -54,5 +56,24 @@ void BM_ExportEncodeGanttPictureAsPng(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ExportEncodeGanttPictureAsPng)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ExportIntervalsOfAYearLongAssignment(benchmark::State& state)
+{
+    QList<std::shared_ptr<PLCalendar>> calendars;
+    PLCalendar::createStandardCalendarsForProject(nullptr, calendars);
+    PLCalendar& calendar = *calendars.first();
+    const PLDateTime start = dateTimeFromYearMonthDay(2025, 1, 6) + 8 * 60;
+    const PLDateTime finish = start + 365 * PLMinutesPerDay;
+    // Full days on working days, half days every third week.
+    const PLDayWork work = [&calendar](PLDateTime day) {
+        const double full = double(calendar.isWorkday(day) ? 480 : 0);
+        return (day / (7 * PLMinutesPerDay)) % 3 == 0 ? full / 2 : full;
+    };
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(createEvents(calendar, start, finish, work).size());
+        benchmark::DoNotOptimize(createAllDayEvents(calendar, start, finish, work).size());
+    }
+}
+BENCHMARK(BM_ExportIntervalsOfAYearLongAssignment)->Unit(benchmark::kMillisecond);
 
 } // namespace
