@@ -37,6 +37,14 @@ constexpr EncodingName s_encodingNames[] = {
 
 } // namespace
 
+QList<int64_t> textEncodingNumbers()
+{
+    QList<int64_t> numbers;
+    for (const EncodingName& entry : s_encodingNames)
+        numbers.append(entry.number);
+    return numbers;
+}
+
 QString textEncodingName(int64_t encoding)
 {
     for (const EncodingName& entry : s_encodingNames) {

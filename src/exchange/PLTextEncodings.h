@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -12,6 +13,8 @@
 
 /// The converter name of an encoding number; empty for a number the table does not hold.
 QString textEncodingName(int64_t encoding);
+/// Every encoding number of the table, in its order.
+QList<int64_t> textEncodingNumbers();
 /// The bytes decoded; a UTF-8 or UTF-16 byte order mark is skipped. Empty optional when the encoding is
 /// unknown or the bytes are not valid in it (never decoded into replacement characters).
 std::optional<QString> decodedText(const QByteArray& bytes, int64_t encoding);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QVariantMap>
 
@@ -56,4 +57,14 @@ public:
     virtual QImage imageRepresentationOfVisibleArea() const { return {}; }
     /// The current view as PDF; empty when there is none.
     virtual QByteArray pdfRepresentation() const { return {}; }
+    /// The whole current view on one page of PDF (the export's single-page layout); empty when there is none.
+    virtual QByteArray singlePagePdfRepresentation() const { return {}; }
+    /// The whole current view as one picture no larger than the size (0 in a dimension: no limit); null when
+    /// the view composes none, with the reason in `error` when the picture would be too large to make.
+    virtual QImage imageRepresentationWithMaxSize(const QSizeF& maxSize, QString* error) const
+    {
+        (void)maxSize;
+        (void)error;
+        return {};
+    }
 };

@@ -30,6 +30,14 @@ public:
         return picture;
     }
     QByteArray pdfRepresentation() const override { return pdf; }
+    QByteArray singlePagePdfRepresentation() const override { return pdf; }
+    QImage imageRepresentationWithMaxSize(const QSizeF& maxSize, QString* error) const override
+    {
+        askedMaxSizes.append(maxSize);
+        if (error)
+            *error = pictureError;
+        return picture;
+    }
 
     /// The texts shown with the status kind.
     QList<QString> statusesOfType(PLStatusKind kind) const
@@ -54,4 +62,6 @@ public:
     QImage picture;
     QByteArray pdf;
     mutable int pictureRequests = 0;
+    QString pictureError;
+    mutable QList<QSizeF> askedMaxSizes;
 };

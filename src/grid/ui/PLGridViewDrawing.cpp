@@ -8,6 +8,24 @@
 
 // The grid paints through its renderer (src/grid): these hand it the grid's geometry and paint state.
 
+namespace {
+
+/// A picture of the sheet for export shows no selection, while the sheet on screen keeps its own.
+PLGridPaintState paintStateForContext(PLGridPaintState state, const PLDrawContext& context)
+{
+    if (context.target == PLDrawTarget::ExportImage) {
+        state.hideSelection = true;
+        state.selectedRows = PLIndexSet();
+        state.selectedCols = PLIndexSet();
+        state.cellsSelected = false;
+        state.focusedRow = -1;
+        state.focusedCell = PLGridCoord {};
+    }
+    return state;
+}
+
+} // namespace
+
 QRectF PLGridView::contentBounds() const
 {
     if (entryCount() == 0)
@@ -84,7 +102,7 @@ const PLGridRenderer& PLGridView::renderer() const
 
 void PLGridView::drawContentInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context)
 {
-    renderer().paintContent(painter, rect, paintGeometry(), paintState(), context);
+    renderer().paintContent(painter, rect, paintGeometry(), paintStateForContext(paintState(), context), context);
 }
 
 void PLGridView::drawRowBackgroundsInRect(QPainter& painter, const QRectF& rect, uint64_t startRow)
@@ -94,7 +112,8 @@ void PLGridView::drawRowBackgroundsInRect(QPainter& painter, const QRectF& rect,
 
 void PLGridView::drawClipViewBackgroundInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context)
 {
-    renderer().paintClipBackground(painter, rect, paintGeometry(), paintState(), context);
+    renderer().paintClipBackground(
+        painter, rect, paintGeometry(), paintStateForContext(paintState(), context), context);
 }
 
 void PLGridView::drawCornerInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context)
@@ -104,17 +123,18 @@ void PLGridView::drawCornerInRect(QPainter& painter, const QRectF& rect, const P
 
 void PLGridView::drawHeaderInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context)
 {
-    renderer().paintHeader(painter, rect, paintGeometry(), paintState(), context);
+    renderer().paintHeader(painter, rect, paintGeometry(), paintStateForContext(paintState(), context), context);
 }
 
 void PLGridView::drawHeaderClipViewBackgroundInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context)
 {
-    renderer().paintHeaderClipBackground(painter, rect, paintGeometry(), paintState(), context);
+    renderer().paintHeaderClipBackground(
+        painter, rect, paintGeometry(), paintStateForContext(paintState(), context), context);
 }
 
 void PLGridView::drawIndikatorInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context)
 {
-    renderer().paintIndicator(painter, rect, paintGeometry(), paintState(), context);
+    renderer().paintIndicator(painter, rect, paintGeometry(), paintStateForContext(paintState(), context), context);
 }
 
 void PLGridView::drawIndikatorClipViewBackgroundInRect(

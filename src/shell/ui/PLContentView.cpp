@@ -1,5 +1,6 @@
 #include "shell/ui/PLContentView.h"
 
+#include "exchange/ui/PLImageExportView.h"
 #include "grid/ui/PLGridView.h"
 #include "grid/ui/PLScrollView.h"
 #include "model/PLDocumentInterface.h"
@@ -9,6 +10,7 @@
 #include "viewconfig/PLContentViewDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
+#include "views/network/ui/PLNetworkView.h"
 
 #include <QHBoxLayout>
 #include <QLoggingCategory>
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -478,6 +481,37 @@ QImage PLContentView::imageRepresentationOfVisibleArea()
     // The widgets paint through their renderers into the image; nothing is read back from the screen.
     render(&image);
     return image;
+}
+
+namespace {
+
+/// The views a picture of the content view is composed of: the network diagram alone, or the sheet with the
+/// chart beside it. Other kinds (the Kanban board, the report, views still to come) compose none.
+std::optional<PLImageExportView> exportComposition(const PLContentView& view, const QSizeF& maxSize)
+{
+    PLContentClientView* left = view.leftView();
+    if (auto* network = dynamic_cast<PLNetworkView*>(left))
+        return PLImageExportView(nullptr, nullptr, network, maxSize);
+    auto* sheet = dynamic_cast<PLGridView*>(left);
+    PLContentClientView* right = view.rightView();
+    auto* chart = dynamic_cast<PLBarView*>(right);
+    if (!sheet || (right && !chart))
+        return std::nullopt;
+    return PLImageExportView(sheet, chart, nullptr, maxSize);
+}
+
+} // namespace
+
+QImage PLContentView::imageRepresentationWithMaxSize(const QSizeF& maxSize, QString* error) const
+{
+    const std::optional<PLImageExportView> composition = exportComposition(*this, maxSize);
+    return composition ? composition->imageRepresentation(error) : QImage();
+}
+
+QByteArray PLContentView::pdfRepresentation() const
+{
+    const std::optional<PLImageExportView> composition = exportComposition(*this, QSizeF(0, 0));
+    return composition ? composition->pdfRepresentation() : QByteArray();
 }
 
 void PLContentView::showInspectorForEntryType(const QString& /*entryType*/)

@@ -111,6 +111,11 @@ public:
 
     /// The visible content painted by the views' own drawing code into an image.
     QImage imageRepresentationOfVisibleArea();
+    /// The whole view composed for export (the sheet alone, the sheet and its chart, or the network
+    /// diagram), no larger than the size (0: no limit); null with the reason where there is no picture.
+    QImage imageRepresentationWithMaxSize(const QSizeF& maxSize, QString* error = nullptr) const;
+    /// The same composition as a one-page PDF, unlimited; empty where the view composes none.
+    QByteArray pdfRepresentation() const;
 
     /// Told after the selection went into the project (the window validates its toolbar then).
     std::function<void()> selectionDidChangeHandler;

@@ -4,6 +4,7 @@
 
 #include "dialogs/ui/PLAttachmentAccessoryView.h"
 #include "document/PLDocument.h"
+#include "exchange/ui/PLExportPropsController.h"
 #include "format/ui/PLFormatViewController.h"
 #include "inspectors/ui/PLInspectorContainerViewController.h"
 #include "model/PLProject.h"
@@ -53,6 +54,12 @@ PLDocumentWindowController::PLDocumentWindowController(PLDocument* document, PLD
     , m_window(window)
 {
     readWorkspaceDefaults();
+    // The exchange's sheets, unless a test put its own in place.
+    if (!runExportOptionsSheet) {
+        runExportOptionsSheet = [](PLDocumentWindowController* window, int64_t tag, const PLIndexSet& selected) {
+            PLExportPropsController::runModalSheetWithController(window, tag, selected);
+        };
+    }
     m_printPreview = std::make_unique<PLPrintPreviewWindowSupport>(*this);
     buildPanes();
     buildNavigation();
@@ -385,4 +392,14 @@ void PLDocumentWindowController::reloadProjectStates()
 QImage PLDocumentWindowController::imageRepresentationOfVisibleArea() const
 {
     return m_contentLayoutView ? m_contentLayoutView->imageRepresentationOfVisibleArea() : QImage();
+}
+
+QImage PLDocumentWindowController::imageRepresentationWithMaxSize(const QSizeF& maxSize, QString* error) const
+{
+    return m_currentView ? m_currentView->imageRepresentationWithMaxSize(maxSize, error) : QImage();
+}
+
+QByteArray PLDocumentWindowController::singlePagePdfRepresentation() const
+{
+    return m_currentView ? m_currentView->pdfRepresentation() : QByteArray();
 }

@@ -212,6 +212,9 @@ public:
     void documentWillReplaceProject() override;
     void documentDidFinishLoading() override;
     QImage imageRepresentationOfVisibleArea() const override;
+    /// The current view composed for export (exchange/ui/PLImageExportView.h).
+    QImage imageRepresentationWithMaxSize(const QSizeF& maxSize, QString* error) const override;
+    QByteArray singlePagePdfRepresentation() const override;
     /// An overlay (the print preview or the image preview) replaces the window's content.
     bool isPrintPreviewActive() const override;
 

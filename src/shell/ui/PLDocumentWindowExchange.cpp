@@ -4,10 +4,8 @@
 #include "document/PLDocument.h"
 #include "document/PLDocumentTypes.h"
 #include "document/ui/PLTemplateChooserSheetController.h"
-#include "exchange/PLProjectICalendar.h"
+#include "exchange/PLExportDispatch.h"
 #include "exchange/PLProjectImport.h"
-#include "exchange/PLProjectMSPDI.h"
-#include "exchange/PLProjectOPML.h"
 #include "filters/PLFilterDescription.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
@@ -302,23 +300,11 @@ bool PLDocumentWindowController::exportNow(const QString& path, const QVariantMa
     PLProject* project = this->project();
     if (!project)
         return false;
-    const QString extension = options.value(QStringLiteral("FileExtension")).toString().toLower();
-    QByteArray data;
-    if (extension == QLatin1String("xml"))
-        data = exportXMLFileWithOptions(*project, options);
-    else if (extension == QLatin1String("ics"))
-        data = exportICalFileWithOptions(*project, options);
-    else if (extension == QLatin1String("opml"))
-        data = exportOPMLFileWithOptions(*project, options);
-    QString error;
-    if (data.isEmpty())
-        error = localizable(QStringLiteral("PLExportNothingToWrite"));
-    else
-        writeFileAtomically(path, data, &error);
+    PLError error;
     // The status says "saved" only when the file is there; a failure is said in an alert and the status.
-    if (!error.isEmpty()) {
+    if (!exportDataWithUrl(*project, path, options, &error)) {
         resetCurrentStatus();
-        showAlert(localizable(QStringLiteral("PLExportFailed")), error);
+        showAlert(error.localizedDescription(), error.localizedFailureReason());
         return false;
     }
     setCurrentStatus2(localizable(QStringLiteral("SavingDone")), PLStatusKind::Done);

@@ -77,16 +77,19 @@ TEST_F(WindowExchange, ExportWritesTheFormatOfItsTagAndSaysSoOnlyOnSuccess)
         const char* extension;
         QByteArray start;
     };
-    // Delimited text and images need the export options sheet: they stay disabled in this build.
-    const Case cases[] = { { 1, true, "xml", "<?xml" }, { 2, false, "csv", {} }, { 3, true, "ics", "BEGIN:VCALENDAR" },
-        { 4, true, "opml", "<?xml" }, { 5, false, "png", {} }, { 6, true, "pdf", {} } };
+    // Delimited text and images come with the export options sheet, which every window has.
+    const Case cases[]
+        = { { 1, true, "xml", "<?xml" }, { 2, true, "csv", "PLTaskName" }, { 3, true, "ics", "BEGIN:VCALENDAR" },
+              { 4, true, "opml", "<?xml" }, { 5, true, "png", "\x89PNG" }, { 6, true, "pdf", {} } };
     for (const Case& c : cases) {
         EXPECT_EQ(controller()->validateCommand(PLCommandId::Export, c.tag), c.enabled) << c.tag;
         if (c.start.isEmpty())
             continue;
         const QString path = outputPath(QStringLiteral("plan.") + QLatin1String(c.extension));
-        ASSERT_TRUE(controller()->exportNow(path, { { QStringLiteral("FileExtension"), QLatin1String(c.extension) } }))
-            << c.extension;
+        const QVariantMap options { { QStringLiteral("FileExtension"), QLatin1String(c.extension) },
+            { QStringLiteral("FieldMappings"), QStringList { QStringLiteral("PLTaskName") } },
+            { QStringLiteral("IncludeHeader"), true } };
+        ASSERT_TRUE(controller()->exportNow(path, options)) << c.extension;
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll().trimmed().startsWith(c.start)) << c.extension;

@@ -629,6 +629,13 @@ void PLBarView::drawContentInRect(QPainter& painter, const QRectF& rect, const P
     PLDrawContext drawn = context;
     if (const PLProject* project = m_layout.project(); project && project->currentTheme() == PLThemeDark)
         drawn.theme = PLDrawContext::DarkTheme;
+    if (context.target == PLDrawTarget::ExportImage) {
+        // A picture for export shows no selection; the chart on screen keeps its own.
+        auto state = m_state;
+        state.hideSelection = true;
+        m_renderer.paint(painter, rect, state, drawn);
+        return;
+    }
     m_renderer.paint(painter, rect, m_state, drawn);
 }
 

@@ -260,6 +260,14 @@ void PLGraphView::drawContentInRect(QPainter& painter, const QRectF& rect, const
     }
     PLGraphRenderer renderer(m_layout, m_timelineView->timeline());
     renderer.setSource(m_config, project(), m_drawProjectRange);
+    if (context.target == PLDrawTarget::ExportImage) {
+        // A picture for export shows no selection; the graphs on screen keep their own.
+        auto state = m_state;
+        state.selectedRows = PLIndexSet();
+        state.selectionPath = QPainterPath();
+        renderer.paint(painter, rect, documentSize().width(), state, context);
+        return;
+    }
     renderer.paint(painter, rect, documentSize().width(), m_state, context);
 }
 

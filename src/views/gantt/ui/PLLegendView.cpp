@@ -382,8 +382,12 @@ void PLLegendView::setDropIndicator(bool dragging, const QRectF& rect)
 void PLLegendView::drawContentInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context)
 {
     m_state.selectedRows = m_selected;
+    // A picture for export shows no selection; the legend on screen keeps its own.
+    auto state = m_state;
+    if (context.target == PLDrawTarget::ExportImage)
+        state.selectedRows = PLIndexSet();
     PLLegendRenderer::paint(painter, rect, QRectF(QPointF(0, 0), documentSize()), m_config,
-        document() ? document()->project() : nullptr, rowRects(), m_state, context);
+        document() ? document()->project() : nullptr, rowRects(), state, context);
 }
 
 // Mouse and keys.

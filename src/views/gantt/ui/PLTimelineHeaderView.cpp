@@ -220,7 +220,8 @@ QSize PLTimelineHeaderView::sizeHint() const
 
 void PLTimelineHeaderView::drawContentInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context)
 {
-    m_renderer.setVisibleLeft(visibleDocumentRect().left());
+    // The labels kept at the visible left edge belong to the screen: a picture for export starts at 0.
+    m_renderer.setVisibleLeft(context.target == PLDrawTarget::ExportImage ? 0.0 : visibleDocumentRect().left());
     m_renderer.paint(painter, rect, m_geometry.scaledHeaderHeight(), context);
 }
 

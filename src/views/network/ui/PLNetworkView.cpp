@@ -236,8 +236,11 @@ void PLNetworkView::updateDocumentSize()
 void PLNetworkView::drawContentInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context)
 {
     PLNetworkRenderState state;
-    state.selectedTasks = &m_selected;
-    state.rubberBand = m_rubberBand;
+    // A picture for export shows neither selection nor rubber band.
+    if (context.target != PLDrawTarget::ExportImage) {
+        state.selectedTasks = &m_selected;
+        state.rubberBand = m_rubberBand;
+    }
     m_renderer.paint(painter, rect, state, context);
 }
 

@@ -1,0 +1,102 @@
+#include "exchange/PLExportDispatch.h"
+
+#include "exchange/PLExportOptions.h"
+#include "exchange/PLProjectICalendar.h"
+#include "exchange/PLProjectMSPDI.h"
+#include "exchange/PLProjectOPML.h"
+#include "exchange/PLProjectTextExport.h"
+#include "model/PLDocumentWindowControllerInterface.h"
+#include "model/PLProject.h"
+#include "platform/PLError.h"
+#include "platform/PLImageFiles.h"
+#include "platform/PLLocalizedString.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QSizeF>
+
+namespace {
+
+QString exportText(const char* key)
+{
+    return PLLocalizedString(QStringLiteral("PLExportPropsSheetStrings"), QLatin1String(key));
+}
+
+/// Nothing was written: the reason, and the old file stays as it was.
+bool refuse(PLError* error, const char* reasonKey, const QString& path)
+{
+    setError(error, PLError::damagedFile(exportText(reasonKey), exportText("PLExportFailed"), path));
+    return false;
+}
+
+QByteArray tiffWithDefaults(const QImage& image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return {};
+    QImageWriter writer(&buffer, "tiff");
+    return writer.write(image) ? data : QByteArray();
+}
+
+} // namespace
+
+QByteArray exportMPPFileWithOptions(PLProject& /*project*/, const QVariantMap& /*options*/)
+{
+    // The program cannot write the binary format; the sheet never offers it.
+    return {};
+}
+
+QByteArray encodedImageForExtension(const QImage& image, const QString& extension)
+{
+    if (image.isNull())
+        return {};
+    if (extension == QLatin1String("tiff"))
+        return encodedBitmapData(image, PLBitmapFileType::TIFF);
+    if (extension == QLatin1String("bmp"))
+        return encodedBitmapData(image, PLBitmapFileType::BMP);
+    if (extension == QLatin1String("gif"))
+        return encodedBitmapData(image, PLBitmapFileType::GIF);
+    if (extension == QLatin1String("jpg"))
+        return encodedBitmapData(image, PLBitmapFileType::JPEG);
+    if (extension == QLatin1String("png"))
+        return encodedBitmapData(image, PLBitmapFileType::PNG);
+    return tiffWithDefaults(image);
+}
+
+bool exportDataWithUrl(PLProject& project, const QString& path, const QVariantMap& options, PLError* error)
+{
+    const QString extension = options.value(PLExportOptionFileExtension).toString();
+    QByteArray data;
+    const char* emptyReason = "PLExportNoData";
+    if (extension == QLatin1String("csv")) {
+        data = exportTextFileWithOptions(project, options);
+    } else if (extension == QLatin1String("mpp")) {
+        data = exportMPPFileWithOptions(project, options);
+        emptyReason = "PLExportMPPUnavailable";
+    } else if (extension == QLatin1String("xml")) {
+        data = exportXMLFileWithOptions(project, options);
+    } else if (extension == QLatin1String("ics")) {
+        data = exportICalFileWithOptions(project, options);
+    } else if (extension == QLatin1String("opml")) {
+        data = exportOPMLFileWithOptions(project, options);
+    } else {
+        PLDocumentWindowControllerInterface* window = project.controller();
+        emptyReason = "PLExportNoPicture";
+        if (window && extension == QLatin1String("pdf")) {
+            data = window->singlePagePdfRepresentation();
+        } else if (window) {
+            QString reason;
+            const QImage image = window->imageRepresentationWithMaxSize(
+                QSizeF(PLExportImageMaxExtent, PLExportImageMaxExtent), &reason);
+            if (image.isNull() && !reason.isEmpty()) {
+                setError(error, PLError::damagedFile(reason, exportText("PLExportFailed"), path));
+                return false;
+            }
+            data = encodedImageForExtension(image, extension);
+        }
+    }
+    if (data.isEmpty())
+        return refuse(error, emptyReason, path);
+    return writeFileAtomically(data, path, error);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QVariantMap>
+
+class PLError;
+class PLProject;
+
+// The one entry point of every export to a foreign format: the writer is picked by the option
+// `FileExtension` and its bytes replace the file atomically.
+
+/// Writes the export of the options to the path. Tasks, resources and the project go through their
+/// writers ("csv", "xml", "ics", "opml"); "pdf" and every other extension take the picture of the view on
+/// screen from the project's window controller. False with the reason when nothing was written: a writer
+/// without data, a view without a picture, "mpp" (no such writer exists) or a failed write, which leaves
+/// the old file as it was.
+bool exportDataWithUrl(PLProject& project, const QString& path, const QVariantMap& options, PLError* error);
+
+/// The MPP format's writer: there is none, so it answers no data whatever version the options choose.
+QByteArray exportMPPFileWithOptions(PLProject& project, const QVariantMap& options);
+
+/// The picture encoded by the extension: "tiff" TIFF without compression, "bmp" BMP, "gif" GIF with a palette
+/// of its own, "jpg" JPEG at the best quality, "png" PNG, any other TIFF with the encoder's defaults. Empty
+/// when it cannot be encoded.
+QByteArray encodedImageForExtension(const QImage& image, const QString& extension);

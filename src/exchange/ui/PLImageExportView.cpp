@@ -1,0 +1,235 @@
+#include "exchange/ui/PLImageExportView.h"
+
+#include "document/ui/PLDocumentController.h"
+#include "foundation/PLDrawContext.h"
+#include "grid/ui/PLGridView.h"
+#include "platform/PLLocalizedString.h"
+#include "styles/PLColor.h"
+#include "viewconfig/PLGanttViewDisplayConfig.h"
+#include "viewconfig/PLNetworkViewDisplayConfig.h"
+#include "viewconfig/PLTimelineClientDisplayConfig.h"
+#include "views/gantt/ui/PLBarView.h"
+#include "views/gantt/ui/PLTimelineHeaderView.h"
+#include "views/network/ui/PLNetworkView.h"
+
+#include <QBuffer>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cmath>
+
+namespace {
+
+/// The one lock of the process: the document controller's, or this file's where there is none (tests).
+QMutex& compositionLock()
+{
+    if (PLDocumentController* controller = PLDocumentController::sharedDocumentController())
+        return controller->imageExportLock();
+    static QMutex fallback;
+    return fallback;
+}
+
+QColor colorOf(const PLColorPtr& color, const QColor& fallback)
+{
+    return color ? color->color() : fallback;
+}
+
+/// A limit above 0 that is smaller than the value replaces it.
+double limited(double value, double limit)
+{
+    return limit > 0 && limit < value ? limit : value;
+}
+
+/// Paints one part: the painter moved to `origin` and clipped to the part's size, the view's drawing in its
+/// own coordinates from `from`.
+template <class Paint> void paintPart(QPainter& painter, const QPointF& origin, const QSizeF& size, Paint&& paint)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        return;
+    painter.save();
+    painter.translate(origin);
+    painter.setClipRect(QRectF(QPointF(0, 0), size));
+    paint(QRectF(QPointF(0, 0), size));
+    painter.restore();
+}
+
+void drawLine(QPainter& painter, const QColor& color, double width, const QPointF& from, const QPointF& to)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(color, width));
+    painter.drawLine(from, to);
+    painter.restore();
+}
+
+} // namespace
+
+PLImageExportView::PLImageExportView(
+    PLGridView* tableView, PLBarView* barView, PLNetworkView* networkView, const QSizeF& maxSize)
+    : m_tableView(networkView ? nullptr : tableView)
+    , m_barView(networkView ? nullptr : barView)
+    , m_networkView(networkView)
+    , m_maxSize(maxSize)
+{
+    if (m_networkView) {
+        const QRectF bounds = m_networkView->contentBounds();
+        m_frame = QRectF(bounds.topLeft(),
+            QSizeF(limited(bounds.width(), maxSize.width()), limited(bounds.height(), maxSize.height())));
+        return;
+    }
+    if (!m_tableView)
+        return;
+    const PLGridPaintGeometry geometry = m_tableView->paintGeometry();
+    m_headerHeight = geometry.headerHeight;
+    m_indicatorWidth = geometry.indicatorWidth;
+    const QRectF content = m_tableView->contentBounds();
+    m_sheetPartWidth = m_indicatorWidth + content.width();
+    m_sheetPartHeight = limited(m_headerHeight + content.height(), maxSize.height());
+    double width = m_sheetPartWidth + (m_barView ? m_barView->contentBounds().width() : 0);
+    double height = m_headerHeight + content.height();
+    const auto* config = dynamic_cast<const PLTimelineClientDisplayConfig*>(m_tableView->displayConfig());
+    if (config && config->summaryGraphAreaVisible() && m_tableView->hasAuxView()) {
+        m_summaryHeight = config->summaryGraphAreaHeight();
+        height += m_summaryHeight;
+        m_drawSummaryGraph = true;
+    }
+    m_frame = QRectF(0, 0, limited(width, maxSize.width()), limited(height, maxSize.height()));
+}
+
+void PLImageExportView::draw(QPainter& painter) const
+{
+    if (m_frame.isEmpty())
+        return;
+    // One picture at a time in the whole program.
+    QMutexLocker lock(&compositionLock());
+    painter.save();
+    painter.setClipRect(QRectF(QPointF(0, 0), m_frame.size()));
+    if (m_networkView)
+        drawNetwork(painter);
+    else
+        drawSheetAndChart(painter);
+    painter.restore();
+}
+
+void PLImageExportView::drawNetwork(QPainter& painter) const
+{
+    const PLDrawContext context = PLDrawContext::exportImage(m_networkView->scaleFactor());
+    const PLNetworkViewDisplayConfig* config = m_networkView->displayConfig();
+    const QColor background = colorOf(config ? config->effectiveBackgroundColor() : nullptr, Qt::white);
+    painter.save();
+    painter.translate(-m_frame.topLeft());
+    painter.fillRect(m_frame, background);
+    m_networkView->drawContentInRect(painter, m_frame, context);
+    painter.restore();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(colorOf(config ? config->gridColor() : nullptr, Qt::lightGray), 0.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(QPointF(0.25, 0.25), m_frame.size() - QSizeF(0.5, 0.5)));
+    painter.restore();
+}
+
+void PLImageExportView::drawSheetAndChart(QPainter& painter) const
+{
+    const PLDrawContext context = PLDrawContext::exportImage(m_tableView->scaleFactor());
+    const PLContentViewDisplayConfig* sheetConfig = m_tableView->displayConfig();
+    const QColor background = colorOf(sheetConfig ? sheetConfig->effectiveBackgroundColor() : nullptr, Qt::white);
+    const QColor grid = colorOf(sheetConfig ? sheetConfig->gridColor() : nullptr, Qt::lightGray);
+    const double contentWidth = m_sheetPartWidth - m_indicatorWidth;
+    const double contentHeight = std::max(0.0, m_sheetPartHeight - m_headerHeight);
+
+    painter.fillRect(QRectF(0, 0, m_sheetPartWidth, m_sheetPartHeight), background);
+    paintPart(painter, QPointF(0, 0), QSizeF(m_indicatorWidth, m_headerHeight),
+        [&](const QRectF& rect) { m_tableView->drawCornerInRect(painter, rect, context); });
+    paintPart(painter, QPointF(m_indicatorWidth, 0), QSizeF(contentWidth, m_headerHeight),
+        [&](const QRectF& rect) { m_tableView->drawHeaderInRect(painter, rect, context); });
+    paintPart(painter, QPointF(0, m_headerHeight), QSizeF(m_indicatorWidth, contentHeight),
+        [&](const QRectF& rect) { m_tableView->drawIndikatorInRect(painter, rect, context); });
+    paintPart(painter, QPointF(m_indicatorWidth, m_headerHeight), QSizeF(contentWidth, contentHeight),
+        [&](const QRectF& rect) { m_tableView->drawContentInRect(painter, rect, context); });
+    drawLine(painter, grid, 0.5, QPointF(m_indicatorWidth, 0), QPointF(m_indicatorWidth, m_sheetPartHeight));
+    drawLine(painter, grid, 0.5, QPointF(0, m_headerHeight - 0.5), QPointF(m_indicatorWidth, m_headerHeight - 0.5));
+
+    const double summaryTop = m_sheetPartHeight;
+    const double summaryHeight = std::max(0.0, std::min(m_summaryHeight, m_frame.height() - summaryTop));
+    if (m_drawSummaryGraph) {
+        if (PLContentClientView* legend = m_tableView->auxView()) {
+            paintPart(painter, QPointF(0, summaryTop), QSizeF(m_sheetPartWidth, summaryHeight),
+                [&](const QRectF& rect) { legend->drawContentInRect(painter, rect, context); });
+        }
+    }
+
+    if (m_barView) {
+        const double left = m_sheetPartWidth;
+        const double chartWidth = std::max(0.0, m_frame.width() - left);
+        const PLContentViewDisplayConfig* chartConfig = m_barView->displayConfig();
+        const QColor chartBackground
+            = colorOf(chartConfig ? chartConfig->effectiveBackgroundColor() : nullptr, background);
+        const QColor chartGrid = colorOf(chartConfig ? chartConfig->gridColor() : nullptr, grid);
+        painter.fillRect(QRectF(left, 0, chartWidth, m_sheetPartHeight), chartBackground);
+        if (PLTimelineHeaderView* timeline = m_barView->timelineView()) {
+            paintPart(painter, QPointF(left, 0), QSizeF(chartWidth, m_headerHeight),
+                [&](const QRectF& rect) { timeline->drawContentInRect(painter, rect, context); });
+        }
+        paintPart(painter, QPointF(left, m_headerHeight), QSizeF(chartWidth, contentHeight),
+            [&](const QRectF& rect) { m_barView->drawContentInRect(painter, rect, context); });
+        if (m_drawSummaryGraph && summaryHeight > 0) {
+            if (PLContentClientView* graph = m_barView->auxView()) {
+                paintPart(painter, QPointF(left, summaryTop), QSizeF(chartWidth, summaryHeight),
+                    [&](const QRectF& rect) { graph->drawContentInRect(painter, rect, context); });
+            }
+            // The lines go over the graph's edges.
+            drawLine(painter, chartGrid, 0.5, QPointF(left - 0.5, summaryTop),
+                QPointF(left - 0.5, summaryTop + summaryHeight));
+            drawLine(painter, chartGrid, 0.5, QPointF(left - 0.5, summaryTop + 0.25),
+                QPointF(m_frame.width(), summaryTop + 0.25));
+        }
+    }
+    // The picture's top edge.
+    drawLine(painter, grid, 1.0, QPointF(0, 0.5), QPointF(m_frame.width(), 0.5));
+}
+
+QImage PLImageExportView::imageRepresentation(QString* error) const
+{
+    const auto refuse = [error](const char* key) {
+        if (error)
+            *error = PLLocalizedString(QStringLiteral("PLExportPropsSheetStrings"), QLatin1String(key));
+        return QImage();
+    };
+    if (m_frame.isEmpty())
+        return refuse("PLExportNoPicture");
+    const qint64 width = qint64(std::ceil(m_frame.width()));
+    const qint64 height = qint64(std::ceil(m_frame.height()));
+    if (width > PixelBudget / std::max<qint64>(height, 1))
+        return refuse("PLExportPictureTooLarge");
+    QImage image(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return refuse("PLExportPictureTooLarge");
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    draw(painter);
+    painter.end();
+    return image;
+}
+
+QByteArray PLImageExportView::pdfRepresentation() const
+{
+    if (m_frame.isEmpty())
+        return {};
+    QByteArray data;
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return {};
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setPageLayout(QPageLayout(
+        QPageSize(m_frame.size(), QPageSize::Point), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+    QPainter painter(&writer);
+    draw(painter);
+    painter.end();
+    return data;
+}

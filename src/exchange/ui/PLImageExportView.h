@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+
+class PLBarView;
+class PLGridView;
+class PLNetworkView;
+class QPainter;
+
+/// The picture of a whole view for export: the sheet with its header, corner and row strip, the Gantt chart
+/// with its timescale beside it, and the summary areas under both when shown — or a network diagram alone —
+/// painted unscrolled and complete through the views' own renderers with the export draw context (grid
+/// lines 0.5 points, no selection). The live views are only read: their selection and scroll positions
+/// stay as they are. Only one picture is composed at a time in the process.
+class PLImageExportView
+{
+public:
+    /// The largest bitmap made, in pixels; larger pictures are refused (the PDF form has no such limit).
+    static constexpr qint64 PixelBudget = 120'000'000;
+
+    /// Either the network diagram alone, or the sheet with the chart beside it or alone. A dimension of
+    /// `maxSize` above 0 limits the picture; the sheet's part is cut with its header counted.
+    PLImageExportView(PLGridView* tableView, PLBarView* barView, PLNetworkView* networkView, const QSizeF& maxSize);
+
+    PLGridView* tableView() const { return m_tableView; }
+    PLBarView* barView() const { return m_barView; }
+    PLNetworkView* networkView() const { return m_networkView; }
+    /// The picture's frame, in points; empty when there is nothing to compose.
+    QRectF frame() const { return m_frame; }
+    bool drawSummaryGraph() const { return m_drawSummaryGraph; }
+
+    /// Paints the composition with its top left corner at the painter's origin.
+    void draw(QPainter& painter) const;
+    /// The picture as a bitmap; null with the reason when it is empty or too large to be made.
+    QImage imageRepresentation(QString* error = nullptr) const;
+    /// The picture as a one-page PDF of its size; empty when there is nothing to compose.
+    QByteArray pdfRepresentation() const;
+
+private:
+    void drawNetwork(QPainter& painter) const;
+    void drawSheetAndChart(QPainter& painter) const;
+
+    PLGridView* m_tableView;
+    PLBarView* m_barView;
+    PLNetworkView* m_networkView;
+    QSizeF m_maxSize;
+    QRectF m_frame;
+    bool m_drawSummaryGraph = false;
+    double m_headerHeight = 0;
+    double m_indicatorWidth = 0;
+    double m_sheetPartWidth = 0;
+    double m_sheetPartHeight = 0;
+    double m_summaryHeight = 0;
+};

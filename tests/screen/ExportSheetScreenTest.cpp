@@ -1,0 +1,66 @@
+#include "ScreenTestSupport.h"
+#include "document/ui/PLDocumentController.h"
+#include "exchange/ui/PLExportPropsController.h"
+#include "shell/ui/PLDocumentWindow.h"
+#include "shell/ui/PLDocumentWindowController.h"
+#include "shell/ui/PLViewRegistry.h"
+#include "support/Fixtures.h"
+#include "support/PixelChecks.h"
+#include "support/TestImages.h"
+
+#include <QListView>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// File ▸ Export's text format over the real window: the sheet lists the view's fields and lets OK go; with
+// every field removed OK waits.
+TEST(ExportSheetScreen, TheTextPageListsTheViewsFieldsOverTheWindow)
+{
+    PL_REQUIRE_X_SERVER();
+    PLViewRegistry::registerStandardViews();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Bridge.xml"));
+    ASSERT_TRUE(copyTestData(QStringLiteral("mspdi/scaling.xml"), file));
+    PLDocumentController controller;
+    PLDocumentWindow* window = openWindowForFile(controller, file);
+    ASSERT_NE(window, nullptr);
+
+    window->controller()->exportCommand(2);
+    PLExportPropsController* sheet = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (sheet = window->findChild<PLExportPropsController*>()) && sheet->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(sheet->currentPage(), PLExportPropsController::TextPage);
+    EXPECT_GT(sheet->fieldList()->model()->rowCount(), 0);
+    EXPECT_TRUE(sheet->okButton()->isEnabled());
+
+    QScreen* screen = sheet->screen();
+    ASSERT_NE(screen, nullptr);
+    const QImage grabbed = screen->grabWindow(sheet->winId()).toImage();
+    saveTestImage(grabbed, QStringLiteral("screen-export-sheet"));
+    const qreal ratio = grabbed.devicePixelRatio();
+    const QPoint listOrigin = sheet->fieldList()->viewport()->mapTo(sheet, QPoint(0, 0));
+    const QRect listPixels(QPoint(int(listOrigin.x() * ratio), int(listOrigin.y() * ratio)),
+        sheet->fieldList()->viewport()->size() * ratio);
+    const QColor listBackground = sheet->fieldList()->viewport()->palette().color(QPalette::Base);
+    EXPECT_TRUE(areaHoldsDrawing(
+        grabbed, listPixels.intersected(grabbed.rect()), listBackground, 40, QStringLiteral("screen-export-sheet")))
+        << "the field names";
+
+    sheet->fieldList()->selectAll();
+    QTest::mouseClick(sheet->removeButton(), Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_EQ(sheet->fieldList()->model()->rowCount(), 0);
+    EXPECT_FALSE(sheet->okButton()->isEnabled());
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->findChild<PLExportPropsController*>(); }, 3000));
+}
+
+} // namespace
