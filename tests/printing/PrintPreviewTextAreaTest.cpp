@@ -332,3 +332,21 @@ TEST_F(PreviewTextAreas, TheLegendStripResizesByItsCursorAndOpensACollapsedColum
     EXPECT_EQ(settings->legendImageType(), PLPrintImagePosition::Left);
     EXPECT_FALSE(page()->legendTextView()->isHidden());
 }
+
+TEST_F(PreviewTextAreas, AtAZoomTheEditorLaysOutInPaperPointsAndTheTextsDrawScaled)
+{
+    QTextCursor(settings->headerLeftText()).insertText(QStringLiteral("Scaled"));
+    settings->setUiScaleFactor(1.5);
+    QApplication::processEvents();
+    ASSERT_DOUBLE_EQ(header()->scaleFactor(), 1.5);
+    const QRectF cell = header()->cellLayout().cells[0];
+    header()->setCurrentCellIndex(0);
+    header()->startEditing();
+    PLPrintTokenTextView* editor = header()->currentEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_DOUBLE_EQ(editor->zoom(), 1.5);
+    EXPECT_DOUBLE_EQ(editor->layoutWidth(), std::floor(cell.width() / 1.5));
+    // The stored font sizes are those of the paper: the edit changes none.
+    header()->endEditing();
+    EXPECT_FALSE(settings->undoManager()->canUndo());
+}

@@ -94,6 +94,10 @@ PLPrintPreviewViewController::PLPrintPreviewViewController(
     layout->addWidget(m_toolbar);
     // The text-format bar appears while a header, footer or legend text is edited.
     m_textFormatContainer = new PLPrintTextFormatBar(this);
+    // Its place stays when it hides: the page area keeps its size, and with it the zoom, while an edit runs.
+    QSizePolicy keepsPlace = m_textFormatContainer->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    m_textFormatContainer->setSizePolicy(keepsPlace);
     layout->addWidget(m_textFormatContainer);
     m_centerView->pageController()->setTextFormatContainer(m_textFormatContainer);
     layout->addWidget(m_splitter, 1);
@@ -438,6 +442,8 @@ void PLPrintPreviewViewController::onBtnIssureClicked()
 
 void PLPrintPreviewViewController::onPrintClicked()
 {
+    // A text being edited on the page is printed as it stands.
+    m_centerView->pageController()->endTextEditing();
     if (!m_printView || !m_printInfo || m_printView->hadError()) {
         QApplication::beep();
         return;
@@ -479,6 +485,7 @@ void PLPrintPreviewViewController::printAccepted()
 
 bool PLPrintPreviewViewController::exportPdf(QString* errorMessage)
 {
+    m_centerView->pageController()->endTextEditing();
     if (!m_printView || !m_printInfo || m_printView->hadError()) {
         QApplication::beep();
         if (errorMessage)
