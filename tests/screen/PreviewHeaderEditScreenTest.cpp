@@ -17,10 +17,12 @@
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +65,22 @@ TEST(PreviewHeaderEditScreen, TheHeaderIsTypedOnThePageWithAFieldFromTheInsertPo
     const QRectF cell = header->cellLayout().cells[0];
     QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier, cell.center().toPoint());
     ASSERT_NE(header->currentEditor(), nullptr);
+    // The window's Undo, chosen from its menu, undoes the typing while the editor has the focus.
+    QTest::keyClicks(header->currentEditor(), QStringLiteral("Draft"));
+    QAction* undo = nullptr;
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (action->shortcuts().contains(QKeySequence(QKeySequence::Undo)))
+            undo = action;
+    }
+    ASSERT_NE(undo, nullptr);
+    ASSERT_TRUE(header->currentEditor()->hasFocus());
+    for (QObject* owner : undo->associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(owner))
+            Q_EMIT menu->aboutToShow();
+    }
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    EXPECT_TRUE(header->currentEditor()->toPlainText().isEmpty());
     QTest::keyClicks(header->currentEditor(), QStringLiteral("Sheet "));
     QComboBox* insert = preview->textFormatContainer()->insertFieldPopup();
     ASSERT_TRUE(insert->isVisible());

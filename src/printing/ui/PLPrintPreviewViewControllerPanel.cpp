@@ -403,8 +403,18 @@ void PLPrintPreviewViewController::buildOptionsPanel()
         columnLayout->addWidget(section->view());
     }
     columnLayout->addStretch(1);
+    // The controls shrink to the inspector's width rather than scrolling sideways.
+    for (QComboBox* box : column->findChildren<QComboBox*>()) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(6);
+    }
+    for (QWidget* field : std::initializer_list<QWidget*> { p.paperWidth, p.paperHeight, p.scale, p.topMargin,
+             p.bottomMargin, p.leftMargin, p.rightMargin, p.pageNumberStart, p.headerColumns, p.footerColumns })
+        field->setMaximumWidth(66);
+    p.scaleSlider->setMaximumWidth(70);
     m_inspectorScrollView = new QScrollArea(m_inspector);
     m_inspectorScrollView->setWidgetResizable(true);
+    m_inspectorScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_inspectorScrollView->setWidget(column);
     m_inspector->layout()->addWidget(m_inspectorScrollView);
     initLabelWidth();
