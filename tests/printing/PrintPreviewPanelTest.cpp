@@ -341,3 +341,23 @@ TEST_F(PreviewPanel, SectionsShareOneLabelColumnAndTheKeyLoopRunsThroughTheOptio
     controller->setPrintView(std::make_unique<TestPrintView>(&document), nullptr);
     EXPECT_EQ(controller->keyViewLoop().last(), panel().footerImage);
 }
+
+TEST_F(PreviewPanel, TheEntriesRangePopupFollowsTheStoredRangeAndItsFirstItemClearsIt)
+{
+    EXPECT_EQ(panel().entriesRange->currentIndex(), 0);
+    PLPrintEntriesRangeProps ids = PLPrintEntriesRangeProps::unlimited();
+    ids.printRange = PLPrintEntryRangeType::IdRange;
+    ids.idFrom = 2;
+    ids.idTo = 5;
+    edited().setEntriesPrintRangeProps(ids);
+    // Settings that print an ID range do not show "All".
+    EXPECT_EQ(panel().entriesRange->currentIndex(), 1);
+    panel().entriesRange->setCurrentIndex(0);
+    Q_EMIT panel().entriesRange->activated(0);
+    EXPECT_EQ(edited().printEntryRange(), PLPrintEntryRangeType::AllEntries);
+    EXPECT_EQ(edited().entriesPrintRangeProps(), PLPrintEntriesRangeProps::unlimited());
+    // A cancelled range sheet puts the popup back on what the settings hold.
+    panel().entriesRange->setCurrentIndex(1);
+    controller->onEntriesPrintRangeDidCancel();
+    EXPECT_EQ(panel().entriesRange->currentIndex(), 0);
+}
