@@ -75,7 +75,8 @@ PLPrintPreviewViewController::PLPrintPreviewViewController(
     m_remember = new QCheckBox(previewText("RemberSettingsForCurrentView"), m_inspector);
     buildOptionsPanel();
     const double stored = PLUserDefaults::standardUserDefaults().doubleForKey(InspectorWidthKey);
-    const int inspectorWidth = int(std::clamp(stored > 0 ? stored : 270.0, 270.0, 370.0));
+    // Without a stored width the inspector opens wide enough for its controls side by side.
+    const int inspectorWidth = int(std::clamp(stored > 0 ? stored : 340.0, 270.0, 370.0));
     m_inspector->setMinimumWidth(270);
     m_inspector->setMaximumWidth(370);
 
