@@ -3,8 +3,14 @@
 #include "model/PLKanbanColumn.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
+#include "platform/PLNotificationCenter.h"
 #include "printing/PLPrintInfo.h"
+#include "printing/ui/PLPrintPreviewCenterPageView.h"
+#include "printing/ui/PLPrintPreviewHeaderFooterView.h"
+#include "printing/ui/PLPrintPreviewPageController.h"
+#include "printing/ui/PLPrintPreviewViewController.h"
 #include "printing/ui/PLPrintTableGeometryFromGrid.h"
+#include "printing/ui/PLPrintTokenTextView.h"
 #include "printing/views/PLPrintGanttView.h"
 #include "printing/views/PLPrintKanbanView.h"
 #include "printing/views/PLPrintNetworkView.h"
@@ -376,3 +382,96 @@ void BM_PrintKanbanPdf(benchmark::State& state)
 BENCHMARK(BM_PrintKanbanPdf)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+/// A preview over the 50,000-task sheet at zoom 1, with a header of three cells.
+struct PreviewBenchPlan
+{
+    PreviewBenchPlan()
+        : plan(50000)
+    {
+        plan.settings->setRegisterUndo(true);
+        plan.settings->setNotify(true);
+        plan.settings->setDrawsHeader(true);
+        plan.document.project()->setPrintInfo(plan.settings);
+        preview = std::make_unique<PLPrintPreviewViewController>(QSize(1280, 800), 40, &plan.document);
+        preview->setPrintView(plan.view(PLPrintContentScaleType::Natural), nullptr);
+        preview->setStandardZoomLevel(1.0);
+        preview->selectZoomTag(100);
+    }
+    PLPrintPreviewPageController* page() { return preview->centerView()->pageController(); }
+    PrintBenchPlan plan;
+    std::unique_ptr<PLPrintPreviewViewController> preview;
+};
+
+/// Counts the layouts of the print view it observes.
+struct LayoutCounter
+{
+    explicit LayoutCounter(PLPrintView* view)
+        : token(PLNotificationCenter::defaultCenter().observe(
+            PLPrintViewWillChange, view, [this](const PLNotification&) { ++layouts; }))
+    { }
+    int layouts = 0;
+    PLObserverToken token;
+};
+
+} // namespace
+
+// The end of a header edit to the redrawn header: the text stored as one undo step, no layout of the pages.
+void BM_PrintPreviewHeaderEditEnd(benchmark::State& state)
+{
+    PreviewBenchPlan bench;
+    PLPrintPreviewHeaderFooterView* header = bench.page()->headerView();
+    LayoutCounter counter(bench.preview->printView());
+    QImage image(header->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        header->setCurrentCellIndex(round++ % 3);
+        header->startEditing();
+        header->currentEditor()->insertToken(QStringLiteral("PLPrintPageNumber"));
+        state.ResumeTiming();
+        header->endEditing();
+        QPainter painter(&image);
+        header->paintArea(painter);
+    }
+    state.counters["layouts"] = double(counter.layouts);
+}
+BENCHMARK(BM_PrintPreviewHeaderEditEnd)->Unit(benchmark::kMillisecond);
+
+// An option that needs a full layout (the ID column) to the re-rendered page.
+void BM_PrintPreviewOptionRelayout(benchmark::State& state)
+{
+    PreviewBenchPlan bench;
+    QImage image(842, 595, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        bench.preview->printInfo()->setPrintNumberColumn(!bench.preview->printInfo()->printNumberColumn());
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        bench.preview->printView()->drawPreviewContentInRect(painter, QRectF(0, 0, 842, 595));
+    }
+}
+BENCHMARK(BM_PrintPreviewOptionRelayout)->Unit(benchmark::kMillisecond);
+
+// A page turn: the inspector refreshed and the page rendered, with no layout and no printer query.
+void BM_PrintPreviewPageTurn(benchmark::State& state)
+{
+    PreviewBenchPlan bench;
+    LayoutCounter counter(bench.preview->printView());
+    QImage image(842, 595, QImage::Format_ARGB32_Premultiplied);
+    PLPrintView* view = bench.preview->printView();
+    const int queries = bench.preview->paperListQueries();
+    for (auto _ : state) {
+        if (view->curPage() + 1 >= view->pageCount())
+            view->firstPage();
+        else
+            view->setCurPage(view->curPage() + 1);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view->drawPreviewContentInRect(painter, QRectF(0, 0, 842, 595));
+    }
+    state.counters["layouts"] = double(counter.layouts);
+    state.counters["printerQueries"] = double(bench.preview->paperListQueries() - queries);
+}
+BENCHMARK(BM_PrintPreviewPageTurn)->Unit(benchmark::kMillisecond);

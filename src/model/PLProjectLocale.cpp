@@ -13,9 +13,8 @@ void PLProject::initSharedFormatters()
     m_sharedPercentNumberFormatter = PLNumberFormatter::percentFormatter();
     const bool metric = QLocale().measurementSystem() == QLocale::MetricSystem;
     m_sharedMetricNumberFormatter = PLNumberFormatter::metricFormatter(metric);
-    // Page measures follow the unit the lengths are shown in.
-    if (!metric)
-        PLPrintInfo::setLengthUnit(PLPrintInfo::InchLengthUnit);
+    // Page measures follow the unit the lengths are shown in, both ways: a locale may change between projects.
+    PLPrintInfo::setLengthUnit(metric ? PLPrintInfo::CentimetreLengthUnit : PLPrintInfo::InchLengthUnit);
     m_sharedCurrencyFormatter = PLNumberFormatter::currencyFormatter(m_currencySymbol);
 }
 

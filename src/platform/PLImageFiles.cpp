@@ -164,3 +164,17 @@ QImage readImageFile(const QString& path, PLError* error)
     }
     return image;
 }
+
+QImage readImageData(const QByteArray& data, PLError* error)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(PLImageFileAllocationLimitMB);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        setError(error, PLError::damagedFile(reader.errorString(), imageFileErrorText("ImageCouldNotBeRead"), {}));
+    return image;
+}

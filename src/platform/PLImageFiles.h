@@ -24,3 +24,5 @@ inline constexpr int PLImageFileAllocationLimitMB = 256;
 /// Reads an image file under an allocation limit; a null image with the error for a file that cannot be read,
 /// is no image or is too large to decode.
 QImage readImageFile(const QString& path, PLError* error);
+/// Decodes image data (PNG, JPEG, TIFF and what else the image plugins read) under the same limit.
+QImage readImageData(const QByteArray& data, PLError* error);

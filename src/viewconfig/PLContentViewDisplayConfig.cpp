@@ -10,6 +10,7 @@
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUserDefaults.h"
+#include "printing/PLPrintInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -434,12 +435,26 @@ void PLContentViewDisplayConfig::setPrintInfo(const PLCodingPtr& printInfo)
     const PLCodingPtr current = m_printInfo;
     registerUndoStep([current](PLContentViewDisplayConfig& config) { config.undoPrintInfoChange(current); },
         QStringLiteral("PLUndoActionProjectPrintInfoChange"));
-    m_printInfo = independentCopy(printInfo);
+    m_printInfo = storedPrintInfo(printInfo);
+}
+
+PLCodingPtr PLContentViewDisplayConfig::storedPrintInfo(const PLCodingPtr& printInfo) const
+{
+    // The view's own settings serve this configuration's document as the project's serve theirs: a copy on
+    // that document, with undo and notifications on (an archive round trip would leave both off and no
+    // document, and the paper defaults and print fields would have nothing to ask).
+    if (const auto settings = std::dynamic_pointer_cast<PLPrintInfo>(printInfo)) {
+        std::shared_ptr<PLPrintInfo> stored = settings->copy();
+        if (PLDocumentInterface* own = document())
+            stored->setDocument(own);
+        return stored;
+    }
+    return independentCopy(printInfo);
 }
 
 void PLContentViewDisplayConfig::undoPrintInfoChange(const PLCodingPtr& printInfo)
 {
-    const PLCodingPtr current = independentCopy(m_printInfo);
+    const PLCodingPtr current = storedPrintInfo(m_printInfo);
     registerUndoStepAlways([current](PLContentViewDisplayConfig& config) { config.undoPrintInfoChange(current); },
         QStringLiteral("PLUndoActionProjectPrintInfoChange"));
     m_printInfo = printInfo;

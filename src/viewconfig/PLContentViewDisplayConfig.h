@@ -161,6 +161,8 @@ public:
     // Undo targets.
     void undoSetCurrentFilterName(const QString& name);
     void undoPrintInfoChange(const PLCodingPtr& printInfo);
+    /// The stored form of settings given to the view: a copy on this configuration's document.
+    PLCodingPtr storedPrintInfo(const PLCodingPtr& printInfo) const;
     void undoReset(const QVariantMap& snapshot);
 
     // What kind of view the configuration describes.

@@ -47,9 +47,11 @@ TEST(ProjectFormatters, NumbersInTwoLocales)
         EXPECT_EQ(project.sharedMetricNumberFormatter().stringFromNumber(2.5), QString::fromUtf16(c.length));
         EXPECT_EQ(project.sharedCurrencyFormatter().numberFromString(QString::fromUtf16(c.currency)), 1234.5);
         EXPECT_EQ(project.localeDictionary().currencySymbol(), QStringLiteral("€"));
+        // Page measures follow the locale of the project made last, both ways.
+        EXPECT_EQ(PLPrintInfo::lengthUnit(),
+            c.locale.measurementSystem() == QLocale::MetricSystem ? PLPrintInfo::CentimetreLengthUnit
+                                                                  : PLPrintInfo::InchLengthUnit);
     }
-    // A project in a locale that measures in inches showed page measures in inches from then on.
-    EXPECT_EQ(PLPrintInfo::lengthUnit(), PLPrintInfo::InchLengthUnit);
 }
 
 TEST(ProjectFormatters, DatesInTheFourStylesAndBack)

@@ -1,5 +1,7 @@
 #include "model/PLDocumentWindowControllerInterface.h"
+#include "platform/PLArchiveWriter.h"
 #include "platform/PLLocalizedString.h"
+#include "printing/PLAttributedText.h"
 #include "printing/TablePrintFixture.h"
 #include "printing/TestPrintView.h"
 #include "printing/ui/PLPrintPreviewCenterPageView.h"
@@ -14,6 +16,7 @@
 #include "printing/ui/PLPrintPreviewProgressView.h"
 #include "printing/ui/PLPrintPreviewViewController.h"
 #include "printing/ui/PLPrintPreviewWindowSupport.h"
+#include "printing/ui/PLPrintTokenTextView.h"
 #include "printing/views/PLPrintPreviewTile.h"
 #include "styles/PLStyleManager.h"
 #include "support/PixelChecks.h"
@@ -32,6 +35,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -446,7 +450,7 @@ TEST_F(PreviewWindow, CancelAndWindowCloseEndThePreview)
 
 TEST_F(PreviewWindow, FixMendsAPaperOrRepeatingColumnsError)
 {
-    setPrintLengthUnit(PLCentimetreInPoints);
+    PLPrintInfo::setLengthUnit(PLPrintInfo::CentimetreLengthUnit);
     quietly([&] { settings->setPaperSize(QSizeF(120, 90), QStringLiteral("Small")); });
     project()->setPrintInfo(settings);
     showAtZoomOne();
@@ -490,7 +494,7 @@ TEST_F(PreviewWindow, FixMendsAPaperOrRepeatingColumnsError)
     preview()->onBtnIssureClicked();
     EXPECT_EQ(preview()->printInfo()->repeatingTaskColumns(), QStringList { QStringLiteral("PLTaskFinish") });
     EXPECT_FALSE(view->hadError());
-    setPrintLengthUnit(0);
+    PLPrintInfo::setLengthUnit(PLPrintInfo::CentimetreLengthUnit);
 }
 
 TEST_F(PreviewWindow, ExportWritesThePdfAndEndsThePreviewOrReportsAndStays)
@@ -713,4 +717,85 @@ TEST_F(PreviewPage, AnEmptyPageIsDimmedUnlessEmptyPagesArePrinted)
     ASSERT_TRUE(view.isCurrentPageEmpty());
     const QColor dimmed = content->cachedImage().pixelColor(middle * content->devicePixelRatio());
     EXPECT_FALSE(colorsMatch(dimmed, plain, 10));
+}
+
+TEST_F(PreviewWindow, AHeaderEditedOnThePageIsStoredPrintedSavedAndReopenedWithItsFields)
+{
+    project()->setTitle(QStringLiteral("Harbour Works"));
+    // An untouched legend text in a stored form of its own: it is written back as it was read.
+    quietly([&] {
+        settings->setDrawsHeader(true);
+        settings->setDrawsFooter(true);
+        settings->setHeaderColumns(1);
+        settings->setFooterColumns(1);
+        QTextCursor footer(settings->footerLeftText());
+        insertPrintField(footer, QStringLiteral("PLPrintTitle"));
+    });
+    project()->setPrintInfo(settings);
+    const QByteArray legendBefore
+        = PLArchiveWriter::archivedData(archivedAttributedString(textRuns(*project()->printInfo()->legendText())));
+    showAtZoomOne();
+    PLPrintPreviewHeaderFooterView* header = preview()->centerView()->pageController()->headerView();
+    ASSERT_TRUE(header->isVisible());
+    QTest::mouseClick(header, Qt::LeftButton, Qt::NoModifier, header->cellLayout().cells[0].center().toPoint());
+    PLPrintTokenTextView* editor = header->currentEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("Page "));
+    editor->insertToken(QStringLiteral("PLPrintPageNumber"));
+    QTest::keyClicks(editor, QStringLiteral(" of "));
+    editor->insertToken(QStringLiteral("PLPrintPageCount"));
+    editor->selectAll();
+    QTextCharFormat big;
+    big.setFontPointSize(14);
+    editor->mergeCurrentCharFormat(big);
+    editor->setAlignment(Qt::AlignHCenter);
+    // Done ends the edit and stores the settings for the project.
+    support->printPreviewOnBtnDoneClicked();
+    settle();
+    const auto stored = project()->printInfo();
+    ASSERT_EQ(stored->headerLeftText()->toPlainText().size(), 11);
+
+    PLDocument other;
+    PLError error;
+    ASSERT_TRUE(other.project()->loadPLPFile(project()->exportPLPFileAsTemplate(false), false, &error))
+        << error.localizedDescription().toStdString();
+    const auto read = other.project()->printInfo();
+    const QList<PLTextRun> runs = textRuns(*read->headerLeftText());
+    QStringList fields;
+    for (const PLTextRun& run : runs) {
+        if (!printFieldIdentifier(run.format).isEmpty())
+            fields << printFieldIdentifier(run.format);
+        EXPECT_DOUBLE_EQ(run.format.fontPointSize(), 14) << run.text.toStdString();
+        EXPECT_EQ(run.alignment, Qt::AlignHCenter);
+    }
+    EXPECT_EQ(fields, (QStringList { QStringLiteral("PLPrintPageNumber"), QStringLiteral("PLPrintPageCount") }));
+    EXPECT_EQ(PLArchiveWriter::archivedData(archivedAttributedString(textRuns(*read->legendText()))), legendBefore);
+
+    if (!previewPopplerAvailable())
+        return;
+    // Printed: "Page 1 of N" on the first page, the title in the footer; custom numbers from 10.
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("edited.pdf"));
+    support->exportPdfWithPreview(pdf);
+    ASSERT_NE(preview(), nullptr);
+    const uint64_t pages = preview()->printView()->pageCount();
+    QTest::mouseClick(preview()->buttonPrint(), Qt::LeftButton);
+    settle();
+    const auto firstPage = [&pdf] {
+        return previewPoppler(QStringLiteral("pdftotext"),
+            { QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                QStringLiteral("-") })
+            .simplified();
+    };
+    QString text = firstPage();
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 1 of %1").arg(pages))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Harbour Works"))) << text.toStdString();
+    support->exportPdfWithPreview(pdf);
+    ASSERT_NE(preview(), nullptr);
+    preview()->printInfo()->setCustomPageNumbers(true);
+    preview()->printInfo()->setCustomPageNumberStart(10);
+    QTest::mouseClick(preview()->buttonPrint(), Qt::LeftButton);
+    settle();
+    text = firstPage();
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 10 of"))) << text.toStdString();
 }

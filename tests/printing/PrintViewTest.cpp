@@ -26,7 +26,7 @@ protected:
         settings->setNotify(true);
         settings->undoManager()->removeAllActions();
     }
-    void TearDown() override { setPrintLengthUnit(0); }
+    void TearDown() override { PLPrintInfo::setLengthUnit(PLPrintInfo::CentimetreLengthUnit); }
 
     PLDocument document;
     std::shared_ptr<PLPrintInfo> settings;
@@ -223,7 +223,7 @@ TEST_F(PrintViewLayout, PaperTooSmallGivesTheErrorWithTheNeededSize)
     view.setConfig(settings);
     ASSERT_EQ(view.pageCount(), 0u);
 
-    setPrintLengthUnit(PLCentimetreInPoints);
+    PLPrintInfo::setLengthUnit(PLPrintInfo::CentimetreLengthUnit);
     view.setConfig(settings);
     EXPECT_TRUE(view.hadError());
     EXPECT_TRUE(view.hadPaperSizeError());
@@ -233,10 +233,10 @@ TEST_F(PrintViewLayout, PaperTooSmallGivesTheErrorWithTheNeededSize)
     EXPECT_EQ(
         PLPrintView::localizedPaperSizeLabelForPopover(QSizeF(1000, 700)), QStringLiteral("minimum 354 x 248 mm"));
 
-    setPrintLengthUnit(72);
+    PLPrintInfo::setLengthUnit(PLPrintInfo::InchLengthUnit);
     EXPECT_EQ(PLPrintView::localizedPaperSizeLabel(QSizeF(1000, 700)), QStringLiteral(" (minimum 14 x 10 in)"));
     EXPECT_DOUBLE_EQ(PLPrintView::localizedPaperSizeFromPoints(108), 1.5);
-    setPrintLengthUnit(PLCentimetreInPoints);
+    PLPrintInfo::setLengthUnit(PLPrintInfo::CentimetreLengthUnit);
     EXPECT_DOUBLE_EQ(PLPrintView::localizedPaperSizeFromPoints(PLCentimetreInPoints * 2.96), 30);
 
     // A paper that fits again lays out pages.

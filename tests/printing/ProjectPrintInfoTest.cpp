@@ -7,6 +7,7 @@
 #include "printing/PLPrintInfo.h"
 #include "support/NotificationRecorder.h"
 #include "support/TestArchiveRecord.h"
+#include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -133,4 +134,28 @@ TEST_F(ProjectPrintInfo, AnOldDocumentOpensWithItsSettings)
     EXPECT_TRUE(read->printNumberColumn());
     EXPECT_TRUE(read->drawsHeaderBorder());
     EXPECT_EQ(read->classVersion(), 60);
+}
+
+TEST_F(ProjectPrintInfo, AViewsOwnSettingsServeItsDocumentWithUndoAndNotifications)
+{
+    PLContentViewDisplayConfig* config = project.currentConfig();
+    ASSERT_NE(config, nullptr);
+    auto settings = project.printInfo()->copy();
+    settings->setMarginTop(40);
+    step([&] { config->setPrintInfo(settings); });
+    const auto stored = std::dynamic_pointer_cast<PLPrintInfo>(config->printInfo());
+    ASSERT_NE(stored, nullptr);
+    EXPECT_NE(stored, settings);
+    EXPECT_EQ(stored->document(), &document);
+    EXPECT_TRUE(stored->registerUndo());
+    EXPECT_TRUE(stored->notify());
+    EXPECT_EQ(stored->marginTop(), 40.0);
+    // Undone and redone, the settings keep their document.
+    undo().undo();
+    EXPECT_EQ(config->printInfo(), nullptr);
+    undo().redo();
+    const auto again = std::dynamic_pointer_cast<PLPrintInfo>(config->printInfo());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->document(), &document);
+    EXPECT_EQ(again->marginTop(), 40.0);
 }

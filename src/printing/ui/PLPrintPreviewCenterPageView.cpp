@@ -19,6 +19,8 @@
 #include "styles/PLColor.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
+#include <QCursor>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -34,7 +36,23 @@ PLPrintPreviewCenterPageView::PLPrintPreviewCenterPageView(QWidget* parent)
 {
     resize(800, 500);
     m_controller->paperSizeChanged = [this] { tile(); };
+    m_controller->paperView()->installEventFilter(this);
     tile();
+}
+
+bool PLPrintPreviewCenterPageView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_controller->paperView()) {
+        if (event->type() == QEvent::Enter) {
+            m_controller->setMouseOverPage(true);
+        } else if (event->type() == QEvent::Leave) {
+            // Leaving into a child of the paper is no leaving.
+            const QPoint at = mapFromGlobal(QCursor::pos());
+            if (!m_currentDocumentRect.contains(at))
+                m_controller->setMouseOverPage(false);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 PLPrintPreviewCenterPageView::~PLPrintPreviewCenterPageView()

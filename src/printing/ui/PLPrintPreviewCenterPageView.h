@@ -24,6 +24,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    /// The paper's enter and leave drive the page controller's mouseOverPage.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::unique_ptr<PLPrintPreviewPageController> m_controller;

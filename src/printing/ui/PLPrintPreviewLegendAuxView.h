@@ -1,20 +1,10 @@
 #pragma once
 
-#include <QColor>
-#include <QWidget>
+#include "printing/ui/PLPrintPreviewHeaderFooterView.h"
 
-class PLPrintPreviewPageController;
-
-/// The legend's text column (view type 2), drawn read-only.
-class PLPrintPreviewLegendAuxView : public QWidget
+/// The legend's text column: the header and footer editor on the legend text and the legend image.
+class PLPrintPreviewLegendAuxView : public PLPrintPreviewHeaderFooterView
 {
 public:
-    PLPrintPreviewLegendAuxView(PLPrintPreviewPageController* controller, QWidget* parent = nullptr);
-    QColor backgroundColor = Qt::white;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    PLPrintPreviewPageController* m_controller;
+    explicit PLPrintPreviewLegendAuxView(PLPrintPreviewPageController* controller, QWidget* parent = nullptr);
 };

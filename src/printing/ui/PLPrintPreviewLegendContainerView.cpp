@@ -1,32 +1,25 @@
 #include "printing/ui/PLPrintPreviewLegendContainerView.h"
 
-#include "controls/ui/PLSpinningProgressIndicator.h"
-#include "model/PLDocumentWindowControllerInterface.h"
-#include "model/PLProject.h"
-#include "platform/PLLocalizedString.h"
-#include "platform/PLUndoManager.h"
-#include "printing/PLPrintInfo.h"
-#include "printing/ui/PLPrintPreviewCenterPageView.h"
-#include "printing/ui/PLPrintPreviewContentView.h"
-#include "printing/ui/PLPrintPreviewHeaderFooterView.h"
+#include "printing/ui/PLPrintImageDrop.h"
 #include "printing/ui/PLPrintPreviewLegendAuxView.h"
-#include "printing/ui/PLPrintPreviewLegendView.h"
 #include "printing/ui/PLPrintPreviewPageBackgroundView.h"
 #include "printing/ui/PLPrintPreviewPageController.h"
-#include "printing/ui/PLPrintPreviewPageView.h"
-#include "printing/ui/PLPrintPreviewProgressView.h"
-#include "printing/views/PLPrintView.h"
-#include "styles/PLColor.h"
-#include "viewconfig/PLContentViewDisplayConfig.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QIcon>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSvgRenderer>
-#include <QTimer>
 
-#include <cfloat>
-#include <cmath>
-#include <utility>
+namespace {
+
+QCursor legendImageCursor(const QString& name, int hotX)
+{
+    return QCursor(QIcon(QStringLiteral(":/images/%1.svg").arg(name)).pixmap(QSize(24, 24)), hotX, 12);
+}
+
+} // namespace
 
 PLPrintPreviewLegendContainerView::PLPrintPreviewLegendContainerView(
     PLPrintPreviewPageController* controller, QWidget* parent)
@@ -34,12 +27,50 @@ PLPrintPreviewLegendContainerView::PLPrintPreviewLegendContainerView(
     , m_controller(controller)
 {
     setMouseTracking(true);
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QRectF PLPrintPreviewLegendContainerView::resizeStrip() const
+{
+    const QWidget* text = m_controller ? m_controller->legendTextView() : nullptr;
+    if (!text)
+        return {};
+    // A hidden (collapsed) column has width 0 where it starts.
+    const QRect frame = text->geometry();
+    const double w = text->isHidden() ? 0 : frame.width();
+    return QRectF(frame.x() + w - 1, 0, 3, height());
+}
+
+QCursor PLPrintPreviewLegendContainerView::resizeCursorForWidth(double width)
+{
+    if (width <= 0)
+        return legendImageCursor(QStringLiteral("PLResizeRightCursor"), 6);
+    if (width >= 300)
+        return legendImageCursor(QStringLiteral("PLResizeLeftCursor"), 18);
+    return QCursor(Qt::SizeHorCursor);
+}
+
+void PLPrintPreviewLegendContainerView::setImageOfTextView(const QImage& image)
+{
+    if (!m_controller)
+        return;
+    PLPrintPreviewLegendAuxView* text = m_controller->legendTextView();
+    if (!text || text->isHidden() || text->width() == 0)
+        m_controller->setLegendTextWidth(100);
+    if ((text = m_controller->legendTextView()))
+        text->setImage(image);
+}
+
+void PLPrintPreviewLegendContainerView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.fillRect(event->rect(), backgroundColor);
 }
 
 void PLPrintPreviewLegendContainerView::mousePressEvent(QMouseEvent* event)
 {
-    const double divider = m_controller->legendTextWidth();
-    if (event->button() == Qt::LeftButton && std::abs(event->position().x() - divider) <= 3) {
+    if (event->button() == Qt::LeftButton && resizeStrip().contains(event->position())) {
         m_dragging = true;
         m_controller->beginWidthDrag(mapTo(m_controller->paperView(), event->position()).x());
         return;
@@ -50,11 +81,14 @@ void PLPrintPreviewLegendContainerView::mousePressEvent(QMouseEvent* event)
 void PLPrintPreviewLegendContainerView::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_dragging) {
-        setCursor(m_controller->moveWidthDrag(mapTo(m_controller->paperView(), event->position()).x()));
+        m_controller->moveWidthDrag(mapTo(m_controller->paperView(), event->position()).x());
+        setCursor(resizeCursorForWidth(m_controller->legendTextWidth()));
         return;
     }
-    const bool overDivider = std::abs(event->position().x() - m_controller->legendTextWidth()) <= 3;
-    setCursor(overDivider ? Qt::SizeHorCursor : Qt::ArrowCursor);
+    if (resizeStrip().contains(event->position()))
+        setCursor(resizeCursorForWidth(m_controller->legendTextWidth()));
+    else
+        setCursor(Qt::ArrowCursor);
 }
 
 void PLPrintPreviewLegendContainerView::mouseReleaseEvent(QMouseEvent* event)
@@ -66,4 +100,41 @@ void PLPrintPreviewLegendContainerView::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void PLPrintPreviewLegendContainerView::leaveEvent(QEvent* event)
+{
+    if (!m_dragging)
+        setCursor(Qt::ArrowCursor);
+    QWidget::leaveEvent(event);
+}
+
+void PLPrintPreviewLegendContainerView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (printImageDropIsAcceptable(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void PLPrintPreviewLegendContainerView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (printImageDropIsAcceptable(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void PLPrintPreviewLegendContainerView::dropEvent(QDropEvent* event)
+{
+    QString error;
+    const QImage image = printImageFromDrop(event->mimeData(), &error);
+    if (image.isNull()) {
+        QApplication::beep();
+        event->ignore();
+        return;
+    }
+    setImageOfTextView(image);
+    event->acceptProposedAction();
+    update();
 }

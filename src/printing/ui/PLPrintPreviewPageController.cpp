@@ -15,6 +15,7 @@
 #include "printing/ui/PLPrintPreviewPageBackgroundView.h"
 #include "printing/ui/PLPrintPreviewPageView.h"
 #include "printing/ui/PLPrintPreviewProgressView.h"
+#include "printing/ui/PLPrintTextFormatBar.h"
 #include "printing/views/PLPrintView.h"
 #include "styles/PLColor.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
@@ -95,7 +96,9 @@ void PLPrintPreviewPageController::colourViews()
     m_paperView->backgroundColor = background;
     m_paperView->borderColor = grid;
     m_pageView->backgroundColor = background;
-    m_headerView->backgroundColor = m_footerView->backgroundColor = control;
+    // The text areas are paper in any appearance.
+    m_headerView->backgroundColor = m_footerView->backgroundColor = Qt::white;
+    Q_UNUSED(control);
     m_headerView->borderColor = m_footerView->borderColor = grid;
     m_legendTextView->backgroundColor = m_legendView->backgroundColor = background;
     m_contentView->backgroundColor = background;
@@ -161,6 +164,12 @@ void PLPrintPreviewPageController::tile()
     m_footerView->update();
     m_legendView->update();
     m_legendTextView->update();
+    // The text areas take their texts, cells and images again (and end an edit in progress).
+    for (PLPrintPreviewHeaderFooterView* area :
+        std::initializer_list<PLPrintPreviewHeaderFooterView*> { m_headerView, m_footerView, m_legendTextView }) {
+        if (!area->isHidden())
+            area->printInfoDidChange();
+    }
     if (paperChanged && paperSizeChanged)
         paperSizeChanged();
     if (m_resizing)
@@ -179,6 +188,30 @@ void PLPrintPreviewPageController::scheduleRender()
         if (counter && *counter == generation)
             m_contentView->printInfoDidChange();
     });
+}
+
+void PLPrintPreviewPageController::setTextFormatContainer(PLPrintTextFormatBar* bar)
+{
+    m_textFormatContainer = bar;
+    if (bar)
+        bar->hide();
+}
+
+void PLPrintPreviewPageController::setMouseOverPage(bool over)
+{
+    m_mouseOverPage = over;
+    for (PLPrintPreviewHeaderFooterView* area :
+        std::initializer_list<PLPrintPreviewHeaderFooterView*> { m_headerView, m_footerView, m_legendTextView })
+        area->setMouseOverPage(over);
+}
+
+bool PLPrintPreviewPageController::endTextEditing()
+{
+    bool ended = false;
+    for (PLPrintPreviewHeaderFooterView* area :
+        std::initializer_list<PLPrintPreviewHeaderFooterView*> { m_headerView, m_footerView, m_legendTextView })
+        ended = area->abortEditing() || ended;
+    return ended;
 }
 
 void PLPrintPreviewPageController::printViewWillChange()

@@ -22,6 +22,7 @@ class PLPrintPreviewLegendContainerView;
 class PLPrintPreviewContentView;
 class PLPrintPreviewProgressView;
 class PLPrintPreviewPageView;
+class PLPrintTextFormatBar;
 
 /// Owns the views of one preview page, lays them out at the zoom (`tile`), follows the print view's
 /// notifications and runs the drags that change the header, footer and legend sizes. A drag is one undo
@@ -55,6 +56,14 @@ public:
     std::function<void()> paperSizeChanged;
 
     void tile();
+    /// The bar of font, colour, alignment and field controls shown while a text of the page is edited.
+    PLPrintTextFormatBar* textFormatContainer() const { return m_textFormatContainer; }
+    void setTextFormatContainer(PLPrintTextFormatBar* bar);
+    /// The mouse entered or left the paper: the text areas fade their cell dividers in or out.
+    void setMouseOverPage(bool over);
+    bool mouseOverPage() const { return m_mouseOverPage; }
+    /// Ends the edit of any text area of the page; true when one was open.
+    bool endTextEditing();
     void printViewWillChange();
     void printViewDidChange();
     void zoomLevelDidChange();
@@ -93,6 +102,8 @@ private:
     PLPrintPreviewContentView* m_contentView = nullptr;
     PLPrintPreviewProgressView* m_progressView = nullptr;
     PLPrintView* m_printView = nullptr;
+    PLPrintTextFormatBar* m_textFormatContainer = nullptr;
+    bool m_mouseOverPage = false;
     PLPrintPreviewTile m_tile;
     bool m_resizing = false;
     std::vector<PLObserverToken> m_observers;

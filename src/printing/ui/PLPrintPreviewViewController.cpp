@@ -8,6 +8,8 @@
 #include "platform/PLUserDefaults.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/ui/PLPrintPreviewCenterPageView.h"
+#include "printing/ui/PLPrintRangeSheetController.h"
+#include "printing/ui/PLPrintTextFormatBar.h"
 #include "printing/ui/PLPrinterOutput.h"
 #include "printing/views/PLPrintOutput.h"
 #include "printing/views/PLPrintView.h"
@@ -66,14 +68,15 @@ PLPrintPreviewViewController::PLPrintPreviewViewController(
     m_scrollView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_scrollView->viewport()->installEventFilter(this);
 
-    // The inspector's options come later; the switch that remembers the settings for the view is here.
+    // The inspector: the four sections of options in a scroll area.
     m_inspector = new QWidget;
     auto* inspectorLayout = new QVBoxLayout(m_inspector);
-    m_remember = new QCheckBox(previewText("RememberForView"), m_inspector);
-    inspectorLayout->addWidget(m_remember);
-    inspectorLayout->addStretch();
+    inspectorLayout->setContentsMargins(0, 0, 0, 0);
+    m_remember = new QCheckBox(previewText("RemberSettingsForCurrentView"), m_inspector);
+    buildOptionsPanel();
     const double stored = PLUserDefaults::standardUserDefaults().doubleForKey(InspectorWidthKey);
-    const int inspectorWidth = int(std::clamp(stored > 0 ? stored : 270.0, 270.0, 370.0));
+    // Without a stored width the inspector opens wide enough for its controls side by side.
+    const int inspectorWidth = int(std::clamp(stored > 0 ? stored : 340.0, 270.0, 370.0));
     m_inspector->setMinimumWidth(270);
     m_inspector->setMaximumWidth(370);
 
@@ -90,6 +93,14 @@ PLPrintPreviewViewController::PLPrintPreviewViewController(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_toolbar);
+    // The text-format bar appears while a header, footer or legend text is edited.
+    m_textFormatContainer = new PLPrintTextFormatBar(this);
+    // Its place stays when it hides: the page area keeps its size, and with it the zoom, while an edit runs.
+    QSizePolicy keepsPlace = m_textFormatContainer->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    m_textFormatContainer->setSizePolicy(keepsPlace);
+    layout->addWidget(m_textFormatContainer);
+    m_centerView->pageController()->setTextFormatContainer(m_textFormatContainer);
     layout->addWidget(m_splitter, 1);
     resize(contentSize);
 
@@ -113,6 +124,7 @@ PLPrintPreviewViewController::PLPrintPreviewViewController(
 PLPrintPreviewViewController::~PLPrintPreviewViewController()
 {
     m_observers.clear();
+    m_centerView->pageController()->endTextEditing();
     if (m_errorPopover)
         m_errorPopover->close();
     // The page views hold the print view: they go first.
@@ -199,6 +211,8 @@ void PLPrintPreviewViewController::buildToolbar()
 
 void PLPrintPreviewViewController::detach()
 {
+    // An edit in progress is stored before the settings go.
+    m_centerView->pageController()->endTextEditing();
     m_observers.clear();
     m_centerView->setPrintView(nullptr);
     m_printView.reset();
@@ -213,6 +227,14 @@ void PLPrintPreviewViewController::setPrintView(std::unique_ptr<PLPrintView> vie
     auto& center = PLNotificationCenter::defaultCenter();
     m_observers.push_back(
         center.observe(PLPrintViewDidChange, m_printView.get(), [this](const PLNotification&) { updateData(); }));
+    m_observers.push_back(center.observe(PLEntriesPrintRangeDidCancelNotification, m_printView.get(),
+        [this](const PLNotification&) { onEntriesPrintRangeDidCancel(); }));
+    // The fit switch names what the view fits.
+    const bool timeline = m_printView->hasTimeline();
+    const bool boxes = !timeline && m_printView->hasBoxes();
+    m_panel.fitTimeline->setText(previewText(boxes ? "FitBoxes" : "FitTimeline"));
+    m_panel.fitTimeline->setEnabled(timeline || boxes);
+    setTabOrder(keyViewLoop());
 
     // The view's own settings when it remembers them, else the project's; the copy has its own undo.
     std::shared_ptr<PLPrintInfo> own
@@ -338,6 +360,7 @@ void PLPrintPreviewViewController::updatePageNumbersAndNavigationButtons()
 
 void PLPrintPreviewViewController::updateData()
 {
+    updatePanel();
     updatePageNumbersAndNavigationButtons();
     if (!m_printView)
         return;
@@ -408,7 +431,7 @@ void PLPrintPreviewViewController::onBtnIssureClicked()
         return;
     if (m_printView->hadPaperSizeError()) {
         // One tenth of the length unit more than needed in each direction.
-        const double extra = printLengthUnit() / 10.0;
+        const double extra = PLPrintInfo::lengthUnit() / 10.0;
         const QSizeF needed = m_printView->neededSize();
         m_printInfo->setPaperSize(QSizeF(needed.width() + extra, needed.height() + extra), m_customPaperName);
     } else if (m_printView->hadRepeatingColumnsError()) {
@@ -420,6 +443,8 @@ void PLPrintPreviewViewController::onBtnIssureClicked()
 
 void PLPrintPreviewViewController::onPrintClicked()
 {
+    // A text being edited on the page is printed as it stands.
+    m_centerView->pageController()->endTextEditing();
     if (!m_printView || !m_printInfo || m_printView->hadError()) {
         QApplication::beep();
         return;
@@ -461,6 +486,7 @@ void PLPrintPreviewViewController::printAccepted()
 
 bool PLPrintPreviewViewController::exportPdf(QString* errorMessage)
 {
+    m_centerView->pageController()->endTextEditing();
     if (!m_printView || !m_printInfo || m_printView->hadError()) {
         QApplication::beep();
         if (errorMessage)

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "platform/PLNotificationCenter.h"
+#include "printing/ui/PLPrinterList.h"
 
+#include <QFileDialog>
+#include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QPrinter>
 #include <QWidget>
@@ -11,17 +15,28 @@
 #include <functional>
 #include <memory>
 
+class PLButton;
+class PLCollapseableHeaderViewController;
+class PLColumnsTableView;
 class PLContentViewDisplayConfig;
+class PLRepeatingColumnsModel;
 enum class PLStatusKind : int32_t;
 class PLDocument;
 class PLPopover;
 class PLPrintInfo;
 class PLPrintPreviewCenterPageView;
+class PLPrintTextFormatBar;
 class PLPrintView;
 class PLUndoManager;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
 class QLabel;
 class QPrintDialog;
 class QPushButton;
@@ -70,6 +85,7 @@ public:
     QScrollArea* scrollArea() const { return m_scrollView; }
     QSplitter* splitter() const { return m_splitter; }
     QWidget* inspector() const { return m_inspector; }
+    PLPrintTextFormatBar* textFormatContainer() const { return m_textFormatContainer; }
     double toolbarHeight() const { return m_toolbarHeight; }
 
     const QString& urlForExport() const { return m_urlForExport; }
@@ -119,10 +135,125 @@ public:
     /// The message of the last failed print.
     const QString& lastPrintError() const { return m_lastPrintError; }
 
+    /// The controls of the options panel in the inspector.
+    struct Panel
+    {
+        std::array<PLCollapseableHeaderViewController*, 4> sections {};
+        QComboBox* printer = nullptr;
+        QComboBox* paperSize = nullptr;
+        QLineEdit* paperWidth = nullptr;
+        QLineEdit* paperHeight = nullptr;
+        QLabel* paperSizeUnit = nullptr;
+        QToolButton* portrait = nullptr;
+        QToolButton* landscape = nullptr;
+        QComboBox* contentScale = nullptr;
+        QSlider* scaleSlider = nullptr;
+        QDoubleSpinBox* scale = nullptr;
+        QDoubleSpinBox* topMargin = nullptr;
+        QDoubleSpinBox* bottomMargin = nullptr;
+        QDoubleSpinBox* leftMargin = nullptr;
+        QDoubleSpinBox* rightMargin = nullptr;
+        QRadioButton* currentPage = nullptr;
+        QRadioButton* allPages = nullptr;
+        QRadioButton* pageNumbersAuto = nullptr;
+        QRadioButton* pageNumbersManual = nullptr;
+        QSpinBox* pageNumberStart = nullptr;
+        QCheckBox* printEmptyPages = nullptr;
+        QCheckBox* printTodayIndicator = nullptr;
+        QCheckBox* printNumberColumn = nullptr;
+        QCheckBox* printBorder = nullptr;
+        QCheckBox* fitTimeline = nullptr;
+        QCheckBox* showAllColumns = nullptr;
+        QComboBox* entriesRange = nullptr;
+        QComboBox* legend = nullptr;
+        QComboBox* legendImage = nullptr;
+        QCheckBox* showHeader = nullptr;
+        QSpinBox* headerColumns = nullptr;
+        QLabel* headerColumnsLabel = nullptr;
+        QComboBox* headerImage = nullptr;
+        QCheckBox* showHeaderBorder = nullptr;
+        QCheckBox* showFooter = nullptr;
+        QSpinBox* footerColumns = nullptr;
+        QLabel* footerColumnsLabel = nullptr;
+        QComboBox* footerImage = nullptr;
+        QCheckBox* showFooterBorder = nullptr;
+        QWidget* repeatingColumnsBox = nullptr;
+        PLColumnsTableView* repeatingColumns = nullptr;
+        PLButton* addRepeatingColumn = nullptr;
+        QPushButton* deleteRepeatingColumns = nullptr;
+        QList<QLabel*> labels;
+    };
+    const Panel& panel() const { return m_panel; }
+    QMenu* columnsMenu() const { return m_columnsMenu; }
+    /// The label column the four sections share: the widest label, at most 100, plus 13.
+    int labelColumnWidth() const { return m_labelColumnWidth; }
+    /// The keyboard loop of the inspector, in order.
+    QList<QWidget*> keyViewLoop() const;
+
+    // Panel actions: each writes one setting of the edited copy.
+    void onPrinterChanged();
+    void onPaperChanged();
+    void onPaperSizeTyped();
+    void onOrientationClicked(int64_t orientation);
+    void onContentScaleTypeChanged();
+    void onScaleChanged(double scale);
+    void onMarginChanged(QDoubleSpinBox* field);
+    void onPrintRangeClicked(bool allPages);
+    void onPageNumbersClicked(bool custom);
+    void onPageNumberStartChanged();
+    void onGeneralSwitchClicked(QCheckBox* box);
+    void onEntriesRangeChanged();
+    void onEntriesPrintRangeDidCancel();
+    void onLegendTypeChanged();
+    /// Header 0, footer 1, legend 2: none drops the image, left or right moves a stored one, else a file is
+    /// chosen.
+    void onImageChanged(int area);
+    void onHeaderFooterSwitchClicked(QCheckBox* box);
+    void onColumnsChanged(bool header);
+    void onDeleteRepeatingColumnsClicked();
+    /// The file chooser of an image popup (open while it is asked); tests answer it.
+    QFileDialog* imageFileDialog() const { return m_imageDialog; }
+    /// Stores the image of the file for the area at the position, or reports why it cannot.
+    bool takeImageFile(int area, int position, const QString& path);
+    /// The paper list shown is for this printer (the cache answers the next time).
+    const QString& currentPrinterName() const { return m_currentPrinterName; }
+    const QString& currentPaperName() const { return m_currentPaperName; }
+    int paperListQueries() const { return m_paperListQueries; }
+    /// The settings' current text for repeated rows dragged within the table.
+    static inline const QString RepeatingColumnsMimeType
+        = QStringLiteral("application/x-de.plenko.repeatingColumnsPBoardType");
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildOptionsPanel();
+    void updatePanel();
+    void fillPrinterPopup();
+    void setCurrentPrinterName(const QString& name);
+    void updatePaperNamesForPrinterWithName(const QString& name);
+    void setCurrentPaperName(const QString& name);
+    void updatePaperSize();
+    void updateColumnsMenu();
+    void initLabelWidth();
+    /// The setting refused the value: the field shows the stored one again.
+    void refused();
+    static void setTabOrder(const QList<QWidget*>& loop);
+
+    Panel m_panel;
+    QMenu* m_columnsMenu = nullptr;
+    PLRepeatingColumnsModel* m_repeatingModel = nullptr;
+    std::shared_ptr<class PLDeletingTableViewDelegate> m_repeatingDelegate;
+    QHash<QString, QList<PLPaperChoice>> m_paperCache;
+    QString m_paperListPrinter;
+    bool m_paperListBuilt = false;
+    QString m_currentPrinterName;
+    QString m_currentPaperName;
+    QSizeF m_customPaperSize;
+    int m_paperListQueries = 0;
+    int m_labelColumnWidth = 0;
+    bool m_filling = false;
+    QPointer<QFileDialog> m_imageDialog;
     void buildToolbar();
     void showErrorPopover(QWidget* at, const QString& message, const QString& fixIt, bool force);
     void printAccepted();
@@ -142,6 +273,8 @@ private:
     QSplitter* m_splitter = nullptr;
     QScrollArea* m_scrollView = nullptr;
     QWidget* m_inspector = nullptr;
+    QScrollArea* m_inspectorScrollView = nullptr;
+    PLPrintTextFormatBar* m_textFormatContainer = nullptr;
     QCheckBox* m_remember = nullptr;
     QPushButton* m_btnDone = nullptr;
     QPushButton* m_btnPrint = nullptr;

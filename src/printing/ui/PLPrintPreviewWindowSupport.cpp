@@ -7,6 +7,7 @@
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "printing/PLPrintInfo.h"
+#include "printing/ui/PLPrintPreviewCenterPageView.h"
 #include "printing/ui/PLPrintPreviewViewController.h"
 #include "printing/views/PLPrintView.h"
 #include "styles/PLStyleManager.h"
@@ -115,6 +116,8 @@ void PLPrintPreviewWindowSupport::printPreviewOnBtnDoneClicked()
     if (!m_active || !m_preview || m_hidePending)
         return;
     PLPrintPreviewViewController* preview = m_preview;
+    // A text being edited on the page is part of what Done stores.
+    preview->centerView()->pageController()->endTextEditing();
     PLUndoManager* edits = preview->undoManager();
     PLDocument* document = m_window.previewDocument();
     PLProject* project = document ? document->project() : nullptr;

@@ -23,8 +23,6 @@ namespace {
 
 const QString printViewStringsTable = QStringLiteral("PLPrintPreviewViewStrings");
 
-double printViewLengthUnit = 0;
-
 // Half away from zero, as the labels round.
 double printViewRoundHalfAway(double value)
 {
@@ -50,18 +48,6 @@ QColor printViewGridColor(const PLProject* project)
 }
 
 } // namespace
-
-double printLengthUnit()
-{
-    if (printViewLengthUnit <= 0)
-        printViewLengthUnit = QLocale().measurementSystem() == QLocale::MetricSystem ? PLCentimetreInPoints : 72.0;
-    return printViewLengthUnit;
-}
-
-void setPrintLengthUnit(double points)
-{
-    printViewLengthUnit = points;
-}
 
 PLPrintView::PLPrintView(PLDocument* document)
     : m_document(document)
@@ -708,7 +694,7 @@ QByteArray PLPrintView::printPreviewImage()
 
 double PLPrintView::localizedPaperSizeFromPoints(double points)
 {
-    const double unit = printLengthUnit();
+    const double unit = PLPrintInfo::lengthUnit();
     if (unit == 72.0)
         return points / 72.0;
     return printViewRoundHalfAway(points / unit * 10.0);
@@ -716,7 +702,7 @@ double PLPrintView::localizedPaperSizeFromPoints(double points)
 
 static QString printViewPaperSizeLabel(const QSizeF& size, const QString& format)
 {
-    const double unit = printLengthUnit();
+    const double unit = PLPrintInfo::lengthUnit();
     const auto side = [unit](double points) {
         return PLNumberFormatter::decimalFormatter().stringFromNumber(
             printViewRoundHalfAway(PLPrintView::localizedPaperSizeFromPoints(points + 0.1 * unit)));

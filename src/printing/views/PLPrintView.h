@@ -271,8 +271,4 @@ private:
     QSizeF m_neededSize;
 };
 
-/// The length unit of the print options in points: one centimetre in metric locales, else one inch.
-double printLengthUnit();
-/// Sets the unit (when a project is made in a locale; tests).
-void setPrintLengthUnit(double points);
 inline constexpr double PLCentimetreInPoints = 28.3464566929134;

@@ -8,6 +8,7 @@
 #include "platform/PLCommandTable.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
+#include "printing/ui/PLPrintTokenTextView.h"
 #include "shell/ui/PLApplicationController.h"
 #include "shell/ui/PLContentLayoutView.h"
 #include "shell/ui/PLDocumentWindowController.h"
@@ -246,6 +247,12 @@ void PLDocumentWindow::buildMenus()
                 break;
             case Kind::Undo:
                 m_undo = menu->addAction(title, QKeySequence::Undo, this, [this] {
+                    // A header or footer text being edited in the print preview undoes its own typing.
+                    if (auto* editor = dynamic_cast<PLPrintTokenTextView*>(QApplication::focusWidget())) {
+                        editor->undo();
+                        updateCommandStates();
+                        return;
+                    }
                     PLUndoManager* undo = currentUndoManager();
                     if (undo && m_documentController->validateUserInterfaceItem() && undo->canUndo())
                         undo->undo();
@@ -254,6 +261,11 @@ void PLDocumentWindow::buildMenus()
                 break;
             case Kind::Redo:
                 m_redo = menu->addAction(title, QKeySequence::Redo, this, [this] {
+                    if (auto* editor = dynamic_cast<PLPrintTokenTextView*>(QApplication::focusWidget())) {
+                        editor->redo();
+                        updateCommandStates();
+                        return;
+                    }
                     PLUndoManager* undo = currentUndoManager();
                     if (undo && m_documentController->validateUserInterfaceItem() && undo->canRedo())
                         undo->redo();
@@ -459,6 +471,12 @@ void PLDocumentWindow::updateCommandStates()
     m_undo->setEnabled(allowed && undo->canUndo());
     m_redo->setEnabled(allowed && undo->canRedo());
     m_revert->setEnabled(allowed && !m_document->filePath().isEmpty() && m_document->isDocumentEdited());
+    if (const auto* editor = dynamic_cast<const PLPrintTokenTextView*>(QApplication::focusWidget())) {
+        m_undo->setText(documentWindowMenuText("Undo"));
+        m_redo->setText(documentWindowMenuText("Redo"));
+        m_undo->setEnabled(editor->document()->isUndoAvailable());
+        m_redo->setEnabled(editor->document()->isRedoAvailable());
+    }
 }
 
 void PLDocumentWindow::refreshTitle()
