@@ -1,4 +1,8 @@
 #include "SmallOutline.h"
+#include "dialogs/ui/PLCreateHammockTaskSheetController.h"
+#include "dialogs/ui/PLCreateMultipleTasksController.h"
+#include "dialogs/ui/PLMoveTaskSheetController.h"
+#include "dialogs/ui/PLSplitTaskSheetController.h"
 #include "inspectors/ui/PLNotesEditController.h"
 #include "platform/PLUndoManager.h"
 #include "support/TaskSheetSetup.h"
@@ -6,6 +10,7 @@
 #include "views/sheets/ui/PLTasksView.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -205,9 +210,7 @@ TEST_F(TaskSheetCommands, SortingNotesAndTheDialogCommands)
     PLNotesEditController::sharedController()->hidePopover();
 
     // The commands that open a dialog of their own are not offered by the sheet.
-    for (PLCommandId command :
-        { PLCommandId::CreateNewRecurringTask, PLCommandId::CreateNewHammockTask, PLCommandId::TaskSplit,
-            PLCommandId::TaskAssignResources, PLCommandId::TasksMoveForwardCustom, PLCommandId::TasksMoveBackCustom }) {
+    for (PLCommandId command : { PLCommandId::TaskAssignResources }) {
         EXPECT_FALSE(sheet->validateCommand(command, nullptr))
             << PLCommands::spelling(command).toString().toStdString();
     }
@@ -258,4 +261,67 @@ TEST_F(TaskSheetCommands, AttachmentsAndImagesComeFromThePanelsAnswer)
     EXPECT_FALSE(c->image());
     document.undoManager()->undo();
     EXPECT_TRUE(c->image());
+}
+
+TEST_F(TaskSheetCommands, TheTaskSheetsOpenOnTheSheetsWindowForTheirSelection)
+{
+    using Id = PLCommandId;
+    sheet->show();
+    const auto openSheet = [this]() -> QDialog* {
+        for (QDialog* dialog : sheet->findChildren<QDialog*>()) {
+            if (dialog->isVisible())
+                return dialog;
+        }
+        return nullptr;
+    };
+    const auto closeSheet = [&] {
+        if (QDialog* dialog = openSheet())
+            dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    c->PLEntry::setTaskMode(PLTaskMode::Hammock);
+    struct Case
+    {
+        PLCommandId command;
+        std::vector<std::shared_ptr<PLTask>> tasks;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        { Id::CreateNewRecurringTask, { a }, true },
+        { Id::CreateNewHammockTask, {}, true },
+        { Id::EditHammockTask, { c }, true },
+        { Id::EditHammockTask, { a }, false },
+        { Id::EditRecurringData, { a }, false },
+        { Id::TaskSplit, { a }, true },
+        { Id::TaskSplit, { s }, false },
+        { Id::TasksMoveForwardCustom, { a, b }, true },
+        { Id::TasksMoveBackCustom, { b }, true },
+        { Id::TasksMoveBackCustom, {}, false },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(PLCommands::spelling(test.command).toString().toStdString());
+        PLIndexSet rows;
+        for (const auto& task : test.tasks)
+            rows.add(rowOf(task));
+        sheet->selectTheRows(rows);
+        EXPECT_EQ(sheet->validateCommand(test.command, nullptr), test.opens);
+        sheet->run(test.command);
+        QDialog* opened = openSheet();
+        EXPECT_EQ(opened != nullptr, test.opens);
+        if (auto* move = dynamic_cast<PLMoveTaskSheetController*>(opened)) {
+            EXPECT_EQ(move->moveType(), test.command == Id::TasksMoveForwardCustom ? 0 : 1);
+            EXPECT_EQ(move->selectedRows(), rows);
+        }
+        if (auto* split = dynamic_cast<PLSplitTaskSheetController*>(opened)) {
+            EXPECT_EQ(split->task(), a.get());
+        }
+        if (auto* hammock = dynamic_cast<PLCreateHammockTaskSheetController*>(opened)) {
+            EXPECT_EQ(hammock->task(), test.command == Id::EditHammockTask ? c.get() : nullptr);
+        }
+        if (test.command == Id::CreateNewRecurringTask) {
+            EXPECT_TRUE(dynamic_cast<PLCreateMultipleTasksController*>(opened));
+        }
+        closeSheet();
+    }
+    EXPECT_FALSE(document.undoManager()->canUndo()) << "opening and cancelling changes nothing";
 }
