@@ -96,6 +96,7 @@ void PLLinkPropsViewController3::showForLink(PLLink* link, const QPointF& point,
     }
     m_hideTimer.stop();
     m_currentDisplayView = view;
+    m_popover->contentView()->adjustSize();
     m_popover->showRelativeToRect(QRectF(point, QSizeF(1, 1)), view, 3);
     m_hideTimer.start();
 }

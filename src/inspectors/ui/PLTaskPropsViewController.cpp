@@ -123,6 +123,8 @@ void PLTaskPropsViewController::showForTask(PLTask* task, QWidget* view, const Q
 
 void PLTaskPropsViewController::showPopover()
 {
+    // The values decide the width: the content takes the size its texts need.
+    m_popover->contentView()->adjustSize();
     if (m_currentDisplayView)
         m_popover->showRelativeToRect(m_currentDisplayRect, m_currentDisplayView, 3);
 }
