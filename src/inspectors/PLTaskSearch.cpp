@@ -14,6 +14,12 @@ void PLTaskSearch::clear()
 
 void PLTaskSearch::reset(const PLProject* project, const PLTask* task)
 {
+    reset(project, task, {});
+}
+
+void PLTaskSearch::reset(
+    const PLProject* project, const PLTask* task, const std::function<bool(const PLTask*)>& excluded)
+{
     clear();
     if (!project)
         return;
@@ -27,7 +33,7 @@ void PLTaskSearch::reset(const PLProject* project, const PLTask* task)
         if (each.get() == projectTask)
             continue;
         m_tasksById.insert(int64_t(each->taskId()), each.get());
-        if (each.get() == task || each->isNull())
+        if (each.get() == task || each->isNull() || (excluded && excluded(each.get())))
             continue;
         m_candidateIndex.insert(each.get(), m_candidates.size());
         m_candidates.append(each.get());

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 class PLProject;
 class PLTask;
@@ -22,9 +23,12 @@ class PLTaskSearch
 public:
     /// Rebuilds the candidates for a link of `task` (which is left out).
     void reset(const PLProject* project, const PLTask* task);
+    /// The same, leaving out also the tasks `excluded` answers true for.
+    void reset(const PLProject* project, const PLTask* task, const std::function<bool(const PLTask*)>& excluded);
     void clear();
 
     const QList<PLTask*>& candidates() const { return m_candidates; }
+    bool isCandidate(const PLTask* task) const { return m_candidateIndex.contains(const_cast<PLTask*>(task)); }
     /// The tasks a typed text offers.
     QList<PLTask*> filter(const QString& text) const;
     /// The index in `items` of the item a text stands for, or -1.

@@ -153,14 +153,15 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
     EXPECT_EQ(typed->duration(), 10 * project->minutesPerDay());
     EXPECT_TRUE(document->isDocumentEdited());
 
-    // The commands that come later are disabled, not silently doing nothing: their menu items and keys (the
-    // recurring task opens a dialog that is not there yet). Copying is built: the sheet copies its selection,
-    // and a new task can always be added.
+    // The commands that come later are disabled, not silently doing nothing: their menu items and keys.
+    // Copying is built: the sheet copies its selection, and a new task, or a recurring one through its sheet,
+    // can always be added.
     sheet->setFocus();
     QTest::qWait(50);
-    for (const char* command : { "createNewRecurringTask:", "cut:", "paste:" })
+    for (const char* command : { "cut:", "paste:" })
         EXPECT_FALSE(window->controller()->validateCommand(QLatin1String(command))) << command;
     EXPECT_TRUE(window->controller()->validateCommand(QLatin1String("createNewTask:")));
+    EXPECT_TRUE(window->controller()->validateCommand(QLatin1String("createNewRecurringTask:")));
     window->controller()->validateMenuShortcuts();
     for (QAction* top : window->menuBar()->actions()) {
         for (QAction* item : top->menu() ? top->menu()->actions() : QList<QAction*>()) {

@@ -4,6 +4,7 @@
 #include "document/ui/PLDocumentController.h"
 #include "grid/PLRowLayout.h"
 #include "grid/ui/PLGridView.h"
+#include "inspectors/ui/PLTaskPropsViewController.h"
 #include "model/PLApplicationValues.h"
 #include "model/PLDocumentInterface.h"
 #include "model/PLModelNotifications.h"
@@ -290,12 +291,16 @@ void PLBarView::viewWillHide()
 {
     cancelCurrentTracking();
     m_timelineView->hideTooltip();
+    if (PLTaskPropsViewController::sharedController()->currentDisplayView() == this)
+        PLTaskPropsViewController::sharedController()->hideAnimated(false);
     setDocument(nullptr);
 }
 
 void PLBarView::willShowPrintPreview()
 {
     m_timelineView->hideTooltip();
+    if (PLTaskPropsViewController::sharedController()->currentDisplayView() == this)
+        PLTaskPropsViewController::sharedController()->hideAnimated(false);
 }
 
 void PLBarView::currentThemeDidChange()

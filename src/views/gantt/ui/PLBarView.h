@@ -187,6 +187,21 @@ public:
     /// The document rectangle the last drag step asked to repaint.
     QRectF lastDragDirtyRect() const { return m_lastDragDirty; }
 
+    // The information popovers of bars and links and the link editor (PLBarViewEditing.cpp). The pointer's
+    // rest decides when they show; tests call these directly.
+
+    /// The anchor of the task information popover for a row: the bar's rectangle in widget coordinates; null
+    /// for a row without a bar.
+    QRectF taskInfoRectForRow(uint64_t row);
+    /// Hands the task of the row with its bar's rectangle to the task information popover.
+    void showTaskInfoForRow(uint64_t row);
+    /// Tells the task information popover that the pointer left the bars of this chart.
+    void hideTaskInfo();
+    /// Shows the link information popover at a document point (null link: hides it when it is this chart's).
+    void showLinkInfo(PLLink* link, const QPointF& point);
+    /// Opens the link editor for the link under the document point; false when there is none.
+    bool editLinkAtPoint(const QPointF& point);
+
     // Entry commands and resource drops (PLBarViewCommands.cpp). The chart keeps no selection: commands act
     // on the sheet's selected rows and go to the sheet, the project or the window.
 
@@ -221,6 +236,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    /// A scroll closes the task information popover at once.
+    void documentOriginDidMove(const QPointF& delta) override;
 
 private:
     void observe();

@@ -1,5 +1,6 @@
 // PLBarView: the entry commands of the chart and resources dropped on its rows.
 
+#include "dialogs/ui/PLSplitTaskSheetController.h"
 #include "document/ui/PLDocumentController.h"
 #include "grid/ui/PLGridView.h"
 #include "grid/ui/PLTableView.h"
@@ -61,7 +62,7 @@ const Table& barViewCommands()
             return true;
         };
     };
-    // The split and replace-resource sheets, the inspector's entry page and the resource library are not part
+    // The replace-resource sheet, the inspector's entry page and the resource library are not part
     // of the chart; until the window offers them, their commands stay off (validation answers no).
     const auto notOffered = [](const PLBarView&, int64_t) { return false; };
     static const Table table {
@@ -78,8 +79,15 @@ const Table& barViewCommands()
         { PLCommandId::TasksIndent, 0, rows(AnyRows), project(&PLProject::indentTasksAtRows) },
         { PLCommandId::TasksOutdent, 0, rows(AnyRows), project(&PLProject::outdentTasksAtRows) },
         { PLCommandId::TasksUnlink, 0, rows(AnyRows), project(&PLProject::unlinkTasksAtRows) },
-        // The rule it will take is taskCanBeSplit of the one selected task.
-        { PLCommandId::TaskSplit, 0, notOffered, {} },
+        // One selected task that is no summary and lasts longer than 3 minutes opens the split sheet.
+        { PLCommandId::TaskSplit, 0,
+            [](const PLBarView& view, int64_t) { return taskCanBeSplit(singleSelectedTask(view)); },
+            [](PLBarView& view, int64_t) {
+                PLTask* task = singleSelectedTask(view);
+                if (!taskCanBeSplit(task))
+                    return false;
+                return PLSplitTaskSheetController::runModalSheetWithTask(task, view.window()) != nullptr;
+            } },
         { PLCommandId::TaskRemoveSplits, 0,
             [](const PLBarView& view, int64_t) { return taskHasSplits(singleSelectedTask(view)); },
             [](PLBarView& view, int64_t) {

@@ -1,6 +1,9 @@
 // PLBarView: editing bars with the mouse (hover, clicks, the move, resize, progress and link drags).
 
 #include "grid/ui/PLGridView.h"
+#include "inspectors/ui/PLLinkPropsViewController2.h"
+#include "inspectors/ui/PLLinkPropsViewController3.h"
+#include "inspectors/ui/PLTaskPropsViewController.h"
 #include "model/PLDocumentInterface.h"
 #include "model/PLLink.h"
 #include "model/PLModelNotifications.h"
@@ -109,6 +112,8 @@ void PLBarView::clearHover(bool redisplay)
 void PLBarView::enterEvent(QEnterEvent* event)
 {
     clearHover(false);
+    hideTaskInfo();
+    showLinkInfo(nullptr, {});
     PLContentClientView::enterEvent(event);
 }
 
@@ -118,6 +123,8 @@ void PLBarView::leaveEvent(QEvent* event)
         clearHover(true);
         setBarCursor(PLBarCursor::Arrow);
         m_linkHoverTimer->stop();
+        hideTaskInfo();
+        showLinkInfo(nullptr, {});
     }
     PLContentClientView::leaveEvent(event);
 }
@@ -133,6 +140,8 @@ void PLBarView::highlightLinkAtPoint(const QPointF& point)
     m_state.highlightedLink = link;
     if (const PLLinkExtent* extent = m_layout.extentForLink(link))
         updateDocumentRect(m_layout.linkFrame(*extent).adjusted(-2, -2, 2, 2));
+    hideTaskInfo();
+    showLinkInfo(link, point);
 }
 
 void PLBarView::hoverAt(const QPointF& point)
@@ -149,6 +158,7 @@ void PLBarView::hoverAt(const QPointF& point)
             m_state.highlightedLink = nullptr;
             if (extent)
                 updateDocumentRect(m_layout.linkFrame(*extent).adjusted(-2, -2, 2, 2));
+            showLinkInfo(nullptr, {});
         }
     } else {
         m_linkHoverPoint = point;
@@ -159,6 +169,7 @@ void PLBarView::hoverAt(const QPointF& point)
         if (m_hoverRow != PLNotFound)
             setBarCursor(PLBarCursor::Arrow);
         clearHover(true);
+        hideTaskInfo();
     };
     if (m_displayConfig && m_displayConfig->useCustomTimelineRange()) {
         const double x0 = m_timelineView->posForDate(m_displayConfig->customTimelineStartDateForCurrentUnit());
@@ -176,12 +187,14 @@ void PLBarView::hoverAt(const QPointF& point)
     if (row == PLNotFound) {
         clearHover(true);
         setBarCursor(PLBarCursor::Arrow);
+        hideTaskInfo();
         return;
     }
     PLTask* task = m_rows.taskAtRow(row);
     if (!task || task->isNull() || task->hideBar()) {
         clearHover(true);
         setBarCursor(PLBarCursor::Arrow);
+        hideTaskInfo();
         return;
     }
     const PLBarLayout* layout = rowLayout(row);
@@ -193,6 +206,7 @@ void PLBarView::hoverAt(const QPointF& point)
     if (!hoverArea.contains(local)) {
         clearHover(true);
         setBarCursor(PLBarCursor::Arrow);
+        hideTaskInfo();
         return;
     }
     if (row != m_hoverRow) {
@@ -200,6 +214,10 @@ void PLBarView::hoverAt(const QPointF& point)
         m_hoverRow = row;
         m_currentTrackingRect = hoverArea.translated(0, origin);
         updateDocumentRect(layout->displayRect.translated(0, origin).adjusted(-20, -6, 20, 6));
+        // Onto another bar: its information shows after the rest, or moves there at once when shown.
+        if (!m_state.highlightedLink)
+            showLinkInfo(nullptr, {});
+        showTaskInfoForRow(row);
     }
     setBarCursor(barHoverCursor(*layout, *task, local));
 }
@@ -296,6 +314,10 @@ void PLBarView::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     const QPointF point = documentPointFromWidget(event->position());
+    if (editLinkAtPoint(point)) {
+        event->accept();
+        return;
+    }
     const uint64_t row = m_tableView->rowIndexAtY(point.y());
     if (row != PLNotFound && m_tableView->entryAtIndex(row)) {
         m_tableView->moveFocusedCellToRow(int64_t(row), std::max<int64_t>(m_tableView->focusedCell().x, 0), false);
@@ -656,5 +678,64 @@ bool PLBarView::eventFilter(QObject* watched, QEvent* event)
 void PLBarView::hideEvent(QHideEvent* event)
 {
     cancelCurrentTracking();
+    if (PLTaskPropsViewController::sharedController()->currentDisplayView() == this)
+        PLTaskPropsViewController::sharedController()->hideAnimated(false);
     PLContentClientView::hideEvent(event);
+}
+
+// The information popovers and the link editor
+
+QRectF PLBarView::taskInfoRectForRow(uint64_t row)
+{
+    const PLBarLayout* layout = rowLayout(row);
+    if (!layout || layout->barRect.isNull())
+        return {};
+    const QRectF bar = layout->barRect.translated(0, m_rows.rowOriginY(row));
+    return QRectF(widgetPointFromDocument(bar.topLeft()), bar.size());
+}
+
+void PLBarView::showTaskInfoForRow(uint64_t row)
+{
+    PLTask* task = m_rows.taskAtRow(row);
+    const QRectF rect = task ? taskInfoRectForRow(row) : QRectF();
+    if (rect.isNull()) {
+        hideTaskInfo();
+        return;
+    }
+    PLTaskPropsViewController::sharedController()->showForTask(task, this, rect);
+}
+
+void PLBarView::hideTaskInfo()
+{
+    PLTaskPropsViewController* info = PLTaskPropsViewController::sharedController();
+    // Another chart's popover is not this chart's to hide.
+    if (info->currentDisplayView() == this)
+        info->showForTask(nullptr, this, {});
+}
+
+void PLBarView::showLinkInfo(PLLink* link, const QPointF& point)
+{
+    PLLinkPropsViewController3* info = PLLinkPropsViewController3::sharedController();
+    if (link)
+        info->showForLink(link, widgetPointFromDocument(point), this);
+    else if (info->currentDisplayView() == this)
+        info->showForLink(nullptr, {}, this);
+}
+
+bool PLBarView::editLinkAtPoint(const QPointF& point)
+{
+    PLLink* link = m_layout.linkAtPoint(point);
+    if (!link)
+        return false;
+    showLinkInfo(nullptr, {});
+    PLLinkPropsViewController2::sharedController()->editLink(
+        link->shared_from_this(), widgetPointFromDocument(point), this);
+    return true;
+}
+
+void PLBarView::documentOriginDidMove(const QPointF& delta)
+{
+    (void)delta;
+    if (PLTaskPropsViewController::sharedController()->currentDisplayView() == this)
+        PLTaskPropsViewController::sharedController()->hideAnimated(false);
 }

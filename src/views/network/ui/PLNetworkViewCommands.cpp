@@ -3,6 +3,9 @@
 
 #include "controls/ui/PLAlternateMenu.h"
 #include "controls/ui/PLMiniToolbarView.h"
+#include "dialogs/ui/PLCreateHammockTaskSheetController.h"
+#include "dialogs/ui/PLCreateMultipleTasksController.h"
+#include "dialogs/ui/PLMoveTaskSheetController.h"
 #include "dialogs/ui/PLNewAssignmentsController.h"
 #include "dialogs/ui/PLReplaceResourceAssignmentSheetController.h"
 #include "document/PLDocument.h"
@@ -484,11 +487,20 @@ const PLCommandTable<PLNetworkView>& PLNetworkView::commandTable()
         create(Id::CreateItem),
         create(Id::CreateNewTask),
         create(Id::CreateNewMilestone),
-        // The recurring-task and hammock-task sheets, the move sheet, the assign and replace dialogs, the
-        // file dialogs of attachments and images and the styles of the entry-style menu come with their own
-        // windows; until then their commands stay disabled here.
-        { Id::CreateNewRecurringTask, 0, never },
-        { Id::CreateNewHammockTask, 0, never },
+        // The assign and replace dialogs, the file dialogs of attachments and images and the styles of the
+        // entry-style menu come with their own windows; until then their commands stay disabled here.
+        { Id::CreateNewRecurringTask, 0, [](const View&, int64_t) { return true; },
+            [](View& view, int64_t tag) {
+                return PLCreateMultipleTasksController::runModalSheetWithProject(
+                           view.m_project, view.insertionRow(tag), view.window())
+                    != nullptr;
+            } },
+        { Id::CreateNewHammockTask, 0, [](const View&, int64_t) { return true; },
+            [](View& view, int64_t tag) {
+                return PLCreateHammockTaskSheetController::runModalSheetWithProject(
+                           view.m_project, view.insertionRow(tag), view.window())
+                    != nullptr;
+            } },
         // The views share one format window.
         { Id::FormatView, 0, [](const View& view, int64_t) { return view.document() != nullptr; },
             [](View& view, int64_t) {
@@ -608,12 +620,22 @@ const PLCommandTable<PLNetworkView>& PLNetworkView::commandTable()
         move(Id::TasksMoveForwardOneDay, 1, 0),
         move(Id::TasksMoveForwardOneWeek, 0, 1),
         move(Id::TasksMoveForwardFourWeeks, 0, 4),
-        { Id::TasksMoveForwardCustom, 0, never },
+        { Id::TasksMoveForwardCustom, 0, oneOrMore(inUse),
+            [](View& view, int64_t) {
+                return PLMoveTaskSheetController::runModalSheetWithProject(
+                           view.m_project, 0, view.m_selectedRows, view.window())
+                    != nullptr;
+            } },
         move(Id::TasksMoveBack, 0, 0),
         move(Id::TasksMoveBackOneDay, -1, 0),
         move(Id::TasksMoveBackOneWeek, 0, -1),
         move(Id::TasksMoveBackFourWeeks, 0, -4),
-        { Id::TasksMoveBackCustom, 0, never },
+        { Id::TasksMoveBackCustom, 0, oneOrMore(inUse),
+            [](View& view, int64_t) {
+                return PLMoveTaskSheetController::runModalSheetWithProject(
+                           view.m_project, 1, view.m_selectedRows, view.window())
+                    != nullptr;
+            } },
         { Id::EditNotes, 0, exactlyOne(any),
             [](View& view, int64_t) {
                 const std::shared_ptr<PLTask> task

@@ -1,8 +1,12 @@
 // The task commands of the task sheet: each turns the selection into the rows or tasks of one project
 // operation and calls it; the operation registers its undo record and posts its notification.
 
+#include "dialogs/ui/PLCreateHammockTaskSheetController.h"
+#include "dialogs/ui/PLCreateMultipleTasksController.h"
+#include "dialogs/ui/PLMoveTaskSheetController.h"
 #include "dialogs/ui/PLNewAssignmentsController.h"
 #include "dialogs/ui/PLReplaceResourceAssignmentSheetController.h"
+#include "dialogs/ui/PLSplitTaskSheetController.h"
 #include "grid/ui/PLTableViewPartner.h"
 #include "inspectors/ui/PLNotesEditController.h"
 #include "model/PLDocumentInterface.h"
@@ -101,6 +105,14 @@ bool PLTasksView::isTaskCommandBuilt(PLCommandId command)
     case Id::ExpandAllChildren:
     case Id::CollapseAllChildren:
     case Id::Paste:
+    // The sheets of recurring and hammock tasks, splitting and the custom moves.
+    case Id::CreateNewRecurringTask:
+    case Id::EditRecurringData:
+    case Id::CreateNewHammockTask:
+    case Id::EditHammockTask:
+    case Id::TaskSplit:
+    case Id::TasksMoveForwardCustom:
+    case Id::TasksMoveBackCustom:
         return true;
     default:
         // The recurring and hammock tasks, splitting, the custom moves, assigning and replacing resources and
@@ -364,6 +376,35 @@ bool PLTasksView::performTaskCommandOnRows(PLCommandId command, int64_t tag, con
         return true;
     case Id::Paste:
         paste(tag);
+        return true;
+    case Id::CreateNewRecurringTask:
+    case Id::CreateNewHammockTask: {
+        TasksViewRows sheetRows(*this);
+        const bool below = PLTaskCommandRules::insertsBelow(tag, optionAloneHeld(), false);
+        const uint64_t row = PLTaskCommandRules::insertRow(sheetRows, below);
+        if (command == Id::CreateNewRecurringTask)
+            PLCreateMultipleTasksController::runModalSheetWithProject(owner, row, window());
+        else
+            PLCreateHammockTaskSheetController::runModalSheetWithProject(owner, row, window());
+        return true;
+    }
+    case Id::EditRecurringData:
+        if (rows.count() == 1 && firstTask && firstTask->recurringSummary())
+            PLCreateMultipleTasksController::runModalSheetWithTask(firstTask, window());
+        return true;
+    case Id::EditHammockTask:
+        if (rows.count() == 1 && firstTask && firstTask->taskMode() == PLTaskMode::Hammock)
+            PLCreateHammockTaskSheetController::runModalSheetWithTask(firstTask, window());
+        return true;
+    case Id::TaskSplit:
+        if (rows.count() == 1 && firstTask && !firstTask->summary() && firstTask->duration() > 3)
+            PLSplitTaskSheetController::runModalSheetWithTask(firstTask, window());
+        return true;
+    case Id::TasksMoveForwardCustom:
+    case Id::TasksMoveBackCustom:
+        if (!rows.isEmpty())
+            PLMoveTaskSheetController::runModalSheetWithProject(
+                owner, command == Id::TasksMoveForwardCustom ? 0 : 1, rows, window());
         return true;
     default:
         return false;

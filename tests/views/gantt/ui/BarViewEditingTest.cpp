@@ -16,6 +16,7 @@
 #include "views/gantt/ui/PLTrackingInfoViewController.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMimeData>
 #include <QTest>
@@ -320,9 +321,16 @@ TEST_F(BarViewEditingTest, CommandsFollowTheirRowConditionsAndTheSheetsAnswer)
     EXPECT_EQ(std::count(project.visibleTasks().begin(), project.visibleTasks().end(), tasks[0]), 1);
     // Commands whose sheet or page the window does not offer stay off.
     sheet.selectRowsForTest(PLIndexSet(rowOf(*tasks[0])));
-    for (PLCommandId id : { PLCommandId::TaskSplit, PLCommandId::EditItem, PLCommandId::TaskAssignResources,
-             PLCommandId::TaskReplaceResource })
+    for (PLCommandId id : { PLCommandId::EditItem, PLCommandId::TaskAssignResources, PLCommandId::TaskReplaceResource })
         EXPECT_FALSE(bar.validateCommand(id)) << PLCommands::spelling(id).data();
+    // The split sheet opens on the chart's window for the one selected task.
+    EXPECT_TRUE(bar.validateCommand(PLCommandId::TaskSplit));
+    EXPECT_TRUE(bar.performCommand(PLCommandId::TaskSplit));
+    auto* split = host.findChild<QDialog*>();
+    ASSERT_TRUE(split);
+    EXPECT_TRUE(split->isVisible());
+    split->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // A task without splits has none to remove.
     EXPECT_FALSE(bar.validateCommand(PLCommandId::TaskRemoveSplits));
 

@@ -282,8 +282,9 @@ TEST_F(NetworkViewInteractionTest, CommandsAreEnabledAsTheSelectionAllows)
     EXPECT_FALSE(enabled(PLCommandId::Copy));
     EXPECT_FALSE(enabled(PLCommandId::DeleteItem));
     EXPECT_FALSE(enabled(PLCommandId::Cut));
-    // Commands whose dialogs are not there are never offered; the shared format window is.
-    EXPECT_FALSE(enabled(PLCommandId::CreateNewRecurringTask));
+    // The recurring-task sheet and the shared format window are offered; the custom moves want a selection.
+    EXPECT_TRUE(enabled(PLCommandId::CreateNewRecurringTask));
+    EXPECT_FALSE(enabled(PLCommandId::TasksMoveForwardCustom));
     EXPECT_TRUE(enabled(PLCommandId::FormatView));
 
     // Two linked tasks: the link commands are disabled, unlinking is offered.
@@ -292,6 +293,7 @@ TEST_F(NetworkViewInteractionTest, CommandsAreEnabledAsTheSelectionAllows)
     EXPECT_FALSE(enabled(PLCommandId::TasksFSLink));
     EXPECT_TRUE(enabled(PLCommandId::TasksUnlink));
     EXPECT_TRUE(enabled(PLCommandId::Copy));
+    EXPECT_TRUE(enabled(PLCommandId::TasksMoveBackCustom));
     // Two unlinked tasks: the reverse.
     view->selectTask(tasks[1].get(), false);
     view->selectTask(tasks[4].get(), true);

@@ -1,6 +1,10 @@
 #include "SmallOutline.h"
+#include "dialogs/ui/PLCreateHammockTaskSheetController.h"
+#include "dialogs/ui/PLCreateMultipleTasksController.h"
+#include "dialogs/ui/PLMoveTaskSheetController.h"
 #include "dialogs/ui/PLNewAssignmentsController.h"
 #include "dialogs/ui/PLReplaceResourceAssignmentSheetController.h"
+#include "dialogs/ui/PLSplitTaskSheetController.h"
 #include "inspectors/ui/PLNotesEditController.h"
 #include "model/PLAssignment.h"
 #include "model/PLResource.h"
@@ -10,6 +14,7 @@
 #include "views/sheets/ui/PLTasksView.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -209,12 +214,6 @@ TEST_F(TaskSheetCommands, SortingNotesAndTheDialogCommands)
     EXPECT_TRUE(PLNotesEditController::sharedController()->popoverVisible());
     PLNotesEditController::sharedController()->hidePopover();
 
-    // The commands that open a dialog of their own are not offered by the sheet.
-    for (PLCommandId command : { PLCommandId::CreateNewRecurringTask, PLCommandId::CreateNewHammockTask,
-             PLCommandId::TaskSplit, PLCommandId::TasksMoveForwardCustom, PLCommandId::TasksMoveBackCustom }) {
-        EXPECT_FALSE(sheet->validateCommand(command, nullptr))
-            << PLCommands::spelling(command).toString().toStdString();
-    }
     // The sort sheet is the table view's, which every sheet inherits.
     EXPECT_TRUE(sheet->validateCommand(PLCommandId::ShowSortSheet, nullptr));
     // The toolbar's assign button shows the library; with Option it opens the assign dialog for the task.
@@ -316,4 +315,67 @@ TEST_F(TaskSheetCommands, AssignAndReplaceResourcesOpenTheirSheetsForOneTask)
     replacing.first()->cancelButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(openSheets(), 0);
+}
+
+TEST_F(TaskSheetCommands, TheTaskSheetsOpenOnTheSheetsWindowForTheirSelection)
+{
+    using Id = PLCommandId;
+    sheet->show();
+    const auto openSheet = [this]() -> QDialog* {
+        for (QDialog* dialog : sheet->findChildren<QDialog*>()) {
+            if (dialog->isVisible())
+                return dialog;
+        }
+        return nullptr;
+    };
+    const auto closeSheet = [&] {
+        if (QDialog* dialog = openSheet())
+            dialog->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    c->PLEntry::setTaskMode(PLTaskMode::Hammock);
+    struct Case
+    {
+        PLCommandId command;
+        std::vector<std::shared_ptr<PLTask>> tasks;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        { Id::CreateNewRecurringTask, { a }, true },
+        { Id::CreateNewHammockTask, {}, true },
+        { Id::EditHammockTask, { c }, true },
+        { Id::EditHammockTask, { a }, false },
+        { Id::EditRecurringData, { a }, false },
+        { Id::TaskSplit, { a }, true },
+        { Id::TaskSplit, { s }, false },
+        { Id::TasksMoveForwardCustom, { a, b }, true },
+        { Id::TasksMoveBackCustom, { b }, true },
+        { Id::TasksMoveBackCustom, {}, false },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(PLCommands::spelling(test.command).toString().toStdString());
+        PLIndexSet rows;
+        for (const auto& task : test.tasks)
+            rows.add(rowOf(task));
+        sheet->selectTheRows(rows);
+        EXPECT_EQ(sheet->validateCommand(test.command, nullptr), test.opens);
+        sheet->run(test.command);
+        QDialog* opened = openSheet();
+        EXPECT_EQ(opened != nullptr, test.opens);
+        if (auto* move = dynamic_cast<PLMoveTaskSheetController*>(opened)) {
+            EXPECT_EQ(move->moveType(), test.command == Id::TasksMoveForwardCustom ? 0 : 1);
+            EXPECT_EQ(move->selectedRows(), rows);
+        }
+        if (auto* split = dynamic_cast<PLSplitTaskSheetController*>(opened)) {
+            EXPECT_EQ(split->task(), a.get());
+        }
+        if (auto* hammock = dynamic_cast<PLCreateHammockTaskSheetController*>(opened)) {
+            EXPECT_EQ(hammock->task(), test.command == Id::EditHammockTask ? c.get() : nullptr);
+        }
+        if (test.command == Id::CreateNewRecurringTask) {
+            EXPECT_TRUE(dynamic_cast<PLCreateMultipleTasksController*>(opened));
+        }
+        closeSheet();
+    }
+    EXPECT_FALSE(document.undoManager()->canUndo()) << "opening and cancelling changes nothing";
 }

@@ -457,11 +457,12 @@ TEST_F(TasksView, ContextMenuShowsAlternatesWhileAltIsHeld)
     menu->setShowsAlternates(false);
     EXPECT_FALSE(assign->isVisible());
 
-    // Validation leaves every command that is not built disabled, and the submenus' holders usable.
+    // Validation enables what the sheet carries out (the recurring sheet too) and keeps the submenus'
+    // holders usable.
     sheet->selectRows(PLIndexSet(rowOf(a)));
     menu->validateItems();
     EXPECT_TRUE(add->isEnabled());
-    EXPECT_FALSE(find(text("AddRecurringTask"))->isEnabled());
+    EXPECT_TRUE(find(text("AddRecurringTask"))->isEnabled());
     EXPECT_TRUE(find(text("Task"))->isEnabled());
 }
 
