@@ -119,8 +119,13 @@ QImage readPdfFirstPage(const QByteArray& data, const QString& path, PLError* er
         setError(error, PLError::damagedFile(reason, imageFileErrorText("ImageCouldNotBeRead"), path));
         return QImage();
     };
-    // Poppler reports each damaged object on stderr; a damaged file is refused as a whole instead.
-    Poppler::setDebugErrorFunction(ignorePopplerMessage, QVariant());
+    // Poppler reports each damaged object on stderr; a damaged file is refused as a whole instead. Set once, so
+    // that readers on several threads do not race on Poppler's global.
+    static const bool quiet = [] {
+        Poppler::setDebugErrorFunction(ignorePopplerMessage, QVariant());
+        return true;
+    }();
+    Q_UNUSED(quiet);
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
     if (!document)
         return refuse(QStringLiteral("The PDF document could not be read."));
