@@ -3,17 +3,21 @@
 #include "platform/PLLocalizedString.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
 #include <gif_lib.h>
+#include <poppler-qt6.h>
 #include <vector>
 
 // Reading and writing the images of entries: the system's encoders of Qt for TIFF, BMP, JPEG and PNG, giflib for
-// GIF (Qt reads GIF but does not write it), and atomic writes.
+// GIF (Qt reads GIF but does not write it), Poppler for the first page of a PDF read as an image, and atomic
+// writes.
 
 namespace {
 
@@ -96,6 +100,58 @@ QString imageFileErrorText(const char* key)
     return PLLocalizedString(QStringLiteral("PLErrorStrings"), QLatin1String(key));
 }
 
+// A PDF file may carry up to 1024 bytes of anything before its header.
+constexpr qint64 pdfHeaderSearchLength = 1024;
+
+bool looksLikePdf(const QByteArray& start)
+{
+    return start.left(pdfHeaderSearchLength).contains("%PDF-");
+}
+
+void ignorePopplerMessage(const QString&, const QVariant&)
+{ }
+
+// The first page at one pixel per point: the print layout measures an image's pixels as points, so the page
+// keeps its printed size, as an image file of that size would.
+QImage readPdfFirstPage(const QByteArray& data, const QString& path, PLError* error)
+{
+    const auto refuse = [&](const QString& reason) {
+        setError(error, PLError::damagedFile(reason, imageFileErrorText("ImageCouldNotBeRead"), path));
+        return QImage();
+    };
+    // Poppler reports each damaged object on stderr; a damaged file is refused as a whole instead. Set once, so
+    // that readers on several threads do not race on Poppler's global.
+    static const bool quiet = [] {
+        Poppler::setDebugErrorFunction(ignorePopplerMessage, QVariant());
+        return true;
+    }();
+    Q_UNUSED(quiet);
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
+    if (!document)
+        return refuse(QStringLiteral("The PDF document could not be read."));
+    if (document->isLocked())
+        return refuse(QStringLiteral("The PDF document is protected by a password."));
+    if (document->numPages() < 1)
+        return refuse(QStringLiteral("The PDF document has no pages."));
+    const std::unique_ptr<Poppler::Page> page = document->page(0);
+    if (!page)
+        return refuse(QStringLiteral("The first page of the PDF document could not be read."));
+    const QSizeF size = page->pageSizeF();
+    const double width = std::ceil(size.width());
+    const double height = std::ceil(size.height());
+    if (!(width >= 1 && height >= 1))
+        return refuse(QStringLiteral("The first page of the PDF document is empty."));
+    // Four bytes a pixel, the same limit that the image reader keeps.
+    if (width * height * 4 > double(PLImageFileAllocationLimitMB) * 1024 * 1024)
+        return refuse(QStringLiteral("The first page of the PDF document is too large to be read as an image."));
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    const QImage image = page->renderToImage(72.0, 72.0);
+    if (image.isNull())
+        return refuse(QStringLiteral("The first page of the PDF document could not be drawn."));
+    return image;
+}
+
 } // namespace
 
 PLBitmapFileType bitmapFileTypeForChosenFormat(const QString& format)
@@ -155,6 +211,19 @@ bool writeBitmapFile(const QImage& image, PLBitmapFileType type, const QString& 
 
 QImage readImageFile(const QString& path, PLError* error)
 {
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && looksLikePdf(file.peek(pdfHeaderSearchLength))) {
+            // The document is read whole; one larger than the pixel limit is no sensible image.
+            if (file.size() > qint64(PLImageFileAllocationLimitMB) * 1024 * 1024) {
+                setError(error,
+                    PLError::damagedFile(QStringLiteral("The PDF document is too large to be read as an image."),
+                        imageFileErrorText("ImageCouldNotBeRead"), path));
+                return {};
+            }
+            return readPdfFirstPage(file.readAll(), path, error);
+        }
+    }
     QImageReader reader(path);
     reader.setAllocationLimit(PLImageFileAllocationLimitMB);
     reader.setAutoTransform(true);
@@ -167,6 +236,8 @@ QImage readImageFile(const QString& path, PLError* error)
 
 QImage readImageData(const QByteArray& data, PLError* error)
 {
+    if (looksLikePdf(data))
+        return readPdfFirstPage(data, {}, error);
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);

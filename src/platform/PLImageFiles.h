@@ -22,7 +22,8 @@ bool writeBitmapFile(const QImage& image, PLBitmapFileType type, const QString& 
 /// The largest image that readImageFile decodes, in megabytes of decoded pixels.
 inline constexpr int PLImageFileAllocationLimitMB = 256;
 /// Reads an image file under an allocation limit; a null image with the error for a file that cannot be read,
-/// is no image or is too large to decode.
+/// is no image or is too large to decode. A PDF document reads as its first page, one pixel a point.
 QImage readImageFile(const QString& path, PLError* error);
-/// Decodes image data (PNG, JPEG, TIFF and what else the image plugins read) under the same limit.
+/// Decodes image data (PNG, JPEG, TIFF and what else the image plugins read, and PDF as its first page) under
+/// the same limit.
 QImage readImageData(const QByteArray& data, PLError* error);

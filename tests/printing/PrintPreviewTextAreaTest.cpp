@@ -13,9 +13,11 @@
 #include "printing/ui/PLPrintTextFormatBar.h"
 #include "printing/ui/PLPrintTokenTextView.h"
 #include "support/PixelChecks.h"
+#include "support/TestPdfDocuments.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollArea>
@@ -292,6 +294,59 @@ TEST_F(PreviewTextAreas, ImagesAreDroppedDraggedOutAndDeleted)
     QTest::mouseRelease(header(), Qt::LeftButton, Qt::NoModifier, inside);
     QTest::keyClick(header(), Qt::Key_Delete);
     EXPECT_FALSE(settings->headerImage());
+}
+
+TEST_F(PreviewTextAreas, APdfDroppedOnTheFooterIsStoredAsItsFirstPageAndADamagedOneIsRefused)
+{
+    // A page of 120 by 160 points with a blue rectangle over its middle half.
+    const QColor blue(30, 120, 200);
+    const QByteArray pdf = testPdfWithRectangle(QSizeF(120, 160), QRectF(30, 40, 60, 80), blue);
+    PLPrintPreviewHeaderFooterView* footer = page()->footerView();
+    ASSERT_TRUE(footer);
+
+    QMimeData data;
+    data.setData(QStringLiteral("application/pdf"), pdf);
+    ASSERT_TRUE(footer->dropImage(&data));
+    ASSERT_TRUE(settings->footerImage());
+    EXPECT_EQ(settings->footerImageType(), PLPrintImagePosition::Left);
+    const QImage stored = settings->footerImage()->image();
+    EXPECT_EQ(stored.size(), QSize(120, 160));
+    EXPECT_TRUE(pixelIs(stored, QPoint(60, 80), blue, 3, QStringLiteral("footer-pdf-image")));
+    EXPECT_TRUE(pixelIs(stored, QPoint(10, 10), Qt::white, 3, QStringLiteral("footer-pdf-image")));
+    // Drawn at the left of the area, fitted to its height: the rectangle is in the middle of the image.
+    QApplication::processEvents();
+    const QRectF imageRect = footer->cellLayout().imageRect;
+    ASSERT_FALSE(imageRect.isEmpty());
+    EXPECT_EQ(imageRect.left(), 0);
+    const QImage drawn = footer->grab().toImage();
+    EXPECT_TRUE(pixelIs(drawn, imageRect.center().toPoint(), blue, 8, QStringLiteral("footer-pdf-drawn")));
+
+    // A PDF file dropped by its address goes to the header the same way.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("logo.pdf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pdf);
+    }
+    QMimeData file;
+    file.setUrls({ QUrl::fromLocalFile(path) });
+    ASSERT_TRUE(header()->dropImage(&file));
+    ASSERT_TRUE(settings->headerImage());
+    EXPECT_TRUE(pixelIs(settings->headerImage()->image(), QPoint(60, 80), blue, 3, QStringLiteral("header-pdf")));
+
+    // Damaged PDF data and a damaged PDF file are refused and leave the stored images alone.
+    QMimeData damaged;
+    damaged.setData(QStringLiteral("application/pdf"), pdf.left(40));
+    EXPECT_FALSE(footer->dropImage(&damaged));
+    QFile cut(path);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    cut.write(QByteArrayLiteral("%PDF-1.4\n"));
+    cut.close();
+    EXPECT_FALSE(header()->dropImage(&file));
+    ASSERT_TRUE(settings->footerImage());
+    EXPECT_EQ(settings->footerImage()->image().size(), QSize(120, 160));
+    ASSERT_TRUE(settings->headerImage());
 }
 
 TEST_F(PreviewTextAreas, DividersFadeInAndOutOverTheirTimes)

@@ -2,26 +2,16 @@
 
 #include "platform/PLError.h"
 #include "platform/PLImageFiles.h"
-#include "platform/PLLocalizedString.h"
 
 #include <QMimeData>
 #include <QUrl>
 
 namespace {
 
-const QStringList imageDataTypes = { QStringLiteral("image/tiff"), QStringLiteral("image/png"),
-    QStringLiteral("image/jpeg"), QStringLiteral("image/bmp"), QStringLiteral("image/gif") };
-
-bool isPdf(const QMimeData* data)
-{
-    if (data->hasFormat(QStringLiteral("application/pdf")))
-        return true;
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile() && url.toLocalFile().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
+// TIFF first, then PDF (read as its first page), then what other programs offer.
+const QStringList imageDataTypes
+    = { QStringLiteral("image/tiff"), QStringLiteral("application/pdf"), QStringLiteral("image/png"),
+          QStringLiteral("image/jpeg"), QStringLiteral("image/bmp"), QStringLiteral("image/gif") };
 
 } // namespace
 
@@ -55,13 +45,6 @@ QImage printImageFromDrop(const QMimeData* data, QString* error)
 {
     if (!data)
         return {};
-    // PDF pages are not rasterised here: there is no PDF renderer in the program.
-    if (isPdf(data)) {
-        if (error)
-            *error = PLLocalizedString(
-                QStringLiteral("PLPrintPreviewViewStrings"), QStringLiteral("PdfImagesUnsupported"));
-        return {};
-    }
     for (const QString& type : imageDataTypes) {
         if (!data->hasFormat(type))
             continue;

@@ -817,6 +817,8 @@ void PLPrintPreviewViewController::onImageChanged(int area)
     QStringList types;
     for (const QByteArray& type : QImageReader::supportedMimeTypes())
         types << QString::fromLatin1(type);
+    // A PDF document is read as its first page.
+    types << QStringLiteral("application/pdf");
     m_imageDialog->setMimeTypeFilters(types);
     QObject::connect(m_imageDialog, &QFileDialog::fileSelected, this,
         [this, area, position](const QString& path) { takeImageFile(area, position, path); });
