@@ -139,8 +139,9 @@ public:
     /// Adds a row's item to a drag: the base writes the entry's "GUID|ID" reference under the sheet's
     /// pasteboard type (one a line) and answers the entry; a row without entry adds nothing.
     virtual PLEntry* addDragItemForEntryAtRowIndex(uint64_t row, QMimeData& data) const;
-    /// The picture of up to ten of the dragged rows, stacked.
-    QPixmap dragImageForRows(const PLIndexSet& rows);
+    /// The picture of up to ten of the dragged rows, stacked; a sheet whose entries have drag images of their
+    /// own shows those instead.
+    virtual QPixmap dragImageForRows(const PLIndexSet& rows);
     /// Whether a drag of this sheet's rows, started in its row strip, is running (a drop there moves).
     bool isDraggingRows() const { return m_draggingRows; }
     /// Runs the platform drag of the rows (the one nested loop Qt imposes on a drag); tests replace it.

@@ -17,6 +17,7 @@
 #include "shell/ui/PLNavigationViewController.h"
 #include "shell/ui/PLZoomPopUpButton.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
+#include "views/sheets/PLAttachmentOpener.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -54,6 +55,8 @@ PLDocumentWindowController::PLDocumentWindowController(PLDocument* document, PLD
     , m_window(window)
 {
     readWorkspaceDefaults();
+    // Attachments of every view open through the checked opener.
+    PLAttachmentOpener::install();
     // The exchange's sheets, unless a test put its own in place.
     if (!runExportOptionsSheet) {
         runExportOptionsSheet = [](PLDocumentWindowController* window, int64_t tag, const PLIndexSet& selected) {

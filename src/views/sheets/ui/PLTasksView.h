@@ -102,6 +102,8 @@ public:
     bool optionAloneHeld() const;
 
 protected:
+    /// The dragged tasks' badges (icon and name), each where its row starts, for up to ten rows.
+    QPixmap dragImageForRows(const PLIndexSet& rows) override;
     /// A task sheet whose go-to item and button send `goToCommand` (the usage sheet's rows are not the
     /// chart's).
     PLTasksView(PLDocumentInterface* document, QWidget* parent, PLCommandId goToCommand);

@@ -17,6 +17,7 @@
 #include "platform/PLError.h"
 #include "platform/PLUndoManager.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
+#include "views/gantt/PLTaskDragImage.h"
 #include "views/sheets/PLTaskPasteChain.h"
 #include "views/sheets/ui/PLTasksView.h"
 
@@ -25,6 +26,8 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QSet>
 #include <QUrl>
 
@@ -554,4 +557,36 @@ void PLTasksView::paste(int64_t tag)
     settings.rows = targets;
     settings.oneRecord = true;
     PLTaskPasteChain::start(*owner, std::move(records), settings, endGroup);
+}
+
+QPixmap PLTasksView::dragImageForRows(const PLIndexSet& rows)
+{
+    // The badge of each dragged task sits where its row starts, as the rows leave the sheet.
+    const std::shared_ptr<PLImage> icon = PLImage::imageNamed(QStringLiteral("PLEntryTask"));
+    const QImage iconImage = icon ? icon->image() : QImage();
+    QList<std::pair<double, QImage>> badges;
+    double top = 0;
+    QSizeF size;
+    for (uint64_t row : rows.indexes()) {
+        if (badges.size() == 10 || row >= rowCount())
+            break;
+        const PLTask* task = taskAtRow(row);
+        if (!task)
+            continue;
+        const double y = rectForRow(row).y();
+        if (badges.isEmpty())
+            top = y;
+        QImage badge = taskDragImage(*task, iconImage);
+        size = size.expandedTo(QSizeF(badge.width(), y - top + badge.height()));
+        badges.append({ y - top, std::move(badge) });
+    }
+    if (badges.isEmpty())
+        return PLTableView::dragImageForRows(rows);
+    QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (const auto& [y, badge] : badges)
+        painter.drawImage(QPointF(0, y), badge);
+    painter.end();
+    return QPixmap::fromImage(image);
 }

@@ -1,21 +1,26 @@
 #include "SmallOutline.h"
 #include "document/ui/PLDocumentController.h"
 #include "exchange/PLTextLineImport.h"
+#include "foundation/PLImage.h"
 #include "grid/PLRowDrop.h"
 #include "model/PLAssignment.h"
 #include "model/PLColumnPasteboardData.h"
 #include "model/PLEntryPasteboardData.h"
 #include "model/PLPasteboardTypes.h"
 #include "platform/PLUndoManager.h"
+#include "support/PixelChecks.h"
 #include "support/TaskSheetSetup.h"
 #include "support/TestSchedulingMessages.h"
 #include "support/TestWindowController.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
+#include "views/gantt/PLTaskDragImage.h"
 #include "views/sheets/ui/PLTasksView.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QPalette>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -45,8 +50,9 @@ public:
         m_selectedCells = PLIndexSet();
         m_selectedCols = PLIndexSet();
     }
-    Qt::DropAction execRowDrag(std::unique_ptr<QMimeData> data, const QPixmap&) override
+    Qt::DropAction execRowDrag(std::unique_ptr<QMimeData> data, const QPixmap& image) override
     {
+        dragImage = image.toImage();
         dragged = std::move(data);
         if (!dropTarget)
             return Qt::IgnoreAction;
@@ -62,6 +68,7 @@ public:
 
     QMimeData clipboard;
     std::unique_ptr<QMimeData> dragged;
+    QImage dragImage;
     PLTasksView* dropTarget = nullptr;
     uint64_t dropRow = PLNotFound;
     QList<int> marks;
@@ -288,6 +295,25 @@ TEST_F(TaskSheetPaste, ColumnValuesGoRowByRowThroughTheSelection)
     EXPECT_EQ(a->notes(), QStringLiteral("one"));
     EXPECT_TRUE(b->notes().isEmpty());
     EXPECT_EQ(c->notes(), QStringLiteral("two"));
+}
+
+TEST_F(TaskSheetPaste, DraggedRowsShowEachTasksBadgeWhereItsRowStarts)
+{
+    sheet->selectRowIndexes(rowsOf({ a, c }));
+    sheet->moveRowWithEvent(QPointF());
+    const QImage& image = sheet->dragImage;
+    ASSERT_FALSE(image.isNull());
+    const QImage first = taskDragImage(*a, PLImage::imageNamed(QStringLiteral("PLEntryTask"))->image());
+    const QImage second = taskDragImage(*c, PLImage::imageNamed(QStringLiteral("PLEntryTask"))->image());
+    const int offset = int(sheet->rectForRow(rowOf(c)).y() - sheet->rectForRow(rowOf(a)).y());
+    ASSERT_GT(offset, first.height()) << "the rows between keep the badges apart";
+    EXPECT_EQ(image.height(), offset + second.height());
+    EXPECT_EQ(image.width(), std::max(first.width(), second.width()));
+    const QColor badge = QGuiApplication::palette().color(QPalette::Highlight);
+    EXPECT_TRUE(pixelIs(image, QPoint(first.width() - 3, first.height() / 2), badge, 8, QStringLiteral("drag-badges")));
+    EXPECT_TRUE(pixelIs(
+        image, QPoint(second.width() - 3, offset + second.height() / 2), badge, 8, QStringLiteral("drag-badges")));
+    EXPECT_EQ(qAlpha(image.pixel(2, (first.height() + offset) / 2)), 0) << "transparent between the badges";
 }
 
 TEST_F(TaskSheetPaste, DraggedRowsMoveWithinTheSheetAndStaySelected)
