@@ -34,9 +34,6 @@ namespace {
 const QStringList& gridReloadNotifications()
 {
     static const QStringList names {
-        StylesDidChange,
-        QStringLiteral("PLCellStyleDidChange"),
-        QStringLiteral("PLBarStyleDidChange"),
         PLEntryStyleDidChange,
         QStringLiteral("NumberOfStylesDidChange"),
         PLProjectInfoDidChange,
@@ -45,6 +42,17 @@ const QStringList& gridReloadNotifications()
         PLNumberOfTasksDidChange,
         PLNumberOfResourcesDidChange,
         PLNumberOfAssignmentsDidChange,
+    };
+    return names;
+}
+
+// The notifications of styles changed in place, after which a grid repaints and lays out only what moved.
+const QStringList& gridRestyleNotifications()
+{
+    static const QStringList names {
+        StylesDidChange,
+        QStringLiteral("PLCellStyleDidChange"),
+        QStringLiteral("PLBarStyleDidChange"),
     };
     return names;
 }
@@ -97,6 +105,8 @@ void PLGridView::observeDocument()
     add(PLDisplayConfigDidChanged, [this](const PLNotification& n) { onDisplayConfigDidChange(n); });
     for (const QString& name : gridReloadNotifications())
         add(name, [this](const PLNotification&) { setNeedsReload(); });
+    for (const QString& name : gridRestyleNotifications())
+        add(name, [this](const PLNotification&) { setNeedsRestyle(); });
     add(CalendarsDidChange, [this](const PLNotification&) { update(); });
     for (const QString& name : { PLTaskDidChange, PLResourceDidChange, PLAssignmentDidChange })
         add(name, [this](const PLNotification& n) { onEntryDidChange(n); });
@@ -155,10 +165,12 @@ void PLGridView::reloadData()
 {
     // A reload asked for earlier is done by this one.
     m_reloadPending = false;
+    m_restylePending = false;
     PLContentClientView::reloadData();
     currentInfoColumnRowIndex = PLNotFound;
     currentInfoColumnRect = QRectF();
     updateRowHints();
+    noteRowStyleGeometry();
 
     const uint64_t rows = rowCount();
     bool changed = false;
@@ -238,6 +250,7 @@ void PLGridView::updateStyles()
         if (row.customRowHeight == 0)
             row.rowHeight = getMaxTextHeightForRowInfo(row);
     }
+    noteRowStyleGeometry();
 }
 
 void PLGridView::currentLocaleDidChange()

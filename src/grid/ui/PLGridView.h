@@ -88,6 +88,12 @@ public:
     /// Asks for one reload at the next turn of the event loop; any number of calls before it runs make one.
     void setNeedsReload();
     bool needsReload() const { return m_reloadPending; }
+    /// A style changed in place (colours, fonts, bar shapes): repaints, and lays out again only the rows whose
+    /// style now asks for other heights; at the next turn of the event loop, once for any number of changes.
+    void setNeedsRestyle();
+    bool needsRestyle() const { return m_restylePending; }
+    /// Does a restyle asked for now.
+    void flushPendingRestyle();
     /// Runs a requested reload now.
     void flushPendingReload();
 
@@ -150,6 +156,11 @@ public:
     void rowHeightChanged(uint64_t row);
     /// Called after row heights changed.
     virtual void rowHeightsChanged() { }
+    /// The rows' styles changed in place: whatever draws the rows too draws them again.
+    virtual void rowStylesChanged() { }
+    /// Sets an entry row's heights again after its style changed in place, as the owner builds its rows; false
+    /// when the owner builds rows by a rule of its own, which a reload of every row then applies.
+    virtual bool relayoutRowFromStyle(PLRowInfo&) { return false; }
     /// Re-reads the row height of the entry the notification names.
     void rowHeightDidChange(const PLNotification& notification);
     void setRowHeight(uint64_t height, uint64_t row);
@@ -703,6 +714,21 @@ private:
     void measureTextHeights(const PLRowInfo& row, bool excludeCurrent, uint64_t* unscaled, uint64_t* scaled);
     void dropCachedTextHeights(const PLNotification& notification);
     void applyScaledRowHeight(PLRowInfo& row, uint64_t rowIndex);
+    // What of a row style decides the heights of its rows: its minimums and the fonts its columns measure in.
+    struct RowStyleGeometry
+    {
+        const PLStyle* style = nullptr;
+        double minimumTableRowHeight = 0;
+        double minimumRowHeight = 0;
+        double barMinimumRowHeight = 0;
+        double barScaledMinimumRowHeight = 0;
+        QList<QFont> columnFonts;
+        bool operator==(const RowStyleGeometry&) const = default;
+    };
+    RowStyleGeometry rowStyleGeometry(const PLStyle& style) const;
+    /// Notes the geometry of every style the rows use, to tell later which of them a change touched.
+    void noteRowStyleGeometry();
+    void restyleRows();
     void addCellEdges(uint64_t cellIndex, const PLIndexSet& cells);
     /// Keeps the header's width and the strip's height those of the grid.
     void updateCompanionSizes();
@@ -782,6 +808,8 @@ private:
     QString m_currentTableName;
     std::shared_ptr<PLCellStyle> m_headerStyle;
     bool m_reloadPending = false;
+    bool m_restylePending = false;
+    std::vector<RowStyleGeometry> m_rowStyleGeometry;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::vector<PLObserverToken> m_documentObservers;
     PLObserverToken m_localeObserver;

@@ -20,7 +20,9 @@
 #include <QMenu>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -556,6 +558,28 @@ void PLTableView::rowHeightsChanged()
     // The table's own row-height operations tell the partner themselves.
     if (m_partner && !m_quietRowHeights)
         m_partner->tableRowHeightDidChange(0, 0);
+}
+
+void PLTableView::rowStylesChanged()
+{
+    // The chart's bars and their texts take the styles' colours and fonts when they are laid out.
+    if (m_partner)
+        m_partner->tableRowHeightDidChange(0, 0);
+    if (m_indikatorView)
+        m_indikatorView->update();
+}
+
+bool PLTableView::relayoutRowFromStyle(PLRowInfo& row)
+{
+    // The task sheet's rule: a height the user set, else the tallest wrapped text, never below the minimums.
+    row.updateMinHeight();
+    if (row.customRowHeight != 0) {
+        row.rowHeight = std::max(row.customRowHeight, row.minimumRowHeight());
+        row.scaledRowHeight = uint64_t(row.calcScaledRowHeight(scaleFactor()));
+    } else {
+        std::tie(row.rowHeight, row.scaledRowHeight) = getMaxTextHeightsForRowInfo(row);
+    }
+    return true;
 }
 
 // The partner

@@ -214,6 +214,8 @@ public:
     /// Fits every entry row as `fitHeightOfRow`, telling the partner once.
     void fitRowHeights() override;
     void rowHeightsChanged() override;
+    void rowStylesChanged() override;
+    bool relayoutRowFromStyle(PLRowInfo& row) override;
 
     // The partner.
     /// Pairs the table with a view (not owned; null for none); the partner takes the table's height.
