@@ -262,8 +262,11 @@ bool PLTasksView::dropImageOrFile(const QString& kind, const QMimeData* data, ui
     PLTask* task = row < entryCount() ? taskAtRow(row) : nullptr;
     if (!task || !data)
         return false;
-    const auto setImage
-        = [task](const QImage& image) { task->setValue(image, QStringLiteral("EntryImage"), true, true, {}); };
+    const auto setImage = [task](const QImage& image) {
+        // The entry keeps its picture wrapped; a bare image would read as none and clear it.
+        task->setValue(
+            QVariant::fromValue(std::make_shared<PLImage>(image)), QStringLiteral("EntryImage"), true, true, {});
+    };
     QImageReader::setAllocationLimit(kDroppedImageAllocationLimitMB);
     if (kind == PLRowDrop::ImageKind) {
         const QImage image = qvariant_cast<QImage>(data->imageData());
