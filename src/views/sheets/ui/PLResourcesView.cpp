@@ -3,6 +3,8 @@
 #include "controls/ui/PLAlternateMenu.h"
 #include "controls/ui/PLMiniToolbarView.h"
 #include "controls/ui/PLTextView.h"
+#include "document/PLDocument.h"
+#include "format/ui/PLFormatViewController.h"
 #include "model/PLDocumentInterface.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
@@ -280,6 +282,7 @@ bool PLResourcesView::canPerformCommand(PLCommandId command) const
     case PLCommandId::Copy:
     case PLCommandId::Paste:
     case PLCommandId::Cut:
+    case PLCommandId::FormatView:
         return true;
     default:
         return PLResourceSheetCommands::handles(command) || PLTableView::canPerformCommand(command);
@@ -325,6 +328,11 @@ void PLResourcesView::performCommand(PLCommandId command, QObject* sender)
             editor->pasteCommand();
         else
             paste(tag);
+        return;
+    case PLCommandId::FormatView:
+        // The sheets share one format window.
+        if (auto* owner = dynamic_cast<PLDocument*>(document()))
+            PLFormatViewController::sharedController()->showForDocument(owner);
         return;
     default:
         break;

@@ -201,6 +201,9 @@ TEST_F(ResourceSheetTest, CommandsFollowTheSelectionAndTheEdit)
     sheet->abortEditing();
     EXPECT_TRUE(sheet->enabled(PLCommandId::CreateNewWorkResource));
     EXPECT_FALSE(sheet->enabled(PLCommandId::CreateNewEmptyLine));
+    // The format window is the sheet's to open.
+    EXPECT_TRUE(sheet->enabled(PLCommandId::FormatView));
+    EXPECT_TRUE(sheet->canPerformCommand(PLCommandId::FormatView));
 }
 
 TEST_F(ResourceSheetTest, ImagesOfTheSelectedResourcesComeFromFilesAndGoToFiles)
