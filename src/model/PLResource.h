@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 
+class PLColor;
 class PLAssignment;
 enum class PLArchivedNumbers;
 class PLBaseline;
@@ -158,8 +159,9 @@ public:
     void setCity(const QString& city) { m_city = city; }
     const QString& street() const { return m_street; }
     void setStreet(const QString& street) { m_street = street; }
-    const QStringList& tags() const { return m_tags; }
-    void setTags(const QStringList& tags) { m_tags = tags; }
+    /// The colour tags, in the order the tag menu stored them.
+    const QList<std::shared_ptr<PLColor>>& tags() const { return m_tags; }
+    void setTags(const QList<std::shared_ptr<PLColor>>& tags) { m_tags = tags; }
 
     // Type
 
@@ -493,7 +495,7 @@ private:
     QString m_zip;
     QString m_city;
     QString m_street;
-    QStringList m_tags;
+    QList<std::shared_ptr<PLColor>> m_tags;
     PLResourceType m_type = PLResourceType::Work;
     bool m_isNull = true;
     double m_maxUnits = 1.0;

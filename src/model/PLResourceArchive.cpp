@@ -14,6 +14,7 @@
 #include "model/PLTimephasedData.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLScopedSwitches.h"
+#include "styles/PLColor.h"
 
 #include <algorithm>
 #include <array>
@@ -78,7 +79,7 @@ void PLResource::encodeWithCoder(PLArchiveWriter& coder) const
     coder.encodeInt32(storedValue(m_overtimeRateFormat), QStringLiteral("PLResourceOvertimeRateFormat"));
     encodeCostTotals(coder, className(), { m_cost, m_actualCost, m_overtimeCost, m_actualOvertimeCost });
     coder.encodeDouble(m_costPerUse, QStringLiteral("PLResourceCostPerUse"));
-    coder.encodeObject(m_tags, QStringLiteral("PLResourceTags"));
+    coder.encodeObjects(m_tags, QStringLiteral("PLResourceTags"));
     coder.encodeBool(m_generic, QStringLiteral("PLResourceGeneric"));
     coder.encodeBool(m_budget, QStringLiteral("PLResourceBudget"));
 }
@@ -129,7 +130,11 @@ bool PLResource::initWithCoder(PLArchiveReader& coder)
 
     decodeEntryDictionaries(*this, coder, className(), true);
 
-    m_tags = decodeStringList(coder, QStringLiteral("PLResourceTags"));
+    m_tags.clear();
+    for (const QVariant& color : coder.decodeArray(QStringLiteral("PLResourceTags"))) {
+        if (auto tag = PLColor::colorWithColor(color))
+            m_tags.append(tag);
+    }
     m_generic = coder.decodeBool(QStringLiteral("PLResourceGeneric"));
     m_budget = coder.decodeBool(QStringLiteral("PLResourceBudget"));
 

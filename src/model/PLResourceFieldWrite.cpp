@@ -365,7 +365,7 @@ PLResource::FieldEditResult PLResource::applyFieldValue(const QVariant& value, c
             return {};
         return applyRate(value, true);
     case RF::Tags:
-        setTags(value.toStringList());
+        setTags(value.value<PLTagList>());
         return appliedNoRecalc;
     case RF::Type: {
         const auto type = enumFromStored<PLResourceType>(value.toLongLong());

@@ -313,7 +313,7 @@ QVariant PLResource::fieldValue(PLResourceField field, bool asStored) const
     case R::Type:
         return resourceInteger(int64_t(m_type));
     case R::Tags:
-        return m_tags;
+        return QVariant::fromValue(m_tags);
     case R::Notes:
     case R::EntryNotes:
         return resourceTextValue(notes());

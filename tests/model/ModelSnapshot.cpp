@@ -12,6 +12,7 @@
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "model/PLTimephasedData.h"
+#include "styles/PLColor.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -265,7 +266,10 @@ QVariantMap snapshotOfResource(const PLResource& r)
     add("zip", r.zip());
     add("city", r.city());
     add("street", r.street());
-    add("tags", r.tags());
+    QStringList tagColours;
+    for (const auto& tag : r.tags())
+        tagColours.append(tag ? tag->color().name(QColor::HexArgb) : QString());
+    add("tags", tagColours);
     add("type", storedValue(r.type()));
     add("isNull", r.storedIsNull());
     add("maxUnits", r.maxUnits());

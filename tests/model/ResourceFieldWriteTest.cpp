@@ -7,6 +7,7 @@
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNull.h"
 #include "platform/PLUndoManager.h"
+#include "styles/PLColor.h"
 #include "support/NotificationRecorder.h"
 #include "support/TestSchedulingMessages.h"
 #include "support/TestWindowController.h"
@@ -103,6 +104,7 @@ TEST_F(ResourceFieldWrite, EachColumnStoresItsFieldAndUndoThenRedoRestoresTheWho
     };
     const int64_t nightIndex = int64_t(project.indexOfCalendar(night.get()));
     ASSERT_NE(nightIndex, resource->baseCalendarIndex());
+    const QVariant nightTags = QVariant::fromValue(PLTagList { PLColor::colorWithColor(QColor(0, 122, 255)) });
     const Case cases[] = {
         { "PLResourceName", QStringLiteral("Anna Berg"), QStringLiteral("Anna Berg"), false },
         { "PLResourceCode", QStringLiteral("C-2"), QStringLiteral("C-2"), false },
@@ -124,7 +126,7 @@ TEST_F(ResourceFieldWrite, EachColumnStoresItsFieldAndUndoThenRedoRestoresTheWho
         { "PLResourceStandardRate", QStringLiteral("320/d"), rateText(320, PLRateFormat::PerDay), true },
         { "PLResourceOvertimeRate", 60.0, rateText(60, PLRateFormat::PerHour), true },
         { "PLResourceCalendar", integer(nightIndex), integer(nightIndex), true },
-        { "PLResourceTags", QStringList { QStringLiteral("night") }, QStringList { QStringLiteral("night") }, false },
+        { "PLResourceTags", nightTags, nightTags, false },
         { "PLResourceStyle", QStringLiteral("any"), QVariant(), false },
         { "PLResourceCustomColumnNumber1", 3.5, 3.5, false },
         { "PLResourceBudget", true, true, false },
@@ -345,7 +347,8 @@ TEST_F(ResourceFieldWrite, ABlankRowBecomesAResourceAndItsUndoMakesItBlankAgain)
     // Tags and the style leave a blank row blank.
     auto other = addResource(QString());
     other->setIsNull(true);
-    ASSERT_TRUE(edit(*other, QStringLiteral("PLResourceTags"), QStringList { QStringLiteral("t") }));
+    ASSERT_TRUE(edit(*other, QStringLiteral("PLResourceTags"),
+        QVariant::fromValue(PLTagList { PLColor::colorWithColor(QColor(255, 59, 48)) })));
     ASSERT_TRUE(edit(*other, QStringLiteral("PLResourceStyle"), QStringLiteral("s")));
     EXPECT_TRUE(other->storedIsNull());
 }

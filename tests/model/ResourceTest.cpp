@@ -4,6 +4,7 @@
 #include "model/PLBaseline.h"
 #include "model/PLResourceAvailabilityItem.h"
 #include "model/PLTimephasedData.h"
+#include "styles/PLColor.h"
 #include "support/TestArchiveRecord.h"
 
 #include <QColor>
@@ -232,7 +233,7 @@ TEST_F(ResourceInProject, CopyKeepsIdentityAndValuesWithItsOwnCalendarDistributi
     resource->setCost(120);
     resource->setDurationFormat(PLDurationFormat::Hours);
     resource->setNotes(QStringLiteral("note"));
-    resource->setTags({ QStringLiteral("crew") });
+    resource->setTags({ PLColor::colorWithColor(QColor(255, 149, 0)) });
     resource->setCustomColumnValue(7, QStringLiteral("PLResourceCustomColumnNumber1"));
     resource->setBaseCalendarIndex(1);
     resource->costRateTableB().front()->setStandardRate(9);

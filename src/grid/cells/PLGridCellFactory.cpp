@@ -13,6 +13,7 @@
 #include "grid/cells/PLDurationTextGridCell.h"
 #include "grid/cells/PLFixedVerticalCell.h"
 #include "grid/cells/PLHeaderGridCell.h"
+#include "grid/cells/PLImageGridCell.h"
 #include "grid/cells/PLMultiComboBoxCellTextGridCell.h"
 #include "grid/cells/PLPercentTextGridCell.h"
 #include "grid/cells/PLPredecessorsTextGridCell.h"
@@ -20,6 +21,7 @@
 #include "grid/cells/PLResourceNameGridCell.h"
 #include "grid/cells/PLResourceTypeGridCell.h"
 #include "grid/cells/PLResourcesTextGridCell.h"
+#include "grid/cells/PLTagsGridCell.h"
 #include "grid/cells/PLTaskCalendarGridCell.h"
 #include "grid/cells/PLTaskInfoGridCell.h"
 #include "grid/cells/PLTaskStatusGridCell.h"
@@ -73,6 +75,8 @@ struct CellRegistry
         add<PLResourceNameGridCell>(QStringLiteral("PLResourceNameGridCell"));
         add<PLMultiComboBoxCellTextGridCell>(QStringLiteral("PLMultiComboBoxCellTextGridCell"));
         add<PLResourcesTextGridCell>(QStringLiteral("PLResourcesTextGridCell"));
+        add<PLImageGridCell>(QStringLiteral("PLImageGridCell"));
+        add<PLTagsGridCell>(QStringLiteral("PLTagsGridCell"));
     }
 
     template <typename Cell> void add(const QString& className)

@@ -127,6 +127,10 @@ public:
     /// A key on the focused cell, given by the characters it typed: remembers the rectangle; answers
     /// whether the cell took the key.
     virtual bool keyDown(const QString& characters, const QRectF& cellRect);
+    /// Whether the cell took a press on its button and waits for the release (the grid hands it over).
+    virtual bool tracksButtonRelease() const { return false; }
+    /// The release of such a press at a document point; answers whether the cell took it.
+    virtual bool buttonReleaseAt(const QPointF& /*point*/) { return false; }
 
     // Drawing.
     virtual void drawWithFrame(QPainter& painter, const QRectF& frame, const PLDrawContext& context);

@@ -487,6 +487,7 @@ void PLGridView::setColumns(const QList<std::shared_ptr<PLColumnDescription>>& c
             combo->setControlView(this);
         } else if (auto* outline = dynamic_cast<PLDisclosureTextGridCell*>(cell.get())) {
             outline->setButtonClickHandler([this] { didClickInCellButton(); });
+        } else if (connectImageOrTagsCell(cell.get())) {
         } else if (auto* info = dynamic_cast<PLTaskInfoGridCell*>(cell.get())) {
             info->setNotesHandler([this](const QRectF& iconRect) {
                 if (onNotesIconDoubleClicked)

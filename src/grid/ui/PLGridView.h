@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+class PLTagsMenu;
 class PLCellStyle;
 class PLColumnDescription;
 class PLFixedVerticalCell;
@@ -413,6 +414,26 @@ public:
     /// coordinates; the sheet opens the entry's notes there.
     std::function<void(const QRectF& iconRect, uint64_t row)> onNotesIconDoubleClicked;
 
+    // The picture and tag cells.
+    /// Gives a picture or tag cell its handlers; false for any other cell.
+    bool connectImageOrTagsCell(PLTextGridCell* cell);
+    /// Asks for an image file for the focused cell and stores its picture through the cell's column; a file
+    /// that is no readable picture is refused with a beep and a message, the picture kept.
+    void pickImageForFocusedCell();
+    /// Shows a picture growing from a rectangle of the grid (document coordinates) in the window's preview.
+    void showImage(const QImage& image, const QRectF& fromRect);
+    /// Pops the tag menu below the cell for its tags; a choice stores the new list in the focused cell.
+    void popUpTagsMenu(const QRectF& cellRect, const QVariant& tags);
+    /// The tag menu popped last; null before any.
+    PLTagsMenu* tagsMenu() const { return m_tagsMenu; }
+    /// Removes the picture of the focused picture cell's entry with undo; beeps when it has none. False when
+    /// the focused cell is no picture cell.
+    bool clearImageOfFocusedCell();
+    /// Asks for an image file and calls back with its path (not when cancelled); the file dialog when unset.
+    std::function<void(std::function<void(const QString& path)> done)> askForImageFile;
+    /// Shows why a picture was refused; a window-modal alert when unset.
+    std::function<void(const QString& message)> showImageError;
+
     // Cells with a button and a pop-up (combo-box and date cells).
     /// The running edit's field editor; null when none runs.
     PLCellFieldEditor* currentFieldEditor() const override;
@@ -686,6 +707,7 @@ protected:
     std::vector<PLRowInfo> m_rowInfos;
     std::vector<std::unique_ptr<PLTextGridCell>> m_headerCells;
     std::vector<std::unique_ptr<PLTextGridCell>> m_columnCells;
+    PLTagsMenu* m_tagsMenu = nullptr;
     // The selection and its rules; the names below are the grid's own views of its fields.
     PLGridSelection m_selection { this };
     PLIndexSet& m_selectedRows = m_selection.rows;

@@ -33,6 +33,8 @@ bool PLGridView::mouseUpInCell(const QPointF& point)
         && (cell == m_currentTextCell.get()
             || std::any_of(
                 m_columnCells.begin(), m_columnCells.end(), [cell](const auto& c) { return c.get() == cell; }));
+    if (alive && cell && cell->tracksButtonRelease())
+        return cell->buttonReleaseAt(point);
     if ((!outline && !combo) || !alive)
         return false;
     if (combo)
@@ -115,5 +117,8 @@ bool PLGridView::noteCellTrackingMouse(PLTextGridCell* cell)
     // A list cell's button waits for its release too.
     m_cellTrackingMouse
         = (outline && outline->isTrackingArrow()) || dynamic_cast<PLComboBoxGridCell*>(cell) ? cell : nullptr;
+    // The picture and tag cells' buttons wait for their release too.
+    if (cell && cell->tracksButtonRelease())
+        m_cellTrackingMouse = cell;
     return cell != nullptr;
 }

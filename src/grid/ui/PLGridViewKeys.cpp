@@ -1,5 +1,7 @@
 // Keyboard navigation of the grid: every key that reaches the grid while no cell is edited.
 
+#include "grid/cells/PLImageGridCell.h"
+#include "grid/cells/PLTagsGridCell.h"
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/ui/PLGridView.h"
 #include "platform/PLKeys.h"
@@ -200,6 +202,15 @@ bool PLGridView::handleKeyCharacters(const QString& characters, const PLKeys::Mo
         return true;
     }
     if (m_selectedRows.isEmpty() && m_selectedCols.isEmpty() && rowCount() > 0 && columnCount() > 0) {
+        // Return on a picture or tag cell opens its file dialog or menu instead of moving down.
+        if (isReturn && m_focusedCell.x >= 0 && m_focusedCell.y >= 0 && !modifiers.option) {
+            PLTextGridCell* cell = dataCellAtIndex(uint64_t(m_focusedCell.x));
+            if (dynamic_cast<PLImageGridCell*>(cell) || dynamic_cast<PLTagsGridCell*>(cell)) {
+                initFocusedCell();
+                if (cell->keyDown(characters, rectForCellAtRow(uint64_t(m_focusedCell.y), uint64_t(m_focusedCell.x))))
+                    return true;
+            }
+        }
         if (isReturn && !modifiers.option) {
             if (modifiers.shift) {
                 moveFocusedCellToRow(m_focusedCell.y - 1, pc, true);
@@ -235,6 +246,9 @@ bool PLGridView::handleKeyCharacters(const QString& characters, const PLKeys::Mo
         if (focusedColumnCell && m_focusedCell.y >= 0) {
             auto* cell = m_columnCells[uint64_t(m_focusedCell.x)].get();
             if (cell->keyDown(characters, rectForCellAtRow(uint64_t(m_focusedCell.y), uint64_t(m_focusedCell.x))))
+                return true;
+            // Delete on a picture cell removes the entry's picture (a beep when there is none).
+            if (isDelete && clearImageOfFocusedCell())
                 return true;
         }
         return false;

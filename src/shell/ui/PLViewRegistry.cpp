@@ -2,6 +2,7 @@
 
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLContentViewGantt.h"
+#include "shell/ui/PLContentViewResources.h"
 #include "shell/ui/PLContentViewTasks.h"
 #include "views/gantt/ui/PLBarView.h"
 #include "views/kanban/ui/PLContentViewKanbanView.h"
@@ -9,6 +10,7 @@
 #include "views/network/ui/PLContentViewNetworkView.h"
 #include "views/network/ui/PLNetworkView.h"
 #include "views/report/ui/PLContentViewReportView.h"
+#include "views/sheets/ui/PLResourcesView.h"
 #include "views/sheets/ui/PLTasksView.h"
 
 #include <QHash>
@@ -105,6 +107,12 @@ void registerStandardViews()
     }
     if (!hasClientView(QStringLiteral("PLTasksView")))
         registerSheetView<PLTasksView>(QStringLiteral("PLTasksView"));
+    registerContentView(QStringLiteral("PLContentViewResources"),
+        [](PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent) -> PLContentView* {
+            return new PLContentViewResources(document, config, parent);
+        });
+    if (!hasClientView(QStringLiteral("PLResourcesView")))
+        registerSheetView<PLResourcesView>(QStringLiteral("PLResourcesView"));
     registerContentView(QStringLiteral("PLContentViewNetworkView"),
         [](PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent) -> PLContentView* {
             return new PLContentViewNetworkView(document, config, parent);

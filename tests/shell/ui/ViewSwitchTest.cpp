@@ -38,7 +38,7 @@ TEST_F(DocumentWindowTest, TagsChooseTheStandardViewsAndTheViewAlreadyShownIsNot
         { 9, QStringLiteral("PLResourceUsage"), QString() },
         { 1, QStringLiteral("PLTaskGanttTracking"), QStringLiteral("PLTaskGanttTracking") },
         { -3, QStringLiteral("PLTaskGantt"), QStringLiteral("PLTaskGantt") },
-        { 5, QStringLiteral("PLResourceSheet"), QString() },
+        { 5, QStringLiteral("PLResourceSheet"), QStringLiteral("PLResourceSheet") },
     };
     for (const Case& c : cases) {
         controller()->showView(c.tag);

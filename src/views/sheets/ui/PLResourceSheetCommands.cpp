@@ -1,0 +1,230 @@
+#include "views/sheets/ui/PLResourceSheetCommands.h"
+
+#include "document/ui/PLDocumentController.h"
+#include "grid/ui/PLClipboardFormats.h"
+#include "grid/ui/PLTableView.h"
+#include "inspectors/ui/PLNotesEditController.h"
+#include "model/PLDocumentInterface.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "platform/PLError.h"
+#include "shell/ui/PLContentClientView.h"
+#include "viewconfig/PLGridViewDisplayConfig.h"
+#include "views/sheets/PLResourceSheetRows.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMessageBox>
+
+PLResourceSheetCommands::PLResourceSheetCommands(PLTableView& sheet, PLResourceSheetRows& rows)
+    : m_sheet(sheet)
+    , m_rows(rows)
+{ }
+
+PLProject* PLResourceSheetCommands::project() const
+{
+    return m_sheet.document() ? m_sheet.document()->project() : nullptr;
+}
+
+bool PLResourceSheetCommands::handles(PLCommandId command)
+{
+    using Id = PLCommandId;
+    switch (command) {
+    case Id::CreateNewWorkResource:
+    case Id::CreateNewMaterialResource:
+    case Id::CreateNewCostResource:
+    case Id::CreateItem:
+    case Id::DeleteItem:
+    case Id::EditItem:
+    case Id::SortEntries:
+    case Id::ClearNotes:
+    case Id::EditNotes:
+    case Id::EntryAssignImage:
+    case Id::EntryRemoveImage:
+    case Id::EntrySaveImage:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool PLResourceSheetCommands::optionAloneHeld() const
+{
+    const Qt::KeyboardModifiers held = heldModifiers ? heldModifiers() : QGuiApplication::queryKeyboardModifiers();
+    return (held & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::AltModifier;
+}
+
+PLResourceCommandRules::State PLResourceSheetCommands::ruleState() const
+{
+    PLResourceCommandRules::State state;
+    state.windowShowsSheet = m_sheet.windowShowsSheet();
+    state.editing = m_sheet.isEditing();
+    const PLIndexSet rows = m_rows.selectedEntryRows();
+    state.selectedRows = rows.count();
+    state.selectionHoldsResource = !m_rows.selectedResourceRows().isEmpty();
+    state.columnsSelected = !m_sheet.selectedCols().isEmpty();
+    if (!rows.isEmpty()) {
+        if (const PLEntry* first = m_sheet.entryAtIndex(rows.firstIndex())) {
+            state.firstHasNotes = !first->notes().isEmpty();
+            state.firstHasImage = first->image() != nullptr;
+        }
+    }
+    // The formats cached when the clipboard changed: validation never waits on another program.
+    state.clipboardFormats = clipboardFormats ? clipboardFormats() : PLClipboardFormats::current();
+    if (PLDocumentController* controller = PLDocumentController::sharedDocumentController()) {
+        const auto& copied = controller->cutedOrCopyedItems();
+        state.copiedEntriesAreResources
+            = !copied.isEmpty() && copied.constFirst() && copied.constFirst()->entryType() == PLEntryType::Resource;
+    }
+    state.textPasteAvailable = textPasteAvailable && textPasteAvailable();
+    return state;
+}
+
+std::optional<bool> PLResourceSheetCommands::validate(PLCommandId command) const
+{
+    return PLResourceCommandRules::validate(command, ruleState());
+}
+
+bool PLResourceSheetCommands::createResource(PLCommandId command, int64_t tag)
+{
+    PLProject* owner = project();
+    const int32_t type = PLResourceCommandRules::resourceTypeOfCommand(command);
+    if (!owner || type < 0)
+        return false;
+    const bool below = tag == 1 || (command == PLCommandId::CreateItem && tag == 0 && optionAloneHeld());
+    const uint64_t row = PLResourceCommandRules::insertRow(m_rows, below);
+    if (!owner->createResources(1, PLResourceType(type), int64_t(row)))
+        return false;
+    // The new row is edited at once: the rows are read now, not at the next turn of the event loop.
+    if (reloadRows)
+        reloadRows();
+    m_sheet.startEditAtRow(row);
+    return true;
+}
+
+bool PLResourceSheetCommands::perform(PLCommandId command, int64_t tag)
+{
+    using Id = PLCommandId;
+    PLProject* owner = project();
+    if (!owner || !handles(command))
+        return false;
+    const PLIndexSet rows = m_rows.selectedEntryRows();
+    const PLIndexSet resourceRows = m_rows.selectedResourceRows();
+    // A panel's answer arrives later: the sheet may be gone by then.
+    const QPointer<PLTableView> sheet(&m_sheet);
+    switch (command) {
+    case Id::CreateNewWorkResource:
+    case Id::CreateNewMaterialResource:
+    case Id::CreateNewCostResource:
+    case Id::CreateItem:
+        createResource(command, tag);
+        return true;
+    case Id::DeleteItem:
+        if (!rows.isEmpty())
+            m_sheet.removeEntryAtRows(rows);
+        return true;
+    case Id::EditItem:
+        if (PLContentViewInterface* host = m_sheet.contentView())
+            host->showInspectorForEntryType(QStringLiteral("PLResource"));
+        return true;
+    case Id::SortEntries:
+        if (const QString key = PLResourceCommandRules::sortKeyForTag(tag); !key.isEmpty() && m_sheet.displayConfig())
+            m_sheet.displayConfig()->setOrderByColumnNames({ key });
+        return true;
+    case Id::ClearNotes:
+        if (!resourceRows.isEmpty())
+            owner->clearNotesOfResourcesAtRows(resourceRows);
+        return true;
+    case Id::EditNotes: {
+        if (rows.isEmpty())
+            return true;
+        QList<std::shared_ptr<PLEntry>> entries;
+        for (uint64_t row : rows.indexes()) {
+            if (PLEntry* entry = m_sheet.entryAtIndex(row))
+                entries.append(entry->shared_from_this());
+        }
+        const QRectF rect = m_sheet.rectForRow(rows.firstIndex(), m_sheet.visibleRect());
+        PLNotesEditController::sharedController()->showRelativeToRect(
+            QRectF(m_sheet.widgetPointFromDocument(rect.topLeft()), rect.size()), &m_sheet, owner, entries, 3);
+        return true;
+    }
+    case Id::EntryRemoveImage:
+        if (!resourceRows.isEmpty())
+            owner->removeImageFromResourcesAtRows(resourceRows);
+        return true;
+    case Id::EntryAssignImage:
+    case Id::EntrySaveImage: {
+        if (resourceRows.isEmpty())
+            return true;
+        const FileQuestion question
+            = command == Id::EntryAssignImage ? FileQuestion::ImageToOpen : FileQuestion::ImageSaveFile;
+        askForFileThen(question, [this, sheet, command, resourceRows](const QString& path) {
+            PLProject* project = sheet ? this->project() : nullptr;
+            if (!project)
+                return;
+            PLError error;
+            bool done = true;
+            if (command == Id::EntryAssignImage) {
+                // The project reads the picture under the reader's allocation limit, changing nothing when it
+                // cannot.
+                done = project->addImageToResourcesAtRows(resourceRows, path, &error);
+            } else {
+                const QString suffix = QFileInfo(path).suffix().toLower();
+                done = project->saveImageOfResourcesAtRows(
+                    resourceRows, path, suffix.isEmpty() ? QStringLiteral("png") : suffix, &error);
+            }
+            if (!done) {
+                m_sheet.beep();
+                alert(error.localizedDescription());
+            }
+        });
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void PLResourceSheetCommands::alert(const QString& message)
+{
+    if (message.isEmpty())
+        return;
+    if (showAlert) {
+        showAlert(message);
+        return;
+    }
+    auto* box = new QMessageBox(m_sheet.window());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Warning);
+    box->setText(message);
+    box->open();
+}
+
+void PLResourceSheetCommands::askForFileThen(FileQuestion question, std::function<void(const QString& path)> done)
+{
+    if (askForFile) {
+        askForFile(question, std::move(done));
+        return;
+    }
+    auto* dialog = new QFileDialog(m_sheet.window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    if (question == FileQuestion::ImageToOpen) {
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        QStringList types;
+        for (const QByteArray& type : QImageReader::supportedMimeTypes())
+            types.append(QString::fromLatin1(type));
+        dialog->setMimeTypeFilters(types);
+    } else {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setDefaultSuffix(QStringLiteral("png"));
+    }
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [done = std::move(done)](const QString& path) {
+        if (!path.isEmpty())
+            done(path);
+    });
+    dialog->open();
+}

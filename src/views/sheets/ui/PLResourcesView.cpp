@@ -1,0 +1,342 @@
+#include "views/sheets/ui/PLResourcesView.h"
+
+#include "controls/ui/PLAlternateMenu.h"
+#include "controls/ui/PLMiniToolbarView.h"
+#include "controls/ui/PLTextView.h"
+#include "document/PLDocument.h"
+#include "format/ui/PLFormatViewController.h"
+#include "model/PLDocumentInterface.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
+#include "platform/PLLocalizedString.h"
+#include "shell/ui/PLContentClientView.h"
+#include "styles/PLStyle.h"
+#include "styles/PLStyleManager.h"
+#include "viewconfig/PLGridViewDisplayConfig.h"
+#include "views/sheets/ui/PLResourceSheetCommands.h"
+
+#include <cmath>
+#include <tuple>
+
+namespace {
+
+QString resourcesViewText(const char* key)
+{
+    return PLLocalizedString(QStringLiteral("LocalizableStrings"), QString::fromLatin1(key));
+}
+
+/// The six add items of the entry menu and the new-item button.
+void addNewResourceItems(PLAlternateMenu* menu)
+{
+    menu->addCommand(resourcesViewText("AddWorkResource"), PLCommandId::CreateNewWorkResource, 0);
+    menu->addAlternateCommand(resourcesViewText("AddWorkResourceBelow"), PLCommandId::CreateNewWorkResource, 1);
+    menu->addCommand(resourcesViewText("AddMaterialResource"), PLCommandId::CreateNewMaterialResource, 0);
+    menu->addAlternateCommand(resourcesViewText("AddMaterialResourceBelow"), PLCommandId::CreateNewMaterialResource, 1);
+    menu->addCommand(resourcesViewText("AddCostResource"), PLCommandId::CreateNewCostResource, 0);
+    menu->addAlternateCommand(resourcesViewText("AddCostResourceBelow"), PLCommandId::CreateNewCostResource, 1);
+}
+
+} // namespace
+
+/// The resource sheet's rows as the commands and the pastes read them: sheet rows are project rows.
+class PLResourcesView::Rows : public PLResourceSheetRows
+{
+public:
+    explicit Rows(PLResourcesView& view)
+        : m_view(view)
+    { }
+    uint64_t entryCount() const override { return m_view.entryCount(); }
+    PLIndexSet selectedEntryRows() const override { return m_view.selectedEntries(); }
+    uint64_t firstSelectedCellRow() const override
+    {
+        const PLIndexSet cells = m_view.selectedCells();
+        uint64_t row = 0;
+        uint64_t column = 0;
+        return !cells.isEmpty() && m_view.getRow(&row, &column, cells.firstIndex()) ? row : PLNotFound;
+    }
+    void addEntries(uint64_t count, uint64_t row) override { m_view.addEntries(count, row); }
+    PLResource* resourceAtRow(uint64_t row) const override { return m_view.resourceAtRow(row); }
+
+private:
+    PLResourcesView& m_view;
+};
+
+PLResourcesView::PLResourcesView(PLDocumentInterface* document, QWidget* parent)
+    : PLTableView(document, parent)
+    , m_rows(std::make_unique<Rows>(*this))
+    , m_commands(std::make_unique<PLResourceSheetCommands>(*this, *m_rows))
+{
+    m_commands->textPasteAvailable = [this] { return bool(runResourcePasteSheet); };
+    m_commands->reloadRows = [this] { reloadData(); };
+    buildContextMenu();
+}
+
+PLResourcesView::~PLResourcesView() = default;
+
+PLProject* PLResourcesView::project() const
+{
+    return document() ? document()->project() : nullptr;
+}
+
+PLResource* PLResourcesView::resourceAtRow(uint64_t row) const
+{
+    const std::vector<PLRowInfo>& rows = rowInfos();
+    if (row >= rows.size() || !rows[row].entry)
+        return nullptr;
+    return dynamic_cast<PLResource*>(rows[row].entry);
+}
+
+PLAlternateMenu* PLResourcesView::contextMenu() const
+{
+    return dynamic_cast<PLAlternateMenu*>(entryMenu());
+}
+
+// Context menu and mini toolbar
+
+void PLResourcesView::buildContextMenu()
+{
+    auto* menu = new PLAlternateMenu;
+    menu->addCommand(resourcesViewText("Copy"), PLCommandId::Copy);
+    menu->addCommand(resourcesViewText("Paste"), PLCommandId::Paste, 0);
+    menu->addAlternateCommand(resourcesViewText("PasteBelow"), PLCommandId::Paste, 1);
+    menu->addSeparator();
+    addNewResourceItems(menu);
+    menu->addSeparator();
+    menu->addCommand(resourcesViewText("Edit"), PLCommandId::EditItem);
+    menu->addCommand(resourcesViewText("EditNotes"), PLCommandId::EditNotes);
+    menu->addCommand(resourcesViewText("ClearNotes"), PLCommandId::ClearNotes);
+    menu->addCommand(resourcesViewText("Delete"), PLCommandId::DeleteItem);
+    menu->addSeparator();
+    menu->addCommand(resourcesViewText("AssignImage"), PLCommandId::EntryAssignImage);
+    menu->addCommand(resourcesViewText("RemoveImage"), PLCommandId::EntryRemoveImage);
+    menu->addCommand(resourcesViewText("SaveImage"), PLCommandId::EntrySaveImage);
+    menu->addSeparator();
+    menu->addCommand(resourcesViewText("FitRowHeights"), PLCommandId::FitHeightsOfSelectedRows);
+    menu->addCommand(resourcesViewText("FitAllRowHeights"), PLCommandId::FitHeightsOfAllRows);
+    menu->addSeparator();
+    PLAlternateMenu* sort = menu->addAlternateSubmenu(resourcesViewText("Sort"));
+    sort->addCommand(resourcesViewText("SortResourceId"), PLCommandId::SortEntries, 1);
+    sort->addCommand(resourcesViewText("SortResourceName"), PLCommandId::SortEntries, 2);
+    sort->addCommand(resourcesViewText("SortResourceCost"), PLCommandId::SortEntries, 3);
+    sort->addSeparator();
+    sort->addCommand(resourcesViewText("SortBy"), PLCommandId::ShowSortSheet);
+    menu->addSeparator();
+    menu->addCommand(resourcesViewText("FormatView"), PLCommandId::FormatView);
+    // The table's entry-style item, whose menu of styles comes with the style commands.
+    if (QAction* style = styleMenuItem())
+        menu->addAction(style);
+
+    menu->onCommand = [this](QAction* action) {
+        performCommand(PLCommands::fromSpelling(PLAlternateMenu::selectorOfAction(action)), action);
+    };
+    menu->validator = [this](const QString& selector, QAction* action) {
+        return validateCommand(PLCommands::fromSpelling(selector), action);
+    };
+    setEntryMenu(menu);
+}
+
+void PLResourcesView::setToolbarView(PLMiniToolbarView* toolbar)
+{
+    PLTableView::setToolbarView(toolbar);
+    if (!toolbar)
+        return;
+    const auto image = [](const char* name) { return PLMiniToolbarView::templateImage(QString::fromLatin1(name)); };
+
+    // A menu-only button carries neither target nor action.
+    auto* newMenu = new PLAlternateMenu(this);
+    addNewResourceItems(newMenu);
+    newMenu->onCommand = [this](QAction* action) {
+        performCommand(PLCommands::fromSpelling(PLAlternateMenu::selectorOfAction(action)), action);
+    };
+    newMenu->validator = [this](const QString& selector, QAction* action) {
+        return validateCommand(PLCommands::fromSpelling(selector), action);
+    };
+    toolbar->addButton(image("PLMinitoolbarNewTemplate"), resourcesViewText("PLNewItem"), newMenu);
+
+    PLMiniToolbarButton* find
+        = toolbar->addButton(image("PLMinitoolbarSearchTemplate"), resourcesViewText("PLFindText"));
+    find->setObjectName(PLCommands::spelling(PLCommandId::PerformFindPanelAction));
+    find->setProperty("tag", 1);
+    find->setAction([this, find] { performCommand(PLCommandId::PerformFindPanelAction, find); });
+    toolbar->addSeparator();
+
+    PLMiniToolbarButton* gear = toolbar->addButton(image("PLGearTemplate"), QString());
+    gear->setPopupMenu(entryMenu());
+    validateToolbarButtons();
+}
+
+// Reload
+
+void PLResourcesView::reloadData()
+{
+    std::vector<PLRowInfo>& rows = rowInfos();
+    rows.clear();
+    PLProject* owner = project();
+    if (!owner) {
+        PLTableView::reloadData();
+        return;
+    }
+    PLStyleManager* styles = owner->styleManager().get();
+    const PLStylePtr work = styles->standardStyleWithName(QStringLiteral("PLResourceTypeWork"));
+    PLGridViewDisplayConfig* config = displayConfig();
+    const QString viewName = config ? config->name() : QString();
+    const QString tableName = currentTableName();
+    const double scale = scaleFactor();
+
+    setDefaultRowHeight(PLCappedRowHeight(work ? work->minimumTableRowHeight() : 0));
+    setScaledDefaultRowHeight(int64_t(std::ceil(double(defaultRowHeight()) * scale)));
+
+    const auto& resources = owner->visibleResources();
+    const uint64_t lineWidth = horizontalLineWidth();
+    rows.reserve(size_t(resources.size()) + EmptyRowCount);
+    uint64_t originY = 0;
+    for (const auto& resource : resources) {
+        PLRowInfo row;
+        PLStylePtr style;
+        if (config) {
+            const QString styleName = resource->styleNameForView(viewName, tableName, *config);
+            style = styleName.isEmpty() ? nullptr : styles->styleWithName(styleName);
+        }
+        row.rowStyle = style ? style : work;
+        row.scaleFactor = scale;
+        row.entry = resource.get();
+        // Stored heights come from files: capped where they are read.
+        row.customRowHeight = PLCappedRowHeight(double(resource->customRowHeightForTable(tableName, viewName)));
+        // No partner: row indexes count only rows handed to one.
+        row.rowIndex = 0;
+        row.updateMinHeight();
+        if (row.customRowHeight != 0) {
+            row.rowHeight = std::max(row.customRowHeight, row.minimumRowHeight());
+            row.scaledRowHeight = uint64_t(row.calcScaledRowHeight(scale));
+        } else {
+            std::tie(row.rowHeight, row.scaledRowHeight) = getMaxTextHeightsForRowInfo(row);
+        }
+        row.rowOriginY = originY;
+        originY += row.scaledRowHeight + lineWidth;
+        rows.push_back(std::move(row));
+    }
+    for (uint64_t i = 0; i < EmptyRowCount; ++i) {
+        PLRowInfo row;
+        row.isEmpty = true;
+        row.rowStyle = work;
+        row.scaleFactor = scale;
+        row.updateMinHeight();
+        row.rowHeight = row.minimumTableRowHeight();
+        row.scaledRowHeight = uint64_t(scaledDefaultRowHeight());
+        row.rowOriginY = originY;
+        originY += row.scaledRowHeight + lineWidth;
+        rows.push_back(std::move(row));
+    }
+    PLTableView::reloadData();
+}
+
+// Grid hooks
+
+void PLResourcesView::doubleClickedRow(uint64_t row)
+{
+    if (!resourceAtRow(row))
+        return;
+    if (PLContentViewInterface* host = contentView())
+        host->showInspectorForEntryType(QStringLiteral("PLResource"));
+}
+
+bool PLResourcesView::addEntries(uint64_t count, uint64_t row)
+{
+    PLProject* owner = project();
+    if (!owner)
+        return true;
+    owner->createResources(count, PLResourceType::Work, int64_t(row));
+    // Whoever asked for the resources (typing into an empty row) reads them from the rows at once.
+    reloadData();
+    return true;
+}
+
+bool PLResourcesView::removeEntryAtRows(const PLIndexSet& rows)
+{
+    PLProject* owner = project();
+    if (!owner)
+        return false;
+    owner->removeResourcesAtRows(rows);
+    return true;
+}
+
+PLIndexSet PLResourcesView::selectedResourceIDs() const
+{
+    if (!selectedCols().isEmpty()) {
+        PLProject* owner = project();
+        return owner ? owner->selectedResourceIndexes() : PLIndexSet();
+    }
+    PLIndexSet ids;
+    for (uint64_t row : selectedEntries().indexes()) {
+        if (PLResource* resource = resourceAtRow(row))
+            ids.add(uint64_t(resource->resourceId()));
+    }
+    return ids;
+}
+
+// Commands
+
+bool PLResourcesView::canPerformCommand(PLCommandId command) const
+{
+    switch (command) {
+    case PLCommandId::Copy:
+    case PLCommandId::Paste:
+    case PLCommandId::Cut:
+    case PLCommandId::FormatView:
+        return true;
+    default:
+        return PLResourceSheetCommands::handles(command) || PLTableView::canPerformCommand(command);
+    }
+}
+
+bool PLResourcesView::validateCommand(PLCommandId command, QObject* sender) const
+{
+    if (command == PLCommandId::None)
+        return true;
+    if (command == PLCommandId::ShowPrintPreview) {
+        if (windowShowsSheet())
+            return false;
+        return !isEditing();
+    }
+    if (const std::optional<bool> rule = m_commands->validate(command))
+        return *rule;
+    // The grid's answer; it too is disabled while a cell is edited, except finding.
+    if (isEditing() && command != PLCommandId::PerformFindPanelAction
+        && command != PLCommandId::PerformTextFinderAction)
+        return false;
+    return PLTableView::validateCommand(command, sender);
+}
+
+void PLResourcesView::performCommand(PLCommandId command, QObject* sender)
+{
+    if (!validateCommand(command, sender)) {
+        beep();
+        return;
+    }
+    const int64_t tag = tagOfSender(sender);
+    switch (command) {
+    case PLCommandId::Cut:
+        return;
+    case PLCommandId::Copy:
+        if (PLTextView* editor = isEditing() ? currentEditor() : nullptr)
+            editor->copyCommand();
+        else
+            writeEntryValuesToPasteboard();
+        return;
+    case PLCommandId::Paste:
+        if (PLTextView* editor = isEditing() ? currentEditor() : nullptr)
+            editor->pasteCommand();
+        else
+            paste(tag);
+        return;
+    case PLCommandId::FormatView:
+        // The sheets share one format window.
+        if (auto* owner = dynamic_cast<PLDocument*>(document()))
+            PLFormatViewController::sharedController()->showForDocument(owner);
+        return;
+    default:
+        break;
+    }
+    if (!m_commands->perform(command, tag))
+        PLTableView::performCommand(command, sender);
+}

@@ -1,0 +1,281 @@
+#include "ResourceSheetFixture.h"
+#include "controls/ui/PLAlternateMenu.h"
+#include "styles/PLStyle.h"
+#include "styles/PLStyleManager.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kEntryTable = QStringLiteral("ResourceTableEntryColumns");
+const QString kSheetView = QStringLiteral("PLResourceSheet");
+
+/// The column of a sheet with the identifier.
+uint64_t columnOf(const PLGridView& sheet, const char* identifier)
+{
+    return sheet.indexOfColumnWithIdentifier(QString::fromLatin1(identifier));
+}
+
+} // namespace
+
+TEST_F(ResourceSheetTest, ReloadShowsTheResourcesThenAHundredEmptyRows)
+{
+    ASSERT_EQ(sheet->rowCount(), 103u);
+    EXPECT_EQ(sheet->entryCount(), 3u);
+    EXPECT_EQ(sheet->resourceAtRow(0), anna.get());
+    EXPECT_EQ(sheet->resourceAtRow(2), fee.get());
+    EXPECT_EQ(sheet->resourceAtRow(3), nullptr);
+    // The work style's table height is the default height of the empty rows.
+    const auto work = project.styleManager()->standardStyleWithName(QStringLiteral("PLResourceTypeWork"));
+    ASSERT_TRUE(work);
+    const uint64_t standard = uint64_t(std::ceil(work->minimumTableRowHeight()));
+    EXPECT_EQ(sheet->defaultRowHeight(), standard);
+    EXPECT_EQ(sheet->rowInfos().at(50).scaledRowHeight, uint64_t(sheet->scaledDefaultRowHeight()));
+    EXPECT_EQ(sheet->rowInfos().at(0).rowIndex, 0u);
+    EXPECT_EQ(sheet->rowInfos().at(2).rowIndex, 0u);
+
+    // A custom height of this table in this view counts, raised to the row's minimum; another table's not.
+    beton->setCustomRowHeight(60, kEntryTable, kSheetView, false, false);
+    fee->setCustomRowHeight(1, kEntryTable, kSheetView, false, false);
+    anna->setCustomRowHeight(80, QStringLiteral("ResourceTableCostColumns"), kSheetView, false, false);
+    sheet->reloadData();
+    const std::vector<PLRowInfo>& rows = sheet->rowInfos();
+    EXPECT_EQ(rows.at(1).rowHeight, 60u);
+    EXPECT_EQ(rows.at(1).scaledRowHeight, 60u);
+    EXPECT_EQ(rows.at(2).rowHeight, rows.at(2).minimumRowHeight());
+    EXPECT_LT(rows.at(0).rowHeight, 80u);
+    // The rows lie one after the other with their grid lines.
+    EXPECT_EQ(rows.at(2).rowOriginY, rows.at(1).rowOriginY + rows.at(1).scaledRowHeight + sheet->horizontalLineWidth());
+
+    // Notes wrap: a long note makes its row taller than one line.
+    anna->setNotes(QString(400, u'x').replace(QLatin1Char('x'), QStringLiteral("word ")));
+    sheet->displayConfig()->setCurrentTableName(kEntryTable);
+    sheet->reloadData();
+    const uint64_t oneLine = sheet->rowInfos().at(0).rowHeight;
+    auto notesColumn = project.resourceColumns()->columnWithIdentifier(QStringLiteral("PLResourceNotes"));
+    ASSERT_TRUE(notesColumn);
+    sheet->addColumn(notesColumn, 2);
+    QCoreApplication::processEvents();
+    sheet->reloadData();
+    EXPECT_GT(sheet->rowInfos().at(0).rowHeight, oneLine);
+}
+
+TEST_F(ResourceSheetTest, NewResourcesGoWhereTheSelectionSaysAndAreEditedAtOnce)
+{
+    sheet->show();
+    // Below the last resource: the new last row.
+    sheet->selectTheRows(PLIndexSet(2));
+    sheet->run(PLCommandId::CreateNewMaterialResource, 1);
+    settle();
+    ASSERT_EQ(project.visibleResources().size(), 4);
+    EXPECT_EQ(project.visibleResources().at(3)->type(), PLResourceType::Material);
+    EXPECT_TRUE(sheet->isEditing());
+    EXPECT_EQ(sheet->focusedCell().y, 3);
+    EXPECT_EQ(sheet->focusedCell().x, int64_t(columnOf(*sheet, "PLResourceName")));
+    sheet->abortEditing();
+
+    // Above the first: the new first row.
+    sheet->selectTheRows(PLIndexSet(0));
+    sheet->run(PLCommandId::CreateNewCostResource);
+    settle();
+    EXPECT_EQ(project.visibleResources().at(0)->type(), PLResourceType::Cost);
+    EXPECT_EQ(names().at(1), QStringLiteral("Anna"));
+    sheet->abortEditing();
+
+    // A cell in the first empty row, below: one work resource fills that row, the new one follows it.
+    const uint64_t count = sheet->entryCount();
+    sheet->selectTheCell(count);
+    sheet->run(PLCommandId::CreateNewWorkResource, 1);
+    ASSERT_EQ(uint64_t(project.visibleResources().size()), count + 2);
+    EXPECT_EQ(sheet->focusedCell().y, int64_t(count + 1));
+    sheet->abortEditing();
+
+    // Each command is one undo step, the work resource that filled the gap with it.
+    settle();
+    document.undoManager()->undo();
+    settle();
+    EXPECT_EQ(uint64_t(project.visibleResources().size()), count);
+}
+
+TEST(ResourceSheetNewProject, TheFirstResourceGoesIntoRowZeroWithItsEditorOpen)
+{
+    PLDocumentController controller;
+    PLDocument document;
+    ResourceTestSheet sheet(&document);
+    EXPECT_EQ(sheet.entryCount(), 0u);
+    EXPECT_EQ(sheet.rowCount(), 100u);
+    sheet.show();
+    sheet.run(PLCommandId::CreateNewWorkResource);
+    ASSERT_EQ(document.project()->visibleResources().size(), 1);
+    EXPECT_EQ(document.project()->visibleResources().at(0)->type(), PLResourceType::Work);
+    EXPECT_FALSE(document.project()->visibleResources().at(0)->name().isEmpty());
+    EXPECT_TRUE(sheet.isEditing());
+    EXPECT_EQ(sheet.focusedCell().y, 0);
+    // The info column is read-only: the editor opens in the name column.
+    EXPECT_EQ(sheet.focusedCell().x, int64_t(columnOf(sheet, "PLResourceName")));
+}
+
+TEST_F(ResourceSheetTest, TypingIntoAnEmptyRowBelowMakesTheWorkResourcesUpToIt)
+{
+    // Two resources: row 6 is the fifth empty row.
+    project.removeResourcesWithoutAsking({ fee });
+    settle();
+    ASSERT_EQ(sheet->entryCount(), 2u);
+    sheet->show();
+    sheet->setFocus();
+    sheet->selectCellAtRow(6, columnOf(*sheet, "PLResourceName"), false);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
+    QApplication::sendEvent(sheet.get(), &key);
+    ASSERT_TRUE(sheet->isEditing());
+    QTest::keyClicks(sheet->currentEditor(), QStringLiteral("ora"));
+    QTest::keyClick(sheet->currentEditor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(project.visibleResources().size(), 7);
+    for (int row = 2; row <= 6; ++row)
+        EXPECT_EQ(project.visibleResources().at(row)->type(), PLResourceType::Work) << row;
+    EXPECT_EQ(project.visibleResources().at(6)->name(), QStringLiteral("Zora"));
+}
+
+TEST_F(ResourceSheetTest, SortTagsPickTheColumnAndOthersDoNothing)
+{
+    PLGridViewDisplayConfig* config = sheet->displayConfig();
+    ASSERT_TRUE(config);
+    const struct
+    {
+        int64_t tag;
+        QStringList order;
+    } cases[] = {
+        { 2, { QStringLiteral("PLResourceName|asc") } },
+        { 0, { QStringLiteral("PLResourceId|asc") } },
+        { 3, { QStringLiteral("PLResourceCost|asc") } },
+        { 4, { QStringLiteral("PLResourceCost|asc") } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        sheet->run(PLCommandId::SortEntries, c.tag);
+        EXPECT_EQ(config->orderByColumnNames(), c.order);
+    }
+}
+
+TEST_F(ResourceSheetTest, CommandsFollowTheSelectionAndTheEdit)
+{
+    // Cut is disabled everywhere in the sheet.
+    sheet->selectTheRows(PLIndexSet(0));
+    EXPECT_FALSE(sheet->enabled(PLCommandId::Cut));
+    EXPECT_TRUE(sheet->enabled(PLCommandId::Copy));
+    // Clear notes: one resource without notes no, two resources whatever their notes yes.
+    EXPECT_FALSE(sheet->enabled(PLCommandId::ClearNotes));
+    PLIndexSet two(0);
+    two.add(1);
+    sheet->selectTheRows(two);
+    EXPECT_TRUE(sheet->enabled(PLCommandId::ClearNotes));
+    anna->setNotes(QStringLiteral("on leave"));
+    sheet->selectTheRows(PLIndexSet(0));
+    EXPECT_TRUE(sheet->enabled(PLCommandId::ClearNotes));
+    sheet->run(PLCommandId::ClearNotes);
+    EXPECT_TRUE(anna->notes().isEmpty());
+    document.undoManager()->undo();
+    EXPECT_EQ(anna->notes(), QStringLiteral("on leave"));
+
+    // Delete removes the selected resources as one undo step.
+    sheet->selectTheRows(two);
+    ASSERT_TRUE(sheet->enabled(PLCommandId::DeleteItem));
+    sheet->run(PLCommandId::DeleteItem);
+    settle();
+    EXPECT_EQ(names(), QStringList { QStringLiteral("Fee") });
+    document.undoManager()->undo();
+    settle();
+    EXPECT_EQ(names(), (QStringList { QStringLiteral("Anna"), QStringLiteral("Beton"), QStringLiteral("Fee") }));
+
+    // While a cell is edited only copy, paste and finding stay.
+    sheet->show();
+    sheet->startEditAtRow(0);
+    ASSERT_TRUE(sheet->isEditing());
+    EXPECT_FALSE(sheet->enabled(PLCommandId::CreateNewWorkResource));
+    EXPECT_FALSE(sheet->enabled(PLCommandId::DeleteItem));
+    EXPECT_FALSE(sheet->enabled(PLCommandId::FitHeightsOfAllRows));
+    EXPECT_TRUE(sheet->enabled(PLCommandId::Copy));
+    sheet->abortEditing();
+    EXPECT_TRUE(sheet->enabled(PLCommandId::CreateNewWorkResource));
+    EXPECT_FALSE(sheet->enabled(PLCommandId::CreateNewEmptyLine));
+    // The format window is the sheet's to open.
+    EXPECT_TRUE(sheet->enabled(PLCommandId::FormatView));
+    EXPECT_TRUE(sheet->canPerformCommand(PLCommandId::FormatView));
+}
+
+TEST_F(ResourceSheetTest, ImagesOfTheSelectedResourcesComeFromFilesAndGoToFiles)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("face.png"));
+    QImage face(40, 20, QImage::Format_ARGB32);
+    face.fill(Qt::red);
+    ASSERT_TRUE(face.save(picture));
+    const QString broken = folder.filePath(QStringLiteral("broken.png"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    QString answer;
+    sheet->commands().askForFile
+        = [&answer](PLResourceSheetCommands::FileQuestion, std::function<void(const QString&)> done) { done(answer); };
+    sheet->selectTheRows(PLIndexSet(1));
+    EXPECT_FALSE(sheet->enabled(PLCommandId::EntrySaveImage));
+    answer = picture;
+    sheet->run(PLCommandId::EntryAssignImage);
+    ASSERT_TRUE(beton->image());
+    EXPECT_EQ(beton->image()->image().size(), QSize(40, 20));
+    EXPECT_TRUE(sheet->enabled(PLCommandId::EntrySaveImage));
+    EXPECT_TRUE(sheet->enabled(PLCommandId::EntryRemoveImage));
+
+    // A file that is no picture is refused with a message; the picture stays.
+    answer = broken;
+    sheet->run(PLCommandId::EntryAssignImage);
+    EXPECT_EQ(sheet->alerts.size(), 1);
+    ASSERT_TRUE(beton->image());
+    EXPECT_EQ(beton->image()->image().size(), QSize(40, 20));
+
+    answer = folder.filePath(QStringLiteral("saved.png"));
+    sheet->run(PLCommandId::EntrySaveImage);
+    EXPECT_EQ(QImage(answer).size(), QSize(40, 20));
+
+    settle();
+    sheet->run(PLCommandId::EntryRemoveImage);
+    EXPECT_FALSE(beton->image());
+    document.undoManager()->undo();
+    EXPECT_TRUE(beton->image());
+}
+
+TEST_F(ResourceSheetTest, TheMenusCarryTheCommandsOfTheSheet)
+{
+    PLAlternateMenu* menu = sheet->contextMenu();
+    ASSERT_TRUE(menu);
+    QStringList selectors;
+    for (QAction* action : menu->allActions()) {
+        const QString selector = PLAlternateMenu::selectorOfAction(action);
+        if (!selector.isEmpty())
+            selectors << QStringLiteral("%1%2").arg(selector).arg(PLAlternateMenu::isAlternate(action) ? "+" : "");
+    }
+    const QStringList expected { QStringLiteral("copy:"), QStringLiteral("paste:"), QStringLiteral("paste:+"),
+        QStringLiteral("createNewWorkResource:"), QStringLiteral("createNewWorkResource:+"),
+        QStringLiteral("createNewMaterialResource:"), QStringLiteral("createNewMaterialResource:+"),
+        QStringLiteral("createNewCostResource:"), QStringLiteral("createNewCostResource:+"),
+        QStringLiteral("editItem:"), QStringLiteral("editNotes:"), QStringLiteral("clearNotes:"),
+        QStringLiteral("deleteItem:"), QStringLiteral("entryAssignImage:"), QStringLiteral("entryRemoveImage:"),
+        QStringLiteral("entrySaveImage:"), QStringLiteral("fitHeightsOfSelectedRows:"),
+        QStringLiteral("fitHeightsOfAllRows:"), QStringLiteral("sortEntries:"), QStringLiteral("sortEntries:"),
+        QStringLiteral("sortEntries:"), QStringLiteral("showSortSheet:"), QStringLiteral("formatView:") };
+    // The style item follows at the end with its own selector.
+    ASSERT_GE(selectors.size(), expected.size());
+    EXPECT_EQ(selectors.mid(0, expected.size()), expected);
+    // No title of the menu is a string-table key.
+    for (QAction* action : menu->allActions()) {
+        if (!action->isSeparator()) {
+            EXPECT_FALSE(action->text().startsWith(QStringLiteral("Add")) && !action->text().contains(u' '))
+                << action->text().toStdString();
+        }
+    }
+}
