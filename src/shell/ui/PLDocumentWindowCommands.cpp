@@ -259,10 +259,12 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
             [](const Controller& window, int64_t) {
                 if (window.isTaskView())
                     return window.leftViewRespondsTo(Id::CreateNewTask);
-                return window.isResourceView() && hasTargetForCommand(Id::CreateNewWorkResource);
+                return window.isResourceView() && window.leftViewRespondsTo(Id::CreateNewWorkResource);
             },
             [](Controller& window, int64_t tag) {
-                return window.isTaskView() && window.tryToPerformOnLeftView(Id::CreateNewTask, tag);
+                if (window.isTaskView())
+                    return window.tryToPerformOnLeftView(Id::CreateNewTask, tag);
+                return window.isResourceView() && window.tryToPerformOnLeftView(Id::CreateNewWorkResource, tag);
             } },
         { Id::CreateNewHammockTask, 0,
             [](const Controller& window, int64_t) {
@@ -370,9 +372,6 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
             } },
 
         // Routes to sheets, panels and inspector pages that are not built yet: they stay disabled.
-        withoutTarget(Id::CreateNewWorkResource),
-        withoutTarget(Id::CreateNewMaterialResource),
-        withoutTarget(Id::CreateNewCostResource),
         withoutTarget(Id::AddNewResourcesFromAddressBook),
         withoutTarget(Id::ImportResources),
         withoutTarget(Id::ShowImportResourcesPopover),

@@ -2,6 +2,8 @@
 #include "dialogs/ui/PLFilterEditSheetController.h"
 #include "dialogs/ui/PLWBSCodeRegenerateSheetController.h"
 #include "document/ui/PLEditPasswordSheetController.h"
+#include "model/PLProject.h"
+#include "model/PLResource.h"
 #include "platform/PLUndoManager.h"
 #include "shell/ui/DocumentWindowTestSupport.h"
 #include "shell/ui/PLMenuItemInfo.h"
@@ -34,9 +36,8 @@ using CommandRouting = DocumentWindowTest;
 TEST_F(CommandRouting, RoutesWhoseTargetIsNotBuiltAreDisabledInEveryView)
 {
     openWindow();
-    const char* waiting[]
-        = { "createNewWorkResource:", "createNewMaterialResource:", "createNewCostResource:", "addNewResourcesFromAB:",
-              "importResources:", "showImportResourcesPopover:", "showWBSCodeDefinitionSheet:", "shareAppointments:" };
+    const char* waiting[] = { "addNewResourcesFromAB:", "importResources:", "showImportResourcesPopover:",
+        "showWBSCodeDefinitionSheet:", "shareAppointments:" };
     for (int tag : { 0, 3, 5 }) {
         controller()->showView(tag);
         const QString view = project().currentViewName();
@@ -46,6 +47,37 @@ TEST_F(CommandRouting, RoutesWhoseTargetIsNotBuiltAreDisabledInEveryView)
             EXPECT_FALSE(controller()->performCommand(QLatin1String(command))) << command;
         }
         EXPECT_EQ(project().currentViewName(), view);
+    }
+}
+
+TEST_F(CommandRouting, TheMenusNewResourceItemsReachTheResourceSheetOnly)
+{
+    openWindow();
+    controller()->showView(0);
+    EXPECT_FALSE(controller()->validateCommand(QStringLiteral("createNewWorkResource:"))) << "no resource sheet shows";
+    controller()->showView(5);
+    ASSERT_EQ(project().currentViewName(), QStringLiteral("PLResourceSheet"));
+    struct Case
+    {
+        const char* command;
+        PLResourceType type;
+    };
+    const Case cases[] = { { "createNewWorkResource:", PLResourceType::Work },
+        { "createNewMaterialResource:", PLResourceType::Material }, { "createNewCostResource:", PLResourceType::Cost },
+        { "createNewEntry:", PLResourceType::Work } };
+    const auto countOf = [this](PLResourceType type) {
+        qsizetype count = 0;
+        for (const auto& resource : project().resources())
+            count += !resource->isNull() && resource->type() == type ? 1 : 0;
+        return count;
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.command);
+        const qsizetype before = countOf(test.type);
+        ASSERT_TRUE(controller()->validateCommand(QLatin1String(test.command)));
+        ASSERT_TRUE(controller()->performCommand(QLatin1String(test.command)));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(countOf(test.type), before + 1);
     }
 }
 
