@@ -555,11 +555,14 @@ TEST_F(PrintGanttViewTest, ValueGraphDrawsTheChartsBarsLinesAndLabelsInTheirPeri
         const char* name;
         PLSummaryDisplayType display;
         bool labels;
+        /// A second bar series with a quarter of the first's work on the third day.
+        bool secondBars;
     };
     const Case cases[] = {
-        { "bars", PLSummaryDisplayType::Bar, false },
-        { "bars with labels", PLSummaryDisplayType::Bar, true },
-        { "line", PLSummaryDisplayType::Line, false },
+        { "bars", PLSummaryDisplayType::Bar, false, false },
+        { "bars with labels", PLSummaryDisplayType::Bar, true, false },
+        { "line", PLSummaryDisplayType::Line, false, false },
+        { "two bar series", PLSummaryDisplayType::Bar, false, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -586,17 +589,32 @@ TEST_F(PrintGanttViewTest, ValueGraphDrawsTheChartsBarsLinesAndLabelsInTheirPeri
             slots.push_back(ganttGraphSlot(day + i * 1440, i == 0 || i == 6 ? 480 : i == 1 ? 240 : 0, 0));
             graph->addToExtremes(slots.back());
         }
-        graph->settleExtremes();
         series->values() = slots;
+        std::shared_ptr<PLSummaryGraphValue> second;
+        if (c.secondBars) {
+            second = graph->addNewValue();
+            second->setDisplayType(PLSummaryDisplayType::Bar);
+            second->setShowLabel(false);
+            for (int i = -10; i < 60; ++i) {
+                second->values().push_back(ganttGraphSlot(day + i * 1440, i == 0 ? 120 : 0, 0));
+                graph->addToExtremes(second->values().back());
+            }
+        }
+        graph->settleExtremes();
 
         // What the graph draws: the page against the same page painted without the series' slots (the
         // underlay of work-free days stays out of the comparison).
         const size_t v = view->verticalPageData().size() - 1;
         const uint64_t pageIndex = v * view->horizontalPageData().size() + h;
         const QImage image = ganttPaintPage(*view, pageIndex);
+        const std::vector<PLSummaryGraphDetailValue> secondSlots = second ? second->values() : slots;
         series->values().clear();
+        if (second)
+            second->values().clear();
         const QImage blank = ganttPaintPage(*view, pageIndex);
         series->values() = slots;
+        if (second)
+            second->values() = secondSlots;
         const auto graphInk = [&](double x0, double x1, double y) {
             for (int x = int(std::ceil(x0)); x <= int(std::floor(x1)); ++x) {
                 if (image.pixelColor(x, int(y)) != blank.pixelColor(x, int(y)))
@@ -630,13 +648,13 @@ TEST_F(PrintGanttViewTest, ValueGraphDrawsTheChartsBarsLinesAndLabelsInTheirPeri
         const QFontMetricsF metrics(labelFont);
         const double D = std::ceil(metrics.ascent()) + std::ceil(metrics.descent());
         // Ink rising without a gap from the strip's bottom (no ground line: bars stand on the bottom).
-        const auto barHeight = [&](int n) {
+        const auto barHeightAt = [&](double x) {
             int height = 0;
-            const double x = std::floor((dayX(n) + dayX(n + 1)) / 2);
             for (int y = int(bottom) - 1; y > top && graphInk(x, x, y); --y)
                 ++height;
             return height;
         };
+        const auto barHeight = [&](int n) { return barHeightAt(std::floor((dayX(n) + dayX(n + 1)) / 2)); };
         // The slot past the project's finish shows neither bar, line nor label.
         for (double y = top + 1; y < bottom - 1; ++y)
             EXPECT_FALSE(graphInk(dayX(6) + 2, dayX(7) - 2, y)) << y;
@@ -653,6 +671,13 @@ TEST_F(PrintGanttViewTest, ValueGraphDrawsTheChartsBarsLinesAndLabelsInTheirPeri
             EXPECT_TRUE(inkNear(mid0, bottom - full));
             EXPECT_TRUE(inkNear((dayX(1) + dayX(2)) / 2, bottom - full / 2));
             EXPECT_FALSE(graphInk(mid0 - 1, mid0 + 1, bottom - full / 4));
+            continue;
+        }
+        if (c.secondBars) {
+            // Each bar series takes its own half of the day, in series order.
+            const double w = dayX(1) - dayX(0);
+            EXPECT_NEAR(barHeightAt(std::floor(dayX(0) + w / 4)), full, 2);
+            EXPECT_NEAR(barHeightAt(std::floor(dayX(0) + w * 3 / 4)), full / 4, 2);
             continue;
         }
         EXPECT_NEAR(barHeight(0), full, 2);
