@@ -9,11 +9,15 @@
 #include "printing/ui/PLPrintGanttViewFromChart.h"
 #include "printing/views/PLPrintGanttView.h"
 #include "printing/views/PLPrintOutput.h"
+#include "styles/PLCellStyle.h"
+#include "styles/PLTextAttributes.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLSummaryGraphValue.h"
+#include "views/gantt/PLGraphViewLayout.h"
 #include "views/gantt/PLTimelineGeometry.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -393,8 +397,8 @@ TEST_F(PrintGanttViewTest, HeaderShadesWorkFreeDaysAndStartsWeeksOnTheLocaleWeek
 
 namespace {
 
-/// A slot of one day from day, as the graph model lays them out.
-PLSummaryGraphDetailValue ganttGraphSlot(PLDateTime day, double sum, double maximum, double screenBarHeight)
+/// A slot of one day from day, as the graph model fills them.
+PLSummaryGraphDetailValue ganttGraphSlot(PLDateTime day, double sum, double maximum)
 {
     PLSummaryGraphDetailValue slot;
     slot.hasValue = true;
@@ -402,8 +406,6 @@ PLSummaryGraphDetailValue ganttGraphSlot(PLDateTime day, double sum, double maxi
     slot.finish = day;
     slot.sum = sum;
     slot.maximum = maximum;
-    if (screenBarHeight > 0)
-        slot.rects[1] = QRectF(0, 0, 10, screenBarHeight);
     return slot;
 }
 
@@ -458,7 +460,7 @@ TEST_F(PrintGanttViewTest, ResourceGraphMarksFullUsageAndOverAllocation)
         const PLDateTime begin = startOfDay(timeline.rangeBegin());
         for (uint64_t i = 0; i < 60; ++i) {
             const uint64_t k = i - page.firstTimelineIndex;
-            slots.push_back(ganttGraphSlot(begin + int64_t(i) * 1440, k == 3 ? 720 : k == 5 ? 240 : 0, 480, 0));
+            slots.push_back(ganttGraphSlot(begin + int64_t(i) * 1440, k == 3 ? 720 : k == 5 ? 240 : 0, 480));
         }
         series->values() = slots;
         const size_t v = view->verticalPageData().size() - 1;
@@ -501,92 +503,205 @@ TEST_F(PrintGanttViewTest, GraphLabelsShowWorkAndCostOfSlotsWithValues)
     ASSERT_NE(graph, nullptr);
     auto view = ganttView();
     const PLDateTime day = project()->startDate();
-    PLSummaryGraphDetailValue empty = ganttGraphSlot(day, 480, 0, 20);
+    PLSummaryGraphDetailValue empty = ganttGraphSlot(day, 480, 0);
     empty.hasValue = false;
-    PLSummaryGraphDetailValue noBar = ganttGraphSlot(day, 480, 0, 0);
-    PLSummaryGraphDetailValue fresh = ganttGraphSlot(day, 480, PLSummaryGraphDetailValue::freshMaximum, 20);
+    const QRectF bar(0, 0, 10, 20);
     struct Case
     {
         const char* name;
         PLSummaryGraphDetailValue slot;
+        QRectF bar;
         PLSummaryType type;
         QString field;
         QString label;
         double value;
     };
     const Case cases[] = {
-        { "work", ganttGraphSlot(day, 480, 0, 20), PLSummaryType::Sum, QStringLiteral("PLUsageDetailWork"),
+        { "work", ganttGraphSlot(day, 480, 0), bar, PLSummaryType::Sum, QStringLiteral("PLUsageDetailWork"),
             PLTask::workStringValue(480, project()), 480 },
-        { "cost", ganttGraphSlot(day, 12.5, 0, 20), PLSummaryType::Sum, QStringLiteral("PLUsageDetailCost"),
+        { "zero-high bar", ganttGraphSlot(day, 480, 0), QRectF(0, 0, 10, 0), PLSummaryType::Sum,
+            QStringLiteral("PLUsageDetailWork"), PLTask::workStringValue(480, project()), 480 },
+        { "cost", ganttGraphSlot(day, 12.5, 0), bar, PLSummaryType::Sum, QStringLiteral("PLUsageDetailCost"),
             project()->sharedCurrencyFormatter().stringFromNumber(12.5), 12.5 },
-        { "cost without value", empty, PLSummaryType::Sum, QStringLiteral("PLUsageDetailCost"), QString(), 0 },
-        { "no bar", noBar, PLSummaryType::Sum, QStringLiteral("PLUsageDetailWork"), QString(), 0 },
-        { "fresh maximum", fresh, PLSummaryType::Maximum, QStringLiteral("PLUsageDetailWork"), QString(), 0 },
-        { "other field", ganttGraphSlot(day, 3, 0, 20), PLSummaryType::Sum, QStringLiteral("PLUsageDetailPeak"),
+        { "cost without value", empty, bar, PLSummaryType::Sum, QStringLiteral("PLUsageDetailCost"), QString(), 0 },
+        { "slot not laid out", ganttGraphSlot(day, 480, 0), QRectF(), PLSummaryType::Sum,
+            QStringLiteral("PLUsageDetailWork"), QString(), 0 },
+        { "fresh maximum", ganttGraphSlot(day, 480, PLSummaryGraphDetailValue::freshMaximum), bar,
+            PLSummaryType::Maximum, QStringLiteral("PLUsageDetailWork"), QString(), 0 },
+        { "other field", ganttGraphSlot(day, 3, 0), bar, PLSummaryType::Sum, QStringLiteral("PLUsageDetailPeak"),
             QString(), 3 },
     };
     for (const Case& c : cases) {
         double value = -1;
-        EXPECT_EQ(view->labelForDetailValues(c.slot, *graph, c.type, c.field, &value), c.label) << c.name;
+        EXPECT_EQ(view->labelForDetailValues(c.slot, c.bar, *graph, c.type, c.field, &value), c.label) << c.name;
         EXPECT_EQ(value, c.value) << c.name;
     }
 
     // The slot of a date: start and last day inclusive; 0 when none holds it.
     auto series = graph->values().isEmpty() ? graph->addNewValue() : graph->values().front();
-    series->values() = { ganttGraphSlot(day, 0, 0, 0), ganttGraphSlot(day + 1440, 0, 0, 0) };
+    series->values() = { ganttGraphSlot(day, 0, 0), ganttGraphSlot(day + 1440, 0, 0) };
     series->values()[1].finish = day + 3 * 1440;
     EXPECT_EQ(PLPrintGanttView::detailValueIndexForDate(day + 600, *series), 0u);
     EXPECT_EQ(PLPrintGanttView::detailValueIndexForDate(day + 3 * 1440, *series), 1u);
     EXPECT_EQ(PLPrintGanttView::detailValueIndexForDate(day + 9 * 1440, *series), 0u);
 }
 
-TEST_F(PrintGanttViewTest, ValueGraphDrawsBarsInTheirPeriodsWithTitles)
+TEST_F(PrintGanttViewTest, ValueGraphDrawsTheChartsBarsLinesAndLabelsInTheirPeriods)
 {
-    ganttConfig->setSummaryGraphAreaVisible(true);
-    auto graph = ganttConfig->addSummaryGraphOfType(PLSummaryGraph::TaskSummary, 0);
-    ASSERT_NE(graph, nullptr);
-    graph->setLineHeight(90);
-    graph->setSummaryUnit(PLTimelineUnitType::Day);
-    auto series = graph->values().isEmpty() ? graph->addNewValue() : graph->values().front();
-    series->setDisplayType(PLSummaryDisplayType::Bar);
-    series->setShowLabel(false);
-    // The project runs over the whole timescale: graphs are cut to the project's span.
-    project()->setEffectiveDates(timeline.rangeBegin(), timeline.rangeEnd());
-    auto view = ganttView();
-    graph->maxBarHeight = 45;
-    graph->maxFloatValue = 480;
-    const size_t h = ganttWidestTimelinePage(*view);
-    const PLHorizontalPageDataItem& page = view->horizontalPageData()[h];
-    // The page's third day has a bar 45 points high on screen.
-    const PLDateTime day = startOfDay(page.timelineRangeStart) + 2 * 1440;
-    std::vector<PLSummaryGraphDetailValue> slots;
-    for (int i = -10; i < 60; ++i)
-        slots.push_back(ganttGraphSlot(day + i * 1440, i == 0 ? 480 : 0, 0, i == 0 ? 45 : 0));
-    series->values() = slots;
-    const size_t v = view->verticalPageData().size() - 1;
-    const QImage image = ganttPaintPage(*view, v * view->horizontalPageData().size() + h);
-    const auto& vItem = view->verticalPageData()[v];
-    const QRectF r = view->contentRect();
-    const double top = r.y() + vItem.tableHeight + (vItem.tableHeight <= 0 ? view->lastHeaderHeight() : 0);
-    const double bottom = top + 60 * view->scaleFactor();
-    const double left = r.x() + page.tableWidth;
-    const double C = page.timelineColumnWidth;
-    const auto inked = [&](double x) {
-        int count = 0;
-        for (double y = top + 1; y < bottom - 1; ++y)
-            count += image.pixelColor(int(x), int(y)) != QColor(Qt::white) ? 1 : 0;
-        return count;
+    // The work of the page's third day is the graph's largest (a full bar), the fourth's half of it; the project
+    // finishes at the start of the page's ninth day, whose slot the chart's layout leaves out.
+    struct Case
+    {
+        const char* name;
+        PLSummaryDisplayType display;
+        bool labels;
+        /// A second bar series with a quarter of the first's work on the third day.
+        bool secondBars;
     };
-    // 45 screen points are 30 on paper; a day without value shows no bar (the ground line at most).
-    EXPECT_GE(inked(left + 2.5 * C), 28);
-    EXPECT_LE(inked(left + 2.5 * C), 33);
-    EXPECT_LE(inked(left + 5.5 * C), 2);
-    // The title stands in the table part, right-aligned.
-    if (h == 0) {
-        bool title = false;
-        for (double y = top + 2; y < bottom - 2; ++y)
-            title = title || ganttRunIsDrawn(image, left - 60, left - 6, y);
-        EXPECT_TRUE(title);
+    const Case cases[] = {
+        { "bars", PLSummaryDisplayType::Bar, false, false },
+        { "bars with labels", PLSummaryDisplayType::Bar, true, false },
+        { "line", PLSummaryDisplayType::Line, false, false },
+        { "two bar series", PLSummaryDisplayType::Bar, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool labels = c.labels;
+        for (const auto& old : ganttConfig->summaryGraphs())
+            ganttConfig->removeSummaryGraph(old);
+        ganttConfig->setSummaryGraphAreaVisible(true);
+        auto graph = ganttConfig->addSummaryGraphOfType(PLSummaryGraph::TaskSummary, 0);
+        ASSERT_NE(graph, nullptr);
+        graph->setLineHeight(90);
+        graph->setSummaryUnit(PLTimelineUnitType::Day);
+        auto series = graph->values().isEmpty() ? graph->addNewValue() : graph->values().front();
+        series->setDisplayType(c.display);
+        series->setShowLabel(labels);
+        ASSERT_EQ(series->columnIdentifier(), QStringLiteral("PLUsageDetailWork"));
+        auto view = ganttView();
+        const size_t h = ganttWidestTimelinePage(*view);
+        const PLHorizontalPageDataItem& page = view->horizontalPageData()[h];
+        ASSERT_GE(page.lastTimelineIndex - page.firstTimelineIndex, 10u);
+        const PLDateTime day = startOfDay(page.timelineRangeStart) + 2 * 1440;
+        project()->setEffectiveDates(timeline.rangeBegin(), day + 6 * 1440);
+        std::vector<PLSummaryGraphDetailValue> slots;
+        for (int i = -10; i < 60; ++i) {
+            slots.push_back(ganttGraphSlot(day + i * 1440, i == 0 || i == 6 ? 480 : i == 1 ? 240 : 0, 0));
+            graph->addToExtremes(slots.back());
+        }
+        series->values() = slots;
+        std::shared_ptr<PLSummaryGraphValue> second;
+        if (c.secondBars) {
+            second = graph->addNewValue();
+            second->setDisplayType(PLSummaryDisplayType::Bar);
+            second->setShowLabel(false);
+            for (int i = -10; i < 60; ++i) {
+                second->values().push_back(ganttGraphSlot(day + i * 1440, i == 0 ? 120 : 0, 0));
+                graph->addToExtremes(second->values().back());
+            }
+        }
+        graph->settleExtremes();
+
+        // What the graph draws: the page against the same page painted without the series' slots (the
+        // underlay of work-free days stays out of the comparison).
+        const size_t v = view->verticalPageData().size() - 1;
+        const uint64_t pageIndex = v * view->horizontalPageData().size() + h;
+        const QImage image = ganttPaintPage(*view, pageIndex);
+        const std::vector<PLSummaryGraphDetailValue> secondSlots = second ? second->values() : slots;
+        series->values().clear();
+        if (second)
+            second->values().clear();
+        const QImage blank = ganttPaintPage(*view, pageIndex);
+        series->values() = slots;
+        if (second)
+            second->values() = secondSlots;
+        const auto graphInk = [&](double x0, double x1, double y) {
+            for (int x = int(std::ceil(x0)); x <= int(std::floor(x1)); ++x) {
+                if (image.pixelColor(x, int(y)) != blank.pixelColor(x, int(y)))
+                    return true;
+            }
+            return false;
+        };
+        const auto& vItem = view->verticalPageData()[v];
+        const QRectF r = view->contentRect();
+        const double s = view->scaleFactor();
+        const double top = r.y() + vItem.tableHeight + (vItem.tableHeight <= 0 ? view->lastHeaderHeight() : 0);
+        const double bottom = top + 90 / 1.5 * s;
+        const double left = r.x() + page.tableWidth;
+        // Where the page puts the start of the nth day from the third (periods lie by their dates on the page).
+        const auto dayX = [&](int n) {
+            return left + std::floor(page.unitWidth * double(day + n * 1440 - page.timelineRangeStart));
+        };
+
+        // The chart's own layout pass at the page's column width gives the full bar's screen height.
+        PLGraphViewLayout layout;
+        const PLTimelineGeometry geometry = view->pageTimeline(page);
+        layout.layoutSlots(
+            ganttConfig->summaryGraphs(), geometry, PLGraphLayoutSetup::make(geometry, *ganttConfig, project(), true));
+        ASSERT_NE(layout.row(0), nullptr);
+        const double full = layout.row(0)->maxBarHeight / 1.5 * s;
+        ASSERT_GT(full, 20);
+        // The printed label line: the label font at its size / 1.5 × scale.
+        QFont labelFont = graph->labelStyle() ? graph->labelStyle()->textAttributes().font() : QFont();
+        // A font without a point size prints at 11 points.
+        labelFont.setPointSizeF((labelFont.pointSizeF() > 0 ? labelFont.pointSizeF() : 11) / 1.5 * s);
+        const QFontMetricsF metrics(labelFont);
+        const double D = std::ceil(metrics.ascent()) + std::ceil(metrics.descent());
+        // Ink rising without a gap from the strip's bottom (no ground line: bars stand on the bottom).
+        const auto barHeightAt = [&](double x) {
+            int height = 0;
+            for (int y = int(bottom) - 1; y > top && graphInk(x, x, y); --y)
+                ++height;
+            return height;
+        };
+        const auto barHeight = [&](int n) { return barHeightAt(std::floor((dayX(n) + dayX(n + 1)) / 2)); };
+        // The slot past the project's finish shows neither bar, line nor label.
+        for (double y = top + 1; y < bottom - 1; ++y)
+            EXPECT_FALSE(graphInk(dayX(6) + 2, dayX(7) - 2, y)) << y;
+        if (c.display == PLSummaryDisplayType::Line) {
+            // The line passes through the middle of each day at its value's height, and fills nothing below.
+            const auto inkNear = [&](double x, double y) {
+                for (double dy = -2; dy <= 2; ++dy) {
+                    if (graphInk(x - 2, x + 2, y + dy))
+                        return true;
+                }
+                return false;
+            };
+            const double mid0 = (dayX(0) + dayX(1)) / 2;
+            EXPECT_TRUE(inkNear(mid0, bottom - full));
+            EXPECT_TRUE(inkNear((dayX(1) + dayX(2)) / 2, bottom - full / 2));
+            EXPECT_FALSE(graphInk(mid0 - 1, mid0 + 1, bottom - full / 4));
+            continue;
+        }
+        if (c.secondBars) {
+            // Each bar series takes its own half of the day, in series order.
+            const double w = dayX(1) - dayX(0);
+            EXPECT_NEAR(barHeightAt(std::floor(dayX(0) + w / 4)), full, 2);
+            EXPECT_NEAR(barHeightAt(std::floor(dayX(0) + w * 3 / 4)), full / 4, 2);
+            continue;
+        }
+        EXPECT_NEAR(barHeight(0), full, 2);
+        EXPECT_NEAR(barHeight(1), full / 2, 2);
+        // A zero value has no bar (its label, when shown, sits on the bottom).
+        EXPECT_LE(barHeight(2), labels ? D : 0);
+
+        // A label stands on top of the full bar, only when the series shows labels.
+        const double barTop = bottom - full;
+        bool labelDrawn = false;
+        for (double y = barTop - D; y < barTop - 1.5; ++y)
+            labelDrawn = labelDrawn || graphInk(dayX(0) + 1, dayX(1) - 2, y);
+        EXPECT_EQ(labelDrawn, labels);
+        // Nothing above the label.
+        for (double y = top + 1; y < barTop - D - 2; ++y)
+            EXPECT_FALSE(graphInk(dayX(0) + 1, dayX(1) - 2, y)) << y;
+
+        // The title stands in the table part, right-aligned.
+        if (h == 0) {
+            bool title = false;
+            for (double y = top + 2; y < bottom - 2; ++y)
+                title = title || ganttRunIsDrawn(image, left - 60, left - 6, y);
+            EXPECT_TRUE(title);
+        }
     }
 }
 

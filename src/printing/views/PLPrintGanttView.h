@@ -19,6 +19,7 @@ class PLLink;
 class PLSummaryGraph;
 class PLSummaryGraphValue;
 class PLTask;
+struct PLGraphRowLayout;
 struct PLSummaryGraphDetailValue;
 enum class PLSummaryType : int32_t;
 
@@ -150,9 +151,9 @@ public:
     /// The bar-style legend: a sample bar per used style, and its critical twin when critical tasks are shown.
     void drawLegendInRect(QPainter& painter, const PLDrawContext& context, const QRectF& rect) override;
     /// The label of a graph slot and its figure for the summary type: work and cost fields only, "" for a
-    /// slot without a value or without a bar.
-    QString labelForDetailValues(const PLSummaryGraphDetailValue& slot, const PLSummaryGraph& graph, PLSummaryType type,
-        const QString& field, double* value) const;
+    /// slot without a value or whose laid-out bar is the null rectangle (the slot lies outside what is shown).
+    QString labelForDetailValues(const PLSummaryGraphDetailValue& slot, const QRectF& bar, const PLSummaryGraph& graph,
+        PLSummaryType type, const QString& field, double* value) const;
     /// The slot that holds the date (start and last day inclusive), 0 when none.
     static uint64_t detailValueIndexForDate(PLDateTime date, const PLSummaryGraphValue& series);
     /// The date of the today line; the project's current date unless set (tests).
@@ -189,8 +190,9 @@ private:
     };
     QRectF graphPeriodOnPage(
         PLDateTime start, PLDateTime finish, const PLHorizontalPageDataItem& page, const QRectF& rect) const;
-    void drawValueGraph(QPainter& painter, const PLDrawContext& context, PLSummaryGraph& graph, const QRectF& strip,
-        const PLHorizontalPageDataItem& page, uint64_t h, const GraphSpan& span);
+    void drawValueGraph(QPainter& painter, const PLDrawContext& context, PLSummaryGraph& graph,
+        const PLGraphRowLayout& layout, const QRectF& strip, const PLHorizontalPageDataItem& page, uint64_t h,
+        const GraphSpan& span);
     void drawResourceGraph(QPainter& painter, const PLDrawContext& context, PLSummaryGraph& graph, const QRectF& strip,
         const PLHorizontalPageDataItem& page, const GraphSpan& span);
     /// The bottom of the timeline's grid lines on a page whose header starts at headerTop.

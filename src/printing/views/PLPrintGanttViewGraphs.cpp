@@ -17,7 +17,9 @@
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLSummaryGraphValue.h"
 #include "views/gantt/PLBarRenderer.h"
+#include "views/gantt/PLGraphRenderer.h"
 #include "views/gantt/PLGraphValueText.h"
+#include "views/gantt/PLGraphViewLayout.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -56,17 +58,6 @@ double ganttGraphLineHeight(const QFont& font)
     return std::ceil(metrics.ascent()) + std::ceil(metrics.descent());
 }
 
-/// A bar's fill: the series colour, lighter towards the bar's far end (up for positive values).
-QLinearGradient ganttGraphGradient(const QColor& color, const QRectF& bar, bool upwards)
-{
-    QLinearGradient gradient(bar.bottomLeft(), bar.topLeft());
-    if (!upwards)
-        gradient.setStart(bar.topLeft()), gradient.setFinalStop(bar.bottomLeft());
-    gradient.setColorAt(0, color);
-    gradient.setColorAt(1, color.lighter(140));
-    return gradient;
-}
-
 void ganttGraphStrokeLine(
     QPainter& painter, const PLDrawContext& context, const QColor& color, double x0, double x1, double y)
 {
@@ -91,11 +82,11 @@ void ganttGraphDrawLabel(QPainter& painter, const QRectF& box, Qt::Alignment ali
 
 } // namespace
 
-QString PLPrintGanttView::labelForDetailValues(const PLSummaryGraphDetailValue& slot, const PLSummaryGraph& graph,
-    PLSummaryType type, const QString& field, double* value) const
+QString PLPrintGanttView::labelForDetailValues(const PLSummaryGraphDetailValue& slot, const QRectF& bar,
+    const PLSummaryGraph& graph, PLSummaryType type, const QString& field, double* value) const
 {
     *value = 0;
-    if (!slot.hasValue || slot.rects[1].isNull())
+    if (!slot.hasValue || bar.isNull())
         return {};
     const double figure = graphSlotRawFigure(slot, type);
     // The markers of a slot no sample reached are no value on paper.
@@ -208,10 +199,20 @@ void PLPrintGanttView::drawGraphsInRect(
             ? rect.x() + std::floor(page.unitWidth * double(projectStart - page.timelineRangeStart))
             : rect.x() };
 
+    // Bar heights, the scale and which slots show anything come from the chart's own layout pass, run at this
+    // page's column width; the paper takes the heights / 1.5 × scale and places the periods itself.
+    const auto& graphs = m_ganttConfig->summaryGraphs();
+    const PLTimelineGeometry geometry = pageTimeline(page);
+    PLGraphViewLayout layout;
+    layout.layoutRows(graphs, 0, rect.width());
+    layout.layoutSlots(graphs, geometry, PLGraphLayoutSetup::make(geometry, *m_ganttConfig, project(), true));
+
     const double scale = scaleFactor();
     double y = rect.y();
-    for (const auto& graph : m_ganttConfig->summaryGraphs()) {
-        if (!graph)
+    for (qsizetype index = 0; index < graphs.size(); ++index) {
+        const auto& graph = graphs[index];
+        const PLGraphRowLayout* row = layout.row(uint64_t(index));
+        if (!graph || !row)
             continue;
         const double stripHeight = graph->lineHeight() / ganttGraphScreenToPaper * scale;
         const QRectF strip(rect.x(), y, rect.width(), stripHeight);
@@ -220,7 +221,7 @@ void PLPrintGanttView::drawGraphsInRect(
         painter.setFont(labelFont);
         painter.setPen(ganttGraphTextColor(graph->labelStyle()));
         if (graph->summaryGraphType() == 0 || graph->summaryGraphType() == 1)
-            drawValueGraph(painter, context, *graph, strip, page, h, span);
+            drawValueGraph(painter, context, *graph, *row, strip, page, h, span);
         else if (graph->resource())
             drawResourceGraph(painter, context, *graph, strip, page, span);
         painter.restore();
@@ -231,26 +232,29 @@ void PLPrintGanttView::drawGraphsInRect(
 }
 
 void PLPrintGanttView::drawValueGraph(QPainter& painter, const PLDrawContext& context, PLSummaryGraph& graph,
-    const QRectF& strip, const PLHorizontalPageDataItem& page, uint64_t h, const GraphSpan& span)
+    const PLGraphRowLayout& layout, const QRectF& strip, const PLHorizontalPageDataItem& page, uint64_t h,
+    const GraphSpan& span)
 {
     const double scale = scaleFactor();
     const double D = ganttGraphLineHeight(painter.font());
     const double barScale = 1 / ganttGraphScreenToPaper * scale;
     double y0 = strip.bottom();
     if (graph.drawsGroundline()) {
-        y0 = strip.bottom() - (std::floor((graph.haveLabels ? D : 0) + graph.maxBarHeight * barScale) + 0.5);
+        y0 = strip.bottom() - (std::floor((layout.haveLabels ? D : 0) + layout.maxBarHeight * barScale) + 0.5);
         ganttGraphStrokeLine(painter, context, Qt::black, strip.left(), strip.right(), y0);
     }
     const PLTimelineUnitType unit = graph.summaryUnit();
     const bool laterPage = h > m_firstTimelinePage;
     const double labelLift = scale <= 0.7 ? 0.5 : 1;
     uint64_t k = 0;
-    for (const auto& series : graph.values()) {
-        if (!series || series->values().empty())
+    const auto& allSeries = graph.values();
+    for (qsizetype index = 0; index < allSeries.size(); ++index) {
+        const auto& series = allSeries[index];
+        if (!series || series->values().empty() || size_t(index) >= layout.series.size())
             continue;
+        const std::vector<PLGraphSlotRects>& laidOut = layout.series[size_t(index)].slots;
         const bool line = series->displayType() == PLSummaryDisplayType::Line;
-        const QColor color = series->color() ? series->color()->color()
-                                             : (series->defaultColor() ? series->defaultColor()->color() : Qt::blue);
+        const QColor color = PLGraphRenderer::seriesColor(*series);
         // A line starts one column before the page on later pages, so it enters from the left edge.
         PLDateTime from = page.timelineRangeStart;
         if (line && laterPage)
@@ -270,16 +274,17 @@ void PLPrintGanttView::drawValueGraph(QPainter& painter, const PLDrawContext& co
                 cutLeft = true;
             }
             const bool cutRight = periodEnd > span.finish;
+            const double finishX
+                = strip.x() + std::floor(page.unitWidth * double(span.finish - page.timelineRangeStart));
             if (cutRight)
-                period.setRight(std::max(period.left(),
-                    std::min(period.right(),
-                        strip.x() + std::floor(page.unitWidth * double(span.finish - page.timelineRangeStart)))));
+                period.setRight(std::max(period.left(), std::min(period.right(), finishX)));
+            const QRectF screenBar = i < laidOut.size() ? laidOut[i].bar : QRectF();
             double value = 0;
-            const QString label
-                = labelForDetailValues(slot, graph, series->summaryType(), series->columnIdentifier(), &value);
+            const QString label = labelForDetailValues(
+                slot, screenBar, graph, series->summaryType(), series->columnIdentifier(), &value);
             if (line) {
-                const double py = graph.maxFloatValue != 0 && value != 0
-                    ? y0 - value / graph.maxFloatValue * graph.maxBarHeight * barScale
+                const double py = layout.maxFloatValue != 0 && value != 0
+                    ? y0 - value / layout.maxFloatValue * layout.maxBarHeight * barScale
                     : y0;
                 Qt::Alignment align = Qt::AlignRight;
                 double px = period.right();
@@ -290,7 +295,13 @@ void PLPrintGanttView::drawValueGraph(QPainter& painter, const PLDrawContext& co
                     px = period.center().x();
                     align = Qt::AlignHCenter;
                 }
-                if (path.isEmpty())
+                // Periods past the project's finish have nothing visible left: their points gather at the
+                // finish, where the line ends, instead of running on along the ground.
+                if (cutRight)
+                    px = std::min(px, finishX);
+                // A path holding only its first point still counts as empty: count elements instead, or
+                // every point would start the path afresh and no line would be drawn.
+                if (path.elementCount() == 0)
                     path.moveTo(px, py);
                 else
                     path.lineTo(px, py);
@@ -299,15 +310,14 @@ void PLPrintGanttView::drawValueGraph(QPainter& painter, const PLDrawContext& co
                         painter, QRectF(period.left(), value >= 0 ? py - D : py, period.width() - 1, D), align, label);
             } else {
                 QRectF part = period;
-                if (graph.barCount > 1) {
-                    const double w = period.width() / double(graph.barCount);
+                if (layout.barCount > 1) {
+                    const double w = period.width() / double(layout.barCount);
                     part = QRectF(period.left() + double(k) * w, period.top(), w, period.height());
                 }
-                const double barHeight = slot.rects[1].height() * barScale;
-                if (series->displayType() == PLSummaryDisplayType::Bar && barHeight > 0 && !slot.rects[1].isNull()
-                    && part.width() > 0) {
+                const double barHeight = screenBar.height() * barScale;
+                if (series->displayType() == PLSummaryDisplayType::Bar && barHeight > 0 && part.width() > 0) {
                     const QRectF bar(part.left() - 1, value >= 0 ? y0 - barHeight : y0, part.width(), barHeight);
-                    painter.fillRect(bar, ganttGraphGradient(color, bar, value >= 0));
+                    painter.fillRect(bar, PLGraphRenderer::seriesGradient(color, bar, value >= 0));
                 }
                 if (series->showLabel() || series->displayType() == PLSummaryDisplayType::Numeric) {
                     const double ly = series->displayType() == PLSummaryDisplayType::Numeric
@@ -353,8 +363,7 @@ void PLPrintGanttView::drawResourceGraph(QPainter& painter, const PLDrawContext&
         graph.groundLinePos = base - full;
         ganttGraphStrokeLine(painter, context, Qt::red, strip.left(), strip.right(), base - full);
     }
-    const QColor color = series.color() ? series.color()->color()
-                                        : (series.defaultColor() ? series.defaultColor()->color() : Qt::green);
+    const QColor color = PLGraphRenderer::seriesColor(series);
     const auto& slots = series.values();
     size_t skipped = 0;
     if (m_ganttConfig->useCustomTimelineRange()) {
@@ -385,20 +394,17 @@ void PLPrintGanttView::drawResourceGraph(QPainter& painter, const PLDrawContext&
             if (full <= 0) {
                 const double height = std::floor(usage * barArea);
                 const QRectF bar(column.left(), base - height, column.width(), height);
-                painter.fillRect(bar, ganttGraphGradient(color, bar, true));
+                painter.fillRect(bar, PLGraphRenderer::seriesGradient(color, bar, true));
             } else if (usage <= 1) {
                 const double height = std::floor(usage * full);
                 const QRectF bar(column.left(), base - height, column.width(), height);
-                painter.fillRect(bar, ganttGraphGradient(color, bar, true));
+                painter.fillRect(bar, PLGraphRenderer::seriesGradient(color, bar, true));
             } else {
                 const QRectF bar(column.left(), base - full, column.width(), full);
-                painter.fillRect(bar, ganttGraphGradient(color, bar, true));
+                painter.fillRect(bar, PLGraphRenderer::seriesGradient(color, bar, true));
                 const double over = (usage - 1) * full;
                 const QRectF above(column.left(), base - full - over, column.width(), over);
-                QLinearGradient gradient(above.bottomLeft(), above.topLeft());
-                gradient.setColorAt(0, QColor(255, 0, 0));
-                gradient.setColorAt(1, QColor(255, 0, 0, 178));
-                painter.fillRect(above, gradient);
+                painter.fillRect(above, PLGraphRenderer::seriesGradient(QColor(255, 0, 0), above, true));
             }
         }
         if (labels) {

@@ -35,26 +35,6 @@ QColor selectionColor(const PLProject* project)
     return graphColor(styles ? styles->highlightColor() : nullptr, QColor(36, 108, 245));
 }
 
-/// A series' fill: its colour to the same colour at alpha 0.7, at 270° (upwards from the bar's bottom) or 90°
-/// (downwards, for negative values).
-QLinearGradient seriesGradient(const QColor& color, const QRectF& bar, bool upwards)
-{
-    QLinearGradient gradient(upwards ? bar.bottomLeft() : bar.topLeft(), upwards ? bar.topLeft() : bar.bottomLeft());
-    QColor end = color;
-    end.setAlphaF(0.7F);
-    gradient.setColorAt(0, color);
-    gradient.setColorAt(1, end);
-    return gradient;
-}
-
-QColor seriesColor(const PLSummaryGraphValue& series)
-{
-    if (series.color())
-        return series.color()->color();
-    const auto fallback = series.defaultColor();
-    return fallback ? fallback->color() : QColor(Qt::blue);
-}
-
 void strokeCrisp(QPainter& painter, const QPainterPath& path, const QPen& pen)
 {
     if (path.isEmpty())
@@ -89,6 +69,26 @@ void setLabelFont(QPainter& painter, const PLSummaryGraph& graph)
 }
 
 } // namespace
+
+/// A series' fill: its colour to the same colour at alpha 0.7, at 270° (upwards from the bar's bottom) or 90°
+/// (downwards, for negative values).
+QLinearGradient PLGraphRenderer::seriesGradient(const QColor& color, const QRectF& bar, bool upwards)
+{
+    QLinearGradient gradient(upwards ? bar.bottomLeft() : bar.topLeft(), upwards ? bar.topLeft() : bar.bottomLeft());
+    QColor end = color;
+    end.setAlphaF(0.7F);
+    gradient.setColorAt(0, color);
+    gradient.setColorAt(1, end);
+    return gradient;
+}
+
+QColor PLGraphRenderer::seriesColor(const PLSummaryGraphValue& series)
+{
+    if (series.color())
+        return series.color()->color();
+    const auto fallback = series.defaultColor();
+    return fallback ? fallback->color() : QColor(Qt::blue);
+}
 
 void PLGraphRenderer::setSource(PLTimelineClientDisplayConfig* config, PLProject* project, bool drawProjectRange)
 {

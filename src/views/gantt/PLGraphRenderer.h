@@ -3,6 +3,7 @@
 #include "foundation/PLDrawContext.h"
 #include "platform/PLIndexSet.h"
 
+#include <QLinearGradient>
 #include <QPainterPath>
 #include <QRectF>
 
@@ -12,6 +13,7 @@
 class PLGraphViewLayout;
 class PLProject;
 class PLSummaryGraph;
+class PLSummaryGraphValue;
 class PLTimelineClientDisplayConfig;
 class PLTimelineGeometry;
 class QPainter;
@@ -65,6 +67,12 @@ public:
     /// The y of the 100 % line of a resource-usage row whose resource's peak is above its maximum units;
     /// a negative value when there is none.
     double usageFullLineY(const PLSummaryGraph& graph, const QRectF& row) const;
+
+    /// A series' bar fill: its colour to the same colour at alpha 0.7, upwards from the bar's bottom for values
+    /// of 0 or more, downwards for negative ones.
+    static QLinearGradient seriesGradient(const QColor& color, const QRectF& bar, bool upwards);
+    /// The series' colour, else its default colour, else blue.
+    static QColor seriesColor(const PLSummaryGraphValue& series);
 
     /// Resource-usage columns the last paint laid out (one slot lookup each).
     uint64_t lastPaintedUsageColumns() const { return m_usageColumns; }
