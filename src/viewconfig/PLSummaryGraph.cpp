@@ -330,7 +330,6 @@ void PLSummaryGraph::addValueForUndo(const std::shared_ptr<PLSummaryGraphValue>&
 
 void PLSummaryGraph::numberOfValuesDidChange()
 {
-    groundLinePos = 0;
     if (m_summaryGraphType == TaskSummary) {
         m_drawsGroundline = std::any_of(m_values.cbegin(), m_values.cend(), [](const auto& value) {
             return value->columnIdentifier() == PLUsageDetailWorkVariance

@@ -138,13 +138,6 @@ public:
     /// Maxima no slot raised become 0.
     void settleExtremes();
 
-    // Figures the printed graph area reads (the screen keeps its layout in its own geometry).
-    double groundLinePos = 0;
-    bool haveLabels = false;
-    double maxFloatValue = 0;
-    double maxBarHeight = 0;
-    uint64_t barCount = 0;
-
     static QString className() { return QStringLiteral("PLSummaryGraph"); }
     static void registerArchiveClass();
     QString archiveClassName() const override { return className(); }
