@@ -571,7 +571,7 @@ void PLTableView::rowStylesChanged()
 
 bool PLTableView::relayoutRowFromStyle(PLRowInfo& row)
 {
-    // The task sheet's rule: a height the user set, else the tallest wrapped text, never below the minimums.
+    // The sheets' rule: a height the user set, else the tallest wrapped text, never below the minimums.
     row.updateMinHeight();
     if (row.customRowHeight != 0) {
         row.rowHeight = std::max(row.customRowHeight, row.minimumRowHeight());

@@ -204,13 +204,7 @@ void PLResourcesView::reloadData()
         row.customRowHeight = PLCappedRowHeight(double(resource->customRowHeightForTable(tableName, viewName)));
         // No partner: row indexes count only rows handed to one.
         row.rowIndex = 0;
-        row.updateMinHeight();
-        if (row.customRowHeight != 0) {
-            row.rowHeight = std::max(row.customRowHeight, row.minimumRowHeight());
-            row.scaledRowHeight = uint64_t(row.calcScaledRowHeight(scale));
-        } else {
-            std::tie(row.rowHeight, row.scaledRowHeight) = getMaxTextHeightsForRowInfo(row);
-        }
+        relayoutRowFromStyle(row);
         row.rowOriginY = originY;
         originY += row.scaledRowHeight + lineWidth;
         rows.push_back(std::move(row));

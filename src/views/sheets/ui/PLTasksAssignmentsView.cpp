@@ -93,13 +93,7 @@ void PLTasksAssignmentsView::reloadData()
     // Heights, origin and the partner's call are the same for task and assignment rows.
     const auto append = [&](PLRowInfo&& row, const PLEntry& entry) {
         row.customRowHeight = PLCappedRowHeight(double(entry.customRowHeightForTable(tableName, viewName)));
-        row.updateMinHeight();
-        if (row.customRowHeight != 0) {
-            row.rowHeight = std::max(row.customRowHeight, row.minimumRowHeight());
-            row.scaledRowHeight = uint64_t(row.calcScaledRowHeight(scale));
-        } else {
-            std::tie(row.rowHeight, row.scaledRowHeight) = getMaxTextHeightsForRowInfo(row);
-        }
+        relayoutRowFromStyle(row);
         row.rowOriginY = originY;
         rows.push_back(std::move(row));
         if (partner)

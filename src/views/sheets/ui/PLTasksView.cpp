@@ -385,13 +385,7 @@ void PLTasksView::reloadData()
             row.rowStyle->barStyle()->setAttentionColor(config->attentionColor());
             row.rowStyle->barStyle()->setUseAttentionColor(indicateCritical && task->critical());
         }
-        row.updateMinHeight();
-        if (row.customRowHeight != 0) {
-            row.rowHeight = std::max(row.customRowHeight, row.minimumRowHeight());
-            row.scaledRowHeight = uint64_t(row.calcScaledRowHeight(scale));
-        } else {
-            std::tie(row.rowHeight, row.scaledRowHeight) = getMaxTextHeightsForRowInfo(row);
-        }
+        relayoutRowFromStyle(row);
         row.rowOriginY = originY;
         rows.push_back(std::move(row));
         if (partner)
