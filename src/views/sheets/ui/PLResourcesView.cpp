@@ -66,6 +66,13 @@ PLResourcesView::PLResourcesView(PLDocumentInterface* document, QWidget* parent)
     , m_rows(std::make_unique<Rows>(*this))
     , m_commands(std::make_unique<PLResourceSheetCommands>(*this, *m_rows))
 {
+    // Text from other programs goes through the exchange's paste sheet when the program installed it.
+    if (PLGridView::runTextPasteSheet) {
+        runResourcePasteSheet = [](const QString& text, PLResourcesView& sheet) {
+            if (PLGridView::runTextPasteSheet && sheet.project())
+                PLGridView::runTextPasteSheet(text, sheet.project(), &sheet, true);
+        };
+    }
     m_commands->textPasteAvailable = [this] { return bool(runResourcePasteSheet); };
     m_commands->reloadRows = [this] { reloadData(); };
     buildContextMenu();

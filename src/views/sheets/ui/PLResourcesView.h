@@ -55,7 +55,7 @@ public:
     void paste(int64_t tag);
     /// Reads each line of the text into the resource of its row, or a new work resource, from the drop
     /// row or the selection; one undo step.
-    void peformPasteOfTabularData(const QString& text, const QVariantMap& options);
+    void peformPasteOfTabularData(const QString& text, const QVariantMap& options) override;
     /// Whether the clipboard's "GUID|ID" references name exactly the resources of the copy buffer.
     bool clipboardNamesCopiedResources(const QMimeData* data) const;
     QString pasteboardType() const override;
