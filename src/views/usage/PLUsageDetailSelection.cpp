@@ -56,3 +56,47 @@ double PLUsageDetailSelection::scrollXForSpan(const QRectF& span, const QRectF& 
         return visible.x();
     return span.x() - visible.width() / 3;
 }
+
+namespace {
+
+PLUsageDetailFocus focusAt(int64_t gridRow, int64_t column, const PLUsageDetailGeometry& geometry)
+{
+    int64_t tableRow = 0;
+    int64_t detailRow = 0;
+    if (!geometry.getTableRow(gridRow, &tableRow, &detailRow))
+        return {};
+    return { gridRow, column, tableRow, detailRow };
+}
+
+} // namespace
+
+PLUsageDetailFocus PLUsageDetailSelection::cellAfterTab(
+    int64_t gridRow, int64_t column, bool forward, const PLUsageDetailGeometry& geometry)
+{
+    const int64_t rows = int64_t(geometry.gridRowCount());
+    const int64_t periods = int64_t(geometry.periodCount());
+    if (rows == 0 || periods == 0)
+        return {};
+    int64_t row = std::clamp<int64_t>(gridRow, 0, rows - 1);
+    int64_t next = std::clamp<int64_t>(column, -1, periods) + (forward ? 1 : -1);
+    if (next >= periods) {
+        next = 0;
+        row = row + 1 >= rows ? 0 : row + 1;
+    } else if (next < 0) {
+        next = periods - 1;
+        row = row - 1 < 0 ? rows - 1 : row - 1;
+    }
+    return focusAt(row, next, geometry);
+}
+
+PLUsageDetailFocus PLUsageDetailSelection::cellForStripClick(
+    double y, int64_t focusedColumn, const PLUsageDetailGeometry& geometry)
+{
+    if (focusedColumn < 0 || uint64_t(focusedColumn) >= geometry.periodCount())
+        return {};
+    // Below the last row there is no row to focus: the click moves nothing.
+    const int64_t gridRow = geometry.gridRowAtY(y);
+    if (gridRow == PLUsageDetailGeometry::notFound)
+        return {};
+    return focusAt(gridRow, focusedColumn, geometry);
+}

@@ -44,4 +44,13 @@ public:
     /// new left edge, a third of the visible width left of the span; the current left edge when the span
     /// shows already.
     static double scrollXForSpan(const QRectF& span, const QRectF& visible);
+
+    /// The cell that tab (forward) or back-tab moves the focus to from (gridRow, column): the next or previous
+    /// period, on to the next or previous line at the ends, wrapping around the whole grid, so the walk covers
+    /// every line of every row in period order. Invalid for a grid without rows or periods.
+    static PLUsageDetailFocus cellAfterTab(
+        int64_t gridRow, int64_t column, bool forward, const PLUsageDetailGeometry& geometry);
+    /// The cell a click in the strip at y focuses: that line of the row there, in the focused column.
+    /// Invalid in the empty space below the rows or without a focused column: nothing moves.
+    static PLUsageDetailFocus cellForStripClick(double y, int64_t focusedColumn, const PLUsageDetailGeometry& geometry);
 };

@@ -94,4 +94,66 @@ TEST(UsageDetailSelection, AnEntryOutOfSightIsScrolledToAThirdOfTheWidth)
         EXPECT_EQ(PLUsageDetailSelection::scrollXForSpan(c.span, visible), c.x) << c.span.x() << " " << c.span.y();
 }
 
+TEST(UsageDetailSelection, TabAndBackTabWalkEveryLineInPeriodOrderAndWrap)
+{
+    // Two sheet rows of two lines: four grid rows, three periods.
+    std::vector<PLRowInfo> rows(2);
+    PLUsageDetailGeometry geometry;
+    geometry.setRows(&rows);
+    geometry.setLineCount(2);
+    geometry.setPeriodCount(3);
+    struct Case
+    {
+        int64_t gridRow, column;
+        bool forward;
+        PLUsageDetailFocus expected;
+    };
+    const Case cases[] = {
+        { 0, 0, true, { 0, 1, 0, 0 } },
+        // From the last period to the next line of the same sheet row.
+        { 0, 2, true, { 1, 0, 0, 1 } },
+        { 1, 2, true, { 2, 0, 1, 0 } },
+        // The last period of the last grid row wraps to the first cell.
+        { 3, 2, true, { 0, 0, 0, 0 } },
+        { 2, 1, false, { 2, 0, 1, 0 } },
+        { 2, 0, false, { 1, 2, 0, 1 } },
+        { 0, 0, false, { 3, 2, 1, 1 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PLUsageDetailSelection::cellAfterTab(c.gridRow, c.column, c.forward, geometry), c.expected)
+            << c.gridRow << " " << c.column << " " << c.forward;
+
+    // Twelve tabs from the first cell visit every cell once and come back.
+    PLUsageDetailFocus focus { 0, 0, 0, 0 };
+    PLIndexSet visited;
+    for (int i = 0; i < 12; ++i) {
+        visited.add(uint64_t(geometry.cellIndexForRow(focus.gridRow, focus.column)));
+        focus = PLUsageDetailSelection::cellAfterTab(focus.gridRow, focus.column, true, geometry);
+    }
+    EXPECT_EQ(visited.count(), 12u);
+    EXPECT_EQ(focus, (PLUsageDetailFocus { 0, 0, 0, 0 }));
+
+    rows.clear();
+    EXPECT_FALSE(PLUsageDetailSelection::cellAfterTab(0, 0, true, geometry).isValid());
+}
+
+TEST(UsageDetailSelection, AStripClickFocusesItsLineInTheFocusedColumnAndNothingBelowTheRows)
+{
+    // Two rows of two lines of 19 with separators: rows at 0 and 40, 80 high in all.
+    std::vector<PLRowInfo> rows(2);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].rowOriginY = 40 * i;
+        rows[i].scaledRowHeight = 39;
+        rows[i].scaledDetailRowHeight = 19;
+    }
+    PLUsageDetailGeometry geometry;
+    geometry.setRows(&rows);
+    geometry.setLineCount(2);
+    geometry.setPeriodCount(10);
+    EXPECT_EQ(PLUsageDetailSelection::cellForStripClick(25, 4, geometry), (PLUsageDetailFocus { 1, 4, 0, 1 }));
+    EXPECT_EQ(PLUsageDetailSelection::cellForStripClick(45, 4, geometry), (PLUsageDetailFocus { 2, 4, 1, 0 }));
+    EXPECT_FALSE(PLUsageDetailSelection::cellForStripClick(95, 4, geometry).isValid());
+    EXPECT_FALSE(PLUsageDetailSelection::cellForStripClick(25, -1, geometry).isValid());
+}
+
 } // namespace
