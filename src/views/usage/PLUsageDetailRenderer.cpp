@@ -4,10 +4,12 @@
 #include "grid/cells/PLCellPaintOptions.h"
 #include "grid/cells/PLFixedVerticalCell.h"
 #include "grid/cells/PLGridCellFactory.h"
+#include "grid/cells/PLHeaderGridCell.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "model/PLEntry.h"
 #include "model/PLProject.h"
 #include "model/PLUsageDetailIdentifiers.h"
+#include "platform/PLLocalizedString.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
@@ -370,5 +372,49 @@ void PLUsageDetailRenderer::paintStrip(QPainter& painter, const QRectF& dirty, d
         path.lineTo(stripWidth - 0.5, dirty.bottom());
     }
     strokeUsagePath(painter, path, QPen(palette.grid, context.gridLineWidth));
+    painter.restore();
+}
+
+QString PLUsageDetailRenderer::cornerTitle()
+{
+    return PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("PLUsageDetails"));
+}
+
+void PLUsageDetailRenderer::paintCorner(QPainter& painter, const QRectF& rect, double stripWidth, double headerHeight,
+    bool mouseInButton, const PLDrawContext& context)
+{
+    if (!m_config) {
+        painter.fillRect(rect, Qt::white);
+        return;
+    }
+    const Colors palette = colors();
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.fillRect(rect, palette.background);
+    const std::shared_ptr<PLCellStyle> header = m_config->headerStyle();
+    if (header && header->cellColor())
+        painter.fillRect(rect, header->cellColor()->color());
+
+    PLHeaderGridCell title;
+    PLCellParagraph paragraph;
+    paragraph.alignment = Qt::AlignLeft;
+    paragraph.lineBreakMode = PLLineBreakMode::Clipping;
+    title.setParagraphStyle(paragraph);
+    title.setMouseInButton(mouseInButton);
+    PLCellPaintOptions options;
+    options.document = m_document;
+    options.style = header.get();
+    options.value = cornerTitle();
+    options.scaleFactor = context.scale;
+    options.printing = context.isPrinting();
+    title.setPaintOptions(options);
+    title.drawWithFrame(painter, QRectF(0, 0, stripWidth, headerHeight), context);
+
+    QPainterPath lines;
+    lines.moveTo(rect.right() - 0.5, rect.top());
+    lines.lineTo(rect.right() - 0.5, rect.bottom());
+    lines.moveTo(rect.left(), rect.bottom() - 0.5);
+    lines.lineTo(rect.right(), rect.bottom() - 0.5);
+    strokeUsagePath(painter, lines, QPen(palette.grid, context.gridLineWidth));
     painter.restore();
 }

@@ -72,6 +72,13 @@ public:
     void paintStrip(QPainter& painter, const QRectF& dirty, double stripWidth, const PLUsageDetailPaintState& state,
         const PLDrawContext& context);
 
+    /// The corner above the strip: the header style's fill, the title of the lines (its arrow lit while the
+    /// pointer is over the menu button) and the lines closing it at the right and the bottom.
+    void paintCorner(QPainter& painter, const QRectF& rect, double stripWidth, double headerHeight, bool mouseInButton,
+        const PLDrawContext& context);
+    /// The corner's title: "Details" in the strip's language.
+    static QString cornerTitle();
+
     /// How many times the last paint asked an entry for its values (one per visible row and period).
     uint64_t lastValueRequests() const { return m_valueRequests; }
 

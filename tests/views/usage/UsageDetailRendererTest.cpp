@@ -234,4 +234,21 @@ TEST_F(UsageDetailRenderer, TheFocusedRowIsFilledInTheGridAndTheStrip)
         60, QStringLiteral("usage-strip-caption")));
 }
 
+TEST_F(UsageDetailRenderer, TheCornerShowsTheTitleOfTheLinesAndClosesWithGridLines)
+{
+    EXPECT_EQ(PLUsageDetailRenderer::cornerTitle(), QStringLiteral("Details"));
+    QImage corner(80, 54, QImage::Format_ARGB32_Premultiplied);
+    corner.fill(Qt::black);
+    QPainter painter(&corner);
+    renderer.paintCorner(painter, QRectF(0, 0, 80, 54), 80, 54, false, PLDrawContext::screen());
+    painter.end();
+    const auto header = config->headerStyle();
+    const QColor fill = header && header->cellColor() ? over(header->cellColor()->color(), background()) : background();
+    const QColor grid = over(config->gridColor()->color(), fill);
+    EXPECT_TRUE(areaHoldsDrawing(corner, QRect(2, 2, 60, 48), fill, 60, QStringLiteral("usage-corner-title")));
+    EXPECT_TRUE(pixelIs(corner, QPoint(79, 10), grid, 3, QStringLiteral("usage-corner-right")));
+    EXPECT_TRUE(pixelIs(corner, QPoint(20, 53), grid, 3, QStringLiteral("usage-corner-bottom")));
+    EXPECT_TRUE(pixelIs(corner, QPoint(78, 2), fill, 3, QStringLiteral("usage-corner-fill")));
+}
+
 } // namespace
