@@ -234,6 +234,18 @@ TEST_F(UsageDetailRenderer, TheFocusedRowIsFilledInTheGridAndTheStrip)
         60, QStringLiteral("usage-strip-caption")));
 }
 
+TEST_F(UsageDetailRenderer, RowsContinuePastTheLastRowAtTheDefaultHeight)
+{
+    const QImage image = render();
+    const QColor grid = over(config->gridColor()->color(), background());
+    // Three rows of 21 with their lines end at 66; default rows of 20 follow, each closed by its line.
+    ASSERT_EQ(geometry.rowsHeight(), 66);
+    EXPECT_TRUE(pixelIs(image, QPoint(100, 65), grid, 3, QStringLiteral("usage-last-row-line")));
+    EXPECT_TRUE(pixelIs(image, QPoint(100, 76), background(), 2, QStringLiteral("usage-default-row")));
+    EXPECT_TRUE(pixelIs(image, QPoint(100, 86), grid, 3, QStringLiteral("usage-default-row-line")));
+    EXPECT_TRUE(pixelIs(image, QPoint(100, 107), grid, 3, QStringLiteral("usage-second-default-row-line")));
+}
+
 TEST_F(UsageDetailRenderer, TheCornerShowsTheTitleOfTheLinesAndClosesWithGridLines)
 {
     EXPECT_EQ(PLUsageDetailRenderer::cornerTitle(), QStringLiteral("Details"));
