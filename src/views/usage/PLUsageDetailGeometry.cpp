@@ -102,6 +102,14 @@ QRectF PLUsageDetailGeometry::rectForCell(int64_t gridRow, int64_t column) const
     return rectForLine(uint64_t(tableRow), uint64_t(detailRow), double(column) * m_columnWidth, cellWidth());
 }
 
+QRectF PLUsageDetailGeometry::editorRectForCell(int64_t gridRow, int64_t column) const
+{
+    const QRectF cell = rectForCell(gridRow, column);
+    if (cell.isNull())
+        return {};
+    return { cell.x() + 1, cell.y(), cell.width(), cell.height() + 0.25 };
+}
+
 uint64_t PLUsageDetailGeometry::lineAtY(uint64_t tableRow, double y) const
 {
     if (tableRow >= rowCount())

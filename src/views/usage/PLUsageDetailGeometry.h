@@ -74,6 +74,9 @@ public:
     QRectF rectForLine(uint64_t tableRow, uint64_t detailRow, double x, double width) const;
     /// The rectangle of a cell; the zero rectangle when it does not map.
     QRectF rectForCell(int64_t gridRow, int64_t column) const;
+    /// Where the in-place editor of a cell opens: one point in from the cell's left edge, a quarter point
+    /// taller; the zero rectangle when the cell does not map.
+    QRectF editorRectForCell(int64_t gridRow, int64_t column) const;
     /// The line of a sheet row at y (the line under it belonging to the line above); the last line for a y
     /// below the lines and the first above them.
     uint64_t lineAtY(uint64_t tableRow, double y) const;

@@ -177,6 +177,8 @@ TEST(UsageDetailGeometry, LinesWithinRowsAndTheirHitTests)
     EXPECT_EQ(geometry.rectForCell(5, 3), QRectF(90, 100, 29, 19));
     EXPECT_EQ(geometry.rectForCell(4, 0), QRectF(0, 80, 29, 19));
     EXPECT_EQ(geometry.rectForCell(6, 0), QRectF());
+    EXPECT_EQ(geometry.editorRectForCell(5, 3), QRectF(91, 100, 29, 19.25));
+    EXPECT_EQ(geometry.editorRectForCell(6, 3), QRectF());
     EXPECT_EQ(geometry.rectForCell(5, 10), QRectF());
 
     struct Case
