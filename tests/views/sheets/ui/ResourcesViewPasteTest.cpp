@@ -97,6 +97,32 @@ TEST_F(ResourceSheetPaste, ReferencesOfAnotherProgramPasteItsText)
     EXPECT_EQ(sheetText, QStringLiteral("copied"));
 }
 
+TEST_F(ResourceSheetPaste, TextGoesToTheInstalledPasteSheetForResources)
+{
+    // The program installs the exchange's paste sheet at start; a sheet made then hands it the text.
+    struct Call
+    {
+        QString text;
+        PLGridView* view = nullptr;
+        bool resources = false;
+    };
+    std::optional<Call> call;
+    const auto installed = PLGridView::runTextPasteSheet;
+    PLGridView::runTextPasteSheet = [&call](const QString& text, PLProject*, PLGridView* view, bool resources) {
+        call = Call { text, view, resources };
+    };
+    auto withSheet = std::make_unique<ResourceTestSheet>(&document);
+    PLGridView::runTextPasteSheet = installed;
+    ASSERT_TRUE(withSheet->runResourcePasteSheet);
+    withSheet->runResourcePasteSheet(QStringLiteral("Crew\t2"), *withSheet);
+    ASSERT_TRUE(call.has_value());
+    EXPECT_EQ(call->text, QStringLiteral("Crew\t2"));
+    EXPECT_EQ(call->view, withSheet.get());
+    EXPECT_TRUE(call->resources);
+    // Without it, a sheet takes no text.
+    EXPECT_FALSE(ResourceTestSheet(&document).runResourcePasteSheet);
+}
+
 TEST_F(ResourceSheetPaste, OneRowOfValuesGoesIntoEverySelectedResourceWithUniqueNames)
 {
     copyValues({ resourceValues({ { kName, QStringLiteral("Crew") }, { kGroup, QStringLiteral("Site") },
