@@ -2,6 +2,8 @@
 #include "model/PLColumnPasteboardData.h"
 #include "model/PLEntryPasteboardData.h"
 
+#include <optional>
+
 namespace {
 
 const QString kName = QStringLiteral("PLResourceName");
