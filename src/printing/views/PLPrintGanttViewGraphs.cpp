@@ -360,7 +360,6 @@ void PLPrintGanttView::drawResourceGraph(QPainter& painter, const PLDrawContext&
     if (graph.peakUnits > maxUnits && graph.peakUnits > 0) {
         // The resource is over-allocated somewhere: a red line marks its full usage.
         full = barArea * maxUnits / graph.peakUnits;
-        graph.groundLinePos = base - full;
         ganttGraphStrokeLine(painter, context, Qt::red, strip.left(), strip.right(), base - full);
     }
     const QColor color = PLGraphRenderer::seriesColor(series);
