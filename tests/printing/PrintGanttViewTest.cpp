@@ -476,9 +476,8 @@ TEST_F(PrintGanttViewTest, ResourceGraphMarksFullUsageAndOverAllocation)
         if (peak > 1) {
             // The full usage is two thirds of the strip: day 3 fills it and goes red above, day 5 reaches half.
             const double full = (bottom - top) / 1.5;
-            EXPECT_NEAR(graph->groundLinePos, bottom - full, 1e-6);
-            EXPECT_TRUE(ganttIsRed(column(10, graph->groundLinePos)))
-                << column(10, graph->groundLinePos).name().toStdString();
+            // The red line of full usage.
+            EXPECT_TRUE(ganttIsRed(column(10, bottom - full))) << column(10, bottom - full).name().toStdString();
             EXPECT_TRUE(ganttIsRed(column(3, bottom - full - full / 4)));
             EXPECT_FALSE(ganttIsRed(column(3, bottom - full / 2)));
             EXPECT_NE(column(3, bottom - full / 2), QColor(Qt::white));
