@@ -525,6 +525,17 @@ void PLProjectInspectorController::performPageCommand(const QString& command, co
 
 void PLProjectInspectorController::reloadProjectStates()
 {
+    // The date the project calculates (the finish when it is scheduled from its start) moves with every
+    // recalculation, which ends here; the field the user types in is left alone.
+    if (PLProject* project = this->project()) {
+        const bool wasFilling = m_filling;
+        m_filling = true;
+        if (project->scheduleFromStart())
+            m_dpFinish->setObjectValue(projectPageDate(project->finishDate()));
+        else
+            m_dpStart->setObjectValue(projectPageDate(project->startDate()));
+        m_filling = wasFilling;
+    }
     m_inReload = true;
     m_messagesModel->reload();
     // Both groups are open after every reload.

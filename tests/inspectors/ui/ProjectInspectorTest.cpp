@@ -208,6 +208,30 @@ TEST_F(ProjectInspector, ListShowsBothGroupsOpenWithTheirRecords)
     EXPECT_EQ(page()->section(2)->containerHeight(), double(5 * list->uniformRowHeight() + 2 + 16));
 }
 
+TEST_F(ProjectInspector, TheCalculatedFinishFollowsEveryRecalculation)
+{
+    ASSERT_TRUE(project.scheduleFromStart());
+    const PLDateTime before = project.finishDate();
+    ASSERT_EQ(dateTimeFromNSDate(page()->finishPicker()->objectValue()), before);
+    // A task made longer moves the project's finish; the recalculation reloads the page's states.
+    std::shared_ptr<PLTask> last;
+    for (const auto& candidate : tasks) {
+        if (!last || candidate->finish() > last->finish())
+            last = candidate;
+    }
+    ASSERT_TRUE(last);
+    last->setValue(last->duration() + 5 * 480, QStringLiteral("PLTaskDuration"), true, true, {});
+    project.recalcProject();
+    container->reloadProjectStates();
+    ASSERT_GT(project.finishDate(), before);
+    EXPECT_EQ(dateTimeFromNSDate(page()->finishPicker()->objectValue()), project.finishDate());
+    // The refresh marks nothing as typed, so the untouched start field writes nothing.
+    EXPECT_EQ(page()->didChangeFlags(), 0u);
+    const int steps = undoSteps();
+    page()->onControlChanged(page()->startPicker());
+    EXPECT_EQ(undoSteps(), steps);
+}
+
 TEST_F(ProjectInspector, DoubleClickHandsTheRecordToTheWindow)
 {
     PLMessagesItemModel* model = page()->messagesModel();
