@@ -10,9 +10,28 @@
 
 PLContentViewResources::PLContentViewResources(
     PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent)
+    : PLContentViewResources(
+        document, config, parent, QStringLiteral("PLResourcesView"), QStringLiteral("PLResourceSheet"))
+{ }
+
+PLContentViewTaskUsage::PLContentViewTaskUsage(
+    PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent)
+    : PLContentViewResources(
+        document, config, parent, QStringLiteral("PLTasksAssignmentsView"), QStringLiteral("PLTaskUsage"))
+{ }
+
+PLContentViewResourceUsage::PLContentViewResourceUsage(
+    PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent)
+    : PLContentViewResources(
+        document, config, parent, QStringLiteral("PLResourceAssignmentsView"), QStringLiteral("PLResourceUsage"))
+{ }
+
+PLContentViewResources::PLContentViewResources(PLDocumentInterface* document, PLContentViewDisplayConfig* config,
+    QWidget* parent, const QString& sheetClass, const QString& viewName)
     : PLContentView(document, config, parent)
+    , m_viewName(viewName)
 {
-    PLContentClientView* sheet = PLViewRegistry::makeClientView(QStringLiteral("PLResourcesView"), document, nullptr);
+    PLContentClientView* sheet = PLViewRegistry::makeClientView(sheetClass, document, nullptr);
     // The sheet shows the table of this view's configuration.
     if (auto* grid = dynamic_cast<PLGridView*>(sheet))
         grid->setDisplayConfig(dynamic_cast<PLGridViewDisplayConfig*>(config));

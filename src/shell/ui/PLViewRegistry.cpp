@@ -10,7 +10,9 @@
 #include "views/network/ui/PLContentViewNetworkView.h"
 #include "views/network/ui/PLNetworkView.h"
 #include "views/report/ui/PLContentViewReportView.h"
+#include "views/sheets/ui/PLResourceAssignmentsView.h"
 #include "views/sheets/ui/PLResourcesView.h"
+#include "views/sheets/ui/PLTasksAssignmentsView.h"
 #include "views/sheets/ui/PLTasksView.h"
 
 #include <QHash>
@@ -113,6 +115,19 @@ void registerStandardViews()
         });
     if (!hasClientView(QStringLiteral("PLResourcesView")))
         registerSheetView<PLResourcesView>(QStringLiteral("PLResourcesView"));
+    // The usage views show their sheets alone until the per-period grid stands beside them.
+    registerContentView(QStringLiteral("PLContentViewTaskUsage"),
+        [](PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent) -> PLContentView* {
+            return new PLContentViewTaskUsage(document, config, parent);
+        });
+    if (!hasClientView(QStringLiteral("PLTasksAssignmentsView")))
+        registerSheetView<PLTasksAssignmentsView>(QStringLiteral("PLTasksAssignmentsView"));
+    registerContentView(QStringLiteral("PLContentViewResourceUsage"),
+        [](PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent) -> PLContentView* {
+            return new PLContentViewResourceUsage(document, config, parent);
+        });
+    if (!hasClientView(QStringLiteral("PLResourceAssignmentsView")))
+        registerSheetView<PLResourceAssignmentsView>(QStringLiteral("PLResourceAssignmentsView"));
     registerContentView(QStringLiteral("PLContentViewNetworkView"),
         [](PLDocumentInterface* document, PLContentViewDisplayConfig* config, QWidget* parent) -> PLContentView* {
             return new PLContentViewNetworkView(document, config, parent);

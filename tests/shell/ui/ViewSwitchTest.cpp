@@ -35,7 +35,7 @@ TEST_F(DocumentWindowTest, TagsChooseTheStandardViewsAndTheViewAlreadyShownIsNot
     };
     const Case cases[] = {
         { 3, QStringLiteral("PLTaskSheet"), QStringLiteral("PLTaskSheet") },
-        { 9, QStringLiteral("PLResourceUsage"), QString() },
+        { 9, QStringLiteral("PLResourceUsage"), QStringLiteral("PLResourceUsage") },
         { 1, QStringLiteral("PLTaskGanttTracking"), QStringLiteral("PLTaskGanttTracking") },
         { -3, QStringLiteral("PLTaskGantt"), QStringLiteral("PLTaskGantt") },
         { 5, QStringLiteral("PLResourceSheet"), QStringLiteral("PLResourceSheet") },
