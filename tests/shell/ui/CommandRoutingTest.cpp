@@ -2,6 +2,7 @@
 #include "dialogs/ui/PLFilterEditSheetController.h"
 #include "dialogs/ui/PLWBSCodeRegenerateSheetController.h"
 #include "document/ui/PLEditPasswordSheetController.h"
+#include "grid/ui/PLGridView.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "platform/PLUndoManager.h"
@@ -78,6 +79,9 @@ TEST_F(CommandRouting, TheMenusNewResourceItemsReachTheResourceSheetOnly)
         ASSERT_TRUE(controller()->performCommand(QLatin1String(test.command)));
         QCoreApplication::processEvents();
         EXPECT_EQ(countOf(test.type), before + 1);
+        // The new resource's name opens for typing; the user ends it before the next command.
+        if (auto* sheet = dynamic_cast<PLGridView*>(currentView()->leftView()))
+            sheet->endEditing();
     }
 }
 

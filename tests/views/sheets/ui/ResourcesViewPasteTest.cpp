@@ -114,9 +114,9 @@ TEST_F(ResourceSheetPaste, TextGoesToTheInstalledPasteSheetForResources)
         call = Call { text, view, resources };
     };
     auto withSheet = std::make_unique<ResourceTestSheet>(&document);
-    PLGridView::runTextPasteSheet = installed;
     ASSERT_TRUE(withSheet->runResourcePasteSheet);
     withSheet->runResourcePasteSheet(QStringLiteral("Crew\t2"), *withSheet);
+    PLGridView::runTextPasteSheet = installed;
     ASSERT_TRUE(call.has_value());
     EXPECT_EQ(call->text, QStringLiteral("Crew\t2"));
     EXPECT_EQ(call->view, withSheet.get());
