@@ -220,7 +220,7 @@ TEST_F(ProjectInspector, TheCalculatedFinishFollowsEveryRecalculation)
             last = candidate;
     }
     ASSERT_TRUE(last);
-    last->setValue(last->duration() + 5 * 480, QStringLiteral("PLTaskDuration"), true, true, {});
+    last->setValue(QVariant(qlonglong(last->duration() + 5 * 480)), QStringLiteral("PLTaskDuration"), true, true, {});
     project.recalcProject();
     container->reloadProjectStates();
     ASSERT_GT(project.finishDate(), before);
