@@ -9,9 +9,11 @@
 #include <functional>
 #include <memory>
 
+class PLAlternateMenu;
 class PLAssignment;
 class PLProject;
 class PLResource;
+class PLResourceSheetCommands;
 class QMimeData;
 
 /// The left sheet of the resource usage view: each visible resource, followed by one row per assignment of it
@@ -21,6 +23,12 @@ class PLResourceAssignmentsView : public PLTableView
 {
 public:
     explicit PLResourceAssignmentsView(PLDocumentInterface* document, QWidget* parent = nullptr);
+    ~PLResourceAssignmentsView() override;
+
+    void setToolbarView(PLMiniToolbarView* toolbarView) override;
+    PLAlternateMenu* contextMenu() const;
+    /// The resource sheet's commands, run on this sheet's rows converted to project rows.
+    PLResourceSheetCommands& commands() const { return *m_commands; }
 
     void reloadData() override;
     void applySelectionStates() override;
@@ -115,4 +123,7 @@ private:
     PLUsageSheetRows m_rows;
     bool m_showAssignments = true;
     bool m_needInitialSelection = false;
+    class CommandRows;
+    std::unique_ptr<CommandRows> m_commandRows;
+    std::unique_ptr<PLResourceSheetCommands> m_commands;
 };

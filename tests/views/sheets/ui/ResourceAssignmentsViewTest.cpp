@@ -1,4 +1,6 @@
 #include "SmallOutline.h"
+#include "controls/ui/PLAlternateMenu.h"
+#include "controls/ui/PLMiniToolbarView.h"
 #include "document/ui/PLDocumentController.h"
 #include "model/PLAssignment.h"
 #include "model/PLDeleteWarningPresenter.h"
@@ -294,6 +296,72 @@ TEST_F(ResourceUsageSheet, PicturesGoToResourcesAndAssignmentsTogether)
     sheet->performCommand(PLCommandId::EntryAssignImage);
     EXPECT_FALSE(ann->image());
     EXPECT_EQ(alerts.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+QStringList selectorsOf(PLAlternateMenu* menu)
+{
+    QStringList selectors;
+    for (QAction* action : menu->allActions()) {
+        if (action->isSeparator()) {
+            selectors << QStringLiteral("-");
+            continue;
+        }
+        const QString selector = PLAlternateMenu::selectorOfAction(action);
+        if (!selector.isEmpty())
+            selectors << QStringLiteral("%1%2").arg(selector).arg(PLAlternateMenu::isAlternate(action) ? "+" : "");
+    }
+    return selectors;
+}
+
+TEST_F(ResourceUsageSheet, TheResourceSheetsMenuAndToolbarWithTimephasedAndGoToItems)
+{
+    PLAlternateMenu* menu = sheet->contextMenu();
+    ASSERT_TRUE(menu);
+    const QStringList selectors = selectorsOf(menu);
+    // The resource sheet's items, then the usage items between the pictures and the row heights.
+    const QStringList expected { QStringLiteral("entrySaveImage:"), QStringLiteral("-"),
+        QStringLiteral("entryRemoveTimephasedData:"), QStringLiteral("-"), QStringLiteral("scrollEntryIntoView:"),
+        QStringLiteral("-"), QStringLiteral("fitHeightsOfSelectedRows:") };
+    const qsizetype at = selectors.indexOf(QStringLiteral("entrySaveImage:"));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(selectors.mid(at, expected.size()), expected);
+    for (const char* selector : { "copy:", "paste:+", "createNewCostResource:+",
+             "editItem:", "editNotes:", "deleteItem:", "sortEntries:", "showSortSheet:", "formatView:" })
+        EXPECT_TRUE(selectors.contains(QString::fromLatin1(selector))) << selector;
+
+    // The buttons take their states from the selection when they are made.
+    sheet->selectRowIndexes(PLIndexSet(4));
+    PLMiniToolbarView toolbar;
+    sheet->setToolbarView(&toolbar);
+    QStringList buttons;
+    PLMiniToolbarButton* goTo = nullptr;
+    PLMiniToolbarButton* gear = nullptr;
+    for (PLMiniToolbarButton* button : toolbar.findChildren<PLMiniToolbarButton*>()) {
+        if (!button->objectName().isEmpty())
+            buttons << button->objectName();
+        if (button->objectName() == QStringLiteral("scrollEntryIntoView:"))
+            goTo = button;
+        gear = button;
+    }
+    EXPECT_EQ(
+        buttons, (QStringList { QStringLiteral("scrollEntryIntoView:"), QStringLiteral("performFindPanelAction:") }));
+    ASSERT_TRUE(gear);
+    EXPECT_EQ(gear->popupMenu(), menu);
+    // The go-to button scrolls the partner to the selected row.
+    ASSERT_TRUE(goTo);
+    TestTablePartner partner;
+    sheet->setPartnerView(&partner);
+    partner.calls.clear();
+    ASSERT_TRUE(goTo->isEnabled());
+    goTo->click();
+    EXPECT_FALSE(partner.callsStartingWith(QStringLiteral("scrollEntry")).isEmpty())
+        << partner.calls.join(u';').toStdString();
+    sheet->setPartnerView(nullptr);
+    sheet->setToolbarView(nullptr);
 }
 
 } // namespace
