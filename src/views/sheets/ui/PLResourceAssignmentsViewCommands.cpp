@@ -16,6 +16,7 @@
 #include "shell/ui/PLContentClientView.h"
 #include "shell/ui/PLContentView.h"
 #include "views/sheets/ui/PLResourceAssignmentsView.h"
+#include "views/sheets/ui/PLResourceSheetCommands.h"
 
 #include <QFileInfo>
 #include <QMimeData>
@@ -87,7 +88,7 @@ bool PLResourceAssignmentsView::canPerformCommand(PLCommandId command) const
     case Id::CreateItem:
         return true;
     default:
-        return PLTableView::canPerformCommand(command);
+        return PLResourceSheetCommands::handles(command) || PLTableView::canPerformCommand(command);
     }
 }
 
@@ -97,13 +98,21 @@ bool PLResourceAssignmentsView::validateCommand(PLCommandId command, QObject* se
         return true;
     if (windowShowsSheet() || command == PLCommandId::Cut)
         return false;
+    // Copy, paste and finding also serve the cell being edited.
     const bool clipboard = command == PLCommandId::Copy || command == PLCommandId::Paste;
-    if (!clipboard && isEditing())
+    const bool finding
+        = command == PLCommandId::PerformFindPanelAction || command == PLCommandId::PerformTextFinderAction;
+    if (!clipboard && !finding && isEditing())
         return false;
     bool decided = false;
     const bool allowed = usageRuleAllows(command, &decided);
     if (decided)
         return allowed && canPerformCommand(command);
+    // The commands shared with the resource sheet follow its rules on the selected sheet rows.
+    if (PLResourceSheetCommands::handles(command)) {
+        if (const std::optional<bool> rule = m_commands->validate(command))
+            return *rule;
+    }
     return PLTableView::validateCommand(command, sender);
 }
 
@@ -182,6 +191,16 @@ void PLResourceAssignmentsView::performCommand(PLCommandId command, QObject* sen
     case Id::CreateNewCostResource:
     case Id::CreateItem:
         createResource(command, tag);
+        return;
+    default:
+        break;
+    }
+    // Editing, notes and sorting act as in the resource sheet.
+    switch (command) {
+    case Id::EditItem:
+    case Id::EditNotes:
+    case Id::SortEntries:
+        m_commands->perform(command, tag);
         return;
     default:
         PLTableView::performCommand(command, sender);

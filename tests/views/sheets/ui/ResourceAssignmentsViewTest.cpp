@@ -2,6 +2,7 @@
 #include "controls/ui/PLAlternateMenu.h"
 #include "controls/ui/PLMiniToolbarView.h"
 #include "document/ui/PLDocumentController.h"
+#include "grid/ui/PLScrollView.h"
 #include "model/PLAssignment.h"
 #include "model/PLDeleteWarningPresenter.h"
 #include "model/PLPasteboardTypes.h"
@@ -362,6 +363,64 @@ TEST_F(ResourceUsageSheet, TheResourceSheetsMenuAndToolbarWithTimephasedAndGoToI
         << partner.calls.join(u';').toStdString();
     sheet->setPartnerView(nullptr);
     sheet->setToolbarView(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResourceUsageSheet, EditNotesSortAndFindFollowTheResourceSheet)
+{
+    struct Case
+    {
+        const char* name;
+        PLIndexSet rows;
+        PLCommandId command;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { "edit without a selection", PLIndexSet(), PLCommandId::EditItem, false },
+        { "edit an assignment", PLIndexSet(1), PLCommandId::EditItem, true },
+        { "edit two resources", PLIndexSet { 0, 3 }, PLCommandId::EditItem, true },
+        { "notes of one assignment", PLIndexSet(2), PLCommandId::EditNotes, true },
+        { "notes of two resources", PLIndexSet { 0, 3 }, PLCommandId::EditNotes, false },
+        { "notes without a selection", PLIndexSet(), PLCommandId::EditNotes, false },
+        { "sorting", PLIndexSet(), PLCommandId::SortEntries, true },
+        { "the sort sheet", PLIndexSet(), PLCommandId::ShowSortSheet, true },
+        { "finding", PLIndexSet(), PLCommandId::PerformFindPanelAction, true },
+    };
+    // The find button asks for the find bar (tag 1) of the scroll view around the sheet.
+    PLScrollView scrollView;
+    scrollView.setDocumentView(sheet.get());
+    QObject findButton;
+    findButton.setProperty("tag", 1);
+    for (const Case& c : cases) {
+        if (c.rows.isEmpty())
+            sheet->unselectAll();
+        else
+            sheet->selectRowIndexes(c.rows);
+        QObject* sender = c.command == PLCommandId::PerformFindPanelAction ? &findButton : nullptr;
+        EXPECT_EQ(sheet->validateCommand(c.command, sender), c.enabled) << c.name;
+    }
+
+    // The sort items set the resource sheet's sort keys on the usage view's configuration.
+    for (const auto& [tag, key] : { std::pair { 2, "PLResourceName|asc" }, std::pair { 0, "PLResourceId|asc" },
+             std::pair { 3, "PLResourceCost|asc" } }) {
+        QObject item;
+        item.setProperty("tag", tag);
+        sheet->performCommand(PLCommandId::SortEntries, &item);
+        EXPECT_EQ(config->orderByColumnNames(), QStringList { QString::fromLatin1(key) }) << tag;
+    }
+
+    // While a cell is edited, finding stays enabled and editing an entry does not.
+    sheet->selectRowIndexes(PLIndexSet(0));
+    sheet->startEditAtRow(0);
+    ASSERT_TRUE(sheet->isEditing());
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::PerformFindPanelAction, &findButton));
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::EditNotes, nullptr));
+    sheet->abortEditing();
+    // The fixture owns the sheet.
+    sheet->setParent(nullptr);
 }
 
 } // namespace
