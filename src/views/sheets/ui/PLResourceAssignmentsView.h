@@ -116,6 +116,8 @@ private:
     /// Assigns a picture to, or saves the pictures of, the selected resources and assignments.
     void assignOrSaveImages(bool assign);
     bool dropResources(Qt::DropAction operation, uint64_t row);
+    /// Resources made from dropped contacts, before the next resource (after a duplicate question).
+    bool dropCards(const QStringList& texts, uint64_t row);
     void runOnResourcesAndAssignments(
         const std::function<void(PLProject&, const PLIndexSet&, const QList<std::shared_ptr<PLAssignment>>&)>&
             operation);

@@ -14,12 +14,15 @@
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "platform/PLUndoManager.h"
+#include "views/sheets/PLResourceContacts.h"
 #include "views/sheets/ui/PLResourceAssignmentsView.h"
+#include "views/sheets/ui/PLResourcesView.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMimeData>
+#include <QPointer>
 #include <QSet>
 #include <QUrl>
 
@@ -109,6 +112,13 @@ int PLResourceAssignmentsView::acceptDropWithType(
             *operation = Qt::CopyAction;
         return 2;
     }
+    // Contacts become resources before the next resource, as dragged resources do.
+    if (kind == PLRowDrop::CardsKind
+        || (kind == PLRowDrop::UrlKind && !PLResourcesView::cardTextsOfDrop(data).isEmpty())) {
+        *row = m_rows.nextOwnerRow(*row);
+        *operation = Qt::CopyAction;
+        return 2;
+    }
     PLEntry* entry = *row < m_rows.entryCount() ? entryOfRow(*row) : nullptr;
     if (!entry)
         return 0;
@@ -135,6 +145,12 @@ bool PLResourceAssignmentsView::performDropWithType(
         return false;
     if (kind == PLResourcePBoardType)
         return dropResources(operation, row);
+    if (kind == PLRowDrop::CardsKind || kind == PLRowDrop::UrlKind) {
+        if (const QStringList cards = PLResourcesView::cardTextsOfDrop(data); !cards.isEmpty())
+            return dropCards(cards, row);
+        if (kind == PLRowDrop::CardsKind)
+            return false;
+    }
     PLEntry* entry = row < m_rows.entryCount() ? entryOfRow(row) : nullptr;
     if (!entry || !data || (kind != PLRowDrop::ImageKind && kind != PLRowDrop::UrlKind))
         return false;
@@ -187,6 +203,34 @@ bool PLResourceAssignmentsView::dropResources(Qt::DropAction operation, uint64_t
     }
     selectRowIndexes(rows);
     return true;
+}
+
+bool PLResourceAssignmentsView::dropCards(const QStringList& texts, uint64_t row)
+{
+    const QPointer<PLResourceAssignmentsView> self(this);
+    // The copies go in before the next resource; past the first empty row the gap fills with work resources.
+    return PLResourceContacts::offerCards(
+        *project(), texts, [self, row](const QList<std::shared_ptr<PLResource>>& resources) {
+            PLProject* owner = self ? self->project() : nullptr;
+            if (!owner || resources.isEmpty())
+                return;
+            const uint64_t count = self->m_rows.entryCount();
+            if (row > count && row < self->rowCount())
+                self->appendWorkResources(row - count);
+            const uint64_t target
+                = row >= count ? uint64_t(owner->visibleResources().size()) : self->m_rows.nextOwnerProjectRow(row);
+            const QList<std::shared_ptr<PLResource>> copies = owner->plCopyResources(resources, target);
+            if (copies.isEmpty())
+                return;
+            self->unselectAll();
+            self->reloadData();
+            PLIndexSet rows;
+            for (const auto& copy : copies) {
+                if (const uint64_t copyRow = self->rowForResource(copy.get()); copyRow != PLNotFound)
+                    rows.add(copyRow);
+            }
+            self->selectRowIndexes(rows);
+        });
 }
 
 void PLResourceAssignmentsView::copyRows()

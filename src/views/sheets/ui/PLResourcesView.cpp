@@ -47,10 +47,11 @@ PLResourcesView::PLResourcesView(PLDocumentInterface* document, QWidget* parent)
     , m_commands(std::make_unique<PLResourceSheetCommands>(*this, *m_rows))
 {
     // Text from other programs goes through the exchange's paste sheet when the program installed it.
-    if (PLGridView::runTextPasteSheet) {
-        runResourcePasteSheet = [](const QString& text, PLResourcesView& sheet) {
-            if (PLGridView::runTextPasteSheet && sheet.project())
-                PLGridView::runTextPasteSheet(text, sheet.project(), &sheet, true);
+    // The sheet keeps the paste sheet it was made with.
+    if (const auto run = PLGridView::runTextPasteSheet) {
+        runResourcePasteSheet = [run](const QString& text, PLResourcesView& sheet) {
+            if (sheet.project())
+                run(text, sheet.project(), &sheet, true);
         };
     }
     m_commands->textPasteAvailable = [this] { return bool(runResourcePasteSheet); };

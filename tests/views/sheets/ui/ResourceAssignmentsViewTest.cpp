@@ -424,3 +424,61 @@ TEST_F(ResourceUsageSheet, EditNotesSortAndFindFollowTheResourceSheet)
 }
 
 } // namespace
+
+namespace {
+
+QString contactCard(const QString& name)
+{
+    return QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:%1\r\nEND:VCARD\r\n").arg(name);
+}
+
+TEST_F(ResourceUsageSheet, DroppedContactsBecomeResourcesBeforeTheNextResource)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList cards;
+        uint64_t row;
+        uint64_t markRow;
+        QStringList expected;
+        bool warned;
+    };
+    const QString dee = QStringLiteral("Dee");
+    const Case cases[] = {
+        { "on an assignment of Ann: before Bob", { dee }, 2, 3,
+            { QStringLiteral("Ann"), dee, QStringLiteral("Bob"), QStringLiteral("Cid") }, false },
+        { "on Cid: before Cid", { dee }, 5, 5,
+            { QStringLiteral("Ann"), QStringLiteral("Bob"), dee, QStringLiteral("Cid") }, false },
+        { "on the first empty row: appended", { dee }, 6, 6,
+            { QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cid"), dee }, false },
+        // With the scheduling messages off, a contact the project has already is left out and the warning kept.
+        { "a known contact", { QStringLiteral("Bob"), dee }, 1, 3,
+            { QStringLiteral("Ann"), dee, QStringLiteral("Bob"), QStringLiteral("Cid") }, true },
+    };
+    project.setShowSchedulingMessages(false);
+    for (const Case& c : cases) {
+        project.setLastWarningMessage(QString());
+        QMimeData data;
+        QString text;
+        for (const QString& name : c.cards)
+            text += contactCard(name);
+        data.setData(QStringLiteral("text/vcard"), text.toUtf8());
+        Qt::DropAction operation = Qt::MoveAction;
+        uint64_t row = c.row;
+        ASSERT_EQ(sheet->acceptDropWithType(QStringLiteral("text/vcard"), &data, &operation, &row), 2) << c.name;
+        EXPECT_EQ(row, c.markRow) << c.name;
+        EXPECT_EQ(operation, Qt::CopyAction) << c.name;
+        step([&] { EXPECT_TRUE(sheet->performDropWithType(QStringLiteral("text/vcard"), &data, operation, row)); });
+        EXPECT_EQ(resourceNames(), c.expected) << c.name;
+        EXPECT_EQ(project.lastWarningMessage().contains(QStringLiteral("Bob")), c.warned) << c.name;
+        // The new resource is selected.
+        const PLIndexSet selected = sheet->selectedEntries();
+        ASSERT_EQ(selected.count(), 1u) << c.name;
+        EXPECT_EQ(static_cast<PLResource*>(sheet->entryAtIndex(selected.firstIndex()))->name(), dee) << c.name;
+        document.undoManager()->undo();
+        sheet->reloadData();
+        EXPECT_EQ(rowNames(), kLayout) << c.name;
+    }
+}
+
+} // namespace
