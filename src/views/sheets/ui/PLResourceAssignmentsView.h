@@ -96,6 +96,9 @@ public:
     void copyRows();
     /// Pastes copied resources before the resource at or above the selection (below it with tag 1).
     void pasteResources(int64_t tag);
+    /// Pastes copied cell values of resources into the resources at the selection (assignment rows stand for
+    /// their resource), or into new work resources past them; one undo step.
+    void pasteCellValues(int64_t tag);
 
 protected:
     void selectionDidRebuild() override;

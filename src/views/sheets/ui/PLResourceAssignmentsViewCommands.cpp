@@ -38,11 +38,13 @@ bool PLResourceAssignmentsView::usageRuleAllows(PLCommandId command, bool* decid
     case Id::Paste: {
         const QStringList formats = clipboardData ? (clipboardData() ? clipboardData()->formats() : QStringList())
                                                   : PLClipboardFormats::current();
-        // Copied resources paste while the copy is held; values and text wait for the resource sheet's chains.
-        if (!formats.contains(PLResourcePBoardType))
+        // Copied resources and their cell values paste while the copy is held; text waits for the resource
+        // paste sheet.
+        if (!formats.contains(PLResourcePBoardType) && !formats.contains(PLGridCellValuesPBoardType))
             return false;
         PLDocumentController* controller = PLDocumentController::sharedDocumentController();
-        return controller && !resourcesOf(controller->cutedOrCopyedItems()).isEmpty();
+        const auto& copied = controller ? controller->cutedOrCopyedItems() : QList<std::shared_ptr<PLEntry>>();
+        return !copied.isEmpty() && copied.constFirst() && copied.constFirst()->entryType() == PLEntryType::Resource;
     }
     case Id::DeleteItem:
         return !selectedResourceIndexes().isEmpty();
@@ -149,7 +151,10 @@ void PLResourceAssignmentsView::performCommand(PLCommandId command, QObject* sen
         copyRows();
         return;
     case Id::Paste:
-        pasteResources(tag);
+        if (const QMimeData* data = currentClipboard(); data && data->hasFormat(PLResourcePBoardType))
+            pasteResources(tag);
+        else
+            pasteCellValues(tag);
         return;
     case Id::DeleteItem:
         if (!entries.isEmpty())

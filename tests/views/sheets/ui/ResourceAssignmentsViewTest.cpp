@@ -4,7 +4,9 @@
 #include "document/ui/PLDocumentController.h"
 #include "grid/ui/PLScrollView.h"
 #include "model/PLAssignment.h"
+#include "model/PLColumnPasteboardData.h"
 #include "model/PLDeleteWarningPresenter.h"
+#include "model/PLEntryPasteboardData.h"
 #include "model/PLPasteboardTypes.h"
 #include "model/PLResource.h"
 #include "platform/PLUndoManager.h"
@@ -479,6 +481,53 @@ TEST_F(ResourceUsageSheet, DroppedContactsBecomeResourcesBeforeTheNextResource)
         sheet->reloadData();
         EXPECT_EQ(rowNames(), kLayout) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResourceUsageSheet, PastedCellValuesGoToTheResourcesOfTheSelectedRows)
+{
+    auto record = std::make_shared<PLEntryPasteboardData>();
+    record->setEntryType(PLEntryType::Resource);
+    auto group = std::make_shared<PLColumnPasteboardData>();
+    group->setColumnIdentifier(QStringLiteral("PLResourceGroup"));
+    group->setValue(QStringLiteral("Site"));
+    record->columnData().append(group);
+    sheet->clipboard.setData(PLGridCellValuesPBoardType, PLEntryPasteboardData::archivedPayload({ record }));
+
+    // Values copied from tasks do not paste here.
+    controller.cutedOrCopyedItems() = { a };
+    sheet->selectRowIndexes(PLIndexSet(0));
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::Paste, nullptr));
+    controller.cutedOrCopyedItems() = { cid };
+
+    struct Case
+    {
+        const char* name;
+        PLIndexSet rows;
+        QStringList groups;
+    };
+    const Case cases[] = {
+        // An assignment row stands for its resource.
+        { "an assignment of Ann", PLIndexSet(2), { QStringLiteral("Site"), QString(), QString() } },
+        { "Ann and Bob", PLIndexSet { 0, 3 }, { QStringLiteral("Site"), QStringLiteral("Site"), QString() } },
+    };
+    for (const Case& c : cases) {
+        sheet->selectRowIndexes(c.rows);
+        ASSERT_TRUE(sheet->validateCommand(PLCommandId::Paste, nullptr)) << c.name;
+        sheet->performCommand(PLCommandId::Paste);
+        QStringList groups;
+        for (const auto& resource : project.visibleResources())
+            groups << resource->group();
+        EXPECT_EQ(groups, c.groups) << c.name;
+        EXPECT_EQ(rowNames(), kLayout) << c.name;
+        // One undo step takes the whole paste back.
+        document.undoManager()->undo();
+        EXPECT_TRUE(ann->group().isEmpty() && bob->group().isEmpty()) << c.name;
+    }
+    controller.cutedOrCopyedItems().clear();
 }
 
 } // namespace
