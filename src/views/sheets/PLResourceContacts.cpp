@@ -2,6 +2,8 @@
 
 #include "model/PLProject.h"
 #include "model/PLResource.h"
+#include "model/PLSchedulingMessagesPresenter.h"
+#include "platform/PLLocalizedString.h"
 
 #include <QFile>
 #include <QSet>
@@ -56,6 +58,32 @@ QString cardFileText(const QString& path, int64_t maximumSize)
     if (!text.trimmed().startsWith(QStringLiteral("BEGIN:VCARD"), Qt::CaseInsensitive))
         return {};
     return text;
+}
+
+bool offerCards(
+    PLProject& project, const QStringList& texts, std::function<void(const QList<std::shared_ptr<PLResource>>&)> copyIn)
+{
+    Cards cards = cardsFromTexts(project, texts);
+    if (cards.resources.isEmpty())
+        return false;
+    if (cards.duplicates.isEmpty()) {
+        copyIn(cards.resources);
+        return true;
+    }
+    const QString message
+        = PLLocalizedString(QStringLiteral("PLSchedulingMessages"), QStringLiteral("PLExternalResourceMessage"))
+              .arg(cards.duplicateNames);
+    if (!project.showSchedulingMessages()) {
+        copyIn(withoutDuplicates(cards));
+        // After the copy, whose recalculation renews the warnings.
+        project.setLastWarningMessage(message);
+        return true;
+    }
+    // The question is answered later: the drop is taken now and the copy happens in the answer.
+    showSchedulingMessage(PLSchedulingMessageKind::ExternalResource, message, nullptr,
+        [copyIn = std::move(copyIn), cards = std::move(cards)](
+            int64_t selectedOption) { copyIn(selectedOption == 0 ? withoutDuplicates(cards) : cards.resources); });
+    return true;
 }
 
 } // namespace PLResourceContacts

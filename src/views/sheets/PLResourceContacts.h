@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class PLProject;
@@ -33,6 +34,13 @@ Cards cardsFromTexts(PLProject& project, const QStringList& texts);
 
 /// The resources without the duplicates.
 QList<std::shared_ptr<PLResource>> withoutDuplicates(const Cards& cards);
+
+/// Reads the cards of the texts and hands the resources to copy to `copyIn`: all of them when the project
+/// has none of them yet; with duplicates, after the user's answer (all, or without the duplicates), or, with
+/// scheduling messages off, without them at once and the warning kept as the project's last one. False when
+/// the texts hold no card.
+bool offerCards(PLProject& project, const QStringList& texts,
+    std::function<void(const QList<std::shared_ptr<PLResource>>&)> copyIn);
 
 /// The text of a local card file: empty when it cannot be read, is larger than the limit or does not begin
 /// with "BEGIN:VCARD" (leading white space and a byte-order mark aside).

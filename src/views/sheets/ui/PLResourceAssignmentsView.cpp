@@ -1,5 +1,6 @@
 #include "views/sheets/ui/PLResourceAssignmentsView.h"
 
+#include "controls/ui/PLAlternateMenu.h"
 #include "grid/ui/PLTableViewPartner.h"
 #include "model/PLAssignment.h"
 #include "model/PLDocumentInterface.h"
@@ -7,11 +8,14 @@
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLTask.h"
+#include "platform/PLLocalizedString.h"
 #include "shell/ui/PLContentClientView.h"
 #include "shell/ui/PLContentView.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
 #include "viewconfig/PLUsageViewDisplayConfig.h"
+#include "views/sheets/PLResourceSheetRows.h"
+#include "views/sheets/ui/PLResourceSheetCommands.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -20,9 +24,60 @@
 #include <cmath>
 #include <tuple>
 
+/// The usage sheet's rows as the resource commands read them: the selection in sheet rows, the selected
+/// resources as their positions among the visible resources.
+class PLResourceAssignmentsView::CommandRows : public PLResourceSheetRows
+{
+public:
+    explicit CommandRows(PLResourceAssignmentsView& view)
+        : m_view(view)
+    { }
+    uint64_t entryCount() const override { return m_view.entryCount(); }
+    PLIndexSet selectedEntryRows() const override { return m_view.selectedEntries(); }
+    uint64_t firstSelectedCellRow() const override { return m_view.firstSelectedCellRow(); }
+    void addEntries(uint64_t count, uint64_t) override { m_view.appendWorkResources(count); }
+    PLResource* resourceAtRow(uint64_t row) const override { return dynamic_cast<PLResource*>(m_view.entryOfRow(row)); }
+    PLIndexSet selectedResourceRows() const override { return m_view.selectedResourceRowIndexes(); }
+
+private:
+    PLResourceAssignmentsView& m_view;
+};
+
 PLResourceAssignmentsView::PLResourceAssignmentsView(PLDocumentInterface* document, QWidget* parent)
     : PLTableView(document, parent)
-{ }
+    , m_commandRows(std::make_unique<CommandRows>(*this))
+    , m_commands(std::make_unique<PLResourceSheetCommands>(*this, *m_commandRows))
+{
+    m_commands->reloadRows = [this] { reloadData(); };
+    m_commands->heldModifiers
+        = [this] { return heldModifiers ? heldModifiers() : QGuiApplication::queryKeyboardModifiers(); };
+    // The resource sheet's menu, with the timephased values and the way to the entry after the pictures.
+    setEntryMenu(PLResourceSheetCommands::buildEntryMenu(*this, [](PLAlternateMenu& menu) {
+        const auto text = [](const char* key) {
+            return PLLocalizedString(QStringLiteral("LocalizableStrings"), QString::fromLatin1(key));
+        };
+        menu.addSeparator();
+        menu.addCommand(text("ClearTimephasedData"), PLCommandId::EntryRemoveTimephasedData);
+        menu.addSeparator();
+        menu.addCommand(text("GotoTask"), PLCommandId::ScrollEntryIntoView);
+    }));
+}
+
+PLResourceAssignmentsView::~PLResourceAssignmentsView() = default;
+
+PLAlternateMenu* PLResourceAssignmentsView::contextMenu() const
+{
+    return dynamic_cast<PLAlternateMenu*>(entryMenu());
+}
+
+void PLResourceAssignmentsView::setToolbarView(PLMiniToolbarView* toolbar)
+{
+    PLTableView::setToolbarView(toolbar);
+    if (!toolbar)
+        return;
+    PLResourceSheetCommands::fillToolbar(*this, *toolbar, true);
+    validateToolbarButtons();
+}
 
 PLProject* PLResourceAssignmentsView::project() const
 {

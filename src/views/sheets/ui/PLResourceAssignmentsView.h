@@ -9,9 +9,11 @@
 #include <functional>
 #include <memory>
 
+class PLAlternateMenu;
 class PLAssignment;
 class PLProject;
 class PLResource;
+class PLResourceSheetCommands;
 class QMimeData;
 
 /// The left sheet of the resource usage view: each visible resource, followed by one row per assignment of it
@@ -21,6 +23,12 @@ class PLResourceAssignmentsView : public PLTableView
 {
 public:
     explicit PLResourceAssignmentsView(PLDocumentInterface* document, QWidget* parent = nullptr);
+    ~PLResourceAssignmentsView() override;
+
+    void setToolbarView(PLMiniToolbarView* toolbarView) override;
+    PLAlternateMenu* contextMenu() const;
+    /// The resource sheet's commands, run on this sheet's rows converted to project rows.
+    PLResourceSheetCommands& commands() const { return *m_commands; }
 
     void reloadData() override;
     void applySelectionStates() override;
@@ -88,6 +96,9 @@ public:
     void copyRows();
     /// Pastes copied resources before the resource at or above the selection (below it with tag 1).
     void pasteResources(int64_t tag);
+    /// Pastes copied cell values of resources into the resources at the selection (assignment rows stand for
+    /// their resource), or into new work resources past them; one undo step.
+    void pasteCellValues(int64_t tag);
 
 protected:
     void selectionDidRebuild() override;
@@ -108,6 +119,8 @@ private:
     /// Assigns a picture to, or saves the pictures of, the selected resources and assignments.
     void assignOrSaveImages(bool assign);
     bool dropResources(Qt::DropAction operation, uint64_t row);
+    /// Resources made from dropped contacts, before the next resource (after a duplicate question).
+    bool dropCards(const QStringList& texts, uint64_t row);
     void runOnResourcesAndAssignments(
         const std::function<void(PLProject&, const PLIndexSet&, const QList<std::shared_ptr<PLAssignment>>&)>&
             operation);
@@ -115,4 +128,7 @@ private:
     PLUsageSheetRows m_rows;
     bool m_showAssignments = true;
     bool m_needInitialSelection = false;
+    class CommandRows;
+    std::unique_ptr<CommandRows> m_commandRows;
+    std::unique_ptr<PLResourceSheetCommands> m_commands;
 };

@@ -16,6 +16,7 @@
 #include "shell/ui/PLContentClientView.h"
 #include "shell/ui/PLContentView.h"
 #include "views/sheets/ui/PLResourceAssignmentsView.h"
+#include "views/sheets/ui/PLResourceSheetCommands.h"
 
 #include <QFileInfo>
 #include <QMimeData>
@@ -37,11 +38,13 @@ bool PLResourceAssignmentsView::usageRuleAllows(PLCommandId command, bool* decid
     case Id::Paste: {
         const QStringList formats = clipboardData ? (clipboardData() ? clipboardData()->formats() : QStringList())
                                                   : PLClipboardFormats::current();
-        // Copied resources paste while the copy is held; values and text wait for the resource sheet's chains.
-        if (!formats.contains(PLResourcePBoardType))
+        // Copied resources and their cell values paste while the copy is held; text waits for the resource
+        // paste sheet.
+        if (!formats.contains(PLResourcePBoardType) && !formats.contains(PLGridCellValuesPBoardType))
             return false;
         PLDocumentController* controller = PLDocumentController::sharedDocumentController();
-        return controller && !resourcesOf(controller->cutedOrCopyedItems()).isEmpty();
+        const auto& copied = controller ? controller->cutedOrCopyedItems() : QList<std::shared_ptr<PLEntry>>();
+        return !copied.isEmpty() && copied.constFirst() && copied.constFirst()->entryType() == PLEntryType::Resource;
     }
     case Id::DeleteItem:
         return !selectedResourceIndexes().isEmpty();
@@ -87,7 +90,7 @@ bool PLResourceAssignmentsView::canPerformCommand(PLCommandId command) const
     case Id::CreateItem:
         return true;
     default:
-        return PLTableView::canPerformCommand(command);
+        return PLResourceSheetCommands::handles(command) || PLTableView::canPerformCommand(command);
     }
 }
 
@@ -97,13 +100,21 @@ bool PLResourceAssignmentsView::validateCommand(PLCommandId command, QObject* se
         return true;
     if (windowShowsSheet() || command == PLCommandId::Cut)
         return false;
+    // Copy, paste and finding also serve the cell being edited.
     const bool clipboard = command == PLCommandId::Copy || command == PLCommandId::Paste;
-    if (!clipboard && isEditing())
+    const bool finding
+        = command == PLCommandId::PerformFindPanelAction || command == PLCommandId::PerformTextFinderAction;
+    if (!clipboard && !finding && isEditing())
         return false;
     bool decided = false;
     const bool allowed = usageRuleAllows(command, &decided);
     if (decided)
         return allowed && canPerformCommand(command);
+    // The commands shared with the resource sheet follow its rules on the selected sheet rows.
+    if (PLResourceSheetCommands::handles(command)) {
+        if (const std::optional<bool> rule = m_commands->validate(command))
+            return *rule;
+    }
     return PLTableView::validateCommand(command, sender);
 }
 
@@ -140,7 +151,10 @@ void PLResourceAssignmentsView::performCommand(PLCommandId command, QObject* sen
         copyRows();
         return;
     case Id::Paste:
-        pasteResources(tag);
+        if (const QMimeData* data = currentClipboard(); data && data->hasFormat(PLResourcePBoardType))
+            pasteResources(tag);
+        else
+            pasteCellValues(tag);
         return;
     case Id::DeleteItem:
         if (!entries.isEmpty())
@@ -182,6 +196,16 @@ void PLResourceAssignmentsView::performCommand(PLCommandId command, QObject* sen
     case Id::CreateNewCostResource:
     case Id::CreateItem:
         createResource(command, tag);
+        return;
+    default:
+        break;
+    }
+    // Editing, notes and sorting act as in the resource sheet.
+    switch (command) {
+    case Id::EditItem:
+    case Id::EditNotes:
+    case Id::SortEntries:
+        m_commands->perform(command, tag);
         return;
     default:
         PLTableView::performCommand(command, sender);

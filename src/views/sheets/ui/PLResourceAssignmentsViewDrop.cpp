@@ -9,17 +9,22 @@
 #include "grid/ui/PLTableViewPartner.h"
 #include "model/PLAssignment.h"
 #include "model/PLDocumentInterface.h"
+#include "model/PLEntryPasteboardData.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLPasteboardTypes.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "platform/PLUndoManager.h"
+#include "views/sheets/PLResourceContacts.h"
+#include "views/sheets/PLResourcePasteChain.h"
 #include "views/sheets/ui/PLResourceAssignmentsView.h"
+#include "views/sheets/ui/PLResourcesView.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMimeData>
+#include <QPointer>
 #include <QSet>
 #include <QUrl>
 
@@ -109,6 +114,13 @@ int PLResourceAssignmentsView::acceptDropWithType(
             *operation = Qt::CopyAction;
         return 2;
     }
+    // Contacts become resources before the next resource, as dragged resources do.
+    if (kind == PLRowDrop::CardsKind
+        || (kind == PLRowDrop::UrlKind && !PLResourcesView::cardTextsOfDrop(data).isEmpty())) {
+        *row = m_rows.nextOwnerRow(*row);
+        *operation = Qt::CopyAction;
+        return 2;
+    }
     PLEntry* entry = *row < m_rows.entryCount() ? entryOfRow(*row) : nullptr;
     if (!entry)
         return 0;
@@ -135,6 +147,12 @@ bool PLResourceAssignmentsView::performDropWithType(
         return false;
     if (kind == PLResourcePBoardType)
         return dropResources(operation, row);
+    if (kind == PLRowDrop::CardsKind || kind == PLRowDrop::UrlKind) {
+        if (const QStringList cards = PLResourcesView::cardTextsOfDrop(data); !cards.isEmpty())
+            return dropCards(cards, row);
+        if (kind == PLRowDrop::CardsKind)
+            return false;
+    }
     PLEntry* entry = row < m_rows.entryCount() ? entryOfRow(row) : nullptr;
     if (!entry || !data || (kind != PLRowDrop::ImageKind && kind != PLRowDrop::UrlKind))
         return false;
@@ -187,6 +205,34 @@ bool PLResourceAssignmentsView::dropResources(Qt::DropAction operation, uint64_t
     }
     selectRowIndexes(rows);
     return true;
+}
+
+bool PLResourceAssignmentsView::dropCards(const QStringList& texts, uint64_t row)
+{
+    const QPointer<PLResourceAssignmentsView> self(this);
+    // The copies go in before the next resource; past the first empty row the gap fills with work resources.
+    return PLResourceContacts::offerCards(
+        *project(), texts, [self, row](const QList<std::shared_ptr<PLResource>>& resources) {
+            PLProject* owner = self ? self->project() : nullptr;
+            if (!owner || resources.isEmpty())
+                return;
+            const uint64_t count = self->m_rows.entryCount();
+            if (row > count && row < self->rowCount())
+                self->appendWorkResources(row - count);
+            const uint64_t target
+                = row >= count ? uint64_t(owner->visibleResources().size()) : self->m_rows.nextOwnerProjectRow(row);
+            const QList<std::shared_ptr<PLResource>> copies = owner->plCopyResources(resources, target);
+            if (copies.isEmpty())
+                return;
+            self->unselectAll();
+            self->reloadData();
+            PLIndexSet rows;
+            for (const auto& copy : copies) {
+                if (const uint64_t copyRow = self->rowForResource(copy.get()); copyRow != PLNotFound)
+                    rows.add(copyRow);
+            }
+            self->selectRowIndexes(rows);
+        });
 }
 
 void PLResourceAssignmentsView::copyRows()
@@ -264,4 +310,72 @@ void PLResourceAssignmentsView::pasteResources(int64_t tag)
     if (done && document())
         document()->postNotification(PLNumberOfResourcesDidChange);
     reloadData();
+}
+
+void PLResourceAssignmentsView::pasteCellValues(int64_t tag)
+{
+    PLProject* owner = project();
+    PLDocumentController* controller = PLDocumentController::sharedDocumentController();
+    const QMimeData* data = currentClipboard();
+    if (!owner || !controller || !data || !data->hasFormat(PLGridCellValuesPBoardType))
+        return;
+    // Values paste only when the entries copied were resources.
+    const auto& copied = controller->cutedOrCopyedItems();
+    if (copied.isEmpty() || !copied.constFirst() || copied.constFirst()->entryType() != PLEntryType::Resource) {
+        beep();
+        return;
+    }
+    PLError error;
+    PLEntryPasteboardData::Payload records
+        = PLEntryPasteboardData::payloadFromData(data->data(PLGridCellValuesPBoardType), &error);
+    if (records.isEmpty()) {
+        beep();
+        return;
+    }
+    currentDragTargetRowIndex = PLNotFound;
+    const bool below = tag == 1 || (tag == 0 && optionAloneHeld());
+    const PLIndexSet entries = selectedEntries();
+    uint64_t row = !entries.isEmpty() ? entries.firstIndex() : firstSelectedCellRow();
+    const uint64_t count = m_rows.entryCount();
+    if (row != PLNotFound && row < count && below)
+        ++row;
+    PLResourcePasteChain::Settings settings;
+    for (const auto& entry : copied) {
+        if (const auto* resource = dynamic_cast<const PLResource*>(entry.get()))
+            settings.copiedTypes.append(resource->type());
+    }
+    settings.below = below;
+    // The chain writes into resources at project rows: a row of an assignment stands for its resource, or,
+    // below, for the resource that follows it.
+    uint64_t chainRow = PLNotFound;
+    if (row != PLNotFound && row < count) {
+        chainRow = m_rows.projectRowOfRow(row);
+        if (chainRow == PLNotFound)
+            chainRow = below ? m_rows.nextOwnerProjectRow(row) : m_rows.priorOwnerProjectRow(row);
+        if (chainRow >= uint64_t(owner->visibleResources().size()))
+            chainRow = PLNotFound;
+    }
+    PLUndoManager* undo = document() ? document()->undoManager() : nullptr;
+    // The group spans the work resources added to reach the row and the chain's own group.
+    if (undo)
+        undo->beginUndoGrouping();
+    if (row != PLNotFound && row > count) {
+        settings.updateCount = int64_t(row - count);
+        appendWorkResources(row - count);
+    }
+    const QPointer<PLResourceAssignmentsView> self(this);
+    const auto endGroup = [self, undo](int64_t) {
+        if (undo)
+            undo->endUndoGrouping();
+        if (self)
+            self->reloadData();
+    };
+    settings.row = chainRow;
+    settings.rows = selectedResourceRowIndexes();
+    if (records.size() == 1) {
+        if (settings.rows.isEmpty() && chainRow != PLNotFound)
+            settings.rows.add(chainRow);
+        settings.oneRecord = !settings.rows.isEmpty();
+    }
+    PLResourcePasteChain::start(*owner, std::move(records), settings, endGroup);
 }

@@ -1,5 +1,7 @@
 #include "views/sheets/ui/PLResourceSheetCommands.h"
 
+#include "controls/ui/PLAlternateMenu.h"
+#include "controls/ui/PLMiniToolbarView.h"
 #include "document/ui/PLDocumentController.h"
 #include "grid/ui/PLClipboardFormats.h"
 #include "grid/ui/PLTableView.h"
@@ -8,6 +10,7 @@
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "platform/PLError.h"
+#include "platform/PLLocalizedString.h"
 #include "shell/ui/PLContentClientView.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 #include "views/sheets/PLResourceSheetRows.h"
@@ -48,6 +51,102 @@ bool PLResourceSheetCommands::handles(PLCommandId command)
     default:
         return false;
     }
+}
+
+namespace {
+
+QString resourceSheetText(const char* key)
+{
+    return PLLocalizedString(QStringLiteral("LocalizableStrings"), QString::fromLatin1(key));
+}
+
+/// Sends a menu's items to the sheet's commands and asks the sheet whether they are enabled.
+void connectMenuToSheet(PLAlternateMenu& menu, PLTableView& sheet)
+{
+    menu.onCommand = [&sheet](QAction* action) {
+        sheet.performCommand(PLCommands::fromSpelling(PLAlternateMenu::selectorOfAction(action)), action);
+    };
+    menu.validator = [&sheet](const QString& selector, QAction* action) {
+        return sheet.validateCommand(PLCommands::fromSpelling(selector), action);
+    };
+}
+
+} // namespace
+
+void PLResourceSheetCommands::addNewResourceItems(PLAlternateMenu& menu)
+{
+    menu.addCommand(resourceSheetText("AddWorkResource"), PLCommandId::CreateNewWorkResource, 0);
+    menu.addAlternateCommand(resourceSheetText("AddWorkResourceBelow"), PLCommandId::CreateNewWorkResource, 1);
+    menu.addCommand(resourceSheetText("AddMaterialResource"), PLCommandId::CreateNewMaterialResource, 0);
+    menu.addAlternateCommand(resourceSheetText("AddMaterialResourceBelow"), PLCommandId::CreateNewMaterialResource, 1);
+    menu.addCommand(resourceSheetText("AddCostResource"), PLCommandId::CreateNewCostResource, 0);
+    menu.addAlternateCommand(resourceSheetText("AddCostResourceBelow"), PLCommandId::CreateNewCostResource, 1);
+}
+
+PLAlternateMenu* PLResourceSheetCommands::buildEntryMenu(
+    PLTableView& sheet, const std::function<void(PLAlternateMenu& menu)>& afterImages)
+{
+    auto* menu = new PLAlternateMenu;
+    menu->addCommand(resourceSheetText("Copy"), PLCommandId::Copy);
+    menu->addCommand(resourceSheetText("Paste"), PLCommandId::Paste, 0);
+    menu->addAlternateCommand(resourceSheetText("PasteBelow"), PLCommandId::Paste, 1);
+    menu->addSeparator();
+    addNewResourceItems(*menu);
+    menu->addSeparator();
+    menu->addCommand(resourceSheetText("Edit"), PLCommandId::EditItem);
+    menu->addCommand(resourceSheetText("EditNotes"), PLCommandId::EditNotes);
+    menu->addCommand(resourceSheetText("ClearNotes"), PLCommandId::ClearNotes);
+    menu->addCommand(resourceSheetText("Delete"), PLCommandId::DeleteItem);
+    menu->addSeparator();
+    menu->addCommand(resourceSheetText("AssignImage"), PLCommandId::EntryAssignImage);
+    menu->addCommand(resourceSheetText("RemoveImage"), PLCommandId::EntryRemoveImage);
+    menu->addCommand(resourceSheetText("SaveImage"), PLCommandId::EntrySaveImage);
+    if (afterImages)
+        afterImages(*menu);
+    menu->addSeparator();
+    menu->addCommand(resourceSheetText("FitRowHeights"), PLCommandId::FitHeightsOfSelectedRows);
+    menu->addCommand(resourceSheetText("FitAllRowHeights"), PLCommandId::FitHeightsOfAllRows);
+    menu->addSeparator();
+    PLAlternateMenu* sort = menu->addAlternateSubmenu(resourceSheetText("Sort"));
+    sort->addCommand(resourceSheetText("SortResourceId"), PLCommandId::SortEntries, 1);
+    sort->addCommand(resourceSheetText("SortResourceName"), PLCommandId::SortEntries, 2);
+    sort->addCommand(resourceSheetText("SortResourceCost"), PLCommandId::SortEntries, 3);
+    sort->addSeparator();
+    sort->addCommand(resourceSheetText("SortBy"), PLCommandId::ShowSortSheet);
+    menu->addSeparator();
+    menu->addCommand(resourceSheetText("FormatView"), PLCommandId::FormatView);
+    // The table's entry-style item, whose menu of styles comes with the style commands.
+    if (QAction* style = sheet.styleMenuItem())
+        menu->addAction(style);
+    connectMenuToSheet(*menu, sheet);
+    return menu;
+}
+
+void PLResourceSheetCommands::fillToolbar(PLTableView& sheet, PLMiniToolbarView& toolbar, bool withGoTo)
+{
+    const auto image = [](const char* name) { return PLMiniToolbarView::templateImage(QString::fromLatin1(name)); };
+    const auto commandButton = [&](const char* imageName, const char* toolTip, PLCommandId command, int64_t tag) {
+        PLMiniToolbarButton* button = toolbar.addButton(image(imageName), resourceSheetText(toolTip));
+        button->setObjectName(PLCommands::spelling(command));
+        button->setProperty("tag", qlonglong(tag));
+        button->setAction([&sheet, button, command] { sheet.performCommand(command, button); });
+        return button;
+    };
+
+    // A menu-only button carries neither target nor action.
+    auto* newMenu = new PLAlternateMenu(&sheet);
+    addNewResourceItems(*newMenu);
+    connectMenuToSheet(*newMenu, sheet);
+    toolbar.addButton(image("PLMinitoolbarNewTemplate"), resourceSheetText("PLNewItem"), newMenu);
+    if (withGoTo) {
+        toolbar.addSeparator();
+        commandButton("PLMinitoolbarGoToTemplate", "PLEntryGoTo", PLCommandId::ScrollEntryIntoView, 0);
+    }
+    commandButton("PLMinitoolbarSearchTemplate", "PLFindText", PLCommandId::PerformFindPanelAction, 1);
+    toolbar.addSeparator();
+
+    PLMiniToolbarButton* gear = toolbar.addButton(image("PLGearTemplate"), QString());
+    gear->setPopupMenu(sheet.entryMenu());
 }
 
 bool PLResourceSheetCommands::optionAloneHeld() const

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class PLAlternateMenu;
+class PLMiniToolbarView;
 class PLProject;
 class PLResourceSheetRows;
 class PLTableView;
@@ -35,6 +37,16 @@ public:
     /// Creates one resource of the type at the row the rule picks and starts editing it; false when the
     /// project refused.
     bool createResource(PLCommandId command, int64_t tag);
+    /// The entry menu of a resource sheet, sending its items to the sheet's commands; `afterImages` adds the
+    /// items a sheet shows after the picture items (the usage sheet's timephased and go-to items).
+    static PLAlternateMenu* buildEntryMenu(
+        PLTableView& sheet, const std::function<void(PLAlternateMenu& menu)>& afterImages = {});
+    /// The six items that add work, material and cost resources (below the selection as alternates).
+    static void addNewResourceItems(PLAlternateMenu& menu);
+    /// Fills the mini toolbar of a resource sheet: the new-item menu button, a go-to button when asked for,
+    /// the find button and the gear button with the entry menu. The sheet validates the buttons afterwards.
+    static void fillToolbar(PLTableView& sheet, PLMiniToolbarView& toolbar, bool withGoTo);
+
     /// Whether exactly Option is held (the alternates of the menus).
     bool optionAloneHeld() const;
 

@@ -18,26 +18,6 @@
 #include <cmath>
 #include <tuple>
 
-namespace {
-
-QString resourcesViewText(const char* key)
-{
-    return PLLocalizedString(QStringLiteral("LocalizableStrings"), QString::fromLatin1(key));
-}
-
-/// The six add items of the entry menu and the new-item button.
-void addNewResourceItems(PLAlternateMenu* menu)
-{
-    menu->addCommand(resourcesViewText("AddWorkResource"), PLCommandId::CreateNewWorkResource, 0);
-    menu->addAlternateCommand(resourcesViewText("AddWorkResourceBelow"), PLCommandId::CreateNewWorkResource, 1);
-    menu->addCommand(resourcesViewText("AddMaterialResource"), PLCommandId::CreateNewMaterialResource, 0);
-    menu->addAlternateCommand(resourcesViewText("AddMaterialResourceBelow"), PLCommandId::CreateNewMaterialResource, 1);
-    menu->addCommand(resourcesViewText("AddCostResource"), PLCommandId::CreateNewCostResource, 0);
-    menu->addAlternateCommand(resourcesViewText("AddCostResourceBelow"), PLCommandId::CreateNewCostResource, 1);
-}
-
-} // namespace
-
 /// The resource sheet's rows as the commands and the pastes read them: sheet rows are project rows.
 class PLResourcesView::Rows : public PLResourceSheetRows
 {
@@ -67,10 +47,11 @@ PLResourcesView::PLResourcesView(PLDocumentInterface* document, QWidget* parent)
     , m_commands(std::make_unique<PLResourceSheetCommands>(*this, *m_rows))
 {
     // Text from other programs goes through the exchange's paste sheet when the program installed it.
-    if (PLGridView::runTextPasteSheet) {
-        runResourcePasteSheet = [](const QString& text, PLResourcesView& sheet) {
-            if (PLGridView::runTextPasteSheet && sheet.project())
-                PLGridView::runTextPasteSheet(text, sheet.project(), &sheet, true);
+    // The sheet keeps the paste sheet it was made with.
+    if (const auto run = PLGridView::runTextPasteSheet) {
+        runResourcePasteSheet = [run](const QString& text, PLResourcesView& sheet) {
+            if (sheet.project())
+                run(text, sheet.project(), &sheet, true);
         };
     }
     m_commands->textPasteAvailable = [this] { return bool(runResourcePasteSheet); };
@@ -102,44 +83,7 @@ PLAlternateMenu* PLResourcesView::contextMenu() const
 
 void PLResourcesView::buildContextMenu()
 {
-    auto* menu = new PLAlternateMenu;
-    menu->addCommand(resourcesViewText("Copy"), PLCommandId::Copy);
-    menu->addCommand(resourcesViewText("Paste"), PLCommandId::Paste, 0);
-    menu->addAlternateCommand(resourcesViewText("PasteBelow"), PLCommandId::Paste, 1);
-    menu->addSeparator();
-    addNewResourceItems(menu);
-    menu->addSeparator();
-    menu->addCommand(resourcesViewText("Edit"), PLCommandId::EditItem);
-    menu->addCommand(resourcesViewText("EditNotes"), PLCommandId::EditNotes);
-    menu->addCommand(resourcesViewText("ClearNotes"), PLCommandId::ClearNotes);
-    menu->addCommand(resourcesViewText("Delete"), PLCommandId::DeleteItem);
-    menu->addSeparator();
-    menu->addCommand(resourcesViewText("AssignImage"), PLCommandId::EntryAssignImage);
-    menu->addCommand(resourcesViewText("RemoveImage"), PLCommandId::EntryRemoveImage);
-    menu->addCommand(resourcesViewText("SaveImage"), PLCommandId::EntrySaveImage);
-    menu->addSeparator();
-    menu->addCommand(resourcesViewText("FitRowHeights"), PLCommandId::FitHeightsOfSelectedRows);
-    menu->addCommand(resourcesViewText("FitAllRowHeights"), PLCommandId::FitHeightsOfAllRows);
-    menu->addSeparator();
-    PLAlternateMenu* sort = menu->addAlternateSubmenu(resourcesViewText("Sort"));
-    sort->addCommand(resourcesViewText("SortResourceId"), PLCommandId::SortEntries, 1);
-    sort->addCommand(resourcesViewText("SortResourceName"), PLCommandId::SortEntries, 2);
-    sort->addCommand(resourcesViewText("SortResourceCost"), PLCommandId::SortEntries, 3);
-    sort->addSeparator();
-    sort->addCommand(resourcesViewText("SortBy"), PLCommandId::ShowSortSheet);
-    menu->addSeparator();
-    menu->addCommand(resourcesViewText("FormatView"), PLCommandId::FormatView);
-    // The table's entry-style item, whose menu of styles comes with the style commands.
-    if (QAction* style = styleMenuItem())
-        menu->addAction(style);
-
-    menu->onCommand = [this](QAction* action) {
-        performCommand(PLCommands::fromSpelling(PLAlternateMenu::selectorOfAction(action)), action);
-    };
-    menu->validator = [this](const QString& selector, QAction* action) {
-        return validateCommand(PLCommands::fromSpelling(selector), action);
-    };
-    setEntryMenu(menu);
+    setEntryMenu(PLResourceSheetCommands::buildEntryMenu(*this));
 }
 
 void PLResourcesView::setToolbarView(PLMiniToolbarView* toolbar)
@@ -147,28 +91,7 @@ void PLResourcesView::setToolbarView(PLMiniToolbarView* toolbar)
     PLTableView::setToolbarView(toolbar);
     if (!toolbar)
         return;
-    const auto image = [](const char* name) { return PLMiniToolbarView::templateImage(QString::fromLatin1(name)); };
-
-    // A menu-only button carries neither target nor action.
-    auto* newMenu = new PLAlternateMenu(this);
-    addNewResourceItems(newMenu);
-    newMenu->onCommand = [this](QAction* action) {
-        performCommand(PLCommands::fromSpelling(PLAlternateMenu::selectorOfAction(action)), action);
-    };
-    newMenu->validator = [this](const QString& selector, QAction* action) {
-        return validateCommand(PLCommands::fromSpelling(selector), action);
-    };
-    toolbar->addButton(image("PLMinitoolbarNewTemplate"), resourcesViewText("PLNewItem"), newMenu);
-
-    PLMiniToolbarButton* find
-        = toolbar->addButton(image("PLMinitoolbarSearchTemplate"), resourcesViewText("PLFindText"));
-    find->setObjectName(PLCommands::spelling(PLCommandId::PerformFindPanelAction));
-    find->setProperty("tag", 1);
-    find->setAction([this, find] { performCommand(PLCommandId::PerformFindPanelAction, find); });
-    toolbar->addSeparator();
-
-    PLMiniToolbarButton* gear = toolbar->addButton(image("PLGearTemplate"), QString());
-    gear->setPopupMenu(entryMenu());
+    PLResourceSheetCommands::fillToolbar(*this, *toolbar, false);
     validateToolbarButtons();
 }
 

@@ -278,42 +278,20 @@ bool PLResourcesView::dropResources(const QMimeData* data, Qt::DropAction operat
 
 bool PLResourcesView::dropCards(const QStringList& texts, uint64_t row)
 {
-    PLProject* owner = project();
-    PLResourceContacts::Cards cards = PLResourceContacts::cardsFromTexts(*owner, texts);
-    if (cards.resources.isEmpty())
-        return false;
     const QPointer<PLResourcesView> self(this);
     // The copy goes in at the drop row; the project appends a row past its resources.
-    const auto copyIn = [self, row](const QList<std::shared_ptr<PLResource>>& resources) {
-        PLProject* project = self ? self->project() : nullptr;
-        if (!project || resources.isEmpty())
-            return;
-        const QList<std::shared_ptr<PLResource>> copies = project->plCopyResources(resources, row);
-        if (copies.isEmpty())
-            return;
-        self->unselectAll();
-        self->reloadData();
-        self->reselect(copies);
-    };
-    if (cards.duplicates.isEmpty()) {
-        copyIn(cards.resources);
-        return true;
-    }
-    const QString message
-        = PLLocalizedString(QStringLiteral("PLSchedulingMessages"), QStringLiteral("PLExternalResourceMessage"))
-              .arg(cards.duplicateNames);
-    if (!owner->showSchedulingMessages()) {
-        copyIn(PLResourceContacts::withoutDuplicates(cards));
-        // After the copy, whose recalculation renews the warnings.
-        owner->setLastWarningMessage(message);
-        return true;
-    }
-    // The question is answered later: the drop is taken now and the copy happens in the answer.
-    showSchedulingMessage(PLSchedulingMessageKind::ExternalResource, message, nullptr,
-        [copyIn, cards = std::move(cards)](int64_t selectedOption) {
-            copyIn(selectedOption == 0 ? PLResourceContacts::withoutDuplicates(cards) : cards.resources);
+    return PLResourceContacts::offerCards(
+        *project(), texts, [self, row](const QList<std::shared_ptr<PLResource>>& resources) {
+            PLProject* project = self ? self->project() : nullptr;
+            if (!project || resources.isEmpty())
+                return;
+            const QList<std::shared_ptr<PLResource>> copies = project->plCopyResources(resources, row);
+            if (copies.isEmpty())
+                return;
+            self->unselectAll();
+            self->reloadData();
+            self->reselect(copies);
         });
-    return true;
 }
 
 bool PLResourcesView::dropImage(const QString& kind, const QMimeData* data, uint64_t row)

@@ -1,7 +1,12 @@
 #include "SmallOutline.h"
+#include "controls/ui/PLAlternateMenu.h"
+#include "controls/ui/PLMiniToolbarView.h"
 #include "document/ui/PLDocumentController.h"
+#include "grid/ui/PLScrollView.h"
 #include "model/PLAssignment.h"
+#include "model/PLColumnPasteboardData.h"
 #include "model/PLDeleteWarningPresenter.h"
+#include "model/PLEntryPasteboardData.h"
 #include "model/PLPasteboardTypes.h"
 #include "model/PLResource.h"
 #include "platform/PLUndoManager.h"
@@ -294,6 +299,235 @@ TEST_F(ResourceUsageSheet, PicturesGoToResourcesAndAssignmentsTogether)
     sheet->performCommand(PLCommandId::EntryAssignImage);
     EXPECT_FALSE(ann->image());
     EXPECT_EQ(alerts.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+QStringList selectorsOf(PLAlternateMenu* menu)
+{
+    QStringList selectors;
+    for (QAction* action : menu->allActions()) {
+        if (action->isSeparator()) {
+            selectors << QStringLiteral("-");
+            continue;
+        }
+        const QString selector = PLAlternateMenu::selectorOfAction(action);
+        if (!selector.isEmpty())
+            selectors << QStringLiteral("%1%2").arg(selector).arg(PLAlternateMenu::isAlternate(action) ? "+" : "");
+    }
+    return selectors;
+}
+
+TEST_F(ResourceUsageSheet, TheResourceSheetsMenuAndToolbarWithTimephasedAndGoToItems)
+{
+    PLAlternateMenu* menu = sheet->contextMenu();
+    ASSERT_TRUE(menu);
+    const QStringList selectors = selectorsOf(menu);
+    // The resource sheet's items, then the usage items between the pictures and the row heights.
+    const QStringList expected { QStringLiteral("entrySaveImage:"), QStringLiteral("-"),
+        QStringLiteral("entryRemoveTimephasedData:"), QStringLiteral("-"), QStringLiteral("scrollEntryIntoView:"),
+        QStringLiteral("-"), QStringLiteral("fitHeightsOfSelectedRows:") };
+    const qsizetype at = selectors.indexOf(QStringLiteral("entrySaveImage:"));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(selectors.mid(at, expected.size()), expected);
+    for (const char* selector : { "copy:", "paste:+", "createNewCostResource:+",
+             "editItem:", "editNotes:", "deleteItem:", "sortEntries:", "showSortSheet:", "formatView:" })
+        EXPECT_TRUE(selectors.contains(QString::fromLatin1(selector))) << selector;
+
+    // The buttons take their states from the selection when they are made.
+    sheet->selectRowIndexes(PLIndexSet(4));
+    PLMiniToolbarView toolbar;
+    sheet->setToolbarView(&toolbar);
+    QStringList buttons;
+    PLMiniToolbarButton* goTo = nullptr;
+    PLMiniToolbarButton* gear = nullptr;
+    for (PLMiniToolbarButton* button : toolbar.findChildren<PLMiniToolbarButton*>()) {
+        if (!button->objectName().isEmpty())
+            buttons << button->objectName();
+        if (button->objectName() == QStringLiteral("scrollEntryIntoView:"))
+            goTo = button;
+        gear = button;
+    }
+    EXPECT_EQ(
+        buttons, (QStringList { QStringLiteral("scrollEntryIntoView:"), QStringLiteral("performFindPanelAction:") }));
+    ASSERT_TRUE(gear);
+    EXPECT_EQ(gear->popupMenu(), menu);
+    // The go-to button scrolls the partner to the selected row.
+    ASSERT_TRUE(goTo);
+    TestTablePartner partner;
+    sheet->setPartnerView(&partner);
+    partner.calls.clear();
+    ASSERT_TRUE(goTo->isEnabled());
+    goTo->click();
+    EXPECT_FALSE(partner.callsStartingWith(QStringLiteral("scrollEntry")).isEmpty())
+        << partner.calls.join(u';').toStdString();
+    sheet->setPartnerView(nullptr);
+    sheet->setToolbarView(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResourceUsageSheet, EditNotesSortAndFindFollowTheResourceSheet)
+{
+    struct Case
+    {
+        const char* name;
+        PLIndexSet rows;
+        PLCommandId command;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { "edit without a selection", PLIndexSet(), PLCommandId::EditItem, false },
+        { "edit an assignment", PLIndexSet(1), PLCommandId::EditItem, true },
+        { "edit two resources", PLIndexSet { 0, 3 }, PLCommandId::EditItem, true },
+        { "notes of one assignment", PLIndexSet(2), PLCommandId::EditNotes, true },
+        { "notes of two resources", PLIndexSet { 0, 3 }, PLCommandId::EditNotes, false },
+        { "notes without a selection", PLIndexSet(), PLCommandId::EditNotes, false },
+        { "sorting", PLIndexSet(), PLCommandId::SortEntries, true },
+        { "the sort sheet", PLIndexSet(), PLCommandId::ShowSortSheet, true },
+        { "finding", PLIndexSet(), PLCommandId::PerformFindPanelAction, true },
+    };
+    // The find button asks for the find bar (tag 1) of the scroll view around the sheet.
+    PLScrollView scrollView;
+    scrollView.setDocumentView(sheet.get());
+    QObject findButton;
+    findButton.setProperty("tag", 1);
+    for (const Case& c : cases) {
+        if (c.rows.isEmpty())
+            sheet->unselectAll();
+        else
+            sheet->selectRowIndexes(c.rows);
+        QObject* sender = c.command == PLCommandId::PerformFindPanelAction ? &findButton : nullptr;
+        EXPECT_EQ(sheet->validateCommand(c.command, sender), c.enabled) << c.name;
+    }
+
+    // The sort items set the resource sheet's sort keys on the usage view's configuration.
+    for (const auto& [tag, key] : { std::pair { 2, "PLResourceName|asc" }, std::pair { 0, "PLResourceId|asc" },
+             std::pair { 3, "PLResourceCost|asc" } }) {
+        QObject item;
+        item.setProperty("tag", tag);
+        sheet->performCommand(PLCommandId::SortEntries, &item);
+        EXPECT_EQ(config->orderByColumnNames(), QStringList { QString::fromLatin1(key) }) << tag;
+    }
+
+    // While a cell is edited, finding stays enabled and editing an entry does not.
+    sheet->selectRowIndexes(PLIndexSet(0));
+    sheet->startEditAtRow(0);
+    ASSERT_TRUE(sheet->isEditing());
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::PerformFindPanelAction, &findButton));
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::EditNotes, nullptr));
+    sheet->abortEditing();
+    // The fixture owns the sheet.
+    sheet->setParent(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+QString contactCard(const QString& name)
+{
+    return QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:%1\r\nEND:VCARD\r\n").arg(name);
+}
+
+TEST_F(ResourceUsageSheet, DroppedContactsBecomeResourcesBeforeTheNextResource)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList cards;
+        uint64_t row;
+        uint64_t markRow;
+        QStringList expected;
+        bool warned;
+    };
+    const QString dee = QStringLiteral("Dee");
+    const Case cases[] = {
+        { "on an assignment of Ann: before Bob", { dee }, 2, 3,
+            { QStringLiteral("Ann"), dee, QStringLiteral("Bob"), QStringLiteral("Cid") }, false },
+        { "on Cid: before Cid", { dee }, 5, 5,
+            { QStringLiteral("Ann"), QStringLiteral("Bob"), dee, QStringLiteral("Cid") }, false },
+        { "on the first empty row: appended", { dee }, 6, 6,
+            { QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cid"), dee }, false },
+        // With the scheduling messages off, a contact the project has already is left out and the warning kept.
+        { "a known contact", { QStringLiteral("Bob"), dee }, 1, 3,
+            { QStringLiteral("Ann"), dee, QStringLiteral("Bob"), QStringLiteral("Cid") }, true },
+    };
+    project.setShowSchedulingMessages(false);
+    for (const Case& c : cases) {
+        project.setLastWarningMessage(QString());
+        QMimeData data;
+        QString text;
+        for (const QString& name : c.cards)
+            text += contactCard(name);
+        data.setData(QStringLiteral("text/vcard"), text.toUtf8());
+        Qt::DropAction operation = Qt::MoveAction;
+        uint64_t row = c.row;
+        ASSERT_EQ(sheet->acceptDropWithType(QStringLiteral("text/vcard"), &data, &operation, &row), 2) << c.name;
+        EXPECT_EQ(row, c.markRow) << c.name;
+        EXPECT_EQ(operation, Qt::CopyAction) << c.name;
+        step([&] { EXPECT_TRUE(sheet->performDropWithType(QStringLiteral("text/vcard"), &data, operation, row)); });
+        EXPECT_EQ(resourceNames(), c.expected) << c.name;
+        EXPECT_EQ(project.lastWarningMessage().contains(QStringLiteral("Bob")), c.warned) << c.name;
+        // The new resource is selected.
+        const PLIndexSet selected = sheet->selectedEntries();
+        ASSERT_EQ(selected.count(), 1u) << c.name;
+        EXPECT_EQ(static_cast<PLResource*>(sheet->entryAtIndex(selected.firstIndex()))->name(), dee) << c.name;
+        document.undoManager()->undo();
+        sheet->reloadData();
+        EXPECT_EQ(rowNames(), kLayout) << c.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResourceUsageSheet, PastedCellValuesGoToTheResourcesOfTheSelectedRows)
+{
+    auto record = std::make_shared<PLEntryPasteboardData>();
+    record->setEntryType(PLEntryType::Resource);
+    auto group = std::make_shared<PLColumnPasteboardData>();
+    group->setColumnIdentifier(QStringLiteral("PLResourceGroup"));
+    group->setValue(QStringLiteral("Site"));
+    record->columnData().append(group);
+    sheet->clipboard.setData(PLGridCellValuesPBoardType, PLEntryPasteboardData::archivedPayload({ record }));
+
+    // Values copied from tasks do not paste here.
+    controller.cutedOrCopyedItems() = { a };
+    sheet->selectRowIndexes(PLIndexSet(0));
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::Paste, nullptr));
+    controller.cutedOrCopyedItems() = { cid };
+
+    struct Case
+    {
+        const char* name;
+        PLIndexSet rows;
+        QStringList groups;
+    };
+    const Case cases[] = {
+        // An assignment row stands for its resource.
+        { "an assignment of Ann", PLIndexSet(2), { QStringLiteral("Site"), QString(), QString() } },
+        { "Ann and Bob", PLIndexSet { 0, 3 }, { QStringLiteral("Site"), QStringLiteral("Site"), QString() } },
+    };
+    for (const Case& c : cases) {
+        sheet->selectRowIndexes(c.rows);
+        ASSERT_TRUE(sheet->validateCommand(PLCommandId::Paste, nullptr)) << c.name;
+        sheet->performCommand(PLCommandId::Paste);
+        QStringList groups;
+        for (const auto& resource : project.visibleResources())
+            groups << resource->group();
+        EXPECT_EQ(groups, c.groups) << c.name;
+        EXPECT_EQ(rowNames(), kLayout) << c.name;
+        // One undo step takes the whole paste back.
+        document.undoManager()->undo();
+        EXPECT_TRUE(ann->group().isEmpty() && bob->group().isEmpty()) << c.name;
+    }
+    controller.cutedOrCopyedItems().clear();
 }
 
 } // namespace
