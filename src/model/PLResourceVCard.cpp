@@ -1,5 +1,6 @@
 #include "foundation/PLTextEscaping.h"
 #include "model/PLResource.h"
+#include "platform/PLVCardText.h"
 
 #include <QStringList>
 
@@ -23,52 +24,15 @@ QString trimmedVCardValue(const QString& value)
     return value.mid(begin, end - begin);
 }
 
-/// The fields of a value split at its unescaped semicolons, each unescaped ("\\", "\,", "\;", "\n").
-QStringList vCardFields(const QString& value)
-{
-    QStringList fields;
-    QString field;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c == u'\\' && i + 1 < value.size()) {
-            const QChar next = value.at(++i);
-            field.append(next == u'n' || next == u'N' ? QChar(u'\n') : next);
-        } else if (c == u';') {
-            fields.append(field);
-            field.clear();
-        } else {
-            field.append(c);
-        }
-    }
-    fields.append(field);
-    return fields;
-}
-
 /// The whole value unescaped, semicolons included.
 QString vCardText(const QString& value)
 {
-    return vCardFields(value).join(QLatin1Char(';'));
+    return vCardValueFields(value).join(QLatin1Char(';'));
 }
 
 QString vCardField(const QStringList& fields, qsizetype index)
 {
     return index < fields.size() ? trimmedVCardValue(fields.at(index)) : QString();
-}
-
-/// The lines of the card with folded continuations (a line that begins with a space or a tab) joined to
-/// the line they continue.
-QStringList unfoldedVCardLines(const QString& text)
-{
-    QStringList lines;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (!lines.isEmpty() && !line.isEmpty() && (line.at(0) == u' ' || line.at(0) == u'\t'))
-            lines.last().append(QStringView(line).mid(1));
-        else
-            lines.append(line);
-    }
-    return lines;
 }
 
 } // namespace
@@ -116,7 +80,7 @@ std::shared_ptr<PLResource> PLResource::resourceWithProjectVCardData(PLProject* 
             if (!nameFromN)
                 resource->setName(trimmedVCardValue(vCardText(value)));
         } else if (startsWith("N;") || startsWith("N:")) {
-            const QStringList fields = vCardFields(value);
+            const QStringList fields = vCardValueFields(value);
             resource->setName(trimmedVCardValue(vCardField(fields, 1) + QLatin1Char(' ') + vCardField(fields, 0)));
             nameFromN = true;
         } else if (startsWith("EMAIL;") || startsWith("EMAIL:")) {
@@ -129,7 +93,7 @@ std::shared_ptr<PLResource> PLResource::resourceWithProjectVCardData(PLProject* 
                 resource->setPhone(trimmedVCardValue(vCardText(value)));
             phoneTaken = phoneTaken || colon >= 0;
         } else if (startsWith("ADR;") || startsWith("ADR:")) {
-            const QStringList fields = vCardFields(value);
+            const QStringList fields = vCardValueFields(value);
             resource->setStreet(vCardField(fields, 2));
             resource->setCity(vCardField(fields, 3));
             resource->setZip(vCardField(fields, 5));
@@ -137,7 +101,7 @@ std::shared_ptr<PLResource> PLResource::resourceWithProjectVCardData(PLProject* 
         } else if (startsWith("X-ABShowAs:COMPANY")) {
             company = true;
         } else if (startsWith("ORG:")) {
-            organisation = vCardFields(value).value(0);
+            organisation = vCardValueFields(value).value(0);
         }
     }
     if (company && !organisation.isEmpty())

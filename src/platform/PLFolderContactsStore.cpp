@@ -1,6 +1,7 @@
 #include "platform/PLFolderContactsStore.h"
 
 #include "platform/PLUserDefaults.h"
+#include "platform/PLVCardText.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,27 +24,6 @@ QList<QByteArray> rawLines(const QByteArray& text)
             line.chop(1);
     }
     return lines;
-}
-
-/// The components of a structured value split at unescaped semicolons, each unescaped.
-QStringList valueComponents(const QString& value)
-{
-    QStringList components;
-    QString component;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c == u'\\' && i + 1 < value.size()) {
-            const QChar next = value.at(++i);
-            component.append(next == u'n' || next == u'N' ? QChar(u'\n') : next);
-        } else if (c == u';') {
-            components.append(component);
-            component.clear();
-        } else {
-            component.append(c);
-        }
-    }
-    components.append(component);
-    return components;
 }
 
 /// The property name of a content line: before the first ";" or ":", without a group prefix ("item1."),
@@ -84,14 +64,14 @@ void readCard(const QStringList& lines, PLContactsPerson& person)
         const QString name = propertyName(line, &valueStart);
         const QString value = line.mid(valueStart);
         if (name == QLatin1String("N")) {
-            const QStringList components = valueComponents(value);
+            const QStringList components = vCardValueFields(value);
             person.lastName = components.value(0).trimmed();
             person.firstName = components.value(1).trimmed();
             hasName = !person.lastName.isEmpty() || !person.firstName.isEmpty();
         } else if (name == QLatin1String("FN")) {
-            formattedName = valueComponents(value).join(u';').trimmed();
+            formattedName = vCardValueFields(value).join(u';').trimmed();
         } else if (name == QLatin1String("ORG")) {
-            person.organization = valueComponents(value).value(0).trimmed();
+            person.organization = vCardValueFields(value).value(0).trimmed();
         } else if (name == QLatin1String("KIND")) {
             person.isCompany
                 = person.isCompany || value.trimmed().compare(QLatin1String("org"), Qt::CaseInsensitive) == 0;
