@@ -9,6 +9,7 @@
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "platform/PLArchiveWriter.h"
+#include "platform/PLScopedSwitches.h"
 #include "styles/PLStyleManager.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 #include "viewconfig/PLSummaryGraph.h"
@@ -132,12 +133,12 @@ int plApplyStyleImport(PLProject& project, const PLImportStylesTree& tree, const
             }
         }
         if (imported > 0) {
-            const bool notified = project.notify();
-            project.setNotify(false);
-            project.setDisableUpdateFontFamily(true);
-            project.setFontFamily(importProject.fontFamily());
-            project.setDisableUpdateFontFamily(false);
-            project.setNotify(notified);
+            {
+                const PLQuietScope quiet(project, project.registerUndo(), false);
+                project.setDisableUpdateFontFamily(true);
+                project.setFontFamily(importProject.fontFamily());
+                project.setDisableUpdateFontFamily(false);
+            }
         }
     }
     PLDocumentInterface* document = project.document();

@@ -13,6 +13,7 @@
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLScopedSwitches.h"
 #include "platform/PLUndoManager.h"
 #include "platform/PLUserDefaults.h"
 
@@ -98,10 +99,10 @@ void restoreCalendarsAndTasks(
         manager->setActionName(
             PLLocalizedString(QStringLiteral("PLUndoActionStrings"), QStringLiteral("PLUndoActionProjectCalendars")));
     }
-    const bool registerUndo = project->registerUndo();
-    project->setRegisterUndo(false);
-    project->updateCalendarsWithCalandarsInArray(copies);
-    project->setRegisterUndo(registerUndo);
+    {
+        const PLQuietScope quiet(*project, false, project->notify());
+        project->updateCalendarsWithCalandarsInArray(copies);
+    }
     for (const auto& [task, uid] : tasks)
         task->setCalendar(uid >= 0 ? project->calendarWithUID(uid) : nullptr);
     project->calendarsDidChange();

@@ -11,6 +11,7 @@
 #include "grid/columns/PLGridTaskColumns.h"
 #include "model/PLProject.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLScopedSwitches.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -650,8 +651,8 @@ void PLFilterEditSheetController::finish(int returnCode)
     }
     // Putting the copies back undoes nothing the user did: no undo step for it, but the notifications, so
     // that the views and menus follow.
-    const bool registerUndo = m_project->registerUndo();
-    m_project->setRegisterUndo(false);
-    m_project->updateFiltersWithFiltersInArray(m_snapshot);
-    m_project->setRegisterUndo(registerUndo);
+    {
+        const PLQuietScope quiet(*m_project, false, m_project->notify());
+        m_project->updateFiltersWithFiltersInArray(m_snapshot);
+    }
 }

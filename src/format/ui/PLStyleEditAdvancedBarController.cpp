@@ -10,6 +10,7 @@
 #include "model/PLProject.h"
 #include "platform/PLCoding.h"
 #include "platform/PLFontManager.h"
+#include "platform/PLScopedSwitches.h"
 #include "styles/PLStylePreviewDrawing.h"
 
 #include <QApplication>
@@ -542,20 +543,20 @@ void PLStyleEditAdvancedBarController::onBarFontChanged()
     {
         // Five fonts, one step and one redraw: the bar style keeps quiet until all are written.
         const PLFormatUndoGroup group(document ? document->undoManager() : nullptr, "PLUndoActionSetBarStyle");
-        const bool notify = m_barStyle->notify();
-        m_barStyle->setNotify(false);
-        for (const PLBarTextPosition position : allTexts) {
-            PLFontPtr font;
-            if (defaults) {
-                font = m_defaultStyle ? m_defaultStyle->textFont(position) : nullptr;
-                font = font ? font->copy() : nullptr;
-            } else {
-                font = PLFont::fontWithFont(m_barFontPicker->convertFont(plFontOf(m_barStyle->textFont(position))));
+        {
+            const PLQuietScope quiet(*m_barStyle, m_barStyle->registerUndo(), false);
+            for (const PLBarTextPosition position : allTexts) {
+                PLFontPtr font;
+                if (defaults) {
+                    font = m_defaultStyle ? m_defaultStyle->textFont(position) : nullptr;
+                    font = font ? font->copy() : nullptr;
+                } else {
+                    font = PLFont::fontWithFont(m_barFontPicker->convertFont(plFontOf(m_barStyle->textFont(position))));
+                }
+                if (font)
+                    m_barStyle->setTextFont(font, position);
             }
-            if (font)
-                m_barStyle->setTextFont(font, position);
         }
-        m_barStyle->setNotify(notify);
     }
     if (document)
         document->postNotification(

@@ -15,6 +15,7 @@
 #include "model/PLProject.h"
 #include "platform/PLFontManager.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLScopedSwitches.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 
 #include <QApplication>
@@ -401,10 +402,10 @@ void PLStyleEditAdvancedTableController::postCellStyleDidChange()
 void PLStyleEditAdvancedTableController::changeSelectedStyles(const std::function<void(PLCellStyle&)>& write)
 {
     for (const PLCellStylePtr& style : selectedStyles()) {
-        const bool notify = style->notify();
-        style->setNotify(false);
-        write(*style);
-        style->setNotify(notify);
+        {
+            const PLQuietScope quiet(*style, style->registerUndo(), false);
+            write(*style);
+        }
     }
     postCellStyleDidChange();
 }
@@ -522,23 +523,21 @@ void PLStyleEditAdvancedTableController::addColumnStyle(const QString& identifie
     const PLStylePtr style = currentStyle();
     if (ignoresActions() || identifier.isEmpty() || !style->cellStyle())
         return;
-    {
-        const bool notify = style->notify();
-        style->setNotify(false);
-        style->setColumnStyle(style->cellStyle()->copy(), identifier);
-        style->setNotify(notify);
-    }
-    {
-        PLInitFlagScope scope(m_inInit);
-        updateStyleListData();
-        const auto found = std::find_if(m_styleListData.cbegin(), m_styleListData.cend(),
-            [&identifier](const PLCellStyleTableItem& row) { return row.columnNameKey() == identifier; });
-        // A column of no known kind is not listed: nothing is selected anew.
-        if (found == m_styleListData.cend())
-            return;
-        selectRows({ int(found - m_styleListData.cbegin()) });
-    }
-    initInputs();
+    { { const PLQuietScope quiet(*style, style->registerUndo(), false);
+    style->setColumnStyle(style->cellStyle()->copy(), identifier);
+}
+}
+{
+    PLInitFlagScope scope(m_inInit);
+    updateStyleListData();
+    const auto found = std::find_if(m_styleListData.cbegin(), m_styleListData.cend(),
+        [&identifier](const PLCellStyleTableItem& row) { return row.columnNameKey() == identifier; });
+    // A column of no known kind is not listed: nothing is selected anew.
+    if (found == m_styleListData.cend())
+        return;
+    selectRows({ int(found - m_styleListData.cbegin()) });
+}
+initInputs();
 }
 
 void PLStyleEditAdvancedTableController::onBtnRemoveStyleClicked()
@@ -598,10 +597,10 @@ void PLStyleEditAdvancedTableController::changePanelFont(const FontConverter& co
         const PLFontPtr font = PLFont::fontWithFont(converted[i]);
         if (plFontsEqual(font, styles[i]->font()))
             continue;
-        const bool notify = styles[i]->notify();
-        styles[i]->setNotify(false);
-        styles[i]->setFont(font);
-        styles[i]->setNotify(notify);
+        {
+            const PLQuietScope quiet(*styles[i], styles[i]->registerUndo(), false);
+            styles[i]->setFont(font);
+        }
         changed = true;
     }
     if (changed)
@@ -638,10 +637,10 @@ void PLStyleEditAdvancedTableController::changePanelDocumentColor(const PLColorP
     for (const PLCellStylePtr& style : selectedStyles()) {
         if (plColorsEqual(color, style->cellColor()))
             continue;
-        const bool notify = style->notify();
-        style->setNotify(false);
-        style->setCellColor(color ? color->copy() : nullptr);
-        style->setNotify(notify);
+        {
+            const PLQuietScope quiet(*style, style->registerUndo(), false);
+            style->setCellColor(color ? color->copy() : nullptr);
+        }
         changed = true;
     }
     if (changed)

@@ -5,6 +5,7 @@
 #include "model/PLDocumentInterface.h"
 #include "model/PLModelNotifications.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLScopedSwitches.h"
 #include "shell/ui/PLContentContainerViewController.h"
 #include "shell/ui/PLContentView.h"
 #include "viewconfig/PLSummaryGraph.h"
@@ -193,10 +194,10 @@ void PLGraphArea::numberOfSummaryGraphsDidChange()
     }
     if (m_legend && m_legend->didAddSummaryGraph()) {
         // The first graph added from the legend opens the area without a configuration notification.
-        const bool notify = m_config->notify();
-        m_config->setNotify(false);
-        m_config->setSummaryGraphAreaVisible(true);
-        m_config->setNotify(notify);
+        {
+            const PLQuietScope quiet(*m_config, m_config->registerUndo(), false);
+            m_config->setSummaryGraphAreaVisible(true);
+        }
         showAuxView();
     }
 }

@@ -5,6 +5,7 @@
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLScopedSwitches.h"
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 #include "views/gantt/ui/PLGraphView.h"
@@ -340,12 +341,12 @@ void PLLegendView::deleteGraph()
     if (!m_config || m_selected.isEmpty())
         return;
     const QList<uint64_t> rows = m_selected.indexes();
-    const bool notify = m_config->notify();
-    m_config->setNotify(false);
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        if (*it < uint64_t(m_config->summaryGraphs().size()))
-            m_config->removeSummaryGraphAtIndex(int64_t(*it));
-    m_config->setNotify(notify);
+    {
+        const PLQuietScope quiet(*m_config, m_config->registerUndo(), false);
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+            if (*it < uint64_t(m_config->summaryGraphs().size()))
+                m_config->removeSummaryGraphAtIndex(int64_t(*it));
+    }
     // One notification for the whole deletion.
     if (document())
         document()->postNotification(PLNumberOfSummaryGraphsDidChange);

@@ -10,6 +10,7 @@
 #include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLScopedSwitches.h"
 #include "styles/PLColor.h"
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLSummaryGraphValue.h"
@@ -270,10 +271,10 @@ void PLSummaryGraphPropsController::fillResourceList()
     const auto current = m_graph->resource();
     if ((!current || !m_pbResource->selectItemWithTag(int(current->resourceId()))) && !resources.isEmpty()) {
         m_pbResource->selectItemAtIndex(0);
-        const bool undo = m_graph->registerUndo();
-        m_graph->setRegisterUndo(false);
-        m_graph->setResource(resources.front());
-        m_graph->setRegisterUndo(undo);
+        {
+            const PLQuietScope quiet(*m_graph, false, m_graph->notify());
+            m_graph->setResource(resources.front());
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "platform/PLError.h"
+#include "platform/PLScopedSwitches.h"
 #include "shell/ui/PLContentClientView.h"
 #include "shell/ui/PLContentView.h"
 #include "views/sheets/ui/PLResourceAssignmentsView.h"
@@ -129,10 +130,10 @@ void PLResourceAssignmentsView::runOnResourcesAndAssignments(
     if (rows.isEmpty() && assignments.isEmpty())
         return;
     // The resources and the assignments change quietly, and the views hear of it once.
-    const bool notifying = owner->notify();
-    owner->setNotify(false);
-    operation(*owner, rows, assignments);
-    owner->setNotify(notifying);
+    {
+        const PLQuietScope quiet(*owner, owner->registerUndo(), false);
+        operation(*owner, rows, assignments);
+    }
     if (PLDocumentInterface* host = document())
         host->postNotification(PLAssignmentDidChange);
 }

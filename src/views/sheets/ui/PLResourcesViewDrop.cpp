@@ -16,6 +16,7 @@
 #include "model/PLSchedulingMessagesPresenter.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
+#include "platform/PLScopedSwitches.h"
 #include "platform/PLUndoManager.h"
 #include "views/sheets/PLResourceCommandRules.h"
 #include "views/sheets/PLResourceContacts.h"
@@ -520,37 +521,38 @@ void PLResourcesView::peformPasteOfTabularData(const QString& text, const QVaria
     const uint64_t entries = entryCount();
     PLTextImportOptions importOptions(options);
     importOptions.isPaste = true;
-    owner->setMultipleResources(true);
-    owner->setNotify(false);
-    const QString resourceName = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Resource"));
-    qsizetype scan = 0;
     bool changed = false;
-    while (scan < text.size()) {
-        const QString line = getNextCSVLine(text, scan, QString());
-        if (line.isNull())
-            break;
-        if (line.trimmed().isEmpty()) {
-            ++row;
-            continue;
-        }
-        if (row < entries) {
-            if (const std::shared_ptr<PLResource> resource = owner->resourceAtRow(int64_t(row)))
-                changed = loadResourceTextRepresentation(*resource, line, importOptions).accepted || changed;
-        } else {
-            // A new work resource, added with its own undo record when the line was read.
-            auto resource = PLResource::resourceWithProject(owner);
-            resource->setName(owner->validResourceNameWithName(resourceName));
-            resource->setIsNull(false);
-            resource->setType(PLResourceType::Work);
-            if (loadResourceTextRepresentation(*resource, line, importOptions).accepted) {
-                owner->insertResources({ resource }, int64_t(owner->numberOfVisibleResources()));
-                changed = true;
+    {
+        PLMultipleEntriesScope batch(owner, PLMultipleEntries::Resources);
+        const PLQuietScope quiet(*owner, owner->registerUndo(), false);
+        const QString resourceName
+            = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Resource"));
+        qsizetype scan = 0;
+        while (scan < text.size()) {
+            const QString line = getNextCSVLine(text, scan, QString());
+            if (line.isNull())
+                break;
+            if (line.trimmed().isEmpty()) {
+                ++row;
+                continue;
             }
+            if (row < entries) {
+                if (const std::shared_ptr<PLResource> resource = owner->resourceAtRow(int64_t(row)))
+                    changed = loadResourceTextRepresentation(*resource, line, importOptions).accepted || changed;
+            } else {
+                // A new work resource, added with its own undo record when the line was read.
+                auto resource = PLResource::resourceWithProject(owner);
+                resource->setName(owner->validResourceNameWithName(resourceName));
+                resource->setIsNull(false);
+                resource->setType(PLResourceType::Work);
+                if (loadResourceTextRepresentation(*resource, line, importOptions).accepted) {
+                    owner->insertResources({ resource }, int64_t(owner->numberOfVisibleResources()));
+                    changed = true;
+                }
+            }
+            ++row;
         }
-        ++row;
     }
-    owner->setMultipleResources(false);
-    owner->setNotify(true);
     if (undo)
         undo->endUndoGrouping();
     if (changed) {

@@ -9,6 +9,7 @@
 #include "model/PLProject.h"
 #include "model/PLTask.h"
 #include "platform/PLError.h"
+#include "platform/PLScopedSwitches.h"
 #include "shell/ui/PLContentClientView.h"
 #include "shell/ui/PLContentView.h"
 #include "views/sheets/ui/PLTasksAssignmentsView.h"
@@ -252,10 +253,10 @@ void PLTasksAssignmentsView::runOnTasksAndAssignments(
     if (rows.isEmpty() && assignments.isEmpty())
         return;
     // The tasks and the assignments change quietly, and the views hear of it once.
-    const bool notifying = owner->notify();
-    owner->setNotify(false);
-    operation(*owner, rows, assignments);
-    owner->setNotify(notifying);
+    {
+        const PLQuietScope quiet(*owner, owner->registerUndo(), false);
+        operation(*owner, rows, assignments);
+    }
     if (PLDocumentInterface* host = document())
         host->postNotification(PLAssignmentDidChange);
 }

@@ -66,26 +66,28 @@ void PLTasksView::peformPasteOfTabularData(const QString& text, const QVariantMa
     const PLTextImportOptions importOptions(options);
     {
         PLMultipleEntriesScope batch(owner, PLMultipleEntries::Tasks);
-        const bool notified = owner->notify();
-        owner->setNotify(false);
-        qsizetype position = 0;
-        bool first = true;
-        for (QString record = getNextCSVLine(text, position, QString()); !record.isNull();
-             record = getNextCSVLine(text, position, QString()), first = false) {
-            // A header names the fields; it is no task.
-            if (first && options.value(PLTextOptionIncludeHeader).toBool())
-                continue;
-            PLTask* existing = row < entryCount() ? taskAtRow(row) : nullptr;
-            std::shared_ptr<PLTask> task = existing ? std::static_pointer_cast<PLTask>(existing->shared_from_this())
-                                                    : PLTask::taskWithProject(owner);
-            task->setNotify(false);
-            const bool accepted = loadTaskTextRepresentation(*task, record, importOptions).accepted;
-            task->setNotify(true);
-            if (!existing && accepted)
-                owner->addTask(task);
-            ++row;
+        {
+            const PLQuietScope quiet(*owner, owner->registerUndo(), false);
+            qsizetype position = 0;
+            bool first = true;
+            for (QString record = getNextCSVLine(text, position, QString()); !record.isNull();
+                 record = getNextCSVLine(text, position, QString()), first = false) {
+                // A header names the fields; it is no task.
+                if (first && options.value(PLTextOptionIncludeHeader).toBool())
+                    continue;
+                PLTask* existing = row < entryCount() ? taskAtRow(row) : nullptr;
+                std::shared_ptr<PLTask> task = existing ? std::static_pointer_cast<PLTask>(existing->shared_from_this())
+                                                        : PLTask::taskWithProject(owner);
+                bool accepted = false;
+                {
+                    const PLQuietScope taskQuiet(*task, task->registerUndo(), false);
+                    accepted = loadTaskTextRepresentation(*task, record, importOptions).accepted;
+                }
+                if (!existing && accepted)
+                    owner->addTask(task);
+                ++row;
+            }
         }
-        owner->setNotify(notified);
     }
     owner->setNeedsRecalc(true);
     owner->recalcProject();
