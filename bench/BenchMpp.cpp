@@ -138,8 +138,15 @@ QByteArray generatedMpp14File(int count, int linkCount = 0, int resourceCount = 
     const QByteArray resourceMap = fieldMap(
         { { resource | 27, 0 }, { resource | 0, 4 }, { resource | 6, 8 }, { resource | 70, 16 }, { resource | 56, 20 },
             { resource | 272, 24 }, { resource | 1, 0xFFFF }, { resource | 61, 0xFFFF }, { resource | 276, 0xFFFF } });
-    MppFixtureWriter writer
-        = MppFixtureWriter::projectFile(Version::Mpp14, { { 0x20014, fieldMap(records) }, { 0x20015, resourceMap } });
+    // The assignment records' layout: unique ID, task, resource, units, work, actual and regular work, start and
+    // finish, and the planned and actual timephased blocks in the var data.
+    const uint32_t assignment = 0x0F400000;
+    const QByteArray assignmentMap
+        = fieldMap({ { assignment | 0, 0 }, { assignment | 1, 4 }, { assignment | 2, 8 }, { assignment | 7, 12 },
+            { assignment | 8, 20 }, { assignment | 10, 28 }, { assignment | 11, 36 }, { assignment | 20, 44 },
+            { assignment | 21, 48 }, { assignment | 49, 0xFFFF, 49 }, { assignment | 50, 0xFFFF, 50 } });
+    MppFixtureWriter writer = MppFixtureWriter::projectFile(
+        Version::Mpp14, { { 0x20014, fieldMap(records) }, { 0x20015, resourceMap }, { 0x20017, assignmentMap } });
     QList<TaskEntry> entries;
     entries.reserve(count);
     int64_t parentOfLevel[4] = { 0, 0, 0, 0 };
