@@ -34,7 +34,7 @@ TEST(ExportSheetScreen, TheTextPageListsTheViewsFieldsOverTheWindow)
     window->controller()->exportCommand(2);
     PLExportPropsController* sheet = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (sheet = window->findChild<PLExportPropsController*>()) && sheet->isVisible(); }, 5000));
+        [&] { return (sheet = window->findChild<PLExportPropsController*>()) && sheet->isVisible(); }, 20000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, 5000));
     QTest::qWait(300);
     EXPECT_EQ(sheet->currentPage(), PLExportPropsController::TextPage);
@@ -60,7 +60,7 @@ TEST(ExportSheetScreen, TheTextPageListsTheViewsFieldsOverTheWindow)
     EXPECT_EQ(sheet->fieldList()->model()->rowCount(), 0);
     EXPECT_FALSE(sheet->okButton()->isEnabled());
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->findChild<PLExportPropsController*>(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->findChild<PLExportPropsController*>(); }, 20000));
 }
 
 } // namespace

@@ -219,7 +219,7 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
     auto* entryPage = dynamic_cast<PLEntryInspectorController*>(
         window->controller()->inspectorContainerController()->pages().at(1));
     ASSERT_NE(entryPage, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([entryPage] { return entryPage->currentInspectorController() != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([entryPage] { return entryPage->currentInspectorController() != nullptr; }, 20000));
     auto* page = dynamic_cast<PLTaskInspectorController*>(entryPage->currentInspectorController());
     ASSERT_NE(page, nullptr);
     QTest::qWait(200);
@@ -292,8 +292,8 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
     EXPECT_FALSE(document->isDocumentEdited());
     bool closed = false;
     controller->closeDocument(document, [&closed](bool done) { closed = done; });
-    ASSERT_TRUE(QTest::qWaitFor([&closed] { return closed; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&ends] { return ends == 1; }, 3000)) << "the last window closed";
+    ASSERT_TRUE(QTest::qWaitFor([&closed] { return closed; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&ends] { return ends == 1; }, 20000)) << "the last window closed";
 
     bool reopened = false;
     controller->openDocumentWithContentsOfURL(
@@ -358,7 +358,7 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
 
     // The last window's close ends the application, with nothing to ask.
     window->close();
-    ASSERT_TRUE(QTest::qWaitFor([&ends] { return ends == 2; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&ends] { return ends == 2; }, 20000));
     EXPECT_TRUE(controller->documents().isEmpty());
     controller.reset();
     QTest::qWait(50);

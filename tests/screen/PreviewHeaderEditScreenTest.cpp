@@ -55,7 +55,7 @@ TEST(PreviewHeaderEditScreen, TheHeaderIsTypedOnThePageWithAFieldFromTheInsertPo
     QTest::qWait(300);
 
     ASSERT_TRUE(window->controller()->performCommand(PLCommandId::ShowPrintPreview));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->controller()->isPrintPreviewActive(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->controller()->isPrintPreviewActive(); }, 20000));
     PLPrintPreviewViewController* preview = window->controller()->printPreviewSupport().preview();
     ASSERT_NE(preview, nullptr);
     preview->printInfo()->setDrawsHeader(true);

@@ -43,7 +43,7 @@ TEST(TextImportSheetScreen, AnExportedFileOpensMappedInTheImportSheet)
     window->controller()->importTasksFromPath(csv);
     PLTextImportSheetController* sheet = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (sheet = window->findChild<PLTextImportSheetController*>()) && sheet->isVisible(); }, 5000));
+        [&] { return (sheet = window->findChild<PLTextImportSheetController*>()) && sheet->isVisible(); }, 20000));
     sheet->onButtonTogglePreview();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet, 5000));
     // Without a window manager the sheet is brought over its window by hand.

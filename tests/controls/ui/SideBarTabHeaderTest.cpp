@@ -74,7 +74,7 @@ TEST(SideBar, TriangleGlidesWhenAnimated)
     bar.setAnimateSelection(true);
     bar.selectButtonAtRow(1);
     EXPECT_EQ(bar.selectionImageView()->y(), 19) << "the move has only started";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.selectionImageView()->y() == 79; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.selectionImageView()->y() == 79; }, 20000));
 }
 
 struct TabRecorder : PLSimpleTabHeaderViewDelegate

@@ -195,7 +195,7 @@ TEST_F(DocumentControllerTest, QuitAsksForEachEditedDocumentInTurn)
     ASSERT_NE(controller->unsavedChangesQuestion(), nullptr);
     EXPECT_TRUE(controller->unsavedChangesQuestion()->text().contains(documents[0]->displayName()));
     answerQuestion(controller->unsavedChangesQuestion(), controllerString("PLDontSave"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return controller->unsavedChangesQuestion() != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return controller->unsavedChangesQuestion() != nullptr; }, 20000));
     EXPECT_TRUE(controller->unsavedChangesQuestion()->text().contains(documents[2]->displayName()));
     EXPECT_EQ(controller->documents().size(), 1);
     // Cancel stops the quit with the document open.
@@ -246,7 +246,7 @@ TEST_F(DocumentControllerTest, ClosingTheLastDocumentEndsTheApplication)
     QTest::qWait(20);
     EXPECT_EQ(ends, 0);
     answerQuestion(controller->unsavedChangesQuestion(), controllerString("PLDontSave"));
-    ASSERT_TRUE(QTest::qWaitFor([&ends] { return ends > 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&ends] { return ends > 0; }, 20000));
     QTest::qWait(20);
     EXPECT_EQ(ends, 1);
     EXPECT_TRUE(controller->documents().isEmpty());

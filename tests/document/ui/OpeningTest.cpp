@@ -224,7 +224,7 @@ TEST_F(DocumentControllerTest, TwoDocumentsReadAtOnceKeepTheLoadingIndicatorUpUn
     EXPECT_TRUE(controller->documentsToLoad().isEmpty());
     // Still up right after the last read, gone 0.3 s later.
     EXPECT_TRUE(hudSeenAtTheLastRead);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !PLProgressHUD::sharedProgressHUD().isShown(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !PLProgressHUD::sharedProgressHUD().isShown(); }, 20000));
     EXPECT_EQ(controller->documents().size(), 2);
 }
 

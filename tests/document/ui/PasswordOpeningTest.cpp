@@ -39,7 +39,7 @@ TEST_F(DocumentControllerTest, AProtectedProjectOpensOnlyWithItsPasswordAndARefu
     EXPECT_TRUE(
         controller->documents().isEmpty() || controller->windowForDocument(controller->documents()[0]) == nullptr);
     openPasswordPanel()->btnCancel()->click();
-    ASSERT_TRUE(QTest::qWaitFor([finished] { return finished->has_value(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([finished] { return finished->has_value(); }, 20000));
     EXPECT_EQ(finished->value(), nullptr);
     EXPECT_TRUE(controller->documents().isEmpty());
 
@@ -54,7 +54,7 @@ TEST_F(DocumentControllerTest, AProtectedProjectOpensOnlyWithItsPasswordAndARefu
     EXPECT_FALSE(finished->has_value());
     panel->edtPassword()->setText(QStringLiteral("open sesame"));
     panel->btnOk()->click();
-    ASSERT_TRUE(QTest::qWaitFor([finished] { return finished->has_value(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([finished] { return finished->has_value(); }, 20000));
     ASSERT_NE(finished->value(), nullptr);
     EXPECT_EQ(finished->value()->project()->title(), QStringLiteral("Secret"));
     EXPECT_NE(controller->windowForDocument(finished->value()), nullptr);

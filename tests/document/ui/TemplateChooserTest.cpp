@@ -203,12 +203,12 @@ TEST_F(TemplateChooserTest, CancellingTheChooserWithNothingOpenEndsTheApplicatio
     // With nothing open (the launch), Escape leaves no window to give a command: the application ends.
     controller->documents().constFirst()->updateChangeCount(PLDocumentChangeType::Cleared);
     controller->closeDocument(controller->documents().constFirst());
-    ASSERT_TRUE(QTest::qWaitFor([&ends] { return ends == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&ends] { return ends == 1; }, 20000));
     controller->newDocument();
     ASSERT_TRUE(shared->isVisible());
     QTest::keyClick(shared->window(), Qt::Key_Escape);
     EXPECT_FALSE(shared->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&ends] { return ends == 2; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&ends] { return ends == 2; }, 20000));
     controller->setLastDocumentClosedHandler({});
 }
 

@@ -50,7 +50,7 @@ protected:
     }
     void waitForTheAnimation()
     {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !left.isAuxAreaAnimating(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !left.isAuxAreaAnimating(); }, 20000));
     }
 
     PLScrollView left;

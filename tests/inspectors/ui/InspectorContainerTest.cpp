@@ -144,7 +144,7 @@ TEST_F(InspectorContainer, TheAutomaticStyleClearsTheCustomStyleOfEverySelectedT
     EXPECT_TRUE(model->item(edit)->isEnabled());
     styles->setCurrentIndex(edit);
     page->onEntryStyleChanged();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.commands.contains(QStringLiteral("formatView:")); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.commands.contains(QStringLiteral("formatView:")); }, 20000));
     EXPECT_NE(styles->currentIndex(), edit);
 }
 

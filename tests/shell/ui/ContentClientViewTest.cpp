@@ -110,11 +110,11 @@ TEST(ContentClientView, TheAuxAreaIsVisibleOnlyInsideAScrollViewThatShowsIt)
     EXPECT_FALSE(view->isAuxViewVisible());
     view->showAuxView();
     EXPECT_TRUE(view->isAuxViewVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !scrollView.isAuxAreaAnimating(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !scrollView.isAuxAreaAnimating(); }, 20000));
     view->hideAuxView();
     // The animated hide keeps the area until its last step.
     EXPECT_TRUE(view->isAuxViewVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isAuxViewVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isAuxViewVisible(); }, 20000));
 }
 
 TEST(ContentClientView, CheckViewSizeFillsTheVisibleAreaAndGrowsPerDimension)

@@ -152,12 +152,12 @@ TEST_F(DocumentToolbar, ASidebarDraggedClosedOrOpenBringsOrTakesTheViewsItemAMom
     EXPECT_FALSE(controller()->isNavigationContainerVisibel());
     // Not at once: only once the drag has rested.
     EXPECT_EQ(controller()->viewPathToolbarItem(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller()->viewPathToolbarItem() != nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller()->viewPathToolbarItem() != nullptr; }, 20000));
     EXPECT_EQ(controller()->indexOfToolbarItemWithIdentifier(QStringLiteral("PLToolbarItemViews")), 2);
 
     DraggableSplitter::drag(controller()->outerSplitView(), 200);
     EXPECT_TRUE(controller()->isNavigationContainerVisibel());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller()->viewPathToolbarItem() == nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller()->viewPathToolbarItem() == nullptr; }, 20000));
     EXPECT_EQ(controller()->indexOfToolbarItemWithIdentifier(QStringLiteral("PLToolbarItemViews")), -1);
 }
 

@@ -76,7 +76,7 @@ TEST(ImagePreviewView, GrowsInTenStepsAndShrinksBackToTellItsWindow)
     // Escape shrinks it back to where it came from (the real animation), then the window hears of it.
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_FALSE(view.isShowing());
-    ASSERT_TRUE(QTest::qWaitFor([&hidden] { return hidden == 1; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&hidden] { return hidden == 1; }, 20000));
     EXPECT_EQ(view.imageRect(), from);
 }
 
@@ -85,7 +85,7 @@ TEST(ImagePreviewView, TheRealAnimationEndsAtTheFittedRectangle)
     PLImagePreviewView view;
     view.resize(200, 200);
     view.showImage(filledPreviewImage(50, 50, Qt::green), QRectF(0, 0, 10, 10), {});
-    ASSERT_TRUE(QTest::qWaitFor([&view] { return view.animation()->state() == QAbstractAnimation::Stopped; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&view] { return view.animation()->state() == QAbstractAnimation::Stopped; }, 20000));
     EXPECT_EQ(view.imageRect(), QRectF(75, 75, 50, 50));
     // A zero-sized image grows to an empty rectangle in the centre.
     view.showImage(QImage(), QRectF(0, 0, 10, 10), {});

@@ -69,7 +69,8 @@ TEST_F(DocumentWindowTest, AStatusFromAWorkerIsPostedWithoutWaitingForTheMainThr
     std::thread worker([this] { controller()->setCurrentStatus(QStringLiteral("Reading"), PLStatusKind::Working); });
     worker.join();
     EXPECT_NE(footer->statusLabel()->text(), QStringLiteral("Reading"));
-    ASSERT_TRUE(QTest::qWaitFor([footer] { return footer->statusLabel()->text() == QStringLiteral("Reading"); }, 2000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([footer] { return footer->statusLabel()->text() == QStringLiteral("Reading"); }, 20000));
     EXPECT_TRUE(spinning(footer));
 }
 

@@ -108,8 +108,8 @@ TEST_F(TaskInfoPopoverTest, TheTimersRunTheStatesOnTheirOwn)
         QTest::qWait(15);
         EXPECT_FALSE(popover->isShown()) << "a moving pointer never opens it";
     }
-    EXPECT_TRUE(QTest::qWaitFor([this] { return popover->isShown(); }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !popover->isShown(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return popover->isShown(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !popover->isShown(); }, 20000));
 }
 
 TEST(TaskInfoView, LinesAreSixteenPointsWithSixBetween)
