@@ -72,7 +72,7 @@ public:
     std::function<void()> tileScrollView;
 
     // The core parts.
-    const PLUsageDetailGeometry& geometry() const { return m_geometry; }
+    const PLUsageDetailGeometry& usageGeometry() const { return m_geometry; }
     const PLUsageDetailCells& cells() const { return m_cells; }
     PLUsageDetailRenderer& renderer() { return m_renderer; }
     /// The captions of the shown lines, in order.

@@ -87,7 +87,7 @@ protected:
     }
     int64_t gridRow(const PLEntry* entry, int64_t line = 0) const
     {
-        return int64_t(rowOf(entry)) * int64_t(usage->geometry().lineCount()) + line;
+        return int64_t(rowOf(entry)) * int64_t(usage->usageGeometry().lineCount()) + line;
     }
     /// The period column of the task's first day.
     int64_t firstDay() const { return int64_t(usage->timelineView()->columnForDate(a->start())); }
@@ -112,12 +112,12 @@ protected:
 
 TEST_F(UsageDetailViewTest, TheGridSplitsTheSheetsOwnRowsIntoItsLines)
 {
-    ASSERT_EQ(&usage->geometry().rows()->front(), &sheet->rowInfos().front());
+    ASSERT_EQ(&usage->usageGeometry().rows()->front(), &sheet->rowInfos().front());
     EXPECT_EQ(usage->rowCount(), sheet->rowCount());
-    EXPECT_GT(usage->geometry().periodCount(), 7u);
+    EXPECT_GT(usage->usageGeometry().periodCount(), 7u);
 
     showLines({ PLUsageDetailWork, PLUsageDetailCost });
-    ASSERT_EQ(usage->geometry().lineCount(), 2u);
+    ASSERT_EQ(usage->usageGeometry().lineCount(), 2u);
     const uint64_t lineWidth = sheet->horizontalLineWidth();
     ASSERT_EQ(lineWidth, 1u);
     // Every row holds its two lines and the separator between them, and the sheet laid its rows out with
@@ -131,7 +131,7 @@ TEST_F(UsageDetailViewTest, TheGridSplitsTheSheetsOwnRowsIntoItsLines)
     EXPECT_EQ(usage->documentSize().height(), double(sheet->rowsHeight()));
     // The second line of B's row lies one line and a separator below its top.
     const PLRowInfo& rowB = sheet->rowInfos()[rowOf(b.get())];
-    const QRectF cell = usage->geometry().rectForCell(gridRow(b.get(), 1), 3);
+    const QRectF cell = usage->usageGeometry().rectForCell(gridRow(b.get(), 1), 3);
     EXPECT_EQ(cell.y(), double(rowB.rowOriginY + rowB.scaledDetailRowHeight + lineWidth));
     EXPECT_EQ(usage->gridRowAtPoint(QPointF(5, cell.center().y())), gridRow(b.get(), 1));
     // The strip is as wide as the widest caption, and the captions are the lines'.
@@ -221,8 +221,8 @@ TEST_F(UsageDetailViewTest, ResourceRowsNeverTakeAValue)
 TEST_F(UsageDetailViewTest, TabAndBackTabWalkEveryLineAndWrapAroundTheGrid)
 {
     showLines({ PLUsageDetailWork, PLUsageDetailActualWork });
-    const int64_t periods = int64_t(usage->geometry().periodCount());
-    const int64_t last = int64_t(usage->geometry().gridRowCount()) - 1;
+    const int64_t periods = int64_t(usage->usageGeometry().periodCount());
+    const int64_t last = int64_t(usage->usageGeometry().gridRowCount()) - 1;
     struct Case
     {
         PLGridCoord from;
@@ -258,21 +258,21 @@ TEST_F(UsageDetailViewTest, TheMenuOfLinesKeepsTheFocusAndNeverTheLastLineAway)
     actions[9]->trigger();
     QCoreApplication::processEvents();
     usage->flushPendingNotifications();
-    ASSERT_EQ(usage->geometry().lineCount(), 2u);
+    ASSERT_EQ(usage->usageGeometry().lineCount(), 2u);
     EXPECT_EQ(usage->focusedCell(), (PLGridCoord { day, int64_t(rowB) * 2 }));
     // Focus the cost line, then remove Cost: the focus drops to the line left.
     ASSERT_TRUE(usage->moveFocusedCellToRow(int64_t(rowB) * 2 + 1, day, false));
     usage->onUsageDetailClicked(PLUsageDetailCost);
     QCoreApplication::processEvents();
     usage->flushPendingNotifications();
-    ASSERT_EQ(usage->geometry().lineCount(), 1u);
+    ASSERT_EQ(usage->usageGeometry().lineCount(), 1u);
     EXPECT_EQ(usage->focusedCell(), (PLGridCoord { day, int64_t(rowB) }));
     // Work alone: choosing it changes nothing.
     usage->onUsageDetailClicked(PLUsageDetailWork);
     QCoreApplication::processEvents();
     usage->flushPendingNotifications();
     EXPECT_EQ(config->detailColumnIdentifiers(), QStringList { PLUsageDetailWork });
-    EXPECT_EQ(usage->geometry().lineCount(), 1u);
+    EXPECT_EQ(usage->usageGeometry().lineCount(), 1u);
 
     // The corner pops the menu from its button only.
     PLUsageCornerView* corner = usage->cornerView();
