@@ -1,4 +1,5 @@
 #include "controls/ui/PLErrorPopover.h"
+#include "controls/ui/PLMiniToolbarView.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
 #include "grid/columns/PLGridAssignmentColumns.h"
@@ -16,6 +17,7 @@
 #include "views/usage/ui/PLUsageCornerView.h"
 #include "views/usage/ui/PLUsageDetailView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -346,6 +348,47 @@ TEST_F(UsageDetailViewTest, ACopiedRowCarriesTheFirstLinesValuesPerPeriod)
     ASSERT_GT(fields.size(), firstDay() + 1);
     EXPECT_EQ(fields[firstDay()], usage->valueForCellAtRow(gridRow(a.get()), firstDay()).toString());
     EXPECT_TRUE(usage->tabSeparatedStringForRow(99999).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UsageDetailViewTest, TheSideViewsFollowTheGrid)
+{
+    // The range button shows the custom range the view opens with.
+    config->setUseCustomTimelineRange(true);
+    QCoreApplication::processEvents();
+    usage->flushPendingNotifications();
+    PLMiniToolbarView toolbar;
+    if (!usage->customTimelineRangeButton())
+        usage->setToolbarView(&toolbar);
+    PLMiniToolbarButton* range = usage->customTimelineRangeButton();
+    ASSERT_NE(range, nullptr);
+    EXPECT_TRUE(range->isChecked());
+    EXPECT_EQ(range->text(), usage->timelineView()->timelineRangeCaption());
+    config->setUseCustomTimelineRange(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(range->isChecked());
+
+    // The corner's button lights while the pointer is over the corner.
+    PLUsageCornerView* corner = usage->cornerView();
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(corner, &enter);
+    EXPECT_TRUE(corner->mouseInButton());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(corner, &leave);
+    EXPECT_FALSE(corner->mouseInButton());
+    EXPECT_EQ(corner->buttonRect(),
+        QRectF(corner->width() - PLUsageCornerView::ButtonSize, corner->height() - PLUsageCornerView::ButtonSize,
+            PLUsageCornerView::ButtonSize, PLUsageCornerView::ButtonSize));
+
+    // A press into the timescale hands the keyboard to the grid.
+    QApplication::setActiveWindow(view.get());
+    sheet->setFocus();
+    PLTimelineHeaderView* header = usage->timelineView();
+    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(5, header->height() - 3));
+    EXPECT_EQ(QApplication::focusWidget(), usage);
 }
 
 } // namespace
