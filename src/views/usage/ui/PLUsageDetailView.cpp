@@ -161,6 +161,8 @@ void PLUsageDetailView::setTableView(PLTableView* sheet)
     }
     m_geometry.setRows(&sheet->rowInfos());
     m_geometry.setHorizontalLineWidth(sheet->horizontalLineWidth());
+    // The rows are the sheet's: they go with it.
+    QObject::connect(sheet, &QObject::destroyed, this, [this] { m_geometry.setRows(nullptr); });
     if (auto* table = dynamic_cast<PLPartnerTable*>(sheet))
         table->timelineHeightDidChange();
 }
@@ -703,15 +705,22 @@ bool PLUsageDetailView::mouseDownInClipView(PLClipView*, QMouseEvent*)
 void PLUsageDetailView::drawIndikatorInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context)
 {
     m_renderer.paintStrip(painter, rect, m_scaledIndikatorWidth, paintState(), context);
-    if (!m_selectionPathForIndikator.isEmpty()) {
-        const PLStyleManager* styles = styleManager();
-        const QColor highlight
-            = styles && styles->highlightColor() ? styles->highlightColor()->color() : usageHighlightBlue;
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing, false);
+    if (m_selectionPathForIndikator.isEmpty() && m_draggingRect.isNull())
+        return;
+    const PLStyleManager* styles = styleManager();
+    const QColor highlight
+        = styles && styles->highlightColor() ? styles->highlightColor()->color() : usageHighlightBlue;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (!m_selectionPathForIndikator.isEmpty())
         painter.strokePath(m_selectionPathForIndikator, QPen(highlight, 2));
-        painter.restore();
+    // The drop mark continues across the strip: its top and bottom edges.
+    if (!m_draggingRect.isNull()) {
+        painter.setPen(QPen(highlight, 1));
+        painter.drawLine(QPointF(rect.left(), m_draggingRect.top()), QPointF(rect.right(), m_draggingRect.top()));
+        painter.drawLine(QPointF(rect.left(), m_draggingRect.bottom()), QPointF(rect.right(), m_draggingRect.bottom()));
     }
+    painter.restore();
 }
 
 void PLUsageDetailView::drawCornerInRect(
