@@ -15,7 +15,9 @@
 #include "support/Fixtures.h"
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
+#include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLUsageViewDisplayConfig.h"
+#include "views/gantt/ui/PLGraphArea.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
 #include "views/usage/ui/PLUsageDetailView.h"
 #include "views/usage/ui/PLUsageIndikatorView.h"
@@ -166,6 +168,12 @@ TEST(UsageViewsScreen, TheGridStandsBesideTheSheetAndTakesATypedValue)
             attentionShown = colorsMatch(grabbed.pixelColor(x, y), attention, 60);
     }
     EXPECT_TRUE(attentionShown);
+
+    // The graph area opens under the grid.
+    ASSERT_NE(view->graphArea(), nullptr);
+    config->addSummaryGraphOfType(PLSummaryGraph::TaskSummary, 0);
+    config->setSummaryGraphAreaVisible(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->graphArea()->isAuxViewVisible(); }, 3000));
 }
 
 } // namespace

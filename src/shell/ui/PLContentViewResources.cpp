@@ -9,6 +9,10 @@
 #include "shell/ui/PLContentContainerViewController.h"
 #include "shell/ui/PLViewRegistry.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
+#include "viewconfig/PLTimelineClientDisplayConfig.h"
+#include "views/gantt/ui/PLGraphArea.h"
+#include "views/gantt/ui/PLGraphView.h"
+#include "views/gantt/ui/PLLegendView.h"
 #include "views/usage/ui/PLUsageDetailView.h"
 
 #include <QPointer>
@@ -45,6 +49,17 @@ PLContentViewResources::PLContentViewResources(PLDocumentInterface* document, PL
     // The sheet shows the table of this view's configuration.
     if (auto* grid = dynamic_cast<PLGridView*>(sheet))
         grid->setDisplayConfig(dynamic_cast<PLGridViewDisplayConfig*>(config));
+    // The graph area: the legend under the sheet, the graphs under the view beside it; both are the sides'
+    // auxiliary views before the sides are placed.
+    auto* timelineConfig = dynamic_cast<PLTimelineClientDisplayConfig*>(config);
+    if (sheet && partner && timelineConfig) {
+        auto* legend = new PLLegendView(document, timelineConfig);
+        legend->setContentView(this);
+        sheet->setAuxView(legend);
+        auto* graphs = new PLGraphView(document, timelineConfig);
+        graphs->setContentView(this);
+        partner->setAuxView(graphs);
+    }
     if (sheet) {
         sheet->setContentView(this);
         setLeftView(sheet);
@@ -80,6 +95,12 @@ PLContentViewUsage::PLContentViewUsage(PLDocumentInterface* document, PLContentV
     };
     PLViewRegistry::pairWithPartner(sheetClass, sheet, grid);
     grid->setTableView(sheet);
+    auto* legend = dynamic_cast<PLLegendView*>(sheet->auxView());
+    auto* graphs = dynamic_cast<PLGraphView*>(grid->auxView());
+    if (legend && graphs) {
+        graphs->setTimelineView(grid->timelineView());
+        m_graphArea = new PLGraphArea(this, dynamic_cast<PLTimelineClientDisplayConfig*>(config), legend, graphs);
+    }
     // The window loads both clients with the document right after making the view.
 }
 

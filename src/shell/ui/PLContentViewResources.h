@@ -2,6 +2,7 @@
 
 #include "shell/ui/PLContentView.h"
 
+class PLGraphArea;
 class PLTimelineHeaderView;
 class PLUsageDetailView;
 
@@ -43,6 +44,8 @@ public:
     /// The grid beside the sheet; null when the sheet could not be made.
     const PLUsageDetailView* usageDetailView() const { return m_usageView; }
     PLUsageDetailView* usageDetailView() { return m_usageView; }
+    /// The graphs under the grid and their legend under the sheet; null without a sheet.
+    PLGraphArea* graphArea() const { return m_graphArea; }
     /// The grid's timescale header (its geometry is the printed grid's).
     const PLTimelineHeaderView* usageTimelineView() const;
     /// Adds which of the two views was active: "LeftView" for the sheet, "RightView" for the grid.
@@ -56,6 +59,7 @@ protected:
 
 private:
     PLUsageDetailView* m_usageView = nullptr;
+    PLGraphArea* m_graphArea = nullptr;
 };
 
 /// The task usage view: tasks with their assignment rows, resources dropped onto them over sheet or grid.

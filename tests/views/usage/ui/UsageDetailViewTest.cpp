@@ -13,6 +13,7 @@
 #include "shell/ui/PLContentViewResources.h"
 #include "shell/ui/PLViewRegistry.h"
 #include "viewconfig/PLUsageViewDisplayConfig.h"
+#include "views/gantt/ui/PLGraphArea.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
 #include "views/usage/ui/PLUsageCornerView.h"
 #include "views/usage/ui/PLUsageDetailView.h"
@@ -389,6 +390,21 @@ TEST_F(UsageDetailViewTest, TheSideViewsFollowTheGrid)
     PLTimelineHeaderView* header = usage->timelineView();
     QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(5, header->height() - 3));
     EXPECT_EQ(QApplication::focusWidget(), usage);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UsageDetailViewTest, TheGraphsStandUnderTheGridAndTheirLegendUnderTheSheet)
+{
+    auto* usageView = dynamic_cast<PLContentViewUsage*>(view.get());
+    PLGraphArea* area = usageView->graphArea();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->graphView(), usage->auxView());
+    EXPECT_EQ(area->legendView(), sheet->auxView());
+    // The graphs line their periods up with the grid's timescale.
+    EXPECT_NE(area->showHideButton(), nullptr);
 }
 
 } // namespace
