@@ -480,7 +480,9 @@ void PLUsageDetailView::tableViewDidReloadData()
             m_config->setFocusedUsageCell(m_focusedCell);
             m_config->setClickedUsageCell(m_focusedCell);
         }
-        scrollEntryAtRowIntoView(uint64_t(focus.tableRow));
+        scrollCellToVisible(focus.gridRow, focus.column);
+        if (contentView() && !hasFocus() && !isEditing())
+            contentView()->setActiveView(this);
     }
     setMinViewSize(QSizeF(minViewSize().width(), double(m_tableView->rowsHeight())));
     checkViewSize();

@@ -117,6 +117,8 @@ public:
     /// Focuses and selects one cell; false when it is out of range, already the only selected cell, or
     /// refused.
     bool moveFocusedCellToRow(int64_t gridRow, int64_t column, bool show);
+    /// Scrolls the least that shows the cell.
+    void scrollCellToVisible(int64_t gridRow, int64_t column);
     /// Tab and back-tab: every line of every row in period order, wrapping around the grid.
     bool selectNextCellAfterCell(const PLGridCoord& cell);
     bool selectPreviousCellAfterCell(const PLGridCoord& cell);

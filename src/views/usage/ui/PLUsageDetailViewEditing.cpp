@@ -94,25 +94,29 @@ bool PLUsageDetailView::moveFocusedCellToRow(int64_t gridRow, int64_t column, bo
     m_focusedCell = m_clickedCell = PLGridCoord { column, gridRow };
     m_currentCell = PLGridCoord {};
     m_selectedCells.add(uint64_t(cell));
-    if (show) {
-        const QRectF rect = m_geometry.rectForCell(gridRow, column);
-        const QRectF visible = visibleDocumentRect();
-        if (!visible.contains(rect)) {
-            QPointF origin = visible.topLeft();
-            if (rect.left() < visible.left() || rect.right() > visible.right())
-                origin.setX(
-                    std::max(0.0, rect.right() > visible.right() ? rect.right() - visible.width() + 1 : rect.left()));
-            if (rect.top() < visible.top() || rect.bottom() > visible.bottom())
-                origin.setY(std::max(
-                    0.0, rect.bottom() > visible.bottom() ? rect.bottom() - visible.height() + 1 : rect.top()));
-            if (PLScrollView* scroll = enclosingScrollView())
-                scroll->scrollToDocumentPoint(origin);
-            else
-                setDocumentOrigin(origin);
-        }
-    }
+    if (show)
+        scrollCellToVisible(gridRow, column);
     selectionMoved(previous);
     return true;
+}
+
+void PLUsageDetailView::scrollCellToVisible(int64_t gridRow, int64_t column)
+{
+    const QRectF rect = m_geometry.rectForCell(gridRow, column);
+    const QRectF visible = visibleDocumentRect();
+    if (rect.isNull() || visible.contains(rect))
+        return;
+    // The least move that shows the cell: its row and its column.
+    QPointF origin = visible.topLeft();
+    if (rect.left() < visible.left() || rect.right() > visible.right())
+        origin.setX(std::max(0.0, rect.right() > visible.right() ? rect.right() - visible.width() + 1 : rect.left()));
+    if (rect.top() < visible.top() || rect.bottom() > visible.bottom())
+        origin.setY(
+            std::max(0.0, rect.bottom() > visible.bottom() ? rect.bottom() - visible.height() + 1 : rect.top()));
+    if (PLScrollView* scroll = enclosingScrollView())
+        scroll->scrollToDocumentPoint(origin);
+    else
+        setDocumentOrigin(origin);
 }
 
 bool PLUsageDetailView::selectNextCellAfterCell(const PLGridCoord& cell)
