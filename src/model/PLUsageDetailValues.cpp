@@ -312,6 +312,22 @@ std::vector<PLUsageDetailValue> PLUsageDetailValues::days() const
     return days;
 }
 
+namespace {
+
+/// The minutes a record's units are measured against: the calendar's working minutes of its day. A record
+/// whose availability was raised to its own work (more work than the calendar has time, as an assignment
+/// above 100 % does) would always come out at 100 % and never over-allocate its resource; it is measured
+/// against the working minutes it spans instead.
+double unitsDivisor(const PLUsageDetailValue& value)
+{
+    const bool raised = value.availableMinutes > 0 && value.availableMinutes == value.work;
+    if (raised && value.duration > 0 && value.work > double(value.duration))
+        return double(value.duration);
+    return value.availableMinutes;
+}
+
+} // namespace
+
 double PLUsageDetailValues::add(size_t index, const PLUsageDetailValue& value, bool withWork)
 {
     m_runningSums.clear();
@@ -334,9 +350,10 @@ double PLUsageDetailValues::add(size_t index, const PLUsageDetailValue& value, b
         overtime = extra.overtimeWork;
     }
     m_cumulativeWorkStale = true;
-    if (!(value.availableMinutes > 0))
+    const double available = unitsDivisor(value);
+    if (!(available > 0))
         return 0;
-    const double units = (day.work - overtime) / value.availableMinutes;
+    const double units = (day.work - overtime) / available;
     m_peakUnits = std::max(m_peakUnits, units);
     return units;
 }
@@ -376,9 +393,9 @@ bool PLUsageDetailValues::addRun(
                 if constexpr (addsWork) {
                     day.availableMinutes = std::max(day.availableMinutes, value.work);
                     day.work += value.work;
-                    if (value.availableMinutes > 0) {
+                    if (const double available = unitsDivisor(value); available > 0) {
                         // The overtime is 0 here.
-                        units = day.work / value.availableMinutes;
+                        units = day.work / available;
                         peakUnits = std::max(peakUnits, units);
                     }
                 }

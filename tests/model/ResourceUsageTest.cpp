@@ -87,6 +87,30 @@ TEST_F(ResourceUsage, DaysOfTheAssignmentsAddUpAndMarkTheOverAllocation)
     EXPECT_EQ(resource->timephasedData()->usageDetailValuesCount(), 3u);
 }
 
+// A single assignment above the resource's units: its day's availability is raised to its work, which must not
+// hide that the resource works twice its time.
+TEST(ResourceUsageFromAssignments, OneAssignmentAtTwiceTheUnitsOverAllocatesTheResource)
+{
+    PLProject project;
+    const auto resource = PLResource::resourceWithProject(&project);
+    resource->setMaxUnits(1.0);
+    resource->setStart(at(0, 8));
+    resource->setFinish(at(1, 17));
+    resource->initUsageDetailValues();
+    auto assignment = TestTimephasedOwner::make(at(0, 8), 960, 1920);
+    assignment->m_peakUnits = 2.0;
+    assignment->m_resourceTarget = resource.get();
+    assignment->build().updateUsageDetailValuesWithStart(
+        assignment->m_start, assignment->m_finish, assignment->calcCalendar());
+    resource->setWork(1920);
+
+    const PLUsageDetailValue monday = resource->timephasedData()->usageDetailValueForDate(at(0, 0));
+    EXPECT_EQ(monday.work, 960);
+    EXPECT_TRUE(monday.overAllocated);
+    EXPECT_TRUE(resource->overAllocated());
+    EXPECT_DOUBLE_EQ(resource->peakUnits(), 2.0);
+}
+
 TEST(ResourceUsageFromAssignments, TwoFullTimeAssignmentsOverAllocateTheResource)
 {
     PLProject project;

@@ -31,7 +31,7 @@ public:
     }
     void scrollEntryAtRowIntoView(uint64_t row) override { calls << QStringLiteral("scrollEntry %1").arg(row); }
     int64_t focusedRow() const override { return partnerFocusedRow; }
-    void tableRowHeightWillChange(const PLRowInfo& info, uint64_t row) override
+    void tableRowHeightWillChange(PLRowInfo& info, uint64_t row) override
     {
         calls << QStringLiteral("rowHeightWillChange %1 %2").arg(row).arg(info.scaledRowHeight);
     }
@@ -55,7 +55,7 @@ public:
         calls << QStringLiteral("willReload %1").arg(count);
     }
     void tableViewDidReloadData() override { calls << QStringLiteral("didReload"); }
-    void tableDidProcessRowData(const PLRowInfo& info, uint64_t row) override
+    void tableDidProcessRowData(PLRowInfo& info, uint64_t row) override
     {
         calls << QStringLiteral("processRow %1 %2").arg(row).arg(info.entry ? QStringLiteral("entry") : QString());
     }

@@ -27,7 +27,7 @@ public:
     /// -1 for none.
     virtual int64_t focusedRow() const = 0;
     /// The row info already holds its new height; the sheet lays out again afterwards.
-    virtual void tableRowHeightWillChange(const PLRowInfo& rowInfo, uint64_t rowIndex) = 0;
+    virtual void tableRowHeightWillChange(PLRowInfo& rowInfo, uint64_t rowIndex) = 0;
     virtual double scaledRowHeightForRowHeight(double rowHeight, uint64_t rowIndex) = 0;
     /// A row was fitted to its text; 0 and 0 mean any number of rows.
     virtual void tableRowHeightDidChange(uint64_t scaledHeight, uint64_t rowIndex) = 0;
@@ -43,7 +43,7 @@ public:
     /// A reload ended, after the last row.
     virtual void tableViewDidReloadData() = 0;
     /// Once per entry row of a reload, when that row is built.
-    virtual void tableDidProcessRowData(const PLRowInfo& rowInfo, uint64_t rowIndex) = 0;
+    virtual void tableDidProcessRowData(PLRowInfo& rowInfo, uint64_t rowIndex) = 0;
     virtual void tableViewDidUnselectAll() = 0;
     /// The row-drop insertion mark moved; a zero rectangle for none.
     virtual void tableViewDraggingRectChanged(const QRectF& rect) = 0;

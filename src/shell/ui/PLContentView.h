@@ -98,7 +98,7 @@ public:
 
     void selectionDidChange(PLContentClientView* view) override;
 
-    QVariantMap viewState() const;
+    virtual QVariantMap viewState() const;
     virtual void setViewState(const QVariantMap& state);
 
     /// The splitter's first divider, in points from the left edge; 0 without a splitter.

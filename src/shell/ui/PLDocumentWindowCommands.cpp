@@ -15,6 +15,7 @@
 #include "platform/PLCommandTable.h"
 #include "shell/ui/PLContentLayoutView.h"
 #include "shell/ui/PLContentView.h"
+#include "shell/ui/PLContentViewResources.h"
 #include "shell/ui/PLDocumentWindow.h"
 #include "shell/ui/PLDocumentWindowController.h"
 #include "shell/ui/PLFilterPopUpButton.h"
@@ -26,6 +27,7 @@
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
+#include "views/usage/ui/PLUsageDetailView.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -57,6 +59,9 @@ enum CommandFlag : uint32_t {
 
 PLTimelineHeaderView* timescaleHeaderOf(PLContentView* view)
 {
+    // The usage views' timescale is their grid's.
+    if (auto* usage = dynamic_cast<PLContentViewUsage*>(view); usage && usage->usageDetailView())
+        return usage->usageDetailView()->timelineView();
     PLBarView* chart = view ? view->barView() : nullptr;
     return chart ? chart->timelineView() : nullptr;
 }

@@ -445,7 +445,7 @@ void PLBarView::tableViewWillReloadDataWithCount(uint64_t count)
     m_maxBarX = 0;
 }
 
-void PLBarView::tableDidProcessRowData(const PLRowInfo& rowInfo, uint64_t rowIndex)
+void PLBarView::tableDidProcessRowData(PLRowInfo& rowInfo, uint64_t rowIndex)
 {
     // Only remembered here: the row is laid out when it is first shown.
     m_rows.noteRow(rowInfo.entry, rowIndex);

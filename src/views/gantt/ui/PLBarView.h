@@ -118,7 +118,7 @@ public:
     double scaledDefaultRowHeightForRowHeight(double rowHeight) override;
     void scrollEntryAtRowIntoView(uint64_t row) override;
     int64_t focusedRow() const override { return 0; }
-    void tableRowHeightWillChange(const PLRowInfo&, uint64_t) override { }
+    void tableRowHeightWillChange(PLRowInfo&, uint64_t) override { }
     double scaledRowHeightForRowHeight(double rowHeight, uint64_t rowIndex) override;
     void tableRowHeightDidChange(uint64_t scaledHeight, uint64_t rowIndex) override;
     void tableRowHeightChangedFromHeight(
@@ -128,7 +128,7 @@ public:
     bool needsSelectionPathUpdate() const override { return true; }
     void tableViewWillReloadDataWithCount(uint64_t count) override;
     void tableViewDidReloadData() override;
-    void tableDidProcessRowData(const PLRowInfo& rowInfo, uint64_t rowIndex) override;
+    void tableDidProcessRowData(PLRowInfo& rowInfo, uint64_t rowIndex) override;
     void tableViewDidUnselectAll() override { }
     void tableViewDraggingRectChanged(const QRectF& rect) override;
 

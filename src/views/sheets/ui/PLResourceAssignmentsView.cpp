@@ -196,10 +196,11 @@ void PLResourceAssignmentsView::reloadData()
         row.rowHeight = row.minimumTableRowHeight();
         row.scaledRowHeight = uint64_t(scaledDefaultRowHeight());
         row.rowOriginY = originY;
-        originY += row.scaledRowHeight + lineWidth;
         rows.push_back(std::move(row));
+        // The partner may raise the row to fit its lines.
         if (partner)
             partner->tableDidProcessRowData(rows.back(), index);
+        originY += rows.back().scaledRowHeight + lineWidth;
         ++index;
     }
 

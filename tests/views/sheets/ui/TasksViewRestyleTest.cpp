@@ -31,7 +31,7 @@ public:
     double scaledDefaultRowHeightForRowHeight(double rowHeight) override { return rowHeight; }
     void scrollEntryAtRowIntoView(uint64_t) override { }
     int64_t focusedRow() const override { return -1; }
-    void tableRowHeightWillChange(const PLRowInfo&, uint64_t) override { }
+    void tableRowHeightWillChange(PLRowInfo&, uint64_t) override { }
     double scaledRowHeightForRowHeight(double rowHeight, uint64_t) override { return rowHeight; }
     void tableRowHeightDidChange(uint64_t, uint64_t) override { ++redraws; }
     void tableRowHeightChangedFromHeight(uint64_t, uint64_t, double, uint64_t) override { }
@@ -40,7 +40,7 @@ public:
     bool needsSelectionPathUpdate() const override { return false; }
     void tableViewWillReloadDataWithCount(uint64_t) override { }
     void tableViewDidReloadData() override { ++redraws; }
-    void tableDidProcessRowData(const PLRowInfo&, uint64_t) override { }
+    void tableDidProcessRowData(PLRowInfo&, uint64_t) override { }
     void tableViewDidUnselectAll() override { }
     void tableViewDraggingRectChanged(const QRectF&) override { }
 

@@ -37,7 +37,7 @@ public:
     }
     void scrollEntryAtRowIntoView(uint64_t row) override { calls << QStringLiteral("scroll %1").arg(row); }
     int64_t focusedRow() const override { return -1; }
-    void tableRowHeightWillChange(const PLRowInfo&, uint64_t) override { }
+    void tableRowHeightWillChange(PLRowInfo&, uint64_t) override { }
     double scaledRowHeightForRowHeight(double rowHeight, uint64_t) override { return rowHeight; }
     void tableRowHeightDidChange(uint64_t, uint64_t) override { }
     void tableRowHeightChangedFromHeight(uint64_t, uint64_t, double, uint64_t) override { }
@@ -49,7 +49,7 @@ public:
         calls << QStringLiteral("willReload %1").arg(count);
     }
     void tableViewDidReloadData() override { calls << QStringLiteral("didReload"); }
-    void tableDidProcessRowData(const PLRowInfo& row, uint64_t index) override
+    void tableDidProcessRowData(PLRowInfo& row, uint64_t index) override
     {
         calls << QStringLiteral("row %1 %2")
                      .arg(index)
