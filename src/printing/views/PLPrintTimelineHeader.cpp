@@ -3,8 +3,10 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLTimescale.h"
 #include "model/PLProject.h"
+#include "printing/views/PLPrintTableView.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLColor.h"
+#include "styles/PLFont.h"
 #include "styles/PLTextAttributes.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 #include "views/gantt/PLTimelineGeometry.h"
@@ -159,4 +161,25 @@ void drawPrintHeaderTier(QPainter& painter, const PLPrintHeaderTierFrame& frame,
             width = printHeaderSpanWidth(geometry, start, next);
         index += bottomTier ? int64_t(T) : 1;
     }
+}
+
+std::shared_ptr<const PLPrintTableGeometry> printTableGeometryWithTimelineHeader(
+    std::shared_ptr<const PLPrintTableGeometry> geometry, int32_t tiers, double screenFontHeight)
+{
+    if (!geometry)
+        return geometry;
+    QFont font;
+    if (geometry->headerStyle && geometry->headerStyle->font())
+        font = geometry->headerStyle->font()->font();
+    if (font.pointSizeF() <= 0)
+        font.setPointSizeF(11);
+    const QFontMetricsF metrics(font);
+    const double tierHeight = std::ceil(metrics.ascent()) + std::ceil(metrics.descent()) + 3;
+    const double shown = double(std::clamp(tiers, 1, 3));
+    const double header = std::max(shown * tierHeight, (screenFontHeight + 3) * shown);
+    if (geometry->unscaledHeaderHeight >= header)
+        return geometry;
+    auto taller = std::make_shared<PLPrintTableGeometry>(*geometry);
+    taller->unscaledHeaderHeight = header;
+    return taller;
 }

@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class PLProject;
+struct PLPrintTableGeometry;
 class PLTimelineClientDisplayConfig;
 class PLTimelineGeometry;
 class QPainter;
@@ -49,3 +51,9 @@ struct PLPrintHeaderTierFrame
 /// fits), and on the bottom tier the work-free slices by day, or by column for hour and minute columns.
 void drawPrintHeaderTier(QPainter& painter, const PLPrintHeaderTierFrame& frame, int tier, const QRectF& rect, double y,
     double tierHeight, bool topTier);
+
+/// The sheet beside a printed timescale is as tall in its header as the timescale: each of the tiers gets the
+/// header font's line height and 3 points (or the screen's font height and 3 when that is more), and the
+/// table header takes the same height. Answers the geometry itself when its header is tall enough already.
+std::shared_ptr<const PLPrintTableGeometry> printTableGeometryWithTimelineHeader(
+    std::shared_ptr<const PLPrintTableGeometry> geometry, int32_t tiers, double screenFontHeight);

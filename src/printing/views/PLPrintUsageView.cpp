@@ -15,6 +15,7 @@
 #include "printing/PLPrintInfo.h"
 #include "printing/views/PLGanttPrintPages.h"
 #include "printing/views/PLPrintGraphArea.h"
+#include "printing/views/PLPrintTimelineHeader.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
@@ -52,7 +53,11 @@ bool usagePrintIsDetailValue(const QVariantMap& values)
 
 PLPrintUsageView::PLPrintUsageView(PLDocument* document, std::shared_ptr<const PLPrintTableGeometry> geometry,
     PLUsagePrintSource source, std::shared_ptr<PLPrintCellRenderer> renderer)
-    : PLPrintTableView(document, std::move(geometry), std::move(renderer))
+    : PLPrintTableView(document,
+        printTableGeometryWithTimelineHeader(std::move(geometry),
+            source.config ? source.config->timelineDisplayType() : source.timeline.tiersShown(),
+            source.timeline.setup().fontHeight),
+        std::move(renderer))
     , m_source(std::move(source))
 {
     // The printout's own timescale is at scale 1: the print scale is applied to its widths here.
