@@ -1,3 +1,4 @@
+#include "foundation/PLLocaleDictionary.h"
 #include "foundation/PLTimescale.h"
 #include "grid/cells/PLGridCellFactory.h"
 #include "grid/cells/PLHeaderGridCell.h"
@@ -514,4 +515,21 @@ TEST_F(PrintUsageViewTest, TaskAndResourceUsagePrintToPdf)
     }
     EXPECT_TRUE(PLLocalizedStringMissingKeys().isEmpty())
         << PLLocalizedStringMissingKeys().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(PrintUsageViewTest, WeeksStartOnTheLocalesWeekdayFromTheFirstLayout)
+{
+    PLLocaleDictionary locale = project.localeDictionary();
+    locale.setWeekStartDay(3);
+    project.setLocaleDictionary(locale);
+    // Read when the view lays out, before any header is drawn, and kept by the view.
+    auto view = taskUsageView();
+    EXPECT_EQ(view->firstWeekday(), 3u);
+    usagePaintPage(*view, 0);
+    EXPECT_EQ(view->firstWeekday(), 3u);
+    locale.setWeekStartDay(1);
+    project.setLocaleDictionary(locale);
+    auto monday = taskUsageView();
+    EXPECT_EQ(monday->firstWeekday(), 1u);
+    EXPECT_EQ(view->firstWeekday(), 3u);
 }
