@@ -533,3 +533,29 @@ TEST_F(PrintUsageViewTest, WeeksStartOnTheLocalesWeekdayFromTheFirstLayout)
     EXPECT_EQ(monday->firstWeekday(), 1u);
     EXPECT_EQ(view->firstWeekday(), 3u);
 }
+
+TEST_F(PrintUsageViewTest, CustomRangeHidesValuesBeforeItsStartAndLimitsTheColumns)
+{
+    config->setTimelineRangeFromDate(at(2, 0), at(40, 0));
+    config->setUseCustomTimelineRange(true);
+    PLUsagePrintSource record = source();
+    record.customRangeColumnCount = 20;
+    auto view = std::make_unique<PLPrintUsageView>(
+        &document, sheet(QStringLiteral("PLTaskNameForDisclosure"), { task.get(), assignment.get() }), record);
+    view->setConfig(settings);
+    ASSERT_FALSE(view->hadError());
+    EXPECT_EQ(view->horizontalPageData().back().lastTimelineIndex, 19u);
+
+    const QImage image = usagePaintPage(*view, 0);
+    const PLHorizontalPageDataItem& page = view->horizontalPageData()[0];
+    const QRectF r = view->contentRect();
+    const double left = r.x() + page.tableWidth + view->scaledIndikatorWidth();
+    const double C = page.timelineColumnWidth;
+    const double top = r.y() + view->tableHeaderHeight() - 0.5;
+    const double height = double(view->entries()[0].printRowHeight);
+    const auto cell = [&](int column) { return QRectF(left + column * C + 1, top + 1, C - 2, height - 2); };
+    // Monday and Tuesday lie before the range: their work is not shown; Wednesday's is.
+    EXPECT_FALSE(usageHasDarkPixel(image, cell(0)));
+    EXPECT_FALSE(usageHasDarkPixel(image, cell(1)));
+    EXPECT_TRUE(usageHasDarkPixel(image, cell(2)));
+}

@@ -209,14 +209,9 @@ void PLPrintUsageView::drawRow(QPainter& painter, const PLDrawContext& context, 
             s0 = std::floor(page.unitWidth * double(custom - page.timelineRangeStart));
     }
     painter.save();
-    painter.setClipRect(QRectF(rect.x() + s0, rect.y(), page.timelineWidth - s0, rect.height()), Qt::IntersectClip);
+    painter.setClipRect(rect, Qt::IntersectClip);
 
     const PLCellStyle* style = row.rowStyle ? row.rowStyle->usageDetailStyle().get() : nullptr;
-    if (style && style->cellColor()) {
-        const QColor color = style->cellColor()->color();
-        if (color != usagePrintColor(config.backgroundColor(), QColor()))
-            painter.fillRect(rect, color);
-    }
 
     const double dh = detailRowHeightForRowHeight(rect.height());
     const double line = double(geometry().horizontalLineWidth);
@@ -241,6 +236,14 @@ void PLPrintUsageView::drawRow(QPainter& painter, const PLDrawContext& context, 
             m_indikatorCell->drawWithFrame(painter, QRectF(rect.x(), lineTop(k), I, dh), context);
         }
         x += I;
+    }
+    // The offset of the custom range counts from the first period: the detail names beside it stay.
+    painter.setClipRect(
+        QRectF(x + s0, rect.y(), rect.x() + page.timelineWidth - x - s0, rect.height()), Qt::IntersectClip);
+    if (style && style->cellColor()) {
+        const QColor color = style->cellColor()->color();
+        if (color != usagePrintColor(config.backgroundColor(), QColor()))
+            painter.fillRect(rect, color);
     }
 
     PLEntry* entry = row.isEmpty ? nullptr : row.entry;
