@@ -559,3 +559,75 @@ TEST_F(PrintUsageViewTest, CustomRangeHidesValuesBeforeItsStartAndLimitsTheColum
     EXPECT_FALSE(usageHasDarkPixel(image, cell(1)));
     EXPECT_TRUE(usageHasDarkPixel(image, cell(2)));
 }
+
+TEST_F(PrintUsageViewTest, MonthlyGraphOnDayColumnsStartsAtThePageEdgeAndMovesOnAtTheMonth)
+{
+    config->setSummaryGraphAreaVisible(true);
+    for (const auto& old : config->summaryGraphs())
+        config->removeSummaryGraph(old);
+    auto graph = config->addSummaryGraphOfType(PLSummaryGraph::TaskSummary, 0);
+    ASSERT_NE(graph, nullptr);
+    graph->setLineHeight(90);
+    graph->setSummaryUnit(PLTimelineUnitType::Month);
+    auto series = graph->values().isEmpty() ? graph->addNewValue() : graph->values().front();
+    series->setDisplayType(PLSummaryDisplayType::Bar);
+    series->setShowLabel(false);
+    // The configuration's own range is the printed timescale's, as on screen.
+    project.setEffectiveDates(timeline.rangeBegin(), timeline.rangeEnd());
+    config->updateTimelineRange();
+    // March holds twice April's work.
+    std::vector<PLSummaryGraphDetailValue> slots;
+    for (const auto& [month, work] : { std::pair { 3, 960.0 }, std::pair { 4, 480.0 }, std::pair { 5, 0.0 } }) {
+        PLSummaryGraphDetailValue slot;
+        slot.hasValue = true;
+        slot.start = dateTimeFromYearMonthDay(2025, month, 1);
+        slot.finish = addTimescaleUnits(slot.start, 1, PLTimelineUnitType::Month) - 1440;
+        slot.sum = work;
+        slots.push_back(slot);
+        graph->addToExtremes(slot);
+    }
+    series->values() = slots;
+    graph->settleExtremes();
+    auto view = taskUsageView();
+    ASSERT_FALSE(view->hadError());
+
+    // The second timeline page begins inside March and holds the start of April.
+    const PLDateTime april = dateTimeFromYearMonthDay(2025, 4, 1);
+    size_t h = 0;
+    ASSERT_NE(view->pageDataForStartDate(april, &h), nullptr);
+    ASSERT_GT(h, view->usageStartPageIndex());
+    const PLHorizontalPageDataItem& page = view->horizontalPageData()[h];
+    ASSERT_LT(dateTimeFromYearMonthDay(2025, 3, 1), page.timelineRangeStart);
+    const size_t v = view->verticalPageData().size() - 1;
+    const uint64_t index = v * view->horizontalPageData().size() + h;
+    const QImage image = usagePaintPage(*view, index);
+    series->values().clear();
+    const QImage blank = usagePaintPage(*view, index);
+    series->values() = slots;
+
+    const auto& vItem = view->verticalPageData()[v];
+    const QRectF r = view->contentRect();
+    const double top = r.y() + vItem.tableHeight + (vItem.tableHeight <= 0 ? view->lastHeaderHeight() : 0);
+    const double bottom = top + 60;
+    const double left = r.x() + page.tableWidth;
+    const double aprilX = left + std::floor(page.unitWidth * double(april - page.timelineRangeStart));
+    // The height of the graph's ink in a column, counted up from the strip's bottom.
+    const auto inkHeight = [&](double x) {
+        int count = 0;
+        bool started = false;
+        for (int y = int(bottom) - 1; y > int(top); --y) {
+            const bool ink = image.pixelColor(int(x), y) != blank.pixelColor(int(x), y);
+            if (ink) {
+                started = true;
+                ++count;
+            } else if (started) {
+                break;
+            }
+        }
+        return count;
+    };
+    const int march = inkHeight(left + 2);
+    EXPECT_GT(march, 6);
+    EXPECT_EQ(inkHeight(aprilX - 4), march);
+    EXPECT_NEAR(inkHeight(aprilX + 4), march / 2.0, 2);
+}
