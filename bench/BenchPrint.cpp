@@ -3,6 +3,7 @@
 #include "model/PLKanbanColumn.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
+#include "model/PLUsageDetailIdentifiers.h"
 #include "platform/PLNotificationCenter.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/ui/PLPrintPreviewCenterPageView.h"
@@ -16,11 +17,13 @@
 #include "printing/views/PLPrintNetworkView.h"
 #include "printing/views/PLPrintOutput.h"
 #include "printing/views/PLPrintTableView.h"
+#include "printing/views/PLPrintUsageView.h"
 #include "support/GeneratedPlan.h"
 #include "support/TestSheet.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "viewconfig/PLKanbanViewDisplayConfig.h"
 #include "viewconfig/PLNetworkViewDisplayConfig.h"
+#include "viewconfig/PLUsageViewDisplayConfig.h"
 #include "views/gantt/PLTimelineGeometry.h"
 #include "views/network/PLNetworkLayout.h"
 
@@ -201,6 +204,91 @@ void BM_PrintGanttPdf(benchmark::State& state)
     state.counters["pages"] = double(view->pageCount());
 }
 BENCHMARK(BM_PrintGanttPdf)->Arg(5000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same plan printed as a task usage view of a year on day columns with three detail lines (work, cost,
+// actual work): rows three lines high.
+struct UsagePrintBenchPlan
+{
+    explicit UsagePrintBenchPlan(int64_t count)
+        : plan(count)
+    {
+        PLProject* project = plan.document.project();
+        config = std::dynamic_pointer_cast<PLUsageViewDisplayConfig>(
+            project->displayConfigForViewWithName(QStringLiteral("PLTaskUsage")));
+        config->setRegisterUndo(false);
+        config->setNotify(false);
+        config->setDetailColumns({ PLUsageDetailWork, PLUsageDetailCost, PLUsageDetailActualWork });
+        auto geometry = std::make_shared<PLPrintTableGeometry>(*plan.geometry);
+        for (PLRowInfo& row : geometry->rows)
+            row.rowHeight = row.scaledRowHeight = 3 * 17 + 2;
+        geometry->greatestRowHeight = 3 * 17 + 2;
+        source.config = config.get();
+        source.details = config->detailColumns();
+        PLTimelineSetup setup;
+        setup.units = { PLTimelineUnitType::Month, PLTimelineUnitType::Week, PLTimelineUnitType::Day };
+        setup.rangeBegin = project->startDate();
+        setup.rangeEnd = project->startDate() + 365 * 1440;
+        setup.automaticColumnWidth = 16;
+        source.timeline.setSetup(setup);
+        sheet = geometry;
+        plan.settings->setContentScaleType(PLPrintContentScaleType::Natural);
+    }
+    std::unique_ptr<PLPrintUsageView> view()
+    {
+        auto printView = std::make_unique<PLPrintUsageView>(&plan.document, sheet, source);
+        printView->setConfig(plan.settings);
+        return printView;
+    }
+    PrintBenchPlan plan;
+    std::shared_ptr<PLUsageViewDisplayConfig> config;
+    std::shared_ptr<PLPrintTableGeometry> sheet;
+    PLUsagePrintSource source;
+};
+
+// A full usage layout: table and timeline pages and the page entries of every row.
+void BM_PrintUsageLayout(benchmark::State& state)
+{
+    UsagePrintBenchPlan usage(state.range(0));
+    auto view = usage.view();
+    for (auto _ : state)
+        view->calculateLayout();
+    state.counters["pages"] = double(view->pageCount());
+    state.counters["valueRequests"] = double(view->lastValueRequests());
+}
+BENCHMARK(BM_PrintUsageLayout)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// One timeline page from the middle of the usage print painted into an image at paper size.
+void BM_PrintUsagePage(benchmark::State& state)
+{
+    UsagePrintBenchPlan usage(state.range(0));
+    auto view = usage.view();
+    const uint64_t across = view->pageCountHorizontal();
+    const uint64_t down = view->pageCountVertical();
+    view->setCurPage((down / 2) * across + std::min<uint64_t>(view->usageStartPageIndex() + 2, across - 1));
+    QImage image(842, 595, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view->drawPage(painter);
+    }
+    state.counters["page"] = double(view->curPage());
+}
+BENCHMARK(BM_PrintUsagePage)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Every page of the usage print written to a PDF file.
+void BM_PrintUsagePdf(benchmark::State& state)
+{
+    UsagePrintBenchPlan usage(state.range(0));
+    auto view = usage.view();
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        QString error;
+        if (!writePrintPdf(*view, folder.filePath(QStringLiteral("usage.pdf")), &error))
+            state.SkipWithError(error.toUtf8().constData());
+    }
+    state.counters["pages"] = double(view->pageCount());
+}
+BENCHMARK(BM_PrintUsagePdf)->Arg(5000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A network print of a generated plan of 50,000 tasks with about 1.5 links per task on A4 landscape.
 struct NetworkPrintBenchPlan

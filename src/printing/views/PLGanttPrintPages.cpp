@@ -139,7 +139,8 @@ PLGanttTimelinePagesResult layoutGanttTimelinePages(
     if (pages.empty() || !input.timeline)
         return result;
     const PLTimelineGeometry& timeline = *input.timeline;
-    const uint64_t n = timeline.columnCount();
+    const uint64_t n
+        = input.columnCount > 0 ? std::min(input.columnCount, timeline.columnCount()) : timeline.columnCount();
     const double columnWidth = std::max(input.columnWidth, 1e-9);
     const PLTimelineUnitType unit = timeline.bottomUnit();
     const uint64_t tile = timeline.tileFactor();
@@ -166,43 +167,66 @@ PLGanttTimelinePagesResult layoutGanttTimelinePages(
 
     if (n == 0)
         return result;
+    const double lead = std::max(0.0, input.leadingColumnWidth);
     PLHorizontalPageDataItem& last = pages.back();
     const double space = input.contentWidth - last.tableWidth;
     if (input.fitsWidth) {
-        const double width = input.fitTimeline ? space : double(n) * columnWidth;
-        fill(last, 0, n, width, input.fitTimeline ? space / double(n) : columnWidth);
+        const double width = input.fitTimeline ? space : double(n) * columnWidth + lead;
+        fill(last, 0, n, width, input.fitTimeline ? (space - lead) / double(n) : columnWidth);
         result.firstTimelinePage = pages.size() - 1;
         return result;
     }
 
     uint64_t next = 0;
-    const double besideTable = space > 0 ? std::floor(space / columnWidth) : 0;
+    const double besideTable = space - lead > 0 ? std::floor((space - lead) / columnWidth) : 0;
+    bool leadPlaced = false;
     if (besideTable >= 1) {
         const uint64_t count = std::min<uint64_t>(n, uint64_t(besideTable));
-        fill(last, 0, count, input.fitTimeline ? space : double(count) * columnWidth,
-            input.fitTimeline ? space / double(count) : columnWidth);
+        fill(last, 0, count, input.fitTimeline ? space : double(count) * columnWidth + lead,
+            input.fitTimeline ? (space - lead) / double(count) : columnWidth);
         result.firstTimelinePage = pages.size() - 1;
         next = count;
+        leadPlaced = true;
     }
 
-    const double free = input.contentWidth - input.repeatingPage.tableWidth;
-    // A column wider than the free width still gets a page of its own: without it no page would ever be added.
-    const uint64_t perPage = std::max<uint64_t>(1, free > 0 ? uint64_t(std::floor(free / columnWidth)) : 0);
     while (next < n) {
+        // The leading column takes its width from the first new page when none went beside the table.
+        const double pageLead = leadPlaced ? 0 : lead;
+        const double free = input.contentWidth - input.repeatingPage.tableWidth - pageLead;
+        // A column wider than the free width still gets a page of its own: without it no page would ever be
+        // added.
+        const uint64_t perPage = std::max<uint64_t>(1, free > 0 ? uint64_t(std::floor(free / columnWidth)) : 0);
         const uint64_t count = std::min(perPage, n - next);
         const bool lastPage = next + count == n;
         PLHorizontalPageDataItem page = input.repeatingPage;
         const double natural = double(count) * columnWidth;
         const double shared = lastPage ? natural : free;
         if (input.fitTimeline)
-            fill(page, next, count, shared, shared / double(count));
+            fill(page, next, count, shared + pageLead, shared / double(count));
         else
-            fill(page, next, count, natural, columnWidth);
+            fill(page, next, count, natural + pageLead, columnWidth);
+        if (!leadPlaced)
+            result.firstTimelinePage = pages.size();
+        leadPlaced = true;
         pages.push_back(page);
         ++result.newPages;
         next += count;
     }
     return result;
+}
+
+PLTimelineGeometry ganttPrintPageTimeline(
+    const PLTimelineGeometry& timeline, const PLHorizontalPageDataItem& page, double headerHeight, uint64_t tiers)
+{
+    PLTimelineSetup setup = timeline.setup();
+    setup.scaleFactor = 1.0;
+    setup.customColumnWidth = 0;
+    setup.automaticColumnWidth = page.timelineColumnWidth > 0 ? page.timelineColumnWidth : 1;
+    const double tierHeight = headerHeight > 0 ? headerHeight / double(std::max<uint64_t>(tiers, 1)) : 0;
+    setup.fontHeight = setup.scaledFontHeight = std::max(0.0, tierHeight - 3);
+    PLTimelineGeometry geometry;
+    geometry.setSetup(setup);
+    return geometry;
 }
 
 size_t ganttPrintPageIndexForStart(const std::vector<PLHorizontalPageDataItem>& pages, PLDateTime date)

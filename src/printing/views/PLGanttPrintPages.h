@@ -58,6 +58,11 @@ struct PLGanttTimelinePagesInput
     /// The table part of every new timeline page: the repeating columns (firstColumn, lastColumn,
     /// tableWidth and cells).
     PLHorizontalPageDataItem repeatingPage;
+    /// A column of row captions that heads the timeline on its first page (the usage views' detail
+    /// names), scaled; 0 for none. It is part of that page's timeline width.
+    double leadingColumnWidth = 0;
+    /// The columns to place; 0 places every column of the timescale.
+    uint64_t columnCount = 0;
 };
 
 /// What the pagination made.
@@ -72,9 +77,16 @@ struct PLGanttTimelinePagesResult
 /// Puts the timeline columns on the pages: beside the last table page (all of them in the fit modes,
 /// otherwise as many as fit there), the rest on new pages that repeat the repeating columns. Fills the
 /// pages' timeline indexes, ranges, widths, unit widths and tier numbers. A column wider than a page's free
-/// width still gets a page of its own (clipped when drawn), so the pagination always ends.
+/// width still gets a page of its own (clipped when drawn), so the pagination always ends. The leading
+/// column goes on the first timeline page: beside the table when at least one column fits beside it too,
+/// else on the first new page.
 PLGanttTimelinePagesResult layoutGanttTimelinePages(
     std::vector<PLHorizontalPageDataItem>& pages, const PLGanttTimelinePagesInput& input);
+
+/// The timescale of one printed page: the whole timescale's tiers and range at scale 1, its columns at the
+/// page's column width and its tiers sharing the printed header's height.
+PLTimelineGeometry ganttPrintPageTimeline(
+    const PLTimelineGeometry& timeline, const PLHorizontalPageDataItem& page, double headerHeight, uint64_t tiers);
 
 /// The page a bar starting at date begins on: the first timeline page whose range ends after the date.
 /// Answers pages.size() when none does. Timeline pages follow every table-only page, so a binary search

@@ -2,6 +2,7 @@
 
 #include "model/PLProject.h"
 #include "printing/PLPrintInfo.h"
+#include "printing/views/PLPrintTimelineHeader.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLFont.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
@@ -16,35 +17,14 @@ namespace {
 // The label index the width sampling formats with: large enough for the widest numbered label.
 constexpr int64_t ganttPrintSampleLabelIndex = 525699;
 
-/// The sheet beside a chart is as tall in its header as the timescale: the tiers each get the header
-/// font's line height and 3 points, and the table header takes the same height.
-std::shared_ptr<const PLPrintTableGeometry> ganttPrintTableGeometry(
-    std::shared_ptr<const PLPrintTableGeometry> geometry, const PLTimelineGeometry& timeline)
-{
-    if (!geometry)
-        return geometry;
-    QFont font;
-    if (geometry->headerStyle && geometry->headerStyle->font())
-        font = geometry->headerStyle->font()->font();
-    if (font.pointSizeF() <= 0)
-        font.setPointSizeF(11);
-    const QFontMetricsF metrics(font);
-    const double tierHeight = std::ceil(metrics.ascent()) + std::ceil(metrics.descent()) + 3;
-    const double tiers = double(std::clamp(timeline.tiersShown(), 1, 3));
-    const double header = std::max(tiers * tierHeight, (timeline.setup().fontHeight + 3) * tiers);
-    if (geometry->unscaledHeaderHeight >= header)
-        return geometry;
-    auto taller = std::make_shared<PLPrintTableGeometry>(*geometry);
-    taller->unscaledHeaderHeight = header;
-    return taller;
-}
-
 } // namespace
 
 PLPrintGanttView::PLPrintGanttView(PLDocument* document, std::shared_ptr<const PLPrintTableGeometry> geometry,
     PLGanttViewDisplayConfig* ganttConfig, const PLTimelineGeometry& timeline,
     std::shared_ptr<PLPrintCellRenderer> renderer)
-    : PLPrintTableView(document, ganttPrintTableGeometry(std::move(geometry), timeline), std::move(renderer))
+    : PLPrintTableView(document,
+        printTableGeometryWithTimelineHeader(std::move(geometry), timeline.tiersShown(), timeline.setup().fontHeight),
+        std::move(renderer))
     , m_ganttConfig(ganttConfig)
     , m_timeline(timeline)
 {

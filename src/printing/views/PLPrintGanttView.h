@@ -181,25 +181,8 @@ protected:
     int64_t workFinish() const { return m_timeline.setup().workingTimeFinish; }
 
 private:
-    /// The project's span on a page: periods of the graphs are cut to it.
-    struct GraphSpan
-    {
-        PLDateTime projectStart = PLNoDate;
-        PLDateTime finish = PLNoDate;
-        double projectStartX = 0;
-    };
-    QRectF graphPeriodOnPage(
-        PLDateTime start, PLDateTime finish, const PLHorizontalPageDataItem& page, const QRectF& rect) const;
-    void drawValueGraph(QPainter& painter, const PLDrawContext& context, PLSummaryGraph& graph,
-        const PLGraphRowLayout& layout, const QRectF& strip, const PLHorizontalPageDataItem& page, uint64_t h,
-        const GraphSpan& span);
-    void drawResourceGraph(QPainter& painter, const PLDrawContext& context, PLSummaryGraph& graph, const QRectF& strip,
-        const PLHorizontalPageDataItem& page, const GraphSpan& span);
     /// The bottom of the timeline's grid lines on a page whose header starts at headerTop.
     double gridBottom(double headerTop, const PLVerticalPageDataItem& vItem) const;
-    /// One tier of the header: its cells' separators, labels and, on the bottom tier, work-free slices.
-    void drawHeaderTier(QPainter& painter, int tier, const QRectF& rect, double y, double tierHeight,
-        const PLHorizontalPageDataItem& page, const PLTimelineGeometry& geometry, bool topTier, double gridBottom);
     /// The header font of the sheet's configuration at a size factor.
     QFont headerFontAtScale(double scale) const;
     double sampledLabelWidth(const QFont& font) const;

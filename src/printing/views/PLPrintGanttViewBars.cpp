@@ -5,6 +5,7 @@
 #include "model/PLTaskSection.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/views/PLPrintGanttView.h"
+#include "printing/views/PLPrintGraphArea.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
@@ -247,33 +248,8 @@ void PLPrintGanttView::addGraphArea()
     if (unscaledSummaryAreaHeight() <= 0)
         return;
     m_graphAreaHeight = uint64_t(std::max(0.0, summaryAreaHeight()));
-    std::vector<PLVerticalPageDataItem>& verticals = mutableVerticalPageData();
-    if (verticals.empty())
-        return;
-    const QRectF content = contentRect();
-    const size_t across = horizontalPageData().size();
-    std::vector<PLPrintPage>& pages = mutablePages();
-    if (double(m_graphAreaHeight) > content.height() - verticals.back().tableHeight) {
-        // The graphs get a row of pages of their own.
-        PLVerticalPageDataItem graphOnly;
-        graphOnly.firstRowIndex = graphOnly.lastRowIndex = uint64_t(std::numeric_limits<int64_t>::max());
-        graphOnly.tableHeight = 0;
-        graphOnly.graphHeight = double(m_graphAreaHeight);
-        verticals.push_back(graphOnly);
-        const double y = content.y() + double(verticals.size() - 1) * content.height();
-        for (size_t h = 0; h < across; ++h) {
-            PLPrintPage page;
-            page.pageRect = QRectF(content.x() + double(h) * content.width(), y, content.width(), content.height());
-            page.isTable = true;
-            page.haveGraphArea = true;
-            pages.push_back(page);
-        }
-    } else {
-        verticals.back().graphHeight = double(m_graphAreaHeight);
-        const size_t first = (verticals.size() - 1) * across;
-        for (size_t i = first; i < pages.size(); ++i)
-            pages[i].haveGraphArea = true;
-    }
+    appendPrintGraphArea(mutableVerticalPageData(), mutablePages(), horizontalPageData().size(), contentRect(),
+        double(m_graphAreaHeight), true);
 }
 
 uint64_t PLPrintGanttView::calculateVerticalPages()

@@ -6,6 +6,7 @@
 #include "model/PLTask.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/views/PLPrintGanttView.h"
+#include "printing/views/PLPrintTimelineHeader.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLColor.h"
@@ -37,17 +38,7 @@ PLDateTime PLPrintGanttView::today() const
 
 PLTimelineGeometry PLPrintGanttView::pageTimeline(const PLHorizontalPageDataItem& page) const
 {
-    PLTimelineSetup setup = m_timeline.setup();
-    setup.scaleFactor = 1.0;
-    setup.customColumnWidth = 0;
-    setup.automaticColumnWidth = page.timelineColumnWidth > 0 ? page.timelineColumnWidth : 1;
-    // The tiers share the printed header's height.
-    const double tiers = double(timelineRows());
-    const double tierHeight = tableHeaderHeight() > 0 ? tableHeaderHeight() / tiers : 0;
-    setup.fontHeight = setup.scaledFontHeight = std::max(0.0, tierHeight - 3);
-    PLTimelineGeometry geometry;
-    geometry.setSetup(setup);
-    return geometry;
+    return ganttPrintPageTimeline(m_timeline, page, tableHeaderHeight(), timelineRows());
 }
 
 QPointF PLPrintGanttView::canvasShift(const QRectF& contentOnPage, uint64_t h, uint64_t v, bool continued) const
@@ -65,29 +56,6 @@ namespace {
 bool ganttPrintIsGraphOnlyPage(const PLVerticalPageDataItem& item)
 {
     return item.tableHeight <= 0 && item.graphHeight > 0;
-}
-
-/// The width from a to b counted in the page's bottom units (see the header's widths); 0 for b before a.
-double ganttPrintSpanWidth(const PLTimelineGeometry& geometry, PLDateTime a, PLDateTime b)
-{
-    return b > a ? geometry.tierSpanWidth(a, b, geometry.bottomUnit()) : 0;
-}
-
-/// Days in the period of a bottom-tier unit that holds date: the slices a column is split into.
-double ganttPrintDaysOfUnit(PLDateTime date, PLTimelineUnitType unit, uint32_t firstWeekday)
-{
-    switch (unit) {
-    case PLTimelineUnitType::Year:
-    case PLTimelineUnitType::Quarter:
-    case PLTimelineUnitType::Month: {
-        const PLDateTime start = timescaleUnitStart(date, unit, firstWeekday);
-        return double(std::max<int64_t>(1, (addTimescaleUnits(start, 1, unit) - start) / 1440));
-    }
-    case PLTimelineUnitType::Week:
-        return 7;
-    default:
-        return 1;
-    }
 }
 
 } // namespace
@@ -148,111 +116,26 @@ void PLPrintGanttView::drawHeaderInRect(QPainter& painter, const PLDrawContext&,
     const PLTimelineGeometry geometry = pageTimeline(page);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setFont(m_headerFont);
+    PLPrintHeaderTierFrame frame;
+    frame.config = m_ganttConfig;
+    frame.project = project();
+    frame.page = &page;
+    frame.geometry = &geometry;
+    frame.font = m_headerFont;
+    frame.scale = scaleFactor();
+    frame.firstWeekday = m_firstWeekday;
+    frame.contentRight = m_drawContentRect.isNull() ? contentRect().right() : m_drawContentRect.right();
+    frame.gridBottom = grid;
+    frame.addLine = [this](const QPointF& a, const QPointF& b) {
+        m_gridPath.moveTo(a);
+        m_gridPath.lineTo(b);
+    };
+    frame.workFreePath = &m_workFreePath;
     for (int tier = 2; tier >= 3 - shown; --tier) {
         const double y = rect.y() + 1 - double(3 - shown) * tierHeight + double(tier) * tierHeight;
-        drawHeaderTier(painter, tier, rect, y, tierHeight, page, geometry, tier == 3 - shown, grid);
+        drawPrintHeaderTier(painter, frame, tier, rect, y, tierHeight, tier == 3 - shown);
     }
     painter.restore();
-}
-
-void PLPrintGanttView::drawHeaderTier(QPainter& painter, int tier, const QRectF& rect, double y, double tierHeight,
-    const PLHorizontalPageDataItem& page, const PLTimelineGeometry& geometry, bool topTier, double gridBottom)
-{
-    const double C = page.timelineColumnWidth;
-    if (C <= 0)
-        return;
-    const PLTimelineUnitType bottomUnit = geometry.bottomUnit();
-    const uint64_t T = std::max<uint64_t>(geometry.tileFactor(), 1);
-    const bool bottomTier = tier == 2;
-    const PLTimelineUnitType unit = bottomTier ? bottomUnit : geometry.unit(tier);
-    const PLDateTime first = page.timelineRangeStart;
-    const int64_t fiscalMonth = project() ? std::clamp<int64_t>(project()->fiscalYearStartMonth(), 1, 12) : 1;
-
-    PLDateTime start = first;
-    double x = rect.x() - 1;
-    if (!bottomTier) {
-        start = m_ganttConfig->timelineNeedFiscalYear(tier)
-            ? fiscalTimescaleUnitStart(first, unit, m_firstWeekday, fiscalMonth)
-            : timescaleUnitStart(first, unit, m_firstWeekday);
-        x -= ganttPrintSpanWidth(geometry, start, first);
-    }
-    const int64_t step = bottomTier ? int64_t(T) : 1;
-    PLDateTime next = addTimescaleUnits(start, step, unit);
-    double width = bottomTier ? C : ganttPrintSpanWidth(geometry, start, next);
-    int64_t index = page.startColumnIndex[size_t(tier)];
-
-    m_gridPath.moveTo(rect.x(), y + tierHeight - 0.5);
-    m_gridPath.lineTo(rect.right(), y + tierHeight - 0.5);
-
-    const int64_t format = int64_t(m_ganttConfig->timelineDisplayFormat(tier));
-    const int64_t alignment = m_ganttConfig->timelineTextAlignment(tier);
-    const Qt::Alignment align = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-    const auto headerStyle = m_ganttConfig->headerStyle();
-    painter.setPen(headerStyle && headerStyle->textAttributes().hasForegroundColor()
-            ? headerStyle->textAttributes().foregroundColor()
-            : QColor(Qt::black));
-    const QFontMetricsF metrics(m_headerFont);
-    const double contentRight = m_drawContentRect.isNull() ? contentRect().right() : m_drawContentRect.right();
-    const double scale = scaleFactor();
-    const bool shadeInHeader = m_ganttConfig->drawsWorkfreeIndicatorInTimeline();
-    const QColor workfree = ganttPrintColor(m_ganttConfig->workfreeColor(), QColor(0, 0, 0, 20));
-    std::shared_ptr<PLCalendar> calendar;
-    if (bottomTier && project())
-        calendar = timelineWorkfreeCalendar(*m_ganttConfig, *project());
-
-    // Each cell is at least a point wide on the page; the bound only guards against a unit that never moves.
-    const int64_t maximumCells = int64_t(rect.width()) + 4;
-    for (int64_t cell = 0; x <= rect.right() - C && cell < maximumCells; ++cell) {
-        const double r = x + width;
-        if (r < contentRight - 1 && r <= rect.right() - C) {
-            m_gridPath.moveTo(r, y);
-            m_gridPath.lineTo(
-                r, bottomTier && m_ganttConfig->drawsVerticalGridLines() ? gridBottom : y + tierHeight - 0.5);
-        }
-        if (bottomTier && calendar) {
-            const auto shade = [&](double sx, double sw) {
-                m_workFreePath.addRect(QRectF(sx, rect.bottom() - 0.5, sw, gridBottom - rect.bottom()));
-                if (shadeInHeader)
-                    painter.fillRect(QRectF(sx, y, sw, tierHeight - 1), workfree);
-            };
-            if (unit == PLTimelineUnitType::Hour || unit == PLTimelineUnitType::Minute) {
-                if (T == 1 && !calendar->isWorkingTime(start))
-                    shade(x, width);
-            } else {
-                const double day = width / ganttPrintDaysOfUnit(start, unit, m_firstWeekday) / double(T);
-                double sx = x;
-                for (PLDateTime d = start; d < next && sx < r; d += 1440, sx += day) {
-                    if (calendar->isWorkfree(d))
-                        shade(sx, day);
-                }
-            }
-        }
-        const QString label = m_ganttConfig->formatTimelineValue(start, index, format);
-        if (!label.isEmpty()) {
-            QRectF box(x, y, width, tierHeight);
-            // A unit begun on the previous page: its label at this page's left edge when it fits.
-            if (!bottomTier)
-                box.setLeft(timelineLabelLeftAtEdge(x, r, rect.x(), metrics.horizontalAdvance(label)));
-            box.setLeft(box.left() + 2 * scale);
-            if (!topTier && scale >= 1)
-                box.translate(0, 1);
-            if (box.width() > 0) {
-                painter.save();
-                painter.setClipRect(box, Qt::IntersectClip);
-                const QString text = alignment == 1 ? metrics.elidedText(label, Qt::ElideRight, box.width()) : label;
-                painter.drawText(box, int(align | Qt::AlignTop | Qt::TextSingleLine), text);
-                painter.restore();
-            }
-        }
-        if (next == start)
-            break;
-        start = next;
-        next = addTimescaleUnits(start, step, unit);
-        x = r;
-        if (!bottomTier)
-            width = ganttPrintSpanWidth(geometry, start, next);
-        index += bottomTier ? int64_t(T) : 1;
-    }
 }
 
 void PLPrintGanttView::willStartDrawingContent(

@@ -1,0 +1,185 @@
+#include "printing/views/PLPrintTimelineHeader.h"
+
+#include "foundation/PLCalendar.h"
+#include "foundation/PLTimescale.h"
+#include "model/PLProject.h"
+#include "printing/views/PLPrintTableView.h"
+#include "styles/PLCellStyle.h"
+#include "styles/PLColor.h"
+#include "styles/PLFont.h"
+#include "styles/PLTextAttributes.h"
+#include "viewconfig/PLTimelineClientDisplayConfig.h"
+#include "views/gantt/PLTimelineGeometry.h"
+#include "views/gantt/PLTimelineHeaderRenderer.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QColor printHeaderColor(const PLColorPtr& color, const QColor& fallback)
+{
+    return color ? color->color() : fallback;
+}
+
+/// The width from a to b counted in the page's bottom units (see the header's widths); 0 for b before a.
+double printHeaderSpanWidth(const PLTimelineGeometry& geometry, PLDateTime a, PLDateTime b)
+{
+    return b > a ? geometry.tierSpanWidth(a, b, geometry.bottomUnit()) : 0;
+}
+
+/// Days in the period of a bottom-tier unit that holds date: the slices a column is split into.
+double printHeaderDaysOfUnit(PLDateTime date, PLTimelineUnitType unit, uint32_t firstWeekday)
+{
+    switch (unit) {
+    case PLTimelineUnitType::Year:
+    case PLTimelineUnitType::Quarter:
+    case PLTimelineUnitType::Month: {
+        const PLDateTime start = timescaleUnitStart(date, unit, firstWeekday);
+        return double(std::max<int64_t>(1, (addTimescaleUnits(start, 1, unit) - start) / 1440));
+    }
+    case PLTimelineUnitType::Week:
+        return 7;
+    default:
+        return 1;
+    }
+}
+
+} // namespace
+
+void drawPrintHeaderTier(QPainter& painter, const PLPrintHeaderTierFrame& frame, int tier, const QRectF& rect, double y,
+    double tierHeight, bool topTier)
+{
+    if (!frame.config || !frame.page || !frame.geometry)
+        return;
+    const PLHorizontalPageDataItem& page = *frame.page;
+    const PLTimelineGeometry& geometry = *frame.geometry;
+    PLTimelineClientDisplayConfig& config = *frame.config;
+    const double gridBottom = frame.gridBottom;
+    const uint32_t firstWeekday = frame.firstWeekday;
+    const auto addLine = [&](const QPointF& a, const QPointF& b) {
+        if (frame.addLine)
+            frame.addLine(a, b);
+    };
+    const double C = page.timelineColumnWidth;
+    if (C <= 0)
+        return;
+    const PLTimelineUnitType bottomUnit = geometry.bottomUnit();
+    const uint64_t T = std::max<uint64_t>(geometry.tileFactor(), 1);
+    const bool bottomTier = tier == 2;
+    const PLTimelineUnitType unit = bottomTier ? bottomUnit : geometry.unit(tier);
+    const PLDateTime first = page.timelineRangeStart;
+    const int64_t fiscalMonth = frame.project ? std::clamp<int64_t>(frame.project->fiscalYearStartMonth(), 1, 12) : 1;
+
+    PLDateTime start = first;
+    double x = rect.x() - 1;
+    if (!bottomTier) {
+        start = config.timelineNeedFiscalYear(tier) ? fiscalTimescaleUnitStart(first, unit, firstWeekday, fiscalMonth)
+                                                    : timescaleUnitStart(first, unit, firstWeekday);
+        x -= printHeaderSpanWidth(geometry, start, first);
+    }
+    const int64_t step = bottomTier ? int64_t(T) : 1;
+    PLDateTime next = addTimescaleUnits(start, step, unit);
+    double width = bottomTier ? C : printHeaderSpanWidth(geometry, start, next);
+    int64_t index = page.startColumnIndex[size_t(tier)];
+
+    addLine({ rect.x(), y + tierHeight - 0.5 }, { rect.right(), y + tierHeight - 0.5 });
+
+    const int64_t format = int64_t(config.timelineDisplayFormat(tier));
+    const int64_t alignment = config.timelineTextAlignment(tier);
+    const Qt::Alignment align = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    const auto headerStyle = config.headerStyle();
+    painter.setPen(headerStyle && headerStyle->textAttributes().hasForegroundColor()
+            ? headerStyle->textAttributes().foregroundColor()
+            : QColor(Qt::black));
+    const QFontMetricsF metrics(frame.font);
+    const double contentRight = frame.contentRight;
+    const double scale = frame.scale;
+    const bool shadeInHeader = config.drawsWorkfreeIndicatorInTimeline();
+    const QColor workfree = printHeaderColor(config.workfreeColor(), QColor(0, 0, 0, 20));
+    std::shared_ptr<PLCalendar> calendar;
+    if (bottomTier && frame.project)
+        calendar = timelineWorkfreeCalendar(config, *frame.project);
+    const PLDateTime todayStart = isNoDate(frame.today) ? PLNoDate : startOfDay(frame.today);
+
+    // Each cell is at least a point wide on the page; the bound only guards against a unit that never moves.
+    const int64_t maximumCells = int64_t(rect.width()) + 4;
+    for (int64_t cell = 0; x <= rect.right() - C && cell < maximumCells; ++cell) {
+        const double r = x + width;
+        if (r < contentRight - 1 && r <= rect.right() - C) {
+            addLine({ r, y }, { r, bottomTier && config.drawsVerticalGridLines() ? gridBottom : y + tierHeight - 0.5 });
+        }
+        if (bottomTier && calendar) {
+            const auto shade = [&](double sx, double sw) {
+                if (frame.workFreePath)
+                    frame.workFreePath->addRect(QRectF(sx, rect.bottom() - 0.5, sw, gridBottom - rect.bottom()));
+                if (shadeInHeader)
+                    painter.fillRect(QRectF(sx, y, sw, tierHeight - 1), workfree);
+            };
+            if (unit == PLTimelineUnitType::Hour || unit == PLTimelineUnitType::Minute) {
+                if (T == 1 && !calendar->isWorkingTime(start))
+                    shade(x, width);
+            } else {
+                const double day = width / printHeaderDaysOfUnit(start, unit, firstWeekday) / double(T);
+                double sx = x;
+                for (PLDateTime d = start; d < next && sx < r; d += 1440, sx += day) {
+                    if (calendar->isWorkfree(d))
+                        shade(sx, day);
+                }
+            }
+        }
+        if (bottomTier && frame.todayPath && !isNoDate(todayStart) && startOfDay(start) == todayStart) {
+            frame.todayPath->moveTo(x, y);
+            frame.todayPath->lineTo(x, gridBottom);
+        }
+        const QString label = config.formatTimelineValue(start, index, format);
+        if (!label.isEmpty()) {
+            QRectF box(x, y, width, tierHeight);
+            // A unit begun on the previous page: its label at this page's left edge when it fits.
+            if (!bottomTier)
+                box.setLeft(timelineLabelLeftAtEdge(x, r, rect.x(), metrics.horizontalAdvance(label)));
+            box.setLeft(box.left() + 2 * scale);
+            if (!topTier && scale >= 1)
+                box.translate(0, 1);
+            if (box.width() > 0) {
+                painter.save();
+                painter.setClipRect(box, Qt::IntersectClip);
+                const QString text = alignment == 1 ? metrics.elidedText(label, Qt::ElideRight, box.width()) : label;
+                painter.drawText(box, int(align | Qt::AlignTop | Qt::TextSingleLine), text);
+                painter.restore();
+            }
+        }
+        if (next == start)
+            break;
+        start = next;
+        next = addTimescaleUnits(start, step, unit);
+        x = r;
+        if (!bottomTier)
+            width = printHeaderSpanWidth(geometry, start, next);
+        index += bottomTier ? int64_t(T) : 1;
+    }
+}
+
+std::shared_ptr<const PLPrintTableGeometry> printTableGeometryWithTimelineHeader(
+    std::shared_ptr<const PLPrintTableGeometry> geometry, int32_t tiers, double screenFontHeight)
+{
+    if (!geometry)
+        return geometry;
+    QFont font;
+    if (geometry->headerStyle && geometry->headerStyle->font())
+        font = geometry->headerStyle->font()->font();
+    if (font.pointSizeF() <= 0)
+        font.setPointSizeF(11);
+    const QFontMetricsF metrics(font);
+    const double tierHeight = std::ceil(metrics.ascent()) + std::ceil(metrics.descent()) + 3;
+    const double shown = double(std::clamp(tiers, 1, 3));
+    const double header = std::max(shown * tierHeight, (screenFontHeight + 3) * shown);
+    if (geometry->unscaledHeaderHeight >= header)
+        return geometry;
+    auto taller = std::make_shared<PLPrintTableGeometry>(*geometry);
+    taller->unscaledHeaderHeight = header;
+    return taller;
+}
