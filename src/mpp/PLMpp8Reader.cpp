@@ -261,6 +261,9 @@ void PLMpp8Reader::processResourceData()
         resource->setStandardRate(mpp8ResourceRate(getDouble(record, 36), resource->standardRateFormat()));
         resource->setOvertimeRateFormat(rateFormatFromStored(getShort(record, 18)));
         resource->setOvertimeRate(mpp8ResourceRate(getDouble(record, 44), resource->overtimeRateFormat()));
+        // Project 98 files keep no cost-rate tables: table A takes the rates, or every cost would be computed
+        // from a table of zeros.
+        resource->updateCostRateTable();
         if (const std::optional<PLMppExtData> ext = getExtData(*varData, getInvertedInt(record, 192))) {
             for (const PLMppExtDataItem& item : ext->items) {
                 if (item.type < 61 || (item.type > 63 && item.type != 169))

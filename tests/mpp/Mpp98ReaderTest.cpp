@@ -363,8 +363,13 @@ TEST(Mpp98Samples, LegacySamplesGiveTheSameProject)
             }
             lines.append(line);
         }
+        // Resources with their rates.
         for (const auto& resource : project.resources())
-            lines.append(resource->name());
+            lines.append(QStringLiteral("%1 %2/%3 %4")
+                             .arg(resource->name())
+                             .arg(resource->standardRate())
+                             .arg(resource->overtimeRate())
+                             .arg(resource->costPerUse()));
         return lines;
     };
     PLProject older;
@@ -394,6 +399,19 @@ TEST(Mpp98Samples, LegacySamplesGiveTheSameProject)
                 remaining[index] = assignment->remainingWork() / 60;
         }
         EXPECT_EQ(remaining, (QList<double> { 200, 300 }));
+    }
+    // The costs of task UID 2's assignments come from the resources' rates in both files.
+    for (const auto& assignment : newer.taskWithUID(2)->assignments()) {
+        const auto resource = older.resourceWithUID(assignment->resource()->uid());
+        ASSERT_TRUE(resource);
+        std::shared_ptr<PLAssignment> counterpart;
+        for (const auto& candidate : older.taskWithUID(2)->assignments()) {
+            if (candidate->resource() == resource.get())
+                counterpart = candidate;
+        }
+        ASSERT_TRUE(counterpart);
+        EXPECT_GT(assignment->cost(), 0);
+        EXPECT_DOUBLE_EQ(counterpart->cost(), assignment->cost()) << qPrintable(resource->name());
     }
 
     PLProject recurring;
