@@ -27,7 +27,7 @@ std::unique_ptr<PLProject> openSavedMppImport(const QByteArray& data, PLError* e
 QStringList importedValues(const PLProject& project)
 {
     QStringList lines;
-    const auto number = [](double value) { return QString::number(value, 'g', 10); };
+    const auto number = [](double value) { return QString::number(value, 'g', 17); };
     for (const auto& task : project.tasks()) {
         QString line = QStringLiteral("task %1 %2 id %3 level %4 null %5 summary %6 %7-%8 dur %9 fmt %10")
                            .arg(task->uid())

@@ -555,6 +555,10 @@ TEST(MppResourceSamples, Resources)
         EXPECT_DOUBLE_EQ(jon->overtimeRate() * 60, 150) << file;
         EXPECT_DOUBLE_EQ(brian->overtimeRate() * 60, 200) << file;
         EXPECT_DOUBLE_EQ(concrete->costPerUse(), 500) << file;
+        // A material's price has no time unit, in the resource and in the row of table A it comes from.
+        EXPECT_EQ(concrete->standardRateFormat(), PLRateFormat::WithoutTimeUnit) << file;
+        EXPECT_EQ(concrete->costRateTables()[0].value(0)->standardRateFormat(), PLRateFormat::WithoutTimeUnit) << file;
+        EXPECT_EQ(wade->standardRateFormat(), PLRateFormat::PerHour) << file;
         EXPECT_EQ(wade->accrueAt(), PLCostAccrual::End) << file;
         EXPECT_EQ(jon->accrueAt(), PLCostAccrual::Prorated) << file;
         EXPECT_EQ(concrete->accrueAt(), PLCostAccrual::Start) << file;
