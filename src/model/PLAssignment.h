@@ -275,7 +275,7 @@ public:
     /// Derived values rebuilt from the distribution after a document was read.
     void calculateAllValuesAfterLoad();
     /// Brings an assignment to the form a native file keeps: a cost resource's fixed units, and on a summary
-    /// task the task's span (a budget resource keeps its work). The native reader applies it to every
+    /// task the task's span (a budget resource keeps its own dates and work). The native reader applies it to every
     /// assignment it reads; an importer applies it to what it made, so that saving and opening again changes
     /// nothing.
     void settleOnTaskAfterLoad();

@@ -196,7 +196,10 @@ void PLAssignment::settleOnTaskAfterLoad()
     if (m_resource && m_task && m_calcCalendar) {
         const bool material = type != PLResourceType::Work;
         const bool summary = m_task->summary();
-        if (material && summary) {
+        // A budget resource's assignment holds budgets, never work, over the dates it was given: Microsoft
+        // Project keeps them apart from the summary's span, and so does the file.
+        const bool budget = m_resource->budget();
+        if (material && summary && !budget) {
             if (m_start != m_task->start())
                 m_start = m_calcCalendar->startForDate(m_task->start(), m_delay, false, elapsed);
             if (m_finish != m_task->finish())
@@ -213,15 +216,12 @@ void PLAssignment::settleOnTaskAfterLoad()
             m_duration = calendarDuration(m_start, m_finish, m_splitDuration);
             m_timephasedData->removeAllItems();
         }
-        if (!material && summary && (m_task->start() != m_start || m_task->finish() != m_finish)) {
+        if (!material && summary && !budget && (m_task->start() != m_start || m_task->finish() != m_finish)) {
             m_delay = 0;
             m_start = m_calcCalendar->startForDate(m_task->start(), 0, false, elapsed);
             m_finish = m_calcCalendar->finishForDate(m_task->finish(), 0, false, elapsed);
             m_duration = calendarDuration(m_start, m_finish, m_task->splitDuration());
-            // A budget resource's assignment holds budgets, never work: its span follows the summary task,
-            // its work stays.
-            if (!m_resource->budget())
-                m_work = double(m_duration) * m_units;
+            m_work = double(m_duration) * m_units;
             m_splitDuration = m_task->splitDuration();
             m_taskStart = m_task->start();
             m_taskFinish = m_task->finish();

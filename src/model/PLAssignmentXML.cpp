@@ -138,6 +138,9 @@ QString PLAssignment::xmlRepresentationWithIndentation(const QString& indentatio
     writer.element(QLatin1String("ActualOvertimeWork"), xmlWork(m_actualOvertimeWork));
     writer.date(QLatin1String("ActualStart"), m_actualStart);
     writer.element(QLatin1String("ActualWork"), xmlWork(m_actualWork));
+    // The answers of the resource, written where they are given (readers take an absent one as no).
+    if (m_confirmed)
+        writer.element(QLatin1String("Confirmed"), 1);
     writer.element(QLatin1String("Cost"), hundredthsFromValue(m_cost));
     writer.element(QLatin1String("CostRateTable"), QString::number(m_costRateTable));
     writer.element(QLatin1String("RateScale"), m_unitAccrual);
@@ -169,6 +172,8 @@ QString PLAssignment::xmlRepresentationWithIndentation(const QString& indentatio
         writer.element(QLatin1String("RemainingOvertimeWork"), xmlWork(remainingOvertimeWork()));
         writer.element(QLatin1String("RemainingWork"), xmlWork(remainingWork()));
     }
+    if (m_responsePending)
+        writer.element(QLatin1String("ResponsePending"), 1);
     writer.date(QLatin1String("Start"), m_start);
     if (m_actualWork > 0 && !costResource) {
         writer.date(QLatin1String("Stop"), m_completeThrough);
@@ -322,6 +327,10 @@ void PLAssignment::XMLHandler::readField(const QString& name, const QString& val
         a.m_workBudget = mspdiWork(value);
     } else if (is("Notes")) {
         a.setNotes(longText());
+    } else if (is("Confirmed")) {
+        a.m_confirmed = value == QLatin1String("1");
+    } else if (is("ResponsePending")) {
+        a.m_responsePending = value == QLatin1String("1");
     } else if (is("CostRateTable")) {
         a.m_costRateTable = uint64_t(std::clamp<int64_t>(mspdiInteger(value), 0, 4));
     } else if (is("Units")) {

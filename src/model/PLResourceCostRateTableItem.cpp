@@ -19,9 +19,9 @@ const QString StandardRateFormatKey = QStringLiteral("PLResourceCostRateTableIte
 const QString OvertimeRateFormatKey = QStringLiteral("PLResourceCostRateTableItemOvertimeRateFormat");
 
 /// A damaged amount reads as 0.
-double storedAmount(float value)
+double storedAmount(double value)
 {
-    return std::isfinite(value) ? double(value) : 0.0;
+    return std::isfinite(value) ? value : 0.0;
 }
 
 } // namespace
@@ -68,9 +68,12 @@ void PLResourceCostRateTableItem::encodeWithCoder(PLArchiveWriter& coder) const
 {
     coder.encodeInt64(m_startDate, StartDateKey);
     coder.encodeInt64(m_endDate, EndDateKey);
-    coder.encodeFloat(float(m_standardRate), StandardRateKey);
-    coder.encodeFloat(float(m_overtimeRate), OvertimeRateKey);
-    coder.encodeFloat(float(m_costPerUse), CostPerUseKey);
+    // Rates and prices keep their whole precision: a rate cut to single precision (33 per hour is 0.55 per
+    // minute) would change every cost and earned value computed from it at the next opening. Files that hold
+    // single-precision values read as before.
+    coder.encodeDouble(m_standardRate, StandardRateKey);
+    coder.encodeDouble(m_overtimeRate, OvertimeRateKey);
+    coder.encodeDouble(m_costPerUse, CostPerUseKey);
     coder.encodeInt32(storedValue(m_standardRateFormat), StandardRateFormatKey);
     coder.encodeInt32(storedValue(m_overtimeRateFormat), OvertimeRateFormatKey);
 }
@@ -79,9 +82,9 @@ bool PLResourceCostRateTableItem::initWithCoder(PLArchiveReader& coder)
 {
     m_startDate = checkedFileDate(coder.decodeInt64(StartDateKey));
     m_endDate = checkedFileDate(coder.decodeInt64(EndDateKey));
-    m_standardRate = storedAmount(coder.decodeFloat(StandardRateKey));
-    m_overtimeRate = storedAmount(coder.decodeFloat(OvertimeRateKey));
-    m_costPerUse = storedAmount(coder.decodeFloat(CostPerUseKey));
+    m_standardRate = storedAmount(coder.decodeDouble(StandardRateKey));
+    m_overtimeRate = storedAmount(coder.decodeDouble(OvertimeRateKey));
+    m_costPerUse = storedAmount(coder.decodeDouble(CostPerUseKey));
     m_standardRateFormat = rateFormatFromStored(coder.decodeInt32(StandardRateFormatKey));
     m_overtimeRateFormat = rateFormatFromStored(coder.decodeInt32(OvertimeRateFormatKey));
     return true;

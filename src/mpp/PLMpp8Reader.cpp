@@ -18,6 +18,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -68,6 +70,10 @@ constexpr int64_t mpp8ShortTaskRecordSize = 316;
 constexpr int64_t mpp8LongTaskRecordSize = 366;
 constexpr int64_t mpp8ShortAssignmentRecordSize = 204;
 constexpr int64_t mpp8LongAssignmentRecordSize = 238;
+// The custom durations of Project 98 tasks (it has three; the later numbers came with Project 2000): extended
+// data items from type 147 on, each value followed by its unit.
+constexpr int64_t mpp8FirstCustomDurationType = 147;
+constexpr int64_t mpp8CustomDurationCount = 3;
 
 /// The text of a record: the complement of the 32-bit value at offset names its var-data block.
 QString mpp8Text(PLMppBytes record, int64_t offset, const PLMppStream& varData)
@@ -255,6 +261,9 @@ void PLMpp8Reader::processResourceData()
         resource->setStandardRate(mpp8ResourceRate(getDouble(record, 36), resource->standardRateFormat()));
         resource->setOvertimeRateFormat(rateFormatFromStored(getShort(record, 18)));
         resource->setOvertimeRate(mpp8ResourceRate(getDouble(record, 44), resource->overtimeRateFormat()));
+        // Project 98 files keep no cost-rate tables: table A takes the rates, or every cost would be computed
+        // from a table of zeros.
+        resource->updateCostRateTable();
         if (const std::optional<PLMppExtData> ext = getExtData(*varData, getInvertedInt(record, 192))) {
             for (const PLMppExtDataItem& item : ext->items) {
                 if (item.type < 61 || (item.type > 63 && item.type != 169))
@@ -345,11 +354,32 @@ void PLMpp8Reader::processTaskData()
             task->setFixedCost(mpp8Money(record, 228));
             task->setBaseCost(mpp8Money(record, 246));
             if (const std::optional<PLMppExtData> ext = getExtData(varData, getInvertedInt(record, 312))) {
+                std::array<std::optional<int64_t>, mpp8CustomDurationCount> durations;
+                std::array<std::optional<int>, mpp8CustomDurationCount> durationUnits;
                 for (const PLMppExtDataItem& item : ext->items) {
-                    if (item.type != 247)
+                    if (item.type == 247) {
+                        if (const std::optional<QByteArray> block = mpp8ExtDataBlock(*ext, item, varData))
+                            task->setNotes(mpp8Notes(*block));
                         continue;
-                    if (const std::optional<QByteArray> block = mpp8ExtDataBlock(*ext, item, varData))
-                        task->setNotes(mpp8Notes(*block));
+                    }
+                    // Duration1 to Duration3 keep their values inline, each followed by its unit.
+                    const int64_t slot = int64_t(item.type) - mpp8FirstCustomDurationType;
+                    if (slot < 0 || slot >= 2 * mpp8CustomDurationCount)
+                        continue;
+                    const PLMppBytes data(ext->data);
+                    if (slot % 2 == 0 && data.contains(item.offset, 4))
+                        durations[size_t(slot / 2)] = mpp8Tenths(data, item.offset);
+                    else if (slot % 2 == 1 && data.contains(item.offset, 2))
+                        durationUnits[size_t(slot / 2)] = getShort(data, item.offset);
+                }
+                for (size_t k = 0; k < durations.size(); ++k) {
+                    // A unit that names no duration format leaves the value out, as the later readers do.
+                    const auto format = durationUnits[k] ? durationFormatFromStored(*durationUnits[k]) : std::nullopt;
+                    if (!durations[k] || !format)
+                        continue;
+                    const QString text = PLTask::durationStringValue(*durations[k], *format, &m_project);
+                    if (!text.isEmpty())
+                        task->setCustomColumnValue(text, QStringLiteral("PLTaskCustomColumnDuration%1").arg(k + 1));
                 }
             }
         }

@@ -219,6 +219,9 @@ constexpr PLMppFieldRun resourceRunsShared[] = {
     { 71, 481 },
     { 70, 482 },
     { 726, 395 },
+    // Work and cost of baselines 1 to 10, ten indexes apart.
+    { 342, 213, 10, 10, 2 },
+    { 343, 214, 10, 10, 2 },
     { 8, 19, 2 },
     { 30, 40, 3 },
     { 97, 59, 5 },

@@ -335,16 +335,17 @@ void PLMppReader::processResourceDataOf(const QByteArray& storage, PLMppCalendar
             baseline->setFinish(finish);
             baseline->setBaselineWork(field(resourceBaselineWork).toDouble());
             baseline->setCost(field(resourceBaselineCost).toDouble());
-            // Project 2010 keeps the work and cost of baselines 1 to 10 in the var data, ten keys apart from
-            // 342 and 343, though neither its field map nor its numbering lists them.
-            const int32_t laterKey = 342 + 10 * (int32_t(baselineIndex) - 1);
-            if (mpp14 && baselineIndex >= 1
-                && !fieldMap->fieldItemWithID(
-                    PLMppResourceField::baselineFieldId(resourceBaselineWork, baselineIndex))) {
-                if (varData.byteArrayValueWithId(uniqueId, laterKey))
-                    baseline->setBaselineWork(varData.doubleValueWithId(uniqueId, laterKey) / 1000);
-                if (varData.byteArrayValueWithId(uniqueId, laterKey + 1))
-                    baseline->setCost(varData.doubleValueWithId(uniqueId, laterKey + 1) / 100);
+            // Files that key their var data by field index keep the work and cost of baselines 1 to 10 there
+            // though their field map does not list them (Project 2007 and 2010 do so).
+            if (fieldMap->useTypeAsVarDataKey() && baselineIndex >= 1) {
+                const int32_t workField = PLMppResourceField::baselineFieldId(resourceBaselineWork, baselineIndex);
+                const int32_t costField = PLMppResourceField::baselineFieldId(resourceBaselineCost, baselineIndex);
+                const int32_t workKey = PLMppResourceField::identifierForResourceFieldId(workField);
+                const int32_t costKey = PLMppResourceField::identifierForResourceFieldId(costField);
+                if (!fieldMap->fieldItemWithID(workField) && varData.byteArrayValueWithId(uniqueId, workKey))
+                    baseline->setBaselineWork(varData.doubleValueWithId(uniqueId, workKey) / 1000);
+                if (!fieldMap->fieldItemWithID(costField) && varData.byteArrayValueWithId(uniqueId, costKey))
+                    baseline->setCost(varData.doubleValueWithId(uniqueId, costKey) / 100);
             }
             // The budgets of resource baselines have no field the look-up answers for: they stay 0.
             baseline->setWorkBudget(0);

@@ -168,6 +168,7 @@ protected:
         auto turtle = PLAssignment::assignmentWithProject(&p, survey.get(), surveyor.get(), 1.0);
         p.addAssignment(turtle);
         turtle->workContourDidChange(PLWorkContour::Turtle, false);
+        turtle->setConfirmed(true);
         design->setCustomColumnValue(QStringLiteral("north"), QStringLiteral("PLTaskCustomColumnText1"));
         crew->setCustomColumnValue(float(12.5), QStringLiteral("PLResourceCustomColumnNumber1"));
         rebuildProject(p);
@@ -524,6 +525,9 @@ TEST_F(FullMSPDIProject, ReadsBackWhatItWrote)
     const auto turtle = imported->assignments().last();
     EXPECT_EQ(turtle->timephasedData()->workContour(), PLWorkContour::Turtle);
     EXPECT_DOUBLE_EQ(turtle->work(), document.project()->assignments().last()->work());
+    // The resource's answer: confirmed, no response pending.
+    EXPECT_TRUE(turtle->confirmed());
+    EXPECT_FALSE(turtle->responsePending());
 }
 
 // Nothing changed on the way in
@@ -608,6 +612,27 @@ TEST(MSPDIReadsAsWritten, AssignmentUIDsAreTakenAsTheyStand)
 }
 
 // A round trip is identity
+
+TEST(MSPDIReadsAsWritten, TheResourcesAnswersOfAnAssignment)
+{
+    PLError error;
+    const auto project = importMSPDI(
+        oneTaskDocument(
+            assignmentElement(1, 1, 0, QStringLiteral("<Confirmed>0</Confirmed><ResponsePending>1</ResponsePending>"))
+            + assignmentElement(2, 2, 0, QStringLiteral("<Confirmed>1</Confirmed>"))),
+        &error);
+    ASSERT_TRUE(project) << error.localizedFailureReason().toStdString();
+    ASSERT_EQ(project->assignments().size(), 2);
+    EXPECT_FALSE(project->assignments()[0]->confirmed());
+    EXPECT_TRUE(project->assignments()[0]->responsePending());
+    EXPECT_TRUE(project->assignments()[1]->confirmed());
+    EXPECT_FALSE(project->assignments()[1]->responsePending());
+    // Written back only where given.
+    const QByteArray exported = exportXMLFileWithOptions(*project);
+    EXPECT_EQ(exported.count("<Confirmed>1</Confirmed>"), 1);
+    EXPECT_EQ(exported.count("<ResponsePending>1</ResponsePending>"), 1);
+    EXPECT_FALSE(exported.contains("<Confirmed>0"));
+}
 
 TEST_F(FullMSPDIProject, ARoundTripGivesTheSameModel)
 {

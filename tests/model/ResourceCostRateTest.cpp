@@ -72,9 +72,8 @@ TEST(CostRateTable, RowsAndAvailabilityKeepTheirValuesThroughTheArchive)
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->startDate(), item->startDate());
     EXPECT_EQ(decoded->endDate(), item->endDate());
-    // Rates travel in single precision.
-    EXPECT_EQ(decoded->standardRate(), double(0.1f));
-    EXPECT_NE(decoded->standardRate(), 0.1);
+    // Rates keep their whole precision: costs computed from them are the same after opening again.
+    EXPECT_EQ(decoded->standardRate(), 0.1);
     EXPECT_EQ(decoded->overtimeRate(), 0.25);
     EXPECT_EQ(decoded->costPerUse(), 12.5);
     EXPECT_EQ(decoded->standardRateFormat(), PLRateFormat::PerDay);

@@ -2,6 +2,7 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarException.h"
 #include "foundation/PLCalendarWeekday.h"
+#include "foundation/PLDurationFormat.h"
 #include "model/PLAssignment.h"
 #include "model/PLLink.h"
 #include "model/PLProject.h"
@@ -103,6 +104,8 @@ struct Mpp98Task
     uint16_t priority = 4;
     uint16_t accrual = 2;
     QByteArray notes {};
+    /// Extended data items that keep their values inline (the custom durations and their units).
+    QList<std::pair<uint32_t, QByteArray>> inlineItems {};
 };
 
 QByteArray mpp98TaskRecord(Mpp98Table& table, const Mpp98Task& t, int size)
@@ -114,8 +117,11 @@ QByteArray mpp98TaskRecord(Mpp98Table& table, const Mpp98Task& t, int size)
             { 48, u16(t.level) }, { 68, u32(4800) }, { 72, u16(7) }, { 96, timeStamp(8300, 4800) },
             { 128, u16(t.priority) }, { 130, u16(25) }, { 136, u16(t.accrual) }, { 168, int48(480000) },
             { 228, int48(1250) }, { 264, table.text(t.name) } };
+        QList<std::pair<uint32_t, QByteArray>> items = t.inlineItems;
         if (!t.notes.isEmpty())
-            fields.append({ 312, table.extData({ { 247, t.notes } }) });
+            items.append({ 247, table.reference(t.notes) });
+        if (!items.isEmpty())
+            fields.append({ 312, table.reference(ChainedVarData::extData(items)) });
     }
     return mpp98Record(size, fields);
 }
@@ -159,7 +165,9 @@ MppFixtureWriter mpp98File(int taskSize, int assignmentSize)
 
     Mpp98Table tasks;
     for (const Mpp98Task& task : { Mpp98Task { 1, 1, QStringLiteral("Phase"), 1, 49 },
-             Mpp98Task { 3, 3, QStringLiteral("Work"), 2, 0x41, false, 4, 2, "{\\rtf1\\ansi Task notes}" },
+             Mpp98Task { 3, 3, QStringLiteral("Work"), 2, 0x41, false, 4, 2, "{\\rtf1\\ansi Task notes}",
+                 { { 147, u32(4800) }, { 148, u16(7) }, { 149, u32(1200) }, { 150, u16(5) }, { 151, u32(600) },
+                     { 152, u16(99) } } },
              Mpp98Task { 2, 2, QStringLiteral("Design"), 2 }, Mpp98Task { 4, 4, QString(), 1, 0x40, true },
              Mpp98Task { 5, 5, QStringLiteral("Skipped"), 1, 1 } })
         tasks.records += mpp98TaskRecord(tasks, task, taskSize);
@@ -250,6 +258,14 @@ TEST_P(Mpp98Files, EveryEntityFieldByField)
     EXPECT_DOUBLE_EQ(work->fixedCost(), 12.5);
     EXPECT_EQ(work->notes().trimmed(), QStringLiteral("Task notes"));
     EXPECT_TRUE(work->effortDriven());
+    // Duration1 to Duration3 with their units; a unit that names no format leaves its value out.
+    EXPECT_EQ(work->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnDuration1")).toString(),
+        PLTask::durationStringValue(480, PLDurationFormat::Days, &project));
+    EXPECT_EQ(work->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnDuration2")).toString(),
+        PLTask::durationStringValue(120, PLDurationFormat::Hours, &project));
+    EXPECT_FALSE(work->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnDuration3")).isValid());
+    EXPECT_FALSE(
+        project.taskWithUID(2)->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnDuration1")).isValid());
     EXPECT_TRUE(project.taskWithUID(4)->isNull());
     EXPECT_FALSE(project.taskWithUID(5));
 
@@ -328,19 +344,32 @@ TEST(Mpp98Samples, LegacySamplesGiveTheSameProject)
     if (folder.isEmpty())
         GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
     // The same plan written by Project 98 and by Project 2000 (which holds three tasks more): the tasks of
-    // the older file with their outline, the resources and the remaining work of task UID 2.
+    // the older file with their outline and custom durations, the resources and the remaining work of task UID 2.
     const auto outlineOf = [](const PLProject& project) {
         QStringList lines;
         for (const auto& task : project.tasks()) {
-            if (task != project.projectTask())
-                lines.append(QStringLiteral("%1 %2 %3 %4")
-                                 .arg(task->uid())
-                                 .arg(task->name())
-                                 .arg(task->outlineLevel())
-                                 .arg(task->summary()));
+            if (task == project.projectTask())
+                continue;
+            QString line = QStringLiteral("%1 %2 %3 %4")
+                               .arg(task->uid())
+                               .arg(task->name())
+                               .arg(task->outlineLevel())
+                               .arg(task->summary());
+            for (int k = 1; k <= 10; ++k) {
+                const QVariant value
+                    = task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnDuration%1").arg(k));
+                if (value.isValid())
+                    line += QStringLiteral(" duration%1=%2").arg(k).arg(value.toString());
+            }
+            lines.append(line);
         }
+        // Resources with their rates.
         for (const auto& resource : project.resources())
-            lines.append(resource->name());
+            lines.append(QStringLiteral("%1 %2/%3 %4")
+                             .arg(resource->name())
+                             .arg(resource->standardRate())
+                             .arg(resource->overtimeRate())
+                             .arg(resource->costPerUse()));
         return lines;
     };
     PLProject older;
@@ -352,6 +381,10 @@ TEST(Mpp98Samples, LegacySamplesGiveTheSameProject)
     for (const QString& line : outlineOf(older))
         EXPECT_TRUE(newerOutline.contains(line)) << qPrintable(line);
     EXPECT_EQ(older.links().size(), newer.links().size());
+    // Both keep Duration1 to Duration3 of every task (0 days here); the later numbers came with Project 2000.
+    EXPECT_EQ(older.taskWithUID(1)->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnDuration3")),
+        newer.taskWithUID(1)->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnDuration3")));
+    EXPECT_TRUE(older.taskWithUID(1)->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnDuration3")).isValid());
     for (const PLProject* project : { &older, &newer }) {
         const std::shared_ptr<PLTask> second = project->taskWithUID(2);
         ASSERT_TRUE(second);
@@ -366,6 +399,19 @@ TEST(Mpp98Samples, LegacySamplesGiveTheSameProject)
                 remaining[index] = assignment->remainingWork() / 60;
         }
         EXPECT_EQ(remaining, (QList<double> { 200, 300 }));
+    }
+    // The costs of task UID 2's assignments come from the resources' rates in both files.
+    for (const auto& assignment : newer.taskWithUID(2)->assignments()) {
+        const auto resource = older.resourceWithUID(assignment->resource()->uid());
+        ASSERT_TRUE(resource);
+        std::shared_ptr<PLAssignment> counterpart;
+        for (const auto& candidate : older.taskWithUID(2)->assignments()) {
+            if (candidate->resource() == resource.get())
+                counterpart = candidate;
+        }
+        ASSERT_TRUE(counterpart);
+        EXPECT_GT(assignment->cost(), 0);
+        EXPECT_DOUBLE_EQ(counterpart->cost(), assignment->cost()) << qPrintable(resource->name());
     }
 
     PLProject recurring;

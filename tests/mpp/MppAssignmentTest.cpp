@@ -569,8 +569,8 @@ TEST(MppAssignmentSamples, BudgetsOfTheProjectSummaryTask)
     }
 }
 
-// Both files hold the two budget resources; their rows lie over the project summary task's span, the form a
-// native file keeps them in.
+// Both files hold the two budget resources; their rows keep the dates the files store for them (both at the
+// project's start), not the project summary task's span.
 TEST(MppAssignmentSamples, BudgetResourcesAndTheirRows)
 {
     if (mppSamplesFolder().isEmpty())
@@ -586,7 +586,9 @@ TEST(MppAssignmentSamples, BudgetResourcesAndTheirRows)
         for (const auto& row : projectTask->assignments()) {
             EXPECT_TRUE(row->resource()->budget()) << file;
             EXPECT_EQ(row->start(), projectTask->start()) << file;
-            EXPECT_EQ(row->finish(), projectTask->finish()) << file;
+            EXPECT_EQ(row->finish(), projectTask->start()) << file;
+            EXPECT_NE(row->finish(), projectTask->finish()) << file;
+            EXPECT_EQ(row->duration(), 0) << file;
             EXPECT_DOUBLE_EQ(row->work(), 0) << file;
         }
     }

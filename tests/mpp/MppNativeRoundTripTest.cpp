@@ -27,7 +27,7 @@ std::unique_ptr<PLProject> openSavedMppImport(const QByteArray& data, PLError* e
 QStringList importedValues(const PLProject& project)
 {
     QStringList lines;
-    const auto number = [](double value) { return QString::number(value, 'g', 10); };
+    const auto number = [](double value) { return QString::number(value, 'g', 17); };
     for (const auto& task : project.tasks()) {
         QString line = QStringLiteral("task %1 %2 id %3 level %4 null %5 summary %6 %7-%8 dur %9 fmt %10")
                            .arg(task->uid())
@@ -138,14 +138,14 @@ TEST(MppNativeRoundTrip, AnExchangeImportOfBudgetRowsAndProgressSurvivesTheNativ
     ASSERT_EQ(before.size(), after.size());
     for (qsizetype i = 0; i < before.size(); ++i)
         EXPECT_EQ(before[i].toStdString(), after[i].toStdString());
-    // The budget rows' spans exactly; earned value to a ten-thousandth (the per-day actual costs behind it are
-    // summed from distributions the two files store in their own forms).
+    // The budget rows' spans and the earned value exactly: the rates behind the actual costs are the same
+    // numbers in both.
     for (qsizetype i = 0; i < imported.tasks().size(); ++i) {
         const auto& task = imported.tasks()[i];
         SCOPED_TRACE(qPrintable(task->name()));
-        EXPECT_NEAR(task->acwp(), opened->tasks()[i]->acwp(), 1e-4);
-        EXPECT_NEAR(task->bcwp(), opened->tasks()[i]->bcwp(), 1e-4);
-        EXPECT_NEAR(task->cv(), opened->tasks()[i]->cv(), 1e-4);
+        EXPECT_EQ(task->acwp(), opened->tasks()[i]->acwp());
+        EXPECT_EQ(task->bcwp(), opened->tasks()[i]->bcwp());
+        EXPECT_EQ(task->cv(), opened->tasks()[i]->cv());
     }
     for (qsizetype i = 0; i < imported.assignments().size(); ++i) {
         const auto& assignment = imported.assignments()[i];
@@ -153,7 +153,8 @@ TEST(MppNativeRoundTrip, AnExchangeImportOfBudgetRowsAndProgressSurvivesTheNativ
         EXPECT_EQ(assignment->start(), opened->assignments()[i]->start());
         EXPECT_EQ(assignment->finish(), opened->assignments()[i]->finish());
         EXPECT_EQ(assignment->duration(), opened->assignments()[i]->duration());
-        EXPECT_NEAR(assignment->acwp(), opened->assignments()[i]->acwp(), 1e-4);
+        EXPECT_EQ(assignment->acwp(), opened->assignments()[i]->acwp());
+        EXPECT_EQ(assignment->cv(), opened->assignments()[i]->cv());
     }
     for (qsizetype i = 0; i < imported.resources().size(); ++i) {
         EXPECT_EQ(imported.resources()[i]->finish(), opened->resources()[i]->finish())

@@ -370,6 +370,30 @@ TEST(MppResources, ManyEqualNamesAreNumberedAsTheProjectNumbersThem)
     }
 }
 
+TEST(MppResources, LaterBaselinesKeptUnderTheirFieldIndexes)
+{
+    // Project 2007 and 2010 keep the work and cost of baselines 1 to 10 under their field indexes (342 and 343,
+    // then ten apart), though the file's field map does not list them.
+    for (const ResourceFileCase& file : { ResourceFileCase { "Mpp12", Version::Mpp12, {} },
+             ResourceFileCase { "Mpp14", Version::Mpp14, "Microsoft.Project 14.0" } }) {
+        SCOPED_TRACE(file.name);
+        ResourceValues values { .uniqueId = 1, .name = QStringLiteral("A") };
+        for (uint32_t k : { 1u, 4u, 10u }) {
+            values.texts.append({ VarField { 342 + 10 * (k - 1), 0 }, f64(k * 60 * 1000.0) });
+            values.texts.append({ VarField { 343 + 10 * (k - 1), 0 }, f64(k * 250.0) });
+        }
+        PLProject project;
+        ASSERT_TRUE(loadMPPFile(project, resourceFile(file, { resourceEntry(values, file.version) }).write(), nullptr));
+        ASSERT_EQ(project.resources().size(), 1);
+        const auto resource = project.resources()[0];
+        for (uint32_t k = 1; k <= 10; ++k) {
+            const bool stored = k == 1 || k == 4 || k == 10;
+            EXPECT_DOUBLE_EQ(resource->baselineAtIndex(k)->baselineWork(), stored ? k * 60.0 : 0) << k;
+            EXPECT_DOUBLE_EQ(resource->baselineAtIndex(k)->cost(), stored ? k * 2.5 : 0) << k;
+        }
+    }
+}
+
 TEST(MppResources, DamagedResourceTables)
 {
     // A missing stream of the table is an error; Props must be there though it is not read.
@@ -531,6 +555,10 @@ TEST(MppResourceSamples, Resources)
         EXPECT_DOUBLE_EQ(jon->overtimeRate() * 60, 150) << file;
         EXPECT_DOUBLE_EQ(brian->overtimeRate() * 60, 200) << file;
         EXPECT_DOUBLE_EQ(concrete->costPerUse(), 500) << file;
+        // A material's price has no time unit, in the resource and in the row of table A it comes from.
+        EXPECT_EQ(concrete->standardRateFormat(), PLRateFormat::WithoutTimeUnit) << file;
+        EXPECT_EQ(concrete->costRateTables()[0].value(0)->standardRateFormat(), PLRateFormat::WithoutTimeUnit) << file;
+        EXPECT_EQ(wade->standardRateFormat(), PLRateFormat::PerHour) << file;
         EXPECT_EQ(wade->accrueAt(), PLCostAccrual::End) << file;
         EXPECT_EQ(jon->accrueAt(), PLCostAccrual::Prorated) << file;
         EXPECT_EQ(concrete->accrueAt(), PLCostAccrual::Start) << file;
