@@ -71,7 +71,7 @@ TEST(MenuLayout, SearchStartsWithTheSecondCharacterAndSkipsSeparators)
     EXPECT_EQ(filter(titles, "d"), (QList<int> { 0, 1, 2, 3 }));
     EXPECT_EQ(filter(titles, "de"), (QList<int> { 0, 3 }));
     EXPECT_EQ(filter(titles, "Ui"), (QList<int> { 2 }));
-    EXPECT_EQ(filter(titles, "zz"), QList<int>());
+    EXPECT_TRUE(filter(titles, "zz").isEmpty());
 }
 
 TEST(MenuLayout, ArrowKeysSkipRowsThatCannotBeHighlighted)

@@ -33,28 +33,11 @@
 
 namespace {
 
-/// The usage printout made as the task usage view hands it over: its sheet and the plain record of the
-/// usage side (configuration, shown lines, the configuration's timescale).
-std::unique_ptr<PLPrintUsageView> printedUsageViewOf(PLDocumentWindow* window)
+/// The usage printout as the task usage view hands it over: its sheet and the plain record of the grid's side.
+std::unique_ptr<PLPrintView> printedUsageViewOf(PLDocumentWindow* window)
 {
     PLContentView* content = window->controller()->currentView();
-    auto* config = content ? dynamic_cast<PLUsageViewDisplayConfig*>(content->displayConfig()) : nullptr;
-    auto* sheet = content ? dynamic_cast<PLGridView*>(content->leftView()) : nullptr;
-    if (!config || !sheet)
-        return nullptr;
-    PLUsagePrintSource record;
-    record.config = config;
-    record.details = config->detailColumns();
-    PLTimelineSetup setup;
-    for (int tier = 0; tier < 3; ++tier)
-        setup.units[size_t(tier)] = config->timelineUnitType(tier);
-    setup.tileFactor = config->timelineTileFactor();
-    setup.tiersShown = config->timelineDisplayType();
-    setup.rangeBegin = config->timelineStartDate();
-    setup.rangeEnd = config->timelineFinishDate();
-    setup.automaticColumnWidth = 30;
-    record.timeline.setSetup(setup);
-    return printUsageViewForGrid(window->document(), *sheet, record);
+    return content ? content->printView() : nullptr;
 }
 
 /// The window as its print preview sees it, handing the usage printout over.

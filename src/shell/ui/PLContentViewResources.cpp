@@ -5,14 +5,17 @@
 #include "grid/ui/PLScrollView.h"
 #include "grid/ui/PLTableView.h"
 #include "printing/ui/PLPrintTableGeometryFromGrid.h"
+#include "printing/ui/PLPrintUsageViewFromGrid.h"
 #include "printing/views/PLPrintTableView.h"
 #include "shell/ui/PLContentContainerViewController.h"
 #include "shell/ui/PLViewRegistry.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
+#include "viewconfig/PLUsageViewDisplayConfig.h"
 #include "views/gantt/ui/PLGraphArea.h"
 #include "views/gantt/ui/PLGraphView.h"
 #include "views/gantt/ui/PLLegendView.h"
+#include "views/gantt/ui/PLTimelineHeaderView.h"
 #include "views/usage/ui/PLUsageDetailView.h"
 
 #include <QPointer>
@@ -111,7 +114,19 @@ const PLTimelineHeaderView* PLContentViewUsage::usageTimelineView() const
 
 std::unique_ptr<PLPrintView> PLContentViewUsage::printView() const
 {
-    return nullptr;
+    auto* document = dynamic_cast<PLDocument*>(this->document());
+    const auto* sheet = dynamic_cast<const PLGridView*>(leftView());
+    const PLTimelineHeaderView* timeline = usageTimelineView();
+    auto* config = dynamic_cast<PLUsageViewDisplayConfig*>(displayConfig());
+    if (!document || !sheet || !timeline || !config)
+        return nullptr;
+    // The printout reads the grid's side once, as plain values: it never holds the grid.
+    PLUsagePrintSource source;
+    source.config = config;
+    source.details = config->detailColumns();
+    source.timeline = timeline->timeline();
+    source.customRangeColumnCount = timeline->isCustomRangeActive() ? timeline->customRangeColumnCount() : 0;
+    return printUsageViewForGrid(document, *sheet, std::move(source));
 }
 
 QVariantMap PLContentViewUsage::viewState() const

@@ -178,6 +178,8 @@ TEST_F(ManageCalendars, AProjectWithoutWorkResourcesEndsWithTheEmptyGroup)
     ASSERT_EQ(sheet->calendars().size(), bare.project()->calendars().size() + 2);
     EXPECT_TRUE(sheet->calendars().last().isGroup);
     EXPECT_EQ(sheet->calendars()[sheet->selectedRow()].calendar, bare.project()->projectCalendar());
+    // The sheet ends while its project still stands.
+    sheet->onButtonCancelClicked();
 }
 
 TEST_F(ManageCalendars, InvalidTimesHoldTheSelectionThePaneAndEveryCommand)

@@ -185,7 +185,8 @@ TEST_F(FilterSheets, AddingAFilterAndItsRulesIsOneUndoStep)
     EXPECT_EQ(project.taskFilters().value(filter->name()), filter) << "new filters go into the project at once";
     ASSERT_EQ(filter->rules().size(), 1);
     ASSERT_EQ(sheet->rules().size(), 1);
-    const auto& fields = sheet->rules()[0]->fieldColumns();
+    // A copy: the rule rows are made again when the sheet shows another filter.
+    const auto fields = sheet->rules()[0]->fieldColumns();
     ASSERT_GE(fields.size(), 4);
     EXPECT_EQ(filter->rules()[0]->columnDescription(), fields[0]);
 
