@@ -249,7 +249,7 @@ void Run::shareTasks()
 void Run::shareResources()
 {
     const bool chosen = m_job.calendar.has_value();
-    if (chosen && !m_job.clearCalendar)
+    if (chosen)
         removeEventsToDelete();
     bool clearedChosen = false;
     for (const PLShareEventsJob::ResourceItem& resource : m_job.resources) {
