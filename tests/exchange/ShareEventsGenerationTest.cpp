@@ -206,6 +206,27 @@ TEST_F(SharePlan, ResourcesGetTheirOwnCalendarsFoundAgainByTitle)
     EXPECT_EQ(int(eventsOf(store, annCalendar->identifier).size()), annEvents);
 }
 
+TEST_F(SharePlan, ResourcesIntoAChosenCalendarReplaceTheirEventsAndLoseRemovedAssignments)
+{
+    auto ann = project.resources()[0];
+    share(store, resourceOption(work));
+    const int shared = int(eventsOf(store, work.identifier).size());
+    ASSERT_GT(shared, 0);
+    share(store, resourceOption(work));
+    EXPECT_EQ(int(eventsOf(store, work.identifier).size()), shared) << "a second share replaces, never adds";
+    EXPECT_EQ(store.eventCalendars().size(), 1) << "no own calendars with a chosen one";
+
+    const auto leaving = ann->assignments().first();
+    const QStringList itsEvents = leaving->iCalIdentifiers().value(work.identifier);
+    ASSERT_FALSE(itsEvents.isEmpty());
+    project.removeAssignment(leaving);
+    share(store, resourceOption(work));
+    EXPECT_EQ(int(eventsOf(store, work.identifier).size()), shared - int(itsEvents.size()));
+    for (const QString& identifier : itsEvents)
+        EXPECT_FALSE(store.eventWithIdentifier(identifier).has_value());
+    EXPECT_FALSE(project.iCalIdentifiersToDelete().contains(work.identifier));
+}
+
 TEST_F(SharePlan, ClearingAChosenCalendarRemovesItsOtherEvents)
 {
     PLCalendarStoreEvent foreign = store.newEvent(work.identifier);
