@@ -1,14 +1,24 @@
 // The picture of a view for export: composing the Gantt view of a generated 10,000-task project (cut at
-// 30,000 points) into a bitmap, and encoding that bitmap as PNG, reported apart.
+// 30,000 points) into a bitmap, and encoding that bitmap as PNG, reported apart. The events of a year-long
+// assignment, and sharing 5,000 tasks into the in-memory calendar store (the folder store reported apart).
 
 #include "BenchWindow.h"
 #include "exchange/PLAssignmentEventIntervals.h"
 #include "exchange/PLExportDispatch.h"
 #include "exchange/PLExportOptions.h"
+#include "exchange/PLFolderCalendarStore.h"
+#include "exchange/PLShareEventsGeneration.h"
 #include "foundation/PLCalendar.h"
+#include "model/PLProject.h"
+#include "model/PLTask.h"
+#include "platform/PLMemoryCalendarStore.h"
 #include "shell/ui/PLDocumentWindowController.h"
 
+#include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
+
+#include <atomic>
 
 namespace {
 
@@ -75,5 +85,70 @@ void BM_ExportIntervalsOfAYearLongAssignment(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ExportIntervalsOfAYearLongAssignment)->Unit(benchmark::kMillisecond);
+
+/// A project of 5,000 one-day tasks on consecutive working days.
+PLProject& shareBenchProject()
+{
+    static PLProject* project = [] {
+        auto* made = new PLProject();
+        made->setTitle(QStringLiteral("Bench"));
+        made->setInFileLoad(true);
+        const PLDateTime begin = dateTimeFromYearMonthDay(2025, 1, 6);
+        for (int i = 0; i < 5000; ++i) {
+            auto task = PLTask::taskWithProject(made);
+            task->setIsNull(false);
+            task->setName(QStringLiteral("Task %1").arg(i));
+            const PLDateTime start = begin + int64_t(i / 5 * 7 + i % 5) * PLMinutesPerDay + 480;
+            task->setStart(start);
+            task->setFinish(start + 540);
+            made->appendTask(task);
+            made->projectTask()->addChildTask(task);
+        }
+        made->setInFileLoad(false);
+        return made;
+    }();
+    return *project;
+}
+
+void shareTasksInto(benchmark::State& state, const std::function<std::unique_ptr<PLCalendarStore>()>& makeStore)
+{
+    PLProject& project = shareBenchProject();
+    PLGenerateEventsOption option;
+    for (const auto& task : project.tasks())
+        option.entries().append(std::shared_ptr<PLEntry>(task));
+    const std::atomic<bool> cancel { false };
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<PLCalendarStore> store = makeStore();
+        for (const auto& task : project.tasks())
+            task->setICalIdentifiers({});
+        state.ResumeTiming();
+        const PLShareEventsOutcome outcome = generateEvents(*store, shareEventsJob(project, option), cancel);
+        applyShareEventsOutcome(project, outcome);
+        state.counters["events"] = double(outcome.entries.size());
+    }
+}
+
+void BM_ShareFiveThousandTasksIntoMemory(benchmark::State& state)
+{
+    shareTasksInto(state, [] {
+        auto store = std::make_unique<PLMemoryCalendarStore>();
+        store->addCalendar({ QStringLiteral("default"), QStringLiteral("Default"), QStringLiteral("Local") });
+        return std::unique_ptr<PLCalendarStore>(std::move(store));
+    });
+}
+BENCHMARK(BM_ShareFiveThousandTasksIntoMemory)->Unit(benchmark::kMillisecond);
+
+void BM_ShareFiveThousandTasksIntoFolder(benchmark::State& state)
+{
+    QTemporaryDir root;
+    int run = 0;
+    shareTasksInto(state, [&root, &run] {
+        auto store = std::make_unique<PLFolderCalendarStore>(root.filePath(QStringLiteral("run%1").arg(run++)));
+        store->requestAccess([](bool, const QString&) {});
+        return std::unique_ptr<PLCalendarStore>(std::move(store));
+    });
+}
+BENCHMARK(BM_ShareFiveThousandTasksIntoFolder)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -17,6 +17,8 @@
 #include "model/PLResource.h"
 #include "model/PLResourceAvailabilityItem.h"
 #include "model/PLResourceCostRateTableItem.h"
+#include "model/PLShareAppointmentsOptions.h"
+#include "model/PLShareAppointmentsToken.h"
 #include "model/PLTask.h"
 #include "model/PLTaskSection.h"
 #include "model/PLTimephasedData.h"
@@ -59,6 +61,8 @@ void registerArchiveClasses()
         PLAssignment::registerArchiveClass();
         PLWBSMask::registerArchiveClasses();
         PLKanbanColumn::registerArchiveClass();
+        PLShareAppointmentsOptions::registerArchiveClass();
+        PLShareAppointmentsToken::registerArchiveClass();
         PLResourceCostRateTableItem::registerArchiveClass();
         PLResourceAvailabilityItem::registerArchiveClass();
         PLArchivedShadow::registerArchiveClass();

@@ -19,6 +19,7 @@
 #include "model/PLProject.h"
 #include "model/PLProjectLookups.h"
 #include "model/PLResource.h"
+#include "model/PLShareAppointmentsOptions.h"
 #include "model/PLTask.h"
 #include "model/PLWBSMask.h"
 #include "platform/PLError.h"
@@ -40,6 +41,7 @@ const QString KanbanColumnsKey = QStringLiteral("ProjectKanbanColumns");
 const QString TaskFiltersKey = QStringLiteral("TaskFilters");
 const QString ResourceFiltersKey = QStringLiteral("ResourceFilters");
 const QString PrintInfoKey = QStringLiteral("ProjectPrintInfo");
+// The appointment-sharing options, read as their class from version 45 on.
 const QString ShareOptionsKey = QStringLiteral("ShareAppointmentsOptions");
 
 QString key(const char* name)
@@ -283,8 +285,8 @@ void PLProject::encodeArchive(PLKeyedArchiver& coder, bool asTemplate) const
     coder.encodeObject(QVariant::fromValue(m_selectedResourceIndexes), key("SelectedResourceIndexes"));
     coder.encodeObject(stringObject(m_selectedTaskColumn), key("SelectedTaskColumn"));
     coder.encodeObject(stringObject(m_selectedResourceColumn), key("SelectedResourceColumn"));
-    if (m_keptArchiveValues.contains(ShareOptionsKey))
-        coder.encodeObject(m_keptArchiveValues.value(ShareOptionsKey), ShareOptionsKey);
+    if (m_shareAppointmentOptions)
+        coder.encodeObject(codingVariant(m_shareAppointmentOptions), ShareOptionsKey);
     if (!asTemplate) {
         QVariantMap identifiers;
         for (auto it = m_iCalIdentifiersToDelete.begin(); it != m_iCalIdentifiersToDelete.end(); ++it)
@@ -464,8 +466,12 @@ bool PLProject::decodeArchive(PLKeyedUnarchiver& coder, bool isTemplate, PLError
         m_selectedTaskColumn = coder.decodeString(key("SelectedTaskColumn"));
         m_selectedResourceColumn = coder.decodeString(key("SelectedResourceColumn"));
     }
-    if (version >= 45 && coder.containsValueForKey(ShareOptionsKey))
-        m_keptArchiveValues.insert(ShareOptionsKey, coder.decodeObject(ShareOptionsKey));
+    if (version >= 45 && coder.containsValueForKey(ShareOptionsKey)) {
+        const QVariant stored = coder.decodeObject(ShareOptionsKey);
+        // A record that is no options object leaves the defaults.
+        if (auto options = codingObject<PLShareAppointmentsOptions>(stored))
+            m_shareAppointmentOptions = std::move(options);
+    }
     if (version >= 60 && version6) {
         const QVariantMap identifiers = coder.decodeDictionary(key("ICalIdentifiersToDelete"));
         for (auto it = identifiers.begin(); it != identifiers.end(); ++it) {

@@ -17,6 +17,7 @@
 #include "model/PLProjectLookups.h"
 #include "model/PLProjectStateEntry.h"
 #include "model/PLResource.h"
+#include "model/PLShareAppointmentsOptions.h"
 #include "model/PLTask.h"
 #include "model/PLWBSMask.h"
 #include "platform/PLError.h"
@@ -225,6 +226,7 @@ void PLProject::commonInit()
     updateLocaleDictionary();
     initSharedFormatters();
     m_wbsMask = std::make_shared<PLWBSMask>(this);
+    m_shareAppointmentOptions = std::make_shared<PLShareAppointmentsOptions>();
 
     m_hasTemplate = false;
     m_lastCalendarUID = 0;

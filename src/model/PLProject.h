@@ -833,6 +833,8 @@ public:
     const QMap<QString, QStringList>& iCalIdentifiersToDelete() const { return m_iCalIdentifiersToDelete; }
     void addICalIdentifiersOfEntry(const PLEntry& entry);
     void removeICalIdentifiersOfEntry(const PLEntry& entry);
+    /// Takes identifiers whose events a share removed out of the calendar's list.
+    void removeICalIdentifiersToDelete(const QString& calendarIdentifier, const QStringList& identifiers);
 
     // Calendars
 

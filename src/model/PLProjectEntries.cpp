@@ -313,3 +313,13 @@ void PLProject::removeICalIdentifiersOfEntry(const PLEntry& entry)
             m_iCalIdentifiersToDelete.erase(stored);
     }
 }
+
+void PLProject::removeICalIdentifiersToDelete(const QString& calendarIdentifier, const QStringList& identifiers)
+{
+    auto stored = m_iCalIdentifiersToDelete.find(calendarIdentifier);
+    if (stored == m_iCalIdentifiersToDelete.end())
+        return;
+    stored->removeIf([&identifiers](const QString& identifier) { return identifiers.contains(identifier); });
+    if (stored->isEmpty())
+        m_iCalIdentifiersToDelete.erase(stored);
+}

@@ -3,10 +3,12 @@
 #include "filters/PLFilterDescription.h"
 #include "model/PLBaseline.h"
 #include "model/PLKanbanColumn.h"
+#include "model/PLShareAppointmentsOptions.h"
 #include "model/PLTaskSection.h"
 #include "model/PLWBSMask.h"
 #include "platform/PLArchivedObject.h"
 #include "platform/PLLocalizedString.h"
+#include "support/TestArchiveRecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -668,25 +670,32 @@ TEST(ProjectNativeFile, WbsCodesAreRebuiltForProjectFilesWithoutAMask)
     }
 }
 
-TEST(ProjectNativeFile, RecordsOfClassesNotModelledYetAreWrittenBack)
+TEST(ProjectNativeFile, ShareOptionsOfAnOlderDocumentAreReadAndWrittenBackUnchanged)
 {
-    auto options = std::make_shared<PLArchivedObject>(QStringLiteral("PLShareAppointmentsOptions"),
-        QStringList { QStringLiteral("PLShareAppointmentsOptions"), QStringLiteral("NSObject") });
-    PLArchivedField calendar;
-    calendar.value = QStringLiteral("Work");
-    options->setField(QStringLiteral("PLCalendarName"), calendar);
-    const auto project = openNativeFile(nativeFileWithKeys(60, [&](PLKeyedArchiver& archiver) {
+    // As a version without the notes choice wrote them.
+    const auto options = testRecord(QStringLiteral("PLShareAppointmentsOptions"), [](PLArchiveWriter& coder) {
+        coder.encodeInteger(2, QStringLiteral("PLShareAppointmentsOptionsCalIndex"));
+        coder.encodeInteger(1, QStringLiteral("PLShareAppointmentsOptionsEventIndex"));
+        coder.encodeObject(
+            QStringList { QStringLiteral("%3%Visit") }, QStringLiteral("PLShareAppointmentsOptionsTitleFields"));
+    });
+    const auto writeOptions = [&options](PLKeyedArchiver& archiver) {
         archiver.encodeObject(codingVariant(options), QStringLiteral("ShareAppointmentsOptions"));
-    }));
+    };
+    const auto project = openNativeFile(nativeFileWithKeys(60, writeOptions));
     ASSERT_NE(project, nullptr);
     const auto reopened = openNativeFile(project->exportPLPFileAsTemplate(false));
     ASSERT_NE(reopened, nullptr);
-    const auto kept = codingObject<PLArchivedObject>(
-        reopened->keptArchiveValues().value(QStringLiteral("ShareAppointmentsOptions")));
-    ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept->archiveClassName(), QStringLiteral("PLShareAppointmentsOptions"));
-    ASSERT_NE(kept->field(QStringLiteral("PLCalendarName")), nullptr);
-    EXPECT_EQ(kept->field(QStringLiteral("PLCalendarName"))->value.toString(), QStringLiteral("Work"));
+    for (const PLProject* read : { project.get(), reopened.get() }) {
+        const auto& kept = read->shareAppointmentOptions();
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->calendarIndex(), 2u);
+        EXPECT_EQ(kept->eventIndex(), 1u);
+        EXPECT_EQ(kept->resourceIndex(), 0u);
+        // Written before notes could be shared: none are.
+        EXPECT_FALSE(kept->includeNotes());
+        EXPECT_EQ(kept->titleFields(), QStringList { QStringLiteral("%3%Visit") });
+    }
 }
 
 TEST_F(RichProject, CustomFiltersAreSavedAndReplaceStandardFiltersOfTheirName)

@@ -8,6 +8,7 @@
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
 
+#include <QApplication>
 #include <QListView>
 #include <QPushButton>
 #include <QScreen>
@@ -43,15 +44,25 @@ TEST(ExportSheetScreen, TheTextPageListsTheViewsFieldsOverTheWindow)
 
     QScreen* screen = sheet->screen();
     ASSERT_NE(screen, nullptr);
-    const QImage grabbed = screen->grabWindow(sheet->winId()).toImage();
-    saveTestImage(grabbed, QStringLiteral("screen-export-sheet"));
-    const qreal ratio = grabbed.devicePixelRatio();
     const QPoint listOrigin = sheet->fieldList()->viewport()->mapTo(sheet, QPoint(0, 0));
-    const QRect listPixels(QPoint(int(listOrigin.x() * ratio), int(listOrigin.y() * ratio)),
-        sheet->fieldList()->viewport()->size() * ratio);
     const QColor listBackground = sheet->fieldList()->viewport()->palette().color(QPalette::Base);
-    EXPECT_TRUE(areaHoldsDrawing(
-        grabbed, listPixels.intersected(grabbed.rect()), listBackground, 40, QStringLiteral("screen-export-sheet")))
+    QImage grabbed;
+    QRect listPixels;
+    // The server may show the sheet a little after it was exposed: grab until it is there.
+    const auto grabList = [&] {
+        // Without a window manager nothing keeps a sheet above its window when that window is raised.
+        sheet->raise();
+        QApplication::processEvents();
+        grabbed = screen->grabWindow(sheet->winId()).toImage();
+        const qreal ratio = grabbed.devicePixelRatio();
+        listPixels = QRect(QPoint(int(listOrigin.x() * ratio), int(listOrigin.y() * ratio)),
+            sheet->fieldList()->viewport()->size() * ratio)
+                         .intersected(grabbed.rect());
+        return bool(areaHoldsDrawing(grabbed, listPixels, listBackground, 40, QStringLiteral("screen-export-sheet")));
+    };
+    (void)QTest::qWaitFor(grabList, 3000);
+    saveTestImage(grabbed, QStringLiteral("screen-export-sheet"));
+    EXPECT_TRUE(areaHoldsDrawing(grabbed, listPixels, listBackground, 40, QStringLiteral("screen-export-sheet")))
         << "the field names";
 
     sheet->fieldList()->selectAll();

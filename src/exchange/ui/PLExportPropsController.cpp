@@ -1,5 +1,6 @@
 #include "exchange/ui/PLExportPropsController.h"
 
+#include "controls/PLDeletingListKeys.h"
 #include "controls/ui/PLErrorPopover.h"
 #include "document/PLDocument.h"
 #include "exchange/PLExportOptions.h"
@@ -20,6 +21,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -100,6 +102,31 @@ QString localeEntry(const QString& key)
 {
     return sharedLocaleDictionary()->value(key).toString();
 }
+
+/// The text page's field list: its rows move by dragging inside it, and rows dragged out and let go outside it
+/// are handed to its delegate for removal, as the columns tables do.
+class ExportFieldListView : public QListView
+{
+public:
+    ExportFieldListView(PLExportPropsController* sheet, QWidget* parent)
+        : QListView(parent)
+        , m_sheet(sheet)
+    { }
+
+protected:
+    void startDrag(Qt::DropActions supportedActions) override
+    {
+        QList<int> rows;
+        for (const QModelIndex& index : selectionModel()->selectedRows())
+            rows.append(index.row());
+        std::sort(rows.begin(), rows.end());
+        QListView::startDrag(supportedActions);
+        m_sheet->fieldDragEnded(mapFromGlobal(QCursor::pos()), rows);
+    }
+
+private:
+    PLExportPropsController* m_sheet;
+};
 
 } // namespace
 
@@ -266,7 +293,7 @@ QWidget* PLExportPropsController::buildTextPage()
     form->addRow(sheetText("FileEncoding"), m_encodingList);
 
     m_fieldModel = new QStandardItemModel(this);
-    m_fieldList = new QListView(page);
+    m_fieldList = new ExportFieldListView(this, page);
     m_fieldList->setModel(m_fieldModel);
     m_fieldList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_fieldList->setDragDropMode(QAbstractItemView::InternalMove);
@@ -611,8 +638,10 @@ void PLExportPropsController::updateTextButtons()
     for (const QString& identifier : order) {
         const auto it = std::find_if(m_exportFields.begin(), m_exportFields.end(),
             [&](const Column& column) { return column->identifier() == identifier; });
-        if (it != m_exportFields.end())
-            reordered.append(*it);
+        // A row the list took out and put back while moving it may have left the fields in between.
+        Column column = it != m_exportFields.end() ? *it : catalogueColumn(identifier);
+        if (column && !reordered.contains(column))
+            reordered.append(column);
     }
     m_exportFields = reordered;
     m_okButton->setEnabled(!m_exportFields.isEmpty());
@@ -656,6 +685,29 @@ void PLExportPropsController::removeExportFieldsAtRows(const QList<int>& rows)
     }
     sortAvailableFields();
     reloadFieldList();
+}
+
+PLExportPropsController::Column PLExportPropsController::catalogueColumn(const QString& identifier) const
+{
+    const PLGridColumn* catalogue = viewFilterType() == 2
+        ? static_cast<const PLGridColumn*>(m_project->resourceColumns().get())
+        : m_project->taskColumns().get();
+    return catalogue ? catalogue->columnWithIdentifier(identifier) : nullptr;
+}
+
+bool PLExportPropsController::fieldDragEnded(const QPoint& endPoint, const QList<int>& rows)
+{
+    if (rows.isEmpty() || !PLDeletingListKeys::dragEndRemovesRows(endPoint, m_fieldList->rect()))
+        return false;
+    return shouldDeleteItemsAtIndexes(m_fieldList, rows);
+}
+
+bool PLExportPropsController::shouldDeleteItemsAtIndexes(QAbstractItemView* table, const QList<int>& rows)
+{
+    if (table != m_fieldList)
+        return false;
+    removeExportFieldsAtRows(rows);
+    return true;
 }
 
 void PLExportPropsController::removeSelectedFields()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/ui/PLDeletingTableViewDelegate.h"
 #include "platform/PLIndexSet.h"
 
 #include <QDialog>
@@ -32,7 +33,7 @@ class QToolButton;
 /// image, PDF), the options of the chosen page and the choice of entries, made into the export options
 /// (exchange/PLExportOptions.h). Opened window-modal with `open()`; its completion asks for the file and
 /// hands it to the window's export.
-class PLExportPropsController : public QDialog
+class PLExportPropsController : public QDialog, public PLDeletingTableViewDelegate
 {
 public:
     /// The pages, in the order of the header's segments.
@@ -65,6 +66,11 @@ public:
     void addAvailableFieldsAtRows(const QList<int>& rows);
     /// Puts the exported fields at the rows back among the available fields, sorted by title.
     void removeExportFieldsAtRows(const QList<int>& rows);
+    /// A drag of the field list's rows ended at the point (in the list): let go outside the list, the fields
+    /// go back among the available ones. True when they did.
+    bool fieldDragEnded(const QPoint& endPoint, const QList<int>& rows);
+    /// Rows dragged out of the field list: they go back among the available fields. False for another table.
+    bool shouldDeleteItemsAtIndexes(QAbstractItemView* table, const QList<int>& rows) override;
     /// The remove button: the selected exported fields go back.
     void removeSelectedFields();
     /// The add button: the chooser panel opens over the sheet.
@@ -118,6 +124,8 @@ private:
     void delimiterDidChange(int item);
     void reloadFieldList(const QList<int>& selectRows = {});
     void sortAvailableFields();
+    /// The column of the identifier in the catalogue of the view's entry kind.
+    Column catalogueColumn(const QString& identifier) const;
     void endSheet(bool accepted);
     int viewFilterType() const;
     bool viewShowsEntries() const { return viewFilterType() != 0; }

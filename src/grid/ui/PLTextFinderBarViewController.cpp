@@ -1,5 +1,6 @@
 #include "grid/ui/PLTextFinderBarViewController.h"
 
+#include "grid/ui/PLScrollView.h"
 #include "grid/ui/PLTextFinder.h"
 #include "platform/PLLocalizedString.h"
 

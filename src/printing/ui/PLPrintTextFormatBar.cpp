@@ -5,6 +5,7 @@
 #include "printing/PLPrintTokenAttachmentCell.h"
 #include "printing/ui/PLPrintTokenTextView.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontDialog>

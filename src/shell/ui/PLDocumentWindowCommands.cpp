@@ -339,6 +339,14 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
                 window.exportCommand(tag);
                 return true;
             } },
+        { Id::ShareAppointments, ControllerCommand,
+            [](const Controller& window, int64_t) {
+                return !window.project()->tasks().isEmpty() && bool(runShareAppointmentsSheet);
+            },
+            [](Controller& window, int64_t) {
+                window.shareAppointments();
+                return true;
+            } },
         controller(Id::SaveAsTemplate, &Controller::saveAsTemplate),
         controller(Id::SaveTemplateToFile, &Controller::saveTemplateToFile),
         controller(Id::SaveTemplateToChooser, &Controller::saveTemplateToChooser),
@@ -381,7 +389,6 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
         withoutTarget(Id::ImportResources),
         withoutTarget(Id::ShowImportResourcesPopover),
         withoutTarget(Id::ShowWBSCodeDefinitionSheet),
-        withoutTarget(Id::ShareAppointments),
     };
     return table;
 }

@@ -5,6 +5,7 @@
 #include "dialogs/ui/PLAttachmentAccessoryView.h"
 #include "document/PLDocument.h"
 #include "exchange/ui/PLExportPropsController.h"
+#include "exchange/ui/PLShareAppointmentsSheetController.h"
 #include "format/ui/PLFormatViewController.h"
 #include "inspectors/ui/PLInspectorContainerViewController.h"
 #include "model/PLProject.h"
@@ -61,6 +62,11 @@ PLDocumentWindowController::PLDocumentWindowController(PLDocument* document, PLD
     if (!runExportOptionsSheet) {
         runExportOptionsSheet = [](PLDocumentWindowController* window, int64_t tag, const PLIndexSet& selected) {
             PLExportPropsController::runModalSheetWithController(window, tag, selected);
+        };
+    }
+    if (!runShareAppointmentsSheet) {
+        runShareAppointmentsSheet = [](PLDocumentWindowController* window, const PLIndexSet& resources) {
+            PLShareAppointmentsSheetController::runModalSheetWithController(window, resources);
         };
     }
     m_printPreview = std::make_unique<PLPrintPreviewWindowSupport>(*this);

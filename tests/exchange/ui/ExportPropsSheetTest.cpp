@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
 
@@ -247,4 +248,33 @@ TEST_F(ExportPropsSheet, TheICalendarPageListsWorkResourcesWithAssignments)
     EXPECT_EQ(items, QStringList({ sheet->resourceList()->itemText(0), QString(), QStringLiteral("Zoe") }));
     sheet->resourceList()->setCurrentIndex(2);
     EXPECT_EQ(sheet->options().value(PLExportOptionICalResources).toLongLong(), int64_t(worker->ID()));
+}
+
+TEST_F(ExportPropsSheet, FieldsDraggedOutOfTheListGoBackAfterAMoveInside)
+{
+    showView(QStringLiteral("PLTaskSheet"));
+    auto sheet = open(Sheet::TextPage);
+    sheet->resize(600, 500);
+    const QStringList fields = sheet->exportFieldIdentifiers();
+    ASSERT_GE(fields.size(), 3);
+
+    // A move inside the list (as its internal drop makes it: the row taken out and put back elsewhere).
+    auto* model = qobject_cast<QStandardItemModel*>(sheet->fieldList()->model());
+    ASSERT_NE(model, nullptr);
+    model->insertRow(0, model->takeRow(2));
+    const QStringList moved = sheet->exportFieldIdentifiers();
+    ASSERT_EQ(moved.value(0), fields.value(2));
+
+    // Let go inside the list: nothing leaves.
+    EXPECT_FALSE(sheet->fieldDragEnded(sheet->fieldList()->rect().center(), { 0 }));
+    EXPECT_EQ(sheet->exportFieldIdentifiers(), moved);
+    // Let go outside: the dragged field (the moved one) goes back among the available fields.
+    EXPECT_TRUE(sheet->fieldDragEnded(QPoint(-20, -20), { 0 }));
+    EXPECT_FALSE(sheet->exportFieldIdentifiers().contains(fields.value(2)));
+    EXPECT_EQ(sheet->exportFieldIdentifiers().size(), fields.size() - 1);
+    EXPECT_TRUE(sheet->availableFieldIdentifiers().contains(fields.value(2)));
+    // Another table's rows are not the sheet's to remove.
+    QListView other;
+    EXPECT_FALSE(sheet->shouldDeleteItemsAtIndexes(&other, { 0 }));
+    EXPECT_EQ(sheet->exportFieldIdentifiers().size(), fields.size() - 1);
 }

@@ -37,8 +37,9 @@ using CommandRouting = DocumentWindowTest;
 TEST_F(CommandRouting, RoutesWhoseTargetIsNotBuiltAreDisabledInEveryView)
 {
     openWindow();
-    const char* waiting[] = { "addNewResourcesFromAB:", "importResources:", "showImportResourcesPopover:",
-        "showWBSCodeDefinitionSheet:", "shareAppointments:" };
+    const char* waiting[] = {
+        "addNewResourcesFromAB:", "importResources:", "showImportResourcesPopover:", "showWBSCodeDefinitionSheet:"
+    };
     for (int tag : { 0, 3, 5 }) {
         controller()->showView(tag);
         const QString view = project().currentViewName();

@@ -55,7 +55,8 @@ TEST(CommandTable, EachResponderAnswersForItsOwnCommandsWithTheirTitlesAndKeys)
     EXPECT_NE(PLTasksView::commandTable().find(PLCommandId::TasksIndent), nullptr);
     EXPECT_EQ(PLTasksView::commandTable().find(PLCommandId::ShowView), nullptr);
     EXPECT_NE(window.find(PLCommandId::ShowView), nullptr);
-    EXPECT_FALSE(PLDocumentWindowController::hasTargetForCommand(PLCommandId::ShareAppointments));
+    EXPECT_FALSE(PLDocumentWindowController::hasTargetForCommand(PLCommandId::ShowWBSCodeDefinitionSheet));
+    EXPECT_TRUE(PLDocumentWindowController::hasTargetForCommand(PLCommandId::ShareAppointments));
     EXPECT_TRUE(PLDocumentWindowController::hasTargetForCommand(PLCommandId::ShowProjectOptions));
     EXPECT_TRUE(PLDocumentWindowController::hasTargetForCommand(PLCommandId::ShowView));
 }

@@ -1,6 +1,9 @@
 #include "views/sheets/ui/PLSheetFileQuestion.h"
 
+#include "exchange/ui/PLSaveImageAccessoryView.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 void askSheetFileQuestion(QWidget* window, PLSheetFileQuestion question, std::function<void(const QString& path)> done)
@@ -8,6 +11,8 @@ void askSheetFileQuestion(QWidget* window, PLSheetFileQuestion question, std::fu
     auto* dialog = new QFileDialog(window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
+    // A picture is saved in the format chosen among the panel's image types.
+    std::shared_ptr<PLSaveImageAccessoryView> accessory;
     switch (question) {
     case PLSheetFileQuestion::AttachmentToOpen:
         dialog->setFileMode(QFileDialog::ExistingFile);
@@ -20,18 +25,27 @@ void askSheetFileQuestion(QWidget* window, PLSheetFileQuestion question, std::fu
     case PLSheetFileQuestion::AttachmentSaveFile:
     case PLSheetFileQuestion::ImageSaveFile:
         dialog->setAcceptMode(QFileDialog::AcceptSave);
-        if (question == PLSheetFileQuestion::ImageSaveFile)
-            dialog->setDefaultSuffix(QStringLiteral("png"));
+        if (question == PLSheetFileQuestion::ImageSaveFile) {
+            accessory = std::make_shared<PLSaveImageAccessoryView>();
+            accessory->initProps(dialog);
+        }
         break;
     case PLSheetFileQuestion::AttachmentSaveFolder:
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly);
         break;
     }
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [done = std::move(done)](const QString& path) {
-        if (!path.isEmpty())
+    QObject::connect(
+        dialog, &QFileDialog::fileSelected, dialog, [done = std::move(done), accessory](const QString& chosen) {
+            if (chosen.isEmpty())
+                return;
+            QString path = chosen;
+            // The chosen type is the only extension the panel accepts: the file gets it, and so the saving
+            // encodes the picture in it.
+            if (accessory && QFileInfo(path).suffix().toLower() != accessory->selectedType())
+                path += QLatin1Char('.') + accessory->selectedType();
             done(path);
-    });
+        });
     dialog->open();
 }
 
