@@ -11,6 +11,7 @@
 #include "views/gantt/ui/PLBarView.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
 #include "views/network/ui/PLNetworkView.h"
+#include "views/usage/ui/PLUsageDetailView.h"
 
 #include <QBuffer>
 #include <QMutex>
@@ -69,9 +70,10 @@ void drawLine(QPainter& painter, const QColor& color, double width, const QPoint
 } // namespace
 
 PLImageExportView::PLImageExportView(
-    PLGridView* tableView, PLBarView* barView, PLNetworkView* networkView, const QSizeF& maxSize)
+    PLGridView* tableView, PLContentClientView* timelineView, PLNetworkView* networkView, const QSizeF& maxSize)
     : m_tableView(networkView ? nullptr : tableView)
-    , m_barView(networkView ? nullptr : barView)
+    , m_barView(networkView ? nullptr : timelineView)
+    , m_usageView(dynamic_cast<PLUsageDetailView*>(m_barView))
     , m_networkView(networkView)
     , m_maxSize(maxSize)
 {
@@ -89,7 +91,8 @@ PLImageExportView::PLImageExportView(
     const QRectF content = m_tableView->contentBounds();
     m_sheetPartWidth = m_indicatorWidth + content.width();
     m_sheetPartHeight = limited(m_headerHeight + content.height(), maxSize.height());
-    double width = m_sheetPartWidth + (m_barView ? m_barView->contentBounds().width() : 0);
+    m_stripWidth = m_usageView ? m_usageView->indikatorWidth() : 0;
+    double width = m_sheetPartWidth + m_stripWidth + (m_barView ? m_barView->contentBounds().width() : 0);
     double height = m_headerHeight + content.height();
     const auto* config = dynamic_cast<const PLTimelineClientDisplayConfig*>(m_tableView->displayConfig());
     if (config && config->summaryGraphAreaVisible() && m_tableView->hasAuxView()) {
@@ -163,8 +166,19 @@ void PLImageExportView::drawSheetAndChart(QPainter& painter) const
         }
     }
 
+    if (m_usageView && m_stripWidth > 0) {
+        // The corner over the strip of line names, then the strip beside the rows.
+        const QColor usageBackground
+            = colorOf(m_usageView->displayConfig() ? m_usageView->displayConfig()->effectiveBackgroundColor() : nullptr,
+                background);
+        painter.fillRect(QRectF(m_sheetPartWidth, 0, m_stripWidth, m_sheetPartHeight), usageBackground);
+        paintPart(painter, QPointF(m_sheetPartWidth, 0), QSizeF(m_stripWidth, m_headerHeight),
+            [&](const QRectF& rect) { m_usageView->drawCornerInRect(painter, rect, false, context); });
+        paintPart(painter, QPointF(m_sheetPartWidth, m_headerHeight), QSizeF(m_stripWidth, contentHeight),
+            [&](const QRectF& rect) { m_usageView->drawIndikatorInRect(painter, rect, context); });
+    }
     if (m_barView) {
-        const double left = m_sheetPartWidth;
+        const double left = m_sheetPartWidth + m_stripWidth;
         const double chartWidth = std::max(0.0, m_frame.width() - left);
         const PLContentViewDisplayConfig* chartConfig = m_barView->displayConfig();
         const QColor chartBackground
@@ -191,6 +205,11 @@ void PLImageExportView::drawSheetAndChart(QPainter& painter) const
     }
     // The picture's top edge.
     drawLine(painter, grid, 1.0, QPointF(0, 0.5), QPointF(m_frame.width(), 0.5));
+}
+
+PLBarView* PLImageExportView::barView() const
+{
+    return dynamic_cast<PLBarView*>(m_barView);
 }
 
 QImage PLImageExportView::imageRepresentation(QString* error) const

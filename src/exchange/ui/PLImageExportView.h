@@ -6,12 +6,15 @@
 #include <QString>
 
 class PLBarView;
+class PLContentClientView;
 class PLGridView;
 class PLNetworkView;
+class PLUsageDetailView;
 class QPainter;
 
 /// The picture of a whole view for export: the sheet with its header, corner and row strip, the Gantt chart
-/// with its timescale beside it, and the summary areas under both when shown — or a network diagram alone —
+/// with its timescale beside it (or the usage grid with its corner, strip of line names and timescale), and
+/// the summary areas under both when shown — or a network diagram alone —
 /// painted unscrolled and complete through the views' own renderers with the export draw context (grid
 /// lines 0.5 points, no selection). The live views are only read: their selection and scroll positions
 /// stay as they are. Only one picture is composed at a time in the process.
@@ -21,12 +24,14 @@ public:
     /// The largest bitmap made, in pixels; larger pictures are refused (the PDF form has no such limit).
     static constexpr qint64 PixelBudget = 120'000'000;
 
-    /// Either the network diagram alone, or the sheet with the chart beside it or alone. A dimension of
-    /// `maxSize` above 0 limits the picture; the sheet's part is cut with its header counted.
-    PLImageExportView(PLGridView* tableView, PLBarView* barView, PLNetworkView* networkView, const QSizeF& maxSize);
+    /// Either the network diagram alone, or the sheet with the chart or usage grid beside it or alone. A
+    /// dimension of `maxSize` above 0 limits the picture; the sheet's part is cut with its header counted.
+    PLImageExportView(
+        PLGridView* tableView, PLContentClientView* timelineView, PLNetworkView* networkView, const QSizeF& maxSize);
 
     PLGridView* tableView() const { return m_tableView; }
-    PLBarView* barView() const { return m_barView; }
+    PLBarView* barView() const;
+    PLUsageDetailView* usageView() const { return m_usageView; }
     PLNetworkView* networkView() const { return m_networkView; }
     /// The picture's frame, in points; empty when there is nothing to compose.
     QRectF frame() const { return m_frame; }
@@ -44,7 +49,9 @@ private:
     void drawSheetAndChart(QPainter& painter) const;
 
     PLGridView* m_tableView;
-    PLBarView* m_barView;
+    /// The chart or the usage grid.
+    PLContentClientView* m_barView;
+    PLUsageDetailView* m_usageView = nullptr;
     PLNetworkView* m_networkView;
     QSizeF m_maxSize;
     QRectF m_frame;
@@ -54,4 +61,6 @@ private:
     double m_sheetPartWidth = 0;
     double m_sheetPartHeight = 0;
     double m_summaryHeight = 0;
+    /// The usage grid's strip of line names between the sheet and the grid.
+    double m_stripWidth = 0;
 };

@@ -11,6 +11,7 @@
 #include "views/gantt/ui/PLBarView.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
 #include "views/network/ui/PLNetworkView.h"
+#include "views/usage/ui/PLUsageDetailView.h"
 
 #include <QHBoxLayout>
 #include <QLoggingCategory>
@@ -486,7 +487,7 @@ QImage PLContentView::imageRepresentationOfVisibleArea()
 namespace {
 
 /// The views a picture of the content view is composed of: the network diagram alone, or the sheet with the
-/// chart beside it. Other kinds (the Kanban board, the report, views still to come) compose none.
+/// chart or the usage grid beside it. Other kinds (the Kanban board, the report) compose none.
 std::optional<PLImageExportView> exportComposition(const PLContentView& view, const QSizeF& maxSize)
 {
     PLContentClientView* left = view.leftView();
@@ -494,10 +495,10 @@ std::optional<PLImageExportView> exportComposition(const PLContentView& view, co
         return PLImageExportView(nullptr, nullptr, network, maxSize);
     auto* sheet = dynamic_cast<PLGridView*>(left);
     PLContentClientView* right = view.rightView();
-    auto* chart = dynamic_cast<PLBarView*>(right);
-    if (!sheet || (right && !chart))
+    const bool timeline = dynamic_cast<PLBarView*>(right) || dynamic_cast<PLUsageDetailView*>(right);
+    if (!sheet || (right && !timeline))
         return std::nullopt;
-    return PLImageExportView(sheet, chart, nullptr, maxSize);
+    return PLImageExportView(sheet, right, nullptr, maxSize);
 }
 
 } // namespace

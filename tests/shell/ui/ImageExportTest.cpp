@@ -2,7 +2,9 @@
 #include "exchange/ui/PLImageExportView.h"
 #include "support/PixelChecks.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
+#include "viewconfig/PLTimelineClientDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
+#include "views/usage/ui/PLUsageDetailView.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -134,4 +136,47 @@ TEST_F(ImageExport, TheWindowExportsTheCurrentViewAsPictureAndPdf)
     QApplication::processEvents();
     EXPECT_TRUE(controller()->imageRepresentationWithMaxSize(QSizeF(30000, 30000), &error).isNull());
     EXPECT_TRUE(controller()->singlePagePdfRepresentation().isEmpty());
+}
+
+// The task usage view's picture: the sheet, the corner and strip of line names, and the grid with its
+// timescale beside them, each part drawn where the composition puts it.
+TEST_F(ImageExport, TheUsageViewComposesTheSheetTheStripAndTheGrid)
+{
+    openWindow();
+    controller()->onViewEntryClicked(QStringLiteral("PLTaskUsage"));
+    QApplication::processEvents();
+    auto* usageSheet = dynamic_cast<PLGridView*>(currentView()->leftView());
+    auto* grid = dynamic_cast<PLUsageDetailView*>(currentView()->rightView());
+    ASSERT_NE(usageSheet, nullptr);
+    ASSERT_NE(grid, nullptr);
+    auto* config = dynamic_cast<PLTimelineClientDisplayConfig*>(currentView()->displayConfig());
+    if (config)
+        config->setSummaryGraphAreaVisible(false);
+    QApplication::processEvents();
+
+    PLImageExportView picture(usageSheet, grid, nullptr, QSizeF(0, 0));
+    EXPECT_EQ(picture.usageView(), grid);
+    EXPECT_EQ(picture.barView(), nullptr);
+    const PLGridPaintGeometry geometry = usageSheet->paintGeometry();
+    const double sheetRight = geometry.indicatorWidth + usageSheet->contentBounds().width();
+    ASSERT_GT(grid->indikatorWidth(), 0);
+    EXPECT_DOUBLE_EQ(picture.frame().width(), sheetRight + grid->indikatorWidth() + grid->contentBounds().width());
+    QString error;
+    const QImage image = picture.imageRepresentation(&error);
+    ASSERT_FALSE(image.isNull()) << error.toStdString();
+    const int stripLeft = int(std::ceil(sheetRight)) + 1;
+    const int gridLeft = int(sheetRight + grid->indikatorWidth()) + 1;
+    const int rowsTop = int(geometry.headerHeight) + 2;
+    ASSERT_GT(image.height(), rowsTop + 10);
+    EXPECT_TRUE(
+        areaHoldsDrawing(image, QRect(stripLeft, rowsTop, gridLeft - stripLeft - 2, image.height() - rowsTop - 1),
+            image.pixelColor(stripLeft, image.height() - 2), 30, QStringLiteral("export-usage")))
+        << "the strip's line names";
+    EXPECT_TRUE(
+        areaHoldsDrawing(image, QRect(gridLeft, 2, image.width() - gridLeft - 2, int(geometry.headerHeight) - 4),
+            Qt::white, 30, QStringLiteral("export-usage")))
+        << "the grid's timescale";
+    // The picture names the usage view in the window's export too.
+    EXPECT_FALSE(controller()->imageRepresentationWithMaxSize(QSizeF(30000, 30000), &error).isNull())
+        << error.toStdString();
 }
