@@ -90,7 +90,7 @@ TEST(ResourceLibraryScreen, TheAssignedResourcesOfTheSelectedTaskAboveTheGroups)
     controller->showResourceLibrary();
     auto* page = dynamic_cast<PLResourceListController*>(controller->inspectorContainerController()->pages().at(2));
     ASSERT_NE(page, nullptr);
-    QTest::qWaitFor([page] { return page->selectedTasks().size() == 1 && page->data().size() > 3; }, 3000);
+    EXPECT_TRUE(QTest::qWaitFor([page] { return page->selectedTasks().size() == 1 && page->data().size() > 3; }, 3000));
     QTest::qWait(300);
 
     const auto& rows = page->data();
@@ -104,8 +104,9 @@ TEST(ResourceLibraryScreen, TheAssignedResourcesOfTheSelectedTaskAboveTheGroups)
     for (const auto& item : rows) {
         if (item->itemType() == PLResourceListItem::Group)
             groups << item->identifier();
-        if (item->itemType() == PLResourceListItem::Resource)
+        if (item->itemType() == PLResourceListItem::Resource) {
             EXPECT_TRUE(item->resource() != rows.at(1)->resource() && item->resource() != rows.at(2)->resource());
+        }
     }
     EXPECT_EQ(groups, QStringList({ "WorkResources", "MaterialResources", "CostResources" }));
 

@@ -197,6 +197,11 @@ void PLResourceListDelegate::setModelData(QWidget*, QAbstractItemModel*, const Q
 void PLResourceListDelegate::updateEditorGeometry(
     QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
 {
+    // The row widgets of the header and status rows take their whole row; the units field its place.
+    if (editor != m_editor) {
+        editor->setGeometry(option.rect);
+        return;
+    }
     editor->setGeometry(unitsRectForRow(option.rect).toAlignedRect());
 }
 

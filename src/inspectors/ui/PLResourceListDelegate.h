@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -9,7 +10,6 @@
 
 class PLResourceListItem;
 class PLResourceListModel;
-class QLineEdit;
 
 /// Draws the rows of the resource library (group captions, the separator, entry rows with the tinted
 /// library image, the name and the units) and gives entry rows their units field for editing in place.

@@ -18,6 +18,8 @@
 #include "shell/ui/PLLibraryBigTextCellView.h"
 #include "shell/ui/PLLibraryCellViews.h"
 #include "support/TestSchedulingMessages.h"
+#include "viewconfig/PLSummaryGraph.h"
+#include "viewconfig/PLTimelineClientDisplayConfig.h"
 
 #include <QAction>
 #include <QCompleter>
@@ -608,6 +610,10 @@ TEST_F(ResourceLibrary, TheHeaderButtonDrawsItsArrowOnlyWithTheImage)
     ASSERT_NE(dynamic_cast<PLGroupHeaderButton*>(header->btnOptions()), nullptr);
     EXPECT_EQ(header->btnOptions()->drawsButton(), header->isImageVisible());
     EXPECT_TRUE(header->lblTaskName()->text().contains(QLatin1String("(1) T1")));
+    // The header takes its whole row, its label the width up to the options button.
+    const QRect headerRow = page()->tableView()->visualRect(page()->tableView()->model()->index(0, 0));
+    EXPECT_EQ(header->geometry(), headerRow);
+    EXPECT_GE(header->lblTaskName()->width(), headerRow.width() / 2);
 }
 
 TEST(SimpleTableGroupView, ASelectedGroupRowKeepsItsNormalColours)
@@ -632,4 +638,43 @@ TEST_F(ResourceLibrary, TheAssignButtonWithOptionAndOneTaskOpensTheAssignDialog)
     page()->onBtnAssignClicked(true);
     EXPECT_EQ(task(1)->assignments().size(), 1);
     EXPECT_EQ(task(2)->assignments().size(), 1);
+}
+
+TEST_F(ResourceLibrary, TheUsageGraphButtonShowsTheGraphOfTheSelectedResource)
+{
+    auto* config = dynamic_cast<PLTimelineClientDisplayConfig*>(project.currentConfig());
+    ASSERT_NE(config, nullptr);
+    page()->displayConfigDidChange();
+    EXPECT_FALSE(page()->btnShowUsageValues()->isEnabled()) << "the view has no graph area";
+    window.auxView = true;
+    page()->displayConfigDidChange();
+    ASSERT_TRUE(page()->btnShowUsageValues()->isEnabled());
+    selectRow(rowOf(ben.get()));
+    page()->btnShowUsageValues()->click();
+    ASSERT_NE(config->autoResourceUsageGraph(), nullptr);
+    EXPECT_EQ(config->autoResourceUsageGraph()->resource(), ben);
+    EXPECT_TRUE(config->autoResourceUsageGraphVisible());
+    settle();
+    EXPECT_TRUE(page()->btnShowUsageValues()->isChecked());
+    page()->btnShowUsageValues()->click();
+    EXPECT_EQ(config->autoResourceUsageGraph(), nullptr);
+}
+
+TEST_F(ResourceLibrary, AfterARebuildTheResourcePopoverFollowsItsResourceOrCloses)
+{
+    PLResourcePropsViewController* props = PLResourcePropsViewController::sharedController();
+    props->popover()->setAnimates(false);
+    selectRow(rowOf(ben.get()));
+    page()->onTableDoubleClick();
+    ASSERT_TRUE(props->popoverVisible());
+    EXPECT_EQ(props->currentResource(), ben.get());
+    appendResource(project, QStringLiteral("Abe"), PLResourceType::Work);
+    document.postNotification(PLNumberOfResourcesDidChange);
+    settle();
+    EXPECT_TRUE(props->popoverVisible());
+    EXPECT_EQ(props->currentResource(), ben.get());
+    EXPECT_EQ(page()->selectedRows(), QList<int>({ rowOf(ben.get()) }));
+    project.removeResourcesWithoutAsking({ ben });
+    settle();
+    EXPECT_FALSE(props->popoverVisible());
 }
