@@ -27,6 +27,9 @@ struct LibraryPlan
             project.insertResourceAtIndex(resource, i);
         }
         project.setInFileLoad(false);
+        project.sortVisibleTasks();
+        project.setNeedsRecalc(true);
+        project.recalcProject();
         const auto& rows = project.visibleTasks();
         for (qsizetype row = 0; row < rows.size() && selected.size() < 1000; ++row) {
             if (rows.at(row)->summary() || rows.at(row)->isNull())
@@ -58,6 +61,7 @@ void BM_ResourceLibraryRebuild(benchmark::State& state)
         plan.page.initResources();
     }
     state.counters["rows"] = double(plan.page.data().size());
+    state.counters["tasks"] = double(plan.page.selectedTasks().size());
 }
 BENCHMARK(BM_ResourceLibraryRebuild)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -94,13 +98,6 @@ void BM_ResourceLibraryAssignAndUnits(benchmark::State& state)
         plan.project.setNeedsRecalc(true);
         plan.project.recalcProject();
         recalculation += PLBenchClock::millisecondsSince(start);
-
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        plan.document.undoManager()->undo();
-        plan.document.undoManager()->undo();
-        plan.document.undoManager()->removeAllActions();
-        state.ResumeTiming();
     }
     const double iterations = double(state.iterations());
     state.counters["assign_ms"] = assign / iterations;
@@ -109,6 +106,7 @@ void BM_ResourceLibraryAssignAndUnits(benchmark::State& state)
     state.counters["assign_ratio"] = recalculation > 0 ? assign / recalculation : 0;
     state.counters["units_ratio"] = recalculation > 0 ? units / recalculation : 0;
 }
-BENCHMARK(BM_ResourceLibraryAssignAndUnits)->Unit(benchmark::kMillisecond)->Iterations(3);
+// One iteration: undoing the assignment of 1,000 tasks recalculates once per task, far longer than the step.
+BENCHMARK(BM_ResourceLibraryAssignAndUnits)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "controls/ui/PLSimpleTableGroupView.h"
 #include "dialogs/ui/PLNewAssignmentsController.h"
 #include "document/ui/PLDocumentController.h"
+#include "exchange/ui/PLTextImportSheetController.h"
 #include "inspectors/PLResourceListBuilder.h"
 #include "inspectors/PLResourceTableEntry.h"
 #include "inspectors/ui/PLGroupHeaderButton.h"
@@ -17,17 +18,20 @@
 #include "platform/PLLocalizedString.h"
 #include "shell/ui/PLLibraryBigTextCellView.h"
 #include "shell/ui/PLLibraryCellViews.h"
+#include "support/Fixtures.h"
 #include "support/TestSchedulingMessages.h"
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 
 #include <QAction>
 #include <QCompleter>
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -628,10 +632,14 @@ TEST_F(ResourceLibrary, TheAssignButtonWithOptionAndOneTaskOpensTheAssignDialog)
     selectTaskRows({ 1 });
     selectRow(rowOf(ben.get()));
     page()->onBtnAssignClicked(true);
-    const auto dialogs = host->findChildren<PLNewAssignmentsController*>();
-    ASSERT_EQ(dialogs.size(), 1);
+    PLNewAssignmentsController* dialog = nullptr;
+    for (QDialog* each : host->findChildren<QDialog*>()) {
+        if (auto* found = dynamic_cast<PLNewAssignmentsController*>(each); found && !found->isEnded())
+            dialog = found;
+    }
+    ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(task(1)->assignments().isEmpty()) << "the dialog assigns on OK only";
-    dialogs.first()->cancelSheet();
+    dialog->cancelSheet();
     // With two tasks the button assigns at once.
     selectTaskRows({ 1, 2 });
     selectRow(rowOf(ben.get()));
@@ -677,4 +685,44 @@ TEST_F(ResourceLibrary, AfterARebuildTheResourcePopoverFollowsItsResourceOrClose
     project.removeResourcesWithoutAsking({ ben });
     settle();
     EXPECT_FALSE(props->popoverVisible());
+}
+
+TEST_F(ResourceLibrary, AChosenFileOffersItsResourcesOrBeepsOrGoesToTheTextImport)
+{
+    QTemporaryDir folder;
+    const auto writeProject = [&folder](const QString& name, const QStringList& resources) {
+        PLDocument source;
+        for (const QString& resource : resources)
+            appendResource(*source.project(), resource, PLResourceType::Work);
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(writeFixtureFile(path, source.project()->exportPLPFileAsTemplate(false)));
+        return path;
+    };
+    page()->importResourcesFromPath(writeProject(QStringLiteral("Empty.plp6"), {}));
+    EXPECT_EQ(page()->resourcePickerController(), nullptr) << "a file without resources opens nothing";
+
+    page()->importResourcesFromPath(writeProject(QStringLiteral("Team.plp6"), { "Zoe", "Yann" }));
+    PLResourcePickerController* picker = page()->resourcePickerController();
+    ASSERT_NE(picker, nullptr);
+    picker->popover()->setAnimates(false);
+    QStringList names;
+    for (const auto& resource : picker->resources())
+        names << resource->name();
+    EXPECT_EQ(names, QStringList({ "Yann", "Zoe" }));
+    EXPECT_EQ(picker->project(), &project);
+    // The resources still point to the file's project: importing copies them into this one.
+    picker->importRows({ 1 });
+    EXPECT_NE(project.resourceWithName(QStringLiteral("Yann")), nullptr);
+    EXPECT_EQ(project.resourceWithName(QStringLiteral("Yann"))->project(), &project);
+
+    const QString csv = folder.filePath(QStringLiteral("Team.csv"));
+    ASSERT_TRUE(writeFixtureFile(csv, QByteArray("Name\nXaver\n")));
+    page()->importResourcesFromPath(csv);
+    PLTextImportSheetController* sheet = nullptr;
+    for (QDialog* dialog : host->findChildren<QDialog*>()) {
+        if (auto* found = dynamic_cast<PLTextImportSheetController*>(dialog); found && !found->isEnded())
+            sheet = found;
+    }
+    ASSERT_NE(sheet, nullptr) << "delimited text goes to the text import";
+    sheet->cancelSheet();
 }
