@@ -5,6 +5,7 @@
 #include "exchange/ui/PLTextImportSheetController.h"
 #include "inspectors/PLResourceListBuilder.h"
 #include "inspectors/PLResourceTableEntry.h"
+#include "inspectors/ui/PLAssignmentPropsViewController.h"
 #include "inspectors/ui/PLGroupHeaderButton.h"
 #include "inspectors/ui/PLResourceDrag.h"
 #include "inspectors/ui/PLResourceListController.h"
@@ -725,4 +726,31 @@ TEST_F(ResourceLibrary, AChosenFileOffersItsResourcesOrBeepsOrGoesToTheTextImpor
     }
     ASSERT_NE(sheet, nullptr) << "delimited text goes to the text import";
     sheet->cancelSheet();
+}
+
+TEST_F(ResourceLibrary, ADoubleClickOpensTheAssignmentOrTheResourcePopover)
+{
+    PLResourcePropsViewController* resourceProps = PLResourcePropsViewController::sharedController();
+    PLAssignmentPropsViewController* assignmentProps = PLAssignmentPropsViewController::sharedController();
+    resourceProps->popover()->setAnimates(false);
+    assignmentProps->popover()->setAnimates(false);
+    assign(QStringLiteral("Anna(50%)"), { 1 });
+    assign(QStringLiteral("Ben(50%)"), { 1, 2 });
+    selectTaskRows({ 1, 2 });
+    // Anna has one assignment among the selected tasks, Ben two.
+    selectRow(rowOf(anna.get()));
+    page()->onTableDoubleClick();
+    EXPECT_TRUE(assignmentProps->popoverVisible());
+    EXPECT_EQ(assignmentProps->currentAssignment(), task(1)->assignments().first().get());
+    EXPECT_FALSE(resourceProps->popoverVisible());
+    selectRow(rowOf(ben.get()));
+    page()->onTableDoubleClick();
+    EXPECT_FALSE(assignmentProps->popoverVisible());
+    EXPECT_TRUE(resourceProps->popoverVisible());
+    EXPECT_EQ(resourceProps->currentResource(), ben.get());
+    // Escape in the list closes both.
+    page()->tableView()->setFocus();
+    QTest::keyClick(page()->tableView(), Qt::Key_Escape);
+    EXPECT_FALSE(resourceProps->popoverVisible());
+    EXPECT_FALSE(assignmentProps->popoverVisible());
 }
