@@ -51,4 +51,10 @@ public:
     virtual bool canShowManageProjectCalendarsSheet() const { return false; }
     /// Switches to a view that shows the record's entry and selects the entry there.
     virtual void onProjectStateEntryClicked(const std::shared_ptr<PLProjectStateEntry>& record) { (void)record; }
+    /// Whether the current view has the area under its chart where graphs show (the resource library's
+    /// usage-graph button).
+    virtual bool currentViewHasAuxView() const { return false; }
+    /// Whether the share-appointments sheet can be opened, and opening it for resources (project indexes).
+    virtual bool canShareAppointments() const { return false; }
+    virtual void shareAppointmentsForResources(const PLIndexSet& resources) { (void)resources; }
 };

@@ -40,6 +40,7 @@ public:
         commands.append(QStringLiteral("showManageProjectCalendarsSheet:"));
     }
     bool canShowManageProjectCalendarsSheet() const override { return calendarsSheetAvailable; }
+    bool currentViewHasAuxView() const override { return auxView; }
     void onProjectStateEntryClicked(const std::shared_ptr<PLProjectStateEntry>& record) override
     {
         commands.append(QStringLiteral("onProjectStateEntryClicked:"));
@@ -72,6 +73,8 @@ public:
     /// The records handed to onProjectStateEntryClicked, in order.
     QList<std::shared_ptr<PLProjectStateEntry>> clickedRecords;
     bool calendarsSheetAvailable = false;
+    /// Whether the current view has its graph area.
+    bool auxView = false;
     /// How often the inspector asked the window to validate a command.
     mutable int validations = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "controls/ui/PLPopover.h"
 #include "model/PLDocumentWindowControllerInterface.h"
+#include "model/PLExternalResources.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "model/PLSchedulingMessagesPresenter.h"
@@ -297,51 +298,6 @@ void PLABPeoplePickerController::importRows(const QList<int>& rows)
     }
     if (resources.isEmpty())
         return;
-    QList<qsizetype> duplicates;
-    QStringList names;
-    for (qsizetype i = 0; i < resources.size(); ++i) {
-        const std::shared_ptr<PLResource> existing = m_project->resourceWithName(resources.at(i)->name());
-        if (existing && existing->resourceType() == resources.at(i)->resourceType()) {
-            duplicates.append(i);
-            names.append(resources.at(i)->name());
-        }
-    }
-    if (duplicates.isEmpty()) {
-        insertResources(resources);
-        return;
-    }
-    const QString message
-        = PLLocalizedString(QStringLiteral("PLSchedulingMessages"), QStringLiteral("PLExternalResourceMessage"))
-              .arg(names.join(QStringLiteral(", ")));
-    const auto withoutDuplicates = [resources, duplicates] {
-        QList<std::shared_ptr<PLResource>> kept;
-        for (qsizetype i = 0; i < resources.size(); ++i) {
-            if (!duplicates.contains(i))
-                kept.append(resources.at(i));
-        }
-        return kept;
-    };
-    if (!m_project->showSchedulingMessages()) {
-        // The warning follows the insertion: the recalculation of the insertion sets the warning anew.
-        insertResources(withoutDuplicates());
-        m_project->setLastWarningMessage(message);
-        if (PLDocumentWindowControllerInterface* controller = m_project->controller())
-            controller->setCurrentStatus(message, PLStatusKind::Warning);
-        return;
-    }
-    std::weak_ptr<bool> alive = m_alive;
-    PLProject* project = m_project;
-    showSchedulingMessage(PLSchedulingMessageKind::ExternalResource, message, nullptr,
-        [alive, project, resources, withoutDuplicates](int64_t option) {
-            const QList<std::shared_ptr<PLResource>> chosen = option == 0 ? withoutDuplicates() : resources;
-            // Nothing is inserted once the picker is gone: its project may have gone with it.
-            if (!chosen.isEmpty() && project && !alive.expired())
-                project->copyResources(chosen, PLNotFound);
-        });
-}
-
-void PLABPeoplePickerController::insertResources(const QList<std::shared_ptr<PLResource>>& resources)
-{
-    if (!resources.isEmpty())
-        m_project->copyResources(resources, PLNotFound);
+    // People who already are resources of the same type are reported, not added twice.
+    PLExternalResources::copyIntoProject(*m_project, resources, m_alive);
 }

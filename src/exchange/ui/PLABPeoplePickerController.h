@@ -70,7 +70,6 @@ public:
 
 private:
     void selectionChanged();
-    void insertResources(const QList<std::shared_ptr<PLResource>>& resources);
 
     PLProject* m_project;
     PLContactsStore* m_store;

@@ -4,6 +4,7 @@
 #include "inspectors/ui/PLEntryInspectorController.h"
 #include "inspectors/ui/PLInspectorChildViewController.h"
 #include "inspectors/ui/PLProjectInspectorController.h"
+#include "inspectors/ui/PLResourceListController.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QApplication>
@@ -37,11 +38,9 @@ PLInspectorContainerViewController::PLInspectorContainerViewController(QWidget* 
     containerLayout->setContentsMargins(0, 0, 0, 0);
     m_tabBarView->setDelegate(this);
     m_tabBarView->setFixedHeight(28);
-    const QString table = QStringLiteral("PLInspectorsStrings");
     m_pages.append(new PLProjectInspectorController(m_containerView));
     m_pages.append(new PLEntryInspectorController(m_containerView));
-    m_pages.append(new PLInspectorPlaceholderPage(PLLocalizedString(table, QStringLiteral("ResourceLibraryTitle")),
-        PLLocalizedString(table, QStringLiteral("ResourceLibraryTooltip")), m_containerView));
+    m_pages.append(new PLResourceListController(m_containerView));
     for (auto* page : m_pages) {
         page->hide();
         m_tabBarView->addTabItem(page->title(), page->tooltip());

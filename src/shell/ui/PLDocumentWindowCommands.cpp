@@ -384,10 +384,37 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
                 return true;
             } },
 
+        // The resource library: the page shows, then takes the command. The sheet of a resource view adds its
+        // own resources (below the selection), as it always did.
+        { Id::CreateNewWorkResource, ControllerCommand, {},
+            [](Controller& window, int64_t tag) {
+                if (window.leftViewRespondsTo(Id::CreateNewWorkResource))
+                    return window.tryToPerformOnLeftView(Id::CreateNewWorkResource, tag);
+                window.addResourceThroughLibrary(PLResourceType::Work);
+                return true;
+            } },
+        { Id::CreateNewMaterialResource, ControllerCommand, {},
+            [](Controller& window, int64_t tag) {
+                if (window.leftViewRespondsTo(Id::CreateNewMaterialResource))
+                    return window.tryToPerformOnLeftView(Id::CreateNewMaterialResource, tag);
+                window.addResourceThroughLibrary(PLResourceType::Material);
+                return true;
+            } },
+        { Id::CreateNewCostResource, ControllerCommand, {},
+            [](Controller& window, int64_t tag) {
+                if (window.leftViewRespondsTo(Id::CreateNewCostResource))
+                    return window.tryToPerformOnLeftView(Id::CreateNewCostResource, tag);
+                window.addResourceThroughLibrary(PLResourceType::Cost);
+                return true;
+            } },
+        controller(Id::AddNewResourcesFromAddressBook, &Controller::addNewResourcesFromAB),
+        controller(Id::ImportResources, &Controller::importResources),
+        { Id::ShowImportResourcesPopover, ControllerCommand, {},
+            [](Controller& window, int64_t) {
+                window.showImportResourcesPopover(QVariant());
+                return true;
+            } },
         // Routes to sheets, panels and inspector pages that are not built yet: they stay disabled.
-        withoutTarget(Id::AddNewResourcesFromAddressBook),
-        withoutTarget(Id::ImportResources),
-        withoutTarget(Id::ShowImportResourcesPopover),
         withoutTarget(Id::ShowWBSCodeDefinitionSheet),
     };
     return table;

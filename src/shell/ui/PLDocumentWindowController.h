@@ -2,6 +2,7 @@
 
 #include "inspectors/PLInspectorWindowInterface.h"
 #include "model/PLDocumentWindowControllerInterface.h"
+#include "model/PLModelTypes.h"
 #include "platform/PLCommandId.h"
 #include "platform/PLNotificationCenter.h"
 #include "printing/ui/PLPrintPreviewWindowSupport.h"
@@ -309,6 +310,18 @@ public:
     /// Keeps a view that shows entries of the record's kind, or switches to one, and selects the entry; the
     /// project summary task only beeps.
     void onProjectStateEntryClicked(const std::shared_ptr<PLProjectStateEntry>& record) override;
+    bool currentViewHasAuxView() const override;
+    bool canShareAppointments() const override;
+    void shareAppointmentsForResources(const PLIndexSet& resources) override;
+
+    // The resource library's commands: the library page shows first, the page acts 0.5 seconds later.
+    /// Adds a resource of the type through the library (createNewWorkResource: and its kin where the current
+    /// view's sheet does not take them).
+    void addResourceThroughLibrary(PLResourceType type);
+    void addNewResourcesFromAB();
+    void importResources();
+    /// Offers resources read from a file in the library's import popover (a PLImportedResourcesOffer).
+    void showImportResourcesPopover(const QVariant& resources);
 
     // The sheets of the Project menu, window-modal over this window.
     void showProjectOptions();

@@ -65,6 +65,18 @@ void PLLibraryHeaderCellView::setImageVisible(bool visible)
     layoutCell();
 }
 
+void PLLibraryHeaderCellView::setBtnOptions(PLLibraryHeaderOptionsButton* button)
+{
+    if (!button || button == m_btnOptions)
+        return;
+    delete m_btnOptions;
+    m_btnOptions = button;
+    button->setParent(this);
+    button->setDrawsButton(isImageVisible());
+    button->show();
+    layoutCell();
+}
+
 void PLLibraryHeaderCellView::onImageClicked()
 {
     if (isImageVisible())

@@ -38,6 +38,8 @@ public:
     QLabel* lblTaskName() const { return m_lblTaskName; }
     QLabel* imageView() const { return m_imageView; }
     PLLibraryHeaderOptionsButton* btnOptions() const { return m_btnOptions; }
+    /// Puts another options button (a subclass that draws more) in place of the cell's own.
+    void setBtnOptions(PLLibraryHeaderOptionsButton* button);
     /// The leading distance of the title.
     int captionLeading() const { return m_captionLeading; }
 

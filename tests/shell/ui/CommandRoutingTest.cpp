@@ -3,6 +3,8 @@
 #include "dialogs/ui/PLWBSCodeRegenerateSheetController.h"
 #include "document/ui/PLEditPasswordSheetController.h"
 #include "grid/ui/PLGridView.h"
+#include "inspectors/ui/PLInspectorContainerViewController.h"
+#include "inspectors/ui/PLResourcePropsViewController.h"
 #include "model/PLProject.h"
 #include "model/PLResource.h"
 #include "platform/PLUndoManager.h"
@@ -37,9 +39,7 @@ using CommandRouting = DocumentWindowTest;
 TEST_F(CommandRouting, RoutesWhoseTargetIsNotBuiltAreDisabledInEveryView)
 {
     openWindow();
-    const char* waiting[] = {
-        "addNewResourcesFromAB:", "importResources:", "showImportResourcesPopover:", "showWBSCodeDefinitionSheet:"
-    };
+    const char* waiting[] = { "showWBSCodeDefinitionSheet:" };
     for (int tag : { 0, 3, 5 }) {
         controller()->showView(tag);
         const QString view = project().currentViewName();
@@ -55,8 +55,6 @@ TEST_F(CommandRouting, RoutesWhoseTargetIsNotBuiltAreDisabledInEveryView)
 TEST_F(CommandRouting, TheMenusNewResourceItemsReachTheResourceSheetOnly)
 {
     openWindow();
-    controller()->showView(0);
-    EXPECT_FALSE(controller()->validateCommand(QStringLiteral("createNewWorkResource:"))) << "no resource sheet shows";
     controller()->showView(5);
     ASSERT_EQ(project().currentViewName(), QStringLiteral("PLResourceSheet"));
     struct Case
@@ -403,3 +401,22 @@ TEST_F(CommandRouting, ManageCalendarsOpensItsSheetOnTheWindow)
 }
 
 } // namespace
+
+TEST_F(CommandRouting, NewResourceCommandsOutsideAResourceSheetGoThroughTheLibrary)
+{
+    setDefault(QStringLiteral("PLInspectorContainerVisible"), true);
+    openWindow();
+    controller()->showView(0);
+    for (const char* command : { "addNewResourcesFromAB:", "importResources:", "showImportResourcesPopover:" })
+        EXPECT_TRUE(controller()->validateCommand(QLatin1String(command))) << command;
+    const qsizetype before = project().resources().size();
+    ASSERT_TRUE(controller()->validateCommand(QStringLiteral("createNewMaterialResource:")));
+    ASSERT_TRUE(controller()->performCommand(QStringLiteral("createNewMaterialResource:")));
+    EXPECT_EQ(controller()->inspectorContainerController()->selectedIndex(), 2);
+    // The page takes the command once it is in place.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return project().resources().size() == before + 1; }, 3000));
+    ASSERT_EQ(project().resources().size(), before + 1);
+    EXPECT_EQ(project().resources().last()->type(), PLResourceType::Material);
+    EXPECT_EQ(project().currentViewName(), QStringLiteral("PLTaskGantt"));
+    PLResourcePropsViewController::sharedController()->hidePopover();
+}
