@@ -1,5 +1,7 @@
 #include "views/sheets/PLUsageSheetRows.h"
 
+#include "model/PLEntry.h"
+
 #include <algorithm>
 
 void PLUsageSheetRows::clear(uint64_t lowerBound)
@@ -164,4 +166,17 @@ PLUsageSheetRows::InsertPosition PLUsageSheetRows::insertPosition(
     if (position.projectRow < m_lowerBound)
         position.projectRow = m_lowerBound;
     return position;
+}
+
+QHash<uint64_t, std::shared_ptr<PLEntry>> PLUsageSheetRows::entriesOfRows(const PLIndexSet& rows) const
+{
+    QHash<uint64_t, std::shared_ptr<PLEntry>> entries;
+    for (const PLIndexSet::Range& range : rows.ranges()) {
+        for (uint64_t row = range.location; row < range.end() && row < entryCount(); ++row) {
+            // The rows keep the entries they show; the project owns them.
+            if (const PLEntry* entry = m_rows[row].entry)
+                entries.insert(row, const_cast<PLEntry*>(entry)->shared_from_this());
+        }
+    }
+    return entries;
 }

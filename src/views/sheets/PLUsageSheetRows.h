@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class PLEntry;
@@ -65,6 +66,10 @@ public:
     PLIndexSet rowsOfKind(const PLIndexSet& rows, Kind kind) const;
     /// The sheet rows of the owners at the project rows.
     PLIndexSet sheetRowsOfProjectRows(const PLIndexSet& projectRows) const;
+
+    /// The entries of the rows as they stand now, for work that outlives the rows (a paste that waits on a
+    /// question); rows without an entry are absent.
+    QHash<uint64_t, std::shared_ptr<PLEntry>> entriesOfRows(const PLIndexSet& rows) const;
 
     /// Where a new owner goes.
     struct InsertPosition
