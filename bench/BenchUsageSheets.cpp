@@ -54,12 +54,15 @@ void BM_TaskUsageReload(benchmark::State& state)
     TestTablePartner partner;
     plan.tasks->setPartnerView(&partner);
     // The first reload measures every row's text once (the grid keeps the heights per entry); a reload after a
-    // change finds them measured.
+    // change finds them measured. "reread": every reload reads the texts again, as after a change that names
+    // no entry (the kept heights still spare the measuring of unchanged texts).
     if (state.range(1) == 0)
         plan.tasks->reloadData();
     for (auto _ : state) {
         state.PauseTiming();
         partner.calls.clear();
+        if (state.range(2) != 0)
+            plan.tasks->entryTextsMayHaveChanged();
         state.ResumeTiming();
         plan.tasks->reloadData();
     }
@@ -67,9 +70,10 @@ void BM_TaskUsageReload(benchmark::State& state)
     plan.tasks->setPartnerView(nullptr);
 }
 BENCHMARK(BM_TaskUsageReload)
-    ->Args({ 50000, 0 })
-    ->Args({ 50000, 1 })
-    ->ArgNames({ "tasks", "cold" })
+    ->Args({ 50000, 0, 0 })
+    ->Args({ 50000, 1, 0 })
+    ->Args({ 50000, 0, 1 })
+    ->ArgNames({ "tasks", "cold", "reread" })
     ->Unit(benchmark::kMillisecond);
 
 void BM_ResourceUsageReload(benchmark::State& state)
@@ -82,6 +86,8 @@ void BM_ResourceUsageReload(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         partner.calls.clear();
+        if (state.range(2) != 0)
+            plan.resources->entryTextsMayHaveChanged();
         state.ResumeTiming();
         plan.resources->reloadData();
     }
@@ -89,9 +95,10 @@ void BM_ResourceUsageReload(benchmark::State& state)
     plan.resources->setPartnerView(nullptr);
 }
 BENCHMARK(BM_ResourceUsageReload)
-    ->Args({ 50000, 0 })
-    ->Args({ 50000, 1 })
-    ->ArgNames({ "tasks", "cold" })
+    ->Args({ 50000, 0, 0 })
+    ->Args({ 50000, 1, 0 })
+    ->Args({ 50000, 0, 1 })
+    ->ArgNames({ "tasks", "cold", "reread" })
     ->Unit(benchmark::kMillisecond);
 
 // The project rows of 10,000 selected rows, tasks and assignments alternating.

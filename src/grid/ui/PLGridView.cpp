@@ -12,10 +12,12 @@
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/cells/ui/PLGridCellPopUps.h"
 #include "grid/columns/PLColumnDescription.h"
+#include "model/PLAssignment.h"
 #include "model/PLDocumentInterface.h"
 #include "model/PLEntry.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
+#include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "platform/PLCoding.h"
 #include "styles/PLBarStyle.h"
@@ -103,8 +105,14 @@ void PLGridView::observeDocument()
     add(PLOrderOfColumnsDidChange, [this](const PLNotification& n) { onOrderOfColumnsDidChange(n); });
     add(PLColumnsDidChange, [this](const PLNotification& n) { onColumnDidChange(n); });
     add(PLDisplayConfigDidChanged, [this](const PLNotification& n) { onDisplayConfigDidChange(n); });
-    for (const QString& name : gridReloadNotifications())
-        add(name, [this](const PLNotification&) { setNeedsReload(); });
+    // These changes name no entry: any text may have changed with them (a batch of edits made quietly ends
+    // with a count notification).
+    for (const QString& name : gridReloadNotifications()) {
+        add(name, [this](const PLNotification&) {
+            entryTextsMayHaveChanged();
+            setNeedsReload();
+        });
+    }
     for (const QString& name : gridRestyleNotifications())
         add(name, [this](const PLNotification&) { setNeedsRestyle(); });
     add(CalendarsDidChange, [this](const PLNotification&) { update(); });
@@ -346,15 +354,34 @@ void PLGridView::dropCachedTextHeights(const PLNotification& notification)
     // a change that names none may have touched any row.
     const QVariantMap& info = notification.userInfo;
     if (auto shared = info.value(PLEntryKey).value<std::shared_ptr<PLEntry>>()) {
-        m_textHeights.remove(shared.get());
+        dropTextHeightsOf(shared.get());
     } else if (info.contains(PLEntriesKey)) {
         for (const auto& listed : info.value(PLEntriesKey).value<PLEntryPtrList>())
-            m_textHeights.remove(listed.get());
+            dropTextHeightsOf(listed.get());
     } else if (info.contains(PLTasksKey)) {
         for (const auto& listed : info.value(PLTasksKey).value<PLTaskPtrList>())
-            m_textHeights.remove(listed.get());
+            dropTextHeightsOf(listed.get());
     } else {
         m_textHeights.clear();
+    }
+}
+
+void PLGridView::dropTextHeightsOf(const PLEntry* entry)
+{
+    if (!entry || m_textHeights.isEmpty())
+        return;
+    m_textHeights.remove(entry);
+    if (const auto* task = dynamic_cast<const PLTask*>(entry)) {
+        for (const auto& assignment : task->assignments())
+            m_textHeights.remove(assignment.get());
+    } else if (const auto* resource = dynamic_cast<const PLResource*>(entry)) {
+        for (const auto& assignment : resource->assignments()) {
+            m_textHeights.remove(assignment.get());
+            m_textHeights.remove(assignment->task());
+        }
+    } else if (const auto* assignment = dynamic_cast<const PLAssignment*>(entry)) {
+        m_textHeights.remove(assignment->task());
+        m_textHeights.remove(assignment->resource());
     }
 }
 

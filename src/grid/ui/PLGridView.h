@@ -23,6 +23,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <QRectF>
+#include <QTextCharFormat>
 
 #include <cstdint>
 #include <functional>
@@ -680,6 +681,9 @@ public:
     int cachedTextHeightCount() const;
     /// Drops every measured text height.
     void forgetTextHeights() { m_textHeights.clear(); }
+    /// Entries changed without telling the views (notifications off): the kept texts are read again at the
+    /// next measuring, and only the heights of texts that changed are measured again.
+    void entryTextsMayHaveChanged() { ++m_textGeneration; }
 
 protected:
     // Notification handlers.
@@ -735,6 +739,10 @@ private:
     /// The row's text heights at scale 1 and at the grid's scale, each where asked for, in one pass.
     void measureTextHeights(const PLRowInfo& row, bool excludeCurrent, uint64_t* unscaled, uint64_t* scaled);
     void dropCachedTextHeights(const PLNotification& notification);
+    /// Forgets the heights of an entry and of the rows whose texts show its values: a task's assignments (their
+    /// task name), a resource's assignments and their tasks (the names of their resources), an assignment's task
+    /// and resource.
+    void dropTextHeightsOf(const PLEntry* entry);
     void applyScaledRowHeight(PLRowInfo& row, uint64_t rowIndex);
     // What of a row style decides the heights of its rows: its minimums and the fonts its columns measure in.
     struct RowStyleGeometry
@@ -836,7 +844,9 @@ private:
     std::vector<PLObserverToken> m_documentObservers;
     PLObserverToken m_localeObserver;
     // The measured height of one wrapping cell of an entry at one scale and minimum, with what it was measured
-    // with: a different width, font or text measures again in place.
+    // with: a different width, font or text measures again in place. The text stands without being read again
+    // while its generation is the grid's: an entry's change drops its heights, and a change the grid cannot
+    // place moves the generation on.
     struct MeasuredTextHeight
     {
         QString identifier;
@@ -846,6 +856,19 @@ private:
         double scale = 1;
         uint64_t minimum = 0;
         uint64_t height = 0;
+        uint64_t generation = 0;
     };
     QHash<const PLEntry*, std::vector<MeasuredTextHeight>> m_textHeights;
+    uint64_t m_textGeneration = 1;
+    /// The font a cell style measures in, made from its character format; made again once the format
+    /// changed (a format left alone shares its data with the copy kept here, which compares at once).
+    const QFont& measuringFontOf(const PLCellStyle* style);
+    struct StyleFont
+    {
+        const PLCellStyle* style = nullptr;
+        QTextCharFormat format;
+        QFont font;
+    };
+    std::vector<StyleFont> m_styleFonts;
+    QFont m_unstyledFont;
 };

@@ -180,12 +180,9 @@ void PLGridView::measureTextHeights(const PLRowInfo& row, bool excludeCurrent, u
         if (!cell->wraps() || (!editedColumn.isEmpty() && cell->identifier() == editedColumn))
             continue;
         const QString& identifier = cell->identifier();
-        cell->setObjectValue(row.entry->valueForColumn(identifier));
-        const QString text = cell->stringValue();
-        if (text.isEmpty())
-            continue;
-        const std::shared_ptr<PLCellStyle> style = row.styleForCell(identifier);
-        const QFont font = style ? style->textAttributes().font() : QFont();
+        // The slots of the passes asked for; the text stands when each holds it from this generation.
+        MeasuredTextHeight* slots[2] = { nullptr, nullptr };
+        bool textStands = true;
         for (int pass = 0; pass < 2; ++pass) {
             if (!heights[pass])
                 continue;
@@ -194,22 +191,89 @@ void PLGridView::measureTextHeights(const PLRowInfo& row, bool excludeCurrent, u
             auto slot = std::find_if(measured.begin(), measured.end(), [&](const MeasuredTextHeight& m) {
                 return m.scale == scale && m.minimum == minimum && m.identifier == identifier;
             });
-            // A new slot's empty text differs from any text measured.
-            if (slot == measured.end())
-                slot = measured.insert(measured.end(), MeasuredTextHeight { identifier, {}, {}, 0, scale, minimum, 0 });
+            // A new slot is of no generation: its text is read.
+            if (slot == measured.end()) {
+                measured.push_back(MeasuredTextHeight { identifier, {}, {}, 0, scale, minimum, 0, 0 });
+                slots[pass] = &measured.back();
+                // The vector may have moved: the first pass's slot is looked up again.
+                if (pass == 1 && slots[0])
+                    slots[0] = &*std::find_if(measured.begin(), measured.end(), [&](const MeasuredTextHeight& m) {
+                        return m.scale == scales[0] && m.minimum == minimums[0] && m.identifier == identifier;
+                    });
+            } else {
+                slots[pass] = &*slot;
+            }
+            textStands = textStands && slots[pass]->generation == m_textGeneration;
+        }
+        // Reading a value formats it: done only when the text may have changed or must be measured again.
+        bool valueLoaded = false;
+        const auto loadValue = [&] {
+            if (!valueLoaded)
+                cell->setObjectValue(row.entry->valueForColumn(identifier));
+            valueLoaded = true;
+        };
+        QString text;
+        if (textStands) {
+            text = slots[heights[0] ? 0 : 1]->text;
+        } else {
+            loadValue();
+            text = cell->stringValue();
+        }
+        if (text.isEmpty()) {
+            // An empty text adds no height; its slot remembers that it was empty.
+            for (MeasuredTextHeight* slot : slots) {
+                if (slot) {
+                    slot->text.clear();
+                    slot->generation = m_textGeneration;
+                }
+            }
+            continue;
+        }
+        const std::shared_ptr<PLCellStyle> style = row.styleForCell(identifier);
+        const QFont& font = measuringFontOf(style.get());
+        for (int pass = 0; pass < 2; ++pass) {
+            MeasuredTextHeight* slot = slots[pass];
+            if (!slot)
+                continue;
             if (slot->width != cell->width() || slot->text != text || slot->font != font) {
+                loadValue();
                 cell->setCellStyle(style.get());
                 cell->setIsEnabled(true);
-                cell->setScaleFactor(scale);
-                cell->setMinimumLineHeight(minimum);
+                cell->setScaleFactor(scales[pass]);
+                cell->setMinimumLineHeight(minimums[pass]);
                 slot->width = cell->width();
                 slot->text = text;
                 slot->font = font;
                 slot->height = PLCappedRowHeight(cell->scaledNaturalHeight());
             }
+            slot->generation = m_textGeneration;
             *heights[pass] = std::max(*heights[pass], slot->height);
         }
     }
+}
+
+const QFont& PLGridView::measuringFontOf(const PLCellStyle* style)
+{
+    if (!style) {
+        // The application's font of the moment.
+        m_unstyledFont = QFont();
+        return m_unstyledFont;
+    }
+    const QTextCharFormat& format = style->textAttributes().character;
+    for (StyleFont& known : m_styleFonts) {
+        if (known.style != style)
+            continue;
+        if (known.format != format) {
+            known.format = format;
+            known.font = style->textAttributes().font();
+        }
+        return known.font;
+    }
+    // A grid draws with a handful of styles; one that saw many forgets them.
+    if (m_styleFonts.size() >= 64)
+        m_styleFonts.clear();
+    m_styleFonts.push_back({ style, format, style->textAttributes().font() });
+    return m_styleFonts.back().font;
 }
 
 uint64_t PLGridView::getMaxTextHeightForRowInfo(const PLRowInfo& row)

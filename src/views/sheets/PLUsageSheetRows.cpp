@@ -1,5 +1,7 @@
 #include "views/sheets/PLUsageSheetRows.h"
 
+#include "model/PLEntry.h"
+
 #include <algorithm>
 
 void PLUsageSheetRows::clear(uint64_t lowerBound)
@@ -7,13 +9,27 @@ void PLUsageSheetRows::clear(uint64_t lowerBound)
     m_rows.clear();
     m_ownerRows.clear();
     m_rowOfEntry.clear();
+    m_rowOfEntryBuilt = false;
     m_lowerBound = lowerBound;
 }
 
 void PLUsageSheetRows::reserve(uint64_t rows)
 {
     m_rows.reserve(rows);
-    m_rowOfEntry.reserve(qsizetype(rows));
+}
+
+uint64_t PLUsageSheetRows::rowOfEntry(const PLEntry* entry) const
+{
+    // Made at the first question after the rows were laid out: most reloads are asked none.
+    if (!m_rowOfEntryBuilt) {
+        m_rowOfEntry.clear();
+        m_rowOfEntry.reserve(qsizetype(m_rows.size()));
+        // From the bottom up: an entry shown twice keeps its first row, as a search from the top would find it.
+        for (uint64_t row = m_rows.size(); row-- > 0;)
+            m_rowOfEntry.insert(m_rows[row].entry, row);
+        m_rowOfEntryBuilt = true;
+    }
+    return m_rowOfEntry.value(entry, PLNotFound);
 }
 
 void PLUsageSheetRows::appendOwner(const PLEntry* owner)
@@ -21,16 +37,14 @@ void PLUsageSheetRows::appendOwner(const PLEntry* owner)
     const uint64_t row = entryCount();
     m_rows.push_back({ owner, uint64_t(m_ownerRows.size()), Kind::Owner });
     m_ownerRows.push_back(row);
-    // An entry shown twice keeps its first row, as a search from the top would find it.
-    m_rowOfEntry.insert(owner, std::min(row, m_rowOfEntry.value(owner, row)));
+    m_rowOfEntryBuilt = false;
 }
 
 void PLUsageSheetRows::appendAssignment(const PLEntry* assignment)
 {
-    const uint64_t row = entryCount();
     const uint64_t owner = m_ownerRows.empty() ? 0 : uint64_t(m_ownerRows.size()) - 1;
     m_rows.push_back({ assignment, owner, Kind::Assignment });
-    m_rowOfEntry.insert(assignment, std::min(row, m_rowOfEntry.value(assignment, row)));
+    m_rowOfEntryBuilt = false;
 }
 
 PLUsageSheetRows::Kind PLUsageSheetRows::kindOfRow(uint64_t row) const
@@ -164,4 +178,17 @@ PLUsageSheetRows::InsertPosition PLUsageSheetRows::insertPosition(
     if (position.projectRow < m_lowerBound)
         position.projectRow = m_lowerBound;
     return position;
+}
+
+QHash<uint64_t, std::shared_ptr<PLEntry>> PLUsageSheetRows::entriesOfRows(const PLIndexSet& rows) const
+{
+    QHash<uint64_t, std::shared_ptr<PLEntry>> entries;
+    for (const PLIndexSet::Range& range : rows.ranges()) {
+        for (uint64_t row = range.location; row < range.end() && row < entryCount(); ++row) {
+            // The rows keep the entries they show; the project owns them.
+            if (const PLEntry* entry = m_rows[row].entry)
+                entries.insert(row, const_cast<PLEntry*>(entry)->shared_from_this());
+        }
+    }
+    return entries;
 }

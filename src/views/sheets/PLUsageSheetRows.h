@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class PLEntry;
@@ -38,7 +39,7 @@ public:
     const PLEntry* entryAtRow(uint64_t row) const { return row < entryCount() ? m_rows[row].entry : nullptr; }
 
     /// The sheet row of an entry (owner or assignment); `PLNotFound` when it has none.
-    uint64_t rowOfEntry(const PLEntry* entry) const { return m_rowOfEntry.value(entry, PLNotFound); }
+    uint64_t rowOfEntry(const PLEntry* entry) const;
     /// The sheet row of the owner at a project row; `PLNotFound` outside the owners.
     uint64_t sheetRowOfProjectRow(uint64_t projectRow) const;
     /// The project row of the owner in a sheet row; `PLNotFound` for an assignment row or past the entries.
@@ -66,6 +67,10 @@ public:
     /// The sheet rows of the owners at the project rows.
     PLIndexSet sheetRowsOfProjectRows(const PLIndexSet& projectRows) const;
 
+    /// The entries of the rows as they stand now, for work that outlives the rows (a paste that waits on a
+    /// question); rows without an entry are absent.
+    QHash<uint64_t, std::shared_ptr<PLEntry>> entriesOfRows(const PLIndexSet& rows) const;
+
     /// Where a new owner goes.
     struct InsertPosition
     {
@@ -91,6 +96,7 @@ private:
     std::vector<Row> m_rows;
     /// The sheet row of each owner, by project row.
     std::vector<uint64_t> m_ownerRows;
-    QHash<const PLEntry*, uint64_t> m_rowOfEntry;
+    mutable QHash<const PLEntry*, uint64_t> m_rowOfEntry;
+    mutable bool m_rowOfEntryBuilt = false;
     uint64_t m_lowerBound = 0;
 };

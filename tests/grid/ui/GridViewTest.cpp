@@ -3,6 +3,7 @@
 #include "grid/ui/PLGridView.h"
 #include "model/PLModelNotifications.h"
 #include "model/PLProject.h"
+#include "model/PLResource.h"
 #include "model/PLTask.h"
 #include "platform/PLFontManager.h"
 #include "styles/PLCellStyle.h"
@@ -218,6 +219,59 @@ TEST_F(GridSheet, MeasuredTextHeightsFollowTheColumnWidthTheFontAndTheScale)
     PLRowInfo scaledRow = sheet->rowInfos()[0];
     EXPECT_EQ(sheet->getMaxTextHeightForRowInfo(scaledRow), narrow) << "scale 1 is kept beside the scaled height";
     EXPECT_GT(sheet->getMaxScaledTextHeightForRowInfo(scaledRow), narrow) << "at scale 2 the text is twice as tall";
+}
+
+TEST_F(GridSheet, KeptTextHeightsStandUntilTheirEntryOrWhatTheyShowChanges)
+{
+    const uint64_t name = sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskNameForDisclosure"));
+    ASSERT_NE(name, PLNotFound);
+    PLTextGridCell* cell = sheet->dataCellAtIndex(name);
+    cell->setWraps(true);
+    cell->setWidth(60);
+    const auto task = project()->visibleTasks().at(0);
+    task->setIsNull(false);
+    const QString longName = QStringLiteral("A name long enough to need several lines in a narrow column");
+    task->setName(longName);
+    const PLRowInfo row = sheet->rowInfos()[0];
+    const uint64_t tall = sheet->getMaxTextHeightForRowInfo(row);
+    ASSERT_GT(tall, row.minimumRowHeight());
+
+    // A reload finds the heights of unchanged entries without reading their texts again; what changed quietly
+    // is read again once the grid is told so, or a change names no entry.
+    struct Case
+    {
+        const char* name;
+        std::function<void()> tell;
+    };
+    const Case cases[] = {
+        { "told by hand", [&] { sheet->entryTextsMayHaveChanged(); } },
+        { "a count change", [&] { document.postNotification(PLNumberOfTasksDidChange); } },
+        { "the task's change",
+            [&] {
+                document.postNotification(
+                    PLTaskDidChange, { { PLEntryKey, QVariant::fromValue<std::shared_ptr<PLEntry>>(task) } });
+            } },
+    };
+    for (const Case& c : cases) {
+        task->setName(QStringLiteral("Short"));
+        EXPECT_EQ(sheet->getMaxTextHeightForRowInfo(row), tall) << c.name << ": nothing told yet";
+        c.tell();
+        EXPECT_EQ(sheet->getMaxTextHeightForRowInfo(row), row.minimumRowHeight()) << c.name;
+        task->setName(longName);
+        c.tell();
+        EXPECT_EQ(sheet->getMaxTextHeightForRowInfo(row), tall) << c.name;
+    }
+
+    // A resource's change drops the heights of the tasks it works on: their rows show its name.
+    const auto resource = PLResource::resourceWithProject(project());
+    resource->setName(QStringLiteral("Crew"));
+    project()->addResource(resource);
+    project()->assignResourcesToTasks({ QStringLiteral("Crew") }, { task });
+    sheet->getMaxTextHeightForRowInfo(row);
+    ASSERT_GT(sheet->cachedTextHeightCount(), 0);
+    document.postNotification(
+        PLResourceDidChange, { { PLEntryKey, QVariant::fromValue<std::shared_ptr<PLEntry>>(resource) } });
+    EXPECT_EQ(sheet->cachedTextHeightCount(), 0);
 }
 
 TEST(GridView, TheColumnBeingEditedIsLeftOutOfTheTextHeight)

@@ -420,3 +420,46 @@ TEST_F(CommandRouting, NewResourceCommandsOutsideAResourceSheetGoThroughTheLibra
     EXPECT_EQ(project().currentViewName(), QStringLiteral("PLTaskGantt"));
     PLResourcePropsViewController::sharedController()->hidePopover();
 }
+
+namespace {
+
+/// A plan with more rows than the window shows.
+class CommandRoutingOfALongPlan : public DocumentWindowTest
+{
+protected:
+    CommandRoutingOfALongPlan()
+        : DocumentWindowTest(600)
+    { }
+};
+
+TEST_F(CommandRoutingOfALongPlan, GoToCommandsReachTheUsageSheets)
+{
+    openWindow();
+    struct Case
+    {
+        int view;
+        const char* command;
+    };
+    // The task usage sheet goes to its entry with its own command; the resource usage sheet with the resource
+    // sheets' command.
+    const Case cases[] = { { 4, "gotoEntry:" }, { 6, "scrollEntryIntoView:" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        controller()->showView(c.view);
+        QApplication::processEvents();
+        auto* grid = dynamic_cast<PLGridView*>(currentView()->leftView());
+        ASSERT_NE(grid, nullptr);
+        grid->unselectAll();
+        EXPECT_FALSE(controller()->validateCommand(QLatin1String(c.command))) << "nothing is selected";
+        // The last entry row lies below the sheet's visible part.
+        const uint64_t last = grid->entryCount() - 1;
+        ASSERT_FALSE(grid->visibleRect().intersects(grid->rectForRow(last)));
+        grid->selectRowIndexes(PLIndexSet(last));
+        ASSERT_TRUE(controller()->validateCommand(QLatin1String(c.command)));
+        EXPECT_TRUE(controller()->performCommand(QLatin1String(c.command)));
+        QApplication::processEvents();
+        EXPECT_TRUE(grid->visibleRect().intersects(grid->rectForRow(last)));
+    }
+}
+
+} // namespace

@@ -48,6 +48,15 @@ PLResourceAssignmentsView::PLResourceAssignmentsView(PLDocumentInterface* docume
     , m_commandRows(std::make_unique<CommandRows>(*this))
     , m_commands(std::make_unique<PLResourceSheetCommands>(*this, *m_commandRows))
 {
+    // Text from other programs goes through the exchange's paste sheet when the program installed it, as in
+    // the resource sheet; the sheet keeps the paste sheet it was made with.
+    if (const auto run = PLGridView::runTextPasteSheet) {
+        runResourcePasteSheet = [run](const QString& text, PLResourceAssignmentsView& sheet) {
+            if (sheet.project())
+                run(text, sheet.project(), &sheet, true);
+        };
+    }
+    m_commands->textPasteAvailable = [this] { return bool(runResourcePasteSheet); };
     m_commands->reloadRows = [this] { reloadData(); };
     m_commands->heldModifiers
         = [this] { return heldModifiers ? heldModifiers() : QGuiApplication::queryKeyboardModifiers(); };

@@ -81,6 +81,9 @@ public:
     std::function<void(PLSheetFileQuestion question, std::function<void(const QString& path)> done)> askForFile;
     /// Shows the message of a failed operation; the window's alert when unset (tests record it).
     std::function<void(const QString& message)> showAlert;
+    /// Opens the resource paste sheet for text (which calls back `peformPasteOfTabularData`); the text
+    /// paste is disabled while it is unset.
+    std::function<void(const QString& text, PLResourceAssignmentsView& sheet)> runResourcePasteSheet;
 
     // Dragging, dropping and the clipboard.
     QString pasteboardType() const override;
@@ -96,9 +99,15 @@ public:
     void copyRows();
     /// Pastes copied resources before the resource at or above the selection (below it with tag 1).
     void pasteResources(int64_t tag);
-    /// Pastes copied cell values of resources into the resources at the selection (assignment rows stand for
-    /// their resource), or into new work resources past them; one undo step.
+    /// Pastes copied cell values of resources into the entries at the selection (an assignment row's into the
+    /// assignment), or into new work resources past them; one undo step.
     void pasteCellValues(int64_t tag);
+    /// Opens the resource paste sheet for the clipboard's text, to paste at the selection.
+    void pasteText();
+    /// Reads each line of the text into a resource from the drop row or the selection on (an assignment
+    /// row stands for its resource, and the lines skip assignment rows), then into new work resources; one
+    /// undo step.
+    void peformPasteOfTabularData(const QString& text, const QVariantMap& options) override;
 
 protected:
     void selectionDidRebuild() override;

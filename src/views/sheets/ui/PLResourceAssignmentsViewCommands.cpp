@@ -16,6 +16,7 @@
 #include "platform/PLScopedSwitches.h"
 #include "shell/ui/PLContentClientView.h"
 #include "shell/ui/PLContentView.h"
+#include "views/sheets/PLResourceCommandRules.h"
 #include "views/sheets/ui/PLResourceAssignmentsView.h"
 #include "views/sheets/ui/PLResourceSheetCommands.h"
 
@@ -39,13 +40,21 @@ bool PLResourceAssignmentsView::usageRuleAllows(PLCommandId command, bool* decid
     case Id::Paste: {
         const QStringList formats = clipboardData ? (clipboardData() ? clipboardData()->formats() : QStringList())
                                                   : PLClipboardFormats::current();
-        // Copied resources and their cell values paste while the copy is held; text waits for the resource
-        // paste sheet.
-        if (!formats.contains(PLResourcePBoardType) && !formats.contains(PLGridCellValuesPBoardType))
-            return false;
         PLDocumentController* controller = PLDocumentController::sharedDocumentController();
         const auto& copied = controller ? controller->cutedOrCopyedItems() : QList<std::shared_ptr<PLEntry>>();
-        return !copied.isEmpty() && copied.constFirst() && copied.constFirst()->entryType() == PLEntryType::Resource;
+        const bool copiedResources
+            = !copied.isEmpty() && copied.constFirst() && copied.constFirst()->entryType() == PLEntryType::Resource;
+        // Copied resources and their cell values paste while the copy is held; whole columns do not paste
+        // between resource and assignment rows; text goes through the resource paste sheet.
+        switch (PLResourceCommandRules::pasteKindForFormats(formats)) {
+        case PLResourceCommandRules::PasteKind::Resources:
+        case PLResourceCommandRules::PasteKind::CellValues:
+            return copiedResources;
+        case PLResourceCommandRules::PasteKind::Text:
+            return bool(runResourcePasteSheet);
+        default:
+            return false;
+        }
     }
     case Id::DeleteItem:
         return !selectedResourceIndexes().isEmpty();
@@ -151,12 +160,24 @@ void PLResourceAssignmentsView::performCommand(PLCommandId command, QObject* sen
     case Id::Copy:
         copyRows();
         return;
-    case Id::Paste:
-        if (const QMimeData* data = currentClipboard(); data && data->hasFormat(PLResourcePBoardType))
+    case Id::Paste: {
+        const QMimeData* data = currentClipboard();
+        using Kind = PLResourceCommandRules::PasteKind;
+        Kind kind = data ? PLResourceCommandRules::pasteKindForFormats(data->formats()) : Kind::None;
+        // References of another program, or of an earlier copy, name no copied resources: their text is what
+        // the clipboard holds now.
+        if (kind == Kind::Resources && !clipboardNamesCopiedResources(data))
+            kind = Kind::Text;
+        if (kind == Kind::Resources)
             pasteResources(tag);
-        else
+        else if (kind == Kind::CellValues)
             pasteCellValues(tag);
+        else if (kind == Kind::Text)
+            pasteText();
+        else
+            beep();
         return;
+    }
     case Id::DeleteItem:
         if (!entries.isEmpty())
             removeEntryAtRows(allSelectedEntries());

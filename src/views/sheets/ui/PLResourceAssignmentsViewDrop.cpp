@@ -22,6 +22,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImageReader>
 #include <QMimeData>
 #include <QPointer>
@@ -121,6 +122,14 @@ int PLResourceAssignmentsView::acceptDropWithType(
         *operation = Qt::CopyAction;
         return 2;
     }
+    if (kind == PLRowDrop::TabularTextKind) {
+        // Text goes through the resource paste sheet, from the next resource on; without it nothing is taken.
+        if (!runResourcePasteSheet)
+            return 0;
+        *row = m_rows.nextOwnerRow(*row);
+        *operation = *row < m_rows.entryCount() ? Qt::MoveAction : Qt::CopyAction;
+        return 1;
+    }
     PLEntry* entry = *row < m_rows.entryCount() ? entryOfRow(*row) : nullptr;
     if (!entry)
         return 0;
@@ -152,6 +161,17 @@ bool PLResourceAssignmentsView::performDropWithType(
             return dropCards(cards, row);
         if (kind == PLRowDrop::CardsKind)
             return false;
+    }
+    if (kind == PLRowDrop::TabularTextKind) {
+        QString text = data ? QString::fromUtf8(data->data(PLRowDrop::TabularTextKind)) : QString();
+        if (text.isEmpty() && data)
+            text = data->text();
+        if (text.isEmpty() || !runResourcePasteSheet)
+            return false;
+        // A drop past the last row goes after the resources.
+        currentDragTargetRowIndex = row >= rowCount() ? m_rows.entryCount() : m_rows.nextOwnerRow(row);
+        runResourcePasteSheet(text, *this);
+        return true;
     }
     PLEntry* entry = row < m_rows.entryCount() ? entryOfRow(row) : nullptr;
     if (!entry || !data || (kind != PLRowDrop::ImageKind && kind != PLRowDrop::UrlKind))
@@ -335,25 +355,34 @@ void PLResourceAssignmentsView::pasteCellValues(int64_t tag)
     currentDragTargetRowIndex = PLNotFound;
     const bool below = tag == 1 || (tag == 0 && optionAloneHeld());
     const PLIndexSet entries = selectedEntries();
-    uint64_t row = !entries.isEmpty() ? entries.firstIndex() : firstSelectedCellRow();
+    const uint64_t row = !entries.isEmpty() ? entries.firstIndex() : firstSelectedCellRow();
     const uint64_t count = m_rows.entryCount();
-    if (row != PLNotFound && row < count && below)
-        ++row;
     PLResourcePasteChain::Settings settings;
     for (const auto& entry : copied) {
         if (const auto* resource = dynamic_cast<const PLResource*>(entry.get()))
             settings.copiedTypes.append(resource->type());
     }
-    settings.below = below;
-    // The chain writes into resources at project rows: a row of an assignment stands for its resource, or,
-    // below, for the resource that follows it.
-    uint64_t chainRow = PLNotFound;
-    if (row != PLNotFound && row < count) {
-        chainRow = m_rows.projectRowOfRow(row);
-        if (chainRow == PLNotFound)
-            chainRow = below ? m_rows.nextOwnerProjectRow(row) : m_rows.priorOwnerProjectRow(row);
-        if (chainRow >= uint64_t(owner->visibleResources().size()))
-            chainRow = PLNotFound;
+    settings.below = below && row < count;
+    if (settings.below) {
+        // Below goes after the resource of the row (an assignment row's own resource), among the visible
+        // resources.
+        settings.row = m_rows.priorOwnerProjectRow(row);
+        if (settings.row >= uint64_t(owner->visibleResources().size()))
+            settings.row = PLNotFound;
+    } else if (row < count) {
+        // The values go to the entry of each row, an assignment row's to the assignment; the records after
+        // the first go to the selected resource rows after it. One record goes into every selected row of the
+        // first row's kind.
+        settings.row = row;
+        settings.oneRecord = records.size() == 1;
+        settings.rows = settings.oneRecord ? entries : selectedResourceIndexes();
+        if (settings.rows.isEmpty())
+            settings.rows.add(row);
+        PLIndexSet held = settings.rows;
+        held.add(row);
+        const auto targets
+            = std::make_shared<const QHash<uint64_t, std::shared_ptr<PLEntry>>>(m_rows.entriesOfRows(held));
+        settings.entryAtRow = [targets](uint64_t target) { return targets->value(target); };
     }
     PLUndoManager* undo = document() ? document()->undoManager() : nullptr;
     // The group spans the work resources added to reach the row and the chain's own group.
@@ -370,12 +399,63 @@ void PLResourceAssignmentsView::pasteCellValues(int64_t tag)
         if (self)
             self->reloadData();
     };
-    settings.row = chainRow;
-    settings.rows = selectedResourceRowIndexes();
-    if (records.size() == 1) {
-        if (settings.rows.isEmpty() && chainRow != PLNotFound)
-            settings.rows.add(chainRow);
-        settings.oneRecord = !settings.rows.isEmpty();
-    }
     PLResourcePasteChain::start(*owner, std::move(records), settings, endGroup);
+}
+
+void PLResourceAssignmentsView::pasteText()
+{
+    const QMimeData* data = currentClipboard();
+    QString text = data ? QString::fromUtf8(data->data(PLRowDrop::TabularTextKind)) : QString();
+    if (text.isEmpty() && data)
+        text = data->text();
+    if (text.isEmpty() || !runResourcePasteSheet) {
+        beep();
+        return;
+    }
+    currentDragTargetRowIndex = PLNotFound;
+    runResourcePasteSheet(text, *this);
+}
+
+void PLResourceAssignmentsView::peformPasteOfTabularData(const QString& text, const QVariantMap& options)
+{
+    PLProject* owner = project();
+    if (!owner)
+        return;
+    uint64_t row = currentDragTargetRowIndex;
+    currentDragTargetRowIndex = PLNotFound;
+    if (row == PLNotFound) {
+        const PLIndexSet entries = selectedEntries();
+        row = !entries.isEmpty() ? entries.firstIndex() : firstSelectedCellRow();
+        if (row == PLNotFound)
+            row = m_rows.entryCount();
+    }
+    // An assignment row stands for its resource.
+    if (row < m_rows.entryCount() && !m_rows.isOwnerRow(row))
+        row = m_rows.priorOwnerRow(row);
+    PLUndoManager* undo = document() ? document()->undoManager() : nullptr;
+    // The whole paste is one undo step, the resources added to reach the row and those overwritten included.
+    if (undo)
+        undo->beginUndoGrouping();
+    if (row > m_rows.entryCount())
+        appendWorkResources(row - m_rows.entryCount());
+    // The lines run synchronously: the rows stand as they are until the reload below.
+    const bool changed = PLResourcesView::pasteResourceTextLines(
+        *owner, text, options, row, m_rows.entryCount(),
+        [this](uint64_t line) {
+            PLEntry* entry = m_rows.isOwnerRow(line) ? entryOfRow(line) : nullptr;
+            return entry ? std::dynamic_pointer_cast<PLResource>(entry->shared_from_this())
+                         : std::shared_ptr<PLResource>();
+        },
+        // The lines go to resources only: assignment rows are skipped.
+        [this](uint64_t line) { return m_rows.nextOwnerRow(line + 1); });
+    if (undo)
+        undo->endUndoGrouping();
+    if (changed) {
+        owner->setNeedsRecalc(true);
+        owner->recalcProject();
+    }
+    owner->applyResourceFilter();
+    if (document())
+        document()->postNotification(PLNumberOfResourcesDidChange);
+    reloadData();
 }

@@ -68,6 +68,13 @@ public:
         const QString& kind, const QMimeData* data, Qt::DropAction operation, uint64_t row) override;
     /// The card texts a drag carries: vCard data, or the text of local `.vcf` files; empty for none.
     static QStringList cardTextsOfDrop(const QMimeData* data);
+    /// Reads the lines of pasted text into resources from a row on, in batch mode, registering undo as the
+    /// project does: a line for a row before `entries` goes to the resource `resourceAtRow` answers (none
+    /// passes it over), a later line to a new work resource appended when it read its line; `nextRow` gives
+    /// the row after each line. Answers whether anything changed.
+    static bool pasteResourceTextLines(PLProject& project, const QString& text, const QVariantMap& options,
+        uint64_t row, uint64_t entries, const std::function<std::shared_ptr<PLResource>(uint64_t row)>& resourceAtRow,
+        const std::function<uint64_t(uint64_t row)>& nextRow);
 
 private:
     PLProject* project() const;

@@ -519,40 +519,9 @@ void PLResourcesView::peformPasteOfTabularData(const QString& text, const QVaria
         undo->beginUndoGrouping();
     fillUpTo(row);
     const uint64_t entries = entryCount();
-    PLTextImportOptions importOptions(options);
-    importOptions.isPaste = true;
-    bool changed = false;
-    {
-        PLMultipleEntriesScope batch(owner, PLMultipleEntries::Resources);
-        const PLQuietScope quiet(*owner, owner->registerUndo(), false);
-        const QString resourceName
-            = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Resource"));
-        qsizetype scan = 0;
-        while (scan < text.size()) {
-            const QString line = getNextCSVLine(text, scan, QString());
-            if (line.isNull())
-                break;
-            if (line.trimmed().isEmpty()) {
-                ++row;
-                continue;
-            }
-            if (row < entries) {
-                if (const std::shared_ptr<PLResource> resource = owner->resourceAtRow(int64_t(row)))
-                    changed = loadResourceTextRepresentation(*resource, line, importOptions).accepted || changed;
-            } else {
-                // A new work resource, added with its own undo record when the line was read.
-                auto resource = PLResource::resourceWithProject(owner);
-                resource->setName(owner->validResourceNameWithName(resourceName));
-                resource->setIsNull(false);
-                resource->setType(PLResourceType::Work);
-                if (loadResourceTextRepresentation(*resource, line, importOptions).accepted) {
-                    owner->insertResources({ resource }, int64_t(owner->numberOfVisibleResources()));
-                    changed = true;
-                }
-            }
-            ++row;
-        }
-    }
+    const bool changed = pasteResourceTextLines(
+        *owner, text, options, row, entries, [owner](uint64_t line) { return owner->resourceAtRow(int64_t(line)); },
+        [](uint64_t line) { return line + 1; });
     if (undo)
         undo->endUndoGrouping();
     if (changed) {
@@ -563,4 +532,42 @@ void PLResourcesView::peformPasteOfTabularData(const QString& text, const QVaria
     if (document())
         document()->postNotification(PLNumberOfResourcesDidChange);
     reloadData();
+}
+
+bool PLResourcesView::pasteResourceTextLines(PLProject& project, const QString& text, const QVariantMap& options,
+    uint64_t row, uint64_t entries, const std::function<std::shared_ptr<PLResource>(uint64_t row)>& resourceAtRow,
+    const std::function<uint64_t(uint64_t row)>& nextRow)
+{
+    PLTextImportOptions importOptions(options);
+    importOptions.isPaste = true;
+    bool changed = false;
+    PLMultipleEntriesScope batch(&project, PLMultipleEntries::Resources);
+    const PLQuietScope quiet(project, project.registerUndo(), false);
+    const QString resourceName = PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("Resource"));
+    qsizetype scan = 0;
+    while (scan < text.size()) {
+        const QString line = getNextCSVLine(text, scan, QString());
+        if (line.isNull())
+            break;
+        if (line.trimmed().isEmpty()) {
+            row = nextRow(row);
+            continue;
+        }
+        if (row < entries) {
+            if (const std::shared_ptr<PLResource> resource = resourceAtRow(row))
+                changed = loadResourceTextRepresentation(*resource, line, importOptions).accepted || changed;
+        } else {
+            // A new work resource, added with its own undo record when the line was read.
+            auto resource = PLResource::resourceWithProject(&project);
+            resource->setName(project.validResourceNameWithName(resourceName));
+            resource->setIsNull(false);
+            resource->setType(PLResourceType::Work);
+            if (loadResourceTextRepresentation(*resource, line, importOptions).accepted) {
+                project.insertResources({ resource }, int64_t(project.numberOfVisibleResources()));
+                changed = true;
+            }
+        }
+        row = nextRow(row);
+    }
+    return changed;
 }

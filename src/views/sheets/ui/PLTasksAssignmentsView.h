@@ -77,6 +77,10 @@ public:
     /// Copies the selected task rows (assignment rows are never copied), each with the partner's values of
     /// its row after a tab; without whole rows, the grid's copy of cells or columns.
     void copyRows();
+    /// Pastes copied cell values of tasks into the entries at the selection (an assignment row's into the
+    /// assignment, the records after the first into the selected task rows after it), or, below, into new
+    /// tasks directly under the row's task; one undo step.
+    void pasteCellValues(int64_t tag);
 
 protected:
     void selectionDidRebuild() override;

@@ -285,6 +285,12 @@ bool PLTasksAssignmentsView::performUsageCommand(PLCommandId command, int64_t ta
     case Id::Copy:
         copyRows();
         return true;
+    case Id::Paste:
+        // Cell values go to the rows' own entries; tasks and text paste as in the task sheet.
+        if (pasteKind() != PasteKind::CellValues)
+            return false;
+        pasteCellValues(tag);
+        return true;
     case Id::GotoEntry:
         if (first != PLNotFound) {
             scrollRowToVisible(first);

@@ -1,5 +1,5 @@
 // Dragging, dropping, copying and pasting in the task usage sheet: only tasks travel; assignment rows are
-// never dragged or copied, and drops and pastes aimed at them go to their tasks.
+// never dragged or copied; drops aimed at them go to their tasks, pasted cell values to the assignments.
 
 #include "controls/ui/PLTextView.h"
 #include "document/ui/PLDocumentController.h"
@@ -7,16 +7,22 @@
 #include "grid/PLRowDrop.h"
 #include "grid/ui/PLTableViewPartner.h"
 #include "model/PLAssignment.h"
+#include "model/PLEntryPasteboardData.h"
 #include "model/PLPasteboardTypes.h"
 #include "model/PLProject.h"
 #include "model/PLTask.h"
+#include "platform/PLError.h"
+#include "platform/PLUndoManager.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
+#include "views/sheets/PLTaskPasteChain.h"
 #include "views/sheets/ui/PLTasksAssignmentsView.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImageReader>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 
 bool PLTasksAssignmentsView::shouldStartDraggingOfRowAtIndex(uint64_t row) const
@@ -221,4 +227,73 @@ PLTasksView::PasteTarget PLTasksAssignmentsView::pasteTarget() const
         }
     }
     return target;
+}
+
+void PLTasksAssignmentsView::pasteCellValues(int64_t tag)
+{
+    PLProject* owner = project();
+    PLDocumentController* controller = PLDocumentController::sharedDocumentController();
+    const QMimeData* data = currentClipboard();
+    if (!owner || !controller || !data || !data->hasFormat(PLGridCellValuesPBoardType))
+        return;
+    // Values paste only when the entries copied were tasks.
+    const auto& copied = controller->cutedOrCopyedItems();
+    if (copied.isEmpty() || !copied.constFirst() || copied.constFirst()->entryType() != PLEntryType::Task) {
+        beep();
+        return;
+    }
+    PLError error;
+    PLEntryPasteboardData::Payload records
+        = PLEntryPasteboardData::payloadFromData(data->data(PLGridCellValuesPBoardType), &error);
+    if (records.isEmpty()) {
+        beep();
+        return;
+    }
+    currentDragTargetRowIndex = PLNotFound;
+    const bool below = tag == 1 || (tag == 0 && optionAloneHeld());
+    const PLIndexSet taskRows = selectedTasksIndexes();
+    const uint64_t row = !taskRows.isEmpty() ? taskRows.firstIndex() : firstSelectedCellRow();
+    const uint64_t count = m_rows.entryCount();
+    // Nothing goes above the project summary row.
+    const bool summaryShown = displayConfig() && displayConfig()->showsProjectSummary();
+    if (summaryShown && (below && row < count ? row + 1 : row) == 0) {
+        beep();
+        return;
+    }
+    PLTaskPasteChain::Settings settings;
+    settings.below = below && row < count;
+    if (settings.below) {
+        // The new tasks go directly under the row's task (an assignment row's own task), among the project's
+        // rows.
+        settings.row = m_rows.projectRowOfRow(m_rows.ownerRowOfRow(row));
+    } else if (row < count) {
+        // The values go to the entry of each row, an assignment row's to the assignment; the records after the
+        // first go to the selected task rows after it. One record goes into every selected row of the first
+        // row's kind.
+        settings.row = row;
+        settings.oneRecord = records.size() == 1;
+        settings.rows = settings.oneRecord ? selectedEntries() : taskRows;
+        if (settings.rows.isEmpty())
+            settings.rows.add(row);
+        PLIndexSet held = settings.rows;
+        held.add(row);
+        const auto targets
+            = std::make_shared<const QHash<uint64_t, std::shared_ptr<PLEntry>>>(m_rows.entriesOfRows(held));
+        settings.entryAtRow = [targets](uint64_t target) { return targets->value(target); };
+    }
+    PLUndoManager* undo = document() ? document()->undoManager() : nullptr;
+    // The group spans the empty tasks added to reach the row and the chain's own group.
+    if (undo)
+        undo->beginUndoGrouping();
+    if (row != PLNotFound && row > count) {
+        settings.updateCount = int64_t(row - count);
+        appendEmptyTasks(row - count);
+    }
+    const QPointer<PLTasksAssignmentsView> self(this);
+    PLTaskPasteChain::start(*owner, std::move(records), settings, [self, undo](int64_t) {
+        if (undo)
+            undo->endUndoGrouping();
+        if (self)
+            self->reloadData();
+    });
 }

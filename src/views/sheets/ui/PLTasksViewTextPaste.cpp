@@ -91,5 +91,7 @@ void PLTasksView::peformPasteOfTabularData(const QString& text, const QVariantMa
     }
     owner->setNeedsRecalc(true);
     owner->recalcProject();
+    // The tasks read their lines quietly.
+    entryTextsMayHaveChanged();
     reloadData();
 }

@@ -2,6 +2,7 @@
 #include "controls/ui/PLAlternateMenu.h"
 #include "controls/ui/PLMiniToolbarView.h"
 #include "document/ui/PLDocumentController.h"
+#include "grid/PLRowDrop.h"
 #include "grid/ui/PLScrollView.h"
 #include "model/PLAssignment.h"
 #include "model/PLColumnPasteboardData.h"
@@ -487,15 +488,24 @@ TEST_F(ResourceUsageSheet, DroppedContactsBecomeResourcesBeforeTheNextResource)
 
 namespace {
 
-TEST_F(ResourceUsageSheet, PastedCellValuesGoToTheResourcesOfTheSelectedRows)
+TEST_F(ResourceUsageSheet, PastedCellValuesGoToTheEntriesOfTheirRows)
 {
-    auto record = std::make_shared<PLEntryPasteboardData>();
-    record->setEntryType(PLEntryType::Resource);
-    auto group = std::make_shared<PLColumnPasteboardData>();
-    group->setColumnIdentifier(QStringLiteral("PLResourceGroup"));
-    group->setValue(QStringLiteral("Site"));
-    record->columnData().append(group);
-    sheet->clipboard.setData(PLGridCellValuesPBoardType, PLEntryPasteboardData::archivedPayload({ record }));
+    const auto recordOf = [](const QList<std::pair<QString, QString>>& values) {
+        auto record = std::make_shared<PLEntryPasteboardData>();
+        record->setEntryType(PLEntryType::Resource);
+        for (const auto& [identifier, text] : values) {
+            auto value = std::make_shared<PLColumnPasteboardData>();
+            value->setColumnIdentifier(identifier);
+            value->setValue(text);
+            record->columnData().append(value);
+        }
+        return record;
+    };
+    const QString group = QStringLiteral("PLResourceGroup");
+    const QString notes = QStringLiteral("PLResourceNotes");
+    const QString name = QStringLiteral("PLResourceName");
+    sheet->clipboard.setData(PLGridCellValuesPBoardType,
+        PLEntryPasteboardData::archivedPayload({ recordOf({ { group, QStringLiteral("Site") } }) }));
 
     // Values copied from tasks do not paste here.
     controller.cutedOrCopyedItems() = { a };
@@ -503,31 +513,117 @@ TEST_F(ResourceUsageSheet, PastedCellValuesGoToTheResourcesOfTheSelectedRows)
     EXPECT_FALSE(sheet->validateCommand(PLCommandId::Paste, nullptr));
     controller.cutedOrCopyedItems() = { cid };
 
+    const auto annOn = [&](const std::shared_ptr<PLTask>& task) {
+        for (const auto& assignment : ann->assignments()) {
+            if (assignment->task() == task.get())
+                return assignment;
+        }
+        return std::shared_ptr<PLAssignment>();
+    };
     struct Case
     {
         const char* name;
+        PLEntryPasteboardData::Payload records;
         PLIndexSet rows;
-        QStringList groups;
+        int64_t tag;
+        /// Group and notes of each visible resource, then the notes of Ann's assignments to A and C.
+        QStringList values;
+        QStringList layout;
     };
+    const QStringList site { QStringLiteral("Site"), QStringLiteral("Keys") };
+    const auto siteRecord = recordOf({ { group, site[0] }, { notes, site[1] }, { name, QStringLiteral("Zed") } });
     const Case cases[] = {
-        // An assignment row stands for its resource.
-        { "an assignment of Ann", PLIndexSet(2), { QStringLiteral("Site"), QString(), QString() } },
-        { "Ann and Bob", PLIndexSet { 0, 3 }, { QStringLiteral("Site"), QStringLiteral("Site"), QString() } },
+        // An assignment row takes the values itself; a resource's group is not an assignment's, and its name
+        // cell stands for the task, which the paste leaves alone.
+        { "an assignment of Ann", { siteRecord }, PLIndexSet(2), 0,
+            { {}, {}, {}, {}, {}, {}, {}, QStringLiteral("Keys") }, kLayout },
+        { "Ann and Bob", { recordOf({ { group, site[0] }, { notes, site[1] } }) }, PLIndexSet { 0, 3 }, 0,
+            { site[0], site[1], site[0], site[1], {}, {}, {}, {} }, kLayout },
+        // Two records from an assignment row: the second skips the selected assignment row after it and goes
+        // to the next selected resource row.
+        { "two records from an assignment row",
+            { recordOf({ { notes, QStringLiteral("one") } }), recordOf({ { notes, QStringLiteral("two") } }) },
+            PLIndexSet { 1, 2, 3 }, 0, { {}, {}, {}, QStringLiteral("two"), {}, {}, QStringLiteral("one"), {} },
+            kLayout },
+        // Below an assignment row: a new work resource right after its resource.
+        { "below an assignment of Ann", { recordOf({ { group, site[0] } }) }, PLIndexSet(1), 1,
+            { {}, {}, site[0], {}, {}, {}, {}, {}, {}, {} },
+            { QStringLiteral("Ann"), QStringLiteral("-A"), QStringLiteral("-C"), QString(), QStringLiteral("Bob"),
+                QStringLiteral("-A"), QStringLiteral("Cid") } },
     };
-    for (const Case& c : cases) {
-        sheet->selectRowIndexes(c.rows);
-        ASSERT_TRUE(sheet->validateCommand(PLCommandId::Paste, nullptr)) << c.name;
-        sheet->performCommand(PLCommandId::Paste);
-        QStringList groups;
+    for (const Case& test : cases) {
+        sheet->clipboard.setData(PLGridCellValuesPBoardType, PLEntryPasteboardData::archivedPayload(test.records));
+        sheet->selectRowIndexes(test.rows);
+        ASSERT_TRUE(sheet->validateCommand(PLCommandId::Paste, nullptr)) << test.name;
+        QObject sender;
+        sender.setProperty("tag", qlonglong(test.tag));
+        sheet->performCommand(PLCommandId::Paste, &sender);
+        QStringList values;
         for (const auto& resource : project.visibleResources())
-            groups << resource->group();
-        EXPECT_EQ(groups, c.groups) << c.name;
-        EXPECT_EQ(rowNames(), kLayout) << c.name;
+            values << resource->group() << resource->notes();
+        values << annOn(a)->notes() << annOn(c)->notes();
+        EXPECT_EQ(values, test.values) << test.name;
+        QStringList layout = rowNames();
+        // The new resource's generated name is not the point.
+        for (QString& row : layout) {
+            if (!test.layout.contains(row))
+                row.clear();
+        }
+        EXPECT_EQ(layout, test.layout) << test.name;
+        EXPECT_FALSE(project.isMultipleResources()) << test.name;
         // One undo step takes the whole paste back.
         document.undoManager()->undo();
-        EXPECT_TRUE(ann->group().isEmpty() && bob->group().isEmpty()) << c.name;
+        sheet->reloadData();
+        EXPECT_EQ(rowNames(), kLayout) << test.name;
+        EXPECT_TRUE(ann->group().isEmpty() && bob->group().isEmpty() && annOn(c)->notes().isEmpty()) << test.name;
     }
+    EXPECT_EQ(sheet->beeps, 0);
     controller.cutedOrCopyedItems().clear();
+}
+
+TEST_F(ResourceUsageSheet, TextOfOtherProgramsGoesToResourcesSkippingAssignmentRows)
+{
+    QMimeData text;
+    text.setData(PLRowDrop::TabularTextKind, QByteArrayLiteral("Gus\nHanna"));
+    Qt::DropAction operation = Qt::CopyAction;
+    uint64_t row = 1;
+    // Without the resource paste sheet text is no drop and no paste.
+    EXPECT_EQ(sheet->acceptDropWithType(PLRowDrop::TabularTextKind, &text, &operation, &row), 0);
+    sheet->clipboard.setText(QStringLiteral("Gus"));
+    sheet->selectRowIndexes(PLIndexSet(2));
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::Paste, nullptr));
+
+    QString sheetText;
+    sheet->runResourcePasteSheet
+        = [&sheetText](const QString& given, PLResourceAssignmentsView&) { sheetText = given; };
+    // A drop on an assignment row pastes from the next resource on.
+    row = 1;
+    EXPECT_EQ(sheet->acceptDropWithType(PLRowDrop::TabularTextKind, &text, &operation, &row), 1);
+    EXPECT_EQ(row, 3u);
+    EXPECT_EQ(operation, Qt::MoveAction);
+    EXPECT_TRUE(sheet->performDropWithType(PLRowDrop::TabularTextKind, &text, operation, 1));
+    EXPECT_EQ(sheetText, QStringLiteral("Gus\nHanna"));
+    EXPECT_EQ(sheet->currentDragTargetRowIndex, 3u);
+    // A paste of the clipboard's text pastes at the selection.
+    ASSERT_TRUE(sheet->validateCommand(PLCommandId::Paste, nullptr));
+    sheet->performCommand(PLCommandId::Paste);
+    EXPECT_EQ(sheetText, QStringLiteral("Gus"));
+    EXPECT_EQ(sheet->currentDragTargetRowIndex, PLNotFound);
+
+    // The sheet calls back with its mapping: with an assignment row of Ann selected, the lines go to Ann, Bob
+    // and Cid, skipping the assignment rows between them, and the fourth to a new work resource.
+    const QVariantMap options { { QStringLiteral("TextDelimiter"), QStringLiteral("\t") },
+        { QStringLiteral("FieldMappings"), QStringList { QStringLiteral("PLResourceName") } } };
+    sheet->peformPasteOfTabularData(QStringLiteral("Gus\nHanna\nIda\nJo"), options);
+    EXPECT_EQ(rowNames(),
+        (QStringList { QStringLiteral("Gus"), QStringLiteral("-A"), QStringLiteral("-C"), QStringLiteral("Hanna"),
+            QStringLiteral("-A"), QStringLiteral("Ida"), QStringLiteral("Jo") }));
+    EXPECT_EQ(project.visibleResources().at(3)->type(), PLResourceType::Work);
+    EXPECT_FALSE(project.isMultipleResources());
+    // One undo step takes all back.
+    document.undoManager()->undo();
+    sheet->reloadData();
+    EXPECT_EQ(rowNames(), kLayout);
 }
 
 } // namespace

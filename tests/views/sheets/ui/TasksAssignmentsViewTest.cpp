@@ -368,6 +368,62 @@ TEST_F(TaskUsageSheet, PasteBelowOfCellsGoesDirectlyBelowTheTask)
     EXPECT_EQ(rowNames(), kLayout);
 }
 
+TEST_F(TaskUsageSheet, PastedCellValuesGoToTheEntriesOfTheirRows)
+{
+    controller.cutedOrCopyedItems() = { a };
+    const auto recordOf = [](const QList<std::pair<QString, QString>>& values) {
+        auto record = std::make_shared<PLEntryPasteboardData>();
+        record->setEntryType(PLEntryType::Task);
+        for (const auto& [identifier, text] : values) {
+            auto value = std::make_shared<PLColumnPasteboardData>();
+            value->setColumnIdentifier(identifier);
+            value->setValue(text);
+            record->columnData().append(value);
+        }
+        return record;
+    };
+    const QString name = QStringLiteral("PLTaskName");
+    const QString notes = QStringLiteral("PLTaskNotes");
+    struct Case
+    {
+        const char* name;
+        PLEntryPasteboardData::Payload records;
+        std::function<void()> select;
+        /// The notes of A, A's assignment to Bob, and B.
+        QStringList notes;
+    };
+    const Case cases[] = {
+        // An assignment row takes the values itself; its name cells stand for its task and resource, which the
+        // paste leaves alone.
+        { "a cell on A's assignment to Bob",
+            { recordOf({ { name, QStringLiteral("Renamed") }, { notes, QStringLiteral("Call first") } }) },
+            [&] { sheet->selectCellRows(PLIndexSet(3)); }, { QString(), QStringLiteral("Call first"), QString() } },
+        // Two records over A, its assignment to Ann and B: the second goes to the next selected task row.
+        { "two records over task and assignment rows",
+            { recordOf({ { notes, QStringLiteral("one") } }), recordOf({ { notes, QStringLiteral("two") } }) },
+            [&] {
+                selectRows(PLIndexSet { 1, 2, 4 });
+            },
+            { QStringLiteral("one"), QString(), QStringLiteral("two") } },
+    };
+    for (const Case& c : cases) {
+        sheet->clipboard.setData(PLGridCellValuesPBoardType, PLEntryPasteboardData::archivedPayload(c.records));
+        c.select();
+        ASSERT_TRUE(sheet->validateCommand(PLCommandId::Paste, nullptr)) << c.name;
+        sheet->performCommand(PLCommandId::Paste);
+        settle();
+        EXPECT_EQ((QStringList { a->notes(), assignmentOf(a, 1)->notes(), b->notes() }), c.notes) << c.name;
+        EXPECT_EQ(rowNames(), kLayout) << c.name;
+        EXPECT_FALSE(project.isMultipleTasks()) << c.name;
+        // One undo step takes the whole paste back.
+        document.undoManager()->undo();
+        settle();
+        EXPECT_TRUE(a->notes().isEmpty() && assignmentOf(a, 1)->notes().isEmpty() && b->notes().isEmpty()) << c.name;
+    }
+    EXPECT_EQ(sheet->beeps, 0);
+    controller.cutedOrCopyedItems().clear();
+}
+
 TEST_F(TaskUsageSheet, DropsOnAssignmentRowsGoToTheirTasks)
 {
     // Tasks dropped on an assignment row go before the next task.
