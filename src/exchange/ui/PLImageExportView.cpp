@@ -8,6 +8,7 @@
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "viewconfig/PLNetworkViewDisplayConfig.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
+#include "viewconfig/PLUsageViewDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
 #include "views/network/ui/PLNetworkView.h"
@@ -77,6 +78,11 @@ PLImageExportView::PLImageExportView(
     , m_networkView(networkView)
     , m_maxSize(maxSize)
 {
+    m_timelineParent = dynamic_cast<PLTimelineParentView*>(m_barView);
+    if (auto* chart = dynamic_cast<PLBarView*>(m_barView))
+        m_chartConfig = chart->displayConfig();
+    else if (m_usageView)
+        m_chartConfig = m_usageView->displayConfig();
     if (m_networkView) {
         const QRectF bounds = m_networkView->contentBounds();
         m_frame = QRectF(bounds.topLeft(),
@@ -169,8 +175,7 @@ void PLImageExportView::drawSheetAndChart(QPainter& painter) const
     if (m_usageView && m_stripWidth > 0) {
         // The corner over the strip of line names, then the strip beside the rows.
         const QColor usageBackground
-            = colorOf(m_usageView->displayConfig() ? m_usageView->displayConfig()->effectiveBackgroundColor() : nullptr,
-                background);
+            = colorOf(m_chartConfig ? m_chartConfig->effectiveBackgroundColor() : nullptr, background);
         painter.fillRect(QRectF(m_sheetPartWidth, 0, m_stripWidth, m_sheetPartHeight), usageBackground);
         paintPart(painter, QPointF(m_sheetPartWidth, 0), QSizeF(m_stripWidth, m_headerHeight),
             [&](const QRectF& rect) { m_usageView->drawCornerInRect(painter, rect, false, context); });
@@ -180,12 +185,12 @@ void PLImageExportView::drawSheetAndChart(QPainter& painter) const
     if (m_barView) {
         const double left = m_sheetPartWidth + m_stripWidth;
         const double chartWidth = std::max(0.0, m_frame.width() - left);
-        const PLContentViewDisplayConfig* chartConfig = m_barView->displayConfig();
+        const PLContentViewDisplayConfig* chartConfig = m_chartConfig;
         const QColor chartBackground
             = colorOf(chartConfig ? chartConfig->effectiveBackgroundColor() : nullptr, background);
         const QColor chartGrid = colorOf(chartConfig ? chartConfig->gridColor() : nullptr, grid);
         painter.fillRect(QRectF(left, 0, chartWidth, m_sheetPartHeight), chartBackground);
-        if (PLTimelineHeaderView* timeline = m_barView->timelineView()) {
+        if (PLTimelineHeaderView* timeline = m_timelineParent ? m_timelineParent->timelineView() : nullptr) {
             paintPart(painter, QPointF(left, 0), QSizeF(chartWidth, m_headerHeight),
                 [&](const QRectF& rect) { timeline->drawContentInRect(painter, rect, context); });
         }

@@ -7,8 +7,10 @@
 
 class PLBarView;
 class PLContentClientView;
+class PLContentViewDisplayConfig;
 class PLGridView;
 class PLNetworkView;
+class PLTimelineParentView;
 class PLUsageDetailView;
 class QPainter;
 
@@ -52,6 +54,8 @@ private:
     /// The chart or the usage grid.
     PLContentClientView* m_barView;
     PLUsageDetailView* m_usageView = nullptr;
+    PLTimelineParentView* m_timelineParent = nullptr;
+    const PLContentViewDisplayConfig* m_chartConfig = nullptr;
     PLNetworkView* m_networkView;
     QSizeF m_maxSize;
     QRectF m_frame;
