@@ -1,5 +1,6 @@
 #include "grid/ui/PLTableView.h"
 
+#include "controls/ui/PLMenuFromDescription.h"
 #include "foundation/PLMenuDescription.h"
 #include "grid/PLRowDrop.h"
 #include "grid/cells/PLTextGridCell.h"
@@ -52,32 +53,6 @@ constexpr PLTableMenuEntry PLTableCornerMenuEntries[] = {
     { "", PLCommandId::None },
     { "ColumnsMenuItemEditColumns", PLCommandId::ColumnEditColumns },
 };
-
-// Turns a menu described by the model into a menu to pop; each item runs its own action.
-void fillTableMenuFromDescription(QMenu* menu, const std::shared_ptr<PLMenuDescription>& description)
-{
-    for (qsizetype i = 0; i < description->count(); ++i) {
-        const PLMenuItemDescription& item = description->itemAt(i);
-        if (item.isSeparator()) {
-            menu->addSeparator();
-            continue;
-        }
-        if (item.submenu) {
-            QMenu* submenu = menu->addMenu(item.title);
-            fillTableMenuFromDescription(submenu, item.submenu);
-            continue;
-        }
-        QAction* action = menu->addAction(item.title);
-        action->setEnabled(item.enabled && !item.isSectionTitle() && item.action);
-        action->setData(item.representedObject);
-        if (item.state != Qt::Unchecked) {
-            action->setCheckable(true);
-            action->setChecked(true);
-        }
-        QObject::connect(
-            action, &QAction::triggered, menu, [description, i] { description->performActionForItemAtIndex(i); });
-    }
-}
 
 } // namespace
 
@@ -704,7 +679,7 @@ bool PLTableView::mouseDownInIndikatorRow(uint64_t row, const QPointF& point)
     if (!description)
         return true;
     m_smartTagMenu = std::make_unique<QMenu>(description->title());
-    fillTableMenuFromDescription(m_smartTagMenu.get(), description);
+    fillMenuFromDescription(m_smartTagMenu.get(), description);
     QPoint globalPos;
     if (m_indikatorView)
         globalPos = m_indikatorView->mapToGlobal(m_indikatorView->widgetPointFromDocument(point)).toPoint();
