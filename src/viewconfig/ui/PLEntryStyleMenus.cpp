@@ -35,7 +35,9 @@ void updateStyleMenu(QAction* parentItem, const PLContentViewDisplayConfig& conf
         parentItem->setText(content.parentTitle);
         return;
     }
-    auto* menu = new QMenu;
+    // An action does not own its submenu: the menu the item stands in does, so the last submenu (and the
+    // styles its items hold) goes with it rather than outliving the view.
+    auto* menu = new QMenu(qobject_cast<QWidget*>(parentItem->parent()));
     for (int i = 0; i < content.items.size(); ++i) {
         const PLEntryStyleMenuItem& item = content.items[i];
         switch (item.kind) {
