@@ -13,6 +13,8 @@
 
 #include <QLocale>
 
+#include <iterator>
+
 namespace {
 
 bool switchOn(const QVariantMap& options, const QString& key)
@@ -53,6 +55,13 @@ void registerResourceValuesUndo(
 }
 
 } // namespace
+
+QString textDelimiterOfPopupItem(int item)
+{
+    static const QString delimiters[]
+        = { QStringLiteral("\t"), QStringLiteral(" "), QStringLiteral(";"), QStringLiteral(",") };
+    return item >= 0 && item < int(std::size(delimiters)) ? delimiters[item] : QString();
+}
 
 QString textDateTimeFormat(const QVariantMap& options)
 {

@@ -11,6 +11,10 @@ class PLTask;
 
 /// Keys of the text import options.
 inline const QString PLTextOptionDelimiter = QStringLiteral("TextDelimiter");
+
+/// The field delimiter of an item of the import and export sheets' delimiter pop-ups (tab, space, semicolon,
+/// comma); empty for any other item, "Other", whose delimiter is typed.
+QString textDelimiterOfPopupItem(int item);
 inline const QString PLTextOptionQualifier = QStringLiteral("TextQualifier");
 inline const QString PLTextOptionFieldMappings = QStringLiteral("FieldMappings");
 inline const QString PLTextOptionDateOrder = QStringLiteral("DateOrder");

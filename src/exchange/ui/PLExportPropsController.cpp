@@ -5,6 +5,7 @@
 #include "document/PLDocument.h"
 #include "exchange/PLExportOptions.h"
 #include "exchange/PLTextEncodings.h"
+#include "exchange/PLTextLineImport.h"
 #include "foundation/PLLocaleDictionary.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/columns/PLGridColumn.h"
@@ -576,24 +577,13 @@ void PLExportPropsController::delimiterDidChange(int item)
 {
     m_otherDelimiter->clear();
     m_otherDelimiter->setEnabled(item == 4);
-    switch (item) {
-    case 0:
-        m_fieldDelimiter = QStringLiteral("\t");
-        break;
-    case 1:
-        m_fieldDelimiter = QStringLiteral(" ");
-        break;
-    case 2:
-        m_fieldDelimiter = QStringLiteral(";");
-        break;
-    case 3:
-        m_fieldDelimiter = QStringLiteral(",");
-        break;
-    default:
-        m_otherDelimiter->setText(m_fieldDelimiter);
-        m_otherDelimiter->setFocus(Qt::OtherFocusReason);
-        break;
+    const QString chosen = textDelimiterOfPopupItem(item);
+    if (!chosen.isEmpty()) {
+        m_fieldDelimiter = chosen;
+        return;
     }
+    m_otherDelimiter->setText(m_fieldDelimiter);
+    m_otherDelimiter->setFocus(Qt::OtherFocusReason);
 }
 
 void PLExportPropsController::reloadFieldList(const QList<int>& selectRows)

@@ -706,27 +706,14 @@ void PLTextImportSheetController::onFieldDelimiterChanged(int item)
 {
     m_edtFieldDelimiter->clear();
     m_edtFieldDelimiter->setEnabled(item == 4);
-    switch (item) {
-    case 0:
-        m_fieldDelimiter = QStringLiteral("\t");
-        break;
-    case 1:
-        m_fieldDelimiter = QStringLiteral(" ");
-        break;
-    case 2:
-        m_fieldDelimiter = QStringLiteral(";");
-        break;
-    case 3:
-        m_fieldDelimiter = QStringLiteral(",");
-        break;
-    case 4:
+    const QString chosen = textDelimiterOfPopupItem(item);
+    if (!chosen.isEmpty()) {
+        m_fieldDelimiter = chosen;
+    } else if (item == 4) {
         // The delimiter stays until a character is typed.
         m_edtFieldDelimiter->setText(m_fieldDelimiter);
         m_edtFieldDelimiter->setFocus();
         m_edtFieldDelimiter->selectAll();
-        break;
-    default:
-        break;
     }
     initFileFields();
 }
