@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/PLGridNotifications.h"
+#include "platform/PLCommandId.h"
 #include "platform/PLIndexSet.h"
 
 #include <QString>
@@ -34,10 +35,10 @@ public:
     virtual PLIndexSet selectedEntries() const = 0;
     /// The entry shown in a row of the current view, or null.
     virtual PLEntry* entryAtIndex(uint64_t index) const = 0;
-    /// Whether the active client view can perform the command ("selectPriorEntry:", "selectNextEntry:") now.
-    virtual bool validateSelector(const QString& selector) const
+    /// Whether the active client view can perform the command (`SelectPriorEntry`, `SelectNextEntry`) now.
+    virtual bool validateCommand(PLCommandId command) const
     {
-        (void)selector;
+        (void)command;
         return true;
     }
     /// Moves the selection of the active view to the prior or next entry.

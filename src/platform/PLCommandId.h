@@ -12,10 +12,13 @@
 /// alphabetical order of the ids.
 #define PL_COMMANDS(X)                                                                                                 \
     X(AddColumn, "addColumn:")                                                                                         \
+    X(AddCostResource, "addCostResource:")                                                                             \
     X(AddCustomStyle, "addCustomStyle:")                                                                               \
     X(AddCustomStyleBasedOn, "addCustomStyleBasedOn:")                                                                 \
     X(AddCustomView, "addCustomView:")                                                                                 \
+    X(AddMaterialResource, "addMaterialResource:")                                                                     \
     X(AddNewResourcesFromAddressBook, "addNewResourcesFromAB:")                                                        \
+    X(AddWorkResource, "addWorkResource:")                                                                             \
     X(ChangeScale, "changeScale:")                                                                                     \
     X(ChangeTheme, "changeTheme:")                                                                                     \
     X(ClearNotes, "clearNotes:")                                                                                       \
@@ -65,6 +68,8 @@
     X(GotoEntry, "gotoEntry:")                                                                                         \
     X(ImportProject, "importProject:")                                                                                 \
     X(ImportResources, "importResources:")                                                                             \
+    X(ImportResourcesFromAddressBook, "importResourcesFromAB:")                                                        \
+    X(ImportResourcesFromFile, "importResourcesFromFile:")                                                             \
     X(ImportStyles, "importStyles:")                                                                                   \
     X(ImportTasks, "importTasks:")                                                                                     \
     X(MoveColumnLeft, "moveColumnLeft:")                                                                               \
@@ -96,6 +101,7 @@
     X(PerformFindPanelAction, "performFindPanelAction:")                                                               \
     X(PerformTextFinderAction, "performTextFinderAction:")                                                             \
     X(RecalcWBSCode, "recalcWBSCode:")                                                                                 \
+    X(ReloadProjectStates, "reloadProjectStates:")                                                                     \
     X(RemoveColumn, "removeColumn:")                                                                                   \
     X(RemoveCustomTimelineRange, "removeCustomTimelineRange:")                                                         \
     X(RemoveFilter, "removeFilter:")                                                                                   \
@@ -113,6 +119,7 @@
     X(ShareAppointments, "shareAppointments:")                                                                         \
     X(ShareCopy, "shareCopy:")                                                                                         \
     X(ShowEntryInspector, "showEntryInspector:")                                                                       \
+    X(ShowImportResourcesFromAddressBookPopover, "showImportResourcesFromAdressBookPopover:")                          \
     X(ShowImportResourcesPopover, "showImportResourcesPopover:")                                                       \
     X(ShowManageFilterSheet, "showManageFilterSheet:")                                                                 \
     X(ShowManageProjectCalendarsSheet, "showManageProjectCalendarsSheet:")                                             \

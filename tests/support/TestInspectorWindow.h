@@ -27,10 +27,10 @@ public:
         const auto& tasks = project->visibleTasks();
         return index < uint64_t(tasks.size()) ? tasks.at(qsizetype(index)).get() : nullptr;
     }
-    bool validateSelector(const QString& selector) const override
+    bool validateCommand(PLCommandId command) const override
     {
         ++validations;
-        return !refusedSelectors.contains(selector);
+        return !refusedCommands.contains(command);
     }
     void selectPriorEntry() override { commands.append(QStringLiteral("selectPriorEntry:")); }
     void selectNextEntry() override { commands.append(QStringLiteral("selectNextEntry:")); }
@@ -68,7 +68,7 @@ public:
     PLIndexSet selection;
     /// Rows that replace the visible tasks when not empty.
     QList<PLEntry*> rows;
-    QStringList refusedSelectors;
+    QList<PLCommandId> refusedCommands;
     QStringList commands;
     /// The records handed to onProjectStateEntryClicked, in order.
     QList<std::shared_ptr<PLProjectStateEntry>> clickedRecords;

@@ -102,9 +102,9 @@ void PLInspectorChildViewController::clearData()
 void PLInspectorChildViewController::validateNavigationButtons()
 {
     if (m_priorBtn)
-        m_priorBtn->setEnabled(m_window && m_window->validateSelector(QStringLiteral("selectPriorEntry:")));
+        m_priorBtn->setEnabled(m_window && m_window->validateCommand(PLCommandId::SelectPriorEntry));
     if (m_nextBtn)
-        m_nextBtn->setEnabled(m_window && m_window->validateSelector(QStringLiteral("selectNextEntry:")));
+        m_nextBtn->setEnabled(m_window && m_window->validateCommand(PLCommandId::SelectNextEntry));
 }
 
 bool PLInspectorChildViewController::isValidValue(const QVariant& value, QWidget* control)
@@ -116,13 +116,13 @@ bool PLInspectorChildViewController::isValidValue(const QVariant& value, QWidget
 
 void PLInspectorChildViewController::onPriorBtnClicked()
 {
-    if (m_window && m_window->validateSelector(QStringLiteral("selectPriorEntry:")))
+    if (m_window && m_window->validateCommand(PLCommandId::SelectPriorEntry))
         m_window->selectPriorEntry();
 }
 
 void PLInspectorChildViewController::onNextBtnClicked()
 {
-    if (m_window && m_window->validateSelector(QStringLiteral("selectNextEntry:")))
+    if (m_window && m_window->validateCommand(PLCommandId::SelectNextEntry))
         m_window->selectNextEntry();
 }
 

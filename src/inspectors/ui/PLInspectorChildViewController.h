@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/PLCommandId.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLNotificationCenter.h"
 
@@ -66,7 +67,7 @@ public:
     virtual QWidget* initialFirstResponder() const { return m_initialFirstResponder; }
     /// A command the container routes to the page shown (the resource library's commands, the reload of
     /// the project's states); pages act on those they know.
-    virtual void performPageCommand(const QString& command, const QVariant& argument)
+    virtual void performPageCommand(PLCommandId command, const QVariant& argument)
     {
         (void)command;
         (void)argument;

@@ -146,11 +146,11 @@ void PLInspectorContainerViewController::reloadProjectStates()
 {
     if (m_selectedIndex == 0) {
         if (auto* page = currentInspector())
-            page->performPageCommand(QStringLiteral("reloadProjectStates"), QVariant());
+            page->performPageCommand(PLCommandId::ReloadProjectStates, QVariant());
     }
 }
 
-void PLInspectorContainerViewController::forwardLibraryCommand(const QString& command, const QVariant& argument)
+void PLInspectorContainerViewController::forwardLibraryCommand(PLCommandId command, const QVariant& argument)
 {
     if (m_selectedIndex != 2)
         return;
@@ -160,37 +160,37 @@ void PLInspectorContainerViewController::forwardLibraryCommand(const QString& co
 
 void PLInspectorContainerViewController::showImportResourcesPopover(const QVariant& resources)
 {
-    forwardLibraryCommand(QStringLiteral("showImportResourcesPopover:"), resources);
+    forwardLibraryCommand(PLCommandId::ShowImportResourcesPopover, resources);
 }
 
 void PLInspectorContainerViewController::showImportResourcesFromAddressBookPopover()
 {
-    forwardLibraryCommand(QStringLiteral("showImportResourcesFromAdressBookPopover"), QVariant());
+    forwardLibraryCommand(PLCommandId::ShowImportResourcesFromAddressBookPopover, QVariant());
 }
 
 void PLInspectorContainerViewController::importResourcesFromAB(const QVariant& sender)
 {
-    forwardLibraryCommand(QStringLiteral("importResourcesFromAB:"), sender);
+    forwardLibraryCommand(PLCommandId::ImportResourcesFromAddressBook, sender);
 }
 
 void PLInspectorContainerViewController::importResourcesFromFile(const QVariant& sender)
 {
-    forwardLibraryCommand(QStringLiteral("importResourcesFromFile:"), sender);
+    forwardLibraryCommand(PLCommandId::ImportResourcesFromFile, sender);
 }
 
 void PLInspectorContainerViewController::addWorkResource(const QVariant& sender)
 {
-    forwardLibraryCommand(QStringLiteral("addWorkResource:"), sender);
+    forwardLibraryCommand(PLCommandId::AddWorkResource, sender);
 }
 
 void PLInspectorContainerViewController::addMaterialResource(const QVariant& sender)
 {
-    forwardLibraryCommand(QStringLiteral("addMaterialResource:"), sender);
+    forwardLibraryCommand(PLCommandId::AddMaterialResource, sender);
 }
 
 void PLInspectorContainerViewController::addCostResource(const QVariant& sender)
 {
-    forwardLibraryCommand(QStringLiteral("addCostResource:"), sender);
+    forwardLibraryCommand(PLCommandId::AddCostResource, sender);
 }
 
 bool PLInspectorContainerViewController::tabBarViewSelectedIndexShouldChange(PLTabBarView*, int)

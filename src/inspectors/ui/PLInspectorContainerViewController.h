@@ -69,7 +69,7 @@ public:
 
 private:
     void displayChildViewAtIndex(int64_t index);
-    void forwardLibraryCommand(const QString& command, const QVariant& argument);
+    void forwardLibraryCommand(PLCommandId command, const QVariant& argument);
     void appearanceDidChange();
 
     PLDocumentInterface* m_document = nullptr;

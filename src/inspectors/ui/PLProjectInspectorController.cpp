@@ -517,9 +517,9 @@ void PLProjectInspectorController::onShowStatsClicked()
             QRectF(m_btnStatistics->rect()), m_btnStatistics, project);
 }
 
-void PLProjectInspectorController::performPageCommand(const QString& command, const QVariant&)
+void PLProjectInspectorController::performPageCommand(PLCommandId command, const QVariant&)
 {
-    if (command == QLatin1String("reloadProjectStates"))
+    if (command == PLCommandId::ReloadProjectStates)
         reloadProjectStates();
 }
 

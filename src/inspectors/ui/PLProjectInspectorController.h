@@ -52,7 +52,7 @@ public:
     bool viewShouldHide() override;
     QWidget* initialFirstResponder() const override;
     void updateData() override;
-    void performPageCommand(const QString& command, const QVariant& argument) override;
+    void performPageCommand(PLCommandId command, const QVariant& argument) override;
 
     /// Lists the project's errors and warnings again, both groups open, and sizes the list to its rows.
     void reloadProjectStates();

@@ -331,23 +331,31 @@ bool PLResourceListController::viewShouldHide()
     return true;
 }
 
-void PLResourceListController::performPageCommand(const QString& command, const QVariant& argument)
+void PLResourceListController::performPageCommand(PLCommandId command, const QVariant& argument)
 {
-    if (command == QLatin1String("addWorkResource:"))
+    switch (command) {
+    case PLCommandId::AddWorkResource:
         addResourceOfType(PLResourceType::Work);
-    else if (command == QLatin1String("addMaterialResource:"))
+        break;
+    case PLCommandId::AddMaterialResource:
         addResourceOfType(PLResourceType::Material);
-    else if (command == QLatin1String("addCostResource:"))
+        break;
+    case PLCommandId::AddCostResource:
         addResourceOfType(PLResourceType::Cost);
-    else if (command == QLatin1String("importResourcesFromAB:")
-        || command == QLatin1String("showImportResourcesFromAdressBookPopover"))
+        break;
+    case PLCommandId::ImportResourcesFromAddressBook:
+    case PLCommandId::ShowImportResourcesFromAddressBookPopover:
         showImportResourcesFromAdressBookPopover();
-    else if (command == QLatin1String("importResourcesFromFile:"))
+        break;
+    case PLCommandId::ImportResourcesFromFile:
         importResourcesFromFile();
-    else if (command == QLatin1String("showImportResourcesPopover:")) {
-        const auto imported = argument.value<std::shared_ptr<PLImportedResourcesOffer>>();
-        if (imported)
+        break;
+    case PLCommandId::ShowImportResourcesPopover:
+        if (const auto imported = argument.value<std::shared_ptr<PLImportedResourcesOffer>>())
             showImportResourcesPopover(imported->resources, imported->keepAlive);
+        break;
+    default:
+        break;
     }
 }
 

@@ -58,7 +58,7 @@ public:
     void viewWillShow() override;
     void viewWillHide() override;
     bool viewShouldHide() override;
-    void performPageCommand(const QString& command, const QVariant& argument) override;
+    void performPageCommand(PLCommandId command, const QVariant& argument) override;
 
     // The list.
     void reloadData() { initResources(); }

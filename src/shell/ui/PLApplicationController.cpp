@@ -28,8 +28,8 @@
 
 namespace {
 
-const QString viewsMenuViewCommand = QStringLiteral("onViewEntryClicked:");
-const QString viewsMenuTableCommand = QStringLiteral("onTableEntryClicked:");
+constexpr PLCommandId viewsMenuViewCommand = PLCommandId::OnViewEntryClicked;
+constexpr PLCommandId viewsMenuTableCommand = PLCommandId::OnTableEntryClicked;
 /// Custom views are tagged from here on, so that a tag tells a standard view from a custom one.
 constexpr int64_t viewsMenuFirstCustomViewTag = 10;
 

@@ -141,23 +141,23 @@ void PLNavigationViewController::buildMenus()
     m_newItemMenu->setTitle(QStringLiteral("NewItems"));
     m_customViewItem = PLMenuItemInfo::addItem(m_newItemMenu, navigationText("CustomView"), QString());
     m_customTableItem = PLMenuItemInfo::addItem(m_newItemMenu, navigationText("CustomTable"),
-        QStringLiteral("onAddCustomTable:"), 0, {}, [this](QAction*) { onAddCustomTable(); });
+        PLCommandId::OnAddCustomTable, 0, {}, [this](QAction*) { onAddCustomTable(); });
 
     m_contextMenu->setTitle(QStringLiteral("ContextMenu"));
     QAction* newItem = m_contextMenu->addMenu(m_newItemMenu);
     newItem->setText(navigationText("NewViewOrTable"));
-    PLMenuItemInfo::setCommand(newItem, QStringLiteral("onAddItem:"));
+    PLMenuItemInfo::setCommand(newItem, PLCommandId::OnAddItem);
     m_contextItems.append(newItem);
     m_contextItems.append(m_contextMenu->addSeparator());
     m_contextItems.append(PLMenuItemInfo::addItem(m_contextMenu, navigationText("RenameView"),
-        QStringLiteral("onEditCustomView:"), 0, {}, [this](QAction*) { onEditCustomView(); }));
+        PLCommandId::OnEditCustomView, 0, {}, [this](QAction*) { onEditCustomView(); }));
     m_contextItems.append(PLMenuItemInfo::addItem(m_contextMenu, navigationText("DeleteView"),
-        QStringLiteral("onRemoveCustomView:"), 0, {}, [this](QAction*) { onRemoveCustomView(); }));
+        PLCommandId::OnRemoveCustomView, 0, {}, [this](QAction*) { onRemoveCustomView(); }));
     m_contextItems.append(m_contextMenu->addSeparator());
     m_contextItems.append(PLMenuItemInfo::addItem(m_contextMenu, navigationText("RenameTable"),
-        QStringLiteral("onEditCustomTable:"), 0, {}, [this](QAction*) { onEditCustomTable(); }));
+        PLCommandId::OnEditCustomTable, 0, {}, [this](QAction*) { onEditCustomTable(); }));
     m_contextItems.append(PLMenuItemInfo::addItem(m_contextMenu, navigationText("DeleteTable"),
-        QStringLiteral("onRemoveCustomTable:"), 0, {}, [this](QAction*) { onRemoveCustomTable(); }));
+        PLCommandId::OnRemoveCustomTable, 0, {}, [this](QAction*) { onRemoveCustomTable(); }));
 
     connect(m_contextMenu, &QMenu::aboutToShow, this, [this] { menuWillOpen(m_contextMenu); });
     connect(m_newItemMenu, &QMenu::aboutToShow, this, [this] { menuWillOpen(m_newItemMenu); });
@@ -239,8 +239,8 @@ QMenu* PLNavigationViewController::standardViewsMenu()
         const auto config = project->displayConfigForViewWithName(name);
         if (!config || !config->canHaveCustomView())
             continue;
-        PLMenuItemInfo::addItem(menu, PLProject::localizedNameForView(name), QStringLiteral("onAddCustomView:"), 0,
-            name, [this](QAction* item) { onAddCustomView(item); });
+        PLMenuItemInfo::addItem(menu, PLProject::localizedNameForView(name), PLCommandId::OnAddCustomView, 0, name,
+            [this](QAction* item) { onAddCustomView(item); });
     }
     return menu;
 }

@@ -111,7 +111,7 @@ TEST_F(InspectorContainer, PriorAndNextGoThroughTheActiveView)
     page->priorButton()->click();
     page->nextButton()->click();
     EXPECT_EQ(window.commands, QStringList({ "selectPriorEntry:", "selectNextEntry:" }));
-    window.refusedSelectors = QStringList { QStringLiteral("selectPriorEntry:") };
+    window.refusedCommands = { PLCommandId::SelectPriorEntry };
     page->updateData();
     EXPECT_FALSE(page->priorButton()->isEnabled());
     EXPECT_TRUE(page->nextButton()->isEnabled());

@@ -227,7 +227,7 @@ TEST_F(ResourceLibrary, NotificationsOfOneTurnRebuildOnceAndTheOwnOneNotAtAll)
 
     // Adding rebuilds at once and posts the count change, which must not rebuild a second time.
     page()->btnAll()->setChecked(true);
-    page()->performPageCommand(QStringLiteral("addCostResource:"), {});
+    page()->performPageCommand(PLCommandId::AddCostResource, {});
     EXPECT_FALSE(page()->didPostNotification()) << "the page's own notification came back and was skipped";
     settle();
     EXPECT_EQ(page()->rebuildCount(), before + 2);
