@@ -7,7 +7,7 @@
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
 #include "exchange/PLProjectMSPDI.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "shell/ui/PLDocumentWindow.h"
 #include "support/GeneratedPlan.h"
 

@@ -1,6 +1,6 @@
 #include "BenchClock.h"
 #include "document/PLDocument.h"
-#include "model/PLEditBatch.h"
+#include "model/project/PLEditBatch.h"
 #include "platform/PLUndoManager.h"
 #include "support/GeneratedPlan.h"
 

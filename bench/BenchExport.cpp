@@ -9,8 +9,8 @@
 #include "exchange/PLFolderCalendarStore.h"
 #include "exchange/PLShareEventsGeneration.h"
 #include "foundation/PLCalendar.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLMemoryCalendarStore.h"
 #include "shell/ui/PLDocumentWindowController.h"
 

@@ -1,6 +1,6 @@
 #include "document/PLDocument.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "support/GeneratedPlan.h"
 #include "support/TestPartnerSheet.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"

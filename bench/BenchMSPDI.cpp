@@ -1,6 +1,6 @@
 #include "exchange/PLProjectMSPDI.h"
-#include "model/PLAssignment.h"
 #include "model/ProjectTestSupport.h"
+#include "model/assignments/PLAssignment.h"
 #include "platform/PLError.h"
 #include "platform/PLXMLEventParser.h"
 #include "platform/PLXMLEventParserDelegate.h"

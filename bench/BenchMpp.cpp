@@ -1,4 +1,4 @@
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "mpp/PLMppField.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"

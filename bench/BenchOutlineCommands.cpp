@@ -1,6 +1,6 @@
 #include "BenchRecalculation.h"
 #include "document/PLDocument.h"
-#include "model/PLLink.h"
+#include "model/tasks/PLLink.h"
 #include "platform/PLUndoManager.h"
 #include "support/GeneratedPlan.h"
 

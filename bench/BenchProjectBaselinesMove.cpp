@@ -1,6 +1,6 @@
 #include "BenchRecalculation.h"
 #include "document/PLDocument.h"
-#include "model/PLBaselineUndoRecord.h"
+#include "model/undo/PLBaselineUndoRecord.h"
 #include "platform/PLUndoManager.h"
 #include "support/GeneratedPlan.h"
 

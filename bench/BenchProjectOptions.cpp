@@ -1,6 +1,6 @@
 #include "BenchClock.h"
 #include "document/PLDocument.h"
-#include "model/PLProjectKeys.h"
+#include "model/project/PLProjectKeys.h"
 #include "platform/PLUndoManager.h"
 #include "support/GeneratedPlan.h"
 

@@ -3,7 +3,7 @@
 #include "document/PLDocument.h"
 #include "inspectors/ui/PLMessagesOutlineView.h"
 #include "inspectors/ui/PLProjectInspectorController.h"
-#include "model/PLProjectStateEntry.h"
+#include "model/project/PLProjectStateEntry.h"
 #include "platform/PLUndoManager.h"
 #include "support/GeneratedPlan.h"
 #include "support/TestInspectorWindow.h"

@@ -1,13 +1,13 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarException.h"
 #include "foundation/PLTimescale.h"
-#include "model/PLAssignment.h"
-#include "model/PLLink.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
-#include "model/PLResourceCostRateTableItem.h"
-#include "model/PLTask.h"
-#include "model/PLUsageDetailIdentifiers.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
+#include "model/resources/PLResourceCostRateTableItem.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTask.h"
+#include "model/timephased/PLUsageDetailIdentifiers.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BenchClock.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 
 /// One full recalculation of the project (the task network rebuilt too), timed in milliseconds: the measure
 /// taken in the same iteration beside which benchmarks report their steps, since the machine is shared.

@@ -1,6 +1,6 @@
 #include "grid/columns/PLGridResourceColumns.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "BenchClock.h"
 #include "document/PLDocument.h"
 #include "inspectors/ui/PLResourceInspectorController.h"
-#include "model/PLAssignment.h"
+#include "model/assignments/PLAssignment.h"
 #include "platform/PLUndoManager.h"
 #include "support/GeneratedPlan.h"
 #include "support/TestInspectorWindow.h"

@@ -1,10 +1,10 @@
 #include "BenchRecalculation.h"
 #include "document/PLDocument.h"
-#include "model/PLAssignment.h"
-#include "model/PLLink.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
-#include "model/PLTask.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLUndoManager.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #include "filters/PLFilterRuleItem.h"
 #include "grid/columns/PLColumnDescription.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "grid/columns/PLGridTaskColumns.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
-#include "model/PLTaskFields.h"
+#include "model/fields/PLTaskFields.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "BenchRecalculation.h"
 #include "document/PLDocument.h"
-#include "model/PLResource.h"
-#include "model/PLTask.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLUndoManager.h"
 #include "support/GeneratedPlan.h"
 

@@ -1,7 +1,7 @@
 #include "foundation/PLLocaleDictionary.h"
 #include "foundation/PLValueScanners.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 
 #include <benchmark/benchmark.h>
 

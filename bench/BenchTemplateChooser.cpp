@@ -6,7 +6,7 @@
 #include "document/ui/PLTemplateChooserBaseController.h"
 #include "document/ui/PLTemplateChooserViewController.h"
 #include "foundation/PLApplicationPaths.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLUserDefaults.h"
 
 #include <QApplication>

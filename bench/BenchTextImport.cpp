@@ -4,7 +4,7 @@
 #include "exchange/PLProjectTextExport.h"
 #include "exchange/PLTextLineImport.h"
 #include "exchange/ui/PLTextImportSheetController.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLError.h"
 #include "support/GeneratedPlan.h"
 

@@ -1,6 +1,6 @@
 #include "document/PLDocument.h"
 #include "foundation/PLDatePatternFormatter.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLDateTime.h"
-#include "model/PLTimephasedData.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "support/TestTimephasedOwner.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
-#include "model/PLTimephasedData.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "support/TestTimephasedOwner.h"
 
 #include <benchmark/benchmark.h>

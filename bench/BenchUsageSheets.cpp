@@ -1,6 +1,6 @@
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
-#include "model/PLPasteboardTypes.h"
+#include "model/exchange/PLPasteboardTypes.h"
 #include "platform/PLUndoManager.h"
 #include "support/GeneratedPlan.h"
 #include "support/TestTableSheet.h"

@@ -4,7 +4,7 @@
 
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "shell/ui/PLContentView.h"
 #include "shell/ui/PLDocumentWindow.h"
 #include "shell/ui/PLDocumentWindowController.h"

@@ -8,7 +8,7 @@
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
 #include "grid/ui/PLGridView.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "shell/ui/PLDocumentWindow.h"
 #include "shell/ui/PLViewRegistry.h"
 #include "support/GeneratedPlan.h"

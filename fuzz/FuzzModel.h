@@ -2,8 +2,8 @@
 
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateTime.h"
-#include "model/PLModelTypes.h"
-#include "model/PLTimephasedDataParent.h"
+#include "model/entries/PLModelTypes.h"
+#include "model/timephased/PLTimephasedDataParent.h"
 
 #include <QByteArray>
 #include <QList>

@@ -8,9 +8,9 @@
 #include "document/PLKeyedUnarchiver.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLException.h"
-#include "model/PLBaseline.h"
-#include "model/PLRecurringTaskData.h"
-#include "model/PLTimephasedData.h"
+#include "model/entries/PLBaseline.h"
+#include "model/tasks/PLRecurringTaskData.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "support/TestTimephasedOwner.h"
 
 #include <QVariantMap>

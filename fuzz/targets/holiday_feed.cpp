@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 #include "exchange/PLICalHolidayParser.h"
 #include "foundation/PLCalendar.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 
 namespace {
 

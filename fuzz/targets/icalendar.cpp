@@ -3,8 +3,8 @@
 
 #include "FuzzSupport.h"
 #include "exchange/PLProjectICalendar.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

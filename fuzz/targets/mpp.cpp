@@ -5,7 +5,7 @@
 #include "FuzzModel.h"
 #include "FuzzSupport.h"
 #include "exchange/PLProjectMSPDI.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
 

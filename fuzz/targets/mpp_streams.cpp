@@ -9,7 +9,7 @@
 #include "FuzzSupport.h"
 #include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLException.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "mpp/PLMppFieldMap.h"
 #include "mpp/PLMppFixedData.h"
 #include "mpp/PLMppFixedMeta.h"

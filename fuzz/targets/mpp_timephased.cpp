@@ -11,8 +11,8 @@
 
 #include "FuzzModel.h"
 #include "FuzzSupport.h"
-#include "model/PLTimephasedData.h"
-#include "model/PLTimephasedMPPRecords.h"
+#include "model/exchange/PLTimephasedMPPRecords.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "support/TestTimephasedOwner.h"
 
 #include <QList>

@@ -4,7 +4,7 @@
 #include "FuzzModel.h"
 #include "FuzzSupport.h"
 #include "exchange/PLProjectMSPDI.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 #include "document/PLDocument.h"
 #include "exchange/PLProjectMSPDI.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLError.h"
 
 #include <QDir>

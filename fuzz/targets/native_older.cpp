@@ -2,7 +2,7 @@
 // which must open again with the same entries; a refused one reports the corrupt-file code.
 
 #include "FuzzSupport.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLError.h"
 
 namespace {

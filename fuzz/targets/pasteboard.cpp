@@ -3,8 +3,8 @@
 // reads back with the same rows, columns and identifiers.
 
 #include "FuzzSupport.h"
-#include "model/PLColumnPasteboardData.h"
-#include "model/PLEntryPasteboardData.h"
+#include "model/exchange/PLColumnPasteboardData.h"
+#include "model/exchange/PLEntryPasteboardData.h"
 #include "platform/PLError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

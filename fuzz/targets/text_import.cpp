@@ -6,9 +6,9 @@
 #include "exchange/PLCSVParser.h"
 #include "exchange/PLProjectTextExport.h"
 #include "exchange/PLTextLineImport.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLError.h"
 
 #include <iterator>

@@ -3,8 +3,8 @@
 // characters).
 
 #include "FuzzSupport.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -3,8 +3,8 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarException.h"
 #include "foundation/PLCalendarWorkWeek.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 #include "platform/PLLocalizedString.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PLResourceCostRateTableItem.h"
+#include "model/resources/PLResourceCostRateTableItem.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/PLDateTime.h"
-#include "model/PLAssignment.h"
-#include "model/PLModelTypes.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/entries/PLModelTypes.h"
 
 #include <QHash>
 #include <QList>

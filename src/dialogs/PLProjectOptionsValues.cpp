@@ -1,8 +1,8 @@
 #include "dialogs/PLProjectOptionsValues.h"
 
-#include "model/PLProject.h"
-#include "model/PLProjectKeys.h"
-#include "model/PLResource.h"
+#include "model/project/PLProject.h"
+#include "model/project/PLProjectKeys.h"
+#include "model/resources/PLResource.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNumberFormatter.h"
 

@@ -1,8 +1,8 @@
 #include "document/PLDocument.h"
 
 #include "document/PLDocumentTypes.h"
-#include "model/PLDocumentWindowControllerInterface.h"
-#include "model/PLProject.h"
+#include "model/project/PLDocumentWindowControllerInterface.h"
+#include "model/project/PLProject.h"
 #include "platform/PLError.h"
 #include "platform/PLScopedSwitches.h"
 #include "platform/PLUndoManager.h"

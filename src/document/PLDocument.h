@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PLDocumentInterface.h"
+#include "model/project/PLDocumentInterface.h"
 #include "platform/PLNotificationCenter.h"
 #include "platform/PLUndoManagerDelegate.h"
 

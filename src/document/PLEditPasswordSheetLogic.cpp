@@ -2,7 +2,7 @@
 
 #include "document/PLKeyChain.h"
 #include "foundation/PLStringExtensions.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
 

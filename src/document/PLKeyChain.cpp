@@ -1,6 +1,6 @@
 #include "document/PLKeyChain.h"
 
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLAssert.h"

@@ -1,6 +1,6 @@
 #include "document/PLUserTemplates.h"
 
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarFormat.h"
 #include "foundation/PLDateData.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
 

@@ -9,12 +9,12 @@
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/columns/PLGridResourceColumns.h"
 #include "grid/columns/PLGridTaskColumns.h"
-#include "model/PLAssignment.h"
-#include "model/PLMSPDIValues.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
-#include "model/PLTask.h"
-#include "model/PLWBSMask.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/entries/PLWBSMask.h"
+#include "model/exchange/PLMSPDIValues.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
 
 #include <QBuffer>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PLMSPDIValues.h"
+#include "model/exchange/PLMSPDIValues.h"
 #include "platform/PLXMLDocumentReader.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "exchange/PLOPMLParser.h"
 
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
 

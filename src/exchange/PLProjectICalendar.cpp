@@ -4,9 +4,9 @@
 #include "exchange/PLICalendarText.h"
 #include "exchange/PLUserTimeZone.h"
 #include "foundation/PLCalendarFormat.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLScopedSwitches.h"
 

@@ -1,8 +1,8 @@
 #include "exchange/PLProjectOPML.h"
 
 #include "foundation/PLTextEscaping.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 
 #include <QList>
 #include <QStringList>

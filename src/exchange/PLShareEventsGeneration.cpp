@@ -1,11 +1,11 @@
 #include "exchange/PLShareEventsGeneration.h"
 
-#include "model/PLAssignment.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
-#include "model/PLShareAppointmentsOptions.h"
-#include "model/PLTask.h"
-#include "model/PLTimephasedData.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/project/PLProject.h"
+#include "model/project/PLShareAppointmentsOptions.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "platform/PLCalendarStore.h"
 #include "platform/PLLog.h"
 

@@ -2,8 +2,8 @@
 
 #include "grid/columns/PLGridResourceColumns.h"
 #include "grid/columns/PLGridTaskColumns.h"
-#include "model/PLEntry.h"
-#include "model/PLProject.h"
+#include "model/entries/PLEntry.h"
+#include "model/project/PLProject.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"

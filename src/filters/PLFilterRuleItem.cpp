@@ -1,6 +1,6 @@
 #include "filters/PLFilterRuleItem.h"
 
-#include "model/PLEntry.h"
+#include "model/entries/PLEntry.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"

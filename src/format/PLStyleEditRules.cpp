@@ -3,7 +3,7 @@
 #include "format/PLStylePreviewLayout.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/columns/PLGridTaskColumns.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLFontManager.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLStyle.h"

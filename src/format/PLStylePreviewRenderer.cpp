@@ -1,6 +1,6 @@
 #include "format/PLStylePreviewRenderer.h"
 
-#include "model/PLTask.h"
+#include "model/tasks/PLTask.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLBoxStyle.h"
 #include "styles/PLCellStyle.h"

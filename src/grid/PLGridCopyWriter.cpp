@@ -1,10 +1,10 @@
 #include "grid/PLGridCopyWriter.h"
 
 #include "foundation/PLStringExtensions.h"
-#include "model/PLColumnPasteboardData.h"
-#include "model/PLEntry.h"
-#include "model/PLEntryPasteboardData.h"
-#include "model/PLPasteboardTypes.h"
+#include "model/entries/PLEntry.h"
+#include "model/exchange/PLColumnPasteboardData.h"
+#include "model/exchange/PLEntryPasteboardData.h"
+#include "model/exchange/PLPasteboardTypes.h"
 
 #include <QMimeData>
 

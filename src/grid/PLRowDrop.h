@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PLPasteboardTypes.h"
+#include "model/exchange/PLPasteboardTypes.h"
 #include "platform/PLIndexSet.h"
 
 #include <QRectF>

@@ -1,9 +1,9 @@
 #include "inspectors/PLAssignmentInspectorValues.h"
 
-#include "model/PLAssignment.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
-#include "model/PLTask.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
 
 #include <QSet>
 

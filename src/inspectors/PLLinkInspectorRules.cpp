@@ -1,6 +1,6 @@
 #include "inspectors/PLLinkInspectorRules.h"
 
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "inspectors/PLProjectStatsValues.h"
 
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 
 namespace PLProjectStatsValues {
 

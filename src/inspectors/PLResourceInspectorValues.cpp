@@ -1,8 +1,8 @@
 #include "inspectors/PLResourceInspectorValues.h"
 
 #include "foundation/PLCalendar.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLScanner.h"
 

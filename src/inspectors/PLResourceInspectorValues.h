@@ -1,7 +1,7 @@
 #pragma once
 
 #include "inspectors/PLTaskInspectorValues.h"
-#include "model/PLModelTypes.h"
+#include "model/entries/PLModelTypes.h"
 
 #include <QList>
 #include <QString>

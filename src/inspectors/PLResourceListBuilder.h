@@ -1,7 +1,7 @@
 #pragma once
 
 #include "inspectors/PLResourceListItem.h"
-#include "model/PLModelTypes.h"
+#include "model/entries/PLModelTypes.h"
 
 #include <QColor>
 #include <QList>

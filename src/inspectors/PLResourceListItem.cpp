@@ -1,9 +1,9 @@
 #include "inspectors/PLResourceListItem.h"
 
 #include "inspectors/PLInspectorEditPath.h"
-#include "model/PLAssignment.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNumberFormatter.h"
 

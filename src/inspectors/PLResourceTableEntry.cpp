@@ -1,6 +1,6 @@
 #include "inspectors/PLResourceTableEntry.h"
 
-#include "model/PLResource.h"
+#include "model/resources/PLResource.h"
 
 #include <algorithm>
 

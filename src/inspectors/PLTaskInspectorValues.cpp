@@ -3,8 +3,8 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
 #include "inspectors/PLLinkInspectorRules.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
 namespace {

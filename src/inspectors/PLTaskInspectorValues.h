@@ -2,7 +2,7 @@
 
 #include "foundation/PLDateTime.h"
 #include "foundation/PLDurationFormat.h"
-#include "model/PLModelTypes.h"
+#include "model/entries/PLModelTypes.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "mpp/PLMppRecurringTaskData.h"
 
 #include "foundation/PLDurationFormat.h"
-#include "model/PLRecurringTaskData.h"
+#include "model/tasks/PLRecurringTaskData.h"
 #include "mpp/PLMppUtility.h"
 
 std::shared_ptr<PLRecurringTaskData> mppRecurringTaskData(const QByteArray* bytes)

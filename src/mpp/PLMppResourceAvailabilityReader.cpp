@@ -1,6 +1,6 @@
 #include "mpp/PLMppResourceAvailabilityReader.h"
 
-#include "model/PLResourceAvailabilityItem.h"
+#include "model/resources/PLResourceAvailabilityItem.h"
 
 namespace {
 

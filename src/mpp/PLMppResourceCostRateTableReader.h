@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PLResourceCostRateTableItem.h"
+#include "model/resources/PLResourceCostRateTableItem.h"
 #include "mpp/PLMppUtility.h"
 
 /// One cost-rate table block of a resource (MPP 9, 12 and 14): 16 unread bytes, then rows of 44 bytes

@@ -2,8 +2,8 @@
 
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
-#include "model/PLBaseline.h"
-#include "model/PLEntry.h"
+#include "model/entries/PLBaseline.h"
+#include "model/entries/PLEntry.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/PLDateTime.h"
-#include "model/PLTimephasedMPPRecords.h"
+#include "model/exchange/PLTimephasedMPPRecords.h"
 #include "mpp/PLMppUtility.h"
 
 #include <QList>

@@ -1,9 +1,9 @@
 #include "printing/PLPrintInfo.h"
 
 #include "foundation/PLImage.h"
-#include "model/PLApplicationValues.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLProject.h"
+#include "model/project/PLApplicationValues.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchivedObject.h"
 #include "platform/PLLocalizedString.h"

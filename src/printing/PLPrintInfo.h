@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/PLDateTime.h"
-#include "model/PLModelTypes.h"
+#include "model/entries/PLModelTypes.h"
 #include "platform/PLCoding.h"
 #include "printing/PLPrintEntriesRangeProps.h"
 #include "printing/PLPrintTypes.h"

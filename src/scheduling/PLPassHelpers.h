@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/PLDateTime.h"
-#include "model/PLLink.h"
-#include "model/PLTask.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTask.h"
 
 #include <QVarLengthArray>
 

@@ -1,6 +1,6 @@
-#include "model/PLLink.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTask.h"
 
 #include <QSet>
 #include <queue>

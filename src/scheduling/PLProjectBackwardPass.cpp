@@ -1,5 +1,5 @@
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 
 // The second walk over the calculation chain, from its tail back to the project summary task: late dates,
 // slacks and critical flags when the project is scheduled from its start (early dates from its finish),

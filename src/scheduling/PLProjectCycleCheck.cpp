@@ -1,7 +1,7 @@
-#include "model/PLLink.h"
-#include "model/PLProject.h"
-#include "model/PLProjectLookups.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/project/PLProjectLookups.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLog.h"
 
 #include <QSet>

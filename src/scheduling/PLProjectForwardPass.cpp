@@ -1,5 +1,5 @@
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 
 // The first walk over the calculation chain: early dates when the project is scheduled from its start
 // (late dates from its finish), every summary task rolled up as soon as its last descendant is done, and

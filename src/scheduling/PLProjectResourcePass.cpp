@@ -1,8 +1,8 @@
 #include "foundation/PLException.h"
-#include "model/PLAssignment.h"
-#include "model/PLProject.h"
-#include "model/PLProjectStateEntry.h"
-#include "model/PLResource.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/project/PLProject.h"
+#include "model/project/PLProjectStateEntry.h"
+#include "model/resources/PLResource.h"
 
 #include <cmath>
 

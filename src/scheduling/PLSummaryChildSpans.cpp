@@ -1,6 +1,6 @@
 #include "scheduling/PLSummaryChildSpans.h"
 
-#include "model/PLTask.h"
+#include "model/tasks/PLTask.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,12 +1,12 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLDateTime.h"
-#include "model/PLAssignment.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
-#include "model/PLTask.h"
-#include "model/PLTimephasedData.h"
-#include "model/PLWorkArithmetic.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/entries/PLWorkArithmetic.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
+#include "model/timephased/PLTimephasedData.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,5 +1,5 @@
-#include "model/PLTask.h"
-#include "model/PLTimephasedData.h"
+#include "model/tasks/PLTask.h"
+#include "model/timephased/PLTimephasedData.h"
 
 // The calculation state that every recalculation starts from.
 

@@ -1,9 +1,9 @@
 #include "foundation/PLDateData.h"
-#include "model/PLAssignment.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
-#include "model/PLTaskSection.h"
-#include "model/PLTimephasedData.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
+#include "model/tasks/PLTaskSection.h"
+#include "model/timephased/PLTimephasedData.h"
 
 // A task's calculated values put into a known state outside the passes: after an exchange file was read,
 // around an interactive bar change, as a blank row, and without progress.

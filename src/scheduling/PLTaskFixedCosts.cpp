@@ -1,9 +1,9 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLDateTime.h"
-#include "model/PLTask.h"
-#include "model/PLUsageDetailValue.h"
-#include "model/PLWorkArithmetic.h"
+#include "model/entries/PLWorkArithmetic.h"
+#include "model/tasks/PLTask.h"
+#include "model/timephased/PLUsageDetailValue.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
-#include "model/PLAssignment.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
-#include "model/PLTimephasedData.h"
-#include "model/PLUsageDetailValues.h"
-#include "model/PLWorkArithmetic.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/entries/PLWorkArithmetic.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
+#include "model/timephased/PLTimephasedData.h"
+#include "model/timephased/PLUsageDetailValues.h"
 #include "scheduling/PLTaskPropagationSteps.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
-#include "model/PLAssignment.h"
-#include "model/PLTask.h"
-#include "model/PLTimephasedData.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/tasks/PLTask.h"
+#include "model/timephased/PLTimephasedData.h"
 
 #include <QList>
 

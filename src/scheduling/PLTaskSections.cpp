@@ -1,11 +1,11 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLDateTime.h"
-#include "model/PLAssignment.h"
-#include "model/PLTask.h"
-#include "model/PLTimephasedData.h"
-#include "model/PLTimephasedMPPRecords.h"
-#include "model/PLWorkArithmetic.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/entries/PLWorkArithmetic.h"
+#include "model/exchange/PLTimephasedMPPRecords.h"
+#include "model/tasks/PLTask.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "scheduling/PLTaskPropagationSteps.h"
 
 #include <algorithm>

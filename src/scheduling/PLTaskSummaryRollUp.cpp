@@ -1,10 +1,10 @@
 #include "foundation/PLDateData.h"
 #include "foundation/PLDateTime.h"
-#include "model/PLAssignment.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
-#include "model/PLTimephasedData.h"
-#include "model/PLWorkArithmetic.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/entries/PLWorkArithmetic.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "scheduling/PLPassHelpers.h"
 
 #include <QSet>

@@ -1,14 +1,14 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
 #include "foundation/PLTimescale.h"
-#include "model/PLAssignment.h"
-#include "model/PLBaseline.h"
-#include "model/PLModelNotifications.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
-#include "model/PLTimephasedData.h"
-#include "model/PLUsageDetailIdentifiers.h"
-#include "model/PLUsageDetailSums.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/entries/PLBaseline.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
+#include "model/timephased/PLTimephasedData.h"
+#include "model/timephased/PLUsageDetailIdentifiers.h"
+#include "model/timephased/PLUsageDetailSums.h"
 
 #include <QStringList>
 

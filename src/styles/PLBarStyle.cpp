@@ -1,6 +1,6 @@
 #include "styles/PLBarStyle.h"
 
-#include "model/PLApplicationValues.h"
+#include "model/project/PLApplicationValues.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "styles/PLStyleTypes.h"
 

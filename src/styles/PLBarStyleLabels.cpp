@@ -1,8 +1,8 @@
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/columns/PLGridTaskColumns.h"
-#include "model/PLEntry.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/entries/PLEntry.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 #include "styles/PLBarStyle.h"
 

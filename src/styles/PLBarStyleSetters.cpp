@@ -1,4 +1,4 @@
-#include "model/PLApplicationValues.h"
+#include "model/project/PLApplicationValues.h"
 #include "platform/PLFontManager.h"
 #include "styles/PLBarStyle.h"
 

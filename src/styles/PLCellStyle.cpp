@@ -1,6 +1,6 @@
 #include "styles/PLCellStyle.h"
 
-#include "model/PLApplicationValues.h"
+#include "model/project/PLApplicationValues.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLFontManager.h"
 #include "platform/PLNull.h"

@@ -1,5 +1,5 @@
 #include "foundation/PLArchivedShadow.h"
-#include "model/PLApplicationValues.h"
+#include "model/project/PLApplicationValues.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
 #include "styles/PLCellStyle.h"

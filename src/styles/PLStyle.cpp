@@ -1,7 +1,7 @@
 #include "styles/PLStyle.h"
 
 #include "foundation/PLArchiveDecodingContext.h"
-#include "model/PLApplicationValues.h"
+#include "model/project/PLApplicationValues.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"

@@ -2,9 +2,9 @@
 
 #include "foundation/PLArchiveDecodingContext.h"
 #include "foundation/PLUndoSupport.h"
-#include "model/PLApplicationValues.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLProject.h"
+#include "model/project/PLApplicationValues.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
 #include "platform/PLArchiveReader.h"
 #include "styles/PLStyle.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"

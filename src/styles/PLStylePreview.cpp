@@ -1,5 +1,5 @@
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLFontManager.h"
 #include "platform/PLLocalizedString.h"
 #include "styles/PLBarStyle.h"

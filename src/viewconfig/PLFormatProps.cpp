@@ -1,6 +1,6 @@
 #include "viewconfig/PLFormatProps.h"
 
-#include "model/PLApplicationValues.h"
+#include "model/project/PLApplicationValues.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"

@@ -1,7 +1,7 @@
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 
 #include "grid/columns/PLGridTaskColumns.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"

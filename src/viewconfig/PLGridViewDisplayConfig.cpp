@@ -2,8 +2,8 @@
 
 #include "foundation/PLImage.h"
 #include "grid/columns/PLGridColumn.h"
-#include "model/PLApplicationValues.h"
-#include "model/PLProject.h"
+#include "model/project/PLApplicationValues.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLStyleTypes.h"

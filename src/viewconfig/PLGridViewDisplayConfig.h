@@ -1,8 +1,8 @@
 #pragma once
 
 #include "grid/columns/PLColumnDescription.h"
-#include "model/PLEntry.h"
-#include "model/PLModelNotifications.h"
+#include "model/entries/PLEntry.h"
+#include "model/entries/PLModelNotifications.h"
 #include "platform/PLIndexSet.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 

@@ -1,8 +1,8 @@
 #include "viewconfig/PLKanbanViewDisplayConfig.h"
 
 #include "foundation/PLImage.h"
-#include "model/PLApplicationValues.h"
-#include "model/PLProject.h"
+#include "model/project/PLApplicationValues.h"
+#include "model/project/PLProject.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/PLImage.h"
 #include "grid/columns/PLGridTaskColumns.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "styles/PLStyleTypes.h"
 

@@ -1,7 +1,7 @@
 #include "viewconfig/PLResourceSheetDisplayConfig.h"
 
 #include "grid/columns/PLGridResourceColumns.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "styles/PLStyleTypes.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/PLArchiveDecodingContext.h"
-#include "model/PLResource.h"
-#include "model/PLTask.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"

@@ -1,7 +1,7 @@
 #include "viewconfig/PLTaskSheetDisplayConfig.h"
 
 #include "grid/columns/PLGridTaskColumns.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "styles/PLStyleTypes.h"
 

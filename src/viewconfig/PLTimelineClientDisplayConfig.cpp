@@ -1,8 +1,8 @@
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 
 #include "foundation/PLCalendar.h"
-#include "model/PLApplicationValues.h"
-#include "model/PLProject.h"
+#include "model/project/PLApplicationValues.h"
+#include "model/project/PLProject.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLStyleTypes.h"
 #include "viewconfig/PLSummaryGraph.h"

@@ -1,6 +1,6 @@
 #include "foundation/PLArchiveDecodingContext.h"
-#include "model/PLApplicationValues.h"
-#include "model/PLProject.h"
+#include "model/project/PLApplicationValues.h"
+#include "model/project/PLProject.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"

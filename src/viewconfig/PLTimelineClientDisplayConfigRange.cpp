@@ -1,5 +1,5 @@
 #include "foundation/PLDatePatternFormatter.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "foundation/PLCalendarException.h"
 #include "foundation/PLCalendarWeekday.h"
 #include "foundation/PLCalendarWorkWeek.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 
 #include <gtest/gtest.h>
 

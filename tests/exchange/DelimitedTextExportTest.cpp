@@ -2,8 +2,8 @@
 #include "exchange/PLCSVParser.h"
 #include "exchange/PLProjectTextExport.h"
 #include "exchange/PLTextLineImport.h"
-#include "model/PLResource.h"
 #include "model/ProjectTestSupport.h"
+#include "model/resources/PLResource.h"
 #include "platform/PLIndexSet.h"
 
 #include <gtest/gtest.h>

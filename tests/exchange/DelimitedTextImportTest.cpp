@@ -3,8 +3,8 @@
 #include "exchange/PLProjectImport.h"
 #include "exchange/PLTextEncodings.h"
 #include "exchange/PLTextLineImport.h"
-#include "model/PLResource.h"
 #include "model/ProjectTestSupport.h"
+#include "model/resources/PLResource.h"
 #include "platform/PLUndoManager.h"
 
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "MSPDITestSupport.h"
 #include "model/NativeFileTestSupport.h"
-#include "model/PLBaseline.h"
-#include "model/PLLink.h"
-#include "model/PLTask.h"
+#include "model/entries/PLBaseline.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTask.h"
 
 #include <gtest/gtest.h>
 

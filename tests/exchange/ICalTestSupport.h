@@ -18,8 +18,8 @@ inline QString pythonWithModule(const QString& module)
 #include "exchange/PLProjectICalendar.h"
 #include "exchange/PLUserTimeZone.h"
 #include "foundation/PLCalendarFormat.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLError.h"
 
 #include <QByteArray>

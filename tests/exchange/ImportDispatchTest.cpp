@@ -1,8 +1,8 @@
 #include "ICalTestSupport.h"
 #include "exchange/PLProjectImport.h"
 #include "exchange/PLProjectOPML.h"
-#include "model/PLResource.h"
 #include "model/ProjectTestSupport.h"
+#include "model/resources/PLResource.h"
 
 #include <QFile>
 #include <QTemporaryDir>

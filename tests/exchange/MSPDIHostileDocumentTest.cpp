@@ -1,5 +1,5 @@
 #include "MSPDITestSupport.h"
-#include "model/PLTask.h"
+#include "model/tasks/PLTask.h"
 
 #include <gtest/gtest.h>
 

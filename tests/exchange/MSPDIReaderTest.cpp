@@ -1,13 +1,13 @@
 #include "MSPDITestSupport.h"
 #include "foundation/PLCalendar.h"
 #include "model/NativeFileTestSupport.h"
-#include "model/PLAssignment.h"
-#include "model/PLBaseline.h"
-#include "model/PLLink.h"
-#include "model/PLResource.h"
-#include "model/PLResourceCostRateTableItem.h"
-#include "model/PLTask.h"
-#include "model/PLWBSMask.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/entries/PLBaseline.h"
+#include "model/entries/PLWBSMask.h"
+#include "model/resources/PLResource.h"
+#include "model/resources/PLResourceCostRateTableItem.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTask.h"
 
 namespace {
 

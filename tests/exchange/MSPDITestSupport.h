@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exchange/PLProjectMSPDI.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLError.h"
 
 #include <QFile>

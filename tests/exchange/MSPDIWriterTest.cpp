@@ -1,9 +1,9 @@
 #include "MSPDITestSupport.h"
 #include "model/NativeFileTestSupport.h"
-#include "model/PLAssignment.h"
-#include "model/PLResource.h"
-#include "model/PLTask.h"
-#include "model/PLWBSMask.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/entries/PLWBSMask.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>

@@ -1,6 +1,6 @@
 #include "exchange/ui/PLABPeoplePickerController.h"
-#include "model/PLResource.h"
 #include "model/ProjectTestSupport.h"
+#include "model/resources/PLResource.h"
 #include "platform/PLFolderContactsStore.h"
 #include "platform/PLMemoryContactsStore.h"
 #include "support/TestSchedulingMessages.h"

@@ -1,10 +1,10 @@
 #include "ICalTestSupport.h"
 #include "exchange/PLFolderCalendarStore.h"
 #include "exchange/PLShareEventsGeneration.h"
-#include "model/PLAssignment.h"
-#include "model/PLResource.h"
-#include "model/PLShareAppointmentsOptions.h"
 #include "model/ProjectTestSupport.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/project/PLShareAppointmentsOptions.h"
+#include "model/resources/PLResource.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLMemoryCalendarStore.h"
 

@@ -2,9 +2,9 @@
 #include "grid/columns/PLGridResourceColumns.h"
 #include "grid/columns/PLGridTaskColumns.h"
 #include "model/ArchiveRoundTrip.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QDateTime>

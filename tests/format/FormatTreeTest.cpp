@@ -1,7 +1,7 @@
 #include "document/PLDocument.h"
 #include "format/PLFormatPageLayout.h"
 #include "format/PLFormatTree.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "styles/PLStyleManager.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 

@@ -5,7 +5,7 @@
 #include "format/ui/PLFormatViewEntryController.h"
 #include "format/ui/PLFormatViewGeneralController.h"
 #include "format/ui/PLStyleEditSimpleController.h"
-#include "model/PLModelNotifications.h"
+#include "model/entries/PLModelNotifications.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "shell/ui/DocumentWindowTestSupport.h"

@@ -5,7 +5,7 @@
 #include "grid/columns/PLGridTaskColumns.h"
 #include "grid/columns/PLGridTaskUsageColumns.h"
 #include "grid/columns/PLResourceAssignmentColumns.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
 #include "support/TestArchiveRecord.h"

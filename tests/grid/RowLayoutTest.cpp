@@ -1,6 +1,6 @@
 #include "document/PLDocument.h"
 #include "grid/PLRowLayout.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLIndexSet.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLStyle.h"

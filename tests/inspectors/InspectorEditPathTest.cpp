@@ -1,7 +1,7 @@
 #include "InspectorTestSupport.h"
 #include "inspectors/PLInspectorEditPath.h"
-#include "model/PLResource.h"
-#include "model/PLSchedulingMessagesPresenter.h"
+#include "model/project/PLSchedulingMessagesPresenter.h"
+#include "model/resources/PLResource.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/PLModelNotifications.h"
 #include "model/ProjectTestSupport.h"
+#include "model/entries/PLModelNotifications.h"
 #include "platform/PLUndoManager.h"
 #include "support/NotificationRecorder.h"
 #include "support/TestInspectorWindow.h"

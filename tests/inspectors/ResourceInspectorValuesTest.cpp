@@ -1,7 +1,7 @@
 #include "foundation/PLCalendar.h"
 #include "inspectors/PLResourceInspectorValues.h"
-#include "model/PLAssignment.h"
 #include "model/ProjectTestSupport.h"
+#include "model/assignments/PLAssignment.h"
 
 #include <QLocale>
 

@@ -2,7 +2,7 @@
 #include "foundation/PLCalendar.h"
 #include "inspectors/PLLinkInspectorRules.h"
 #include "inspectors/PLTaskInspectorValues.h"
-#include "model/PLLink.h"
+#include "model/tasks/PLLink.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "AssignmentTestSupport.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateData.h"
-#include "model/PLBaseline.h"
-#include "model/PLSummaryAssignment.h"
-#include "model/PLTimephasedData.h"
+#include "model/assignments/PLSummaryAssignment.h"
+#include "model/entries/PLBaseline.h"
+#include "model/timephased/PLTimephasedData.h"
 
 #include <gtest/gtest.h>
 

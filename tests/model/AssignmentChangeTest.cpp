@@ -1,6 +1,6 @@
 #include "AssignmentTestSupport.h"
 #include "foundation/PLMenuDescription.h"
-#include "model/PLAssignmentUndoRecords.h"
+#include "model/undo/PLAssignmentUndoRecords.h"
 
 #include <gtest/gtest.h>
 

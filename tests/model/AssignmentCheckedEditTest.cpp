@@ -1,6 +1,6 @@
 #include "AssignmentFieldsTestSupport.h"
 #include "foundation/PLCalendar.h"
-#include "model/PLSchedulingMessagesController.h"
+#include "model/project/PLSchedulingMessagesController.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "AssignmentFieldsTestSupport.h"
-#include "model/PLAssignmentFields.h"
-#include "model/PLPasteboardTypes.h"
+#include "model/exchange/PLPasteboardTypes.h"
+#include "model/fields/PLAssignmentFields.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QCoreApplication>

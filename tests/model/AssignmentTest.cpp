@@ -1,7 +1,7 @@
 #include "AssignmentTestSupport.h"
 #include "foundation/PLCalendar.h"
-#include "model/PLBaseline.h"
-#include "model/PLTimephasedData.h"
+#include "model/entries/PLBaseline.h"
+#include "model/timephased/PLTimephasedData.h"
 
 #include <gtest/gtest.h>
 

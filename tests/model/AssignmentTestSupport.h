@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ResourceTestSupport.h"
-#include "model/PLTimephasedData.h"
+#include "model/timephased/PLTimephasedData.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "foundation/PLException.h"
 #include "foundation/PLLocalizedNames.h"
 #include "foundation/PLStringExtensions.h"
-#include "model/PLAssignment.h"
-#include "model/PLResource.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/resources/PLResource.h"
 #include "platform/PLLocalizedString.h"
 
 #include <gtest/gtest.h>

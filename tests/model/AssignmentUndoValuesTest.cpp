@@ -1,5 +1,5 @@
 #include "AssignmentTestSupport.h"
-#include "model/PLAssignmentUndoRecords.h"
+#include "model/undo/PLAssignmentUndoRecords.h"
 #include "platform/PLNull.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "model/PLEntryArchive.h"
+#include "model/archive/PLEntryArchive.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ProjectTestSupport.h"
-#include "model/PLModelNotifications.h"
+#include "model/entries/PLModelNotifications.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "styles/PLStyle.h"

@@ -1,6 +1,6 @@
 #include "NativeFileTestSupport.h"
-#include "model/PLKanbanColumn.h"
-#include "model/PLModelNotifications.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/project/PLKanbanColumn.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLLocalizedString.h"

@@ -1,6 +1,6 @@
 #include "ProjectTestSupport.h"
-#include "model/PLLink.h"
-#include "model/PLModelNotifications.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/tasks/PLLink.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNull.h"
 #include "platform/PLUndoManager.h"

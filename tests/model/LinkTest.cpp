@@ -1,7 +1,7 @@
 #include "ProjectTestSupport.h"
 #include "document/PLKeyedArchiver.h"
 #include "document/PLKeyedUnarchiver.h"
-#include "model/PLLink.h"
+#include "model/tasks/PLLink.h"
 #include "platform/PLArchiveClassRegistry.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLLocalizedString.h"

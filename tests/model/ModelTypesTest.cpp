@@ -1,4 +1,4 @@
-#include "model/PLModelTypes.h"
+#include "model/entries/PLModelTypes.h"
 
 #include <gtest/gtest.h>
 

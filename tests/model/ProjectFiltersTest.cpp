@@ -1,6 +1,6 @@
 #include "ProjectTestSupport.h"
 #include "filters/PLFilterDescription.h"
-#include "model/PLModelNotifications.h"
+#include "model/entries/PLModelNotifications.h"
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"

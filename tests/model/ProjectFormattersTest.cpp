@@ -1,4 +1,4 @@
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "printing/PLPrintInfo.h"
 
 #include <QTimeZone>

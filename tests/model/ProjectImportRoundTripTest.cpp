@@ -1,7 +1,7 @@
 #include "ModelSnapshot.h"
 #include "NativeFileTestSupport.h"
 #include "exchange/PLProjectMSPDI.h"
-#include "model/PLBaseline.h"
+#include "model/entries/PLBaseline.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "ModelSnapshot.h"
 #include "ProjectTestSupport.h"
-#include "model/PLModelNotifications.h"
+#include "model/entries/PLModelNotifications.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "support/NotificationRecorder.h"

@@ -1,6 +1,6 @@
 #include "NativeFileTestSupport.h"
 #include "foundation/PLStringExtensions.h"
-#include "model/PLLink.h"
+#include "model/tasks/PLLink.h"
 #include "platform/PLArchivedObject.h"
 #include "platform/PLLocalizedString.h"
 #include "support/OlderNativeFiles.h"

@@ -3,7 +3,7 @@
 #include "filters/PLFilterDescription.h"
 #include "filters/PLFilterRuleItem.h"
 #include "grid/columns/PLColumnDescription.h"
-#include "model/PLModelNotifications.h"
+#include "model/entries/PLModelNotifications.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"

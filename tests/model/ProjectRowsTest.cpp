@@ -1,7 +1,7 @@
 #include "ModelSnapshot.h"
 #include "ProjectTestSupport.h"
 #include "filters/PLFilterDescription.h"
-#include "model/PLModelNotifications.h"
+#include "model/entries/PLModelNotifications.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "support/NotificationRecorder.h"

@@ -1,5 +1,5 @@
 #include "ProjectTestSupport.h"
-#include "model/PLProjectStateEntry.h"
+#include "model/project/PLProjectStateEntry.h"
 
 #include <gtest/gtest.h>
 

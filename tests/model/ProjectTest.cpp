@@ -1,7 +1,7 @@
 #include "ModelSnapshot.h"
 #include "ProjectTestSupport.h"
 #include "foundation/PLCalendar.h"
-#include "model/PLModelNotifications.h"
+#include "model/entries/PLModelNotifications.h"
 #include "platform/PLError.h"
 #include "support/NotificationRecorder.h"
 #include "support/TestWindowController.h"

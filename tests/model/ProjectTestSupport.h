@@ -1,9 +1,9 @@
 #pragma once
 
 #include "document/PLDocument.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
 
 #include <QString>
 

@@ -5,8 +5,8 @@
 #include "foundation/PLLocalizedNames.h"
 #include "foundation/PLStringExtensions.h"
 #include "foundation/PLXMLValues.h"
-#include "model/PLProject.h"
-#include "model/PLRecurringTaskData.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLRecurringTaskData.h"
 #include "platform/PLLocalizedString.h"
 
 #include <gtest/gtest.h>

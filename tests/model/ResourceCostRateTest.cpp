@@ -1,6 +1,6 @@
 #include "ResourceTestSupport.h"
-#include "model/PLModelNotifications.h"
-#include "model/PLResourceAvailabilityItem.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/resources/PLResourceAvailabilityItem.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLError.h"

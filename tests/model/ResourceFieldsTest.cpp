@@ -1,5 +1,5 @@
 #include "ResourceTestSupport.h"
-#include "model/PLResourceFields.h"
+#include "model/fields/PLResourceFields.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 #include "ArchiveRoundTrip.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
-#include "model/PLTaskFieldValues.h"
+#include "model/fields/PLTaskFieldValues.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 #include "styles/PLColor.h"
 
 #include <gtest/gtest.h>

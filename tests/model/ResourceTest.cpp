@@ -1,9 +1,9 @@
 #include "ResourceTestSupport.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarException.h"
-#include "model/PLBaseline.h"
-#include "model/PLResourceAvailabilityItem.h"
-#include "model/PLTimephasedData.h"
+#include "model/entries/PLBaseline.h"
+#include "model/resources/PLResourceAvailabilityItem.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "styles/PLColor.h"
 #include "support/TestArchiveRecord.h"
 

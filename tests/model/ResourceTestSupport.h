@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ProjectTestSupport.h"
-#include "model/PLAssignment.h"
-#include "model/PLResource.h"
-#include "model/PLResourceCostRateTableItem.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/resources/PLResource.h"
+#include "model/resources/PLResourceCostRateTableItem.h"
 
 #include <gtest/gtest.h>
 

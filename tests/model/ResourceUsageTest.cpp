@@ -1,8 +1,8 @@
 #include "ResourceTestSupport.h"
 #include "foundation/PLTimescale.h"
-#include "model/PLBaseline.h"
-#include "model/PLTimephasedData.h"
-#include "model/PLUsageDetailIdentifiers.h"
+#include "model/entries/PLBaseline.h"
+#include "model/timephased/PLTimephasedData.h"
+#include "model/timephased/PLUsageDetailIdentifiers.h"
 #include "platform/PLLocalizedString.h"
 #include "support/TestTimephasedOwner.h"
 

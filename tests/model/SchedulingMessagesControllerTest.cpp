@@ -1,6 +1,6 @@
 #include "ProjectTestSupport.h"
-#include "model/PLModelNotifications.h"
-#include "model/PLSchedulingMessagesController.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/project/PLSchedulingMessagesController.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "support/NotificationRecorder.h"

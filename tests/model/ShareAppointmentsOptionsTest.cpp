@@ -1,7 +1,7 @@
 #include "grid/columns/PLGridTaskColumns.h"
-#include "model/PLShareAppointmentsOptions.h"
-#include "model/PLShareAppointmentsToken.h"
 #include "model/ProjectTestSupport.h"
+#include "model/project/PLShareAppointmentsOptions.h"
+#include "model/project/PLShareAppointmentsToken.h"
 #include "support/TestArchiveRecord.h"
 
 #include <QMimeData>

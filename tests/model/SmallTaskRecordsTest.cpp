@@ -1,8 +1,8 @@
 #include "ArchiveRoundTrip.h"
-#include "model/PLEntryStateInfoData.h"
-#include "model/PLFileLink.h"
-#include "model/PLTask.h"
-#include "model/PLTaskSection.h"
+#include "model/entries/PLEntryStateInfoData.h"
+#include "model/entries/PLFileLink.h"
+#include "model/tasks/PLTask.h"
+#include "model/tasks/PLTaskSection.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "grid/columns/PLGridAssignmentColumns.h"
-#include "model/PLAssignment.h"
-#include "model/PLLink.h"
-#include "model/PLUsageDetailIdentifiers.h"
 #include "model/ProjectTestSupport.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/tasks/PLLink.h"
+#include "model/timephased/PLUsageDetailIdentifiers.h"
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 

@@ -1,6 +1,6 @@
 #include "ProjectTestSupport.h"
-#include "model/PLAssignment.h"
-#include "model/PLResource.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/resources/PLResource.h"
 
 #include <QDateTime>
 

@@ -1,9 +1,9 @@
 #include "ProjectTestSupport.h"
 #include "foundation/PLDateData.h"
-#include "model/PLBaseline.h"
-#include "model/PLFileLink.h"
-#include "model/PLModelNotifications.h"
-#include "model/PLTimephasedData.h"
+#include "model/entries/PLBaseline.h"
+#include "model/entries/PLFileLink.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "platform/PLUndoManager.h"
 #include "support/NotificationRecorder.h"
 

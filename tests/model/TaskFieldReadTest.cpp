@@ -1,9 +1,9 @@
 #include "ProjectTestSupport.h"
 #include "foundation/PLCalendarFormat.h"
-#include "model/PLAssignment.h"
-#include "model/PLBaseline.h"
-#include "model/PLTaskFieldValues.h"
-#include "model/PLTaskFields.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/entries/PLBaseline.h"
+#include "model/fields/PLTaskFieldValues.h"
+#include "model/fields/PLTaskFields.h"
 #include "platform/PLLocalizedString.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 

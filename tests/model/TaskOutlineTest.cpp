@@ -1,8 +1,8 @@
 #include "ProjectTestSupport.h"
-#include "model/PLAssignment.h"
-#include "model/PLLink.h"
-#include "model/PLResource.h"
-#include "model/PLTaskOutlineWalk.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTaskOutlineWalk.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "foundation/PLLocalizedNames.h"
 #include "foundation/PLStringExtensions.h"
 #include "foundation/PLXMLValues.h"
-#include "model/PLAssignment.h"
-#include "model/PLLink.h"
-#include "model/PLRecurringTaskData.h"
-#include "model/PLResource.h"
-#include "model/PLTimephasedData.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLRecurringTaskData.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "platform/PLLocalizedString.h"
 
 #include <gtest/gtest.h>

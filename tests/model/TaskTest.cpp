@@ -1,9 +1,9 @@
 #include "ModelSnapshot.h"
 #include "ProjectTestSupport.h"
 #include "foundation/PLCalendar.h"
-#include "model/PLBaseline.h"
-#include "model/PLTaskBaseline.h"
-#include "model/PLTimephasedData.h"
+#include "model/entries/PLBaseline.h"
+#include "model/tasks/PLTaskBaseline.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "platform/PLXMLDocumentReader.h"
 #include "platform/PLXMLEventParser.h"
 

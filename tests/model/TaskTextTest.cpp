@@ -3,8 +3,8 @@
 #include "foundation/PLLocaleDictionary.h"
 #include "foundation/PLLocalizedNames.h"
 #include "foundation/PLValueScanners.h"
-#include "model/PLAssignment.h"
-#include "model/PLBaseline.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/entries/PLBaseline.h"
 #include "platform/PLLocalizedString.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 

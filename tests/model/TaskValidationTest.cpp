@@ -1,5 +1,5 @@
 #include "ProjectTestSupport.h"
-#include "model/PLAssignment.h"
+#include "model/assignments/PLAssignment.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNull.h"
 

@@ -1,6 +1,6 @@
 #include "TimephasedTestSupport.h"
-#include "model/PLBaseUsageDetailValue.h"
-#include "model/PLWorkArithmetic.h"
+#include "model/entries/PLWorkArithmetic.h"
+#include "model/timephased/PLBaseUsageDetailValue.h"
 
 #include <QFile>
 

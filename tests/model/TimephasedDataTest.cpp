@@ -1,5 +1,5 @@
 #include "TimephasedTestSupport.h"
-#include "model/PLXMLTimephaseDataItem.h"
+#include "model/exchange/PLXMLTimephaseDataItem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "TimephasedTestSupport.h"
-#include "model/PLTimephasedMPPRecords.h"
-#include "model/PLWorkArithmetic.h"
+#include "model/entries/PLWorkArithmetic.h"
+#include "model/exchange/PLTimephasedMPPRecords.h"
 
 #include <gtest/gtest.h>
 

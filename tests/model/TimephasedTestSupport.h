@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/PLTimePhasedDataItem.h"
-#include "model/PLTimephasedData.h"
+#include "model/timephased/PLTimePhasedDataItem.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "support/TestTimephasedOwner.h"
 
 #include <cmath>

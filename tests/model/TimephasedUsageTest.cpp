@@ -1,6 +1,6 @@
 #include "TimephasedTestSupport.h"
 #include "foundation/PLException.h"
-#include "model/PLBaseUsageDetailValue.h"
+#include "model/timephased/PLBaseUsageDetailValue.h"
 
 #include <gtest/gtest.h>
 

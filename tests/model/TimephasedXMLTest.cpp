@@ -1,8 +1,8 @@
 #include "TimephasedTestSupport.h"
 #include "foundation/PLXMLValues.h"
-#include "model/PLTimephasedXMLContext.h"
-#include "model/PLTimephasedXMLRecords.h"
-#include "model/PLWorkArithmetic.h"
+#include "model/entries/PLWorkArithmetic.h"
+#include "model/exchange/PLTimephasedXMLContext.h"
+#include "model/exchange/PLTimephasedXMLRecords.h"
 #include "platform/PLXMLDocumentReader.h"
 #include "platform/PLXMLEventParser.h"
 

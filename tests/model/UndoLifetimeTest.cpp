@@ -1,8 +1,8 @@
 #include "ModelSnapshot.h"
 #include "ProjectTestSupport.h"
-#include "model/PLAssignment.h"
-#include "model/PLKanbanColumn.h"
-#include "model/PLLink.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/project/PLKanbanColumn.h"
+#include "model/tasks/PLLink.h"
 #include "platform/PLUndoManager.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 #include "TimephasedTestSupport.h"
-#include "model/PLUsageDetailValues.h"
+#include "model/timephased/PLUsageDetailValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "TimephasedTestSupport.h"
-#include "model/PLWorkArithmetic.h"
+#include "model/entries/PLWorkArithmetic.h"
 
 #include <gtest/gtest.h>
 

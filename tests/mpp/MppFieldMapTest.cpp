@@ -1,7 +1,7 @@
 #include "MppTestSupport.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/columns/PLGridTaskColumns.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "mpp/PLMppCustomFieldItem.h"
 #include "mpp/PLMppField.h"
 #include "mpp/PLMppFieldMap.h"

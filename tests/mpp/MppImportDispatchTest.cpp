@@ -1,7 +1,7 @@
 #include "MppTestSupport.h"
 #include "exchange/PLProjectImport.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
 

@@ -1,8 +1,8 @@
 #include "MppTaskFixtures.h"
 #include "MppTestSupport.h"
-#include "model/PLLink.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTask.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
 

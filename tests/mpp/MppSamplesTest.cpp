@@ -1,5 +1,5 @@
 #include "MppTestSupport.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "mpp/PLMPPParser.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "MppTestSupport.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 
 // Task records for the MPP reader tests: a field map of the tests' own offsets and the records under it.
 

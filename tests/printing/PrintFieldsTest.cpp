@@ -1,5 +1,5 @@
 #include "document/PLDocument.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "printing/PLAttributedText.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/TestPrintView.h"

@@ -1,4 +1,4 @@
-#include "model/PLKanbanColumn.h"
+#include "model/project/PLKanbanColumn.h"
 #include "platform/PLLocalizedString.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/views/PLPrintKanbanView.h"

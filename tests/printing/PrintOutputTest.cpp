@@ -1,6 +1,6 @@
 #include "document/PLDocument.h"
 #include "foundation/PLImage.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "printing/PLAttributedText.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/TestPrintView.h"

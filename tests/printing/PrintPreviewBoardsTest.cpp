@@ -1,4 +1,4 @@
-#include "model/PLKanbanColumn.h"
+#include "model/project/PLKanbanColumn.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/ui/PLPrintPreviewViewController.h"
 #include "printing/ui/PLPrintPreviewWindowSupport.h"

@@ -1,4 +1,4 @@
-#include "model/PLDocumentWindowControllerInterface.h"
+#include "model/project/PLDocumentWindowControllerInterface.h"
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLLocalizedString.h"
 #include "printing/PLAttributedText.h"

@@ -5,7 +5,7 @@
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/columns/PLGridAssignmentColumns.h"
 #include "model/AssignmentTestSupport.h"
-#include "model/PLUsageDetailIdentifiers.h"
+#include "model/timephased/PLUsageDetailIdentifiers.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "printing/PLPrintInfo.h"

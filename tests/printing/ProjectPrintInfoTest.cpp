@@ -1,6 +1,6 @@
 #include "document/PLDocument.h"
 #include "model/NativeFileTestSupport.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLArchiveWriter.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "document/PLDocument.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLUndoManager.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/ui/PLPrintTableGeometryFromGrid.h"

@@ -1,9 +1,9 @@
 #include "foundation/PLTimescale.h"
 #include "model/AssignmentTestSupport.h"
-#include "model/PLBaseline.h"
-#include "model/PLEntryStateInfoData.h"
-#include "model/PLTimephasedData.h"
-#include "model/PLUsageDetailIdentifiers.h"
+#include "model/entries/PLBaseline.h"
+#include "model/entries/PLEntryStateInfoData.h"
+#include "model/timephased/PLTimephasedData.h"
+#include "model/timephased/PLUsageDetailIdentifiers.h"
 #include "platform/PLUndoManager.h"
 
 #include <gtest/gtest.h>

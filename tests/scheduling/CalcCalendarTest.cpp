@@ -1,7 +1,7 @@
 #include "SchedulingTestSupport.h"
 #include "foundation/PLCalendarWeekday.h"
 #include "foundation/PLDateData.h"
-#include "model/PLAssignment.h"
+#include "model/assignments/PLAssignment.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "foundation/PLMenuDescription.h"
 #include "model/AssignmentTestSupport.h"
-#include "model/PLLink.h"
-#include "model/PLTimephasedData.h"
+#include "model/tasks/PLLink.h"
+#include "model/timephased/PLTimephasedData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "foundation/PLTimescale.h"
 #include "model/AssignmentTestSupport.h"
-#include "model/PLBaseline.h"
-#include "model/PLEntryStateInfoData.h"
-#include "model/PLProjectStateEntry.h"
-#include "model/PLResourceCostRateTableItem.h"
+#include "model/entries/PLBaseline.h"
+#include "model/entries/PLEntryStateInfoData.h"
+#include "model/project/PLProjectStateEntry.h"
+#include "model/resources/PLResourceCostRateTableItem.h"
 #include "platform/PLLocalizedString.h"
 
 #include <gtest/gtest.h>

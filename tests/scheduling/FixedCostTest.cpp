@@ -1,5 +1,5 @@
 #include "SchedulingTestSupport.h"
-#include "model/PLUsageDetailValue.h"
+#include "model/timephased/PLUsageDetailValue.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "model/AssignmentTestSupport.h"
-#include "model/PLAssignment.h"
-#include "model/PLKanbanColumn.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/project/PLKanbanColumn.h"
 
 #include <gtest/gtest.h>
 

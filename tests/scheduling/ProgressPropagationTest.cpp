@@ -1,5 +1,5 @@
 #include "model/AssignmentTestSupport.h"
-#include "model/PLTimephasedData.h"
+#include "model/timephased/PLTimephasedData.h"
 
 #include <gtest/gtest.h>
 

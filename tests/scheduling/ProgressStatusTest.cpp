@@ -1,5 +1,5 @@
 #include "SchedulingTestSupport.h"
-#include "model/PLAssignment.h"
+#include "model/assignments/PLAssignment.h"
 
 // Durations, progress and status derived from a task's dates and actuals, on the standard calendar
 // (Monday to Friday, 8-12 and 13-17; day 0 is Monday 2025-03-03).

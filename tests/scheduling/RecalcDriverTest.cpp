@@ -1,5 +1,5 @@
 #include "SchedulingTestSupport.h"
-#include "model/PLProjectStateEntry.h"
+#include "model/project/PLProjectStateEntry.h"
 #include "platform/PLLocalizedString.h"
 #include "support/NotificationRecorder.h"
 #include "support/TestWindowController.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/PLLink.h"
 #include "model/ProjectTestSupport.h"
+#include "model/tasks/PLLink.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 #include "SchedulingTestSupport.h"
-#include "model/PLAssignment.h"
+#include "model/assignments/PLAssignment.h"
 
 #include <QThread>
 

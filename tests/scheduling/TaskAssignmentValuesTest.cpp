@@ -1,7 +1,7 @@
 #include "SchedulingTestSupport.h"
-#include "model/PLAssignment.h"
-#include "model/PLTimePhasedDataItem.h"
-#include "model/PLTimephasedData.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/timephased/PLTimePhasedDataItem.h"
+#include "model/timephased/PLTimephasedData.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "model/AssignmentTestSupport.h"
-#include "model/PLTaskSection.h"
-#include "model/PLTimephasedData.h"
+#include "model/tasks/PLTaskSection.h"
+#include "model/timephased/PLTimephasedData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "model/AssignmentTestSupport.h"
-#include "model/PLTaskSection.h"
-#include "model/PLTimephasedData.h"
-#include "model/PLTimephasedMPPRecords.h"
+#include "model/exchange/PLTimephasedMPPRecords.h"
+#include "model/tasks/PLTaskSection.h"
+#include "model/timephased/PLTimephasedData.h"
 
 #include <gtest/gtest.h>
 

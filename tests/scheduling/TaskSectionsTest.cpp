@@ -1,8 +1,8 @@
 #include "SchedulingTestSupport.h"
-#include "model/PLAssignment.h"
-#include "model/PLTaskSection.h"
-#include "model/PLTimePhasedDataItem.h"
-#include "model/PLTimephasedData.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/tasks/PLTaskSection.h"
+#include "model/timephased/PLTimePhasedDataItem.h"
+#include "model/timephased/PLTimephasedData.h"
 
 #include <ostream>
 #include <tuple>

@@ -2,7 +2,7 @@
 #include "foundation/PLCalendarException.h"
 #include "foundation/PLTimescale.h"
 #include "model/AssignmentTestSupport.h"
-#include "model/PLTimephasedData.h"
+#include "model/timephased/PLTimephasedData.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "foundation/PLCalendarException.h"
 #include "foundation/PLCalendarWeekday.h"
 #include "foundation/PLCalendarWorkWeek.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "shell/ui/PLDocumentWindow.h"
 #include "shell/ui/PLViewRegistry.h"

@@ -1,6 +1,6 @@
 #include "ScreenTestSupport.h"
 #include "document/PLDocument.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLUserDefaults.h"
 #include "printing/ui/PLPrintPreviewViewController.h"
 #include "shell/ui/PLContentView.h"

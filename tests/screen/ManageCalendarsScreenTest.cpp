@@ -9,7 +9,7 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarException.h"
 #include "foundation/PLCalendarWeekday.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "shell/ui/PLDocumentWindow.h"
 #include "shell/ui/PLDocumentWindowController.h"
 #include "shell/ui/PLViewRegistry.h"

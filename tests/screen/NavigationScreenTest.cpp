@@ -1,6 +1,6 @@
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLUserDefaults.h"
 #include "shell/ui/PLDocumentWindow.h"
 #include "shell/ui/PLDocumentWindowController.h"

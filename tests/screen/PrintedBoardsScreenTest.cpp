@@ -1,7 +1,7 @@
 #include "ScreenTestSupport.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/ui/PLPrintPreviewCenterPageView.h"
 #include "printing/ui/PLPrintPreviewContentView.h"

@@ -2,7 +2,7 @@
 #include "exchange/PLProjectTextExport.h"
 #include "exchange/PLTextLineImport.h"
 #include "exchange/ui/PLTextImportSheetController.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "shell/ui/PLDocumentWindowController.h"
 #include "shell/ui/PLViewRegistry.h"
 #include "support/Fixtures.h"

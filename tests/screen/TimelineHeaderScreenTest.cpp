@@ -1,5 +1,5 @@
 #include "document/PLDocument.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"

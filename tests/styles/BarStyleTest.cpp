@@ -1,5 +1,5 @@
 #include "foundation/PLArchivedShadow.h"
-#include "model/PLApplicationValues.h"
+#include "model/project/PLApplicationValues.h"
 #include "platform/PLArchivedColor.h"
 #include "platform/PLArchivedFont.h"
 #include "platform/PLFontManager.h"

@@ -1,6 +1,6 @@
 #include "document/PLDocument.h"
-#include "model/PLApplicationValues.h"
-#include "model/PLProject.h"
+#include "model/project/PLApplicationValues.h"
+#include "model/project/PLProject.h"
 #include "platform/PLArchivedColor.h"
 #include "platform/PLArchivedFont.h"
 #include "platform/PLFontManager.h"

@@ -1,6 +1,6 @@
 #include "document/PLDocument.h"
-#include "model/PLApplicationValues.h"
-#include "model/PLProject.h"
+#include "model/project/PLApplicationValues.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "styles/PLBarStyle.h"

@@ -3,7 +3,7 @@
 #include "GeneratedPlan.h"
 #include "TestImages.h"
 #include "document/PLDocument.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 
 #include <QFile>
 #include <QSaveFile>

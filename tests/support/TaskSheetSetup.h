@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/PLDocumentInterface.h"
-#include "model/PLProject.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
 #include "platform/PLUndoManager.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 #include "views/sheets/ui/PLTasksView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PLTask.h"
+#include "model/tasks/PLTask.h"
 #include "views/gantt/PLGanttBarLayout.h"
 
 #include <QHash>

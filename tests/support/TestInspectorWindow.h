@@ -1,8 +1,8 @@
 #pragma once
 
 #include "inspectors/PLInspectorWindowInterface.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 
 #include <QStringList>
 

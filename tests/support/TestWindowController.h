@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PLDocumentWindowControllerInterface.h"
+#include "model/project/PLDocumentWindowControllerInterface.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "model/PLApplicationValues.h"
+#include "model/project/PLApplicationValues.h"
 #include "platform/PLArchivedColor.h"
 #include "support/TestArchiveRecord.h"
 #include "viewconfig/PLFormatProps.h"

@@ -1,6 +1,6 @@
 #include "grid/columns/PLGridResourceUsageColumns.h"
 #include "grid/columns/PLGridTaskUsageColumns.h"
-#include "model/PLApplicationValues.h"
+#include "model/project/PLApplicationValues.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"

@@ -1,6 +1,6 @@
 #include "foundation/PLUndoSupport.h"
 #include "grid/columns/PLGridAssignmentColumns.h"
-#include "model/PLUsageDetailIdentifiers.h"
+#include "model/timephased/PLUsageDetailIdentifiers.h"
 #include "support/NotificationRecorder.h"
 #include "support/TestArchiveRecord.h"
 #include "viewconfig/PLUsageViewDisplayConfig.h"

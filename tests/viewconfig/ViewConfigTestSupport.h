@@ -3,7 +3,7 @@
 #include "document/PLDocument.h"
 #include "document/PLKeyedArchiver.h"
 #include "document/PLKeyedUnarchiver.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLUndoManager.h"
 #include "platform/PLUserDefaults.h"
 

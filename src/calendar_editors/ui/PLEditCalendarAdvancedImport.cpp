@@ -7,7 +7,7 @@
 #include "controls/ui/PLErrorPopover.h"
 #include "exchange/PLFolderCalendarStore.h"
 #include "foundation/PLCalendar.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLError.h"
 #include "platform/PLLocalizedString.h"
 

@@ -3,7 +3,7 @@
 #include "calendar_editors/ui/PLCalendarEditParentDelegate.h"
 #include "document/ui/PLDocumentController.h"
 #include "foundation/PLCalendar.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QComboBox>

@@ -11,7 +11,7 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarException.h"
 #include "foundation/PLLocaleDictionary.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QApplication>

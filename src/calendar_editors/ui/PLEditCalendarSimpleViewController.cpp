@@ -3,7 +3,7 @@
 #include "calendar_editors/ui/PLWeekdayMatrix.h"
 #include "calendar_editors/ui/PLWeekdayPatternsEditor.h"
 #include "foundation/PLCalendar.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 
 #include <QComboBox>
 #include <QVBoxLayout>

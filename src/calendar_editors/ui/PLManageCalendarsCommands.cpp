@@ -8,9 +8,9 @@
 #include "calendar_editors/ui/PLManageCalendarsWindowController.h"
 #include "calendar_editors/ui/PLNewCalendarSheetController.h"
 #include "foundation/PLCalendar.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QAbstractListModel>

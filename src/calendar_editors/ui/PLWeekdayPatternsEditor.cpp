@@ -9,7 +9,7 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarWeekday.h"
 #include "foundation/PLLocaleDictionary.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QGridLayout>

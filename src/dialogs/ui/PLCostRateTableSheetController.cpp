@@ -4,8 +4,8 @@
 #include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLValidatingField.h"
 #include "dialogs/PLCostRateTableRows.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNumberFormatter.h"
 

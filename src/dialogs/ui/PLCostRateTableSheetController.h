@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/ui/PLSheet.h"
-#include "model/PLResourceCostRateTableItem.h"
+#include "model/resources/PLResourceCostRateTableItem.h"
 
 #include <QList>
 

@@ -9,8 +9,8 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLLocaleDictionary.h"
 #include "inspectors/PLLinkInspectorRules.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/ui/PLSheet.h"
-#include "model/PLRecurringTaskData.h"
+#include "model/tasks/PLRecurringTaskData.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "dialogs/ui/PLDeleteWarningController.h"
 
-#include "model/PLDeleteWarningPresenter.h"
+#include "model/project/PLDeleteWarningPresenter.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "grid/columns/PLGridColumn.h"
 #include "grid/columns/PLGridResourceColumns.h"
 #include "grid/columns/PLGridTaskColumns.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLScopedSwitches.h"
 

@@ -4,7 +4,7 @@
 #include "controls/ui/PLValidatingField.h"
 #include "dialogs/ui/PLFilterParamTableCellViewController.h"
 #include "filters/PLFilterDescription.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 

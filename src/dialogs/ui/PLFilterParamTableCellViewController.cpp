@@ -5,7 +5,7 @@
 #include "controls/ui/PLValidatingField.h"
 #include "dialogs/ui/PLFilterRuleTableCellViewController.h"
 #include "filters/PLFilterRuleItem.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QCheckBox>

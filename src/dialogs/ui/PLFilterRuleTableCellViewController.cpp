@@ -5,8 +5,8 @@
 #include "controls/ui/PLValidatingField.h"
 #include "dialogs/ui/PLFilterEditSheetController.h"
 #include "filters/PLFilterRuleItem.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 
 #include "controls/ui/PLDatePicker.h"
 #include "controls/ui/PLValidatingField.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QFormLayout>

@@ -3,7 +3,7 @@
 #include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLStepper.h"
 #include "controls/ui/PLValidatingField.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QHBoxLayout>

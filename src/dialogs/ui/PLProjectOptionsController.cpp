@@ -2,8 +2,8 @@
 
 #include "controls/ui/PLValidatingField.h"
 #include "inspectors/ui/PLInspectorStepper.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNumberFormatter.h"
 

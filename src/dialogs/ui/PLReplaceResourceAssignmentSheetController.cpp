@@ -2,10 +2,10 @@
 
 #include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLValidatingField.h"
-#include "model/PLAssignment.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
-#include "model/PLTask.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QComboBox>

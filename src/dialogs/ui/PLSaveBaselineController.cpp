@@ -1,8 +1,8 @@
 #include "dialogs/ui/PLSaveBaselineController.h"
 
-#include "model/PLBaseline.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/entries/PLBaseline.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QButtonGroup>

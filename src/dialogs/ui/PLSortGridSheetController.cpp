@@ -5,7 +5,7 @@
 #include "foundation/PLUndoSupport.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/columns/PLGridColumn.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 

@@ -3,8 +3,8 @@
 #include "controls/ui/PLDatePicker.h"
 #include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLValidatingField.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QFormLayout>

@@ -4,8 +4,8 @@
 #include "controls/ui/PLValidatingField.h"
 #include "foundation/PLDurationFormat.h"
 #include "inspectors/ui/PLInspectorStepper.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNumberFormatter.h"
 

@@ -1,7 +1,7 @@
 #include "dialogs/ui/PLWBSCodeRegenerateSheetController.h"
 
 #include "controls/ui/PLValidatingField.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QButtonGroup>

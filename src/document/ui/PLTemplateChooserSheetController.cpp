@@ -7,7 +7,7 @@
 #include "document/ui/PLDocumentController.h"
 #include "document/ui/PLTemplateChooserDelegate.h"
 #include "document/ui/PLTemplateChooserViewController.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QFile>

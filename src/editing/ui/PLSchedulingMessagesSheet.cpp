@@ -1,9 +1,9 @@
 #include "editing/ui/PLSchedulingMessagesSheet.h"
 
-#include "model/PLDocumentInterface.h"
-#include "model/PLProject.h"
-#include "model/PLSchedulingMessagesController.h"
-#include "model/PLTask.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
+#include "model/project/PLSchedulingMessagesController.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNotificationCenter.h"
 

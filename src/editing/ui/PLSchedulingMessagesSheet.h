@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PLSchedulingMessagesPresenter.h"
+#include "model/project/PLSchedulingMessagesPresenter.h"
 
 #include <QList>
 #include <QPointer>

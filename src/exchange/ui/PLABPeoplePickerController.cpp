@@ -1,11 +1,11 @@
 #include "exchange/ui/PLABPeoplePickerController.h"
 
 #include "controls/ui/PLPopover.h"
-#include "model/PLDocumentWindowControllerInterface.h"
-#include "model/PLExternalResources.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
-#include "model/PLSchedulingMessagesPresenter.h"
+#include "model/project/PLDocumentWindowControllerInterface.h"
+#include "model/project/PLProject.h"
+#include "model/project/PLSchedulingMessagesPresenter.h"
+#include "model/resources/PLExternalResources.h"
+#include "model/resources/PLResource.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLLocalizedString.h"
 

@@ -3,7 +3,7 @@
 #include "controls/ui/PLColorPicker.h"
 #include "document/PLDocument.h"
 #include "format/ui/PLFontFamilyMenuModel.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QAbstractButton>

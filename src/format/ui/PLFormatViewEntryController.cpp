@@ -5,7 +5,7 @@
 #include "format/ui/PLStyleEditAdvancedController.h"
 #include "format/ui/PLStyleEditSimpleController.h"
 #include "format/ui/PLStylePreviewView.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUserDefaults.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"

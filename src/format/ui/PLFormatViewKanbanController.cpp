@@ -3,7 +3,7 @@
 #include "controls/ui/PLColorPicker.h"
 #include "controls/ui/PLErrorPopover.h"
 #include "document/PLDocument.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLScopedSwitches.h"
 #include "platform/PLUndoManager.h"

@@ -7,7 +7,7 @@
 #include "format/PLStyleImport.h"
 #include "format/ui/PLFormatViewController.h"
 #include "format/ui/PLImportStylesOutlineModel.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QFile>

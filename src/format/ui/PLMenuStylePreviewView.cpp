@@ -1,7 +1,7 @@
 #include "format/ui/PLMenuStylePreviewView.h"
 
 #include "format/PLStylePreviewRenderer.h"
-#include "model/PLTask.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 #include "styles/PLBarStyle.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"

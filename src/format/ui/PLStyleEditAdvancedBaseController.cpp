@@ -1,6 +1,6 @@
 #include "format/ui/PLStyleEditAdvancedBaseController.h"
 
-#include "model/PLDocumentInterface.h"
+#include "model/project/PLDocumentInterface.h"
 
 #include <QFrame>
 #include <QVBoxLayout>

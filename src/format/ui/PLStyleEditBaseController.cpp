@@ -1,6 +1,6 @@
 #include "format/ui/PLStyleEditBaseController.h"
 
-#include "model/PLDocumentInterface.h"
+#include "model/project/PLDocumentInterface.h"
 
 #include <QWidget>
 

@@ -2,8 +2,8 @@
 
 #include "controls/ui/PLCollapseableSections.h"
 #include "format/PLStylePreviewRenderer.h"
-#include "model/PLTask.h"
-#include "model/PLTaskSection.h"
+#include "model/tasks/PLTask.h"
+#include "model/tasks/PLTaskSection.h"
 #include "platform/PLLocalizedString.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 

@@ -1,6 +1,6 @@
 #include "grid/cells/PLCellListObserver.h"
 
-#include "model/PLDocumentInterface.h"
+#include "model/project/PLDocumentInterface.h"
 
 PLCellListObserver::PLCellListObserver(QStringList names, std::function<void()> changed)
     : m_names(std::move(names))

@@ -1,7 +1,7 @@
 #include "grid/cells/PLCheckBoxGridCell.h"
 
-#include "model/PLDocumentInterface.h"
-#include "model/PLProject.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLColor.h"
 

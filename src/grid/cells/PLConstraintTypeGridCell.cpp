@@ -2,9 +2,9 @@
 
 #include "foundation/PLConstraintType.h"
 #include "grid/PLRowInfo.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
 namespace {

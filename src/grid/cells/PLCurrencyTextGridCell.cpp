@@ -1,8 +1,8 @@
 #include "grid/cells/PLCurrencyTextGridCell.h"
 
-#include "model/PLDocumentInterface.h"
-#include "model/PLModelNotifications.h"
-#include "model/PLProject.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
 
 PLCurrencyTextGridCell::PLCurrencyTextGridCell()
 {

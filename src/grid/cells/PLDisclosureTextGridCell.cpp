@@ -1,9 +1,9 @@
 #include "grid/cells/PLDisclosureTextGridCell.h"
 
 #include "document/PLProcessValues.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLOutlineName.h"
-#include "model/PLProject.h"
+#include "model/entries/PLOutlineName.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
 #include "styles/PLCellStyle.h"
 
 #include <QPainter>

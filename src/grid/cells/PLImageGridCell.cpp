@@ -1,7 +1,7 @@
 #include "grid/cells/PLImageGridCell.h"
 
 #include "foundation/PLImage.h"
-#include "model/PLTaskFieldValues.h"
+#include "model/fields/PLTaskFieldValues.h"
 
 #include <QPainter>
 

@@ -1,10 +1,10 @@
 #include "grid/cells/PLResourceNameGridCell.h"
 
 #include "inspectors/PLInspectorWindowInterface.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLModelNotifications.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 
 PLResourceNameGridCell::PLResourceNameGridCell()
     : m_resources({ PLNumberOfResourcesDidChange, PLResourceDidChange, DocumentDidFinishLoading }, [this] {

@@ -2,7 +2,7 @@
 
 #include "grid/cells/PLCellListObserver.h"
 #include "grid/cells/PLComboBoxGridCell.h"
-#include "model/PLModelTypes.h"
+#include "model/entries/PLModelTypes.h"
 
 /// The name of a resource of the project, picked from the names sorted alphabetically; only a listed name is
 /// accepted, stored as the list spells it. The list may be limited to one resource type.

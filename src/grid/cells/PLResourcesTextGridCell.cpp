@@ -1,10 +1,10 @@
 #include "grid/cells/PLResourcesTextGridCell.h"
 
 #include "inspectors/PLInspectorWindowInterface.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLModelNotifications.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 
 PLResourcesTextGridCell::PLResourcesTextGridCell()
     : m_resources({ PLNumberOfResourcesDidChange, PLResourceDidChange, DocumentDidFinishLoading }, [this] {

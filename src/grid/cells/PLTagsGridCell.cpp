@@ -1,6 +1,6 @@
 #include "grid/cells/PLTagsGridCell.h"
 
-#include "model/PLTaskFieldValues.h"
+#include "model/fields/PLTaskFieldValues.h"
 #include "styles/PLColor.h"
 
 #include <QPainter>

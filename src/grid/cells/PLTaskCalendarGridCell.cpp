@@ -1,8 +1,8 @@
 #include "grid/cells/PLTaskCalendarGridCell.h"
 
 #include "foundation/PLCalendar.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLProject.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 
 std::unique_ptr<PLTextGridCell> PLTaskCalendarGridCell::newCell() const

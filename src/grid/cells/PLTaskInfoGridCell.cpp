@@ -1,9 +1,9 @@
 #include "grid/cells/PLTaskInfoGridCell.h"
 
 #include "foundation/PLImage.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLEntryStateInfoData.h"
-#include "model/PLProject.h"
+#include "model/entries/PLEntryStateInfoData.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
 #include "platform/PLIndexSet.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLColor.h"

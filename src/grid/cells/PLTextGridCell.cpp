@@ -1,8 +1,8 @@
 #include "grid/cells/PLTextGridCell.h"
 
 #include "grid/columns/PLColumnDescription.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLProject.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
 #include "platform/PLFontManager.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLColor.h"

@@ -2,7 +2,7 @@
 
 #include "grid/columns/PLGridAssignmentColumns.h"
 #include "grid/columns/PLGridResourceColumns.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 
 namespace {
 

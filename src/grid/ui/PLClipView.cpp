@@ -1,6 +1,6 @@
 #include "grid/ui/PLClipView.h"
 
-#include "model/PLPasteboardTypes.h"
+#include "model/exchange/PLPasteboardTypes.h"
 #include "shell/ui/PLContentClientView.h"
 
 #include <QContextMenuEvent>

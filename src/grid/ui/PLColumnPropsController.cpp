@@ -4,7 +4,7 @@
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/ui/PLGridView.h"
 #include "grid/ui/PLScrollView.h"
-#include "model/PLDocumentInterface.h"
+#include "model/project/PLDocumentInterface.h"
 #include "platform/PLCoding.h"
 #include "platform/PLLocalizedString.h"
 

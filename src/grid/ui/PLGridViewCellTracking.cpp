@@ -6,8 +6,8 @@
 #include "grid/cells/PLTaskInfoGridCell.h"
 #include "grid/cells/ui/PLTaskInfoPopover.h"
 #include "grid/ui/PLGridView.h"
-#include "model/PLEntry.h"
-#include "model/PLEntryStateInfoData.h"
+#include "model/entries/PLEntry.h"
+#include "model/entries/PLEntryStateInfoData.h"
 
 #include <QMouseEvent>
 

@@ -6,8 +6,8 @@
 #include "grid/cells/PLHeaderGridCell.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/ui/PLGridView.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLProject.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
 #include "platform/PLUndoManager.h"
 
 #include <QDrag>

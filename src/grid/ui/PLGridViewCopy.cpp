@@ -3,8 +3,8 @@
 #include "document/ui/PLDocumentController.h"
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/ui/PLGridView.h"
-#include "model/PLEntry.h"
-#include "model/PLPasteboardTypes.h"
+#include "model/entries/PLEntry.h"
+#include "model/exchange/PLPasteboardTypes.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "grid/PLGridRenderer.h"
 #include "grid/ui/PLGridView.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLProject.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 #include "grid/cells/ui/PLImageFilePicker.h"
 #include "grid/cells/ui/PLTagsMenu.h"
 #include "grid/ui/PLGridView.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLEntry.h"
+#include "model/entries/PLEntry.h"
+#include "model/project/PLDocumentInterface.h"
 #include "shell/ui/PLDocumentWindowController.h"
 
 #include <QMessageBox>

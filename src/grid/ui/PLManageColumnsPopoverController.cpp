@@ -4,7 +4,7 @@
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/columns/PLGridColumn.h"
 #include "grid/ui/PLColumnPropsController.h"
-#include "model/PLDocumentInterface.h"
+#include "model/project/PLDocumentInterface.h"
 #include "platform/PLLocalizedString.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 

@@ -6,7 +6,7 @@
 #include "grid/ui/PLColumnDrag.h"
 #include "grid/ui/PLScrollView.h"
 #include "grid/ui/PLTableView.h"
-#include "model/PLEntry.h"
+#include "model/entries/PLEntry.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>

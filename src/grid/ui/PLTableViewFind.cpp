@@ -5,8 +5,8 @@
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/ui/PLScrollView.h"
 #include "grid/ui/PLTableView.h"
-#include "model/PLEntry.h"
-#include "model/PLModelNotifications.h"
+#include "model/entries/PLEntry.h"
+#include "model/entries/PLModelNotifications.h"
 
 #include <QKeyEvent>
 #include <QPainter>

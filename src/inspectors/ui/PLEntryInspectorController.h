@@ -1,7 +1,7 @@
 #pragma once
 
 #include "inspectors/ui/PLInspectorChildViewController.h"
-#include "model/PLModelTypes.h"
+#include "model/entries/PLModelTypes.h"
 
 #include <optional>
 

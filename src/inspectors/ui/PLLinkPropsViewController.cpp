@@ -3,11 +3,11 @@
 #include "controls/ui/PLErrorPopover.h"
 #include "inspectors/PLLinkInspectorRules.h"
 #include "inspectors/ui/PLInspectorStepper.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLLink.h"
-#include "model/PLModelNotifications.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QAbstractListModel>

@@ -1,8 +1,8 @@
 #include "inspectors/ui/PLLinkPropsViewController3.h"
 
 #include "controls/ui/PLPopover.h"
-#include "model/PLLink.h"
-#include "model/PLTask.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QGridLayout>

@@ -1,11 +1,11 @@
 #include "inspectors/ui/PLMessagesItemModel.h"
 
-#include "model/PLAssignment.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLProject.h"
-#include "model/PLProjectStateEntry.h"
-#include "model/PLResource.h"
-#include "model/PLTask.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
+#include "model/project/PLProjectStateEntry.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "inspectors/ui/PLNotesEditController.h"
 
-#include "model/PLDocumentInterface.h"
-#include "model/PLEntry.h"
-#include "model/PLModelNotifications.h"
-#include "model/PLProject.h"
+#include "model/entries/PLEntry.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QHBoxLayout>

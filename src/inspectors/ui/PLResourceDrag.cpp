@@ -1,8 +1,8 @@
 #include "inspectors/ui/PLResourceDrag.h"
 
 #include "document/ui/PLDocumentController.h"
-#include "model/PLPasteboardTypes.h"
-#include "model/PLResource.h"
+#include "model/exchange/PLPasteboardTypes.h"
+#include "model/resources/PLResource.h"
 
 #include <QDrag>
 #include <QMimeData>

@@ -5,7 +5,7 @@
 #include "inspectors/PLResourceListItem.h"
 #include "inspectors/ui/PLInspectorChildViewController.h"
 #include "inspectors/ui/PLResourcePickerController.h"
-#include "model/PLModelTypes.h"
+#include "model/entries/PLModelTypes.h"
 #include "shell/ui/PLLibraryBigTextCellView.h"
 #include "shell/ui/PLLibraryCellViews.h"
 #include "shell/ui/PLLibraryTableView.h"

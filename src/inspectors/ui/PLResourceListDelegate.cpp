@@ -2,8 +2,8 @@
 
 #include "foundation/PLImageExtensions.h"
 #include "inspectors/ui/PLResourceListModel.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QAbstractItemView>

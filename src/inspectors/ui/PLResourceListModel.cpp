@@ -1,6 +1,6 @@
 #include "inspectors/ui/PLResourceListModel.h"
 
-#include "model/PLPasteboardTypes.h"
+#include "model/exchange/PLPasteboardTypes.h"
 
 int PLResourceListModel::rowCount(const QModelIndex& parent) const
 {

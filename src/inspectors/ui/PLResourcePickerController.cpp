@@ -4,9 +4,9 @@
 #include "controls/ui/PLSimpleTableGroupView.h"
 #include "foundation/PLImage.h"
 #include "inspectors/ui/PLResourceDrag.h"
-#include "model/PLExternalResources.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLExternalResources.h"
+#include "model/resources/PLResource.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QHBoxLayout>

@@ -3,9 +3,9 @@
 #include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLValidatingField.h"
 #include "inspectors/ui/PLTaskComboBox.h"
-#include "model/PLHammockBounds.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLHammockBounds.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QApplication>

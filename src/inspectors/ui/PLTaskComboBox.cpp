@@ -1,8 +1,8 @@
 #include "inspectors/ui/PLTaskComboBox.h"
 
 #include "controls/ui/PLValidatingField.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 
 #include <QAbstractListModel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "inspectors/ui/PLTaskPropsViewController.h"
 
 #include "controls/ui/PLPopover.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QGridLayout>

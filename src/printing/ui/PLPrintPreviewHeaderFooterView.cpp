@@ -1,8 +1,8 @@
 #include "printing/ui/PLPrintPreviewHeaderFooterView.h"
 
 #include "foundation/PLImage.h"
-#include "model/PLApplicationValues.h"
-#include "model/PLProject.h"
+#include "model/project/PLApplicationValues.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "printing/PLAttributedText.h"

@@ -1,8 +1,8 @@
 #include "printing/ui/PLPrintPreviewPageController.h"
 
 #include "controls/ui/PLSpinningProgressIndicator.h"
-#include "model/PLDocumentWindowControllerInterface.h"
-#include "model/PLProject.h"
+#include "model/project/PLDocumentWindowControllerInterface.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "printing/PLPrintInfo.h"

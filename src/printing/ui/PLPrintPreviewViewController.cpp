@@ -2,7 +2,7 @@
 
 #include "controls/ui/PLPopover.h"
 #include "document/PLDocument.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "platform/PLUserDefaults.h"

@@ -2,8 +2,8 @@
 
 #include "controls/ui/PLErrorPopover.h"
 #include "document/PLDocument.h"
-#include "model/PLDocumentWindowControllerInterface.h"
-#include "model/PLProject.h"
+#include "model/project/PLDocumentWindowControllerInterface.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "printing/PLPrintInfo.h"

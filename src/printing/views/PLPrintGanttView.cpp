@@ -1,6 +1,6 @@
 #include "printing/views/PLPrintGanttView.h"
 
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/views/PLPrintTimelineHeader.h"
 #include "styles/PLCellStyle.h"

@@ -1,7 +1,7 @@
 #include "printing/views/PLPrintGraphArea.h"
 
-#include "model/PLProject.h"
-#include "model/PLResource.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLColor.h"
 #include "styles/PLTextAttributes.h"

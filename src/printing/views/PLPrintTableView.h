@@ -1,7 +1,7 @@
 #pragma once
 
 #include "grid/PLRowInfo.h"
-#include "model/PLModelTypes.h"
+#include "model/entries/PLModelTypes.h"
 #include "printing/views/PLPrintView.h"
 
 #include <QPainterPath>

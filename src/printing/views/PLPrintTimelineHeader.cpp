@@ -2,7 +2,7 @@
 
 #include "foundation/PLCalendar.h"
 #include "foundation/PLTimescale.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "printing/views/PLPrintTableView.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLColor.h"

@@ -2,7 +2,7 @@
 
 #include "document/PLDocument.h"
 #include "foundation/PLImage.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNumberFormatter.h"
 #include "platform/PLScopedSwitches.h"

@@ -3,7 +3,7 @@
 #include "document/PLDocument.h"
 #include "document/PLRecentDocuments.h"
 #include "document/ui/PLDocumentController.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLAssert.h"
 #include "platform/PLCommandTable.h"
 #include "platform/PLLocalizedString.h"

@@ -11,7 +11,7 @@
 #include "editing/ui/PLSchedulingMessagesSheet.h"
 #include "grid/ui/PLGridView.h"
 #include "grid/ui/PLTableView.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLCommandTable.h"
 #include "shell/ui/PLContentLayoutView.h"
 #include "shell/ui/PLContentView.h"

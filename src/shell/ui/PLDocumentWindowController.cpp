@@ -8,7 +8,7 @@
 #include "exchange/ui/PLShareAppointmentsSheetController.h"
 #include "format/ui/PLFormatViewController.h"
 #include "inspectors/ui/PLInspectorContainerViewController.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUserDefaults.h"
 #include "shell/ui/PLContentLayoutView.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "inspectors/PLInspectorWindowInterface.h"
-#include "model/PLDocumentWindowControllerInterface.h"
-#include "model/PLModelTypes.h"
+#include "model/entries/PLModelTypes.h"
+#include "model/project/PLDocumentWindowControllerInterface.h"
 #include "platform/PLCommandId.h"
 #include "platform/PLNotificationCenter.h"
 #include "printing/ui/PLPrintPreviewWindowSupport.h"

@@ -1,8 +1,8 @@
 // The document window's toolbar, its navigation sidebar and its views menus.
 
 #include "document/PLDocument.h"
-#include "model/PLModelNotifications.h"
-#include "model/PLProject.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/project/PLProject.h"
 #include "platform/PLCoding.h"
 #include "platform/PLCommandTable.h"
 #include "platform/PLLocalizedString.h"

@@ -3,7 +3,7 @@
 #include "dialogs/ui/PLFilterEditSheetController.h"
 #include "dialogs/ui/PLFilterParamSheetController.h"
 #include "filters/PLFilterDescription.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLCommandId.h"
 #include "platform/PLLocalizedString.h"
 #include "shell/ui/PLMenuItemInfo.h"

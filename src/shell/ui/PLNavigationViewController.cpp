@@ -2,9 +2,9 @@
 
 #include "foundation/PLImage.h"
 #include "inspectors/PLInspectorWindowInterface.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLModelNotifications.h"
-#include "model/PLProject.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
 #include "platform/PLCoding.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLScopedSwitches.h"

@@ -1,6 +1,6 @@
 #include "shell/ui/PLRenameCustomViewController.h"
 
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
 

@@ -1,8 +1,8 @@
 #include "viewconfig/ui/PLCustomTimelineRangeViewController.h"
 
 #include "controls/ui/PLDatePicker.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLProject.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 #include "viewconfig/ui/PLTimelineRangeEditing.h"

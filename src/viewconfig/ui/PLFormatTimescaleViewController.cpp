@@ -2,7 +2,7 @@
 
 #include "controls/ui/PLDatePicker.h"
 #include "foundation/PLCalendar.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"

@@ -1,8 +1,8 @@
 #include "views/gantt/PLBarEditing.h"
 
 #include "foundation/PLCalendar.h"
-#include "model/PLTask.h"
-#include "model/PLTaskSection.h"
+#include "model/tasks/PLTask.h"
+#include "model/tasks/PLTaskSection.h"
 #include "views/gantt/PLGanttBarLayout.h"
 #include "views/gantt/PLTimelineGeometry.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundation/PLDateData.h"
 #include "foundation/PLDateTime.h"
-#include "model/PLModelTypes.h"
+#include "model/entries/PLModelTypes.h"
 
 #include <QPointF>
 #include <QRectF>

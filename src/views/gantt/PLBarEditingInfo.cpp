@@ -1,6 +1,6 @@
 #include "views/gantt/PLBarEditingInfo.h"
 
-#include "model/PLTask.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLDateFormatter.h"
 #include "platform/PLLocalizedString.h"
 

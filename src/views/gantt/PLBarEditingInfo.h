@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/PLDateData.h"
-#include "model/PLModelTypes.h"
+#include "model/entries/PLModelTypes.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "views/gantt/PLBarRenderer.h"
 
-#include "model/PLBaseline.h"
-#include "model/PLTask.h"
+#include "model/entries/PLBaseline.h"
+#include "model/tasks/PLTask.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLStylePreviewDrawing.h"
 #include "views/gantt/PLGanttBarLayout.h"

@@ -1,9 +1,9 @@
 #include "views/gantt/PLGanttBarLayout.h"
 
-#include "model/PLBaseline.h"
-#include "model/PLLink.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/entries/PLBaseline.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLFontManager.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLStyle.h"

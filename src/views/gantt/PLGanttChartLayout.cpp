@@ -1,8 +1,8 @@
 #include "views/gantt/PLGanttChartLayout.h"
 
-#include "model/PLLink.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLIndexSet.h"
 #include "styles/PLBarStyle.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"

@@ -1,8 +1,8 @@
 #include "views/gantt/PLGraphDrop.h"
 
-#include "model/PLProject.h"
-#include "model/PLResource.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 

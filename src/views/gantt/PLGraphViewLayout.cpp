@@ -1,6 +1,6 @@
 #include "views/gantt/PLGraphViewLayout.h"
 
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "styles/PLCellStyle.h"
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLSummaryGraphValue.h"

@@ -1,7 +1,7 @@
 #include "views/gantt/PLLegendRenderer.h"
 
-#include "model/PLApplicationValues.h"
-#include "model/PLProject.h"
+#include "model/project/PLApplicationValues.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLColor.h"

@@ -1,7 +1,7 @@
 #include "views/gantt/PLLinkRouting.h"
 
-#include "model/PLLink.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLLink.h"
 
 #include <QPainter>
 

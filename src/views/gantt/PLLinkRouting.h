@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/PLDrawContext.h"
-#include "model/PLModelTypes.h"
+#include "model/entries/PLModelTypes.h"
 
 #include <QPainterPath>
 #include <QRectF>

@@ -1,6 +1,6 @@
 #include "views/gantt/PLTaskBoxRenderer.h"
 
-#include "model/PLTask.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLFontManager.h"
 #include "styles/PLBoxStyle.h"
 #include "styles/PLStylePreviewDrawing.h"

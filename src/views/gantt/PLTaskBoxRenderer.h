@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/PLDrawContext.h"
-#include "model/PLTaskSection.h"
+#include "model/tasks/PLTaskSection.h"
 
 #include <QRectF>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "views/gantt/PLTaskDragImage.h"
 
-#include "model/PLTask.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLFontManager.h"
 #include "platform/PLLocalizedString.h"
 

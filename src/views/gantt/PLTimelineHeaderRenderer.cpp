@@ -1,7 +1,7 @@
 #include "views/gantt/PLTimelineHeaderRenderer.h"
 
 #include "foundation/PLCalendar.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLFontManager.h"
 #include "styles/PLCellStyle.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"

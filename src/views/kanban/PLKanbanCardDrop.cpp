@@ -1,10 +1,10 @@
 #include "views/kanban/PLKanbanCardDrop.h"
 
-#include "model/PLDocumentInterface.h"
-#include "model/PLKanbanColumn.h"
-#include "model/PLModelNotifications.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLKanbanColumn.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLScopedSwitches.h"
 #include "platform/PLUndoManager.h"
 

@@ -1,8 +1,8 @@
 #include "views/kanban/PLKanbanCardLayout.h"
 
-#include "model/PLAssignment.h"
-#include "model/PLResource.h"
-#include "model/PLTask.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLFontManager.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLFont.h"

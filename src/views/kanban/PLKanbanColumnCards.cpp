@@ -1,6 +1,6 @@
 #include "views/kanban/PLKanbanColumnCards.h"
 
-#include "model/PLTask.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLFontManager.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLFont.h"

@@ -1,6 +1,6 @@
 #include "views/kanban/PLKanbanColumnLayout.h"
 
-#include "model/PLTask.h"
+#include "model/tasks/PLTask.h"
 
 #include <algorithm>
 #include <cmath>

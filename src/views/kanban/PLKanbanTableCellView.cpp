@@ -2,8 +2,8 @@
 
 #include "document/PLStandardDefaults.h"
 #include "foundation/PLImage.h"
-#include "model/PLResource.h"
-#include "model/PLTask.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLColor.h"
 #include "viewconfig/PLKanbanViewDisplayConfig.h"

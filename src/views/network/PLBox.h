@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PLTaskSection.h"
+#include "model/tasks/PLTaskSection.h"
 
 #include <QRectF>
 #include <QString>

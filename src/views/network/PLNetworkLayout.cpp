@@ -1,8 +1,8 @@
 #include "views/network/PLNetworkLayout.h"
 
-#include "model/PLLink.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTask.h"
 #include "styles/PLBoxStyle.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"

@@ -1,6 +1,6 @@
 #include "views/network/PLNetworkRenderer.h"
 
-#include "model/PLTask.h"
+#include "model/tasks/PLTask.h"
 #include "styles/PLBoxStyle.h"
 #include "styles/PLColor.h"
 #include "viewconfig/PLNetworkViewDisplayConfig.h"

@@ -1,6 +1,6 @@
 #include "views/sheets/PLAttachmentOpener.h"
 
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QDesktopServices>

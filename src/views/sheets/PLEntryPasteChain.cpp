@@ -1,10 +1,10 @@
 #include "views/sheets/PLEntryPasteChain.h"
 
-#include "model/PLAssignmentFields.h"
-#include "model/PLColumnPasteboardData.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLEntry.h"
-#include "model/PLProject.h"
+#include "model/entries/PLEntry.h"
+#include "model/exchange/PLColumnPasteboardData.h"
+#include "model/fields/PLAssignmentFields.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
 #include "platform/PLUndoManager.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PLEntryPasteboardData.h"
+#include "model/exchange/PLEntryPasteboardData.h"
 #include "platform/PLIndexSet.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "views/sheets/PLResourceCommandRules.h"
 
-#include "model/PLModelTypes.h"
-#include "model/PLPasteboardTypes.h"
+#include "model/entries/PLModelTypes.h"
+#include "model/exchange/PLPasteboardTypes.h"
 #include "views/sheets/PLResourceSheetRows.h"
 
 namespace PLResourceCommandRules {

@@ -1,8 +1,8 @@
 #include "views/sheets/PLResourceContacts.h"
 
-#include "model/PLProject.h"
-#include "model/PLResource.h"
-#include "model/PLSchedulingMessagesPresenter.h"
+#include "model/project/PLProject.h"
+#include "model/project/PLSchedulingMessagesPresenter.h"
+#include "model/resources/PLResource.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QFile>

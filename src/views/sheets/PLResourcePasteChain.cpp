@@ -3,10 +3,10 @@
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/columns/PLGridColumn.h"
 #include "grid/columns/PLGridResourceColumns.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLModelNotifications.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 
 namespace {
 

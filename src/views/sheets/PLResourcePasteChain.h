@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PLModelTypes.h"
+#include "model/entries/PLModelTypes.h"
 #include "views/sheets/PLEntryPasteChain.h"
 
 #include <QList>

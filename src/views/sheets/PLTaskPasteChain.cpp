@@ -3,10 +3,10 @@
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/columns/PLGridColumn.h"
 #include "grid/columns/PLGridTaskColumns.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLModelNotifications.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 
 std::shared_ptr<PLTaskPasteChain> PLTaskPasteChain::start(PLProject& project, PLEntryPasteboardData::Payload records,
     const Settings& settings, std::function<void(int64_t)> finished)

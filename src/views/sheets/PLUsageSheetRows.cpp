@@ -1,6 +1,6 @@
 #include "views/sheets/PLUsageSheetRows.h"
 
-#include "model/PLEntry.h"
+#include "model/entries/PLEntry.h"
 
 #include <algorithm>
 

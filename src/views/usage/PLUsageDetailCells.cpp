@@ -1,7 +1,7 @@
 #include "views/usage/PLUsageDetailCells.h"
 
-#include "model/PLEntry.h"
-#include "model/PLUsageDetailIdentifiers.h"
+#include "model/entries/PLEntry.h"
+#include "model/timephased/PLUsageDetailIdentifiers.h"
 #include "views/gantt/PLTimelineGeometry.h"
 #include "views/usage/PLUsageDetailGeometry.h"
 

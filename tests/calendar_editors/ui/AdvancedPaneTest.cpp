@@ -10,7 +10,7 @@
 #include "foundation/PLCalendarException.h"
 #include "foundation/PLCalendarWeekday.h"
 #include "foundation/PLCalendarWorkWeek.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLMemoryCalendarStore.h"
 

@@ -4,7 +4,7 @@
 #include "calendar_editors/ui/PLEditCalendarSimpleViewController.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarException.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QPushButton>

@@ -7,7 +7,7 @@
 #include "controls/ui/PLTimePicker.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarException.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "dialogs/ui/PLAttachmentAccessoryView.h"
 #include "dialogs/ui/PLDeleteWarningController.h"
-#include "model/PLAssignment.h"
-#include "model/PLDeleteWarningPresenter.h"
 #include "model/ProjectTestSupport.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/project/PLDeleteWarningPresenter.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 

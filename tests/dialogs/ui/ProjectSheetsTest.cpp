@@ -7,8 +7,8 @@
 #include "dialogs/ui/PLUpdateTaskController.h"
 #include "inspectors/InspectorTestSupport.h"
 #include "inspectors/ui/PLInspectorStepper.h"
-#include "model/PLBaseline.h"
-#include "model/PLProjectKeys.h"
+#include "model/entries/PLBaseline.h"
+#include "model/project/PLProjectKeys.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QApplication>

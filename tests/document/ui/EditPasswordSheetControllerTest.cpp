@@ -2,7 +2,7 @@
 #include "document/PLKeyChain.h"
 #include "document/ui/PLEditPasswordSheetController.h"
 #include "foundation/PLStringExtensions.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLSecretStore.h"
 #include "platform/PLUndoManager.h"
 

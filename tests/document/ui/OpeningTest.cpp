@@ -4,7 +4,7 @@
 #include "document/ui/PLTemplateChooserSheetController.h"
 #include "document/ui/PLTemplateChooserViewController.h"
 #include "foundation/PLApplicationPaths.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "support/Fixtures.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "document/PLKeyChain.h"
 #include "document/ui/PLPasswordEntrySheetController.h"
 #include "foundation/PLStringExtensions.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "support/Fixtures.h"
 
 #include <QLineEdit>

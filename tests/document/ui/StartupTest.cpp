@@ -2,7 +2,7 @@
 #include "document/PLProcessValues.h"
 #include "document/PLStandardDefaults.h"
 #include "foundation/PLApplicationPaths.h"
-#include "model/PLApplicationValues.h"
+#include "model/project/PLApplicationValues.h"
 #include "platform/PLArchiveWriter.h"
 
 #include <QFileInfo>

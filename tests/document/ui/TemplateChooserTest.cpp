@@ -9,7 +9,7 @@
 #include "document/ui/PLTemplateHeaderView.h"
 #include "document/ui/PLTemplatePreviewItemController.h"
 #include "document/ui/PLTemplatePreviewItemView.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "support/Fixtures.h"
 #include "support/TestWindowController.h"
 

@@ -2,10 +2,10 @@
 #include "exchange/PLExportOptions.h"
 #include "exchange/ui/PLExportPropsController.h"
 #include "grid/columns/PLGridTaskColumns.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
-#include "model/PLTask.h"
 #include "model/ProjectTestSupport.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLTask.h"
 #include "viewconfig/PLReportViewDisplayConfig.h"
 
 #include <QCheckBox>

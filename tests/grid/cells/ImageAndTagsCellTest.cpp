@@ -3,7 +3,7 @@
 #include "grid/cells/PLImageGridCell.h"
 #include "grid/cells/PLTagsGridCell.h"
 #include "grid/cells/ui/PLTagsMenu.h"
-#include "model/PLTaskFieldValues.h"
+#include "model/fields/PLTaskFieldValues.h"
 #include "styles/PLColor.h"
 #include "support/PixelChecks.h"
 

@@ -2,8 +2,8 @@
 #include "grid/cells/CellPopUpFakes.h"
 #include "grid/cells/PLMultiComboBoxCellTextGridCell.h"
 #include "grid/cells/PLResourcesTextGridCell.h"
-#include "model/PLModelNotifications.h"
 #include "model/ProjectTestSupport.h"
+#include "model/entries/PLModelNotifications.h"
 
 #include <gtest/gtest.h>
 

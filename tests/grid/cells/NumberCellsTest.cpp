@@ -11,8 +11,8 @@
 #include "grid/columns/PLGridAssignmentColumns.h"
 #include "grid/columns/PLGridResourceColumns.h"
 #include "grid/columns/PLGridTaskColumns.h"
-#include "model/PLProject.h"
-#include "model/PLProjectKeys.h"
+#include "model/project/PLProject.h"
+#include "model/project/PLProjectKeys.h"
 
 #include <QSet>
 

@@ -4,7 +4,7 @@
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/ui/PLColumnPropsController.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLUndoManager.h"
 #include "support/TestTableSheet.h"
 

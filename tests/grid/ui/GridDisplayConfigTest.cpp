@@ -1,8 +1,8 @@
 #include "document/PLDocument.h"
 #include "grid/PLGridNotifications.h"
 #include "grid/cells/PLTextGridCell.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "support/TestSheet.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 

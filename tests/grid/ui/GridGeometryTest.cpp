@@ -2,7 +2,7 @@
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/ui/PLGridView.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLCoding.h"
 #include "styles/PLColor.h"
 #include "styles/PLStyleManager.h"

@@ -4,7 +4,7 @@
 #include "document/PLDocument.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/ui/PLManageColumnsPopoverController.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLUndoManager.h"
 #include "support/TestTableSheet.h"
 

@@ -3,9 +3,9 @@
 
 #include "document/PLDocument.h"
 #include "grid/PLRowDrop.h"
-#include "model/PLPasteboardTypes.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/exchange/PLPasteboardTypes.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "support/TestTableSheet.h"
 
 #include <QDragEnterEvent>

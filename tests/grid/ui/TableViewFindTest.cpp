@@ -4,8 +4,8 @@
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/ui/PLScrollView.h"
 #include "grid/ui/PLTextFinderBarViewController.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLUndoManager.h"
 #include "support/TestTableSheet.h"
 

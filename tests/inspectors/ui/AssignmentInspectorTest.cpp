@@ -4,8 +4,8 @@
 #include "inspectors/ui/PLAssignmentInspectorController.h"
 #include "inspectors/ui/PLAssignmentPropsViewController.h"
 #include "inspectors/ui/PLInspectorStepper.h"
-#include "model/PLAssignment.h"
-#include "model/PLModelNotifications.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/entries/PLModelNotifications.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QCheckBox>

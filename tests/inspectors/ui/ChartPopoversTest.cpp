@@ -7,7 +7,7 @@
 #include "inspectors/ui/PLSelectTaskPopoverController.h"
 #include "inspectors/ui/PLTaskComboBox.h"
 #include "inspectors/ui/PLTaskPropsViewController.h"
-#include "model/PLLink.h"
+#include "model/tasks/PLLink.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QComboBox>

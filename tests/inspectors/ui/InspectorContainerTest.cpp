@@ -1,8 +1,8 @@
 #include "InspectorUiTestSupport.h"
 #include "inspectors/ui/PLAssignmentInspectorController.h"
 #include "inspectors/ui/PLResourceInspectorController.h"
-#include "model/PLAssignment.h"
-#include "model/PLResource.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/resources/PLResource.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "InspectorUiTestSupport.h"
 #include "controls/ui/PLErrorPopover.h"
 #include "inspectors/ui/PLInspectorStepper.h"
-#include "model/PLLink.h"
+#include "model/tasks/PLLink.h"
 
 #include <QComboBox>
 #include <QLabel>

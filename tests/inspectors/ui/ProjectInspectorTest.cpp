@@ -7,8 +7,8 @@
 #include "inspectors/ui/PLMessagesOutlineView.h"
 #include "inspectors/ui/PLProjectInspectorController.h"
 #include "inspectors/ui/PLProjectStatsController.h"
-#include "model/PLProjectKeys.h"
-#include "model/PLProjectStateEntry.h"
+#include "model/project/PLProjectKeys.h"
+#include "model/project/PLProjectStateEntry.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "foundation/PLCalendar.h"
 #include "inspectors/ui/PLInspectorStepper.h"
 #include "inspectors/ui/PLResourceInspectorController.h"
-#include "model/PLAssignment.h"
+#include "model/assignments/PLAssignment.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QCheckBox>

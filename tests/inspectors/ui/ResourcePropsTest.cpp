@@ -2,7 +2,7 @@
 #include "controls/ui/PLErrorPopover.h"
 #include "inspectors/ui/PLInspectorStepper.h"
 #include "inspectors/ui/PLResourcePropsViewController.h"
-#include "model/PLAssignment.h"
+#include "model/assignments/PLAssignment.h"
 #include "platform/PLLocalizedString.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "inspectors/ui/PLInspectorOutlineView.h"
 #include "inspectors/ui/PLInspectorRowView.h"
 #include "inspectors/ui/PLInspectorStepper.h"
-#include "model/PLLink.h"
+#include "model/tasks/PLLink.h"
 #include "support/PixelChecks.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "document/PLDocument.h"
-#include "model/PLModelNotifications.h"
-#include "model/PLProject.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/project/PLProject.h"
 #include "platform/PLUndoManager.h"
 #include "shell/ui/PLMenuItemInfo.h"
 #include "shell/ui/PLNavigationTreeModel.h"

@@ -1,7 +1,7 @@
 #include "dialogs/ui/PLProjectOptionsController.h"
 #include "dialogs/ui/PLSaveBaselineController.h"
 #include "dialogs/ui/PLUpdateProjectController.h"
-#include "model/PLProjectStateEntry.h"
+#include "model/project/PLProjectStateEntry.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "shell/ui/DocumentWindowTestSupport.h"

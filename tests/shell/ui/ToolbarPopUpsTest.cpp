@@ -2,7 +2,7 @@
 #include "dialogs/ui/PLFilterParamSheetController.h"
 #include "document/PLDocument.h"
 #include "filters/PLFilterDescription.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "shell/ui/PLFilterPopUpButton.h"

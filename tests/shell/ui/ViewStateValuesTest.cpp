@@ -1,5 +1,5 @@
-#include "model/PLKanbanColumn.h"
-#include "model/PLProject.h"
+#include "model/project/PLKanbanColumn.h"
+#include "model/project/PLProject.h"
 #include "shell/ui/DocumentWindowTestSupport.h"
 #include "views/kanban/ui/PLKanbanView.h"
 

@@ -1,5 +1,5 @@
 #include "document/PLDocument.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLCoding.h"
 #include "platform/PLKeys.h"
 #include "shell/ui/PLApplicationController.h"

@@ -1,5 +1,5 @@
 #include "exchange/ui/PLShareAppointmentsSheetController.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLMemoryCalendarStore.h"
 #include "shell/ui/DocumentWindowTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "GanttTestSupport.h"
-#include "model/PLLink.h"
-#include "model/PLTaskSection.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTaskSection.h"
 
 #include <cmath>
 

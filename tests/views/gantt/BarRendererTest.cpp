@@ -1,5 +1,5 @@
 #include "GanttTestSupport.h"
-#include "model/PLTaskSection.h"
+#include "model/tasks/PLTaskSection.h"
 #include "support/PixelChecks.h"
 #include "support/TestImages.h"
 #include "views/gantt/PLBarRenderer.h"

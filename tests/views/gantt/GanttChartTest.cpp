@@ -1,5 +1,5 @@
 #include "GanttTestSupport.h"
-#include "model/PLLink.h"
+#include "model/tasks/PLLink.h"
 #include "platform/PLIndexSet.h"
 #include "styles/PLStyleManager.h"
 #include "support/PixelChecks.h"

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "document/PLDocument.h"
-#include "model/PLApplicationValues.h"
-#include "model/PLBaseline.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
-#include "model/PLTaskSection.h"
+#include "model/entries/PLBaseline.h"
+#include "model/project/PLApplicationValues.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLTask.h"
+#include "model/tasks/PLTaskSection.h"
 #include "styles/PLBarStyle.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleTypes.h"

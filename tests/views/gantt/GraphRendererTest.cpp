@@ -1,5 +1,5 @@
 #include "GraphTestSupport.h"
-#include "model/PLResource.h"
+#include "model/resources/PLResource.h"
 #include "styles/PLColor.h"
 #include "support/PixelChecks.h"
 #include "views/gantt/PLGraphRenderer.h"

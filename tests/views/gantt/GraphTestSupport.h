@@ -2,7 +2,7 @@
 
 #include "GanttTestSupport.h"
 #include "grid/columns/PLGridAssignmentColumns.h"
-#include "model/PLUsageDetailIdentifiers.h"
+#include "model/timephased/PLUsageDetailIdentifiers.h"
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLSummaryGraphValue.h"
 #include "views/gantt/PLGraphViewLayout.h"

@@ -1,7 +1,7 @@
-#include "model/PLLink.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
 #include "model/ProjectTestSupport.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTask.h"
 #include "support/PixelChecks.h"
 #include "views/gantt/PLLinkRouting.h"
 

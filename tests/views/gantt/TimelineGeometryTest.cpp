@@ -1,5 +1,5 @@
 #include "foundation/PLCalendar.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "views/gantt/PLTimelineGeometry.h"
 
 #include <gtest/gtest.h>

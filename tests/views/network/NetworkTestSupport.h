@@ -1,9 +1,9 @@
 #pragma once
 
 #include "document/PLDocument.h"
-#include "model/PLLink.h"
-#include "model/PLProject.h"
-#include "model/PLTask.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTask.h"
 #include "viewconfig/PLNetworkViewDisplayConfig.h"
 #include "views/network/PLNetworkLayout.h"
 

@@ -1,7 +1,7 @@
 #include "document/PLDocument.h"
 #include "document/PLKeyedArchiver.h"
 #include "document/PLKeyedUnarchiver.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/views/PLPrintReportView.h"
 #include "support/PixelChecks.h"

@@ -1,4 +1,4 @@
-#include "model/PLPasteboardTypes.h"
+#include "model/exchange/PLPasteboardTypes.h"
 #include "views/sheets/PLResourceCommandRules.h"
 #include "views/sheets/PLResourceSheetRows.h"
 

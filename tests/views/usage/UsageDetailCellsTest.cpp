@@ -1,7 +1,7 @@
 #include "grid/PLRowInfo.h"
 #include "grid/PLRowLayout.h"
 #include "model/AssignmentTestSupport.h"
-#include "model/PLUsageDetailIdentifiers.h"
+#include "model/timephased/PLUsageDetailIdentifiers.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "views/gantt/PLTimelineGeometry.h"

@@ -1,6 +1,6 @@
 #include "grid/PLRowInfo.h"
 #include "grid/columns/PLGridAssignmentColumns.h"
-#include "model/PLUsageDetailIdentifiers.h"
+#include "model/timephased/PLUsageDetailIdentifiers.h"
 #include "viewconfig/PLUsageViewDisplayConfig.h"
 #include "viewconfig/ViewConfigTestSupport.h"
 #include "views/usage/PLUsageDetailGeometry.h"

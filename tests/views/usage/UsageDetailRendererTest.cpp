@@ -2,7 +2,7 @@
 #include "grid/PLRowLayout.h"
 #include "grid/columns/PLGridAssignmentColumns.h"
 #include "model/AssignmentTestSupport.h"
-#include "model/PLUsageDetailIdentifiers.h"
+#include "model/timephased/PLUsageDetailIdentifiers.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"

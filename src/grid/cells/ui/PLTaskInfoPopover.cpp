@@ -1,7 +1,7 @@
 #include "grid/cells/ui/PLTaskInfoPopover.h"
 
 #include "foundation/PLImage.h"
-#include "model/PLEntryStateInfoData.h"
+#include "model/entries/PLEntryStateInfoData.h"
 #include "platform/PLFontManager.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "views/gantt/ui/PLDraggingInfoViewController.h"
 
-#include "model/PLTask.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 #include "views/gantt/PLBarEditingInfo.h"
 #include "views/gantt/ui/PLBarView.h"

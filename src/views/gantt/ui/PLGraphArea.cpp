@@ -2,8 +2,8 @@
 
 #include "controls/ui/PLMiniToolbarView.h"
 #include "grid/ui/PLScrollView.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLModelNotifications.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/project/PLDocumentInterface.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLScopedSwitches.h"
 #include "shell/ui/PLContentContainerViewController.h"

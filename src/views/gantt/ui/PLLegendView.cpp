@@ -1,9 +1,9 @@
 #include "views/gantt/ui/PLLegendView.h"
 
 #include "grid/ui/PLScrollView.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLModelNotifications.h"
-#include "model/PLProject.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLScopedSwitches.h"
 #include "viewconfig/PLSummaryGraph.h"

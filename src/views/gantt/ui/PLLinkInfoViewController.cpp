@@ -1,6 +1,6 @@
 #include "views/gantt/ui/PLLinkInfoViewController.h"
 
-#include "model/PLTask.h"
+#include "model/tasks/PLTask.h"
 #include "views/gantt/PLBarEditing.h"
 #include "views/gantt/PLBarEditingInfo.h"
 #include "views/gantt/ui/PLBarView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PLModelTypes.h"
+#include "model/entries/PLModelTypes.h"
 #include "views/gantt/ui/PLBarInfoPopover.h"
 
 #include <QPointF>

@@ -1,9 +1,9 @@
 #include "views/gantt/ui/PLResourceUsagePropsController.h"
 
 #include "controls/ui/PLColorPicker.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLProject.h"
-#include "model/PLResource.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
 #include "platform/PLLocalizedString.h"
 #include "styles/PLColor.h"
 #include "viewconfig/PLSummaryGraph.h"

@@ -1,9 +1,9 @@
 #include "views/gantt/ui/PLTimelineHeaderView.h"
 
 #include "grid/ui/PLClipView.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLModelNotifications.h"
-#include "model/PLProject.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "views/gantt/ui/PLTrackingInfoViewController.h"
 
 #include "grid/ui/PLGridView.h"
-#include "model/PLTask.h"
+#include "model/tasks/PLTask.h"
 #include "platform/PLLocalizedString.h"
 #include "views/gantt/PLBarEditingInfo.h"
 #include "views/gantt/ui/PLBarView.h"

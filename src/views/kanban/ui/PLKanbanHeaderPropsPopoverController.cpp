@@ -2,8 +2,8 @@
 
 #include "controls/ui/PLErrorPopover.h"
 #include "controls/ui/PLStepper.h"
-#include "model/PLKanbanColumn.h"
-#include "model/PLProject.h"
+#include "model/project/PLKanbanColumn.h"
+#include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "views/kanban/PLKanbanColumnCaption.h"
 

@@ -1,9 +1,9 @@
 #include "views/report/ui/PLReportView.h"
 
 #include "document/ui/PLDocumentController.h"
-#include "model/PLDocumentInterface.h"
-#include "model/PLModelNotifications.h"
-#include "model/PLProject.h"
+#include "model/entries/PLModelNotifications.h"
+#include "model/project/PLDocumentInterface.h"
+#include "model/project/PLProject.h"
 #include "viewconfig/PLReportViewDisplayConfig.h"
 #include "views/report/PLReportDrawer.h"
 #include "views/report/PLReportPage.h"

@@ -1,7 +1,7 @@
 #include "document/PLDocument.h"
 #include "grid/cells/PLComboBoxGridCell.h"
 #include "grid/cells/PLDatePickerGridCell.h"
-#include "model/PLTask.h"
+#include "model/tasks/PLTask.h"
 #include "support/TestSheet.h"
 
 #include <gtest/gtest.h>

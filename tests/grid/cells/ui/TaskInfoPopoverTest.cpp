@@ -1,8 +1,8 @@
 #include "document/PLDocument.h"
 #include "grid/cells/PLTaskInfoGridCell.h"
 #include "grid/cells/ui/PLTaskInfoPopover.h"
-#include "model/PLEntryStateInfoData.h"
-#include "model/PLTask.h"
+#include "model/entries/PLEntryStateInfoData.h"
+#include "model/tasks/PLTask.h"
 #include "support/TestSheet.h"
 
 #include <QPainter>

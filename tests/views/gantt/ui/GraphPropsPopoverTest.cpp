@@ -1,6 +1,6 @@
 #include "../GraphTestSupport.h"
 #include "controls/ui/PLPopUpButton.h"
-#include "model/PLResource.h"
+#include "model/resources/PLResource.h"
 #include "platform/PLUndoManager.h"
 #include "views/gantt/ui/PLResourceUsagePropsController.h"
 #include "views/gantt/ui/PLSummaryGraphPropsController.h"

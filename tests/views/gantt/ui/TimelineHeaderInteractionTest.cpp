@@ -1,6 +1,6 @@
 #include "document/PLDocument.h"
 #include "format/ui/PLFormatViewController.h"
-#include "model/PLProject.h"
+#include "model/project/PLProject.h"
 #include "platform/PLUndoManager.h"
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"

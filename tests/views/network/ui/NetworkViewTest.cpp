@@ -1,4 +1,4 @@
-#include "model/PLModelNotifications.h"
+#include "model/entries/PLModelNotifications.h"
 #include "platform/PLNotificationCenter.h"
 #include "shell/ui/PLViewRegistry.h"
 #include "views/network/NetworkTestSupport.h"

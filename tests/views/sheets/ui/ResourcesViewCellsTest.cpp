@@ -2,7 +2,7 @@
 #include "foundation/PLImage.h"
 #include "grid/cells/PLTagsGridCell.h"
 #include "grid/cells/ui/PLTagsMenu.h"
-#include "model/PLTaskFieldValues.h"
+#include "model/fields/PLTaskFieldValues.h"
 #include "styles/PLColor.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "ResourceSheetFixture.h"
-#include "model/PLColumnPasteboardData.h"
-#include "model/PLEntryPasteboardData.h"
+#include "model/exchange/PLColumnPasteboardData.h"
+#include "model/exchange/PLEntryPasteboardData.h"
 
 #include <optional>
 

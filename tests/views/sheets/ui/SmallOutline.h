@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/PLLink.h"
 #include "model/ProjectTestSupport.h"
+#include "model/tasks/PLLink.h"
 #include "platform/PLUndoManager.h"
 
 /// 0 project, 1 S [2 A, 3 B], 4 C; A -> B finish-to-start; A, B and C scheduled automatically (S too when

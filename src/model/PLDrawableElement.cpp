@@ -1,5 +1,0 @@
-#include "model/PLDrawableElement.h"
-
-PLDrawableElement::PLDrawableElement() = default;
-
-PLDrawableElement::~PLDrawableElement() = default;

@@ -1,0 +1,5 @@
+#include "model/entries/PLDrawableElement.h"
+
+PLDrawableElement::PLDrawableElement() = default;
+
+PLDrawableElement::~PLDrawableElement() = default;

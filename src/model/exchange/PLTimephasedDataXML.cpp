@@ -1,0 +1,544 @@
+// The TimephasedData elements of the exchange file: writing the periods as day slices, and turning the
+// records read back into periods and baseline cost periods.
+
+#include "foundation/PLException.h"
+#include "foundation/PLXMLElementWriter.h"
+#include "foundation/PLXMLValues.h"
+#include "model/exchange/PLTimephasedXMLContext.h"
+#include "model/exchange/PLTimephasedXMLRecords.h"
+#include "model/timephased/PLTimephasedData.h"
+#include "model/timephased/PLTimephasedDataParent.h"
+#include "model/timephased/PLTimephasedDataPeriods.h"
+#include "model/timephased/PLTimephasedDataWorkingTime.h"
+#include "model/timephased/PLTimephasedOwnerLinks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Record types of the exchange format.
+constexpr int64_t RemainingWorkType = 1;
+constexpr int64_t ActualWorkType = 2;
+constexpr int64_t ActualOvertimeWorkType = 3;
+constexpr int64_t AssignmentBaselineWorkType = 4;
+constexpr int64_t ResourceBaselineWorkType = 7;
+constexpr int64_t TaskBaselineWorkType = 9;
+
+const QString ZeroDuration = QStringLiteral("PT0H0M0S");
+
+/// The baseline work codes: 4, 7 and 9 for baseline 0, then 6k + 10, 6k + 12 and 6k + 14 for baseline k.
+bool isBaselineWorkType(int64_t type)
+{
+    if (type == AssignmentBaselineWorkType || type == ResourceBaselineWorkType || type == TaskBaselineWorkType)
+        return true;
+    return type >= 16 && type <= 74 && type % 2 == 0;
+}
+
+int64_t baselineWorkType(PLTimephasedXMLKind kind, int32_t baselineIndex)
+{
+    const int64_t k = std::clamp(baselineIndex, 0, 10);
+    switch (kind) {
+    case PLTimephasedXMLKind::TaskBaseline:
+        return k == 0 ? TaskBaselineWorkType : 6 * k + 12;
+    case PLTimephasedXMLKind::ResourceBaseline:
+        return k == 0 ? ResourceBaselineWorkType : 6 * k + 14;
+    default:
+        return k == 0 ? AssignmentBaselineWorkType : 6 * k + 10;
+    }
+}
+
+/// The minutes of a period that the record type writes.
+double amountOfType(const PLTimePhasedDataItem& item, int64_t type)
+{
+    if (type == RemainingWorkType)
+        return item.remainingWork();
+    if (type == ActualWorkType)
+        return item.actualWork();
+    if (type == ActualOvertimeWorkType)
+        return item.actualOvertimeWork();
+    return isBaselineWorkType(type) ? item.work() : 0.0;
+}
+
+double valueMinutes(const PLXMLTimephaseDataItem& record)
+{
+    return checkedFileWork(fractionalMinutesFromXMLDuration(record.value()));
+}
+
+} // namespace
+
+// Writing
+
+void PLTimephasedData::addXmlDataItemOfType(uint64_t type, uint64_t uid, PLDateTime start, PLDateTime finish,
+    uint64_t unit, const QString& value, const QString& indentation, QString& string)
+{
+    PLXMLElementWriter writer(indentation);
+    writer.open(QLatin1String("TimephasedData"), PLMSPDIElement::TimephasedData);
+    writer.element(QLatin1String("Type"), qint64(type));
+    writer.element(QLatin1String("UID"), QString::number(quint64(uid)));
+    writer.element(QLatin1String("Start"), xmlStringFromDateTime(start));
+    writer.element(QLatin1String("Finish"), xmlStringFromDateTime(finish));
+    writer.element(QLatin1String("Unit"), qint64(unit));
+    if (!value.isNull())
+        writer.element(QLatin1String("Value"), value);
+    writer.close(QLatin1String("TimephasedData"));
+    string += writer.text();
+}
+
+void PLTimephasedData::processItems(const PLTimePhasedDataItemList& items, int64_t type, uint64_t uid,
+    PLCalendar* calendar, const QString& indentation, QString& string) const
+{
+    const PLTimephasedWorkingTime time(calendar, elapsed());
+    const bool costRemaining
+        = m_parent && m_parent->resourceType() == PLResourceType::Cost && type == RemainingWorkType;
+    const auto durationText = [costRemaining](double minutes) {
+        return costRemaining ? xmlWorkDurationFromFractionalMinutes(minutes)
+                             : xmlDurationFromFractionalMinutes(minutes);
+    };
+    for (const PLTimePhasedDataItem& item : items) {
+        if (item.regularWork() == 0) {
+            addXmlDataItemOfType(
+                uint64_t(type), uid, item.start(), item.finish(), 1, ZeroDuration, indentation, string);
+            continue;
+        }
+        const double amount = amountOfType(item, type);
+        if (item.duration() <= 0) {
+            // A period without working time (a milestone with work) has no slice to spread over: its
+            // whole amount goes into one element.
+            addXmlDataItemOfType(
+                uint64_t(type), uid, item.start(), item.finish(), 1, durationText(amount), indentation, string);
+            continue;
+        }
+        const double rate = amount / double(item.duration());
+        PLDuration remaining = item.duration();
+        // Slices of a day counted from the period's own start, not from midnight.
+        for (PLDateTime sliceStart = item.start(); remaining > 0 && sliceStart <= item.finish();
+             sliceStart += PLMinutesPerDay) {
+            PLDateTime sliceFinish = sliceStart + PLMinutesPerDay;
+            PLDuration minutes = 0;
+            if (sliceFinish > item.finish()) {
+                sliceFinish = item.finish();
+                minutes = remaining;
+            } else {
+                minutes = time.duration(sliceStart, sliceFinish);
+            }
+            const QString value = minutes < 1 ? ZeroDuration : durationText(double(minutes) * rate);
+            addXmlDataItemOfType(uint64_t(type), uid, sliceStart, sliceFinish, 1, value, indentation, string);
+            remaining -= minutes;
+        }
+    }
+}
+
+QString PLTimephasedData::xmlRepresentationWithIndentation(
+    const QString& indentation, uint64_t parentUID, PLTimephasedXMLKind kind)
+{
+    QString string;
+    PLCalendar* calendar = ownerCalendar();
+    if (kind == PLTimephasedXMLKind::OwnData) {
+        if (m_parent && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Task && m_parent->work() == 0) {
+            // A task without work writes only its splits, once.
+            if (m_splitDuration == 0)
+                return QString();
+            processItems(m_data, RemainingWorkType, parentUID, calendar, indentation, string);
+            return string;
+        }
+        if (m_actualWork > 0)
+            saveActualsAndSpreadRemainingOvertimeWork(remainingOvertimeWork());
+        PLTimePhasedDataItemList actual;
+        PLTimePhasedDataItemList remaining;
+        for (const PLTimePhasedDataItem& item : m_data)
+            (item.actualWork() > 0 ? actual : remaining).append(item);
+        processItems(actual, ActualWorkType, parentUID, calendar, indentation, string);
+        if (m_actualOvertimeWork > 0)
+            processItems(actual, ActualOvertimeWorkType, parentUID, calendar, indentation, string);
+        processItems(remaining, RemainingWorkType, parentUID, calendar, indentation, string);
+        return string;
+    }
+    if (kind == PLTimephasedXMLKind::TaskBaseline || kind == PLTimephasedXMLKind::ResourceBaseline
+        || kind == PLTimephasedXMLKind::AssignmentBaseline) {
+        const PLTimephasedOwnerLinks* links = m_parent ? m_parent->timephasedOwnerLinks() : nullptr;
+        const int64_t code = baselineWorkType(kind, links ? links->baselineIndex() : 0);
+        processItems(m_data, code, parentUID, calendar, indentation, string);
+    }
+    return string;
+}
+
+// Reading
+
+namespace {
+
+QList<PLXMLTimephaseDataItem> sortedByStart(QList<PLXMLTimephaseDataItem> records)
+{
+    std::stable_sort(records.begin(), records.end(),
+        [](const PLXMLTimephaseDataItem& a, const PLXMLTimephaseDataItem& b) { return a.start() < b.start(); });
+    return records;
+}
+
+/// Periods of the actual-work records: consecutive records of equal rate make one period.
+PLTimePhasedDataItemList actualWorkPeriods(const QList<PLXMLTimephaseDataItem>& records,
+    const PLTimephasedXMLContext& context, const PLTimephasedWorkingTime& time)
+{
+    PLTimePhasedDataItemList periods;
+    std::optional<PLTimePhasedDataItem> current;
+    double currentRate = 0;
+    PLDateTime lastActualFinish = PLNoDate;
+    const auto close = [&](PLDateTime at) {
+        cutToDuration(*current, time.duration(current->start(), at), time);
+        current->setIsSplit(current->regularWork() == 0);
+        periods.append(*current);
+    };
+    for (const PLXMLTimephaseDataItem& record : records) {
+        if (record.type() != ActualWorkType)
+            continue;
+        const double minutes = valueMinutes(record);
+        // A document without minutes per day must not make every rate infinite.
+        const double factor = context.minutesOfUnit(record.unit());
+        const double rate = factor > 0 ? minutes / factor : minutes;
+        const PLDateTime start = time.startFor(record.start());
+        lastActualFinish = record.finish();
+        if (current && rate == currentRate) {
+            current->setRegularWork(current->regularWork() + minutes);
+            current->setActualWork(current->actualWork() + minutes);
+            continue;
+        }
+        PLDuration offset = 0;
+        if (current) {
+            close(start);
+            offset = periods.last().offset() + periods.last().duration();
+        }
+        current.emplace(PLTimePhasedDataItemValues {
+            .start = start, .offset = offset, .regularWork = minutes, .actualWork = minutes });
+        currentRate = rate;
+    }
+    if (current)
+        close(lastActualFinish);
+    return periods;
+}
+
+/// The records a distribution can take: both dates given, the finish not before the start, and both
+/// within reach of origin. Records beyond that are damage: laid out they would be written back as
+/// millions of elements.
+QList<PLXMLTimephaseDataItem> recordsWithinReach(const QList<PLXMLTimephaseDataItem>& records, PLDateTime origin)
+{
+    QList<PLXMLTimephaseDataItem> kept;
+    kept.reserve(records.size());
+    for (const PLXMLTimephaseDataItem& record : records) {
+        if (record.finish() >= record.start() && isWithinTimephasedReadReach(origin, record.start())
+            && isWithinTimephasedReadReach(origin, record.finish()))
+            kept.append(record);
+    }
+    return kept;
+}
+
+/// Where the records are measured from: the distribution's start, else the owner's, else the earliest
+/// record's.
+PLDateTime recordsOrigin(PLDateTime start, const PLTimephasedDataParent* parent, const PLTimephasedXMLRecords& records)
+{
+    if (!isNoDate(start))
+        return start;
+    if (parent && !isNoDate(parent->start()))
+        return parent->start();
+    PLDateTime earliest = PLDistantFutureDateTime;
+    for (const auto* list : { &records.workItems(), &records.costItems() }) {
+        for (const PLXMLTimephaseDataItem& record : *list) {
+            if (!isNoDate(record.start()))
+                earliest = std::min(earliest, record.start());
+        }
+    }
+    return earliest;
+}
+
+} // namespace
+
+void PLTimephasedData::normalizeXMLItems(const PLTimephasedXMLRecords& records, const PLTimephasedXMLContext& context)
+{
+    const PLDateTime origin = recordsOrigin(m_start, m_parent, records);
+    normalizeXMLWorkItems(recordsWithinReach(records.workItems(), origin), context);
+    normalizeXMLCostItems(recordsWithinReach(records.costItems(), origin));
+    if (m_parent && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Baseline) {
+        try {
+            initUsageDetailValues();
+            updateUsageDetailValuesWithStart(m_start, m_finish, ownerCalendar());
+        } catch (const PLException&) {
+            // A baseline span no per-day array holds keeps its periods and shows no days.
+            clearUsageDetailValues();
+        }
+    }
+}
+
+void PLTimephasedData::normalizeXMLWorkItems(
+    const QList<PLXMLTimephaseDataItem>& records, const PLTimephasedXMLContext& context)
+{
+    if (!m_parent)
+        return;
+    if (records.isEmpty()) {
+        removeAllItems();
+        return;
+    }
+    const QList<PLXMLTimephaseDataItem> sorted = sortedByStart(records);
+    const PLWorkContour contour = m_workContour;
+    if (m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Baseline)
+        layBaselineRecords(sorted);
+    else
+        layEntryRecords(sorted, context);
+    // A custom shape stays custom only while some period says it was shaped by hand.
+    if (contour == PLWorkContour::Custom) {
+        for (PLTimePhasedDataItem& item : m_data)
+            item.setModified(true);
+    }
+    normalizeData();
+    updateSummaries();
+    // Records written from a contoured distribution carry its shape: the contour stays its name.
+    if (contour >= PLWorkContour::BackLoaded && contour <= PLWorkContour::Custom)
+        m_workContour = contour;
+}
+
+void PLTimephasedData::layBaselineRecords(const QList<PLXMLTimephaseDataItem>& records)
+{
+    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+    const PLDateTime firstStart = !isNoDate(m_start) ? m_start : records.first().start();
+    m_data.clear();
+    m_start = m_parent->start();
+    m_finish = m_parent->finish();
+    if (isNoDate(m_start))
+        m_start = records.first().start();
+    if (isNoDate(m_finish))
+        m_finish = records.last().finish();
+    // Back-to-back periods, each ending where the next record starts.
+    PLTimePhasedDataItemList periods;
+    double cumulative = 0;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const PLDateTime start = i == 0 ? firstStart : time.startFor(records[i].start());
+        if (!periods.isEmpty()) {
+            PLTimePhasedDataItem& previous = periods.last();
+            cutToDuration(previous, time.duration(previous.start(), start), time);
+        }
+        const double minutes = valueMinutes(records[i]);
+        cumulative += minutes;
+        periods.append(PLTimePhasedDataItem({ .start = start, .regularWork = minutes, .cummulativeWork = cumulative }));
+    }
+    PLTimePhasedDataItem& last = periods.last();
+    last.setDuration(time.duration(last.start(), m_finish));
+    last.setFinish(m_finish);
+    m_data = periods;
+}
+
+void PLTimephasedData::layEntryRecords(
+    const QList<PLXMLTimephaseDataItem>& records, const PLTimephasedXMLContext& context)
+{
+    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+    removeAllItems();
+    m_data.clear();
+    if (isNoDate(m_start))
+        m_start = records.first().start();
+    if (isNoDate(m_finish))
+        m_finish = records.last().finish();
+
+    m_data = actualWorkPeriods(records, context, time);
+    layActualOvertimeRecords(records);
+
+    // Remaining work: one period per record after the actual periods.
+    const PLTimephasedOwnerLinks* links = m_parent->timephasedOwnerLinks();
+    const bool withoutWork = m_parent->resourceType() == PLResourceType::Cost && (links ? links->cost() : 0.0) == 0;
+    for (const PLXMLTimephaseDataItem& record : records) {
+        if (record.type() != RemainingWorkType)
+            continue;
+        const PLDateTime start = time.startFor(record.start());
+        const PLDuration duration = time.duration(start, record.finish());
+        const double regular = withoutWork ? 0.0 : valueMinutes(record);
+        m_data.append(PLTimePhasedDataItem({
+            .start = start,
+            .finish = time.finish(start, duration),
+            .offset = time.duration(m_start, start),
+            .duration = duration,
+            .regularWork = regular,
+            .isSplit = regular == 0,
+        }));
+    }
+    if (!m_data.isEmpty())
+        m_finish = m_data.last().finish();
+}
+
+void PLTimephasedData::layActualOvertimeRecords(const QList<PLXMLTimephaseDataItem>& records)
+{
+    // Records of equal amount and unit make one block laid over the periods.
+    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+    struct Block
+    {
+        double minutes = 0;
+        int64_t unit = 0;
+        PLDateTime start = PLNoDate;
+        PLDateTime finish = PLNoDate;
+        double overtime = 0;
+    };
+    std::optional<Block> block;
+    const auto layBlock = [&]() {
+        if (!block || !(block->overtime > 0))
+            return;
+        const PLDuration offset = time.duration(m_start, block->start);
+        const PLDuration duration = time.duration(block->start, block->finish);
+        addXMLActualOvertimeWork(block->overtime, uint64_t(offset), uint64_t(duration));
+    };
+    for (const PLXMLTimephaseDataItem& record : records) {
+        if (record.type() != ActualOvertimeWorkType)
+            continue;
+        const double minutes = valueMinutes(record);
+        if (block && block->minutes == minutes && block->unit == record.unit()) {
+            block->finish = record.finish();
+            block->overtime += minutes;
+            continue;
+        }
+        layBlock();
+        block = Block {
+            .minutes = minutes,
+            .unit = record.unit(),
+            .start = time.startFor(record.start()),
+            .finish = record.finish(),
+            .overtime = minutes,
+        };
+    }
+    layBlock();
+}
+
+void PLTimephasedData::addXMLActualOvertimeWork(double overtimeWork, uint64_t offset, uint64_t duration)
+{
+    if (!(overtimeWork > 0) || duration == 0)
+        return;
+    const PLDuration a = PLDuration(offset);
+    const PLDuration b = PLDuration(duration);
+    const double rate = overtimeWork / double(b);
+    double left = overtimeWork;
+    const PLTimePhasedDataItemList periods = m_data;
+    PLTimePhasedDataItemList result;
+    result.reserve(periods.size() + 3);
+
+    // A piece [from, to) of a period at the period's rates; the actual work follows the regular work of
+    // a period that was done.
+    const auto piece = [](const PLTimePhasedDataItem& item, PLDuration from, PLDuration to) {
+        PLTimePhasedDataItem part = item;
+        part.setOffset(from);
+        part.setDuration(to - from);
+        part.setRegularWork(item.regularRate() * double(to - from));
+        part.setOvertimeWork(0);
+        part.setActualWork(item.actualWork() > 0 ? part.regularWork() : 0.0);
+        part.setActualOvertimeWork(0);
+        return part;
+    };
+
+    for (qsizetype i = 0; i < periods.size(); ++i) {
+        const PLTimePhasedDataItem& period = periods[i];
+        const PLDuration end = period.offset() + period.duration();
+        // Periods before the block, and all after the overtime is given out, stay as they are.
+        if (!(left > 0) || end <= a) {
+            result.append(period);
+            continue;
+        }
+        PLTimePhasedDataItem current = period;
+        if (period.offset() < a) {
+            result.append(piece(period, period.offset(), a));
+            current = piece(period, a, end);
+        }
+        std::optional<PLTimePhasedDataItem> tail;
+        const PLDuration currentEnd = current.offset() + current.duration();
+        if (a + b < currentEnd && a + b > current.offset()) {
+            tail = piece(period, a + b, currentEnd);
+            current.setDuration(current.duration() - tail->duration());
+            current.setRegularWork(current.regularWork() - tail->regularWork());
+            if (current.actualWork() > 0)
+                current.setActualWork(current.actualWork() - tail->actualWork());
+        }
+        const bool last = !tail && i == periods.size() - 1;
+        const bool nextWithoutActual
+            = tail ? !(tail->actualWork() > 0) : (i + 1 < periods.size() && !(periods[i + 1].actualWork() > 0));
+        double share = double(current.duration()) * rate;
+        if ((current.duration() < b && last) || nextWithoutActual)
+            share = left;
+        share = std::min(share, left);
+        current.setOvertimeWork(share);
+        current.setActualOvertimeWork(share);
+        current.setRegularWork(std::max(0.0, current.regularWork() - share));
+        left -= share;
+        result.append(current);
+        if (tail)
+            result.append(*tail);
+    }
+    if (left > 0) {
+        // Dates follow from the offsets when the periods are normalized.
+        const PLDuration restOffset = result.isEmpty() ? 0 : result.last().offset() + result.last().duration();
+        result.append(PLTimePhasedDataItem({
+            .offset = restOffset,
+            .duration = std::max<PLDuration>(0, a + b - restOffset),
+            .overtimeWork = left,
+            .actualWork = left,
+            .actualOvertimeWork = left,
+        }));
+    }
+    m_data = result;
+}
+
+void PLTimephasedData::normalizeXMLCostItems(const QList<PLXMLTimephaseDataItem>& costRecords)
+{
+    if (costRecords.isEmpty())
+        return;
+    const QList<PLXMLTimephaseDataItem> records = sortedByStart(costRecords);
+    const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
+    m_baselineCostData.clear();
+
+    std::shared_ptr<PLTimePhasedBaselineCostDataItem> current;
+    double currentRate = 0;
+    double cumulative = 0;
+    std::shared_ptr<PLTimePhasedBaselineCostDataItem> lastKept;
+    // Closes the open period; only periods with working time and cost are kept.
+    const auto close = [&]() {
+        current->setFinish(time.finish(current->start(), current->duration()));
+        if (current->duration() != 0 && current->cost() != 0) {
+            m_baselineCostData.append(current);
+            lastKept = current;
+        }
+    };
+    for (const PLXMLTimephaseDataItem& record : records) {
+        bool ok = false;
+        double cost = record.value().trimmed().toDouble(&ok) / 100.0;
+        if (!ok || !std::isfinite(cost))
+            cost = 0;
+        const PLDateTime span = record.finish() - record.start();
+        const double rate = span > 0 ? cost / double(span) : 0.0;
+        const PLDuration minutes = time.duration(record.start(), record.finish());
+        if (current && rate == currentRate) {
+            current->setCost(current->cost() + cost);
+            current->setDuration(current->duration() + minutes);
+            cumulative += cost;
+            current->setCummulativeCost(cumulative);
+            continue;
+        }
+        auto next = std::make_shared<PLTimePhasedBaselineCostDataItem>();
+        if (current) {
+            close();
+            next->setStart(time.startFor(current->finish()));
+            next->setOffset(current->offset() + current->duration());
+        } else {
+            next->setStart(!isNoDate(m_start) ? m_start : records.first().start());
+        }
+        next->setDuration(minutes);
+        next->setCost(cost);
+        cumulative += cost;
+        next->setCummulativeCost(cumulative);
+        current = next;
+        currentRate = rate;
+    }
+    if (current)
+        close();
+
+    const PLDateTime dataStart = !isNoDate(m_start) ? m_start : records.first().start();
+    const PLDateTime fillerStart = lastKept ? time.startFor(lastKept->finish()) : dataStart;
+    if (!isNoDate(m_finish) && fillerStart < m_finish && (!lastKept || lastKept->finish() < m_finish)) {
+        auto filler = std::make_shared<PLTimePhasedBaselineCostDataItem>();
+        filler->setStart(fillerStart);
+        filler->setFinish(m_finish);
+        filler->setOffset(lastKept ? lastKept->offset() + lastKept->duration() : 0);
+        filler->setDuration(time.duration(fillerStart, m_finish));
+        filler->setCummulativeCost(cumulative);
+        m_baselineCostData.append(filler);
+    }
+}

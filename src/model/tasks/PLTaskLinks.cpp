@@ -1,0 +1,283 @@
+#include "foundation/PLCollectionExtensions.h"
+#include "model/project/PLProject.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTask.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+// A task's predecessor and successor links, the derived lists the scheduler walks, and the relation tests
+// of the link rules. Every walk keeps a visited set: files may hold cycles, and a lattice of links that
+// meet again must be walked once per task, not once per path.
+
+namespace {
+
+using LinkList = QList<std::shared_ptr<PLLink>>;
+
+void sortByPredecessor(LinkList& links)
+{
+    std::stable_sort(
+        links.begin(), links.end(), [](const auto& a, const auto& b) { return a->comparePredecessorTaskId(*b) < 0; });
+}
+
+void sortBySuccessor(LinkList& links)
+{
+    std::stable_sort(
+        links.begin(), links.end(), [](const auto& a, const auto& b) { return a->compareSuccessorTaskId(*b) < 0; });
+}
+
+/// Whether a chain of links leads from the task to the target: along successor links (forward) or along
+/// predecessor links.
+bool reaches(const PLTask* from, const PLTask* target, bool forward)
+{
+    if (!from || !target)
+        return false;
+    QSet<const PLTask*> visited { from };
+    QList<const PLTask*> pending { from };
+    while (!pending.isEmpty()) {
+        const PLTask* task = pending.takeLast();
+        for (const auto& link : forward ? task->successorLinks() : task->predecessorLinks()) {
+            const PLTask* next = forward ? link->successor() : link->predecessor();
+            if (!next)
+                continue;
+            if (next == target)
+                return true;
+            if (!visited.contains(next)) {
+                visited.insert(next);
+                pending.append(next);
+            }
+        }
+    }
+    return false;
+}
+
+/// The task's summary task and its ancestors, nearest first; a loop in damaged data ends the list.
+QList<const PLTask*> ancestorsOf(const PLTask& task)
+{
+    QList<const PLTask*> ancestors;
+    QSet<const PLTask*> visited { &task };
+    for (const PLTask* ancestor = task.summaryTask(); ancestor && !visited.contains(ancestor);
+         ancestor = ancestor->summaryTask()) {
+        visited.insert(ancestor);
+        ancestors.append(ancestor);
+    }
+    return ancestors;
+}
+
+} // namespace
+
+// Link lists
+
+void PLTask::setPredecessorLinks(const LinkList& links)
+{
+    m_predecessorLinks.clear();
+    for (const auto& link : links) {
+        if (link && !containsObjectIdenticalTo(m_predecessorLinks, link.get()))
+            m_predecessorLinks.append(link);
+    }
+    sortPredecessorLinks();
+}
+
+void PLTask::setSuccessorLinks(const LinkList& links)
+{
+    m_successorLinks.clear();
+    for (const auto& link : links) {
+        if (link && !containsObjectIdenticalTo(m_successorLinks, link.get()))
+            m_successorLinks.append(link);
+    }
+    sortSuccessorLinks();
+}
+
+void PLTask::addPredecessorLink(const std::shared_ptr<PLLink>& link)
+{
+    if (!link || containsObjectIdenticalTo(m_predecessorLinks, link.get()))
+        return;
+    m_predecessorLinks.append(link);
+    // While a file is read links come in file order; the next addition afterwards sorts the whole list.
+    if (project() && project()->inFileLoad())
+        return;
+    sortPredecessorLinks();
+    if (taskMode() == PLTaskMode::Manual && project() && project()->updateDatesOfManualTasks()) {
+        m_manualStartText = QString();
+        m_manualFinishText = QString();
+        m_manualDurationText = QString();
+    }
+}
+
+void PLTask::addSuccessorLink(const std::shared_ptr<PLLink>& link)
+{
+    if (!link || containsObjectIdenticalTo(m_successorLinks, link.get()))
+        return;
+    m_successorLinks.append(link);
+    if (project() && project()->inFileLoad())
+        return;
+    sortSuccessorLinks();
+}
+
+void PLTask::removePredecessorLink(const PLLink* link)
+{
+    removeObjectIdenticalTo(m_predecessorLinks, link);
+}
+
+void PLTask::removeSuccessorLink(const PLLink* link)
+{
+    removeObjectIdenticalTo(m_successorLinks, link);
+}
+
+void PLTask::removeAllLinks()
+{
+    m_predecessorLinks.clear();
+    m_successorLinks.clear();
+}
+
+void PLTask::sortPredecessorLinks()
+{
+    sortByPredecessor(m_predecessorLinks);
+}
+
+void PLTask::sortSuccessorLinks()
+{
+    sortBySuccessor(m_successorLinks);
+}
+
+LinkList PLTask::allLinks() const
+{
+    return m_predecessorLinks + m_successorLinks;
+}
+
+// Links for the calculation
+
+const LinkList& PLTask::predecessorLinksForCalc()
+{
+    return linksForCalc(true);
+}
+
+const LinkList& PLTask::successorLinksForCalc()
+{
+    return linksForCalc(false);
+}
+
+const LinkList& PLTask::linksForCalc(bool predecessors)
+{
+    auto valid = [predecessors](PLTask& task) -> bool& {
+        return predecessors ? task.m_predecessorLinksForCalcValid : task.m_successorLinksForCalcValid;
+    };
+    auto list = [predecessors](PLTask& task) -> LinkList& {
+        return predecessors ? task.m_predecessorLinksForCalc : task.m_successorLinksForCalc;
+    };
+    if (valid(*this))
+        return list(*this);
+
+    // The task's own links (links to summary tasks expanded into links to their children) and, while none
+    // of them comes from a sibling, those of its summary task: the climb goes on until an ancestor has a
+    // sibling link, reaches the project summary task or finds a list that is still valid. The lists are then
+    // completed from the top down.
+    struct Step
+    {
+        PLTask* task;
+        bool inherits;
+    };
+    QList<Step> chain;
+    const LinkList* parentList = nullptr;
+    QSet<const PLTask*> visited;
+    for (PLTask* task = this; task;) {
+        visited.insert(task);
+        bool linkFromSibling = false;
+        LinkList own;
+        for (const auto& link : predecessors ? task->m_predecessorLinks : task->m_successorLinks) {
+            PLTask* other = predecessors ? link->predecessor() : link->successor();
+            if (other && other->summary())
+                own.append(predecessors ? link->predecessorLinksForSummaryChildren()
+                                        : link->successorLinksForSummaryChildren());
+            else
+                own.append(link);
+            if (other && other->m_summaryTask == task->m_summaryTask)
+                linkFromSibling = true;
+        }
+        list(*task) = own;
+        PLTask* parent = task->m_summaryTask;
+        const bool inherits = !linkFromSibling && parent && !parent->isProjectTask() && !visited.contains(parent);
+        chain.append({ task, inherits });
+        if (!inherits)
+            break;
+        if (valid(*parent)) {
+            parentList = &list(*parent);
+            break;
+        }
+        task = parent;
+    }
+    const LinkList* above = parentList;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (it->inherits && above)
+            list(*it->task).append(*above);
+        valid(*it->task) = true;
+        above = &list(*it->task);
+    }
+    return list(*this);
+}
+
+// Relation tests
+
+bool PLTask::isPredecessorOfTask(const PLTask* other) const
+{
+    if (!other || other->m_predecessorLinks.isEmpty())
+        return false;
+    return reaches(this, other, true);
+}
+
+bool PLTask::isSuccessorOfTask(const PLTask* other) const
+{
+    if (!other || other->m_successorLinks.isEmpty())
+        return false;
+    return reaches(this, other, false);
+}
+
+bool PLTask::summaryIsSuccessorOfSummary(const PLTask* other) const
+{
+    if (!other || !m_summaryTask)
+        return false;
+    QList<const PLTask*> others { other };
+    others.append(ancestorsOf(*other));
+    const QList<const PLTask*> ancestors = ancestorsOf(*this);
+    for (const PLTask* candidate : others) {
+        for (const PLTask* ancestor : ancestors) {
+            const auto& links = ancestor->m_predecessorLinks;
+            if (std::any_of(links.begin(), links.end(),
+                    [candidate](const auto& link) { return link->predecessor() == candidate; }))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool PLTask::summaryIsSuccessorOfTask(const PLTask* other) const
+{
+    if (!other || !m_summaryTask || other->m_successorLinks.isEmpty())
+        return false;
+    const QList<const PLTask*> ancestors = ancestorsOf(*this);
+    return std::any_of(other->m_successorLinks.begin(), other->m_successorLinks.end(),
+        [&ancestors](const auto& link) { return ancestors.contains(link->successor()); });
+}
+
+bool PLTask::anyPredecessorIsDirectChildOfSummary(const PLTask* summary) const
+{
+    if (!summary)
+        return false;
+    return std::any_of(m_predecessorLinks.begin(), m_predecessorLinks.end(), [summary](const auto& link) {
+        return link->predecessor() && containsObjectIdenticalTo(summary->childTasks(), link->predecessor());
+    });
+}
+
+bool PLTask::haveSuccessors() const
+{
+    if (!m_successorLinks.isEmpty())
+        return true;
+    for (const PLTask* ancestor : ancestorsOf(*this)) {
+        if (ancestor->isProjectTask())
+            break;
+        if (!ancestor->m_successorLinks.isEmpty())
+            return true;
+    }
+    return false;
+}

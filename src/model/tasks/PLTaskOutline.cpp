@@ -1,0 +1,532 @@
+#include "foundation/PLCalendar.h"
+#include "foundation/PLCollectionExtensions.h"
+#include "foundation/PLComparisons.h"
+#include "foundation/PLDateData.h"
+#include "foundation/PLDateTime.h"
+#include "foundation/PLDurationFormat.h"
+#include "foundation/PLException.h"
+#include "foundation/PLSchedulingOptionsMenu.h"
+#include "foundation/PLStringExtensions.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/entries/PLWBSMask.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTask.h"
+#include "model/timephased/PLTimephasedData.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+// Outline
+
+int64_t PLTask::nextOutlineNumber() const
+{
+    // Kept between calls: appending children one by one would otherwise count the list for each.
+    if (m_numberedChildCount < 0)
+        m_numberedChildCount = std::count_if(
+            m_childTasks.begin(), m_childTasks.end(), [](const auto& child) { return !child->isNull(); });
+    return 1 + m_numberedChildCount;
+}
+
+void PLTask::setIsNull(bool isNull)
+{
+    if (m_isNull == isNull)
+        return;
+    m_isNull = isNull;
+    if (m_summaryTask)
+        m_summaryTask->m_numberedChildCount = -1;
+}
+
+void PLTask::addChildTask(const std::shared_ptr<PLTask>& child)
+{
+    if (!child || child.get() == this)
+        return;
+    // A child of this task points here; a task pointing elsewhere cannot be in the list, so the walk of
+    // the list is needed only for tasks that were taken out and kept their pointer.
+    const bool present = child->summaryTask() == this && containsObjectIdenticalTo(m_childTasks, child.get());
+    if (!present) {
+        const int64_t number = nextOutlineNumber();
+        m_childTasks.append(child);
+        if (PLTask* previous = child->summaryTask(); previous && previous != this)
+            previous->removeChildTask(child.get());
+        child->setSummaryTask(this);
+        child->setOutlineLevel(m_outlineLevel + 1);
+        if (child->isNull()) {
+            child->setOutlineNumber(QString());
+            child->setWbsCode(QString());
+            child->setWbsLevelString(QString());
+        } else {
+            ++m_numberedChildCount;
+            child->setOutlineNumber(
+                m_outlineLevel < 1 ? QString::number(number) : m_outlineNumber + QStringLiteral(".%1").arg(number));
+            if (!project() || !project()->inFileLoad())
+                giveNewChildWbsCode(*child);
+        }
+        if (!m_summary)
+            setSummary(true);
+    }
+    if (m_summary && child->drawRollup() && !containsObjectIdenticalTo(m_rollupTasks, child.get())) {
+        if (!child->summary())
+            m_rollupTasks.append(child);
+        else if (!child->recurringSummary())
+            m_rollupTasks.append(child->rollupTasks());
+        if (m_summaryTask)
+            m_summaryTask->rollupTasksDidChange();
+    }
+}
+
+void PLTask::removeChildTask(const PLTask* child)
+{
+    removeObjectIdenticalTo(m_childTasks, child);
+    m_numberedChildCount = -1;
+    removeObjectIdenticalTo(m_rollupTasks, child);
+    if (m_summaryTask)
+        m_summaryTask->rollupTasksDidChange();
+    const bool isProjectTask = uid() == 0 && m_outlineLevel == 0;
+    setSummary(isProjectTask || !m_childTasks.isEmpty());
+}
+
+void PLTask::releaseOutlineLists()
+{
+    m_summaryTask = nullptr;
+    m_childTasks.clear();
+    m_visibleChildTasks.clear();
+    m_rollupTasks.clear();
+    m_hammockChildTasksStart.clear();
+    m_hammockChildTasksFinish.clear();
+    m_numberedChildCount = -1;
+}
+
+void PLTask::giveNewChildWbsCode(PLTask& child)
+{
+    // Codes come from the project's WBS mask; without one that generates codes a child has none.
+    const PLWBSMask* mask = project() ? project()->wbsMask().get() : nullptr;
+    if (!mask || !mask->generateCodes()) {
+        child.setWbsCode(QString());
+        child.setWbsLevelString(QString());
+        return;
+    }
+    child.setWbsLevelString(mask->wbsCodeForLevel(m_outlineLevel + 1, m_childTasks.size(), child.wbsLevelString()));
+    child.setWbsCode(m_wbsCode + childWbsSeparator() + child.wbsLevelString());
+    if (child.summary())
+        child.rebuildWbsCodes();
+}
+
+bool PLTask::isProjectTask() const
+{
+    if (PLProject* project = this->project())
+        return project->projectTask().get() == this;
+    return uid() == 0 && m_outlineLevel == 0;
+}
+
+PLTask* PLTask::summaryTaskWithLevel(int64_t level) const
+{
+    QSet<const PLTask*> visited;
+    for (PLTask* task = m_summary ? const_cast<PLTask*>(this) : m_summaryTask; task && !visited.contains(task);
+         task = task->m_summaryTask) {
+        if (task->m_outlineLevel == level)
+            return task;
+        visited.insert(task);
+    }
+    return nullptr;
+}
+
+bool PLTask::isChildOfSummary(const PLTask* summary) const
+{
+    if (!summary)
+        return false;
+    QSet<const PLTask*> visited;
+    for (const PLTask* ancestor = m_summaryTask; ancestor && !visited.contains(ancestor);
+         ancestor = ancestor->summaryTask()) {
+        if (ancestor == summary)
+            return true;
+        visited.insert(ancestor);
+    }
+    return false;
+}
+
+void PLTask::setOutlineLevel(int64_t level)
+{
+    // The subtree is walked with an explicit stack: a damaged outline must not exhaust the stack or loop.
+    QSet<const PLTask*> visited;
+    QList<std::pair<PLTask*, int64_t>> pending { { this, level } };
+    while (!pending.isEmpty()) {
+        const auto [task, taskLevel] = pending.takeLast();
+        if (visited.contains(task))
+            continue;
+        visited.insert(task);
+        task->m_outlineLevel = taskLevel;
+        for (const auto& child : task->m_childTasks)
+            pending.append({ child.get(), taskLevel + 1 });
+    }
+}
+
+void PLTask::rebuildOutlineNumbersOfChildTasks()
+{
+    int64_t counter = 1;
+    for (const auto& child : m_childTasks) {
+        if (child->isNull()) {
+            child->setOutlineNumber(QString());
+            continue;
+        }
+        child->setOutlineNumber(
+            m_outlineLevel < 1 ? QString::number(counter) : m_outlineNumber + QStringLiteral(".%1").arg(counter));
+        ++counter;
+    }
+}
+
+void PLTask::rebuildOutlineNumbers()
+{
+    forEachSummaryInSubtree([](PLTask& task) { task.rebuildOutlineNumbersOfChildTasks(); });
+}
+
+void PLTask::forEachSummaryInSubtree(const std::function<void(PLTask&)>& action)
+{
+    // An explicit stack and a visited set: deep outlines and damaged ones with loops end safely. Every task
+    // is handled before its children.
+    QSet<const PLTask*> visited;
+    QList<PLTask*> pending { this };
+    while (!pending.isEmpty()) {
+        PLTask* task = pending.takeLast();
+        if (visited.contains(task))
+            continue;
+        visited.insert(task);
+        action(*task);
+        for (auto it = task->m_childTasks.rbegin(); it != task->m_childTasks.rend(); ++it) {
+            if (!(*it)->isNull() && !(*it)->m_childTasks.isEmpty())
+                pending.append(it->get());
+        }
+    }
+}
+
+void PLTask::sortChildTasks()
+{
+    std::stable_sort(m_childTasks.begin(), m_childTasks.end(),
+        [](const auto& a, const auto& b) { return a->compareTaskId(*b) < 0; });
+    rebuildOutlineNumbersOfChildTasks();
+}
+
+void PLTask::updateCompleteThroughOfChildren()
+{
+    const QDateTime date = nsDateFromDateTime(m_completeThrough);
+    QSet<const PLTask*> visited { this };
+    QList<PLTask*> pending { this };
+    while (!pending.isEmpty()) {
+        PLTask* summary = pending.takeLast();
+        for (const auto& child : summary->m_childTasks) {
+            if (visited.contains(child.get()))
+                continue;
+            visited.insert(child.get());
+            if (child->summary()) {
+                child->setCompleteThrough(m_completeThrough);
+                pending.append(child.get());
+            } else {
+                child->setValue(date, QStringLiteral("PLTaskCompleteTrough"), false, true, {});
+            }
+        }
+    }
+}
+
+// WBS codes
+
+QString PLTask::childWbsSeparator() const
+{
+    if (m_outlineLevel == 0)
+        return QLatin1String("");
+    const PLWBSMask* mask = project() ? project()->wbsMask().get() : nullptr;
+    return mask ? mask->wbsMaskForLevel(m_outlineLevel)->separatorString() : QString();
+}
+
+void PLTask::updateWbsCode()
+{
+    const PLWBSMask* mask = project() ? project()->wbsMask().get() : nullptr;
+    if (!mask)
+        return;
+    if (m_outlineLevel == 0) {
+        m_wbsCode = mask->wbsCodeForLevel(0, 1, QString());
+        return;
+    }
+    if (m_isNull) {
+        m_wbsCode = QString();
+        m_wbsLevelString = QString();
+        m_wbsLevel = 0;
+        return;
+    }
+    const int64_t summaryLevel = m_summaryTask ? m_summaryTask->m_outlineLevel : m_outlineLevel - 1;
+    m_wbsLevel = m_summaryTask ? m_summaryTask->nextChildWbsLevel() : 1;
+    m_wbsLevelString = mask->wbsCodeForLevel(summaryLevel + 1, m_wbsLevel, m_wbsLevelString);
+    const QString parentCode = m_summaryTask ? m_summaryTask->m_wbsCode : QString();
+    const QString separator = m_summaryTask ? m_summaryTask->childWbsSeparator() : QString();
+    m_wbsCode = parentCode + separator + m_wbsLevelString;
+}
+
+int64_t PLTask::nextChildWbsLevel() const
+{
+    if (!m_summary || m_isNull)
+        return 1;
+    const PLWBSMask* mask = project() ? project()->wbsMask().get() : nullptr;
+    int64_t highest = 0;
+    for (const auto& child : m_childTasks) {
+        if (child->isNull())
+            continue;
+        int64_t level = child->wbsLevel();
+        if (level == 0 && mask)
+            level = mask->wbsMaskForLevel(m_outlineLevel + 1)->wbsLevelForString(child->wbsLevelString());
+        highest = std::max(highest, level);
+    }
+    return highest + 1;
+}
+
+void PLTask::rebuildWbsCodes()
+{
+    const PLWBSMask* mask = project() ? project()->wbsMask().get() : nullptr;
+    if (!mask)
+        return;
+    if (m_outlineLevel == 0)
+        m_wbsCode = mask->wbsCodeForLevel(0, 1, QString());
+    forEachSummaryInSubtree([mask](PLTask& summary) {
+        const QString separator = summary.childWbsSeparator();
+        int64_t counter = 1;
+        for (const auto& child : summary.m_childTasks) {
+            if (child->isNull()) {
+                child->m_wbsCode = QString();
+                child->m_wbsLevelString = QString();
+                child->m_wbsLevel = 0;
+                continue;
+            }
+            child->m_wbsLevel = counter;
+            child->m_wbsLevelString
+                = mask->wbsCodeForLevel(summary.m_outlineLevel + 1, counter, child->m_wbsLevelString);
+            child->m_wbsCode = summary.m_wbsCode + separator + child->m_wbsLevelString;
+            ++counter;
+        }
+    });
+}
+
+void PLTask::updateWbsLevel()
+{
+    m_wbsLevelString = QString();
+    if (m_wbsCode.isEmpty())
+        return;
+    const PLWBSMask* mask = project() ? project()->wbsMask().get() : nullptr;
+    if (!mask)
+        return;
+    const QStringList parts = mask->wbsCodePartsForCode(m_wbsCode);
+    if (m_outlineLevel >= 1 && parts.size() >= m_outlineLevel)
+        m_wbsLevelString = parts[m_outlineLevel - 1];
+}
+
+void PLTask::rollupTasksDidChange()
+{
+    // Climbs to the top; the visited set ends a damaged outline whose summary pointers form a loop.
+    QSet<const PLTask*> visited;
+    for (PLTask* task = this; task && !visited.contains(task); task = task->m_summaryTask) {
+        visited.insert(task);
+        task->m_rollupTasks.clear();
+        for (const auto& child : task->m_childTasks) {
+            if (child->summary()) {
+                if (!child->recurringSummary())
+                    task->m_rollupTasks.append(child->rollupTasks());
+            } else if (child->drawRollup()) {
+                task->m_rollupTasks.append(child);
+            }
+        }
+    }
+}
+
+void PLTask::setSummary(bool summary)
+{
+    if (summary == m_summary)
+        return;
+    m_summary = summary;
+    resetSummaryValues(summary);
+}
+
+void PLTask::resetSummaryValues(bool becomingSummary)
+{
+    PLProject* project = this->project();
+    if (becomingSummary) {
+        if (project)
+            m_durationFormat = project->durationFormat();
+        setDurationEnumerated(false);
+        setCalendar(nullptr);
+        m_constraintType = PLConstraintType::AsSoonAsPossible;
+        m_constraintDate = PLNoDate;
+        PLEntry::setTaskMode(PLTaskMode::Automatic);
+        m_milestone = false;
+        m_splitDuration = 0;
+        m_type = PLTaskType::FixedDuration;
+        if (project) {
+            m_start = startForDate(project->startDate(), 0);
+            m_duration = project->minutesPerDay();
+        }
+        m_drawRollup = true;
+        m_hideBar = false;
+        m_hammockTaskStart = nullptr;
+        m_hammockTaskFinish = nullptr;
+    } else {
+        m_isExpanded = false;
+        m_drawRollup = false;
+        m_splitDuration = 0;
+        if (project) {
+            m_start = startForDate(project->startDate(), 0);
+            m_duration = project->minutesPerDay();
+            m_durationFormat = project->durationFormat();
+        }
+        m_hideBar = false;
+    }
+    m_taskSections.clear();
+    m_baseSections.clear();
+    m_timephasedData->removeAllItems();
+    PLDateData dates;
+    dates.start = m_start;
+    dates.duration = m_duration;
+    dates.durationEnumerated = durationEnumerated();
+    calculateFinish(dates);
+    m_finish = dates.finish;
+    if (becomingSummary) {
+        m_isExpanded = true;
+        setEstimated(std::any_of(
+            m_childTasks.begin(), m_childTasks.end(), [](const auto& child) { return child->estimated(); }));
+    } else {
+        if (project) {
+            setEstimated(project->newTasksEstimated());
+            m_type = project->newTaskType();
+        }
+        durationDidChange();
+    }
+}
+
+// Hammock ends
+
+void PLTask::addHammockChildTaskStart(const std::shared_ptr<PLTask>& hammock)
+{
+    if (!hammock || hammock.get() == this || containsObjectIdenticalTo(m_hammockChildTasksStart, hammock.get()))
+        return;
+    m_hammockChildTasksStart.append(hammock);
+    if (PLTask* previous = hammock->hammockTaskStart(); previous && previous != this)
+        previous->removeHammockChildTaskStart(hammock.get());
+    hammock->setHammockTaskStart(this);
+}
+
+void PLTask::removeHammockChildTaskStart(const PLTask* hammock)
+{
+    removeObjectIdenticalTo(m_hammockChildTasksStart, hammock);
+}
+
+void PLTask::addHammockChildTaskFinish(const std::shared_ptr<PLTask>& hammock)
+{
+    if (!hammock || hammock.get() == this || containsObjectIdenticalTo(m_hammockChildTasksFinish, hammock.get()))
+        return;
+    m_hammockChildTasksFinish.append(hammock);
+    if (PLTask* previous = hammock->hammockTaskFinish(); previous && previous != this)
+        previous->removeHammockChildTaskFinish(hammock.get());
+    hammock->setHammockTaskFinish(this);
+}
+
+void PLTask::removeHammockChildTaskFinish(const PLTask* hammock)
+{
+    removeObjectIdenticalTo(m_hammockChildTasksFinish, hammock);
+}
+
+// Assignments
+
+void PLTask::addAssignment(const std::shared_ptr<PLAssignment>& assignment)
+{
+    if (!assignment || containsObjectIdenticalTo(m_assignments, assignment.get()))
+        return;
+    m_assignments.append(assignment);
+}
+
+void PLTask::removeAssignment(const PLAssignment* assignment)
+{
+    removeObjectIdenticalTo(m_assignments, assignment);
+}
+
+void PLTask::setAssignments(const QList<std::shared_ptr<PLAssignment>>& assignments)
+{
+    m_assignments.clear();
+    for (const auto& assignment : assignments)
+        addAssignment(assignment);
+}
+
+bool PLTask::hasAssignmentWithResource(const PLResource* resource) const
+{
+    if (!resource)
+        return false;
+    return std::any_of(m_assignments.begin(), m_assignments.end(), [resource](const auto& assignment) {
+        const PLResource* assigned = assignment->resource();
+        if (!assigned)
+            return false;
+        if (assigned->project() == resource->project())
+            return assigned->uid() == resource->uid();
+        // A resource dragged or copied from another document matches by kind and name.
+        return assigned->type() == resource->type() && assigned->name() == resource->name();
+    });
+}
+
+bool PLTask::hasAssignmentCalendarError() const
+{
+    return std::any_of(
+        m_assignments.begin(), m_assignments.end(), [](const auto& assignment) { return assignment->calendarError(); });
+}
+
+void PLTask::removeAllAssignments()
+{
+    m_assignments.clear();
+    m_workAssignmentsCount = 0;
+}
+
+void PLTask::updateWorkAssignmentsCount()
+{
+    m_workAssignmentsCount = std::count_if(m_assignments.begin(), m_assignments.end(),
+        [](const auto& assignment) { return assignment->resourceType() == PLResourceType::Work; });
+}
+
+QList<PLAssignmentUndoRecord> PLTask::assignmentsUndoDictionaries() const
+{
+    QList<PLAssignmentUndoRecord> records;
+    records.reserve(m_assignments.size());
+    for (const auto& assignment : m_assignments) {
+        // The value copy carries its own copy of the distribution; the record shares it rather than making
+        // a second one.
+        std::shared_ptr<PLAssignment> copy = assignment->copy();
+        std::shared_ptr<PLTimephasedData> data = copy->timephasedDataObject();
+        records.append(PLAssignmentUndoRecord { assignment->guid(), std::move(copy), std::move(data), std::nullopt });
+    }
+    return records;
+}
+
+QList<PLAssignmentUndoRecord> PLTask::assignmentsScheduleUndoRecords() const
+{
+    QList<PLAssignmentUndoRecord> records;
+    records.reserve(m_assignments.size());
+    for (const auto& assignment : m_assignments)
+        records.append(PLAssignmentUndoRecord {
+            assignment->guid(), nullptr, assignment->timephasedData()->copy(), assignment->scheduleValues() });
+    return records;
+}
+
+void PLTask::setAssignmentsUndoDictionaries(const QList<PLAssignmentUndoRecord>& records)
+{
+    for (const PLAssignmentUndoRecord& record : records) {
+        for (const auto& assignment : m_assignments) {
+            if (assignment->guid() != record.guid)
+                continue;
+            if (record.undoObject)
+                assignment->updateValues(*record.undoObject);
+            else if (record.scheduleValues)
+                assignment->setScheduleValues(*record.scheduleValues);
+            if (record.timephasedData
+                && (!record.undoObject || record.undoObject->timephasedDataObject() != record.timephasedData))
+                assignment->timephasedDataObject()->updateValues(record.timephasedData.get());
+            break;
+        }
+    }
+    if (m_workAssignmentsCount > 0)
+        assignmentsDidChange(false);
+    else
+        rebuildSections();
+}
