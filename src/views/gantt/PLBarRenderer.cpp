@@ -323,7 +323,7 @@ void paintBarGroup(QPainter& painter, const PLTask& task, const PLBarLayout& lay
         = style.backgroundColor() ? style.backgroundColor()->color() : colorOrInvalid(options.backgroundColor);
     const QColor document = colorOrInvalid(options.documentColor);
     const bool showsEndings = task.milestone() || shaped.width() > shaped.height() || normalShape == 0;
-    const bool highlight = task.isHighlighted();
+    const bool highlight = options.highlighted;
     if (startShape != 0 && (style.drawStartLineEndingStroke() || style.drawStartLineEndingFill()) && showsEndings) {
         paintLineEnding(painter, startShape, startFrame, 0,
             { style.drawStartLineEndingFill(), colorOrInvalid(style.startLineEndingFillColor()),

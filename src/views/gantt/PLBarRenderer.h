@@ -24,6 +24,8 @@ struct PLBarDrawOptions
     PLColorPtr backgroundColor;
     /// The view's background.
     PLColorPtr documentColor;
+    /// The bar is drawn highlighted (its line endings stand out).
+    bool highlighted = false;
 };
 
 /// How one group of bar rectangles is painted.
