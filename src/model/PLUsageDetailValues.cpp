@@ -472,21 +472,29 @@ PLUsageDetailValue PLUsageDetailValues::sumOfDays(PLDateTime from, PLDateTime to
     if (begin >= end)
         return sum;
     // A few days are added up directly: a recalculation asks most arrays once, and running sums would be
-    // made and dropped again for each.
+    // made and dropped again for each. So are the days from the first on (the earned value of every entry
+    // asks for them once per recalculation): the running sums through a day are added up from the first day
+    // in the same order, so the direct sum is the same to the bit.
     constexpr int64_t DirectDays = 31;
-    if (m_runningSums.size() != m_count + 1 && end - begin <= DirectDays) {
+    if (m_runningSums.size() != m_count + 1 && (end - begin <= DirectDays || begin == 0)) {
+        updateCumulativeWork();
         for (int64_t i = begin; i < end; ++i) {
-            const PLUsageDetailValue day = at(size_t(i));
-            sum.duration += day.duration;
+            const Day& day = dayRecord(size_t(i));
+            sum.duration += durationAt(size_t(i));
             sum.work += day.work;
-            sum.overtimeWork += day.overtimeWork;
-            sum.actualWork += day.actualWork;
-            sum.actualOvertimeWork += day.actualOvertimeWork;
             sum.cost += day.cost;
-            sum.actualCost += day.actualCost;
             sum.overAllocated = sum.overAllocated || day.overAllocated;
-            sum.cumulativeWork = day.cumulativeWork;
         }
+        if (!m_extras.empty()) {
+            for (int64_t i = begin; i < end; ++i) {
+                const Extra& extra = m_extras[size_t(i)];
+                sum.overtimeWork += extra.overtimeWork;
+                sum.actualWork += extra.actualWork;
+                sum.actualOvertimeWork += extra.actualOvertimeWork;
+                sum.actualCost += extra.actualCost;
+            }
+        }
+        sum.cumulativeWork = m_cumulativeWork[size_t(end - 1)];
         settleHasValue(sum);
         return sum;
     }
