@@ -417,6 +417,47 @@ bool PLUsageDetailValues::addRun(
         if (withWork && k > 0)
             m_cumulativeWorkStale = true;
     }
+    // Days with overtime or actual figures (a started assignment's): once the extra figures are kept, which
+    // add would begin at the first such day of work, every day adds into them as add does.
+    if (k < count && m_wideDurations.empty()
+        && (!m_extras.empty() || !isZero(values[k].actualCost) || (withWork && !hasNoExtraFigures(values[k])))) {
+        Day* run = days.data() + index;
+        Extra* extraRun = extras().data() + index;
+        double peakUnits = m_peakUnits;
+        const size_t from = k;
+        for (; k < count; ++k) {
+            const PLUsageDetailValue& value = values[k];
+            Day& day = run[k];
+            if (!fitsInt32(value.duration))
+                break;
+            const PLDuration duration = PLDuration(day.duration) + value.duration;
+            if (!fitsInt32(duration))
+                break;
+            Extra& extra = extraRun[k];
+            day.duration = int32_t(duration);
+            day.cost += value.cost;
+            extra.actualCost += value.actualCost;
+            double units = 0;
+            if (withWork) {
+                day.availableMinutes = std::max(day.availableMinutes, value.work);
+                day.work += value.work;
+                extra.overtimeWork += value.overtimeWork;
+                extra.actualWork += value.actualWork;
+                extra.actualOvertimeWork += value.actualOvertimeWork;
+                if (const double available = unitsDivisor(value); available > 0) {
+                    units = (day.work - extra.overtimeWork) / available;
+                    peakUnits = std::max(peakUnits, units);
+                }
+            }
+            if (maxUnits) {
+                day.overAllocated = units > *maxUnits;
+                overAllocated = overAllocated || day.overAllocated;
+            }
+        }
+        m_peakUnits = peakUnits;
+        if (withWork && k > from)
+            m_cumulativeWorkStale = true;
+    }
     for (; k < count; ++k) {
         const double units = add(index + k, values[k], withWork);
         if (maxUnits) {
