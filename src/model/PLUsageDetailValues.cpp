@@ -518,7 +518,10 @@ PLUsageDetailValue PLUsageDetailValues::sumOfDays(PLDateTime from, PLDateTime to
     // in the same order, so the direct sum is the same to the bit.
     constexpr int64_t DirectDays = 31;
     if (m_runningSums.size() != m_count + 1 && (end - begin <= DirectDays || begin == 0)) {
-        updateCumulativeWork();
+        // From the first day on, the work summed is the cumulative work through the last day, added up in
+        // the same order: the cumulative array need not be made for it.
+        if (begin > 0)
+            updateCumulativeWork();
         for (int64_t i = begin; i < end; ++i) {
             const Day& day = dayRecord(size_t(i));
             sum.duration += durationAt(size_t(i));
@@ -535,7 +538,7 @@ PLUsageDetailValue PLUsageDetailValues::sumOfDays(PLDateTime from, PLDateTime to
                 sum.actualCost += extra.actualCost;
             }
         }
-        sum.cumulativeWork = m_cumulativeWork[size_t(end - 1)];
+        sum.cumulativeWork = begin == 0 ? sum.work : m_cumulativeWork[size_t(end - 1)];
         settleHasValue(sum);
         return sum;
     }

@@ -173,6 +173,40 @@ std::vector<PLUsageDetailValue> weeks(size_t count, const PLUsageDetailValue& re
 
 } // namespace
 
+TEST(UsageDetailValues, PeriodSumsAreTheSameWithOrWithoutRunningSums)
+{
+    // A period from the first day on is summed day by day when no running sums exist and from the running
+    // sums once they do: both must give the same figures to the bit, also for fractions whose sums depend on
+    // the order of the additions and for signed zeros, short periods and long ones.
+    PLUsageDetailValues days;
+    days.allocate(tpAt(0, 8), 60);
+    for (size_t i = 0; i < 60; ++i) {
+        if (i % 7 >= 5)
+            continue;
+        PLUsageDetailValue day = record(PLDuration(400 + i), 0.1 * double(i + 1), i % 4 == 0 ? 0.3 : 0,
+            i < 20 ? 0.7 * double(i) : 0, 0, 1.0 / 3.0 * double(i), i < 20 ? 0.1 * double(i) : -0.0);
+        days.add(i, day, true);
+    }
+    days.setOverAllocated(33, true);
+    const struct
+    {
+        int64_t from;
+        int64_t to;
+    } periods[] = { { 0, 1 }, { 0, 5 }, { 0, 31 }, { 0, 32 }, { 0, 45 }, { 0, 60 }, { 0, 70 } };
+    PLUsageDetailValues running = days;
+    running.sumOfDays(tpAt(3, 0), tpAt(59, 0)); // makes the running sums
+    for (const auto& period : periods) {
+        SCOPED_TRACE(testing::Message() << "days " << period.from << " to " << period.to);
+        PLUsageDetailValues direct = days;
+        const PLUsageDetailValue summed = direct.sumOfDays(tpAt(period.from, 0), tpAt(period.to, 0));
+        const PLUsageDetailValue fromRunning = running.sumOfDays(tpAt(period.from, 0), tpAt(period.to, 0));
+        expectSameBits(summed, fromRunning);
+        EXPECT_EQ(summed.hasValue, fromRunning.hasValue);
+        EXPECT_EQ(std::bit_cast<uint64_t>(summed.cumulativeWork),
+            std::bit_cast<uint64_t>(days.at(size_t(std::min<int64_t>(period.to, 60) - 1)).cumulativeWork));
+    }
+}
+
 TEST(UsageDetailValues, DaysSetAsAWholeReadAndChangeAsDaysSetOneByOne)
 {
     // An array set whole keeps repeating records once; whatever it holds, it must read, change and add up
