@@ -422,9 +422,12 @@ void PLMppReader::readTaskValues(PLTask& task, const TaskRecord& record) const
 void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) const
 {
     for (const int32_t fieldType : taskCustomFieldTypes()) {
-        const QString identifier = PLMppField::plTaskCustomColumnIdentifierForTaskField(fieldType);
+        // Most tasks have few of these fields: the identifier is only taken for a value.
         const PLMppFieldValue value = record.value(fieldType);
-        if (identifier.isEmpty() || value.isNull())
+        if (value.isNull())
+            continue;
+        const QString identifier = PLMppField::plTaskCustomColumnIdentifierForTaskField(fieldType);
+        if (identifier.isEmpty())
             continue;
         switch (PLMppField::dataTypeForTaskField(fieldType)) {
         case 1:
