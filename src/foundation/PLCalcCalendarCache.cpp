@@ -5,13 +5,18 @@
 
 namespace {
 
-// FNV-1a over 64-bit words: cheap, and order-sensitive as the patterns are.
+// A word at a time through a full 64-bit mixing step (the MurmurHash3 finaliser): order-sensitive as the
+// patterns are, every bit of the word reaching every bit of the hash, and a few multiplications per word
+// where a byte-wise hash takes eight (calendars are fingerprinted on every look-up).
 void mix(uint64_t& hash, uint64_t value)
 {
-    for (int byte = 0; byte < 8; ++byte) {
-        hash ^= (value >> (byte * 8)) & 0xff;
-        hash *= 1099511628211ULL;
-    }
+    uint64_t mixed = hash ^ value;
+    mixed ^= mixed >> 33;
+    mixed *= 0xff51afd7ed558ccdULL;
+    mixed ^= mixed >> 33;
+    mixed *= 0xc4ceb9fe1a85ec53ULL;
+    mixed ^= mixed >> 33;
+    hash = mixed;
 }
 
 void mixDay(uint64_t& hash, const PLCalendarWeekday& day)

@@ -131,12 +131,19 @@ public:
         , m_dates(calendar.m_exceptionDates.data())
         , m_count(std::min<size_t>(calendar.m_exceptionDates.size(), size_t(calendar.m_exceptions.size())))
     {
-        for (int i = 0; i < 7; ++i) {
-            m_week[size_t(i)] = i < calendar.m_weekDays.size() ? calendar.m_weekDays[i].get() : nullptr;
-            m_weekTime += dayWorkingTime(m_week[size_t(i)]);
+        // Every calculation makes walks by the thousand: each pattern's working time is read once.
+        const qsizetype patterns = std::min<qsizetype>(calendar.m_weekDays.size(), 7);
+        const std::shared_ptr<PLCalendarWeekday>* weekDays = calendar.m_weekDays.constData();
+        std::array<int64_t, 7> times {};
+        for (qsizetype i = 0; i < patterns; ++i) {
+            m_week[size_t(i)] = weekDays[i].get();
+            times[size_t(i)] = dayWorkingTime(m_week[size_t(i)]);
         }
-        for (size_t i = 0; i + 1 < m_cycle.size(); ++i)
-            m_cycle[i + 1] = m_cycle[i] + dayWorkingTime(m_week[i % 7]);
+        for (size_t i = 0; i < 7; ++i)
+            m_cycle[i + 1] = m_cycle[i] + times[i];
+        for (size_t i = 8; i < m_cycle.size(); ++i)
+            m_cycle[i] = m_cycle[i - 7] + m_cycle[7];
+        m_weekTime = m_cycle[7];
         moveTo(clampToFarBound(day));
     }
 

@@ -7,10 +7,10 @@ namespace {
 
 uint64_t readUnsigned(PLMppStream& stream, int width)
 {
-    const std::optional<QByteArray> bytes = stream.read(width);
-    if (!bytes)
+    const std::optional<uint64_t> value = stream.readUnsigned(width);
+    if (!value)
         raiseLocalizedException(QStringLiteral("PLEOFException"));
-    return PLMppBytes(*bytes).unsignedValue(0, width);
+    return *value;
 }
 
 } // namespace

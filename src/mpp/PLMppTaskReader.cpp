@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 
 namespace {
 
@@ -421,9 +422,12 @@ void PLMppReader::readTaskValues(PLTask& task, const TaskRecord& record) const
 void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) const
 {
     for (const int32_t fieldType : taskCustomFieldTypes()) {
-        const QString identifier = PLMppField::plTaskCustomColumnIdentifierForTaskField(fieldType);
+        // Most tasks have few of these fields: the identifier is only taken for a value.
         const PLMppFieldValue value = record.value(fieldType);
-        if (identifier.isEmpty() || value.isNull())
+        if (value.isNull())
+            continue;
+        const QString identifier = PLMppField::plTaskCustomColumnIdentifierForTaskField(fieldType);
+        if (identifier.isEmpty())
             continue;
         switch (PLMppField::dataTypeForTaskField(fieldType)) {
         case 1:
@@ -466,7 +470,20 @@ void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) c
             identifiers[size_t(flag)] = QStringLiteral("PLTaskCustomColumnFlag%1").arg(flag);
         return identifiers;
     }();
-    for (int flag = 1; flag <= 20; ++flag) {
+    // The flags go into the task's values from the last identifier down, each just before the one put in
+    // before it, where the hint points: twenty insertions without a search of the texts.
+    static const std::array<int, 20> flagsByIdentifierDescending = [] {
+        std::array<int, 20> flags;
+        std::iota(flags.begin(), flags.end(), 1);
+        std::sort(flags.begin(), flags.end(),
+            [](int a, int b) { return flagIdentifiers[size_t(b)] < flagIdentifiers[size_t(a)]; });
+        return flags;
+    }();
+    QVariantMap values = task.customColumnValues();
+    // The task lets go of its map, so that the insertions do not copy it.
+    task.setCustomColumnValues({});
+    QVariantMap::const_iterator hint = values.lowerBound(flagIdentifiers[size_t(flagsByIdentifierDescending[0])]);
+    for (const int flag : flagsByIdentifierDescending) {
         bool set = false;
         if (record.layout != PLMppCalendarLayout::Mpp14 || !record.laterLayout) {
             const int bit = (record.layout == PLMppCalendarLayout::Mpp14 ? 285 : 300) + flag;
@@ -475,8 +492,9 @@ void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) c
             const int bit = flag <= 10 ? 24 * 8 + flag : 33 * 8 + flag - 10;
             set = taskMetaBit(meta, bit / 8, bit % 8);
         }
-        task.setCustomColumnValue(set, flagIdentifiers[size_t(flag)]);
+        hint = values.insert(hint, flagIdentifiers[size_t(flag)], set);
     }
+    task.setCustomColumnValues(values);
 
     for (uint32_t index = 0; index <= 10; ++index) {
         const std::shared_ptr<PLBaseline> baseline = task.baselineAtIndex(index);

@@ -174,6 +174,15 @@ std::optional<QByteArray> PLMppStream::read(int64_t count)
     return bytes;
 }
 
+std::optional<uint64_t> PLMppStream::readUnsigned(int width)
+{
+    if (width < 0 || width > remaining())
+        return std::nullopt;
+    const uint64_t value = PLMppBytes(m_data).unsignedValue(m_position, width);
+    m_position += width;
+    return value;
+}
+
 std::optional<PLMppStream> openStream(
     const PLMppStorage& storage, const QByteArray& folderPath, const QByteArray& pattern)
 {

@@ -105,6 +105,9 @@ public:
     bool seek(int64_t position);
     /// Copies count bytes from the position and advances; nothing (and no move) when fewer remain.
     std::optional<QByteArray> read(int64_t count);
+    /// The little-endian value of width bytes (1 to 8) from the position, read in place, and advances;
+    /// nothing (and no move) when fewer remain.
+    std::optional<uint64_t> readUnsigned(int width);
 
 private:
     QByteArray m_data;

@@ -3,28 +3,43 @@
 #include "mpp/PLMppUtility.h"
 #include "mpp/PLMppVarMeta.h"
 
+#include <algorithm>
+
 PLMppVarData::PLMppVarData(std::shared_ptr<const PLMppVarMeta> meta, PLMppStream stream)
     : m_meta(std::move(meta))
 {
     const qsizetype count = m_meta->itemCount();
     m_records.reserve(count);
-    QHash<int32_t, int32_t> sizes;
+    m_slots.reserve(count);
+    m_store.reserve(size_t(count));
     for (qsizetype i = 0; i < count; ++i) {
         const int32_t offset = m_meta->offsetAtIndex(i);
         // Items that share an offset share its value, which is read once.
-        const auto known = sizes.constFind(offset);
-        if (known != sizes.cend()) {
-            m_records.append({ offset, *known });
+        Slot slot;
+        if (const auto known = m_slots.constFind(offset); known != m_slots.cend()) {
+            slot = *known;
+        } else {
+            if (stream.seek(offset)) {
+                slot.size = readInt(stream);
+                if (std::optional<QByteArray> value = readByteArray(stream, slot.size)) {
+                    slot.value = int32_t(m_store.size());
+                    m_store.push_back(std::move(*value));
+                }
+            }
+            m_slots.insert(offset, slot);
+        }
+        m_records.append({ offset, slot.size });
+        // The index's last item of a unique id and type names its value, as offsetWithId answers it.
+        const auto [uniqueId, type] = m_meta->idAndTypeAtIndex(i);
+        const QByteArray* value = offset >= 0 && slot.value >= 0 ? &m_store[size_t(slot.value)] : nullptr;
+        Row& row = m_rows[uniqueId];
+        const auto known = std::find(row.types.begin(), row.types.end(), type);
+        if (known != row.types.end()) {
+            row.values[size_t(known - row.types.begin())] = value;
             continue;
         }
-        int32_t size = 0;
-        if (stream.seek(offset)) {
-            size = readInt(stream);
-            if (std::optional<QByteArray> value = readByteArray(stream, size))
-                m_values.insert(offset, std::move(*value));
-        }
-        sizes.insert(offset, size);
-        m_records.append({ offset, size });
+        row.types.push_back(type);
+        row.values.push_back(value);
     }
 }
 
@@ -32,8 +47,8 @@ const QByteArray* PLMppVarData::byteArrayValueAtOffset(int32_t offset) const
 {
     if (offset < 0)
         return nullptr;
-    const auto value = m_values.constFind(offset);
-    return value == m_values.cend() ? nullptr : &*value;
+    const auto slot = m_slots.constFind(offset);
+    return slot == m_slots.cend() || slot->value < 0 ? nullptr : &m_store[size_t(slot->value)];
 }
 
 std::optional<QString> PLMppVarData::unicodeStringAtOffset(int32_t offset) const
@@ -54,17 +69,27 @@ std::optional<QString> PLMppVarData::stringAtOffset(int32_t offset) const
 
 const QByteArray* PLMppVarData::byteArrayValueWithId(int32_t uniqueId, int32_t type) const
 {
-    return byteArrayValueAtOffset(m_meta->offsetWithId(uniqueId, type));
+    const auto row = m_rows.constFind(uniqueId);
+    if (row == m_rows.cend())
+        return nullptr;
+    const auto found = std::find(row->types.cbegin(), row->types.cend(), type);
+    return found == row->types.cend() ? nullptr : row->values[size_t(found - row->types.cbegin())];
 }
 
 std::optional<QString> PLMppVarData::unicodeStringWithId(int32_t uniqueId, int32_t type) const
 {
-    return unicodeStringAtOffset(m_meta->offsetWithId(uniqueId, type));
+    const QByteArray* value = byteArrayValueWithId(uniqueId, type);
+    if (!value)
+        return std::nullopt;
+    return getUnicodeString(*value, 0, value->size());
 }
 
 std::optional<QString> PLMppVarData::stringWithId(int32_t uniqueId, int32_t type) const
 {
-    return stringAtOffset(m_meta->offsetWithId(uniqueId, type));
+    const QByteArray* value = byteArrayValueWithId(uniqueId, type);
+    if (!value)
+        return std::nullopt;
+    return getString(*value, 0, value->size());
 }
 
 const QByteArray* PLMppVarData::valueOfWidth(int32_t uniqueId, int32_t type, qsizetype width) const

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class PLMppStream;
 class PLMppVarMeta;
@@ -21,6 +22,9 @@ class PLMppVarData : public PLMppData
 public:
     /// Raises "PLEOFException" for an offset inside the stream that leaves no room for the size word.
     PLMppVarData(std::shared_ptr<const PLMppVarMeta> meta, PLMppStream stream);
+    // The rows point into the values: a copy would point into another block's.
+    PLMppVarData(const PLMppVarData&) = delete;
+    PLMppVarData& operator=(const PLMppVarData&) = delete;
 
     int32_t itemCount() const { return int32_t(m_records.size()); }
     const PLMppVarMeta& metaData() const { return *m_meta; }
@@ -59,5 +63,22 @@ private:
 
     std::shared_ptr<const PLMppVarMeta> m_meta;
     QList<Record> m_records;
-    QHash<int32_t, QByteArray> m_values;
+    /// Each offset's size word and the element of its value in m_store (-1 without one).
+    struct Slot
+    {
+        int32_t size = 0;
+        int32_t value = -1;
+    };
+    QHash<int32_t, Slot> m_slots;
+    /// The values read, each once; sized up front, so that the rows can point into it.
+    std::vector<QByteArray> m_store;
+    /// The values of one unique id by type, side by side: an entity's fields are read one after another,
+    /// so its values are found together instead of one look-up in the whole table each.
+    struct Row
+    {
+        std::vector<int32_t> types;
+        /// Beside types; null where the type's offset holds no value.
+        std::vector<const QByteArray*> values;
+    };
+    QHash<int32_t, Row> m_rows;
 };

@@ -26,6 +26,7 @@ PLMppVarMeta::PLMppVarMeta(PLMppStream& stream, Layout layout)
     if (count > 0 && int64_t(count) * itemSize > stream.remaining())
         raiseLocalizedException(QStringLiteral("PLEOFException"));
     m_offsets.reserve(std::max(count, 0));
+    m_idsAndTypes.reserve(std::max(count, 0));
     for (int32_t i = 0; i < count; ++i) {
         int32_t uniqueId = 0;
         int32_t type = 0;
@@ -44,6 +45,7 @@ PLMppVarMeta::PLMppVarMeta(PLMppStream& stream, Layout layout)
         m_table[uniqueId].insert(type, offset);
         m_uniqueIdentifiers.insert(uniqueId);
         m_offsets.append(offset);
+        m_idsAndTypes.append({ uniqueId, type });
     }
 }
 

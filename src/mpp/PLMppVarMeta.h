@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QString>
 
+#include <utility>
+
 class PLMppStream;
 
 /// The index of an entity table's variable values (VarMeta): (unique id, type) → offset in Var2Data.
@@ -21,6 +23,8 @@ public:
     int32_t offsetWithId(int32_t uniqueId, int32_t type) const;
     /// The offset of index item index (stream order); -1 outside 0 to itemCount() - 1.
     int32_t offsetAtIndex(qsizetype index) const;
+    /// The unique id and the type of index item index (stream order); index within 0 to itemCount() - 1.
+    std::pair<int32_t, int32_t> idAndTypeAtIndex(qsizetype index) const { return m_idsAndTypes.at(index); }
     QList<int32_t> typesWithId(int32_t uniqueId) const;
     bool containsKey(int32_t uniqueId) const { return m_uniqueIdentifiers.contains(uniqueId); }
 
@@ -36,6 +40,8 @@ private:
     int32_t m_unknown3 = 0;
     int32_t m_dataSize = 0;
     QList<int32_t> m_offsets;
+    /// The unique id and type of each item, in stream order beside m_offsets.
+    QList<std::pair<int32_t, int32_t>> m_idsAndTypes;
     QHash<int32_t, QHash<int32_t, int32_t>> m_table;
     QSet<int32_t> m_uniqueIdentifiers;
 };

@@ -173,6 +173,40 @@ std::vector<PLUsageDetailValue> weeks(size_t count, const PLUsageDetailValue& re
 
 } // namespace
 
+TEST(UsageDetailValues, PeriodSumsAreTheSameWithOrWithoutRunningSums)
+{
+    // A period from the first day on is summed day by day when no running sums exist and from the running
+    // sums once they do: both must give the same figures to the bit, also for fractions whose sums depend on
+    // the order of the additions and for signed zeros, short periods and long ones.
+    PLUsageDetailValues days;
+    days.allocate(tpAt(0, 8), 60);
+    for (size_t i = 0; i < 60; ++i) {
+        if (i % 7 >= 5)
+            continue;
+        PLUsageDetailValue day = record(PLDuration(400 + i), 0.1 * double(i + 1), i % 4 == 0 ? 0.3 : 0,
+            i < 20 ? 0.7 * double(i) : 0, 0, 1.0 / 3.0 * double(i), i < 20 ? 0.1 * double(i) : -0.0);
+        days.add(i, day, true);
+    }
+    days.setOverAllocated(33, true);
+    const struct
+    {
+        int64_t from;
+        int64_t to;
+    } periods[] = { { 0, 1 }, { 0, 5 }, { 0, 31 }, { 0, 32 }, { 0, 45 }, { 0, 60 }, { 0, 70 } };
+    PLUsageDetailValues running = days;
+    running.sumOfDays(tpAt(3, 0), tpAt(59, 0)); // makes the running sums
+    for (const auto& period : periods) {
+        SCOPED_TRACE(testing::Message() << "days " << period.from << " to " << period.to);
+        PLUsageDetailValues direct = days;
+        const PLUsageDetailValue summed = direct.sumOfDays(tpAt(period.from, 0), tpAt(period.to, 0));
+        const PLUsageDetailValue fromRunning = running.sumOfDays(tpAt(period.from, 0), tpAt(period.to, 0));
+        expectSameBits(summed, fromRunning);
+        EXPECT_EQ(summed.hasValue, fromRunning.hasValue);
+        EXPECT_EQ(std::bit_cast<uint64_t>(summed.cumulativeWork),
+            std::bit_cast<uint64_t>(days.at(size_t(std::min<int64_t>(period.to, 60) - 1)).cumulativeWork));
+    }
+}
+
 TEST(UsageDetailValues, DaysSetAsAWholeReadAndChangeAsDaysSetOneByOne)
 {
     // An array set whole keeps repeating records once; whatever it holds, it must read, change and add up
@@ -239,28 +273,54 @@ TEST(UsageDetailValues, RunOfDaysAddsAsEachDayAddedAlone)
 {
     // Tasks and resources take an assignment's days as one run: the run must sum, flag over-allocation and
     // raise the peak units exactly as adding each day alone does, also where a day brings figures kept
-    // apart or a duration beyond 32 bits.
-    std::vector<PLUsageDetailValue> run = weeks(21, record(480, 480, 0, 0, 0, 480));
-    run[2].work = 720;
-    run[9] = record(480, 600, 120, 100, 0, 600, 100);
-    run[15].duration = std::numeric_limits<int32_t>::max();
+    // apart or a duration beyond 32 bits, and on every day after the figures kept apart began.
+    std::vector<PLUsageDetailValue> mixed = weeks(21, record(480, 480, 0, 0, 0, 480));
+    mixed[2].work = 720;
+    mixed[9] = record(480, 600, 120, 100, 0, 600, 100);
+    mixed[15].duration = std::numeric_limits<int32_t>::max();
+    // A started assignment: actual work and cost on its first days, overtime on some, signed zeros among
+    // them, over its units on one.
+    std::vector<PLUsageDetailValue> started = weeks(19, record(480, 480, 0, 0, 0, 480));
+    for (size_t i = 0; i < 8; ++i)
+        started[i] = i % 7 < 5 ? record(480, 480, i % 3 == 0 ? 60 : 0, 480, 0, 480, 480) : record(0, 0);
+    started[3].actualCost = -0.0;
+    started[4].overtimeWork = -0.0;
+    started[11].work = 1200;
+    // Only actual cost kept apart (a cost resource's days add no work).
+    std::vector<PLUsageDetailValue> actualCostOnly = weeks(12, record(480, 0, 0, 0, 0, 50));
+    actualCostOnly[5] = record(0, 0, 0, 0, 0, 20, 20);
+    const struct
+    {
+        const char* name;
+        std::vector<PLUsageDetailValue> run;
+    } cases[] = {
+        { "figures kept apart and a duration beyond 32 bits", mixed },
+        { "a started assignment", started },
+        { "actual cost only", actualCostOnly },
+    };
     const double maxUnits = 1.0;
-    for (const bool withWork : { true, false }) {
-        SCOPED_TRACE(withWork);
-        PLUsageDetailValues byRun;
-        PLUsageDetailValues byDay;
-        for (PLUsageDetailValues* days : { &byRun, &byDay }) {
-            days->allocate(tpAt(0, 8), 24);
-            days->add(1, record(480, 240), true);
-            days->add(17, record(480, 240), true); // with run[15], beyond 32 bits
+    for (const auto& test : cases) {
+        const std::vector<PLUsageDetailValue>& run = test.run;
+        for (const bool withWork : { true, false }) {
+            SCOPED_TRACE(testing::Message() << test.name << (withWork ? ", with work" : ", without work"));
+            PLUsageDetailValues byRun;
+            PLUsageDetailValues byDay;
+            for (PLUsageDetailValues* days : { &byRun, &byDay }) {
+                days->allocate(tpAt(0, 8), 24);
+                days->add(1, record(480, 240), true);
+                days->add(17, record(480, 240), true); // with mixed[15], beyond 32 bits
+            }
+            bool overAllocated = byRun.addRun(2, run.data(), run.size(), withWork, &maxUnits);
+            EXPECT_FALSE(byRun.addRun(0, run.data(), 1, withWork, nullptr));
+            bool dayOverAllocated = false;
+            for (size_t i = 0; i < run.size(); ++i) {
+                const double units = byDay.add(2 + i, run[i], withWork);
+                byDay.setOverAllocated(2 + i, units > maxUnits);
+                dayOverAllocated = dayOverAllocated || units > maxUnits;
+            }
+            byDay.add(0, run[0], withWork);
+            EXPECT_EQ(overAllocated, dayOverAllocated);
+            expectSameDays(byRun, byDay);
         }
-        EXPECT_TRUE(byRun.addRun(2, run.data(), run.size(), withWork, &maxUnits) == withWork);
-        EXPECT_FALSE(byRun.addRun(0, run.data(), 1, withWork, nullptr));
-        for (size_t i = 0; i < run.size(); ++i) {
-            const double units = byDay.add(2 + i, run[i], withWork);
-            byDay.setOverAllocated(2 + i, units > maxUnits);
-        }
-        byDay.add(0, run[0], withWork);
-        expectSameDays(byRun, byDay);
     }
 }

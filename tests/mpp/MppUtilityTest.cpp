@@ -77,6 +77,35 @@ TEST(MppUtility, ReadsOutsideTheBytesGiveTheMissingValue)
     EXPECT_EQ(getInt(bytes, std::numeric_limits<int64_t>::max() - 1), 0u);
 }
 
+TEST(MppUtility, StreamReadsNumbersInPlaceAndStopsAtItsEnd)
+{
+    // Little-endian values of each width from the position on; a read past the end answers nothing and
+    // leaves the position, so that the next read of a shorter value still succeeds.
+    PLMppStream stream(u32(0x01020304) + u16(0xA0B0) + u8(0xFE));
+    const struct
+    {
+        int width;
+        std::optional<uint64_t> value;
+        qsizetype position;
+    } reads[] = {
+        { 4, 0x01020304, 4 },
+        { 4, std::nullopt, 4 },
+        { 2, 0xA0B0, 6 },
+        { 2, std::nullopt, 6 },
+        { 1, 0xFE, 7 },
+        { 1, std::nullopt, 7 },
+        { 0, 0, 7 },
+    };
+    for (const auto& read : reads) {
+        SCOPED_TRACE(testing::Message() << "width " << read.width << " at " << stream.position());
+        EXPECT_EQ(stream.readUnsigned(read.width), read.value);
+        EXPECT_EQ(stream.position(), read.position);
+    }
+    ASSERT_TRUE(stream.seek(1));
+    EXPECT_EQ(stream.readUnsigned(4), std::optional<uint64_t>(0xB0010203));
+    EXPECT_EQ(stream.readUnsigned(-1), std::nullopt);
+}
+
 TEST(MppUtility, TextsAndUUIDs)
 {
     QByteArray uuid;

@@ -2,8 +2,10 @@
 #include "foundation/PLTimescale.h"
 #include "model/AssignmentTestSupport.h"
 #include "model/project/PLProjectStateEntry.h"
+#include "model/resources/PLResourceCostRateTableItem.h"
 #include "model/timephased/PLTimephasedData.h"
 #include "model/timephased/PLUsageDetailIdentifiers.h"
+#include "model/timephased/PLUsageDetailSums.h"
 #include "model/timephased/PLUsageDetailValues.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
@@ -457,4 +459,77 @@ TEST(FlatOutlineUsage, HourSumsOfAWideSummaryAreThoseOfTheWalkOverEveryChild)
     project.recalcProject();
     ASSERT_GT(moved.start(), summary.childTasks()[249]->finish() + 10 * PLMinutesPerDay);
     expectSame("after a child moved");
+}
+
+// The project summary of a flat outline shows, hour by hour and day by day, what its tasks add up to: tasks
+// of part days that cross nights, lunch breaks and weekends, some with a resource paid by the minute, some
+// with a fixed cost, some half done.
+TEST(FlatOutlineUsage, HourAndDaySumsOfTheProjectSummaryAreThoseOfItsTasks)
+{
+    PLProject project;
+    const PLDateTime monday = dateTimeFromYearMonthDay(2025, 1, 6);
+    project.setStartDate(monday + 8 * 60);
+    QList<std::shared_ptr<PLResource>> resources;
+    for (int index = 0; index < 3; ++index) {
+        auto resource = PLResource::resourceWithProject(&project);
+        resource->setName(QStringLiteral("R%1").arg(index));
+        auto rate = PLResourceCostRateTableItem::costRateTableItem();
+        rate->setEndDate(PLDistantFutureDateTime);
+        rate->setStandardRate(1 + index);
+        resource->costRateTableA().clear();
+        resource->addCostRateItems({ rate }, 0);
+        resource->costRateTableDidChange(false);
+        project.insertResourceAtIndex(resource, index);
+        resources.append(resource);
+    }
+    PLTask& summary = *project.projectTask();
+    const int count = int(PLSummaryChildSpans::MinimumChildren) + 44;
+    for (int index = 0; index < count; ++index) {
+        // 90 minutes to almost a day, starting at quarter hours from 8:00 to past noon over two weeks.
+        auto task = PLTask::taskWithProject(
+            &project, QStringLiteral("T%1").arg(index), project.startDate(), 90 * (1 + index % 5));
+        task->setTaskMode(PLTaskMode::Automatic);
+        project.appendTask(task);
+        summary.addChildTask(task);
+        task->setConstraintType(PLConstraintType::StartNoEarlierThan);
+        task->setConstraintDate(monday + (index % 10) * PLMinutesPerDay + 8 * 60 + 15 * (index % 19));
+        if (index % 3 == 0)
+            project.addAssignment(PLAssignment::assignmentWithProject(
+                &project, task.get(), resources[index % resources.size()].get(), index % 2 ? 0.5 : 1.0));
+        if (index % 7 == 0)
+            task->setFixedCost(25);
+    }
+    project.setNeedsRebuild(true);
+    project.setNeedsRecalc(true);
+    project.recalcProject();
+    for (int index = 0; index < count; index += 4)
+        summary.childTasks()[index]->setPercentCompleteInternal(50);
+    project.setNeedsRecalc(true);
+    project.recalcProject();
+    ASSERT_FALSE(project.needsRecalc());
+
+    const auto expectSums = [&](PLTimelineUnitType unit, PLDateTime length) {
+        int withWork = 0;
+        for (PLDateTime from = startOfDay(summary.start()); from < summary.finish() + PLMinutesPerDay; from += length) {
+            SCOPED_TRACE(from);
+            PLUsageDetailValue tasks;
+            for (const auto& task : summary.childTasks())
+                addCountedUsage(tasks, task->usageDetailValuesFromDate(from, from + length, unit));
+            const PLUsageDetailValue shown = summary.usageDetailValuesFromDate(from, from + length, unit);
+            EXPECT_DOUBLE_EQ(shown.work, tasks.work);
+            EXPECT_DOUBLE_EQ(shown.actualWork, tasks.actualWork);
+            EXPECT_DOUBLE_EQ(shown.cost, tasks.cost);
+            EXPECT_DOUBLE_EQ(shown.actualCost, tasks.actualCost);
+            withWork += tasks.work > 0 ? 1 : 0;
+        }
+        return withWork;
+    };
+    {
+        SCOPED_TRACE("hours");
+        EXPECT_GT(expectSums(Hour, 60), 40);
+    }
+    {
+        SCOPED_TRACE("days");
+        EXPECT_GE(expectSums(Day, PLMinutesPerDay), 8);
+    }
 }

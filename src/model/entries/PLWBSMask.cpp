@@ -297,9 +297,16 @@ QStringList PLWBSMask::partsWithoutPrefix(const QString& rest) const
     QStringList parts;
     int64_t level = 1;
     QString part;
+    // The level's item and separator are taken when the level changes, not for every character.
+    int64_t itemLevel = 0;
+    const PLWBSMaskItem* item = nullptr;
+    QString separator;
     for (qsizetype index = 0; index < rest.size(); ++index) {
-        const PLWBSMaskItem* item = wbsMaskForLevel(level);
-        const QString separator = item->separatorString();
+        if (itemLevel != level) {
+            itemLevel = level;
+            item = wbsMaskForLevel(level);
+            separator = item->separatorString();
+        }
         const QChar character = rest.at(index);
         bool ends = false;
         if (!separator.isEmpty()) {

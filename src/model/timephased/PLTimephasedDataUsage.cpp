@@ -457,16 +457,24 @@ void PLTimephasedData::calculateTaskFixedCostUsageDetailValuesAndUpdateSummary()
         return;
     PLTimephasedDataParent* summary = links->timephasedTaskTarget();
     const bool withFixedCost = links->fixedCost() != 0;
-    for (size_t i = 0; i < m_days.count(); ++i) {
-        const PLDateTime day = m_days.dayAt(i);
-        PLUsageDetailValue value = m_days.at(i);
+    if (!withFixedCost && !summary)
+        return;
+    // The summary takes the finished days as one run, as a task takes its assignments' days.
+    const size_t days = m_days.count();
+    const UsageBuildScratchLease lease;
+    std::vector<PLUsageDetailValue>& values = (*lease).values;
+    values.resize(days);
+    for (size_t i = 0; i < days; ++i) {
+        PLUsageDetailValue& value = values[i];
+        value = m_days.at(i);
         if (withFixedCost) {
+            const PLDateTime day = m_days.dayAt(i);
             links->calculateFixedCosts(&value, day, day + PLMinutesPerDay);
             m_days.set(i, value);
         }
-        if (summary)
-            summary->addUsageDetailValue(value, day, PLResourceType::Work);
     }
+    if (summary)
+        summary->addUsageDetailValues(values.data(), days, m_days.dayAt(0), PLResourceType::Work);
 }
 
 PLUsageDetailValue PLTimephasedData::usageDetailValueFromDate(PLDateTime from, PLDateTime toDate) const

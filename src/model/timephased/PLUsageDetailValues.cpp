@@ -417,6 +417,47 @@ bool PLUsageDetailValues::addRun(
         if (withWork && k > 0)
             m_cumulativeWorkStale = true;
     }
+    // Days with overtime or actual figures (a started assignment's): once the extra figures are kept, which
+    // add would begin at the first such day of work, every day adds into them as add does.
+    if (k < count && m_wideDurations.empty()
+        && (!m_extras.empty() || !isZero(values[k].actualCost) || (withWork && !hasNoExtraFigures(values[k])))) {
+        Day* run = days.data() + index;
+        Extra* extraRun = extras().data() + index;
+        double peakUnits = m_peakUnits;
+        const size_t from = k;
+        for (; k < count; ++k) {
+            const PLUsageDetailValue& value = values[k];
+            Day& day = run[k];
+            if (!fitsInt32(value.duration))
+                break;
+            const PLDuration duration = PLDuration(day.duration) + value.duration;
+            if (!fitsInt32(duration))
+                break;
+            Extra& extra = extraRun[k];
+            day.duration = int32_t(duration);
+            day.cost += value.cost;
+            extra.actualCost += value.actualCost;
+            double units = 0;
+            if (withWork) {
+                day.availableMinutes = std::max(day.availableMinutes, value.work);
+                day.work += value.work;
+                extra.overtimeWork += value.overtimeWork;
+                extra.actualWork += value.actualWork;
+                extra.actualOvertimeWork += value.actualOvertimeWork;
+                if (const double available = unitsDivisor(value); available > 0) {
+                    units = (day.work - extra.overtimeWork) / available;
+                    peakUnits = std::max(peakUnits, units);
+                }
+            }
+            if (maxUnits) {
+                day.overAllocated = units > *maxUnits;
+                overAllocated = overAllocated || day.overAllocated;
+            }
+        }
+        m_peakUnits = peakUnits;
+        if (withWork && k > from)
+            m_cumulativeWorkStale = true;
+    }
     for (; k < count; ++k) {
         const double units = add(index + k, values[k], withWork);
         if (maxUnits) {
@@ -472,21 +513,32 @@ PLUsageDetailValue PLUsageDetailValues::sumOfDays(PLDateTime from, PLDateTime to
     if (begin >= end)
         return sum;
     // A few days are added up directly: a recalculation asks most arrays once, and running sums would be
-    // made and dropped again for each.
+    // made and dropped again for each. So are the days from the first on (the earned value of every entry
+    // asks for them once per recalculation): the running sums through a day are added up from the first day
+    // in the same order, so the direct sum is the same to the bit.
     constexpr int64_t DirectDays = 31;
-    if (m_runningSums.size() != m_count + 1 && end - begin <= DirectDays) {
+    if (m_runningSums.size() != m_count + 1 && (end - begin <= DirectDays || begin == 0)) {
+        // From the first day on, the work summed is the cumulative work through the last day, added up in
+        // the same order: the cumulative array need not be made for it.
+        if (begin > 0)
+            updateCumulativeWork();
         for (int64_t i = begin; i < end; ++i) {
-            const PLUsageDetailValue day = at(size_t(i));
-            sum.duration += day.duration;
+            const Day& day = dayRecord(size_t(i));
+            sum.duration += durationAt(size_t(i));
             sum.work += day.work;
-            sum.overtimeWork += day.overtimeWork;
-            sum.actualWork += day.actualWork;
-            sum.actualOvertimeWork += day.actualOvertimeWork;
             sum.cost += day.cost;
-            sum.actualCost += day.actualCost;
             sum.overAllocated = sum.overAllocated || day.overAllocated;
-            sum.cumulativeWork = day.cumulativeWork;
         }
+        if (!m_extras.empty()) {
+            for (int64_t i = begin; i < end; ++i) {
+                const Extra& extra = m_extras[size_t(i)];
+                sum.overtimeWork += extra.overtimeWork;
+                sum.actualWork += extra.actualWork;
+                sum.actualOvertimeWork += extra.actualOvertimeWork;
+                sum.actualCost += extra.actualCost;
+            }
+        }
+        sum.cumulativeWork = begin == 0 ? sum.work : m_cumulativeWork[size_t(end - 1)];
         settleHasValue(sum);
         return sum;
     }
