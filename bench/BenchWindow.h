@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QTimer>
 
 /// Timestamps (ms since the start of a measure; -1 for none yet) of the window's first events.
 class WindowBenchProbe : public QObject
@@ -100,9 +101,14 @@ inline PLDocument* openToDrawnWindow(WindowBenchProbe& probe, const QString& fil
         finished = true;
         opened = document;
     });
+    // The loop sleeps until an event comes, as the program's own event loop does: processEvents with a time
+    // limit never waits and would keep a processor busy polling beside the worker that reads the file. The
+    // timer only wakes it now and then to look at the guard.
+    QTimer wake;
+    wake.start(50);
     const PLBenchClock::TimePoint guard = PLBenchClock::now();
     while ((!finished || !probe.bothPainted()) && PLBenchClock::millisecondsSince(guard) < 60000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return probe.bothPainted() ? opened : nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "exchange/PLUserTimeZone.h"
 #include "exchange/ui/PLTextImportSheetController.h"
 #include "foundation/ui/PLThemeFileTypeIcons.h"
+#include "platform/PLProcessAllocator.h"
 #include "shell/ui/PLNewsWindowController.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv)
 {
+    configureProcessAllocator();
     // Dates are wall-clock readings: the process runs in UTC before the first date is made. The user's own
     // zone is kept first, for the exchange formats that name instants.
     setUserTimeZone(QTimeZone::systemTimeZone());

@@ -22,8 +22,10 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <exception>
 #include <future>
+#include <limits>
 #include <new>
 #include <system_error>
 
@@ -33,6 +35,8 @@ constexpr qsizetype HeaderLength = 68;
 constexpr qsizetype DigestLength = 32;
 constexpr qsizetype MagicOffset = 32;
 constexpr qsizetype PropertiesLengthOffset = 36;
+/// The compressed archive ends with the length of the archive it inflates to, little-endian.
+constexpr qsizetype ArchiveLengthTrailerLength = 4;
 /// The four-character code "PLb6" with its first character as the most significant byte.
 constexpr quint32 Magic = 0x504C6236;
 
@@ -227,38 +231,44 @@ QVariantMap PLProject::projectProps()
 
 QByteArray PLProject::exportPLPFileAsTemplate(bool asTemplate)
 {
-    QByteArray compressed;
-    {
-        // The archiver and its objects go before the container is assembled. The archive is deflated on
-        // other threads while it is encoded, and never made in one piece; the stream ends first, so that no
-        // worker still reads the archiver's bytes when they go (an encoding that throws never finishes it).
-        PLKeyedArchiver archiver;
-        PLDeflateStream deflating(nativeCompressionLevel);
-        archiver.setDocument(m_document);
-        archiver.setProject(this);
-        archiver.deflateInto(&deflating);
-        encodeArchive(archiver, asTemplate);
-        QByteArray stream = archiver.finishEncodingDeflated();
-        compressed = zlibContainer(std::move(stream), deflating.size());
-    }
-    if (compressed.isNull())
-        return {};
-
     QVariantMap props = projectProps();
     if (asTemplate) {
         props.remove(propsKey("password"));
         props.remove(propsKey("passwordHint"));
     }
     const QByteArray properties = PLArchiveWriter::archivedData(props);
+    const qsizetype archiveStart = HeaderLength + properties.size();
 
-    QByteArray file(HeaderLength, '\0');
-    qToLittleEndian<quint32>(Magic, file.data() + MagicOffset);
-    qToLittleEndian<qint32>(qint32(properties.size()), file.data() + PropertiesLengthOffset);
-    const QByteArray digest = sha256(compressed);
-    std::copy(digest.begin(), digest.end(), file.begin());
-    file.reserve(HeaderLength + properties.size() + compressed.size());
-    file.append(properties);
-    file.append(compressed);
+    // The file is made around the compressed archive, which is as large as the file: the deflate stream
+    // leaves room for the header and the properties in front of it and for the length trailer behind it,
+    // so that its many megabytes are written once, never copied into new pages again.
+    QByteArray file;
+    uint64_t archiveLength = 0;
+    {
+        // The archiver and its objects go before the container is assembled. The archive is deflated on
+        // other threads while it is encoded, and never made in one piece; the stream ends first, so that no
+        // worker still reads the archiver's bytes when they go (an encoding that throws never finishes it).
+        PLKeyedArchiver archiver;
+        PLDeflateStream deflating(nativeCompressionLevel);
+        deflating.setRoomAround(size_t(archiveStart), size_t(ArchiveLengthTrailerLength));
+        archiver.setDocument(m_document);
+        archiver.setProject(this);
+        archiver.deflateInto(&deflating);
+        encodeArchive(archiver, asTemplate);
+        file = archiver.finishEncodingDeflated();
+        archiveLength = deflating.size();
+    }
+    if (file.isNull() || archiveLength > uint64_t(std::numeric_limits<qint32>::max()))
+        return {};
+
+    char* const begin = file.data();
+    std::fill(begin, begin + HeaderLength, '\0');
+    qToLittleEndian<quint32>(Magic, begin + MagicOffset);
+    qToLittleEndian<qint32>(qint32(properties.size()), begin + PropertiesLengthOffset);
+    std::copy(properties.cbegin(), properties.cend(), begin + HeaderLength);
+    qToLittleEndian<quint32>(quint32(archiveLength), begin + file.size() - ArchiveLengthTrailerLength);
+    const QByteArray digest = sha256(QByteArrayView(begin + archiveStart, file.size() - archiveStart));
+    std::copy(digest.cbegin(), digest.cend(), begin);
     return file;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/PLDeflateStream.h"
 
+#include "platform/PLReusableMemory.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -118,6 +120,8 @@ struct PLDeflateStream::Private
     unsigned running = 0;
     bool stopping = false;
     bool finished = false;
+    size_t roomBefore = 0;
+    size_t roomAfter = 0;
 
     // Blocks that a later block has begun after are complete: they are queued as soon as that is so.
     void queueCompleteBlocks()
@@ -293,6 +297,13 @@ uint64_t PLDeflateStream::size() const
     return d->total;
 }
 
+void PLDeflateStream::setRoomAround(size_t before, size_t after)
+{
+    const std::lock_guard<std::mutex> lock(d->mutex);
+    d->roomBefore = before;
+    d->roomAfter = after;
+}
+
 QByteArray PLDeflateStream::finish()
 {
     std::unique_lock<std::mutex> lock(d->mutex);
@@ -329,15 +340,14 @@ QByteArray PLDeflateStream::finish()
         length += block.result->bytes.size();
         adler = adler32_combine(adler, block.result->adler, z_off_t(block.result->length));
     }
-    QByteArray stream;
-    stream.reserve(length);
+    QByteArray stream(qsizetype(d->roomBefore) + length + qsizetype(d->roomAfter), Qt::Uninitialized);
+    PLReusableMemory::prepareNewPages(stream.data(), size_t(stream.size()));
+    char* out = stream.data() + d->roomBefore;
     const std::array<char, 2> header = zlibHeader(d->level);
-    stream.append(header.data(), 2);
+    out = std::copy(header.begin(), header.end(), out);
     for (const Private::Block& block : d->blocks)
-        stream.append(block.result->bytes);
-    char checksum[4];
-    qToBigEndian<quint32>(quint32(adler), checksum);
-    stream.append(checksum, 4);
+        out = std::copy(block.result->bytes.cbegin(), block.result->bytes.cend(), out);
+    qToBigEndian<quint32>(quint32(adler), out);
     return stream;
 }
 

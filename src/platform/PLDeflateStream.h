@@ -43,7 +43,12 @@ public:
     /// The bytes handed over so far.
     uint64_t size() const;
 
-    /// Deflates what is left and answers the zlib stream; null when zlib failed. Call once.
+    /// Has finish answer `before` bytes in front of the stream and `after` bytes behind it, not set, for the
+    /// container the caller writes around the stream: a large stream is then never copied again.
+    void setRoomAround(size_t before, size_t after);
+
+    /// Deflates what is left and answers the zlib stream, between the room of setRoomAround; null when zlib
+    /// failed. Call once.
     QByteArray finish();
 
     struct Private;

@@ -16,11 +16,13 @@
 // of many objects fills tables and buffers of many megabytes; taken as new pages from the system, their
 // first touch costs more than all the writing, and a document is saved again and again, often from a
 // thread of its own. Only large pieces are kept, and no more than one bound for all kinds together, so
-// that the process keeps at most a few tens of megabytes after its largest archive.
+// that the process keeps at most about a hundred megabytes after its largest archive: enough for all the
+// blocks and tables of a plan of 10,000 tasks (an archive of about 60 MB), whose next save would otherwise
+// touch new pages for the part beyond the bound.
 
 namespace PLReusableMemory {
 /// Bytes the process keeps at most.
-inline constexpr size_t maximumBytes = size_t(48) << 20;
+inline constexpr size_t maximumBytes = size_t(96) << 20;
 /// Guards every pool and keptBytes: writers of several threads take and give back at once.
 inline std::mutex& mutex()
 {

@@ -86,6 +86,32 @@ TEST(DeflateStream, OneZlibStreamWhateverTheThreadsAndPieces)
     }
 }
 
+// Room asked for around the stream is there, and the stream between it is the one made without room, whether
+// it is deflated on the caller's thread or on workers.
+TEST(DeflateStream, RoomAroundTheStreamLeavesItsBytesAsTheyAre)
+{
+    struct Case
+    {
+        size_t size;
+        size_t before;
+        size_t after;
+    };
+    const Case cases[] = { { 0, 68, 4 }, { 1000, 0, 4 }, { 3 * block + 17, 1234, 0 }, { 2 * block, 68, 4 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes, room " << c.before << " and " << c.after);
+        const QByteArray data = sampleData(c.size);
+        const QByteArray reference = deflated(data, 0, 0);
+        for (const unsigned workers : { 0u, 3u }) {
+            PLDeflateStream stream(1, workers);
+            stream.setRoomAround(c.before, c.after);
+            stream.append(data.constData(), size_t(data.size()));
+            const QByteArray made = stream.finish();
+            ASSERT_EQ(made.size(), qsizetype(c.before) + reference.size() + qsizetype(c.after));
+            EXPECT_EQ(made.mid(qsizetype(c.before), reference.size()), reference);
+        }
+    }
+}
+
 TEST(DeflateStream, OneBlockIsWhatTheOneCallCompressorMakesAtEachLevel)
 {
     const QByteArray data = sampleData(300000);
