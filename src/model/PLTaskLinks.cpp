@@ -6,6 +6,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 // A task's predecessor and successor links, the derived lists the scheduler walks, and the relation tests
 // of the link rules. Every walk keeps a visited set: files may hold cycles, and a lattice of links that
@@ -27,26 +30,79 @@ void sortBySuccessor(LinkList& links)
         links.begin(), links.end(), [](const auto& a, const auto& b) { return a->compareSuccessorTaskId(*b) < 0; });
 }
 
+/// The tasks a walk has met, by address in open addressing: a command that links many rows checks each new
+/// link with a walk that may meet tens of thousands of tasks, where a node set's allocations and rehashes
+/// cost more than the walk.
+class VisitedTasks
+{
+public:
+    /// Adds the task; answers whether it was not there yet.
+    bool insert(const PLTask* task)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        return place(task);
+    }
+
+private:
+    static size_t slotOf(const PLTask* task)
+    {
+        auto bits = uint64_t(reinterpret_cast<uintptr_t>(task));
+        bits ^= bits >> 33;
+        bits *= 0xff51afd7ed558ccdULL;
+        bits ^= bits >> 33;
+        return size_t(bits);
+    }
+
+    bool place(const PLTask* task)
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t index = slotOf(task) & mask;; index = (index + 1) & mask) {
+            if (!m_slots[index]) {
+                m_slots[index] = task;
+                ++m_count;
+                return true;
+            }
+            if (m_slots[index] == task)
+                return false;
+        }
+    }
+
+    void grow()
+    {
+        const std::vector<const PLTask*> old = std::exchange(m_slots, {});
+        m_slots.assign(std::max<size_t>(64, old.size() * 2), nullptr);
+        m_count = 0;
+        for (const PLTask* task : old) {
+            if (task)
+                place(task);
+        }
+    }
+
+    std::vector<const PLTask*> m_slots;
+    size_t m_count = 0;
+};
+
 /// Whether a chain of links leads from the task to the target: along successor links (forward) or along
 /// predecessor links.
 bool reaches(const PLTask* from, const PLTask* target, bool forward)
 {
     if (!from || !target)
         return false;
-    QSet<const PLTask*> visited { from };
-    QList<const PLTask*> pending { from };
-    while (!pending.isEmpty()) {
-        const PLTask* task = pending.takeLast();
+    VisitedTasks visited;
+    visited.insert(from);
+    std::vector<const PLTask*> pending { from };
+    while (!pending.empty()) {
+        const PLTask* task = pending.back();
+        pending.pop_back();
         for (const auto& link : forward ? task->successorLinks() : task->predecessorLinks()) {
             const PLTask* next = forward ? link->successor() : link->predecessor();
             if (!next)
                 continue;
             if (next == target)
                 return true;
-            if (!visited.contains(next)) {
-                visited.insert(next);
-                pending.append(next);
-            }
+            if (visited.insert(next))
+                pending.push_back(next);
         }
     }
     return false;
