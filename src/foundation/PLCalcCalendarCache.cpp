@@ -5,13 +5,14 @@
 
 namespace {
 
-// FNV-1a over 64-bit words: cheap, and order-sensitive as the patterns are.
+// One multiply and shift per word (every look-up digests the calendars again, so a byte-wise hash cost
+// more than the look-up). Order-sensitive as the patterns are, and each step is a bijection of the hash
+// and of the word: changing one word of the same sequence always changes the digest.
 void mix(uint64_t& hash, uint64_t value)
 {
-    for (int byte = 0; byte < 8; ++byte) {
-        hash ^= (value >> (byte * 8)) & 0xff;
-        hash *= 1099511628211ULL;
-    }
+    hash ^= value;
+    hash *= 0x9e3779b97f4a7c15ULL;
+    hash ^= hash >> 29;
 }
 
 void mixDay(uint64_t& hash, const PLCalendarWeekday& day)

@@ -131,12 +131,16 @@ public:
         , m_dates(calendar.m_exceptionDates.data())
         , m_count(std::min<size_t>(calendar.m_exceptionDates.size(), size_t(calendar.m_exceptions.size())))
     {
-        for (int i = 0; i < 7; ++i) {
-            m_week[size_t(i)] = i < calendar.m_weekDays.size() ? calendar.m_weekDays[i].get() : nullptr;
-            m_weekTime += dayWorkingTime(m_week[size_t(i)]);
+        // Every calculation step makes a walk: each pattern is read once.
+        std::array<int64_t, 7> dayTimes {};
+        const qsizetype patterns = calendar.m_weekDays.size();
+        for (size_t i = 0; i < 7; ++i) {
+            m_week[i] = qsizetype(i) < patterns ? calendar.m_weekDays[qsizetype(i)].get() : nullptr;
+            dayTimes[i] = dayWorkingTime(m_week[i]);
+            m_weekTime += dayTimes[i];
         }
         for (size_t i = 0; i + 1 < m_cycle.size(); ++i)
-            m_cycle[i + 1] = m_cycle[i] + dayWorkingTime(m_week[i % 7]);
+            m_cycle[i + 1] = m_cycle[i] + dayTimes[i % 7];
         moveTo(clampToFarBound(day));
     }
 
