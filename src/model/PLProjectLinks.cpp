@@ -248,7 +248,9 @@ bool PLProject::canCreateLinkFromTask(const PLTask* predecessor, const PLTask* s
     if (predecessor == successor)
         return refuse("PLLinkPredecessorEqualsSuccessor");
     const bool successorIsSummary = successor->summary();
-    const bool circular = predecessor->isSuccessorOfTask(successor)
+    // A cycle is looked for forward from the successor (the same chains as backward from the predecessor):
+    // linking rows top down grows the chains before each new predecessor, not those after its successor.
+    const bool circular = successor->isPredecessorOfTask(predecessor)
         || predecessor->summaryIsSuccessorOfSummary(successor->summaryTask())
         || predecessor->summaryIsSuccessorOfTask(successor)
         || (successorIsSummary
