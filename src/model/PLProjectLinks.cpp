@@ -248,9 +248,7 @@ bool PLProject::canCreateLinkFromTask(const PLTask* predecessor, const PLTask* s
     if (predecessor == successor)
         return refuse("PLLinkPredecessorEqualsSuccessor");
     const bool successorIsSummary = successor->summary();
-    // A cycle is looked for forward from the successor (the same chains as backward from the predecessor):
-    // linking rows top down grows the chains before each new predecessor, not those after its successor.
-    const bool circular = successor->isPredecessorOfTask(predecessor)
+    const bool circular = predecessor->isSuccessorOfTask(successor)
         || predecessor->summaryIsSuccessorOfSummary(successor->summaryTask())
         || predecessor->summaryIsSuccessorOfTask(successor)
         || (successorIsSummary

@@ -71,7 +71,7 @@ private:
     void grow()
     {
         const std::vector<const PLTask*> old = std::exchange(m_slots, {});
-        m_slots.assign(std::max<size_t>(64, old.size() * 2), nullptr);
+        m_slots.assign(std::max<size_t>(16, old.size() * 2), nullptr);
         m_count = 0;
         for (const PLTask* task : old) {
             if (task)
@@ -83,29 +83,63 @@ private:
     size_t m_count = 0;
 };
 
+/// The tasks reached from a start along one direction of the links, one task's links at a time.
+class LinkWalk
+{
+public:
+    LinkWalk(const PLTask* start, bool forward)
+        : m_forward(forward)
+    {
+        m_visited.insert(start);
+        m_pending.push_back(start);
+    }
+
+    bool exhausted() const { return m_pending.empty(); }
+
+    /// Follows the links of the next task met; answers whether one leads to goal.
+    bool step(const PLTask* goal)
+    {
+        const PLTask* task = m_pending.back();
+        m_pending.pop_back();
+        for (const auto& link : m_forward ? task->successorLinks() : task->predecessorLinks()) {
+            const PLTask* next = m_forward ? link->successor() : link->predecessor();
+            if (!next)
+                continue;
+            if (next == goal)
+                return true;
+            if (m_visited.insert(next))
+                m_pending.push_back(next);
+        }
+        return false;
+    }
+
+private:
+    bool m_forward;
+    VisitedTasks m_visited;
+    std::vector<const PLTask*> m_pending;
+};
+
 /// Whether a chain of links leads from the task to the target: along successor links (forward) or along
-/// predecessor links.
+/// predecessor links. Searched from both ends in turn (from the task one way, from the target the other):
+/// a chain is there as soon as either side meets its goal, and none once either side runs out, so the
+/// cost is that of the shorter side. Linking many rows checks each new link, and the chains on one side of
+/// it grow with every link made.
 bool reaches(const PLTask* from, const PLTask* target, bool forward)
 {
     if (!from || !target)
         return false;
-    VisitedTasks visited;
-    visited.insert(from);
-    std::vector<const PLTask*> pending { from };
-    while (!pending.empty()) {
-        const PLTask* task = pending.back();
-        pending.pop_back();
-        for (const auto& link : forward ? task->successorLinks() : task->predecessorLinks()) {
-            const PLTask* next = forward ? link->successor() : link->predecessor();
-            if (!next)
-                continue;
-            if (next == target)
-                return true;
-            if (visited.insert(next))
-                pending.push_back(next);
-        }
+    LinkWalk there(from, forward);
+    LinkWalk back(target, !forward);
+    for (;;) {
+        if (there.exhausted())
+            return false;
+        if (there.step(target))
+            return true;
+        if (back.exhausted())
+            return false;
+        if (back.step(from))
+            return true;
     }
-    return false;
 }
 
 /// The task's summary task and its ancestors, nearest first; a loop in damaged data ends the list.
