@@ -36,6 +36,7 @@
 #include <algorithm>
 #include <pwd.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -435,6 +436,7 @@ void PLProject::clearLastAssignmentChange()
     m_lastAssignmentChangeType = 0;
     m_lastAssignmentChangeOption = 0;
     m_lastAssignmentChangeMenu.reset();
+    m_lastAssignmentChangeMenuPending = false;
 }
 
 // The last change that altered how work, duration and units of a task and its assignments relate. The
@@ -490,6 +492,13 @@ uint64_t defaultOption(uint64_t kind, const PLEntry& entry, uint64_t present)
     return present;
 }
 
+/// Checks the menu item of option (the section title is item 0; option 0 checks none).
+void checkAssignmentChangeMenuItem(PLMenuDescription& menu, uint64_t option)
+{
+    for (qsizetype index = 0; index < menu.count(); ++index)
+        menu.itemAt(index).state = option != 0 && uint64_t(index) == option ? Qt::Checked : Qt::Unchecked;
+}
+
 } // namespace
 
 void PLProject::registerLastAssignmentChange(
@@ -502,20 +511,26 @@ void PLProject::registerLastAssignmentChange(
     m_lastAssignmentChangeType = kind;
     m_lastAssignmentChangeMenu.reset();
     m_lastAssignmentChangeOption = defaultOption(kind, *entry, m_lastAssignmentChangeOption);
-    if (kind == 0)
-        return;
-    m_lastAssignmentChangeMenu = schedulingOptionsMenu(int32_t(kind),
-        [this](const PLMenuItemDescription& item) { applyLastAssignmentChangeOption(uint64_t(item.tag)); });
-    if (m_lastAssignmentChangeMenu)
-        initAssignmentChangeMenu(*m_lastAssignmentChangeMenu);
+    m_lastAssignmentChangeMenuPending = kind != 0;
+    m_lastAssignmentChangeMenuOption = m_lastAssignmentChangeOption;
+}
+
+const std::shared_ptr<PLMenuDescription>& PLProject::lastAssignmentChangeMenu() const
+{
+    if (std::exchange(m_lastAssignmentChangeMenuPending, false)) {
+        // The menu's items apply a choice, which changes the project: asking for the menu does not.
+        auto* self = const_cast<PLProject*>(this);
+        m_lastAssignmentChangeMenu = schedulingOptionsMenu(int32_t(m_lastAssignmentChangeType),
+            [self](const PLMenuItemDescription& item) { self->applyLastAssignmentChangeOption(uint64_t(item.tag)); });
+        if (m_lastAssignmentChangeMenu)
+            checkAssignmentChangeMenuItem(*m_lastAssignmentChangeMenu, m_lastAssignmentChangeMenuOption);
+    }
+    return m_lastAssignmentChangeMenu;
 }
 
 void PLProject::initAssignmentChangeMenu(PLMenuDescription& menu) const
 {
-    for (qsizetype index = 0; index < menu.count(); ++index) {
-        const bool chosen = m_lastAssignmentChangeOption != 0 && uint64_t(index) == m_lastAssignmentChangeOption;
-        menu.itemAt(index).state = chosen ? Qt::Checked : Qt::Unchecked;
-    }
+    checkAssignmentChangeMenuItem(menu, m_lastAssignmentChangeOption);
 }
 
 void PLProject::applyLastAssignmentChangeOption(uint64_t option)
@@ -523,6 +538,7 @@ void PLProject::applyLastAssignmentChangeOption(uint64_t option)
     if (!m_lastAssignmentChangeEntry)
         return;
     m_lastAssignmentChangeOption = option;
+    m_lastAssignmentChangeMenuOption = option;
     if (m_lastAssignmentChangeMenu)
         initAssignmentChangeMenu(*m_lastAssignmentChangeMenu);
     // Held for the call: the choice may remember a new change.

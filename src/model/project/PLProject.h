@@ -220,7 +220,9 @@ public:
     const QVariantMap& lastAssignmentChangeUndoDictionary() const { return m_lastAssignmentChangeUndoDictionary; }
     uint64_t lastAssignmentChangeType() const { return m_lastAssignmentChangeType; }
     uint64_t lastAssignmentChangeOption() const { return m_lastAssignmentChangeOption; }
-    const std::shared_ptr<PLMenuDescription>& lastAssignmentChangeMenu() const { return m_lastAssignmentChangeMenu; }
+    /// The menu of the alternatives to the remembered change, made when first asked for: a batch of writes
+    /// remembers a change per write, and only the last one's menu is ever shown.
+    const std::shared_ptr<PLMenuDescription>& lastAssignmentChangeMenu() const;
     /// Forgets the remembered change and posts PLLastAssignmentChangeCleared (the document does this before
     /// every undo and for every undo step that is not an assignment change).
     void resetLastAssignmentChange();
@@ -1482,7 +1484,11 @@ private:
     QVariantMap m_lastAssignmentChangeUndoDictionary;
     uint64_t m_lastAssignmentChangeType = 0;
     uint64_t m_lastAssignmentChangeOption = 0;
-    std::shared_ptr<PLMenuDescription> m_lastAssignmentChangeMenu;
+    mutable std::shared_ptr<PLMenuDescription> m_lastAssignmentChangeMenu;
+    /// Whether the menu of the remembered change is still to be made, and the option it then checks (the
+    /// one in force when it was remembered or last chosen).
+    mutable bool m_lastAssignmentChangeMenuPending = false;
+    uint64_t m_lastAssignmentChangeMenuOption = 0;
 
     // Other owned parts
     QList<std::shared_ptr<PLProjectStateEntry>> m_errors;

@@ -24,9 +24,11 @@ std::shared_ptr<PLTask> sharedOutlineTask(PLTask* task)
 
 QList<std::shared_ptr<PLTask>> childrenInListOrder(const PLTask& summary)
 {
+    const auto before = [](const auto& a, const auto& b) { return a->taskId() < b->taskId(); };
     QList<std::shared_ptr<PLTask>> children = summary.childTasks();
-    std::stable_sort(
-        children.begin(), children.end(), [](const auto& a, const auto& b) { return a->taskId() < b->taskId(); });
+    // Children are kept in outline order, which is list order: the sort (and its buffer) is mostly not needed.
+    if (!std::is_sorted(children.cbegin(), children.cend(), before))
+        std::stable_sort(children.begin(), children.end(), before);
     return children;
 }
 

@@ -6,6 +6,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 // A task's predecessor and successor links, the derived lists the scheduler walks, and the relation tests
 // of the link rules. Every walk keeps a visited set: files may hold cycles, and a lattice of links that
@@ -27,29 +30,116 @@ void sortBySuccessor(LinkList& links)
         links.begin(), links.end(), [](const auto& a, const auto& b) { return a->compareSuccessorTaskId(*b) < 0; });
 }
 
+/// The tasks a walk has met, by address in open addressing: a command that links many rows checks each new
+/// link with a walk that may meet tens of thousands of tasks, where a node set's allocations and rehashes
+/// cost more than the walk.
+class VisitedTasks
+{
+public:
+    /// Adds the task; answers whether it was not there yet.
+    bool insert(const PLTask* task)
+    {
+        if ((m_count + 1) * 2 > m_slots.size())
+            grow();
+        return place(task);
+    }
+
+private:
+    static size_t slotOf(const PLTask* task)
+    {
+        auto bits = uint64_t(reinterpret_cast<uintptr_t>(task));
+        bits ^= bits >> 33;
+        bits *= 0xff51afd7ed558ccdULL;
+        bits ^= bits >> 33;
+        return size_t(bits);
+    }
+
+    bool place(const PLTask* task)
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t index = slotOf(task) & mask;; index = (index + 1) & mask) {
+            if (!m_slots[index]) {
+                m_slots[index] = task;
+                ++m_count;
+                return true;
+            }
+            if (m_slots[index] == task)
+                return false;
+        }
+    }
+
+    void grow()
+    {
+        const std::vector<const PLTask*> old = std::exchange(m_slots, {});
+        m_slots.assign(std::max<size_t>(16, old.size() * 2), nullptr);
+        m_count = 0;
+        for (const PLTask* task : old) {
+            if (task)
+                place(task);
+        }
+    }
+
+    std::vector<const PLTask*> m_slots;
+    size_t m_count = 0;
+};
+
+/// The tasks reached from a start along one direction of the links, one task's links at a time.
+class LinkWalk
+{
+public:
+    LinkWalk(const PLTask* start, bool forward)
+        : m_forward(forward)
+    {
+        m_visited.insert(start);
+        m_pending.push_back(start);
+    }
+
+    bool exhausted() const { return m_pending.empty(); }
+
+    /// Follows the links of the next task met; answers whether one leads to goal.
+    bool step(const PLTask* goal)
+    {
+        const PLTask* task = m_pending.back();
+        m_pending.pop_back();
+        for (const auto& link : m_forward ? task->successorLinks() : task->predecessorLinks()) {
+            const PLTask* next = m_forward ? link->successor() : link->predecessor();
+            if (!next)
+                continue;
+            if (next == goal)
+                return true;
+            if (m_visited.insert(next))
+                m_pending.push_back(next);
+        }
+        return false;
+    }
+
+private:
+    bool m_forward;
+    VisitedTasks m_visited;
+    std::vector<const PLTask*> m_pending;
+};
+
 /// Whether a chain of links leads from the task to the target: along successor links (forward) or along
-/// predecessor links.
+/// predecessor links. Searched from both ends in turn (from the task one way, from the target the other):
+/// a chain is there as soon as either side meets its goal, and none once either side runs out, so the
+/// cost is that of the shorter side. Linking many rows checks each new link, and the chains on one side of
+/// it grow with every link made.
 bool reaches(const PLTask* from, const PLTask* target, bool forward)
 {
     if (!from || !target)
         return false;
-    QSet<const PLTask*> visited { from };
-    QList<const PLTask*> pending { from };
-    while (!pending.isEmpty()) {
-        const PLTask* task = pending.takeLast();
-        for (const auto& link : forward ? task->successorLinks() : task->predecessorLinks()) {
-            const PLTask* next = forward ? link->successor() : link->predecessor();
-            if (!next)
-                continue;
-            if (next == target)
-                return true;
-            if (!visited.contains(next)) {
-                visited.insert(next);
-                pending.append(next);
-            }
-        }
+    LinkWalk there(from, forward);
+    LinkWalk back(target, !forward);
+    for (;;) {
+        if (there.exhausted())
+            return false;
+        if (there.step(target))
+            return true;
+        if (back.exhausted())
+            return false;
+        if (back.step(from))
+            return true;
     }
-    return false;
 }
 
 /// The task's summary task and its ancestors, nearest first; a loop in damaged data ends the list.

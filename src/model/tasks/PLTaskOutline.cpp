@@ -18,6 +18,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 // Outline
 
@@ -165,14 +167,26 @@ void PLTask::setOutlineLevel(int64_t level)
 
 void PLTask::rebuildOutlineNumbersOfChildTasks()
 {
+    // Commands that move many tasks under one summary renumber its children once per task: a child whose
+    // number stands is left alone, and a number is written without formatting through arg().
+    const auto prefixOf = [this] { return m_outlineLevel < 1 ? QString() : m_outlineNumber + QLatin1Char('.'); };
+    QString prefix = prefixOf();
     int64_t counter = 1;
     for (const auto& child : m_childTasks) {
         if (child->isNull()) {
             child->setOutlineNumber(QString());
             continue;
         }
-        child->setOutlineNumber(
-            m_outlineLevel < 1 ? QString::number(counter) : m_outlineNumber + QStringLiteral(".%1").arg(counter));
+        std::array<char, 24> digits {};
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), counter).ptr;
+        const QLatin1StringView number(digits.data(), end);
+        const QString& present = child->m_outlineNumber;
+        if (present.size() != prefix.size() + number.size() || !present.startsWith(prefix)
+            || QStringView(present).sliced(prefix.size()) != number)
+            child->setOutlineNumber(prefix + number);
+        // Damaged data may list the task among its own children: its new number counts from then on.
+        if (child.get() == this)
+            prefix = prefixOf();
         ++counter;
     }
 }
@@ -203,8 +217,10 @@ void PLTask::forEachSummaryInSubtree(const std::function<void(PLTask&)>& action)
 
 void PLTask::sortChildTasks()
 {
-    std::stable_sort(m_childTasks.begin(), m_childTasks.end(),
-        [](const auto& a, const auto& b) { return a->compareTaskId(*b) < 0; });
+    const auto before = [](const auto& a, const auto& b) { return a->compareTaskId(*b) < 0; };
+    // Mostly called after one child was added at the end of an ordered list.
+    if (!std::is_sorted(m_childTasks.cbegin(), m_childTasks.cend(), before))
+        std::stable_sort(m_childTasks.begin(), m_childTasks.end(), before);
     rebuildOutlineNumbersOfChildTasks();
 }
 
