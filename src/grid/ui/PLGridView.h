@@ -5,6 +5,7 @@
 #include "grid/PLGridRenderer.h"
 #include "grid/PLGridSelection.h"
 #include "grid/PLGridSelectionOutline.h"
+#include "grid/PLGridViewOptions.h"
 #include "grid/PLRowInfo.h"
 #include "grid/cells/PLComboBoxGridCell.h"
 #include "grid/cells/PLGridCellControlView.h"
@@ -253,7 +254,7 @@ public:
     /// The rectangle around the selection.
     QRectF selectedRect() const;
     QWidget* viewForPopover() const override { return const_cast<PLGridView*>(this); }
-    QRectF rectForPopover() const override { return popoverRect.isNull() ? selectedRect() : popoverRect; }
+    QRectF rectForPopover() const override { return m_popoverRect.isNull() ? selectedRect() : m_popoverRect; }
     /// Rebuilds the selection outlines of the grid, the header and the strip.
     virtual void updateSelectionPath();
     /// The selection's outlines, computed by `gridSelectionOutlines` at the last update.
@@ -287,7 +288,6 @@ public:
     /// Called for each data cell of an entry row just before it paints while `shouldCallWillDrawMessages` is
     /// set; a table sets there what the cell shows beside its value (a placeholder).
     virtual void willDrawCell(PLTextGridCell&, uint64_t /*row*/, uint64_t /*column*/, const PLRowInfo&) { }
-    bool shouldCallWillDrawMessages = false;
     virtual void drawHeaderClipViewBackgroundInRect(
         QPainter& painter, const QRectF& rect, const PLDrawContext& context);
     virtual void drawIndikatorInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context);
@@ -637,45 +637,61 @@ public:
     // Drawing hooks.
     virtual void drawEditorBackground() { }
 
-    // Flags.
-    bool allowsSelection = true;
-    bool allowsMultipleSelection = true;
-    bool allowsRowSizing = true;
-    bool allowsRowMoving = true;
-    bool allowsRowSelection = true;
-    bool allowsColSizing = true;
-    bool allowsColReordering = true;
-    bool allowsColSelection = true;
-    bool allowsEditing = true;
-    bool drawsVerticalLine = true;
-    bool drawsHorizontalLine = true;
-    bool showIndents = true;
-    bool shouldUseAttentionColor = true;
-    bool hideSelection = false;
-    bool constraintScrollView = false;
+    // Options: what the owner allows and draws (`PLGridViewOptions`).
+    const PLGridViewOptions& options() const { return m_options; }
+    void setOptions(const PLGridViewOptions& options) { m_options = options; }
+    bool allowsSelection() const { return m_options.allowsSelection; }
+    void setAllowsSelection(bool allows) { m_options.allowsSelection = allows; }
+    bool allowsMultipleSelection() const { return m_options.allowsMultipleSelection; }
+    void setAllowsMultipleSelection(bool allows) { m_options.allowsMultipleSelection = allows; }
+    bool allowsRowSizing() const { return m_options.allowsRowSizing; }
+    void setAllowsRowSizing(bool allows) { m_options.allowsRowSizing = allows; }
+    bool allowsRowMoving() const { return m_options.allowsRowMoving; }
+    void setAllowsRowMoving(bool allows) { m_options.allowsRowMoving = allows; }
+    bool allowsColSizing() const { return m_options.allowsColSizing; }
+    void setAllowsColSizing(bool allows) { m_options.allowsColSizing = allows; }
+    bool allowsColReordering() const { return m_options.allowsColReordering; }
+    void setAllowsColReordering(bool allows) { m_options.allowsColReordering = allows; }
+    bool allowsColSelection() const { return m_options.allowsColSelection; }
+    void setAllowsColSelection(bool allows) { m_options.allowsColSelection = allows; }
+    bool allowsEditing() const { return m_options.allowsEditing; }
+    void setAllowsEditing(bool allows) { m_options.allowsEditing = allows; }
+    bool drawsVerticalLine() const { return m_options.drawsVerticalLine; }
+    void setDrawsVerticalLine(bool draws) { m_options.drawsVerticalLine = draws; }
+    bool drawsHorizontalLine() const { return m_options.drawsHorizontalLine; }
+    void setDrawsHorizontalLine(bool draws) { m_options.drawsHorizontalLine = draws; }
+    bool showIndents() const { return m_options.showIndents; }
+    void setShowIndents(bool shows) { m_options.showIndents = shows; }
+    bool shouldUseAttentionColor() const { return m_options.shouldUseAttentionColor; }
+    void setShouldUseAttentionColor(bool uses) { m_options.shouldUseAttentionColor = uses; }
+    bool hideSelection() const { return m_options.hideSelection; }
+    void setHideSelection(bool hide) { m_options.hideSelection = hide; }
+    bool shouldCallWillDrawMessages() const { return m_options.shouldCallWillDrawMessages; }
+    void setShouldCallWillDrawMessages(bool calls) { m_options.shouldCallWillDrawMessages = calls; }
+
     bool inRowSizing = false;
     bool inColSizing = false;
     bool inRowMoving = false;
     bool inColMoving = false;
 
-    // Scratch state that the later parts of the grid read and write.
-    QRectF lastEditRect;
-    QRectF popoverRect;
-    QRectF headerRect;
-    QRectF indikatorRect;
-    QRectF currentRowBtnRect;
-    QRectF currentHeaderBtnRect;
-    QRectF draggingRect;
-    int64_t currentRowBtnIndex = -1;
-    int64_t currentHeaderBtnIndex = -1;
-    int64_t draggedColIndex = 0;
-    uint64_t currentDragTargetRowIndex = PLNotFound;
-    uint64_t defaultColWidth = 0;
-    double oldScrollPos = 0;
-    bool haveInfoColumn = false;
-    uint64_t infoColumnIndex = PLNotFound;
-    uint64_t currentInfoColumnRowIndex = PLNotFound;
-    QRectF currentInfoColumnRect;
+    // What the pointer and the drags left for the owner and the companion views.
+    /// The menu button of the header under the pointer (-1: none) and its rectangle in document coordinates.
+    int64_t currentHeaderBtnIndex() const { return m_currentHeaderBtnIndex; }
+    void setCurrentHeaderBtnIndex(int64_t column) { m_currentHeaderBtnIndex = column; }
+    const QRectF& currentHeaderBtnRect() const { return m_currentHeaderBtnRect; }
+    void setCurrentHeaderBtnRect(const QRectF& rect) { m_currentHeaderBtnRect = rect; }
+    /// The insertion mark of a row or column drag (it stays after the drag; only its drawing goes).
+    const QRectF& draggingRect() const { return m_draggingRect; }
+    /// The column a column drag is over (-1: a row drag).
+    int64_t draggedColIndex() const { return m_draggedColIndex; }
+    void setDraggedColIndex(int64_t column) { m_draggedColIndex = column; }
+    /// The row a drop of entries inserts before (`PLNotFound`: none).
+    uint64_t currentDragTargetRowIndex() const { return m_currentDragTargetRowIndex; }
+    void setCurrentDragTargetRowIndex(uint64_t row) { m_currentDragTargetRowIndex = row; }
+    /// The place a popover opened from the grid points at; the selection's rectangle when null.
+    void setPopoverRect(const QRectF& rect) { m_popoverRect = rect; }
+    /// Whether a column shows the task info cells whose hover opens the info popover.
+    bool haveInfoColumn() const { return m_haveInfoColumn; }
 
     /// Measured text heights kept between reloads (for tests and diagnostics).
     int cachedTextHeightCount() const;
@@ -686,6 +702,9 @@ public:
     void entryTextsMayHaveChanged() { ++m_textGeneration; }
 
 protected:
+    /// Sets the insertion mark without redrawing (the table view redraws and tells its partner).
+    void storeDraggingRect(const QRectF& rect) { m_draggingRect = rect; }
+
     // Notification handlers.
     virtual void currentLocaleDidChange();
     virtual void onNumberOfColumnsDidChange(const PLNotification&);
@@ -815,6 +834,20 @@ private:
     bool stopColResize();
     void clearHeaderButton();
     PLColumnLayout m_columnLayout;
+    PLGridViewOptions m_options;
+    QRectF m_popoverRect;
+    QRectF m_currentHeaderBtnRect;
+    int64_t m_currentHeaderBtnIndex = -1;
+    QRectF m_draggingRect;
+    int64_t m_draggedColIndex = 0;
+    uint64_t m_currentDragTargetRowIndex = PLNotFound;
+    /// The width a key move steps by past the last column.
+    uint64_t m_defaultColWidth = 0;
+    // The task info column and the row of it under the pointer.
+    bool m_haveInfoColumn = false;
+    uint64_t m_infoColumnIndex = PLNotFound;
+    uint64_t m_currentInfoColumnRowIndex = PLNotFound;
+    QRectF m_currentInfoColumnRect;
     mutable PLGridRenderer m_renderer;
     PLGridSelectionOutlines m_selectionOutlines;
     std::vector<std::pair<QRectF, uint64_t>> m_headerToolTips;

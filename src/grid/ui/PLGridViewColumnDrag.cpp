@@ -216,16 +216,16 @@ void PLGridView::cancelColResize()
 
 void PLGridView::clearHeaderButton()
 {
-    if (currentHeaderBtnIndex >= 0 && uint64_t(currentHeaderBtnIndex) < columnCount()) {
-        if (auto* cell = dynamic_cast<PLHeaderGridCell*>(m_headerCells[uint64_t(currentHeaderBtnIndex)].get());
+    if (m_currentHeaderBtnIndex >= 0 && uint64_t(m_currentHeaderBtnIndex) < columnCount()) {
+        if (auto* cell = dynamic_cast<PLHeaderGridCell*>(m_headerCells[uint64_t(m_currentHeaderBtnIndex)].get());
             cell && cell->mouseInButton()) {
             cell->setMouseInButton(false);
             if (QWidget* header = plHeaderView())
                 header->update();
         }
     }
-    currentHeaderBtnRect = QRectF();
-    currentHeaderBtnIndex = -1;
+    m_currentHeaderBtnRect = QRectF();
+    m_currentHeaderBtnIndex = -1;
 }
 
 void PLGridView::mouseMovedInHeader(const QPointF& point)
@@ -250,13 +250,13 @@ void PLGridView::mouseMovedInHeader(const QPointF& point)
     const QRectF leftZone(rect.x() - 1, 0, 2, h);
     const QRectF rightZone(rect.x() + rect.width() - 1, 0, 2, h);
     const QRectF button(rect.x() + rect.width() - 11, h - 13, 11, 11);
-    const bool inZone = allowsColSizing && (leftZone.contains(point) || rightZone.contains(point));
+    const bool inZone = m_options.allowsColSizing && (leftZone.contains(point) || rightZone.contains(point));
     showCompanionCursor(header, inZone ? PLColumnDrag::ResizeCursor::Both : PLColumnDrag::ResizeCursor::None);
     if (showsColumnMenuButton() && button.contains(point)) {
         if (auto* cell = dynamic_cast<PLHeaderGridCell*>(m_headerCells[column].get()))
             cell->setMouseInButton(true);
-        currentHeaderBtnRect = button;
-        currentHeaderBtnIndex = int64_t(column);
+        m_currentHeaderBtnRect = button;
+        m_currentHeaderBtnIndex = int64_t(column);
         if (header)
             header->update();
     }
@@ -286,7 +286,7 @@ void PLGridView::mouseMovedInIndikator(const QPointF& point)
     const double w = scaledIndikatorWidth();
     const QRectF upper(3, rect.y() - 1, w - 3, 2);
     const QRectF lower(3, rect.y() + rect.height() - 2, w - 3, 3);
-    const bool inZone = allowsRowSizing && (upper.contains(point) || lower.contains(point));
+    const bool inZone = m_options.allowsRowSizing && (upper.contains(point) || lower.contains(point));
     showCompanionCursor(strip, inZone ? PLColumnDrag::ResizeCursor::UpDown : PLColumnDrag::ResizeCursor::None);
 }
 
@@ -312,7 +312,7 @@ void PLGridView::selectColAndTrackMouse(uint64_t column, const PLKeys::Modifiers
         selectionMoved();
     };
     bool collapse = false;
-    if (allowsMultipleSelection && (modifiers.shift || modifiers.command)) {
+    if (m_options.allowsMultipleSelection && (modifiers.shift || modifiers.command)) {
         if (modifiers.shift && !m_selectedCols.isEmpty()) {
             const uint64_t first = m_selectedCols.firstIndex();
             const uint64_t from = std::min(first, column);
@@ -334,7 +334,7 @@ void PLGridView::selectColAndTrackMouse(uint64_t column, const PLKeys::Modifiers
     drag.tracking = false;
     const bool oneRun = !m_selectedCols.isEmpty()
         && m_selectedCols.lastIndex() - m_selectedCols.firstIndex() + 1 == m_selectedCols.count();
-    if (m_selectedCols.contains(column) && oneRun && allowsColReordering) {
+    if (m_selectedCols.contains(column) && oneRun && m_options.allowsColReordering) {
         drag.tracking = true;
         drag.collapseOnRelease = collapse;
         drag.pressedColumn = column;
@@ -405,7 +405,7 @@ QPixmap PLGridView::dragImageForSelectedColumns()
     QPixmap image(QSize(int(std::ceil(totalWidth * ratio)), int(std::ceil(imageHeight * ratio))));
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
-    hideSelection = true;
+    m_options.hideSelection = true;
     QPainter painter(&image);
     QWidget* header = plHeaderView();
     const QRectF visible = visibleDocumentRect();
@@ -429,7 +429,7 @@ QPixmap PLGridView::dragImageForSelectedColumns()
         painter.drawRect(QRectF(x + 0.5, 0.5, frame.width() - 1, imageHeight - 1));
     }
     painter.end();
-    hideSelection = false;
+    m_options.hideSelection = false;
     return image;
 }
 
@@ -471,7 +471,7 @@ Qt::DropAction PLGridView::columnDragOver(
     const Qt::DropAction answer = kind == DropKind::Move ? Qt::MoveAction : Qt::CopyAction;
     QWidget* header = plHeaderView();
     auto redrawMark = [this, header] {
-        const QRectF mark = draggingRect.adjusted(-2, -2, 2, 2);
+        const QRectF mark = m_draggingRect.adjusted(-2, -2, 2, 2);
         if (mark.isEmpty())
             return;
         update(QRectF(widgetPointFromDocument(mark.topLeft()), mark.size()).toAlignedRect());
@@ -496,10 +496,10 @@ Qt::DropAction PLGridView::columnDragOver(
     const uint64_t column = columnIndexAtPoint(QPointF(point.x(), std::max(0.0, visibleDocumentRect().y())));
     if (column == PLNotFound)
         return answer;
-    draggedColIndex = int64_t(column);
+    m_draggedColIndex = int64_t(column);
     if (kind == DropKind::Move && !m_selectedCols.isEmpty() && column >= m_selectedCols.firstIndex()
         && column <= m_selectedCols.lastIndex()) {
-        draggingRect = QRectF();
+        m_draggingRect = QRectF();
         return Qt::IgnoreAction;
     }
     const QRectF rect = rectForColumn(column);
@@ -510,16 +510,16 @@ Qt::DropAction PLGridView::columnDragOver(
     else
         x = point.x() > rect.center().x() ? rect.x() + rect.width() - 1 : rect.x() - 2;
     const QRectF visible = visibleDocumentRect();
-    draggingRect = QRectF(std::max(0.0, x), visible.y(), 2, visible.height());
+    m_draggingRect = QRectF(std::max(0.0, x), visible.y(), 2, visible.height());
     redrawMark();
     return answer;
 }
 
 void PLGridView::columnDragExited()
 {
-    hideSelection = false;
+    m_options.hideSelection = false;
     inColMoving = false;
-    const QRectF mark = draggingRect.adjusted(-2, -2, 2, 2);
+    const QRectF mark = m_draggingRect.adjusted(-2, -2, 2, 2);
     if (!mark.isEmpty())
         update(QRectF(widgetPointFromDocument(mark.topLeft()), mark.size()).toAlignedRect());
     if (QWidget* header = plHeaderView())
@@ -536,7 +536,7 @@ bool PLGridView::performColumnMove()
     // Only one unbroken run moves; the header starts no other drag.
     if (last - first + 1 != count)
         return false;
-    const int64_t target = std::clamp<int64_t>(draggedColIndex, 0, int64_t(columnCount()) - 1);
+    const int64_t target = std::clamp<int64_t>(m_draggedColIndex, 0, int64_t(columnCount()) - 1);
     if (target >= first && target <= last)
         return false;
     const int64_t destination = PLColumnDrag::moveDestination(target, last, count);

@@ -87,7 +87,7 @@ bool PLGridView::handleKeyCharacters(const QString& characters, const PLKeys::Mo
     PLGridCoord previous;
     if (modifiers.shift) {
         anchor = m_clickedCell;
-        if (allowsMultipleSelection)
+        if (m_options.allowsMultipleSelection)
             previous = PLGridCoord { pc, pr };
     }
     // Command keys belong to the menus.
@@ -118,7 +118,7 @@ bool PLGridView::handleKeyCharacters(const QString& characters, const PLKeys::Mo
             const bool left = ch.unicode() == PLKeys::LeftArrow;
             if (!colSet.isEmpty())
                 pc += left ? -1 : 1;
-            target.rx() += left ? -double(defaultColWidth) : double(defaultColWidth);
+            target.rx() += left ? -double(m_defaultColWidth) : double(m_defaultColWidth);
             move = true;
             columnMode = modifiers.option;
             break;
@@ -291,7 +291,7 @@ bool PLGridView::moveSelectionByKey(int64_t pr, int64_t pc, bool rowMode, bool c
     if (m_clickedCell.y == -1)
         m_clickedCell = here;
 
-    if (!modifiers.shift || !allowsMultipleSelection) {
+    if (!modifiers.shift || !m_options.allowsMultipleSelection) {
         if (rowMode)
             selectRow(uint64_t(pr), false);
         else if (columnMode)

@@ -134,14 +134,14 @@ void PLGridView::mouseDown(const QPointF& point, int clickCount, const PLKeys::M
         return;
     }
 
-    if (allowsMultipleSelection && modifiers.shift) {
+    if (m_options.allowsMultipleSelection && modifiers.shift) {
         if (!m_selection.isEmpty())
             m_selection.shiftClickedCellAtRow(r, c);
         else
             moveFocusedCellToRow(r, c, false);
         return;
     }
-    if (allowsMultipleSelection && modifiers.command) {
+    if (m_options.allowsMultipleSelection && modifiers.command) {
         m_selection.commandClickedCellAtRow(r, c);
         return;
     }
@@ -313,7 +313,7 @@ void PLGridView::mouseDownInHeader(const QPointF& point, const PLKeys::Modifiers
             return;
     }
     const QRectF rect = rectForColumn(column);
-    if (allowsColSizing) {
+    if (m_options.allowsColSizing) {
         if (point.x() >= rect.x() + rect.width() - 2) {
             resizeCol(column);
             return;
@@ -323,12 +323,12 @@ void PLGridView::mouseDownInHeader(const QPointF& point, const PLKeys::Modifiers
             return;
         }
     }
-    if (currentHeaderBtnRect.contains(point)) {
+    if (m_currentHeaderBtnRect.contains(point)) {
         popUpColumnMenu(column, globalPos);
         return;
     }
     m_clickedCell = PLGridCoord { int64_t(column), -1 };
-    if (allowsColSelection)
+    if (m_options.allowsColSelection)
         selectColAndTrackMouse(column, modifiers, point);
 }
 
@@ -351,7 +351,7 @@ void PLGridView::mouseDownInIndikator(const QPointF& point, int clickCount, cons
     if (mouseDownInIndikatorRow(row, point))
         return;
     const QRectF rect = rectForRow(row);
-    if (allowsRowSizing) {
+    if (m_options.allowsRowSizing) {
         if (point.y() >= rect.y() + rect.height() - 2) {
             beginRowResize(row);
             return;
@@ -384,7 +384,7 @@ void PLGridView::selectRowAndTrackMouse(
     m_selectedCols.clear();
     m_selectedCells.clear();
     bool collapse = false;
-    if (clickCount == 1 && allowsMultipleSelection && !m_selectedRows.isEmpty()
+    if (clickCount == 1 && m_options.allowsMultipleSelection && !m_selectedRows.isEmpty()
         && (modifiers.shift || modifiers.command)) {
         if (modifiers.shift) {
             const uint64_t first = m_selectedRows.firstIndex();
@@ -405,7 +405,7 @@ void PLGridView::selectRowAndTrackMouse(
     } else {
         makeOnlySelectedRow(row);
     }
-    if (clickCount == 1 && m_selectedRows.contains(row) && allowsRowMoving) {
+    if (clickCount == 1 && m_selectedRows.contains(row) && m_options.allowsRowMoving) {
         m_rowPress = RowPress { true, collapse, clickCount, row, point };
         return;
     }

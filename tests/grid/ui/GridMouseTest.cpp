@@ -89,7 +89,7 @@ TEST_F(GridMouse, ClicksSelectExtendAndToggle)
     EXPECT_EQ(sheet->selectedCells().count(), 5u);
 
     // Without multiple selection it is a plain click.
-    sheet->allowsMultipleSelection = false;
+    sheet->setAllowsMultipleSelection(false);
     click(0, 1, Qt::ControlModifier);
     EXPECT_EQ(sheet->selectedCells(), cellsOf({ { 0, 1 } }));
 }
