@@ -11,6 +11,7 @@
 #include "grid/cells/PLGridCellControlView.h"
 #include "grid/ui/PLClipView.h"
 #include "grid/ui/PLColumnDrag.h"
+#include "grid/ui/PLGridDragState.h"
 #include "grid/ui/PLScrollView.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLKeys.h"
@@ -47,7 +48,6 @@ class PLUndoManager;
 class QKeyEvent;
 class QMimeData;
 class QPixmap;
-struct PLColumnDragState;
 class QTimer;
 
 /// The custom-drawn grid under every sheet of the program. Rows are `PLRowInfo` records that the owner (a
@@ -485,19 +485,19 @@ public:
     static constexpr int AutoscrollInterval = 50;
     static constexpr double AutoscrollInset = 5;
     static constexpr double DragThreshold = 5;
-    enum class RowResizeCursor { None, UpDown, DownOnly, UpOnly };
+    using RowResizeCursor = PLRowResizeCursor;
     void beginRowResize(uint64_t row);
     void moveRowResize(const QPointF& gridWidgetPoint);
     void endRowResize();
     /// Escape or focus loss: the row goes back to its height, nothing is recorded.
     void cancelRowResize();
-    bool isResizingRow() const { return m_rowResize.active; }
+    bool isResizingRow() const { return std::holds_alternative<PLGridDrag::RowSizing>(m_drag); }
     /// Runs one autoscroll step (the timer's; tests call it directly).
     void autoscrollRowResize();
     /// Stores the row's new height in its entry with undo, after a resize.
     virtual void rowHeightChanged(uint64_t newHeight, uint64_t oldHeight, uint64_t row);
-    /// The cursor the resize shows: down-only at the minimum, up-only at the maximum.
-    RowResizeCursor rowResizeCursor = RowResizeCursor::None;
+    /// The cursor the running row resize shows: down-only at the minimum, up-only at the maximum.
+    RowResizeCursor rowResizeCursor() const;
 
     // The header, the row strip and the corner hand their clicks to the grid (points in the grid's
     // document coordinates: the header's x and the strip's y are the grid's).
@@ -669,10 +669,14 @@ public:
     bool shouldCallWillDrawMessages() const { return m_options.shouldCallWillDrawMessages; }
     void setShouldCallWillDrawMessages(bool calls) { m_options.shouldCallWillDrawMessages = calls; }
 
-    bool inRowSizing = false;
-    bool inColSizing = false;
-    bool inRowMoving = false;
-    bool inColMoving = false;
+    // The press and drag state: at most one resize, press or move runs (`PLGridDragState`).
+    const PLGridDragState& dragState() const { return m_drag; }
+    /// A drag of rows or of columns is over the grid, showing its insertion mark.
+    bool isMovingRows() const;
+    bool isMovingColumns() const;
+    /// A drag of rows or of columns came over the grid (true) or left it or ended (false).
+    void setMovingRows(bool moving);
+    void setMovingColumns(bool moving);
 
     // What the pointer and the drags left for the owner and the companion views.
     /// The menu button of the header under the pointer (-1: none) and its rectangle in document coordinates.
@@ -796,42 +800,24 @@ private:
     void layoutEditor();
     void prepareCell(PLTextGridCell& cell, bool copyOfColumnCell);
 
-    struct RowResize
-    {
-        bool active = false;
-        bool armed = false;
-        uint64_t row = 0;
-        uint64_t oldHeight = 0;
-        double top = 0;
-        double minY = 0;
-        double maxY = 0;
-        double upper = 0;
-        double lower = 0;
-        double lastWidgetY = 0;
-    };
-    RowResize m_rowResize;
-    struct RowPress
-    {
-        bool tracking = false;
-        bool collapseOnRelease = false;
-        int clickCount = 1;
-        uint64_t row = 0;
-        QPointF start;
-    };
-    RowPress m_rowPress;
+    PLGridDragState m_drag;
+    /// The running press on selected rows or columns that waits for a move; null when none does.
+    const PLGridDrag::RowMove* pressedRowMove() const;
+    const PLGridDrag::ColumnMove* pressedColumnMove() const;
+    /// Ends a running row resize's tracking (timer, cursor) and answers it; none when none runs.
+    std::optional<PLGridDrag::RowSizing> stopRowResize();
+    /// The 50 ms autoscroll timer of the resizes, made at first use.
+    void startAutoscrollTimer();
     // The cell whose press waits for its release, and the pointer's state over the indicator column.
     PLTextGridCell* m_cellTrackingMouse = nullptr;
     bool m_pointerInInfoColumn = false;
     QVariant m_currentInfoColumnInfos;
     QTimer* m_autoscrollTimer = nullptr;
-    // Column resize and press state, made at first use.
-    std::shared_ptr<PLColumnDragState> m_columnDrag;
-    PLColumnDragState& columnDrag();
     void updateColAutoscrollEdges();
     void applyColResizeAt(double x, bool setCursor);
     void showCompanionCursor(QWidget* view, PLColumnDrag::ResizeCursor kind);
-    /// Ends a running column resize's tracking (timer, cursor); false when none runs.
-    bool stopColResize();
+    /// Ends a running column resize's tracking (timer, cursor) and answers it; none when none runs.
+    std::optional<PLGridDrag::ColumnSizing> stopColResize();
     void clearHeaderButton();
     PLColumnLayout m_columnLayout;
     PLGridViewOptions m_options;

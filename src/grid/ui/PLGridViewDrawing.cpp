@@ -81,8 +81,8 @@ PLGridPaintState PLGridView::paintState() const
     state.hideSelection = m_options.hideSelection;
     state.editing = isEditing();
     state.useAttentionColor = m_options.shouldUseAttentionColor;
-    state.rowMoving = inRowMoving;
-    state.columnMoving = inColMoving;
+    state.rowMoving = isMovingRows();
+    state.columnMoving = isMovingColumns();
     state.draggingRect = m_draggingRect;
     state.atLeftEdge = visibleRect().x() <= 0;
     const PLProject* project = document() ? document()->project() : nullptr;

@@ -61,9 +61,10 @@ bool PLGridView::keyDown(QKeyEvent* event)
     if (!isKeyTarget())
         return true;
     // Escape ends a row resize where it began, and a press in the row strip.
-    if (event->key() == Qt::Key_Escape && (isResizingRow() || m_rowPress.tracking)) {
+    if (event->key() == Qt::Key_Escape && (isResizingRow() || pressedRowMove())) {
         cancelRowResize();
-        m_rowPress.tracking = false;
+        if (pressedRowMove())
+            m_drag = PLGridDrag::Idle {};
         return true;
     }
     // And a column resize where it began.

@@ -615,7 +615,7 @@ void PLTableView::updateInsertionMarkWithType(int type, uint64_t row)
         setDraggingRect(QRectF());
         return;
     }
-    inRowMoving = true;
+    setMovingRows(true);
     setDraggedColIndex(-1);
     const uint64_t rows = rowCount();
     const QRectF rowRect = row < rows ? rectForRow(row) : QRectF();
@@ -634,8 +634,8 @@ void PLTableView::partnerViewDragRowIndexChangedFrom(uint64_t fromRow, uint64_t 
 void PLTableView::partnerViewDragExit()
 {
     setHideSelection(false);
-    inRowMoving = false;
-    inColMoving = false;
+    setMovingRows(false);
+    setMovingColumns(false);
     // The mark stays where it was; only its drawing goes.
     const QRectF mark = draggingRect().adjusted(0, -1, 0, 1);
     update(QRectF(widgetPointFromDocument(mark.topLeft()), mark.size()).toAlignedRect());

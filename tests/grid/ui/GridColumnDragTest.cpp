@@ -87,13 +87,13 @@ TEST_F(GridColumnDrag, ResizeByTheHeaderEdgeRecordsOneUndoStep)
 
     QTest::mousePress(header, Qt::LeftButton, {}, inHeader(rect.right() - 1));
     ASSERT_TRUE(sheet->isResizingCol());
-    EXPECT_TRUE(sheet->inColSizing);
+    EXPECT_TRUE(sheet->isResizingCol());
     EXPECT_EQ(header->cursor().shape(), Qt::SizeHorCursor);
     dragInHeader(QPointF(newRight, 5));
     EXPECT_EQ(double(sheet->getColWidth(column)), newRight - rect.x());
     QTest::mouseRelease(header, Qt::LeftButton, {}, inHeader(newRight));
     EXPECT_FALSE(sheet->isResizingCol());
-    EXPECT_FALSE(sheet->inColSizing);
+    EXPECT_FALSE(sheet->isResizingCol());
     EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(double(description->width()), newRight - rect.x());
 
@@ -217,10 +217,10 @@ TEST_F(GridColumnDrag, DroppingSelectedColumnsMovesThemThroughTheConfiguration)
                       PLColumnDrag::DropKind::Move, sheet->rectForColumn(uint64_t(c.target)).center(), true, {}, true),
             Qt::MoveAction);
         EXPECT_EQ(sheet->draggedColIndex(), c.target);
-        EXPECT_TRUE(sheet->inColMoving);
+        EXPECT_TRUE(sheet->isMovingColumns());
         ASSERT_TRUE(sheet->performColumnMove());
         sheet->columnDragExited();
-        EXPECT_FALSE(sheet->inColMoving);
+        EXPECT_FALSE(sheet->isMovingColumns());
 
         const QStringList moved = start.mid(qsizetype(c.first), qsizetype(c.count));
         QStringList expected = start;
@@ -283,7 +283,7 @@ TEST_F(GridColumnDrag, DragOverTheHeaderRefusesOwnPlaceAndForeignMoves)
     // Any other data is not a column drag.
     EXPECT_EQ(sheet->columnDragOver(PLColumnDrag::DropKind::None, target.center(), true, {}, true), Qt::IgnoreAction);
     sheet->columnDragExited();
-    EXPECT_FALSE(sheet->inColMoving);
+    EXPECT_FALSE(sheet->isMovingColumns());
 }
 
 TEST_F(GridColumnDrag, AColumnReferenceIsInsertedOnlyWhenAllowed)
@@ -407,10 +407,10 @@ TEST_F(GridColumnDrag, HoverShowsResizeCursorsAndTheMenuButton)
     EXPECT_FALSE(cell->mouseInButton());
 
     // While columns are dragged over the header the pointer changes nothing.
-    sheet->inColMoving = true;
+    sheet->setMovingColumns(true);
     sheet->mouseMovedInHeader(QPointF(rect.right() - 0.5, 5));
     EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
-    sheet->inColMoving = false;
+    sheet->setMovingColumns(false);
 }
 
 TEST_F(GridColumnDrag, RowEdgesShowRealCursorsInTheStrip)

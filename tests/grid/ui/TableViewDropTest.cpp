@@ -130,7 +130,7 @@ TEST(RowDrop, TheSheetAsksItsHookAndMarksTheRow)
     QCoreApplication::sendEvent(&sheet, &enter);
     EXPECT_TRUE(enter.isAccepted());
     EXPECT_EQ(sheet.asked, QStringList { PLTaskPBoardType + QStringLiteral(" 2 %1").arg(int(Qt::CopyAction)) });
-    EXPECT_TRUE(sheet.inRowMoving);
+    EXPECT_TRUE(sheet.isMovingRows());
     EXPECT_EQ(sheet.draggingRect().top(), sheet.rectForRow(2).top() - 1);
     EXPECT_EQ(sheet.draggingRect().height(), 2);
     EXPECT_EQ(partner.draggingRect, sheet.draggingRect());
@@ -139,7 +139,7 @@ TEST(RowDrop, TheSheetAsksItsHookAndMarksTheRow)
     QCoreApplication::sendEvent(&sheet, &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(sheet.performed, QStringList { PLTaskPBoardType + QStringLiteral(" 2 %1").arg(int(Qt::CopyAction)) });
-    EXPECT_FALSE(sheet.inRowMoving);
+    EXPECT_FALSE(sheet.isMovingRows());
     EXPECT_TRUE(partner.draggingRect.isNull());
 
     // Refused by the sheet: no mark, no drop.

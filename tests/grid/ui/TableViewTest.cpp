@@ -473,19 +473,19 @@ TEST_F(TableView, DragFeedbackFromThePartnerMarksTheRowAndEndsCleanly)
     sheet->partnerViewDragRowIndexChangedFrom(PLNotFound, 3);
     EXPECT_EQ(sheet->draggingRect(), rowMark(3));
     EXPECT_EQ(partner.draggingRect, rowMark(3));
-    EXPECT_TRUE(sheet->inRowMoving);
+    EXPECT_TRUE(sheet->isMovingRows());
 
     sheet->setHideSelection(true);
     sheet->partnerViewDragRowIndexChangedFrom(3, 1);
     // The old mark went (the flags cleared), the new one is shown.
-    EXPECT_TRUE(sheet->inRowMoving);
+    EXPECT_TRUE(sheet->isMovingRows());
     EXPECT_FALSE(sheet->hideSelection());
     EXPECT_EQ(partner.draggingRect, rowMark(1));
 
-    sheet->inColMoving = true;
+    sheet->setMovingColumns(true);
     sheet->partnerViewDragRowIndexChangedFrom(1, PLNotFound);
-    EXPECT_FALSE(sheet->inColMoving);
-    EXPECT_FALSE(sheet->inRowMoving);
+    EXPECT_FALSE(sheet->isMovingColumns());
+    EXPECT_FALSE(sheet->isMovingRows());
     // Leaving keeps the mark's rectangle; only its drawing goes.
     EXPECT_EQ(sheet->draggingRect(), rowMark(1));
 }
