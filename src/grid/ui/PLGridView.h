@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grid/PLCellStyleFonts.h"
 #include "grid/PLColumnLayout.h"
 #include "grid/PLGridCopyWriter.h"
 #include "grid/PLGridRenderer.h"
@@ -7,6 +8,7 @@
 #include "grid/PLGridSelectionOutline.h"
 #include "grid/PLGridViewOptions.h"
 #include "grid/PLRowInfo.h"
+#include "grid/PLRowStyleGeometry.h"
 #include "grid/cells/PLComboBoxGridCell.h"
 #include "grid/cells/PLGridCellControlView.h"
 #include "grid/ui/PLClipView.h"
@@ -25,7 +27,6 @@
 #include <QList>
 #include <QPainterPath>
 #include <QRectF>
-#include <QTextCharFormat>
 
 #include <cstdint>
 #include <functional>
@@ -294,8 +295,6 @@ public:
     virtual void drawIndikatorClipViewBackgroundInRect(
         QPainter& painter, const QRectF& rect, const PLDrawContext& context);
     virtual void drawCornerInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context);
-    /// The strip's cell, reused for every row.
-    PLFixedVerticalCell* indikatorCell() const { return m_indikatorCell.get(); }
     /// The area holding data, for the image export.
     QRectF contentBounds() const override;
     QWidget* plCornerView() const override { return nullptr; }
@@ -634,9 +633,6 @@ public:
     static inline std::function<void(const QString& text, PLProject* project, PLGridView* view, bool resources)>
         runTextPasteSheet;
 
-    // Drawing hooks.
-    virtual void drawEditorBackground() { }
-
     // Options: what the owner allows and draws (`PLGridViewOptions`).
     const PLGridViewOptions& options() const { return m_options; }
     void setOptions(const PLGridViewOptions& options) { m_options = options; }
@@ -767,22 +763,11 @@ private:
     /// and resource.
     void dropTextHeightsOf(const PLEntry* entry);
     void applyScaledRowHeight(PLRowInfo& row, uint64_t rowIndex);
-    // What of a row style decides the heights of its rows: its minimums and the fonts its columns measure in.
-    struct RowStyleGeometry
-    {
-        const PLStyle* style = nullptr;
-        double minimumTableRowHeight = 0;
-        double minimumRowHeight = 0;
-        double barMinimumRowHeight = 0;
-        double barScaledMinimumRowHeight = 0;
-        QList<QFont> columnFonts;
-        bool operator==(const RowStyleGeometry&) const = default;
-    };
-    RowStyleGeometry rowStyleGeometry(const PLStyle& style) const;
+    /// The identifiers of the columns, in their order.
+    QStringList columnIdentifiers() const;
     /// Notes the geometry of every style the rows use, to tell later which of them a change touched.
     void noteRowStyleGeometry();
     void restyleRows();
-    void addCellEdges(uint64_t cellIndex, const PLIndexSet& cells);
     /// Keeps the header's width and the strip's height those of the grid.
     void updateCompanionSizes();
     /// Finds the headers whose title needs a tooltip.
@@ -858,7 +843,7 @@ private:
     std::shared_ptr<PLCellStyle> m_headerStyle;
     bool m_reloadPending = false;
     bool m_restylePending = false;
-    std::vector<RowStyleGeometry> m_rowStyleGeometry;
+    std::vector<PLRowStyleGeometry> m_rowStyleGeometry;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::vector<PLObserverToken> m_documentObservers;
     PLObserverToken m_localeObserver;
@@ -879,15 +864,6 @@ private:
     };
     QHash<const PLEntry*, std::vector<MeasuredTextHeight>> m_textHeights;
     uint64_t m_textGeneration = 1;
-    /// The font a cell style measures in, made from its character format; made again once the format
-    /// changed (a format left alone shares its data with the copy kept here, which compares at once).
-    const QFont& measuringFontOf(const PLCellStyle* style);
-    struct StyleFont
-    {
-        const PLCellStyle* style = nullptr;
-        QTextCharFormat format;
-        QFont font;
-    };
-    std::vector<StyleFont> m_styleFonts;
-    QFont m_unstyledFont;
+    /// The fonts the cell styles measure in.
+    PLCellStyleFonts m_measuringFonts;
 };

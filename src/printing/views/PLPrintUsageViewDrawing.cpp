@@ -1,3 +1,4 @@
+#include "document/PLDocument.h"
 #include "document/PLProcessValues.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLLocaleDictionary.h"
