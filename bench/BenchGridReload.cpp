@@ -81,8 +81,8 @@ namespace {
 void BM_GridFrame(benchmark::State& state)
 {
     GridBenchPlan plan(state.range(0));
-    plan.sheet->drawsHorizontalLine = true;
-    plan.sheet->drawsVerticalLine = true;
+    plan.sheet->setDrawsHorizontalLine(true);
+    plan.sheet->setDrawsVerticalLine(true);
     plan.sheet->reloadData();
     QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
     const double middle = double(plan.sheet->rowsHeight()) / 2;
@@ -118,8 +118,8 @@ namespace {
 void BM_GridFrameWithHeaderAndStrip(benchmark::State& state)
 {
     GridBenchPlan plan(state.range(0));
-    plan.sheet->drawsHorizontalLine = true;
-    plan.sheet->drawsVerticalLine = true;
+    plan.sheet->setDrawsHorizontalLine(true);
+    plan.sheet->setDrawsVerticalLine(true);
     plan.sheet->reloadData();
     QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
     const double middle = double(plan.sheet->rowsHeight()) / 2;

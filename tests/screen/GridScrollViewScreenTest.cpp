@@ -37,8 +37,8 @@ TEST(GridScrollViewScreen, TheSheetShowsItsHeaderStripAndRowsInItsScrollView)
     }
     PLScrollView scrollView;
     auto* sheet = new TestSheet(&document);
-    sheet->drawsHorizontalLine = true;
-    sheet->drawsVerticalLine = true;
+    sheet->setDrawsHorizontalLine(true);
+    sheet->setDrawsVerticalLine(true);
     sheet->displayConfig()->setDrawsHorizontalTableGridLines(true);
     sheet->displayConfig()->setDrawsVerticalTableGridLines(true);
     sheet->makeCompanionViews();

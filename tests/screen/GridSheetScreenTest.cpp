@@ -26,8 +26,8 @@ TEST(GridSheetScreen, TheGridShowsItsRowsAndLines)
         task->setName(QStringLiteral("Screen task %1").arg(task->taskId()));
     }
     TestSheet sheet(&document);
-    sheet.drawsHorizontalLine = true;
-    sheet.drawsVerticalLine = true;
+    sheet.setDrawsHorizontalLine(true);
+    sheet.setDrawsVerticalLine(true);
     sheet.setGeometry(100, 100, 640, 300);
     sheet.reloadData();
     sheet.show();

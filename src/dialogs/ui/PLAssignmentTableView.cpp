@@ -32,16 +32,16 @@ PLAssignmentTableView::PLAssignmentTableView(PLDocumentInterface* document, QWid
     , m_contentStyleName(PLResourceAssignmentsStyleType)
 {
     setColumnEndSpace(0);
-    shouldUseAttentionColor = false;
-    shouldCallWillDrawMessages = true;
+    setShouldUseAttentionColor(false);
+    setShouldCallWillDrawMessages(true);
     shouldShowColumnMenu = false;
-    drawsHorizontalLine = false;
-    allowsMultipleSelection = true;
-    allowsRowSizing = false;
-    allowsRowMoving = false;
-    allowsColReordering = false;
-    allowsColSizing = false;
-    allowsColSelection = false;
+    setDrawsHorizontalLine(false);
+    setAllowsMultipleSelection(true);
+    setAllowsRowSizing(false);
+    setAllowsRowMoving(false);
+    setAllowsColReordering(false);
+    setAllowsColSizing(false);
+    setAllowsColSelection(false);
     if (QWidget* corner = tableCornerView())
         corner->hide();
     if (QWidget* strip = tableIndikatorView())
@@ -140,7 +140,7 @@ bool PLAssignmentTableView::validateEditing()
     const PLRowInfo* info = rowInfoForRow(row);
     if (!info || !info->entry)
         return true;
-    popoverRect = rectForCellAtRow(row, column);
+    setPopoverRect(rectForCellAtRow(row, column));
     // The rows of the dialog keep the text as their typed value and call the dialog back.
     info->entry->setValue(value, currentTextCell()->identifier(), true, true, {});
     return true;
@@ -187,7 +187,7 @@ void PLAssignmentTableView::drawHeaderInRect(QPainter& painter, const QRectF& re
     pen.setWidthF(0);
     painter.strokePath(lines, pen);
     const QPainterPath& outline = selectionOutlines().header;
-    if (!hideSelection && !outline.isEmpty() && outline.boundingRect().adjusted(-1, -1, 1, 1).intersects(rect)) {
+    if (!hideSelection() && !outline.isEmpty() && outline.boundingRect().adjusted(-1, -1, 1, 1).intersects(rect)) {
         PLStyleManager* styles = styleManager();
         QPen highlight(assignmentTableColor(styles ? styles->highlightColor() : nullptr, QColor(0, 100, 220)));
         highlight.setWidthF(2);

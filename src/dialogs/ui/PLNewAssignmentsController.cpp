@@ -156,8 +156,8 @@ void PLNewAssignmentsController::buildControls()
         m_configs[i] = config;
         auto* table = new PLAssignmentTableView(document);
         if (i == 0) {
-            table->allowsEditing = false;
-            table->allowsSelection = false;
+            table->setAllowsEditing(false);
+            table->setAllowsSelection(false);
             table->setContentStyleName(PLTaskAssignmentsStyleType);
         }
         table->setDisplayConfig(config.get());

@@ -141,7 +141,6 @@ PLStyleManager* PLGridView::styleManager() const
 
 void PLGridView::documentDidFinishLoading()
 {
-    oldScrollPos = 0;
     PLProject* project = document() ? document()->project() : nullptr;
     if (auto* config = project ? dynamic_cast<PLGridViewDisplayConfig*>(project->currentConfig()) : nullptr)
         setDisplayConfig(config);
@@ -175,8 +174,8 @@ void PLGridView::reloadData()
     m_reloadPending = false;
     m_restylePending = false;
     PLContentClientView::reloadData();
-    currentInfoColumnRowIndex = PLNotFound;
-    currentInfoColumnRect = QRectF();
+    m_currentInfoColumnRowIndex = PLNotFound;
+    m_currentInfoColumnRect = QRectF();
     updateRowHints();
     noteRowStyleGeometry();
 
@@ -499,7 +498,7 @@ void PLGridView::setColumns(const QList<std::shared_ptr<PLColumnDescription>>& c
         paragraph.lineBreakMode = cell->wraps() ? PLLineBreakMode::WordWrap : PLLineBreakMode::TruncateTail;
         cell->setParagraphStyle(paragraph);
         cell->setWidth(header->width());
-        cell->setIsEditable(!column->readOnly() && allowsEditing);
+        cell->setIsEditable(!column->readOnly() && m_options.allowsEditing);
         cell->setDocument(document());
         // A check box stores its toggled value through the focused cell, with undo.
         if (auto* checkBox = dynamic_cast<PLCheckBoxGridCell*>(cell.get())) {

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "grid/PLCellStyleFonts.h"
 #include "grid/PLColumnLayout.h"
 #include "grid/PLGridCopyWriter.h"
 #include "grid/PLGridRenderer.h"
 #include "grid/PLGridSelection.h"
 #include "grid/PLGridSelectionOutline.h"
+#include "grid/PLGridViewOptions.h"
 #include "grid/PLRowInfo.h"
+#include "grid/PLRowStyleGeometry.h"
 #include "grid/cells/PLComboBoxGridCell.h"
 #include "grid/cells/PLGridCellControlView.h"
 #include "grid/ui/PLClipView.h"
 #include "grid/ui/PLColumnDrag.h"
+#include "grid/ui/PLGridDragState.h"
 #include "grid/ui/PLScrollView.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLKeys.h"
@@ -23,7 +27,6 @@
 #include <QList>
 #include <QPainterPath>
 #include <QRectF>
-#include <QTextCharFormat>
 
 #include <cstdint>
 #include <functional>
@@ -46,7 +49,6 @@ class PLUndoManager;
 class QKeyEvent;
 class QMimeData;
 class QPixmap;
-struct PLColumnDragState;
 class QTimer;
 
 /// The custom-drawn grid under every sheet of the program. Rows are `PLRowInfo` records that the owner (a
@@ -253,7 +255,7 @@ public:
     /// The rectangle around the selection.
     QRectF selectedRect() const;
     QWidget* viewForPopover() const override { return const_cast<PLGridView*>(this); }
-    QRectF rectForPopover() const override { return popoverRect.isNull() ? selectedRect() : popoverRect; }
+    QRectF rectForPopover() const override { return m_popoverRect.isNull() ? selectedRect() : m_popoverRect; }
     /// Rebuilds the selection outlines of the grid, the header and the strip.
     virtual void updateSelectionPath();
     /// The selection's outlines, computed by `gridSelectionOutlines` at the last update.
@@ -287,15 +289,12 @@ public:
     /// Called for each data cell of an entry row just before it paints while `shouldCallWillDrawMessages` is
     /// set; a table sets there what the cell shows beside its value (a placeholder).
     virtual void willDrawCell(PLTextGridCell&, uint64_t /*row*/, uint64_t /*column*/, const PLRowInfo&) { }
-    bool shouldCallWillDrawMessages = false;
     virtual void drawHeaderClipViewBackgroundInRect(
         QPainter& painter, const QRectF& rect, const PLDrawContext& context);
     virtual void drawIndikatorInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context);
     virtual void drawIndikatorClipViewBackgroundInRect(
         QPainter& painter, const QRectF& rect, const PLDrawContext& context);
     virtual void drawCornerInRect(QPainter& painter, const QRectF& rect, const PLDrawContext& context);
-    /// The strip's cell, reused for every row.
-    PLFixedVerticalCell* indikatorCell() const { return m_indikatorCell.get(); }
     /// The area holding data, for the image export.
     QRectF contentBounds() const override;
     QWidget* plCornerView() const override { return nullptr; }
@@ -485,19 +484,19 @@ public:
     static constexpr int AutoscrollInterval = 50;
     static constexpr double AutoscrollInset = 5;
     static constexpr double DragThreshold = 5;
-    enum class RowResizeCursor { None, UpDown, DownOnly, UpOnly };
+    using RowResizeCursor = PLRowResizeCursor;
     void beginRowResize(uint64_t row);
     void moveRowResize(const QPointF& gridWidgetPoint);
     void endRowResize();
     /// Escape or focus loss: the row goes back to its height, nothing is recorded.
     void cancelRowResize();
-    bool isResizingRow() const { return m_rowResize.active; }
+    bool isResizingRow() const { return std::holds_alternative<PLGridDrag::RowSizing>(m_drag); }
     /// Runs one autoscroll step (the timer's; tests call it directly).
     void autoscrollRowResize();
     /// Stores the row's new height in its entry with undo, after a resize.
     virtual void rowHeightChanged(uint64_t newHeight, uint64_t oldHeight, uint64_t row);
-    /// The cursor the resize shows: down-only at the minimum, up-only at the maximum.
-    RowResizeCursor rowResizeCursor = RowResizeCursor::None;
+    /// The cursor the running row resize shows: down-only at the minimum, up-only at the maximum.
+    RowResizeCursor rowResizeCursor() const;
 
     // The header, the row strip and the corner hand their clicks to the grid (points in the grid's
     // document coordinates: the header's x and the strip's y are the grid's).
@@ -634,48 +633,65 @@ public:
     static inline std::function<void(const QString& text, PLProject* project, PLGridView* view, bool resources)>
         runTextPasteSheet;
 
-    // Drawing hooks.
-    virtual void drawEditorBackground() { }
+    // Options: what the owner allows and draws (`PLGridViewOptions`).
+    const PLGridViewOptions& options() const { return m_options; }
+    void setOptions(const PLGridViewOptions& options) { m_options = options; }
+    bool allowsSelection() const { return m_options.allowsSelection; }
+    void setAllowsSelection(bool allows) { m_options.allowsSelection = allows; }
+    bool allowsMultipleSelection() const { return m_options.allowsMultipleSelection; }
+    void setAllowsMultipleSelection(bool allows) { m_options.allowsMultipleSelection = allows; }
+    bool allowsRowSizing() const { return m_options.allowsRowSizing; }
+    void setAllowsRowSizing(bool allows) { m_options.allowsRowSizing = allows; }
+    bool allowsRowMoving() const { return m_options.allowsRowMoving; }
+    void setAllowsRowMoving(bool allows) { m_options.allowsRowMoving = allows; }
+    bool allowsColSizing() const { return m_options.allowsColSizing; }
+    void setAllowsColSizing(bool allows) { m_options.allowsColSizing = allows; }
+    bool allowsColReordering() const { return m_options.allowsColReordering; }
+    void setAllowsColReordering(bool allows) { m_options.allowsColReordering = allows; }
+    bool allowsColSelection() const { return m_options.allowsColSelection; }
+    void setAllowsColSelection(bool allows) { m_options.allowsColSelection = allows; }
+    bool allowsEditing() const { return m_options.allowsEditing; }
+    void setAllowsEditing(bool allows) { m_options.allowsEditing = allows; }
+    bool drawsVerticalLine() const { return m_options.drawsVerticalLine; }
+    void setDrawsVerticalLine(bool draws) { m_options.drawsVerticalLine = draws; }
+    bool drawsHorizontalLine() const { return m_options.drawsHorizontalLine; }
+    void setDrawsHorizontalLine(bool draws) { m_options.drawsHorizontalLine = draws; }
+    bool showIndents() const { return m_options.showIndents; }
+    void setShowIndents(bool shows) { m_options.showIndents = shows; }
+    bool shouldUseAttentionColor() const { return m_options.shouldUseAttentionColor; }
+    void setShouldUseAttentionColor(bool uses) { m_options.shouldUseAttentionColor = uses; }
+    bool hideSelection() const { return m_options.hideSelection; }
+    void setHideSelection(bool hide) { m_options.hideSelection = hide; }
+    bool shouldCallWillDrawMessages() const { return m_options.shouldCallWillDrawMessages; }
+    void setShouldCallWillDrawMessages(bool calls) { m_options.shouldCallWillDrawMessages = calls; }
 
-    // Flags.
-    bool allowsSelection = true;
-    bool allowsMultipleSelection = true;
-    bool allowsRowSizing = true;
-    bool allowsRowMoving = true;
-    bool allowsRowSelection = true;
-    bool allowsColSizing = true;
-    bool allowsColReordering = true;
-    bool allowsColSelection = true;
-    bool allowsEditing = true;
-    bool drawsVerticalLine = true;
-    bool drawsHorizontalLine = true;
-    bool showIndents = true;
-    bool shouldUseAttentionColor = true;
-    bool hideSelection = false;
-    bool constraintScrollView = false;
-    bool inRowSizing = false;
-    bool inColSizing = false;
-    bool inRowMoving = false;
-    bool inColMoving = false;
+    // The press and drag state: at most one resize, press or move runs (`PLGridDragState`).
+    const PLGridDragState& dragState() const { return m_drag; }
+    /// A drag of rows or of columns is over the grid, showing its insertion mark.
+    bool isMovingRows() const;
+    bool isMovingColumns() const;
+    /// A drag of rows or of columns came over the grid (true) or left it or ended (false).
+    void setMovingRows(bool moving);
+    void setMovingColumns(bool moving);
 
-    // Scratch state that the later parts of the grid read and write.
-    QRectF lastEditRect;
-    QRectF popoverRect;
-    QRectF headerRect;
-    QRectF indikatorRect;
-    QRectF currentRowBtnRect;
-    QRectF currentHeaderBtnRect;
-    QRectF draggingRect;
-    int64_t currentRowBtnIndex = -1;
-    int64_t currentHeaderBtnIndex = -1;
-    int64_t draggedColIndex = 0;
-    uint64_t currentDragTargetRowIndex = PLNotFound;
-    uint64_t defaultColWidth = 0;
-    double oldScrollPos = 0;
-    bool haveInfoColumn = false;
-    uint64_t infoColumnIndex = PLNotFound;
-    uint64_t currentInfoColumnRowIndex = PLNotFound;
-    QRectF currentInfoColumnRect;
+    // What the pointer and the drags left for the owner and the companion views.
+    /// The menu button of the header under the pointer (-1: none) and its rectangle in document coordinates.
+    int64_t currentHeaderBtnIndex() const { return m_currentHeaderBtnIndex; }
+    void setCurrentHeaderBtnIndex(int64_t column) { m_currentHeaderBtnIndex = column; }
+    const QRectF& currentHeaderBtnRect() const { return m_currentHeaderBtnRect; }
+    void setCurrentHeaderBtnRect(const QRectF& rect) { m_currentHeaderBtnRect = rect; }
+    /// The insertion mark of a row or column drag (it stays after the drag; only its drawing goes).
+    const QRectF& draggingRect() const { return m_draggingRect; }
+    /// The column a column drag is over (-1: a row drag).
+    int64_t draggedColIndex() const { return m_draggedColIndex; }
+    void setDraggedColIndex(int64_t column) { m_draggedColIndex = column; }
+    /// The row a drop of entries inserts before (`PLNotFound`: none).
+    uint64_t currentDragTargetRowIndex() const { return m_currentDragTargetRowIndex; }
+    void setCurrentDragTargetRowIndex(uint64_t row) { m_currentDragTargetRowIndex = row; }
+    /// The place a popover opened from the grid points at; the selection's rectangle when null.
+    void setPopoverRect(const QRectF& rect) { m_popoverRect = rect; }
+    /// Whether a column shows the task info cells whose hover opens the info popover.
+    bool haveInfoColumn() const { return m_haveInfoColumn; }
 
     /// Measured text heights kept between reloads (for tests and diagnostics).
     int cachedTextHeightCount() const;
@@ -686,6 +702,9 @@ public:
     void entryTextsMayHaveChanged() { ++m_textGeneration; }
 
 protected:
+    /// Sets the insertion mark without redrawing (the table view redraws and tells its partner).
+    void storeDraggingRect(const QRectF& rect) { m_draggingRect = rect; }
+
     // Notification handlers.
     virtual void currentLocaleDidChange();
     virtual void onNumberOfColumnsDidChange(const PLNotification&);
@@ -744,22 +763,11 @@ private:
     /// and resource.
     void dropTextHeightsOf(const PLEntry* entry);
     void applyScaledRowHeight(PLRowInfo& row, uint64_t rowIndex);
-    // What of a row style decides the heights of its rows: its minimums and the fonts its columns measure in.
-    struct RowStyleGeometry
-    {
-        const PLStyle* style = nullptr;
-        double minimumTableRowHeight = 0;
-        double minimumRowHeight = 0;
-        double barMinimumRowHeight = 0;
-        double barScaledMinimumRowHeight = 0;
-        QList<QFont> columnFonts;
-        bool operator==(const RowStyleGeometry&) const = default;
-    };
-    RowStyleGeometry rowStyleGeometry(const PLStyle& style) const;
+    /// The identifiers of the columns, in their order.
+    QStringList columnIdentifiers() const;
     /// Notes the geometry of every style the rows use, to tell later which of them a change touched.
     void noteRowStyleGeometry();
     void restyleRows();
-    void addCellEdges(uint64_t cellIndex, const PLIndexSet& cells);
     /// Keeps the header's width and the strip's height those of the grid.
     void updateCompanionSizes();
     /// Finds the headers whose title needs a tooltip.
@@ -777,44 +785,40 @@ private:
     void layoutEditor();
     void prepareCell(PLTextGridCell& cell, bool copyOfColumnCell);
 
-    struct RowResize
-    {
-        bool active = false;
-        bool armed = false;
-        uint64_t row = 0;
-        uint64_t oldHeight = 0;
-        double top = 0;
-        double minY = 0;
-        double maxY = 0;
-        double upper = 0;
-        double lower = 0;
-        double lastWidgetY = 0;
-    };
-    RowResize m_rowResize;
-    struct RowPress
-    {
-        bool tracking = false;
-        bool collapseOnRelease = false;
-        int clickCount = 1;
-        uint64_t row = 0;
-        QPointF start;
-    };
-    RowPress m_rowPress;
+    PLGridDragState m_drag;
+    /// The running press on selected rows or columns that waits for a move; null when none does.
+    const PLGridDrag::RowMove* pressedRowMove() const;
+    const PLGridDrag::ColumnMove* pressedColumnMove() const;
+    /// Ends a running row resize's tracking (timer, cursor) and answers it; none when none runs.
+    std::optional<PLGridDrag::RowSizing> stopRowResize();
+    /// The 50 ms autoscroll timer of the resizes, made at first use.
+    void startAutoscrollTimer();
     // The cell whose press waits for its release, and the pointer's state over the indicator column.
     PLTextGridCell* m_cellTrackingMouse = nullptr;
     bool m_pointerInInfoColumn = false;
     QVariant m_currentInfoColumnInfos;
     QTimer* m_autoscrollTimer = nullptr;
-    // Column resize and press state, made at first use.
-    std::shared_ptr<PLColumnDragState> m_columnDrag;
-    PLColumnDragState& columnDrag();
     void updateColAutoscrollEdges();
     void applyColResizeAt(double x, bool setCursor);
     void showCompanionCursor(QWidget* view, PLColumnDrag::ResizeCursor kind);
-    /// Ends a running column resize's tracking (timer, cursor); false when none runs.
-    bool stopColResize();
+    /// Ends a running column resize's tracking (timer, cursor) and answers it; none when none runs.
+    std::optional<PLGridDrag::ColumnSizing> stopColResize();
     void clearHeaderButton();
     PLColumnLayout m_columnLayout;
+    PLGridViewOptions m_options;
+    QRectF m_popoverRect;
+    QRectF m_currentHeaderBtnRect;
+    int64_t m_currentHeaderBtnIndex = -1;
+    QRectF m_draggingRect;
+    int64_t m_draggedColIndex = 0;
+    uint64_t m_currentDragTargetRowIndex = PLNotFound;
+    /// The width a key move steps by past the last column.
+    uint64_t m_defaultColWidth = 0;
+    // The task info column and the row of it under the pointer.
+    bool m_haveInfoColumn = false;
+    uint64_t m_infoColumnIndex = PLNotFound;
+    uint64_t m_currentInfoColumnRowIndex = PLNotFound;
+    QRectF m_currentInfoColumnRect;
     mutable PLGridRenderer m_renderer;
     PLGridSelectionOutlines m_selectionOutlines;
     std::vector<std::pair<QRectF, uint64_t>> m_headerToolTips;
@@ -839,7 +843,7 @@ private:
     std::shared_ptr<PLCellStyle> m_headerStyle;
     bool m_reloadPending = false;
     bool m_restylePending = false;
-    std::vector<RowStyleGeometry> m_rowStyleGeometry;
+    std::vector<PLRowStyleGeometry> m_rowStyleGeometry;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     std::vector<PLObserverToken> m_documentObservers;
     PLObserverToken m_localeObserver;
@@ -860,15 +864,6 @@ private:
     };
     QHash<const PLEntry*, std::vector<MeasuredTextHeight>> m_textHeights;
     uint64_t m_textGeneration = 1;
-    /// The font a cell style measures in, made from its character format; made again once the format
-    /// changed (a format left alone shares its data with the copy kept here, which compares at once).
-    const QFont& measuringFontOf(const PLCellStyle* style);
-    struct StyleFont
-    {
-        const PLCellStyle* style = nullptr;
-        QTextCharFormat format;
-        QFont font;
-    };
-    std::vector<StyleFont> m_styleFonts;
-    QFont m_unstyledFont;
+    /// The fonts the cell styles measure in.
+    PLCellStyleFonts m_measuringFonts;
 };

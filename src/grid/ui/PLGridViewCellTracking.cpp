@@ -74,36 +74,37 @@ void PLGridView::leaveEvent(QEvent* event)
 
 void PLGridView::mouseMovedOverGrid(const std::optional<QPointF>& point)
 {
-    if (!haveInfoColumn && !m_pointerInInfoColumn)
+    if (!m_haveInfoColumn && !m_pointerInInfoColumn)
         return;
-    const QRectF area = haveInfoColumn ? rectForColumn(infoColumnIndex).intersected(visibleDocumentRect()) : QRectF();
+    const QRectF area
+        = m_haveInfoColumn ? rectForColumn(m_infoColumnIndex).intersected(visibleDocumentRect()) : QRectF();
     const bool inside = point && area.contains(*point);
     if (inside != m_pointerInInfoColumn) {
         // Entering or leaving the column forgets the row and closes or cancels the popover.
         m_pointerInInfoColumn = inside;
-        currentInfoColumnRowIndex = PLNotFound;
-        currentInfoColumnRect = QRectF();
+        m_currentInfoColumnRowIndex = PLNotFound;
+        m_currentInfoColumnRect = QRectF();
         m_currentInfoColumnInfos = QVariant();
         infoColumnHoverChanged(QVariant(), QRectF());
     }
     if (!inside)
         return;
     const uint64_t row = rowIndexAtPoint(*point);
-    if (row != currentInfoColumnRowIndex) {
-        currentInfoColumnRowIndex = row;
-        currentInfoColumnRect = QRectF();
+    if (row != m_currentInfoColumnRowIndex) {
+        m_currentInfoColumnRowIndex = row;
+        m_currentInfoColumnRect = QRectF();
         m_currentInfoColumnInfos = QVariant();
         if (row != PLNotFound) {
-            QRectF rect = rectForCellAtRow(row, infoColumnIndex);
+            QRectF rect = rectForCellAtRow(row, m_infoColumnIndex);
             rect.setHeight(std::min(rect.height(), double(getMinimunRowHeight(row))));
-            currentInfoColumnRect = rect;
+            m_currentInfoColumnRect = rect;
             if (const PLEntry* entry = entryAtIndex(row))
                 m_currentInfoColumnInfos = QVariant::fromValue(entry->entryStateInfos());
         }
     }
     // Every move is told, so the popover's wait starts again while the pointer moves.
     infoColumnHoverChanged(m_currentInfoColumnInfos,
-        QRectF(widgetPointFromDocument(currentInfoColumnRect.topLeft()), currentInfoColumnRect.size()));
+        QRectF(widgetPointFromDocument(m_currentInfoColumnRect.topLeft()), m_currentInfoColumnRect.size()));
 }
 
 void PLGridView::infoColumnHoverChanged(const QVariant& infos, const QRectF& widgetRect)

@@ -20,35 +20,6 @@
 #include <cmath>
 #include <iterator>
 
-struct PLColumnDragState
-{
-    // The running resize.
-    bool resizing = false;
-    bool armed = false;
-    uint64_t column = 0;
-    uint64_t oldWidth = 0;
-    double left = 0;
-    double minX = 0;
-    double maxX = 0;
-    double leftMargin = 0;
-    double rightMargin = 0;
-    double lastWidgetX = 0;
-    PLColumnDrag::ResizeCursor cursor = PLColumnDrag::ResizeCursor::None;
-    QTimer* timer = nullptr;
-    // The press that may become a move.
-    bool tracking = false;
-    bool collapseOnRelease = false;
-    uint64_t pressedColumn = 0;
-    QPointF start;
-};
-
-PLColumnDragState& PLGridView::columnDrag()
-{
-    if (!m_columnDrag)
-        m_columnDrag = std::make_shared<PLColumnDragState>();
-    return *m_columnDrag;
-}
-
 void PLGridView::showCompanionCursor(QWidget* view, PLColumnDrag::ResizeCursor kind)
 {
     if (!view)
@@ -68,12 +39,13 @@ void PLGridView::resizeCol(uint64_t column)
 
 bool PLGridView::isResizingCol() const
 {
-    return m_columnDrag && m_columnDrag->resizing;
+    return std::holds_alternative<PLGridDrag::ColumnSizing>(m_drag);
 }
 
 PLColumnDrag::ResizeCursor PLGridView::colResizeCursor() const
 {
-    return m_columnDrag ? m_columnDrag->cursor : PLColumnDrag::ResizeCursor::None;
+    const auto* drag = std::get_if<PLGridDrag::ColumnSizing>(&m_drag);
+    return drag ? drag->cursor : PLColumnDrag::ResizeCursor::None;
 }
 
 void PLGridView::beginColResize(uint64_t column)
@@ -81,107 +53,105 @@ void PLGridView::beginColResize(uint64_t column)
     if (column >= columnCount())
         return;
     cancelColResize();
-    PLColumnDragState& drag = columnDrag();
+    cancelRowResize();
     const QRectF rect = rectForColumn(column);
-    drag.resizing = true;
-    drag.armed = false;
+    PLGridDrag::ColumnSizing drag;
     drag.column = column;
     drag.oldWidth = getColWidth(column);
     drag.left = rect.x();
     drag.minX = rect.x() + double(getMinimunColWidth(column));
     drag.maxX = rect.x() + double(getMaximumColWidth(column));
     drag.cursor = PLColumnDrag::ResizeCursor::Both;
+    m_drag = drag;
     updateColAutoscrollEdges();
-    inColSizing = true;
-    if (!drag.timer) {
-        drag.timer = new QTimer(this);
-        drag.timer->setInterval(AutoscrollInterval);
-        drag.timer->callOnTimeout([this] { autoscrollColResize(); });
-    }
-    drag.timer->start();
+    startAutoscrollTimer();
     showCompanionCursor(plHeaderView(), drag.cursor);
 }
 
 void PLGridView::updateColAutoscrollEdges()
 {
+    auto* drag = std::get_if<PLGridDrag::ColumnSizing>(&m_drag);
+    if (!drag)
+        return;
     const QRectF visible = visibleDocumentRect();
-    PLColumnDragState& drag = columnDrag();
-    drag.leftMargin = visible.x() + AutoscrollInset;
-    drag.rightMargin = visible.x() + visible.width() - AutoscrollInset;
+    drag->leftMargin = visible.x() + AutoscrollInset;
+    drag->rightMargin = visible.x() + visible.width() - AutoscrollInset;
 }
 
 void PLGridView::applyColResizeAt(double x, bool setCursor)
 {
-    PLColumnDragState& drag = columnDrag();
+    auto* drag = std::get_if<PLGridDrag::ColumnSizing>(&m_drag);
+    if (!drag)
+        return;
     double right = x;
     PLColumnDrag::ResizeCursor cursor = PLColumnDrag::ResizeCursor::Both;
-    if (x < drag.minX) {
-        right = drag.minX;
+    if (x < drag->minX) {
+        right = drag->minX;
         cursor = PLColumnDrag::ResizeCursor::RightOnly;
-    } else if (x > drag.maxX) {
-        right = drag.maxX;
+    } else if (x > drag->maxX) {
+        right = drag->maxX;
         cursor = PLColumnDrag::ResizeCursor::LeftOnly;
     }
-    const double width = std::clamp(
-        right - drag.left, double(getMinimunColWidth(drag.column)), double(getMaximumColWidth(drag.column)));
-    setColWidth(uint64_t(std::llround(width)), drag.column);
-    if (setCursor && cursor != drag.cursor) {
-        drag.cursor = cursor;
+    const uint64_t column = drag->column;
+    const bool cursorChanged = setCursor && cursor != drag->cursor;
+    if (cursorChanged)
+        drag->cursor = cursor;
+    const double width
+        = std::clamp(right - drag->left, double(getMinimunColWidth(column)), double(getMaximumColWidth(column)));
+    setColWidth(uint64_t(std::llround(width)), column);
+    if (cursorChanged)
         showCompanionCursor(plHeaderView(), cursor);
-    }
 }
 
 void PLGridView::moveColResize(const QPointF& gridWidgetPoint)
 {
-    if (!isResizingCol())
+    auto* drag = std::get_if<PLGridDrag::ColumnSizing>(&m_drag);
+    if (!drag)
         return;
-    PLColumnDragState& drag = columnDrag();
-    drag.lastWidgetX = gridWidgetPoint.x();
+    drag->lastWidgetX = gridWidgetPoint.x();
     const double x = documentPointFromWidget(gridWidgetPoint).x();
     applyColResizeAt(x, true);
-    drag.armed = x < drag.leftMargin || x > drag.rightMargin;
+    if (auto* after = std::get_if<PLGridDrag::ColumnSizing>(&m_drag))
+        after->armed = x < after->leftMargin || x > after->rightMargin;
 }
 
 void PLGridView::autoscrollColResize()
 {
-    if (!isResizingCol())
-        return;
-    PLColumnDragState& drag = columnDrag();
-    if (!drag.armed)
+    const auto* drag = std::get_if<PLGridDrag::ColumnSizing>(&m_drag);
+    if (!drag || !drag->armed)
         return;
     // The view may have scrolled since the last move: the pointer's place in the document is read again.
-    const double x = documentPointFromWidget(QPointF(drag.lastWidgetX, 0)).x();
+    const double x = documentPointFromWidget(QPointF(drag->lastWidgetX, 0)).x();
     QRectF visible = visibleDocumentRect();
-    if (x > drag.rightMargin)
-        visible.translate((x - drag.rightMargin) * 0.5, 0);
-    else if (x < drag.leftMargin)
-        visible.translate((x - drag.leftMargin) * 0.5, 0);
-    applyColResizeAt(std::clamp(x, drag.minX, drag.maxX), false);
+    if (x > drag->rightMargin)
+        visible.translate((x - drag->rightMargin) * 0.5, 0);
+    else if (x < drag->leftMargin)
+        visible.translate((x - drag->leftMargin) * 0.5, 0);
+    applyColResizeAt(std::clamp(x, drag->minX, drag->maxX), false);
     setDocumentOrigin(QPointF(std::max(0.0, visible.x()), visible.y()));
     updateColAutoscrollEdges();
 }
 
-bool PLGridView::stopColResize()
+std::optional<PLGridDrag::ColumnSizing> PLGridView::stopColResize()
 {
-    if (!isResizingCol())
-        return false;
-    PLColumnDragState& drag = columnDrag();
-    if (drag.timer)
-        drag.timer->stop();
-    drag.resizing = false;
-    inColSizing = false;
-    drag.cursor = PLColumnDrag::ResizeCursor::None;
+    const auto* drag = std::get_if<PLGridDrag::ColumnSizing>(&m_drag);
+    if (!drag)
+        return std::nullopt;
+    const PLGridDrag::ColumnSizing stopped = *drag;
+    if (m_autoscrollTimer)
+        m_autoscrollTimer->stop();
+    m_drag = PLGridDrag::Idle {};
     showCompanionCursor(plHeaderView(), PLColumnDrag::ResizeCursor::None);
-    return true;
+    return stopped;
 }
 
 void PLGridView::endColResize()
 {
-    if (!stopColResize())
+    const std::optional<PLGridDrag::ColumnSizing> stopped = stopColResize();
+    if (!stopped)
         return;
-    PLColumnDragState& drag = columnDrag();
-    const uint64_t column = drag.column;
-    if (column >= columnCount() || getColWidth(column) == drag.oldWidth)
+    const uint64_t column = stopped->column;
+    if (column >= columnCount() || getColWidth(column) == stopped->oldWidth)
         return;
     PLTextGridCell* header = m_headerCells[column].get();
     m_columnCells[column]->setWidth(header->width());
@@ -205,32 +175,32 @@ void PLGridView::endColResize()
 
 void PLGridView::cancelColResize()
 {
-    if (!stopColResize())
+    const std::optional<PLGridDrag::ColumnSizing> stopped = stopColResize();
+    if (!stopped)
         return;
-    PLColumnDragState& drag = columnDrag();
-    if (getColWidth(drag.column) != drag.oldWidth)
-        setColWidth(drag.oldWidth, drag.column);
+    if (getColWidth(stopped->column) != stopped->oldWidth)
+        setColWidth(stopped->oldWidth, stopped->column);
 }
 
 // The pointer over the header and the strip
 
 void PLGridView::clearHeaderButton()
 {
-    if (currentHeaderBtnIndex >= 0 && uint64_t(currentHeaderBtnIndex) < columnCount()) {
-        if (auto* cell = dynamic_cast<PLHeaderGridCell*>(m_headerCells[uint64_t(currentHeaderBtnIndex)].get());
+    if (m_currentHeaderBtnIndex >= 0 && uint64_t(m_currentHeaderBtnIndex) < columnCount()) {
+        if (auto* cell = dynamic_cast<PLHeaderGridCell*>(m_headerCells[uint64_t(m_currentHeaderBtnIndex)].get());
             cell && cell->mouseInButton()) {
             cell->setMouseInButton(false);
             if (QWidget* header = plHeaderView())
                 header->update();
         }
     }
-    currentHeaderBtnRect = QRectF();
-    currentHeaderBtnIndex = -1;
+    m_currentHeaderBtnRect = QRectF();
+    m_currentHeaderBtnIndex = -1;
 }
 
 void PLGridView::mouseMovedInHeader(const QPointF& point)
 {
-    if (isResizingCol() || inColMoving || columnCount() == 0)
+    if (isResizingCol() || isMovingColumns() || columnCount() == 0)
         return;
     clearHeaderButton();
     QRectF active = visibleDocumentRect();
@@ -250,13 +220,13 @@ void PLGridView::mouseMovedInHeader(const QPointF& point)
     const QRectF leftZone(rect.x() - 1, 0, 2, h);
     const QRectF rightZone(rect.x() + rect.width() - 1, 0, 2, h);
     const QRectF button(rect.x() + rect.width() - 11, h - 13, 11, 11);
-    const bool inZone = allowsColSizing && (leftZone.contains(point) || rightZone.contains(point));
+    const bool inZone = m_options.allowsColSizing && (leftZone.contains(point) || rightZone.contains(point));
     showCompanionCursor(header, inZone ? PLColumnDrag::ResizeCursor::Both : PLColumnDrag::ResizeCursor::None);
     if (showsColumnMenuButton() && button.contains(point)) {
         if (auto* cell = dynamic_cast<PLHeaderGridCell*>(m_headerCells[column].get()))
             cell->setMouseInButton(true);
-        currentHeaderBtnRect = button;
-        currentHeaderBtnIndex = int64_t(column);
+        m_currentHeaderBtnRect = button;
+        m_currentHeaderBtnIndex = int64_t(column);
         if (header)
             header->update();
     }
@@ -264,7 +234,7 @@ void PLGridView::mouseMovedInHeader(const QPointF& point)
 
 void PLGridView::mouseExitedFromHeader()
 {
-    if (inColMoving)
+    if (isMovingColumns())
         return;
     clearHeaderButton();
     if (!isResizingCol())
@@ -273,7 +243,7 @@ void PLGridView::mouseExitedFromHeader()
 
 void PLGridView::mouseMovedInIndikator(const QPointF& point)
 {
-    if (inRowSizing || rowCount() == 0)
+    if (isResizingRow() || rowCount() == 0)
         return;
     QWidget* strip = indikatorView();
     const uint64_t row = rowIndexAtY(point.y());
@@ -286,13 +256,13 @@ void PLGridView::mouseMovedInIndikator(const QPointF& point)
     const double w = scaledIndikatorWidth();
     const QRectF upper(3, rect.y() - 1, w - 3, 2);
     const QRectF lower(3, rect.y() + rect.height() - 2, w - 3, 3);
-    const bool inZone = allowsRowSizing && (upper.contains(point) || lower.contains(point));
+    const bool inZone = m_options.allowsRowSizing && (upper.contains(point) || lower.contains(point));
     showCompanionCursor(strip, inZone ? PLColumnDrag::ResizeCursor::UpDown : PLColumnDrag::ResizeCursor::None);
 }
 
 void PLGridView::mouseExitedFromIndikator()
 {
-    if (!inRowSizing)
+    if (!isResizingRow())
         showCompanionCursor(indikatorView(), PLColumnDrag::ResizeCursor::None);
 }
 
@@ -312,7 +282,7 @@ void PLGridView::selectColAndTrackMouse(uint64_t column, const PLKeys::Modifiers
         selectionMoved();
     };
     bool collapse = false;
-    if (allowsMultipleSelection && (modifiers.shift || modifiers.command)) {
+    if (m_options.allowsMultipleSelection && (modifiers.shift || modifiers.command)) {
         if (modifiers.shift && !m_selectedCols.isEmpty()) {
             const uint64_t first = m_selectedCols.firstIndex();
             const uint64_t from = std::min(first, column);
@@ -330,15 +300,12 @@ void PLGridView::selectColAndTrackMouse(uint64_t column, const PLKeys::Modifiers
         m_selectedCols.add(column);
         commit();
     }
-    PLColumnDragState& drag = columnDrag();
-    drag.tracking = false;
+    if (pressedColumnMove())
+        m_drag = PLGridDrag::Idle {};
     const bool oneRun = !m_selectedCols.isEmpty()
         && m_selectedCols.lastIndex() - m_selectedCols.firstIndex() + 1 == m_selectedCols.count();
-    if (m_selectedCols.contains(column) && oneRun && allowsColReordering) {
-        drag.tracking = true;
-        drag.collapseOnRelease = collapse;
-        drag.pressedColumn = column;
-        drag.start = point;
+    if (m_selectedCols.contains(column) && oneRun && m_options.allowsColReordering) {
+        m_drag = PLGridDrag::ColumnMove { PLGridDrag::MovePhase::Pressed, collapse, column, point };
         return;
     }
     if (collapse) {
@@ -354,10 +321,11 @@ void PLGridView::mouseDraggedInHeader(const QPointF& point)
         moveColResize(widgetPointFromDocument(point));
         return;
     }
-    if (!m_columnDrag || !m_columnDrag->tracking)
+    const PLGridDrag::ColumnMove* press = pressedColumnMove();
+    if (!press)
         return;
-    if (std::abs(point.x() - m_columnDrag->start.x()) > DragThreshold) {
-        m_columnDrag->tracking = false;
+    if (std::abs(point.x() - press->start.x()) > DragThreshold) {
+        m_drag = PLGridDrag::Idle {};
         moveColWithEvent(point);
     }
 }
@@ -368,12 +336,15 @@ void PLGridView::mouseUpInHeader()
         endColResize();
         return;
     }
-    if (!m_columnDrag || !m_columnDrag->tracking)
+    const PLGridDrag::ColumnMove* press = pressedColumnMove();
+    if (!press)
         return;
-    m_columnDrag->tracking = false;
-    if (m_columnDrag->collapseOnRelease) {
+    const bool collapse = press->collapseOnRelease;
+    const uint64_t column = press->column;
+    m_drag = PLGridDrag::Idle {};
+    if (collapse) {
         m_selectedCols.clear();
-        m_selectedCols.add(m_columnDrag->pressedColumn);
+        m_selectedCols.add(column);
         m_focusedCell = PLGridCoord {};
         m_currentCell = PLGridCoord {};
         m_focusedRow = -1;
@@ -405,7 +376,7 @@ QPixmap PLGridView::dragImageForSelectedColumns()
     QPixmap image(QSize(int(std::ceil(totalWidth * ratio)), int(std::ceil(imageHeight * ratio))));
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
-    hideSelection = true;
+    m_options.hideSelection = true;
     QPainter painter(&image);
     QWidget* header = plHeaderView();
     const QRectF visible = visibleDocumentRect();
@@ -429,7 +400,7 @@ QPixmap PLGridView::dragImageForSelectedColumns()
         painter.drawRect(QRectF(x + 0.5, 0.5, frame.width() - 1, imageHeight - 1));
     }
     painter.end();
-    hideSelection = false;
+    m_options.hideSelection = false;
     return image;
 }
 
@@ -471,14 +442,14 @@ Qt::DropAction PLGridView::columnDragOver(
     const Qt::DropAction answer = kind == DropKind::Move ? Qt::MoveAction : Qt::CopyAction;
     QWidget* header = plHeaderView();
     auto redrawMark = [this, header] {
-        const QRectF mark = draggingRect.adjusted(-2, -2, 2, 2);
+        const QRectF mark = m_draggingRect.adjusted(-2, -2, 2, 2);
         if (mark.isEmpty())
             return;
         update(QRectF(widgetPointFromDocument(mark.topLeft()), mark.size()).toAlignedRect());
         if (header)
             header->update();
     };
-    inColMoving = true;
+    setMovingColumns(true);
     if (!entering) {
         // Near either end of the visible columns the header scrolls, faster the further the pointer is in.
         const QRectF visible = visibleDocumentRect();
@@ -496,10 +467,10 @@ Qt::DropAction PLGridView::columnDragOver(
     const uint64_t column = columnIndexAtPoint(QPointF(point.x(), std::max(0.0, visibleDocumentRect().y())));
     if (column == PLNotFound)
         return answer;
-    draggedColIndex = int64_t(column);
+    m_draggedColIndex = int64_t(column);
     if (kind == DropKind::Move && !m_selectedCols.isEmpty() && column >= m_selectedCols.firstIndex()
         && column <= m_selectedCols.lastIndex()) {
-        draggingRect = QRectF();
+        m_draggingRect = QRectF();
         return Qt::IgnoreAction;
     }
     const QRectF rect = rectForColumn(column);
@@ -510,16 +481,16 @@ Qt::DropAction PLGridView::columnDragOver(
     else
         x = point.x() > rect.center().x() ? rect.x() + rect.width() - 1 : rect.x() - 2;
     const QRectF visible = visibleDocumentRect();
-    draggingRect = QRectF(std::max(0.0, x), visible.y(), 2, visible.height());
+    m_draggingRect = QRectF(std::max(0.0, x), visible.y(), 2, visible.height());
     redrawMark();
     return answer;
 }
 
 void PLGridView::columnDragExited()
 {
-    hideSelection = false;
-    inColMoving = false;
-    const QRectF mark = draggingRect.adjusted(-2, -2, 2, 2);
+    m_options.hideSelection = false;
+    setMovingColumns(false);
+    const QRectF mark = m_draggingRect.adjusted(-2, -2, 2, 2);
     if (!mark.isEmpty())
         update(QRectF(widgetPointFromDocument(mark.topLeft()), mark.size()).toAlignedRect());
     if (QWidget* header = plHeaderView())
@@ -536,7 +507,7 @@ bool PLGridView::performColumnMove()
     // Only one unbroken run moves; the header starts no other drag.
     if (last - first + 1 != count)
         return false;
-    const int64_t target = std::clamp<int64_t>(draggedColIndex, 0, int64_t(columnCount()) - 1);
+    const int64_t target = std::clamp<int64_t>(m_draggedColIndex, 0, int64_t(columnCount()) - 1);
     if (target >= first && target <= last)
         return false;
     const int64_t destination = PLColumnDrag::moveDestination(target, last, count);

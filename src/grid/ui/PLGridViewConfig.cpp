@@ -26,10 +26,10 @@ void PLGridView::setDisplayConfig(PLGridViewDisplayConfig* config)
     m_headerStyle = config->headerStyle();
     if (config->scaleFactor() > 0 && config->scaleFactor() != scaleFactor())
         setScaleFactor(config->scaleFactor());
-    showIndents = config->showIndents();
-    drawsHorizontalLine = config->drawsHorizontalTableGridLines();
-    drawsVerticalLine = config->drawsVerticalTableGridLines();
-    setHorizontalLineWidth(drawsHorizontalLine ? 1 : 0);
+    m_options.showIndents = config->showIndents();
+    m_options.drawsHorizontalLine = config->drawsHorizontalTableGridLines();
+    m_options.drawsVerticalLine = config->drawsVerticalTableGridLines();
+    setHorizontalLineWidth(m_options.drawsHorizontalLine ? 1 : 0);
     setColumns(config->columnsForTableWithName(m_currentTableName));
     m_selectedRows.clear();
     m_selectedCols.clear();
@@ -90,14 +90,14 @@ void PLGridView::onDisplayConfigDidChange(const PLNotification&)
     }
     if (config->scaleFactor() > 0 && config->scaleFactor() != scaleFactor())
         setScaleFactor(config->scaleFactor());
-    if (showIndents != config->showIndents()) {
-        showIndents = config->showIndents();
+    if (m_options.showIndents != config->showIndents()) {
+        m_options.showIndents = config->showIndents();
         updateColumns();
     }
-    drawsVerticalLine = config->drawsVerticalTableGridLines();
-    if (drawsHorizontalLine != config->drawsHorizontalTableGridLines()) {
-        drawsHorizontalLine = config->drawsHorizontalTableGridLines();
-        setHorizontalLineWidth(drawsHorizontalLine ? 1 : 0);
+    m_options.drawsVerticalLine = config->drawsVerticalTableGridLines();
+    if (m_options.drawsHorizontalLine != config->drawsHorizontalTableGridLines()) {
+        m_options.drawsHorizontalLine = config->drawsHorizontalTableGridLines();
+        setHorizontalLineWidth(m_options.drawsHorizontalLine ? 1 : 0);
         updateRowHints();
         reloadData();
         return;

@@ -49,16 +49,16 @@ PLGridPaintGeometry PLGridView::paintGeometry() const
     geometry.horizontalLineWidth = m_horizontalLineWidth;
     geometry.verticalLineWidth = m_verticalLineWidth;
     geometry.scaledDefaultRowHeight = m_scaledDefaultRowHeight;
-    geometry.defaultColumnWidth = uint64_t(std::floor(double(defaultColWidth) * scaleFactor()));
+    geometry.defaultColumnWidth = uint64_t(std::floor(double(m_defaultColWidth) * scaleFactor()));
     geometry.headerHeight = m_scaledHeaderHeight;
     geometry.indicatorWidth = m_scaledIndikatorWidth;
     geometry.columnEndSpace = m_columnEndSpace;
     geometry.minViewWidth = minViewSize().width();
     geometry.boundsWidth = boundsWidth();
     geometry.boundsHeight = std::max(documentSize().height(), minViewSize().height());
-    geometry.drawsVerticalLine = drawsVerticalLine;
-    geometry.drawsHorizontalLine = drawsHorizontalLine;
-    if (shouldCallWillDrawMessages) {
+    geometry.drawsVerticalLine = m_options.drawsVerticalLine;
+    geometry.drawsHorizontalLine = m_options.drawsHorizontalLine;
+    if (m_options.shouldCallWillDrawMessages) {
         auto* grid = const_cast<PLGridView*>(this);
         geometry.willDrawCell = [grid](PLTextGridCell& cell, uint64_t row, uint64_t column, const PLRowInfo& info) {
             grid->willDrawCell(cell, row, column, info);
@@ -78,12 +78,12 @@ PLGridPaintState PLGridView::paintState() const
     state.selectionPath = m_selectionOutlines.content;
     state.headerSelectionPath = m_selectionOutlines.header;
     state.indicatorSelectionPath = m_selectionOutlines.indicator;
-    state.hideSelection = hideSelection;
+    state.hideSelection = m_options.hideSelection;
     state.editing = isEditing();
-    state.useAttentionColor = shouldUseAttentionColor;
-    state.rowMoving = inRowMoving;
-    state.columnMoving = inColMoving;
-    state.draggingRect = draggingRect;
+    state.useAttentionColor = m_options.shouldUseAttentionColor;
+    state.rowMoving = isMovingRows();
+    state.columnMoving = isMovingColumns();
+    state.draggingRect = m_draggingRect;
     state.atLeftEdge = visibleRect().x() <= 0;
     const PLProject* project = document() ? document()->project() : nullptr;
     if (project && project->lastAssignmentChangeType() != 0)

@@ -129,7 +129,7 @@ QWidget* PLGridView::editorBgView() const
 
 bool PLGridView::shouldEditCellAtRow(uint64_t row, uint64_t column) const
 {
-    if (!allowsEditing || column >= columnCount())
+    if (!m_options.allowsEditing || column >= columnCount())
         return false;
     const PLRowInfo* info = rowInfoForRow(row);
     if (!info || !info->entry)
@@ -164,7 +164,7 @@ void PLGridView::prepareCell(PLTextGridCell& cell, bool)
         cell.setResizeEditorOnTextChange(info->customRowHeight == 0);
         cell.setIsEmpty(info->isEmpty);
     }
-    popoverRect = rectForCellAtRow(row, column);
+    m_popoverRect = rectForCellAtRow(row, column);
 }
 
 PLTextGridCell* PLGridView::initCurrentTextCell()
@@ -264,7 +264,6 @@ bool PLGridView::editColumn(int64_t column, int64_t row, QKeyEvent* event, bool 
         QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
         QApplication::sendEvent(editor, &copy);
     }
-    lastEditRect = QRectF(background->geometry()).adjusted(-2, -2, 2, 2);
     PLNotificationCenter::defaultCenter().post(PLGridEditStyleDidChange, document());
     return true;
 }
@@ -421,7 +420,7 @@ bool PLGridView::validateEditing()
     const PLRowInfo* info = rowInfoForRow(row);
     if (!info || !info->entry)
         return true;
-    popoverRect = rectForCellAtRow(row, column);
+    m_popoverRect = rectForCellAtRow(row, column);
     PLGridViewStoreValue(info->entry, value, int64_t(info->rowHeight), m_currentTextCell->identifier(),
         m_displayConfig ? m_displayConfig->currentTableName() : QString(),
         m_displayConfig ? m_displayConfig->name() : QString());
@@ -451,7 +450,6 @@ bool PLGridView::endEditing()
     if (m_currentTextCell)
         m_currentTextCell->setInEditing(false);
     m_currentTextCell.reset();
-    lastEditRect = QRectF();
     checkViewSize();
     setFocus(Qt::OtherFocusReason);
     update();

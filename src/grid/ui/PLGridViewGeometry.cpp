@@ -24,23 +24,23 @@ void PLGridView::updateColumns()
     for (const auto& header : m_headerCells)
         widths.push_back(header->width());
     m_columnLayout.layout(widths, scaleFactor(), m_verticalLineWidth, m_columnEndSpace);
-    haveInfoColumn = false;
-    infoColumnIndex = PLNotFound;
-    currentInfoColumnRowIndex = PLNotFound;
+    m_haveInfoColumn = false;
+    m_infoColumnIndex = PLNotFound;
+    m_currentInfoColumnRowIndex = PLNotFound;
     for (size_t i = 0; i < m_headerCells.size(); ++i) {
         const QRectF frame(m_columnLayout.x(i), 0, m_columnLayout.width(i), m_scaledHeaderHeight);
         m_columnCells[i]->setWidth(m_headerCells[i]->width());
         m_headerCells[i]->setFrame(frame);
         m_columnCells[i]->setFrame(frame);
-        if (!haveInfoColumn && m_columnCells[i]->className() == QLatin1String("PLTaskInfoGridCell")) {
-            haveInfoColumn = true;
-            infoColumnIndex = i;
+        if (!m_haveInfoColumn && m_columnCells[i]->className() == QLatin1String("PLTaskInfoGridCell")) {
+            m_haveInfoColumn = true;
+            m_infoColumnIndex = i;
         }
         if (auto* outline = dynamic_cast<PLDisclosureTextGridCell*>(m_columnCells[i].get()))
-            outline->setShowIndent(showIndents);
+            outline->setShowIndent(m_options.showIndents);
     }
     // Moves without a button reach the grid only while it tracks them, for the indicator column's hover.
-    if (haveInfoColumn)
+    if (m_haveInfoColumn)
         setMouseTracking(true);
     setMinViewSize(QSizeF(m_columnLayout.totalWidth(), minViewSize().height()));
     checkViewSize();
@@ -51,7 +51,7 @@ void PLGridView::updateColumns()
 uint64_t PLGridView::getColWidth(uint64_t column) const
 {
     if (column >= m_columnLayout.count())
-        return uint64_t(std::floor(double(defaultColWidth) * scaleFactor()));
+        return uint64_t(std::floor(double(m_defaultColWidth) * scaleFactor()));
     return uint64_t(m_columnLayout.width(column));
 }
 

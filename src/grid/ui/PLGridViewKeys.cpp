@@ -61,9 +61,10 @@ bool PLGridView::keyDown(QKeyEvent* event)
     if (!isKeyTarget())
         return true;
     // Escape ends a row resize where it began, and a press in the row strip.
-    if (event->key() == Qt::Key_Escape && (isResizingRow() || m_rowPress.tracking)) {
+    if (event->key() == Qt::Key_Escape && (isResizingRow() || pressedRowMove())) {
         cancelRowResize();
-        m_rowPress.tracking = false;
+        if (pressedRowMove())
+            m_drag = PLGridDrag::Idle {};
         return true;
     }
     // And a column resize where it began.
@@ -87,7 +88,7 @@ bool PLGridView::handleKeyCharacters(const QString& characters, const PLKeys::Mo
     PLGridCoord previous;
     if (modifiers.shift) {
         anchor = m_clickedCell;
-        if (allowsMultipleSelection)
+        if (m_options.allowsMultipleSelection)
             previous = PLGridCoord { pc, pr };
     }
     // Command keys belong to the menus.
@@ -118,7 +119,7 @@ bool PLGridView::handleKeyCharacters(const QString& characters, const PLKeys::Mo
             const bool left = ch.unicode() == PLKeys::LeftArrow;
             if (!colSet.isEmpty())
                 pc += left ? -1 : 1;
-            target.rx() += left ? -double(defaultColWidth) : double(defaultColWidth);
+            target.rx() += left ? -double(m_defaultColWidth) : double(m_defaultColWidth);
             move = true;
             columnMode = modifiers.option;
             break;
@@ -291,7 +292,7 @@ bool PLGridView::moveSelectionByKey(int64_t pr, int64_t pc, bool rowMode, bool c
     if (m_clickedCell.y == -1)
         m_clickedCell = here;
 
-    if (!modifiers.shift || !allowsMultipleSelection) {
+    if (!modifiers.shift || !m_options.allowsMultipleSelection) {
         if (rowMode)
             selectRow(uint64_t(pr), false);
         else if (columnMode)

@@ -134,14 +134,14 @@ void PLGridView::mouseDown(const QPointF& point, int clickCount, const PLKeys::M
         return;
     }
 
-    if (allowsMultipleSelection && modifiers.shift) {
+    if (m_options.allowsMultipleSelection && modifiers.shift) {
         if (!m_selection.isEmpty())
             m_selection.shiftClickedCellAtRow(r, c);
         else
             moveFocusedCellToRow(r, c, false);
         return;
     }
-    if (allowsMultipleSelection && modifiers.command) {
+    if (m_options.allowsMultipleSelection && modifiers.command) {
         m_selection.commandClickedCellAtRow(r, c);
         return;
     }
@@ -170,110 +170,135 @@ void PLGridView::beginRowResize(uint64_t row)
     if (row >= rowCount())
         return;
     cancelRowResize();
-    RowResize& resize = m_rowResize;
-    resize.active = true;
+    cancelColResize();
+    PLGridDrag::RowSizing resize;
     resize.row = row;
     resize.oldHeight = getRowHeight(row);
     resize.top = rectForRow(row).y();
     resize.minY = resize.top + double(getMinimunRowHeight(row));
     resize.maxY = resize.top + double(getMaximumRowHeight(row));
-    resize.armed = false;
+    m_drag = resize;
     updateAutoscrollEdges();
-    inRowSizing = true;
     showCompanionCursor(indikatorView(), PLColumnDrag::ResizeCursor::UpDown);
+    startAutoscrollTimer();
+}
+
+void PLGridView::startAutoscrollTimer()
+{
     if (!m_autoscrollTimer) {
         m_autoscrollTimer = new QTimer(this);
         m_autoscrollTimer->setInterval(AutoscrollInterval);
-        m_autoscrollTimer->callOnTimeout([this] { autoscrollRowResize(); });
+        // One resize runs at a time; each step answers only for its own.
+        m_autoscrollTimer->callOnTimeout([this] {
+            autoscrollRowResize();
+            autoscrollColResize();
+        });
     }
     m_autoscrollTimer->start();
 }
 
 void PLGridView::updateAutoscrollEdges()
 {
+    auto* resize = std::get_if<PLGridDrag::RowSizing>(&m_drag);
+    if (!resize)
+        return;
     const QRectF visible = visibleDocumentRect();
-    m_rowResize.upper = visible.y() + AutoscrollInset;
-    m_rowResize.lower = visible.y() + visible.height() - AutoscrollInset;
+    resize->upper = visible.y() + AutoscrollInset;
+    resize->lower = visible.y() + visible.height() - AutoscrollInset;
 }
 
 void PLGridView::applyRowResizeAt(double y)
 {
-    RowResize& resize = m_rowResize;
+    auto* resize = std::get_if<PLGridDrag::RowSizing>(&m_drag);
+    if (!resize)
+        return;
     double bottom = y;
-    if (y < resize.minY) {
-        bottom = resize.minY;
-        rowResizeCursor = RowResizeCursor::DownOnly;
-    } else if (y > resize.maxY) {
-        bottom = resize.maxY;
-        rowResizeCursor = RowResizeCursor::UpOnly;
+    if (y < resize->minY) {
+        bottom = resize->minY;
+        resize->cursor = RowResizeCursor::DownOnly;
+    } else if (y > resize->maxY) {
+        bottom = resize->maxY;
+        resize->cursor = RowResizeCursor::UpOnly;
     } else {
-        rowResizeCursor = RowResizeCursor::UpDown;
+        resize->cursor = RowResizeCursor::UpDown;
     }
+    const uint64_t row = resize->row;
+    const double top = resize->top;
+    const RowResizeCursor cursor = resize->cursor;
     showCompanionCursor(indikatorView(),
-        rowResizeCursor == RowResizeCursor::DownOnly     ? PLColumnDrag::ResizeCursor::DownOnly
-            : rowResizeCursor == RowResizeCursor::UpOnly ? PLColumnDrag::ResizeCursor::UpOnly
-                                                         : PLColumnDrag::ResizeCursor::UpDown);
-    const double height = std::clamp(
-        bottom - resize.top, double(getMinimunRowHeight(resize.row)), double(getMaximumRowHeight(resize.row)));
-    setScaledCustomRowHeight(uint64_t(std::llround(height)), resize.row, false);
+        cursor == RowResizeCursor::DownOnly     ? PLColumnDrag::ResizeCursor::DownOnly
+            : cursor == RowResizeCursor::UpOnly ? PLColumnDrag::ResizeCursor::UpOnly
+                                                : PLColumnDrag::ResizeCursor::UpDown);
+    const double height = std::clamp(bottom - top, double(getMinimunRowHeight(row)), double(getMaximumRowHeight(row)));
+    setScaledCustomRowHeight(uint64_t(std::llround(height)), row, false);
 }
 
 void PLGridView::moveRowResize(const QPointF& gridWidgetPoint)
 {
-    if (!m_rowResize.active)
+    auto* resize = std::get_if<PLGridDrag::RowSizing>(&m_drag);
+    if (!resize)
         return;
-    m_rowResize.lastWidgetY = gridWidgetPoint.y();
+    resize->lastWidgetY = gridWidgetPoint.y();
     const double y = documentPointFromWidget(gridWidgetPoint).y();
     applyRowResizeAt(y);
-    m_rowResize.armed = y < m_rowResize.upper || y > m_rowResize.lower;
+    if (auto* after = std::get_if<PLGridDrag::RowSizing>(&m_drag))
+        after->armed = y < after->upper || y > after->lower;
 }
 
 void PLGridView::autoscrollRowResize()
 {
-    RowResize& resize = m_rowResize;
-    if (!resize.active || !resize.armed)
+    const auto* resize = std::get_if<PLGridDrag::RowSizing>(&m_drag);
+    if (!resize || !resize->armed)
         return;
     // The view may have scrolled since the last move: the pointer's place in the document is read again.
-    const double y = documentPointFromWidget(QPointF(0, resize.lastWidgetY)).y();
+    const double y = documentPointFromWidget(QPointF(0, resize->lastWidgetY)).y();
     QRectF visible = visibleDocumentRect();
-    if (y > resize.lower)
-        visible.translate(0, (y - resize.lower) * 0.5);
-    else if (y < resize.upper)
-        visible.translate(0, (y - resize.upper) * 0.5);
-    applyRowResizeAt(std::clamp(y, resize.minY, resize.maxY));
+    if (y > resize->lower)
+        visible.translate(0, (y - resize->lower) * 0.5);
+    else if (y < resize->upper)
+        visible.translate(0, (y - resize->upper) * 0.5);
+    applyRowResizeAt(std::clamp(y, resize->minY, resize->maxY));
     setDocumentOrigin(QPointF(visible.x(), std::max(0.0, visible.y())));
     updateAutoscrollEdges();
 }
 
-void PLGridView::endRowResize()
+PLGridView::RowResizeCursor PLGridView::rowResizeCursor() const
 {
-    if (!m_rowResize.active)
-        return;
+    const auto* resize = std::get_if<PLGridDrag::RowSizing>(&m_drag);
+    return resize ? resize->cursor : RowResizeCursor::None;
+}
+
+std::optional<PLGridDrag::RowSizing> PLGridView::stopRowResize()
+{
+    const auto* resize = std::get_if<PLGridDrag::RowSizing>(&m_drag);
+    if (!resize)
+        return std::nullopt;
+    const PLGridDrag::RowSizing stopped = *resize;
     if (m_autoscrollTimer)
         m_autoscrollTimer->stop();
-    m_rowResize.active = false;
-    inRowSizing = false;
-    rowResizeCursor = RowResizeCursor::None;
+    m_drag = PLGridDrag::Idle {};
     showCompanionCursor(indikatorView(), PLColumnDrag::ResizeCursor::None);
-    const uint64_t row = m_rowResize.row;
-    const uint64_t height = getRowHeight(row);
-    if (height != m_rowResize.oldHeight)
-        rowHeightChanged(height, m_rowResize.oldHeight, row);
+    return stopped;
+}
+
+void PLGridView::endRowResize()
+{
+    const std::optional<PLGridDrag::RowSizing> stopped = stopRowResize();
+    if (!stopped)
+        return;
+    const uint64_t height = getRowHeight(stopped->row);
+    if (height != stopped->oldHeight)
+        rowHeightChanged(height, stopped->oldHeight, stopped->row);
 }
 
 void PLGridView::cancelRowResize()
 {
-    if (!m_rowResize.active)
+    const std::optional<PLGridDrag::RowSizing> stopped = stopRowResize();
+    if (!stopped)
         return;
-    if (m_autoscrollTimer)
-        m_autoscrollTimer->stop();
-    m_rowResize.active = false;
-    inRowSizing = false;
-    rowResizeCursor = RowResizeCursor::None;
-    showCompanionCursor(indikatorView(), PLColumnDrag::ResizeCursor::None);
     // Back to where the drag began, without an undo step.
-    if (getRowHeight(m_rowResize.row) != m_rowResize.oldHeight)
-        setScaledCustomRowHeight(m_rowResize.oldHeight, m_rowResize.row, false);
+    if (getRowHeight(stopped->row) != stopped->oldHeight)
+        setScaledCustomRowHeight(stopped->oldHeight, stopped->row, false);
 }
 
 void PLGridView::rowHeightChanged(uint64_t newHeight, uint64_t oldHeight, uint64_t row)
@@ -289,7 +314,8 @@ void PLGridView::focusOutEvent(QFocusEvent* event)
 {
     cancelRowResize();
     cancelColResize();
-    m_rowPress.tracking = false;
+    if (pressedRowMove())
+        m_drag = PLGridDrag::Idle {};
     PLContentClientView::focusOutEvent(event);
 }
 
@@ -313,7 +339,7 @@ void PLGridView::mouseDownInHeader(const QPointF& point, const PLKeys::Modifiers
             return;
     }
     const QRectF rect = rectForColumn(column);
-    if (allowsColSizing) {
+    if (m_options.allowsColSizing) {
         if (point.x() >= rect.x() + rect.width() - 2) {
             resizeCol(column);
             return;
@@ -323,12 +349,12 @@ void PLGridView::mouseDownInHeader(const QPointF& point, const PLKeys::Modifiers
             return;
         }
     }
-    if (currentHeaderBtnRect.contains(point)) {
+    if (m_currentHeaderBtnRect.contains(point)) {
         popUpColumnMenu(column, globalPos);
         return;
     }
     m_clickedCell = PLGridCoord { int64_t(column), -1 };
-    if (allowsColSelection)
+    if (m_options.allowsColSelection)
         selectColAndTrackMouse(column, modifiers, point);
 }
 
@@ -351,7 +377,7 @@ void PLGridView::mouseDownInIndikator(const QPointF& point, int clickCount, cons
     if (mouseDownInIndikatorRow(row, point))
         return;
     const QRectF rect = rectForRow(row);
-    if (allowsRowSizing) {
+    if (m_options.allowsRowSizing) {
         if (point.y() >= rect.y() + rect.height() - 2) {
             beginRowResize(row);
             return;
@@ -384,7 +410,7 @@ void PLGridView::selectRowAndTrackMouse(
     m_selectedCols.clear();
     m_selectedCells.clear();
     bool collapse = false;
-    if (clickCount == 1 && allowsMultipleSelection && !m_selectedRows.isEmpty()
+    if (clickCount == 1 && m_options.allowsMultipleSelection && !m_selectedRows.isEmpty()
         && (modifiers.shift || modifiers.command)) {
         if (modifiers.shift) {
             const uint64_t first = m_selectedRows.firstIndex();
@@ -405,8 +431,8 @@ void PLGridView::selectRowAndTrackMouse(
     } else {
         makeOnlySelectedRow(row);
     }
-    if (clickCount == 1 && m_selectedRows.contains(row) && allowsRowMoving) {
-        m_rowPress = RowPress { true, collapse, clickCount, row, point };
+    if (clickCount == 1 && m_selectedRows.contains(row) && m_options.allowsRowMoving) {
+        m_drag = PLGridDrag::RowMove { PLGridDrag::MovePhase::Pressed, collapse, row, point };
         return;
     }
     if (collapse)
@@ -417,30 +443,34 @@ void PLGridView::selectRowAndTrackMouse(
 
 void PLGridView::mouseDraggedInIndikator(const QPointF& point)
 {
-    if (m_rowResize.active) {
+    if (isResizingRow()) {
         moveRowResize(widgetPointFromDocument(point));
         return;
     }
-    if (!m_rowPress.tracking)
+    const PLGridDrag::RowMove* press = pressedRowMove();
+    if (!press)
         return;
-    if (std::abs(point.x() - m_rowPress.start.x()) > DragThreshold
-        || std::abs(point.y() - m_rowPress.start.y()) > DragThreshold) {
-        m_rowPress.tracking = false;
+    if (std::abs(point.x() - press->start.x()) > DragThreshold
+        || std::abs(point.y() - press->start.y()) > DragThreshold) {
+        m_drag = PLGridDrag::Idle {};
         moveRowWithEvent(point);
     }
 }
 
 void PLGridView::mouseUpInIndikator()
 {
-    if (m_rowResize.active) {
+    if (isResizingRow()) {
         endRowResize();
         return;
     }
-    if (!m_rowPress.tracking)
+    const PLGridDrag::RowMove* press = pressedRowMove();
+    if (!press)
         return;
-    m_rowPress.tracking = false;
-    if (m_rowPress.collapseOnRelease)
-        makeOnlySelectedRow(m_rowPress.row);
+    const bool collapse = press->collapseOnRelease;
+    const uint64_t row = press->row;
+    m_drag = PLGridDrag::Idle {};
+    if (collapse)
+        makeOnlySelectedRow(row);
 }
 
 void PLGridView::moveRowWithEvent(const QPointF&)
@@ -448,4 +478,50 @@ void PLGridView::moveRowWithEvent(const QPointF&)
     // The drag of entries between rows and views builds on this answer; the plain grid refuses.
     if (m_selectedRows.isEmpty() || !shouldStartDraggingOfRowAtIndex(m_selectedRows.firstIndex()))
         return;
+}
+
+// The press and drag state
+
+const PLGridDrag::RowMove* PLGridView::pressedRowMove() const
+{
+    const auto* move = std::get_if<PLGridDrag::RowMove>(&m_drag);
+    return move && move->phase == PLGridDrag::MovePhase::Pressed ? move : nullptr;
+}
+
+const PLGridDrag::ColumnMove* PLGridView::pressedColumnMove() const
+{
+    const auto* move = std::get_if<PLGridDrag::ColumnMove>(&m_drag);
+    return move && move->phase == PLGridDrag::MovePhase::Pressed ? move : nullptr;
+}
+
+bool PLGridView::isMovingRows() const
+{
+    const auto* move = std::get_if<PLGridDrag::RowMove>(&m_drag);
+    return move && move->phase == PLGridDrag::MovePhase::OverGrid;
+}
+
+bool PLGridView::isMovingColumns() const
+{
+    const auto* move = std::get_if<PLGridDrag::ColumnMove>(&m_drag);
+    return move && move->phase == PLGridDrag::MovePhase::OverGrid;
+}
+
+void PLGridView::setMovingRows(bool moving)
+{
+    if (moving == isMovingRows())
+        return;
+    if (moving)
+        m_drag = PLGridDrag::RowMove { PLGridDrag::MovePhase::OverGrid, false, 0, {} };
+    else
+        m_drag = PLGridDrag::Idle {};
+}
+
+void PLGridView::setMovingColumns(bool moving)
+{
+    if (moving == isMovingColumns())
+        return;
+    if (moving)
+        m_drag = PLGridDrag::ColumnMove { PLGridDrag::MovePhase::OverGrid, false, 0, {} };
+    else
+        m_drag = PLGridDrag::Idle {};
 }

@@ -230,7 +230,7 @@ void PLGridView::measureTextHeights(const PLRowInfo& row, bool excludeCurrent, u
             continue;
         }
         const std::shared_ptr<PLCellStyle> style = row.styleForCell(identifier);
-        const QFont& font = measuringFontOf(style.get());
+        const QFont& font = m_measuringFonts.fontOf(style.get());
         for (int pass = 0; pass < 2; ++pass) {
             MeasuredTextHeight* slot = slots[pass];
             if (!slot)
@@ -250,30 +250,6 @@ void PLGridView::measureTextHeights(const PLRowInfo& row, bool excludeCurrent, u
             *heights[pass] = std::max(*heights[pass], slot->height);
         }
     }
-}
-
-const QFont& PLGridView::measuringFontOf(const PLCellStyle* style)
-{
-    if (!style) {
-        // The application's font of the moment.
-        m_unstyledFont = QFont();
-        return m_unstyledFont;
-    }
-    const QTextCharFormat& format = style->textAttributes().character;
-    for (StyleFont& known : m_styleFonts) {
-        if (known.style != style)
-            continue;
-        if (known.format != format) {
-            known.format = format;
-            known.font = style->textAttributes().font();
-        }
-        return known.font;
-    }
-    // A grid draws with a handful of styles; one that saw many forgets them.
-    if (m_styleFonts.size() >= 64)
-        m_styleFonts.clear();
-    m_styleFonts.push_back({ style, format, style->textAttributes().font() });
-    return m_styleFonts.back().font;
 }
 
 uint64_t PLGridView::getMaxTextHeightForRowInfo(const PLRowInfo& row)

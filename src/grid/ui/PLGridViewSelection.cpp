@@ -22,7 +22,7 @@ bool PLGridViewInVersionBrowser()
 
 bool PLGridView::shouldSelectCellAtRow(uint64_t, uint64_t) const
 {
-    return !PLGridViewInVersionBrowser() && allowsSelection;
+    return !PLGridViewInVersionBrowser() && m_options.allowsSelection;
 }
 
 bool PLGridView::shouldSelectRow(uint64_t) const

@@ -1,6 +1,5 @@
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/ui/PLGridView.h"
-#include "styles/PLBarStyle.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
@@ -32,39 +31,18 @@ void PLGridView::flushPendingRestyle()
     restyleRows();
 }
 
-PLGridView::RowStyleGeometry PLGridView::rowStyleGeometry(const PLStyle& style) const
+QStringList PLGridView::columnIdentifiers() const
 {
-    RowStyleGeometry geometry;
-    geometry.style = &style;
-    geometry.minimumTableRowHeight = style.minimumTableRowHeight();
-    geometry.minimumRowHeight = style.minimumRowHeight();
-    if (const auto& bar = style.barStyle()) {
-        geometry.barMinimumRowHeight = bar->minimumRowHeight();
-        geometry.barScaledMinimumRowHeight = bar->minimumRowHeightForScaleFactor(scaleFactor());
-    }
-    geometry.columnFonts.reserve(qsizetype(m_columnCells.size()));
-    for (const auto& cell : m_columnCells) {
-        const std::shared_ptr<PLCellStyle> cellStyle = style.cellStyleForColumnWithIdentifier(cell->identifier());
-        geometry.columnFonts.append(cellStyle ? cellStyle->textAttributes().font() : QFont());
-    }
-    return geometry;
+    QStringList identifiers;
+    identifiers.reserve(qsizetype(m_columnCells.size()));
+    for (const auto& cell : m_columnCells)
+        identifiers.append(cell->identifier());
+    return identifiers;
 }
 
 void PLGridView::noteRowStyleGeometry()
 {
-    m_rowStyleGeometry.clear();
-    const PLStyle* last = nullptr;
-    for (const PLRowInfo& row : m_rowInfos) {
-        const PLStyle* style = row.rowStyle.get();
-        // Neighbouring rows mostly share their style.
-        if (!style || style == last)
-            continue;
-        last = style;
-        const bool known = std::any_of(m_rowStyleGeometry.begin(), m_rowStyleGeometry.end(),
-            [style](const RowStyleGeometry& noted) { return noted.style == style; });
-        if (!known)
-            m_rowStyleGeometry.push_back(rowStyleGeometry(*style));
-    }
+    m_rowStyleGeometry = rowStyleGeometries(m_rowInfos, columnIdentifiers(), scaleFactor());
 }
 
 void PLGridView::restyleRows()
@@ -78,13 +56,14 @@ void PLGridView::restyleRows()
     const PLStylePtr normal = styles ? styles->standardStyleWithName(QStringLiteral("PLTaskTypeNormal")) : nullptr;
     std::vector<const PLStyle*> moved;
     bool rebuild = false;
-    for (RowStyleGeometry& noted : m_rowStyleGeometry) {
+    const QStringList identifiers = columnIdentifiers();
+    for (PLRowStyleGeometry& noted : m_rowStyleGeometry) {
         // A style no longer the one its key names was replaced, not changed: the rows must find theirs again.
         if (styles && styles->styleWithName(noted.style->key()).get() != noted.style) {
             rebuild = true;
             break;
         }
-        RowStyleGeometry now = rowStyleGeometry(*noted.style);
+        PLRowStyleGeometry now = rowStyleGeometry(*noted.style, identifiers, scaleFactor());
         if (now == noted)
             continue;
         // The normal style gives the default row height and the empty rows theirs: the rows are built again.

@@ -76,7 +76,7 @@ void PLTableHeaderView::mouseMoveEvent(QMouseEvent* event)
     if (event->buttons().testFlag(Qt::LeftButton)) {
         // The grid reads the pointer in its own widget coordinates, whose x the header shares.
         m_tableView->mouseDraggedInHeader(point);
-    } else if (!m_tableView->inColMoving) {
+    } else if (!m_tableView->isMovingColumns()) {
         m_tableView->mouseMovedInHeader(point);
     }
 }
@@ -91,7 +91,7 @@ void PLTableHeaderView::mouseReleaseEvent(QMouseEvent* event)
 
 void PLTableHeaderView::leaveEvent(QEvent* event)
 {
-    if (m_tableView && !m_tableView->inColMoving)
+    if (m_tableView && !m_tableView->isMovingColumns())
         m_tableView->mouseExitedFromHeader();
     PLContentClientView::leaveEvent(event);
 }

@@ -131,7 +131,7 @@ void PLTableView::buildMenus()
     // The corner's menu acts on no column (its commands are the entry-ID column's).
     QObject::connect(m_cornerMenu.get(), &QMenu::aboutToShow, m_cornerMenu.get(), [this] {
         m_columnMenuColumn = PLNotFound;
-        currentHeaderBtnIndex = -1;
+        setCurrentHeaderBtnIndex(-1);
     });
     addEntries(m_cornerMenu.get(), PLTableCornerMenuEntries);
     if (m_cornerView)
@@ -177,7 +177,7 @@ void PLTableView::popUpColumnMenu(uint64_t column, const QPoint& globalPos)
     if (!shouldShowColumnMenu || column >= columnCount())
         return;
     m_columnMenuColumn = column;
-    currentHeaderBtnIndex = int64_t(column);
+    setCurrentHeaderBtnIndex(int64_t(column));
     popUpMenu(m_columnMenu.get(), globalPos);
 }
 
@@ -596,8 +596,8 @@ void PLTableView::partnerDidReload()
 
 void PLTableView::setDraggingRect(const QRectF& rect)
 {
-    const QRectF old = draggingRect;
-    draggingRect = rect;
+    const QRectF old = draggingRect();
+    storeDraggingRect(rect);
     for (const QRectF& dirty : { old, rect }) {
         if (!dirty.isNull())
             update(
@@ -615,8 +615,8 @@ void PLTableView::updateInsertionMarkWithType(int type, uint64_t row)
         setDraggingRect(QRectF());
         return;
     }
-    inRowMoving = true;
-    draggedColIndex = -1;
+    setMovingRows(true);
+    setDraggedColIndex(-1);
     const uint64_t rows = rowCount();
     const QRectF rowRect = row < rows ? rectForRow(row) : QRectF();
     const QRectF lastRowRect = rows > 0 ? rectForRow(rows - 1) : QRectF();
@@ -633,11 +633,11 @@ void PLTableView::partnerViewDragRowIndexChangedFrom(uint64_t fromRow, uint64_t 
 
 void PLTableView::partnerViewDragExit()
 {
-    hideSelection = false;
-    inRowMoving = false;
-    inColMoving = false;
+    setHideSelection(false);
+    setMovingRows(false);
+    setMovingColumns(false);
     // The mark stays where it was; only its drawing goes.
-    const QRectF mark = draggingRect.adjusted(0, -1, 0, 1);
+    const QRectF mark = draggingRect().adjusted(0, -1, 0, 1);
     update(QRectF(widgetPointFromDocument(mark.topLeft()), mark.size()).toAlignedRect());
     if (m_indikatorView) {
         const QRectF strip(0, mark.top(), scaledIndikatorWidth(), mark.height());

@@ -225,7 +225,7 @@ QMenu* PLTableView::menuForEventInHeader(const QPointF& point)
     const uint64_t column = columnIndexAtPoint(point);
     // Beside the last column no column is clicked; the menu still opens.
     m_columnMenuColumn = column;
-    currentHeaderBtnIndex = column == PLNotFound ? -1 : int64_t(column);
+    setCurrentHeaderBtnIndex(column == PLNotFound ? -1 : int64_t(column));
     return m_columnMenu.get();
 }
 
@@ -233,7 +233,6 @@ QMenu* PLTableView::menuForEventInIndikator(const QPointF& point)
 {
     const uint64_t row = rowIndexAtPoint(point);
     m_currentRowBtnRow = row;
-    currentRowBtnIndex = row == PLNotFound ? -1 : int64_t(row);
     return row == PLNotFound ? nullptr : entryMenu();
 }
 
@@ -364,8 +363,8 @@ void PLTableView::columnHide()
     if (!headerButtonIsColumn())
         return;
     const uint64_t column = m_columnMenuColumn;
-    currentHeaderBtnRect = QRectF();
-    currentHeaderBtnIndex = -1;
+    setCurrentHeaderBtnRect(QRectF());
+    setCurrentHeaderBtnIndex(-1);
     m_columnMenuColumn = PLNotFound;
     clearHeaderCellButton(column);
     removeColumnAtIndex(column);
@@ -384,8 +383,8 @@ void PLTableView::columnEditColumns()
 {
     if (headerButtonIsColumn()) {
         clearHeaderCellButton(m_columnMenuColumn);
-        currentHeaderBtnIndex = -1;
-        currentHeaderBtnRect = QRectF();
+        setCurrentHeaderBtnIndex(-1);
+        setCurrentHeaderBtnRect(QRectF());
     } else if (m_cornerView) {
         m_cornerView->clearMouseInButton();
     }
@@ -400,8 +399,8 @@ void PLTableView::columnSetOptimalWidth()
     if (!headerButtonIsColumn())
         return;
     const uint64_t column = m_columnMenuColumn;
-    currentHeaderBtnRect = QRectF();
-    currentHeaderBtnIndex = -1;
+    setCurrentHeaderBtnRect(QRectF());
+    setCurrentHeaderBtnIndex(-1);
     m_columnMenuColumn = PLNotFound;
     clearHeaderCellButton(column);
     // The menu closes first; the fit runs on the next turn of the event loop.

@@ -1,5 +1,6 @@
 #include "printing/views/PLPrintUsageView.h"
 
+#include "document/PLDocument.h"
 #include "foundation/PLLocaleDictionary.h"
 #include "foundation/PLTimescale.h"
 #include "grid/cells/PLFixedVerticalCell.h"

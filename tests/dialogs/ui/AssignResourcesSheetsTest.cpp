@@ -122,7 +122,7 @@ TEST_F(AssignResourcesSheets, TheDialogShowsTheTaskAndANewRowWithItsDefaultsAsPl
     EXPECT_EQ(sheet->tableForType(PLResourceType::Material)->entryCount(), 0u);
 
     // Every row starts from the style's minimum height and keeps it.
-    EXPECT_FALSE(work->allowsRowSizing);
+    EXPECT_FALSE(work->allowsRowSizing());
     EXPECT_EQ(work->rowInfos().at(0).scaledRowHeight, uint64_t(work->scaledDefaultRowHeight()));
 
     auto& row = *static_cast<PLAssignment*>(work->entries().first());

@@ -242,10 +242,10 @@ TEST(DisclosureTextGridCell, TheArrowFoldsASummaryThroughTheGrid)
     auto* cell = dynamic_cast<PLDisclosureTextGridCell*>(sheet.dataCellAtIndex(name));
     ASSERT_TRUE(cell);
     // The grid gives the cell the configuration's indent switch.
-    sheet.showIndents = false;
+    sheet.setShowIndents(false);
     sheet.updateColumns();
     EXPECT_FALSE(cell->showIndent());
-    sheet.showIndents = true;
+    sheet.setShowIndents(true);
     sheet.updateColumns();
     EXPECT_TRUE(cell->showIndent());
 

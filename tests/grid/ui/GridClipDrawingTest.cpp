@@ -36,8 +36,8 @@ struct ClipDrawnSheet
         sheet = std::make_unique<TestSheet>(&document);
         sheet->displayConfig()->setDrawsHorizontalTableGridLines(true);
         sheet->displayConfig()->setDrawsVerticalTableGridLines(true);
-        sheet->drawsHorizontalLine = true;
-        sheet->drawsVerticalLine = true;
+        sheet->setDrawsHorizontalLine(true);
+        sheet->setDrawsVerticalLine(true);
         sheet->reloadData();
     }
     template <typename Draw> void render(const QRectF& area, Draw draw)

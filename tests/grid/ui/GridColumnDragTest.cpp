@@ -87,13 +87,13 @@ TEST_F(GridColumnDrag, ResizeByTheHeaderEdgeRecordsOneUndoStep)
 
     QTest::mousePress(header, Qt::LeftButton, {}, inHeader(rect.right() - 1));
     ASSERT_TRUE(sheet->isResizingCol());
-    EXPECT_TRUE(sheet->inColSizing);
+    EXPECT_TRUE(sheet->isResizingCol());
     EXPECT_EQ(header->cursor().shape(), Qt::SizeHorCursor);
     dragInHeader(QPointF(newRight, 5));
     EXPECT_EQ(double(sheet->getColWidth(column)), newRight - rect.x());
     QTest::mouseRelease(header, Qt::LeftButton, {}, inHeader(newRight));
     EXPECT_FALSE(sheet->isResizingCol());
-    EXPECT_FALSE(sheet->inColSizing);
+    EXPECT_FALSE(sheet->isResizingCol());
     EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(double(description->width()), newRight - rect.x());
 
@@ -216,11 +216,11 @@ TEST_F(GridColumnDrag, DroppingSelectedColumnsMovesThemThroughTheConfiguration)
         EXPECT_EQ(sheet->columnDragOver(
                       PLColumnDrag::DropKind::Move, sheet->rectForColumn(uint64_t(c.target)).center(), true, {}, true),
             Qt::MoveAction);
-        EXPECT_EQ(sheet->draggedColIndex, c.target);
-        EXPECT_TRUE(sheet->inColMoving);
+        EXPECT_EQ(sheet->draggedColIndex(), c.target);
+        EXPECT_TRUE(sheet->isMovingColumns());
         ASSERT_TRUE(sheet->performColumnMove());
         sheet->columnDragExited();
-        EXPECT_FALSE(sheet->inColMoving);
+        EXPECT_FALSE(sheet->isMovingColumns());
 
         const QStringList moved = start.mid(qsizetype(c.first), qsizetype(c.count));
         QStringList expected = start;
@@ -249,7 +249,7 @@ TEST_F(GridColumnDrag, WithoutAConfigurationTheGridsOwnColumnsMove)
     sheet->setColumns(columns);
     const QStringList start = gridOrder();
     sheet->selectColumnsForTest(PLIndexSet { 0, 1 });
-    sheet->draggedColIndex = 3;
+    sheet->setDraggedColIndex(3);
     ASSERT_TRUE(sheet->performColumnMove());
     EXPECT_EQ(gridOrder(), (QStringList { start[2], start[3], start[0], start[1] } + start.mid(4)));
     EXPECT_EQ(sheet->selectedCols(), (PLIndexSet { 2, 3 }));
@@ -271,19 +271,19 @@ TEST_F(GridColumnDrag, DragOverTheHeaderRefusesOwnPlaceAndForeignMoves)
     EXPECT_EQ(sheet->columnDragOver(PLColumnDrag::DropKind::Move, target.center(), false, {}, true), Qt::IgnoreAction);
     // Over a column right of the run the mark is its right edge, left of it the left edge.
     EXPECT_EQ(sheet->columnDragOver(PLColumnDrag::DropKind::Move, target.center(), true, {}, true), Qt::MoveAction);
-    EXPECT_DOUBLE_EQ(sheet->draggingRect.x(), target.right() - 1);
-    EXPECT_DOUBLE_EQ(sheet->draggingRect.width(), 2);
+    EXPECT_DOUBLE_EQ(sheet->draggingRect().x(), target.right() - 1);
+    EXPECT_DOUBLE_EQ(sheet->draggingRect().width(), 2);
     const QRectF left = sheet->rectForColumn(0);
     EXPECT_EQ(sheet->columnDragOver(PLColumnDrag::DropKind::Move, left.center(), true, {}, false), Qt::MoveAction);
-    EXPECT_DOUBLE_EQ(sheet->draggingRect.x(), 0) << "the mark never starts left of the grid";
+    EXPECT_DOUBLE_EQ(sheet->draggingRect().x(), 0) << "the mark never starts left of the grid";
     // Over the moved columns themselves: no mark and no drop.
     EXPECT_EQ(sheet->columnDragOver(PLColumnDrag::DropKind::Move, sheet->rectForColumn(2).center(), true, {}, false),
         Qt::IgnoreAction);
-    EXPECT_TRUE(sheet->draggingRect.isNull());
+    EXPECT_TRUE(sheet->draggingRect().isNull());
     // Any other data is not a column drag.
     EXPECT_EQ(sheet->columnDragOver(PLColumnDrag::DropKind::None, target.center(), true, {}, true), Qt::IgnoreAction);
     sheet->columnDragExited();
-    EXPECT_FALSE(sheet->inColMoving);
+    EXPECT_FALSE(sheet->isMovingColumns());
 }
 
 TEST_F(GridColumnDrag, AColumnReferenceIsInsertedOnlyWhenAllowed)
@@ -318,7 +318,7 @@ TEST_F(GridColumnDrag, AColumnReferenceIsInsertedOnlyWhenAllowed)
     EXPECT_EQ(
         sheet->columnDragOver(PLColumnDrag::DropKind::Insert, QPointF(last.right() - 2, 5), false, reference, true),
         Qt::CopyAction);
-    EXPECT_DOUBLE_EQ(sheet->draggingRect.x(), last.right() - 1);
+    EXPECT_DOUBLE_EQ(sheet->draggingRect().x(), last.right() - 1);
     ASSERT_TRUE(sheet->performColumnInsert(QPointF(last.right() - 2, 5), reference));
     EXPECT_EQ(sheet->columnCount(), count + 1);
     EXPECT_EQ(sheet->headerCells()[count]->identifier(), missing);
@@ -365,7 +365,7 @@ TEST_F(GridColumnDrag, ColumnClicksSelectAndADragOfARunStartsTheMove)
     EXPECT_EQ(sheet->selectedCols(), (PLIndexSet { 1, 2, 3 }));
     const double widths = double(sheet->getColWidth(1) + sheet->getColWidth(2) + sheet->getColWidth(3));
     EXPECT_NEAR(sheet->images[0].deviceIndependentSize().width(), widths, 1.0);
-    EXPECT_FALSE(sheet->hideSelection);
+    EXPECT_FALSE(sheet->hideSelection());
 }
 
 TEST_F(GridColumnDrag, HoverShowsResizeCursorsAndTheMenuButton)
@@ -385,32 +385,32 @@ TEST_F(GridColumnDrag, HoverShowsResizeCursorsAndTheMenuButton)
         sheet->mouseMovedInHeader(QPointF(c.x, 5));
         EXPECT_EQ(header->cursor().shape(), c.shape) << c.x - rect.x();
     }
-    sheet->allowsColSizing = false;
+    sheet->setAllowsColSizing(false);
     sheet->mouseMovedInHeader(QPointF(rect.right() - 0.5, 5));
     EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
-    sheet->allowsColSizing = true;
+    sheet->setAllowsColSizing(true);
 
     // The menu button's square at the lower right of the hovered header, only where the sheet shows it.
     const double h = sheet->scaledHeaderHeight();
     const QPointF inButton(rect.right() - 5, h - 7);
     sheet->mouseMovedInHeader(inButton);
-    EXPECT_EQ(sheet->currentHeaderBtnIndex, -1);
+    EXPECT_EQ(sheet->currentHeaderBtnIndex(), -1);
     sheet->menuButton = true;
     sheet->mouseMovedInHeader(inButton);
-    EXPECT_EQ(sheet->currentHeaderBtnIndex, 1);
-    EXPECT_EQ(sheet->currentHeaderBtnRect, QRectF(rect.right() - 11, h - 13, 11, 11));
+    EXPECT_EQ(sheet->currentHeaderBtnIndex(), 1);
+    EXPECT_EQ(sheet->currentHeaderBtnRect(), QRectF(rect.right() - 11, h - 13, 11, 11));
     auto* cell = dynamic_cast<PLHeaderGridCell*>(sheet->headerCells()[1].get());
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(cell->mouseInButton());
     sheet->mouseExitedFromHeader();
-    EXPECT_EQ(sheet->currentHeaderBtnIndex, -1);
+    EXPECT_EQ(sheet->currentHeaderBtnIndex(), -1);
     EXPECT_FALSE(cell->mouseInButton());
 
     // While columns are dragged over the header the pointer changes nothing.
-    sheet->inColMoving = true;
+    sheet->setMovingColumns(true);
     sheet->mouseMovedInHeader(QPointF(rect.right() - 0.5, 5));
     EXPECT_EQ(header->cursor().shape(), Qt::ArrowCursor);
-    sheet->inColMoving = false;
+    sheet->setMovingColumns(false);
 }
 
 TEST_F(GridColumnDrag, RowEdgesShowRealCursorsInTheStrip)

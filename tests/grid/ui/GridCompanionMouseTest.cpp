@@ -148,11 +148,11 @@ TEST_F(GridCompanionMouse, HeaderZonesMenuButtonAndColumnSelection)
 
     // The menu button of the hovered column pops the menu instead of selecting.
     sheet->selectCol(0, false);
-    sheet->currentHeaderBtnRect = QRectF(second.x() + second.width() - 11, 2, 11, 11);
-    sheet->mouseDownInHeader(sheet->currentHeaderBtnRect.center(), {}, {});
+    sheet->setCurrentHeaderBtnRect(QRectF(second.x() + second.width() - 11, 2, 11, 11));
+    sheet->mouseDownInHeader(sheet->currentHeaderBtnRect().center(), {}, {});
     EXPECT_EQ(sheet->menus, std::vector<uint64_t> { 1 });
     EXPECT_EQ(sheet->selectedCols(), PLIndexSet { 0 });
-    sheet->currentHeaderBtnRect = QRectF();
+    sheet->setCurrentHeaderBtnRect(QRectF());
 
     QTest::mouseClick(header, Qt::LeftButton, {}, inHeader(second.center().x()));
     EXPECT_EQ(sheet->selectedCols(), PLIndexSet { 1 });

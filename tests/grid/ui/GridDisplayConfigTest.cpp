@@ -114,7 +114,7 @@ TEST_F(GridDisplayConfig, HorizontalLinesRelayTheRowsOutOtherChangesOnlyRedraw)
     config()->setDrawsVerticalTableGridLines(!config()->drawsVerticalTableGridLines());
     EXPECT_EQ(sheet->reloads, reloadsBefore);
     EXPECT_GT(sheet->configHooks, hooks);
-    EXPECT_EQ(sheet->drawsVerticalLine, config()->drawsVerticalTableGridLines());
+    EXPECT_EQ(sheet->drawsVerticalLine(), config()->drawsVerticalTableGridLines());
 }
 
 TEST_F(GridDisplayConfig, TheProjectsSelectionIsAppliedThroughTheVisibleRows)

@@ -228,7 +228,7 @@ TEST_F(GridEditing, TheGateRefusesRowsWithoutEntriesAndReadOnlyGrids)
 {
     EXPECT_FALSE(sheet->editColumn(name, int64_t(sheet->entryCount()) + 1, nullptr, true));
     EXPECT_FALSE(sheet->isEditing());
-    sheet->allowsEditing = false;
+    sheet->setAllowsEditing(false);
     EXPECT_FALSE(sheet->editColumn(name, 0, nullptr, true));
     EXPECT_FALSE(sheet->isEditing());
 }

@@ -139,8 +139,8 @@ struct RenderedSheet
             task->setName(QStringLiteral("Task number %1").arg(task->taskId()));
         }
         sheet = std::make_unique<TestSheet>(&document);
-        sheet->drawsHorizontalLine = true;
-        sheet->drawsVerticalLine = true;
+        sheet->setDrawsHorizontalLine(true);
+        sheet->setDrawsVerticalLine(true);
         sheet->reloadData();
     }
     void render(const QRectF& area, const QRectF& dirty)
@@ -212,7 +212,7 @@ TEST(GridDrawing, HorizontalLinesEndEvenWithoutLineWidth)
 {
     GeometryGrid grid(nullptr, { 40 }, 0);
     grid.setHorizontalLineWidth(0);
-    grid.drawsHorizontalLine = true;
+    grid.setDrawsHorizontalLine(true);
     QImage image(100, 100, QImage::Format_ARGB32);
     QPainter painter(&image);
     grid.drawContentInRect(painter, QRectF(0, -50, 100, 500), PLDrawContext::screen());

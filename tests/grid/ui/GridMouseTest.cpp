@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <variant>
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(GridMouse, ClicksSelectExtendAndToggle)
     EXPECT_EQ(sheet->selectedCells().count(), 5u);
 
     // Without multiple selection it is a plain click.
-    sheet->allowsMultipleSelection = false;
+    sheet->setAllowsMultipleSelection(false);
     click(0, 1, Qt::ControlModifier);
     EXPECT_EQ(sheet->selectedCells(), cellsOf({ { 0, 1 } }));
 }
@@ -157,15 +158,15 @@ TEST_F(GridMouse, RowResizeClampsShowsItsCursorAndRecordsOneUndoStep)
     auto at = [&](double documentY) { return sheet->widgetPointFromDocument(QPointF(5, documentY)); };
 
     sheet->beginRowResize(row);
-    EXPECT_TRUE(sheet->inRowSizing);
+    EXPECT_TRUE(sheet->isResizingRow());
     sheet->moveRowResize(at(rect.y() + 2));
-    EXPECT_EQ(sheet->rowResizeCursor, PLGridView::RowResizeCursor::DownOnly);
+    EXPECT_EQ(sheet->rowResizeCursor(), PLGridView::RowResizeCursor::DownOnly);
     EXPECT_EQ(double(sheet->getRowHeight(row)), minimum);
     sheet->moveRowResize(at(rect.y() + 60));
-    EXPECT_EQ(sheet->rowResizeCursor, PLGridView::RowResizeCursor::UpDown);
+    EXPECT_EQ(sheet->rowResizeCursor(), PLGridView::RowResizeCursor::UpDown);
     EXPECT_EQ(sheet->getRowHeight(row), 60u);
     sheet->endRowResize();
-    EXPECT_FALSE(sheet->inRowSizing);
+    EXPECT_FALSE(sheet->isResizingRow());
     PLUndoManager* undo = document.undoManager();
     ASSERT_TRUE(undo->canUndo());
     EXPECT_EQ(task(int(row))->customRowHeightForTable(sheet->currentTableName(), sheet->displayConfig()->name()), 60);
@@ -205,4 +206,35 @@ TEST_F(GridMouse, RowResizeAutoscrollsAndEscapeEndsIt)
     EXPECT_FALSE(sheet->isResizingRow());
     EXPECT_EQ(sheet->getRowHeight(row), oldHeight);
     EXPECT_FALSE(document.undoManager()->canUndo());
+}
+
+// One press or drag runs at a time: starting a resize ends the one running (a row goes back to its height),
+// and a drag of rows over the grid takes the place of the press it came from.
+TEST_F(GridMouse, OnePressOrDragRunsAtATime)
+{
+    const auto idle = [this] { return std::holds_alternative<PLGridDrag::Idle>(sheet->dragState()); };
+    const uint64_t oldHeight = sheet->getRowHeight(1);
+    const QRectF rect = sheet->rectForRow(1);
+    sheet->beginRowResize(1);
+    sheet->moveRowResize(sheet->widgetPointFromDocument(QPointF(5, rect.y() + 60)));
+    ASSERT_EQ(sheet->getRowHeight(1), 60u);
+    sheet->beginColResize(1);
+    EXPECT_TRUE(sheet->isResizingCol());
+    EXPECT_FALSE(sheet->isResizingRow());
+    EXPECT_EQ(sheet->rowResizeCursor(), PLGridView::RowResizeCursor::None);
+    EXPECT_EQ(sheet->getRowHeight(1), oldHeight);
+    sheet->endColResize();
+    EXPECT_TRUE(idle());
+    EXPECT_FALSE(document.undoManager()->canUndo());
+
+    sheet->mouseDownInIndikator(QPointF(5, sheet->rectForRow(2).center().y()), 1, {});
+    ASSERT_TRUE(std::holds_alternative<PLGridDrag::RowMove>(sheet->dragState()));
+    EXPECT_FALSE(sheet->isMovingRows()) << "a press is no move yet";
+    sheet->setMovingRows(true);
+    sheet->setMovingColumns(false);
+    EXPECT_TRUE(sheet->isMovingRows()) << "ending a column move that does not run leaves the rows moving";
+    sheet->mouseUpInIndikator();
+    EXPECT_TRUE(sheet->isMovingRows()) << "the release of the press that became a drag changes nothing";
+    sheet->setMovingRows(false);
+    EXPECT_TRUE(idle());
 }

@@ -33,8 +33,8 @@ struct ScrolledSheet
             task->setName(QStringLiteral("Scrolled task %1").arg(task->taskId()));
         }
         sheet = new TestSheet(&document);
-        sheet->drawsHorizontalLine = true;
-        sheet->drawsVerticalLine = true;
+        sheet->setDrawsHorizontalLine(true);
+        sheet->setDrawsVerticalLine(true);
         if (companions)
             sheet->makeCompanionViews();
         sheet->reloadData();

@@ -123,7 +123,7 @@ TEST_F(TableViewCommands, TheHeaderMenuFollowsTheClickedColumn)
         EXPECT_EQ(item(menu, PLCommandId::ColumnSortAscending)->isEnabled(), c.sort);
         EXPECT_EQ(item(menu, PLCommandId::ColumnSortDescending)->isEnabled(), c.sort);
         EXPECT_EQ(item(menu, PLCommandId::ColumnHide)->isEnabled(), c.hideAndEdit);
-        EXPECT_EQ(sheet->currentHeaderBtnIndex, c.column == PLNotFound ? -1 : int64_t(c.column));
+        EXPECT_EQ(sheet->currentHeaderBtnIndex(), c.column == PLNotFound ? -1 : int64_t(c.column));
         // Fitting stays enabled; beside the columns it changes nothing.
         EXPECT_TRUE(item(menu, PLCommandId::ColumnSetOptimalWidth)->isEnabled());
         menu->hide();
@@ -173,7 +173,7 @@ TEST_F(TableViewCommands, HidingAColumnAndFittingItsWidthOnTheNextTurn)
     sheet->columnMenu()->hide();
     EXPECT_EQ(sheet->columnCount(), before - 1);
     EXPECT_EQ(sheet->headerCells()[1]->identifier(), second);
-    EXPECT_EQ(sheet->currentHeaderBtnIndex, -1);
+    EXPECT_EQ(sheet->currentHeaderBtnIndex(), -1);
     // The clicked column went with it.
     EXPECT_FALSE(enabled(PLCommandId::ColumnHide));
 

@@ -130,16 +130,16 @@ TEST(RowDrop, TheSheetAsksItsHookAndMarksTheRow)
     QCoreApplication::sendEvent(&sheet, &enter);
     EXPECT_TRUE(enter.isAccepted());
     EXPECT_EQ(sheet.asked, QStringList { PLTaskPBoardType + QStringLiteral(" 2 %1").arg(int(Qt::CopyAction)) });
-    EXPECT_TRUE(sheet.inRowMoving);
-    EXPECT_EQ(sheet.draggingRect.top(), sheet.rectForRow(2).top() - 1);
-    EXPECT_EQ(sheet.draggingRect.height(), 2);
-    EXPECT_EQ(partner.draggingRect, sheet.draggingRect);
+    EXPECT_TRUE(sheet.isMovingRows());
+    EXPECT_EQ(sheet.draggingRect().top(), sheet.rectForRow(2).top() - 1);
+    EXPECT_EQ(sheet.draggingRect().height(), 2);
+    EXPECT_EQ(partner.draggingRect, sheet.draggingRect());
 
     QDropEvent drop(overRow2, Qt::CopyAction | Qt::MoveAction, &tasks, Qt::LeftButton, {});
     QCoreApplication::sendEvent(&sheet, &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(sheet.performed, QStringList { PLTaskPBoardType + QStringLiteral(" 2 %1").arg(int(Qt::CopyAction)) });
-    EXPECT_FALSE(sheet.inRowMoving);
+    EXPECT_FALSE(sheet.isMovingRows());
     EXPECT_TRUE(partner.draggingRect.isNull());
 
     // Refused by the sheet: no mark, no drop.
@@ -148,7 +148,7 @@ TEST(RowDrop, TheSheetAsksItsHookAndMarksTheRow)
     // Straight to the sheet: the application hands moves only to the target of a running drag.
     static_cast<QObject&>(sheet).event(&refused);
     EXPECT_FALSE(refused.isAccepted());
-    EXPECT_TRUE(sheet.draggingRect.isNull());
+    EXPECT_TRUE(sheet.draggingRect().isNull());
 
     // A PDF alone is let in and refused on its first move, without asking the sheet.
     sheet.asked.clear();

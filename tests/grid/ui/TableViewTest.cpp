@@ -124,9 +124,9 @@ TEST_F(TableView, TheMenuButtonOfAColumnPopsTheColumnMenuAndTheCornerOnlyFromIts
 {
     const QRectF column = sheet->rectForColumn(1);
     const double height = sheet->scaledHeaderHeight();
-    sheet->currentHeaderBtnRect = QRectF(column.right() - 11, height - 13, 11, 11);
-    sheet->currentHeaderBtnIndex = 1;
-    QTest::mouseClick(header, Qt::LeftButton, {}, sheet->currentHeaderBtnRect.center().toPoint());
+    sheet->setCurrentHeaderBtnRect(QRectF(column.right() - 11, height - 13, 11, 11));
+    sheet->setCurrentHeaderBtnIndex(1);
+    QTest::mouseClick(header, Qt::LeftButton, {}, sheet->currentHeaderBtnRect().center().toPoint());
     ASSERT_EQ(sheet->lastPoppedMenu(), sheet->columnMenu());
     EXPECT_TRUE(sheet->columnMenu()->isVisible());
     EXPECT_EQ(sheet->columnMenuColumn(), 1u);
@@ -471,23 +471,23 @@ TEST_F(TableView, DragFeedbackFromThePartnerMarksTheRowAndEndsCleanly)
         return QRectF(visible.x(), rect.y(), visible.width(), rect.height() + 1);
     };
     sheet->partnerViewDragRowIndexChangedFrom(PLNotFound, 3);
-    EXPECT_EQ(sheet->draggingRect, rowMark(3));
+    EXPECT_EQ(sheet->draggingRect(), rowMark(3));
     EXPECT_EQ(partner.draggingRect, rowMark(3));
-    EXPECT_TRUE(sheet->inRowMoving);
+    EXPECT_TRUE(sheet->isMovingRows());
 
-    sheet->hideSelection = true;
+    sheet->setHideSelection(true);
     sheet->partnerViewDragRowIndexChangedFrom(3, 1);
     // The old mark went (the flags cleared), the new one is shown.
-    EXPECT_TRUE(sheet->inRowMoving);
-    EXPECT_FALSE(sheet->hideSelection);
+    EXPECT_TRUE(sheet->isMovingRows());
+    EXPECT_FALSE(sheet->hideSelection());
     EXPECT_EQ(partner.draggingRect, rowMark(1));
 
-    sheet->inColMoving = true;
+    sheet->setMovingColumns(true);
     sheet->partnerViewDragRowIndexChangedFrom(1, PLNotFound);
-    EXPECT_FALSE(sheet->inColMoving);
-    EXPECT_FALSE(sheet->inRowMoving);
+    EXPECT_FALSE(sheet->isMovingColumns());
+    EXPECT_FALSE(sheet->isMovingRows());
     // Leaving keeps the mark's rectangle; only its drawing goes.
-    EXPECT_EQ(sheet->draggingRect, rowMark(1));
+    EXPECT_EQ(sheet->draggingRect(), rowMark(1));
 }
 
 TEST_F(TableView, TheColumnsSubmenusFollowTheShownColumns)

@@ -112,7 +112,7 @@ TEST_F(ImageExport, TheSelectionIsNotDrawnAndTheLiveViewKeepsIt)
         unselected.save(QStringLiteral(PLENKO_TEST_OUTPUT_DIR "/export-unselected.png"));
     }
     EXPECT_EQ(sheet()->selectedRows().indexes(), before.indexes());
-    EXPECT_FALSE(sheet()->hideSelection);
+    EXPECT_FALSE(sheet()->hideSelection());
     EXPECT_FALSE(chart()->hideSelection());
 }
 

@@ -343,7 +343,7 @@ void PLResourceAssignmentsView::selectionDidRebuild()
         m_selectedEntries = m_rows.rowsOfKind(all, kind);
     }
     const auto* host = dynamic_cast<const PLContentView*>(contentView());
-    hideSelection = selectedRows().isEmpty() && host && host->activeView() && host->activeView() != this;
+    setHideSelection(selectedRows().isEmpty() && host && host->activeView() && host->activeView() != this);
     PLTableView::selectionDidRebuild();
 }
 

@@ -169,7 +169,7 @@ bool PLResourceAssignmentsView::performDropWithType(
         if (text.isEmpty() || !runResourcePasteSheet)
             return false;
         // A drop past the last row goes after the resources.
-        currentDragTargetRowIndex = row >= rowCount() ? m_rows.entryCount() : m_rows.nextOwnerRow(row);
+        setCurrentDragTargetRowIndex(row >= rowCount() ? m_rows.entryCount() : m_rows.nextOwnerRow(row));
         runResourcePasteSheet(text, *this);
         return true;
     }
@@ -307,7 +307,7 @@ void PLResourceAssignmentsView::pasteResources(int64_t tag)
         beep();
         return;
     }
-    currentDragTargetRowIndex = PLNotFound;
+    setCurrentDragTargetRowIndex(PLNotFound);
     const bool below = tag == 1 || (tag == 0 && optionAloneHeld());
     const PLIndexSet entries = selectedEntries();
     const uint64_t row = !entries.isEmpty() ? entries.firstIndex() : firstSelectedCellRow();
@@ -352,7 +352,7 @@ void PLResourceAssignmentsView::pasteCellValues(int64_t tag)
         beep();
         return;
     }
-    currentDragTargetRowIndex = PLNotFound;
+    setCurrentDragTargetRowIndex(PLNotFound);
     const bool below = tag == 1 || (tag == 0 && optionAloneHeld());
     const PLIndexSet entries = selectedEntries();
     const uint64_t row = !entries.isEmpty() ? entries.firstIndex() : firstSelectedCellRow();
@@ -412,7 +412,7 @@ void PLResourceAssignmentsView::pasteText()
         beep();
         return;
     }
-    currentDragTargetRowIndex = PLNotFound;
+    setCurrentDragTargetRowIndex(PLNotFound);
     runResourcePasteSheet(text, *this);
 }
 
@@ -421,8 +421,8 @@ void PLResourceAssignmentsView::peformPasteOfTabularData(const QString& text, co
     PLProject* owner = project();
     if (!owner)
         return;
-    uint64_t row = currentDragTargetRowIndex;
-    currentDragTargetRowIndex = PLNotFound;
+    uint64_t row = currentDragTargetRowIndex();
+    setCurrentDragTargetRowIndex(PLNotFound);
     if (row == PLNotFound) {
         const PLIndexSet entries = selectedEntries();
         row = !entries.isEmpty() ? entries.firstIndex() : firstSelectedCellRow();

@@ -332,7 +332,7 @@ bool PLResourcesView::dropText(const QMimeData* data, uint64_t row)
         text = data->text();
     if (text.isEmpty() || !runResourcePasteSheet)
         return false;
-    currentDragTargetRowIndex = row < entryCount() || entryCount() == 0 ? row : entryCount();
+    setCurrentDragTargetRowIndex(row < entryCount() || entryCount() == 0 ? row : entryCount());
     runResourcePasteSheet(text, *this);
     return true;
 }
@@ -364,7 +364,7 @@ void PLResourcesView::paste(int64_t tag)
     const QMimeData* data = currentClipboard();
     if (!owner || !controller || !data)
         return;
-    currentDragTargetRowIndex = PLNotFound;
+    setCurrentDragTargetRowIndex(PLNotFound);
     const bool below = PLResourceCommandRules::pastesBelow(tag, m_commands->optionAloneHeld());
     const PLIndexSet selected = selectedEntries();
     uint64_t row = PLNotFound;
@@ -503,7 +503,7 @@ void PLResourcesView::peformPasteOfTabularData(const QString& text, const QVaria
     PLProject* owner = project();
     if (!owner)
         return;
-    uint64_t row = currentDragTargetRowIndex;
+    uint64_t row = currentDragTargetRowIndex();
     if (row == PLNotFound) {
         const PLIndexSet selected = selectedEntries();
         uint64_t column = 0;
@@ -512,7 +512,7 @@ void PLResourcesView::peformPasteOfTabularData(const QString& text, const QVaria
         else if (selectedCells().isEmpty() || !getRow(&row, &column, selectedCells().firstIndex()))
             row = entryCount();
     }
-    currentDragTargetRowIndex = PLNotFound;
+    setCurrentDragTargetRowIndex(PLNotFound);
     PLUndoManager* undo = document() ? document()->undoManager() : nullptr;
     // The whole paste is one undo step, overwritten resources included.
     if (undo)

@@ -292,7 +292,7 @@ void PLTasksAssignmentsView::selectionDidRebuild()
             : PLUsageSheetRows::Kind::Owner;
         m_selectedEntries = m_rows.rowsOfKind(all, kind);
     }
-    hideSelection = !drawsSelectionNow();
+    setHideSelection(!drawsSelectionNow());
     PLTasksView::selectionDidRebuild();
 }
 

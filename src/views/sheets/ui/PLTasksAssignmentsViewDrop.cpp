@@ -249,7 +249,7 @@ void PLTasksAssignmentsView::pasteCellValues(int64_t tag)
         beep();
         return;
     }
-    currentDragTargetRowIndex = PLNotFound;
+    setCurrentDragTargetRowIndex(PLNotFound);
     const bool below = tag == 1 || (tag == 0 && optionAloneHeld());
     const PLIndexSet taskRows = selectedTasksIndexes();
     const uint64_t row = !taskRows.isEmpty() ? taskRows.firstIndex() : firstSelectedCellRow();

@@ -442,7 +442,7 @@ void PLTasksView::paste(int64_t tag)
     const PasteTarget pasteRows = pasteTarget();
     const PLIndexSet& selected = pasteRows.selected;
     uint64_t row = pasteRows.row;
-    currentDragTargetRowIndex = PLNotFound;
+    setCurrentDragTargetRowIndex(PLNotFound);
     const uint64_t visibleCount = uint64_t(owner->visibleTasks().size());
     PLUndoManager* undo = document() ? document()->undoManager() : nullptr;
 

@@ -41,7 +41,7 @@ bool PLTasksView::openTextPasteSheet(const QMimeData* data, uint64_t row)
     const QString text = tabularTextOf(data);
     if (text.isEmpty() || !runTextPasteSheet || !project())
         return false;
-    currentDragTargetRowIndex = row;
+    setCurrentDragTargetRowIndex(row);
     runTextPasteSheet(text, project(), this, false);
     return true;
 }
@@ -51,8 +51,8 @@ void PLTasksView::peformPasteOfTabularData(const QString& text, const QVariantMa
     PLProject* owner = project();
     if (!owner)
         return;
-    uint64_t row = currentDragTargetRowIndex;
-    currentDragTargetRowIndex = PLNotFound;
+    uint64_t row = currentDragTargetRowIndex();
+    setCurrentDragTargetRowIndex(PLNotFound);
     if (row == PLNotFound) {
         const PLIndexSet selected = selectedEntries();
         uint64_t column = 0;

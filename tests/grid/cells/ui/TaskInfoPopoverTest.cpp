@@ -169,7 +169,7 @@ protected:
         sheet->show();
         info = sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskInfo"));
         ASSERT_NE(info, PLNotFound);
-        ASSERT_TRUE(sheet->haveInfoColumn);
+        ASSERT_TRUE(sheet->haveInfoColumn());
         PLTaskInfoPopover::sharedPopover()->setAnimates(false);
     }
     void TearDown() override { PLTaskInfoPopover::sharedPopover()->setCurrentInfo({}, {}, nullptr); }

@@ -603,12 +603,12 @@ TEST_F(ResourceUsageSheet, TextOfOtherProgramsGoesToResourcesSkippingAssignmentR
     EXPECT_EQ(operation, Qt::MoveAction);
     EXPECT_TRUE(sheet->performDropWithType(PLRowDrop::TabularTextKind, &text, operation, 1));
     EXPECT_EQ(sheetText, QStringLiteral("Gus\nHanna"));
-    EXPECT_EQ(sheet->currentDragTargetRowIndex, 3u);
+    EXPECT_EQ(sheet->currentDragTargetRowIndex(), 3u);
     // A paste of the clipboard's text pastes at the selection.
     ASSERT_TRUE(sheet->validateCommand(PLCommandId::Paste, nullptr));
     sheet->performCommand(PLCommandId::Paste);
     EXPECT_EQ(sheetText, QStringLiteral("Gus"));
-    EXPECT_EQ(sheet->currentDragTargetRowIndex, PLNotFound);
+    EXPECT_EQ(sheet->currentDragTargetRowIndex(), PLNotFound);
 
     // The sheet calls back with its mapping: with an assignment row of Ann selected, the lines go to Ann, Bob
     // and Cid, skipping the assignment rows between them, and the fourth to a new work resource.

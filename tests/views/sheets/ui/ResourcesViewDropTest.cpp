@@ -226,7 +226,7 @@ TEST_F(ResourceSheetDrops, TextWaitsForThePasteSheetAndItsCallbackReadsTheLines)
     sheet->runResourcePasteSheet = [&sheetText](const QString& given, PLResourcesView&) { sheetText = given; };
     EXPECT_EQ(drop(text, 1), 1);
     EXPECT_EQ(sheetText, text.text());
-    EXPECT_EQ(sheet->currentDragTargetRowIndex, 1u);
+    EXPECT_EQ(sheet->currentDragTargetRowIndex(), 1u);
 
     // The sheet calls back with its mapping: the first line overwrites Beton's row, the second Fee's, the
     // third makes a new work resource; one undo step takes all back.
@@ -238,7 +238,7 @@ TEST_F(ResourceSheetDrops, TextWaitsForThePasteSheetAndItsCallbackReadsTheLines)
         (QStringList {
             QStringLiteral("Anna"), QStringLiteral("Gus"), QStringLiteral("Hanna"), QStringLiteral("Ida") }));
     EXPECT_EQ(project.visibleResources().at(3)->type(), PLResourceType::Work);
-    EXPECT_EQ(sheet->currentDragTargetRowIndex, PLNotFound);
+    EXPECT_EQ(sheet->currentDragTargetRowIndex(), PLNotFound);
     document.undoManager()->undo();
     settle();
     EXPECT_EQ(names(), (QStringList { QStringLiteral("Anna"), QStringLiteral("Beton"), QStringLiteral("Fee") }));
