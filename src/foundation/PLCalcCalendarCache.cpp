@@ -3,15 +3,20 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarWeekday.h"
 
+#include <bit>
+
 namespace {
 
-// FNV-1a over 64-bit words: cheap, and order-sensitive as the patterns are.
+// A 64-bit block round of MurmurHash3: order-sensitive as the patterns are, and a whole word per step. Every
+// task's look-up digests its calendars again, so the digest must be cheap: a change of the project calendar
+// looks up the combinations of every task and assignment.
 void mix(uint64_t& hash, uint64_t value)
 {
-    for (int byte = 0; byte < 8; ++byte) {
-        hash ^= (value >> (byte * 8)) & 0xff;
-        hash *= 1099511628211ULL;
-    }
+    value *= 0x87c37b91114253d5ULL;
+    value = std::rotl(value, 31);
+    value *= 0x4cf5ad432745937fULL;
+    hash ^= value;
+    hash = std::rotl(hash, 27) * 5 + 0x52dce729ULL;
 }
 
 void mixDay(uint64_t& hash, const PLCalendarWeekday& day)
