@@ -177,6 +177,17 @@ PLBaseline* PLEntry::madeBaselineAtIndex(int64_t index) const
     return m_baselines[index].get();
 }
 
+void PLEntry::placeNewBaseline(int64_t index, std::shared_ptr<PLBaseline> baseline)
+{
+    if (!baseline || index < 0 || index >= NumberOfBaselines || madeBaselineAtIndex(index))
+        return;
+    baseline->setEntry(this);
+    baseline->setID(uint64_t(index));
+    if (m_baselines.isEmpty())
+        m_baselines.resize(NumberOfBaselines);
+    m_baselines[index] = std::move(baseline);
+}
+
 void PLEntry::adoptBaselines(QList<std::shared_ptr<PLBaseline>> baselines)
 {
     m_baselines.clear();

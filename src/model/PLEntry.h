@@ -221,6 +221,10 @@ public:
     const QList<std::shared_ptr<PLBaseline>>& madeBaselines() const { return m_baselines; }
     /// The baseline of the index among madeBaselines(); null outside them.
     PLBaseline* madeBaselineAtIndex(int64_t index) const;
+    /// Takes a new baseline of the kind made elsewhere as the one of the index, giving it the entry and the
+    /// index as ID, while the entry has not made that one (a save over many entries makes theirs in one
+    /// allocation); otherwise, or outside 0 to 10, nothing changes.
+    void placeNewBaseline(int64_t index, std::shared_ptr<PLBaseline> baseline);
     /// Takes eleven baselines read from a file, giving each the entry and its index as ID; keeps none while
     /// all hold a new baseline's values bit for bit, so that they are made again on first use. Any other
     /// count leaves the entry with new baselines.

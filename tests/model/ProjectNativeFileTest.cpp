@@ -160,6 +160,11 @@ TEST_F(RichProject, OneSavedBaselineIsWrittenAsIfAllElevenWereMade)
         for (const PLEntry* entry : entries) {
             for (int64_t other = 0; other < PLEntry::NumberOfBaselines; ++other)
                 EXPECT_EQ(entry->madeBaselineAtIndex(other) != nullptr, other == index);
+            const PLBaseline* made = entry->madeBaselineAtIndex(index);
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->entry(), entry);
+            EXPECT_EQ(made->ID(), uint64_t(index));
+            EXPECT_EQ(made->baselineIndex(), index);
         }
         const QByteArray partly = p.exportPLPFileAsTemplate(false);
         for (const PLEntry* entry : entries)
