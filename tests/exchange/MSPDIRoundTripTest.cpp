@@ -172,6 +172,32 @@ TEST_F(RichMSPDIProject, WrittenReadAndWrittenAgainGivesTheSameBytes)
     EXPECT_EQ(first.size(), second.size());
 }
 
+// A baseline saved into one slot makes that slot alone; the document is the same once all eleven are made.
+TEST_F(RichMSPDIProject, OneSavedBaselineIsWrittenAsIfAllElevenWereMade)
+{
+    PLProject& p = *document.project();
+    p.saveBaseline(2);
+    ASSERT_NE(build->madeBaselineAtIndex(2), nullptr);
+    EXPECT_EQ(build->madeBaselineAtIndex(1), nullptr);
+    const QByteArray partly = exportXMLFileWithOptions(p);
+    for (const auto& task : p.tasks())
+        task->baselines();
+    for (const auto& resource : p.resources())
+        resource->baselines();
+    for (const auto& assignment : p.assignments())
+        assignment->baselines();
+    EXPECT_EQ(firstDifference(partly, exportXMLFileWithOptions(p)), std::string());
+
+    PLError error;
+    const auto imported = importMSPDI(partly, &error);
+    ASSERT_NE(imported, nullptr) << error.localizedFailureReason().toStdString();
+    const auto read = taskWithName(*imported, build->name());
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->madeBaselineAtIndex(2), nullptr);
+    EXPECT_EQ(read->madeBaselineAtIndex(2)->start(), build->start());
+    EXPECT_EQ(read->madeBaselineAtIndex(2)->baselineWork(), double(build->work()));
+}
+
 TEST_F(RichMSPDIProject, DocumentsAreReadStraightFromTheirBytesWithTheGeneralReadersEvents)
 {
     const QByteArray documents[] = { writtenWithNotesAndCustomValues(), mspdiFixture(QStringLiteral("scaling.xml")) };

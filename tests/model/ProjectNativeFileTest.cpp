@@ -140,6 +140,50 @@ TEST_F(RichProject, BaselinesNeverSavedAreWrittenTheSameWithoutBeingMade)
     EXPECT_EQ(opened->exportPLPFileAsTemplate(false), unmade);
 }
 
+// Saving one baseline makes that one alone in every entry; the file is the same as once all eleven are made,
+// and it opens with the saved values in their place.
+TEST_F(RichProject, OneSavedBaselineIsWrittenAsIfAllElevenWereMade)
+{
+    PLProject& p = *document.project();
+    QList<PLEntry*> entries;
+    for (const auto& task : p.tasks())
+        entries.append(task.get());
+    for (const auto& resource : p.resources())
+        entries.append(resource.get());
+    for (const auto& assignment : p.assignments())
+        entries.append(assignment.get());
+    for (const int64_t index : { int64_t(0), int64_t(4), PLEntry::NumberOfBaselines - 1 }) {
+        SCOPED_TRACE(index);
+        for (PLEntry* entry : entries)
+            entry->resetBaselines();
+        p.saveBaseline(uint64_t(index));
+        for (const PLEntry* entry : entries) {
+            for (int64_t other = 0; other < PLEntry::NumberOfBaselines; ++other)
+                EXPECT_EQ(entry->madeBaselineAtIndex(other) != nullptr, other == index);
+            const PLBaseline* made = entry->madeBaselineAtIndex(index);
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->entry(), entry);
+            EXPECT_EQ(made->ID(), uint64_t(index));
+            EXPECT_EQ(made->baselineIndex(), index);
+        }
+        const QByteArray partly = p.exportPLPFileAsTemplate(false);
+        for (const PLEntry* entry : entries)
+            ASSERT_EQ(entry->baselines().size(), PLEntry::NumberOfBaselines);
+        EXPECT_EQ(p.exportPLPFileAsTemplate(false), partly);
+
+        PLError error;
+        const auto opened = openNativeFile(partly, &error);
+        ASSERT_NE(opened, nullptr) << error.localizedFailureReason().toStdString();
+        const auto read = opened->taskWithGuid(build->guid());
+        ASSERT_NE(read, nullptr);
+        ASSERT_NE(read->madeBaselineAtIndex(index), nullptr);
+        EXPECT_EQ(read->madeBaselineAtIndex(index)->start(), build->start());
+        EXPECT_EQ(read->madeBaselineAtIndex(index)->finish(), build->finish());
+        EXPECT_EQ(read->madeBaselineAtIndex(index)->baselineWork(), double(build->work()));
+        EXPECT_TRUE(read->madeBaselineAtIndex(index == 0 ? 1 : 0)->holdsNewValues());
+    }
+}
+
 // An entry whose eleven baselines hold a new baseline's values opens without them, however it wrote them;
 // one value of any baseline that differs keeps all eleven, as read.
 TEST_F(RichProject, OpenedEntriesKeepBaselinesOnlyWhenOneDiffersFromANewOne)

@@ -187,7 +187,8 @@ int32_t PLBaseline::baselineIndex() const
 {
     if (!m_entry)
         return -1;
-    const QList<std::shared_ptr<PLBaseline>> baselines = m_entry->baselines();
+    // A baseline of the entry's is among those it has made.
+    const QList<std::shared_ptr<PLBaseline>>& baselines = m_entry->madeBaselines();
     for (qsizetype i = 0; i < baselines.size(); ++i) {
         if (baselines[i].get() == this)
             return int32_t(i);

@@ -129,19 +129,45 @@ QList<std::shared_ptr<PLBaseline>> PLEntry::newBaselines() const
     return made;
 }
 
+std::shared_ptr<PLBaseline> PLEntry::newBaselineAtIndex(int64_t index) const
+{
+    std::shared_ptr<PLBaseline> baseline = makeBaseline();
+    if (baseline) {
+        baseline->setEntry(const_cast<PLEntry*>(this));
+        baseline->setID(uint64_t(index));
+    }
+    return baseline;
+}
+
 const QList<std::shared_ptr<PLBaseline>>& PLEntry::baselines() const
 {
-    if (m_baselines.isEmpty())
+    if (m_baselines.isEmpty()) {
         m_baselines = newBaselines();
+        return m_baselines;
+    }
+    for (int64_t index = 0; index < m_baselines.size(); ++index) {
+        if (!m_baselines[index])
+            m_baselines[index] = newBaselineAtIndex(index);
+    }
     return m_baselines;
 }
 
 std::shared_ptr<PLBaseline> PLEntry::baselineAtIndex(int64_t index) const
 {
-    const QList<std::shared_ptr<PLBaseline>>& list = baselines();
-    if (index < 0 || index >= list.size())
+    if (index < 0 || index >= NumberOfBaselines)
         return nullptr;
-    return list[index];
+    if (m_baselines.isEmpty()) {
+        std::shared_ptr<PLBaseline> made = newBaselineAtIndex(index);
+        if (!made)
+            return nullptr;
+        m_baselines.resize(NumberOfBaselines);
+        m_baselines[index] = made;
+        return made;
+    }
+    std::shared_ptr<PLBaseline>& slot = m_baselines[index];
+    if (!slot)
+        slot = newBaselineAtIndex(index);
+    return slot;
 }
 
 PLBaseline* PLEntry::madeBaselineAtIndex(int64_t index) const
@@ -149,6 +175,17 @@ PLBaseline* PLEntry::madeBaselineAtIndex(int64_t index) const
     if (index < 0 || index >= m_baselines.size())
         return nullptr;
     return m_baselines[index].get();
+}
+
+void PLEntry::placeNewBaseline(int64_t index, std::shared_ptr<PLBaseline> baseline)
+{
+    if (!baseline || index < 0 || index >= NumberOfBaselines || madeBaselineAtIndex(index))
+        return;
+    baseline->setEntry(this);
+    baseline->setID(uint64_t(index));
+    if (m_baselines.isEmpty())
+        m_baselines.resize(NumberOfBaselines);
+    m_baselines[index] = std::move(baseline);
 }
 
 void PLEntry::adoptBaselines(QList<std::shared_ptr<PLBaseline>> baselines)
@@ -176,7 +213,15 @@ void PLEntry::adoptBaselines(QList<std::shared_ptr<PLBaseline>> baselines)
 
 QList<std::shared_ptr<PLBaseline>> PLEntry::archivedBaselines() const
 {
-    return m_baselines.isEmpty() ? newBaselines() : m_baselines;
+    if (m_baselines.isEmpty())
+        return newBaselines();
+    // The slots not made yet hold a new baseline's values: fresh ones are written in their place.
+    QList<std::shared_ptr<PLBaseline>> archived = m_baselines;
+    for (int64_t index = 0; index < archived.size(); ++index) {
+        if (!archived[index])
+            archived[index] = newBaselineAtIndex(index);
+    }
+    return archived;
 }
 
 void PLEntry::saveBaseline(int64_t index)
@@ -221,13 +266,15 @@ void PLEntry::clearAllBaselines()
 
 void PLEntry::takeBaselineValues(const PLEntry& other)
 {
-    // Neither has made its baselines: both hold new ones.
-    if (m_baselines.isEmpty() && other.m_baselines.isEmpty())
-        return;
-    const QList<std::shared_ptr<PLBaseline>>& own = baselines();
-    const QList<std::shared_ptr<PLBaseline>>& theirs = other.baselines();
-    for (qsizetype index = 0; index < own.size() && index < theirs.size(); ++index)
-        own[index]->updateValues(*theirs[index]);
+    for (int64_t index = 0; index < NumberOfBaselines; ++index) {
+        // Neither has made the baseline of the index: both hold a new one.
+        if (!madeBaselineAtIndex(index) && !other.madeBaselineAtIndex(index))
+            continue;
+        const std::shared_ptr<PLBaseline> own = baselineAtIndex(index);
+        const std::shared_ptr<PLBaseline> theirs = other.baselineAtIndex(index);
+        if (own && theirs)
+            own->updateValues(*theirs);
+    }
 }
 
 // Calendar-event transaction

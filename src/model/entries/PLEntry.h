@@ -199,8 +199,9 @@ public:
     const QVariantMap& customRowHeights() const { return m_customRowHeights; }
     void setCustomRowHeights(const QVariantMap& heights) { m_customRowHeights = heights; }
 
-    // Baselines (0 to 10; 0 is the current one). Tasks, resources and assignments have eleven each, made
-    // when first asked for: most entries never have a baseline saved. A bare entry has none.
+    // Baselines (0 to 10; 0 is the current one). Tasks, resources and assignments have eleven each, each made
+    // when first asked for: most entries never have a baseline saved, and most that have use one or two of
+    // the eleven. A bare entry has none.
 
     static constexpr int64_t NumberOfBaselines = 11;
     int64_t currentBaselineIndex() const { return 0; }
@@ -210,23 +211,28 @@ public:
     /// The baseline at the index takes every value of the given one, sharing its distribution until either
     /// changes it (undo of baseline changes).
     void setBaselineValues(const PLBaseline& baseline, int64_t atIndex);
-    /// The eleven baselines of the kind, made on first use.
+    /// The eleven baselines of the kind, those not made yet made now.
     const QList<std::shared_ptr<PLBaseline>>& baselines() const;
-    /// The baseline of the index; null outside the list.
+    /// The baseline of the index, made on first use (the others are not); null outside 0 to 10.
     std::shared_ptr<PLBaseline> baselineAtIndex(int64_t index) const;
-    /// The baselines if they have been made; none while the entry holds only new ones (no dates, amounts or
-    /// distribution), which readers that pass over unsaved baselines need not make.
+    /// The baselines as far as they have been made: none while the entry holds only new ones (no dates,
+    /// amounts or distribution), else eleven slots, null where that baseline was never made (it holds a new
+    /// baseline's values), which readers that pass over unsaved baselines need not make.
     const QList<std::shared_ptr<PLBaseline>>& madeBaselines() const { return m_baselines; }
     /// The baseline of the index among madeBaselines(); null outside them.
     PLBaseline* madeBaselineAtIndex(int64_t index) const;
+    /// Takes a new baseline of the kind made elsewhere as the one of the index, giving it the entry and the
+    /// index as ID, while the entry has not made that one (a save over many entries makes theirs in one
+    /// allocation); otherwise, or outside 0 to 10, nothing changes.
+    void placeNewBaseline(int64_t index, std::shared_ptr<PLBaseline> baseline);
     /// Takes eleven baselines read from a file, giving each the entry and its index as ID; keeps none while
     /// all hold a new baseline's values bit for bit, so that they are made again on first use. Any other
     /// count leaves the entry with new baselines.
     void adoptBaselines(QList<std::shared_ptr<PLBaseline>> baselines);
     /// The entry again holds eleven new baselines, made on first use.
     void resetBaselines() { m_baselines.clear(); }
-    /// The baselines as a file holds them: the entry's own, or eleven new ones made for the writing while
-    /// the entry has none, so that the stored form never depends on whether they were made.
+    /// The baselines as a file holds them: the entry's own, with new ones made for the writing in the slots
+    /// the entry has not made, so that the stored form never depends on whether they were made.
     QList<std::shared_ptr<PLBaseline>> archivedBaselines() const;
     /// The baseline of the index takes the plan values (baselinePlan and saveBaselineExtras) and a copy of
     /// the distribution; saved now.
@@ -507,8 +513,10 @@ private:
     void identityDidChange();
     /// The eleven baselines of the kind, with the entry and their indexes as IDs.
     QList<std::shared_ptr<PLBaseline>> newBaselines() const;
+    /// A new baseline of the kind with the entry and the index as ID; null for a bare entry.
+    std::shared_ptr<PLBaseline> newBaselineAtIndex(int64_t index) const;
 
-    // Empty until the baselines are first asked for (see baselines()).
+    // Empty until a baseline is first asked for, then eleven slots, null until each is (see baselineAtIndex).
     mutable QList<std::shared_ptr<PLBaseline>> m_baselines;
 
     PLProject* m_project = nullptr;

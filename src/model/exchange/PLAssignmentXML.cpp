@@ -192,7 +192,8 @@ QString PLAssignment::xmlRepresentationWithIndentation(const QString& indentatio
     bool baselineWritten = false;
     const QList<std::shared_ptr<PLBaseline>>& baselines = madeBaselines();
     for (qsizetype index = 0; index < baselines.size(); ++index) {
-        if (!mspdiBaselineHoldsValues(*baselines[index]))
+        // A baseline never made holds no values.
+        if (!baselines[index] || !mspdiBaselineHoldsValues(*baselines[index]))
             continue;
         baselineWritten = true;
         writeMSPDIBaselineTotals(writer, index, *baselines[index]);
@@ -202,6 +203,8 @@ QString PLAssignment::xmlRepresentationWithIndentation(const QString& indentatio
             writer.indentation(), uint64_t(uid()), PLTimephasedXMLKind::OwnData));
     if (baselineWritten) {
         for (const auto& baseline : baselines) {
+            if (!baseline)
+                continue;
             PLTimephasedData* data = baseline->timephasedData();
             if (mspdiBaselineHoldsValues(*baseline) && data && !data->data().isEmpty())
                 writer.appendChildren(QLatin1String("TimephasedData"),

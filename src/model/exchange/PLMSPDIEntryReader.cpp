@@ -23,7 +23,7 @@ void PLMSPDIEntryReader::pushBaseline(PLXMLDocumentReader& reader, std::shared_p
 void PLMSPDIEntryReader::takeReadBaseline(const PLEntry& entry)
 {
     if (m_readBaseline && m_readBaseline->ID() <= 10) {
-        if (const auto baseline = entry.baselines().value(qsizetype(m_readBaseline->ID())))
+        if (const auto baseline = entry.baselineAtIndex(int64_t(m_readBaseline->ID())))
             baseline->updateValues(*m_readBaseline);
     }
     m_readBaseline.reset();

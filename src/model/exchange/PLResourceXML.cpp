@@ -130,7 +130,8 @@ QString PLResource::xmlRepresentationWithIndentation(const QString& indentation)
     }
     // Every baseline that holds work or cost, whatever the number of assignments.
     for (const auto& baseline : madeBaselines()) {
-        if (baseline->baselineWork() <= 0 && baseline->cost() <= 0)
+        // A baseline never made holds neither.
+        if (!baseline || (baseline->baselineWork() <= 0 && baseline->cost() <= 0))
             continue;
         writer.open(QLatin1String("Baseline"), PLMSPDIElement::ResourceBaseline);
         writer.element(QLatin1String("Number"), QString::number(baseline->ID()));

@@ -23,7 +23,8 @@ QList<std::pair<int64_t, std::shared_ptr<PLBaseline>>> savedBaselines(const PLEn
     QList<std::pair<int64_t, std::shared_ptr<PLBaseline>>> saved;
     const QList<std::shared_ptr<PLBaseline>>& baselines = entry.madeBaselines();
     for (qsizetype index = 0; index < baselines.size(); ++index) {
-        if (mspdiBaselineHoldsValues(*baselines[index]))
+        // A baseline never made holds no values.
+        if (baselines[index] && mspdiBaselineHoldsValues(*baselines[index]))
             saved.append({ int64_t(index), baselines[index] });
     }
     return saved;

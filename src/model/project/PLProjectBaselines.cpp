@@ -1,12 +1,16 @@
 #include "model/assignments/PLAssignment.h"
+#include "model/assignments/PLAssignmentBaseline.h"
 #include "model/entries/PLBaseline.h"
 #include "model/entries/PLModelNotifications.h"
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
+#include "model/resources/PLResourceBaseline.h"
 #include "model/tasks/PLTask.h"
+#include "model/tasks/PLTaskBaseline.h"
 #include "model/undo/PLBaselineUndoRecord.h"
 
 #include <utility>
+#include <vector>
 
 // The project's baseline operations: save (all entries or rows), copy, clear and clear all, each with its
 // undo record of one baseline index.
@@ -27,6 +31,26 @@ QList<PLBaselineUndoRecord::Saved> savedBaselinesOf(const EntryList& entries, ui
         saved.append({ entry, baseline && !baseline->holdsNewValues() ? baseline->copy() : nullptr });
     }
     return saved;
+}
+
+/// Makes the baseline of the index of every entry that has not made it yet, of the entries' kind, in one
+/// allocation: saving a baseline of a large plan would otherwise allocate once per entry. Each baseline keeps
+/// the whole block alive.
+template <class Kind, typename EntryList> void makeBaselinesInOneBlock(const EntryList& entries, int64_t index)
+{
+    qsizetype missing = 0;
+    for (const auto& entry : entries) {
+        if (!entry->madeBaselineAtIndex(index))
+            ++missing;
+    }
+    if (missing < 2)
+        return;
+    const auto block = std::make_shared<std::vector<Kind>>(size_t(missing));
+    size_t next = 0;
+    for (const auto& entry : entries) {
+        if (!entry->madeBaselineAtIndex(index))
+            entry->placeNewBaseline(index, std::shared_ptr<PLBaseline>(block, &(*block)[next++]));
+    }
 }
 
 void writeSavedBaselines(const QList<PLBaselineUndoRecord::Saved>& saved, uint64_t index)
@@ -78,6 +102,9 @@ void PLProject::saveBaseline(uint64_t index)
         return;
     const auto record = getBaselineUndoDictionaryForIndex(index);
     setBaselineSaveDate(currentDateTime(), int64_t(index));
+    makeBaselinesInOneBlock<PLTaskBaseline>(m_tasks, int64_t(index));
+    makeBaselinesInOneBlock<PLResourceBaseline>(m_resources, int64_t(index));
+    makeBaselinesInOneBlock<PLAssignmentBaseline>(m_assignments, int64_t(index));
     for (const auto& task : std::as_const(m_tasks))
         task->saveBaseline(int64_t(index));
     for (const auto& resource : std::as_const(m_resources))
