@@ -8,6 +8,7 @@
 #include "printing/views/PLPrintTableView.h"
 #include "shell/ui/PLContentContainerViewController.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
+#include "viewconfig/PLTimelineClientDisplayConfig.h"
 #include "views/gantt/ui/PLBarView.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
 #include "views/network/ui/PLNetworkView.h"
@@ -417,8 +418,15 @@ void PLContentView::scrollToStartOfDocument()
         start = project->startDate();
     if (isNoDate(start))
         return;
-    // Two columns of room before the first bar, as far as the timescale reaches.
+    // Two columns of room before the first bar, as far as the timescale reaches. A read document laid its
+    // views out before its tasks were scheduled, and the range the timescale kept may still be the one of
+    // an empty project (around today): it is taken again from the project first.
     PLTimelineHeaderView* timescale = chart->timelineView();
+    if (PLTimelineClientDisplayConfig* config = timescale->displayConfig();
+        config && !config->useCustomTimelineRange()) {
+        config->updateTimelineRange();
+        timescale->updateTimelineRange();
+    }
     chart->scrollTimelineToX(std::max(0.0, timescale->posForDate(start) - 2 * timescale->columnWidth()));
 }
 

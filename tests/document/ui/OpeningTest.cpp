@@ -1,11 +1,19 @@
 #include "DocumentControllerTestSupport.h"
 #include "controls/ui/PLProgressHUD.h"
+#include "document/PLDocument.h"
 #include "document/PLDocumentTypes.h"
 #include "document/ui/PLTemplateChooserSheetController.h"
 #include "document/ui/PLTemplateChooserViewController.h"
 #include "foundation/PLApplicationPaths.h"
+#include "foundation/PLDateTime.h"
 #include "model/project/PLProject.h"
+#include "shell/ui/PLContentView.h"
+#include "shell/ui/PLDocumentWindow.h"
+#include "shell/ui/PLDocumentWindowController.h"
 #include "support/Fixtures.h"
+#include "support/GeneratedPlan.h"
+#include "views/gantt/ui/PLBarView.h"
+#include "views/gantt/ui/PLTimelineHeaderView.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,6 +67,36 @@ TEST_F(DocumentControllerTest, ANativeProjectOpensAsItselfAndAgainOnlyRaisesItsW
     EXPECT_TRUE(again.alreadyOpen);
     EXPECT_EQ(again.document, opened.document);
     EXPECT_EQ(controller->documents().size(), 1);
+}
+
+// A document read from its file opens with the chart at its project's start, also when that start lies years
+// from today: the timescale's range is the project's by then, not the empty project's around today.
+TEST_F(DocumentControllerTest, ANativeProjectFarFromTodayOpensWithTheChartAtItsStart)
+{
+    const QString file = path(QStringLiteral("Old.plp6"));
+    {
+        PLDocument document;
+        PLProject& project = *document.project();
+        project.setStartDate(dateTimeFromYearMonthDay(2011, 7, 6) + 8 * 60);
+        fillGeneratedPlan(project, 5);
+        ASSERT_TRUE(writeFixtureFile(file, project.exportPLPFileAsTemplate(false)));
+    }
+    const Opened opened = open(file);
+    ASSERT_NE(opened.document, nullptr) << opened.error.localizedDescription().toStdString();
+    PLDocumentWindow* window = controller->windowForDocument(opened.document);
+    ASSERT_NE(window, nullptr);
+    window->resize(1200, 700);
+    QTest::qWait(100);
+    PLContentView* view = window->controller()->currentView();
+    ASSERT_NE(view, nullptr);
+    PLBarView* chart = view->barView();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(chart->timelineView(), nullptr);
+    const double startX = chart->timelineView()->posForDate(opened.document->project()->startDate());
+    const QRectF visible = chart->visibleDocumentRect();
+    EXPECT_GE(startX, visible.left());
+    EXPECT_LT(startX, visible.right());
+    EXPECT_FALSE(opened.document->isDocumentEdited());
 }
 
 TEST_F(DocumentControllerTest, ForeignFilesBecomeUntitledChangedProjectsNamedAfterTheFile)
