@@ -119,7 +119,8 @@ TEST_F(TaskInspector, TheCalendarPopupsEditItemReturnsToThePreviousItem)
     calendars->setCurrentIndex(calendars->count() - 1);
     page->onCalendarChanged();
     EXPECT_EQ(calendars->currentIndex(), previous);
-    QTest::qWait(150);
+    // The sheet opens from a queued call: wait for it rather than for a fixed time (a loaded machine is slow).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.commands.isEmpty(); }, 20000));
     EXPECT_EQ(window.commands, QStringList({ "showManageProjectCalendarsSheet:" }));
     EXPECT_FALSE(undo()->canUndo());
 }
