@@ -397,6 +397,9 @@ TEST(CollectionViewItemViewLabel, TwoLinesAndTheSelectionShapeInTheHighlightColo
     QPalette colors = label.palette();
     colors.setColor(QPalette::Highlight, QColor(10, 200, 30));
     colors.setColor(QPalette::Window, Qt::white);
+    // Black text whatever palette the application was left with, so that no text pixel comes near the highlight.
+    colors.setColor(QPalette::WindowText, Qt::black);
+    colors.setColor(QPalette::Text, Qt::black);
     label.setPalette(colors);
     label.setAutoFillBackground(true);
     label.setObjectValue(QStringLiteral("Standard schedule for the whole engineering department"));

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <memory>
+
 namespace {
 
 QString mainMenuText(const char* key)
@@ -111,7 +113,9 @@ TEST_F(MainMenu, TheViewsCarryTheirFunctionKeysOnlyInTheMainMenu)
     EXPECT_EQ(PLMenuItemInfo::tag(views.last()), 10);
     // The current view's submenu and the toolbar's menus carry no keys: Qt fires neither of two items with
     // one key.
-    for (QMenu* menu : { items().currentView->menu(), controller()->viewMenu() }) {
+    // The controller hands over a new views menu each time it is asked.
+    const std::unique_ptr<QMenu> pathMenu(controller()->viewMenu());
+    for (QMenu* menu : { items().currentView->menu(), pathMenu.get() }) {
         ASSERT_NE(menu, nullptr);
         for (const QAction* item : menu->actions())
             EXPECT_TRUE(item->shortcut().isEmpty()) << item->text().toStdString();
