@@ -43,8 +43,9 @@ public:
     QStringList arguments() const
     {
         QFile file(m_dir.filePath(QStringLiteral("xdg-email.args")));
-        for (int i = 0; i < 150 && !file.exists(); ++i)
-            QTest::qWait(30);
+        // The mail goes out once the folders are zipped, by programs of their own: up to 20 s on a loaded
+        // machine (it goes on as soon as the file is there).
+        (void)QTest::qWaitFor([&] { return file.exists(); }, 20000);
         if (!file.open(QIODevice::ReadOnly))
             return {};
         QStringList parts = QString::fromUtf8(file.readAll()).split(QStringLiteral("\n---\n"));
