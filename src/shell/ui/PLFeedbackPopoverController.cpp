@@ -189,10 +189,17 @@ void PLFeedbackPopoverController::hidePopover()
 
 void PLFeedbackPopoverController::popoverDidClose(PLPopover*)
 {
-    // The form goes with its popover; a new one starts empty.
+    // The form goes with its popover; a new one starts empty. A form shown again before the queued call
+    // comes stays: the call would otherwise delete the form the user is filling in (and its running send).
     if (sharedFeedback().get() == this)
         QMetaObject::invokeMethod(
-            qApp, [] { sharedFeedback().reset(); }, Qt::QueuedConnection);
+            qApp,
+            [this] {
+                std::unique_ptr<PLFeedbackPopoverController>& shared = sharedFeedback();
+                if (shared.get() == this && !popoverVisible())
+                    shared.reset();
+            },
+            Qt::QueuedConnection);
 }
 
 void PLFeedbackPopoverController::controlTextDidChange()

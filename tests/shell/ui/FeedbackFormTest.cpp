@@ -198,3 +198,21 @@ TEST_F(FeedbackForm, SendComposesOneMailWithTheFilesAndAZippedFolder)
 }
 
 } // namespace
+
+// Closing the form queues its end; a form shown again before that comes is the one the user fills in and stays.
+TEST_F(FeedbackForm, AFormShownAgainRightAfterClosingStays)
+{
+    {
+        // Shown from a button that goes once the form is closed.
+        QWidget other;
+        other.resize(40, 20);
+        other.show();
+        PLFeedbackPopoverController::showForButton(&other, 0)->hidePopover();
+        QTest::qWait(20);
+    }
+    PLFeedbackPopoverController* again = open(1);
+    QTest::qWait(100);
+    EXPECT_EQ(PLFeedbackPopoverController::sharedFeedbackController(), again);
+    ASSERT_NE(PLFeedbackPopoverController::sharedFeedbackController(), nullptr);
+    EXPECT_TRUE(again->popoverVisible());
+}
