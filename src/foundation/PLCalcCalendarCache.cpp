@@ -1,5 +1,6 @@
 #include "foundation/PLCalcCalendarCache.h"
 
+#include "foundation/PLBitMixing.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarWeekday.h"
 
@@ -10,13 +11,7 @@ namespace {
 // where a byte-wise hash takes eight (calendars are fingerprinted on every look-up).
 void mix(uint64_t& hash, uint64_t value)
 {
-    uint64_t mixed = hash ^ value;
-    mixed ^= mixed >> 33;
-    mixed *= 0xff51afd7ed558ccdULL;
-    mixed ^= mixed >> 33;
-    mixed *= 0xc4ceb9fe1a85ec53ULL;
-    mixed ^= mixed >> 33;
-    hash = mixed;
+    hash = mixBits(hash ^ value);
 }
 
 void mixDay(uint64_t& hash, const PLCalendarWeekday& day)

@@ -1,3 +1,4 @@
+#include "foundation/PLBitMixing.h"
 #include "foundation/PLCollectionExtensions.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLLink.h"
@@ -45,14 +46,7 @@ public:
     }
 
 private:
-    static size_t slotOf(const PLTask* task)
-    {
-        auto bits = uint64_t(reinterpret_cast<uintptr_t>(task));
-        bits ^= bits >> 33;
-        bits *= 0xff51afd7ed558ccdULL;
-        bits ^= bits >> 33;
-        return size_t(bits);
-    }
+    static size_t slotOf(const PLTask* task) { return size_t(mixBits(uint64_t(reinterpret_cast<uintptr_t>(task)))); }
 
     bool place(const PLTask* task)
     {
