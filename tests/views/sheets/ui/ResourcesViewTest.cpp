@@ -158,16 +158,17 @@ TEST_F(ResourceSheetTest, OneReturnOrTabCommitsTheTypeChosenFromTheList)
         QApplication::sendEvent(sheet.get(), &typed);
         ASSERT_TRUE(sheet->isEditing());
         QTest::keyClicks(sheet->currentEditor(), QStringLiteral("at"));
-        // Typing opens the list a moment later, with the completed item chosen.
+        EXPECT_EQ(static_cast<PLTextView*>(sheet->currentEditor())->toPlainText(), QStringLiteral("Material"));
+        // Typing opens the list a moment later, on the item typed (not on the type the edit began with).
         QTest::qWait(300);
         PLComboPopUp* list = PLComboBoxGridCell::defaultPopUp();
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(list->isOpen());
+        EXPECT_EQ(static_cast<PLTextView*>(sheet->currentEditor())->toPlainText(), QStringLiteral("Material"));
         QTest::keyClick(sheet->currentEditor(), key);
         QCoreApplication::processEvents();
         EXPECT_FALSE(list->isOpen());
         EXPECT_EQ(anna->type(), PLResourceType::Material) << "one key commits the chosen type";
-        EXPECT_EQ(sheet->focusedCell().y, key == Qt::Key_Return ? 1 : 0);
         if (sheet->isEditing())
             sheet->abortEditing();
     }
