@@ -32,8 +32,7 @@ public:
     {
         for (; m_position < position && m_position < m_text.size(); ++m_position) {
             const QChar c = m_text[m_position];
-            if (c == u'\n'
-                || (c == u'\r' && (m_position + 1 >= m_text.size() || m_text[m_position + 1] != u'\n')))
+            if (c == u'\n' || (c == u'\r' && (m_position + 1 >= m_text.size() || m_text[m_position + 1] != u'\n')))
                 ++m_line;
         }
         return m_line;
@@ -48,8 +47,8 @@ private:
 /// Calls `take(record, start, line)` for every record of the text that an import reads (not the header,
 /// not an empty one) until it answers false or `maximumRecords` were read.
 template <typename Take>
-void forEachRecord(const QString& text, const PLTextImportOptions& options, bool skipHeader, int64_t maximumRecords,
-    Take take)
+void forEachRecord(
+    const QString& text, const PLTextImportOptions& options, bool skipHeader, int64_t maximumRecords, Take take)
 {
     LineCounter lines(text);
     qsizetype position = 0;

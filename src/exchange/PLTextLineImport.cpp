@@ -60,6 +60,9 @@ struct FieldsRead
 {
     int64_t taken = 0;
     QList<qsizetype> refused;
+    /// A task's finish or duration came from the record.
+    bool finishTaken = false;
+    bool durationTaken = false;
 
     /// Notes whether the setter took the field; a blank field that it refused says nothing.
     void note(qsizetype index, const QString& field, bool taken)
@@ -157,9 +160,34 @@ FieldsRead readTaskFields(PLTask& task, const QStringList& fields, const PLTextI
             column = QStringLiteral("PLTaskName");
         const bool money = column == QLatin1String("PLTaskFixedCost") || column == QLatin1String("PLTaskBaseCost");
         const QString text = money ? withDecimalSymbol(fields[i], options) : fields[i];
-        read.note(i, fields[i], task.setStringValue(text, column, options.readOptions));
+        const bool taken = task.setStringValue(text, column, options.readOptions);
+        read.note(i, fields[i], taken);
+        read.finishTaken = read.finishTaken || (taken && column == QLatin1String("PLTaskFinish"));
+        read.durationTaken = read.durationTaken
+            || (taken
+                && (column == QLatin1String("PLTaskDuration") || column == QLatin1String("PLTaskDurationString")));
     }
     return read;
+}
+
+/// Without a finish from the record the task keeps its duration from its start: the finish it was made with
+/// would stretch it (a start read years before it, or a duration left empty, gave hundreds of days). An
+/// automatic task that read its duration has its finish from it already.
+void finishFromStartAndDuration(PLTask& task, const FieldsRead& read)
+{
+    if (read.finishTaken)
+        return;
+    if (task.taskMode() == PLTaskMode::Manual) {
+        if (task.manualStart() != PLNoDate)
+            task.setManualFinish(task.finishForDate(task.manualStart(), task.manualDuration()));
+        return;
+    }
+    if (read.durationTaken || task.start() == PLNoDate)
+        return;
+    PLDateData dates;
+    task.getScheduledDates(dates);
+    task.calculateFinish(dates);
+    task.setFinish(dates.finish);
 }
 
 FieldsRead readResourceFields(PLResource& resource, const QStringList& fields, const PLTextImportOptions& options)
@@ -222,6 +250,7 @@ PLTextLineResult loadTaskTextRepresentation(PLTask& task, const QString& record,
     if (task.constraintType() == PLConstraintType::AsSoonAsPossible
         || task.constraintType() == PLConstraintType::AsLateAsPossible)
         task.setConstraintDate(PLNoDate);
+    finishFromStartAndDuration(task, read);
     if (task.taskMode() == PLTaskMode::Manual) {
         if (task.manualStart() != PLNoDate && task.manualFinish() != PLNoDate
             && task.manualStart() < task.manualFinish()) {

@@ -317,7 +317,6 @@ TEST_F(TextImportSheet, TheFixtureOpensWithItsDelimiterAndTheFieldsLeftEmptyAreM
             marked.append(mark.cursor.selectedText());
     }
     EXPECT_EQ(marked, QStringList({ "2025-13-45", "abc", "-60" }));
-    EXPECT_FALSE(sheet->lblPreviewProblems()->isHidden());
     EXPECT_TRUE(sheet->lblPreviewProblems()->text().contains(QStringLiteral("3")));
     EXPECT_TRUE(sheet->problemsText(problems).contains(QStringLiteral("Line 4")));
 
@@ -326,7 +325,7 @@ TEST_F(TextImportSheet, TheFixtureOpensWithItsDelimiterAndTheFieldsLeftEmptyAreM
     EXPECT_EQ(sheet->previewProblems().size(), 2);
     sheet->onFieldDelimiterChanged(2);
     EXPECT_TRUE(sheet->previewProblems().isEmpty()) << "nothing is mapped with semicolons";
-    EXPECT_TRUE(sheet->lblPreviewProblems()->isHidden());
+    EXPECT_TRUE(sheet->lblPreviewProblems()->text().isEmpty());
     sheet->onFieldDelimiterChanged(3);
 
     // The import ends with a summary of what it left empty.

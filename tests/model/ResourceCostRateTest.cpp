@@ -1,6 +1,6 @@
 #include "ResourceTestSupport.h"
-#include "model/entries/PLModelNotifications.h"
 #include "foundation/PLValueScanners.h"
+#include "model/entries/PLModelNotifications.h"
 #include "model/resources/PLResourceAvailabilityItem.h"
 #include "platform/PLArchiveReader.h"
 #include "platform/PLArchiveWriter.h"
@@ -242,7 +242,8 @@ TEST_F(ResourceInProject, RatesFromText)
         { QStringLiteral("$60/") + hours(), PLResourceType::Work, PLRateFormat::PerMinute, 1, PLRateFormat::PerHour },
         { QStringLiteral("60"), PLResourceType::Work, PLRateFormat::PerHour, 1, PLRateFormat::PerHour },
         { QStringLiteral("$480"), PLResourceType::Work, PLRateFormat::PerDay, 1, PLRateFormat::PerDay },
-        { QStringLiteral("60"), PLResourceType::Work, PLRateFormat::WithoutTimeUnit, 60, PLRateFormat::WithoutTimeUnit },
+        { QStringLiteral("60"), PLResourceType::Work, PLRateFormat::WithoutTimeUnit, 60,
+            PLRateFormat::WithoutTimeUnit },
         { QStringLiteral("60"), PLResourceType::Material, PLRateFormat::PerHour, 60, PLRateFormat::WithoutTimeUnit },
         { QStringLiteral("60"), PLResourceType::Cost, PLRateFormat::PerHour, 60, PLRateFormat::WithoutTimeUnit },
         { QStringLiteral("60/") + hours(), PLResourceType::Material, PLRateFormat::PerHour, 60,
@@ -277,12 +278,14 @@ TEST_F(ResourceInProject, ARateTypedWithoutUnitIsReadInTheResourcesFormat)
         std::function<void(PLResource&, const QString&)> enter;
     };
     const Road roads[] = {
-        { "typed", [](PLResource& r, const QString& text) {
-             r.setValue(text, QStringLiteral("PLResourceStandardRate"), true, true, {});
-         } },
-        { "imported", [](PLResource& r, const QString& text) {
-             r.setStringValue(text, QStringLiteral("PLResourceStandardRate"), PLTextReadOptions());
-         } },
+        { "typed",
+            [](PLResource& r, const QString& text) {
+                r.setValue(text, QStringLiteral("PLResourceStandardRate"), true, true, {});
+            } },
+        { "imported",
+            [](PLResource& r, const QString& text) {
+                r.setStringValue(text, QStringLiteral("PLResourceStandardRate"), PLTextReadOptions());
+            } },
     };
     struct Case
     {
@@ -300,10 +303,9 @@ TEST_F(ResourceInProject, ARateTypedWithoutUnitIsReadInTheResourcesFormat)
             PLRateFormat::PerDay },
         { "a unit still decides", PLResourceType::Work, PLRateFormat::PerDay, QStringLiteral("40/") + hours(), 40,
             PLRateFormat::PerHour },
-        { "format 8 of an old file stays", PLResourceType::Work, PLRateFormat::WithoutTimeUnit,
-            QStringLiteral("40"), 40, PLRateFormat::WithoutTimeUnit },
-        { "material", PLResourceType::Material, std::nullopt, QStringLiteral("40"), 40,
-            PLRateFormat::WithoutTimeUnit },
+        { "format 8 of an old file stays", PLResourceType::Work, PLRateFormat::WithoutTimeUnit, QStringLiteral("40"),
+            40, PLRateFormat::WithoutTimeUnit },
+        { "material", PLResourceType::Material, std::nullopt, QStringLiteral("40"), 40, PLRateFormat::WithoutTimeUnit },
         { "material with a unit", PLResourceType::Material, std::nullopt, QStringLiteral("40/") + hours(), 40,
             PLRateFormat::WithoutTimeUnit },
     };

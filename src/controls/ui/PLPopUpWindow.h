@@ -11,8 +11,9 @@
 /// go. Mouse events in the pop-up reach it. A press in the cell's own text (in the window of the cell's view)
 /// reaches the editor, and the rest of that click with it; any other press is swallowed, and a left or right
 /// one closes the pop-up; other mouse events outside the pop-up are swallowed too. The keys the pop-up takes
-/// never reach a shortcut, and reach the editor only where the pop-up passes them on. Moving, resizing, hiding, minimising or closing the window of the
-/// cell's view closes the pop-up: it would no longer sit by its cell. Nothing blocks.
+/// never reach a shortcut, and reach the editor only where the pop-up passes them on. Moving, resizing, hiding,
+/// minimising or closing the window of the cell's view closes the pop-up: it would no longer sit by its cell. Nothing
+/// blocks.
 class PLPopUpWindow : public QWidget
 {
 public:

@@ -214,8 +214,8 @@ void showImportSummary(QWidget* window, const QString& headline, const QString& 
             then();
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Information, sheetText("PLTextImportSummaryTitle"), headline,
-        QMessageBox::Ok, window);
+    auto* box = new QMessageBox(
+        QMessageBox::Information, sheetText("PLTextImportSummaryTitle"), headline, QMessageBox::Ok, window);
     box->setInformativeText(details);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -303,9 +303,11 @@ void PLTextImportSheetController::buildControls()
     m_tvDataPreview->setFont(QApplication::font("QSmallFont"));
     m_tvDataPreview->setFixedHeight(160);
     m_tvDataPreview->hide();
+    // The line keeps its room when empty, so that the sheet does not squeeze the tables when it fills.
     m_lblPreviewProblems = new QLabel(this);
     m_lblPreviewProblems->setWordWrap(true);
-    m_lblPreviewProblems->hide();
+    m_lblPreviewProblems->setMinimumHeight(2 * m_lblPreviewProblems->fontMetrics().lineSpacing());
+    m_lblPreviewProblems->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_btnOk = new QPushButton(sheetText("OK"), this);
     m_btnCancel = new QPushButton(sheetText("Cancel"), this);
     m_btnOk->setDefault(true);
@@ -689,7 +691,6 @@ void PLTextImportSheetController::updatePreviewMarks()
     m_tvDataPreview->setExtraSelections(marks);
     m_lblPreviewProblems->setText(problemsHeadline(m_previewProblems, true));
     m_lblPreviewProblems->setToolTip(problemsText(m_previewProblems));
-    m_lblPreviewProblems->setVisible(!m_previewProblems.isEmpty());
 }
 
 QString PLTextImportSheetController::problemText(const PLTextFieldProblem& problem) const

@@ -85,7 +85,8 @@ public:
     void updatePasteboardData();
 
     /// The fields of the preview's records that would be left empty, found by a trial read with the
-    /// present options; the preview marks their rows and them, and a line under the mapping counts them.
+    /// present options; the preview marks their rows and them, and a line under the mapping counts them
+    /// (its tool tip lists them).
     void updatePreviewMarks();
     const QList<PLTextFieldProblem>& previewProblems() const { return m_previewProblems; }
     /// "3 fields in 2 rows …": the headline of the problems, for the sheet's line (preview) or the summary at

@@ -41,7 +41,8 @@ bool scanTaskDateText(
     const PLProject* project = task.project();
     if (!project)
         return false;
-    if (const std::optional<QDateTime> read = strictDateFormatter(project->sharedLongDateFormatter(), 0).dateFromString(text)) {
+    if (const std::optional<QDateTime> read
+        = strictDateFormatter(project->sharedLongDateFormatter(), 0).dateFromString(text)) {
         *date = dateTimeFromNSDate(*read);
         return !isNoDate(*date);
     }

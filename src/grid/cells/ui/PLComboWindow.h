@@ -56,7 +56,10 @@ protected:
     bool isPressForCell(const QPointF& screenPoint) const override;
     bool takesKey(int key) const override;
     void takeKey(int key) override;
-    bool passesTakenKeyOn(int key) const override { return key != Qt::Key_Escape && key != Qt::Key_Up && key != Qt::Key_Down; }
+    bool passesTakenKeyOn(int key) const override
+    {
+        return key != Qt::Key_Escape && key != Qt::Key_Up && key != Qt::Key_Down;
+    }
     void pressedOutside() override { finish(true); }
     void controlWindowChanged() override { finish(false); }
 
