@@ -10,6 +10,8 @@
 #include "platform/PLLocalizedString.h"
 #include "platform/PLScopedSwitches.h"
 
+#include <limits>
+
 namespace {
 
 QString textImportString(const char* key)
@@ -17,15 +19,51 @@ QString textImportString(const char* key)
     return PLLocalizedString(QStringLiteral("PLTextImportSheetStrings"), QLatin1String(key));
 }
 
-/// The line of the text on which the record at the position begins (1-based).
-int64_t lineOfPosition(const QString& text, qsizetype position)
+/// Counts the lines of a text up to positions that only move forward.
+class LineCounter
 {
-    int64_t line = 1;
-    for (qsizetype i = 0; i < position && i < text.size(); ++i) {
-        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n')))
-            ++line;
+public:
+    explicit LineCounter(const QString& text)
+        : m_text(text)
+    { }
+
+    /// The line (from 1) on which the position lies.
+    int64_t lineAt(qsizetype position)
+    {
+        for (; m_position < position && m_position < m_text.size(); ++m_position) {
+            const QChar c = m_text[m_position];
+            if (c == u'\n' || (c == u'\r' && (m_position + 1 >= m_text.size() || m_text[m_position + 1] != u'\n')))
+                ++m_line;
+        }
+        return m_line;
     }
-    return line;
+
+private:
+    const QString& m_text;
+    qsizetype m_position = 0;
+    int64_t m_line = 1;
+};
+
+/// Calls `take(record, start, line)` for every record of the text that an import reads (not the header,
+/// not an empty one) until it answers false or `maximumRecords` were read.
+template <typename Take>
+void forEachRecord(
+    const QString& text, const PLTextImportOptions& options, bool skipHeader, int64_t maximumRecords, Take take)
+{
+    LineCounter lines(text);
+    qsizetype position = 0;
+    int64_t read = 0;
+    for (bool first = true; read < maximumRecords; first = false) {
+        const qsizetype start = position;
+        const QString record = getNextCSVLine(text, position, options.qualifier);
+        if (record.isNull())
+            break;
+        if ((first && skipHeader) || record.isEmpty())
+            continue;
+        ++read;
+        if (!take(record, start, lines.lineAt(start)))
+            break;
+    }
 }
 
 } // namespace
@@ -38,7 +76,7 @@ template <typename Entity, typename Make, typename Load>
 bool PLCSVParser::parseRecords(const QByteArray& data, QList<std::shared_ptr<Entity>>& resultEntries,
     const QVariantMap& options, PLError* error, Make make, Load load)
 {
-    m_refusedFields = 0;
+    m_problems.clear();
     if (data.isEmpty()) {
         setError(error, PLError::damagedFile(textImportString("PLTextImportEmptyFile")));
         return false;
@@ -49,31 +87,52 @@ bool PLCSVParser::parseRecords(const QByteArray& data, QList<std::shared_ptr<Ent
         return false;
     }
     const PLTextImportOptions importOptions(options);
-    const bool skipHeader = options.value(PLTextOptionIncludeHeader).toBool();
     QList<std::shared_ptr<Entity>> entries;
-    qsizetype position = 0;
-    int64_t refused = 0;
-    for (bool first = true;; first = false) {
-        const qsizetype start = position;
-        const QString record = getNextCSVLine(*text, position, importOptions.qualifier);
-        if (record.isNull())
-            break;
-        if ((first && skipHeader) || record.isEmpty())
-            continue;
-        std::shared_ptr<Entity> entity = make();
-        const PLTextLineResult result = load(*entity, record, importOptions);
-        if (!result.accepted) {
-            setError(error,
-                PLError::damagedFile(
-                    textImportString("PLTextImportRecordRefused").arg(QString::number(lineOfPosition(*text, start)))));
-            return false;
-        }
-        refused += result.refusedFields;
-        entries.append(entity);
+    QList<PLTextFieldProblem> problems;
+    int64_t refusedLine = 0;
+    forEachRecord(*text, importOptions, options.value(PLTextOptionIncludeHeader).toBool(),
+        std::numeric_limits<int64_t>::max(), [&](const QString& record, qsizetype start, int64_t line) {
+            std::shared_ptr<Entity> entity = make();
+            const PLTextLineResult result = load(*entity, record, importOptions);
+            if (!result.accepted) {
+                refusedLine = line;
+                return false;
+            }
+            problems.append(textFieldProblems(record, start, line, result, importOptions));
+            entries.append(entity);
+            return true;
+        });
+    if (refusedLine > 0) {
+        setError(error,
+            PLError::damagedFile(textImportString("PLTextImportRecordRefused").arg(QString::number(refusedLine))));
+        return false;
     }
-    m_refusedFields = refused;
+    m_problems = problems;
     resultEntries.append(entries);
     return !entries.isEmpty();
+}
+
+QList<PLTextFieldProblem> PLCSVParser::trialProblems(
+    const QString& text, const QVariantMap& options, bool resources, int64_t maximumRecords)
+{
+    QList<PLTextFieldProblem> problems;
+    if (!m_project)
+        return problems;
+    const PLTextImportOptions importOptions(options);
+    // Trial entities take UIDs from the project as they are made: the counters are put back afterwards.
+    const uint64_t lastTaskUID = m_project->lastTaskUID();
+    const uint64_t lastResourceUID = m_project->lastResourceUID();
+    forEachRecord(text, importOptions, options.value(PLTextOptionIncludeHeader).toBool(), maximumRecords,
+        [&](const QString& record, qsizetype start, int64_t line) {
+            const PLTextLineResult result = resources
+                ? trialResourceTextRepresentation(*PLResource::resourceWithProject(m_project), record, importOptions)
+                : trialTaskTextRepresentation(*PLTask::taskWithProject(m_project), record, importOptions);
+            problems.append(textFieldProblems(record, start, line, result, importOptions));
+            return true;
+        });
+    m_project->setLastTaskUID(lastTaskUID);
+    m_project->setLastResourceUID(lastResourceUID);
+    return problems;
 }
 
 bool PLCSVParser::parseDataForTasks(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/PLTextLineImport.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QVariantMap>
@@ -15,7 +17,8 @@ class PLTask;
 /// Reads delimited text into new tasks or resources of the project, one per record, each filled by the
 /// line import with the options of the text import sheet. The entities are not inserted. The whole file is
 /// read first: a file that does not decode, or a record the line import refuses (wrong field count, no
-/// field taken; empty records excepted), imports nothing and the error names the record's line.
+/// field taken; empty records excepted), imports nothing and the error names the record's line. A field
+/// that does not read as its column's type is left empty and noted among the problems.
 class PLCSVParser
 {
 public:
@@ -26,8 +29,14 @@ public:
     bool parseDataForResources(const QByteArray& data, QList<std::shared_ptr<PLResource>>& resultEntries,
         const QVariantMap& options, PLError* error);
 
-    /// The fields of the last parse that a setter refused (skipped; the status line reports them).
-    int64_t refusedFields() const { return m_refusedFields; }
+    /// The fields of the last parse that did not read as their columns' types: the import left them empty.
+    const QList<PLTextFieldProblem>& problems() const { return m_problems; }
+
+    /// Reads the decoded text as a parse would, into entities that are thrown away, and answers the fields
+    /// that would be left empty and the records that would be refused. The project is left as it was (no
+    /// UID is taken). Records after `maximumRecords` are not read.
+    QList<PLTextFieldProblem> trialProblems(
+        const QString& text, const QVariantMap& options, bool resources, int64_t maximumRecords);
 
 private:
     template <typename Entity, typename Make, typename Load>
@@ -35,5 +44,5 @@ private:
         PLError* error, Make make, Load load);
 
     PLProject* m_project;
-    int64_t m_refusedFields = 0;
+    QList<PLTextFieldProblem> m_problems;
 };

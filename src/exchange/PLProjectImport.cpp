@@ -95,7 +95,7 @@ bool isDelimitedTextExtension(const QString& extension)
 } // namespace
 
 bool loadTasksFromUrl(PLProject& project, const QString& path, const QVariantMap& options, uint64_t rowIndex,
-    PLError* error, int64_t* refusedFields)
+    PLError* error, QList<PLTextFieldProblem>* problems)
 {
     const QString extension = extensionOfPath(path);
     QList<std::shared_ptr<PLTask>> tasks;
@@ -118,8 +118,8 @@ bool loadTasksFromUrl(PLProject& project, const QString& path, const QVariantMap
             read = refused.isNull();
             if (!read)
                 setError(error, refused);
-            else if (refusedFields)
-                *refusedFields = parser.refusedFields();
+            else if (problems)
+                *problems = parser.problems();
         } else if (read && extension == QLatin1String("opml"))
             read = PLOPMLParser(&project).parseData(data, tasks, error);
         else if (read)
@@ -134,7 +134,7 @@ bool loadTasksFromUrl(PLProject& project, const QString& path, const QVariantMap
 PLImportedResources loadResourcesFromUrl(
     PLProject& project, const QString& path, const QVariantMap& options, uint64_t /*rowIndex*/, PLError* error)
 {
-    PLImportedResources imported { std::make_unique<PLProject>(), {} };
+    PLImportedResources imported { std::make_unique<PLProject>(), {}, {} };
     const QString extension = extensionOfPath(path);
     PLMultipleEntriesScope batch(project, PLMultipleEntries::Resources);
     if (isDelimitedTextExtension(extension)) {
@@ -142,7 +142,7 @@ PLImportedResources loadResourcesFromUrl(
         if (readFile(path, &data, error)) {
             PLCSVParser parser(&project);
             parser.parseDataForResources(data, imported.resources, options, error);
-            imported.refusedFields = parser.refusedFields();
+            imported.problems = parser.problems();
         }
     } else {
         const std::optional<bool> read

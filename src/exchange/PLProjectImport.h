@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/PLTextLineImport.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -20,17 +22,17 @@ class PLTask;
 
 /// Reads the tasks of the file and inserts copies of them before the visible row (one undo step). False
 /// with the reader's error when the file was refused; true, inserting nothing, for an extension no reader
-/// takes. `refusedFields` receives the number of delimited-text fields a setter refused (skipped).
+/// takes. `problems` receives the delimited-text fields that did not read as their columns (left empty).
 bool loadTasksFromUrl(PLProject& project, const QString& path, const QVariantMap& options, uint64_t rowIndex,
-    PLError* error, int64_t* refusedFields = nullptr);
+    PLError* error, QList<PLTextFieldProblem>* problems = nullptr);
 /// Resources read from a file, with the project they were read into (which they point to, so it lives as
 /// long as they are offered).
 struct PLImportedResources
 {
     std::unique_ptr<PLProject> project;
     QList<std::shared_ptr<PLResource>> resources;
-    /// Delimited-text fields a setter refused (skipped).
-    int64_t refusedFields = 0;
+    /// Delimited-text fields that did not read as their columns (left empty).
+    QList<PLTextFieldProblem> problems;
 };
 
 /// Reads the resources of the file for the caller to offer (the import-resources popover; an empty list

@@ -13,7 +13,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -26,6 +28,51 @@ QStringList fieldsOfRecord(const QString& record, const PLTextImportOptions& opt
 {
     return extractComponents(record, options.delimiter, options.qualifier);
 }
+
+/// The fields of a record that fits the mapping (one field for each element); none for another record.
+std::optional<QStringList> fittingFields(const QString& record, const PLTextImportOptions& options)
+{
+    if (record.isEmpty())
+        return std::nullopt;
+    QStringList fields = fieldsOfRecord(record, options);
+    if (fields.size() != options.mapping.size())
+        return std::nullopt;
+    return fields;
+}
+
+/// Where the first `count` fields of the record begin and end, qualifiers included, as they are split.
+QList<std::pair<qsizetype, qsizetype>> fieldRanges(
+    const QString& record, qsizetype count, const PLTextImportOptions& options)
+{
+    QList<std::pair<qsizetype, qsizetype>> ranges;
+    qsizetype position = -1;
+    while (ranges.size() < count) {
+        const qsizetype start
+            = std::min(record.size(), position < 0 ? 0 : position + std::max<qsizetype>(1, options.delimiter.size()));
+        parseCSVField(record, position, options.delimiter, options.qualifier);
+        ranges.append({ start, std::max(start, position) });
+    }
+    return ranges;
+}
+
+/// What the setters made of the fields of one record.
+struct FieldsRead
+{
+    int64_t taken = 0;
+    QList<qsizetype> refused;
+    /// A task's finish or duration came from the record.
+    bool finishTaken = false;
+    bool durationTaken = false;
+
+    /// Notes whether the setter took the field; a blank field that it refused says nothing.
+    void note(qsizetype index, const QString& field, bool taken)
+    {
+        if (taken)
+            ++this->taken;
+        else if (!field.trimmed().isEmpty())
+            refused.append(index);
+    }
+};
 
 /// The field with the file's decimal symbol turned into the one the value readers take.
 QString withDecimalSymbol(const QString& field, const PLTextImportOptions& options)
@@ -100,13 +147,93 @@ PLTextImportOptions::PLTextImportOptions(const QVariantMap& options)
         decimalSymbol = symbol;
 }
 
+namespace {
+
+FieldsRead readTaskFields(PLTask& task, const QStringList& fields, const PLTextImportOptions& options)
+{
+    FieldsRead read;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        QString column = options.mapping[i];
+        if (column.isEmpty())
+            continue;
+        if (column == QLatin1String("PLTaskNameForDisclosure"))
+            column = QStringLiteral("PLTaskName");
+        const bool money = column == QLatin1String("PLTaskFixedCost") || column == QLatin1String("PLTaskBaseCost");
+        const QString text = money ? withDecimalSymbol(fields[i], options) : fields[i];
+        const bool taken = task.setStringValue(text, column, options.readOptions);
+        read.note(i, fields[i], taken);
+        read.finishTaken = read.finishTaken || (taken && column == QLatin1String("PLTaskFinish"));
+        read.durationTaken = read.durationTaken
+            || (taken
+                && (column == QLatin1String("PLTaskDuration") || column == QLatin1String("PLTaskDurationString")));
+    }
+    return read;
+}
+
+/// Without a finish from the record the task keeps its duration from its start: the finish it was made with
+/// would stretch it (a start read years before it, or a duration left empty, gave hundreds of days). An
+/// automatic task that read its duration has its finish from it already.
+void finishFromStartAndDuration(PLTask& task, const FieldsRead& read)
+{
+    if (read.finishTaken)
+        return;
+    if (task.taskMode() == PLTaskMode::Manual) {
+        if (task.manualStart() != PLNoDate)
+            task.setManualFinish(task.finishForDate(task.manualStart(), task.manualDuration()));
+        return;
+    }
+    if (read.durationTaken || task.start() == PLNoDate)
+        return;
+    PLDateData dates;
+    task.getScheduledDates(dates);
+    task.calculateFinish(dates);
+    task.setFinish(dates.finish);
+}
+
+FieldsRead readResourceFields(PLResource& resource, const QStringList& fields, const PLTextImportOptions& options)
+{
+    // The type first: a rate without a unit is read by the resource's type and format.
+    QList<qsizetype> order;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (options.mapping[i] == QLatin1String("PLResourceType"))
+            order.prepend(i);
+        else
+            order.append(i);
+    }
+    FieldsRead read;
+    for (const qsizetype i : std::as_const(order)) {
+        const QString& column = options.mapping[i];
+        if (column.isEmpty() || fields[i].isEmpty())
+            continue;
+        const bool money = column == QLatin1String("PLResourceCostPerUse")
+            || column == QLatin1String("PLResourceBaseCost") || column == QLatin1String("PLResourceStandardRate")
+            || column == QLatin1String("PLResourceOvertimeRate");
+        const QString text = money ? withDecimalSymbol(fields[i], options) : fields[i];
+        read.note(i, fields[i], resource.setStringValue(text, column, options.readOptions));
+    }
+    std::sort(read.refused.begin(), read.refused.end());
+    return read;
+}
+
+template <typename Entity, typename Read>
+PLTextLineResult trialRead(Entity& entity, const QString& record, const PLTextImportOptions& options, Read read)
+{
+    PLTextLineResult result;
+    if (const std::optional<QStringList> fields = fittingFields(record, options)) {
+        const FieldsRead fieldsRead = read(entity, *fields, options);
+        result.accepted = fieldsRead.taken > 0;
+        result.refusedFields = fieldsRead.refused;
+    }
+    return result;
+}
+
+} // namespace
+
 PLTextLineResult loadTaskTextRepresentation(PLTask& task, const QString& record, const PLTextImportOptions& options)
 {
     PLTextLineResult result;
-    if (record.isEmpty())
-        return result;
-    const QStringList fields = fieldsOfRecord(record, options);
-    if (fields.size() != options.mapping.size())
+    const std::optional<QStringList> fields = fittingFields(record, options);
+    if (!fields)
         return result;
     PLProject* project = task.project();
     // A pasted record is an undo step of its own: the task's values before it are kept.
@@ -116,24 +243,14 @@ PLTextLineResult loadTaskTextRepresentation(PLTask& task, const QString& record,
         saved = project->taskUndoDictionary();
         project->addTaskToUndoDictionary(shared, *saved, true);
     }
-    int64_t taken = 0;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        QString column = options.mapping[i];
-        if (column.isEmpty())
-            continue;
-        if (column == QLatin1String("PLTaskNameForDisclosure"))
-            column = QStringLiteral("PLTaskName");
-        const bool money = column == QLatin1String("PLTaskFixedCost") || column == QLatin1String("PLTaskBaseCost");
-        if (task.setStringValue(money ? withDecimalSymbol(fields[i], options) : fields[i], column, options.readOptions))
-            ++taken;
-        else
-            ++result.refusedFields;
-    }
-    if (taken == 0)
+    const FieldsRead read = readTaskFields(task, *fields, options);
+    result.refusedFields = read.refused;
+    if (read.taken == 0)
         return result;
     if (task.constraintType() == PLConstraintType::AsSoonAsPossible
         || task.constraintType() == PLConstraintType::AsLateAsPossible)
         task.setConstraintDate(PLNoDate);
+    finishFromStartAndDuration(task, read);
     if (task.taskMode() == PLTaskMode::Manual) {
         if (task.manualStart() != PLNoDate && task.manualFinish() != PLNoDate
             && task.manualStart() < task.manualFinish()) {
@@ -173,27 +290,13 @@ PLTextLineResult loadResourceTextRepresentation(
     PLResource& resource, const QString& record, const PLTextImportOptions& options)
 {
     PLTextLineResult result;
-    if (record.isEmpty())
-        return result;
-    const QStringList fields = fieldsOfRecord(record, options);
-    if (fields.size() != options.mapping.size())
+    const std::optional<QStringList> fields = fittingFields(record, options);
+    if (!fields)
         return result;
     const std::shared_ptr<PLResource> saved = options.isPaste ? resource.copy() : nullptr;
-    int64_t taken = 0;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const QString& column = options.mapping[i];
-        if (column.isEmpty() || fields[i].isEmpty())
-            continue;
-        const bool money = column == QLatin1String("PLResourceCostPerUse")
-            || column == QLatin1String("PLResourceBaseCost") || column == QLatin1String("PLResourceStandardRate")
-            || column == QLatin1String("PLResourceOvertimeRate");
-        if (resource.setStringValue(
-                money ? withDecimalSymbol(fields[i], options) : fields[i], column, options.readOptions))
-            ++taken;
-        else
-            ++result.refusedFields;
-    }
-    if (taken == 0)
+    const FieldsRead read = readResourceFields(resource, *fields, options);
+    result.refusedFields = read.refused;
+    if (read.taken == 0)
         return result;
     PLProject* project = resource.project();
     if (resource.name().isEmpty()) {
@@ -209,4 +312,64 @@ PLTextLineResult loadResourceTextRepresentation(
         project->resourceDidChange(&resource, true);
     result.accepted = true;
     return result;
+}
+
+PLTextLineResult trialTaskTextRepresentation(PLTask& task, const QString& record, const PLTextImportOptions& options)
+{
+    return trialRead(task, record, options, &readTaskFields);
+}
+
+PLTextLineResult trialResourceTextRepresentation(
+    PLResource& resource, const QString& record, const PLTextImportOptions& options)
+{
+    return trialRead(resource, record, options, &readResourceFields);
+}
+
+QList<PLTextFieldProblem> textFieldProblems(const QString& record, qsizetype recordStart, int64_t line,
+    const PLTextLineResult& result, const PLTextImportOptions& options)
+{
+    QList<PLTextFieldProblem> problems;
+    if (!result.accepted) {
+        problems.append({ line, -1, QString(), record, recordStart, record.size(), recordStart, record.size() });
+    }
+    if (result.refusedFields.isEmpty())
+        return problems;
+    const QStringList fields = fieldsOfRecord(record, options);
+    const QList<std::pair<qsizetype, qsizetype>> ranges = fieldRanges(record, fields.size(), options);
+    for (const qsizetype field : result.refusedFields) {
+        if (field < 0 || field >= fields.size() || field >= options.mapping.size())
+            continue;
+        const auto [start, end] = ranges.at(field);
+        problems.append({ line, field, options.mapping.at(field), fields.at(field), recordStart, record.size(),
+            recordStart + start, end - start });
+    }
+    return problems;
+}
+
+QString detectedTextDelimiter(const QString& text, const QString& qualifier)
+{
+    // Enough records to tell a delimiter from a character that only some of them hold.
+    constexpr int records = 10;
+    QString best;
+    qsizetype bestCount = 1;
+    for (const QString& delimiter : { QStringLiteral("\t"), QStringLiteral(";"), QStringLiteral(",") }) {
+        qsizetype position = 0;
+        qsizetype count = -1;
+        bool same = true;
+        for (int i = 0; i < records && same; ++i) {
+            const QString record = getNextCSVLine(text, position, qualifier);
+            if (record.isNull())
+                break;
+            if (record.isEmpty())
+                continue;
+            const qsizetype fields = extractComponents(record, delimiter, qualifier).size();
+            same = count < 0 || fields == count;
+            count = fields;
+        }
+        if (same && count > bestCount) {
+            best = delimiter;
+            bestCount = count;
+        }
+    }
+    return best;
 }

@@ -52,14 +52,49 @@ struct PLTextLineResult
 {
     /// The record matched the mapping and at least one field was taken.
     bool accepted = false;
-    /// Fields a setter refused (skipped, the others still count).
-    int64_t refusedFields = 0;
+    /// The positions of the fields whose text a setter refused: they are left empty, the others still count.
+    /// Blank fields say nothing and are never among them.
+    QList<qsizetype> refusedFields;
 };
+
+/// A field of delimited text that does not read as its column's type, so that the import leaves it empty;
+/// or a whole record that does not fit the mapping (field -1), so that the import refuses the file.
+struct PLTextFieldProblem
+{
+    /// The line of the text on which the record begins, from 1.
+    int64_t line = 0;
+    /// The field's position in its record, from 0; -1 for the whole record.
+    qsizetype field = -1;
+    /// The identifier of the column the field is mapped to, and the field's text.
+    QString column;
+    QString text;
+    /// Where the record and the field (qualifiers included) stand in the text.
+    qsizetype recordStart = 0;
+    qsizetype recordLength = 0;
+    qsizetype fieldStart = 0;
+    qsizetype fieldLength = 0;
+};
+
+/// The problems of one record that begins at `recordStart` of the text: one for each refused field, or one
+/// for the whole record when it was not accepted although it has fields to take.
+QList<PLTextFieldProblem> textFieldProblems(const QString& record, qsizetype recordStart, int64_t line,
+    const PLTextLineResult& result, const PLTextImportOptions& options);
+
+/// The delimiter the text uses: of tab, semicolon and comma the one that splits its first records into the
+/// same number of fields, more than one (the most fields when several do); empty when none does.
+QString detectedTextDelimiter(const QString& text, const QString& qualifier);
 
 /// Reads one record into the task through the field setters. A record whose field count differs from the
 /// mapping, or of which no field was taken, is refused; callers drop the entity of a refused record.
 PLTextLineResult loadTaskTextRepresentation(PLTask& task, const QString& record, const PLTextImportOptions& options);
-/// The same for a resource; empty fields are skipped, and a resource without name gets "Imported
-/// Resource", made unique.
+/// The same for a resource; empty fields are skipped, the type is read before the other fields (a rate is
+/// read by it), and a resource without name gets "Imported Resource", made unique.
 PLTextLineResult loadResourceTextRepresentation(
+    PLResource& resource, const QString& record, const PLTextImportOptions& options);
+
+/// Reads the record's fields into a new entity that is thrown away afterwards, as the import would but
+/// without what follows the fields (no undo, no recalculation, nothing told to the project): the trial
+/// read that shows which fields of a text would be left empty.
+PLTextLineResult trialTaskTextRepresentation(PLTask& task, const QString& record, const PLTextImportOptions& options);
+PLTextLineResult trialResourceTextRepresentation(
     PLResource& resource, const QString& record, const PLTextImportOptions& options);

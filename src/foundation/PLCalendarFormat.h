@@ -21,6 +21,12 @@ QString stringFromDateTime(
 PLDateTime dateTimeFromString(
     const QString& text, const QString& format = QString(), const PLLocaleDictionary* dictionary = nullptr);
 
+/// dateTimeFromString, but a text that has another character where the format has a literal gives no date
+/// ("2025-13-45" is no "%d.%M.%Y"), rather than skipping it; a text may still end early (a date without its
+/// time). For text from outside (imported, pasted), which must never become another date than it names.
+PLDateTime exactDateTimeFromString(
+    const QString& text, const QString& format = QString(), const PLLocaleDictionary* dictionary = nullptr);
+
 /// Reads a clock time ("08:30:00") and answers its minute of the day, -1 for an empty text. A null format
 /// means "%H:%m:%S". The value is not range checked: "25:99" answers 1599, so callers that index by minute
 /// clamp it to 0..1440. A format with a specifier other than H, I, m, S, p and % is a programming error: a

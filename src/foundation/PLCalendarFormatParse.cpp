@@ -85,9 +85,13 @@ public:
         return best;
     }
 
+    /// A literal the text has another character in place of (the text ending early is no mismatch).
+    bool mismatched() const { return m_mismatched; }
+
     void expectLiteral(QChar expected, const QString& format)
     {
         if (current() != expected) {
+            m_mismatched = m_mismatched || !atEnd();
             qCDebug(plLog, "Expected literal '%s' but got '%s' parsing'%s' using '%s'", qPrintable(QString(expected)),
                 qPrintable(QString(current())), qPrintable(m_text), qPrintable(format));
         }
@@ -97,6 +101,7 @@ public:
 private:
     const QString& m_text;
     qsizetype m_position = 0;
+    bool m_mismatched = false;
 };
 
 // Replaces %x %X %c %r %R by the formats they stand for until none is left; a replacement may bring
@@ -257,7 +262,9 @@ PLDateTime composeParsedDate(ParsedFields fields)
 
 } // namespace
 
-PLDateTime dateTimeFromString(const QString& text, const QString& format, const PLLocaleDictionary* dictionary)
+namespace {
+
+PLDateTime parsedDateTime(const QString& text, const QString& format, const PLLocaleDictionary* dictionary, bool exact)
 {
     if (text.isEmpty())
         return PLNoDate;
@@ -289,7 +296,21 @@ PLDateTime dateTimeFromString(const QString& text, const QString& format, const 
             cursor.expectLiteral(c, resolved);
         }
     }
+    if (exact && cursor.mismatched())
+        return PLNoDate;
     return composeParsedDate(fields);
+}
+
+} // namespace
+
+PLDateTime dateTimeFromString(const QString& text, const QString& format, const PLLocaleDictionary* dictionary)
+{
+    return parsedDateTime(text, format, dictionary, false);
+}
+
+PLDateTime exactDateTimeFromString(const QString& text, const QString& format, const PLLocaleDictionary* dictionary)
+{
+    return parsedDateTime(text, format, dictionary, true);
 }
 
 int64_t strictDateTimeFromString(const QString& text, const QString& format, const PLLocaleDictionary* dictionary)

@@ -65,7 +65,8 @@ bool scanBooleanValue(const QString& text, bool* value)
 bool scanDateWithDefaultTime(const QString& text, const QString& format, PLDateTime* date, int64_t defaultMinutes,
     const PLLocaleDictionary* dictionary)
 {
-    PLDateTime result = dateTimeFromString(text, format, dictionary);
+    // Imported text: a date the text does not exactly name is no date (no literal skipped).
+    PLDateTime result = exactDateTimeFromString(text, format, dictionary);
     const bool read = !isNoDate(result);
     if (read && text.size() <= 10)
         result += defaultMinutes;

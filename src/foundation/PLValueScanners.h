@@ -24,8 +24,9 @@ bool scanLocalizedDoubleValue(const QString& text, double* value);
 bool scanDoubleInRange(const QString& text, double* value, double minimum, double maximum);
 /// 0 or 1, or a text that occurs (ignoring case) within the yes words of the supported languages.
 bool scanBooleanValue(const QString& text, bool* value);
-/// A date in the calendar format; a text of at most ten characters (a date without time) gets the
-/// default minutes added. A null dictionary means the shared one.
+/// A date in the calendar format, read exactly (a literal of the format the text lacks gives no date); a text
+/// of at most ten characters (a date without time) gets the default minutes added. A null dictionary means the shared
+/// one.
 bool scanDateWithDefaultTime(const QString& text, const QString& format, PLDateTime* date, int64_t defaultMinutes,
     const PLLocaleDictionary* dictionary = nullptr);
 

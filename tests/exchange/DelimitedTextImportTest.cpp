@@ -6,6 +6,7 @@
 #include "model/ProjectTestSupport.h"
 #include "model/resources/PLResource.h"
 #include "platform/PLUndoManager.h"
+#include "support/TestImages.h"
 
 #include <QTemporaryDir>
 
@@ -130,6 +131,140 @@ TEST(DelimitedText, RefusedRecordsImportNothing)
         EXPECT_TRUE(error.localizedFailureReason().contains(QString::fromLatin1(c.reason)))
             << error.localizedFailureReason().toStdString();
     }
+}
+
+TEST(DelimitedText, FieldsThatDoNotReadAreLeftEmptyAndReported)
+{
+    QFile file(testDataPath(QStringLiteral("text_import/tasks.csv")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    const QString text = QString::fromUtf8(data);
+    // New tasks of either mode.
+    for (const PLTaskMode mode : { PLTaskMode::Manual, PLTaskMode::Automatic }) {
+        SCOPED_TRACE(int(mode));
+        PLProject project;
+        project.setNewTaskMode(mode);
+        QVariantMap options
+            = textOptions({ "PLTaskName", "PLTaskStart", "PLTaskDuration", "PLTaskWork", "PLTaskNotes" }, ",");
+        options.insert(PLTextOptionIncludeHeader, true);
+        options.insert(PLTextOptionDateOrder, 0);
+        options.insert(PLTextOptionDateDelimiter, "/");
+        QList<std::shared_ptr<PLTask>> tasks;
+        PLError error;
+        PLCSVParser parser(&project);
+        ASSERT_TRUE(parser.parseDataForTasks(data, tasks, options, &error))
+            << error.localizedFailureReason().toStdString();
+        EXPECT_EQ(taskNames(tasks),
+            (QStringList { "Design, phase 1", QStringLiteral("\u00dcbergabe an Zo\u00eb"), "Build", "Test" }));
+        EXPECT_EQ(tasks[0]->notes(), QStringLiteral("Said \"go\" twice"));
+        const bool manual = mode == PLTaskMode::Manual;
+        const auto startOf = [manual](const PLTask& task) { return manual ? task.manualStart() : task.start(); };
+        const auto finishOf = [manual](const PLTask& task) { return manual ? task.manualFinish() : task.finish(); };
+        const auto durationOf
+            = [manual](const PLTask& task) { return manual ? task.manualDuration() : task.duration(); };
+        EXPECT_EQ(icsShown(startOf(*tasks[0])), QStringLiteral("2025-03-03 08:00"));
+        // Month 13 is no date: the start stays the new task's, never a date years away, and the task stays
+        // automatic.
+        const auto fresh = PLTask::taskWithProject(&project);
+        EXPECT_EQ(startOf(*tasks[1]), startOf(*fresh));
+        EXPECT_EQ(tasks[1]->taskMode(), fresh->taskMode());
+        EXPECT_EQ(tasks[2]->work(), 0) << "a negative work is left empty";
+        // A duration left empty is the new task's, counted from the start read: not the time up to the finish
+        // the task was made with. The others keep theirs.
+        EXPECT_EQ(durationOf(*tasks[2]), durationOf(*fresh));
+        EXPECT_EQ(icsShown(finishOf(*tasks[2])), QStringLiteral("2025-03-05 17:00"));
+        EXPECT_EQ(durationOf(*tasks[0]), 2 * project.minutesPerDay());
+        EXPECT_EQ(icsShown(finishOf(*tasks[0])), QStringLiteral("2025-03-04 17:00"));
+
+        struct Expected
+        {
+            int64_t line;
+            qsizetype field;
+            const char* column;
+            const char* text;
+        };
+        const Expected expected[] = {
+            { 3, 1, "PLTaskStart", "2025-13-45" },
+            { 4, 2, "PLTaskDuration", "abc" },
+            { 4, 3, "PLTaskWork", "-60" },
+        };
+        const QList<PLTextFieldProblem>& problems = parser.problems();
+        ASSERT_EQ(problems.size(), qsizetype(std::size(expected)));
+        for (qsizetype i = 0; i < problems.size(); ++i) {
+            const PLTextFieldProblem& problem = problems[i];
+            SCOPED_TRACE(expected[i].text);
+            EXPECT_EQ(problem.line, expected[i].line);
+            EXPECT_EQ(problem.field, expected[i].field);
+            EXPECT_EQ(problem.column, QString::fromLatin1(expected[i].column));
+            EXPECT_EQ(problem.text, QString::fromLatin1(expected[i].text));
+            // The marks of the preview: the field within its record, both where they stand in the text.
+            EXPECT_EQ(text.mid(problem.fieldStart, problem.fieldLength), problem.text);
+            EXPECT_TRUE(text.mid(problem.recordStart, problem.recordLength).contains(problem.text));
+            EXPECT_EQ(text.mid(problem.recordStart - 1, 1), QStringLiteral("\n")) << "a record begins a line";
+        }
+
+        // The trial read of the import sheet finds the same, and leaves the project's UIDs as they were.
+        const uint64_t lastTaskUID = project.lastTaskUID();
+        const QList<PLTextFieldProblem> trial = PLCSVParser(&project).trialProblems(text, options, false, 200);
+        EXPECT_EQ(project.lastTaskUID(), lastTaskUID);
+        ASSERT_EQ(trial.size(), problems.size());
+        for (qsizetype i = 0; i < trial.size(); ++i)
+            EXPECT_EQ(trial[i].fieldStart, problems[i].fieldStart);
+        // A record that does not fit the mapping is marked as a whole.
+        const QList<PLTextFieldProblem> misfit
+            = PLCSVParser(&project).trialProblems(QStringLiteral("Name,Start\nA,1,2\n"), options, false, 200);
+        ASSERT_EQ(misfit.size(), 1);
+        EXPECT_EQ(misfit[0].line, 2);
+        EXPECT_EQ(misfit[0].field, -1);
+    }
+}
+
+TEST(DelimitedText, TheDelimiterIsTheOneThatSplitsEveryLineAlike)
+{
+    struct Case
+    {
+        const char* label;
+        QString text;
+        QString delimiter;
+    };
+    const Case cases[] = {
+        { "comma, quoted commas and line breaks", QStringLiteral("Name,Start\n\"A, b\",1\n\"C\nd\",2\n"),
+            QStringLiteral(",") },
+        { "semicolon with decimal commas", QStringLiteral("Name;Cost\nA;1,5\nB;2\n"), QStringLiteral(";") },
+        { "tab", QStringLiteral("Name\tCost\r\nA\t1\r\n"), QStringLiteral("\t") },
+        { "the most fields when two fit", QStringLiteral("a,b;c;d\ne,f;g;h\n"), QStringLiteral(";") },
+        { "one field only", QStringLiteral("Name\nA\n"), QString() },
+        { "no delimiter alike in every line", QStringLiteral("a,b\nc;d\n"), QString() },
+        { "fixture", QString(), QStringLiteral(",") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QString text = c.text;
+        if (text.isNull()) {
+            QFile file(testDataPath(QStringLiteral("text_import/tasks.csv")));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            text = QString::fromUtf8(file.readAll());
+        }
+        EXPECT_EQ(detectedTextDelimiter(text, QString()), c.delimiter);
+    }
+}
+
+TEST(DelimitedText, ImportedRatesFollowTheResourcesType)
+{
+    PLProject project;
+    QList<std::shared_ptr<PLResource>> resources;
+    PLError error;
+    // The rate comes before the type in the file: the type is read first all the same.
+    ASSERT_TRUE(PLCSVParser(&project).parseDataForResources("Ann,40,1\nSand,40,0\nFee,40/h,2\nBob,abc,1\n", resources,
+        textOptions({ "PLResourceName", "PLResourceStandardRate", "PLResourceType" }), &error));
+    ASSERT_EQ(resources.size(), 4);
+    EXPECT_EQ(resources[0]->standardRateFormat(), PLRateFormat::PerHour);
+    EXPECT_DOUBLE_EQ(resources[0]->standardRate() * 60, 40);
+    for (int i : { 1, 2 }) {
+        EXPECT_EQ(resources[i]->standardRateFormat(), PLRateFormat::WithoutTimeUnit) << i;
+        EXPECT_DOUBLE_EQ(resources[i]->standardRate(), 40) << i;
+    }
+    EXPECT_EQ(resources[3]->standardRate(), project.defaultStandardRate());
 }
 
 TEST(DelimitedText, ResourcesWithoutNameAreImportedResources)

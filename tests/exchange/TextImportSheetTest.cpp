@@ -6,12 +6,15 @@
 #include "grid/columns/PLGridTaskColumns.h"
 #include "model/ProjectTestSupport.h"
 #include "shell/ui/PLDocumentWindowController.h"
+#include "support/TestImages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -271,7 +274,7 @@ TEST(TextImportFieldMapping, PasteTakesTheSelectedColumnsInOrder)
     }
 }
 
-TEST(TextImportRefusedFields, TheDispatchCountsTheFieldsASetterRefused)
+TEST(TextImportRefusedFields, TheDispatchReportsTheFieldsLeftEmpty)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -281,9 +284,60 @@ TEST(TextImportRefusedFields, TheDispatchCountsTheFieldsASetterRefused)
         { PLTextOptionTextEncoding, 4 } };
     PLProject project;
     PLError error;
-    int64_t refused = -1;
-    ASSERT_TRUE(loadTasksFromUrl(project, path, options, 1, &error, &refused));
-    // Both records are taken by their names; the two dates are skipped and counted.
-    EXPECT_EQ(refused, 2);
+    QList<PLTextFieldProblem> problems;
+    ASSERT_TRUE(loadTasksFromUrl(project, path, options, 1, &error, &problems));
+    // Both records are taken by their names; the two dates are left empty and reported.
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_EQ(problems[0].line, 1);
+    EXPECT_EQ(problems[1].line, 2);
+    EXPECT_EQ(problems[1].text, QStringLiteral("neither"));
     EXPECT_EQ(project.tasks().size(), 3);
+}
+
+TEST_F(TextImportSheet, TheFixtureOpensWithItsDelimiterAndTheFieldsLeftEmptyAreMarkedAndSummed)
+{
+    PLTextImportSheetController* sheet = openOn(testDataPath(QStringLiteral("text_import/tasks.csv")));
+    ASSERT_NE(sheet, nullptr);
+    // The file is comma-delimited: the sheet starts with the comma, and the header maps every field.
+    EXPECT_EQ(sheet->fieldDelimiter(), QStringLiteral(","));
+    EXPECT_EQ(sheet->pbFieldDelimiter()->currentIndex(), 3);
+    ASSERT_EQ(sheet->mapping().fileFields().size(), 5);
+    EXPECT_FALSE(mappedIdentifiers(sheet->mapping()).contains(QStringLiteral("-")))
+        << mappedIdentifiers(sheet->mapping()).join(QLatin1Char(' ')).toStdString();
+
+    // The bad date, the bad duration and the negative work are marked in the preview, rows and fields.
+    const QList<PLTextFieldProblem>& problems = sheet->previewProblems();
+    ASSERT_EQ(problems.size(), 3);
+    EXPECT_EQ(problems[0].text, QStringLiteral("2025-13-45"));
+    const QList<QTextEdit::ExtraSelection> marks = sheet->tvDataPreview()->extraSelections();
+    ASSERT_EQ(marks.size(), 6);
+    QStringList marked;
+    for (const QTextEdit::ExtraSelection& mark : marks) {
+        if (mark.cursor.hasSelection())
+            marked.append(mark.cursor.selectedText());
+    }
+    EXPECT_EQ(marked, QStringList({ "2025-13-45", "abc", "-60" }));
+    EXPECT_TRUE(sheet->lblPreviewProblems()->text().contains(QStringLiteral("3")));
+    EXPECT_TRUE(sheet->problemsText(problems).contains(QStringLiteral("Line 4")));
+
+    // Mapping the duration away leaves its mark out.
+    sheet->onButtonRemoveMappingClicked(2);
+    EXPECT_EQ(sheet->previewProblems().size(), 2);
+    sheet->onFieldDelimiterChanged(2);
+    EXPECT_TRUE(sheet->previewProblems().isEmpty()) << "nothing is mapped with semicolons";
+    EXPECT_TRUE(sheet->lblPreviewProblems()->text().isEmpty());
+    sheet->onFieldDelimiterChanged(3);
+
+    // The import ends with a summary of what it left empty.
+    const qsizetype before = project.tasks().size();
+    sheet->onButtonOKClicked();
+    QTest::qWait(0);
+    EXPECT_EQ(project.tasks().size(), before + 4);
+    QMessageBox* summary = window.findChild<QMessageBox*>();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->isVisible());
+    EXPECT_TRUE(summary->text().contains(QStringLiteral("3")));
+    EXPECT_TRUE(summary->informativeText().contains(QStringLiteral("2025-13-45")));
+    EXPECT_TRUE(summary->informativeText().contains(QStringLiteral("abc")));
+    summary->close();
 }

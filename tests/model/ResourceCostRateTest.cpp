@@ -1,4 +1,5 @@
 #include "ResourceTestSupport.h"
+#include "foundation/PLValueScanners.h"
 #include "model/entries/PLModelNotifications.h"
 #include "model/resources/PLResourceAvailabilityItem.h"
 #include "platform/PLArchiveReader.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -237,7 +240,12 @@ TEST_F(ResourceInProject, RatesFromText)
     };
     const Case cases[] = {
         { QStringLiteral("$60/") + hours(), PLResourceType::Work, PLRateFormat::PerMinute, 1, PLRateFormat::PerHour },
-        { QStringLiteral("60"), PLResourceType::Work, PLRateFormat::PerHour, 60, PLRateFormat::WithoutTimeUnit },
+        { QStringLiteral("60"), PLResourceType::Work, PLRateFormat::PerHour, 1, PLRateFormat::PerHour },
+        { QStringLiteral("$480"), PLResourceType::Work, PLRateFormat::PerDay, 1, PLRateFormat::PerDay },
+        { QStringLiteral("60"), PLResourceType::Work, PLRateFormat::WithoutTimeUnit, 60,
+            PLRateFormat::WithoutTimeUnit },
+        { QStringLiteral("60"), PLResourceType::Material, PLRateFormat::PerHour, 60, PLRateFormat::WithoutTimeUnit },
+        { QStringLiteral("60"), PLResourceType::Cost, PLRateFormat::PerHour, 60, PLRateFormat::WithoutTimeUnit },
         { QStringLiteral("60/") + hours(), PLResourceType::Material, PLRateFormat::PerHour, 60,
             PLRateFormat::WithoutTimeUnit },
         { QStringLiteral("-$30/") + hours(), PLResourceType::Work, PLRateFormat::PerHour, -0.5, PLRateFormat::PerHour },
@@ -258,6 +266,67 @@ TEST_F(ResourceInProject, RatesFromText)
     EXPECT_EQ(PLResource::rateFromStringValue(QString(), &format, PLResourceType::Work, &project), 0);
     EXPECT_EQ(format, PLRateFormat::PerWeek);
     EXPECT_EQ(PLResource::rateFromStringValue(QStringLiteral("5"), &format, PLResourceType::Work, nullptr), 0);
+}
+
+TEST_F(ResourceInProject, ARateTypedWithoutUnitIsReadInTheResourcesFormat)
+{
+    // Every road a rate text takes: a typed edit (sheet, inspector, properties popover) and imported or
+    // pasted text.
+    struct Road
+    {
+        const char* name;
+        std::function<void(PLResource&, const QString&)> enter;
+    };
+    const Road roads[] = {
+        { "typed",
+            [](PLResource& r, const QString& text) {
+                r.setValue(text, QStringLiteral("PLResourceStandardRate"), true, true, {});
+            } },
+        { "imported",
+            [](PLResource& r, const QString& text) {
+                r.setStringValue(text, QStringLiteral("PLResourceStandardRate"), PLTextReadOptions());
+            } },
+    };
+    struct Case
+    {
+        const char* label;
+        PLResourceType type;
+        std::optional<PLRateFormat> formatBefore; // none: a new resource, in the project's format
+        QString text;
+        double shown; // the amount in the format after
+        PLRateFormat formatAfter;
+    };
+    const Case cases[] = {
+        { "new work resource", PLResourceType::Work, std::nullopt, QStringLiteral("40"), 40, PLRateFormat::PerHour },
+        { "with currency", PLResourceType::Work, std::nullopt, QStringLiteral("$40"), 40, PLRateFormat::PerHour },
+        { "work per day", PLResourceType::Work, PLRateFormat::PerDay, QStringLiteral("400"), 400,
+            PLRateFormat::PerDay },
+        { "a unit still decides", PLResourceType::Work, PLRateFormat::PerDay, QStringLiteral("40/") + hours(), 40,
+            PLRateFormat::PerHour },
+        { "format 8 of an old file stays", PLResourceType::Work, PLRateFormat::WithoutTimeUnit, QStringLiteral("40"),
+            40, PLRateFormat::WithoutTimeUnit },
+        { "material", PLResourceType::Material, std::nullopt, QStringLiteral("40"), 40, PLRateFormat::WithoutTimeUnit },
+        { "material with a unit", PLResourceType::Material, std::nullopt, QStringLiteral("40/") + hours(), 40,
+            PLRateFormat::WithoutTimeUnit },
+    };
+    for (const Road& road : roads) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(road.name) + ": " + c.label);
+            auto target = addResource(QString::fromLatin1(c.label));
+            target->setType(c.type);
+            target->typeDidChange(false);
+            if (c.formatBefore)
+                target->setStandardRateFormat(*c.formatBefore);
+            road.enter(*target, c.text);
+            EXPECT_EQ(target->standardRateFormat(), c.formatAfter);
+            EXPECT_NEAR(PLResource::rateValueWithRate(target->standardRate(), target->standardRateFormat(), &project),
+                c.shown, 1e-9);
+        }
+    }
+    // 20 hours of a work resource at "40" cost 800, not 48,000.
+    auto worker = addResource(QStringLiteral("Worker"));
+    worker->setValue(QStringLiteral("40"), QStringLiteral("PLResourceStandardRate"), true, true, {});
+    EXPECT_DOUBLE_EQ(worker->standardRate() * 20 * 60, 800);
 }
 
 TEST_F(ResourceInProject, WorkAsTextAndBack)

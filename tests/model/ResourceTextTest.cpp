@@ -46,7 +46,12 @@ TEST_F(ResourceText, ReadingRulesAndRefusals)
     EXPECT_FALSE(read(QStringLiteral("-5"), "PLResourceMaxUnits"));
     EXPECT_TRUE(read(QStringLiteral("480"), "PLResourceWork"));
     EXPECT_DOUBLE_EQ(resource->work(), 480);
-    EXPECT_FALSE(read(QStringLiteral("?"), "PLResourceWork"));
+    // Text without a number, or with a negative one, is no work and no rate: refused, the value stays.
+    for (const char* bad : { "?", "abc", "h", "-60", "-2 h" }) {
+        EXPECT_FALSE(read(QString::fromLatin1(bad), "PLResourceWork")) << bad;
+        EXPECT_FALSE(read(QString::fromLatin1(bad), "PLResourceStandardRate")) << bad;
+    }
+    EXPECT_DOUBLE_EQ(resource->work(), 480);
     EXPECT_TRUE(read(QStringLiteral("100"), "PLResourcePercentWorkComplete"));
     EXPECT_FALSE(read(QStringLiteral("101"), "PLResourcePercentWorkComplete"));
     EXPECT_FALSE(read(QStringLiteral("-1"), "PLResourcePercentWorkComplete"));
@@ -72,8 +77,8 @@ TEST_F(ResourceText, AnImportedTypeCleansUpTheNewTypesFields)
     resource->setEmailAddress(QStringLiteral("anna@example.org"));
     resource->setMaterialLabel(QStringLiteral("t"));
     resource->setMaxUnits(2);
-    // The same type changes nothing.
-    EXPECT_FALSE(read(QStringLiteral("1"), "PLResourceType"));
+    // The same type reads, and changes nothing.
+    EXPECT_TRUE(read(QStringLiteral("1"), "PLResourceType"));
     EXPECT_EQ(resource->materialLabel(), QStringLiteral("t"));
     EXPECT_TRUE(read(QStringLiteral("0"), "PLResourceType"));
     EXPECT_EQ(resource->type(), PLResourceType::Material);

@@ -239,16 +239,24 @@ TEST_F(TaskText, DatesTakeTheColumnsDefaultTime)
     EXPECT_TRUE(read(QStringLiteral("06.03.2025"), "PLTaskFinish"));
     EXPECT_EQ(target->finish(), day + PLMinutesPerDay + 17 * 60);
 
-    // An unreadable start makes the task manual with the text as its start text.
-    EXPECT_FALSE(read(QStringLiteral("?"), "PLTaskStart"));
-    EXPECT_EQ(target->taskMode(), PLTaskMode::Manual);
-    EXPECT_EQ(target->manualStartText(), QStringLiteral("?"));
-    // A manual task takes a readable date as its own start and drops the text.
+    // Text that names no date (month 13, day 45, a word) is refused and changes nothing, not the mode either:
+    // it is never carried into another date.
+    for (const char* bad : { "?", "45.13.2025", "2025-13-45", "31.02.2025", "soon" }) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(read(QString::fromLatin1(bad), "PLTaskStart"));
+        EXPECT_FALSE(read(QString::fromLatin1(bad), "PLTaskFinish"));
+        EXPECT_FALSE(read(QString::fromLatin1(bad), "PLTaskConstraintDate"));
+        EXPECT_EQ(target->taskMode(), PLTaskMode::Automatic);
+        EXPECT_EQ(target->start(), day + 8 * 60);
+        EXPECT_EQ(target->finish(), day + PLMinutesPerDay + 17 * 60);
+        EXPECT_TRUE(target->manualStartText().isNull());
+    }
+    // A manual task takes a readable date as its own start and drops its text.
+    target->PLEntry::setTaskMode(PLTaskMode::Manual);
+    target->setManualStartText(QStringLiteral("soon"));
     EXPECT_TRUE(read(QStringLiteral("07.03.2025 09:00"), "PLTaskStart"));
     EXPECT_EQ(target->manualStart(), day + 2 * PLMinutesPerDay + 9 * 60);
     EXPECT_TRUE(target->manualStartText().isNull());
-    EXPECT_FALSE(read(QStringLiteral("soon"), "PLTaskFinish"));
-    EXPECT_EQ(target->manualFinishText(), QStringLiteral("soon"));
 
     // An empty cell changes nothing, not even the mode.
     auto other = appendTask(project, QStringLiteral("Other"));
@@ -271,8 +279,18 @@ TEST_F(TaskText, DurationsAssumeTheirUnit)
     EXPECT_TRUE(read(hours, "PLTaskDurationString"));
     EXPECT_EQ(target->duration(), 300);
     EXPECT_EQ(target->durationFormat(), PLDurationFormat::Hours);
-    // Whatever the parser makes of the text, the duration row stores it.
-    EXPECT_TRUE(read(QStringLiteral("?"), "PLTaskDuration"));
+    // A text without number is no duration, nor work: refused, the value stays. So is a negative amount.
+    for (const char* bad : { "?", "abc", "d", "-2" }) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(read(QString::fromLatin1(bad), "PLTaskDuration"));
+        EXPECT_FALSE(read(QString::fromLatin1(bad), "PLTaskActualDuration"));
+        EXPECT_FALSE(read(QString::fromLatin1(bad), "PLTaskWork"));
+        EXPECT_EQ(target->duration(), 300);
+    }
+    EXPECT_FALSE(read(QStringLiteral("-60"), "PLTaskWork"));
+    EXPECT_FALSE(read(QStringLiteral("-2 h"), "PLTaskWork"));
+    EXPECT_TRUE(read(QStringLiteral("2 h"), "PLTaskWork"));
+    EXPECT_EQ(target->work(), 120);
 
     // A manual task keeps the minutes as its own duration and drops its text.
     target->PLEntry::setTaskMode(PLTaskMode::Manual);

@@ -92,7 +92,7 @@ bool PLPopUpWindow::filterKey(QEvent* event)
         return true;
     }
     takeKey(key);
-    return true;
+    return !passesTakenKeyOn(key);
 }
 
 bool PLPopUpWindow::eventFilter(QObject* watched, QEvent* event)

@@ -11,8 +11,9 @@
 /// go. Mouse events in the pop-up reach it. A press in the cell's own text (in the window of the cell's view)
 /// reaches the editor, and the rest of that click with it; any other press is swallowed, and a left or right
 /// one closes the pop-up; other mouse events outside the pop-up are swallowed too. The keys the pop-up takes
-/// never reach the editor or a shortcut. Moving, resizing, hiding, minimising or closing the window of the
-/// cell's view closes the pop-up: it would no longer sit by its cell. Nothing blocks.
+/// never reach a shortcut, and reach the editor only where the pop-up passes them on. Moving, resizing, hiding,
+/// minimising or closing the window of the cell's view closes the pop-up: it would no longer sit by its cell. Nothing
+/// blocks.
 class PLPopUpWindow : public QWidget
 {
 public:
@@ -40,6 +41,8 @@ protected:
     /// Whether the pop-up takes a key from the editor, and what it does with a taken key press.
     virtual bool takesKey(int key) const = 0;
     virtual void takeKey(int key) = 0;
+    /// Whether a taken key press goes on to the editor afterwards (Return that picks an item and ends the edit).
+    virtual bool passesTakenKeyOn(int /*key*/) const { return false; }
     /// A left or right press outside the pop-up and outside the cell's text.
     virtual void pressedOutside() = 0;
     /// The window of the cell's view moved, changed size, was hidden, minimised or closed.

@@ -486,9 +486,10 @@ void PLCostRateTableSheetController::costRateTableCellChanged(int row, int colum
     case OvertimeRate: {
         if (!text || text->text().trimmed().isEmpty())
             return;
-        PLRateFormat format = PLRateFormat::PerHour;
-        const double rate = PLResource::rateFromStringValue(text->text(), &format, type, project);
         const bool standard = column == StandardRate;
+        // A rate without a unit stays in the unit the row shows.
+        PLRateFormat format = standard ? item.standardRateFormat() : item.overtimeRateFormat();
+        const double rate = PLResource::rateFromStringValue(text->text(), &format, type, project);
         if (rate == (standard ? item.standardRate() : item.overtimeRate())
             && format == (standard ? item.standardRateFormat() : item.overtimeRateFormat()))
             break;

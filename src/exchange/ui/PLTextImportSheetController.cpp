@@ -1,6 +1,7 @@
 #include "exchange/ui/PLTextImportSheetController.h"
 
 #include "controls/ui/PLErrorPopover.h"
+#include "exchange/PLCSVParser.h"
 #include "exchange/PLTextEncodings.h"
 #include "exchange/PLTextLineImport.h"
 #include "exchange/ui/PLFieldmappingSourceTableCellView.h"
@@ -31,9 +32,11 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStandardItemModel>
 #include <QStringDecoder>
 #include <QTableView>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
@@ -191,13 +194,34 @@ void showImportError(QWidget* window, const PLError& error)
     box->open();
 }
 
-/// Fields a setter refused are skipped; the status line says how many.
-void reportRefusedFields(PLProject* project, int64_t refused)
+/// The lines of the problems that a summary lists before it only counts the rest.
+constexpr qsizetype s_listedProblems = 12;
+
+/// The number of distinct lines among the problems.
+qsizetype problemLineCount(const QList<PLTextFieldProblem>& problems)
 {
-    if (refused <= 0 || !project || !project->controller())
+    QSet<int64_t> lines;
+    for (const PLTextFieldProblem& problem : problems)
+        lines.insert(problem.line);
+    return lines.size();
+}
+
+/// Tells the user which fields the import left empty, then calls `then` (at once when none was).
+void showImportSummary(QWidget* window, const QString& headline, const QString& details, std::function<void()> then)
+{
+    if (!window || headline.isEmpty()) {
+        if (then)
+            then();
         return;
-    project->controller()->setCurrentStatus(
-        sheetText("PLTextImportFieldsRefused").arg(QString::number(refused)), PLStatusKind::Warning);
+    }
+    auto* box = new QMessageBox(
+        QMessageBox::Information, sheetText("PLTextImportSummaryTitle"), headline, QMessageBox::Ok, window);
+    box->setInformativeText(details);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    if (then)
+        QObject::connect(box, &QMessageBox::finished, box, [then] { then(); });
+    box->open();
 }
 
 } // namespace
@@ -279,6 +303,11 @@ void PLTextImportSheetController::buildControls()
     m_tvDataPreview->setFont(QApplication::font("QSmallFont"));
     m_tvDataPreview->setFixedHeight(160);
     m_tvDataPreview->hide();
+    // The line keeps its room when empty, so that the sheet does not squeeze the tables when it fills.
+    m_lblPreviewProblems = new QLabel(this);
+    m_lblPreviewProblems->setWordWrap(true);
+    m_lblPreviewProblems->setMinimumHeight(2 * m_lblPreviewProblems->fontMetrics().lineSpacing());
+    m_lblPreviewProblems->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_btnOk = new QPushButton(sheetText("OK"), this);
     m_btnCancel = new QPushButton(sheetText("Cancel"), this);
     m_btnOk->setDefault(true);
@@ -314,6 +343,7 @@ void PLTextImportSheetController::buildControls()
     layout->addWidget(lblFieldMapping);
     layout->addWidget(m_lblMappingDescription);
     layout->addLayout(tables, 1);
+    layout->addWidget(m_lblPreviewProblems);
     layout->addLayout(buttons);
     layout->addWidget(m_tvDataPreview);
     layout->setSizeConstraint(QLayout::SetNoConstraint);
@@ -414,11 +444,11 @@ PLTextImportSheetController* PLTextImportSheetController::runTaskImportSheetForU
             return;
         PLProject* target = done.project();
         PLError error;
-        int64_t refused = 0;
-        if (!loadTasksFromUrl(*target, path, done.options(), rowIndex, &error, &refused))
+        QList<PLTextFieldProblem> problems;
+        if (!loadTasksFromUrl(*target, path, done.options(), rowIndex, &error, &problems))
             showImportError(onWindow, error);
         else
-            reportRefusedFields(target, refused);
+            showImportSummary(onWindow, done.problemsHeadline(problems), done.problemsText(problems), nullptr);
     });
 }
 
@@ -441,11 +471,18 @@ PLTextImportSheetController* PLTextImportSheetController::runResourceImportSheet
             showImportError(onWindow, error);
             return;
         }
-        reportRefusedFields(done.project(), imported.refusedFields);
-        if (imported.resources.isEmpty())
+        if (imported.resources.isEmpty()) {
             QApplication::beep();
-        else if (offer)
-            offer(std::move(imported));
+            return;
+        }
+        // The resources are offered once the user has read what was left empty.
+        const QString headline = done.problemsHeadline(imported.problems);
+        const QString details = done.problemsText(imported.problems);
+        auto kept = std::make_shared<PLImportedResources>(std::move(imported));
+        showImportSummary(onWindow, headline, details, [kept, offer] {
+            if (offer)
+                offer(std::move(*kept));
+        });
     });
 }
 
@@ -551,6 +588,14 @@ void PLTextImportSheetController::setFileURL(const QString& path)
         m_pbFileEncoding->setCurrentIndex(std::max(0, m_pbFileEncoding->findData(QVariant::fromValue<qlonglong>(30))));
         updatePreviewData();
     }
+    // The sheet starts with the delimiter the file uses.
+    const QString detected = detectedTextDelimiter(m_previewDataString, qualifierText());
+    for (int item = 0; !detected.isEmpty() && item < m_pbFieldDelimiter->count(); ++item) {
+        if (textDelimiterOfPopupItem(item) == detected && detected != m_fieldDelimiter) {
+            m_pbFieldDelimiter->setCurrentIndex(item);
+            onFieldDelimiterChanged(item);
+        }
+    }
 }
 
 void PLTextImportSheetController::updatePreviewData()
@@ -612,6 +657,71 @@ void PLTextImportSheetController::initFileFields()
         m_firstLine, m_fieldDelimiter, qualifierText(), m_cbHasHeader->isChecked(), selected);
     reloadTables();
     m_btnOk->setEnabled(mapped > 0);
+    updatePreviewMarks();
+}
+
+// The fields that would be left empty.
+
+void PLTextImportSheetController::updatePreviewMarks()
+{
+    m_previewProblems.clear();
+    if (m_project && m_mapping.hasMapping() && !m_previewDataString.isEmpty()) {
+        m_previewProblems = PLCSVParser(m_project).trialProblems(
+            m_previewDataString, options(), m_entriesToImport == Resources, MaximumPreviewRecords);
+    }
+    QList<QTextEdit::ExtraSelection> marks;
+    const auto mark = [this, &marks](qsizetype start, qsizetype length, const QColor& color, bool wholeLine) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(m_tvDataPreview->document());
+        selection.cursor.setPosition(int(start));
+        selection.cursor.setPosition(int(start + length), QTextCursor::KeepAnchor);
+        selection.format.setBackground(color);
+        selection.format.setProperty(QTextFormat::FullWidthSelection, wholeLine);
+        marks.append(selection);
+    };
+    // The rows first, then their fields over them.
+    for (const PLTextFieldProblem& problem : std::as_const(m_previewProblems))
+        mark(problem.recordStart, 0, QColor(255, 236, 200), true);
+    for (const PLTextFieldProblem& problem : std::as_const(m_previewProblems)) {
+        if (problem.field >= 0)
+            mark(problem.fieldStart, problem.fieldLength, QColor(255, 160, 150), false);
+        else
+            mark(problem.recordStart, problem.recordLength, QColor(255, 200, 190), false);
+    }
+    m_tvDataPreview->setExtraSelections(marks);
+    m_lblPreviewProblems->setText(problemsHeadline(m_previewProblems, true));
+    m_lblPreviewProblems->setToolTip(problemsText(m_previewProblems));
+}
+
+QString PLTextImportSheetController::problemText(const PLTextFieldProblem& problem) const
+{
+    const QString line = QString::number(problem.line);
+    if (problem.field < 0)
+        return sheetText("PLTextImportRecordProblem").arg(line);
+    QString column = problem.column;
+    if (problem.field < m_mapping.fileFields().size()) {
+        if (const PLColumnDescriptionPtr& mapped = m_mapping.fileFields().at(problem.field).mappedField)
+            column = mapped->caption();
+    }
+    return sheetText("PLTextImportFieldProblem").arg(line, column, problem.text);
+}
+
+QString PLTextImportSheetController::problemsHeadline(const QList<PLTextFieldProblem>& problems, bool preview) const
+{
+    if (problems.isEmpty())
+        return QString();
+    return sheetText(preview ? "PLTextImportPreviewProblems" : "PLTextImportSummary")
+        .arg(QString::number(problems.size()), QString::number(problemLineCount(problems)));
+}
+
+QString PLTextImportSheetController::problemsText(const QList<PLTextFieldProblem>& problems) const
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < problems.size() && i < s_listedProblems; ++i)
+        lines.append(problemText(problems.at(i)));
+    if (problems.size() > s_listedProblems)
+        lines.append(sheetText("PLTextImportSummaryMore").arg(QString::number(problems.size() - s_listedProblems)));
+    return lines.join(QLatin1Char('\n'));
 }
 
 // The tables.
@@ -684,6 +794,7 @@ bool PLTextImportSheetController::acceptDropOfColumn(const QString& identifier, 
         return false;
     reloadTables();
     m_btnOk->setEnabled(true);
+    updatePreviewMarks();
     return true;
 }
 
@@ -693,6 +804,7 @@ void PLTextImportSheetController::onButtonRemoveMappingClicked(qsizetype row)
         return;
     reloadTables();
     m_btnOk->setEnabled(m_mapping.hasMapping());
+    updatePreviewMarks();
 }
 
 // The controls.
@@ -745,12 +857,15 @@ void PLTextImportSheetController::onButtonAdvancedClicked()
 void PLTextImportSheetController::onButtonAdvancedOKClicked()
 {
     m_panelAdvanced->done(1);
+    // Dates and numbers may read otherwise now.
+    updatePreviewMarks();
 }
 
 void PLTextImportSheetController::onButtonAdvancedCancelClicked()
 {
     // The panel's controls are read when the options are built: Cancel keeps what was typed.
     m_panelAdvanced->done(0);
+    updatePreviewMarks();
 }
 
 void PLTextImportSheetController::onButtonTogglePreview()

@@ -84,6 +84,17 @@ public:
     void updatePreviewData();
     void updatePasteboardData();
 
+    /// The fields of the preview's records that would be left empty, found by a trial read with the
+    /// present options; the preview marks their rows and them, and a line under the mapping counts them
+    /// (its tool tip lists them).
+    void updatePreviewMarks();
+    const QList<PLTextFieldProblem>& previewProblems() const { return m_previewProblems; }
+    /// "3 fields in 2 rows …": the headline of the problems, for the sheet's line (preview) or the summary at
+    /// the end of an import; empty without problems.
+    QString problemsHeadline(const QList<PLTextFieldProblem>& problems, bool preview = false) const;
+    /// One line per problem ("Line 3, Start: …"), the first dozen of them and how many more.
+    QString problemsText(const QList<PLTextFieldProblem>& problems) const;
+
     // Actions.
     void onIncludesHeaderChanged();
     void onFieldDelimiterChanged(int item);
@@ -110,6 +121,7 @@ public:
     QTableView* tvFileFields() const { return m_tvFileFields; }
     QTableView* tvPlenkoFields() const { return m_tvPlenkoFields; }
     QPlainTextEdit* tvDataPreview() const { return m_tvDataPreview; }
+    QLabel* lblPreviewProblems() const { return m_lblPreviewProblems; }
     QPushButton* btnAdvancedSettings() const { return m_btnAdvancedSettings; }
     QPushButton* btnTogglePreview() const { return m_btnTogglePreview; }
     QPushButton* btnOk() const { return m_btnOk; }
@@ -132,6 +144,7 @@ private:
     void reloadFileFieldRow(qsizetype row);
     void showPreviewText(const QString& text);
     QString qualifierText() const;
+    QString problemText(const PLTextFieldProblem& problem) const;
     /// Opens the sheet on the window with the completion of its road.
     static PLTextImportSheetController* begin(
         PLTextImportSheetController* sheet, std::function<void(PLTextImportSheetController&, int)> done);
@@ -161,6 +174,8 @@ private:
     QStandardItemModel* m_fileFieldsModel = nullptr;
     QStandardItemModel* m_plenkoFieldsModel = nullptr;
     QPlainTextEdit* m_tvDataPreview = nullptr;
+    QLabel* m_lblPreviewProblems = nullptr;
+    QList<PLTextFieldProblem> m_previewProblems;
     QPushButton* m_btnAdvancedSettings = nullptr;
     QPushButton* m_btnTogglePreview = nullptr;
     QPushButton* m_btnOk = nullptr;

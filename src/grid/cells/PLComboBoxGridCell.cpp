@@ -334,7 +334,10 @@ std::optional<QString> PLComboBoxGridCell::completedString(const std::optional<Q
 
 void PLComboBoxGridCell::selectCompleted()
 {
-    const std::optional<QString> completed = completedString(stringValue());
+    // While the text is edited the list opens on what was typed, not on the value the edit began with (a
+    // lookup cell would put that value back into the editor).
+    const PLCellFieldEditor* fieldEditor = isEditingNow() ? editor() : nullptr;
+    const std::optional<QString> completed = completedString(fieldEditor ? fieldEditor->string() : stringValue());
     if (!completed)
         return;
     uint64_t index = PLNotFound;

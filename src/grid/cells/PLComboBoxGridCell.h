@@ -148,7 +148,7 @@ public:
     // Completion and acceptance.
     /// The completion of a typed text against the items; may select the completed item.
     virtual std::optional<QString> completedString(const std::optional<QString>& text);
-    /// Selects the item the current text completes to (the pop-up, as it opens).
+    /// Selects the item the current text (the editor's while editing) completes to (the pop-up, as it opens).
     void selectCompleted();
     /// Whether the editor's text may end the edit, and the value it gives. Closes an open list first.
     virtual bool isEntryAcceptable(const QString& text, QVariant* newObject, QString* errorDescription);

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cmath>
 
 // A resource field as text and read from text: the delimited-text export and import of resources and the
@@ -27,11 +28,12 @@ QString resourceYesNo(bool flag)
 
 bool resourceTextHasLetters(const QString& text)
 {
-    for (const QChar c : text) {
-        if (c.isLetter())
-            return true;
-    }
-    return false;
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+bool resourceTextHasDigits(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
 }
 
 } // namespace
@@ -194,12 +196,15 @@ bool PLResource::setStringValue(const QString& value, const QString& forColumn, 
         return true;
     }
     PLProject* project = this->project();
+    // Imported text without a number, or with a negative one, is no work: the field stays as it was.
     const auto readWork = [&value, project, this](double* minutes) {
+        if (!resourceTextHasDigits(value))
+            return false;
         if (resourceTextHasLetters(value))
             *minutes = workFromStringValue(value, project, this);
         else if (!scanLocalizedDoubleValue(value, minutes))
             return false;
-        return std::isfinite(*minutes);
+        return std::isfinite(*minutes) && *minutes >= 0;
     };
     double number = 0;
     int64_t integer = 0;
@@ -214,9 +219,10 @@ bool PLResource::setStringValue(const QString& value, const QString& forColumn, 
             integer = named;
         else if (!scanIntegerInRange(value, &integer, 0, 2))
             return false;
+        // The type a resource has already is read, and needs no clean-up.
         const PLResourceType type = PLResourceType(integer);
         if (type == m_type)
-            return false;
+            return true;
         setType(type);
         cleanUpImportedType();
         return true;
@@ -277,15 +283,14 @@ bool PLResource::setStringValue(const QString& value, const QString& forColumn, 
     case R::StandardRate:
     case R::OvertimeRate: {
         const bool standard = *field == R::StandardRate;
-        PLRateFormat format = standard
-            ? PLRateFormat::PerMinute
-            : enumFromStored<PLRateFormat>(project ? project->standardRateFormat() : 2, PLRateFormat::PerHour);
-        const double rate = rateFromStringValue(value, &format, m_type, project);
-        if (!std::isfinite(rate))
-            return false;
         double& storedRate = standard ? m_standardRate : m_overtimeRate;
         PLRateFormat& storedFormat = standard ? m_standardRateFormat : m_overtimeRateFormat;
-        if (rate == storedRate && format == storedFormat)
+        // A rate without a unit is read in the resource's present format, as a typed one is.
+        PLRateFormat format = storedFormat;
+        if (!resourceTextHasDigits(value))
+            return false;
+        const double rate = rateFromStringValue(value, &format, m_type, project);
+        if (!std::isfinite(rate) || rate < 0)
             return false;
         storedRate = rate;
         storedFormat = format;

@@ -3,9 +3,12 @@
 #include "foundation/PLLocalizedNames.h"
 #include "foundation/PLValueScanners.h"
 #include "model/fields/PLTaskFields.h"
+#include "model/fields/PLValueText.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
+#include "platform/PLDateFormatter.h"
 
+#include <array>
 #include <cmath>
 
 // A task field read from text: the text import and the paste of text write every field of a row through
@@ -13,6 +16,20 @@
 // Values the schedule cannot hold (percentages outside 0 to 100, negative or endless amounts) are refused.
 
 namespace {
+
+/// The formatter as a strict one, kept per thread and slot: imported text that does not name a date (month
+/// 13, day 45) must be refused, never carried into another date as a lenient formatter does.
+const PLDateFormatter& strictDateFormatter(const PLDateFormatter& formatter, size_t slot)
+{
+    thread_local std::array<PLDateFormatter, 2> strict;
+    PLDateFormatter& kept = strict.at(slot);
+    if (kept.isLenient() || kept.dateStyle() != formatter.dateStyle() || kept.timeStyle() != formatter.timeStyle()
+        || kept.locale() != formatter.locale()) {
+        kept = formatter;
+        kept.setLenient(false);
+    }
+    return kept;
+}
 
 /// A date text as the import's format reads it, or else as the task's own text form writes it (the
 /// project's long or short date formatter), so that a copied row reads back into the same dates.
@@ -24,11 +41,13 @@ bool scanTaskDateText(
     const PLProject* project = task.project();
     if (!project)
         return false;
-    if (const std::optional<QDateTime> read = project->sharedLongDateFormatter().dateFromString(text)) {
+    if (const std::optional<QDateTime> read
+        = strictDateFormatter(project->sharedLongDateFormatter(), 0).dateFromString(text)) {
         *date = dateTimeFromNSDate(*read);
         return !isNoDate(*date);
     }
-    if (const std::optional<QDateTime> read = project->sharedShortDateFormatter().dateFromString(text)) {
+    if (const std::optional<QDateTime> read
+        = strictDateFormatter(project->sharedShortDateFormatter(), 1).dateFromString(text)) {
         *date = dateTimeFromNSDate(*read);
         if (isNoDate(*date))
             return false;
@@ -51,6 +70,12 @@ bool textHasLetters(const QString& text)
             return true;
     }
     return false;
+}
+
+/// Whether the text begins with a number (after blanks), as a duration or work text must.
+bool leadingTextNumber(const QString& text)
+{
+    return leadingNumberOfText(text.trimmed()).has_value();
 }
 
 /// A named value: its localized name, else its number within the range.
@@ -83,8 +108,11 @@ bool PLTask::setStringValue(const QString& value, const QString& forColumn, cons
         const PLDateTime date = defaultDateForColumn(identifier);
         return isNoDate(date) ? int64_t(0) : minuteOfDay(date);
     };
+    // Imported text without a number is no amount of work or time: the field stays as it was.
     const auto readWork = [&value, project](double* work) {
         double minutes = 0;
+        if (!leadingTextNumber(value))
+            return false;
         if (textHasLetters(value))
             minutes = workFromStringValue(value, project);
         else if (!scanLocalizedDoubleValue(value, &minutes))
@@ -95,6 +123,8 @@ bool PLTask::setStringValue(const QString& value, const QString& forColumn, cons
         return true;
     };
     const auto readDuration = [&value, project](PLDurationFormat* format, int64_t* minutes) {
+        if (!leadingTextNumber(value))
+            return false;
         *minutes = durationFromStringValue(value, format, project);
         return *minutes >= 0;
     };
@@ -272,15 +302,10 @@ bool PLTask::setStartOrFinishText(const QString& value, bool isStart, const PLTe
     PLDateTime date = PLNoDate;
     const PLDateTime defaultDate
         = defaultDateForColumn(isStart ? QStringLiteral("PLTaskStart") : QStringLiteral("PLTaskFinish"));
-    if (!scanTaskDateText(*this, value, options, isNoDate(defaultDate) ? 0 : minuteOfDay(defaultDate), &date)) {
-        if (!manual)
-            setTaskMode(PLTaskMode::Manual);
-        if (isStart)
-            setManualStartText(value);
-        else
-            setManualFinishText(value);
+    // Text that names no date is refused and leaves the task as it was: turning it into a manual task with
+    // the text as its date would hide the fault behind a plausible schedule.
+    if (!scanTaskDateText(*this, value, options, isNoDate(defaultDate) ? 0 : minuteOfDay(defaultDate), &date))
         return false;
-    }
     if (manual) {
         if (isStart) {
             setManualStart(date);

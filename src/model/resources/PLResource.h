@@ -107,7 +107,8 @@ public:
     /// The field as text for the text export and resource cells; never null (a missing value is empty).
     QString stringValueForColumn(const QString& column, uint64_t options) const override;
     /// Reads the field from imported text and stores it silently (no undo, notification or
-    /// recalculation); false when the text was not taken (for rates: when neither rate nor format changed).
+    /// recalculation); false when the text does not read as the field's type (a value the resource has
+    /// already reads too).
     bool setStringValue(const QString& value, const QString& forColumn, const PLTextReadOptions& options) override;
 
     // Field edits by column identifier (the sheet, the inspector and the grid)
@@ -332,7 +333,9 @@ public:
     /// "$45.00/h"; a null string without project or for an unknown format of a work resource.
     static QString rateStringValueWithRate(
         double rate, PLRateFormat format, PLResourceType resourceType, const PLProject* project);
-    /// The rate per minute of a text; format becomes the unit the text names (see the Part of the text).
+    /// The rate per minute of a text; format becomes the unit the text names after a "/". A work rate without
+    /// a unit keeps the format given (the project's standard rate format when none is) and is read in it;
+    /// the rate of a material or cost resource is a plain amount in format 8.
     static double rateFromStringValue(
         const QString& text, PLRateFormat* format, PLResourceType resourceType, const PLProject* project);
     /// "2 d", or a quantity with the material label; a null string for negative work or without project.

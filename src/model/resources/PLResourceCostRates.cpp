@@ -134,7 +134,7 @@ double PLResource::rateFromStringValue(
 {
     if (!project)
         return 0;
-    PLRateFormat found = format ? *format : PLRateFormat::WithoutTimeUnit;
+    PLRateFormat found = format ? *format : rateFormatFromStored(project->standardRateFormat());
     const auto done = [&](double rate) {
         if (format)
             *format = found;
@@ -158,12 +158,14 @@ double PLResource::rateFromStringValue(
     if (!scanner.scanDouble(&number) || !std::isfinite(number))
         return 0;
 
-    const qsizetype slash = text.indexOf(QLatin1Char('/'));
-    if (resourceType != PLResourceType::Work || slash < 0) {
+    if (resourceType != PLResourceType::Work) {
         found = PLRateFormat::WithoutTimeUnit;
         return done(number);
     }
-    if (const int32_t unit = durationUnitNamedInText(text, slash, true))
+    // A work rate without a unit is in the unit the rate has now: "40" typed over "$30.00/h" is 40 an hour,
+    // never 40 a minute.
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    if (const int32_t unit = slash < 0 ? 0 : durationUnitNamedInText(text, slash, true))
         found = rateFormatFromStored(unit);
     const std::optional<double> minutes = minutesPerRateUnit(*project, found);
     return done(minutes ? quotientOrUnchanged(number, *minutes) : 0.0);

@@ -132,6 +132,21 @@ TEST_F(CostRateTableSheet, OKHandsAllFiveTablesOverAsOneUndoStep)
     EXPECT_FALSE(document.undoManager()->canUndo());
 }
 
+TEST_F(CostRateTableSheet, ARateWithoutUnitStaysInTheUnitOfItsRow)
+{
+    anna->costRateTableAtIndex(0)->first()->setOvertimeRateFormat(PLRateFormat::PerDay);
+    PLCostRateTableSheetController* sheet = open(anna.get());
+    ASSERT_TRUE(sheet);
+    typeInto(sheet->cellField(0, PLCostRateTableSheetController::StandardRate), QStringLiteral("45"));
+    typeInto(sheet->cellField(0, PLCostRateTableSheetController::OvertimeRate), QStringLiteral("$400"));
+    const PLResourceCostRateTableItem& row = *sheet->rateTables()[0].first();
+    EXPECT_EQ(row.standardRateFormat(), PLRateFormat::PerHour);
+    EXPECT_DOUBLE_EQ(PLResource::rateValueWithRate(row.standardRate(), PLRateFormat::PerHour, &project), 45);
+    EXPECT_EQ(row.overtimeRateFormat(), PLRateFormat::PerDay);
+    EXPECT_DOUBLE_EQ(PLResource::rateValueWithRate(row.overtimeRate(), PLRateFormat::PerDay, &project), 400);
+    sheet->cancelButton()->click();
+}
+
 TEST_F(CostRateTableSheet, TheStandardRowStaysAndDeletingGivesTheEndToThePreviousRow)
 {
     PLCostRateTableSheetController* sheet = open(anna.get());

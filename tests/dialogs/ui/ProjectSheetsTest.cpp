@@ -180,8 +180,12 @@ TEST_F(ProjectSheets, OptionsSheetRateStepperContinuesFromTheShownUnit)
 TEST_F(ProjectSheets, UpdateTaskAppliesTheFilledFieldsToTheSelectedTasks)
 {
     auto* sheet = PLUpdateTaskController::runModalSheetWithProject(&project, rows({ 1, 2 }), host.get());
+    // The sheet starts empty: only what the user fills in is applied.
     EXPECT_TRUE(sheet->percentCompleteField()->text().isEmpty());
+    EXPECT_TRUE(sheet->actualDurationField()->text().isEmpty());
+    EXPECT_TRUE(sheet->remainingDurationField()->text().isEmpty());
     EXPECT_FALSE(sheet->actualStartPicker()->objectValue().isValid());
+    EXPECT_FALSE(sheet->actualFinishPicker()->objectValue().isValid());
     EXPECT_EQ(dateTimeFromNSDate(sheet->actualStartPicker()->defaultDate()), startOfDay(project.currentDate()) + 480);
     EXPECT_EQ(dateTimeFromNSDate(sheet->actualFinishPicker()->defaultDate()), startOfDay(project.currentDate()) + 1020);
     if (!activate(sheet))

@@ -9,7 +9,8 @@ class QListView;
 /// The pop-up list of the combo-box cells: one pop-up window shared by the whole application, with a list of
 /// the cell's items, shown below the cell (clicks and the cell's window are handled as `PLPopUpWindow` says).
 /// It takes these keys from the cell's editor: up and down move the list's selection, Return, Enter and Tab
-/// take the selected item into the editor, Escape closes. A press outside the list and outside the cell's text
+/// take the selected item into the editor and then go on to the editor, which ends the edit with them (one
+/// key commits the item), Escape closes. A press outside the list and outside the cell's text
 /// closes it and gives the editor back; a change of the cell's window closes it without the editor. Opening
 /// returns at once and the cell hears when the list closed.
 class PLComboWindow : public PLPopUpWindow, public PLComboPopUp
@@ -55,6 +56,10 @@ protected:
     bool isPressForCell(const QPointF& screenPoint) const override;
     bool takesKey(int key) const override;
     void takeKey(int key) override;
+    bool passesTakenKeyOn(int key) const override
+    {
+        return key != Qt::Key_Escape && key != Qt::Key_Up && key != Qt::Key_Down;
+    }
     void pressedOutside() override { finish(true); }
     void controlWindowChanged() override { finish(false); }
 

@@ -4,6 +4,7 @@
 #include "platform/PLNotificationCenter.h"
 #include "support/TestImages.h"
 
+#include <QKeyEvent>
 #include <QListView>
 #include <QScreen>
 #include <QStyle>
@@ -11,6 +12,27 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+/// Counts the presses of a key that reach a widget, and keeps them from it.
+struct KeyCounter : QObject
+{
+    KeyCounter(QWidget* widget, int key)
+        : m_key(key)
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != m_key)
+            return false;
+        ++count;
+        return true;
+    }
+    int count = 0;
+
+private:
+    int m_key;
+};
 
 /// The host's cell as a combo cell with the three contour items, being edited, its list open.
 struct OpenList
@@ -82,13 +104,27 @@ TEST(ComboWindow, ArrowKeysMoveTheListAndReturnTakesTheItem)
     EXPECT_EQ(list.host.text(), QStringLiteral("ba"));
     EXPECT_TRUE(list.window->isVisible());
 
+    // Return takes the item into the editor, then goes on to the editor, which ends the edit with it: one
+    // key commits the item. (The stand-in's editor only counts it.)
+    KeyCounter editorKeys(list.host.editorView, Qt::Key_Return);
     list.key(Qt::Key_Return);
     EXPECT_FALSE(list.window->isVisible());
     EXPECT_EQ(list.cell.popup(), nullptr);
     EXPECT_EQ(list.host.text(), QStringLiteral("Back loaded"));
     EXPECT_EQ(list.host.selectedText(), QStringLiteral("Back loaded"));
-    EXPECT_FALSE(list.cell.objectValue().isValid()) << "Return in the list stores nothing";
+    EXPECT_EQ(editorKeys.count, 1);
     EXPECT_EQ(list.host.events, (QStringList { PLComboBoxWillPopUp, PLComboBoxWillDismiss }));
+}
+
+TEST(ComboWindow, UpDownAndEscapeStayWithTheList)
+{
+    OpenList list;
+    ASSERT_TRUE(list.host.active);
+    KeyCounter editorKeys(list.host.editorView, Qt::Key_Escape);
+    list.key(Qt::Key_Down);
+    list.key(Qt::Key_Escape);
+    EXPECT_FALSE(list.window->isVisible());
+    EXPECT_EQ(editorKeys.count, 0) << "Escape closes the list and does not end the edit";
 }
 
 TEST(ComboWindow, LookupCellsPreviewAndEscapeKeepsThePreview)

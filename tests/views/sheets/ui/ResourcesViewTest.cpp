@@ -1,5 +1,7 @@
 #include "ResourceSheetFixture.h"
 #include "controls/ui/PLAlternateMenu.h"
+#include "grid/cells/PLComboBoxGridCell.h"
+#include "grid/cells/ui/PLGridCellPopUps.h"
 #include "styles/PLStyle.h"
 #include "styles/PLStyleManager.h"
 
@@ -137,6 +139,39 @@ TEST_F(ResourceSheetTest, TypingIntoAnEmptyRowBelowMakesTheWorkResourcesUpToIt)
     for (int row = 2; row <= 6; ++row)
         EXPECT_EQ(project.visibleResources().at(row)->type(), PLResourceType::Work) << row;
     EXPECT_EQ(project.visibleResources().at(6)->name(), QStringLiteral("Zora"));
+}
+
+TEST_F(ResourceSheetTest, OneReturnOrTabCommitsTheTypeChosenFromTheList)
+{
+    PLRegisterGridCellPopUps();
+    sheet->show();
+    sheet->activateWindow();
+    if (!QTest::qWaitForWindowActive(sheet.get(), 2000))
+        GTEST_SKIP() << "the platform does not activate windows";
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Tab }) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Tab");
+        anna->setValue(qlonglong(PLResourceType::Work), QStringLiteral("PLResourceType"), false, false, {});
+        settle();
+        sheet->setFocus();
+        sheet->selectCellAtRow(0, columnOf(*sheet, "PLResourceType"), false);
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("M"));
+        QApplication::sendEvent(sheet.get(), &typed);
+        ASSERT_TRUE(sheet->isEditing());
+        QTest::keyClicks(sheet->currentEditor(), QStringLiteral("at"));
+        EXPECT_EQ(static_cast<PLTextView*>(sheet->currentEditor())->toPlainText(), QStringLiteral("Material"));
+        // Typing opens the list a moment later, on the item typed (not on the type the edit began with).
+        QTest::qWait(300);
+        PLComboPopUp* list = PLComboBoxGridCell::defaultPopUp();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->isOpen());
+        EXPECT_EQ(static_cast<PLTextView*>(sheet->currentEditor())->toPlainText(), QStringLiteral("Material"));
+        QTest::keyClick(sheet->currentEditor(), key);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(list->isOpen());
+        EXPECT_EQ(anna->type(), PLResourceType::Material) << "one key commits the chosen type";
+        if (sheet->isEditing())
+            sheet->abortEditing();
+    }
 }
 
 TEST_F(ResourceSheetTest, SortTagsPickTheColumnAndOthersDoNothing)
