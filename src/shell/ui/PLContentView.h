@@ -71,6 +71,8 @@ public:
     // Forwarded to both client views.
     void updateStyles();
     void abortEditing();
+    /// Both client views end their edits before the command; false when one refuses its text.
+    bool endEditingForCommand(PLCommandId command);
     void currentThemeDidChange();
     void setScaleFactor(double scaleFactor);
     double scaleFactor() const;

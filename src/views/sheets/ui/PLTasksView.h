@@ -12,6 +12,7 @@ template <class Responder> class PLCommandTable;
 class PLMiniToolbarButton;
 class PLProject;
 class PLTask;
+struct PLTaskFileCommands;
 class QAction;
 class QMimeData;
 
@@ -100,6 +101,8 @@ public:
     bool performTaskCommand(PLCommandId command, int64_t tag);
     /// Whether exactly Option is held (the alternates of the menus).
     bool optionAloneHeld() const;
+    /// Whether Option, or Ctrl for it, is held (the toolbar's assign button opens the assign dialog).
+    bool optionHeld() const;
 
 protected:
     /// The dragged tasks' badges (icon and name), each where its row starts, for up to ten rows.
@@ -112,6 +115,8 @@ protected:
     bool performTaskCommandOnRows(PLCommandId command, int64_t tag, const PLIndexSet& rows);
     void askForFileThen(FileQuestion question, std::function<void(const QString& path)> done);
     void alertForError(const QString& message);
+    /// The attachment and image commands on this sheet's rows, with its panels and alerts.
+    PLTaskFileCommands fileCommands();
     PLProject* project() const;
     /// Assigns the resources of the drag buffer that the task takes; answers whether it took any.
     bool dropResourcesOnTask(PLTask* task);
