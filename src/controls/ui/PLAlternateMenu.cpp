@@ -144,7 +144,8 @@ void PLAlternateMenu::keyPressEvent(QKeyEvent* event)
     // Ctrl is Option's form here: Alt closes an open menu on Linux, and a click with Alt is the window
     // manager's.
     if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_Control) {
-        setShowsAlternates(true);
+        // The key reaches the open submenu: the whole menu from its root follows.
+        rootMenu()->setShowsAlternates(true);
         if (event->key() == Qt::Key_Control) {
             event->accept();
             return;
@@ -156,6 +157,6 @@ void PLAlternateMenu::keyPressEvent(QKeyEvent* event)
 void PLAlternateMenu::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_Control)
-        setShowsAlternates(false);
+        rootMenu()->setShowsAlternates(false);
     QMenu::keyReleaseEvent(event);
 }

@@ -104,7 +104,7 @@ bool holdsAFilledSubmenu(PLCommandId id)
     return id == PLCommandId::EntryChangeStyle;
 }
 
-/// The commands a view's Part never enables there (they stand in its rules as disabled).
+/// The commands a view never enables (they stand in its rules as disabled).
 bool neverEnabledInView(const PLContentClientView* view, PLCommandId id)
 {
     if (id == PLCommandId::Cut)

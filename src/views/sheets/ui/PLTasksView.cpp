@@ -747,8 +747,6 @@ const PLCommandTable<PLTasksView>& PLTasksView::commandTable()
                     PLFormatViewController::sharedController()->showForDocument(document);
                 return document != nullptr;
             } },
-        // The sheet's own commands that exist so far; the task commands, the clipboard, finding and the format
-        // and sort dialogs come later and stay disabled until then.
         { Id::SetNewTasksMode, 0, [](const View& view, int64_t) { return view.project() != nullptr; },
             [](View& view, int64_t tag) {
                 view.setNewTasksMode(int(tag));

@@ -37,15 +37,14 @@ public:
     uint64_t rowIndexForInsertTasks() const override;
     PLIndexSet selectedTaskIDs() const override;
 
-    /// The sheet's commands, each with its enabling rule, and with its action where the sheet carries it out
-    /// already; built once.
+    /// The sheet's commands, each with its enabling rule, and with its action where the table carries it out
+    /// (the task commands are carried out by `performTaskCommand`); built once.
     static const PLCommandTable<PLTasksView>& commandTable();
-    /// The enabling rules of the sheet's commands; a command the sheet cannot perform yet is disabled.
+    /// The enabling rules of the sheet's commands; a command the sheet does not carry out is disabled.
     bool validateCommand(PLCommandId command, QObject* sender) const override;
-    /// The rules alone, without asking whether the command is built: what the menus will show once every
-    /// command has its implementation.
+    /// The rules alone, without asking whether the sheet carries the command out.
     bool taskCommandRuleAllows(PLCommandId command, QObject* sender, bool* decided) const;
-    /// The commands the sheet carries out so far, besides the table's.
+    /// The commands the sheet carries out, besides the table's.
     bool canPerformCommand(PLCommandId command) const override;
     /// Performs a command of the context menu or the mini toolbar (the sender gives its tag); a disabled
     /// one beeps.

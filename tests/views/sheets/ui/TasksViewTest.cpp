@@ -459,13 +459,15 @@ TEST_F(TasksView, ContextMenuShowsAlternatesWhileAltIsHeld)
     menu->setShowsAlternates(false);
     EXPECT_FALSE(assign->isVisible());
 
-    // Ctrl held in the open menu shows them too: Alt would close a menu on Linux.
+    // Ctrl held in an open submenu shows them in the whole menu: Alt would close a menu on Linux.
+    auto* taskMenu = qobject_cast<QMenu*>(assign->parent());
+    ASSERT_NE(taskMenu, nullptr);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
-    QCoreApplication::sendEvent(menu, &press);
+    QCoreApplication::sendEvent(taskMenu, &press);
     EXPECT_TRUE(addBelow->isVisible());
     EXPECT_TRUE(assign->isVisible());
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
-    QCoreApplication::sendEvent(menu, &release);
+    QCoreApplication::sendEvent(taskMenu, &release);
     EXPECT_FALSE(addBelow->isVisible());
 
     // Validation enables what the sheet carries out (the recurring sheet too) and keeps the submenus'
