@@ -5,6 +5,7 @@
 
 #include "controls/ui/PLMiniToolbarView.h"
 #include "grid/ui/PLTableView.h"
+#include "inspectors/ui/PLInspectorContainerViewController.h"
 #include "shell/ui/DocumentWindowTestSupport.h"
 #include "shell/ui/PLMainMenuDescription.h"
 #include "shell/ui/PLMenuItemInfo.h"
@@ -13,6 +14,7 @@
 #include "views/sheets/ui/PLTasksView.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
@@ -188,6 +190,34 @@ TEST_F(CommandWalk, EveryOfferedCommandHasAWayToRun)
     }
     failures.removeDuplicates();
     EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+}
+
+TEST_F(CommandWalk, RowsChosenInTheRowStripEnableTheEditMenusCopyAndDelete)
+{
+    setDefault(QStringLiteral("PLInspectorContainerVisible"), true);
+    openWindow();
+    controller()->onViewEntryClicked(QStringLiteral("PLTaskSheet"));
+    auto* grid = dynamic_cast<PLTasksView*>(currentView()->leftView());
+    ASSERT_NE(grid, nullptr);
+    // The keyboard is elsewhere in the window (the inspector) when the rows are chosen by their strip.
+    auto* elsewhere = new QLineEdit(controller()->inspectorContainerController());
+    elsewhere->show();
+    elsewhere->setFocus();
+    QApplication::processEvents();
+    QWidget* strip = grid->indikatorView();
+    ASSERT_NE(strip, nullptr);
+    // The strip lays its rows out in the sheet's document points.
+    const auto inRow = [grid](uint64_t row) { return QPointF(10, grid->rectForRow(row).center().y()).toPoint(); };
+    QTest::mouseClick(strip, Qt::LeftButton, {}, inRow(1));
+    QTest::mouseClick(strip, Qt::LeftButton, Qt::ShiftModifier, inRow(2));
+    ASSERT_EQ(grid->selectedRows(), (PLIndexSet { 1, 2 }));
+    // The Edit menu answers as the sheet's context menu does.
+    for (PLCommandId command : { PLCommandId::Copy, PLCommandId::DeleteItem }) {
+        EXPECT_TRUE(grid->validateCommand(command, nullptr)) << PLCommands::spelling(command).data();
+        EXPECT_TRUE(controller()->validateCommand(command)) << PLCommands::spelling(command).data();
+    }
+    EXPECT_FALSE(controller()->validateCommand(PLCommandId::Cut)) << "never enabled";
+    delete elsewhere;
 }
 
 } // namespace

@@ -275,7 +275,6 @@ TEST_F(NetworkViewInteractionTest, ResourcesDropOnBoxesByNameAndOptionTakesOnlyT
     QCoreApplication::sendEvent(view.get(), &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(tasks[2]->assignments().size(), 1);
-
 }
 
 TEST_F(NetworkViewInteractionTest, CtrlStandsForOptionInADrop)
