@@ -8,7 +8,8 @@ PLListKeyCommand commandForKey(const QString& characters, const PLKeys::Modifier
         return PLListKeyCommand::Default;
     const char16_t key = characters.front().unicode();
     if (key == PLKeys::Return || key == PLKeys::LineFeed || key == PLKeys::Enter) {
-        if (modifiers.option)
+        // Ctrl stands for Option, as everywhere a window manager might take Alt.
+        if (modifiers.option || modifiers.command)
             return hasSelectedRow && modifiers.shift ? PLListKeyCommand::InsertBefore : PLListKeyCommand::InsertAfter;
         return hasSelectedRow ? PLListKeyCommand::PerformEnter : PLListKeyCommand::Default;
     }

@@ -9,8 +9,8 @@
 /// What the deleting lists (tables and outlines whose rows the keyboard inserts and removes) do with a key.
 enum class PLListKeyCommand {
     Default, ///< the view's own handling
-    InsertBefore, ///< Option-Shift-Return with a selected row
-    InsertAfter, ///< Option-Return otherwise
+    InsertBefore, ///< Option-Shift-Return (or Ctrl-Shift-Return) with a selected row
+    InsertAfter, ///< Option-Return (or Ctrl-Return) otherwise
     PerformEnter, ///< Return with a selected row: the delegate's, else editing column 0
     Delete, ///< the delete keys with a selected row
 };

@@ -38,3 +38,19 @@ PLCommandId PLCommands::fromSpelling(QStringView spelling)
         return PLCommandId::None;
     return commandsBySpelling().value(spelling.toString(), PLCommandId::None);
 }
+
+bool PLCommands::isTextEditingCommand(PLCommandId id)
+{
+    switch (id) {
+    case PLCommandId::Cut:
+    case PLCommandId::Copy:
+    case PLCommandId::Paste:
+    case PLCommandId::DeleteItem:
+    case PLCommandId::SelectAll:
+    case PLCommandId::PerformFindPanelAction:
+    case PLCommandId::PerformTextFinderAction:
+        return true;
+    default:
+        return false;
+    }
+}

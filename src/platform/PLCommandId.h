@@ -189,5 +189,9 @@ namespace PLCommands {
 QLatin1StringView spelling(PLCommandId id);
 /// The command of a stored spelling (one hash look-up); `None` for a spelling that names no command.
 PLCommandId fromSpelling(QStringView spelling);
+/// Whether the command belongs to an open cell editor while a cell is edited (cut, copy, paste, delete,
+/// select all and finding act on the edited text or stay beside it); every other command ends the edit
+/// before it runs, so an edit does not disable it.
+bool isTextEditingCommand(PLCommandId id);
 
 } // namespace PLCommands

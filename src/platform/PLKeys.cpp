@@ -88,4 +88,16 @@ Qt::KeyboardModifiers qtModifiers(const Modifiers& modifiers)
     return result;
 }
 
+bool isOptionGesture(Qt::KeyboardModifiers modifiers)
+{
+    return modifiers.testFlag(Qt::AltModifier) || modifiers.testFlag(Qt::ControlModifier);
+}
+
+bool isOptionAloneGesture(Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers held
+        = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return held == Qt::AltModifier;
+}
+
 } // namespace PLKeys

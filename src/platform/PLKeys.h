@@ -54,4 +54,13 @@ struct Modifiers
 Modifiers modifiersFromQt(Qt::KeyboardModifiers modifiers);
 Qt::KeyboardModifiers qtModifiers(const Modifiers& modifiers);
 
+/// Whether the modifiers make an Option gesture: Alt, or Ctrl, its Linux form. Window managers take Alt
+/// with a click or a drag, and Alt closes an open menu; none of the program's Option gestures (a click on
+/// a button, a drop, a held menu, a key with the grid's arrows) has a meaning of its own with Ctrl.
+bool isOptionGesture(Qt::KeyboardModifiers modifiers);
+/// Whether exactly Option is held: a paste or a new item chosen so goes below the selection. Its Linux form
+/// is the menus' "Below" alternate, which Ctrl shows: neither Ctrl nor Shift alone can stand for it, as
+/// Ctrl+V and Shift+Insert are the paste keys.
+bool isOptionAloneGesture(Qt::KeyboardModifiers modifiers);
+
 } // namespace PLKeys

@@ -85,7 +85,12 @@ TEST(DeletingListKeys, KeyTable)
     const Modifiers none;
     const Modifiers option { false, false, true, false };
     const Modifiers optionShift { true, false, true, false };
+    // Ctrl (Command in the key mapping) is Option's Linux form.
+    const Modifiers ctrl { false, false, false, true };
+    const Modifiers ctrlShift { true, false, false, true };
     const Case cases[] = {
+        { ret, ctrl, true, PLListKeyCommand::InsertAfter },
+        { ret, ctrlShift, true, PLListKeyCommand::InsertBefore },
         { ret, option, false, PLListKeyCommand::InsertAfter }, // Option-Return without a selection
         { ret, optionShift, true, PLListKeyCommand::InsertBefore },
         { ret, optionShift, false, PLListKeyCommand::InsertAfter },

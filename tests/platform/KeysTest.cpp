@@ -62,3 +62,30 @@ TEST(KeyTable, OneModifierMappingBothWays)
     // The keypad flag says where a key is, not how it is modified.
     EXPECT_EQ(PLKeys::modifiersFromQt(Qt::KeypadModifier), PLKeys::Modifiers {});
 }
+
+TEST(KeyTable, OptionGesturesHaveTheFormsAWindowManagerLeavesAlone)
+{
+    struct Case
+    {
+        Qt::KeyboardModifiers held;
+        bool option;
+        bool alone;
+    };
+    const Case cases[] = {
+        { Qt::NoModifier, false, false },
+        { Qt::AltModifier, true, true },
+        { Qt::ControlModifier, true, false },
+        // Shift alone is Shift+Insert's, a paste key, and Ctrl alone Ctrl+V's: only Alt alone is alone.
+        { Qt::ShiftModifier, false, false },
+        { Qt::AltModifier | Qt::ShiftModifier, true, false },
+        { Qt::ControlModifier | Qt::ShiftModifier, true, false },
+        { Qt::MetaModifier, false, false },
+        // The keypad is no modifier of a gesture.
+        { Qt::KeypadModifier | Qt::AltModifier, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.held));
+        EXPECT_EQ(PLKeys::isOptionGesture(c.held), c.option);
+        EXPECT_EQ(PLKeys::isOptionAloneGesture(c.held), c.alone);
+    }
+}

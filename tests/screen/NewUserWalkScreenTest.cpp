@@ -153,9 +153,8 @@ TEST(NewUserWalkScreen, FromTheCommandLineToTheLastWindowClosed)
     EXPECT_EQ(typed->duration(), 10 * project->minutesPerDay());
     EXPECT_TRUE(document->isDocumentEdited());
 
-    // The commands that come later are disabled, not silently doing nothing: their menu items and keys.
-    // Copying is built: the sheet copies its selection, and a new task, or a recurring one through its sheet,
-    // can always be added.
+    // Commands that cannot run now are disabled, not silently doing nothing: their menu items and keys. The
+    // sheet copies its selection, and a new task, or a recurring one through its sheet, can always be added.
     sheet->setFocus();
     QTest::qWait(50);
     for (const char* command : { "cut:", "paste:" })

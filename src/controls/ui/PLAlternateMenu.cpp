@@ -1,5 +1,7 @@
 #include "controls/ui/PLAlternateMenu.h"
 
+#include "platform/PLKeys.h"
+
 #include <QAction>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -26,7 +28,7 @@ void PLAlternateMenu::init()
 {
     QObject::connect(this, &QMenu::aboutToShow, this, [this] {
         // The modifier may already be held when the menu opens.
-        setShowsAlternates(QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier));
+        setShowsAlternates(PLKeys::isOptionGesture(QGuiApplication::queryKeyboardModifiers()));
         validateItems();
     });
 }
@@ -139,14 +141,22 @@ void PLAlternateMenu::validateItems()
 
 void PLAlternateMenu::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Alt)
-        setShowsAlternates(true);
+    // Ctrl is Option's form here: Alt closes an open menu on Linux, and a click with Alt is the window
+    // manager's.
+    if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_Control) {
+        // The key reaches the open submenu: the whole menu from its root follows.
+        rootMenu()->setShowsAlternates(true);
+        if (event->key() == Qt::Key_Control) {
+            event->accept();
+            return;
+        }
+    }
     QMenu::keyPressEvent(event);
 }
 
 void PLAlternateMenu::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Alt)
-        setShowsAlternates(false);
+    if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_Control)
+        rootMenu()->setShowsAlternates(false);
     QMenu::keyReleaseEvent(event);
 }

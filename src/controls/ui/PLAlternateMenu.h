@@ -9,8 +9,8 @@
 
 class QAction;
 
-/// A menu whose items may have an alternate: a second item shown in place of the one before it while Alt
-/// (the Option key of the application's key mapping) is held. Items carry their command's selector as
+/// A menu whose items may have an alternate: a second item shown in place of the one before it while Option
+/// (Alt) or its Linux form Ctrl is held. Items carry their command's selector as
 /// object name and their tag as data, so that validation and routing need nothing else. Submenus made
 /// with `addAlternateSubmenu` follow the same rules.
 class PLAlternateMenu : public QMenu
@@ -21,7 +21,7 @@ public:
 
     /// Adds an item for a command; an empty selector makes an item without action.
     QAction* addCommand(const QString& title, const QString& selector, int tag = 0);
-    /// Adds the alternate of the item added last: hidden until Alt is held, then shown in its place.
+    /// Adds the alternate of the item added last: hidden until Alt or Ctrl is held, then shown in its place.
     QAction* addAlternateCommand(const QString& title, const QString& selector, int tag = 1);
     /// The same for a command by id (the item carries its stored spelling).
     QAction* addCommand(const QString& title, PLCommandId command, int tag = 0)
@@ -39,7 +39,7 @@ public:
     static int tagOfAction(const QAction* action);
     static bool isAlternate(const QAction* action);
 
-    /// Shows the alternates instead of their items (Alt held), or the items.
+    /// Shows the alternates instead of their items (Alt or Ctrl held), or the items.
     void setShowsAlternates(bool shows);
     bool showsAlternates() const { return m_showsAlternates; }
 

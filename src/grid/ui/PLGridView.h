@@ -330,6 +330,7 @@ public:
     /// Ends an edit without storing; `endEditing` answers whether one was in progress.
     void abortEditing() override { endEditing(); }
     bool endEditing();
+    bool endEditingForCommand(PLCommandId command) override;
     /// Prepares the focused column's data cell for the focused row, in place.
     void initFocusedCell() override;
 
@@ -720,6 +721,8 @@ protected:
     virtual void companionSizesDidChange() { }
 
     void keyPressEvent(QKeyEvent* event) override;
+    /// Tab and Backtab move between the grid's cells: they never take the keyboard to the window's next control.
+    bool focusNextPrevChild(bool next) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -49,6 +49,35 @@ bool PLGridView::selectFirstEditableCellOfFocusedRow()
         && m_columnCells[uint64_t(m_focusedCell.x)]->isEditable();
 }
 
+namespace {
+
+/// The keys whose Option form the grid knows.
+bool isOptionKeyOfTheGrid(const QString& characters)
+{
+    if (characters.size() != 1)
+        return false;
+    switch (characters.front().unicode()) {
+    case PLKeys::UpArrow:
+    case PLKeys::DownArrow:
+    case PLKeys::LeftArrow:
+    case PLKeys::RightArrow:
+    case PLKeys::PageUp:
+    case PLKeys::PageDown:
+    case PLKeys::Return:
+    case PLKeys::Enter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool PLGridView::focusNextPrevChild(bool)
+{
+    return false;
+}
+
 void PLGridView::keyPressEvent(QKeyEvent* event)
 {
     if (!keyDown(event))
@@ -72,8 +101,32 @@ bool PLGridView::keyDown(QKeyEvent* event)
         cancelColResize();
         return true;
     }
+    // A modifier pressed alone (Shift before Shift+Down, Ctrl before Ctrl+Home) types nothing: it must not
+    // start an edit of the focused cell, which would take the key that follows.
+    switch (event->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+        return true;
+    default:
+        break;
+    }
     const QString characters = PLKeys::charactersForKey(event->key(), event->text());
-    const PLKeys::Modifiers modifiers = PLKeys::modifiersFromQt(event->modifiers());
+    PLKeys::Modifiers modifiers = PLKeys::modifiersFromQt(event->modifiers());
+    // A Linux desktop goes to the start and the end of a document with Ctrl+Home and Ctrl+End: the moves
+    // that Home and End make in the grid. With the arrows, the page keys and Return, Ctrl is Option's Linux
+    // form (rows or columns, and editing without selecting): a window manager takes Shift+Alt+arrows.
+    if (modifiers.command && (characters == QChar(PLKeys::Home) || characters == QChar(PLKeys::End))) {
+        modifiers.command = false;
+    } else if (modifiers.command && !modifiers.option && isOptionKeyOfTheGrid(characters)) {
+        modifiers.command = false;
+        modifiers.option = true;
+    }
     return handleKeyCharacters(characters, modifiers, event);
 }
 

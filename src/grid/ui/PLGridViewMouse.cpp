@@ -43,6 +43,12 @@ void PLGridView::mouseDoubleClickEvent(QMouseEvent* event)
     mouseDown(documentPointFromWidget(event->position()), 2, PLKeys::modifiersFromQt(event->modifiers()));
 }
 
+bool PLGridView::endEditingForCommand(PLCommandId command)
+{
+    // As a click elsewhere does: the text is stored, or refused with its message and the editor stays.
+    return !isEditing() || PLCommands::isTextEditingCommand(command) || endEditingForClick();
+}
+
 bool PLGridView::endEditingForClick()
 {
     if (m_currentTextCell && m_textObject) {

@@ -2,6 +2,7 @@
 
 #include "grid/PLScrollViewLayout.h"
 #include "grid/ui/PLClipView.h"
+#include "grid/ui/PLFindBarContainer.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
@@ -40,7 +41,7 @@ public:
 /// Scroll positions are document points (doubles); the scroll bars hold whole pixels and are converted
 /// where they are read and set. A scroll view can hide its vertical scroll bar and still scroll by the
 /// wheel and by its partner's scroll bar.
-class PLScrollView : public QAbstractScrollArea
+class PLScrollView : public QAbstractScrollArea, public PLFindBarContainer
 {
 public:
     explicit PLScrollView(QWidget* parent = nullptr);
@@ -91,10 +92,11 @@ public:
     void setBordered(bool bordered);
 
     /// The find bar shown above the content (its content comes with the find command); not owned.
-    QWidget* findBarView() const { return m_findBarView; }
-    void setFindBarView(QWidget* view);
-    bool isFindBarVisible() const { return m_findBarVisible; }
-    void setFindBarVisible(bool visible);
+    QWidget* findBarView() const override { return m_findBarView; }
+    void setFindBarView(QWidget* view) override;
+    bool isFindBarVisible() const override { return m_findBarVisible; }
+    void setFindBarVisible(bool visible) override;
+    QWidget* findBarHost() override { return this; }
     /// The height the find bar takes: its own when shown, else 0.
     double findBarHeight() const;
 

@@ -161,6 +161,8 @@ bool PLTableView::validateCommand(PLCommandId command, QObject* sender) const
 
 void PLTableView::performCommand(PLCommandId command, QObject* sender)
 {
+    if (!endEditingForCommand(command))
+        return;
     if (!validateCommand(command, sender)) {
         beep();
         return;

@@ -1,6 +1,6 @@
 #include "grid/ui/PLTextFinder.h"
 
-#include "grid/ui/PLScrollView.h"
+#include "grid/ui/PLFindBarContainer.h"
 #include "grid/ui/PLTextFinderBarViewController.h"
 
 #include <QLineEdit>
@@ -98,20 +98,23 @@ void PLTextFinder::setClient(PLTextFinderClient* client)
     m_stale = true;
 }
 
-void PLTextFinder::setFindBarContainer(PLScrollView* container)
+void PLTextFinder::setFindBarContainer(PLFindBarContainer* container)
 {
-    if (container == m_container)
+    PLFindBarContainer* current = findBarContainer();
+    if (container == current)
         return;
-    if (m_container && m_bar && m_container->findBarView() == m_bar) {
-        m_container->setFindBarVisible(false);
-        m_container->setFindBarView(nullptr);
+    if (current && m_bar && current->findBarView() == m_bar) {
+        current->setFindBarVisible(false);
+        current->setFindBarView(nullptr);
     }
     m_container = container;
+    m_containerHost = container ? container->findBarHost() : nullptr;
 }
 
 bool PLTextFinder::isFindBarVisible() const
 {
-    return m_container && m_bar && m_container->findBarView() == m_bar && m_container->isFindBarVisible();
+    PLFindBarContainer* container = findBarContainer();
+    return container && m_bar && container->findBarView() == m_bar && container->isFindBarVisible();
 }
 
 PLTextFinderBarViewController* PLTextFinder::findBar() const
@@ -128,7 +131,7 @@ bool PLTextFinder::validateAction(int action) const
 {
     switch (action) {
     case ShowFindInterface:
-        return m_client && m_container;
+        return m_client && findBarContainer();
     case NextMatch:
     case PreviousMatch:
         return m_client && !m_searchString.isEmpty();
@@ -152,8 +155,8 @@ void PLTextFinder::performAction(int action)
             m_bar->performAction = [this](int barAction) { performAction(barAction); };
             m_bar->searchTextChanged = [this](const QString& text) { setSearchString(text); };
         }
-        m_container->setFindBarView(m_bar);
-        m_container->setFindBarVisible(true);
+        findBarContainer()->setFindBarView(m_bar);
+        findBarContainer()->setFindBarVisible(true);
         m_bar->show();
         m_bar->searchField()->setFocus(Qt::OtherFocusReason);
         m_bar->searchField()->selectAll();
@@ -174,7 +177,7 @@ void PLTextFinder::performAction(int action)
         break;
     case HideFindInterface:
         cancelFindIndicator();
-        m_container->setFindBarVisible(false);
+        findBarContainer()->setFindBarVisible(false);
         m_bar->hide();
         if (m_client && m_client->finderContentView())
             m_client->finderContentView()->setFocus(Qt::OtherFocusReason);

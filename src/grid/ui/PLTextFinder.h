@@ -9,7 +9,7 @@
 
 #include <vector>
 
-class PLScrollView;
+class PLFindBarContainer;
 class PLTextFinderBarViewController;
 class PLTextFinderOverlay;
 class QPainter;
@@ -56,8 +56,8 @@ public:
 
     PLTextFinderClient* client() const { return m_client; }
     void setClient(PLTextFinderClient* client);
-    PLScrollView* findBarContainer() const { return m_container; }
-    void setFindBarContainer(PLScrollView* container);
+    PLFindBarContainer* findBarContainer() const { return m_containerHost ? m_container : nullptr; }
+    void setFindBarContainer(PLFindBarContainer* container);
     bool isFindBarVisible() const;
 
     bool validateAction(int action) const;
@@ -89,7 +89,9 @@ private:
     void updateOverlay();
 
     PLTextFinderClient* m_client = nullptr;
-    QPointer<PLScrollView> m_container;
+    PLFindBarContainer* m_container = nullptr;
+    /// Gone with the container's widget: the finder then has no container.
+    QPointer<QWidget> m_containerHost;
     QPointer<PLTextFinderBarViewController> m_bar;
     QPointer<PLTextFinderOverlay> m_overlay;
     QString m_searchString;

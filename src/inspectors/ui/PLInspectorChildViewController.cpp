@@ -254,11 +254,3 @@ void PLInspectorChildViewController::cancelScheduled()
     ++m_scheduleGeneration;
     m_scheduled = 0;
 }
-
-PLInspectorPlaceholderPage::PLInspectorPlaceholderPage(const QString& title, const QString& tooltip, QWidget* parent)
-    : PLInspectorChildViewController(parent)
-{
-    setTitle(title);
-    setTooltip(tooltip);
-    initView();
-}

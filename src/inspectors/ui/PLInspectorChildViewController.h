@@ -128,11 +128,3 @@ private:
     uint32_t m_scheduled = 0;
     uint64_t m_scheduleGeneration = 0;
 };
-
-/// A page whose Part comes later: an empty page with a tab title that can always be left.
-class PLInspectorPlaceholderPage : public PLInspectorChildViewController
-{
-public:
-    PLInspectorPlaceholderPage(const QString& title, const QString& tooltip, QWidget* parent = nullptr);
-    bool viewShouldHide() override { return true; }
-};

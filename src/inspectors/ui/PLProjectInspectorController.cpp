@@ -352,7 +352,7 @@ void PLProjectInspectorController::buildCalendarMenu()
     }
     m_pupCalendar->insertSeparator(m_pupCalendar->count());
     m_pupCalendar->addItem(projectPageText("Edit"), QVariant::fromValue(qlonglong(-1)));
-    // The calendar manager comes with its own sheet; until the window can open it the item is disabled.
+    // Only a window that can open the calendar manager's sheet offers the item.
     const bool canEdit = windowInterface() && windowInterface()->canShowManageProjectCalendarsSheet();
     if (auto* items = qobject_cast<QStandardItemModel*>(m_pupCalendar->model()))
         items->item(m_pupCalendar->count() - 1)->setEnabled(canEdit);

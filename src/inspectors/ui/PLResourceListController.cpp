@@ -77,9 +77,10 @@ QToolButton* makeButton(QWidget* parent, const QString& text, bool checkable = f
     return button;
 }
 
+/// Option, or Ctrl for it (a window manager takes Alt with a click).
 bool optionKeyHeld()
 {
-    return PLKeys::modifiersFromQt(QGuiApplication::keyboardModifiers()).option;
+    return PLKeys::isOptionGesture(QGuiApplication::keyboardModifiers());
 }
 
 /// The slot of the page's deferred rebuild (scheduleOnce).

@@ -81,6 +81,10 @@ public:
     virtual void viewDidHide() { }
     virtual void willShowPrintPreview() { }
     virtual void abortEditing() { }
+    /// A command is about to run while a cell may be edited: the edit ends first, stored, unless the command
+    /// acts on the edited text (`PLCommands::isTextEditingCommand`). False, with the cell's error shown,
+    /// when the text is refused: the command must not run.
+    virtual bool endEditingForCommand(PLCommandId /*command*/) { return true; }
     /// Asked of the view that loses the focus; the host ignores the answer.
     virtual bool willChangeActiveView(PLContentClientView* /*activeView*/) { return true; }
 

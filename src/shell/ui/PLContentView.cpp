@@ -278,6 +278,15 @@ void PLContentView::abortEditing()
     }
 }
 
+bool PLContentView::endEditingForCommand(PLCommandId command)
+{
+    for (PLContentClientView* view : { leftView(), rightView() }) {
+        if (view && !view->endEditingForCommand(command))
+            return false;
+    }
+    return true;
+}
+
 void PLContentView::currentThemeDidChange()
 {
     for (PLContentClientView* view : { leftView(), rightView() }) {

@@ -27,7 +27,7 @@ class QSplitter;
 /// its mini toolbars, side by side in a splitter. It keeps the two sides' vertical scrolling in step, the
 /// splitter position in the configuration, follows which side has the focus, pushes the selection into
 /// the project and answers the window's selection queries. Subclasses make the client views of their kind
-/// and call `initViews`; the base alone is the empty view of kinds whose views are still to come.
+/// and call `initViews`; the base alone is the empty view of a kind that no view is registered for.
 class PLContentView : public QWidget, public PLContentViewInterface, public PLScrollViewDelegate
 {
 public:
@@ -71,6 +71,8 @@ public:
     // Forwarded to both client views.
     void updateStyles();
     void abortEditing();
+    /// Both client views end their edits before the command; false when one refuses its text.
+    bool endEditingForCommand(PLCommandId command);
     void currentThemeDidChange();
     void setScaleFactor(double scaleFactor);
     double scaleFactor() const;
@@ -106,7 +108,7 @@ public:
     /// Moves the first divider (and so sets the sheet's width).
     void setSplitterPosition(double position);
 
-    /// What the print preview and printing lay out for this view; null for views that do not print yet.
+    /// What the print preview and printing lay out for this view; null for a view that has nothing to print.
     virtual std::unique_ptr<PLPrintView> printView() const;
 
     /// The visible content painted by the views' own drawing code into an image.

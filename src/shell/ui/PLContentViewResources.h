@@ -34,12 +34,11 @@ private:
 };
 
 /// The usage views: the usage sheet at the left and, row for row beside it, the usage grid of the detail lines
-/// per period of the timescale, scrolling together. Printed through the usage grid (not wired yet: no print
-/// view until then).
+/// per period of the timescale, scrolling together. Printed through the usage grid.
 class PLContentViewUsage : public PLContentViewResources
 {
 public:
-    /// Nothing to print yet.
+    /// The sheet's rows with the grid's periods; null without a sheet, a timescale or a usage configuration.
     std::unique_ptr<PLPrintView> printView() const override;
     /// The grid beside the sheet; null when the sheet could not be made.
     const PLUsageDetailView* usageDetailView() const { return m_usageView; }

@@ -3,8 +3,7 @@
 // Menu items, toolbar items and context-menu items without a target of their own carry a command (its stored
 // spelling, in QAction::data) and come here. The controller's commands stand in one table, built once; the
 // controller holds no editing logic: it hands each command to the sheet of the current view, the project,
-// the timescale header, the panes, or its own view switching; a command whose target does not exist yet is
-// disabled rather than sent into nothing.
+// the timescale header, the panes, or its own view switching.
 
 #include "document/PLDocument.h"
 #include "document/ui/PLEditPasswordSheetController.h"
@@ -45,8 +44,6 @@ using Table = PLCommandTable<Controller>;
 
 /// What the window's routing does with a command before its rule.
 enum CommandFlag : uint32_t {
-    /// The route to the command's sheet, panel or inspector page is not built yet: disabled.
-    WithoutTarget = 1,
     /// An editing command of the view with the keyboard focus: it reaches the sheet only while the focus is in
     /// the content view. With the focus in the sidebar or the inspector, a copy, paste or select-all must not
     /// act on a sheet the user is not working in.
@@ -120,7 +117,6 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
                                    return true;
                                } };
     };
-    const auto withoutTarget = [](Id id) { return Table::Command { id, WithoutTarget }; };
     const auto focused = [](Id id, const char* title, QKeySequence::StandardKey key) {
         return Table::Command { id, FocusedView, {}, {}, title, key };
     };
@@ -216,6 +212,7 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
         // The filter editor and the WBS renumbering sheet.
         controller(Id::ShowManageFilterSheet, &Controller::showManageFilterSheet),
         controller(Id::RecalcWBSCode, &Controller::recalcWBSCode),
+        controller(Id::ShowWBSCodeDefinitionSheet, &Controller::showWBSCodeDefinitionSheet),
         // Carries its record: the inspector's list calls the controller itself.
         { Id::OnProjectStateEntryClicked, ControllerCommand },
         { Id::OnSetOrChangePassword, ControllerCommand, {},
@@ -308,8 +305,8 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
             "Select All", QKeySequence::SelectAll },
 
         // The print preview, export, import, templates and sharing.
-        { Id::ShowPrintPreview, ControllerCommand,
-            [](const Controller& window, int64_t) { return !window.currentContentIsEditing(); },
+        // A cell edit ends before the preview shows.
+        { Id::ShowPrintPreview, ControllerCommand, {},
             [](Controller& window, int64_t) {
                 window.showPrintPreview();
                 return true;
@@ -414,21 +411,8 @@ const PLCommandTable<PLDocumentWindowController>& PLDocumentWindowController::co
                 window.showImportResourcesPopover(QVariant());
                 return true;
             } },
-        // Routes to sheets, panels and inspector pages that are not built yet: they stay disabled.
-        withoutTarget(Id::ShowWBSCodeDefinitionSheet),
     };
     return table;
-}
-
-bool PLDocumentWindowController::hasTargetForCommand(PLCommandId command)
-{
-    const Table::Command* entry = commandTable().find(command);
-    return !entry || !(entry->flags & WithoutTarget);
-}
-
-bool PLDocumentWindowController::hasTargetForCommand(const QString& command)
-{
-    return hasTargetForCommand(PLCommands::fromSpelling(command));
 }
 
 bool PLDocumentWindowController::isTaskView() const
@@ -522,8 +506,6 @@ bool PLDocumentWindowController::validateCommand(PLCommandId command, int64_t ta
     const uint32_t flags = entry ? entry->flags : 0;
     if ((flags & OwnSheetRule) && entry->validate)
         return entry->validate(*this, tag);
-    if (flags & WithoutTarget)
-        return false;
     if (windowShowsSheet())
         return false;
     if ((flags & FocusedView) && !contentViewHasFocus())
@@ -540,13 +522,20 @@ bool PLDocumentWindowController::validateCommand(PLCommandId command, int64_t ta
     return leftViewRespondsTo(command) && left->validateCommand(command, &sender);
 }
 
+bool PLDocumentWindowController::endEditingForCommand(PLCommandId command)
+{
+    // As on every desktop, a button or menu item pressed while a cell is edited ends the edit first; a refused
+    // text keeps its editor and its message, and the command does not run.
+    return !m_currentView || m_currentView->endEditingForCommand(command);
+}
+
 bool PLDocumentWindowController::performCommand(QAction* item)
 {
     if (!item)
         return false;
     const PLCommandId command = PLMenuItemInfo::commandId(item);
     const int64_t tag = PLMenuItemInfo::tag(item);
-    if (!validateCommand(command, tag))
+    if (!endEditingForCommand(command) || !validateCommand(command, tag))
         return false;
     // The views menu's items carry their view or table.
     switch (command) {
@@ -575,7 +564,7 @@ bool PLDocumentWindowController::performCommand(const QString& command, int64_t 
 
 bool PLDocumentWindowController::performCommand(PLCommandId command, int64_t tag)
 {
-    if (!validateCommand(command, tag))
+    if (!endEditingForCommand(command) || !validateCommand(command, tag))
         return false;
     const Table::Command* entry = commandTable().find(command);
     const bool routed = entry && entry->perform ? entry->perform(*this, tag) : tryToPerformOnLeftView(command, tag);

@@ -166,10 +166,9 @@ public:
     bool performCommand(PLCommandId command, int64_t tag = 0);
     bool performCommand(const QString& command, int64_t tag = 0);
     bool performCommand(QAction* item);
-    /// Whether the command has a target in this build: false for the routes to sheets, panels and
-    /// inspector pages still to come.
-    static bool hasTargetForCommand(PLCommandId command);
-    static bool hasTargetForCommand(const QString& command);
+    /// Ends a cell edit of the current view before the command runs (not for the editor's own commands);
+    /// false when the edited text is refused.
+    bool endEditingForCommand(PLCommandId command);
     /// Validates the toolbar's items once control returns to the event loop (several calls, one pass).
     void setNeedsValidateToolbar();
     /// Validates the toolbar's items now.
@@ -335,6 +334,8 @@ public:
     void showManageFilterSheet();
     /// The WBS renumbering sheet, with the tasks selected in a task view.
     void recalcWBSCode();
+    /// The WBS code definition sheet: the project's code mask.
+    void showWBSCodeDefinitionSheet();
     /// Applies the filter that a filter item of the Filter menu names (asking its values when it needs them).
     void onFilterMenuItem(QAction* item);
 

@@ -7,6 +7,7 @@
 #include "dialogs/ui/PLUpdateProjectController.h"
 #include "dialogs/ui/PLUpdateTaskController.h"
 #include "dialogs/ui/PLWBSCodeRegenerateSheetController.h"
+#include "dialogs/ui/PLWBSCodeSheet.h"
 #include "grid/ui/PLGridView.h"
 #include "model/entries/PLEntry.h"
 #include "model/project/PLProject.h"
@@ -28,7 +29,7 @@
 
 bool PLDocumentWindowController::canShowManageProjectCalendarsSheet() const
 {
-    return hasTargetForCommand(PLCommandId::ShowManageProjectCalendarsSheet);
+    return true;
 }
 
 void PLDocumentWindowController::showManageProjectCalendarsSheet()
@@ -118,6 +119,11 @@ void PLDocumentWindowController::recalcWBSCode()
     // The rows name tasks only in a task view.
     const PLIndexSet rows = m_currentView && isTaskView() ? m_currentView->selectedEntries() : PLIndexSet();
     PLWBSCodeRegenerateSheetController::runModalSheetWithProject(project(), rows, m_window);
+}
+
+void PLDocumentWindowController::showWBSCodeDefinitionSheet()
+{
+    PLWBSCodeSheet::runModalSheetWithProject(project(), m_window);
 }
 
 void PLDocumentWindowController::onFilterMenuItem(QAction* item)

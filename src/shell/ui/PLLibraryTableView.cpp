@@ -2,6 +2,7 @@
 
 #include "platform/PLKeys.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -127,14 +128,20 @@ void PLLibraryTableView::mousePressEvent(QMouseEvent* event)
     // press means the list was not focused before it.
     const bool focusedByThisPress = m_focusedByClick;
     m_focusedByClick = false;
+    m_pressedRow = QPersistentModelIndex();
     if (event->button() == Qt::LeftButton) {
+        const QModelIndex row = rowOf(indexAt(event->position().toPoint()));
+        // The press the list takes itself may still begin a drag of its row.
+        if (dragEnabled() && row.isValid()) {
+            m_pressedRow = row;
+            m_pressPoint = event->position().toPoint();
+        }
         // The first click into an unfocused list only focuses it.
         if (focusPolicy() != Qt::NoFocus && (focusedByThisPress || !isFirstResponder())) {
             setFocus(Qt::MouseFocusReason);
             event->accept();
             return;
         }
-        const QModelIndex row = rowOf(indexAt(event->position().toPoint()));
         if (event->modifiers() == Qt::NoModifier && row.isValid() && selectionModel()
             && !selectionModel()->isRowSelected(row.row(), row.parent())) {
             // A row the delegate refuses is not selected by any click.
@@ -144,7 +151,39 @@ void PLLibraryTableView::mousePressEvent(QMouseEvent* event)
             return;
         }
     }
+    // The view's own press handles its drags and selections.
+    m_pressedRow = QPersistentModelIndex();
     QTreeView::mousePressEvent(event);
+}
+
+void PLLibraryTableView::mouseMoveEvent(QMouseEvent* event)
+{
+    const bool dragging = m_pressedRow.isValid() && event->buttons().testFlag(Qt::LeftButton)
+        && (event->position().toPoint() - m_pressPoint).manhattanLength() >= QApplication::startDragDistance();
+    if (!dragging) {
+        // Until then the press that the list took moves nothing, and selects nothing by sweeping.
+        if (m_pressedRow.isValid() && event->buttons().testFlag(Qt::LeftButton))
+            event->accept();
+        else
+            QTreeView::mouseMoveEvent(event);
+        return;
+    }
+    const QModelIndex row = m_pressedRow;
+    m_pressedRow = QPersistentModelIndex();
+    // What is dragged is the selection: the pressed row joins it when the delegate lets it be selected.
+    if (selectionModel() && !selectionModel()->isRowSelected(row.row(), row.parent())) {
+        if (m_commandDelegate && !m_commandDelegate->shouldSelectRow(this, row))
+            return;
+        selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    startDrag(model() ? model()->supportedDragActions() : Qt::CopyAction);
+    event->accept();
+}
+
+void PLLibraryTableView::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_pressedRow = QPersistentModelIndex();
+    QTreeView::mouseReleaseEvent(event);
 }
 
 void PLLibraryTableView::focusInEvent(QFocusEvent* event)

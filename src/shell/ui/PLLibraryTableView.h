@@ -48,7 +48,8 @@ public:
 
 /// The list of the application's side panes (a table over a model). It hands its context menu and Escape to
 /// its library delegate, turns Delete and Return into commands for its command delegate, marks the row of an
-/// open context menu with a ring, and takes a first click only to become focused.
+/// open context menu with a ring, and takes a first click only to become focused. A list that drags its rows
+/// starts the drag from the pressed row, whether or not that press selected it.
 class PLLibraryTableView : public QTreeView
 {
 public:
@@ -81,6 +82,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -98,6 +101,10 @@ private:
     QMetaObject::Connection m_menuClosed;
     bool m_hadClick = false;
     bool m_focusedByClick = false;
+    /// The row of a press that the list took itself (focusing or selecting) and where it was, so that a
+    /// move with the button held drags that row.
+    QPersistentModelIndex m_pressedRow;
+    QPoint m_pressPoint;
 };
 
 /// A library list whose rows have children (groups with their items).

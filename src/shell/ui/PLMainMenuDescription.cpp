@@ -156,7 +156,7 @@ const std::vector<Menu>& mainMenu()
                 command("New Cost Resource", Id::CreateNewCostResource),
                 separator(),
                 command("Add Resources from Contacts", Id::AddNewResourcesFromAddressBook),
-                command("Import Resources…", Id::ShowImportResourcesPopover),
+                command("Import Resources…", Id::ImportResources),
             } },
         { "Project",
             {
@@ -206,10 +206,11 @@ const char* menuForUnlistedCommand(PLCommandId command)
 
 bool listsCommand(PLCommandId command)
 {
-    // Carried by the dynamic menus, the views' items, the toolbar or the save-as-template question.
-    static const std::array<Id, 10> elsewhere { Id::OnTableEntryClicked, Id::OnClearAllBaselines, Id::ShowView,
+    // Carried by the dynamic menus, the views' items, the toolbar, the save-as-template question or the file
+    // import of resources (which offers what it read).
+    static const std::array<Id, 11> elsewhere { Id::OnTableEntryClicked, Id::OnClearAllBaselines, Id::ShowView,
         Id::ChangeScale, Id::OnProjectStateEntryClicked, Id::OnShareToolbarButtonClicked, Id::RunFeedbackPanel,
-        Id::CreateNewEntry, Id::SaveTemplateToFile, Id::SaveTemplateToChooser };
+        Id::CreateNewEntry, Id::SaveTemplateToFile, Id::SaveTemplateToChooser, Id::ShowImportResourcesPopover };
     if (std::find(elsewhere.begin(), elsewhere.end(), command) != elsewhere.end())
         return true;
     for (const Menu& menu : mainMenu()) {

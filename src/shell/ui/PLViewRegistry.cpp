@@ -76,7 +76,7 @@ PLContentView* makeContentView(PLDocumentInterface* document, PLContentViewDispl
     const auto it = contentViewFactories().constFind(className);
     if (it != contentViewFactories().constEnd())
         return (*it)(document, config, parent);
-    // Kinds whose views are still to come show as an empty content view of their configuration.
+    // A kind that no view is registered for shows as an empty content view of its configuration.
     auto* view = new PLContentView(document, config, parent);
     view->initViews();
     return view;

@@ -92,7 +92,8 @@ std::optional<bool> validate(PLCommandId command, const State& state)
     default:
         break;
     }
-    if (state.editing)
+    // An edit ends before any other command runs; only the editor's own commands wait for it.
+    if (state.editing && PLCommands::isTextEditingCommand(command))
         return false;
     const uint64_t rows = state.selectedRows;
     switch (command) {

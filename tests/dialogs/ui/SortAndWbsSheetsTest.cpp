@@ -1,16 +1,23 @@
+#include "controls/ui/PLDeleteingTableView.h"
 #include "controls/ui/PLErrorPopover.h"
+#include "controls/ui/PLPopUpButton.h"
 #include "dialogs/ui/PLSortGridSheetController.h"
 #include "dialogs/ui/PLWBSCodeRegenerateSheetController.h"
+#include "dialogs/ui/PLWBSCodeSheet.h"
 #include "grid/columns/PLGridTaskColumns.h"
 #include "inspectors/InspectorTestSupport.h"
+#include "model/entries/PLWBSMask.h"
 #include "platform/PLLocalizedString.h"
 #include "viewconfig/PLContentViewDisplayConfig.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <memory>
 
@@ -284,4 +291,80 @@ TEST_F(SortAndWbsSheets, WbsSheetRenumbersInOneUndoStep)
         EXPECT_EQ(wbsCodes(), QStringList(5, QStringLiteral("x"))) << test.what;
         undo()->removeAllActions();
     }
+}
+
+TEST_F(SortAndWbsSheets, CodeDefinitionSheetShowsTheMaskAndItsPreviewAsTheUserEdits)
+{
+    EXPECT_EQ(PLWBSCodeSheet::runModalSheetWithProject(nullptr, host.get()), nullptr);
+    EXPECT_EQ(PLWBSCodeSheet::runModalSheetWithProject(&project, nullptr), nullptr);
+    host->show();
+    auto* sheet = PLWBSCodeSheet::runModalSheetWithProject(&project, host.get());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    // A mask without levels shows one: numbers, any length, the point; nothing selected, so no removal.
+    ASSERT_EQ(sheet->levelTable()->model()->rowCount(), 1);
+    EXPECT_EQ(sheet->levelTable()->model()->index(0, PLWBSCodeSheet::LevelColumn).data().toString(), "1");
+    EXPECT_EQ(sheet->popUpAt(0, PLWBSCodeSheet::SeparatorColumn)->indexOfSelectedItem(), 1);
+    EXPECT_EQ(sheet->previewField()->text(), QStringLiteral("1"));
+    EXPECT_FALSE(sheet->removeButton()->isEnabled());
+
+    // Every keystroke of the prefix shows in the preview.
+    sheet->prefixField()->setFocus();
+    QTest::keyClicks(sheet->prefixField(), QStringLiteral("P"));
+    EXPECT_EQ(sheet->previewField()->text(), QStringLiteral("P1"));
+    QTest::keyClicks(sheet->prefixField(), QStringLiteral("-"));
+    EXPECT_EQ(sheet->previewField()->text(), QStringLiteral("P-1"));
+
+    // A pop-up selects its row and changes the level; a second level comes selected.
+    sheet->popUpAt(0, PLWBSCodeSheet::SequenceColumn)->itemAtIndex(1)->trigger();
+    EXPECT_EQ(sheet->controller().selectedRow(), 0);
+    EXPECT_TRUE(sheet->removeButton()->isEnabled());
+    EXPECT_EQ(sheet->previewField()->text(), QStringLiteral("P-A"));
+    sheet->addButton()->click();
+    ASSERT_EQ(sheet->levelTable()->model()->rowCount(), 2);
+    EXPECT_EQ(sheet->controller().selectedRow(), 1);
+    EXPECT_EQ(sheet->levelTable()->selectionModel()->selectedRows().value(0).row(), 1);
+    EXPECT_EQ(sheet->previewField()->text(), QStringLiteral("P-A.1"));
+
+    // No separator for a level of any length: the error shows at the cell and the pop-up keeps the point.
+    sheet->popUpAt(1, PLWBSCodeSheet::SeparatorColumn)->itemAtIndex(0)->trigger();
+    EXPECT_TRUE(PLErrorPopover::sharedPopover()->isShown());
+    EXPECT_EQ(sheet->popUpAt(1, PLWBSCodeSheet::SeparatorColumn)->indexOfSelectedItem(), 1);
+    // A fixed length allows it.
+    sheet->popUpAt(1, PLWBSCodeSheet::LengthColumn)->itemAtIndex(2)->trigger();
+    sheet->popUpAt(1, PLWBSCodeSheet::SeparatorColumn)->itemAtIndex(0)->trigger();
+    EXPECT_EQ(sheet->popUpAt(1, PLWBSCodeSheet::SeparatorColumn)->indexOfSelectedItem(), 0);
+
+    // The delete key removes the selected level; the last one stays.
+    sheet->levelTable()->setFocus();
+    QTest::keyClick(sheet->levelTable(), Qt::Key_Delete);
+    EXPECT_EQ(sheet->levelTable()->model()->rowCount(), 1);
+    sheet->removeButton()->click();
+    EXPECT_EQ(sheet->levelTable()->model()->rowCount(), 1);
+
+    // Cancel leaves the project's mask and codes as they were.
+    const QStringList before = wbsCodes();
+    sheet->cancelButton()->click();
+    EXPECT_TRUE(project.wbsMask()->items().isEmpty());
+    EXPECT_EQ(wbsCodes(), before);
+    EXPECT_EQ(undoSteps(), 0);
+}
+
+TEST_F(SortAndWbsSheets, CodeDefinitionSheetGivesTheProjectItsMaskInOneUndoStep)
+{
+    const QStringList before = wbsCodes();
+    auto* sheet = PLWBSCodeSheet::runModalSheetWithProject(&project, host.get());
+    ASSERT_NE(sheet, nullptr);
+    QTest::keyClicks(sheet->prefixField(), QStringLiteral("X-"));
+    sheet->popUpAt(0, PLWBSCodeSheet::SequenceColumn)->itemAtIndex(1)->trigger();
+    sheet->generateNewCodesBox()->setChecked(!sheet->generateNewCodesBox()->isChecked());
+    const bool generates = sheet->generateNewCodesBox()->isChecked();
+    sheet->okButton()->click();
+    EXPECT_EQ(project.wbsMask()->prefix(), QStringLiteral("X-"));
+    EXPECT_EQ(project.wbsMask()->generateCodes(), generates);
+    EXPECT_EQ(wbsCodes(), (QStringList { "X-A", "X-B", "X-B.1", "X-B.2", "X-C" }));
+    EXPECT_EQ(undoSteps(), 1);
+    undo()->undo();
+    EXPECT_EQ(wbsCodes(), before);
+    EXPECT_TRUE(project.wbsMask()->prefix().isEmpty());
 }

@@ -297,3 +297,52 @@ TEST_F(GridKeyboard, TabMovesAndKeysForOtherViewsAreIgnored)
     EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { 0, 0 }));
     sheet->setParent(nullptr);
 }
+
+TEST_F(GridKeyboard, AModifierPressedAloneStartsNoEditAndShiftDownStillExtends)
+{
+    // The keyboard sends Shift's own press before Shift+Down: it must leave the cell as it is.
+    sheet->selectCellAtRow(1, name, false);
+    for (Qt::Key modifier : { Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Meta }) {
+        EXPECT_TRUE(press(modifier));
+        EXPECT_FALSE(sheet->isEditing()) << int(modifier);
+    }
+    EXPECT_TRUE(press(Qt::Key_Down, Qt::ShiftModifier));
+    EXPECT_EQ(sheet->selectedCells(), cellsOf({ { 1, uint64_t(name) }, { 2, uint64_t(name) } }));
+}
+
+TEST_F(GridKeyboard, InAWindowTabStaysInTheGridAndCtrlHomeAndEndReachTheDocumentsEnds)
+{
+    // Beside another control Tab and Backtab move between cells instead of taking the keyboard away.
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    sheet->setParent(&window);
+    sheet->move(0, 30);
+    window.resize(900, 330);
+    window.show();
+    sheet->setFocus();
+    ASSERT_EQ(window.focusWidget(), sheet.get());
+    sheet->selectCellAtRow(2, 1, false);
+    QTest::keyClick(sheet.get(), Qt::Key_Tab);
+    EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { 2, 2 }));
+    EXPECT_EQ(window.focusWidget(), sheet.get());
+    QTest::keyClick(sheet.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(sheet->isEditing()) << "Shift pressed before the Tab starts no edit";
+    EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { 1, 2 }));
+    EXPECT_FALSE(field->hasFocus());
+
+    // Ctrl+Home and Ctrl+End make the moves of Home and End: the first and the last row.
+    const int64_t last = int64_t(sheet->rowCount()) - 1;
+    EXPECT_TRUE(press(Qt::Key_End, Qt::ControlModifier));
+    EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { 1, last }));
+    EXPECT_TRUE(press(Qt::Key_Home, Qt::ControlModifier));
+    EXPECT_EQ(sheet->focusedCell(), (PLGridCoord { 1, 0 }));
+    // With the arrows Ctrl is Option's Linux form (Shift+Alt+arrows belong to the window manager): whole rows.
+    sheet->selectRow(2, false);
+    EXPECT_TRUE(press(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_EQ(sheet->selectedRows(), (PLIndexSet { 2, 3 }));
+    EXPECT_TRUE(press(Qt::Key_Down, Qt::ControlModifier));
+    EXPECT_EQ(sheet->selectedRows(), PLIndexSet { 4 });
+    // Other Command keys still belong to the menus.
+    EXPECT_FALSE(press(Qt::Key_C, Qt::ControlModifier, QStringLiteral("c")));
+    sheet->setParent(nullptr);
+}

@@ -33,6 +33,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -551,6 +552,39 @@ TEST_F(ResourceLibrary, DraggedResourceRowsCarryTheirIdentifiers)
     EXPECT_EQ(page()->validateDrop(data.get(), nullptr), Qt::CopyAction);
 }
 
+TEST_F(ResourceLibrary, ADragStartsFromThePressedRowWhetherOrNotThePressSelectedIt)
+{
+    PLResourceListTableView* table = page()->tableView();
+    QList<int> dragged;
+    table->startDragForRows = [&dragged](const QModelIndexList& rows) {
+        dragged.clear();
+        for (const QModelIndex& row : rows)
+            dragged.append(row.row());
+    };
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    const auto centreOf = [table](int row) { return table->visualRect(table->model()->index(row, 0)).center(); };
+    const auto pressAndMove = [&](int row) {
+        const QPoint from = centreOf(row);
+        QTest::mousePress(table->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(table->viewport(), from + QPoint(3, 2));
+        EXPECT_TRUE(dragged.isEmpty()) << "not yet beyond the drag distance";
+        QTest::mouseMove(table->viewport(), from + QPoint(0, 3 * QApplication::startDragDistance()));
+        QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    };
+
+    // The list does not have the keyboard: the press only focuses it, and the drag still carries its row.
+    table->clearFocus();
+    pressAndMove(rowOf(anna.get()));
+    EXPECT_EQ(dragged, QList<int> { rowOf(anna.get()) });
+    // Focused, a press on another row selects it and drags it, rather than selecting the rows swept over.
+    dragged.clear();
+    ASSERT_TRUE(table->isFirstResponder());
+    pressAndMove(rowOf(ben.get()));
+    EXPECT_EQ(dragged, QList<int> { rowOf(ben.get()) });
+    EXPECT_EQ(table->selectedRow(), rowOf(ben.get()));
+}
+
 TEST_F(ResourceLibrary, DroppedResourcesOfAnotherDocumentAreCopied)
 {
     PLDocumentController documentController;
@@ -640,6 +674,17 @@ TEST_F(ResourceLibrary, TheAssignButtonWithOptionAndOneTaskOpensTheAssignDialog)
     }
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(task(1)->assignments().isEmpty()) << "the dialog assigns on OK only";
+    dialog->cancelSheet();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A click with Ctrl, Option's Linux form, opens it too (a window manager takes Alt with a click).
+    selectRow(rowOf(ben.get()));
+    QTest::mouseClick(page()->btnAssign(), Qt::LeftButton, Qt::ControlModifier);
+    dialog = nullptr;
+    for (QDialog* each : host->findChildren<QDialog*>()) {
+        if (auto* found = dynamic_cast<PLNewAssignmentsController*>(each); found && !found->isEnded())
+            dialog = found;
+    }
+    ASSERT_NE(dialog, nullptr);
     dialog->cancelSheet();
     // With two tasks the button assigns at once.
     selectTaskRows({ 1, 2 });

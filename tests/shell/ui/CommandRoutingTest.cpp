@@ -1,12 +1,15 @@
 #include "calendar_editors/ui/PLManageCalendarsWindowController.h"
+#include "controls/ui/PLTextView.h"
 #include "dialogs/ui/PLFilterEditSheetController.h"
 #include "dialogs/ui/PLWBSCodeRegenerateSheetController.h"
+#include "dialogs/ui/PLWBSCodeSheet.h"
 #include "document/ui/PLEditPasswordSheetController.h"
 #include "grid/ui/PLGridView.h"
 #include "inspectors/ui/PLInspectorContainerViewController.h"
 #include "inspectors/ui/PLResourcePropsViewController.h"
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
+#include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "shell/ui/DocumentWindowTestSupport.h"
 #include "shell/ui/PLMenuItemInfo.h"
@@ -15,6 +18,7 @@
 #include "viewconfig/PLTimelineClientDisplayConfig.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QHash>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -35,22 +39,6 @@ template <class Sheet> Sheet* openSheetOf(const QWidget* window)
 }
 
 using CommandRouting = DocumentWindowTest;
-
-TEST_F(CommandRouting, RoutesWhoseTargetIsNotBuiltAreDisabledInEveryView)
-{
-    openWindow();
-    const char* waiting[] = { "showWBSCodeDefinitionSheet:" };
-    for (int tag : { 0, 3, 5 }) {
-        controller()->showView(tag);
-        const QString view = project().currentViewName();
-        for (const char* command : waiting) {
-            EXPECT_FALSE(controller()->validateCommand(QLatin1String(command)))
-                << command << " in " << view.toStdString();
-            EXPECT_FALSE(controller()->performCommand(QLatin1String(command))) << command;
-        }
-        EXPECT_EQ(project().currentViewName(), view);
-    }
-}
 
 TEST_F(CommandRouting, TheMenusNewResourceItemsReachTheResourceSheetOnly)
 {
@@ -384,6 +372,19 @@ TEST_F(CommandRouting, FilterEditorAndWbsSheetOpenOverTheWindow)
     ASSERT_NE(wbs, nullptr);
     wbs->cancelButton()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Project ▸ WBS Code Definition… opens the code mask's sheet in every view.
+    for (int view : { 0, 3, 5 }) {
+        controller()->showView(view);
+        ASSERT_TRUE(controller()->validateCommand(PLCommandId::ShowWBSCodeDefinitionSheet)) << view;
+        ASSERT_TRUE(controller()->performCommand(PLCommandId::ShowWBSCodeDefinitionSheet)) << view;
+        auto* definition = openSheetOf<PLWBSCodeSheet>(window.get());
+        ASSERT_NE(definition, nullptr) << view;
+        EXPECT_TRUE(definition->isVisible());
+        EXPECT_FALSE(controller()->validateCommand(PLCommandId::ShowWBSCodeDefinitionSheet)) << "one sheet at a time";
+        definition->cancelButton()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(CommandRouting, ManageCalendarsOpensItsSheetOnTheWindow)
@@ -419,6 +420,67 @@ TEST_F(CommandRouting, NewResourceCommandsOutsideAResourceSheetGoThroughTheLibra
     EXPECT_EQ(project().resources().last()->type(), PLResourceType::Material);
     EXPECT_EQ(project().currentViewName(), QStringLiteral("PLTaskGantt"));
     PLResourcePropsViewController::sharedController()->hidePopover();
+}
+
+TEST_F(CommandRouting, AWindowCommandChosenWhileACellIsEditedStoresTheEditFirst)
+{
+    setDefault(QStringLiteral("PLInspectorContainerVisible"), true);
+    openWindow();
+    PLGridView* grid = sheet();
+    ASSERT_NE(grid, nullptr);
+    const int64_t name = int64_t(grid->indexOfColumnWithIdentifier(QStringLiteral("PLTaskNameForDisclosure")));
+    ASSERT_GE(name, 0);
+    ASSERT_TRUE(grid->editColumn(name, 0, nullptr, true));
+    grid->currentEditor()->selectAll();
+    QTest::keyClicks(grid->currentEditor(), QStringLiteral("Zed"));
+    // The window's toolbar and menu commands run once the edit is stored.
+    const bool inspectorShown = controller()->isInspectorContainerVisible();
+    ASSERT_TRUE(controller()->validateCommand(PLCommandId::ToggleInspectorContainerVisibility));
+    ASSERT_TRUE(controller()->performCommand(PLCommandId::ToggleInspectorContainerVisibility));
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_NE(controller()->isInspectorContainerVisible(), inspectorShown);
+    const PLEntry* first = grid->entryAtIndex(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->valueForColumn(QStringLiteral("PLTaskName")).toString(), QStringLiteral("Zed"));
+    // The editor's own commands leave it open.
+    ASSERT_TRUE(grid->editColumn(name, 1, nullptr, true));
+    controller()->endEditingForCommand(PLCommandId::Copy);
+    EXPECT_TRUE(grid->isEditing());
+    grid->abortEditing();
+}
+
+TEST_F(CommandRouting, TheResourceMenusImportItemOpensTheFileImport)
+{
+    setDefault(QStringLiteral("PLInspectorContainerVisible"), true);
+    openWindow();
+    controller()->showView(0);
+    // The Resource menu's item is the library's file import, not the picker of resources already read.
+    const QString resourceMenu = PLLocalizedString(QStringLiteral("PLMainMenuStrings"), QStringLiteral("Resource"));
+    const QString importTitle
+        = PLLocalizedString(QStringLiteral("PLMainMenuStrings"), QStringLiteral("Import Resources…"));
+    QAction* item = nullptr;
+    for (QAction* top : window->menuBar()->actions()) {
+        if (!top->menu() || top->menu()->title() != resourceMenu)
+            continue;
+        for (QAction* candidate : top->menu()->actions())
+            item = candidate->text() == importTitle ? candidate : item;
+    }
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(PLMenuItemInfo::command(item), QStringLiteral("importResources:"));
+    ASSERT_TRUE(controller()->performCommand(item));
+    EXPECT_EQ(controller()->inspectorContainerController()->selectedIndex(), 2);
+    // The page opens the open panel on the window once it is in place.
+    QFileDialog* panel = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            panel = window->findChild<QFileDialog*>();
+            return panel && panel->isVisible();
+        },
+        3000));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+    panel->reject();
+    QApplication::processEvents();
 }
 
 namespace {

@@ -55,10 +55,6 @@ TEST(CommandTable, EachResponderAnswersForItsOwnCommandsWithTheirTitlesAndKeys)
     EXPECT_NE(PLTasksView::commandTable().find(PLCommandId::TasksIndent), nullptr);
     EXPECT_EQ(PLTasksView::commandTable().find(PLCommandId::ShowView), nullptr);
     EXPECT_NE(window.find(PLCommandId::ShowView), nullptr);
-    EXPECT_FALSE(PLDocumentWindowController::hasTargetForCommand(PLCommandId::ShowWBSCodeDefinitionSheet));
-    EXPECT_TRUE(PLDocumentWindowController::hasTargetForCommand(PLCommandId::ShareAppointments));
-    EXPECT_TRUE(PLDocumentWindowController::hasTargetForCommand(PLCommandId::ShowProjectOptions));
-    EXPECT_TRUE(PLDocumentWindowController::hasTargetForCommand(PLCommandId::ShowView));
 }
 
 } // namespace

@@ -75,7 +75,8 @@ TEST_F(MainMenu, EveryRoutedCommandHasAnItemAndTheTitlesComeFromTheStringTable)
                 || entry.id == PLCommandId::ChangeScale || entry.id == PLCommandId::OnProjectStateEntryClicked
                 || entry.id == PLCommandId::OnShareToolbarButtonClicked || entry.id == PLCommandId::RunFeedbackPanel
                 || entry.id == PLCommandId::CreateNewEntry || entry.id == PLCommandId::SaveTemplateToFile
-                || entry.id == PLCommandId::SaveTemplateToChooser || entry.id == PLCommandId::ShareCopy;
+                || entry.id == PLCommandId::SaveTemplateToChooser || entry.id == PLCommandId::ShareCopy
+                || entry.id == PLCommandId::ShowImportResourcesPopover;
             EXPECT_TRUE(carriedElsewhere) << PLCommands::spelling(entry.id).data();
             continue;
         }

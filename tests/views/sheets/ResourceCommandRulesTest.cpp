@@ -121,6 +121,7 @@ TEST(ResourceCommandRules, ValidationInTheOrderOfItsTests)
         { "copy while editing", Id::Copy, editing, true },
         { "paste of copied resources while editing", Id::Paste, editing, true },
         { "delete while editing", Id::DeleteItem, editing, false },
+        { "a command that ends the edit first", Id::ClearNotes, editing, true },
         { "a sheet on the window stops all", Id::CreateNewWorkResource, sheetShown, false },
         { "clear notes: one row without notes", Id::ClearNotes, one, false },
         { "clear notes: one row with notes", Id::ClearNotes, oneWithNotes, true },

@@ -9,6 +9,7 @@
 #include "views/gantt/PLGanttChartLayout.h"
 #include "views/gantt/PLGanttChartRenderer.h"
 #include "views/gantt/ui/PLTimelineHeaderView.h"
+#include "views/sheets/ui/PLTaskFileCommands.h"
 
 #include <QHash>
 #include <QPainterPath>
@@ -219,6 +220,9 @@ public:
     void endResourceDrag();
     /// The resources a drag carries (the document controller's dragged items); tests may set their own.
     std::function<QList<std::shared_ptr<PLResource>>()> draggedResources;
+    /// Stand in for the file panels and alerts of the attachment commands (tests set them).
+    PLTaskFileCommands::Ask askForFile;
+    std::function<void(const QString& message)> showAlert;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

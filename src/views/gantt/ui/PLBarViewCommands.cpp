@@ -1,5 +1,6 @@
 // PLBarView: the entry commands of the chart and resources dropped on its rows.
 
+#include "dialogs/ui/PLReplaceResourceAssignmentSheetController.h"
 #include "dialogs/ui/PLSplitTaskSheetController.h"
 #include "document/ui/PLDocumentController.h"
 #include "grid/ui/PLGridView.h"
@@ -11,7 +12,9 @@
 #include "platform/PLCommandTable.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLKeys.h"
+#include "shell/ui/PLDocumentWindowController.h"
 #include "views/gantt/ui/PLBarView.h"
+#include "views/sheets/ui/PLTaskFileCommands.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -62,14 +65,28 @@ const Table& barViewCommands()
             return true;
         };
     };
-    // The replace-resource sheet, the inspector's entry page and the resource library are not part
-    // of the chart; until the window offers them, their commands stay off (validation answers no).
-    const auto notOffered = [](const PLBarView&, int64_t) { return false; };
+    // The inspector's entry page and the resource library are the window's.
+    const auto window = [](void (PLDocumentWindowController::*action)()) {
+        return [action](PLBarView& view, int64_t) {
+            auto* controller
+                = view.document() ? dynamic_cast<PLDocumentWindowController*>(view.document()->controller()) : nullptr;
+            if (controller)
+                (controller->*action)();
+            return controller != nullptr;
+        };
+    };
+    const auto files = [](PLCommandId id) {
+        return [id](PLBarView& view, int64_t) {
+            PLProject* project = view.document() ? view.document()->project() : nullptr;
+            return PLTaskFileCommands::forView(&view, project, view.askForFile, view.showAlert)
+                .perform(id, view.selectedEntries());
+        };
+    };
     static const Table table {
         { PLCommandId::Cut, 0, rows(AnyRows), toSheet(PLCommandId::Cut) },
         { PLCommandId::Copy, 0, rows(AnyRows), toSheet(PLCommandId::Copy) },
         { PLCommandId::Paste, 0, rows(AnyRows), toSheet(PLCommandId::Paste) },
-        { PLCommandId::EditItem, 0, notOffered, {} },
+        { PLCommandId::EditItem, 0, rows(AnyRows), window(&PLDocumentWindowController::showEntryInspector) },
         { PLCommandId::DeleteItem, 0, rows(SomeRows),
             [](PLBarView& view, int64_t) {
                 PLProject* project = view.document() ? view.document()->project() : nullptr;
@@ -97,15 +114,21 @@ const Table& barViewCommands()
                 task->removeAllSplits();
                 return true;
             } },
-        { PLCommandId::TaskAssignResources, 0, notOffered, {} },
+        { PLCommandId::TaskAssignResources, 0, rows(SomeRows),
+            window(&PLDocumentWindowController::showResourceLibrary) },
         { PLCommandId::TaskRemoveResources, 0, rows(SomeRows), project(&PLProject::removeAssignmentsFromTasksAtRows) },
-        { PLCommandId::TaskReplaceResource, 0, notOffered, {} },
-        { PLCommandId::TaskRemoveAttachment, 0, rows(SomeRows), project(&PLProject::removeAttachmentFromTasksAtRows) },
-        { PLCommandId::TaskOpenAttachment, 0, rows(SomeRows),
+        { PLCommandId::TaskReplaceResource, 0, rows(OneRow),
             [](PLBarView& view, int64_t) {
+                PLTask* task = singleSelectedTask(view);
                 PLProject* project = view.document() ? view.document()->project() : nullptr;
-                return project && project->openAttachmentsOfTaskAtRow(view.selectedEntries(), nullptr);
+                return task && project
+                    && PLReplaceResourceAssignmentSheetController::runModalSheetWithProject(
+                        project, task, nullptr, view.window());
             } },
+        { PLCommandId::TaskAssignAttachment, 0, rows(SomeRows), files(PLCommandId::TaskAssignAttachment) },
+        { PLCommandId::TaskSaveAttachment, 0, rows(SomeRows), files(PLCommandId::TaskSaveAttachment) },
+        { PLCommandId::TaskRemoveAttachment, 0, rows(SomeRows), project(&PLProject::removeAttachmentFromTasksAtRows) },
+        { PLCommandId::TaskOpenAttachment, 0, rows(SomeRows), files(PLCommandId::TaskOpenAttachment) },
         { PLCommandId::ClearNotes, 0, rows(SomeRows), project(&PLProject::clearNotesOfTasksAtRows) },
     };
     return table;
@@ -263,8 +286,8 @@ void PLBarView::dragLeaveEvent(QDragLeaveEvent* event)
 
 void PLBarView::dropEvent(QDropEvent* event)
 {
-    // The program's Option key is Alt.
-    const bool option = PLKeys::modifiersFromQt(QApplication::keyboardModifiers()).option;
+    // Ctrl is Option's Linux form: a window manager takes Alt with the mouse.
+    const bool option = PLKeys::isOptionGesture(QApplication::keyboardModifiers());
     const bool dropped = performResourceDropAt(documentPointFromWidget(event->position()), event->mimeData(), option);
     endResourceDrag();
     if (dropped) {

@@ -118,7 +118,6 @@ public:
     void zoomTimelineIn();
     void zoomTimelineOut();
     void zoomTimelineActual();
-    /// The format popover comes later: refused until then.
     /// Opens the format popover for the view's timescale, anchored to the header's visible rectangle.
     void formatTimescale();
     /// Switches the custom range on or off (without opening the range's popover).

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "grid/ui/PLFindBarContainer.h"
 #include "platform/PLCommandId.h"
 #include "platform/PLCommandTable.h"
 #include "platform/PLIndexSet.h"
 #include "platform/PLNotificationCenter.h"
 #include "shell/ui/PLContentClientView.h"
 #include "views/kanban/PLKanbanBoardLayout.h"
+#include "views/kanban/ui/PLKanbanFindClient.h"
+#include "views/sheets/ui/PLTaskFileCommands.h"
 
 #include <QList>
 #include <QPointer>
@@ -34,7 +37,7 @@ class QTimer;
 /// notifications, keeps the selection as rows of the project's visible tasks (so that inspectors and
 /// commands treat it like a sheet's), resizes columns by their dividers and carries out the commands of
 /// its context menu and mini toolbar.
-class PLKanbanView : public PLContentClientView
+class PLKanbanView : public PLContentClientView, public PLFindBarContainer
 {
 public:
     explicit PLKanbanView(PLDocumentInterface* document, QWidget* parent = nullptr);
@@ -87,7 +90,12 @@ public:
     bool validateCommand(PLCommandId command, int64_t tag = 0) const;
     bool performCommand(PLCommandId command, int64_t tag = 0);
     // The window routes the commands of the board's table here.
-    bool canPerformViewCommand(PLCommandId command) const override { return commandTable().contains(command); }
+    /// The commands the board carries out (its rules also hold commands it never enables).
+    bool canPerformViewCommand(PLCommandId command) const override
+    {
+        const PLCommandTable<PLKanbanView>::Command* entry = commandTable().find(command);
+        return entry && entry->perform;
+    }
     bool performViewCommand(PLCommandId command, int64_t tag) override { return performCommand(command, tag); }
 
     // What the column views tell the board.
@@ -106,6 +114,30 @@ public:
     void initColumns();
     /// Runs the deferred selection notification at once.
     void flushSelectionNotification();
+
+    /// The standard text-finder actions over the cards' titles, with the find bar above the columns; the
+    /// finder is made on first use.
+    void performTextFinderAction(int action);
+    bool validateTextFinderAction(int action) const;
+    PLTextFinder* textFinder() const { return m_textFinder; }
+    /// Scrolls the board and the card's column until the task's card shows.
+    void scrollCardToVisible(const PLTask* task);
+
+    // The find bar's place, above the columns.
+    QWidget* findBarView() const override { return m_findBarView; }
+    void setFindBarView(QWidget* view) override;
+    bool isFindBarVisible() const override { return m_findBarView && m_findBarVisible; }
+    void setFindBarVisible(bool visible) override;
+    QWidget* findBarHost() override { return this; }
+
+    /// The attachment and image commands on the selected cards' tasks.
+    PLTaskFileCommands fileCommands();
+    /// Stand in for the file panels and alerts of those commands, and for the clipboard's formats (tests).
+    PLTaskFileCommands::Ask askForFile;
+    std::function<void(const QString& message)> showAlert;
+    std::function<QStringList()> clipboardFormats;
+    /// The modifiers held now; the keyboard's when unset (tests set them).
+    std::function<Qt::KeyboardModifiers()> heldModifiers;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -132,6 +164,8 @@ private:
     void updateTaskModeSwitcher();
     void invalidateSelections();
     std::shared_ptr<PLTask> firstSelectedTask() const;
+    /// Copied tasks are on the clipboard and may go where the selection is (not above the project summary).
+    bool pasteAllowed() const;
 
     PLProject* m_project = nullptr;
     bool m_firstRun = true;
@@ -151,5 +185,9 @@ private:
     std::optional<QString> m_currentFilterName;
     PLKanbanBoardLayout m_boardLayout;
     QTimer* m_selectionTimer = nullptr;
+    PLTextFinder* m_textFinder = nullptr;
+    std::unique_ptr<PLKanbanFindClient> m_findClient;
+    QPointer<QWidget> m_findBarView;
+    bool m_findBarVisible = false;
     std::vector<PLObserverToken> m_observers;
 };

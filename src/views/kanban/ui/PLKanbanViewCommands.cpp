@@ -6,17 +6,22 @@
 #include "dialogs/ui/PLReplaceResourceAssignmentSheetController.h"
 #include "document/PLDocument.h"
 #include "format/ui/PLFormatViewController.h"
+#include "grid/ui/PLClipboardFormats.h"
 #include "inspectors/ui/PLNotesEditController.h"
+#include "model/exchange/PLPasteboardTypes.h"
 #include "model/project/PLDocumentInterface.h"
 #include "model/project/PLKanbanColumn.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
+#include "platform/PLKeys.h"
 #include "platform/PLLocalizedString.h"
 #include "shell/ui/PLDocumentWindowController.h"
 #include "shell/ui/PLMenuItemInfo.h"
+#include "viewconfig/PLKanbanViewDisplayConfig.h"
 #include "views/kanban/ui/PLKanbanTableView.h"
 #include "views/kanban/ui/PLKanbanTableViewController.h"
 #include "views/kanban/ui/PLKanbanView.h"
+#include "views/sheets/ui/PLTaskClipboard.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -68,6 +73,18 @@ const PLCommandTable<PLKanbanView>& PLKanbanView::commandTable()
     const Table::Validate anyCard = [count](const View& view, int64_t) { return count(view) > 0; };
     const Table::Validate oneCard = [count](const View& view, int64_t) { return count(view) == 1; };
     const auto rows = [](View& view) { return view.m_selectedTasks; };
+    const auto files = [](Id id) {
+        return Table::Perform(
+            [id](View& view, int64_t) { return view.fileCommands().perform(id, view.m_selectedTasks); });
+    };
+    const auto hasAttachment = [](const PLTask& task) { return bool(task.linkData()); };
+    // The find bar: the tag is the text-finder action.
+    const Table::Validate findRule
+        = [](const View& view, int64_t tag) { return view.validateTextFinderAction(int(tag)); };
+    const Table::Perform find = [](View& view, int64_t tag) {
+        view.performTextFinderAction(int(tag));
+        return true;
+    };
 
     static const Table table {
         // The views share one format window.
@@ -107,6 +124,20 @@ const PLCommandTable<PLKanbanView>& PLKanbanView::commandTable()
         { Id::CreateNewRecurringTask, 0, never },
         { Id::CreateNewEmptyLine, 0, never },
         { Id::Cut, 0, never },
+        { Id::PerformFindPanelAction, 0, findRule, find },
+        { Id::PerformTextFinderAction, 0, findRule, find },
+        { Id::Copy, 0, anyCard,
+            [](View& view, int64_t) {
+                PLTaskClipboard::copyTasksAtRows(view.m_project, view.m_selectedTasks);
+                return true;
+            } },
+        { Id::Paste, 0, [](const View& view, int64_t) { return view.pasteAllowed(); },
+            [](View& view, int64_t) {
+                // The copies come after the last card's task, or before the first selected one's.
+                const uint64_t row = view.m_selectedTasks.isEmpty() ? uint64_t(view.m_project->numberOfVisibleTasks())
+                                                                    : view.m_selectedTasks.firstIndex();
+                return PLTaskClipboard::pasteCopiedTasks(view.m_project, row);
+            } },
         { Id::DeleteItem, 0, anyCard,
             [rows](View& view, int64_t) {
                 const PLIndexSet selected = rows(view);
@@ -128,8 +159,11 @@ const PLCommandTable<PLKanbanView>& PLKanbanView::commandTable()
                 return count(view) == 1 && first && !first->isNull();
             },
             [](View& view, int64_t) {
-                // With Option held the assign dialog opens for the card's task; otherwise the library shows.
-                if (QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier)) {
+                // With Option (or Ctrl, its Linux form) held the assign dialog opens for the card's task;
+                // otherwise the library shows.
+                const Qt::KeyboardModifiers held
+                    = view.heldModifiers ? view.heldModifiers() : QGuiApplication::queryKeyboardModifiers();
+                if (PLKeys::isOptionGesture(held)) {
                     const auto task = view.firstSelectedTask();
                     return task && PLNewAssignmentsController::showForTask(task.get(), {}, view.window());
                 }
@@ -159,7 +193,17 @@ const PLCommandTable<PLKanbanView>& PLKanbanView::commandTable()
                 view.m_project->removeAssignmentsFromTasksAtRows(rows(view));
                 return true;
             } },
-        { Id::TaskRemoveAttachment, 0, oneOrMore([](const PLTask& task) { return bool(task.linkData()); }),
+        { Id::TaskAssignAttachment, 0, oneCard, files(Id::TaskAssignAttachment) },
+        { Id::TaskOpenAttachment, 0, oneOrMore(hasAttachment), files(Id::TaskOpenAttachment) },
+        { Id::TaskSaveAttachment, 0, oneOrMore(hasAttachment), files(Id::TaskSaveAttachment) },
+        { Id::EntryAssignImage, 0, oneCard, files(Id::EntryAssignImage) },
+        { Id::EntrySaveImage, 0,
+            [count](const View& view, int64_t) {
+                const auto first = view.firstSelectedTask();
+                return count(view) > 0 && first && first->image();
+            },
+            files(Id::EntrySaveImage) },
+        { Id::TaskRemoveAttachment, 0, oneOrMore(hasAttachment),
             [rows](View& view, int64_t) {
                 if (!view.m_project)
                     return false;
@@ -209,10 +253,26 @@ bool PLKanbanView::validateCommand(PLCommandId command, int64_t tag) const
     if (windowShowsSheet(this))
         return false;
     const PLCommandTable<PLKanbanView>::Command* entry = commandTable().find(command);
-    // Commands the board does not carry out (yet) stay disabled rather than doing nothing.
+    // Commands the board does not carry out stay disabled rather than doing nothing.
     if (!entry || !entry->perform)
         return false;
     return !entry->validate || entry->validate(*this, tag);
+}
+
+PLTaskFileCommands PLKanbanView::fileCommands()
+{
+    return PLTaskFileCommands::forView(this, m_project, askForFile, showAlert);
+}
+
+bool PLKanbanView::pasteAllowed() const
+{
+    if (!m_project)
+        return false;
+    const QStringList formats = clipboardFormats ? clipboardFormats() : PLClipboardFormats::current();
+    if (!formats.contains(PLTaskPBoardType) || !PLTaskClipboard::holdsCopiedTasks())
+        return false;
+    const bool showsSummary = m_displayConfig && m_displayConfig->showsProjectSummary();
+    return !showsSummary || m_selectedTasks.isEmpty() || m_selectedTasks.firstIndex() != 0;
 }
 
 bool PLKanbanView::performCommand(PLCommandId command, int64_t tag)
@@ -229,7 +289,9 @@ bool PLKanbanView::validateCommand(PLCommandId command, QObject* sender) const
     // Buttons and items without a command of their own (the menus' buttons) stay enabled.
     if (command == PLCommandId::None)
         return true;
-    return validateCommand(command, action ? PLMenuItemInfo::tag(action) : 0);
+    // Menu items keep their tag as items do; the mini toolbar's buttons as a property.
+    const int64_t tag = action ? PLMenuItemInfo::tag(action) : sender ? sender->property("tag").toLongLong() : 0;
+    return validateCommand(command, tag);
 }
 
 void PLKanbanView::buildEntryMenu()
@@ -292,7 +354,8 @@ void PLKanbanView::setToolbarView(PLMiniToolbarView* toolbar)
         PLMiniToolbarButton* button = toolbar->addButton(image(imageName), boardText(toolTip));
         // The button carries the command's stored spelling, as menu items do: the content view validates it.
         button->setObjectName(PLCommands::spelling(command));
-        button->setAction([this, command] { performCommand(command); });
+        // A button's tag (the find button's action) goes with its command.
+        button->setAction([this, command, button] { performCommand(command, button->property("tag").toLongLong()); });
         return button;
     };
 

@@ -481,7 +481,7 @@ bool PLNetworkView::isOptionHeld() const
 {
     if (optionHeld)
         return optionHeld();
-    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    return PLKeys::isOptionGesture(QGuiApplication::queryKeyboardModifiers());
 }
 
 // Mouse
@@ -554,7 +554,7 @@ void PLNetworkView::handlePress(QMouseEvent* event, bool doubleClick)
         selectionMoved();
         repaint();
     }
-    startMagnifierAfterClick(box, modifiers & Qt::AltModifier);
+    startMagnifierAfterClick(box, PLKeys::isOptionGesture(modifiers));
 }
 
 void PLNetworkView::startMagnifierAfterClick(const PLBox* box, bool option)
@@ -671,7 +671,7 @@ void PLNetworkView::contextMenuEvent(QContextMenuEvent* event)
     }
     if (!m_selected.contains(box->task()))
         selectBox(box, false);
-    menu->setShowsAlternates(event->modifiers().testFlag(Qt::AltModifier));
+    menu->setShowsAlternates(PLKeys::isOptionGesture(event->modifiers()));
     menu->popup(event->globalPos());
     event->accept();
 }
@@ -706,7 +706,8 @@ void PLNetworkView::moveSelectionForKey(int key, bool extend)
 void PLNetworkView::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    if (key == Qt::Key_Alt) {
+    // Ctrl is Option's form for the magnifier (a window manager takes Alt with a click).
+    if (key == Qt::Key_Alt || key == Qt::Key_Control) {
         if (scaleFactor() <= networkMagnifierKeyScale)
             showKeyboardMagnifier();
         else if (PLBoxMagnifierWindow::isPanelVisible())
@@ -726,7 +727,7 @@ void PLNetworkView::keyPressEvent(QKeyEvent* event)
     m_repeatExtend = event->modifiers().testFlag(Qt::ShiftModifier);
     moveSelectionForKey(key, m_repeatExtend);
     m_keyRepeatTimer.start(networkKeyRepeatDelay);
-    if (event->modifiers().testFlag(Qt::AltModifier) && scaleFactor() <= networkMagnifierKeyScale)
+    if (PLKeys::isOptionGesture(event->modifiers()) && scaleFactor() <= networkMagnifierKeyScale)
         showKeyboardMagnifier();
 }
 
@@ -748,7 +749,7 @@ void PLNetworkView::keyReleaseEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Alt) {
+    if (event->key() == Qt::Key_Alt || event->key() == Qt::Key_Control) {
         if (PLBoxMagnifierWindow::isPanelVisible())
             PLBoxMagnifierWindow::hidePanel();
         event->accept();
@@ -879,7 +880,7 @@ void PLNetworkView::dragMoveEvent(QDragMoveEvent* event)
 
 void PLNetworkView::dropEvent(QDropEvent* event)
 {
-    const bool option = event->modifiers().testFlag(Qt::AltModifier);
+    const bool option = PLKeys::isOptionGesture(event->modifiers());
     if (dropResources(event->mimeData(), documentPointFromWidget(event->position()), option)) {
         event->setDropAction(Qt::CopyAction);
         event->accept();

@@ -6,6 +6,7 @@
 #include "views/network/PLNetworkNavigation.h"
 #include "views/network/PLNetworkRenderer.h"
 #include "views/network/ui/PLNetworkFindClient.h"
+#include "views/sheets/ui/PLTaskFileCommands.h"
 
 #include <QPointer>
 #include <QSet>
@@ -144,6 +145,11 @@ public:
     std::function<void()> beepSound;
     /// Whether Option is held now; the keyboard's state when unset (tests set it).
     std::function<bool()> optionHeld;
+    /// Stand in for the file panels and alerts of the attachment and image commands (tests set them).
+    PLTaskFileCommands::Ask askForFile;
+    std::function<void(const QString& message)> showAlert;
+    /// The attachment and image commands on the selected rows.
+    PLTaskFileCommands fileCommands();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

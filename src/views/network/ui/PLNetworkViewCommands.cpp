@@ -9,7 +9,6 @@
 #include "dialogs/ui/PLNewAssignmentsController.h"
 #include "dialogs/ui/PLReplaceResourceAssignmentSheetController.h"
 #include "document/PLDocument.h"
-#include "document/ui/PLDocumentController.h"
 #include "format/ui/PLFormatViewController.h"
 #include "inspectors/ui/PLNotesEditController.h"
 #include "model/entries/PLModelNotifications.h"
@@ -26,6 +25,7 @@
 #include "viewconfig/PLNetworkViewDisplayConfig.h"
 #include "viewconfig/ui/PLEntryStyleMenus.h"
 #include "views/network/ui/PLNetworkView.h"
+#include "views/sheets/ui/PLTaskClipboard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -286,44 +286,21 @@ void PLNetworkView::createTaskCommand(PLCommandId command, int64_t tag)
 
 void PLNetworkView::copySelection()
 {
-    PLDocumentController* controller = PLDocumentController::sharedDocumentController();
-    QList<std::shared_ptr<PLEntry>> scratch;
-    QList<std::shared_ptr<PLEntry>>& items = controller ? controller->cutedOrCopyedItems() : scratch;
-    items.clear();
-    if (m_selectedRows.isEmpty())
-        return;
-    QStringList identifiers;
-    for (uint64_t row : m_selectedRows.indexes()) {
-        if (const std::shared_ptr<PLTask> task = m_project->taskAtRow(int64_t(row))) {
-            items.append(task);
-            identifiers.append(task->pasteboardIdentifier());
-        }
-    }
-    auto* data = new QMimeData;
-    data->setData(PLTaskPBoardType, identifiers.join(QLatin1Char('\n')).toUtf8());
-    QApplication::clipboard()->setMimeData(data);
+    PLTaskClipboard::copyTasksAtRows(m_project, m_selectedRows);
 }
 
 void PLNetworkView::pasteTasks()
 {
-    const QMimeData* data = clipboardData ? clipboardData() : QApplication::clipboard()->mimeData();
-    if (!data || !data->hasFormat(PLTaskPBoardType))
-        return;
-    if (m_config && m_config->showsProjectSummary() && !m_selectedRows.isEmpty() && m_selectedRows.firstIndex() == 0)
-        return;
-    PLDocumentController* controller = PLDocumentController::sharedDocumentController();
-    if (!controller)
-        return;
-    QList<std::shared_ptr<PLTask>> tasks;
-    for (const auto& entry : controller->cutedOrCopyedItems()) {
-        if (auto task = std::dynamic_pointer_cast<PLTask>(entry))
-            tasks.append(task);
-    }
-    if (tasks.isEmpty())
+    if (!pasteAllowed())
         return;
     const uint64_t row
         = m_selectedRows.isEmpty() ? uint64_t(m_project->numberOfVisibleTasks()) : m_selectedRows.firstIndex();
-    m_project->copyTasks(tasks, row);
+    PLTaskClipboard::pasteCopiedTasks(m_project, row);
+}
+
+PLTaskFileCommands PLNetworkView::fileCommands()
+{
+    return PLTaskFileCommands::forView(this, m_project, askForFile, showAlert);
 }
 
 void PLNetworkView::moveSelectedTasks(int64_t minutes)
@@ -469,6 +446,11 @@ const PLCommandTable<PLNetworkView>& PLNetworkView::commandTable()
             } };
     };
     const auto attachment = [](const View&, const NetworkRuleSelection& s) { return s.first && s.first->linkData(); };
+    // The attachment and image commands, with their file panels and alerts.
+    const auto files = [](Id id) {
+        return Table::Perform(
+            [id](View& view, int64_t) { return view.fileCommands().perform(id, view.m_selectedRows); });
+    };
 
     static const Table table {
         { Id::Cut, 0, never },
@@ -487,8 +469,6 @@ const PLCommandTable<PLNetworkView>& PLNetworkView::commandTable()
         create(Id::CreateItem),
         create(Id::CreateNewTask),
         create(Id::CreateNewMilestone),
-        // The assign and replace dialogs, the file dialogs of attachments and images and the styles of the
-        // entry-style menu come with their own windows; until then their commands stay disabled here.
         { Id::CreateNewRecurringTask, 0, [](const View&, int64_t) { return true; },
             [](View& view, int64_t tag) {
                 return PLCreateMultipleTasksController::runModalSheetWithProject(
@@ -604,18 +584,20 @@ const PLCommandTable<PLNetworkView>& PLNetworkView::commandTable()
                 PLTask* task = view.taskAtRow(view.m_selectedRows.firstIndex());
                 return task && task->removeAllUsageDetailValuesAndNotify(false, true);
             } },
-        { Id::TaskAssignAttachment, 0, never },
+        { Id::TaskAssignAttachment, 0, exactlyOne(any), files(Id::TaskAssignAttachment) },
         { Id::TaskRemoveAttachment, 0, oneOrMore(attachment), rows(&PLProject::removeAttachmentFromTasksAtRows) },
-        { Id::TaskOpenAttachment, 0, oneOrMore(attachment),
-            [](View& view, int64_t) {
-                return view.m_project->openAttachmentsOfTaskAtRow(view.m_selectedRows, nullptr);
-            } },
-        { Id::TaskSaveAttachment, 0, never },
-        { Id::EntryAssignImage, 0, never },
+        { Id::TaskOpenAttachment, 0, oneOrMore(attachment), files(Id::TaskOpenAttachment) },
+        { Id::TaskSaveAttachment, 0, oneOrMore(attachment), files(Id::TaskSaveAttachment) },
+        { Id::EntryAssignImage, 0, exactlyOne(any), files(Id::EntryAssignImage) },
         { Id::EntryRemoveImage, 0,
             oneOrMore([](const View&, const NetworkRuleSelection& s) { return s.first && s.first->image(); }),
             rows(&PLProject::removeImageFromTasksAtRows) },
-        { Id::EntrySaveImage, 0, never },
+        { Id::EntrySaveImage, 0,
+            [selection](const View& view, int64_t) {
+                const NetworkRuleSelection selected = selection(view);
+                return selected.count == 0 || (selected.first && selected.first->image());
+            },
+            files(Id::EntrySaveImage) },
         move(Id::TasksMoveForward, 0, 0),
         move(Id::TasksMoveForwardOneDay, 1, 0),
         move(Id::TasksMoveForwardOneWeek, 0, 1),

@@ -8,6 +8,7 @@
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
+#include "platform/PLKeys.h"
 #include "platform/PLLocalizedString.h"
 #include "shell/ui/PLContentClientView.h"
 #include "shell/ui/PLContentView.h"
@@ -115,7 +116,7 @@ uint64_t PLResourceAssignmentsView::firstSelectedCellRow() const
 bool PLResourceAssignmentsView::optionAloneHeld() const
 {
     const Qt::KeyboardModifiers held = heldModifiers ? heldModifiers() : QGuiApplication::queryKeyboardModifiers();
-    return (held & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::AltModifier;
+    return PLKeys::isOptionAloneGesture(held);
 }
 
 // Reload

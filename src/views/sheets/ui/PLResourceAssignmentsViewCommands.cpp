@@ -114,7 +114,7 @@ bool PLResourceAssignmentsView::validateCommand(PLCommandId command, QObject* se
     const bool clipboard = command == PLCommandId::Copy || command == PLCommandId::Paste;
     const bool finding
         = command == PLCommandId::PerformFindPanelAction || command == PLCommandId::PerformTextFinderAction;
-    if (!clipboard && !finding && isEditing())
+    if (!clipboard && !finding && isEditing() && PLCommands::isTextEditingCommand(command))
         return false;
     bool decided = false;
     const bool allowed = usageRuleAllows(command, &decided);
@@ -150,6 +150,8 @@ void PLResourceAssignmentsView::runOnResourcesAndAssignments(
 void PLResourceAssignmentsView::performCommand(PLCommandId command, QObject* sender)
 {
     using Id = PLCommandId;
+    if (!endEditingForCommand(command))
+        return;
     if (!validateCommand(command, sender)) {
         beep();
         return;

@@ -10,6 +10,7 @@
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
 #include "platform/PLError.h"
+#include "platform/PLKeys.h"
 #include "platform/PLLocalizedString.h"
 #include "shell/ui/PLContentClientView.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
@@ -152,7 +153,7 @@ void PLResourceSheetCommands::fillToolbar(PLTableView& sheet, PLMiniToolbarView&
 bool PLResourceSheetCommands::optionAloneHeld() const
 {
     const Qt::KeyboardModifiers held = heldModifiers ? heldModifiers() : QGuiApplication::queryKeyboardModifiers();
-    return (held & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::AltModifier;
+    return PLKeys::isOptionAloneGesture(held);
 }
 
 PLResourceCommandRules::State PLResourceSheetCommands::ruleState() const

@@ -217,15 +217,12 @@ bool PLResourcesView::validateCommand(PLCommandId command, QObject* sender) cons
 {
     if (command == PLCommandId::None)
         return true;
-    if (command == PLCommandId::ShowPrintPreview) {
-        if (windowShowsSheet())
-            return false;
-        return !isEditing();
-    }
+    if (command == PLCommandId::ShowPrintPreview)
+        return !windowShowsSheet();
     if (const std::optional<bool> rule = m_commands->validate(command))
         return *rule;
-    // The grid's answer; it too is disabled while a cell is edited, except finding.
-    if (isEditing() && command != PLCommandId::PerformFindPanelAction
+    // The grid's answer; while a cell is edited the editor keeps its own commands, except finding.
+    if (isEditing() && PLCommands::isTextEditingCommand(command) && command != PLCommandId::PerformFindPanelAction
         && command != PLCommandId::PerformTextFinderAction)
         return false;
     return PLTableView::validateCommand(command, sender);
@@ -233,6 +230,8 @@ bool PLResourcesView::validateCommand(PLCommandId command, QObject* sender) cons
 
 void PLResourcesView::performCommand(PLCommandId command, QObject* sender)
 {
+    if (!endEditingForCommand(command))
+        return;
     if (!validateCommand(command, sender)) {
         beep();
         return;

@@ -59,7 +59,7 @@ public:
     QList<std::shared_ptr<PLAssignment>> selectedAssignmentsArray() const;
 
     // Commands.
-    /// The enabling rule of a command alone, without asking whether the sheet carries it out yet; `decided`
+    /// The enabling rule of a command alone, without asking whether the sheet carries it out; `decided`
     /// false leaves the command to the table.
     bool usageRuleAllows(PLCommandId command, bool* decided) const;
     bool validateCommand(PLCommandId command, QObject* sender) const override;

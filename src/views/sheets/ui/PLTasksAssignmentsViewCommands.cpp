@@ -211,10 +211,7 @@ bool PLTasksAssignmentsView::validateCommand(PLCommandId command, QObject* sende
     if (windowShowsSheet() || command == PLCommandId::Cut)
         return false;
     const bool clipboard = command == PLCommandId::Copy || command == PLCommandId::Paste;
-    if (!clipboard && isEditing())
-        return false;
-    // With Option the toolbar's button would open the assign dialog, which is not the sheet's.
-    if (command == PLCommandId::ToolbarTaskAssignResources && optionAloneHeld())
+    if (!clipboard && isEditing() && PLCommands::isTextEditingCommand(command))
         return false;
     bool decided = false;
     const bool allowed = usageRuleAllows(command, &decided);
@@ -225,6 +222,8 @@ bool PLTasksAssignmentsView::validateCommand(PLCommandId command, QObject* sende
 
 void PLTasksAssignmentsView::performCommand(PLCommandId command, QObject* sender)
 {
+    if (!endEditingForCommand(command))
+        return;
     if (!validateCommand(command, sender)) {
         beep();
         return;

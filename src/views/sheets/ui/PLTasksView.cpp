@@ -747,8 +747,6 @@ const PLCommandTable<PLTasksView>& PLTasksView::commandTable()
                     PLFormatViewController::sharedController()->showForDocument(document);
                 return document != nullptr;
             } },
-        // The sheet's own commands that exist so far; the task commands, the clipboard, finding and the format
-        // and sort dialogs come later and stay disabled until then.
         { Id::SetNewTasksMode, 0, [](const View& view, int64_t) { return view.project() != nullptr; },
             [](View& view, int64_t tag) {
                 view.setNewTasksMode(int(tag));
@@ -789,7 +787,8 @@ bool PLTasksView::validateCommand(PLCommandId id, QObject* sender) const
     const PLCommandTable<PLTasksView>::Command* command = commandTable().find(id);
     if (id == PLCommandId::Cut)
         return false;
-    if (!(command && (command->flags & AllowedWhileEditing)) && isEditing())
+    // While a cell is edited the editor keeps its own commands; the others end the edit when they run.
+    if (!(command && (command->flags & AllowedWhileEditing)) && isEditing() && PLCommands::isTextEditingCommand(id))
         return false;
     // Text from other programs is pasted through the text paste sheet, when there is one; copied tasks
     // paste only while the copy is held.
@@ -809,6 +808,8 @@ bool PLTasksView::validateCommand(PLCommandId id, QObject* sender) const
 
 void PLTasksView::performCommand(PLCommandId id, QObject* sender)
 {
+    if (!endEditingForCommand(id))
+        return;
     if (!validateCommand(id, sender)) {
         beep();
         return;

@@ -12,6 +12,7 @@ template <class Responder> class PLCommandTable;
 class PLMiniToolbarButton;
 class PLProject;
 class PLTask;
+struct PLTaskFileCommands;
 class QAction;
 class QMimeData;
 
@@ -36,15 +37,14 @@ public:
     uint64_t rowIndexForInsertTasks() const override;
     PLIndexSet selectedTaskIDs() const override;
 
-    /// The sheet's commands, each with its enabling rule, and with its action where the sheet carries it out
-    /// already; built once.
+    /// The sheet's commands, each with its enabling rule, and with its action where the table carries it out
+    /// (the task commands are carried out by `performTaskCommand`); built once.
     static const PLCommandTable<PLTasksView>& commandTable();
-    /// The enabling rules of the sheet's commands; a command the sheet cannot perform yet is disabled.
+    /// The enabling rules of the sheet's commands; a command the sheet does not carry out is disabled.
     bool validateCommand(PLCommandId command, QObject* sender) const override;
-    /// The rules alone, without asking whether the command is built: what the menus will show once every
-    /// command has its implementation.
+    /// The rules alone, without asking whether the sheet carries the command out.
     bool taskCommandRuleAllows(PLCommandId command, QObject* sender, bool* decided) const;
-    /// The commands the sheet carries out so far, besides the table's.
+    /// The commands the sheet carries out, besides the table's.
     bool canPerformCommand(PLCommandId command) const override;
     /// Performs a command of the context menu or the mini toolbar (the sender gives its tag); a disabled
     /// one beeps.
@@ -100,6 +100,8 @@ public:
     bool performTaskCommand(PLCommandId command, int64_t tag);
     /// Whether exactly Option is held (the alternates of the menus).
     bool optionAloneHeld() const;
+    /// Whether Option, or Ctrl for it, is held (the toolbar's assign button opens the assign dialog).
+    bool optionHeld() const;
 
 protected:
     /// The dragged tasks' badges (icon and name), each where its row starts, for up to ten rows.
@@ -112,6 +114,8 @@ protected:
     bool performTaskCommandOnRows(PLCommandId command, int64_t tag, const PLIndexSet& rows);
     void askForFileThen(FileQuestion question, std::function<void(const QString& path)> done);
     void alertForError(const QString& message);
+    /// The attachment and image commands on this sheet's rows, with its panels and alerts.
+    PLTaskFileCommands fileCommands();
     PLProject* project() const;
     /// Assigns the resources of the drag buffer that the task takes; answers whether it took any.
     bool dropResourcesOnTask(PLTask* task);

@@ -12,16 +12,15 @@
 #include "model/project/PLDocumentInterface.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
-#include "platform/PLError.h"
+#include "platform/PLKeys.h"
 #include "shell/ui/PLContentClientView.h"
 #include "shell/ui/PLDocumentWindowController.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
-#include "views/sheets/PLAttachmentOpener.h"
 #include "views/sheets/PLTaskCommandRules.h"
 #include "views/sheets/PLTaskSheetRows.h"
+#include "views/sheets/ui/PLTaskFileCommands.h"
 #include "views/sheets/ui/PLTasksView.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 
@@ -121,10 +120,15 @@ bool PLTasksView::isTaskCommandBuilt(PLCommandId command)
     }
 }
 
+bool PLTasksView::optionHeld() const
+{
+    return PLKeys::isOptionGesture(heldModifiers ? heldModifiers() : QGuiApplication::queryKeyboardModifiers());
+}
+
 bool PLTasksView::optionAloneHeld() const
 {
     const Qt::KeyboardModifiers held = heldModifiers ? heldModifiers() : QGuiApplication::queryKeyboardModifiers();
-    return (held & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::AltModifier;
+    return PLKeys::isOptionAloneGesture(held);
 }
 
 void PLTasksView::insertTaskCommand(PLCommandId command, int64_t tag)
@@ -171,6 +175,11 @@ void PLTasksView::askForFileThen(FileQuestion question, std::function<void(const
     askSheetFileQuestion(window(), question, std::move(done));
 }
 
+PLTaskFileCommands PLTasksView::fileCommands()
+{
+    return PLTaskFileCommands::forView(this, project(), askForFile, showAlert);
+}
+
 bool PLTasksView::performTaskCommand(PLCommandId command, int64_t tag)
 {
     return performTaskCommandOnRows(command, tag, selectedEntries());
@@ -190,8 +199,6 @@ bool PLTasksView::performTaskCommandOnRows(PLCommandId command, int64_t tag, con
         if (alsoWhenEmpty || !rows.isEmpty())
             (owner->*operation)(rows);
     };
-    // A panel's answer arrives later: the sheet and its project may be gone by then.
-    const QPointer<PLTasksView> self(this);
     switch (command) {
     case Id::CreateNewTask:
     case Id::CreateNewMilestone:
@@ -243,8 +250,9 @@ bool PLTasksView::performTaskCommandOnRows(PLCommandId command, int64_t tag, con
         return true;
     case Id::ToolbarTaskAssignResources:
     case Id::ShowResourceLibrary:
-        // With Option the toolbar's button opens the assign dialog for the task, as the menu's item does.
-        if (command == Id::ToolbarTaskAssignResources && optionAloneHeld()) {
+        // With Option (or Ctrl, its Linux form) the toolbar's button opens the assign dialog for the task, as
+        // the menu's alternate item does.
+        if (command == Id::ToolbarTaskAssignResources && optionHeld()) {
             if (rows.count() == 1 && firstTask)
                 PLNewAssignmentsController::showForTask(firstTask, {}, window());
             return true;
@@ -274,51 +282,13 @@ bool PLTasksView::performTaskCommandOnRows(PLCommandId command, int64_t tag, con
     case Id::EntryRemoveImage:
         onRows(&PLProject::removeImageFromTasksAtRows, false);
         return true;
-    case Id::TaskOpenAttachment: {
-        PLError error;
-        PLAttachmentOpener::takeLastRefusal();
-        if (!rows.isEmpty() && !owner->openAttachmentsOfTaskAtRow(rows, &error))
-            alertForError(error.localizedDescription());
-        else if (const QString refusal = PLAttachmentOpener::takeLastRefusal(); !refusal.isEmpty())
-            alertForError(refusal);
-        return true;
-    }
+    case Id::TaskOpenAttachment:
     case Id::TaskAssignAttachment:
     case Id::EntryAssignImage:
     case Id::TaskSaveAttachment:
-    case Id::EntrySaveImage: {
-        if (rows.isEmpty())
-            return true;
-        FileQuestion question = FileQuestion::AttachmentToOpen;
-        if (command == Id::EntryAssignImage)
-            question = FileQuestion::ImageToOpen;
-        else if (command == Id::TaskSaveAttachment)
-            question = rows.count() == 1 ? FileQuestion::AttachmentSaveFile : FileQuestion::AttachmentSaveFolder;
-        else if (command == Id::EntrySaveImage)
-            question = FileQuestion::ImageSaveFile;
-        askForFileThen(question, [self, command, rows](const QString& path) {
-            PLProject* project = self ? self->project() : nullptr;
-            if (!project)
-                return;
-            PLError error;
-            bool done = true;
-            if (command == Id::TaskAssignAttachment) {
-                done = project->addAttachmentToTasksAtRows(rows, path, &error);
-            } else if (command == Id::EntryAssignImage) {
-                done = project->addImageToTasksAtRows(rows, path, &error);
-            } else if (command == Id::TaskSaveAttachment) {
-                project->saveAttachmentsOfTaskAtRow(rows, path, false, &error);
-                done = error.isNull();
-            } else {
-                const QString suffix = QFileInfo(path).suffix().toLower();
-                done = project->saveImageOfTasksAtRows(
-                    rows, path, suffix.isEmpty() ? QStringLiteral("png") : suffix, &error);
-            }
-            if (!done)
-                self->alertForError(error.localizedDescription());
-        });
+    case Id::EntrySaveImage:
+        fileCommands().perform(command, rows);
         return true;
-    }
     case Id::TasksMoveForward:
     case Id::TasksMoveBack:
         // They only carry the span submenus.

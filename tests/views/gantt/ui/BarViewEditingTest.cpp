@@ -319,10 +319,12 @@ TEST_F(BarViewEditingTest, CommandsFollowTheirRowConditionsAndTheSheetsAnswer)
     EXPECT_FALSE(bar.validateCommand(PLCommandId::DeleteItem));
     EXPECT_FALSE(bar.performCommand(PLCommandId::DeleteItem));
     EXPECT_EQ(std::count(project.visibleTasks().begin(), project.visibleTasks().end(), tasks[0]), 1);
-    // Commands whose sheet or page the window does not offer stay off.
+    // The entry page, the library and the replace sheet are offered; without a window the first two find
+    // nobody to show them.
     sheet.selectRowsForTest(PLIndexSet(rowOf(*tasks[0])));
     for (PLCommandId id : { PLCommandId::EditItem, PLCommandId::TaskAssignResources, PLCommandId::TaskReplaceResource })
-        EXPECT_FALSE(bar.validateCommand(id)) << PLCommands::spelling(id).data();
+        EXPECT_EQ(bar.validateCommand(id), sheet.validateCommand(id, nullptr)) << PLCommands::spelling(id).data();
+    EXPECT_FALSE(bar.performCommand(PLCommandId::EditItem));
     // The split sheet opens on the chart's window for the one selected task.
     EXPECT_TRUE(bar.validateCommand(PLCommandId::TaskSplit));
     EXPECT_TRUE(bar.performCommand(PLCommandId::TaskSplit));

@@ -1,4 +1,5 @@
 #include "controls/ui/PLStepper.h"
+#include "dialogs/ui/PLNewAssignmentsController.h"
 #include "dialogs/ui/PLReplaceResourceAssignmentSheetController.h"
 #include "document/PLDocument.h"
 #include "document/ui/PLDocumentController.h"
@@ -13,6 +14,7 @@
 #include "support/NotificationRecorder.h"
 #include "viewconfig/PLKanbanViewDisplayConfig.h"
 #include "views/kanban/PLKanbanCardDrop.h"
+#include "views/kanban/ui/PLKanbanFindClient.h"
 #include "views/kanban/ui/PLKanbanHeaderPropsPopoverController.h"
 #include "views/kanban/ui/PLKanbanSplitView.h"
 #include "views/kanban/ui/PLKanbanTableView.h"
@@ -21,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QFrame>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -496,6 +500,133 @@ TEST_F(KanbanViewTest, ABurstOfSelectionChangesTellsTheWindowOnce)
     EXPECT_EQ(recorder.count(), 0) << "deferred";
     QTest::qWait(50);
     EXPECT_EQ(recorder.count(), 1);
+}
+
+TEST_F(KanbanViewTest, ACopiedCardPastesAsANewCardWithOneUndoStep)
+{
+    setProgress(QStringLiteral("T2"), 100);
+    PLDocumentController owner;
+    makeBoard();
+    QStringList formats;
+    board->clipboardFormats = [&formats] { return formats; };
+    const auto done = taskNamed(QStringLiteral("T2"));
+    const uint64_t row = project.rowForTask(done.get());
+    EXPECT_FALSE(board->validateCommand(PLCommandId::Copy)) << "no card selected";
+    board->setSelectedTasks(PLIndexSet(row));
+    ASSERT_TRUE(board->validateCommand(PLCommandId::Copy));
+    ASSERT_TRUE(board->performCommand(PLCommandId::Copy));
+    ASSERT_EQ(PLDocumentController::sharedDocumentController()->cutedOrCopyedItems().size(), 1);
+    EXPECT_EQ(PLDocumentController::sharedDocumentController()->cutedOrCopyedItems().first(), done);
+    EXPECT_FALSE(board->validateCommand(PLCommandId::Paste)) << "the clipboard holds no tasks";
+    formats = { PLTaskPBoardType };
+    ASSERT_TRUE(board->validateCommand(PLCommandId::Paste));
+
+    startUndoSteps();
+    const int64_t before = project.numberOfTasks();
+    const qsizetype doneCards = cardNames().last().size();
+    ASSERT_TRUE(board->performCommand(PLCommandId::Paste));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(project.numberOfTasks(), before + 1);
+    // The copy keeps the progress, so its card stands in Done beside the original.
+    EXPECT_EQ(cardNames().last().size(), doneCards + 1);
+    EXPECT_EQ(cardNames().last().count(done->name()), 2);
+    EXPECT_EQ(document.undoManager()->undoGroupCount(), 1);
+    document.undoManager()->undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(project.numberOfTasks(), before);
+    EXPECT_EQ(cardNames().last().size(), doneCards);
+}
+
+TEST_F(KanbanViewTest, AttachmentAndImageCommandsAskForTheFileOfTheSelectedCard)
+{
+    makeBoard();
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("card.png"));
+    QImage image(6, 6, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(picture));
+    QList<PLSheetFileQuestion> asked;
+    QString answer = picture;
+    board->askForFile = [&](PLSheetFileQuestion question, std::function<void(const QString&)> done) {
+        asked << question;
+        done(answer);
+    };
+    QStringList alerts;
+    board->showAlert = [&alerts](const QString& message) { alerts << message; };
+
+    const auto task = controllerAt(0)->tasks().at(0);
+    const auto other = controllerAt(0)->tasks().at(1);
+    EXPECT_FALSE(board->validateCommand(PLCommandId::EntryAssignImage));
+    board->setSelectedTasks(PLIndexSet(project.rowForTask(task.get())));
+    EXPECT_FALSE(board->validateCommand(PLCommandId::EntrySaveImage)) << "no image yet";
+    EXPECT_FALSE(board->validateCommand(PLCommandId::TaskOpenAttachment)) << "no attachment yet";
+    ASSERT_TRUE(board->performCommand(PLCommandId::EntryAssignImage));
+    ASSERT_TRUE(board->performCommand(PLCommandId::TaskAssignAttachment));
+    EXPECT_TRUE(task->image());
+    EXPECT_TRUE(task->linkData());
+    EXPECT_EQ(asked, (QList { PLSheetFileQuestion::ImageToOpen, PLSheetFileQuestion::AttachmentToOpen }));
+    EXPECT_TRUE(board->validateCommand(PLCommandId::TaskSaveAttachment));
+    answer = folder.filePath(QStringLiteral("back.png"));
+    ASSERT_TRUE(board->performCommand(PLCommandId::EntrySaveImage));
+    EXPECT_EQ(QImage(answer).size(), QSize(6, 6));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u';').toStdString();
+
+    // Assigning is for one card; a second card without attachment still lets the pair's be saved.
+    board->setSelectedTasks(PLIndexSet { project.rowForTask(task.get()), project.rowForTask(other.get()) });
+    EXPECT_FALSE(board->validateCommand(PLCommandId::TaskAssignAttachment));
+    EXPECT_TRUE(board->validateCommand(PLCommandId::TaskSaveAttachment));
+}
+
+TEST_F(KanbanViewTest, AssigningWithOptionOrCtrlOpensTheAssignDialogForTheCard)
+{
+    makeBoard();
+    const auto task = controllerAt(0)->tasks().at(0);
+    board->setSelectedTasks(PLIndexSet(project.rowForTask(task.get())));
+    for (Qt::KeyboardModifier held : { Qt::AltModifier, Qt::ControlModifier }) {
+        SCOPED_TRACE(int(held));
+        board->heldModifiers = [held] { return Qt::KeyboardModifiers(held); };
+        ASSERT_TRUE(board->validateCommand(PLCommandId::TaskAssignResources));
+        ASSERT_TRUE(board->performCommand(PLCommandId::TaskAssignResources));
+        auto* dialog = board->window()->findChild<PLNewAssignmentsController*>();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->model().task(), task.get());
+        dialog->cancelSheet();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(KanbanViewTest, FindSearchesTheCardTitlesWithItsBarAboveTheColumns)
+{
+    setProgress(QStringLiteral("T3"), 100);
+    makeBoard();
+    // The toolbar's and the menu's find (tag 1) shows the bar; next and previous wait for a search.
+    ASSERT_TRUE(board->validateCommand(PLCommandId::PerformFindPanelAction, 1));
+    EXPECT_FALSE(board->validateCommand(PLCommandId::PerformFindPanelAction, 2));
+    ASSERT_TRUE(board->performCommand(PLCommandId::PerformFindPanelAction, 1));
+    ASSERT_TRUE(board->textFinder());
+    EXPECT_TRUE(board->isFindBarVisible());
+    ASSERT_TRUE(board->findBarView());
+    EXPECT_LT(board->findBarView()->geometry().top(), board->horizontalScrollArea()->geometry().top());
+
+    board->textFinder()->setSearchString(QStringLiteral("t3"));
+    ASSERT_EQ(board->textFinder()->matches().size(), 1u);
+    auto* client = static_cast<PLKanbanFindClient*>(board->textFinder()->client());
+    const PLTextRange match = board->textFinder()->matches().front();
+    EXPECT_EQ(client->taskAtIndex(uint64_t(match.location)), taskNamed(QStringLiteral("T3")).get());
+    // The match stands where its card does, in the Done column.
+    const std::vector<QRectF> rects = client->rectsForCharacterRange(match);
+    ASSERT_EQ(rects.size(), 1u);
+    PLKanbanTableViewController* done = board->splitViewItems().last();
+    const QRectF card = done->rectForTask(taskNamed(QStringLiteral("T3")).get());
+    const QPoint cardOrigin
+        = done->tableView()->viewport()->mapTo(board->horizontalScrollArea()->viewport(), card.topLeft().toPoint());
+    EXPECT_EQ(rects.front().topLeft().toPoint(), cardOrigin);
+    EXPECT_TRUE(board->validateCommand(PLCommandId::PerformFindPanelAction, 2));
+    EXPECT_TRUE(board->performCommand(PLCommandId::PerformFindPanelAction, 2));
+
+    // Hiding takes the bar away.
+    ASSERT_TRUE(board->performCommand(PLCommandId::PerformFindPanelAction, 11));
+    EXPECT_FALSE(board->isFindBarVisible());
 }
 
 } // namespace

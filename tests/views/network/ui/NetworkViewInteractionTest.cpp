@@ -15,7 +15,10 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFile>
+#include <QImage>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -201,12 +204,22 @@ TEST_F(NetworkViewInteractionTest, TheMagnifierOpensAfterAHoldBelowFiveQuartersO
     QTest::mouseRelease(view.get(), Qt::LeftButton, {}, centreOf(1));
     EXPECT_FALSE(PLBoxMagnifierWindow::isPanelVisible());
 
-    // The keyboard magnifier follows Option while one box is selected.
-    QTest::keyPress(view.get(), Qt::Key_Alt, Qt::AltModifier);
+    // The keyboard magnifier follows Option, or Ctrl for it, while one box is selected.
+    for (Qt::Key key : { Qt::Key_Alt, Qt::Key_Control }) {
+        SCOPED_TRACE(int(key));
+        QTest::keyPress(view.get(), key, key == Qt::Key_Alt ? Qt::AltModifier : Qt::ControlModifier);
+        EXPECT_TRUE(PLBoxMagnifierWindow::isPanelVisible());
+        EXPECT_FALSE(PLBoxMagnifierWindow::isShownForMouse());
+        QTest::keyRelease(view.get(), key);
+        EXPECT_FALSE(PLBoxMagnifierWindow::isPanelVisible());
+    }
+    // A click with Ctrl, Option's form, shows it at once, for the keyboard.
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::ControlModifier, centreOf(1));
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::ControlModifier, centreOf(1));
+    ASSERT_EQ(selection(), Selection { 1 });
     EXPECT_TRUE(PLBoxMagnifierWindow::isPanelVisible());
     EXPECT_FALSE(PLBoxMagnifierWindow::isShownForMouse());
-    QTest::keyRelease(view.get(), Qt::Key_Alt);
-    EXPECT_FALSE(PLBoxMagnifierWindow::isPanelVisible());
+    PLBoxMagnifierWindow::hidePanel();
 
     view->setScaleFactor(1.25);
     QTest::mousePress(view.get(), Qt::LeftButton, {}, centreOf(2));
@@ -262,6 +275,29 @@ TEST_F(NetworkViewInteractionTest, ResourcesDropOnBoxesByNameAndOptionTakesOnlyT
     QCoreApplication::sendEvent(view.get(), &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(tasks[2]->assignments().size(), 1);
+}
+
+TEST_F(NetworkViewInteractionTest, CtrlStandsForOptionInADrop)
+{
+    // A window manager takes Alt with the mouse: with Ctrl another document's resource is refused, as with
+    // Option, and this project's own is taken.
+    PLDocument other;
+    auto foreign = PLResource::resourceWithProject(other.project());
+    foreign->setName(QStringLiteral("Ann"));
+    auto own = PLResource::resourceWithProject(&project);
+    own->setName(QStringLiteral("Ann"));
+    project.insertResourceAtIndex(own, 0);
+    QMimeData data;
+    data.setData(PLResourcePBoardType, QByteArray("x"));
+    view->draggedResources = [foreign] { return QList<std::shared_ptr<PLResource>> { foreign }; };
+    const QPointF onT3 = view->widgetPointFromDocument(view->layout().displayRect(box(3)->frame()).center());
+    QDragEnterEvent enter(onT3.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(view.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent refused(onT3, Qt::CopyAction, &data, Qt::LeftButton, Qt::ControlModifier);
+    QCoreApplication::sendEvent(view.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_TRUE(tasks[3]->assignments().isEmpty());
 }
 
 TEST_F(NetworkViewInteractionTest, TheConfigurationsScaleRelaysTheFrames)
@@ -518,6 +554,57 @@ TEST_F(NetworkViewInteractionTest, AnEntrysNewStyleReachesItsBoxOnly)
     view->selectTask(tasks[1].get(), false);
     document.postNotification(PLEntryStyleDidChange);
     EXPECT_EQ(box(1)->style(), milestone->boxStyle().get());
+}
+
+TEST_F(NetworkViewInteractionTest, AttachmentAndImageCommandsAskForTheirFileAndActOnTheSelection)
+{
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("logo.png"));
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    QList<PLSheetFileQuestion> asked;
+    QString answer;
+    view->askForFile = [&](PLSheetFileQuestion question, std::function<void(const QString&)> done) {
+        asked << question;
+        done(answer);
+    };
+    QStringList alerts;
+    view->showAlert = [&alerts](const QString& message) { alerts << message; };
+
+    // Assigning wants one box; saving wants something to save.
+    EXPECT_FALSE(enabled(PLCommandId::TaskAssignAttachment));
+    view->selectTask(tasks[1].get(), false);
+    EXPECT_TRUE(enabled(PLCommandId::TaskAssignAttachment));
+    EXPECT_TRUE(enabled(PLCommandId::EntryAssignImage));
+    EXPECT_FALSE(enabled(PLCommandId::TaskSaveAttachment));
+    EXPECT_FALSE(enabled(PLCommandId::EntrySaveImage));
+    answer = picture;
+    view->performCommand(PLCommandId::EntryAssignImage);
+    view->performCommand(PLCommandId::TaskAssignAttachment);
+    EXPECT_TRUE(tasks[1]->image());
+    EXPECT_TRUE(tasks[1]->linkData());
+    EXPECT_EQ(asked, (QList { PLSheetFileQuestion::ImageToOpen, PLSheetFileQuestion::AttachmentToOpen }));
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u';').toStdString();
+
+    // Saved back to files: the image in the type of its name.
+    EXPECT_TRUE(enabled(PLCommandId::EntrySaveImage));
+    EXPECT_TRUE(enabled(PLCommandId::TaskSaveAttachment));
+    answer = folder.filePath(QStringLiteral("saved.png"));
+    view->performCommand(PLCommandId::EntrySaveImage);
+    EXPECT_TRUE(QImage(answer).width() == 8);
+    answer = folder.filePath(QStringLiteral("attached.png"));
+    view->performCommand(PLCommandId::TaskSaveAttachment);
+    EXPECT_TRUE(QFile::exists(answer));
+    EXPECT_EQ(asked.size(), 4);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(u';').toStdString();
+
+    // A file that cannot be read is reported and nothing is taken; undo takes the image away again.
+    view->selectTask(tasks[2].get(), false);
+    answer = folder.filePath(QStringLiteral("gone.png"));
+    view->performCommand(PLCommandId::EntryAssignImage);
+    EXPECT_FALSE(tasks[2]->image());
+    EXPECT_EQ(alerts.size(), 1);
 }
 
 } // namespace

@@ -415,12 +415,14 @@ TEST_F(ResourceUsageSheet, EditNotesSortAndFindFollowTheResourceSheet)
         EXPECT_EQ(config->orderByColumnNames(), QStringList { QString::fromLatin1(key) }) << tag;
     }
 
-    // While a cell is edited, finding stays enabled and editing an entry does not.
+    // While a cell is edited, finding stays enabled, deleting is the editor's, and the entry's notes end the
+    // edit when they open.
     sheet->selectRowIndexes(PLIndexSet(0));
     sheet->startEditAtRow(0);
     ASSERT_TRUE(sheet->isEditing());
     EXPECT_TRUE(sheet->validateCommand(PLCommandId::PerformFindPanelAction, &findButton));
-    EXPECT_FALSE(sheet->validateCommand(PLCommandId::EditNotes, nullptr));
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::DeleteItem, nullptr));
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::EditNotes, nullptr));
     sheet->abortEditing();
     // The fixture owns the sheet.
     sheet->setParent(nullptr);

@@ -225,15 +225,16 @@ TEST_F(ResourceSheetTest, CommandsFollowTheSelectionAndTheEdit)
     settle();
     EXPECT_EQ(names(), (QStringList { QStringLiteral("Anna"), QStringLiteral("Beton"), QStringLiteral("Fee") }));
 
-    // While a cell is edited only copy, paste and finding stay.
+    // While a cell is edited the editor keeps delete; the other commands end the edit when they run.
     sheet->show();
     sheet->startEditAtRow(0);
     ASSERT_TRUE(sheet->isEditing());
-    EXPECT_FALSE(sheet->enabled(PLCommandId::CreateNewWorkResource));
+    EXPECT_TRUE(sheet->enabled(PLCommandId::CreateNewWorkResource));
     EXPECT_FALSE(sheet->enabled(PLCommandId::DeleteItem));
-    EXPECT_FALSE(sheet->enabled(PLCommandId::FitHeightsOfAllRows));
+    EXPECT_TRUE(sheet->enabled(PLCommandId::FitHeightsOfAllRows));
     EXPECT_TRUE(sheet->enabled(PLCommandId::Copy));
-    sheet->abortEditing();
+    sheet->run(PLCommandId::FitHeightsOfAllRows);
+    EXPECT_FALSE(sheet->isEditing());
     EXPECT_TRUE(sheet->enabled(PLCommandId::CreateNewWorkResource));
     EXPECT_FALSE(sheet->enabled(PLCommandId::CreateNewEmptyLine));
     // The format window is the sheet's to open.

@@ -263,13 +263,14 @@ TEST_F(TaskUsageSheet, CommandRulesOfTaskAndAssignmentRows)
     EXPECT_FALSE(sheet->validateCommand(PLCommandId::TaskGotoTask, nullptr));
 }
 
-TEST_F(TaskUsageSheet, EditingLeavesOnlyTheClipboardAndDoubleClicksOpenTheEntrysInspector)
+TEST_F(TaskUsageSheet, AnEditKeepsDeletingForTheEditorAndDoubleClicksOpenTheEntrysInspector)
 {
     sheet->startEditAtRow(1);
     ASSERT_TRUE(sheet->isEditing());
     EXPECT_TRUE(sheet->validateCommand(PLCommandId::Copy, nullptr));
-    EXPECT_FALSE(sheet->validateCommand(PLCommandId::EditNotes, nullptr));
-    EXPECT_FALSE(sheet->validateCommand(PLCommandId::CreateNewTask, nullptr));
+    // Deleting is the editor's; the other commands end the edit when they run.
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::DeleteItem, nullptr));
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::CreateNewTask, nullptr));
     sheet->abortEditing();
     EXPECT_TRUE(sheet->validateCommand(PLCommandId::CreateNewTask, nullptr));
 

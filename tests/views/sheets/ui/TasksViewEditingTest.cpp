@@ -191,3 +191,33 @@ TEST_F(TasksViewEditing, ListCellsStoreTheItemTypedAndResourceNamesComplete)
     ASSERT_EQ(c->assignments().size(), 2);
     EXPECT_EQ(c->valueForColumn(QStringLiteral("PLTaskResourceNames")).toString(), QStringLiteral("Bob; Alice"));
 }
+
+TEST_F(TasksViewEditing, ACommandChosenWhileACellIsEditedStoresTheEditFirst)
+{
+    sheet->show();
+    // C is a task of the first level: indenting it puts it under S.
+    ASSERT_TRUE(sheet->editColumn(name, rowOf(c), nullptr, true));
+    QTest::keyClicks(sheet->currentEditor(), QStringLiteral("X"));
+    // The edit no longer stops the commands; the editor keeps only its own.
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::TasksIndent, nullptr));
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::DeleteItem, nullptr));
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::SelectAll, nullptr));
+    EXPECT_TRUE(sheet->validateCommand(PLCommandId::Copy, nullptr));
+    sheet->performCommand(PLCommandId::TasksIndent);
+    EXPECT_FALSE(sheet->isEditing());
+    EXPECT_TRUE(c->name().endsWith(QStringLiteral("X"))) << c->name().toStdString();
+    EXPECT_EQ(c->outlineLevel(), 2);
+    EXPECT_EQ(beeps, 0);
+
+    // A refused text keeps its editor and its message, and the command does not run.
+    QApplication::processEvents();
+    const int64_t level = a->outlineLevel();
+    ASSERT_TRUE(sheet->editColumn(duration, rowOf(a), nullptr, true));
+    QTest::keyClicks(sheet->currentEditor(), QStringLiteral("abc"));
+    sheet->performCommand(PLCommandId::TasksOutdent);
+    EXPECT_TRUE(sheet->isEditing());
+    EXPECT_TRUE(PLErrorPopover::sharedPopover()->isShown());
+    EXPECT_EQ(a->outlineLevel(), level);
+    EXPECT_GE(beeps, 1);
+    sheet->abortEditing();
+}

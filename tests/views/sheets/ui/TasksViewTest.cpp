@@ -13,7 +13,9 @@
 #include "views/sheets/ui/PLTasksView.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -457,6 +459,17 @@ TEST_F(TasksView, ContextMenuShowsAlternatesWhileAltIsHeld)
     menu->setShowsAlternates(false);
     EXPECT_FALSE(assign->isVisible());
 
+    // Ctrl held in an open submenu shows them in the whole menu: Alt would close a menu on Linux.
+    auto* taskMenu = qobject_cast<QMenu*>(assign->parent());
+    ASSERT_NE(taskMenu, nullptr);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QCoreApplication::sendEvent(taskMenu, &press);
+    EXPECT_TRUE(addBelow->isVisible());
+    EXPECT_TRUE(assign->isVisible());
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QCoreApplication::sendEvent(taskMenu, &release);
+    EXPECT_FALSE(addBelow->isVisible());
+
     // Validation enables what the sheet carries out (the recurring sheet too) and keeps the submenus'
     // holders usable.
     sheet->selectRows(PLIndexSet(rowOf(a)));
@@ -486,17 +499,19 @@ TEST_F(TasksView, ArrowClickFoldsASummaryAndDoubleClickAsksForTheInspector)
     sheet->setContentView(nullptr);
 }
 
-TEST_F(TasksView, ADialogOnTheWindowOrAnEditDisablesCommands)
+TEST_F(TasksView, ADialogOnTheWindowDisablesCommandsAndAnEditOnlyTheEditorsOwn)
 {
     const PLCommandId mode = PLCommandId::SetNewTasksMode;
     EXPECT_TRUE(sheet->validateCommand(mode, nullptr));
 
-    // While a cell is edited only copying, pasting and finding are left to their rules.
+    // While a cell is edited the editor keeps deleting; copying, pasting and finding follow their rules, and
+    // the other commands end the edit when they run.
     const int64_t name = int64_t(sheet->indexOfColumnWithIdentifier(QStringLiteral("PLTaskNameForDisclosure")));
     ASSERT_TRUE(sheet->editColumn(name, int64_t(rowOf(a)), nullptr, true));
-    EXPECT_FALSE(sheet->validateCommand(mode, nullptr));
+    EXPECT_TRUE(sheet->validateCommand(mode, nullptr));
     sheet->selectRows(PLIndexSet(rowOf(a)));
     EXPECT_TRUE(sheet->validateCommand(PLCommandId::Copy, nullptr));
+    EXPECT_FALSE(sheet->validateCommand(PLCommandId::DeleteItem, nullptr));
     sheet->abortEditing();
     EXPECT_TRUE(sheet->validateCommand(mode, nullptr));
 
