@@ -6,6 +6,7 @@
 #include "foundation/PLCalendarWorkWeek.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 
@@ -29,10 +30,8 @@ public:
         const PLDateTime first = startOfDay(workWeek.start());
         const PLDateTime last
             = std::min(workWeek.finish(), first + (PLCalendarExceptionMaxOccurrences - 1) * PLMinutesPerDay);
-        for (PLDateTime day = first; day <= last; day += PLMinutesPerDay) {
+        const auto place = [&](PLDateTime day) {
             const int64_t w = mondayBasedWeekday(day);
-            if (!acceptsNewDate(day))
-                continue;
             const auto& own = w < workWeek.weekDays().size() ? workWeek.weekDays()[w] : nullptr;
             const PLCalendarWeekday& templateDay = (own && own->isEdited()) ? *own : *weekDays[w];
             auto dated = PLCalendarWeekday::createWithCalendarWeekday(templateDay, m_calendar);
@@ -41,13 +40,23 @@ public:
             dated->setExceptionName(workWeek.name());
             dated->setWorkWeek(const_cast<PLCalendarWorkWeek*>(&workWeek));
             dated->setCalendarException(nullptr);
-            m_days[day] = dated; // a work-week day replaces whatever a work week left here before
-        }
+            put(day, std::move(dated)); // a work-week day replaces whatever a work week left here before
+        };
+        PLDateTime day = first;
+        for (; day <= last && !isFull(); day += PLMinutesPerDay)
+            place(day);
+        // Once the calendar is full only the days it holds can change: the walk visits those alone.
+        for (auto it = m_days.lower_bound(day); it != m_days.end() && it->first <= last; ++it)
+            place(it->first);
     }
 
     void addException(const PLCalendarException& exception)
     {
         const uint32_t type = static_cast<uint32_t>(exception.exceptionType());
+        // A full calendar takes no new dates, and a definition replaces only days of a larger type: when it
+        // can replace none, its dates are not visited at all.
+        if (isFull() && !canReplaceDayBelowType(type))
+            return;
         for (PLDateTime date : exception.occurrenceDates()) {
             const PLDateTime day = startOfDay(date);
             auto it = m_days.find(day);
@@ -58,11 +67,11 @@ public:
                     if (!definition || type >= static_cast<uint32_t>(definition->exceptionType()))
                         continue;
                 }
-                it->second = exception.getCalendarWeekdayForDate(day);
+                put(day, exception.getCalendarWeekdayForDate(day));
                 continue;
             }
-            if (acceptsNewDate(day))
-                m_days.emplace(day, exception.getCalendarWeekdayForDate(day));
+            if (!isFull())
+                put(day, exception.getCalendarWeekdayForDate(day));
         }
     }
 
@@ -78,14 +87,42 @@ public:
     }
 
 private:
-    /// Replacing a day is always allowed; a new date only below the calendar's limit.
-    bool acceptsNewDate(PLDateTime day) const
+    /// New dates stop at the calendar's limit; replacing a day is always allowed.
+    bool isFull() const { return static_cast<int64_t>(m_days.size()) >= PLCalendarMaxDatedDays; }
+
+    /// Days are counted by what may replace them: rank 0 (work-week days and days without a definition)
+    /// gives way to any definition, rank t only to a definition of a smaller type.
+    static size_t rankOfDay(const PLCalendarWeekday& day)
     {
-        return m_days.count(day) > 0 || static_cast<int64_t>(m_days.size()) < PLCalendarMaxDatedDays;
+        const auto& definition = day.calendarException();
+        if (day.workWeek() || !definition)
+            return 0;
+        return std::min<size_t>(static_cast<uint32_t>(definition->exceptionType()), MaxRank);
     }
+
+    bool canReplaceDayBelowType(uint32_t type) const
+    {
+        for (size_t rank = 0; rank <= MaxRank; ++rank) {
+            if (m_daysOfRank[rank] > 0 && (rank == 0 || rank > type))
+                return true;
+        }
+        return false;
+    }
+
+    void put(PLDateTime day, std::shared_ptr<PLCalendarWeekday> dated)
+    {
+        auto& slot = m_days[day];
+        if (slot)
+            --m_daysOfRank[rankOfDay(*slot)];
+        ++m_daysOfRank[rankOfDay(*dated)];
+        slot = std::move(dated);
+    }
+
+    static constexpr size_t MaxRank = 8;
 
     PLCalendar* m_calendar;
     std::map<PLDateTime, std::shared_ptr<PLCalendarWeekday>> m_days;
+    std::array<int64_t, MaxRank + 1> m_daysOfRank {};
 };
 
 /// A copy of day as the dated day of date for calendar.
