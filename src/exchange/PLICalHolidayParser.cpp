@@ -47,8 +47,6 @@ bool PLICalHolidayParser::parseFeed(const QByteArray& data)
     m_ranges.clear();
     m_line = Line::Other;
     m_inEvent = false;
-    m_days = 0;
-    m_steps = 0;
     if (!parseData(data)) {
         m_ranges.clear();
         return false;
@@ -139,7 +137,7 @@ void PLICalHolidayParser::beginEvent()
 
 bool PLICalHolidayParser::addRange(PLDateTime first, PLDateTime last)
 {
-    // The feed as a whole adds at most as many days as a calendar can date: an event over centuries, or
+    // The feeds of one import add at most as many days as a calendar can date: an event over centuries, or
     // hundreds of daily rules, are refused before anything reaches the calendar.
     m_days += (last - first) / PLMinutesPerDay + 1;
     if (m_days > PLCalendarMaxDatedDays) {

@@ -41,15 +41,16 @@ public:
         QString hint;
     };
 
-    /// The most steps of recurrence rules one feed may take, those before the window of open-ended rules
-    /// included; with the calendar's limit of dated days it bounds the work of any feed.
+    /// The most steps of recurrence rules the feeds of one parser may take, those before the window of
+    /// open-ended rules included; with the calendar's limit of dated days it bounds the work of any import.
     static constexpr int64_t MaximumSteps = 1000000;
 
     explicit PLICalHolidayParser(PLICalHolidayParserDelegate* delegate);
     ~PLICalHolidayParser() override;
 
-    /// Reads one feed; several feeds may follow in turn. False when the file is malformed, a rule cannot
-    /// be read or advance, or the feed asks for more days or steps than it may (failureError says which).
+    /// Reads one feed; several feeds of one import may follow in turn. False when the file is malformed, a
+    /// rule cannot be read or advance, or the feeds ask for more days or steps than an import may
+    /// (failureError says which).
     bool parseFeed(const QByteArray& data);
     /// The ranges of the last feed that read, in file order.
     const QList<DayRange>& ranges() const { return m_ranges; }
@@ -86,6 +87,7 @@ private:
     /// The days of the event's EXDATE lines.
     QSet<PLDateTime> m_excludedDays;
     QList<DayRange> m_ranges;
+    /// The days and rule steps of the feeds read so far.
     int64_t m_days = 0;
     int64_t m_steps = 0;
 };

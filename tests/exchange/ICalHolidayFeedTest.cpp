@@ -130,6 +130,19 @@ TEST(ICalHolidayFeed, RefusedFeedsReportNothing)
     }
 }
 
+// The feeds of one import are bounded together: the second of two feeds that each fit is refused.
+TEST(ICalHolidayFeed, FeedsOfOneImportAreBoundedTogether)
+{
+    const QByteArray feed = dailyEvents(80, "20240101");
+    HolidayCollector collector(dateTimeFromYearMonthDay(2024, 3, 1));
+    PLICalHolidayParser parser(&collector);
+    ASSERT_TRUE(parser.parseFeed(feed)) << parser.failureMessage().toStdString();
+    EXPECT_FALSE(parser.parseFeed(feed));
+    EXPECT_TRUE(parser.ranges().isEmpty());
+    PLICalHolidayParser another(&collector);
+    EXPECT_TRUE(another.parseFeed(feed));
+}
+
 TEST(ICalHolidayFeed, WithoutADelegateTheWindowCentresOnToday)
 {
     PLICalHolidayParser parser(nullptr);
