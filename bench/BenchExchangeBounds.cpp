@@ -67,11 +67,11 @@ void BM_ICalendarTenDailyRulesFinding(benchmark::State& state)
 }
 BENCHMARK(BM_ICalendarTenDailyRulesFinding)->Unit(benchmark::kMillisecond);
 
-/// An OPML document of one chain of outlines, depth deep.
-QByteArray deepOutline(int depth)
+/// An OPML document of one chain of outlines, depth deep, named or (as the finding) blank rows.
+QByteArray deepOutline(int depth, bool named)
 {
-    return "<opml><body>" + QByteArray("<outline text=\"x\">").repeated(depth)
-        + QByteArray("</outline>").repeated(depth) + "</body></opml>";
+    const QByteArray open = named ? "<outline text=\"x\">" : "<outline>";
+    return "<opml><body>" + open.repeated(depth) + QByteArray("</outline>").repeated(depth) + "</body></opml>";
 }
 
 // The outline of 5,200 levels read, inserted, written and read again (formerly 54 MB written, 2.8 s).
@@ -94,10 +94,12 @@ void BM_OPMLDeepOutlineFinding(benchmark::State& state)
 }
 BENCHMARK(BM_OPMLDeepOutlineFinding)->Unit(benchmark::kMillisecond);
 
-// The insertion alone of chains of 2,500, 5,000 and 10,000 outlines: the time doubles with the depth.
+// The insertion alone of chains of 2,500, 5,000 and 10,000 outlines. Of blank rows the time doubles with the
+// depth; named tasks each keep their full outline number and WBS code, whose lengths grow with the depth, so
+// there the time grows with the text of those codes.
 void BM_InsertDeepOPMLOutline(benchmark::State& state)
 {
-    const QByteArray document = deepOutline(int(state.range(0)));
+    const QByteArray document = deepOutline(int(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         auto project = std::make_unique<PLProject>();
@@ -113,10 +115,14 @@ void BM_InsertDeepOPMLOutline(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_InsertDeepOPMLOutline)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InsertDeepOPMLOutline)
+    ->ArgsProduct({ { 2500, 5000, 10000 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
-// A calendar of 3,000 definitions of a century of days each: the dated days stop at the calendar's limit
-// after three, and the walk visits no more dates than the days it may still change.
+// A calendar of 3,000 definitions of a century of days each, a year apart, as the holiday feed of a
+// millennium-long event once made: the dated days reach the calendar's limit after about 175 of them, and the
+// walk then visits no date of the others (formerly all 110 million).
 void BM_CalendarDefinitionsPastTheDayLimit(benchmark::State& state)
 {
     for (auto _ : state) {
