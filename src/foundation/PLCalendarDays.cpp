@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -57,21 +58,20 @@ public:
         // can replace none, its dates are not visited at all.
         if (isFull() && !canReplaceDayBelowType(type))
             return;
+        auto held = m_days.begin();
         for (PLDateTime date : exception.occurrenceDates()) {
             const PLDateTime day = startOfDay(date);
-            auto it = m_days.find(day);
-            if (it != m_days.end()) {
-                const auto& existing = it->second;
-                if (!existing->workWeek()) {
-                    const auto& definition = existing->calendarException();
-                    if (!definition || type >= static_cast<uint32_t>(definition->exceptionType()))
-                        continue;
-                }
-                put(day, exception.getCalendarWeekdayForDate(day));
-                continue;
+            held = heldFrom(held, day);
+            if (held != m_days.end() && held->first == day) {
+                // An exception day beats a work-week day; a smaller type beats a larger one.
+                const size_t rank = held->second.rank;
+                if (rank != 0 && type >= rank)
+                    continue;
+                replace(held, exception.getCalendarWeekdayForDate(day));
+            } else if (!isFull()) {
+                held = m_days.emplace_hint(held, day, Held());
+                replace(held, exception.getCalendarWeekdayForDate(day));
             }
-            if (!isFull())
-                put(day, exception.getCalendarWeekdayForDate(day));
         }
     }
 
@@ -79,9 +79,9 @@ public:
     {
         PLCalendar::WeekdayList days;
         days.reserve(static_cast<qsizetype>(m_days.size()));
-        for (auto& [date, day] : m_days) {
-            day->setCalendar(m_calendar);
-            days.append(std::move(day));
+        for (auto& [date, held] : m_days) {
+            held.day->setCalendar(m_calendar);
+            days.append(std::move(held.day));
         }
         return days;
     }
@@ -109,19 +109,46 @@ private:
         return false;
     }
 
+    /// A day with its rank kept beside it: comparing ranks then reads no day.
+    struct Held
+    {
+        std::shared_ptr<PLCalendarWeekday> day;
+        size_t rank = 0;
+    };
+    using DayMap = std::map<PLDateTime, Held>;
+
+    /// The first held day at or after day, from the one found for an earlier day: dates come in order, so
+    /// it is mostly that one or the next.
+    DayMap::iterator heldFrom(DayMap::iterator held, PLDateTime day)
+    {
+        if (held == m_days.end() || held->first >= day) {
+            if (held == m_days.begin() || std::prev(held)->first < day)
+                return held;
+            return m_days.lower_bound(day);
+        }
+        ++held;
+        return held == m_days.end() || held->first >= day ? held : m_days.lower_bound(day);
+    }
+
     void put(PLDateTime day, std::shared_ptr<PLCalendarWeekday> dated)
     {
-        auto& slot = m_days[day];
-        if (slot)
-            --m_daysOfRank[rankOfDay(*slot)];
-        ++m_daysOfRank[rankOfDay(*dated)];
-        slot = std::move(dated);
+        replace(m_days.try_emplace(day).first, std::move(dated));
+    }
+
+    void replace(DayMap::iterator slot, std::shared_ptr<PLCalendarWeekday> dated)
+    {
+        Held& held = slot->second;
+        if (held.day)
+            --m_daysOfRank[held.rank];
+        held.rank = rankOfDay(*dated);
+        ++m_daysOfRank[held.rank];
+        held.day = std::move(dated);
     }
 
     static constexpr size_t MaxRank = 8;
 
     PLCalendar* m_calendar;
-    std::map<PLDateTime, std::shared_ptr<PLCalendarWeekday>> m_days;
+    DayMap m_days;
     std::array<int64_t, MaxRank + 1> m_daysOfRank {};
 };
 
