@@ -1,7 +1,10 @@
 // iCalendar and vCalendar files imported as tasks. A file that reads is put into a project, exported as
-// iCalendar and read again: the export must read back with one event per task.
+// iCalendar and read again: the export must read back with one event per task. A file makes no more tasks
+// than the import allows, and no event written is more than 20 times the bytes of what it comes from (the
+// input's share of the task: a line's worth and the task's name).
 
 #include "FuzzSupport.h"
+#include "exchange/PLICalParser.h"
 #include "exchange/PLProjectICalendar.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
@@ -15,11 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PLError error;
     if (!loadICalTasks(project, fuzzBytes(data, size), tasks, &error))
         return 0;
+    PL_FUZZ_CHECK(tasks.size() <= PLICalParser::MaximumTasks);
+    qsizetype source = qsizetype(size) + 256;
     for (const auto& task : tasks) {
         project.appendTask(task);
         project.projectTask()->addChildTask(task);
+        source += 64 + task->name().toUtf8().size();
     }
     const QByteArray exported = exportICalFileWithOptions(project, {});
+    PL_FUZZ_CHECK(exported.size() <= 20 * source);
     QList<std::shared_ptr<PLTask>> again;
     PL_FUZZ_CHECK(loadICalTasks(project, exported, again, &error));
     PL_FUZZ_CHECK(again.size() == tasks.size());

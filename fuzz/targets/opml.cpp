@@ -1,5 +1,6 @@
 // OPML outlines imported as tasks. A document that reads is put into a project, exported as OPML and read
-// again: the export must read back with the same number of tasks.
+// again: the export must read back with the same number of tasks, and be no more than 20 times the size of
+// the document (and of the head every export writes), however deep the outline.
 
 #include "FuzzSupport.h"
 #include "exchange/PLOPMLParser.h"
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     project.copyTasks(tasks, uint64_t(project.visibleTasks().size()));
     const QByteArray exported = exportOPMLFileWithOptions(project);
+    PL_FUZZ_CHECK(exported.size() <= 20 * (qsizetype(size) + 256));
     QList<std::shared_ptr<PLTask>> again;
     PLOPMLParser second(&project);
     PL_FUZZ_CHECK(second.parseData(exported, again, &error));

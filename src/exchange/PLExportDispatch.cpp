@@ -5,6 +5,7 @@
 #include "exchange/PLProjectMSPDI.h"
 #include "exchange/PLProjectOPML.h"
 #include "exchange/PLProjectTextExport.h"
+#include "foundation/PLTextEscaping.h"
 #include "model/project/PLDocumentWindowControllerInterface.h"
 #include "model/project/PLProject.h"
 #include "platform/PLError.h"
@@ -64,9 +65,11 @@ QByteArray encodedImageForExtension(const QImage& image, const QString& extensio
     return tiffWithDefaults(image);
 }
 
-bool exportDataWithUrl(PLProject& project, const QString& path, const QVariantMap& options, PLError* error)
+bool exportDataWithUrl(
+    PLProject& project, const QString& path, const QVariantMap& options, PLError* error, QString* notice)
 {
     const QString extension = options.value(PLExportOptionFileExtension).toString();
+    const PLXmlLeftOutCharacters leftOut;
     QByteArray data;
     const char* emptyReason = "PLExportNoData";
     if (extension == QLatin1String("csv")) {
@@ -98,5 +101,9 @@ bool exportDataWithUrl(PLProject& project, const QString& path, const QVariantMa
     }
     if (data.isEmpty())
         return refuse(error, emptyReason, path);
-    return writeFileAtomically(data, path, error);
+    if (!writeFileAtomically(data, path, error))
+        return false;
+    if (notice && leftOut.count() > 0)
+        *notice = exportText("PLExportCharactersLeftOut");
+    return true;
 }

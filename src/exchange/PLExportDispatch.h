@@ -15,8 +15,10 @@ class PLProject;
 /// writers ("csv", "xml", "ics", "opml"); "pdf" and every other extension take the picture of the view on
 /// screen from the project's window controller. False with the reason when nothing was written: a writer
 /// without data, a view without a picture, "mpp" (no such writer exists) or a failed write, which leaves
-/// the old file as it was.
-bool exportDataWithUrl(PLProject& project, const QString& path, const QVariantMap& options, PLError* error);
+/// the old file as it was. When the file was written without some of the project's text (characters the
+/// format cannot hold), notice says so.
+bool exportDataWithUrl(
+    PLProject& project, const QString& path, const QVariantMap& options, PLError* error, QString* notice = nullptr);
 
 /// The MPP format's writer: there is none, so it answers no data whatever version the options choose.
 QByteArray exportMPPFileWithOptions(PLProject& project, const QVariantMap& options);

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimeZone>
@@ -62,6 +63,7 @@ class EventFileReader : public PLiCalFileParserDelegate
 public:
     PLCalendarStoreEvent event;
     QList<QDateTime> exceptionDates;
+    QDateTime stamp;
     bool hasStart = false;
     PLDuration durationMinutes = -1;
 
@@ -110,6 +112,9 @@ public:
             durationMinutes = plainDuration(value);
         } else if (m_name == QLatin1String("RRULE")) {
             event.recurrenceRule = value;
+        } else if (m_name == QLatin1String("DTSTAMP")) {
+            stamp = QDateTime::fromString(value, QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+            stamp.setTimeZone(QTimeZone::utc());
         } else if (m_name == QLatin1String("EXDATE")) {
             for (const QString& date : value.split(u','))
                 exceptionDates.append(readTime(parser, date));
@@ -127,9 +132,8 @@ private:
             QTimeZone zone;
             if (value.endsWith(u'Z') || value.endsWith(u'z'))
                 zone = QTimeZone::utc();
-            else if (!parser.timeZoneParameter().isEmpty()
-                && QTimeZone::isTimeZoneIdAvailable(parser.timeZoneParameter().toUtf8()))
-                zone = QTimeZone(parser.timeZoneParameter().toUtf8());
+            else if (!parser.timeZoneParameter().isEmpty())
+                zone = iCalTimeZone(parser.timeZoneParameter());
             if (zone.isValid())
                 t = convertedWallClock(t, zone, userTimeZone());
         }
@@ -234,7 +238,10 @@ void PLFolderCalendarStore::loadCalendar(const QString& identifier)
         parser.setDelegate(&reader);
         if (!parser.parse() || !reader.hasStart)
             continue;
-        StoredEvent stored { reader.event, reader.exceptionDates };
+        // A file without a stamp keeps its time of change, so that it is not written again unchanged.
+        const QDateTime stamp
+            = reader.stamp.isValid() ? reader.stamp : QFileInfo(file).lastModified().toTimeZone(QTimeZone::utc());
+        StoredEvent stored { reader.event, reader.exceptionDates, stamp };
         PLCalendarStoreEvent& event = stored.event;
         event.calendarIdentifier = identifier;
         if (event.identifier.isEmpty())
@@ -313,7 +320,8 @@ bool PLFolderCalendarStore::saveEvent(const PLCalendarStoreEvent& event, PLCalen
         return false;
     }
     StoredEvent stored;
-    if (const StoredEvent* existing = storedEvent(event.identifier))
+    const StoredEvent* existing = storedEvent(event.identifier);
+    if (existing)
         stored = *existing;
     const PLCalendarStoreEvent series = stored.event;
     stored.event = event;
@@ -325,6 +333,9 @@ bool PLFolderCalendarStore::saveEvent(const PLCalendarStoreEvent& event, PLCalen
     stored.event.occurrenceDate = QDateTime();
     if (!stored.event.end.isValid() || stored.event.end < stored.event.start)
         stored.event.end = stored.event.start;
+    // Saving an event unchanged keeps its stamp: the file then stays as it is.
+    if (!existing || fileData(stored) != fileData(*existing))
+        stored.stamp = QDateTime::currentDateTimeUtc();
     m_pendingEvents.insert(event.identifier, stored);
     m_removedEvents.remove(event.identifier);
     return true;
@@ -341,6 +352,8 @@ bool PLFolderCalendarStore::removeEvent(const PLCalendarStoreEvent& event, PLCal
     StoredEvent& stored = *found;
     const bool occurrence = !stored.event.recurrenceRule.isEmpty() && event.occurrenceDate.isValid()
         && event.occurrenceDate > stored.event.start;
+    if (occurrence)
+        stored.stamp = QDateTime::currentDateTimeUtc();
     if (occurrence && span == PLCalendarStoreSpan::ThisEvent) {
         stored.exceptionDates.append(event.occurrenceDate);
         return true;
@@ -419,26 +432,38 @@ QString PLFolderCalendarStore::eventFilePath(const QString& calendarIdentifier, 
     return QDir(QDir(m_folderPath).filePath(calendarIdentifier)).filePath(fileNameForIdentifier(identifier));
 }
 
-QByteArray PLFolderCalendarStore::fileDataForEvent(
-    const PLCalendarStoreEvent& event, const QList<QDateTime>& exceptionDates)
+QByteArray PLFolderCalendarStore::fileData(const StoredEvent& stored)
 {
-    const QString zone = QString::fromUtf8(userTimeZone().id());
-    const QString timeParameter = event.allDay ? QStringLiteral(";VALUE=DATE:") : QStringLiteral(";TZID=%1:").arg(zone);
+    return fileDataForEvent(stored.event, stored.exceptionDates, stored.stamp);
+}
+
+QByteArray PLFolderCalendarStore::fileDataForEvent(
+    const PLCalendarStoreEvent& event, const QList<QDateTime>& exceptionDates, const QDateTime& stamp)
+{
+    const QString timeParameter = event.allDay ? QStringLiteral(";VALUE=DATE:") : QStringLiteral(":");
+    // An event is written at its instant in UTC; a series in floating time, so that every reader repeats it at
+    // the same time of day in the user's zone, summer and winter, as the user's own calendar does.
+    const bool utc = !event.allDay && event.recurrenceRule.isEmpty();
+    const auto time = [&](const QDateTime& value) {
+        return utc ? iCalUtcDateTime(dateTimeFromNSDate(value)) : formattedTime(value, event.allDay);
+    };
     QByteArray data;
     data += foldedICalLine(QStringLiteral("BEGIN:VCALENDAR"));
     data += foldedICalLine(QStringLiteral("VERSION:2.0"));
     data += foldedICalLine(QStringLiteral("PRODID:-//Plenko//Plenko//EN"));
     data += foldedICalLine(QStringLiteral("BEGIN:VEVENT"));
     data += foldedICalLine(QStringLiteral("UID:") + escapedICalText(event.identifier));
+    data += foldedICalLine(QStringLiteral("DTSTAMP:")
+        + stamp.toTimeZone(QTimeZone::utc()).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
     data += foldedICalLine(QStringLiteral("SUMMARY:") + escapedICalText(event.title));
     if (!event.notes.isEmpty())
         data += foldedICalLine(QStringLiteral("DESCRIPTION:") + escapedICalText(event.notes));
-    data += foldedICalLine(QStringLiteral("DTSTART") + timeParameter + formattedTime(event.start, event.allDay));
-    data += foldedICalLine(QStringLiteral("DTEND") + timeParameter + formattedTime(event.end, event.allDay));
+    data += foldedICalLine(QStringLiteral("DTSTART") + timeParameter + time(event.start));
+    data += foldedICalLine(QStringLiteral("DTEND") + timeParameter + time(event.end));
     if (!event.recurrenceRule.isEmpty())
         data += foldedICalLine(QStringLiteral("RRULE:") + event.recurrenceRule);
     for (const QDateTime& date : exceptionDates)
-        data += foldedICalLine(QStringLiteral("EXDATE") + timeParameter + formattedTime(date, event.allDay));
+        data += foldedICalLine(QStringLiteral("EXDATE") + timeParameter + time(date));
     data += foldedICalLine(QStringLiteral("END:VEVENT"));
     data += foldedICalLine(QStringLiteral("END:VCALENDAR"));
     return data;
@@ -465,8 +490,8 @@ bool PLFolderCalendarStore::commit(QString* error)
     }
     for (auto it = m_pendingEvents.cbegin(); it != m_pendingEvents.cend(); ++it) {
         const auto committed = m_events.constFind(it.key());
-        const QByteArray data = fileDataForEvent(it->event, it->exceptionDates);
-        if (committed != m_events.cend() && fileDataForEvent(committed->event, committed->exceptionDates) == data
+        const QByteArray data = fileData(*it);
+        if (committed != m_events.cend() && fileData(*committed) == data
             && committed->event.calendarIdentifier == it->event.calendarIdentifier)
             continue;
         if (committed != m_events.cend() && committed->event.calendarIdentifier != it->event.calendarIdentifier)

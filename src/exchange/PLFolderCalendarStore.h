@@ -38,8 +38,9 @@ public:
     bool commit(QString* error) override;
     void reset() override;
 
-    /// An event as the text of an iCalendar file.
-    static QByteArray fileDataForEvent(const PLCalendarStoreEvent& event, const QList<QDateTime>& exceptionDates);
+    /// An event as the text of an iCalendar file, stamped (DTSTAMP) with the UTC time given.
+    static QByteArray fileDataForEvent(
+        const PLCalendarStoreEvent& event, const QList<QDateTime>& exceptionDates, const QDateTime& stamp);
 
 private:
     struct StoredEvent
@@ -47,7 +48,11 @@ private:
         PLCalendarStoreEvent event;
         /// Occurrences removed one by one (EXDATE).
         QList<QDateTime> exceptionDates;
+        /// When the event last changed (DTSTAMP), in UTC.
+        QDateTime stamp;
     };
+
+    static QByteArray fileData(const StoredEvent& stored);
 
     void load();
     void loadCalendar(const QString& identifier);

@@ -6,6 +6,7 @@
 #include "foundation/PLCalendarException.h"
 #include "foundation/PLCalendarFormat.h"
 #include "foundation/PLCalendarWeekday.h"
+#include "platform/PLLocalizedString.h"
 
 #include <algorithm>
 
@@ -14,39 +15,14 @@ namespace {
 // Open-ended rules are stepped within two years either side of the project's start.
 constexpr PLDuration HolidayWindow = 1051200;
 
-// Bounds that keep the end of a counted rule within what the date arithmetic holds.
-constexpr int64_t PeriodBound = 1000000;
-
 PLDateTime readDay(const QString& value)
 {
     return startOfDay(dateTimeFromString(value, QStringLiteral("%Y%M%d")));
 }
 
-/// The start moved on by periods of the rule's frequency, the day of the month kept.
-PLDateTime endOfCount(const PLICalRule& rule, PLDateTime start)
+QString holidayMessage(const char* key, int64_t bound)
 {
-    const int64_t periods = std::clamp<int64_t>(rule.count, 0, PeriodBound)
-        * std::clamp<int64_t>(rule.intervall, -PeriodBound, PeriodBound);
-    int64_t year = 0;
-    int64_t month = 0;
-    int64_t day = 0;
-    yearMonthDayFromDateTime(start, &year, &month, &day);
-    switch (rule.frequenz) {
-    case PLICalRule::Weekly:
-        return start + periods * 7 * PLMinutesPerDay;
-    case PLICalRule::Monthly:
-        year += periods / 12;
-        month += periods % 12;
-        if (month > 12) {
-            month -= 12;
-            year += 1;
-        }
-        return dateTimeFromYearMonthDay(year, month, day) + minuteOfDay(start);
-    case PLICalRule::Yearly:
-        return dateTimeFromYearMonthDay(year + periods, month, day) + minuteOfDay(start);
-    default:
-        return start + periods * PLMinutesPerDay;
-    }
+    return PLLocalizedString(QStringLiteral("PLICalendarStrings"), QLatin1String(key)).arg(QString::number(bound));
 }
 
 } // namespace
@@ -132,6 +108,12 @@ void PLICalHolidayParser::contentLineValue(const QString& value)
     case Line::Rule:
         setRuleString(value);
         break;
+    case Line::ExceptionDates:
+        for (const QString& piece : value.split(u',', Qt::SkipEmptyParts)) {
+            if (const PLDateTime day = readDay(piece.trimmed()); day != PLNoDate)
+                m_excludedDays.insert(day);
+        }
+        break;
     case Line::End:
         if (value.compare(QLatin1String("VEVENT"), Qt::CaseInsensitive) == 0)
             endEvent();
@@ -150,11 +132,35 @@ void PLICalHolidayParser::beginEvent()
     m_hint = QString();
     m_ruleString = QString();
     m_iCalRule.reset();
+    m_excludedDays.clear();
 }
 
-void PLICalHolidayParser::addRange(PLDateTime first, PLDateTime last)
+bool PLICalHolidayParser::addRange(PLDateTime first, PLDateTime last)
 {
+    // The feeds of one import add at most as many days as a calendar can date: an event over centuries, or
+    // hundreds of daily rules, are refused before anything reaches the calendar.
+    m_days += (last - first) / PLMinutesPerDay + 1;
+    if (m_days > PLCalendarMaxDatedDays) {
+        barf(holidayMessage("PLICalHolidayTooManyDays", PLCalendarMaxDatedDays));
+        return false;
+    }
     m_ranges.append(DayRange { first, last, m_hint });
+    return true;
+}
+
+bool PLICalHolidayParser::nextOccurrence(PLDateTime& d)
+{
+    // Rules are stepped from their events' own dates, however far before the window those lie.
+    if (++m_steps > MaximumSteps) {
+        barf(holidayMessage("PLICalHolidayTooManySteps", MaximumSteps));
+        return false;
+    }
+    QString message;
+    if (!m_iCalRule->nextOccurrence(d, &d, &message)) {
+        barf(message);
+        return false;
+    }
+    return true;
 }
 
 void PLICalHolidayParser::endEvent()
@@ -171,42 +177,21 @@ void PLICalHolidayParser::endEvent()
     }
     const PLICalRule& rule = *m_iCalRule;
     PLDateTime windowStart = m_startDate;
-    PLDateTime limit = PLNoDate;
-    if (rule.untilDate != PLNoDate) {
-        limit = rule.untilDate;
-    } else if (rule.count > 0) {
-        limit = endOfCount(rule, m_startDate);
-    } else {
+    // A rule that runs out of dates (29 February in no later year) ends at the distant future.
+    PLDateTime limit = rule.untilDate != PLNoDate ? rule.untilDate : PLDistantFutureDateTime - 1;
+    if (rule.untilDate == PLNoDate && rule.count <= 0) {
         windowStart = m_projectStart - HolidayWindow;
         limit = m_projectStart + HolidayWindow;
     }
-    // The occurrence in the window's first year; with COUNT or UNTIL the event's own start.
-    PLDateTime d = dateTimeFromYearMonthDay(
-        yearOfDateTime(windowStart), monthOfDateTime(m_startDate), dayOfDateTime(m_startDate));
-    int64_t occurrences = 0;
-    const int64_t maximum
-        = rule.count > 0 ? std::min(rule.count, PLICalRule::MaximumOccurrences) : PLICalRule::MaximumOccurrences;
-    // The event's own days are an occurrence: a counted rule makes COUNT ranges in all, the first one
-    // the event itself.
-    if (d >= windowStart && d <= limit) {
-        addRange(d, d + extraDays);
-        ++occurrences;
-    }
-    QString message;
-    while (true) {
-        if (rule.count > 0 && occurrences >= maximum)
-            return;
-        if (!rule.nextOccurrence(d, &d, &message)) {
-            barf(message);
-            return;
-        }
+    // The event is the first occurrence: a counted rule makes COUNT ranges in all, excluded ones counted.
+    PLDateTime d = m_startDate;
+    for (int64_t occurrence = 1; rule.count <= 0 || occurrence <= rule.count; ++occurrence) {
         if (d > limit)
             return;
-        if (++occurrences > PLICalRule::MaximumOccurrences) {
-            barf(PLICalRule::tooManyOccurrencesMessage(rule.ruleString()));
+        if (d >= windowStart && !m_excludedDays.contains(d) && !addRange(d, d + extraDays))
             return;
-        }
-        addRange(d, d + extraDays);
+        if (!nextOccurrence(d))
+            return;
     }
 }
 

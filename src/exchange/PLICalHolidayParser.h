@@ -5,6 +5,7 @@
 #include "foundation/PLDateTime.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -40,11 +41,16 @@ public:
         QString hint;
     };
 
+    /// The most steps of recurrence rules the feeds of one parser may take, those before the window of
+    /// open-ended rules included; with the calendar's limit of dated days it bounds the work of any import.
+    static constexpr int64_t MaximumSteps = 1000000;
+
     explicit PLICalHolidayParser(PLICalHolidayParserDelegate* delegate);
     ~PLICalHolidayParser() override;
 
-    /// Reads one feed; several feeds may follow in turn. False when the file is malformed or a rule
-    /// cannot be read, cannot advance or makes too many occurrences (failureError says which).
+    /// Reads one feed; several feeds of one import may follow in turn. False when the file is malformed, a
+    /// rule cannot be read or advance, or the feeds ask for more days or steps than an import may
+    /// (failureError says which).
     bool parseFeed(const QByteArray& data);
     /// The ranges of the last feed that read, in file order.
     const QList<DayRange>& ranges() const { return m_ranges; }
@@ -63,7 +69,10 @@ private:
 
     void beginEvent();
     void endEvent();
-    void addRange(PLDateTime first, PLDateTime last);
+    /// False, with the parse ended, when the feed's days go past the calendar's limit.
+    bool addRange(PLDateTime first, PLDateTime last);
+    /// Steps d to the rule's next occurrence; false, with the parse ended, when it cannot.
+    bool nextOccurrence(PLDateTime& d);
 
     PLICalHolidayParserDelegate* m_delegate;
     Line m_line = Line::Other;
@@ -75,7 +84,12 @@ private:
     PLDateTime m_projectStart = PLNoDate;
     QString m_hint;
     QString m_ruleString;
+    /// The days of the event's EXDATE lines.
+    QSet<PLDateTime> m_excludedDays;
     QList<DayRange> m_ranges;
+    /// The days and rule steps of the feeds read so far.
+    int64_t m_days = 0;
+    int64_t m_steps = 0;
 };
 
 class PLCalendar;

@@ -39,8 +39,11 @@ bool PLICalParser::parseData(const QByteArray& data, QList<std::shared_ptr<PLTas
         return false;
     }
     m_tasks.clear();
-    m_rules.clear();
+    m_series.clear();
     m_eventRules.clear();
+    m_eventExcludedDays.clear();
+    m_taskCount = 0;
+    m_nameCharacters = 0;
     m_currentTask.reset();
     m_inEvent = false;
     m_line = Line::Other;
@@ -63,7 +66,7 @@ bool PLICalParser::parseData(const QByteArray& data, QList<std::shared_ptr<PLTas
         [](const std::shared_ptr<PLTask>& a, const std::shared_ptr<PLTask>& b) { return a->compareStartDate(*b) < 0; });
     resultTasks.append(m_tasks);
     m_tasks.clear();
-    m_rules.clear();
+    m_series.clear();
     return true;
 }
 
@@ -131,7 +134,7 @@ void PLICalParser::iCalParserFoundCharacters(PLiCalFileParser& parser, const QSt
     PLTask& task = *m_currentTask;
     switch (m_line) {
     case Line::DateTimeStart: {
-        const PLDateTime start = readDateTime(parser, value, false);
+        const PLDateTime start = readDateTime(parser, value, false, &m_eventStart);
         if (start != PLNoDate) {
             task.setStart(start);
             m_projectStart = std::min(m_projectStart, start);
@@ -167,9 +170,12 @@ void PLICalParser::iCalParserFoundCharacters(PLiCalFileParser& parser, const QSt
     case Line::Rule:
         setRuleString(parser, value);
         break;
+    case Line::ExceptionDates:
+        readExceptionDates(parser, value);
+        break;
     case Line::End:
         if (value.compare(QLatin1String("VEVENT"), Qt::CaseInsensitive) == 0)
-            endEvent();
+            endEvent(parser);
         break;
     default:
         break;
@@ -184,17 +190,19 @@ void PLICalParser::beginEvent()
     m_hadStart = false;
     m_hadFinish = false;
     m_eventRules.clear();
+    m_eventExcludedDays.clear();
+    m_eventStart = ZonedTime();
 }
 
-void PLICalParser::endEvent()
+void PLICalParser::endEvent(PLiCalFileParser& parser)
 {
     m_inEvent = false;
     const std::shared_ptr<PLTask> task = std::move(m_currentTask);
     m_currentTask.reset();
-    if (!task || task->isNull() || !m_hadStart || !m_hadFinish) {
-        m_eventRules.clear();
+    const QList<std::shared_ptr<PLICalRule>> rules = std::move(m_eventRules);
+    m_eventRules.clear();
+    if (!task || task->isNull() || !m_hadStart || !m_hadFinish)
         return;
-    }
     PLDateData dates;
     task->getDates(dates);
     if (PLCalendar* calendar = task->calendar()) {
@@ -205,9 +213,29 @@ void PLICalParser::endEvent()
     dates.constraintDate = dates.start;
     task->setDates(dates);
     task->setEstimated(false);
-    m_tasks.append(task);
-    m_rules.append(m_eventRules);
-    m_eventRules.clear();
+    // An excluded first occurrence makes no task; its rules still go on from it.
+    if (!m_eventExcludedDays.contains(startOfDay(dates.start))) {
+        QString message;
+        if (!countTask(*task, &message)) {
+            parser.barf(message);
+            return;
+        }
+        m_tasks.append(task);
+    }
+    const ZonedTime start = m_eventStart.time != PLNoDate ? m_eventStart : ZonedTime { dates.start, QTimeZone() };
+    for (const auto& rule : rules)
+        m_series.append({ task, rule, start, m_eventExcludedDays });
+}
+
+bool PLICalParser::countTask(const PLTask& task, QString* errorMessage)
+{
+    ++m_taskCount;
+    m_nameCharacters += task.name().size();
+    if (m_taskCount <= MaximumTasks && m_nameCharacters <= MaximumNameCharacters)
+        return true;
+    *errorMessage = PLLocalizedString(QStringLiteral("PLICalendarStrings"), QStringLiteral("PLICalTooManyTasks"))
+                        .arg(QString::number(MaximumTasks), QString::number(MaximumNameCharacters));
+    return false;
 }
 
 QTimeZone PLICalParser::zoneNamed(const QString& identifier)
@@ -215,27 +243,34 @@ QTimeZone PLICalParser::zoneNamed(const QString& identifier)
     const auto found = m_zones.constFind(identifier);
     if (found != m_zones.cend())
         return *found;
-    const QByteArray id = identifier.toUtf8();
-    const QTimeZone zone = QTimeZone::isTimeZoneIdAvailable(id) ? QTimeZone(id) : QTimeZone();
+    const QTimeZone zone = iCalTimeZone(identifier);
     m_zones.insert(identifier, zone);
     return zone;
 }
 
-PLDateTime PLICalParser::readDateTime(PLiCalFileParser& parser, const QString& value, bool end)
+void PLICalParser::readExceptionDates(PLiCalFileParser& parser, const QString& value)
+{
+    // Occurrences are at most one a day: an excluded date names its day.
+    for (const QString& piece : value.split(u',', Qt::SkipEmptyParts)) {
+        const PLDateTime date = readDateTime(parser, piece.trimmed(), false);
+        if (date != PLNoDate)
+            m_eventExcludedDays.insert(startOfDay(date));
+    }
+}
+
+PLDateTime PLICalParser::readDateTime(PLiCalFileParser& parser, const QString& value, bool end, ZonedTime* written)
 {
     if (value.size() <= 8) {
-        const PLDateTime day = dateTimeFromString(value, QStringLiteral("%Y%M%d"));
-        if (day == PLNoDate)
-            return PLNoDate;
+        PLDateTime day = dateTimeFromString(value, QStringLiteral("%Y%M%d"));
         const auto& calendar = m_project->projectCalendar();
-        if (!calendar)
-            return day;
         // An all-day end is exclusive: the task ends at the close of work on the day before.
-        return end ? day + calendar->workingTimeFinish() - PLMinutesPerDay : day + calendar->workingTimeStart();
+        if (day != PLNoDate && calendar)
+            day += end ? calendar->workingTimeFinish() - PLMinutesPerDay : calendar->workingTimeStart();
+        if (written)
+            *written = { day, QTimeZone() };
+        return day;
     }
     const PLDateTime time = dateTimeFromString(value, QStringLiteral("%Y%M%dT%H%m%S"));
-    if (time == PLNoDate)
-        return PLNoDate;
     // Times in UTC or in a known zone name instants: they are shown in the user's wall-clock time.
     // Floating times and unknown zones are taken as written.
     QTimeZone zone;
@@ -243,9 +278,25 @@ PLDateTime PLICalParser::readDateTime(PLiCalFileParser& parser, const QString& v
         zone = QTimeZone::utc();
     else if (!parser.timeZoneParameter().isEmpty())
         zone = zoneNamed(parser.timeZoneParameter());
-    if (!zone.isValid())
+    if (written)
+        *written = { time, zone };
+    if (time == PLNoDate || !zone.isValid())
         return time;
     return convertedWallClock(time, zone, userTimeZone());
+}
+
+PLDateTime PLICalParser::seriesLimit(const Series& series) const
+{
+    const PLICalRule& rule = *series.rule;
+    if (rule.untilTime != PLNoDate) {
+        const QTimeZone zone = rule.untilIsUtc ? QTimeZone::utc() : series.start.zone;
+        return zone.isValid() ? convertedWallClock(rule.untilTime, zone, userTimeZone()) : rule.untilTime;
+    }
+    // An UNTIL of a date names the whole day.
+    if (rule.untilDate != PLNoDate)
+        return saturatingAdd(rule.untilDate, PLMinutesPerDay - 1);
+    // A counted rule makes its occurrences however far they reach; only open rules stop at the horizon.
+    return rule.count > 0 ? PLDistantFutureDateTime - 1 : m_projectFinish;
 }
 
 void PLICalParser::setRuleString(PLiCalFileParser& parser, const QString& text)
@@ -260,34 +311,53 @@ void PLICalParser::setRuleString(PLiCalFileParser& parser, const QString& text)
     m_eventRules.append(rule);
 }
 
+template <typename Visit>
+bool PLICalParser::forEachOccurrence(const Series& series, Visit visit, QString* errorMessage) const
+{
+    const PLICalRule& rule = *series.rule;
+    const PLDateTime limit = seriesLimit(series);
+    const QTimeZone& zone = series.start.zone;
+    PLDateTime d = series.start.time;
+    if (d == PLNoDate)
+        return true;
+    // The event is the first occurrence; COUNT counts the excluded ones too. The rule steps the event's own
+    // clock, so that a meeting stays at its hour in its zone when the clocks change.
+    for (int64_t k = 2; rule.count <= 0 || k <= rule.count; ++k) {
+        if (!rule.nextOccurrence(d, &d, errorMessage))
+            return false;
+        if (isNoDate(d))
+            return true;
+        const PLDateTime shown = zone.isValid() ? convertedWallClock(d, zone, userTimeZone()) : d;
+        if (shown > limit)
+            return true;
+        if (!series.excludedDays.contains(startOfDay(shown)) && !visit(shown))
+            return false;
+    }
+    return true;
+}
+
 bool PLICalParser::expandRules(QString* errorMessage)
 {
-    if (m_tasks.isEmpty() && m_rules.isEmpty())
+    if (m_tasks.isEmpty() && m_series.isEmpty())
         return true;
     if (saturatingSubtract(m_projectFinish, m_projectStart) <= OneYear - 1)
         m_projectFinish = saturatingAdd(m_projectFinish, OneYear);
-    for (const auto& rule : std::as_const(m_rules)) {
-        const PLTask* original = rule->task();
-        if (!original)
-            continue;
-        const PLDateTime limit = rule->untilDate != PLNoDate ? rule->untilDate : m_projectFinish;
-        PLDateData originalDates;
-        original->getDates(originalDates);
-        if (originalDates.start == PLNoDate)
-            continue;
-        PLDateTime d = PLNoDate;
-        if (!rule->nextOccurrence(originalDates.start, &d, errorMessage))
+    // Counted first, so that a file that makes too many tasks makes none.
+    for (const Series& series : std::as_const(m_series)) {
+        const auto count = [&](PLDateTime) { return countTask(*series.task, errorMessage); };
+        if (!forEachOccurrence(series, count, errorMessage))
             return false;
-        for (int64_t k = 1; d <= limit; ++k) {
-            if (k > PLICalRule::MaximumOccurrences) {
-                *errorMessage = PLICalRule::tooManyOccurrencesMessage(rule->ruleString());
-                return false;
-            }
+    }
+    for (const Series& series : std::as_const(m_series)) {
+        const PLTask& original = *series.task;
+        PLDateData originalDates;
+        original.getDates(originalDates);
+        const auto copy = [&](PLDateTime d) {
             // Copies are scheduled like the event's own task: a manually scheduled copy would keep the
             // default start of new tasks instead of its occurrence.
             auto task = PLTask::taskWithProject(m_project);
             task->setTaskMode(PLTaskMode::Automatic);
-            task->setName(original->name());
+            task->setName(original.name());
             task->setIsNull(false);
             task->setEstimated(false);
             PLDateData dates;
@@ -299,11 +369,10 @@ bool PLICalParser::expandRules(QString* errorMessage)
             dates.constraintDate = d;
             task->setDates(dates);
             m_tasks.append(task);
-            if (rule->count >= 0 && k == rule->count)
-                break;
-            if (!rule->nextOccurrence(d, &d, errorMessage))
-                return false;
-        }
+            return true;
+        };
+        if (!forEachOccurrence(series, copy, errorMessage))
+            return false;
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QTimeZone>
 
@@ -23,12 +24,17 @@ class PLTask;
 class PLICalParser : public PLiCalFileParserDelegate
 {
 public:
+    /// The most tasks one file may make, its events and their occurrences together, and the most characters
+    /// all their names may hold: a few lines of rules could otherwise ask for millions of tasks.
+    static constexpr int64_t MaximumTasks = 100000;
+    static constexpr int64_t MaximumNameCharacters = 4000000;
+
     explicit PLICalParser(PLProject* project);
     ~PLICalParser() override;
 
     /// Reads the whole file; on success appends the new tasks to resultTasks, sorted by start. On a
-    /// malformed line, a bad rule or a rule with too many occurrences nothing is appended and the error
-    /// names the line or the rule.
+    /// malformed line, a bad rule or more tasks than the file may make nothing is appended and the error
+    /// names the line, the rule or the bound.
     bool parseData(const QByteArray& data, QList<std::shared_ptr<PLTask>>& resultTasks, PLError* error);
 
     /// The minutes of an RFC 5545 duration: weeks and days in the project's working minutes per week and
@@ -42,12 +48,37 @@ public:
 private:
     using Line = PLICalPropertyKind;
 
+    /// A time as a file writes it: the reading of a zone's clock, or of the user's (an invalid zone).
+    struct ZonedTime
+    {
+        PLDateTime time = PLNoDate;
+        QTimeZone zone;
+    };
+
+    /// A recurrence rule of an imported event, with the event's task, its start as written (a rule repeats
+    /// in the event's zone) and the days its EXDATE lines leave out.
+    struct Series
+    {
+        std::shared_ptr<PLTask> task;
+        std::shared_ptr<PLICalRule> rule;
+        ZonedTime start;
+        QSet<PLDateTime> excludedDays;
+    };
+
     void beginEvent();
-    void endEvent();
-    /// A DTSTART or DTEND value in the user's wall-clock time; PLNoDate when it does not read.
-    PLDateTime readDateTime(PLiCalFileParser& parser, const QString& value, bool end);
+    void endEvent(PLiCalFileParser& parser);
+    /// A DTSTART, DTEND or EXDATE value in the user's wall-clock time; PLNoDate when it does not read.
+    /// written, when given, receives the value as written.
+    PLDateTime readDateTime(PLiCalFileParser& parser, const QString& value, bool end, ZonedTime* written = nullptr);
+    /// The last moment of the series' rule in the user's wall-clock time.
+    PLDateTime seriesLimit(const Series& series) const;
+    void readExceptionDates(PLiCalFileParser& parser, const QString& value);
     QTimeZone zoneNamed(const QString& identifier);
     void setRuleString(PLiCalFileParser& parser, const QString& text);
+    /// Counts a task the file makes; false, with the message, when the file makes too many.
+    bool countTask(const PLTask& task, QString* errorMessage);
+    /// Calls visit with every occurrence of the series after the event's own start, up to its limit.
+    template <typename Visit> bool forEachOccurrence(const Series& series, Visit visit, QString* errorMessage) const;
     bool expandRules(QString* errorMessage);
 
     PLProject* m_project;
@@ -56,9 +87,13 @@ private:
     bool m_hadStart = false;
     bool m_hadFinish = false;
     QList<std::shared_ptr<PLTask>> m_tasks;
-    QList<std::shared_ptr<PLICalRule>> m_rules;
-    /// The rules of the event being read; kept only when its task is.
+    QList<Series> m_series;
+    /// The rules and excluded days of the event being read; kept only when its task is.
     QList<std::shared_ptr<PLICalRule>> m_eventRules;
+    QSet<PLDateTime> m_eventExcludedDays;
+    ZonedTime m_eventStart;
+    int64_t m_taskCount = 0;
+    int64_t m_nameCharacters = 0;
     PLDateTime m_projectStart = PLDistantFutureDateTime;
     PLDateTime m_projectFinish = 0;
     std::shared_ptr<PLTask> m_currentTask;

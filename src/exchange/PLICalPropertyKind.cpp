@@ -17,5 +17,7 @@ PLICalPropertyKind iCalPropertyKind(const QString& name)
         return PLICalPropertyKind::Rule;
     if (upper == QLatin1String("DURATION"))
         return PLICalPropertyKind::Duration;
+    if (upper == QLatin1String("EXDATE"))
+        return PLICalPropertyKind::ExceptionDates;
     return PLICalPropertyKind::Other;
 }

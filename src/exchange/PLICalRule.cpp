@@ -21,6 +21,15 @@ int64_t clampedEntry(const QString& text, int64_t bound)
 
 constexpr int64_t EntryBound = 100000;
 
+// Every fourth year has a 29 February, every 400th a leap century: a few hundred steps find any that exists.
+constexpr int LeapYearTries = 400;
+
+bool hasDay(int64_t year, int64_t month, int64_t day)
+{
+    return month >= 1 && month <= 12 && day >= 1
+        && day <= daysInMonthOfDateTime(dateTimeFromYearMonthDay(year, month, 1));
+}
+
 } // namespace
 
 int64_t PLICalRule::leadingInteger(const QString& text)
@@ -52,12 +61,6 @@ int64_t PLICalRule::weekDayFromString(const QString& text)
     return 0;
 }
 
-QString PLICalRule::tooManyOccurrencesMessage(const QString& ruleString)
-{
-    return PLLocalizedString(QStringLiteral("PLICalendarStrings"), QStringLiteral("PLICalRuleTooManyOccurrences"))
-        .arg(ruleString, QString::number(MaximumOccurrences));
-}
-
 bool PLICalRule::readRuleString(const QString& text, QString* errorMessage)
 {
     m_ruleString = text;
@@ -86,6 +89,9 @@ bool PLICalRule::readRuleString(const QString& text, QString* errorMessage)
             count = leadingInteger(value);
         } else if (key == QLatin1String("UNTIL")) {
             untilDate = dateTimeFromString(value, QStringLiteral("%Y%M%d"));
+            untilTime
+                = value.size() > 8 ? dateTimeFromString(value.left(15), QStringLiteral("%Y%M%dT%H%m%S")) : PLNoDate;
+            untilIsUtc = value.endsWith(u'Z');
         } else if (key == QLatin1String("BYDAY")) {
             for (const QString& entry : value.split(u',')) {
                 const int64_t ordinal = leadingInteger(entry);
@@ -96,6 +102,10 @@ bool PLICalRule::readRuleString(const QString& text, QString* errorMessage)
                     break;
                 }
             }
+            // A week is stepped through in the order of its days, whatever order the list was written in.
+            m_weekDays = m_byDay;
+            std::sort(m_weekDays.begin(), m_weekDays.end());
+            m_weekDays.erase(std::unique(m_weekDays.begin(), m_weekDays.end()), m_weekDays.end());
         } else if (key == QLatin1String("BYMONTH")) {
             m_byMonth.append(value.split(u','));
         } else if (key == QLatin1String("BYMONTHDAY")) {
@@ -144,15 +154,15 @@ PLDateTime PLICalRule::nextDateGreaterThan(PLDateTime d) const
     };
     switch (frequenz) {
     case Weekly:
-        if (m_byDay.isEmpty())
+        if (m_weekDays.isEmpty())
             return d + n * 7 * PLMinutesPerDay;
         {
             const int64_t weekday = mondayBasedWeekday(d);
-            for (const int64_t c : m_byDay) {
+            for (const int64_t c : m_weekDays) {
                 if (c > weekday)
                     return d + (c - weekday) * PLMinutesPerDay;
             }
-            return startOfMondayWeek(d) + m_byDay.first() * PLMinutesPerDay + n * 7 * PLMinutesPerDay;
+            return startOfMondayWeek(d) + m_weekDays.first() * PLMinutesPerDay + n * 7 * PLMinutesPerDay;
         }
     case Monthly:
         if (!m_byMonthDay.isEmpty()) {
@@ -168,8 +178,14 @@ PLDateTime PLICalRule::nextDateGreaterThan(PLDateTime d) const
         checkByDayForYear(year, month, day);
         return dateTimeFromYearMonthDay(year, month, day) + time;
     case Yearly:
-        if (m_byMonth.isEmpty())
-            return dateTimeFromYearMonthDay(year + n, month, day) + time;
+        if (m_byMonth.isEmpty()) {
+            // A year without the day (29 February) has no occurrence: the rule goes on to one that has it.
+            int64_t target = year + n;
+            for (int tries = 0; tries < LeapYearTries && !hasDay(target, month, day); ++tries)
+                target += n;
+            return hasDay(target, month, day) ? dateTimeFromYearMonthDay(target, month, day) + time
+                                              : PLDistantFutureDateTime;
+        }
         {
             int64_t target = -1;
             for (const QString& entry : m_byMonth) {

@@ -16,7 +16,7 @@ class PLICalRule
 {
 public:
     enum Frequency : int64_t { Daily = 1, Weekly = 2, Monthly = 3, Yearly = 4 };
-    /// The most occurrences one rule may make (the calendars' own limit of dated days).
+    /// The most occurrences of one rule that a calendar store lists.
     static constexpr int64_t MaximumOccurrences = 36600;
 
     /// Reads an RRULE value into the rule. False, with a message naming the rule, for a part without "=".
@@ -34,7 +34,6 @@ public:
     static int64_t weekDayFromString(const QString& text);
     /// The leading integer of a text (optional sign, digits), 0 when there is none; clamped to 64 bits.
     static int64_t leadingInteger(const QString& text);
-    static QString tooManyOccurrencesMessage(const QString& ruleString);
 
     const QStringList& byMonth() const { return m_byMonth; }
     const QList<int64_t>& byDay() const { return m_byDay; }
@@ -51,7 +50,11 @@ public:
     /// 1 to 4, -1 for the last; -1 also when no ordinal was written.
     int64_t byDayCount = -1;
     int64_t weekStart = 0;
+    /// The day of UNTIL at 00:00.
     PLDateTime untilDate = PLNoDate;
+    /// The time of an UNTIL that names one (as written; in UTC when untilIsUtc), else PLNoDate.
+    PLDateTime untilTime = PLNoDate;
+    bool untilIsUtc = false;
 
 private:
     /// The interval bounded so that the date arithmetic cannot overflow; far steps end at any limit.
@@ -59,6 +62,8 @@ private:
 
     QStringList m_byMonth;
     QList<int64_t> m_byDay;
+    /// The weekdays of BYDAY in week order, each once: the days of a weekly rule.
+    QList<int64_t> m_weekDays;
     QStringList m_byMonthDay;
     QString m_ruleString;
     PLTask* m_task = nullptr;

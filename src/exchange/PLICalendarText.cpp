@@ -1,5 +1,8 @@
 #include "exchange/PLICalendarText.h"
 
+#include "exchange/PLUserTimeZone.h"
+#include "foundation/PLCalendarFormat.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -72,7 +75,7 @@ QByteArray foldedICalLine(const QString& line)
 
 PLDateTime convertedWallClock(PLDateTime t, const QTimeZone& from, const QTimeZone& to)
 {
-    if (t == PLNoDate || from == to)
+    if (isNoDate(t) || from == to)
         return t;
     int64_t year = 0;
     int64_t month = 0;
@@ -86,4 +89,26 @@ PLDateTime convertedWallClock(PLDateTime t, const QTimeZone& from, const QTimeZo
     const QDate date = target.date();
     const QTime time = target.time();
     return dateTimeFromYearMonthDay(date.year(), date.month(), date.day()) + time.hour() * 60 + time.minute();
+}
+
+QTimeZone iCalTimeZone(const QString& identifier)
+{
+    const QByteArray id = identifier.toUtf8();
+    if (QTimeZone::isTimeZoneIdAvailable(id))
+        return QTimeZone(id);
+    const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(id);
+    return iana.isEmpty() ? QTimeZone() : QTimeZone(iana);
+}
+
+QString iCalUtcDateTime(PLDateTime wallClock)
+{
+    if (isNoDate(wallClock))
+        return QString();
+    const PLDateTime utc = convertedWallClock(wallClock, userTimeZone(), QTimeZone::utc());
+    return stringFromDateTime(utc, QStringLiteral("%Y%M%dT%H%m%S")) + u'Z';
+}
+
+QString iCalTimeStampNow()
+{
+    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
 }

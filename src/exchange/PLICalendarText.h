@@ -17,3 +17,9 @@ QString escapedICalText(const QString& text);
 QByteArray foldedICalLine(const QString& line);
 /// The wall-clock reading t of one zone as a wall-clock reading of another.
 PLDateTime convertedWallClock(PLDateTime t, const QTimeZone& from, const QTimeZone& to);
+/// The zone a TZID names: an IANA name, or a Windows name as Outlook writes them; invalid when unknown.
+QTimeZone iCalTimeZone(const QString& identifier);
+/// A DATE-TIME value in UTC ("20240105T080000Z") of a wall-clock reading of the user's time zone.
+QString iCalUtcDateTime(PLDateTime wallClock);
+/// The DTSTAMP value of an event written now.
+QString iCalTimeStampNow();

@@ -7,6 +7,15 @@
 
 #include <QXmlStreamReader>
 
+namespace {
+
+QString opmlText(const char* key)
+{
+    return PLLocalizedString(QStringLiteral("PLOPMLStrings"), QLatin1String(key));
+}
+
+} // namespace
+
 PLOPMLParser::PLOPMLParser(PLProject* project)
     : m_project(project)
 { }
@@ -20,6 +29,12 @@ bool PLOPMLParser::parseData(const QByteArray& data, QList<std::shared_ptr<PLTas
     QXmlStreamReader reader(data);
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
+        // Outlines need no entities of their own, and a short reference to a long one would make a small
+        // document a huge outline.
+        if (token == QXmlStreamReader::DTD && !reader.entityDeclarations().isEmpty()) {
+            reader.raiseError(opmlText("PLOPMLEntityDeclarations"));
+            break;
+        }
         if (token == QXmlStreamReader::StartElement) {
             if (reader.name().compare(QLatin1String("outline"), Qt::CaseInsensitive) != 0) {
                 open.append(nullptr);
@@ -44,8 +59,8 @@ bool PLOPMLParser::parseData(const QByteArray& data, QList<std::shared_ptr<PLTas
         }
     }
     if (reader.hasError()) {
-        const QString reason = PLLocalizedString(QStringLiteral("PLOPMLStrings"), QStringLiteral("PLOPMLFailureAtLine"))
-                                   .arg(reader.errorString(), QString::number(reader.lineNumber()));
+        const QString reason
+            = opmlText("PLOPMLFailureAtLine").arg(reader.errorString(), QString::number(reader.lineNumber()));
         setError(error, PLError::damagedFile(reason));
         m_numberOfTasks = 0;
         return false;

@@ -2,7 +2,6 @@
 
 #include "exchange/PLICalParser.h"
 #include "exchange/PLICalendarText.h"
-#include "exchange/PLUserTimeZone.h"
 #include "foundation/PLCalendarFormat.h"
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
@@ -19,7 +18,7 @@ void writeLine(QByteArray& out, const QString& line)
     out.append(foldedICalLine(line));
 }
 
-void writeEventDates(QByteArray& out, const PLTask& task, bool allDay, const QString& zone)
+void writeEventDates(QByteArray& out, const PLTask& task, bool allDay)
 {
     if (allDay) {
         // An all-day end is exclusive: the day after the finish date.
@@ -30,9 +29,10 @@ void writeEventDates(QByteArray& out, const PLTask& task, bool allDay, const QSt
         writeLine(out, QStringLiteral("DTEND;VALUE=DATE:") + stringFromDateTime(end, format));
         return;
     }
-    const QString format = QStringLiteral("%Y%M%dT%H%m%S");
-    writeLine(out, QStringLiteral("DTSTART;TZID=%1:%2").arg(zone, stringFromDateTime(task.start(), format)));
-    writeLine(out, QStringLiteral("DTEND;TZID=%1:%2").arg(zone, stringFromDateTime(task.finish(), format)));
+    // Times are the user's wall-clock readings, written as the instants they are: in UTC, which needs no
+    // VTIMEZONE and which every reader shows in its own zone.
+    writeLine(out, QStringLiteral("DTSTART:") + iCalUtcDateTime(task.start()));
+    writeLine(out, QStringLiteral("DTEND:") + iCalUtcDateTime(task.finish()));
 }
 
 } // namespace
@@ -46,8 +46,7 @@ QByteArray exportICalFileWithOptions(PLProject& project, const QVariantMap& opti
     const bool onlySelected = exportType == 3 && !selected.isEmpty();
     const QList<std::shared_ptr<PLTask>>& tasks = exportType == 0 ? project.tasks() : project.visibleTasks();
     const std::shared_ptr<PLResource> resource = resourceIndex >= 0 ? project.resourceAtIndex(resourceIndex) : nullptr;
-    // A zone without an IANA name (a fixed offset) is still written by the name Qt knows it by.
-    const QString zone = QString::fromUtf8(userTimeZone().id());
+    const QString stamp = iCalTimeStampNow();
 
     QByteArray out;
     out.reserve(128 + tasks.size() * 160);
@@ -65,10 +64,11 @@ QByteArray exportICalFileWithOptions(PLProject& project, const QVariantMap& opti
             continue;
         writeLine(out, QStringLiteral("BEGIN:VEVENT"));
         writeLine(out, QStringLiteral("UID:") + escapedICalText(task.guid()));
+        writeLine(out, QStringLiteral("DTSTAMP:") + stamp);
         writeLine(out, QStringLiteral("SUMMARY:") + escapedICalText(task.name()));
         const bool allDay
             = kind == EventKind::AllDay || (kind != EventKind::Timed && task.duration() >= project.minutesPerDay());
-        writeEventDates(out, task, allDay, zone);
+        writeEventDates(out, task, allDay);
         writeLine(out, QStringLiteral("END:VEVENT"));
     }
     writeLine(out, QStringLiteral("END:VCALENDAR"));

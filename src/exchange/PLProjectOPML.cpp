@@ -7,7 +7,20 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
+
+// Levels below this one are indented like it: two blanks a level would make a deep outline's document grow
+// with the square of its depth.
+constexpr qsizetype MaxIndentedLevel = 32;
+
+/// The indentation of the outline lines of a level (1 for the children of the project summary task).
+QLatin1StringView indentOfLevel(qsizetype level)
+{
+    static const QByteArray blanks(2 + 2 * MaxIndentedLevel, ' ');
+    return QLatin1StringView(blanks.constData(), 2 + 2 * std::min(level, MaxIndentedLevel));
+}
 
 /// Appends the outline lines of the task's descendants, walking with an explicit stack so that a deep
 /// outline cannot exhaust the call stack.
@@ -17,31 +30,27 @@ void appendChildOutlines(const PLTask& root, QString& body, QStringList& expansi
     {
         const PLTask* task;
         qsizetype next;
-        QString indent;
     };
-    QList<Level> stack { { &root, 0, QStringLiteral("    ") } };
+    QList<Level> stack { { &root, 0 } };
     while (!stack.isEmpty()) {
         Level& level = stack.last();
         const QList<std::shared_ptr<PLTask>>& children = level.task->childTasks();
         if (level.next >= children.size()) {
-            // Taken before the level goes: the reference dies with it.
-            const QString closing = level.indent.chopped(2) + QStringLiteral("</outline>\r\n");
             stack.removeLast();
             if (!stack.isEmpty())
-                body += closing;
+                body += indentOfLevel(stack.size()) + QLatin1String("</outline>\r\n");
             continue;
         }
         const PLTask& child = *children[level.next++];
-        const QString indent = level.indent;
-        body += indent + QStringLiteral("<outline text=\"") + xmlEscapedString(child.name()) + u'"';
+        body += indentOfLevel(stack.size()) + QLatin1String("<outline text=\"") + xmlEscapedString(child.name()) + u'"';
         if (!child.summary() || child.childTasks().isEmpty()) {
-            body += QStringLiteral("/>\r\n");
+            body += QLatin1String("/>\r\n");
             continue;
         }
         if (child.isExpanded())
             expansion.append(QString::number(int64_t(child.taskId()) - 1));
-        body += QStringLiteral(">\r\n");
-        stack.append({ &child, 0, indent + QStringLiteral("  ") });
+        body += QLatin1String(">\r\n");
+        stack.append({ &child, 0 });
     }
 }
 

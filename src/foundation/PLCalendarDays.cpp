@@ -6,6 +6,8 @@
 #include "foundation/PLCalendarWorkWeek.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -29,10 +31,8 @@ public:
         const PLDateTime first = startOfDay(workWeek.start());
         const PLDateTime last
             = std::min(workWeek.finish(), first + (PLCalendarExceptionMaxOccurrences - 1) * PLMinutesPerDay);
-        for (PLDateTime day = first; day <= last; day += PLMinutesPerDay) {
+        const auto place = [&](PLDateTime day) {
             const int64_t w = mondayBasedWeekday(day);
-            if (!acceptsNewDate(day))
-                continue;
             const auto& own = w < workWeek.weekDays().size() ? workWeek.weekDays()[w] : nullptr;
             const PLCalendarWeekday& templateDay = (own && own->isEdited()) ? *own : *weekDays[w];
             auto dated = PLCalendarWeekday::createWithCalendarWeekday(templateDay, m_calendar);
@@ -41,28 +41,37 @@ public:
             dated->setExceptionName(workWeek.name());
             dated->setWorkWeek(const_cast<PLCalendarWorkWeek*>(&workWeek));
             dated->setCalendarException(nullptr);
-            m_days[day] = dated; // a work-week day replaces whatever a work week left here before
-        }
+            put(day, std::move(dated)); // a work-week day replaces whatever a work week left here before
+        };
+        PLDateTime day = first;
+        for (; day <= last && !isFull(); day += PLMinutesPerDay)
+            place(day);
+        // Once the calendar is full only the days it holds can change: the walk visits those alone.
+        for (auto it = m_days.lower_bound(day); it != m_days.end() && it->first <= last; ++it)
+            place(it->first);
     }
 
     void addException(const PLCalendarException& exception)
     {
         const uint32_t type = static_cast<uint32_t>(exception.exceptionType());
+        // A full calendar takes no new dates, and a definition replaces only days of a larger type: when it
+        // can replace none, its dates are not visited at all.
+        if (isFull() && !canReplaceDayBelowType(type))
+            return;
+        auto held = m_days.begin();
         for (PLDateTime date : exception.occurrenceDates()) {
             const PLDateTime day = startOfDay(date);
-            auto it = m_days.find(day);
-            if (it != m_days.end()) {
-                const auto& existing = it->second;
-                if (!existing->workWeek()) {
-                    const auto& definition = existing->calendarException();
-                    if (!definition || type >= static_cast<uint32_t>(definition->exceptionType()))
-                        continue;
-                }
-                it->second = exception.getCalendarWeekdayForDate(day);
-                continue;
+            held = heldFrom(held, day);
+            if (held != m_days.end() && held->first == day) {
+                // An exception day beats a work-week day; a smaller type beats a larger one.
+                const size_t rank = held->second.rank;
+                if (rank != 0 && type >= rank)
+                    continue;
+                replace(held, exception.getCalendarWeekdayForDate(day));
+            } else if (!isFull()) {
+                held = m_days.emplace_hint(held, day, Held());
+                replace(held, exception.getCalendarWeekdayForDate(day));
             }
-            if (acceptsNewDate(day))
-                m_days.emplace(day, exception.getCalendarWeekdayForDate(day));
         }
     }
 
@@ -70,22 +79,77 @@ public:
     {
         PLCalendar::WeekdayList days;
         days.reserve(static_cast<qsizetype>(m_days.size()));
-        for (auto& [date, day] : m_days) {
-            day->setCalendar(m_calendar);
-            days.append(std::move(day));
+        for (auto& [date, held] : m_days) {
+            held.day->setCalendar(m_calendar);
+            days.append(std::move(held.day));
         }
         return days;
     }
 
 private:
-    /// Replacing a day is always allowed; a new date only below the calendar's limit.
-    bool acceptsNewDate(PLDateTime day) const
+    /// New dates stop at the calendar's limit; replacing a day is always allowed.
+    bool isFull() const { return static_cast<int64_t>(m_days.size()) >= PLCalendarMaxDatedDays; }
+
+    /// Days are counted by what may replace them: rank 0 (work-week days and days without a definition)
+    /// gives way to any definition, rank t only to a definition of a smaller type.
+    static size_t rankOfDay(const PLCalendarWeekday& day)
     {
-        return m_days.count(day) > 0 || static_cast<int64_t>(m_days.size()) < PLCalendarMaxDatedDays;
+        const auto& definition = day.calendarException();
+        if (day.workWeek() || !definition)
+            return 0;
+        return std::min<size_t>(static_cast<uint32_t>(definition->exceptionType()), MaxRank);
     }
 
+    bool canReplaceDayBelowType(uint32_t type) const
+    {
+        for (size_t rank = 0; rank <= MaxRank; ++rank) {
+            if (m_daysOfRank[rank] > 0 && (rank == 0 || rank > type))
+                return true;
+        }
+        return false;
+    }
+
+    /// A day with its rank kept beside it: comparing ranks then reads no day.
+    struct Held
+    {
+        std::shared_ptr<PLCalendarWeekday> day;
+        size_t rank = 0;
+    };
+    using DayMap = std::map<PLDateTime, Held>;
+
+    /// The first held day at or after day, from the one found for an earlier day: dates come in order, so
+    /// it is mostly that one or the next.
+    DayMap::iterator heldFrom(DayMap::iterator held, PLDateTime day)
+    {
+        if (held == m_days.end() || held->first >= day) {
+            if (held == m_days.begin() || std::prev(held)->first < day)
+                return held;
+            return m_days.lower_bound(day);
+        }
+        ++held;
+        return held == m_days.end() || held->first >= day ? held : m_days.lower_bound(day);
+    }
+
+    void put(PLDateTime day, std::shared_ptr<PLCalendarWeekday> dated)
+    {
+        replace(m_days.try_emplace(day).first, std::move(dated));
+    }
+
+    void replace(DayMap::iterator slot, std::shared_ptr<PLCalendarWeekday> dated)
+    {
+        Held& held = slot->second;
+        if (held.day)
+            --m_daysOfRank[held.rank];
+        held.rank = rankOfDay(*dated);
+        ++m_daysOfRank[held.rank];
+        held.day = std::move(dated);
+    }
+
+    static constexpr size_t MaxRank = 8;
+
     PLCalendar* m_calendar;
-    std::map<PLDateTime, std::shared_ptr<PLCalendarWeekday>> m_days;
+    DayMap m_days;
+    std::array<int64_t, MaxRank + 1> m_daysOfRank {};
 };
 
 /// A copy of day as the dated day of date for calendar.

@@ -3,7 +3,10 @@
 #include "platform/PLMemoryCalendarStore.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -154,4 +157,65 @@ TEST(CalendarStore, FilesOfOtherProgramsAreRead)
     const auto review = store.eventWithIdentifier(QStringLiteral("abc@example.org"));
     ASSERT_TRUE(review.has_value());
     EXPECT_EQ(review->end, storeTime(2025, 3, 3, 15));
+}
+
+// Every event file is stamped; an event's times are instants in UTC, a series' the user's clock (floating),
+// so that it repeats at the same hour in summer and winter. Saving an event unchanged leaves its file alone.
+TEST(CalendarStore, EventFilesAreStampedAndTimedAsTheStandardAsks)
+{
+    UserTimeZoneScope zone("Europe/Berlin");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString error;
+    PLCalendarStoreEvent single;
+    {
+        PLFolderCalendarStore store(folder.path());
+        store.requestAccess({});
+        const auto calendar = store.newCalendar(QStringLiteral("Work"), QString());
+        ASSERT_TRUE(store.saveCalendar(calendar, &error));
+        single = store.newEvent(calendar.identifier);
+        single.identifier = QStringLiteral("single");
+        single.title = QStringLiteral("Review");
+        single.start = storeTime(2025, 7, 1, 9);
+        single.end = storeTime(2025, 7, 1, 10);
+        auto series = store.newEvent(calendar.identifier);
+        series.identifier = QStringLiteral("series");
+        series.title = QStringLiteral("Stand-up");
+        series.start = storeTime(2025, 3, 3, 9);
+        series.end = storeTime(2025, 3, 3, 9, 15);
+        series.recurrenceRule = QStringLiteral("FREQ=WEEKLY;COUNT=10");
+        ASSERT_TRUE(store.saveEvent(single, PLCalendarStoreSpan::ThisEvent, &error));
+        ASSERT_TRUE(store.saveEvent(series, PLCalendarStoreSpan::FutureEvents, &error));
+        ASSERT_TRUE(store.commit(&error)) << error.toStdString();
+        single.calendarIdentifier = calendar.identifier;
+    }
+    const QDir calendarFolder(QDir(folder.path()).filePath(single.calendarIdentifier));
+    const auto text = [&](const char* name) {
+        QFile file(calendarFolder.filePath(QLatin1String(name)));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QString singleText = text("single.ics");
+    EXPECT_TRUE(singleText.contains(QStringLiteral("\r\nDTSTART:20250701T070000Z\r\nDTEND:20250701T080000Z\r\n")))
+        << singleText.toStdString();
+    EXPECT_TRUE(text("series.ics").contains(QStringLiteral("\r\nDTSTART:20250303T090000\r\n")));
+    const QRegularExpression stamp(QStringLiteral("\r\nDTSTAMP:\\d{8}T\\d{6}Z\r\n"));
+    EXPECT_TRUE(stamp.match(singleText).hasMatch());
+    EXPECT_TRUE(stamp.match(text("series.ics")).hasMatch());
+
+    PLFolderCalendarStore reopened(folder.path());
+    reopened.requestAccess({});
+    const auto read = reopened.eventWithIdentifier(QStringLiteral("single"));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->start, single.start);
+    // A second later the stamp would differ: an unchanged save must keep the one the file has.
+    QThread::msleep(1100);
+    ASSERT_TRUE(reopened.saveEvent(*read, PLCalendarStoreSpan::ThisEvent, &error));
+    ASSERT_TRUE(reopened.commit(&error));
+    EXPECT_EQ(text("single.ics"), singleText);
+    auto moved = *read;
+    moved.start = moved.start.addSecs(3600);
+    moved.end = moved.end.addSecs(3600);
+    ASSERT_TRUE(reopened.saveEvent(moved, PLCalendarStoreSpan::ThisEvent, &error));
+    ASSERT_TRUE(reopened.commit(&error));
+    EXPECT_NE(stamp.match(text("single.ics")).captured(), stamp.match(singleText).captured());
 }

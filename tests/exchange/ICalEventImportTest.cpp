@@ -1,6 +1,8 @@
 #include "ICalTestSupport.h"
 #include "exchange/PLICalParser.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,7 +126,7 @@ TEST(ICalEventImport, DurationLinesAndNestedComponents)
     EXPECT_EQ(imported.tasks[0]->duration(), 960);
 }
 
-TEST(ICalEventImport, CountGivesFurtherCopiesAndTheResultIsSortedByStart)
+TEST(ICalEventImport, CountGivesThatManyOccurrencesAndTheResultIsSortedByStart)
 {
     PLProject project;
     const auto imported = importIcs(project,
@@ -135,8 +137,7 @@ TEST(ICalEventImport, CountGivesFurtherCopiesAndTheResultIsSortedByStart)
     ASSERT_TRUE(imported.read);
     EXPECT_EQ(taskLines(imported.tasks),
         (QStringList { "Weekly 2024-01-08 09:00 - 2024-01-08 10:00", "Between 2024-01-10 09:00 - 2024-01-10 10:00",
-            "Weekly 2024-01-15 09:00 - 2024-01-15 10:00", "Weekly 2024-01-22 09:00 - 2024-01-22 10:00",
-            "Weekly 2024-01-29 09:00 - 2024-01-29 10:00" }));
+            "Weekly 2024-01-15 09:00 - 2024-01-15 10:00", "Weekly 2024-01-22 09:00 - 2024-01-22 10:00" }));
     for (const auto& task : imported.tasks) {
         EXPECT_EQ(task->taskMode(), PLTaskMode::Automatic);
         EXPECT_EQ(task->constraintType(), PLConstraintType::MustStartOn);
@@ -203,7 +204,16 @@ TEST(ICalEventImport, RefusedFilesImportNothing)
         { "rule with too many occurrences",
             icsEvents({ { "SUMMARY:R", "DTSTART:20240108T090000", "DTEND:20240108T100000",
                 "RRULE:FREQ=DAILY;UNTIL=49991231" } }),
-            "36600" },
+            "100000" },
+        { "rules that make too many tasks together",
+            icsEvents(QList<QStringList>(3,
+                { "SUMMARY:A", "DTSTART:20240108T090000", "DTEND:20240108T100000",
+                    "RRULE:FREQ=DAILY;UNTIL=21220101" })),
+            "100000" },
+        { "a long name repeated too often",
+            icsEvents({ { QStringLiteral("SUMMARY:") + QString(50000, u'n'), "DTSTART:20240108T090000",
+                "DTEND:20240108T100000", "RRULE:FREQ=DAILY;COUNT=100" } }),
+            "4000000" },
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -217,4 +227,224 @@ TEST(ICalEventImport, RefusedFilesImportNothing)
             << error.localizedFailureReason().toStdString();
         EXPECT_FALSE(project.isMultipleTasks());
     }
+}
+
+// Recurrences as RFC 5545 has them: COUNT counts the event itself, EXDATE leaves occurrences out (the
+// event's own too), a weekday list is read in any order, 29 February recurs only in leap years, and an UNTIL
+// with a time ends at that instant.
+TEST(ICalEventImport, RecurrencesFollowTheStandard)
+{
+    struct RecurrenceCase
+    {
+        const char* label;
+        QStringList lines;
+        QStringList tasks;
+    };
+    const QStringList hour { "SUMMARY:R", "DTSTART:20240108T090000", "DTEND:20240108T100000" };
+    const QList<RecurrenceCase> cases = {
+        { "COUNT=1 is the event alone", hour + QStringList { "RRULE:FREQ=DAILY;COUNT=1" },
+            { "R 2024-01-08 09:00 - 2024-01-08 10:00" } },
+        { "an excluded occurrence", hour + QStringList { "RRULE:FREQ=DAILY;COUNT=4", "EXDATE:20240109T090000" },
+            { "R 2024-01-08 09:00 - 2024-01-08 10:00", "R 2024-01-10 09:00 - 2024-01-10 10:00",
+                "R 2024-01-11 09:00 - 2024-01-11 10:00" } },
+        { "excluded dates, the event's own among them",
+            hour + QStringList { "RRULE:FREQ=DAILY;COUNT=4", "EXDATE;VALUE=DATE:20240108,20240110" },
+            { "R 2024-01-09 09:00 - 2024-01-09 10:00", "R 2024-01-11 09:00 - 2024-01-11 10:00" } },
+        { "weekdays out of order", hour + QStringList { "RRULE:FREQ=WEEKLY;BYDAY=FR,MO;COUNT=4" },
+            { "R 2024-01-08 09:00 - 2024-01-08 10:00", "R 2024-01-12 09:00 - 2024-01-12 10:00",
+                "R 2024-01-15 09:00 - 2024-01-15 10:00", "R 2024-01-19 09:00 - 2024-01-19 10:00" } },
+        { "29 February",
+            { "SUMMARY:Leap", "DTSTART:20240229T090000", "DTEND:20240229T100000", "RRULE:FREQ=YEARLY;COUNT=2" },
+            { "Leap 2024-02-29 09:00 - 2024-02-29 10:00", "Leap 2028-02-29 09:00 - 2028-02-29 10:00" } },
+        { "UNTIL at an instant", hour + QStringList { "RRULE:FREQ=DAILY;UNTIL=20240110T000000Z" },
+            { "R 2024-01-08 09:00 - 2024-01-08 10:00", "R 2024-01-09 09:00 - 2024-01-09 10:00" } },
+        { "UNTIL of a day", hour + QStringList { "RRULE:FREQ=DAILY;UNTIL=20240109" },
+            { "R 2024-01-08 09:00 - 2024-01-08 10:00", "R 2024-01-09 09:00 - 2024-01-09 10:00" } },
+    };
+    for (const RecurrenceCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        PLProject project;
+        const auto imported = importIcs(project, icsEvents({ c.lines }));
+        ASSERT_TRUE(imported.read) << imported.error.localizedFailureReason().toStdString();
+        EXPECT_EQ(taskLines(imported.tasks), c.tasks);
+    }
+}
+
+namespace {
+
+// As Outlook writes a calendar: a VTIMEZONE under a Windows zone name, quoted TZID parameters, parameters on
+// SUMMARY, lines folded within words and before a blank, an alarm inside the event.
+const char* const OutlookFile = "BEGIN:VCALENDAR\r\n"
+                                "PRODID:-//Microsoft Corporation//Outlook 16.0 MIMEDIR//EN\r\n"
+                                "VERSION:2.0\r\n"
+                                "METHOD:PUBLISH\r\n"
+                                "X-MS-OLK-FORCEINSPECTOROPEN:TRUE\r\n"
+                                "BEGIN:VTIMEZONE\r\n"
+                                "TZID:W. Europe Standard Time\r\n"
+                                "BEGIN:STANDARD\r\n"
+                                "DTSTART:16011028T030000\r\n"
+                                "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\r\n"
+                                "TZOFFSETFROM:+0200\r\n"
+                                "TZOFFSETTO:+0100\r\n"
+                                "END:STANDARD\r\n"
+                                "BEGIN:DAYLIGHT\r\n"
+                                "DTSTART:16010325T020000\r\n"
+                                "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\r\n"
+                                "TZOFFSETFROM:+0100\r\n"
+                                "TZOFFSETTO:+0200\r\n"
+                                "END:DAYLIGHT\r\n"
+                                "END:VTIMEZONE\r\n"
+                                "BEGIN:VEVENT\r\n"
+                                "CLASS:PUBLIC\r\n"
+                                "CREATED:20240102T101500Z\r\n"
+                                "DESCRIPTION:Agenda: budget\\, staffing and the open questions we carried ove\r\n"
+                                " r from the last meeting.\\n\r\n"
+                                "DTEND;TZID=\"W. Europe Standard Time\":20240115T113000\r\n"
+                                "DTSTAMP:20240102T101500Z\r\n"
+                                "DTSTART;TZID=\"W. Europe Standard Time\":20240115T100000\r\n"
+                                "LAST-MODIFIED:20240102T101500Z\r\n"
+                                "LOCATION:Room 4\r\n"
+                                "PRIORITY:5\r\n"
+                                "RRULE:FREQ=WEEKLY;COUNT=3;BYDAY=MO\r\n"
+                                "SEQUENCE:0\r\n"
+                                "SUMMARY;LANGUAGE=en-us:Steering committee\\, review of the programme\r\n"
+                                "  and its risks\r\n"
+                                "TRANSP:OPAQUE\r\n"
+                                "UID:040000008200E00074C5B7101A82E00800000000B0B5A4F0A03FDA0100000000000000001000\r\n"
+                                " 0000\r\n"
+                                "X-MICROSOFT-CDO-BUSYSTATUS:BUSY\r\n"
+                                "BEGIN:VALARM\r\n"
+                                "TRIGGER:-PT15M\r\n"
+                                "ACTION:DISPLAY\r\n"
+                                "DESCRIPTION:Reminder\r\n"
+                                "END:VALARM\r\n"
+                                "END:VEVENT\r\n"
+                                "BEGIN:VEVENT\r\n"
+                                "CLASS:PUBLIC\r\n"
+                                "DTEND;VALUE=DATE:20240302\r\n"
+                                "DTSTAMP:20240102T101500Z\r\n"
+                                "DTSTART;VALUE=DATE:20240301\r\n"
+                                "SUMMARY;LANGUAGE=en-us:Company day off\r\n"
+                                "TRANSP:TRANSPARENT\r\n"
+                                "UID:040000008200E00074C5B7101A82E00800000000C0B5A4F0A03FDA01\r\n"
+                                "X-MICROSOFT-CDO-ALLDAYEVENT:TRUE\r\n"
+                                "END:VEVENT\r\n"
+                                "END:VCALENDAR\r\n";
+
+// As Google Calendar writes one: an IANA zone with its VTIMEZONE, a weekly rule with WKST, UNTIL in UTC and
+// the days listed out of order, an excluded occurrence, empty properties, an all-day event. The meeting stays
+// at 10:30 in Berlin across the change to summer time on 31 March.
+const char* const GoogleFile = "BEGIN:VCALENDAR\r\n"
+                               "PRODID:-//Google Inc//Google Calendar 70.9054//EN\r\n"
+                               "VERSION:2.0\r\n"
+                               "CALSCALE:GREGORIAN\r\n"
+                               "METHOD:PUBLISH\r\n"
+                               "X-WR-CALNAME:Team\r\n"
+                               "X-WR-TIMEZONE:Europe/Berlin\r\n"
+                               "BEGIN:VTIMEZONE\r\n"
+                               "TZID:Europe/Berlin\r\n"
+                               "X-LIC-LOCATION:Europe/Berlin\r\n"
+                               "BEGIN:DAYLIGHT\r\n"
+                               "TZOFFSETFROM:+0100\r\n"
+                               "TZOFFSETTO:+0200\r\n"
+                               "TZNAME:CEST\r\n"
+                               "DTSTART:19700329T020000\r\n"
+                               "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n"
+                               "END:DAYLIGHT\r\n"
+                               "BEGIN:STANDARD\r\n"
+                               "TZOFFSETFROM:+0200\r\n"
+                               "TZOFFSETTO:+0100\r\n"
+                               "TZNAME:CET\r\n"
+                               "DTSTART:19701025T030000\r\n"
+                               "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"
+                               "END:STANDARD\r\n"
+                               "END:VTIMEZONE\r\n"
+                               "BEGIN:VEVENT\r\n"
+                               "DTSTART;TZID=Europe/Berlin:20240325T103000\r\n"
+                               "DTEND;TZID=Europe/Berlin:20240325T104500\r\n"
+                               "RRULE:FREQ=WEEKLY;WKST=MO;UNTIL=20240414T215959Z;BYDAY=TH,MO\r\n"
+                               "EXDATE;TZID=Europe/Berlin:20240328T103000\r\n"
+                               "DTSTAMP:20240320T120000Z\r\n"
+                               "UID:3j2k1l0m9n8o7p6q5r4s3t2u1v@google.com\r\n"
+                               "CREATED:20240320T115500Z\r\n"
+                               "DESCRIPTION:\r\n"
+                               "LAST-MODIFIED:20240320T115900Z\r\n"
+                               "LOCATION:\r\n"
+                               "SEQUENCE:0\r\n"
+                               "STATUS:CONFIRMED\r\n"
+                               "SUMMARY:Stand-up\r\n"
+                               "TRANSP:OPAQUE\r\n"
+                               "END:VEVENT\r\n"
+                               "BEGIN:VEVENT\r\n"
+                               "DTSTART;VALUE=DATE:20240401\r\n"
+                               "DTEND;VALUE=DATE:20240402\r\n"
+                               "DTSTAMP:20240320T120000Z\r\n"
+                               "UID:0a1b2c3d4e5f@google.com\r\n"
+                               "CREATED:20240320T115500Z\r\n"
+                               "DESCRIPTION:\r\n"
+                               "LAST-MODIFIED:20240320T115500Z\r\n"
+                               "SEQUENCE:0\r\n"
+                               "STATUS:CONFIRMED\r\n"
+                               "SUMMARY:Easter Monday\r\n"
+                               "TRANSP:TRANSPARENT\r\n"
+                               "END:VEVENT\r\n"
+                               "END:VCALENDAR\r\n";
+
+} // namespace
+
+TEST(ICalEventImport, FilesOfOtherProgramsImportWhole)
+{
+    struct FileCase
+    {
+        const char* label;
+        const char* file;
+        const char* userZone;
+        QStringList tasks;
+    };
+    const QString steering = QStringLiteral("Steering committee, review of the programme and its risks");
+    const QList<FileCase> cases = {
+        { "Outlook, read in Berlin", OutlookFile, "Europe/Berlin",
+            { steering + " 2024-01-15 10:00 - 2024-01-15 11:30", steering + " 2024-01-22 10:00 - 2024-01-22 11:30",
+                steering + " 2024-01-29 10:00 - 2024-01-29 11:30",
+                "Company day off 2024-03-01 08:00 - 2024-03-01 17:00" } },
+        { "Outlook, read in UTC", OutlookFile, "UTC",
+            { steering + " 2024-01-15 09:00 - 2024-01-15 10:30", steering + " 2024-01-22 09:00 - 2024-01-22 10:30",
+                steering + " 2024-01-29 09:00 - 2024-01-29 10:30",
+                "Company day off 2024-03-01 08:00 - 2024-03-01 17:00" } },
+        { "Google, read in Berlin", GoogleFile, "Europe/Berlin",
+            { "Stand-up 2024-03-25 10:30 - 2024-03-25 10:45", "Easter Monday 2024-04-01 08:00 - 2024-04-01 17:00",
+                "Stand-up 2024-04-01 10:30 - 2024-04-01 10:45", "Stand-up 2024-04-04 10:30 - 2024-04-04 10:45",
+                "Stand-up 2024-04-08 10:30 - 2024-04-08 10:45", "Stand-up 2024-04-11 10:30 - 2024-04-11 10:45" } },
+        { "Google, read in UTC", GoogleFile, "UTC",
+            { "Stand-up 2024-03-25 09:30 - 2024-03-25 09:45", "Easter Monday 2024-04-01 08:00 - 2024-04-01 17:00",
+                "Stand-up 2024-04-01 08:30 - 2024-04-01 08:45", "Stand-up 2024-04-04 08:30 - 2024-04-04 08:45",
+                "Stand-up 2024-04-08 08:30 - 2024-04-08 08:45", "Stand-up 2024-04-11 08:30 - 2024-04-11 08:45" } },
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        UserTimeZoneScope zone(c.userZone);
+        PLProject project;
+        const auto imported = importIcs(project, QByteArray(c.file));
+        ASSERT_TRUE(imported.read) << imported.error.localizedFailureReason().toStdString();
+        EXPECT_EQ(taskLines(imported.tasks), c.tasks);
+        for (const auto& task : imported.tasks) {
+            EXPECT_EQ(task->constraintType(), PLConstraintType::MustStartOn);
+            EXPECT_EQ(task->constraintDate(), task->start());
+            EXPECT_EQ(task->duration(),
+                task->name() == QLatin1String("Stand-up") ? 15 : (task->name() == steering ? 90 : 480));
+        }
+    }
+}
+
+// A file of ten daily rules over a century, once found by fuzzing: 358,000 tasks in all, each rule below the
+// bound of one rule. The file as a whole is bounded, so it is refused and nothing is imported.
+TEST(ICalEventImport, TheFuzzFindingOfTenDailyRulesIsRefusedWhole)
+{
+    QFile file(QStringLiteral(PLENKO_TEST_DATA_DIR "/fuzz/icalendar/ical-10-daily-rules-1kB-358k-tasks-2GB.ics"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    PLProject project;
+    const auto imported = importIcs(project, file.readAll());
+    EXPECT_FALSE(imported.read);
+    EXPECT_TRUE(imported.tasks.isEmpty());
+    EXPECT_TRUE(imported.error.localizedFailureReason().contains(QStringLiteral("100000")));
 }

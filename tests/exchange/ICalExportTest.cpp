@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -59,19 +60,35 @@ TEST(ICalExport, EventKindsFollowTheDuration)
     datedTask(project, QStringLiteral("Day"), at(1, 8), at(1, 17), 480);
     const QStringList automatic = exportLines(project, {});
     EXPECT_EQ(lineValues(automatic, QStringLiteral("DTSTART")),
-        (QStringList { ";TZID=UTC:20250303T080000", ";VALUE=DATE:20250304" }));
+        (QStringList { ":20250303T080000Z", ";VALUE=DATE:20250304" }));
     // An all-day end is exclusive: a one-day task ends on the next day.
-    EXPECT_EQ(lineValues(automatic, QStringLiteral("DTEND")),
-        (QStringList { ";TZID=UTC:20250303T155900", ";VALUE=DATE:20250305" }));
+    EXPECT_EQ(
+        lineValues(automatic, QStringLiteral("DTEND")), (QStringList { ":20250303T155900Z", ";VALUE=DATE:20250305" }));
     const QStringList timed = exportLines(project, { { PLExportOptionICalTasks, 1 } });
-    EXPECT_EQ(lineValues(timed, QStringLiteral("DTSTART")),
-        (QStringList { ";TZID=UTC:20250303T080000", ";TZID=UTC:20250304T080000" }));
+    EXPECT_EQ(lineValues(timed, QStringLiteral("DTSTART")), (QStringList { ":20250303T080000Z", ":20250304T080000Z" }));
     const QStringList allDay = exportLines(project, { { PLExportOptionICalTasks, 2 } });
     EXPECT_EQ(lineValues(allDay, QStringLiteral("DTEND;VALUE=DATE:")), (QStringList { "20250304", "20250305" }));
 
+    // Times are instants in UTC, whatever the user's zone: no TZID, which would need a VTIMEZONE.
     UserTimeZoneScope zone("Europe/Berlin");
-    EXPECT_EQ(lineValues(exportLines(project, {}), QStringLiteral("DTSTART;TZID=Europe/Berlin:")),
-        QStringList { "20250303T080000" });
+    const QStringList berlin = exportLines(project, {});
+    EXPECT_EQ(lineValues(berlin, QStringLiteral("DTSTART:")), QStringList { "20250303T070000Z" });
+    EXPECT_EQ(lineValues(berlin, QStringLiteral("DTEND:")), QStringList { "20250303T145900Z" });
+    EXPECT_TRUE(lineValues(berlin, QStringLiteral("DTSTART;TZID")).isEmpty());
+}
+
+TEST(ICalExport, EveryEventIsStamped)
+{
+    PLProject project;
+    datedTask(project, QStringLiteral("One"), at(0, 8), at(0, 10), 120);
+    datedTask(project, QStringLiteral("Two"), at(1, 8), at(1, 17), 480);
+    const QStringList lines = exportLines(project, {});
+    const QStringList stamps = lineValues(lines, QStringLiteral("DTSTAMP:"));
+    EXPECT_EQ(stamps.size(), lines.count(QStringLiteral("BEGIN:VEVENT")));
+    EXPECT_EQ(stamps.size(), 2);
+    const QRegularExpression utc(QStringLiteral("^\\d{8}T\\d{6}Z$"));
+    for (const QString& stamp : stamps)
+        EXPECT_TRUE(utc.match(stamp).hasMatch()) << stamp.toStdString();
 }
 
 TEST(ICalExport, ChoosesTheTasksOfTheOptions)
@@ -156,6 +173,8 @@ TEST(ICalExport, AnIndependentReaderReadsTheEvents)
     const QString awkward = QStringLiteral("Review, budget; 50\\50\nsecond line ") + QString(70, u'x');
     datedTask(project, awkward, at(0, 9), at(0, 11), 120);
     datedTask(project, QStringLiteral("Workshop"), at(1, 8), at(2, 17), 960);
+    // 10 July: summer time in Berlin.
+    datedTask(project, QStringLiteral("Summer"), at(129, 13), at(129, 15), 120);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("plan.ics"));
@@ -163,29 +182,44 @@ TEST(ICalExport, AnIndependentReaderReadsTheEvents)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(exportICalFileWithOptions(project, {}));
     file.close();
-    const QString script
-        = QStringLiteral("import icalendar, json, sys\n"
-                         "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
-                         "out = []\n"
-                         "for e in cal.walk('VEVENT'):\n"
-                         "    s, f = e.decoded('DTSTART'), e.decoded('DTEND')\n"
-                         "    out.append({'uid': str(e['UID']), 'summary': str(e['SUMMARY']), 'start': s.isoformat(),\n"
-                         "                'end': f.isoformat(), 'zone': str(getattr(s, 'tzinfo', None))})\n"
-                         "print(json.dumps(out))\n");
+    // Every zone a time names must be UTC or have its VTIMEZONE in the file; times are compared in UTC.
+    const QString script = QStringLiteral(
+        "import icalendar, json, sys, datetime\n"
+        "cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())\n"
+        "zones = set(str(z['TZID']) for z in cal.walk('VTIMEZONE'))\n"
+        "def shown(e, name):\n"
+        "    p = e[name]\n"
+        "    tzid = p.params.get('TZID')\n"
+        "    assert tzid is None or tzid in zones, 'no VTIMEZONE for ' + tzid\n"
+        "    v = p.dt\n"
+        "    if isinstance(v, datetime.datetime):\n"
+        "        assert v.tzinfo is not None, 'floating time'\n"
+        "        v = v.astimezone(datetime.timezone.utc)\n"
+        "    return v.isoformat()\n"
+        "out = []\n"
+        "for e in cal.walk('VEVENT'):\n"
+        "    out.append({'uid': str(e['UID']), 'summary': str(e['SUMMARY']), 'start': shown(e, 'DTSTART'),\n"
+        "                'end': shown(e, 'DTEND'), 'stamped': 'DTSTAMP' in e})\n"
+        "print(json.dumps(out))\n");
     QProcess process;
     process.start(python, { QStringLiteral("-c"), script, path });
     ASSERT_TRUE(process.waitForFinished(30000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     const QJsonArray events = QJsonDocument::fromJson(process.readAllStandardOutput()).array();
-    ASSERT_EQ(events.size(), 2);
+    ASSERT_EQ(events.size(), 3);
     const QJsonObject timed = events[0].toObject();
     EXPECT_EQ(timed[QStringLiteral("uid")].toString(), project.tasks()[1]->guid());
     EXPECT_EQ(timed[QStringLiteral("summary")].toString(), awkward);
-    EXPECT_EQ(timed[QStringLiteral("start")].toString(), QStringLiteral("2025-03-03T09:00:00+01:00"));
-    EXPECT_EQ(timed[QStringLiteral("end")].toString(), QStringLiteral("2025-03-03T11:00:00+01:00"));
+    EXPECT_EQ(timed[QStringLiteral("start")].toString(), QStringLiteral("2025-03-03T08:00:00+00:00"));
+    EXPECT_EQ(timed[QStringLiteral("end")].toString(), QStringLiteral("2025-03-03T10:00:00+00:00"));
     const QJsonObject allDay = events[1].toObject();
     EXPECT_EQ(allDay[QStringLiteral("uid")].toString(), project.tasks()[2]->guid());
     EXPECT_EQ(allDay[QStringLiteral("summary")].toString(), QStringLiteral("Workshop"));
     EXPECT_EQ(allDay[QStringLiteral("start")].toString(), QStringLiteral("2025-03-04"));
     EXPECT_EQ(allDay[QStringLiteral("end")].toString(), QStringLiteral("2025-03-06"));
+    const QJsonObject summer = events[2].toObject();
+    EXPECT_EQ(summer[QStringLiteral("start")].toString(), QStringLiteral("2025-07-10T11:00:00+00:00"));
+    EXPECT_EQ(summer[QStringLiteral("end")].toString(), QStringLiteral("2025-07-10T13:00:00+00:00"));
+    for (const QJsonValue& event : events)
+        EXPECT_TRUE(event.toObject()[QStringLiteral("stamped")].toBool());
 }

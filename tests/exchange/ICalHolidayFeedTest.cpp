@@ -3,6 +3,9 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLCalendarException.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +32,14 @@ public:
 private:
     PLDateTime m_projectStart;
 };
+
+/// A feed of open-ended daily events, each starting on the day given.
+QByteArray dailyEvents(int count, const char* day)
+{
+    const QString start = QStringLiteral("DTSTART;VALUE=DATE:") + QLatin1String(day);
+    return icsEvents(
+        QList<QStringList>(count, { start, QStringLiteral("DURATION:P1D"), QStringLiteral("RRULE:FREQ=DAILY") }));
+}
 
 struct FeedCase
 {
@@ -71,6 +82,16 @@ TEST(ICalHolidayFeed, EventsBecomeRangesOfWholeDays)
                 "RRULE:FREQ=YEARLY;BYMONTH=5;BYDAY=-1MO;UNTIL=20260601T000000Z", "SUMMARY:Memorial" } },
             { "2024-05-27 00:00 .. 2024-05-27 00:00 Memorial", "2025-05-26 00:00 .. 2025-05-26 00:00 Memorial",
                 "2026-05-25 00:00 .. 2026-05-25 00:00 Memorial" } },
+        { "29 February only in leap years",
+            { { "DTSTART;VALUE=DATE:20240229", "DTEND;VALUE=DATE:20240301", "RRULE:FREQ=YEARLY;COUNT=2",
+                  "SUMMARY:Leap" },
+                { "DTSTART;VALUE=DATE:20000229", "DTEND;VALUE=DATE:20000301", "RRULE:FREQ=YEARLY", "SUMMARY:Open" } },
+            { "2024-02-29 00:00 .. 2024-02-29 00:00 Leap", "2028-02-29 00:00 .. 2028-02-29 00:00 Leap",
+                "2024-02-29 00:00 .. 2024-02-29 00:00 Open" } },
+        { "excluded years",
+            { { "DTSTART;VALUE=DATE:20240501", "DTEND;VALUE=DATE:20240502", "RRULE:FREQ=YEARLY;COUNT=4",
+                "EXDATE;VALUE=DATE:20250501,20270501", "SUMMARY:May Day" } },
+            { "2024-05-01 00:00 .. 2024-05-01 00:00 May Day", "2026-05-01 00:00 .. 2026-05-01 00:00 May Day" } },
     };
     for (const FeedCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -94,6 +115,10 @@ TEST(ICalHolidayFeed, RefusedFeedsReportNothing)
         { "daily rule to the year 4999",
             icsEvents({ { "DTSTART;VALUE=DATE:20241225", "DTEND;VALUE=DATE:20241226",
                 "RRULE:FREQ=DAILY;UNTIL=49991231" } }) },
+        { "an event over a thousand years",
+            icsEvents({ { "DTSTART:10240528T090000", "DTEND:20240528T000000", "SUMMARY:Forever" } }) },
+        { "daily rules that add too many days together", dailyEvents(130, "20240101") },
+        { "daily rules stepped from the year 1100", dailyEvents(3, "11000101") },
     };
     for (const auto& [label, data] : cases) {
         SCOPED_TRACE(label);
@@ -103,6 +128,19 @@ TEST(ICalHolidayFeed, RefusedFeedsReportNothing)
         EXPECT_TRUE(collector.ranges.isEmpty());
         EXPECT_FALSE(parser.failureMessage().isEmpty());
     }
+}
+
+// The feeds of one import are bounded together: the second of two feeds that each fit is refused.
+TEST(ICalHolidayFeed, FeedsOfOneImportAreBoundedTogether)
+{
+    const QByteArray feed = dailyEvents(80, "20240101");
+    HolidayCollector collector(dateTimeFromYearMonthDay(2024, 3, 1));
+    PLICalHolidayParser parser(&collector);
+    ASSERT_TRUE(parser.parseFeed(feed)) << parser.failureMessage().toStdString();
+    EXPECT_FALSE(parser.parseFeed(feed));
+    EXPECT_TRUE(parser.ranges().isEmpty());
+    PLICalHolidayParser another(&collector);
+    EXPECT_TRUE(another.parseFeed(feed));
 }
 
 TEST(ICalHolidayFeed, WithoutADelegateTheWindowCentresOnToday)
@@ -144,4 +182,24 @@ TEST(ICalHolidayFeed, RangesBecomeWorkFreeExceptionsOfBaseAndDerivedCalendars)
     }
     // The base calendar's holidays reach the derived calendar too.
     EXPECT_EQ(base->exceptionDefs().size(), 3);
+}
+
+// Feeds once found by fuzzing, each taking 2 to 20 seconds: an event over a thousand years repeated yearly to
+// 4054 (twice), and 885 daily events. The feed as a whole is bounded, so each is refused and adds nothing.
+TEST(ICalHolidayFeed, TheFuzzFindingsAreRefusedWhole)
+{
+    const QDir folder(QStringLiteral(PLENKO_TEST_DATA_DIR "/fuzz/holiday_feed"));
+    const QStringList names = folder.entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(names.size(), 3);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        HolidayCollector collector(dateTimeFromYearMonthDay(2024, 3, 1));
+        PLICalHolidayParser parser(&collector);
+        EXPECT_FALSE(parser.parseFeed(file.readAll()));
+        EXPECT_TRUE(collector.ranges.isEmpty());
+        EXPECT_TRUE(parser.failureMessage().contains(QString::number(PLCalendarMaxDatedDays)))
+            << parser.failureMessage().toStdString();
+    }
 }

@@ -3,9 +3,12 @@
 #include "exchange/PLProjectOPML.h"
 #include "model/ProjectTestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -144,4 +147,51 @@ TEST(OPMLExchange, OurExportReadsBackAndAnIndependentParserSeesTheNesting)
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
         (QStringList { "1 Phase", "2 Design", "2 Build", "3 Frame", "1 Release", "1 R&D <fast> \"x\"" }));
+}
+
+// An outline nested 5,200 deep, once found by fuzzing: inserting it walked every task's subtree and parent
+// chain, and the export indented each level two blanks more (54 MB). Now the indentation stops growing, so
+// the export stays within a small multiple of the document, and the outline comes back whole.
+TEST(OPMLExchange, TheDeepOutlineOfTheFuzzFindingGoesAndComesBackWhole)
+{
+    QFile file(QStringLiteral(PLENKO_TEST_DATA_DIR "/fuzz/opml/opml-5200-nested-outlines-99kB-54MB-export.opml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray source = file.readAll();
+    PLProject project;
+    const auto read = readOPML(project, source);
+    ASSERT_TRUE(read.read);
+    ASSERT_EQ(read.tasks.size(), 5200);
+    project.copyTasks(read.tasks, uint64_t(project.visibleTasks().size()));
+    const auto& tasks = project.tasks();
+    ASSERT_EQ(tasks.size(), 5201);
+    for (qsizetype i = 1; i < tasks.size(); ++i) {
+        ASSERT_EQ(tasks[i]->outlineLevel(), i);
+        ASSERT_EQ(tasks[i]->summaryTask(), tasks[i - 1].get());
+    }
+
+    const QByteArray exported = exportOPMLFileWithOptions(project);
+    EXPECT_LE(exported.size(), 20 * source.size());
+    qsizetype widest = 0;
+    for (const QByteArray& line : exported.split('\n')) {
+        if (line.contains("outline"))
+            widest = std::max(widest, line.size());
+    }
+    EXPECT_LE(widest, 100);
+    PLProject again;
+    const auto reread = readOPML(again, exported);
+    ASSERT_TRUE(reread.read);
+    ASSERT_EQ(reread.tasks.size(), 5200);
+    EXPECT_EQ(reread.tasks.last()->outlineLevel(), 5200);
+}
+
+TEST(OPMLImport, DocumentsDeclaringEntitiesAreRefused)
+{
+    PLProject project;
+    const QByteArray document = "<?xml version=\"1.0\"?><!DOCTYPE opml [<!ENTITY big \"" + QByteArray(4000, 'x')
+        + "\">]><opml><body><outline text=\"&big;&big;&big;&big;\"/></body></opml>";
+    const auto read = readOPML(project, document);
+    EXPECT_FALSE(read.read);
+    EXPECT_TRUE(read.tasks.isEmpty());
+    EXPECT_TRUE(read.error.localizedFailureReason().contains(QStringLiteral("entities")))
+        << read.error.localizedFailureReason().toStdString();
 }

@@ -1,5 +1,6 @@
 #include "ICalTestSupport.h"
 #include "exchange/PLFolderCalendarStore.h"
+#include "exchange/PLICalendarText.h"
 #include "exchange/PLShareEventsGeneration.h"
 #include "model/ProjectTestSupport.h"
 #include "model/assignments/PLAssignment.h"
@@ -265,9 +266,11 @@ TEST_F(SharePlan, NotesAndAllDayEventsFollowTheChoices)
     EXPECT_EQ(event->end, nsDateFromDateTime(a->finish()));
 }
 
-// The folder store's files, read by Python's icalendar package.
+// The folder store's files, read by Python's icalendar package: every event stamped, its times instants in
+// UTC at the tasks' dates.
 TEST_F(SharePlan, TheFolderStoresFilesAreReadByAnIndependentReader)
 {
+    UserTimeZoneScope zone("Europe/Berlin");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     PLFolderCalendarStore files(folder.path());
@@ -285,17 +288,29 @@ TEST_F(SharePlan, TheFolderStoresFilesAreReadByAnIndependentReader)
     const QString python = pythonWithModule(QStringLiteral("icalendar"));
     if (python.isEmpty())
         GTEST_SKIP() << "python3-icalendar is not installed (scripts/install-deps installs it).";
-    const QString script = QStringLiteral("import icalendar, json, sys, glob, os\n"
-                                          "out = []\n"
-                                          "for path in sorted(glob.glob(os.path.join(sys.argv[1], '*', '*.ics'))):\n"
-                                          "    cal = icalendar.Calendar.from_ical(open(path, 'rb').read())\n"
-                                          "    for e in cal.walk('VEVENT'):\n"
-                                          "        out.append(str(e['SUMMARY']))\n"
-                                          "print(json.dumps(sorted(out)))\n");
+    const QString script
+        = QStringLiteral("import icalendar, json, sys, glob, os, datetime\n"
+                         "out = []\n"
+                         "for path in sorted(glob.glob(os.path.join(sys.argv[1], '*', '*.ics'))):\n"
+                         "    cal = icalendar.Calendar.from_ical(open(path, 'rb').read())\n"
+                         "    for e in cal.walk('VEVENT'):\n"
+                         "        s, f = e['DTSTART'].dt, e['DTEND'].dt\n"
+                         "        assert s.tzinfo == datetime.timezone.utc or str(s.tzinfo) == 'UTC', path\n"
+                         "        assert 'DTSTAMP' in e, path\n"
+                         "        out.append(' '.join([str(e['SUMMARY']), s.strftime('%Y-%m-%d %H:%M'),\n"
+                         "                             f.strftime('%Y-%m-%d %H:%M')]))\n"
+                         "print(json.dumps(sorted(out)))\n");
     QProcess process;
     process.start(python, { QStringLiteral("-c"), script, folder.path() });
     ASSERT_TRUE(process.waitForFinished(30000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    const QJsonArray titles = QJsonDocument::fromJson(process.readAllStandardOutput()).array();
-    EXPECT_EQ(titles.toVariantList(), (QVariantList { "A", "B", "C" }));
+    const QJsonArray events = QJsonDocument::fromJson(process.readAllStandardOutput()).array();
+    QVariantList expected;
+    for (const PLTask* task : { a.get(), b.get(), c.get() }) {
+        const auto utc = [](PLDateTime t) {
+            return icsShown(convertedWallClock(t, QTimeZone("Europe/Berlin"), QTimeZone::utc()));
+        };
+        expected.append(QStringList { task->name(), utc(task->start()), utc(task->finish()) }.join(u' '));
+    }
+    EXPECT_EQ(events.toVariantList(), expected);
 }

@@ -301,6 +301,53 @@ TEST(CalendarExceptionLimits, CalendarKeepsABoundedDatedDayList)
     EXPECT_EQ(longWeek->exceptions().size(), PLCalendarExceptionMaxOccurrences);
 }
 
+// Once the dated days reach the limit no new date is taken, yet a later definition or work week still
+// replaces the days it outranks (and only those).
+TEST(CalendarExceptionLimits, AFullCalendarStillTakesWhatOutranksItsDays)
+{
+    const auto named = [](PLDateTime start, int32_t type, int64_t occurrences, const char* name) {
+        auto exception = definition(start, type, occurrences, [](auto& e) { e.setDailyFrequency(1); });
+        exception->setName(QString::fromLatin1(name));
+        return exception;
+    };
+    const auto nameOn = [](const PLCalendar& calendar, PLDateTime day) {
+        const PLCalendarWeekday* dated = calendar.exceptionForDate(day);
+        if (!dated)
+            return QStringLiteral("-");
+        return dated->calendarException() ? dated->calendarException()->name() : dated->exceptionName();
+    };
+    auto calendar = standardCalendar();
+    for (int64_t century = 0; century < 3; ++century)
+        calendar->addException(named(ymd(2000 + 101 * century, 1, 1), 7, 36600, "Shutdown"));
+    calendar->addException(named(ymd(2250, 1, 1), 1, 10, "Override"));
+    calendar->addException(named(ymd(2260, 1, 1), 7, 10, "Same rank"));
+    calendar->addException(named(ymd(2400, 1, 1), 1, 10, "Too late"));
+    EXPECT_EQ(calendar->exceptions().size(), PLCalendarMaxDatedDays);
+    EXPECT_EQ(nameOn(*calendar, ymd(2250, 1, 5)), QStringLiteral("Override"));
+    EXPECT_EQ(nameOn(*calendar, ymd(2260, 1, 5)), QStringLiteral("Shutdown"));
+    EXPECT_EQ(nameOn(*calendar, ymd(2400, 1, 5)), QStringLiteral("-"));
+
+    auto weeks = standardCalendar();
+    for (int64_t century = 0; century < 3; ++century) {
+        auto workWeek = weeks->workWeek();
+        workWeek->setName(QStringLiteral("Week %1").arg(century));
+        workWeek->setStart(ymd(2000 + 100 * century, 1, 1));
+        workWeek->setFinish(ymd(2099 + 100 * century, 12, 31));
+        weeks->addWorkWeek(workWeek);
+    }
+    auto overlapping = weeks->workWeek();
+    overlapping->setName(QStringLiteral("Late week"));
+    overlapping->setStart(ymd(2080, 1, 1));
+    overlapping->setFinish(ymd(2300, 1, 1));
+    weeks->addWorkWeek(overlapping);
+    weeks->addException(named(ymd(2150, 1, 1), 7, 10, "Override"));
+    EXPECT_EQ(weeks->exceptions().size(), PLCalendarMaxDatedDays);
+    EXPECT_EQ(nameOn(*weeks, ymd(2050, 1, 5)), QStringLiteral("Week 0"));
+    EXPECT_EQ(nameOn(*weeks, ymd(2090, 1, 5)), QStringLiteral("Late week"));
+    EXPECT_EQ(nameOn(*weeks, ymd(2150, 1, 5)), QStringLiteral("Override"));
+    EXPECT_EQ(nameOn(*weeks, ymd(2290, 1, 5)), QStringLiteral("-"));
+}
+
 // Working ranges of a definition
 
 TEST(CalendarExceptionRanges, MadeWorkingFromTheStartsWeekday)

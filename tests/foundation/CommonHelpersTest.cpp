@@ -186,7 +186,8 @@ TEST(CommonHelpers, Escaping)
     const Case cases[] = {
         { "a<b & 'c'", "a&lt;b &amp; &apos;c&apos;", "a&lt;b &amp; &apos;c&apos;", "a<b & 'c'" },
         { "say \"hi\">", "say &quot;hi&quot;&gt;", "say &quot;hi&quot;&gt;", "say \"hi\">" },
-        { "tab\there\nline\r", "tabhereline", "tabhereline", "tabhereline" },
+        { "tab\there\nline\r", "tab&#9;here&#10;line&#13;", "tab&#9;here&#10;line&#13;", "tabhereline" },
+        { "a\u0001b\u001Fc\uFFFEd", "abcd", "abcd", "abc\uFFFEd" },
         { "[R1]", "[R1]", "(R1)", "[R1]" },
         { "a,b;c\\d", "a,b;c\\d", "a,b;c\\d", "a\\,b\\;c\\\\d" },
         { "\u00E9\u20AC", "\u00E9\u20AC", "\u00E9\u20AC", "\u00E9\u20AC" },
@@ -197,6 +198,26 @@ TEST(CommonHelpers, Escaping)
         EXPECT_EQ(xmlEscapedStringWithoutBrackets(c.text), c.xmlWithoutBrackets) << c.text.toStdString();
         EXPECT_EQ(vCardEscapedString(c.text), c.vCard) << c.text.toStdString();
     }
+}
+
+TEST(CommonHelpers, XmlEscapesCountWhatTheyLeaveOut)
+{
+    const QString loneHalf(QChar(0xD800));
+    xmlEscapedString(QStringLiteral("\u0001 outside any count"));
+    const PLXmlLeftOutCharacters outer;
+    EXPECT_EQ(xmlEscapedString(QStringLiteral("kept\t\r\n\U0001F600")), QStringLiteral("kept&#9;&#13;&#10;\U0001F600"));
+    EXPECT_EQ(outer.count(), 0);
+    {
+        const PLXmlLeftOutCharacters inner;
+        EXPECT_EQ(
+            xmlAllowedText(QStringLiteral("a\u0000b") + loneHalf + QStringLiteral("\uFFFF")), QStringLiteral("ab"));
+        EXPECT_EQ(inner.count(), 3);
+    }
+    EXPECT_EQ(xmlEscapedStringWithoutBrackets(QStringLiteral("\u0002[x]")), QStringLiteral("(x)"));
+    EXPECT_EQ(outer.count(), 4);
+    // vCards have their own rule: nothing there is XML's business.
+    vCardEscapedString(QStringLiteral("\u0001"));
+    EXPECT_EQ(outer.count(), 4);
 }
 
 TEST(CommonHelpers, TimescaleUnitStart)

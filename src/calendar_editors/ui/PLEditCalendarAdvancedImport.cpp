@@ -151,8 +151,9 @@ bool PLEditCalendarAdvancedViewController::importICalFiles(const QStringList& pa
             break;
         }
         if (!parser.parseFeed(file.readAll())) {
+            // The reason says what is wrong and where; the description only that something is.
             failure = QStringLiteral("%1: %2").arg(
-                QFileInfo(path).fileName(), parser.failureError().localizedDescription());
+                QFileInfo(path).fileName(), parser.failureError().localizedFailureReason());
             break;
         }
         ranges.append(parser.ranges());

@@ -151,6 +151,11 @@ bool PLTask::isChildOfSummary(const PLTask* summary) const
 
 void PLTask::setOutlineLevel(int64_t level)
 {
+    // Outlines are built from their leaves' parents down, so most tasks leveled have no children yet.
+    if (m_childTasks.isEmpty()) {
+        m_outlineLevel = level;
+        return;
+    }
     // The subtree is walked with an explicit stack: a damaged outline must not exhaust the stack or loop.
     QSet<const PLTask*> visited;
     QList<std::pair<PLTask*, int64_t>> pending { { this, level } };
@@ -160,7 +165,7 @@ void PLTask::setOutlineLevel(int64_t level)
             continue;
         visited.insert(task);
         task->m_outlineLevel = taskLevel;
-        for (const auto& child : task->m_childTasks)
+        for (const auto& child : std::as_const(task->m_childTasks))
             pending.append({ child.get(), taskLevel + 1 });
     }
 }
@@ -336,12 +341,15 @@ void PLTask::updateWbsLevel()
 
 void PLTask::rollupTasksDidChange()
 {
-    // Climbs to the top; the visited set ends a damaged outline whose summary pointers form a loop.
+    // Climbs towards the top while the lists change: a summary's list follows from its children's lists
+    // alone, so above a list that stays the same nothing changes either (and building a deep outline costs
+    // no climb per task). The visited set ends a damaged outline whose summary pointers form a loop.
     QSet<const PLTask*> visited;
     for (PLTask* task = this; task && !visited.contains(task); task = task->m_summaryTask) {
         visited.insert(task);
+        const QList<std::shared_ptr<PLTask>> before = std::move(task->m_rollupTasks);
         task->m_rollupTasks.clear();
-        for (const auto& child : task->m_childTasks) {
+        for (const auto& child : std::as_const(task->m_childTasks)) {
             if (child->summary()) {
                 if (!child->recurringSummary())
                     task->m_rollupTasks.append(child->rollupTasks());
@@ -349,6 +357,8 @@ void PLTask::rollupTasksDidChange()
                 task->m_rollupTasks.append(child);
             }
         }
+        if (task->m_rollupTasks == before)
+            return;
     }
 }
 

@@ -154,8 +154,11 @@ void PLTask::updateValues(const PLTask& other)
     m_assignments = other.m_assignments;
     m_predecessorLinks = other.m_predecessorLinks;
     m_successorLinks = other.m_successorLinks;
-    for (const auto& child : m_childTasks)
-        child->setOutlineLevel(m_outlineLevel + 1);
+    // Only levels that differ are set: each setting walks the child's whole subtree.
+    for (const auto& child : std::as_const(m_childTasks)) {
+        if (child->outlineLevel() != m_outlineLevel + 1)
+            child->setOutlineLevel(m_outlineLevel + 1);
+    }
     m_recurring = other.m_recurring;
     m_recurringSummary = other.m_recurringSummary;
     m_recurringTaskData = other.m_recurringTaskData;

@@ -301,13 +301,18 @@ bool PLDocumentWindowController::exportNow(const QString& path, const QVariantMa
     if (!project)
         return false;
     PLError error;
+    QString notice;
     // The status says "saved" only when the file is there; a failure is said in an alert and the status.
-    if (!exportDataWithUrl(*project, path, options, &error)) {
+    if (!exportDataWithUrl(*project, path, options, &error, &notice)) {
         resetCurrentStatus();
         showAlert(error.localizedDescription(), error.localizedFailureReason());
         return false;
     }
     setCurrentStatus2(localizable(QStringLiteral("SavingDone")), PLStatusKind::Done);
+    if (!notice.isEmpty())
+        showAlert(
+            PLLocalizedString(QStringLiteral("PLExportPropsSheetStrings"), QStringLiteral("PLExportPartlyWritten")),
+            notice);
     return true;
 }
 

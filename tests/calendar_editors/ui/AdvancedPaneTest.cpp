@@ -356,6 +356,9 @@ TEST(AdvancedPane, ICalendarFilesAreReadWholeBeforeAnythingIsImported)
     EXPECT_FALSE(f.pane->importICalFiles({ good, bad }));
     EXPECT_TRUE(f.calendar().exceptionDefs().isEmpty());
     EXPECT_TRUE(PLErrorPopover::sharedPopover()->isShown());
+    // The user reads which file is refused, why and where.
+    EXPECT_EQ(PLErrorPopover::sharedPopover()->errorView()->errorString(),
+        QStringLiteral("bad.ics: Content line must have name (line 2)"));
 
     EXPECT_TRUE(f.pane->importICalFiles({ good }));
     ASSERT_EQ(f.calendar().exceptionDefs().size(), 1);
