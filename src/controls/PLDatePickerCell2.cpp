@@ -153,7 +153,8 @@ PLDatePickerCell::Outcome PLDatePickerCell2::replaceCharacters(PLTextRange range
 {
     if (!m_editing)
         return {};
-    if (!m_manualMode) {
+    const bool separator = replacement.size() == 1 && PLDatePartEditing::isSeparator(replacement.at(0));
+    if (!m_manualMode || (separator && !isFreeText())) {
         if (isFreeText()) {
             replaceFreeText(range, replacement);
             return {};

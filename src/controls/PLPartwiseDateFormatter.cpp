@@ -100,12 +100,13 @@ PLTextRange PLPartwiseDateFormatter::dateRangePartForPartIndex(qsizetype partInd
 
 QString PLPartwiseDateFormatter::firstDigitPrefix(const QString& patternPart) const
 {
-    return patternPart == QLatin1String("yyyy") ? QStringLiteral("000") : QStringLiteral("0");
+    return patternPart == QLatin1String("yyyy") ? QString() : QStringLiteral("0");
 }
 
 PLPartialStringResult PLPartwiseDateFormatter::isPartialStringValid(
     const QString& proposed, PLTextRange proposedSelection, const QString& original, PLTextRange originalSelection)
 {
+    m_separatorSelection.reset();
     PLPartialStringResult result;
     auto refuse = [&result](const QString& error) {
         result.answer = PLPartialStringResult::Refused;
@@ -157,12 +158,17 @@ PLPartialStringResult PLPartwiseDateFormatter::isPartialStringValid(
             return refuse(QStringLiteral("Input is not a digit."));
         if (m_typingRun.typingIndex() != partIndex)
             m_typingRun.close();
-        newPart = m_typingRun.inTyping() ? partText.mid(1) + typed : firstDigitPrefix(pattern) + typed;
+        if (!m_typingRun.inTyping())
+            newPart = firstDigitPrefix(pattern) + typed;
+        else if (partText.size() < pattern.size())
+            newPart = partText + typed; // a part started short grows to its width
+        else
+            newPart = partText.mid(1) + typed;
         m_typingRun.open(partIndex);
     }
     base.replace(part.location, part.length, newPart);
     result.answer = PLPartialStringResult::Rewritten;
     result.text = base;
-    result.selection = part;
+    result.selection = { part.location, newPart.size() };
     return result;
 }

@@ -81,14 +81,25 @@ public:
     PLPartialStringResult isPartialStringValid(
         const QString& proposed, PLTextRange proposedSelection, const QString& original, PLTextRange originalSelection);
 
+    /// A separator typed while `selection` is selected: whether it moves on to the next part. Separators typed
+    /// one after another (the ", " after the year of a shown date) move once, as a run of separators parts two
+    /// parts once; `separatorMovedTo` notes the selection the move left.
+    bool typedSeparatorMovesOn(PLTextRange selection) const { return m_separatorSelection != selection; }
+    void separatorMovedTo(PLTextRange selection) { m_separatorSelection = selection; }
+
     /// Ends the typing run (what the 0.8 s timer does).
-    void onTypingTimer() { m_typingRun.close(); }
+    void onTypingTimer()
+    {
+        m_typingRun.close();
+        m_separatorSelection.reset();
+    }
     bool inTyping() const { return m_typingRun.inTyping(); }
     qsizetype typingIndex() const { return m_typingRun.typingIndex(); }
     void setTypingClock(PLDateTypingRun::Clock clock) { m_typingRun.setClock(std::move(clock)); }
 
 protected:
-    /// What the first digit of a run is put after: "0", or "000" in a four-digit year.
+    /// What the first digit of a run is put after: "0", or nothing in a four-digit year, which shows the
+    /// digits as typed until it is full, so that a year typed with two digits stays a two-digit year.
     virtual QString firstDigitPrefix(const QString& patternPart) const;
     QString formatDate(const QDateTime& date) const;
 
@@ -102,4 +113,5 @@ private:
     std::shared_ptr<const PLLocaleDictionary> m_localeDictionary;
     PLDateFormatter m_displayFormatter;
     PLDateTypingRun m_typingRun;
+    std::optional<PLTextRange> m_separatorSelection;
 };

@@ -436,11 +436,16 @@ bool PLDatePickerGridCell::textViewShouldChangeTextInRange(PLTextRange range, co
     if (!current)
         return true;
     const QString text = current->string();
-    if (!manualMode()) {
-        if (replacement.size() == 1 && PLDatePartEditing::isSeparator(replacement.at(0))) {
+    const bool separator = replacement.size() == 1 && PLDatePartEditing::isSeparator(replacement.at(0));
+    if (separator && (!manualMode() || m_havePlaceholder)) {
+        // Between the parts of a date, in manual mode too: the separator moves on, once for a run of them.
+        if (m_dateFormatter->typedSeparatorMovesOn(current->selectedRange())) {
             selectNextDatePart();
-            return false;
+            m_dateFormatter->separatorMovedTo(current->selectedRange());
         }
+        return false;
+    }
+    if (!manualMode()) {
         letFormatterDecide(current, text, range, replacement);
         return false;
     }
