@@ -134,8 +134,11 @@ bool PLDatePickerCell::commitEditing(QString* errorDescription)
     QVariant value;
     if (!m_formatter->getObjectValue(&value, m_editorText, errorDescription))
         return false;
-    if (value.isValid() && !m_showsTime) {
-        // A date-only field keeps the time of day of its value.
+    bool timeRead = true;
+    if (value.isValid())
+        m_formatter->dateFromString(m_editorText, &timeRead);
+    if (value.isValid() && !timeRead) {
+        // A date-only field, or a day entered without its time, keeps the time of day of the value.
         value = value.toDateTime().addSecs(60 * m_minutes);
     }
     const int64_t keptMinutes = m_minutes;

@@ -41,7 +41,7 @@ void PLPartwiseDateFormatter::setEditingFormat(const QString& pattern)
     m_dateParts = PLDatePartEditing::partsOfPattern(pattern);
 }
 
-std::optional<QDateTime> PLPartwiseDateFormatter::dateFromString(const QString& string) const
+std::optional<QDateTime> PLPartwiseDateFormatter::dateFromString(const QString& string, bool* timeRead) const
 {
     if (string.isEmpty() || string == m_placeHolderString || m_editingFormat.trimmed().isEmpty())
         return std::nullopt;
@@ -50,7 +50,14 @@ std::optional<QDateTime> PLPartwiseDateFormatter::dateFromString(const QString& 
     if (m_defaultDate.isValid())
         options.base = startOfDay(dateTimeFromNSDate(m_defaultDate));
     options.lenient = m_lenient;
-    const auto date = PLDatePatternFormatter(m_editingFormat).parse(string, *localeDictionary(), options);
+    const QString dayPattern = PLDatePatternFormatter::datePartOfPattern(m_editingFormat);
+    std::optional<PLDateTime> date
+        = PLDatePatternFormatter(m_editingFormat).parse(string, *localeDictionary(), options);
+    const bool withTime = date && dayPattern != m_editingFormat;
+    if (!date && !dayPattern.isEmpty() && dayPattern != m_editingFormat)
+        date = PLDatePatternFormatter(dayPattern).parse(string, *localeDictionary(), options);
+    if (timeRead)
+        *timeRead = withTime;
     if (!date)
         return std::nullopt;
     const QDateTime result = nsDateFromDateTime(*date);

@@ -70,7 +70,9 @@ public:
     /// is parsed with the editing pattern. The error text is set on failure.
     bool getObjectValue(QVariant* value, const QString& string, QString* errorDescription) const;
     /// The date of an editing text; nothing for the empty text, the placeholder and text that does not parse.
-    std::optional<QDateTime> dateFromString(const QString& string) const;
+    /// A text that names only the day where the editing pattern has a time too (a date typed without its
+    /// time) reads as that day at the default date's time of day fields, and `timeRead` turns false.
+    std::optional<QDateTime> dateFromString(const QString& string, bool* timeRead = nullptr) const;
     /// The editing text of a value; the placeholder for anything that is not a date.
     virtual QString editingStringForObjectValue(const QVariant& value) const;
 

@@ -44,6 +44,9 @@ public:
     /// from the options' base. Nothing when the text does not fit the pattern or holds more than it.
     std::optional<PLDateTime> parse(
         const QString& text, const PLLocaleDictionary& locale, const PLDateParseOptions& options = {}) const;
+    /// The pattern's date without its time: what precedes the first hour field, without the separators before
+    /// it ("MM/dd/yyyy hh:mm a" gives "MM/dd/yyyy"); the whole pattern when it has no hour.
+    static QString datePartOfPattern(const QString& pattern);
     /// The name of month 1 to 12 in the locale, or in English where the locale has none.
     static QString monthName(const PLLocaleDictionary& locale, int64_t month, bool isShort);
 

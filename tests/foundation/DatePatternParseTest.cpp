@@ -130,6 +130,17 @@ TEST(DatePatternParse, ShortYearsInEveryYearField)
     }
 }
 
+// The date part of an editing pattern: what precedes its hours, without the separators before them.
+TEST(DatePatternParse, DatePartOfPattern)
+{
+    const std::pair<const char*, const char*> cases[] = { { "MM/dd/yyyy hh:mm a", "MM/dd/yyyy" },
+        { "dd.MM.yyyy HH:mm", "dd.MM.yyyy" }, { "yyyy/MM/dd, k:mm", "yyyy/MM/dd" }, { "dd/MM/yyyy", "dd/MM/yyyy" },
+        { "'the' d. 'hour' K", "'the' d. 'hour'" }, { "HH:mm", "" } };
+    for (const auto& [pattern, date] : cases)
+        EXPECT_EQ(PLDatePatternFormatter::datePartOfPattern(QString::fromLatin1(pattern)), QString::fromLatin1(date))
+            << pattern;
+}
+
 // Formatting a date with an editing pattern and reading the text back gives the date, in every locale.
 TEST(DatePatternParse, ReadsBackWhatItFormats)
 {

@@ -3,6 +3,7 @@
 #include "foundation/PLLocaleDictionary.h"
 #include "grid/cells/CellPopUpFakes.h"
 #include "grid/cells/PLDatePickerGridCell.h"
+#include "platform/PLDateFormatter.h"
 
 #include <QLocale>
 
@@ -162,6 +163,36 @@ TEST(DateFieldRoundTrip, ShownAndEditingTextsTypedBackGiveTheSameMinute)
                     }
                 }
             }
+        }
+    }
+}
+
+// A day typed without its time into a field that shows the time (the short date alone, with its two-digit
+// year) is that day at the time of day the field's value had.
+TEST(DateFieldRoundTrip, ADayTypedWithoutItsTimeKeepsTheTimeOfDay)
+{
+    const struct
+    {
+        const char* name;
+        bool whole; // the whole text at once, as the sheets take it; else key by key
+        std::function<std::unique_ptr<DateField>(PLDateTime)> make;
+    } kinds[] = {
+        { "sheet cell", true, [](PLDateTime v) { return std::make_unique<SheetDateCell>(v, true); } },
+        { "sheet cell", false, [](PLDateTime v) { return std::make_unique<SheetDateCell>(v, true); } },
+        { "date picker", false, [](PLDateTime v) { return std::make_unique<PickerField<PLDatePickerCell>>(v, true); } },
+        { "inspector start", false,
+            [](PLDateTime v) { return std::make_unique<PickerField<PLDatePickerCell2>>(v, true); } },
+    };
+    for (const char* localeName : { "en_US", "en_GB", "de_DE", "fr_FR" }) {
+        const FieldLocale locale(localeName);
+        const PLDateFormatter shortDate(PLDateFormatter::Style::Short, PLDateFormatter::Style::None);
+        const PLDateTime value = dateTimeFromYearMonthDay(2024, 5, 12) + 17 * 60 + 30;
+        const PLDateTime day = dateTimeFromYearMonthDay(2006, 8, 29);
+        const QString text = shortDate.stringFromDate(nsDateFromDateTime(day));
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(localeName) + ", " + kind.name + ", \"" + text.toStdString() + "\"");
+            EXPECT_EQ(debugStringFromDateTime(kind.make(value)->enter(text, !kind.whole)).toStdString(),
+                debugStringFromDateTime(day + 17 * 60 + 30).toStdString());
         }
     }
 }
