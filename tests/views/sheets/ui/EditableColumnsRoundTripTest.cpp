@@ -6,11 +6,9 @@
 #include "grid/columns/PLGridTaskColumns.h"
 #include "grid/columns/PLGridTaskUsageColumns.h"
 #include "model/ProjectTestSupport.h"
-#include "model/assignments/PLAssignment.h"
 #include "model/tasks/PLLink.h"
 #include "platform/PLUndoManager.h"
 #include "viewconfig/PLGridViewDisplayConfig.h"
-#include "viewconfig/PLUsageViewDisplayConfig.h"
 #include "views/sheets/ui/PLResourceAssignmentsView.h"
 #include "views/sheets/ui/PLResourcesView.h"
 #include "views/sheets/ui/PLTasksAssignmentsView.h"
@@ -23,21 +21,14 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Every editable cell of the task sheet, the resource sheet and the two usage sheets: the text a cell shows,
 // typed into it and stored as a typed edit is, changes nothing in the project and leaves no undo step.
 
 namespace {
-
-/// What one cell shows and the value behind it.
-struct CellState
-{
-    QString shown;
-    QVariant value;
-};
 
 class EditableColumnsRoundTrip : public ::testing::Test
 {
@@ -118,21 +109,19 @@ protected:
         config.setRegisterUndo(true);
     }
 
-    /// Nothing for a cell that is not edited as text (a check box, a picture).
-    std::optional<CellState> stateOf(PLGridView& sheet, uint64_t row, uint64_t column)
+    /// The text a cell shows; nothing for a cell that is not edited as text (a check box, a picture).
+    static std::optional<QString> shownText(PLGridView& sheet, uint64_t row, uint64_t column)
     {
         if (!sheet.editColumn(int64_t(column), int64_t(row), nullptr, true))
             return std::nullopt;
-        CellState state;
-        if (PLTextGridCell* cell = sheet.currentTextCell())
-            state.shown = cell->stringValue();
-        state.value = sheet.valueForCellAtRow(row, int64_t(column));
+        const PLTextGridCell* cell = sheet.currentTextCell();
+        const QString shown = cell ? cell->stringValue() : QString();
         sheet.cancelOperation();
-        return state;
+        return shown;
     }
 
-    /// Every cell of the sheet's entry rows, as shown.
-    QStringList shownCells(PLGridView& sheet)
+    /// The values of every cell of the sheet's entry rows, as text.
+    static QStringList cellValues(PLGridView& sheet)
     {
         QStringList cells;
         for (uint64_t row = 0; row < sheet.entryCount(); ++row) {
@@ -165,7 +154,7 @@ protected:
         return taken;
     }
 
-    /// Types values into the first entry row's custom fields, as a user fills them.
+    /// Types values into a row's custom fields, as a user fills them.
     void fillCustomFields(PLGridView& sheet, uint64_t row)
     {
         const struct
@@ -203,19 +192,19 @@ protected:
                 if (!sheet.shouldEditCellAtRow(row, column))
                     continue;
                 const QString identifier = sheet.dataCellAtIndex(column)->identifier();
-                const std::optional<CellState> before = stateOf(sheet, row, column);
+                const std::optional<QString> before = shownText(sheet, row, column);
                 if (!before)
                     continue;
                 retyped.insert(identifier);
-                const QStringList everything = shownCells(sheet);
-                SCOPED_TRACE(QStringLiteral("row %1, %2 \"%3\"").arg(row).arg(identifier, before->shown).toStdString());
+                const QStringList everything = cellValues(sheet);
+                SCOPED_TRACE(QStringLiteral("row %1, %2 \"%3\"").arg(row).arg(identifier, *before).toStdString());
                 const int beepsBefore = beeps;
-                EXPECT_TRUE(enterText(sheet, row, column, before->shown)) << "the shown text is refused";
+                EXPECT_TRUE(enterText(sheet, row, column, *before)) << "the shown text is refused";
                 EXPECT_EQ(beeps, beepsBefore);
-                const std::optional<CellState> after = stateOf(sheet, row, column);
+                const std::optional<QString> after = shownText(sheet, row, column);
                 ASSERT_TRUE(after.has_value());
-                EXPECT_EQ(after->shown.toStdString(), before->shown.toStdString());
-                EXPECT_EQ(shownCells(sheet), everything) << "a value changed";
+                EXPECT_EQ(after->toStdString(), before->toStdString());
+                EXPECT_EQ(cellValues(sheet), everything) << "a value changed";
                 EXPECT_FALSE(undo->canUndo()) << "an undo step: " << undo->undoActionName().toStdString();
                 while (undo->canUndo())
                     undo->undo();
@@ -225,19 +214,28 @@ protected:
         }
     }
 
-    /// A sheet of every editable column of the catalogue, its custom fields filled in its first rows, retyped.
-    void retypeSheet(PLGridView& sheet, PLGridViewDisplayConfig& config, const PLGridColumn& catalogue, int& beeps)
+    /// A view's sheet showing every editable column of the catalogue, its custom fields filled in its first rows,
+    /// retyped; the columns named must be among those retyped.
+    template <class Sheet>
+    void retypeView(const char* view, const PLGridColumn& catalogue, const std::vector<const char*>& mustCover)
     {
-        showEditableColumns(config, catalogue);
+        auto config = std::dynamic_pointer_cast<PLGridViewDisplayConfig>(
+            project.displayConfigForViewWithName(QString::fromLatin1(view)));
+        ASSERT_TRUE(config);
+        showEditableColumns(*config, catalogue);
+        Sheet sheet(&document);
+        int beeps = 0;
         sheet.beepSound = [&beeps] { ++beeps; };
         sheet.resize(1600, 600);
-        sheet.setDisplayConfig(&config);
+        sheet.setDisplayConfig(config.get());
         sheet.reloadData();
         ASSERT_GT(sheet.columnCount(), 20u);
         ASSERT_GT(sheet.entryCount(), 2u);
         fillCustomFields(sheet, 0);
         fillCustomFields(sheet, 1);
         retypeEveryCell(sheet, beeps);
+        for (const char* column : mustCover)
+            EXPECT_TRUE(retyped.contains(QString::fromLatin1(column))) << column;
     }
 
     PLDocument document;
@@ -251,47 +249,27 @@ protected:
 
 TEST_F(EditableColumnsRoundTrip, TaskSheet)
 {
-    auto config = std::dynamic_pointer_cast<PLGridViewDisplayConfig>(
-        project.displayConfigForViewWithName(QStringLiteral("PLTaskSheet")));
-    ASSERT_TRUE(config);
-    PLTasksView sheet(&document);
-    int beeps = 0;
-    retypeSheet(sheet, *config, *project.taskColumns(), beeps);
-    for (const char* column : { "PLTaskNameForDisclosure", "PLTaskDurationString", "PLTaskStart", "PLTaskWork",
-             "PLTaskFixedCost", "PLTaskPercentComplete", "PLTaskConstraintType", "PLTaskPredecessors",
-             "PLTaskResourceNames", "PLTaskCustomColumnNumber1" })
-        EXPECT_TRUE(retyped.contains(QString::fromLatin1(column))) << column;
+    retypeView<PLTasksView>("PLTaskSheet", *project.taskColumns(),
+        { "PLTaskNameForDisclosure", "PLTaskDurationString", "PLTaskStart", "PLTaskWork", "PLTaskFixedCost",
+            "PLTaskPercentComplete", "PLTaskConstraintType", "PLTaskPredecessors", "PLTaskResourceNames",
+            "PLTaskCustomColumnNumber1" });
 }
 
 TEST_F(EditableColumnsRoundTrip, ResourceSheet)
 {
-    auto config = std::dynamic_pointer_cast<PLGridViewDisplayConfig>(
-        project.displayConfigForViewWithName(QStringLiteral("PLResourceSheet")));
-    ASSERT_TRUE(config);
-    PLResourcesView sheet(&document);
-    int beeps = 0;
-    retypeSheet(sheet, *config, *project.resourceColumns(), beeps);
-    for (const char* column : { "PLResourceName", "PLResourceType", "PLResourceStandardRate", "PLResourceMaxUnits",
-             "PLResourceCostPerUse", "PLResourceMaterialLabel" })
-        EXPECT_TRUE(retyped.contains(QString::fromLatin1(column))) << column;
+    retypeView<PLResourcesView>("PLResourceSheet", *project.resourceColumns(),
+        { "PLResourceName", "PLResourceType", "PLResourceStandardRate", "PLResourceMaxUnits", "PLResourceCostPerUse",
+            "PLResourceMaterialLabel" });
 }
 
 TEST_F(EditableColumnsRoundTrip, TaskUsageSheet)
 {
-    auto config = std::dynamic_pointer_cast<PLUsageViewDisplayConfig>(
-        project.displayConfigForViewWithName(QStringLiteral("PLTaskUsage")));
-    ASSERT_TRUE(config);
-    PLTasksAssignmentsView sheet(&document);
-    int beeps = 0;
-    retypeSheet(sheet, *config, *project.taskUsageColumns(), beeps);
+    retypeView<PLTasksAssignmentsView>("PLTaskUsage", *project.taskUsageColumns(),
+        { "PLTaskNameForDisclosure", "PLTaskWork", "PLAssignmentUnits", "PLAssignmentWorkContour" });
 }
 
 TEST_F(EditableColumnsRoundTrip, ResourceUsageSheet)
 {
-    auto config = std::dynamic_pointer_cast<PLUsageViewDisplayConfig>(
-        project.displayConfigForViewWithName(QStringLiteral("PLResourceUsage")));
-    ASSERT_TRUE(config);
-    PLResourceAssignmentsView sheet(&document);
-    int beeps = 0;
-    retypeSheet(sheet, *config, *project.resourceUsageColumns(), beeps);
+    retypeView<PLResourceAssignmentsView>("PLResourceUsage", *project.resourceUsageColumns(),
+        { "PLResourceName", "PLResourceWork", "PLAssignmentUnits", "PLAssignmentCostRateTable" });
 }
