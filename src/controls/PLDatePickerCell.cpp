@@ -123,7 +123,10 @@ bool PLDatePickerCell::commitEditing(QString* errorDescription)
 {
     if (!m_editing)
         return true;
-    if (m_pastedDate.isValid() && m_editorText == m_formatter->editingStringForObjectValue(m_pastedDate)) {
+    // A pasted date is taken whole where the time is shown; a date-only field keeps its time of day, as for
+    // a typed date.
+    if (m_pastedDate.isValid() && m_showsTime
+        && m_editorText == m_formatter->editingStringForObjectValue(m_pastedDate)) {
         setObjectValue(m_pastedDate);
         abandonEditing();
         return true;
@@ -131,8 +134,11 @@ bool PLDatePickerCell::commitEditing(QString* errorDescription)
     QVariant value;
     if (!m_formatter->getObjectValue(&value, m_editorText, errorDescription))
         return false;
-    if (value.isValid() && !m_showsTime) {
-        // A date-only field keeps the time of day of its value.
+    bool timeRead = true;
+    if (value.isValid())
+        m_formatter->dateFromString(m_editorText, &timeRead);
+    if (value.isValid() && !timeRead) {
+        // A date-only field, or a day entered without its time, keeps the time of day of the value.
         value = value.toDateTime().addSecs(60 * m_minutes);
     }
     const int64_t keptMinutes = m_minutes;
@@ -156,7 +162,10 @@ PLDatePickerCell::Outcome PLDatePickerCell::replaceCharacters(PLTextRange range,
     if (!m_editing)
         return outcome;
     if (replacement.size() == 1 && PLDatePartEditing::isSeparator(replacement.at(0))) {
-        selectNextDatePart();
+        if (m_formatter->typedSeparatorMovesOn(m_editorSelection)) {
+            selectNextDatePart();
+            m_formatter->separatorMovedTo(m_editorSelection);
+        }
         return outcome;
     }
     range.location = std::clamp<qsizetype>(range.location, 0, m_editorText.size());

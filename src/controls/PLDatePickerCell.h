@@ -83,7 +83,8 @@ public:
     /// The delete keys: the placeholder with characters 0 to 2 selected.
     virtual void clearEditor();
     /// Replaces the whole text by the editing text of a date (paste), characters 0 to 2 selected. Committed
-    /// unchanged, the text gives that date exactly (with the seconds the text does not show).
+    /// unchanged, the text gives that date exactly (with the seconds the text does not show), or in a date-only
+    /// field that day at the field's time of day.
     void setEditorDate(const QDateTime& date);
     void selectPriorDatePart();
     void selectNextDatePart();

@@ -92,10 +92,11 @@ bool PLDatePickerCell2::isEntryAcceptable(const QString& text, QVariant* newObje
         return true;
     }
     if (!isFreeText()) {
-        if (const auto date = m_formatter->dateFromString(text)) {
+        bool timeRead = true;
+        if (const auto date = m_formatter->dateFromString(text, &timeRead)) {
             QDateTime result = *date;
-            // A date-only field keeps the time of day of the current date.
-            if (!m_showsTime && !isNoDate(m_curDate))
+            // A date-only field, or a day entered without its time, keeps the time of day of the current date.
+            if (!timeRead && !isNoDate(m_curDate))
                 result = result.addSecs(60 * minuteOfDay(m_curDate));
             *newObject = result;
             return true;
@@ -153,7 +154,8 @@ PLDatePickerCell::Outcome PLDatePickerCell2::replaceCharacters(PLTextRange range
 {
     if (!m_editing)
         return {};
-    if (!m_manualMode) {
+    const bool separator = replacement.size() == 1 && PLDatePartEditing::isSeparator(replacement.at(0));
+    if (!m_manualMode || (separator && !isFreeText())) {
         if (isFreeText()) {
             replaceFreeText(range, replacement);
             return {};

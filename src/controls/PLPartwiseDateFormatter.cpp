@@ -41,7 +41,7 @@ void PLPartwiseDateFormatter::setEditingFormat(const QString& pattern)
     m_dateParts = PLDatePartEditing::partsOfPattern(pattern);
 }
 
-std::optional<QDateTime> PLPartwiseDateFormatter::dateFromString(const QString& string) const
+std::optional<QDateTime> PLPartwiseDateFormatter::dateFromString(const QString& string, bool* timeRead) const
 {
     if (string.isEmpty() || string == m_placeHolderString || m_editingFormat.trimmed().isEmpty())
         return std::nullopt;
@@ -50,7 +50,14 @@ std::optional<QDateTime> PLPartwiseDateFormatter::dateFromString(const QString& 
     if (m_defaultDate.isValid())
         options.base = startOfDay(dateTimeFromNSDate(m_defaultDate));
     options.lenient = m_lenient;
-    const auto date = PLDatePatternFormatter(m_editingFormat).parse(string, *localeDictionary(), options);
+    const QString dayPattern = PLDatePatternFormatter::datePartOfPattern(m_editingFormat);
+    std::optional<PLDateTime> date
+        = PLDatePatternFormatter(m_editingFormat).parse(string, *localeDictionary(), options);
+    const bool withTime = date && dayPattern != m_editingFormat;
+    if (!date && !dayPattern.isEmpty() && dayPattern != m_editingFormat)
+        date = PLDatePatternFormatter(dayPattern).parse(string, *localeDictionary(), options);
+    if (timeRead)
+        *timeRead = withTime;
     if (!date)
         return std::nullopt;
     const QDateTime result = nsDateFromDateTime(*date);
@@ -100,12 +107,13 @@ PLTextRange PLPartwiseDateFormatter::dateRangePartForPartIndex(qsizetype partInd
 
 QString PLPartwiseDateFormatter::firstDigitPrefix(const QString& patternPart) const
 {
-    return patternPart == QLatin1String("yyyy") ? QStringLiteral("000") : QStringLiteral("0");
+    return patternPart == QLatin1String("yyyy") ? QString() : QStringLiteral("0");
 }
 
 PLPartialStringResult PLPartwiseDateFormatter::isPartialStringValid(
     const QString& proposed, PLTextRange proposedSelection, const QString& original, PLTextRange originalSelection)
 {
+    m_separatorSelection.reset();
     PLPartialStringResult result;
     auto refuse = [&result](const QString& error) {
         result.answer = PLPartialStringResult::Refused;
@@ -157,12 +165,17 @@ PLPartialStringResult PLPartwiseDateFormatter::isPartialStringValid(
             return refuse(QStringLiteral("Input is not a digit."));
         if (m_typingRun.typingIndex() != partIndex)
             m_typingRun.close();
-        newPart = m_typingRun.inTyping() ? partText.mid(1) + typed : firstDigitPrefix(pattern) + typed;
+        if (!m_typingRun.inTyping())
+            newPart = firstDigitPrefix(pattern) + typed;
+        else if (partText.size() < pattern.size())
+            newPart = partText + typed; // a part started short grows to its width
+        else
+            newPart = partText.mid(1) + typed;
         m_typingRun.open(partIndex);
     }
     base.replace(part.location, part.length, newPart);
     result.answer = PLPartialStringResult::Rewritten;
     result.text = base;
-    result.selection = part;
+    result.selection = { part.location, newPart.size() };
     return result;
 }

@@ -70,7 +70,9 @@ public:
     /// is parsed with the editing pattern. The error text is set on failure.
     bool getObjectValue(QVariant* value, const QString& string, QString* errorDescription) const;
     /// The date of an editing text; nothing for the empty text, the placeholder and text that does not parse.
-    std::optional<QDateTime> dateFromString(const QString& string) const;
+    /// A text that names only the day where the editing pattern has a time too (a date typed without its
+    /// time) reads as that day at the default date's time of day fields, and `timeRead` turns false.
+    std::optional<QDateTime> dateFromString(const QString& string, bool* timeRead = nullptr) const;
     /// The editing text of a value; the placeholder for anything that is not a date.
     virtual QString editingStringForObjectValue(const QVariant& value) const;
 
@@ -81,14 +83,25 @@ public:
     PLPartialStringResult isPartialStringValid(
         const QString& proposed, PLTextRange proposedSelection, const QString& original, PLTextRange originalSelection);
 
+    /// A separator typed while `selection` is selected: whether it moves on to the next part. Separators typed
+    /// one after another (the ", " after the year of a shown date) move once, as a run of separators parts two
+    /// parts once; `separatorMovedTo` notes the selection the move left.
+    bool typedSeparatorMovesOn(PLTextRange selection) const { return m_separatorSelection != selection; }
+    void separatorMovedTo(PLTextRange selection) { m_separatorSelection = selection; }
+
     /// Ends the typing run (what the 0.8 s timer does).
-    void onTypingTimer() { m_typingRun.close(); }
+    void onTypingTimer()
+    {
+        m_typingRun.close();
+        m_separatorSelection.reset();
+    }
     bool inTyping() const { return m_typingRun.inTyping(); }
     qsizetype typingIndex() const { return m_typingRun.typingIndex(); }
     void setTypingClock(PLDateTypingRun::Clock clock) { m_typingRun.setClock(std::move(clock)); }
 
 protected:
-    /// What the first digit of a run is put after: "0", or "000" in a four-digit year.
+    /// What the first digit of a run is put after: "0", or nothing in a four-digit year, which shows the
+    /// digits as typed until it is full, so that a year typed with two digits stays a two-digit year.
     virtual QString firstDigitPrefix(const QString& patternPart) const;
     QString formatDate(const QDateTime& date) const;
 
@@ -102,4 +115,5 @@ private:
     std::shared_ptr<const PLLocaleDictionary> m_localeDictionary;
     PLDateFormatter m_displayFormatter;
     PLDateTypingRun m_typingRun;
+    std::optional<PLTextRange> m_separatorSelection;
 };

@@ -91,6 +91,23 @@ PLDatePatternFormatter::PLDatePatternFormatter(const QString& pattern)
     flush();
 }
 
+QString PLDatePatternFormatter::datePartOfPattern(const QString& pattern)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted && QStringView(u"hHkK").contains(c)) {
+            QString date = pattern.left(i);
+            while (!date.isEmpty() && date.back() != u'\'' && (date.back().isSpace() || date.back().isPunct()))
+                date.chop(1);
+            return date;
+        }
+    }
+    return pattern;
+}
+
 QString PLDatePatternFormatter::monthName(const PLLocaleDictionary& locale, int64_t month, bool isShort)
 {
     return isShort ? nameAt(locale.shortMonthNameArray(), month - 1, shortMonthNames, 12)

@@ -38,12 +38,15 @@ public:
     /// The date a text names in this pattern, read leniently in UTC and the Gregorian calendar: any run of
     /// punctuation and white space stands for a separator of the pattern, numbers may have fewer or more
     /// digits than their field, values beyond a field's range carry into the next unit (day 32 is the 1st of
-    /// the next month), a two-digit year of "y" or "yy" falls within 80 years before and 20 after the
-    /// options' now, and AM/PM designations match in any case or by their first letter. Fields missing from
-    /// the pattern come from the options' base. Nothing when the text does not fit the pattern or holds more
-    /// than it.
+    /// the next month), a year written with one or two digits (in any year field, "yyyy" too) falls within 80
+    /// years before and 20 after the options' now while three or more digits are the year as written, and
+    /// AM/PM designations match in any case or by their first letter. Fields missing from the pattern come
+    /// from the options' base. Nothing when the text does not fit the pattern or holds more than it.
     std::optional<PLDateTime> parse(
         const QString& text, const PLLocaleDictionary& locale, const PLDateParseOptions& options = {}) const;
+    /// The pattern's date without its time: what precedes the first hour field, without the separators before
+    /// it ("MM/dd/yyyy hh:mm a" gives "MM/dd/yyyy"); the whole pattern when it has no hour.
+    static QString datePartOfPattern(const QString& pattern);
     /// The name of month 1 to 12 in the locale, or in English where the locale has none.
     static QString monthName(const PLLocaleDictionary& locale, int64_t month, bool isShort);
 

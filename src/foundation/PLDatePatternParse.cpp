@@ -36,6 +36,14 @@ qsizetype matchPatternParseName(const QString& text, qsizetype pos, const QStrin
     return best;
 }
 
+// A year of one or two digits within 80 years before and 20 years after now.
+int64_t shortYearNear(int64_t value, PLDateTime now)
+{
+    const int64_t centuryStart = yearOfDateTime(now) - 80;
+    const int64_t candidate = PLDateTimeDetail::floorDiv(centuryStart, 100) * 100 + value;
+    return candidate < centuryStart ? candidate + 100 : candidate;
+}
+
 } // namespace
 
 std::optional<PLDateTime> PLDatePatternFormatter::parse(
@@ -117,15 +125,9 @@ std::optional<PLDateTime> PLDatePatternFormatter::parse(
         case u'y':
         case u'Y':
         case u'u':
-            if (token.count < 3 && pos - start == 2) {
-                // Within 80 years before and 20 years after now.
-                const int64_t centuryStart = yearOfDateTime(options.now) - 80;
-                int64_t candidate = PLDateTimeDetail::floorDiv(centuryStart, 100) * 100 + value;
-                if (candidate < centuryStart)
-                    candidate += 100;
-                value = candidate;
-            }
-            year = value;
+            // A year typed with one or two digits is a short year whatever the pattern's width: the short
+            // dates a field shows, typed back, must not become the year 6. Three or more digits are the year.
+            year = pos - start <= 2 ? shortYearNear(value, options.now) : value;
             break;
         case u'M':
         case u'L':

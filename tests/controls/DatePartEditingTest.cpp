@@ -177,24 +177,35 @@ protected:
     PLTextRange selection { 6, 4 };
 };
 
-TEST_F(TypingTest, DigitsRollIntoTheYearFromTheRight)
+// A year shows the digits typed until it is full, then they roll in from the right; what the text holds
+// is the year the user typed, so that two digits read as a two-digit year (2006), never as the year 6.
+TEST_F(TypingTest, DigitsFillTheYearAsTypedThenRollInFromTheRight)
 {
     struct Step
     {
         const char* key;
         qint64 pause;
         const char* text;
+        qint64 date; // the year the text reads as
     };
     const Step steps[] = {
-        { "2", 0, "05.03.0002 14:30" }, { "0", 100, "05.03.0020 14:30" }, { "2", 100, "05.03.0202 14:30" },
-        { "4", 100, "05.03.2024 14:30" }, { "7", 800, "05.03.0007 14:30" }, // after a pause the run starts afresh
+        { "2", 0, "05.03.2 14:30", 2002 },
+        { "0", 100, "05.03.20 14:30", 2020 },
+        { "2", 100, "05.03.202 14:30", 202 },
+        { "4", 100, "05.03.2024 14:30", 2024 },
+        { "5", 100, "05.03.0245 14:30", 245 }, // a fifth digit rolls in
+        { "0", 800, "05.03.0 14:30", 2000 }, // after a pause the run starts afresh
+        { "6", 100, "05.03.06 14:30", 2006 },
     };
     for (const Step& step : steps) {
         now += step.pause;
         const auto result = type(QString::fromLatin1(step.key));
         EXPECT_EQ(result.answer, PLPartialStringResult::Rewritten);
         EXPECT_EQ(text, QString::fromLatin1(step.text));
-        EXPECT_EQ(selection, (PLTextRange { 6, 4 })) << "the part stays selected";
+        EXPECT_EQ(selection, (PLTextRange { 6, text.size() - 12 })) << "the year stays selected";
+        const auto date = formatter.dateFromString(text);
+        ASSERT_TRUE(date.has_value()) << step.text;
+        EXPECT_EQ(date->date().year(), step.date) << step.text;
     }
 }
 

@@ -56,7 +56,6 @@ TEST(DatePatternParse, AgreesWithIcuLenientParsing)
         { "en_US", "", "05/12/2024 12:15 PM", true },
         { "en_US", "", "02/30/2024 11:59 PM", true },
         { "en_US", "", "13/01/2024 09:00 AM", true },
-        { "en_US", "", "05/12/24 02:30 PM", true },
         { "en_US", "", "05/12/2024 02:30", false },
         { "en_US", "", "05/12/2024 02:30 XM", false },
         { "en_US", "h:mm a", "7:45 PM", true },
@@ -93,6 +92,53 @@ TEST(DatePatternParse, AgreesWithIcuLenientParsing)
             EXPECT_EQ(debugStringFromDateTime(*ours), debugStringFromDateTime(*icu));
         }
     }
+}
+
+// A year of one or two digits is a short year in every year field, placed within 80 years before and 20
+// after now; three or more digits are the year as written. (ICU reads two digits in "yyyy" as the year 24.)
+TEST(DatePatternParse, ShortYearsInEveryYearField)
+{
+    const PLLocaleDictionary dictionary = buildLocaleDictionary(QLocale(QStringLiteral("en_US")));
+    PLDateParseOptions options;
+    options.now = dateTimeFromYearMonthDay(2026, 12, 16);
+    const struct
+    {
+        const char* pattern;
+        const char* text;
+        int year;
+    } cases[] = {
+        { "MM/dd/yyyy", "08/29/06", 2006 },
+        { "MM/dd/yyyy", "8/29/6", 2006 },
+        { "MM/dd/yyyy", "8/29/46", 1946 },
+        { "MM/dd/yyyy", "8/29/45", 2045 },
+        { "MM/dd/yyyy", "8/29/99", 1999 },
+        { "MM/dd/yyyy", "8/29/00", 2000 },
+        { "MM/dd/yyyy", "8/29/006", 6 },
+        { "MM/dd/yyyy", "8/29/0006", 6 },
+        { "MM/dd/yyyy", "8/29/2006", 2006 },
+        { "MM/dd/yyyy", "8/29/12345", 12345 },
+        { "M/d/yy", "8/29/6", 2006 },
+        { "M/d/yy", "8/29/106", 106 },
+        { "y-MM-dd", "40-01-31", 2040 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " " + c.text);
+        const auto read = PLDatePatternFormatter(QString::fromLatin1(c.pattern))
+                              .parse(QString::fromLatin1(c.text), dictionary, options);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(yearOfDateTime(*read), c.year);
+    }
+}
+
+// The date part of an editing pattern: what precedes its hours, without the separators before them.
+TEST(DatePatternParse, DatePartOfPattern)
+{
+    const std::pair<const char*, const char*> cases[] = { { "MM/dd/yyyy hh:mm a", "MM/dd/yyyy" },
+        { "dd.MM.yyyy HH:mm", "dd.MM.yyyy" }, { "yyyy/MM/dd, k:mm", "yyyy/MM/dd" }, { "dd/MM/yyyy", "dd/MM/yyyy" },
+        { "'the' d. 'hour' K", "'the' d. 'hour'" }, { "HH:mm", "" } };
+    for (const auto& [pattern, date] : cases)
+        EXPECT_EQ(PLDatePatternFormatter::datePartOfPattern(QString::fromLatin1(pattern)), QString::fromLatin1(date))
+            << pattern;
 }
 
 // Formatting a date with an editing pattern and reading the text back gives the date, in every locale.

@@ -8,6 +8,8 @@
 #include "platform/PLXMLDocumentReader.h"
 #include "platform/PLXMLEventParser.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -178,6 +180,87 @@ TEST_F(LinkStrings, LagStringTakesTheFormatItNames)
     link->setLagStringValue(QStringLiteral("2"));
     EXPECT_EQ(link->lag(), 120);
     EXPECT_EQ(link->lagFormat(), PLDurationFormat::Hours);
+}
+
+namespace {
+
+/// The default locale for the life of the object.
+class LinkListLocale
+{
+public:
+    explicit LinkListLocale(const char* name) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
+    ~LinkListLocale() { QLocale::setDefault(m_before); }
+
+private:
+    QLocale m_before;
+};
+
+} // namespace
+
+// Lists of links with IDs above 1,000, in locales whose decimal and grouping separators differ: IDs and lags
+// are written without grouping, the written list reads back into the same links, and a typed list splits at
+// its separators before any number is read, so "1,370" is never the task 1370.
+TEST_F(LinkStrings, ListsOfLinksWithLargeIdsReadBackInEveryLocale)
+{
+    const auto task370 = appendTask(project, QStringLiteral("Task 370"));
+    task370->setTaskId(370);
+    const auto task1370 = appendTask(project, QStringLiteral("Task 1370"));
+    task1370->setTaskId(1370);
+    const auto successor = appendTask(project, QStringLiteral("Successor"));
+    successor->setTaskId(2048);
+    const auto lagged = PLLink::linkWithProject(&project, far.get(), successor.get(), PLLinkType::FinishToStart, 720);
+    lagged->setLagFormat(PLDurationFormat::Days);
+    const auto minutes
+        = PLLink::linkWithProject(&project, task1370.get(), successor.get(), PLLinkType::StartToStart, 1200);
+    minutes->setLagFormat(PLDurationFormat::Minutes);
+    for (const auto& link : { lagged, minutes }) {
+        successor->addPredecessorLink(link);
+        link->predecessor()->addSuccessorLink(link);
+    }
+    const QString fs = shortCode(PLLinkType::FinishToStart);
+    const QString ss = shortCode(PLLinkType::StartToStart);
+    const struct
+    {
+        const char* locale;
+        const char* halfDay; // 1.5 days in the locale's digits
+        bool commaLists; // the comma separates list items (it is no decimal separator)
+    } cases[] = {
+        { "en_US", "1.5", true },
+        { "en_GB", "1.5", true },
+        { "de_DE", "1,5", false },
+        { "fr_FR", "1,5", false },
+    };
+    for (const auto& c : cases) {
+        const LinkListLocale locale(c.locale);
+        SCOPED_TRACE(c.locale);
+        const QString written = successor->predecessors();
+        const QString halfDay = QString::fromLatin1(c.halfDay);
+        EXPECT_EQ(
+            written.toStdString(), (QStringLiteral("1234%1+%2 d; 1370%3+1200 min").arg(fs, halfDay, ss)).toStdString());
+        EXPECT_EQ(far->successors().toStdString(), QStringLiteral("2048%1+%2 d").arg(fs, halfDay).toStdString());
+        QList<std::shared_ptr<PLLink>> read;
+        QString error;
+        ASSERT_TRUE(successor->parsePredecessorsString(written, &read, &error)) << error.toStdString();
+        ASSERT_EQ(read.size(), 2);
+        EXPECT_TRUE(read.at(0)->isEqualToLink(*lagged));
+        EXPECT_TRUE(read.at(1)->isEqualToLink(*minutes));
+
+        // Typed lists: the list separators split first; a comma that is a decimal separator does not.
+        read.clear();
+        const bool commaRead = successor->parsePredecessorsString(QStringLiteral("1,370"), &read, &error);
+        EXPECT_EQ(commaRead, c.commaLists);
+        for (const auto& link : read)
+            EXPECT_NE(link->predecessor(), task1370.get()) << "\"1,370\" read as one ID";
+        if (c.commaLists) {
+            ASSERT_EQ(read.size(), 2);
+            EXPECT_EQ(read.at(0)->predecessor(), tasks[0].get());
+            EXPECT_EQ(read.at(1)->predecessor(), task370.get());
+        }
+        read.clear();
+        ASSERT_TRUE(successor->parsePredecessorsString(QStringLiteral("1; 370"), &read, &error));
+        ASSERT_EQ(read.size(), 2);
+        EXPECT_EQ(read.at(1)->predecessor(), task370.get());
+    }
 }
 
 TEST(Link, ElapsedLagLivesInTheFormat)

@@ -199,12 +199,13 @@ bool PLDatePickerGridCell::isEntryAcceptable(const QString& text, QVariant* newO
 {
     QVariant value;
     bool accepted = true;
+    bool timeRead = true;
     if (text.isEmpty() || text == m_editFormat.toLower()) {
         value = QVariant();
-    } else if (const auto parsed = m_dateFormatter->dateFromString(text)) {
+    } else if (const auto parsed = m_dateFormatter->dateFromString(text, &timeRead)) {
         QDateTime date = parsed->toUTC();
-        // Without the time shown, the entered day keeps the time of day of the current value.
-        if (!m_showsTime && !isNoDate(m_curDate))
+        // A day entered without its time (not shown, or not typed) keeps the time of day of the current value.
+        if (!timeRead && !isNoDate(m_curDate))
             date = nsDateFromDateTime(dateTimeFromNSDate(date) + minuteOfDay(m_curDate));
         value = date;
     } else if (manualMode()) {
@@ -436,11 +437,16 @@ bool PLDatePickerGridCell::textViewShouldChangeTextInRange(PLTextRange range, co
     if (!current)
         return true;
     const QString text = current->string();
-    if (!manualMode()) {
-        if (replacement.size() == 1 && PLDatePartEditing::isSeparator(replacement.at(0))) {
+    const bool separator = replacement.size() == 1 && PLDatePartEditing::isSeparator(replacement.at(0));
+    if (separator && (!manualMode() || m_havePlaceholder)) {
+        // Between the parts of a date, in manual mode too: the separator moves on, once for a run of them.
+        if (m_dateFormatter->typedSeparatorMovesOn(current->selectedRange())) {
             selectNextDatePart();
-            return false;
+            m_dateFormatter->separatorMovedTo(current->selectedRange());
         }
+        return false;
+    }
+    if (!manualMode()) {
         letFormatterDecide(current, text, range, replacement);
         return false;
     }

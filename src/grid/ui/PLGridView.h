@@ -349,7 +349,12 @@ public:
     /// A copy of the focused column's cell loaded with the focused row; null without a focused cell.
     PLTextGridCell* initCurrentTextCell();
     /// Stores the editor's text into the focused cell's entry when it is acceptable; answers whether it was.
+    /// A text that reads as the value the cell shows already (retyped, or within what the cell rounds away)
+    /// stores nothing: the value stays exact and no undo step is left.
     virtual bool validateEditing();
+    /// The entry's current value when the cell would show the text, or the value read from it, as it shows
+    /// that value; nothing for a blank row, whose first edit makes it a task whatever its text.
+    std::optional<QVariant> valueShownAs(uint64_t row, const QString& text, const QVariant* readValue) const;
     /// Escape: ends an edit without storing.
     void cancelOperation();
     /// Whether the edit may end: a refused text beeps, shows its message at the cell and answers NO.

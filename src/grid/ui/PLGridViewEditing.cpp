@@ -2,6 +2,7 @@
 #include "controls/ui/PLTextView.h"
 #include "grid/PLGridNotifications.h"
 #include "grid/cells/PLComboBoxGridCell.h"
+#include "grid/cells/PLDatePickerGridCell.h"
 #include "grid/cells/PLTextGridCell.h"
 #include "grid/columns/PLColumnDescription.h"
 #include "grid/ui/PLGridEditorBgView.h"
@@ -350,15 +351,48 @@ bool PLGridView::isValidObjectValue(const QVariant& value, QString* errorDescrip
     return info->entry->isValidValue(value, m_headerCells[column]->identifier(), errorDescription);
 }
 
+std::optional<QVariant> PLGridView::valueShownAs(uint64_t row, const QString& text, const QVariant* readValue) const
+{
+    const PLRowInfo* info = rowInfoForRow(row);
+    if (!info || !info->entry || !m_currentTextCell)
+        return std::nullopt;
+    // A blank row's first edit makes it a task, whatever its text.
+    const auto* task = dynamic_cast<const PLTask*>(info->entry);
+    const auto* resource = dynamic_cast<const PLResource*>(info->entry);
+    if ((task && task->isNull()) || (resource && resource->storedIsNull()))
+        return std::nullopt;
+    const QVariant current = info->entry->valueForColumn(m_currentTextCell->identifier());
+    const std::unique_ptr<PLTextGridCell> probe = m_currentTextCell->copy();
+    probe->setObjectValue(current);
+    const QString shown = probe->stringValue();
+    if (readValue)
+        probe->setObjectValue(*readValue);
+    if ((readValue ? probe->stringValue() : text) != shown)
+        return std::nullopt;
+    return current;
+}
+
 bool PLGridView::isEntryAcceptable(
     const QString& text, QVariant* newObject, QString* errorDescription, uint64_t row, uint64_t column)
 {
+    // The text the cell shows, typed again, changes nothing and needs no checks: an empty cell of a field the
+    // row does not carry, or a value a file brought from outside today's limits, stays as it is.
+    if (const std::optional<QVariant> current = valueShownAs(row, text, nullptr)) {
+        if (newObject)
+            *newObject = *current;
+        if (errorDescription)
+            errorDescription->clear();
+        return true;
+    }
     QVariant value = text;
     QString message;
     bool accepted = true;
     if (auto* combo = dynamic_cast<PLComboBoxGridCell*>(m_currentTextCell.get()))
         // A list cell turns the text into its value: the item's index, or the item as the list spells it.
         accepted = combo->isEntryAcceptable(text, &value, &message);
+    else if (auto* date = dynamic_cast<PLDatePickerGridCell*>(m_currentTextCell.get()); date && !text.isEmpty())
+        // A date shown without its time keeps the time of day; a manual task's date may be free text.
+        accepted = date->isEntryAcceptable(text, &value, &message);
     else if (m_currentTextCell && m_currentTextCell->formatter() && !text.isEmpty())
         accepted = m_currentTextCell->formatter()->getObjectValue(&value, text, &message);
     if (accepted)
@@ -416,9 +450,10 @@ bool PLGridView::validateEditing()
     QString message;
     if (!isEntryAcceptable(text, &value, &message, row, column))
         return false;
+    const bool unchanged = valueShownAs(row, text, &value).has_value();
     m_currentTextCell->setObjectValue(value);
     const PLRowInfo* info = rowInfoForRow(row);
-    if (!info || !info->entry)
+    if (!info || !info->entry || unchanged)
         return true;
     m_popoverRect = rectForCellAtRow(row, column);
     PLGridViewStoreValue(info->entry, value, int64_t(info->rowHeight), m_currentTextCell->identifier(),

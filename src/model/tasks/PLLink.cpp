@@ -261,14 +261,16 @@ QString PLLink::linkDescription() const
 
 namespace {
 
+// An item of a list of links: the ID and the lag are written without grouping, which in a list reads as a
+// separator ("1,370" lists the tasks 1 and 370).
 QString describedLink(const PLLink& link, const PLTask* task)
 {
-    QString text = QLocale().toString(qlonglong(task ? task->taskId() : 0));
+    QString text = QString::number(task ? task->taskId() : 0);
     if (link.lag() != 0) {
         text += link.shortLinkTypeString();
         if (link.lag() > 0)
             text += QLatin1Char('+');
-        text += link.lagStringValue();
+        text += link.lagStringValue().remove(QLocale().groupSeparator());
     } else if (link.type() != PLLinkType::FinishToStart) {
         text += link.shortLinkTypeString();
     }
@@ -291,8 +293,7 @@ QString PLLink::stringForToolTip() const
 {
     auto taskLine = [](const QString& key, const PLTask* task) {
         return QStringLiteral("%1: %2 (%3)")
-            .arg(localizableString(key), task ? task->name() : QString(),
-                QLocale().toString(qlonglong(task ? task->taskId() : 0)));
+            .arg(localizableString(key), task ? task->name() : QString(), QString::number(task ? task->taskId() : 0));
     };
     return localizableString(QStringLiteral("TaskLink"))
         + QStringLiteral(": %1 (%2)\n").arg(linkTypeString(), shortLinkTypeString())

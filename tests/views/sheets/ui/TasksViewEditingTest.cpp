@@ -221,3 +221,30 @@ TEST_F(TasksViewEditing, ACommandChosenWhileACellIsEditedStoresTheEditFirst)
     EXPECT_GE(beeps, 1);
     sheet->abortEditing();
 }
+
+// A sheet that shows dates without their time: a date typed with a two-digit year is that day, at the time of
+// day the value had; a text that is no date beeps, shows its message and changes nothing.
+TEST_F(TasksViewEditing, ADateTypedIntoASheetWithoutTimesKeepsTheTimeOfDay)
+{
+    auto* config = sheet->displayConfig();
+    document.undoManager()->disableUndoRegistration();
+    config->setShowsDatesWithTime(false);
+    document.undoManager()->enableUndoRegistration();
+    sheet->setDisplayConfig(config);
+    sheet->reloadData();
+    sheet->show();
+    ASSERT_EQ(minuteOfDay(b->finish()), 17 * 60);
+
+    typeInto(finish, rowOf(b), QStringLiteral("3/12/25"));
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(debugStringFromDateTime(b->finish()).toStdString(), "2025-03-12 17:00");
+
+    const PLDateTime before = b->finish();
+    ASSERT_TRUE(sheet->editColumn(finish, rowOf(b), nullptr, true));
+    QTest::keyClicks(sheet->currentEditor(), QStringLiteral("3/x/25"));
+    QTest::keyClick(sheet->currentEditor(), Qt::Key_Return);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(sheet->isEditing());
+    EXPECT_TRUE(PLErrorPopover::sharedPopover()->isShown());
+    EXPECT_EQ(b->finish(), before);
+}
