@@ -142,6 +142,7 @@ void PLProject::updateCompleteThrough(PLDateTime date, const PLIndexSet& rows)
             task->setActualStart(task->start());
             task->setActualFinish(task->start());
             task->setCompleteThrough(task->start());
+            task->moveToKanbanColumnOfProject();
             ++changed;
         }
     }
