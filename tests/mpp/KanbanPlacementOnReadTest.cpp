@@ -1,3 +1,4 @@
+#include "MppTaskFixtures.h"
 #include "MppTestSupport.h"
 #include "document/PLDocument.h"
 #include "document/PLDocumentTypes.h"
@@ -133,6 +134,30 @@ QVariantMap delimitedTextOptions()
         { PLTextOptionTextEncoding, 4 } };
 }
 
+/// An MPP 14 file of three two-day tasks with 0, 0.5 and 2 days done: 0, 25 and 100 %.
+QByteArray mppFileWithProgress()
+{
+    using namespace MppTaskFixture;
+    constexpr uint32_t task = 0x0B400000;
+    // The fixture's layout and, in the tail of its records, the actual duration and the percent complete.
+    const QByteArray layout
+        = fieldMap({ { task | 86, 0 }, { task | 23, 4 }, { task | 160, 8 }, { task | 401, 12 }, { task | 35, 16 },
+            { task | 36, 20 }, { task | 29, 24 }, { task | 85, 28 }, { task | 128, 30 }, { task | 17, 32 },
+            { task | 200, 34 }, { task | 8, 40 }, { task | 28, 48 }, { task | 32, 52 }, { task | 14, 0xFFFF } });
+    QList<TaskEntry> entries;
+    const std::tuple<int32_t, const char*, uint32_t, uint16_t> tasks[]
+        = { { 1, "Idle", 0, 0 }, { 2, "Quarter", 2400, 25 }, { 3, "Finished", 9600, 100 } };
+    for (const auto& [id, name, actualTenths, percent] : tasks) {
+        TaskEntry entry
+            = taskEntry({ .uniqueId = id, .id = id, .name = QString::fromLatin1(name), .level = 1 }, Version::Mpp14);
+        entry.record.replace(48, 6, u32(actualTenths) + u16(percent));
+        entries.append(entry);
+    }
+    MppFixtureWriter writer = MppFixtureWriter::projectFile(Version::Mpp14, { { 0x20014, layout } });
+    writer.setTaskTable(Version::Mpp14, entries);
+    return writer.write();
+}
+
 QString assignmentsSample()
 {
     const QString samples = mppSamplesFolder();
@@ -183,10 +208,11 @@ TEST_F(KanbanPlacementOnRead, ADocumentOpenedFromAnyFileHasItsTasksInTheColumnsO
             PLTemplate6Type, {} },
         { "exchange document", writeFile(folder, QStringLiteral("plan.xml"), exchangeFile()), PLXMLType,
             { 0, 25, 100 } },
+        { "MPP file", writeFile(folder, QStringLiteral("plan.mpp"), mppFileWithProgress()), PLMPPType, { 0, 25, 100 } },
     };
     // The MPP case needs the sample files beside the checkout.
     if (!assignmentsSample().isEmpty())
-        cases.append({ "MPP file", assignmentsSample(), PLMPPType, { 0, 25, 50 } });
+        cases.append({ "MPP file of Microsoft Project", assignmentsSample(), PLMPPType, { 0, 25, 50 } });
     for (const OpenCase& c : cases) {
         SCOPED_TRACE(c.label);
         PLDocument document;
@@ -217,6 +243,7 @@ TEST_F(KanbanPlacementOnRead, TasksImportedFromAnyFileJoinTheColumnsOfTheirProgr
         { "exchange document", writeFile(folder, QStringLiteral("plan.xml"), exchangeFile()), {}, { 0, 25, 100 } },
         { "delimited text", writeFile(folder, QStringLiteral("plan.csv"), delimitedText()), delimitedTextOptions(),
             { 0, 25, 100 } },
+        { "MPP file", writeFile(folder, QStringLiteral("plan.mpp"), mppFileWithProgress()), {}, { 0, 25, 100 } },
         { "OPML outline", writeFile(folder, QStringLiteral("plan.opml"), exportOPMLFileWithOptions(outline)), {},
             { 0 } },
         { "iCalendar events",
@@ -226,7 +253,7 @@ TEST_F(KanbanPlacementOnRead, TasksImportedFromAnyFileJoinTheColumnsOfTheirProgr
             {}, { 0 } },
     };
     if (!assignmentsSample().isEmpty())
-        cases.append({ "MPP file", assignmentsSample(), {}, { 0, 25, 50 } });
+        cases.append({ "MPP file of Microsoft Project", assignmentsSample(), {}, { 0, 25, 50 } });
     for (const ImportCase& c : cases) {
         SCOPED_TRACE(c.label);
         PLProject project;
