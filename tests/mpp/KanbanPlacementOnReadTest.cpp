@@ -11,6 +11,7 @@
 #include "model/tasks/PLTask.h"
 #include "mpp/PLProjectMPP.h"
 #include "platform/PLError.h"
+#include "support/Fixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -97,9 +98,7 @@ void addProgressTasks(PLProject& project)
 QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteArray& data)
 {
     const QString path = folder.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
+    EXPECT_TRUE(writeFixtureFile(path, data)) << path.toStdString();
     return path;
 }
 

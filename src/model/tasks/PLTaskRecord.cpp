@@ -166,10 +166,12 @@ void PLTask::updateValues(const PLTask& other)
     setRowHeights(other.rowHeights());
     setICalIdentifiers(other.iCalIdentifiers());
 
-    // A snapshot's columns may have left the board since it was taken, and a copy from another project
-    // finds none of its columns here: the rule then places the task by the progress just taken over.
+    // A snapshot's column may have left the board since it was taken, and a copy from another project
+    // finds none of its columns here: the rule then places the task by the progress just taken over. The
+    // column the board shows the card in is the board's own: a snapshot put back must not claim the card
+    // stands where it stood, or the board would not move it.
     setKanbanColumn(kanbanColumnOnBoard(project(), *this, other.m_kanbanColumn));
-    setCurrentKanbanColumn(kanbanColumnOnBoard(project(), *this, other.m_currentKanbanColumn));
+    setCurrentKanbanColumn(kanbanColumnOnBoard(project(), *this, m_currentKanbanColumn));
 }
 
 void PLTask::saveValues()
