@@ -175,6 +175,8 @@ void PLMSPDIReader::afterParsing()
     }
     project.checkTasksForCircularReferences();
     project.recalcProject();
+    // The document holds no Kanban columns: the progress just calculated decides them.
+    project.placeTasksInKanbanColumns();
     // Microsoft Project keeps dates from 1984 to 2149; a document with a task or assignment outside them,
     // read or carried there by its duration, is damaged, as an MPP file holding one is.
     PLMppReader::refuseProjectDatesOutOfRange(project);

@@ -274,6 +274,8 @@ PLTextLineResult loadTaskTextRepresentation(PLTask& task, const QString& record,
     const bool moved = project && start != project->defaultTaskStartDate();
     if (named || moved)
         task.setIsNull(false);
+    // The fields took their progress while the row was still blank, which has no column of its own.
+    task.moveToKanbanColumnOfProject();
     if (saved) {
         if (PLUndoManager* undoManager = project->undoManager()) {
             undoManager->registerUndo(project, [project, saved] { project->updateTasksWithUndoDict(saved); });

@@ -60,14 +60,14 @@ PLAssignmentSelectionValues PLAssignmentInspectorValues::merge(
         values.overtime.reset();
         values.overtimeText.reset();
     };
+    // The page shows what the sheet shows: every kind has a cost (only a cost resource's is typed), a
+    // material has no overtime and a cost resource no amounts and no rate table to choose.
     switch (*values.type) {
     case PLResourceType::Work:
-        values.cost.reset();
         break;
     case PLResourceType::Material:
         values.overtime.reset();
         values.overtimeText.reset();
-        values.cost.reset();
         break;
     case PLResourceType::Cost:
         dropAmounts();
@@ -144,7 +144,7 @@ PLAssignmentSelectionValues PLAssignmentInspectorValues::merge(
             values.contour.reset();
         if (values.costRateTable && *values.costRateTable != int64_t(other.costRateTable()))
             values.costRateTable.reset();
-        if (values.type == PLResourceType::Cost && values.cost && *values.cost != other.cost()) {
+        if (values.cost && *values.cost != other.cost()) {
             values.costMixed = true;
             values.cost.reset();
         }

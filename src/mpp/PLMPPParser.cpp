@@ -206,6 +206,8 @@ void PLMPPParser::finishProject()
         task->calculateAllValuesAfterLoad();
     project.checkTasksForCircularReferences();
     project.recalcProject();
+    // The file holds no Kanban columns: the progress just calculated decides them.
+    project.placeTasksInKanbanColumns();
     // A duration the file holds can carry a task past the last date Microsoft Project keeps as well as a
     // stored date can: the calculated dates are checked too.
     PLMppReader::refuseProjectDatesOutOfRange(project);

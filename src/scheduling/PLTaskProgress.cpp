@@ -108,6 +108,7 @@ void PLTask::calculateCompleteThrough()
 
 void PLTask::calculateProgress()
 {
+    const int64_t percentBefore = m_percentComplete;
     if (m_summary) {
         double ratio = 0;
         if (m_summaryDuration > 0) {
@@ -150,6 +151,9 @@ void PLTask::calculateProgress()
         m_percentWorkComplete = m_percentComplete;
     else
         m_percentWorkComplete = 0;
+    // Every way of recording progress ends here: the card follows it on the board.
+    if (m_percentComplete != percentBefore)
+        moveToKanbanColumnOfProject();
 }
 
 void PLTask::calculateStatus()

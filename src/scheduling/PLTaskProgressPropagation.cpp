@@ -268,6 +268,7 @@ void PLTask::actualFinishDidChange()
         m_resume = m_actualFinish;
         m_percentComplete = 100;
         rebuildSections();
+        moveToKanbanColumnOfProject();
         return;
     }
     m_finish = m_actualFinish;

@@ -62,6 +62,20 @@ void walkOutlineBelowMeeting(
     }
 }
 
+/// The days a task's per-day values cover: its dates as shown (a manually scheduled task's own), and for a
+/// summary also the span of the tasks below it, which a manually scheduled summary need not reach.
+std::pair<PLDateTime, PLDateTime> usageSpan(const PLTask& task)
+{
+    PLDateTime start = task.start();
+    PLDateTime finish = task.finish();
+    if (task.summary()) {
+        if (!isNoDate(task.calcStart()))
+            start = isNoDate(start) ? task.calcStart() : std::min(start, task.calcStart());
+        finish = std::max(finish, task.calcFinish());
+    }
+    return { start, finish };
+}
+
 bool baselineOverlaps(const PLBaseline* baseline, PLDateTime fromDate, PLDateTime toDate)
 {
     return baseline && !isNoDate(baseline->start()) && baseline->start() < toDate && baseline->finish() >= fromDate;
@@ -184,8 +198,9 @@ void PLTask::updateUsageDetailValues()
             continue;
         visited.insert(&task);
         PLTimephasedData& data = *task.m_timephasedData;
-        data.setStart(task.m_start);
-        data.setFinish(task.m_finish);
+        const auto [spanStart, spanFinish] = usageSpan(task);
+        data.setStart(spanStart);
+        data.setFinish(spanFinish);
         if (task.m_isNull) {
             task.clearUsageDetailValues();
             continue;
@@ -193,7 +208,7 @@ void PLTask::updateUsageDetailValues()
         try {
             data.initUsageDetailValues();
             if (!task.m_summary && task.m_assignments.isEmpty()) {
-                data.updateUsageDetailValuesWithStart(task.m_start, task.m_finish, task.m_calcCalendar.get());
+                data.updateUsageDetailValuesWithStart(spanStart, spanFinish, task.m_calcCalendar.get());
                 continue;
             }
             for (const auto& assignment : std::as_const(task.m_assignments)) {

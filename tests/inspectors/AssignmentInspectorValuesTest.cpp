@@ -64,7 +64,8 @@ TEST_F(AssignmentInspectorValues, TheResourceKindDecidesWhatIsShownAndEditable)
         EXPECT_EQ(on.overtime, test.overtime);
         EXPECT_EQ(values.overtimeText.has_value(), test.overtime);
         EXPECT_EQ(on.cost, test.cost);
-        EXPECT_EQ(values.cost.has_value(), test.cost);
+        // Every kind shows its cost; only a cost resource's is typed.
+        EXPECT_EQ(values.cost.has_value(), test.dates);
         EXPECT_EQ(on.contourAndCostRate, test.contour);
         EXPECT_EQ(values.costRateTable.has_value(), test.costRate);
         EXPECT_EQ(on.datesAndProgress, test.dates);
@@ -120,4 +121,51 @@ TEST_F(AssignmentInspectorValues, TheResourceListOffersFreeResourcesOfTheKindAnd
     EXPECT_EQ(names(PLAssignmentInspectorValues::resourceList(
                   project, PLResourceType::Material, false, task.get(), woodOnTask.get())),
         (QStringList { "Wood" }));
+}
+
+TEST_F(AssignmentInspectorValues, EachFieldShowsWhatTheSheetShowsForTheAssignment)
+{
+    // The sheet's text of a value: an empty cell and an empty text look alike.
+    const auto sheetText = [](const PLAssignment& assignment, const char* column) {
+        const QVariant value = assignment.valueForColumn(QString::fromLatin1(column));
+        if (value.typeId() == QMetaType::QDateTime)
+            return QString::number(dateTimeFromNSDate(value.toDateTime()));
+        const QString text = value.toString();
+        return text.isEmpty() ? QStringLiteral("(blank)") : text;
+    };
+    const auto pageText = [](const auto& value) {
+        if (!value)
+            return QStringLiteral("(blank)");
+        const QString text = QVariant::fromValue(*value).toString();
+        return text.isEmpty() ? QStringLiteral("(blank)") : text;
+    };
+    // Anna earns 50 an hour: two days cost 800; Wood costs 3 a unit.
+    ASSERT_TRUE(resource->setValue(QStringLiteral("50/h"), QStringLiteral("PLResourceStandardRate"), false, false, {}));
+    ASSERT_TRUE(wood->setValue(3.0, QStringLiteral("PLResourceStandardRate"), false, false, {}));
+    ASSERT_TRUE(travelOnTask->setValue(120.0, QStringLiteral("PLAssignmentCost"), false, false, {}));
+    settleProject(project);
+    ASSERT_DOUBLE_EQ(anna->cost(), 800);
+    ASSERT_GT(woodOnTask->cost(), 0);
+    for (PLAssignment* assignment :
+        { anna.get(), benOnTask.get(), woodOnTask.get(), travelOnTask.get(), fundOnTask.get() }) {
+        SCOPED_TRACE(assignment->resource()->name().toStdString());
+        const PLAssignmentSelectionValues v = merge({ assignment });
+        const std::pair<const char*, QString> fields[] = {
+            { "PLAssignmentUnits", pageText(v.unitText) },
+            { "PLAssignmentWork", pageText(v.workText) },
+            { "PLAssignmentOvertimeWork", pageText(v.overtimeText) },
+            { "PLAssignmentCost", pageText(v.cost) },
+            { "PLAssignmentWorkContour", pageText(v.contour) },
+            { "PLAssignmentStart", pageText(v.start) },
+            { "PLAssignmentFinish", pageText(v.finish) },
+            { "PLAssignmentPercentWorkComplete", pageText(v.percent) },
+        };
+        for (const auto& [column, shown] : fields)
+            EXPECT_EQ(shown.toStdString(), sheetText(*assignment, column).toStdString()) << column;
+        // A cost resource has no rate table to choose; the others show theirs.
+        if (assignment->resourceType() != PLResourceType::Cost) {
+            EXPECT_EQ(pageText(v.costRateTable).toStdString(),
+                sheetText(*assignment, "PLAssignmentCostRateTable").toStdString());
+        }
+    }
 }

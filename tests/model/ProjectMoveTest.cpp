@@ -193,3 +193,33 @@ TEST_F(ProjectMove, BlankRowsAreLeftAlone)
     project.moveProject(at(3, 8));
     EXPECT_EQ(blank->constraintDate(), at(1, 8));
 }
+
+TEST_F(ProjectMove, AManuallyScheduledTaskWithProgressKeepsItsDurationAndProgress)
+{
+    // Hand: manually scheduled, four estimated days from Tuesday, half done.
+    const auto hand = appendTask(project, QStringLiteral("Hand"));
+    hand->setIsNull(false);
+    hand->setTaskMode(PLTaskMode::Manual);
+    rebuildProject(project);
+    ASSERT_TRUE(hand->setValue(QStringLiteral("4d?"), QStringLiteral("PLTaskDuration"), false, false, {}));
+    ASSERT_TRUE(hand->setValue(nsDateFromDateTime(at(1, 8)), QStringLiteral("PLTaskStart"), false, false, {}));
+    ASSERT_TRUE(hand->setValue(0.5, QStringLiteral("PLTaskPercentComplete"), false, false, {}));
+    settleProject(project);
+    undo()->removeAllActions();
+    ASSERT_EQ(hand->start(), at(1, 8));
+    ASSERT_EQ(hand->finish(), at(4, 17));
+    ASSERT_EQ(hand->actualStart(), at(1, 8));
+    const QString duration = hand->valueForColumn(QStringLiteral("PLTaskDuration")).toString();
+    project.setShowSchedulingMessages(false);
+    const QVariantMap before = state();
+
+    // Three working days later, over a weekend: Thursday becomes Tuesday a week on.
+    project.moveProject(at(3, 8));
+    EXPECT_EQ(hand->actualStart(), at(4, 8));
+    EXPECT_EQ(hand->start(), at(4, 8));
+    EXPECT_EQ(hand->finish(), at(9, 17));
+    EXPECT_EQ(hand->duration(), 4 * 480);
+    EXPECT_EQ(hand->valueForColumn(QStringLiteral("PLTaskDuration")).toString(), duration);
+    EXPECT_EQ(hand->percentComplete(), 50);
+    expectUndoAndRedo(before);
+}

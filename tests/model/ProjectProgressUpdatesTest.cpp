@@ -153,6 +153,35 @@ TEST_F(ProjectProgressUpdates, CompleteThroughADate)
     EXPECT_SAME_STATE(before, state());
 }
 
+TEST_F(ProjectProgressUpdates, CompleteThroughADateCountsOnlyTheWorkingPartsOfASplitTask)
+{
+    // Long works Monday, splits Tuesday and Wednesday, and works Thursday and Friday.
+    longTask->addSplitFromDate(at(1, 8), at(3, 8));
+    settleProject(project);
+    undo()->removeAllActions();
+    ASSERT_EQ(longTask->finish(), at(4, 17));
+    ASSERT_EQ(longTask->duration(), 3 * 480);
+    const QVariantMap before = state();
+    struct Case
+    {
+        PLDateTime date;
+        PLDuration actual;
+        int64_t percent;
+    };
+    // In the split only Monday is done; on Thursday evening Monday and Thursday.
+    for (const Case& c : { Case { at(2, 17), 480, 33 }, Case { at(3, 17), 960, 67 } }) {
+        SCOPED_TRACE(c.date);
+        project.updateCompleteThrough(c.date, PLIndexSet { 0 });
+        EXPECT_EQ(longTask->duration(), 3 * 480);
+        EXPECT_EQ(longTask->finish(), at(4, 17));
+        EXPECT_EQ(longTask->actualDuration(), c.actual);
+        EXPECT_EQ(longTask->percentComplete(), c.percent);
+        EXPECT_LE(longTask->completeThrough(), c.date);
+        expectUndoAndRedo(before);
+        undo()->removeAllActions();
+    }
+}
+
 TEST_F(ProjectProgressUpdates, UnfinishedPartsMoveAfterTheDate)
 {
     setActualDuration(*longTask, 480);

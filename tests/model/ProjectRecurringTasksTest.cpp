@@ -117,6 +117,38 @@ TEST_F(ProjectRecurringTasks, ARecurrenceBecomesASummaryWithOneConstrainedTaskPe
     expectUndoAndRedo(before, "PLUndoActionInsertTasks");
 }
 
+TEST_F(ProjectRecurringTasks, ATaskAddedAfterTheOccurrencesIsTheRecurringTasksSibling)
+{
+    // Rows: Review, Review-1, Review-2, A, A1, B.
+    ASSERT_TRUE(project.addRecurringTasks(recurrence(QStringLiteral("Review"), { at(0, 8), at(7, 8) }), 0));
+    const auto review = project.taskAtRow(0);
+    ASSERT_TRUE(review->recurringSummary());
+    undo()->removeAllActions();
+    const auto parentOfNewTaskAt = [this](uint64_t row) {
+        EXPECT_TRUE(project.createTaskAtRow(row));
+        const auto added = project.taskAtRow(row);
+        const PLTask* parent = added ? added->summaryTask() : nullptr;
+        const QString answer = !parent ? QStringLiteral("no task at the row: ") + rowNames(project).join(u',')
+            : parent == project.projectTask().get() ? QStringLiteral("project")
+                                                    : parent->name();
+        undo()->undo();
+        return answer.toStdString();
+    };
+    // After the last occurrence: a sibling of the recurring task, as after the end of the list.
+    EXPECT_EQ(parentOfNewTaskAt(3), "project");
+    EXPECT_EQ(parentOfNewTaskAt(6), "project");
+    // Between occurrences it is one of them; after an ordinary summary's last child, that summary's child.
+    EXPECT_EQ(parentOfNewTaskAt(2), "Review");
+    EXPECT_EQ(parentOfNewTaskAt(5), "A");
+
+    // A recurrence added after another is no occurrence of it.
+    ASSERT_TRUE(project.addRecurringTasks(recurrence(QStringLiteral("Audit"), { at(1, 8) }), 3));
+    const auto audit = project.taskAtRow(3);
+    ASSERT_EQ(audit->name(), QStringLiteral("Audit"));
+    EXPECT_EQ(audit->summaryTask(), project.projectTask().get());
+    EXPECT_EQ(review->childTasks().size(), 2);
+}
+
 TEST_F(ProjectRecurringTasks, OccurrencesFollowTheSchedulingDirectionAndTaskMode)
 {
     const auto data = recurrence(QStringLiteral("R"), { at(2, 8) });

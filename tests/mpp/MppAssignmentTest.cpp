@@ -652,6 +652,46 @@ TEST(MppAssignmentSamples, TimephasedWorkPerDay)
     }
 }
 
+TEST(MppAssignmentSamples, ATaskRowSumsTheWorkOfItsAssignmentsInEveryPeriod)
+{
+    if (mppSamplesFolder().isEmpty())
+        GTEST_SKIP() << "no MPP samples (set PLENKO_MPP_SAMPLES or put shared/mpp-samples beside the checkout)";
+    // Three manually scheduled tasks of 80 h over two weeks from Monday 04/01/2016, one assignment each, at
+    // 0, 25 and 50 %.
+    PLProject project;
+    if (!loadAssignmentSample(project, "generated/assignment-assignments/assignment-assignments-project2016-mpp14.mpp"))
+        return;
+    const PLDateTime monday = sampleDay(2016, 1, 4);
+    struct Period
+    {
+        PLTimelineUnitType unit;
+        PLDuration length;
+        int count;
+    };
+    for (const Period& period : { Period { PLTimelineUnitType::Day, 1440, 14 },
+             Period { PLTimelineUnitType::Week, 7 * 1440, 2 }, Period { PLTimelineUnitType::Hour, 60, 24 * 5 } }) {
+        for (int64_t id = 1; id <= 3; ++id) {
+            const auto task = sampleTaskWithId(project, id);
+            ASSERT_TRUE(task && task->assignments().size() == 1) << "task " << id;
+            double taskTotal = 0;
+            for (int index = 0; index < period.count; ++index) {
+                const PLDateTime from = monday + index * period.length;
+                const PLDateTime to = from + period.length;
+                double assigned = 0;
+                for (const auto& assignment : task->assignments())
+                    assigned += assignment->usageDetailValuesFromDate(from, to, period.unit).work;
+                const double shown = task->usageDetailValuesFromDate(from, to, period.unit).work;
+                EXPECT_NEAR(shown, assigned, 0.5)
+                    << "task " << id << ", unit " << int(period.unit) << ", period " << index;
+                taskTotal += shown;
+            }
+            if (period.unit != PLTimelineUnitType::Hour) {
+                EXPECT_NEAR(taskTotal, 80 * 60, 0.5) << "task " << id << ", unit " << int(period.unit);
+            }
+        }
+    }
+}
+
 } // namespace
 
 TEST(MppAssignmentBaselines, ATaskBaselineWithoutDatesKeepsItsValuesThroughTheFilesItGoesTo)

@@ -110,6 +110,40 @@ TEST_F(TaskUsage, TheRecalculationRebuildsThePerDayValuesUpToTheProjectTask)
     EXPECT_DOUBLE_EQ(month.cumulativeWork, 1440);
 }
 
+TEST_F(TaskUsage, AManuallyScheduledTaskShowsItsWorkOnItsOwnDatesWithAndWithoutAssignments)
+{
+    // Wednesday and Thursday, typed into a manually scheduled task of a project that starts on Monday:
+    // the engine's own dates for it lie on Monday and Tuesday.
+    for (const bool assigned : { true, false }) {
+        SCOPED_TRACE(assigned ? "with an assignment" : "without assignments");
+        const auto manual = appendTask(project, QStringLiteral("By hand"));
+        manual->setIsNull(false);
+        manual->setTaskMode(PLTaskMode::Manual);
+        ASSERT_TRUE(manual->setValue(QStringLiteral("2d"), QStringLiteral("PLTaskDuration"), false, false, {}));
+        ASSERT_TRUE(manual->setValue(nsDateFromDateTime(at(2, 8)), QStringLiteral("PLTaskStart"), false, false, {}));
+        if (assigned)
+            project.addAssignment(PLAssignment::assignmentWithProject(&project, manual.get(), resource.get(), 1.0));
+        else
+            manual->setWork(960);
+        recalculate();
+        ASSERT_EQ(manual->start(), at(2, 8));
+        ASSERT_EQ(manual->finish(), at(3, 17));
+        for (int64_t day = 0; day < 5; ++day) {
+            const double expected = day == 2 || day == 3 ? 480 : 0;
+            EXPECT_DOUBLE_EQ(manual->usageDetailValuesFromDate(at(day, 0), at(day + 1, 0), Day).work, expected)
+                << "day " << day;
+            if (assigned) {
+                EXPECT_DOUBLE_EQ(
+                    manual->assignments().first()->usageDetailValuesFromDate(at(day, 0), at(day + 1, 0), Day).work,
+                    expected)
+                    << "the assignment's day " << day;
+            }
+        }
+        const PLUsageDetailValue week = manual->usageDetailValuesFromDate(at(0, 0), at(7, 0), Day);
+        EXPECT_DOUBLE_EQ(week.work, 960);
+    }
+}
+
 TEST_F(TaskUsage, TheRecalculationGivesTheResourceTheDaysOfAllItsAssignments)
 {
     // Build and Paint run side by side, the same person full time on both.

@@ -95,6 +95,13 @@ TEST(RecurringTasksScreen, FourWeeklyOccurrencesGetTheirRowsBarsAndInformation)
                                .toRect();
         EXPECT_TRUE(areaHoldsDrawing(grabbed, QRect(area.topLeft() * ratio, area.size() * ratio), background, 40, name))
             << row;
+        // The recurring task hides its own bar: its row shows the occurrence there instead.
+        const PLGanttRowSource& rows = *bar->chartLayout().rows();
+        const double onSummaryRow = rows.rowOriginY(rows.rowForTask(summary)) - rows.rowOriginY(row);
+        EXPECT_TRUE(areaHoldsDrawing(grabbed,
+            QRect(area.topLeft() * ratio + QPoint(0, int(onSummaryRow * ratio)), area.size() * ratio), background, 40,
+            name))
+            << "the summary's row at the occurrence of row " << row;
     }
 
     // The information popover of the first occurrence, shown as the pointer's rest shows it.

@@ -280,8 +280,6 @@ void PLAssignmentPropsViewController::initControls()
             each->setValue(0);
         m_pbWorkContour->setCurrentIndex(int(a->workContour()));
         m_pbCostRateTable->setCurrentIndex(-1);
-        m_edtCost->setText(currency.stringFromNumber(a->cost()));
-        m_stCost->setValue(a->cost());
     } else {
         m_edtUnits->setText(a->unitString());
         m_stUnits->setValue(a->units());
@@ -299,11 +297,12 @@ void PLAssignmentPropsViewController::initControls()
                 PLLocalizedString(QStringLiteral("LocalizableStrings"), QStringLiteral("WorkContourCustom")));
         m_pbWorkContour->setCurrentIndex(int(a->workContour()));
         m_pbCostRateTable->setCurrentIndex(int(a->costRateTable()));
-        m_edtCost->clear();
-        m_stCost->setValue(0);
         m_edtActualWork->setText(PLAssignment::workStringValue(a->actualWork(), project, type, label));
         m_stActualWork->setValue(double(int64_t(a->actualWork())));
     }
+    // Every kind of assignment has a cost, as the sheet shows; only a cost resource's is typed.
+    m_edtCost->setText(currency.stringFromNumber(a->cost()));
+    m_stCost->setValue(a->cost());
     for (QWidget* control : { static_cast<QWidget*>(m_edtUnits), static_cast<QWidget*>(m_stUnits),
              static_cast<QWidget*>(m_edtWork), static_cast<QWidget*>(m_stWork), static_cast<QWidget*>(m_pbWorkContour),
              static_cast<QWidget*>(m_pbCostRateTable), static_cast<QWidget*>(m_edtActualWork),

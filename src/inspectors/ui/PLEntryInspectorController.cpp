@@ -71,9 +71,11 @@ void PLEntryInspectorController::viewWillShow()
         // Selection changes arrive in bursts: one look at the selection per event-loop turn.
         const auto follow = [this](const PLNotification&) { scheduleOnce(0, [this] { initCurrentInspector(); }); };
         auto& center = PLNotificationCenter::defaultCenter();
-        // A filter changes which entry a selected row shows without changing the selection.
+        // A filter, and rows inserted or removed above it (a recurring task, an undo), change which entry a
+        // selected row shows without changing the selection.
         for (const QString& name :
-            { DocumentDidFinishLoading, CurrentViewDidChange, PLTableSelectionDidChanged, PLCurrentFilterDidChange })
+            { DocumentDidFinishLoading, CurrentViewDidChange, PLTableSelectionDidChanged, PLCurrentFilterDidChange,
+                PLNumberOfTasksDidChange, PLNumberOfResourcesDidChange, PLNumberOfAssignmentsDidChange })
             observers().push_back(center.observe(name, documentObject(), follow));
     }
     initCurrentInspector();

@@ -1156,6 +1156,8 @@ public:
     PLKanbanColumn* kanbanColumnForTask(const PLTask* task) const;
     /// As kanbanColumnForTask with the column the task counts as sitting in (null: none).
     PLKanbanColumn* kanbanColumnForTask(const PLTask* task, PLKanbanColumn* presentColumn) const;
+    /// Puts every task into the column the rule gives it: the tasks of a file that holds no columns.
+    void placeTasksInKanbanColumns();
     std::shared_ptr<PLKanbanColumn> kanbanColumnWithIdentifier(const QString& identifier) const;
     /// PLNotFound when no column has the identifier.
     uint64_t kanbanColumnIndexWithIdentifier(const QString& identifier) const;

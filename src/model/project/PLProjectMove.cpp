@@ -85,6 +85,12 @@ void PLProject::moveProject(PLDateTime start, bool clearProgress)
             if (clearProgress) {
                 task->clearProgress();
             } else {
+                // A manually scheduled task keeps its dates by hand: they move with its actual start, so
+                // that it keeps its duration and its progress.
+                if (task->taskMode() == PLTaskMode::Manual) {
+                    task->setManualStart(projectMovedDate(*task, oldStart, start, task->manualStart()));
+                    task->setManualFinish(projectMovedDate(*task, oldStart, start, task->manualFinish()));
+                }
                 task->setActualStart(projectMovedDate(*task, oldStart, start, task->actualStart()));
                 task->actualStartDidChange();
             }

@@ -7,9 +7,11 @@
 #include "model/entries/PLModelNotifications.h"
 #include "model/project/PLProject.h"
 #include "model/tasks/PLTask.h"
+#include "model/tasks/PLTaskSection.h"
 #include "model/undo/PLTaskUndoDictionary.h"
 #include "platform/PLScopedSwitches.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -34,6 +36,38 @@ bool trackingValueDiffers(const PLTask& task, qsizetype which, const QVariant& v
     default:
         return dateTimeFromNSDate(value) != task.actualFinish();
     }
+}
+
+/// The working time of the task from its start up to the date on its calculation calendar (elapsed for an
+/// elapsed duration). A split task works only in its sections: the time of its splits is no work done.
+PLDuration workedDurationThrough(const PLTask& task, PLDateTime date)
+{
+    PLCalendar* calendar = task.calcCalendar();
+    const auto workingTime = [&task, calendar](PLDateTime from, PLDateTime to) -> PLDuration {
+        if (to <= from)
+            return 0;
+        if (!calendar)
+            return to - from;
+        PLDateData dates;
+        resetCalcDates(dates);
+        dates.durationEnumerated = task.durationEnumerated();
+        dates.start = from;
+        dates.finish = to;
+        calendar->calculateDuration(dates);
+        return dates.duration;
+    };
+    const PLDateTime start = task.start();
+    const auto& sections = task.taskSections();
+    const bool split = std::any_of(
+        sections.begin(), sections.end(), [](const auto& section) { return section && section->isSplit(); });
+    if (!split)
+        return workingTime(start, date);
+    PLDuration worked = 0;
+    for (const auto& section : sections) {
+        if (section && !section->isSplit())
+            worked += workingTime(std::max(section->start(), start), std::min(section->finish(), date));
+    }
+    return worked;
 }
 
 /// A split put into the task without an undo step or notification of its own: the operation's snapshot
@@ -122,17 +156,7 @@ void PLProject::updateCompleteThrough(PLDateTime date, const PLIndexSet& rows)
                 ++changed;
             } else if (task->start() < date && task->completeThrough() != date) {
                 addTaskToUndoDictionary(task, *undoDictionary, true);
-                PLDateData dates;
-                resetCalcDates(dates);
-                // An elapsed duration counts calendar time up to the date, as the task's own duration does.
-                dates.durationEnumerated = task->durationEnumerated();
-                dates.start = task->start();
-                dates.finish = date;
-                if (PLCalendar* calendar = task->calcCalendar())
-                    calendar->calculateDuration(dates);
-                else
-                    dates.duration = date - task->start();
-                task->setActualDuration(dates.duration);
+                task->setActualDuration(workedDurationThrough(*task, date));
                 task->actualDurationDidChange();
                 ++changed;
             }
@@ -142,6 +166,7 @@ void PLProject::updateCompleteThrough(PLDateTime date, const PLIndexSet& rows)
             task->setActualStart(task->start());
             task->setActualFinish(task->start());
             task->setCompleteThrough(task->start());
+            task->moveToKanbanColumnOfProject();
             ++changed;
         }
     }

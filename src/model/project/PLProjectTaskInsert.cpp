@@ -114,6 +114,13 @@ PLTask* PLProject::parentForTaskAfter(PLTask* previous) const
         if (!task->isExpanded())
             parent = task->summaryTask() ? task->summaryTask() : project;
     }
+    // A recurring task's children are its occurrences: a task after the last of them is the recurring
+    // task's sibling.
+    while (parent != project && parent->recurringSummary() && !parent->childTasks().isEmpty()
+        && parent->childTasks().last().get() == previous) {
+        previous = parent;
+        parent = parent->summaryTask() ? parent->summaryTask() : project;
+    }
     return parent;
 }
 

@@ -30,9 +30,6 @@ void PLTask::updateValues(const PLTask& other)
     setImage(other.image() ? other.image()->copy() : nullptr);
     setTags(other.m_tags);
     setLinkData(other.m_linkData);
-    // A snapshot's columns may have left the board since it was taken.
-    setKanbanColumn(kanbanColumnOnBoard(project(), *this, other.m_kanbanColumn));
-    setCurrentKanbanColumn(kanbanColumnOnBoard(project(), *this, other.m_currentKanbanColumn));
 
     // Calendars and distribution: calculation calendars are never edited (tasks share them through the
     // project's cache), so a copy shares it too; the distribution is the receiver's own.
@@ -171,6 +168,13 @@ void PLTask::updateValues(const PLTask& other)
     setCustomStyles(other.customStyles());
     setRowHeights(other.rowHeights());
     setICalIdentifiers(other.iCalIdentifiers());
+
+    // A snapshot's column may have left the board since it was taken, and a copy from another project
+    // finds none of its columns here: the rule then places the task by the progress just taken over. The
+    // column the board shows the card in is the board's own: a snapshot put back must not claim the card
+    // stands where it stood, or the board would not move it.
+    setKanbanColumn(kanbanColumnOnBoard(project(), *this, other.m_kanbanColumn));
+    setCurrentKanbanColumn(kanbanColumnOnBoard(project(), *this, m_currentKanbanColumn));
 }
 
 void PLTask::saveValues()

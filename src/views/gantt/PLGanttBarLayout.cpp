@@ -210,7 +210,10 @@ double oddBarHeight(double lineHeight)
 
 bool showsRollupOnRow(const PLTask& task)
 {
-    return task.summary() && !task.isExpanded() && task.drawRollup() && !task.rollupTasks().isEmpty();
+    // A summary that hides its own bar (a recurring task's) shows its roll-up open as well: else its row
+    // would stay empty.
+    return task.summary() && (!task.isExpanded() || task.hideBar()) && task.drawRollup()
+        && !task.rollupTasks().isEmpty();
 }
 
 void PLGanttBarLayout::setSource(PLGanttViewDisplayConfig* config, PLProject* project)

@@ -169,6 +169,6 @@ private:
 /// The height of a bar from its style's bar line: whole points, made odd (12 becomes 13, 11 stays).
 double oddBarHeight(double lineHeight);
 
-/// Whether a summary shows its children's bars on its own row: collapsed, drawing its roll-up, with tasks to
-/// roll up.
+/// Whether a summary shows its children's bars on its own row: collapsed (or with its own bar hidden),
+/// drawing its roll-up, with tasks to roll up.
 bool showsRollupOnRow(const PLTask& task);

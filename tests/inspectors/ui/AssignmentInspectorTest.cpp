@@ -101,10 +101,15 @@ TEST_F(AssignmentInspector, TheEntryPageHostsTheAssignmentPageAndEnablesByResour
         EXPECT_TRUE(page->notesButton()->isEnabled());
     }
     // A work assignment offers the free work resources and its own, never a budget one.
+    ASSERT_TRUE(
+        resources.at(0)->setValue(QStringLiteral("50/h"), QStringLiteral("PLResourceStandardRate"), false, false, {}));
+    settleProject(project);
+    ASSERT_GT(assignment(0)->cost(), 0);
     PLAssignmentInspectorController* page = selectRows({ 0 });
     EXPECT_EQ(itemsOf(page->resourceBox()), (QStringList { "Anna", "Carl" }));
     EXPECT_EQ(page->resourceBox()->currentText(), QStringLiteral("Anna"));
-    EXPECT_TRUE(page->costField()->text().isEmpty());
+    // Its cost shows as in the sheet, though only a cost resource's cost is typed.
+    EXPECT_EQ(page->costField()->text(), project.sharedCurrencyFormatter().stringFromNumber(assignment(0)->cost()));
 }
 
 TEST_F(AssignmentInspector, MixedContoursWriteNothingUntilARealItemIsChosen)
@@ -159,7 +164,12 @@ TEST_F(AssignmentInspector, ThePopoverKeepsTheNameInAnotherCaseAndPutsARefusedOn
 {
     PLAssignmentPropsViewController* props = PLAssignmentPropsViewController::sharedController();
     props->popover()->setAnimates(false);
+    ASSERT_TRUE(
+        resources.at(0)->setValue(QStringLiteral("50/h"), QStringLiteral("PLResourceStandardRate"), false, false, {}));
+    settleProject(project);
+    ASSERT_GT(assignment(0)->cost(), 0);
     ASSERT_TRUE(props->showRelativeToRect(QRectF(10, 10, 40, 20), container, assignment(0)));
+    EXPECT_EQ(props->costField()->text(), project.sharedCurrencyFormatter().stringFromNumber(assignment(0)->cost()));
     QComboBox* box = props->resourceBox();
     EXPECT_EQ(box->currentText(), QStringLiteral("Anna"));
     EXPECT_EQ(itemsOf(box), (QStringList { "Anna", "Carl" }));

@@ -8,6 +8,7 @@
 #include "inspectors/ui/PLInspectorRowView.h"
 #include "inspectors/ui/PLInspectorStepper.h"
 #include "model/tasks/PLLink.h"
+#include "model/tasks/PLRecurringTaskData.h"
 #include "support/PixelChecks.h"
 
 #include <QCheckBox>
@@ -372,4 +373,31 @@ TEST_F(TaskInspector, TheDurationStepperAddsOneDayToATaskInDays)
     page->durationStepper()->stepDown();
     settle();
     EXPECT_EQ(task(1)->duration(), 10 * day);
+}
+
+TEST_F(TaskInspector, ARecurringTaskInsertedAtTheSelectedRowIsTheTaskShown)
+{
+    // The selection keeps its row; the entry at that row is the new recurring task.
+    PLTaskInspectorController* page = selectTasks({ 2 });
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->nameField()->text(), QStringLiteral("T2"));
+    auto data = std::make_shared<PLRecurringTaskData>();
+    data->setName(QStringLiteral("Review"));
+    data->setRecurrenceType(PLRecurrenceType::Weekly);
+    data->setStart(task(2)->start());
+    data->setDuration(480);
+    data->setDurationFormat(PLDurationFormat::Days);
+    data->startDates() = { task(2)->start() };
+    const uint64_t row = window.selection.firstIndex();
+    ASSERT_TRUE(project.addRecurringTasks(data, row));
+    settle();
+    ASSERT_EQ(project.taskAtRow(row)->name(), QStringLiteral("Review"));
+    page = taskPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->nameField()->text(), QStringLiteral("Review"));
+    // Its removal by undo shows the task that comes back to the row.
+    undo()->undo();
+    settle();
+    ASSERT_TRUE(taskPage());
+    EXPECT_EQ(taskPage()->nameField()->text(), QStringLiteral("T2"));
 }

@@ -141,6 +141,36 @@ TEST_F(GanttChartTest, LinkLayoutZeroDrawsNoLinks)
     EXPECT_EQ(renderer.lastPaintedLinks(), 0u);
 }
 
+TEST_F(GanttChartTest, ARecurringSummaryRowDrawsItsOccurrencesInPlaceOfItsHiddenBar)
+{
+    // A recurring summary task hides its own bar and rolls its occurrences up, open or closed: Monday and
+    // Wednesday, nothing on Tuesday.
+    const PLBarStylePtr summaryStyle = barStyle(PLTaskTypeSummary);
+    auto summary = task(ganttMonday + 480, ganttMonday + 2 * 1440 + 1020);
+    rows.append(summary.get(), rowHeight(), summaryStyle.get());
+    auto monday = addRow(ganttMonday + 480, ganttMonday + 1020);
+    auto wednesday = addRow(ganttMonday + 2 * 1440 + 480, ganttMonday + 2 * 1440 + 1020);
+    for (const auto& occurrence : { monday, wednesday }) {
+        occurrence->setDrawRollup(true);
+        summary->addChildTask(occurrence);
+    }
+    summary->setDrawRollup(true);
+    summary->setHideBar(true);
+    const QColor fill = normal->barFillColorForBarType(PLBarTypeNormal)->color();
+    for (const bool expanded : { true, false }) {
+        SCOPED_TRACE(expanded ? "open" : "closed");
+        summary->setIsExpanded(expanded);
+        chart.invalidateAll();
+        const QString name = QStringLiteral("chart-recurring-summary-%1").arg(expanded ? "open" : "closed");
+        const QImage image = paintAll(name);
+        const int y = int(std::floor(chart.barRectForRow(1).center().y() - rows.rowOriginY(1) + rows.rowOriginY(0)));
+        EXPECT_TRUE(pixelIs(image, QPoint(barCentre(1).x(), y), fill, 8, name));
+        EXPECT_TRUE(pixelIs(image, QPoint(barCentre(2).x(), y), fill, 8, name));
+        const int tuesday = int(std::floor(timeline.posForDate(ganttMonday + 1440 + 720)));
+        EXPECT_FALSE(pixelIs(image, QPoint(tuesday, y), fill, 8, name));
+    }
+}
+
 TEST_F(GanttChartTest, TheProjectStartLineIsDashedAtTheProjectsStart)
 {
     addRow(ganttMonday + 2 * 1440 + 480, ganttMonday + 2 * 1440 + 1020);

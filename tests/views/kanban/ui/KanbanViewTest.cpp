@@ -233,6 +233,26 @@ TEST_F(KanbanViewTest, ProgressChangedElsewhereMovesOneCardAndDeletedTasksLeaveT
     EXPECT_EQ(cardNames().at(2), QStringList());
 }
 
+TEST_F(KanbanViewTest, CardsFollowTheProgressOfAnUpdateOfTheProjectAndOfItsUndoAndRedo)
+{
+    setProgress(QStringLiteral("T1"), 30);
+    makeBoard();
+    const QList<QStringList> before = cardNames();
+    ASSERT_EQ(before.at(1), QStringList { "T1" });
+    // Every task complete a year on: the cards go to done; undo puts them back, redo takes them there again.
+    PLTask* last = taskNamed(QStringLiteral("T7")).get();
+    project.updateCompleteThrough(last->finish() + 365 * 1440, PLIndexSet {});
+    QCoreApplication::processEvents();
+    const QList<QStringList> done { {}, {}, { "T0", "T1", "T2", "T3", "T4", "T5", "T6", "T7" } };
+    EXPECT_EQ(cardNames(), done);
+    document.undoManager()->undo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cardNames(), before);
+    document.undoManager()->redo();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cardNames(), done);
+}
+
 TEST_F(KanbanViewTest, AColumnsNewPercentageMovesTheCardsOfItsRange)
 {
     setProgress(QStringLiteral("T2"), 30);
