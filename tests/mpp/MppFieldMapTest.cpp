@@ -52,12 +52,20 @@ TEST(MppFieldIdentities, IndexLookupsOfBothNumberings)
         { PLMppFieldClass::Task14, 152, 610 },
         { PLMppFieldClass::Task, 202, 126 },
         { PLMppFieldClass::Task14, 202, 610 },
+        // Baselines lie where both numberings keep them; the texts of Project 2010 and later have no field.
         { PLMppFieldClass::Task, 482, 266 }, // baseline 1 start
-        { PLMppFieldClass::Task14, 482, 491 }, // baseline 1 estimated start
+        { PLMppFieldClass::Task14, 482, 266 },
         { PLMppFieldClass::Task, 549, 295 }, // baseline 6 duration
-        { PLMppFieldClass::Task14, 1302, 266 },
-        { PLMppFieldClass::Task14, 1331, 315 },
-        { PLMppFieldClass::Task14, 1299, 54 },
+        { PLMppFieldClass::Task14, 43, 54 }, // baseline 0 start
+        { PLMppFieldClass::Task14, 27, 41 }, // baseline 0 duration
+        { PLMppFieldClass::Task, 6, 21 }, // baseline 0 cost
+        { PLMppFieldClass::Task14, 1, 16 }, // baseline 0 work
+        { PLMppFieldClass::Task14, 550, 261 }, // baseline 6 duration units
+        { PLMppFieldClass::Task14, 489, 494 }, // baseline 1 fixed cost
+        { PLMppFieldClass::Task14, 1173, 490 }, // baseline 0 fixed-cost accrual
+        { PLMppFieldClass::Task14, 1243, 576 }, // baseline 10 fixed-cost accrual
+        { PLMppFieldClass::Task14, 1302, 610 },
+        { PLMppFieldClass::Task14, 1299, 610 },
         // Enterprise custom fields: bit 0x8000 looks up (index & 0x0FFF) + 918, once.
         { PLMppFieldClass::Task, 0x8000, 749 },
         { PLMppFieldClass::Task14, 0x8000, 749 },
