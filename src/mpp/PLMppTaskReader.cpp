@@ -100,21 +100,6 @@ const QList<int32_t>& taskCustomFieldTypes()
     return types;
 }
 
-/// The accrual of a stored code: 1 start, 2 end, 3 prorated; nothing for another code.
-std::optional<PLCostAccrual> accrualFromMpp(int32_t code)
-{
-    switch (code) {
-    case 1:
-        return PLCostAccrual::Start;
-    case 2:
-        return PLCostAccrual::End;
-    case 3:
-        return PLCostAccrual::Prorated;
-    default:
-        return std::nullopt;
-    }
-}
-
 /// Bit `bit` of byte `offset` of a meta item; false where the item is missing or too short.
 bool taskMetaBit(const QByteArray* item, qsizetype offset, int bit)
 {

@@ -318,3 +318,17 @@ QString blockHexDump(PLMppBytes bytes)
 {
     return hexDump(bytes, 0, bytes.size(), true, 16, QStringLiteral("   "));
 }
+
+std::optional<PLCostAccrual> accrualFromMpp(int32_t code)
+{
+    switch (code) {
+    case 1:
+        return PLCostAccrual::Start;
+    case 2:
+        return PLCostAccrual::End;
+    case 3:
+        return PLCostAccrual::Prorated;
+    default:
+        return std::nullopt;
+    }
+}
