@@ -179,17 +179,7 @@ void PLMSPDIReader::afterParsing()
     // read or carried there by its duration, is damaged, as an MPP file holding one is.
     PLMppReader::refuseProjectDatesOutOfRange(project);
     project.settleSummaryAssignmentsAfterImport();
-    // A task not started has the progress dates of its distribution, as a native file reads them; one whose
-    // dates the document moved (a manual start, a summary task without subtasks) would keep those of its
-    // first dates. Summary tasks take theirs from their subtasks in the calculation; a started task keeps
-    // the document's.
-    for (const auto& task : project.tasks()) {
-        if (const PLTimephasedData* data = task->timephasedData();
-            data && !task->summary() && task->actualStart() == PLNoDate) {
-            task->setCompleteThrough(data->completeThrough());
-            task->setResume(data->resume());
-        }
-    }
+    project.settleProgressDatesAfterImport();
     if (project.wbsMask() && project.wbsMask()->generateCodes()) {
         if (const auto task = project.projectTask())
             task->rebuildWbsCodes();
@@ -536,6 +526,7 @@ void PLMSPDIReader::tasksDidEnd()
     m_loadedTasks.clear();
     m_loadedTaskSet.clear();
     m_outlineNumbers.clear();
+    m_lastTaskAtLevel.clear();
 }
 
 void PLMSPDIReader::addLoadedTask(const std::shared_ptr<PLTask>& task)
@@ -549,6 +540,10 @@ void PLMSPDIReader::addLoadedTask(const std::shared_ptr<PLTask>& task)
         if (outlineNumber.size() > 1 && dot > 0)
             parent = m_outlineNumbers.value(outlineNumber.left(dot));
         m_outlineNumbers.insert(outlineNumber, task.get());
+    } else if (task->outlineLevel() > 0) {
+        // The nearest task above of a smaller level; a blank row holds no subtasks.
+        for (int64_t level = task->outlineLevel() - 1; level > 0 && !parent; --level)
+            parent = m_lastTaskAtLevel.value(level);
     } else if (project.numberOfTasks() > 1) {
         PLTask* previous = project.tasks().last().get();
         if (previous->summary())
@@ -559,6 +554,10 @@ void PLMSPDIReader::addLoadedTask(const std::shared_ptr<PLTask>& task)
             parent = previous;
         else
             parent = project.lastSummaryWithOutlineLevel(task->outlineLevel() - 1).get();
+    }
+    if (!task->isNull() && task->outlineLevel() > 0) {
+        m_lastTaskAtLevel.removeIf([&task](const auto& entry) { return entry.key() >= task->outlineLevel(); });
+        m_lastTaskAtLevel.insert(task->outlineLevel(), task.get());
     }
     if (!parent)
         parent = projectTask.get();

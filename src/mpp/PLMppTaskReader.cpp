@@ -352,9 +352,14 @@ void PLMppReader::readTaskValues(PLTask& task, const TaskRecord& record) const
             const auto manualFormat = durationFormatFromStored(record.integer(TaskFieldManualDurationFormat));
             if (manualFormat && *manualFormat != task.durationFormat())
                 task.setDurationFormat(*manualFormat);
-            task.setManualStartText(record.text(TaskFieldManualStartText));
-            task.setManualFinishText(record.text(TaskFieldManualFinishText));
-            task.setManualDurationText(record.text(TaskFieldManualDurationText));
+            // An empty text is no text: the task shows its dates, and is no placeholder without them.
+            const auto typed = [&record](int32_t field) {
+                const QString text = record.text(field);
+                return text.isEmpty() ? QString() : text;
+            };
+            task.setManualStartText(typed(TaskFieldManualStartText));
+            task.setManualFinishText(typed(TaskFieldManualFinishText));
+            task.setManualDurationText(typed(TaskFieldManualDurationText));
             if (task.manualStart() == PLNoDate)
                 task.setManualStart(task.calcStart());
             if (task.manualFinish() == PLNoDate)
