@@ -270,17 +270,19 @@ void PLMSPDIReader::didEndElement(PLXMLDocumentReader&, const QString& name)
     } else if (is(name, "Assignment")) {
         assignmentDidEnd();
     } else {
-        readLeaf(name, m_currentStringValue.trimmed());
+        readLeaf(name, m_currentStringValue);
     }
     m_currentStringValue = QString();
 }
 
-void PLMSPDIReader::readLeaf(const QString& name, const QString& value)
+void PLMSPDIReader::readLeaf(const QString& name, const QString& text)
 {
+    // Numbers and flags read without the blanks around them; a text's blanks are its own.
+    const QString value = text.trimmed();
     if (m_inWBSMask) {
         PLWBSMask& mask = *m_project->wbsMask();
         if (is(name, "Prefix"))
-            mask.setPrefix(value);
+            mask.setPrefix(text);
         else if (is(name, "VerifyUniqueCodes"))
             mask.setVerifyUniqueCodes(value != QLatin1String("0"));
         else if (is(name, "GenerateCodes"))
@@ -309,30 +311,31 @@ void PLMSPDIReader::readLeaf(const QString& name, const QString& value)
         else if (is(name, "SecondaryPID"))
             m_currentCustomFieldDef->secondaryFieldId = value;
         else if (is(name, "FieldName"))
-            m_currentCustomFieldDef->fieldName = value;
+            m_currentCustomFieldDef->fieldName = text;
         else if (is(name, "Alias"))
-            m_currentCustomFieldDef->alias = value;
+            m_currentCustomFieldDef->alias = text;
         return;
     }
-    readProjectField(name, value);
+    readProjectField(name, text);
 }
 
-void PLMSPDIReader::readProjectField(const QString& name, const QString& value)
+void PLMSPDIReader::readProjectField(const QString& name, const QString& text)
 {
     PLProject& project = *m_project;
+    const QString value = text.trimmed();
     const auto flag = [&value] { return value == QLatin1String("1"); };
     if (is(name, "Name")) {
-        project.setName(value);
+        project.setName(text);
     } else if (is(name, "Title")) {
-        project.setTitle(value);
+        project.setTitle(text);
     } else if (is(name, "Subject")) {
-        project.setSubject(value);
+        project.setSubject(text);
     } else if (is(name, "Company")) {
-        project.setCompany(value);
+        project.setCompany(text);
     } else if (is(name, "Manager")) {
-        project.setManager(value);
+        project.setManager(text);
     } else if (is(name, "Author")) {
-        project.setAuthor(value);
+        project.setAuthor(text);
     } else if (is(name, "CreationDate")) {
         project.setCreationDate(mspdiDate(value));
     } else if (is(name, "Revision")) {
@@ -353,7 +356,7 @@ void PLMSPDIReader::readProjectField(const QString& name, const QString& value)
     } else if (is(name, "CriticalSlackLimit")) {
         project.setCriticalSlackLimit(std::clamp<int64_t>(mspdiInteger(value), INT32_MIN, INT32_MAX));
     } else if (is(name, "CurrencySymbol")) {
-        project.setCurrencySymbol(value);
+        project.setCurrencySymbol(text);
     } else if (is(name, "CalendarUID")) {
         m_calendarUID = uint64_t(std::max<int64_t>(mspdiInteger(value), 0));
     } else if (is(name, "MinutesPerDay")) {

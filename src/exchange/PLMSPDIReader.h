@@ -53,8 +53,8 @@ public:
     void didEndElement(PLXMLDocumentReader& reader, const QString& name) override;
 
 private:
-    void readLeaf(const QString& name, const QString& value);
-    void readProjectField(const QString& name, const QString& value);
+    void readLeaf(const QString& name, const QString& text);
+    void readProjectField(const QString& name, const QString& text);
     void calendarDidEnd();
     void calendarsDidEnd();
     void taskDidEnd();

@@ -319,3 +319,51 @@ TEST(MSPDIRoundTripRules, AssignmentsWithoutWorkAreNotFinishedByTheRead)
                          .contains(QStringLiteral("<ActualFinish>")));
     }
 }
+
+TEST_F(RichMSPDIProject, TextsComeBackWithTheBlanksAroundThem)
+{
+    // Blanks and a non-breaking space at either end are the value's own, in every text the document holds.
+    const QString padded = QStringLiteral("  Pour the slab") + QChar(0x00A0);
+    PLProject& original = *document.project();
+    original.setTitle(QStringLiteral(" Slab ") + QChar(0x00A0));
+    original.setCompany(QStringLiteral(" Builders "));
+    design->setName(padded);
+    design->setNotes(QStringLiteral(" a note "));
+    design->setContact(QStringLiteral(" Ann "));
+    design->setCustomColumnValue(QStringLiteral(" north "), QStringLiteral("PLTaskCustomColumnText1"));
+    crew->setGroup(QStringLiteral(" Site "));
+    crew->setCode(QStringLiteral(" C1 "));
+    crew->setNotes(QStringLiteral("\u00A0resource note "));
+
+    PLError error;
+    const auto imported = importMSPDI(exportXMLFileWithOptions(original), &error);
+    ASSERT_NE(imported, nullptr) << error.localizedFailureReason().toStdString();
+    EXPECT_EQ(imported->title(), QStringLiteral(" Slab ") + QChar(0x00A0));
+    EXPECT_EQ(imported->company(), QStringLiteral(" Builders "));
+    const auto task = taskWithName(*imported, padded);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->notes(), QStringLiteral(" a note "));
+    EXPECT_EQ(task->contact(), QStringLiteral(" Ann "));
+    EXPECT_EQ(
+        task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnText1")).toString(), QStringLiteral(" north "));
+    std::shared_ptr<PLResource> resource;
+    for (const auto& candidate : imported->resources()) {
+        if (candidate->name() == crew->name())
+            resource = candidate;
+    }
+    ASSERT_TRUE(resource);
+    EXPECT_EQ(resource->group(), QStringLiteral(" Site "));
+    EXPECT_EQ(resource->code(), QStringLiteral(" C1 "));
+    EXPECT_EQ(resource->notes(), QStringLiteral("\u00A0resource note "));
+
+    // Numbers, dates and flags read alike with blanks around them.
+    const QString document
+        = QStringLiteral("<Tasks><Task><UID> 1 </UID><ID>1</ID><Name> Dig </Name><OutlineLevel> 1 </OutlineLevel>"
+                         "<Start> 2025-03-03T08:00:00 </Start><Duration> PT16H0M0S </Duration></Task></Tasks>");
+    const auto read = importMSPDI(mspdiDocument(document), &error);
+    ASSERT_NE(read, nullptr) << error.localizedFailureReason().toStdString();
+    ASSERT_EQ(read->tasks().size(), 2);
+    EXPECT_EQ(read->tasks().last()->name(), QStringLiteral(" Dig "));
+    EXPECT_EQ(read->tasks().last()->uid(), 1);
+    EXPECT_EQ(read->tasks().last()->calcDuration(), 960);
+}
