@@ -244,6 +244,13 @@ QStringList sampleFiles()
     return files;
 }
 
+void expectSameValues(const QStringList& before, const QStringList& after)
+{
+    EXPECT_EQ(before.size(), after.size());
+    for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i)
+        EXPECT_EQ(before[i].toStdString(), after[i].toStdString());
+}
+
 TEST(MppExchangeRoundTrip, EverySampleComesBackFromItsExchangeFile)
 {
     if (mppSamplesFolder().isEmpty())
@@ -258,11 +265,27 @@ TEST(MppExchangeRoundTrip, EverySampleComesBackFromItsExchangeFile)
         PLProject exchanged;
         ASSERT_TRUE(loadXMLFile(exchanged, exportXMLFileWithOptions(read), &error))
             << qPrintable(error.localizedFailureReason());
-        const QStringList before = projectValues(read);
-        const QStringList after = projectValues(exchanged);
-        EXPECT_EQ(before.size(), after.size());
-        for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i)
-            EXPECT_EQ(before[i].toStdString(), after[i].toStdString());
+        expectSameValues(projectValues(read), projectValues(exchanged));
+    }
+}
+
+TEST(MppExchangeRoundTrip, AnImportedExchangeFileOpensAsItWasSaved)
+{
+    if (mppSamplesFolder().isEmpty())
+        GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
+    // The values an import keeps from the document and those of the first calculation after the reopen agree.
+    for (const QString& file : sampleFiles()) {
+        SCOPED_TRACE(qPrintable(QDir(mppSamplesFolder()).relativeFilePath(file)));
+        PLProject read;
+        PLError error;
+        ASSERT_TRUE(loadMPPFile(read, file, &error)) << qPrintable(error.localizedFailureReason());
+        PLProject imported;
+        ASSERT_TRUE(loadXMLFile(imported, exportXMLFileWithOptions(read), &error))
+            << qPrintable(error.localizedFailureReason());
+        PLProject opened;
+        ASSERT_TRUE(opened.loadPLPFile(imported.exportPLPFileAsTemplate(false), false, &error))
+            << qPrintable(error.localizedFailureReason());
+        expectSameValues(projectValues(imported), projectValues(opened));
     }
 }
 

@@ -393,6 +393,15 @@ TEST(MppExpectedValues, AssignmentWorkAndCostsOfEveryVersion)
             EXPECT_NEAR(assignment->costVariance(), row.costVariance, 0.01);
             EXPECT_EQ(assignment->costRateTable(), row.costRateTable);
         }
+        // Resource Two's remaining work is all overtime, which the file keeps only as a total: it lies at the
+        // finish, still to do. Without a status date every day until today counts, so the cost of the work
+        // performed is the actual cost of 188, not the cost of 962 with the overtime still to do.
+        for (const auto& assignment : project->assignments()) {
+            if (assignment->resource()->name() == QLatin1String("Resource Two")) {
+                EXPECT_NEAR(assignment->actualCost(), 188, 0.01) << file;
+                EXPECT_NEAR(assignment->acwp(), 188, 0.01) << file;
+            }
+        }
     }
 }
 
