@@ -1,5 +1,6 @@
 #include "mpp/PLMppUtility.h"
 
+#include "model/exchange/PLMSPDIValues.h"
 #include "mpp/PLMppStorage.h"
 
 #include <QUuid>
@@ -321,14 +322,8 @@ QString blockHexDump(PLMppBytes bytes)
 
 std::optional<PLCostAccrual> accrualFromMpp(int32_t code)
 {
-    switch (code) {
-    case 1:
-        return PLCostAccrual::Start;
-    case 2:
-        return PLCostAccrual::End;
-    case 3:
-        return PLCostAccrual::Prorated;
-    default:
+    // The files keep the codes of the exchange format.
+    if (code < 1 || code > 3)
         return std::nullopt;
-    }
+    return accrualFromMSPDI(code, PLCostAccrual::Start);
 }
