@@ -244,6 +244,15 @@ QStringList sampleFiles()
     return files;
 }
 
+/// Reads an MPP file and its export as Microsoft Project XML.
+void readAndExchange(const QString& file, PLProject& read, PLProject& exchanged)
+{
+    PLError error;
+    ASSERT_TRUE(loadMPPFile(read, file, &error)) << qPrintable(error.localizedFailureReason());
+    ASSERT_TRUE(loadXMLFile(exchanged, exportXMLFileWithOptions(read), &error))
+        << qPrintable(error.localizedFailureReason());
+}
+
 void expectSameValues(const QStringList& before, const QStringList& after)
 {
     EXPECT_EQ(before.size(), after.size());
@@ -260,11 +269,8 @@ TEST(MppExchangeRoundTrip, EverySampleComesBackFromItsExchangeFile)
     for (const QString& file : files) {
         SCOPED_TRACE(qPrintable(QDir(mppSamplesFolder()).relativeFilePath(file)));
         PLProject read;
-        PLError error;
-        ASSERT_TRUE(loadMPPFile(read, file, &error)) << qPrintable(error.localizedFailureReason());
         PLProject exchanged;
-        ASSERT_TRUE(loadXMLFile(exchanged, exportXMLFileWithOptions(read), &error))
-            << qPrintable(error.localizedFailureReason());
+        ASSERT_NO_FATAL_FAILURE(readAndExchange(file, read, exchanged));
         expectSameValues(projectValues(read), projectValues(exchanged));
     }
 }
@@ -277,11 +283,9 @@ TEST(MppExchangeRoundTrip, AnImportedExchangeFileOpensAsItWasSaved)
     for (const QString& file : sampleFiles()) {
         SCOPED_TRACE(qPrintable(QDir(mppSamplesFolder()).relativeFilePath(file)));
         PLProject read;
-        PLError error;
-        ASSERT_TRUE(loadMPPFile(read, file, &error)) << qPrintable(error.localizedFailureReason());
         PLProject imported;
-        ASSERT_TRUE(loadXMLFile(imported, exportXMLFileWithOptions(read), &error))
-            << qPrintable(error.localizedFailureReason());
+        ASSERT_NO_FATAL_FAILURE(readAndExchange(file, read, imported));
+        PLError error;
         PLProject opened;
         ASSERT_TRUE(opened.loadPLPFile(imported.exportPLPFileAsTemplate(false), false, &error))
             << qPrintable(error.localizedFailureReason());
