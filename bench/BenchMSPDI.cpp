@@ -1,3 +1,5 @@
+#include "BenchClock.h"
+#include "BenchPeakMemory.h"
 #include "exchange/PLProjectMSPDI.h"
 #include "model/ProjectTestSupport.h"
 #include "model/assignments/PLAssignment.h"
@@ -6,6 +8,7 @@
 #include "platform/PLXMLEventParserDelegate.h"
 #include "support/GeneratedPlan.h"
 
+#include <QFile>
 #include <QIODevice>
 
 #include <benchmark/benchmark.h>
@@ -115,7 +118,7 @@ void BM_ExportMSPDILongTask(benchmark::State& state)
     }
     state.counters["documentBytes"] = double(bytes);
 }
-BENCHMARK(BM_ExportMSPDILongTask)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportMSPDILongTask)->Arg(1)->Arg(50)->Arg(165)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 /// Counts what it is given and keeps nothing, as a file on disk holds nothing in memory.
 class CountingDevice : public QIODevice
@@ -149,5 +152,42 @@ void BM_ExportMSPDILongTaskToDevice(benchmark::State& state)
     state.counters["largestWriteBytes"] = double(device.largestWrite);
 }
 BENCHMARK(BM_ExportMSPDILongTaskToDevice)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+const char* const longTaskDocuments[] = {
+    "mspdi-1kB-165-year-assignment-14MB-export.xml",
+    "mspdi-2kB-165-year-task-10-assignments-144MB-export.xml",
+};
+
+// The documents of a task of 165 years with one and with ten resources, found by fuzzing: each is imported and
+// exported again (goal: under a second, under 200 MB, an export at most twenty times the document).
+void BM_ImportExportMSPDILongTaskDocument(benchmark::State& state)
+{
+    QFile file(QStringLiteral(PLENKO_TEST_DATA_DIR "/fuzz/mspdi/") + QLatin1String(longTaskDocuments[state.range(0)]));
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("the document is missing");
+        return;
+    }
+    const QByteArray document = file.readAll();
+    int64_t exportedBytes = 0;
+    double seconds = 0;
+    PLBenchPeakMemory peak;
+    for (auto _ : state) {
+        peak.begin();
+        const auto start = PLBenchClock::now();
+        PLProject project;
+        PLError error;
+        if (!loadXMLFile(project, document, &error))
+            state.SkipWithError("the document was not read");
+        const QByteArray exported = exportXMLFileWithOptions(project);
+        seconds = PLBenchClock::secondsSince(start);
+        peak.end();
+        exportedBytes = exported.size();
+    }
+    state.counters["seconds"] = seconds;
+    state.counters["peakMB"] = peak.megabytes();
+    state.counters["documentBytes"] = double(document.size());
+    state.counters["exportRatio"] = double(exportedBytes) / double(document.size());
+}
+BENCHMARK(BM_ImportExportMSPDILongTaskDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "BenchPeakMemory.h"
 #include "document/PLArchiveClasses.h"
 #include "foundation/PLDataExtensions.h"
 #include "foundation/PLSha256.h"
@@ -29,43 +30,6 @@ void fillPlan(PLProject& project, int64_t count)
     fillGeneratedPlan(project, count);
 }
 
-// Resident memory of the process in kB: now, and at its peak since resetPeak.
-int64_t statusKilobytes(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-/// Measures the peak memory an operation takes above what the process held before it, in MB.
-class PeakMemory
-{
-public:
-    void begin()
-    {
-        resetPeak();
-        m_before = statusKilobytes("VmRSS:");
-    }
-    void end() { m_peak = std::max(m_peak, statusKilobytes("VmHWM:") - m_before); }
-    double megabytes() const { return double(m_peak) / 1024.0; }
-
-private:
-    int64_t m_before = 0;
-    int64_t m_peak = 0;
-};
-
 QByteArray compressedArchive(const QByteArray& file)
 {
     const qint32 propertiesLength = *reinterpret_cast<const qint32*>(file.constData() + 36);
@@ -77,7 +41,7 @@ void BM_SaveNativeFile(benchmark::State& state)
     PLProject project;
     fillPlan(project, state.range(0));
     int64_t bytes = 0;
-    PeakMemory peak;
+    PLBenchPeakMemory peak;
     for (auto _ : state) {
         peak.begin();
         const QByteArray file = project.exportPLPFileAsTemplate(false);
@@ -95,7 +59,7 @@ void BM_OpenNativeFile(benchmark::State& state)
     PLProject source;
     fillPlan(source, state.range(0));
     const QByteArray file = source.exportPLPFileAsTemplate(false);
-    PeakMemory peak;
+    PLBenchPeakMemory peak;
     for (auto _ : state) {
         peak.begin();
         {

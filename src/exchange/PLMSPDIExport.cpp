@@ -123,7 +123,9 @@ void writeExtendedAttributes(const PLProject& project, PLXMLElementWriter& write
 
 void writeWBSMasks(const PLWBSMask& mask, PLXMLElementWriter& writer)
 {
-    if (mask.items().isEmpty())
+    // Without levels the block still carries flags other than a new project's: a reader that does not
+    // generate codes keeps the tasks' own.
+    if (mask.items().isEmpty() && mask.generateCodes() && mask.verifyUniqueCodes())
         return;
     writer.open(QLatin1String("WBSMasks"), PLMSPDIElement::WBSMasks);
     writer.element(QLatin1String("VerifyUniqueCodes"), mask.verifyUniqueCodes() ? 1 : 0);

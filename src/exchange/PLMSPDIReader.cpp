@@ -181,17 +181,7 @@ void PLMSPDIReader::afterParsing()
     // read or carried there by its duration, is damaged, as an MPP file holding one is.
     PLMppReader::refuseProjectDatesOutOfRange(project);
     project.settleSummaryAssignmentsAfterImport();
-    // A task not started has the progress dates of its distribution, as a native file reads them; one whose
-    // dates the document moved (a manual start, a summary task without subtasks) would keep those of its
-    // first dates. Summary tasks take theirs from their subtasks in the calculation; a started task keeps
-    // the document's.
-    for (const auto& task : project.tasks()) {
-        if (const PLTimephasedData* data = task->timephasedData();
-            data && !task->summary() && task->actualStart() == PLNoDate) {
-            task->setCompleteThrough(data->completeThrough());
-            task->setResume(data->resume());
-        }
-    }
+    project.settleProgressDatesAfterImport();
     if (project.wbsMask() && project.wbsMask()->generateCodes()) {
         if (const auto task = project.projectTask())
             task->rebuildWbsCodes();
@@ -282,17 +272,19 @@ void PLMSPDIReader::didEndElement(PLXMLDocumentReader&, const QString& name)
     } else if (is(name, "Assignment")) {
         assignmentDidEnd();
     } else {
-        readLeaf(name, m_currentStringValue.trimmed());
+        readLeaf(name, m_currentStringValue);
     }
     m_currentStringValue = QString();
 }
 
-void PLMSPDIReader::readLeaf(const QString& name, const QString& value)
+void PLMSPDIReader::readLeaf(const QString& name, const QString& text)
 {
+    // Numbers and flags read without the blanks around them; a text's blanks are its own.
+    const QString value = text.trimmed();
     if (m_inWBSMask) {
         PLWBSMask& mask = *m_project->wbsMask();
         if (is(name, "Prefix"))
-            mask.setPrefix(value);
+            mask.setPrefix(text);
         else if (is(name, "VerifyUniqueCodes"))
             mask.setVerifyUniqueCodes(value != QLatin1String("0"));
         else if (is(name, "GenerateCodes"))
@@ -321,30 +313,31 @@ void PLMSPDIReader::readLeaf(const QString& name, const QString& value)
         else if (is(name, "SecondaryPID"))
             m_currentCustomFieldDef->secondaryFieldId = value;
         else if (is(name, "FieldName"))
-            m_currentCustomFieldDef->fieldName = value;
+            m_currentCustomFieldDef->fieldName = text;
         else if (is(name, "Alias"))
-            m_currentCustomFieldDef->alias = value;
+            m_currentCustomFieldDef->alias = text;
         return;
     }
-    readProjectField(name, value);
+    readProjectField(name, text);
 }
 
-void PLMSPDIReader::readProjectField(const QString& name, const QString& value)
+void PLMSPDIReader::readProjectField(const QString& name, const QString& text)
 {
     PLProject& project = *m_project;
+    const QString value = text.trimmed();
     const auto flag = [&value] { return value == QLatin1String("1"); };
     if (is(name, "Name")) {
-        project.setName(value);
+        project.setName(text);
     } else if (is(name, "Title")) {
-        project.setTitle(value);
+        project.setTitle(text);
     } else if (is(name, "Subject")) {
-        project.setSubject(value);
+        project.setSubject(text);
     } else if (is(name, "Company")) {
-        project.setCompany(value);
+        project.setCompany(text);
     } else if (is(name, "Manager")) {
-        project.setManager(value);
+        project.setManager(text);
     } else if (is(name, "Author")) {
-        project.setAuthor(value);
+        project.setAuthor(text);
     } else if (is(name, "CreationDate")) {
         project.setCreationDate(mspdiDate(value));
     } else if (is(name, "Revision")) {
@@ -365,7 +358,7 @@ void PLMSPDIReader::readProjectField(const QString& name, const QString& value)
     } else if (is(name, "CriticalSlackLimit")) {
         project.setCriticalSlackLimit(std::clamp<int64_t>(mspdiInteger(value), INT32_MIN, INT32_MAX));
     } else if (is(name, "CurrencySymbol")) {
-        project.setCurrencySymbol(value);
+        project.setCurrencySymbol(text);
     } else if (is(name, "CalendarUID")) {
         m_calendarUID = uint64_t(std::max<int64_t>(mspdiInteger(value), 0));
     } else if (is(name, "MinutesPerDay")) {
@@ -538,6 +531,7 @@ void PLMSPDIReader::tasksDidEnd()
     m_loadedTasks.clear();
     m_loadedTaskSet.clear();
     m_outlineNumbers.clear();
+    m_lastTaskAtLevel.clear();
 }
 
 void PLMSPDIReader::addLoadedTask(const std::shared_ptr<PLTask>& task)
@@ -551,6 +545,10 @@ void PLMSPDIReader::addLoadedTask(const std::shared_ptr<PLTask>& task)
         if (outlineNumber.size() > 1 && dot > 0)
             parent = m_outlineNumbers.value(outlineNumber.left(dot));
         m_outlineNumbers.insert(outlineNumber, task.get());
+    } else if (task->outlineLevel() > 0) {
+        // The nearest task above of a smaller level; a blank row holds no subtasks.
+        for (int64_t level = task->outlineLevel() - 1; level > 0 && !parent; --level)
+            parent = m_lastTaskAtLevel.value(level);
     } else if (project.numberOfTasks() > 1) {
         PLTask* previous = project.tasks().last().get();
         if (previous->summary())
@@ -561,6 +559,10 @@ void PLMSPDIReader::addLoadedTask(const std::shared_ptr<PLTask>& task)
             parent = previous;
         else
             parent = project.lastSummaryWithOutlineLevel(task->outlineLevel() - 1).get();
+    }
+    if (!task->isNull() && task->outlineLevel() > 0) {
+        m_lastTaskAtLevel.removeIf([&task](const auto& entry) { return entry.key() >= task->outlineLevel(); });
+        m_lastTaskAtLevel.insert(task->outlineLevel(), task.get());
     }
     if (!parent)
         parent = projectTask.get();

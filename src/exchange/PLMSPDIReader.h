@@ -53,8 +53,8 @@ public:
     void didEndElement(PLXMLDocumentReader& reader, const QString& name) override;
 
 private:
-    void readLeaf(const QString& name, const QString& value);
-    void readProjectField(const QString& name, const QString& value);
+    void readLeaf(const QString& name, const QString& text);
+    void readProjectField(const QString& name, const QString& text);
     void calendarDidEnd();
     void calendarsDidEnd();
     void taskDidEnd();
@@ -82,6 +82,8 @@ private:
     QHash<int64_t, PLTask*> m_loadedTaskUIDs;
     QSet<const PLTask*> m_loadedTaskSet;
     QHash<QString, PLTask*> m_outlineNumbers;
+    /// The last task of each outline level added, for the tasks without an outline number.
+    QHash<int64_t, PLTask*> m_lastTaskAtLevel;
     QList<std::shared_ptr<PLCalendar>> m_calendars;
     bool m_hadCalendars = false;
     QStringList m_messages;

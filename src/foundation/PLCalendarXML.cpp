@@ -155,7 +155,8 @@ struct PLCalendar::XMLHandler : PLXMLElementHandler
 
     void didEndElement(PLXMLDocumentReader&, const QString& name) override
     {
-        const QString value = text.trimmed();
+        const QString untrimmed = text;
+        const QString value = untrimmed.trimmed();
         text.clear();
         PLCalendar& c = *calendar;
         if (isXMLElement(name, QLatin1String("WeekDay"))) {
@@ -165,7 +166,8 @@ struct PLCalendar::XMLHandler : PLXMLElementHandler
         } else if (isXMLElement(name, QLatin1String("UID"))) {
             c.m_UID = xmlIntegerValue(value);
         } else if (isXMLElement(name, QLatin1String("Name"))) {
-            c.setName(value);
+            // A name's blanks are its own.
+            c.setName(untrimmed);
         } else if (isXMLElement(name, QLatin1String("IsBaseCalendar"))) {
             c.m_isBaseCalendar = xmlIntegerValue(value) == 1;
             if (!c.m_isBaseCalendar) {

@@ -77,15 +77,19 @@ XMLDurationParts parseXMLDuration(const QString& text)
     return parts;
 }
 
-// "PT…H…M…S" of a magnitude in hundredths of a second, with a leading "-" when negative: the parts of an
-// ISO 8601 duration are never negative themselves. Whole minutes write "0S".
-QString xmlDurationFromHundredths(bool negative, uint64_t hundredths)
+// "PT…H…M…S" of a magnitude in units of 10^-digits of a second (digits 2 or 6), with a leading "-" when
+// negative: the parts of an ISO 8601 duration are never negative themselves. Whole minutes write "0S";
+// hundredths always write two decimals, finer units drop trailing zeros down to two.
+QString xmlDurationFromSecondFractions(bool negative, uint64_t fractions, int digits)
 {
     // Laid out by hand: the documents hold several of these per task, and a formatted print costs more than
     // the rest of the element.
-    const uint64_t perMinute = 6000;
-    const uint64_t totalMinutes = hundredths / perMinute;
-    const uint64_t secondHundredths = hundredths % perMinute;
+    uint64_t perSecond = 1;
+    for (int i = 0; i < digits; ++i)
+        perSecond *= 10;
+    const uint64_t perMinute = 60 * perSecond;
+    const uint64_t totalMinutes = fractions / perMinute;
+    const uint64_t secondFractions = fractions % perMinute;
     // Numbers end eight bytes before the buffer does, so the characters after them always fit.
     char buffer[64];
     char* out = buffer;
@@ -98,13 +102,22 @@ QString xmlDurationFromHundredths(bool negative, uint64_t hundredths)
     *out++ = 'H';
     out = std::to_chars(out, end, totalMinutes % 60).ptr;
     *out++ = 'M';
-    if (secondHundredths == 0) {
+    if (secondFractions == 0) {
         *out++ = '0';
     } else {
-        out = std::to_chars(out, end, secondHundredths / 100).ptr;
+        out = std::to_chars(out, end, secondFractions / perSecond).ptr;
         *out++ = '.';
-        *out++ = char('0' + secondHundredths % 100 / 10);
-        *out++ = char('0' + secondHundredths % 10);
+        uint64_t fraction = secondFractions % perSecond;
+        int shown = digits;
+        while (shown > 2 && fraction % 10 == 0) {
+            fraction /= 10;
+            --shown;
+        }
+        for (int i = shown - 1; i >= 0; --i) {
+            out[i] = char('0' + fraction % 10);
+            fraction /= 10;
+        }
+        out += shown;
     }
     *out++ = 'S';
     return QString::fromLatin1(buffer, out - buffer);
@@ -216,8 +229,17 @@ QString xmlDurationFromFractionalMinutes(double minutes)
     // Hundredths of a second of up to 2^50 minutes (two billion years) fit 64 bits; more is no real
     // duration and is written as that bound.
     constexpr double limit = 1125899906842624.0;
-    const auto hundredths = uint64_t(std::llround(std::min(std::fabs(minutes), limit) * 6000.0));
-    return xmlDurationFromHundredths(minutes < 0 && hundredths != 0, hundredths);
+    const double magnitude = std::min(std::fabs(minutes), limit);
+    const auto hundredths = uint64_t(std::llround(magnitude * 6000.0));
+    // Work spread over the days of a period is seldom a whole hundredth of a second: such an amount keeps its
+    // microseconds (up to 2^38 minutes), so that what is read back is what was written.
+    constexpr double microsecondLimit = 274877906944.0;
+    constexpr double hundredthTolerance = 1e-7;
+    if (magnitude < microsecondLimit && std::fabs(double(hundredths) / 6000.0 - magnitude) > hundredthTolerance) {
+        const auto microseconds = uint64_t(std::llround(magnitude * 6.0e7));
+        return xmlDurationFromSecondFractions(minutes < 0 && microseconds != 0, microseconds, 6);
+    }
+    return xmlDurationFromSecondFractions(minutes < 0 && hundredths != 0, hundredths, 2);
 }
 
 QString xmlWorkDurationFromFractionalMinutes(double minutes)

@@ -14,8 +14,9 @@ QString xmlStringFromDateTime(PLDateTime t);
 PLDateTime dateTimeFromXMLString(QStringView text);
 /// "PT1H30M0S" for 90 minutes, "-PT1H30M0S" for -90.
 QString xmlDurationFromMinutes(int64_t minutes);
-/// "PT1H30M30.00S" for 90.5 minutes, to the hundredth of a second; whole minutes write "0S". Values
-/// beyond 2^50 minutes are written as that bound.
+/// "PT1H30M30.00S" for 90.5 minutes, to the hundredth of a second, or to the microsecond ("PT2H0M7.5078S")
+/// where hundredths do not hold the amount; whole minutes write "0S". Values beyond 2^50 minutes are written
+/// as that bound.
 QString xmlDurationFromFractionalMinutes(double minutes);
 /// As xmlDurationFromFractionalMinutes, but zero work is written "PT0H0M17.28S" as Microsoft Project does.
 QString xmlWorkDurationFromFractionalMinutes(double minutes);

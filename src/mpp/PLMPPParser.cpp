@@ -212,10 +212,12 @@ void PLMPPParser::finishProject()
     // stored date can: the calculated dates are checked too.
     PLMppReader::refuseProjectDatesOutOfRange(project);
     project.settleSummaryAssignmentsAfterImport();
+    project.settleProgressDatesAfterImport();
     if (project.wbsMask() && project.wbsMask()->generateCodes()) {
         if (const auto task = project.projectTask())
             task->rebuildWbsCodes();
     }
+    project.applyTaskFilter();
 }
 
 bool PLMPPParser::extractCompObj(const PLMppStorage& file)

@@ -130,20 +130,6 @@ double mpp8ResourceRate(double stored, PLRateFormat format)
     }
 }
 
-std::optional<PLCostAccrual> mpp8Accrual(int stored)
-{
-    switch (stored) {
-    case 1:
-        return PLCostAccrual::Start;
-    case 2:
-        return PLCostAccrual::End;
-    case 3:
-        return PLCostAccrual::Prorated;
-    default:
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 PLMppStream PLMpp8Reader::openMpp8Stream(const QByteArray& folder, const QByteArray& name) const
@@ -251,7 +237,7 @@ void PLMpp8Reader::processResourceData()
         if (PLCalendar* own = resource->calendar(); own && !own->isBaseCalendar())
             own->setNameWithoutCheck(resource->name());
         resource->setInitials(mpp8Text(record, 160, *varData));
-        if (const std::optional<PLCostAccrual> accrual = mpp8Accrual(getShort(record, 20)))
+        if (const std::optional<PLCostAccrual> accrual = accrualFromMpp(getShort(record, 20)))
             resource->setAccrueAt(*accrual);
         resource->setMaxUnits(int32_t(getInt(record, 52)) / 10000.0);
         resource->setBaseCost(mpp8Money(record, 126));
@@ -344,7 +330,7 @@ void PLMpp8Reader::processTaskData()
             task->setPercentWorkComplete(getShort(record, 132));
             if (const std::optional<PLTaskType> type = enumFromStored<PLTaskType>(getShort(record, 134)))
                 task->setTaskType(*type);
-            if (const std::optional<PLCostAccrual> accrual = mpp8Accrual(getShort(record, 136)))
+            if (const std::optional<PLCostAccrual> accrual = accrualFromMpp(getShort(record, 136)))
                 task->setFixedCostAccrual(*accrual);
             task->setWork(mpp8Work(record, 168));
             task->setBaseWork(mpp8Work(record, 174));

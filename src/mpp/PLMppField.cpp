@@ -124,50 +124,56 @@ constexpr PLMppFieldRun taskRunsShared[] = {
     { 403, 638, 10 },
     { 416, 238, 10, 2, 1 },
     { 417, 621, 10, 2, 1 },
-    // Cost and work of baselines 1 to 5 and 6 to 10, beside their start, finish and duration.
+    // Baseline 0: work, cost, duration, start, finish, duration units, fixed cost and its accrual.
+    { 1, 16 },
+    { 6, 21 },
+    { 27, 41 },
+    { 43, 54 },
+    { 44, 55 },
+    { 179, 2 },
+    { 480, 489 },
+    { 1173, 490 },
+    // Baselines 1 to 5 and 6 to 10, eleven indexes apart: start, finish, cost, work, duration, its units and
+    // fixed cost; their accruals lie apart, seven indexes apart.
+    { 482, 266, 5, 11, 5 },
+    { 483, 267, 5, 11, 5 },
     { 484, 268, 5, 11, 5 },
     { 485, 269, 5, 11, 5 },
+    { 487, 270, 5, 11, 5 },
+    { 488, 256, 5, 11, 1 },
+    { 489, 494, 5, 11, 9 },
+    { 544, 291, 5, 11, 5 },
+    { 545, 292, 5, 11, 5 },
     { 546, 293, 5, 11, 5 },
     { 547, 294, 5, 11, 5 },
+    { 549, 295, 5, 11, 5 },
+    { 550, 261, 5, 11, 1 },
+    { 551, 539, 5, 11, 9 },
+    { 1180, 495, 10, 7, 9 },
+    // The block of further values by field id (MPP 9 files keep baselines 1 to 10 there).
+    { 481, PLMppTaskFieldExtraValues },
 };
 
 constexpr PLMppFieldRun taskRuns9[] = {
     { 35, 0 },
     { 36, 968 },
     { 29, 43 },
-    { 27, 41 },
-    { 43, 54 },
-    { 44, 55 },
     { 109, 119 },
     { 152, 1 },
     { 202, 126 },
     { 372, 477 },
     { 402, 237 },
-    // Start, finish and duration of baselines 1 to 5 and 6 to 10.
-    { 482, 266, 5, 11, 5 },
-    { 483, 267, 5, 11, 5 },
-    { 487, 270, 5, 11, 5 },
-    { 544, 291, 5, 11, 5 },
-    { 545, 292, 5, 11, 5 },
-    { 549, 295, 5, 11, 5 },
 };
 
+// The baselines' start, finish and duration stay where the older files keep them: Project 2010 and later
+// show these dates as the estimated ones too, and keep the text a manually scheduled task may show instead
+// as text fields of their own (1299 to 1331), which the model has no place for.
 constexpr PLMppFieldRun taskRuns14[] = {
-    { 27, 486 },
     { 29, 598 },
     { 35, 600 },
     { 36, 599 },
-    { 43, 487 },
-    { 44, 488 },
     { 109, 591 },
     { 402, 606 },
-    // The places of the baselines' start, finish and duration hold their estimated values.
-    { 482, 491, 5, 11, 9 },
-    { 483, 492, 5, 11, 9 },
-    { 487, 493, 5, 11, 9 },
-    { 544, 536, 5, 11, 9 },
-    { 545, 537, 5, 11, 9 },
-    { 549, 538, 5, 11, 9 },
     { 1279, 479 },
     { 1280, 480 },
     { 1281, 595 },
@@ -182,12 +188,6 @@ constexpr PLMppFieldRun taskRuns14[] = {
     { 1295, 915 },
     { 1296, 916 },
     { 1297, 917 },
-    { 1299, 54 },
-    { 1300, 55 },
-    { 1301, 41 },
-    { 1302, 266, 10, 3, 5 },
-    { 1303, 267, 10, 3, 5 },
-    { 1304, 270, 10, 3, 5 },
     { 1332, 592 },
     { 1335, 593 },
     { 1338, 600 },
@@ -409,6 +409,7 @@ constexpr PLMppFieldRun taskDataTypeRuns[] = {
     { 614, dtDurationUnits },
     { 615, dtDuration },
     { 620, dtBinary },
+    { PLMppTaskFieldExtraValues, dtBinary },
     { 632, dtInteger },
     { 633, dtInteger },
     { 968, dtDate },

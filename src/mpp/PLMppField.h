@@ -49,6 +49,8 @@ inline constexpr int32_t PLMppResourceFieldNone = 461;
 inline constexpr int32_t PLMppAssignmentFieldNone = 485;
 
 inline constexpr int32_t PLMppTaskFieldTypeCount = 969;
+/// The task field whose var-data value holds further fields by MPP field id (PLMppFieldBlock).
+inline constexpr int32_t PLMppTaskFieldExtraValues = 481;
 inline constexpr int32_t PLMppResourceFieldTypeCount = 582;
 inline constexpr int32_t PLMppAssignmentFieldTypeCount = 538;
 

@@ -4,6 +4,7 @@
 #include "mpp/PLMppProps.h"
 #include "mpp/PLMppVarData.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace {
@@ -161,9 +162,17 @@ PLMppFieldValue PLMppFieldItem::readVarData(
 {
     if (!varData)
         return {};
-    const int32_t key = m_varDataKey;
-    const auto dataType = PLMppDataType(m_field.dataType());
-    const QByteArray* value = varData->byteArrayValueWithId(uniqueId, key);
+    return varDataValue(
+        varData->byteArrayValueWithId(uniqueId, m_varDataKey), PLMppDataType(m_field.dataType()), customFields);
+}
+
+PLMppFieldValue PLMppFieldItem::varDataValue(
+    const QByteArray* value, PLMppDataType dataType, const PLMppCustomFieldTable* customFields)
+{
+    // A value narrower than its kind reads as that kind's missing value.
+    const qsizetype size = value ? value->size() : 0;
+    const auto shortValue = [&]() { return size >= 2 ? int(getShort(*value, 0)) : 0; };
+    const auto doubleValue = [&]() { return size >= 8 ? getDouble(*value, 0) : 0.0; };
     switch (dataType) {
     case PLMppDataType::String: {
         if (const PLMppCustomFieldItem* item = referencedCustomField(value, customFields)) {
@@ -171,60 +180,57 @@ PLMppFieldValue PLMppFieldItem::readVarData(
                 return {};
             return PLMppFieldValue::fromText(getUnicodeString(item->value(), 0, item->valueSize()));
         }
-        const std::optional<QString> text = varData->unicodeStringWithId(uniqueId, key);
-        return text ? PLMppFieldValue::fromText(*text) : PLMppFieldValue();
+        return value ? PLMppFieldValue::fromText(getUnicodeString(*value, 0, size)) : PLMppFieldValue();
     }
     case PLMppDataType::Date: {
         if (const PLMppCustomFieldItem* item = referencedCustomField(value, customFields)) {
             const PLMppBytes bytes = item->value();
             return PLMppFieldValue::fromDate(bytes.contains(0, 4) ? getTimeStamp(bytes, 0) : PLNoDate);
         }
-        if (value && value->size() == fieldMapTextValueSize)
+        if (size == fieldMapTextValueSize)
             return PLMppFieldValue::fromText(getUnicodeString(*value, 0, fieldMapTextValueSize));
-        return PLMppFieldValue::fromDate(varData->timeStampWithId(uniqueId, key));
+        return PLMppFieldValue::fromDate(size >= 4 ? getTimeStamp(*value, 0) : PLNoDate);
     }
     case PLMppDataType::Currency:
-        return PLMppFieldValue::fromDouble(varData->doubleValueWithId(uniqueId, key) / 100);
+        return PLMppFieldValue::fromDouble(doubleValue() / 100);
     case PLMppDataType::Boolean:
-        return PLMppFieldValue::fromBool(varData->shortValueWithId(uniqueId, key) != 0);
+        return PLMppFieldValue::fromBool(shortValue() != 0);
     case PLMppDataType::Number: {
         if (const PLMppCustomFieldItem* item = referencedCustomField(value, customFields)) {
             if (item->value().isEmpty())
                 return {};
             return PLMppFieldValue::fromDouble(getDouble(item->value(), 0));
         }
-        return PLMppFieldValue::fromDouble(varData->doubleValueWithId(uniqueId, key));
+        return PLMppFieldValue::fromDouble(doubleValue());
     }
     case PLMppDataType::Duration:
-        if (value && value->size() == fieldMapTextValueSize)
+        if (size == fieldMapTextValueSize)
             return PLMppFieldValue::fromText(getUnicodeString(*value, 0, fieldMapTextValueSize));
-        if (!value || value->size() < 4)
+        if (size < 4)
             return {};
-        return PLMppFieldValue::fromInt(int32_t(minutesFromTenths(varData->intValueWithId(uniqueId, key))));
+        return PLMppFieldValue::fromInt(int32_t(minutesFromTenths(int32_t(getInt(*value, 0)))));
     case PLMppDataType::Accrue:
     case PLMppDataType::DurationUnits:
     case PLMppDataType::Short:
     case PLMppDataType::ShortEnum:
-        return PLMppFieldValue::fromInt(varData->shortValueWithId(uniqueId, key));
+        return PLMppFieldValue::fromInt(shortValue());
     case PLMppDataType::Work:
-        return PLMppFieldValue::fromDouble(varData->doubleValueWithId(uniqueId, key) / 1000);
+        return PLMppFieldValue::fromDouble(doubleValue() / 1000);
     case PLMppDataType::Integer:
-        return PLMppFieldValue::fromInt(varData->intValueWithId(uniqueId, key));
-    case PLMppDataType::Notes: {
-        const std::optional<QString> text = varData->stringWithId(uniqueId, key);
-        return text ? PLMppFieldValue::fromText(*text) : PLMppFieldValue();
-    }
+        return PLMppFieldValue::fromInt(size >= 4 ? int32_t(getInt(*value, 0)) : 0);
+    case PLMppDataType::Notes:
+        return value ? PLMppFieldValue::fromText(getString(*value, 0, size)) : PLMppFieldValue();
     case PLMppDataType::Tenths:
-        return PLMppFieldValue::fromInt(varData->shortValueWithId(uniqueId, key) / 10);
+        return PLMppFieldValue::fromInt(shortValue() / 10);
     case PLMppDataType::Byte:
-        return PLMppFieldValue::fromInt(varData->byteValueWithId(uniqueId, key));
+        return PLMppFieldValue::fromInt(size >= 1 ? int(getByte(*value, 0)) : 0);
     case PLMppDataType::GUID:
-        if (!value || value->size() < 16)
+        if (size < 16)
             return {};
         return PLMppFieldValue::fromText(getUUIDString(*value, 0));
     case PLMppDataType::RateFormat:
         // Stored one above the model's value; a missing one gives -1.
-        return PLMppFieldValue::fromInt(varData->shortValueWithId(uniqueId, key) - 1);
+        return PLMppFieldValue::fromInt(shortValue() - 1);
     default:
         return {};
     }
@@ -512,4 +518,43 @@ int32_t PLMppFieldMap14::substituteVarDataKey(const std::optional<PLMppField>& f
             return substitution.key;
     }
     return -1;
+}
+
+PLMppFieldBlock::PLMppFieldBlock(const QByteArray& bytes, const PLMppFieldMap& map)
+{
+    const PLMppBytes block = bytes;
+    if (!block.contains(0, 8))
+        return;
+    const int64_t end = std::min<int64_t>(getInt(block, 0), block.size());
+    const int64_t count = getInt(block, 4);
+    // Each value runs to the next value's offset, the last to the block's end.
+    QList<std::pair<int64_t, uint32_t>> offsets;
+    for (int64_t entry = 0; entry < count && block.contains(8 + entry * 8, 8); ++entry) {
+        const int64_t offset = getInt(block, 8 + entry * 8 + 4);
+        if (offset >= 8 + count * 8 && offset < end)
+            offsets.append({ offset, getInt(block, 8 + entry * 8) });
+    }
+    std::sort(offsets.begin(), offsets.end());
+    for (qsizetype i = 0; i < offsets.size(); ++i) {
+        const std::optional<PLMppField> field = map.fieldForIdentifier(offsets[i].second);
+        if (!field)
+            continue;
+        const int64_t valueEnd = i + 1 < offsets.size() ? offsets[i + 1].first : end;
+        m_values.insert(field->fieldType(),
+            { PLMppDataType(field->dataType()), bytes.mid(offsets[i].first, valueEnd - offsets[i].first) });
+    }
+}
+
+const QByteArray* PLMppFieldBlock::bytes(int32_t fieldType) const
+{
+    const auto entry = m_values.constFind(fieldType);
+    return entry != m_values.constEnd() ? &entry->bytes : nullptr;
+}
+
+PLMppFieldValue PLMppFieldBlock::value(int32_t fieldType, const PLMppCustomFieldTable* customFields) const
+{
+    const auto entry = m_values.constFind(fieldType);
+    if (entry == m_values.constEnd())
+        return {};
+    return PLMppFieldItem::varDataValue(&entry->bytes, entry->dataType, customFields);
 }

@@ -103,6 +103,9 @@ public:
     PLMppFieldValue readFixedData(const PLMppFixedDataPair& fixedData) const;
     PLMppFieldValue readVarData(
         const PLMppVarData* varData, int32_t uniqueId, const PLMppCustomFieldTable* customFields = nullptr) const;
+    /// A var-data value's bytes (null when missing) converted by a data type.
+    static PLMppFieldValue varDataValue(
+        const QByteArray* value, PLMppDataType dataType, const PLMppCustomFieldTable* customFields = nullptr);
 
     /// By location; var-data items then by key, fixed-data items by block index.
     int compare(const PLMppFieldItem& other) const;
@@ -225,4 +228,29 @@ public:
     QList<PLMppFieldItem> defaultTaskData() const override;
     QList<PLMppFieldItem> defaultResourceData() const override;
     QList<PLMppFieldItem> defaultAssignmentData() const override;
+};
+
+/// A var-data value that holds further fields of one entity by MPP field id: [size][count], then count
+/// entries of [field id][offset of its value], then the values. MPP 9 files keep rarer fields so, the
+/// baselines 1 to 10 of tasks among them. Entries whose field the numbering does not know, or whose value
+/// does not lie within the bytes, are left out.
+class PLMppFieldBlock
+{
+public:
+    PLMppFieldBlock() = default;
+    PLMppFieldBlock(const QByteArray& bytes, const PLMppFieldMap& map);
+
+    bool isEmpty() const { return m_values.isEmpty(); }
+    /// The bytes held for a field type; null when the block has none.
+    const QByteArray* bytes(int32_t fieldType) const;
+    /// The value of a field type converted as var data; nothing when the block has none.
+    PLMppFieldValue value(int32_t fieldType, const PLMppCustomFieldTable* customFields = nullptr) const;
+
+private:
+    struct Entry
+    {
+        PLMppDataType dataType;
+        QByteArray bytes;
+    };
+    QHash<int32_t, Entry> m_values;
 };

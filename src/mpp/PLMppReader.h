@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class PLBaseline;
 class PLCalendar;
 class PLMppCustomFieldItem;
 class PLMppFixedData;
@@ -160,6 +161,8 @@ private:
     void readTaskValues(PLTask& task, const TaskRecord& record) const;
     /// Its custom fields, flags, baselines, notes and recurrence.
     void readTaskCustomValues(PLTask& task, const TaskRecord& record) const;
+    /// One baseline's values, each from where the field map places it.
+    void readTaskBaseline(PLBaseline& baseline, uint32_t index, const TaskRecord& record) const;
     /// Hands the loaded tasks to the project in ID order under their parents.
     void addLoadedTasksToProject();
     /// Tasks the file stores no WBS code for take the one the WBS definition (or the outline number) gives.

@@ -262,6 +262,9 @@ void PLMppReader::processResourceDataOf(const QByteArray& storage, PLMppCalendar
         }
 
         QString name = values.text(ResourceFieldName);
+        // Unique ID 0 without a name is the resource Microsoft Project keeps for itself and never shows.
+        if (uniqueId == 0 && name.isEmpty())
+            continue;
         if (name.isEmpty())
             name = importedName;
         const int32_t typeCode = values.integer(mpp14 ? ResourceFieldType14 : ResourceFieldType9);
@@ -283,19 +286,8 @@ void PLMppReader::processResourceDataOf(const QByteArray& storage, PLMppCalendar
         resource->setCode(values.text(ResourceFieldCode));
         resource->setEmailAddress(values.text(ResourceFieldEmail));
         resource->setMaterialLabel(values.text(ResourceFieldMaterialLabel));
-        switch (values.integer(ResourceFieldAccrual)) {
-        case 1:
-            resource->setAccrueAt(PLCostAccrual::Start);
-            break;
-        case 2:
-            resource->setAccrueAt(PLCostAccrual::End);
-            break;
-        case 3:
-            resource->setAccrueAt(PLCostAccrual::Prorated);
-            break;
-        default:
-            break;
-        }
+        if (const std::optional<PLCostAccrual> accrual = accrualFromMpp(values.integer(ResourceFieldAccrual)))
+            resource->setAccrueAt(*accrual);
         if (typeCode == 0)
             resource->setType(PLResourceType::Work);
         else if (!mpp9 && (flags & 0x10))

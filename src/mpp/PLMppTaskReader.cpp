@@ -121,11 +121,14 @@ struct PLMppReader::TaskRecord
     bool laterLayout = false;
     const QHash<int64_t, std::shared_ptr<PLCalendar>>* calendars = nullptr;
     const PLMppCustomFieldTable* customFields = nullptr;
+    /// The fields the map places in the task's block of further values.
+    PLMppFieldBlock extraValues;
 
     PLMppFieldValue value(int32_t fieldType) const
     {
-        const PLMppFieldItem* item = fieldMap->fieldItemWithID(fieldType);
-        return item ? item->readDataWithId(uniqueId, pair, varData, customFields) : PLMppFieldValue();
+        if (const PLMppFieldItem* item = fieldMap->fieldItemWithID(fieldType))
+            return item->readDataWithId(uniqueId, pair, varData, customFields);
+        return extraValues.value(fieldType, customFields);
     }
     int32_t integer(int32_t fieldType) const { return value(fieldType).toInt(); }
     PLDateTime date(int32_t fieldType) const { return value(fieldType).toDate(); }
@@ -183,6 +186,7 @@ void PLMppReader::processTaskDataOf(const QByteArray& storage, PLMppCalendarLayo
 
     const QHash<int32_t, int64_t> taskMap = createMppTaskMap(*fieldMap, fixedMeta, fixedData, &varData, mpp9);
     const int32_t nullRecordSize = mpp9 ? 8 : 16;
+    const PLMppFieldItem* extraValuesItem = fieldMap->fieldItemWithID(PLMppTaskFieldExtraValues);
     const bool laterLayout = mpp14 && m_applicationName != QLatin1String("Microsoft.Project 14.0");
     QHash<int64_t, std::shared_ptr<PLTask>> firstWithId;
     QSet<const PLTask*> removed;
@@ -243,6 +247,10 @@ void PLMppReader::processTaskDataOf(const QByteArray& storage, PLMppCalendarLayo
         values.fixedMeta = fixedMeta.byteArrayValueAtIndex(index);
         if (fixed2Meta)
             values.fixed2Meta = fixed2Meta->byteArrayValueAtIndex(index);
+        if (extraValuesItem && extraValuesItem->location() == PLMppFieldLocationVarData) {
+            if (const QByteArray* bytes = varData.byteArrayValueWithId(uniqueId, extraValuesItem->varDataKey()))
+                values.extraValues = PLMppFieldBlock(*bytes, *fieldMap);
+        }
 
         if (const std::shared_ptr<PLTask> earlier = firstWithId.value(id)) {
             if (!mpp9 && !varMeta->containsKey(uniqueId))
@@ -344,9 +352,14 @@ void PLMppReader::readTaskValues(PLTask& task, const TaskRecord& record) const
             const auto manualFormat = durationFormatFromStored(record.integer(TaskFieldManualDurationFormat));
             if (manualFormat && *manualFormat != task.durationFormat())
                 task.setDurationFormat(*manualFormat);
-            task.setManualStartText(record.text(TaskFieldManualStartText));
-            task.setManualFinishText(record.text(TaskFieldManualFinishText));
-            task.setManualDurationText(record.text(TaskFieldManualDurationText));
+            // An empty text is no text: the task shows its dates, and is no placeholder without them.
+            const auto typed = [&record](int32_t field) {
+                const QString text = record.text(field);
+                return text.isEmpty() ? QString() : text;
+            };
+            task.setManualStartText(typed(TaskFieldManualStartText));
+            task.setManualFinishText(typed(TaskFieldManualFinishText));
+            task.setManualDurationText(typed(TaskFieldManualDurationText));
             if (task.manualStart() == PLNoDate)
                 task.setManualStart(task.calcStart());
             if (task.manualFinish() == PLNoDate)
@@ -397,19 +410,8 @@ void PLMppReader::readTaskValues(PLTask& task, const TaskRecord& record) const
             task.setStart(task.actualStart());
     }
 
-    switch (record.integer(TaskFieldFixedCostAccrual)) {
-    case 1:
-        task.setFixedCostAccrual(PLCostAccrual::Start);
-        break;
-    case 2:
-        task.setFixedCostAccrual(PLCostAccrual::End);
-        break;
-    case 3:
-        task.setFixedCostAccrual(PLCostAccrual::Prorated);
-        break;
-    default:
-        break;
-    }
+    if (const std::optional<PLCostAccrual> accrual = accrualFromMpp(record.integer(TaskFieldFixedCostAccrual)))
+        task.setFixedCostAccrual(*accrual);
     task.setFixedCost(record.number(TaskFieldFixedCost));
     // A date past what Microsoft Project keeps is damage, and its span would make every per-day view and
     // export follow it.
@@ -497,43 +499,8 @@ void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) c
     task.setCustomColumnValues(values);
 
     for (uint32_t index = 0; index <= 10; ++index) {
-        const std::shared_ptr<PLBaseline> baseline = task.baselineAtIndex(index);
-        if (!baseline)
-            continue;
-        const auto field = [&record, index](int32_t baseField) {
-            return record.value(PLMppTaskField::baselineFieldId(baseField, index));
-        };
-        baseline->setStart(field(54).toDate());
-        baseline->setFinish(field(55).toDate());
-        baseline->setDuration(field(41).toInt());
-        baseline->setEstimatedStart(field(487).toDate());
-        baseline->setEstimatedFinish(field(488).toDate());
-        baseline->setEstimatedDuration(field(486).toInt());
-        if (const auto format = durationFormatFromStored(field(2).toInt()))
-            baseline->setDurationFormat(*format);
-        baseline->setWorkBudget(field(483).toDouble());
-        baseline->setCostBudget(field(482).toDouble());
-        baseline->setBaselineWork(field(16).toDouble());
-        baseline->setCost(field(21).toDouble());
-        baseline->setFixedCost(field(489).toDouble());
-        // The stored number as it is, when it names an accrual.
-        if (const std::optional<PLCostAccrual> accrual = enumFromStored<PLCostAccrual>(field(490).toInt()))
-            baseline->setFixedCostAccrual(*accrual);
-        // A baseline without a start takes its estimated dates, and their duration where it holds none of its
-        // own; one without either keeps the duration, cost and work the file holds for it.
-        if (baseline->start() == PLNoDate && baseline->estimatedStart() != PLNoDate) {
-            baseline->setStart(baseline->estimatedStart());
-            baseline->setFinish(baseline->estimatedFinish());
-            if (baseline->duration() == 0)
-                baseline->setDuration(baseline->estimatedDuration());
-        }
-        // A baseline without dates has no usage to rebuild: it stays as the new task holds it.
-        if (baseline->start() == PLNoDate && baseline->finish() == PLNoDate)
-            continue;
-        if (PLTimephasedData* timephased = baseline->ownTimephasedData())
-            timephased->removeAllItems();
-        baseline->initUsageDetailValues();
-        baseline->updateUsageDetailValues();
+        if (const std::shared_ptr<PLBaseline> baseline = task.baselineAtIndex(index))
+            readTaskBaseline(*baseline, index, record);
     }
 
     if (const QString notes = record.text(taskFieldNotes); !notes.isEmpty())
@@ -544,6 +511,41 @@ void PLMppReader::readTaskCustomValues(PLTask& task, const TaskRecord& record) c
             = mppRecurringTaskData(record.varData->byteArrayValueWithId(record.uniqueId, item->varDataKey())))
             task.setRecurringTaskData(data);
     }
+}
+
+void PLMppReader::readTaskBaseline(PLBaseline& baseline, uint32_t index, const TaskRecord& record) const
+{
+    const auto fieldType = [index](int32_t baseField) { return PLMppTaskField::baselineFieldId(baseField, index); };
+    const auto field = [&record, &fieldType](int32_t baseField) { return record.value(fieldType(baseField)); };
+    baseline.setStart(field(54).toDate());
+    baseline.setFinish(field(55).toDate());
+    baseline.setDuration(field(41).toInt());
+    // Project 2010 and later show the stored dates and duration as the estimated ones as well.
+    if (record.layout == PLMppCalendarLayout::Mpp14) {
+        baseline.setEstimatedStart(baseline.start());
+        baseline.setEstimatedFinish(baseline.finish());
+        baseline.setEstimatedDuration(baseline.duration());
+    }
+    PLMppFieldValue units = field(2);
+    // A duration kept among the further values carries its units after it.
+    const QByteArray* duration = record.extraValues.bytes(fieldType(41));
+    if (units.isNull() && duration && duration->size() >= 6)
+        units = PLMppFieldValue::fromInt(getShort(*duration, 4));
+    if (const auto format = durationFormatFromStored(units.toInt()))
+        baseline.setDurationFormat(*format);
+    baseline.setBaselineWork(field(16).toDouble());
+    baseline.setCost(field(21).toDouble());
+    baseline.setFixedCost(field(489).toDouble());
+    if (const std::optional<PLCostAccrual> accrual = accrualFromMpp(field(490).toInt()))
+        baseline.setFixedCostAccrual(*accrual);
+    // A baseline without dates keeps the duration, cost and work the file holds for it, and has no usage to
+    // rebuild.
+    if (baseline.start() == PLNoDate && baseline.finish() == PLNoDate)
+        return;
+    if (PLTimephasedData* timephased = baseline.ownTimephasedData())
+        timephased->removeAllItems();
+    baseline.initUsageDetailValues();
+    baseline.updateUsageDetailValues();
 }
 
 QString PLMppReader::plainTextOfMppNotes(const QString& stored)

@@ -1,5 +1,6 @@
 #include "mpp/PLMppUtility.h"
 
+#include "model/exchange/PLMSPDIValues.h"
 #include "mpp/PLMppStorage.h"
 
 #include <QUuid>
@@ -317,4 +318,12 @@ QString hexDump(PLMppBytes bytes, int64_t first, int64_t length, bool withText, 
 QString blockHexDump(PLMppBytes bytes)
 {
     return hexDump(bytes, 0, bytes.size(), true, 16, QStringLiteral("   "));
+}
+
+std::optional<PLCostAccrual> accrualFromMpp(int32_t code)
+{
+    // The files keep the codes of the exchange format.
+    if (code < 1 || code > 3)
+        return std::nullopt;
+    return accrualFromMSPDI(code, PLCostAccrual::Start);
 }

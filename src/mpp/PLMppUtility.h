@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/PLDateTime.h"
+#include "model/entries/PLModelTypes.h"
 
 #include <QByteArray>
 #include <QList>
@@ -152,3 +153,7 @@ QString hexDump(
     PLMppBytes bytes, int64_t first, int64_t length, bool withText, int bytesPerLine, const QString& prefix);
 /// The dump the blocks use in their text listings.
 QString blockHexDump(PLMppBytes bytes);
+
+/// The accrual of a stored code (tasks, baselines and resources alike): 1 start, 2 end, 3 prorated;
+/// nothing for another code.
+std::optional<PLCostAccrual> accrualFromMpp(int32_t code);

@@ -59,6 +59,12 @@ bool isBudgetResource(const PLAssignment& assignment)
     return assignment.resource() && assignment.resource()->budget();
 }
 
+/// Whether a work assignment's units place its task: it has regular work.
+bool unitsPlaceTask(const PLAssignment& assignment)
+{
+    return assignment.work() - assignment.overtimeWork() > 0;
+}
+
 } // namespace
 
 void PLTask::resetAssignmentTotals()
@@ -81,9 +87,18 @@ void PLTask::resetAssignmentSums()
     m_workBudget = 0;
 }
 
+void PLTask::takeAssignmentsUnits()
+{
+    m_assignmentsUnits = 0;
+    for (const auto& assignment : std::as_const(m_assignments)) {
+        if (assignment->resourceType() == PLResourceType::Work && unitsPlaceTask(*assignment))
+            m_assignmentsUnits += assignment->units();
+    }
+}
+
 void PLTask::addWorkAssignmentToSums(const PLAssignment& assignment)
 {
-    if (assignment.work() - assignment.overtimeWork() > 0)
+    if (unitsPlaceTask(assignment))
         m_assignmentsUnits += assignment.units();
     m_assignmentsWork += assignment.work();
     m_assignmentsActualWork += assignment.actualWork();

@@ -86,4 +86,28 @@ TEST(MSPDIHostileDocuments, DatesOutsideTheYearsProjectKeepsRefuseTheDocument)
     }
 }
 
+TEST(MSPDIHostileDocuments, ATaskOfACenturyAndAHalfIsWrittenInProportionToItsDocument)
+{
+    // 165 years of work by one and by ten resources were written as one record per day: 14 MB and 144 MB from
+    // documents of 1 kB and 2 kB. A run of days at one rate is one record now, and reads back as it was.
+    for (const char* name : { "mspdi-1kB-165-year-assignment-14MB-export.xml",
+             "mspdi-2kB-165-year-task-10-assignments-144MB-export.xml" }) {
+        SCOPED_TRACE(name);
+        const QByteArray document = fuzzReproducer(name);
+        ASSERT_FALSE(document.isEmpty());
+        PLError error;
+        const auto project = importMSPDI(document, &error);
+        ASSERT_NE(project, nullptr) << error.localizedFailureReason().toStdString();
+        const QByteArray exported = exportXMLFileWithOptions(*project);
+        EXPECT_LE(exported.size(), 20 * document.size());
+        const auto reread = importMSPDI(exported, &error);
+        ASSERT_NE(reread, nullptr) << error.localizedFailureReason().toStdString();
+        ASSERT_EQ(reread->assignments().size(), project->assignments().size());
+        for (qsizetype i = 0; i < project->assignments().size(); ++i) {
+            EXPECT_DOUBLE_EQ(reread->assignments()[i]->work(), project->assignments()[i]->work());
+            EXPECT_EQ(reread->assignments()[i]->finish(), project->assignments()[i]->finish());
+        }
+    }
+}
+
 } // namespace

@@ -319,3 +319,136 @@ TEST(MSPDIRoundTripRules, AssignmentsWithoutWorkAreNotFinishedByTheRead)
                          .contains(QStringLiteral("<ActualFinish>")));
     }
 }
+
+TEST_F(RichMSPDIProject, TextsComeBackWithTheBlanksAroundThem)
+{
+    // Blanks and a non-breaking space at either end are the value's own, in every text the document holds.
+    const QString padded = QStringLiteral("  Pour the slab") + QChar(0x00A0);
+    PLProject& original = *document.project();
+    original.setTitle(QStringLiteral(" Slab ") + QChar(0x00A0));
+    original.setCompany(QStringLiteral(" Builders "));
+    design->setName(padded);
+    design->setNotes(QStringLiteral(" a note "));
+    design->setContact(QStringLiteral(" Ann "));
+    design->setCustomColumnValue(QStringLiteral(" north "), QStringLiteral("PLTaskCustomColumnText1"));
+    crew->setGroup(QStringLiteral(" Site "));
+    crew->setCode(QStringLiteral(" C1 "));
+    crew->setNotes(QStringLiteral("\u00A0resource note "));
+
+    PLError error;
+    const auto imported = importMSPDI(exportXMLFileWithOptions(original), &error);
+    ASSERT_NE(imported, nullptr) << error.localizedFailureReason().toStdString();
+    EXPECT_EQ(imported->title(), QStringLiteral(" Slab ") + QChar(0x00A0));
+    EXPECT_EQ(imported->company(), QStringLiteral(" Builders "));
+    const auto task = taskWithName(*imported, padded);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->notes(), QStringLiteral(" a note "));
+    EXPECT_EQ(task->contact(), QStringLiteral(" Ann "));
+    EXPECT_EQ(
+        task->customColumnValueForKey(QStringLiteral("PLTaskCustomColumnText1")).toString(), QStringLiteral(" north "));
+    std::shared_ptr<PLResource> resource;
+    for (const auto& candidate : imported->resources()) {
+        if (candidate->name() == crew->name())
+            resource = candidate;
+    }
+    ASSERT_TRUE(resource);
+    EXPECT_EQ(resource->group(), QStringLiteral(" Site "));
+    EXPECT_EQ(resource->code(), QStringLiteral(" C1 "));
+    EXPECT_EQ(resource->notes(), QStringLiteral("\u00A0resource note "));
+
+    // Numbers, dates and flags read alike with blanks around them.
+    const QString document
+        = QStringLiteral("<Tasks><Task><UID> 1 </UID><ID>1</ID><Name> Dig </Name><OutlineLevel> 1 </OutlineLevel>"
+                         "<Start> 2025-03-03T08:00:00 </Start><Duration> PT16H0M0S </Duration></Task></Tasks>");
+    const auto read = importMSPDI(mspdiDocument(document), &error);
+    ASSERT_NE(read, nullptr) << error.localizedFailureReason().toStdString();
+    ASSERT_EQ(read->tasks().size(), 2);
+    EXPECT_EQ(read->tasks().last()->name(), QStringLiteral(" Dig "));
+    EXPECT_EQ(read->tasks().last()->uid(), 1);
+    EXPECT_EQ(read->tasks().last()->calcDuration(), 960);
+}
+
+namespace {
+
+/// Each row below the project summary task: "name null level parent".
+QStringList outlineRows(const PLProject& project)
+{
+    QStringList rows;
+    for (const auto& task : project.tasks()) {
+        if (task->isProjectTask())
+            continue;
+        const PLTask* parent = task->summaryTask();
+        rows.append(QStringLiteral("%1 %2 %3 %4")
+                        .arg(task->name())
+                        .arg(task->isNull())
+                        .arg(task->outlineLevel())
+                        .arg(parent && !parent->isProjectTask() ? parent->name() : QStringLiteral("-")));
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST_F(RichMSPDIProject, BlankRowsAreWrittenAsNullTasksAndReadBackAsBlankRows)
+{
+    // A blank row under a summary between two of its tasks, and two at the end of the sheet.
+    PLProject& original = *document.project();
+    ASSERT_TRUE(original.createTasks(1, 2));
+    ASSERT_TRUE(original.createTasks(2, 40));
+    const QStringList rows = outlineRows(original);
+    ASSERT_EQ(rows.size(), 7);
+    ASSERT_EQ(rows.count(QStringLiteral(" 1 2 Phase")) + rows.count(QStringLiteral(" 1 1 -")), 3);
+
+    const QString text = exportMSPDI(original);
+    const QStringList tasks = mspdiValues(text, QStringLiteral("Task"));
+    QStringList nullTasks;
+    for (const QString& task : tasks) {
+        if (mspdiValues(task, QStringLiteral("IsNull")).value(0) == QStringLiteral("1"))
+            nullTasks.append(task);
+    }
+    ASSERT_EQ(nullTasks.size(), 3);
+    for (const QString& task : nullTasks) {
+        // Without a name: a reader that takes names shows nothing, not a name of its own.
+        EXPECT_FALSE(task.contains(QStringLiteral("<Name>"))) << task.toStdString();
+        EXPECT_FALSE(task.contains(QStringLiteral("<PredecessorLink>"))) << task.toStdString();
+    }
+
+    PLError error;
+    const auto imported = importMSPDI(text.toUtf8(), &error);
+    ASSERT_NE(imported, nullptr) << error.localizedFailureReason().toStdString();
+    EXPECT_EQ(outlineRows(*imported), rows);
+    // The blank rows stay blank rows on the next round too.
+    const auto again = importMSPDI(exportXMLFileWithOptions(*imported), &error);
+    ASSERT_NE(again, nullptr) << error.localizedFailureReason().toStdString();
+    EXPECT_EQ(outlineRows(*again), rows);
+}
+
+TEST(MSPDIRoundTripRules, MicrosoftProjectsNullTasksAreBlankRowsThatKeepTheOutline)
+{
+    // Microsoft Project writes a blank row as a null task with little more than its identifiers.
+    const QString tasks = QStringLiteral(
+        "<Tasks>"
+        "<Task><UID>1</UID><ID>1</ID><Name>Phase</Name><OutlineNumber>1</OutlineNumber><OutlineLevel>1</OutlineLevel>"
+        "<Summary>1</Summary></Task>"
+        "<Task><UID>2</UID><ID>2</ID><Name>Design</Name><OutlineNumber>1.1</OutlineNumber>"
+        "<OutlineLevel>2</OutlineLevel><Duration>PT8H0M0S</Duration></Task>"
+        "<Task><UID>3</UID><ID>3</ID><IsNull>1</IsNull></Task>"
+        "<Task><UID>4</UID><ID>4</ID><Name>Build</Name><OutlineNumber>1.2</OutlineNumber>"
+        "<OutlineLevel>2</OutlineLevel><Duration>PT8H0M0S</Duration></Task>"
+        "<Task><UID>5</UID><ID>5</ID><IsNull>1</IsNull></Task>"
+        "<Task><UID>6</UID><ID>6</ID><Name>Review</Name><OutlineNumber>2</OutlineNumber>"
+        "<OutlineLevel>1</OutlineLevel><Duration>PT8H0M0S</Duration></Task>"
+        "</Tasks>");
+    PLError error;
+    const auto project = importMSPDI(mspdiDocument(tasks), &error);
+    ASSERT_NE(project, nullptr) << error.localizedFailureReason().toStdString();
+    const QStringList rows = outlineRows(*project);
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_EQ(rows[0], QStringLiteral("Phase 0 1 -"));
+    EXPECT_EQ(rows[1], QStringLiteral("Design 0 2 Phase"));
+    EXPECT_TRUE(rows[2].startsWith(QStringLiteral(" 1 "))) << rows[2].toStdString();
+    EXPECT_EQ(rows[3], QStringLiteral("Build 0 2 Phase"));
+    EXPECT_TRUE(rows[4].startsWith(QStringLiteral(" 1 "))) << rows[4].toStdString();
+    EXPECT_EQ(rows[5], QStringLiteral("Review 0 1 -"));
+    EXPECT_EQ(project->taskWithUID(3)->ID(), 3);
+}

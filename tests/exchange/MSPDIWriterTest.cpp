@@ -237,12 +237,15 @@ TEST(MSPDIWriter, EveryCustomValueWritesItsFieldDefinition)
     EXPECT_EQ(mspdiValues(definitions, QStringLiteral("SecondaryGuid")).first(),
         QStringLiteral("000039B7-8BBE-4CEB-82C4-FA8C0F404064"));
     EXPECT_EQ(mspdiValues(definitions, QStringLiteral("SecondaryPID")).first(), QStringLiteral("255869028"));
-    // A mask without levels writes nothing, prefix or not; nor do the tasks write WBS codes.
+    // A mask without levels and with a new project's flags writes nothing, prefix or not; the tasks write the
+    // codes they hold.
     EXPECT_FALSE(text.contains(QStringLiteral("<WBSMasks>")));
-    EXPECT_FALSE(text.contains(QStringLiteral("<WBS")));
+    EXPECT_EQ(mspdiValues(text, QStringLiteral("WBS")),
+        (QStringList { project.tasks()[1]->wbsCode(), project.tasks()[2]->wbsCode() }));
+    EXPECT_FALSE(project.tasks()[1]->wbsCode().isEmpty());
 }
 
-TEST(MSPDIWriter, PercentCompleteRecordsStopAtTheDaysADistributionMayCover)
+TEST(MSPDIWriter, PercentCompleteIsOneRecordOverTheDaysDone)
 {
     PLDocument document;
     PLProject& project = *document.project();
@@ -255,9 +258,17 @@ TEST(MSPDIWriter, PercentCompleteRecordsStopAtTheDaysADistributionMayCover)
     task->setCompleteThrough(at(0, 12));
 
     const QString text = exportMSPDI(project);
-    const qsizetype records = text.count(QStringLiteral("<Type>11</Type>"));
-    EXPECT_GT(records, 0);
-    EXPECT_LE(records, PLMaxUsageDays);
+    EXPECT_EQ(text.count(QStringLiteral("<Type>11</Type>")), 1);
+    EXPECT_LT(text.size(), 100000);
+
+    // The days done share one rate: one record over them with the share of all of them.
+    task->setDuration(2400);
+    task->setActualStart(at(0, 8));
+    task->setCompleteThrough(at(2, 12));
+    const QString block = mspdiBlock(exportMSPDI(project), QStringLiteral("TimephasedData"));
+    EXPECT_EQ(mspdiValues(block, QStringLiteral("Start")), QStringList { xmlStringFromDateTime(at(0, 8)) });
+    EXPECT_EQ(mspdiValues(block, QStringLiteral("Finish")), QStringList { xmlStringFromDateTime(at(2, 12)) });
+    EXPECT_EQ(mspdiValues(block, QStringLiteral("Value")), QStringList { QStringLiteral("50.00") });
 }
 
 TEST(MSPDIWriter, NotesAndNamesWithCharactersXMLForbidsStayWellFormed)

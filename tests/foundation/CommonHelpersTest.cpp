@@ -63,6 +63,10 @@ TEST(CommonHelpers, XMLDurationsWritten)
         { -90.5, "-PT1H30M30.00S" },
         { 1.9999999999, "PT0H2M0S" },
         { -1e-9, "PT0H0M0S" },
+        // Finer than a hundredth of a second: to the microsecond, trailing zeros dropped.
+        { 120.1251, "PT2H0M7.506S" },
+        { 359.850123, "PT5H59M51.00738S" },
+        { -0.0000005, "-PT0H0M0.00003S" },
         // Far beyond any real work: bounded, and still a duration a reader accepts.
         { 5.5e22, "PT18764998447377H4M0S" },
         { -5.5e22, "-PT18764998447377H4M0S" },

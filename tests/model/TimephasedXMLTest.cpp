@@ -69,8 +69,10 @@ TEST(TimephasedXML, OneElementIsWrittenExactly)
     EXPECT_TRUE(withoutValue.endsWith(QLatin1String("<Unit>1</Unit>\r\n</TimephasedData>\r\n")));
 }
 
-TEST(TimephasedXML, PeriodsAreWrittenInDaySlicesFromTheirStart)
+TEST(TimephasedXML, EachPeriodIsWrittenAsOneRecordOverItsDays)
 {
+    // Three days of full work, a split day and half a day: the days of a period share its rate, so each period
+    // is one record holding its whole work, however long it is.
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440);
     PLTimephasedData& data = owner->build();
     layOutPeriods(data,
@@ -78,11 +80,11 @@ TEST(TimephasedXML, PeriodsAreWrittenInDaySlicesFromTheirStart)
             { .duration = 480, .regularWork = 240 } });
     const QList<PLXMLTimephaseDataItem> records
         = readRecords(data.xmlRepresentationWithIndentation(QString(), 3, PLTimephasedXMLKind::OwnData));
-    ASSERT_EQ(records.size(), 5);
-    const PLDateTime starts[] = { tpAt(0, 8), tpAt(1, 8), tpAt(2, 8), tpAt(3, 8), tpAt(4, 8) };
-    const PLDateTime finishes[] = { tpAt(1, 8), tpAt(2, 8), tpAt(2, 17), tpAt(3, 17), tpAt(4, 17) };
-    const char* values[] = { "PT8H0M0S", "PT8H0M0S", "PT8H0M0S", "PT0H0M0S", "PT4H0M0S" };
-    for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(records.size(), 3);
+    const PLDateTime starts[] = { tpAt(0, 8), tpAt(3, 8), tpAt(4, 8) };
+    const PLDateTime finishes[] = { tpAt(2, 17), tpAt(3, 17), tpAt(4, 17) };
+    const char* values[] = { "PT24H0M0S", "PT0H0M0S", "PT4H0M0S" };
+    for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(records[i].type(), 1);
         EXPECT_EQ(records[i].uid(), 3);
@@ -114,14 +116,14 @@ TEST(TimephasedXML, ActualWorkIsWrittenBeforeTheRemainingWork)
             { .duration = 960, .regularWork = 960 } });
     const QList<PLXMLTimephaseDataItem> records
         = readRecords(data.xmlRepresentationWithIndentation(QString(), 1, PLTimephasedXMLKind::OwnData));
-    ASSERT_EQ(records.size(), 4);
+    ASSERT_EQ(records.size(), 3);
     EXPECT_EQ(records[0].type(), 2);
     EXPECT_EQ(records[0].value(), QLatin1String("PT8H0M0S"));
     EXPECT_EQ(records[1].type(), 3);
     EXPECT_EQ(records[1].value(), QLatin1String("PT0H30M0S"));
     EXPECT_EQ(records[2].type(), 1);
     EXPECT_EQ(records[2].start(), tpAt(1, 8));
-    EXPECT_EQ(records[3].type(), 1);
+    EXPECT_EQ(records[2].value(), QLatin1String("PT16H0M0S"));
 }
 
 TEST(TimephasedXML, BaselineKindsWriteTheirWorkCodes)
@@ -206,6 +208,75 @@ TEST(TimephasedXML, ActualRecordsOfEqualRateMakeOnePeriod)
     EXPECT_DOUBLE_EQ(data.actualWork(), 1920);
 }
 
+TEST(TimephasedXML, RecordsOfOneAmountOverOtherSpansKeepTheirDays)
+{
+    // A day of eight hours, then two days of eight hours together: the same amount, not the same rate. Run
+    // together they would give every day 5 h 20 min.
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 960);
+    PLTimephasedData& data = owner->build();
+    PLTimephasedXMLRecords records;
+    records.addXMLWorkDataItem(record(2, tpAt(0, 8), tpAt(0, 17), QStringLiteral("PT8H0M0S"), 1));
+    records.addXMLWorkDataItem(record(2, tpAt(1, 8), tpAt(2, 17), QStringLiteral("PT8H0M0S"), 1));
+    data.normalizeXMLItems(records, PLTimephasedXMLContext {});
+    const PLTimePhasedDataItemList& items = data.data();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].duration(), 480);
+    EXPECT_DOUBLE_EQ(items[0].actualWork(), 480);
+    EXPECT_EQ(items[1].duration(), 960);
+    EXPECT_DOUBLE_EQ(items[1].actualWork(), 480);
+}
+
+TEST(TimephasedXML, WorkDoneAllInOvertimeIsWrittenAndReadBack)
+{
+    // A minute of working time in which an hour was done in overtime: no regular work, but work done. It
+    // was once written as no work at all, and the hour was lost.
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 481, 540);
+    owner->m_overtimeWork = 60;
+    owner->m_actualWork = 120;
+    owner->m_actualOvertimeWork = 60;
+    PLTimephasedData& data = owner->build();
+    layOutPeriods(data,
+        { { .duration = 1, .overtimeWork = 60, .actualWork = 60, .actualOvertimeWork = 60 },
+            { .duration = 60, .regularWork = 60, .actualWork = 60 }, { .duration = 420, .regularWork = 420 } });
+    const QList<PLXMLTimephaseDataItem> written
+        = readRecords(data.xmlRepresentationWithIndentation(QString(), 1, PLTimephasedXMLKind::OwnData));
+    ASSERT_EQ(written.size(), 5);
+    EXPECT_EQ(written[0].value(), QLatin1String("PT1H0M0S"));
+    EXPECT_EQ(written[2].type(), 3);
+    EXPECT_EQ(written[2].value(), QLatin1String("PT1H0M0S"));
+
+    auto reread = TestTimephasedOwner::make(tpAt(0, 8), 481, 540);
+    reread->m_overtimeWork = 60;
+    PLTimephasedData& copy = reread->build();
+    PLTimephasedXMLRecords records;
+    for (const PLXMLTimephaseDataItem& item : written)
+        records.addXMLWorkDataItem(item);
+    copy.normalizeXMLItems(records, PLTimephasedXMLContext {});
+    EXPECT_DOUBLE_EQ(copy.actualWork(), 120);
+    EXPECT_DOUBLE_EQ(copy.actualOvertimeWork(), 60);
+    EXPECT_DOUBLE_EQ(copy.work(), 540);
+    ASSERT_FALSE(copy.data().isEmpty());
+    EXPECT_EQ(copy.data().first().duration(), 1);
+    EXPECT_DOUBLE_EQ(copy.data().first().actualOvertimeWork(), 60);
+    EXPECT_DOUBLE_EQ(copy.data().first().regularWork(), 0);
+}
+
+TEST(TimephasedXML, RemainingOvertimeIsTakenOutOfTheLastPeriod)
+{
+    // The records hold the remaining overtime inside the remaining work; the owner holds it as a total.
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 960, 960);
+    owner->m_overtimeWork = 120;
+    PLTimephasedData& data = owner->build();
+    PLTimephasedXMLRecords records;
+    records.addXMLWorkDataItem(record(1, tpAt(0, 8), tpAt(0, 17), QStringLiteral("PT8H0M0S"), 1));
+    records.addXMLWorkDataItem(record(1, tpAt(1, 8), tpAt(1, 17), QStringLiteral("PT8H0M0S"), 1));
+    data.normalizeXMLItems(records, PLTimephasedXMLContext {});
+    ASSERT_FALSE(data.data().isEmpty());
+    EXPECT_DOUBLE_EQ(data.data().last().overtimeWork(), 120);
+    EXPECT_DOUBLE_EQ(data.data().last().regularWork(), 360);
+    EXPECT_DOUBLE_EQ(data.work(), 960);
+}
+
 TEST(TimephasedXML, ActualOvertimeBlockIsCarvedOutOfTheDoneWork)
 {
     auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 1440);
@@ -223,6 +294,21 @@ TEST(TimephasedXML, ActualOvertimeBlockIsCarvedOutOfTheDoneWork)
     EXPECT_DOUBLE_EQ(items[1].regularWork(), 360);
     EXPECT_DOUBLE_EQ(items[1].work(), 480);
     EXPECT_DOUBLE_EQ(items[2].regularWork(), 480);
+}
+
+TEST(TimephasedXML, BaselineRecordsAreEachAPeriodOverTheirOwnDates)
+{
+    // Work without working time on the first morning, then a day's work: read back as written, not spread
+    // to the baseline's finish.
+    auto owner = TestTimephasedOwner::make(tpAt(0, 8), 1440, 960, PLTimephasedOwnerKind::Baseline);
+    PLTimephasedData& data = owner->build();
+    PLTimephasedXMLRecords records;
+    records.addXMLWorkDataItem(record(9, tpAt(0, 8), tpAt(0, 8), QStringLiteral("PT8H0M0S"), 1));
+    records.addXMLWorkDataItem(record(9, tpAt(1, 8), tpAt(1, 17), QStringLiteral("PT8H0M0S"), 1));
+    data.normalizeXMLItems(records, PLTimephasedXMLContext {});
+    EXPECT_DOUBLE_EQ(data.usageDetailValueForDate(tpAt(0, 0)).work, 480);
+    EXPECT_DOUBLE_EQ(data.usageDetailValueForDate(tpAt(1, 0)).work, 480);
+    EXPECT_DOUBLE_EQ(data.usageDetailValueForDate(tpAt(2, 0)).work, 0);
 }
 
 TEST(TimephasedXML, BaselineCostValuesAreHundredths)

@@ -699,7 +699,7 @@ TEST(MppAssignmentBaselines, ATaskBaselineWithoutDatesKeepsItsValuesThroughTheFi
     // Baseline 1 of the task was saved before the task was scheduled: a duration, cost and work, no dates.
     // The task's record without resource (whose baselines hold nothing) comes after it.
     const uint32_t taskField = 0x0B400000;
-    const QByteArray baselineMap = fieldMap({ { taskField | 1304 }, { taskField | 484 }, { taskField | 485 } });
+    const QByteArray baselineMap = fieldMap({ { taskField | 487 }, { taskField | 484 }, { taskField | 485 } });
     MppFixtureWriter writer = MppFixtureWriter::projectFile(Version::Mpp14,
         { { 0x20014, taskFieldMap(Version::Mpp14) + baselineMap }, { 0x20017, assignmentFieldMap() },
             { 0x20015, fieldMap({ { 0x0C40001B, 0 }, { 0x0C400110, 4 }, { 0x0C400001, 0xFFFF, 1 } }) } },
@@ -708,7 +708,7 @@ TEST(MppAssignmentBaselines, ATaskBaselineWithoutDatesKeepsItsValuesThroughTheFi
         { .uniqueId = 1, .id = 1, .name = QStringLiteral("Planned early"), .startDay = 14611, .finishDay = 14612 },
         Version::Mpp14);
     entry.values
-        += QList<std::pair<uint32_t, QByteArray>> { { 1304, u32(14400) }, { 484, f64(700) }, { 485, f64(120000) } };
+        += QList<std::pair<uint32_t, QByteArray>> { { 487, u32(14400) }, { 484, f64(700) }, { 485, f64(120000) } };
     writer.setTaskTable(Version::Mpp14, { entry });
     ResourceEntry worker;
     worker.uniqueId = 1;

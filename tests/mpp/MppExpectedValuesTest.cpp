@@ -2,6 +2,7 @@
 #include "exchange/PLProjectMSPDI.h"
 #include "foundation/PLCalendar.h"
 #include "foundation/PLDateTime.h"
+#include "foundation/PLStoredEnum.h"
 #include "model/assignments/PLAssignment.h"
 #include "model/entries/PLBaseline.h"
 #include "model/project/PLProject.h"
@@ -169,6 +170,105 @@ TEST(MppExpectedValues, BaselinesOfTaskAndResource)
     }
 }
 
+// Each value of the generated samples sits on a task of its own, for baselines 0 to 10 one task each: most
+// of those baselines hold a duration, work or cost without dates, or a finish without a start.
+TEST(MppExpectedValues, BaselinesOneValueAtATime)
+{
+    PL_REQUIRE_EXPECTED_SAMPLES();
+    enum class Field {
+        Cost,
+        Duration,
+        Finish,
+        Start,
+        Work,
+        EstimatedDuration,
+        EstimatedFinish,
+        EstimatedStart,
+        FixedCost,
+        FixedCostAccrual
+    };
+    // The dates of baseline b: day b + 1 at 9 + b o'clock, the last two on the same day.
+    const auto dateOf = [](int month, int64_t b) {
+        return double(dateTimeFromYearMonthDay(2014, month, std::min<int64_t>(b + 1, 10)) + (9 + b) * 60);
+    };
+    const auto expected = [&dateOf](Field field, int64_t b) -> double {
+        switch (field) {
+        case Field::Cost:
+            return double(b + 1);
+        case Field::Duration:
+            return double((11 + b) * 480);
+        case Field::Finish:
+            return dateOf(3, b);
+        case Field::Start:
+            return dateOf(4, b);
+        case Field::Work:
+            return double((51 + b) * 60);
+        case Field::EstimatedDuration:
+            return double((31 + b) * 480);
+        case Field::EstimatedFinish:
+            return dateOf(1, b);
+        case Field::EstimatedStart:
+            return dateOf(2, b);
+        case Field::FixedCost:
+            return double(11 + b);
+        case Field::FixedCostAccrual:
+            return double(storedValue(
+                std::array { PLCostAccrual::Start, PLCostAccrual::Prorated, PLCostAccrual::End }[size_t(b % 3)]));
+        }
+        return 0;
+    };
+    const auto actual = [](Field field, const PLBaseline& baseline) -> double {
+        switch (field) {
+        case Field::Cost:
+            return baseline.cost();
+        case Field::Duration:
+            return double(baseline.duration());
+        case Field::Finish:
+            return double(baseline.finish());
+        case Field::Start:
+            return double(baseline.start());
+        case Field::Work:
+            return baseline.baselineWork();
+        case Field::EstimatedDuration:
+            return double(baseline.estimatedDuration());
+        case Field::EstimatedFinish:
+            return double(baseline.estimatedFinish());
+        case Field::EstimatedStart:
+            return double(baseline.estimatedStart());
+        case Field::FixedCost:
+            return baseline.fixedCost();
+        case Field::FixedCostAccrual:
+            return double(storedValue(baseline.fixedCostAccrual()));
+        }
+        return 0;
+    };
+    const struct
+    {
+        const char* file;
+        std::initializer_list<Field> fields; // in the order of their tasks, eleven tasks each
+    } files[] = {
+        { "generated/task-baselines/task-baselines-project2003-mpp9.mpp",
+            { Field::Cost, Field::Duration, Field::Finish, Field::Start, Field::Work } },
+        { "generated/task-baselines/task-baselines-project2016-mpp14.mpp",
+            { Field::Cost, Field::Duration, Field::Finish, Field::Start, Field::Work, Field::EstimatedDuration,
+                Field::EstimatedFinish, Field::EstimatedStart, Field::FixedCost, Field::FixedCostAccrual } },
+    };
+    for (const auto& file : files) {
+        const auto project = openExpectedSample(file.file);
+        if (!project)
+            continue;
+        int64_t taskId = 1;
+        for (const Field field : file.fields) {
+            for (int64_t b = 0; b <= 10; ++b, ++taskId) {
+                SCOPED_TRACE(std::string(file.file) + " task " + std::to_string(taskId));
+                const auto task = project->taskWithID(taskId);
+                ASSERT_TRUE(task);
+                EXPECT_EQ(actual(field, *task->baselineAtIndex(b)), expected(field, b));
+            }
+        }
+    }
+}
+
 TEST(MppExpectedValues, OpeningPrintsNothing)
 {
     PL_REQUIRE_EXPECTED_SAMPLES();
@@ -292,6 +392,15 @@ TEST(MppExpectedValues, AssignmentWorkAndCostsOfEveryVersion)
             EXPECT_NEAR(assignment->remainingOvertimeCost(), row.remainingOvertimeCost, 0.01);
             EXPECT_NEAR(assignment->costVariance(), row.costVariance, 0.01);
             EXPECT_EQ(assignment->costRateTable(), row.costRateTable);
+        }
+        // Resource Two's remaining work is all overtime, which the file keeps only as a total: it lies at the
+        // finish, still to do. Without a status date every day until today counts, so the cost of the work
+        // performed is the actual cost of 188, not the cost of 962 with the overtime still to do.
+        for (const auto& assignment : project->assignments()) {
+            if (assignment->resource()->name() == QLatin1String("Resource Two")) {
+                EXPECT_NEAR(assignment->actualCost(), 188, 0.01) << file;
+                EXPECT_NEAR(assignment->acwp(), 188, 0.01) << file;
+            }
         }
     }
 }

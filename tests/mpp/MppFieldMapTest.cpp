@@ -52,12 +52,20 @@ TEST(MppFieldIdentities, IndexLookupsOfBothNumberings)
         { PLMppFieldClass::Task14, 152, 610 },
         { PLMppFieldClass::Task, 202, 126 },
         { PLMppFieldClass::Task14, 202, 610 },
+        // Baselines lie where both numberings keep them; the texts of Project 2010 and later have no field.
         { PLMppFieldClass::Task, 482, 266 }, // baseline 1 start
-        { PLMppFieldClass::Task14, 482, 491 }, // baseline 1 estimated start
+        { PLMppFieldClass::Task14, 482, 266 },
         { PLMppFieldClass::Task, 549, 295 }, // baseline 6 duration
-        { PLMppFieldClass::Task14, 1302, 266 },
-        { PLMppFieldClass::Task14, 1331, 315 },
-        { PLMppFieldClass::Task14, 1299, 54 },
+        { PLMppFieldClass::Task14, 43, 54 }, // baseline 0 start
+        { PLMppFieldClass::Task14, 27, 41 }, // baseline 0 duration
+        { PLMppFieldClass::Task, 6, 21 }, // baseline 0 cost
+        { PLMppFieldClass::Task14, 1, 16 }, // baseline 0 work
+        { PLMppFieldClass::Task14, 550, 261 }, // baseline 6 duration units
+        { PLMppFieldClass::Task14, 489, 494 }, // baseline 1 fixed cost
+        { PLMppFieldClass::Task14, 1173, 490 }, // baseline 0 fixed-cost accrual
+        { PLMppFieldClass::Task14, 1243, 576 }, // baseline 10 fixed-cost accrual
+        { PLMppFieldClass::Task14, 1302, 610 },
+        { PLMppFieldClass::Task14, 1299, 610 },
         // Enterprise custom fields: bit 0x8000 looks up (index & 0x0FFF) + 918, once.
         { PLMppFieldClass::Task, 0x8000, 749 },
         { PLMppFieldClass::Task14, 0x8000, 749 },
@@ -742,6 +750,48 @@ TEST(MppFieldMap, ConversionsFromVarData)
     const VarBlock block = varBlock({ { 40, u32(5) } });
     EXPECT_EQ(varItem(18, 40).readVarData(block.data.get(), 8), PLMppFieldValue::fromInt(0));
     EXPECT_TRUE(varItem(18, 40).readVarData(nullptr, 7).isNull());
+}
+
+TEST(MppFieldMap, BlockOfFurtherValuesByFieldId)
+{
+    const uint32_t task = 0x0B400000;
+    const auto block = [](uint32_t size, uint32_t count, const QList<std::pair<uint32_t, uint32_t>>& entries,
+                           const QByteArray& values) {
+        QByteArray bytes = u32(size) + u32(count);
+        for (const auto& [field, offset] : entries)
+            bytes += u32(field) + u32(offset);
+        return bytes + values;
+    };
+    const PLMppFieldMap9 map;
+    // Baseline 1's cost, then its duration with its units behind it, as Project 2003 keeps them.
+    const PLMppFieldBlock read(
+        block(48, 2, { { task | 487, 32 }, { task | 484, 24 } }, f64(700) + u32(14400) + u16(7) + u16(0x63)), map);
+    EXPECT_EQ(read.value(268), PLMppFieldValue::fromDouble(7));
+    EXPECT_EQ(read.value(270), PLMppFieldValue::fromInt(1440));
+    ASSERT_TRUE(read.bytes(270));
+    EXPECT_EQ(read.bytes(270)->size(), 8);
+    EXPECT_TRUE(read.value(266).isNull());
+
+    // Entries that point outside the block or at its own table, unknown fields, a count beyond the entries
+    // and a size beyond the bytes leave out what cannot be read and nothing more.
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool costRead;
+    } damaged[] = {
+        { "value past the declared size", block(24, 1, { { task | 484, 24 } }, f64(700)), false },
+        { "value inside the entries", block(32, 1, { { task | 484, 8 } }, f64(700)), false },
+        { "unknown field", block(24, 1, { { 0x0C40FFFF, 16 } }, f64(700)), false },
+        { "count beyond the entries", block(24, 0x7FFFFFFF, { { task | 484, 16 } }, f64(700)), false },
+        { "size beyond the bytes", block(4096, 1, { { task | 484, 16 } }, f64(700)), true },
+        { "cut header", u32(8), false },
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.name);
+        const PLMppFieldBlock cut(c.bytes, map);
+        EXPECT_EQ(cut.value(268) == PLMppFieldValue::fromDouble(7), c.costRead);
+    }
 }
 
 TEST(MppFieldMap, CustomFieldReferences)

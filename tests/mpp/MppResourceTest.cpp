@@ -343,6 +343,23 @@ INSTANTIATE_TEST_SUITE_P(Versions, MppResourceFiles,
         ResourceFileCase { "Mpp14Later", Version::Mpp14, "Microsoft.Project 16.0" }),
     [](const ::testing::TestParamInfo<ResourceFileCase>& info) { return std::string(info.param.name); });
 
+TEST(MppResources, TheNamelessResourceOfUniqueIdZeroIsLeftOut)
+{
+    // Microsoft Project keeps a resource of unique ID 0 without a name for itself and never shows it; one that
+    // carries a name is the file's own.
+    for (const bool named : { false, true }) {
+        SCOPED_TRACE(named ? "named" : "nameless");
+        const QList<ResourceEntry> entries {
+            resourceEntry({ .uniqueId = 0, .name = named ? QStringLiteral("Zero") : QString() }, Version::Mpp14),
+            resourceEntry({ .uniqueId = 1, .name = QStringLiteral("Worker") }, Version::Mpp14),
+        };
+        PLProject project;
+        ASSERT_TRUE(loadMPPFile(project, resourceFile({ "", Version::Mpp14, {} }, entries).write(), nullptr));
+        ASSERT_EQ(project.resources().size(), named ? 2 : 1);
+        EXPECT_EQ(project.resources().last()->name(), QStringLiteral("Worker"));
+    }
+}
+
 TEST(MppResources, ManyEqualNamesAreNumberedAsTheProjectNumbersThem)
 {
     QList<ResourceEntry> entries;
@@ -540,6 +557,9 @@ TEST(MppResourceSamples, Resources)
         const auto brian = resourceNamed(project, QStringLiteral("Brian Leach"));
         const auto concrete = resourceNamed(project, QStringLiteral("Concrete"));
         ASSERT_TRUE(wade && jon && brian && concrete) << file;
+        // Only the resources the file shows: none of unique ID 0.
+        EXPECT_EQ(project.resources().size(), 4) << file;
+        EXPECT_EQ(project.resources().first(), wade) << file;
         EXPECT_EQ(wade->type(), PLResourceType::Work) << file;
         EXPECT_EQ(concrete->type(), PLResourceType::Material) << file;
         EXPECT_EQ(wade->initials(), QStringLiteral("WG")) << file;

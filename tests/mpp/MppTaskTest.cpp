@@ -217,8 +217,8 @@ TEST(MppTasks, ManualTaskCustomFieldsAndBaselinesOfAProject2010Record)
     // Var-data fields of the MPP 14 numbering (the key is the field index).
     const QByteArray extraMap = fieldMap({ { task | 1283 }, { task | 1284 }, { task | 1285 }, { task | 1288 },
         { task | 1289 }, { task | 51 }, { task | 87 }, { task | 106 }, { task | 103 }, { task | 183 }, { task | 265 },
-        { task | 1302 }, { task | 1303 }, { task | 1304 }, { task | 484 }, { task | 485 }, { task | 493 },
-        { task | 494 }, { task | 498 } });
+        { task | 482 }, { task | 483 }, { task | 487 }, { task | 484 }, { task | 485 }, { task | 493 }, { task | 494 },
+        { task | 498 } });
     TaskEntry entry = taskEntry({ .uniqueId = 1, .id = 1, .name = QStringLiteral("Manual") }, Version::Mpp14);
     // Fixed2Meta byte 8: active (bit 2) and manually scheduled (bit 3).
     entry.meta2Tail = u8(0x0C);
@@ -234,12 +234,12 @@ TEST(MppTasks, ManualTaskCustomFieldsAndBaselinesOfAProject2010Record)
         { 103, u32(4800) }, // Duration1: 480 minutes
         { 183, u16(5) }, // in hours
         { 265, timeStamp(10010, 4800) }, // Date1
-        { 1302, timeStamp(9000, 4800) }, // baseline 1 start, finish, duration
-        { 1303, timeStamp(9002, 9600) },
-        { 1304, u32(14400) },
+        { 482, timeStamp(9000, 4800) }, // baseline 1 start, finish, duration
+        { 483, timeStamp(9002, 9600) },
+        { 487, u32(14400) },
         { 484, f64(700) }, // baseline 1 cost and work
         { 485, f64(120000) },
-        { 493, timeStamp(9100, 4800) }, // baseline 2: only its estimated start, finish and duration
+        { 493, timeStamp(9100, 4800) }, // baseline 2 start, finish and duration
         { 494, timeStamp(9101, 9600) },
         { 498, u32(9600) },
     };
@@ -279,6 +279,9 @@ TEST(MppTasks, ManualTaskCustomFieldsAndBaselinesOfAProject2010Record)
     EXPECT_EQ(second->start(), day0 + 9100 * 1440 + 480);
     EXPECT_EQ(second->finish(), day0 + 9101 * 1440 + 960);
     EXPECT_EQ(second->duration(), 960);
+    // Project 2010 and later show the stored dates as the estimated ones too.
+    EXPECT_EQ(second->estimatedStart(), second->start());
+    EXPECT_EQ(second->estimatedDuration(), 960);
     EXPECT_EQ(read->baselineAtIndex(3)->start(), PLNoDate);
 }
 

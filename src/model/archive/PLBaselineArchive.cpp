@@ -219,7 +219,12 @@ struct PLBaseline::XMLHandler : PLXMLElementHandler
             read.m_fixedCost = checkedAmount(value.toDouble() / 100.0);
     }
 
-    void didEndOwnElement(PLXMLDocumentReader&, const QString&) override { baseline->fillMissingDuration(); }
+    void didEndOwnElement(PLXMLDocumentReader&, const QString&) override
+    {
+        // An entry that takes its calendar at its own end (an assignment) fills the duration then.
+        if (baseline->calcCalendar())
+            baseline->fillMissingDuration();
+    }
 };
 
 std::unique_ptr<PLXMLElementHandler> PLBaseline::xmlElementHandler(std::shared_ptr<PLBaseline> baseline)

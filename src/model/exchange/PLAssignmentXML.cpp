@@ -269,6 +269,16 @@ struct PLAssignment::XMLHandler : PLMSPDIEntryReader
 
     void readField(const QString& name, const QString& value);
     void didEndOwnElement(PLXMLDocumentReader&, const QString&) override;
+
+    /// The element's baselines have dates but no duration: their working minutes in the calendar the
+    /// assignment has now.
+    static void fillBaselineDurations(const PLAssignment& assignment)
+    {
+        for (const auto& baseline : assignment.madeBaselines()) {
+            if (baseline)
+                baseline->fillMissingDuration();
+        }
+    }
 };
 
 void PLAssignment::XMLHandler::readField(const QString& name, const QString& value)
@@ -358,6 +368,7 @@ void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QStr
     const PLTimephasedXMLContext timephased = m_context ? m_context->timephasedContext() : PLTimephasedXMLContext();
     if (!a.m_task) {
         a.applyCalendarRule();
+        fillBaselineDurations(a);
         return;
     }
     PLTask& task = *a.m_task;
@@ -380,6 +391,7 @@ void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QStr
         return;
     }
     a.applyCalendarRule();
+    fillBaselineDurations(a);
     switch (a.m_resource->type()) {
     case PLResourceType::Material:
         a.m_units = a.m_units / a.materialUnitsFactor();
@@ -404,12 +416,19 @@ void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QStr
         : a.m_duration > 0                                       ? a.regularWork() / double(a.m_duration)
                                                                  : 0.0;
     const PLWorkContour contour = a.m_timephasedData->workContour();
-    // A named contour stretches the span of a work resource's flat work by its shape, and the element's
-    // dates give the stretched span: the contour is laid again over the flat span of the element's work, so
-    // that work and dates come out as written instead of stretching once more.
-    const bool stretched = contour >= PLWorkContour::BackLoaded && contour <= PLWorkContour::Turtle
+    // A contoured or hand-edited distribution comes back from its records: they hold each period's work over
+    // its dates, as it was. Without records a named contour stretches the span of a work resource's flat
+    // work by its shape, and the element's dates give the stretched span: the contour is laid again over the
+    // flat span of the element's work, so that work and dates come out as written instead of stretching once
+    // more.
+    const bool fromRecords = contour != PLWorkContour::Flat && !ownRecords.workItems().isEmpty();
+    const bool stretched = !fromRecords && contour >= PLWorkContour::BackLoaded && contour <= PLWorkContour::Turtle
         && a.m_resource->type() == PLResourceType::Work && a.m_units > 0 && a.regularWork() > 0;
-    if (stretched) {
+    if (fromRecords) {
+        a.m_timephasedData->removeAllItems();
+        a.m_timephasedData->setWorkContour(contour);
+        a.m_timephasedData->normalizeXMLItems(ownRecords, timephased);
+    } else if (stretched) {
         // The work done is laid on the contoured work afterwards, as it was when it was entered.
         const double actualWork = a.m_actualWork;
         const double actualOvertimeWork = a.m_actualOvertimeWork;
@@ -426,11 +445,6 @@ void PLAssignment::XMLHandler::didEndOwnElement(PLXMLDocumentReader&, const QStr
         a.m_timephasedData->removeAllItems();
         a.m_timephasedData->setWorkContour(contour);
     }
-    // Only a hand-edited distribution is taken from the records. A named contour is laid over the element's
-    // own work: the records leave out pieces shorter than a minute, and their sum would lose work at every
-    // round trip.
-    if (contour == PLWorkContour::Custom && !ownRecords.workItems().isEmpty())
-        a.m_timephasedData->normalizeXMLItems(ownRecords, timephased);
     takeBaselineRecords(a);
     a.calculateAllValuesAfterLoad();
 }

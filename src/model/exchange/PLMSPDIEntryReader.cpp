@@ -68,7 +68,7 @@ void PLMSPDIEntryReader::readAttributeLeaf(const QString& name)
     if (isXMLElement(name, QLatin1String("FieldID")))
         m_attribute->fieldId = value();
     else if (isXMLElement(name, m_valueElement))
-        m_attribute->value = value();
+        m_attribute->value = untrimmedText();
     else if (isXMLElement(name, QLatin1String("DurationFormat")))
         m_attribute->durationFormat = value();
 }

@@ -49,8 +49,9 @@ protected:
     void dropText();
     /// The trimmed text of the element that ended.
     QString value() const { return m_text.trimmed(); }
-    /// Name and Notes: the CDATA when the element had some, else the trimmed text.
+    /// Name and Notes: the CDATA when the element had some, else the text as it stands.
     QString longText() const { return mspdiLongText(m_text, m_cdata, m_hadCDATA); }
+    /// The text of a text field as it stands: blanks around it are the value's own.
     const QString& untrimmedText() const { return m_text; }
 
     /// Starts reading a Baseline element into a new baseline of the entry.

@@ -139,7 +139,7 @@ QString mspdiCDATA(const QString& text)
 
 QString mspdiLongText(const QString& text, const QByteArray& cdata, bool hadCDATA)
 {
-    return hadCDATA ? QString::fromUtf8(cdata) : text.trimmed();
+    return hadCDATA ? QString::fromUtf8(cdata) : text;
 }
 
 PLMSPDIBaselineRecordType mspdiBaselineRecordType(int64_t type, int64_t firstWork, int64_t laterOffset)

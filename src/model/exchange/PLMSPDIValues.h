@@ -52,7 +52,8 @@ double mspdiDecimal(const QString& text);
 int64_t mspdiInteger(const QString& text);
 /// A percentage read from a file, kept within 0 to 100.
 int64_t mspdiPercent(const QString& text);
-/// The text of Name and Notes: the CDATA as UTF-8 when the element had a CDATA section, else the trimmed text.
+/// The text of Name and Notes: the CDATA as UTF-8 when the element had a CDATA section, else the text as it
+/// stands (blanks around it are the value's own).
 QString mspdiLongText(const QString& text, const QByteArray& cdata, bool hadCDATA);
 
 /// The baseline (0 to 10) and kind of a timephased record type of an entry; baseline -1 for other types.

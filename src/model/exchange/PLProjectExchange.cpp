@@ -6,6 +6,7 @@
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLLink.h"
 #include "model/tasks/PLTask.h"
+#include "model/timephased/PLTimephasedData.h"
 #include "platform/PLLocalizedString.h"
 
 bool PLProject::addResource(const std::shared_ptr<PLResource>& resource)
@@ -145,5 +146,16 @@ void PLProject::settleSummaryAssignmentsAfterImport()
     if (settled) {
         setNeedsRecalc(true);
         recalcProject();
+    }
+}
+
+void PLProject::settleProgressDatesAfterImport()
+{
+    for (const auto& task : tasks()) {
+        if (const PLTimephasedData* data = task->timephasedData();
+            data && !task->summary() && task->actualStart() == PLNoDate) {
+            task->setCompleteThrough(data->completeThrough());
+            task->setResume(data->resume());
+        }
     }
 }

@@ -289,15 +289,15 @@ void PLResource::XMLHandler::readField(const QString& name, const QString& value
         if (value == QLatin1String("1"))
             r.setUid(-1);
     } else if (is("Initials")) {
-        r.m_initials = value;
+        r.m_initials = untrimmedText();
     } else if (is("MaterialLabel")) {
-        r.m_materialLabel = value;
+        r.m_materialLabel = untrimmedText();
     } else if (is("Code")) {
-        r.m_code = value;
+        r.m_code = untrimmedText();
     } else if (is("Group")) {
-        r.m_group = value;
+        r.m_group = untrimmedText();
     } else if (is("EmailAddress")) {
-        r.m_emailAddress = value;
+        r.m_emailAddress = untrimmedText();
     } else if (is("MaxUnits")) {
         r.m_maxUnits = std::max(mspdiDecimal(value), 0.0);
     } else if (is("PeakUnits")) {

@@ -55,12 +55,13 @@ QString PLTask::xmlRepresentationWithIndentation(const QString& indentation, QLi
     writer.date(QLatin1String("CreateDate"), m_createDate == 0 ? PLNoDate : m_createDate);
     if (!m_contact.isEmpty())
         writer.element(QLatin1String("Contact"), xmlEscapedString(m_contact));
-    if (hasWbsMask) {
+    // A code the task holds goes with it, also without a mask that makes codes.
+    if (hasWbsMask || !m_wbsCode.isEmpty()) {
         if (m_wbsCode.isEmpty())
             writer.appendChildren(QLatin1String("WBS"), writer.indentation() + QStringLiteral("<WBS/>\r\n"));
         else
             writer.element(QLatin1String("WBS"), xmlEscapedString(m_wbsCode));
-        if (!m_wbsLevelString.isEmpty())
+        if (hasWbsMask && !m_wbsLevelString.isEmpty())
             writer.element(QLatin1String("WBSLevel"), xmlEscapedString(m_wbsLevelString));
     }
     writer.element(QLatin1String("OutlineLevel"), m_outlineLevel);
@@ -184,18 +185,18 @@ QString PLTask::percentCompleteRecords(const QString& indentation) const
     PLCalendar* calendar = calcCalendar() ? calcCalendar() : this->calendar();
     if (!calendar || m_actualStart == PLNoDate || m_completeThrough == PLNoDate)
         return text;
-    // One record per day; a damaged span is cut at the days a distribution may cover.
-    int64_t days = 0;
-    for (PLDateTime day = m_actualStart; day < m_completeThrough && days < PLMaxUsageDays;
-         day += PLMinutesPerDay, ++days) {
-        const PLDateTime end = std::min(day + PLMinutesPerDay, m_completeThrough);
-        const int64_t minutes = calendar->workingTimeInMinutesFromDate(day, end);
-        QString value = QStringLiteral("32768");
-        if (minutes > 0)
-            value = m_duration > 0 ? QString::asprintf("%.2f", double(minutes) / double(m_duration) * 100.0)
-                                   : QStringLiteral("100.00");
-        PLTimephasedData::addXmlDataItemOfType(11, uint64_t(uid()), day, end, 2, value, indentation, text);
-    }
+    if (m_completeThrough <= m_actualStart)
+        return text;
+    // Every working minute done adds the same share of the duration, so the days done are one record over them
+    // with the share of all of them. A damaged span is cut at the days a distribution may cover.
+    const PLDateTime end
+        = std::min(m_completeThrough, addMinutesToDate(m_actualStart, PLMaxUsageDays * PLMinutesPerDay));
+    const int64_t minutes = calendar->workingTimeInMinutesFromDate(m_actualStart, end);
+    QString value = QStringLiteral("32768");
+    if (minutes > 0)
+        value = m_duration > 0 ? QString::asprintf("%.2f", double(minutes) / double(m_duration) * 100.0)
+                               : QStringLiteral("100.00");
+    PLTimephasedData::addXmlDataItemOfType(11, uint64_t(uid()), m_actualStart, end, 2, value, indentation, text);
     return text;
 }
 

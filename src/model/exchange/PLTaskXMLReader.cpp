@@ -113,9 +113,9 @@ void PLTask::XMLHandler::readField(const QString& name)
     } else if (is("IsNull")) {
         t.m_isNull = value == QLatin1String("1");
     } else if (is("Contact")) {
-        t.m_contact = value;
+        t.m_contact = untrimmedText();
     } else if (is("WBS")) {
-        t.m_wbsCode = value;
+        t.m_wbsCode = untrimmedText();
     } else if (is("OutlineNumber")) {
         t.m_outlineNumber = value;
     } else if (is("OutlineLevel")) {

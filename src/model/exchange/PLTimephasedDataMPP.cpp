@@ -71,9 +71,17 @@ void PLTimephasedData::addMppTimephasedWork(const QList<PLMppTimephasedWorkDataI
             .regularWork = m_parent->units() * double(duration),
             .overtimeWork = remainingOvertime,
         }));
+    } else if (remainingOvertime > 0 && m_data.last().actualWork() > 0) {
+        // A file keeps the remaining overtime only as a total, never in the records. When they reach the owner's
+        // finish it lies there: after work done, in a period of its own at the finish, which is still to do.
+        const PLTimePhasedDataItem& last = m_data.last();
+        m_data.append(PLTimePhasedDataItem({
+            .start = last.finish(),
+            .finish = last.finish(),
+            .offset = last.offset() + last.duration(),
+            .overtimeWork = remainingOvertime,
+        }));
     } else if (remainingOvertime > 0) {
-        // A file keeps the remaining overtime only as a total, never in the records: when they reach the
-        // owner's finish it lies in the last period, instead of being lost.
         PLTimePhasedDataItem& last = m_data.last();
         last.setOvertimeWork(last.overtimeWork() + remainingOvertime);
     }

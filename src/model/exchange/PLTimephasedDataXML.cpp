@@ -87,46 +87,19 @@ void PLTimephasedData::addXmlDataItemOfType(uint64_t type, uint64_t uid, PLDateT
 }
 
 void PLTimephasedData::processItems(const PLTimePhasedDataItemList& items, int64_t type, uint64_t uid,
-    PLCalendar* calendar, const QString& indentation, QString& string) const
+    const QString& indentation, QString& string) const
 {
-    const PLTimephasedWorkingTime time(calendar, elapsed());
     const bool costRemaining
         = m_parent && m_parent->resourceType() == PLResourceType::Cost && type == RemainingWorkType;
-    const auto durationText = [costRemaining](double minutes) {
-        return costRemaining ? xmlWorkDurationFromFractionalMinutes(minutes)
-                             : xmlDurationFromFractionalMinutes(minutes);
-    };
     for (const PLTimePhasedDataItem& item : items) {
-        if (item.regularWork() == 0) {
-            addXmlDataItemOfType(
-                uint64_t(type), uid, item.start(), item.finish(), 1, ZeroDuration, indentation, string);
-            continue;
-        }
+        // A period spreads its work evenly over its working time, so the run of its days is one record over the
+        // run, holding the whole amount: the size of a document follows the changes of a distribution, not its
+        // length.
         const double amount = amountOfType(item, type);
-        if (item.duration() <= 0) {
-            // A period without working time (a milestone with work) has no slice to spread over: its
-            // whole amount goes into one element.
-            addXmlDataItemOfType(
-                uint64_t(type), uid, item.start(), item.finish(), 1, durationText(amount), indentation, string);
-            continue;
-        }
-        const double rate = amount / double(item.duration());
-        PLDuration remaining = item.duration();
-        // Slices of a day counted from the period's own start, not from midnight.
-        for (PLDateTime sliceStart = item.start(); remaining > 0 && sliceStart <= item.finish();
-             sliceStart += PLMinutesPerDay) {
-            PLDateTime sliceFinish = sliceStart + PLMinutesPerDay;
-            PLDuration minutes = 0;
-            if (sliceFinish > item.finish()) {
-                sliceFinish = item.finish();
-                minutes = remaining;
-            } else {
-                minutes = time.duration(sliceStart, sliceFinish);
-            }
-            const QString value = minutes < 1 ? ZeroDuration : durationText(double(minutes) * rate);
-            addXmlDataItemOfType(uint64_t(type), uid, sliceStart, sliceFinish, 1, value, indentation, string);
-            remaining -= minutes;
-        }
+        const QString value = amount == 0 ? ZeroDuration
+            : costRemaining               ? xmlWorkDurationFromFractionalMinutes(amount)
+                                          : xmlDurationFromFractionalMinutes(amount);
+        addXmlDataItemOfType(uint64_t(type), uid, item.start(), item.finish(), 1, value, indentation, string);
     }
 }
 
@@ -134,13 +107,12 @@ QString PLTimephasedData::xmlRepresentationWithIndentation(
     const QString& indentation, uint64_t parentUID, PLTimephasedXMLKind kind)
 {
     QString string;
-    PLCalendar* calendar = ownerCalendar();
     if (kind == PLTimephasedXMLKind::OwnData) {
         if (m_parent && m_parent->timephasedOwnerKind() == PLTimephasedOwnerKind::Task && m_parent->work() == 0) {
             // A task without work writes only its splits, once.
             if (m_splitDuration == 0)
                 return QString();
-            processItems(m_data, RemainingWorkType, parentUID, calendar, indentation, string);
+            processItems(m_data, RemainingWorkType, parentUID, indentation, string);
             return string;
         }
         if (m_actualWork > 0)
@@ -149,17 +121,17 @@ QString PLTimephasedData::xmlRepresentationWithIndentation(
         PLTimePhasedDataItemList remaining;
         for (const PLTimePhasedDataItem& item : m_data)
             (item.actualWork() > 0 ? actual : remaining).append(item);
-        processItems(actual, ActualWorkType, parentUID, calendar, indentation, string);
+        processItems(actual, ActualWorkType, parentUID, indentation, string);
         if (m_actualOvertimeWork > 0)
-            processItems(actual, ActualOvertimeWorkType, parentUID, calendar, indentation, string);
-        processItems(remaining, RemainingWorkType, parentUID, calendar, indentation, string);
+            processItems(actual, ActualOvertimeWorkType, parentUID, indentation, string);
+        processItems(remaining, RemainingWorkType, parentUID, indentation, string);
         return string;
     }
     if (kind == PLTimephasedXMLKind::TaskBaseline || kind == PLTimephasedXMLKind::ResourceBaseline
         || kind == PLTimephasedXMLKind::AssignmentBaseline) {
         const PLTimephasedOwnerLinks* links = m_parent ? m_parent->timephasedOwnerLinks() : nullptr;
         const int64_t code = baselineWorkType(kind, links ? links->baselineIndex() : 0);
-        processItems(m_data, code, parentUID, calendar, indentation, string);
+        processItems(m_data, code, parentUID, indentation, string);
     }
     return string;
 }
@@ -175,44 +147,88 @@ QList<PLXMLTimephaseDataItem> sortedByStart(QList<PLXMLTimephaseDataItem> record
     return records;
 }
 
-/// Periods of the actual-work records: consecutive records of equal rate make one period.
-PLTimePhasedDataItemList actualWorkPeriods(const QList<PLXMLTimephaseDataItem>& records,
-    const PLTimephasedXMLContext& context, const PLTimephasedWorkingTime& time)
+/// A record laid on the working time: where it starts, its working minutes and its minutes of work.
+struct PLLaidRecord
+{
+    PLDateTime start = PLNoDate;
+    PLDuration duration = 0;
+    double minutes = 0;
+};
+
+PLLaidRecord laidRecord(const PLXMLTimephaseDataItem& record, const PLTimephasedWorkingTime& time)
+{
+    const PLDateTime start = time.startFor(record.start());
+    return { start, time.duration(start, record.finish()), valueMinutes(record) };
+}
+
+/// Whether a record goes on a run: it starts where the run ends and spreads its work at the run's rate over
+/// its working time (a record without working time never does). The days of the run then keep their values.
+bool continuesRun(const PLLaidRecord& run, const PLLaidRecord& record, const PLTimephasedWorkingTime& time)
+{
+    if (run.duration <= 0 || record.duration <= 0)
+        return false;
+    return time.startFor(time.finish(run.start, run.duration)) == record.start
+        && run.minutes * double(record.duration) == record.minutes * double(run.duration);
+}
+
+/// The periods with the working time between two of them as a period without work, a split where asked for:
+/// the periods of a distribution follow one another by their durations alone.
+PLTimePhasedDataItemList withGapsFilled(
+    const PLTimePhasedDataItemList& periods, PLDateTime dataStart, const PLTimephasedWorkingTime& time, bool split)
+{
+    PLTimePhasedDataItemList filled;
+    filled.reserve(periods.size());
+    for (const PLTimePhasedDataItem& period : periods) {
+        if (!filled.isEmpty()) {
+            const PLDuration end = filled.last().offset() + filled.last().duration();
+            if (period.offset() > end) {
+                const PLDateTime start = time.startFor(dataStart, end);
+                filled.append(PLTimePhasedDataItem({
+                    .start = start,
+                    .finish = time.finish(start, period.offset() - end),
+                    .offset = end,
+                    .duration = period.offset() - end,
+                    .isSplit = split,
+                }));
+            }
+        }
+        filled.append(period);
+    }
+    return filled;
+}
+
+/// Periods of the actual-work records: a run of records at one rate makes one period.
+PLTimePhasedDataItemList actualWorkPeriods(
+    const QList<PLXMLTimephaseDataItem>& records, PLDateTime dataStart, const PLTimephasedWorkingTime& time)
 {
     PLTimePhasedDataItemList periods;
-    std::optional<PLTimePhasedDataItem> current;
-    double currentRate = 0;
-    PLDateTime lastActualFinish = PLNoDate;
-    const auto close = [&](PLDateTime at) {
-        cutToDuration(*current, time.duration(current->start(), at), time);
-        current->setIsSplit(current->regularWork() == 0);
-        periods.append(*current);
+    std::optional<PLLaidRecord> run;
+    const auto close = [&]() {
+        if (!run)
+            return;
+        periods.append(PLTimePhasedDataItem({
+            .start = run->start,
+            .finish = time.finish(run->start, run->duration),
+            .offset = time.duration(dataStart, run->start),
+            .duration = run->duration,
+            .regularWork = run->minutes,
+            .isSplit = run->minutes == 0,
+            .actualWork = run->minutes,
+        }));
     };
     for (const PLXMLTimephaseDataItem& record : records) {
         if (record.type() != ActualWorkType)
             continue;
-        const double minutes = valueMinutes(record);
-        // A document without minutes per day must not make every rate infinite.
-        const double factor = context.minutesOfUnit(record.unit());
-        const double rate = factor > 0 ? minutes / factor : minutes;
-        const PLDateTime start = time.startFor(record.start());
-        lastActualFinish = record.finish();
-        if (current && rate == currentRate) {
-            current->setRegularWork(current->regularWork() + minutes);
-            current->setActualWork(current->actualWork() + minutes);
+        const PLLaidRecord laid = laidRecord(record, time);
+        if (run && continuesRun(*run, laid, time)) {
+            run->duration += laid.duration;
+            run->minutes += laid.minutes;
             continue;
         }
-        PLDuration offset = 0;
-        if (current) {
-            close(start);
-            offset = periods.last().offset() + periods.last().duration();
-        }
-        current.emplace(PLTimePhasedDataItemValues {
-            .start = start, .offset = offset, .regularWork = minutes, .actualWork = minutes });
-        currentRate = rate;
+        close();
+        run = laid;
     }
-    if (current)
-        close(lastActualFinish);
+    close();
     return periods;
 }
 
@@ -297,7 +313,6 @@ void PLTimephasedData::normalizeXMLWorkItems(
 void PLTimephasedData::layBaselineRecords(const QList<PLXMLTimephaseDataItem>& records)
 {
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
-    const PLDateTime firstStart = !isNoDate(m_start) ? m_start : records.first().start();
     m_data.clear();
     m_start = m_parent->start();
     m_finish = m_parent->finish();
@@ -305,27 +320,24 @@ void PLTimephasedData::layBaselineRecords(const QList<PLXMLTimephaseDataItem>& r
         m_start = records.first().start();
     if (isNoDate(m_finish))
         m_finish = records.last().finish();
-    // Back-to-back periods, each ending where the next record starts.
-    PLTimePhasedDataItemList periods;
+    // Each record is a period over its own dates, as it was written: back to back where the records are.
     double cumulative = 0;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const PLDateTime start = i == 0 ? firstStart : time.startFor(records[i].start());
-        if (!periods.isEmpty()) {
-            PLTimePhasedDataItem& previous = periods.last();
-            cutToDuration(previous, time.duration(previous.start(), start), time);
-        }
-        const double minutes = valueMinutes(records[i]);
-        cumulative += minutes;
-        periods.append(PLTimePhasedDataItem({ .start = start, .regularWork = minutes, .cummulativeWork = cumulative }));
+    for (const PLXMLTimephaseDataItem& record : records) {
+        const PLLaidRecord laid = laidRecord(record, time);
+        cumulative += laid.minutes;
+        m_data.append(PLTimePhasedDataItem({
+            .start = laid.start,
+            .finish = time.finish(laid.start, laid.duration),
+            .offset = time.duration(m_start, laid.start),
+            .duration = laid.duration,
+            .regularWork = laid.minutes,
+            .cummulativeWork = cumulative,
+        }));
     }
-    PLTimePhasedDataItem& last = periods.last();
-    last.setDuration(time.duration(last.start(), m_finish));
-    last.setFinish(m_finish);
-    m_data = periods;
+    m_data = withGapsFilled(m_data, m_start, time, false);
 }
 
-void PLTimephasedData::layEntryRecords(
-    const QList<PLXMLTimephaseDataItem>& records, const PLTimephasedXMLContext& context)
+void PLTimephasedData::layEntryRecords(const QList<PLXMLTimephaseDataItem>& records, const PLTimephasedXMLContext&)
 {
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
     removeAllItems();
@@ -335,7 +347,7 @@ void PLTimephasedData::layEntryRecords(
     if (isNoDate(m_finish))
         m_finish = records.last().finish();
 
-    m_data = actualWorkPeriods(records, context, time);
+    m_data = actualWorkPeriods(records, m_start, time);
     layActualOvertimeRecords(records);
 
     // Remaining work: one period per record after the actual periods.
@@ -344,59 +356,81 @@ void PLTimephasedData::layEntryRecords(
     for (const PLXMLTimephaseDataItem& record : records) {
         if (record.type() != RemainingWorkType)
             continue;
-        const PLDateTime start = time.startFor(record.start());
-        const PLDuration duration = time.duration(start, record.finish());
-        const double regular = withoutWork ? 0.0 : valueMinutes(record);
+        const PLLaidRecord laid = laidRecord(record, time);
+        const double regular = withoutWork ? 0.0 : laid.minutes;
         m_data.append(PLTimePhasedDataItem({
-            .start = start,
-            .finish = time.finish(start, duration),
-            .offset = time.duration(m_start, start),
-            .duration = duration,
+            .start = laid.start,
+            .finish = time.finish(laid.start, laid.duration),
+            .offset = time.duration(m_start, laid.start),
+            .duration = laid.duration,
             .regularWork = regular,
             .isSplit = regular == 0,
         }));
     }
-    if (!m_data.isEmpty())
-        m_finish = m_data.last().finish();
+    if (m_data.isEmpty())
+        return;
+    m_data = withGapsFilled(m_data, m_start, time, true);
+    m_finish = m_data.last().finish();
+    // A file keeps the remaining overtime only as a total, inside the remaining work of the records: it is
+    // taken out of the last period's work, as the MPP files lay it.
+    double actualOvertime = 0;
+    for (const PLTimePhasedDataItem& item : std::as_const(m_data))
+        actualOvertime += item.actualOvertimeWork();
+    PLTimePhasedDataItem& last = m_data.last();
+    const double remainingOvertime
+        = std::min(std::max(0.0, m_parent->overtimeWork() - actualOvertime), last.regularWork());
+    if (remainingOvertime > 0 && !(last.actualWork() > 0)) {
+        last.setRegularWork(last.regularWork() - remainingOvertime);
+        last.setOvertimeWork(last.overtimeWork() + remainingOvertime);
+    }
+    fitRemainingWorkToOwner();
+}
+
+void PLTimephasedData::fitRemainingWorkToOwner()
+{
+    // The owner's work is the total; the records give its shape. Microsoft Project's daily records leave out
+    // seconds of it, which would be lost at every reading.
+    double actual = 0;
+    double remaining = 0;
+    for (const PLTimePhasedDataItem& item : std::as_const(m_data)) {
+        if (item.actualWork() > 0)
+            actual += item.actualWork();
+        else
+            remaining += item.work();
+    }
+    const double target = m_parent->work() - actual;
+    if (!(remaining > 0) || !(target > 0) || target == remaining)
+        return;
+    const double factor = target / remaining;
+    for (PLTimePhasedDataItem& item : m_data) {
+        if (item.actualWork() > 0)
+            continue;
+        item.setRegularWork(item.regularWork() * factor);
+        item.setOvertimeWork(item.overtimeWork() * factor);
+    }
 }
 
 void PLTimephasedData::layActualOvertimeRecords(const QList<PLXMLTimephaseDataItem>& records)
 {
-    // Records of equal amount and unit make one block laid over the periods.
+    // A run of records at one rate is one block laid over the periods.
     const PLTimephasedWorkingTime time(ownerCalendar(), elapsed());
-    struct Block
-    {
-        double minutes = 0;
-        int64_t unit = 0;
-        PLDateTime start = PLNoDate;
-        PLDateTime finish = PLNoDate;
-        double overtime = 0;
-    };
-    std::optional<Block> block;
+    std::optional<PLLaidRecord> block;
     const auto layBlock = [&]() {
-        if (!block || !(block->overtime > 0))
-            return;
-        const PLDuration offset = time.duration(m_start, block->start);
-        const PLDuration duration = time.duration(block->start, block->finish);
-        addXMLActualOvertimeWork(block->overtime, uint64_t(offset), uint64_t(duration));
+        if (block && block->minutes > 0)
+            addXMLActualOvertimeWork(
+                block->minutes, uint64_t(time.duration(m_start, block->start)), uint64_t(block->duration));
     };
     for (const PLXMLTimephaseDataItem& record : records) {
         if (record.type() != ActualOvertimeWorkType)
             continue;
-        const double minutes = valueMinutes(record);
-        if (block && block->minutes == minutes && block->unit == record.unit()) {
-            block->finish = record.finish();
-            block->overtime += minutes;
+        const PLLaidRecord laid = laidRecord(record, time);
+        if (block && continuesRun(*block, laid, time)) {
+            block->duration += laid.duration;
+            block->minutes += laid.minutes;
             continue;
         }
         layBlock();
-        block = Block {
-            .minutes = minutes,
-            .unit = record.unit(),
-            .start = time.startFor(record.start()),
-            .finish = record.finish(),
-            .overtime = minutes,
-        };
+        block = laid;
     }
     layBlock();
 }

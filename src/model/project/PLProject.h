@@ -506,6 +506,10 @@ public:
     /// the form a native file keeps, laid over their task's span, which is known only after a calculation; the
     /// sums they feed are then taken again, so that a saved import opens as it was.
     void settleSummaryAssignmentsAfterImport();
+    /// After an import: a task not started takes the progress dates of its distribution, as a native file reads
+    /// them, instead of those of its first dates (a manual start, a summary task without subtasks); a started
+    /// task keeps the file's, and summary tasks take theirs from their subtasks in the calculation.
+    void settleProgressDatesAfterImport();
     /// Renumbers the tasks, resets their calculation marks and orders them into the calculation chain.
     void rebuildSortedTaskList();
     /// Brings each resource's span, totals, percent work complete and per-day values up to date.

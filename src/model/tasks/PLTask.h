@@ -903,6 +903,8 @@ public:
     void setSummaryActualDuration(double duration) { m_summaryActualDuration = duration; }
     double assignmentsUnits() const { return m_assignmentsUnits; }
     void setAssignmentsUnits(double units) { m_assignmentsUnits = units; }
+    /// The units of the work assignments with regular work, summed as a calculation from the assignments does.
+    void takeAssignmentsUnits();
     double assignmentsWork() const { return m_assignmentsWork; }
     void setAssignmentsWork(double work) { m_assignmentsWork = work; }
     double assignmentsActualWork() const { return m_assignmentsActualWork; }

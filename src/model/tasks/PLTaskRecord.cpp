@@ -214,6 +214,10 @@ void PLTask::loadComplete()
             m_hammockTaskFinish->addHammockChildTaskFinish(self);
     }
     updateWorkAssignmentsCount();
+    // The units of the work assignments are no part of the file, yet they decide whether the task is placed by
+    // its assignments' working time: taken again, the first calculation after opening places the task as the
+    // last one before saving did.
+    takeAssignmentsUnits();
     rebuildCalcCalendar();
     takeCompleteThroughFromLoadedAssignments();
     rebuildSections();

@@ -326,9 +326,9 @@ public:
 
     /// The TimephasedData elements of the periods. A null string for a task without work and without splits.
     QString xmlRepresentationWithIndentation(const QString& indentation, uint64_t parentUID, PLTimephasedXMLKind kind);
-    /// Appends the elements of the periods, cut into slices of a day from each period's start.
-    void processItems(const PLTimePhasedDataItemList& items, int64_t type, uint64_t uid, PLCalendar* calendar,
-        const QString& indentation, QString& string) const;
+    /// Appends the elements of the periods, one over each period with the period's amount of the type.
+    void processItems(const PLTimePhasedDataItemList& items, int64_t type, uint64_t uid, const QString& indentation,
+        QString& string) const;
     /// Appends one element; the Value line only when value is not null.
     static void addXmlDataItemOfType(uint64_t type, uint64_t uid, PLDateTime start, PLDateTime finish, uint64_t unit,
         const QString& value, const QString& indentation, QString& string);
@@ -460,6 +460,8 @@ private:
     /// An entry's records: actual work, actual overtime laid over it, then remaining work.
     void layEntryRecords(const QList<PLXMLTimephaseDataItem>& records, const PLTimephasedXMLContext& context);
     void layActualOvertimeRecords(const QList<PLXMLTimephaseDataItem>& records);
+    /// Scales the work of the periods not done so that with the work done it is the owner's work.
+    void fitRemainingWorkToOwner();
     void normalizeXMLCostItems(const QList<PLXMLTimephaseDataItem>& records);
 
     PLTimephasedDataParent* m_parent = nullptr;

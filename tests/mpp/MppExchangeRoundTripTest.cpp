@@ -1,0 +1,296 @@
+#include "MppTestSupport.h"
+#include "exchange/PLProjectMSPDI.h"
+#include "foundation/PLCalendar.h"
+#include "foundation/PLStoredEnum.h"
+#include "foundation/PLXMLValues.h"
+#include "model/assignments/PLAssignment.h"
+#include "model/entries/PLBaseline.h"
+#include "model/project/PLProject.h"
+#include "model/resources/PLResource.h"
+#include "model/resources/PLResourceAvailabilityItem.h"
+#include "model/resources/PLResourceCostRateTableItem.h"
+#include "model/tasks/PLLink.h"
+#include "model/tasks/PLTask.h"
+#include "model/timephased/PLTimephasedData.h"
+#include "mpp/PLProjectMPP.h"
+#include "platform/PLError.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+#include <gtest/gtest.h>
+
+// An MPP file read, exported as Microsoft Project XML and that export read again: every value of tasks,
+// resources and assignments that both formats hold comes back, and so does the work of every day.
+
+namespace {
+
+QString number(double value)
+{
+    // Four decimals of a minute or of a currency unit: a file holds no finer amount.
+    return QString::number(value, 'f', 4);
+}
+
+QString date(PLDateTime value)
+{
+    return value == PLNoDate ? QStringLiteral("-") : xmlStringFromDateTime(value);
+}
+
+/// The days of a distribution that hold work: "day work/actual".
+QString days(const PLTimephasedData* data)
+{
+    if (!data || data->usageDetailValuesCount() == 0 || data->start() == PLNoDate)
+        return QString();
+    QStringList list;
+    const PLDateTime first = startOfDay(data->start());
+    for (uint64_t i = 0; i < data->usageDetailValuesCount(); ++i) {
+        const PLDateTime day = first + PLDateTime(i) * PLMinutesPerDay;
+        const PLUsageDetailValue value = data->usageDetailValueForDate(day);
+        if (value.work != 0 || value.actualWork != 0)
+            list.append(date(day).left(10) + QLatin1Char(' ') + number(value.work) + QLatin1Char('/')
+                + number(value.actualWork));
+    }
+    return list.join(QLatin1String(", "));
+}
+
+QString customValues(const PLEntry& entry)
+{
+    QStringList list;
+    for (auto it = entry.customColumnValues().cbegin(); it != entry.customColumnValues().cend(); ++it) {
+        // The flags that are not set are the same as none.
+        if (it.value().typeId() == QMetaType::Bool && !it.value().toBool())
+            continue;
+        list.append(it.key() + QLatin1Char('=') + it.value().toString());
+    }
+    return list.join(QLatin1Char(' '));
+}
+
+QString baselines(const PLEntry& entry)
+{
+    QStringList list;
+    for (int64_t k = 0; k <= 10; ++k) {
+        const PLBaseline* baseline = entry.madeBaselineAtIndex(k);
+        if (!baseline)
+            continue;
+        const QString values = date(baseline->start()) + QLatin1Char(' ') + date(baseline->finish()) + QLatin1Char(' ')
+            + QString::number(baseline->duration()) + QLatin1Char(' ') + number(baseline->baselineWork())
+            + QLatin1Char(' ') + number(baseline->cost()) + QLatin1Char(' ') + number(baseline->fixedCost());
+        if (values != QStringLiteral("- - 0 0.0000 0.0000 0.0000"))
+            list.append(QStringLiteral("b%1 %2 [%3]").arg(k).arg(values, days(baseline->timephasedData())));
+    }
+    return list.join(QLatin1String("; "));
+}
+
+/// One line per value: "task 3 finish 2011-02-11T17:00:00".
+QStringList projectValues(const PLProject& project)
+{
+    QStringList lines;
+    const auto add = [&lines](const QString& entry, const char* name, const QString& value) {
+        lines.append(entry + QLatin1Char(' ') + QLatin1String(name) + QLatin1Char(' ') + value);
+    };
+    for (const auto& task : project.tasks()) {
+        const QString t = QStringLiteral("task %1 \"%2\"").arg(task->uid()).arg(task->name());
+        add(t, "row",
+            QStringLiteral("%1 level %2 null %3 summary %4")
+                .arg(task->ID())
+                .arg(task->outlineLevel())
+                .arg(task->isNull())
+                .arg(task->summary()));
+        add(t, "mode type",
+            QStringLiteral("%1 %2").arg(storedValue(task->taskMode())).arg(storedValue(task->taskType())));
+        add(t, "dates", date(task->calcStart()) + QLatin1Char(' ') + date(task->calcFinish()));
+        add(t, "duration", QStringLiteral("%1 %2").arg(task->calcDuration()).arg(storedValue(task->durationFormat())));
+        // An automatically scheduled task's manual dates are none of the document's values.
+        if (task->taskMode() == PLTaskMode::Manual)
+            add(t, "manual",
+                date(task->manualStart()) + QLatin1Char(' ') + date(task->manualFinish()) + QLatin1Char(' ')
+                    + QString::number(task->manualDuration()) + QLatin1Char(' ') + task->manualStartText()
+                    + QLatin1Char('|') + task->manualFinishText() + QLatin1Char('|') + task->manualDurationText());
+        add(t, "work",
+            number(task->work()) + QLatin1Char('/') + number(task->actualWork()) + QLatin1Char(' ')
+                + number(task->overtimeWork()) + QLatin1Char('/') + number(task->actualOvertimeWork()));
+        add(t, "progress",
+            QStringLiteral("%1%/%2% actual %3 %4-%5 stop %6 resume %7")
+                .arg(task->percentComplete())
+                .arg(task->percentWorkComplete())
+                .arg(task->actualDuration())
+                .arg(date(task->actualStart()), date(task->actualFinish()), date(task->completeThrough()),
+                    date(task->resume())));
+        add(t, "cost",
+            number(task->cost()) + QLatin1Char('/') + number(task->actualCost()) + QLatin1String(" fixed ")
+                + number(task->fixedCost()) + QLatin1Char(' ')
+                + QString::number(storedValue(task->fixedCostAccrual())));
+        add(t, "constraint",
+            QStringLiteral("%1 %2 deadline %3")
+                .arg(storedValue(task->constraintType()))
+                .arg(date(task->constraintDate()), date(task->deadline())));
+        add(t, "schedule",
+            QStringLiteral("early %1-%2 late %3-%4 slack %5/%6/%7/%8 critical %9")
+                .arg(date(task->earlyStart()), date(task->earlyFinish()), date(task->lateStart()),
+                    date(task->lateFinish()))
+                .arg(task->startSlack())
+                .arg(task->finishSlack())
+                .arg(task->freeSlack())
+                .arg(task->totalSlack())
+                .arg(task->critical()));
+        add(t, "fields",
+            QStringLiteral("priority %1 contact %2 wbs %3 calendar %4 delay %5 %6")
+                .arg(task->priority())
+                .arg(
+                    task->contact(), task->wbsCode(), task->calendar() ? task->calendar()->name() : QStringLiteral("-"))
+                .arg(task->levelingDelay())
+                .arg(storedValue(task->levelingDelayFormat())));
+        add(t, "flags",
+            QStringLiteral("effort %1 estimated %2 milestone %3 hide %4 rollup %5 ignore %6")
+                .arg(task->effortDriven())
+                .arg(task->estimated())
+                .arg(task->milestone())
+                .arg(task->hideBar())
+                .arg(task->drawRollup())
+                .arg(task->ignoreResourceCalendar()));
+        add(t, "notes", task->notes());
+        add(t, "custom", customValues(*task));
+        QStringList links;
+        for (const auto& link : task->predecessorLinks())
+            links.append(QStringLiteral("%1 %2 %3")
+                             .arg(link->predecessor() ? link->predecessor()->uid() : -1)
+                             .arg(storedValue(link->type()))
+                             .arg(link->lag()));
+        add(t, "links", links.join(QLatin1String(", ")));
+        add(t, "baselines", baselines(*task));
+        add(t, "days", days(task->timephasedData()));
+    }
+    for (const auto& resource : project.resources()) {
+        const QString r = QStringLiteral("resource \"%1\"").arg(resource->name());
+        add(r, "kind",
+            QStringLiteral("%1 generic %2 budget %3")
+                .arg(storedValue(resource->type()))
+                .arg(resource->generic())
+                .arg(resource->budget()));
+        add(r, "texts",
+            QStringList { resource->initials(), resource->code(), resource->group(), resource->emailAddress(),
+                resource->materialLabel() }
+                .join(QLatin1Char('|')));
+        add(r, "rates",
+            QStringLiteral("%1 %2/%3 %4/%5 use %6 accrue %7")
+                .arg(number(resource->maxUnits()), number(resource->standardRate()))
+                .arg(storedValue(resource->standardRateFormat()))
+                .arg(number(resource->overtimeRate()))
+                .arg(storedValue(resource->overtimeRateFormat()))
+                .arg(number(resource->costPerUse()))
+                .arg(storedValue(resource->accrueAt())));
+        QStringList tables;
+        for (const auto& table : resource->costRateTables()) {
+            QStringList rows;
+            for (const auto& row : table)
+                rows.append(QStringLiteral("%1-%2 %3 %4 %5")
+                                .arg(date(row->startDate()), date(row->endDate()), number(row->standardRate()),
+                                    number(row->overtimeRate()), number(row->costPerUse())));
+            tables.append(rows.join(QLatin1String(", ")));
+        }
+        add(r, "cost rate tables", tables.join(QLatin1String(" | ")));
+        QStringList availability;
+        for (const auto& row : resource->availability())
+            availability.append(
+                date(row->from()) + QLatin1Char('-') + date(row->to()) + QLatin1Char(' ') + number(row->units()));
+        add(r, "availability", availability.join(QLatin1String(", ")));
+        add(r, "notes", resource->notes());
+        add(r, "custom", customValues(*resource));
+        add(r, "baselines", baselines(*resource));
+    }
+    for (const auto& assignment : project.assignments()) {
+        const QString a = QStringLiteral("assignment %1/\"%2\"")
+                              .arg(assignment->task() ? assignment->task()->uid() : -1)
+                              .arg(assignment->resource() ? assignment->resource()->name() : QString());
+        add(a, "units", number(assignment->units()));
+        add(a, "dates",
+            date(assignment->start()) + QLatin1Char(' ') + date(assignment->finish()) + QLatin1Char(' ')
+                + QString::number(assignment->duration()) + QLatin1String(" delay ")
+                + QString::number(assignment->delay()) + QLatin1Char(' ')
+                + QString::number(assignment->levelingDelay()));
+        add(a, "work",
+            number(assignment->work()) + QLatin1Char('/') + number(assignment->actualWork()) + QLatin1Char(' ')
+                + number(assignment->overtimeWork()) + QLatin1Char('/') + number(assignment->actualOvertimeWork()));
+        add(a, "progress",
+            QStringLiteral("%1% %2-%3 stop %4 resume %5")
+                .arg(assignment->percentWorkComplete())
+                .arg(date(assignment->actualStart()), date(assignment->actualFinish()),
+                    date(assignment->completeThrough()), date(assignment->resume())));
+        add(a, "cost",
+            number(assignment->cost()) + QLatin1Char('/') + number(assignment->actualCost()) + QLatin1String(" table ")
+                + QString::number(assignment->costRateTable()));
+        add(a, "budget", number(assignment->workBudget()) + QLatin1Char(' ') + number(assignment->costBudget()));
+        add(a, "contour", QString::number(storedValue(assignment->workContour())));
+        add(a, "notes", assignment->notes());
+        add(a, "baselines", baselines(*assignment));
+        add(a, "days", days(assignment->timephasedData()));
+    }
+    return lines;
+}
+
+/// The sample files of Microsoft Project 2000 and later beside the checkout.
+QStringList sampleFiles()
+{
+    QStringList files;
+    QDirIterator it(mppSamplesFolder(), { QStringLiteral("*.mpp") }, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        // Project 98 files and the password-protected file are not read here.
+        if (!file.contains(QLatin1String("password")) && !file.contains(QLatin1String("mpp8"))
+            && !file.endsWith(QLatin1String("sample98.mpp")))
+            files.append(file);
+    }
+    files.sort();
+    return files;
+}
+
+/// Reads an MPP file and its export as Microsoft Project XML.
+void readAndExchange(const QString& file, PLProject& read, PLProject& exchanged)
+{
+    PLError error;
+    ASSERT_TRUE(loadMPPFile(read, file, &error)) << qPrintable(error.localizedFailureReason());
+    ASSERT_TRUE(loadXMLFile(exchanged, exportXMLFileWithOptions(read), &error))
+        << qPrintable(error.localizedFailureReason());
+}
+
+void expectSameValues(const QStringList& before, const QStringList& after)
+{
+    EXPECT_EQ(before.size(), after.size());
+    for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i)
+        EXPECT_EQ(before[i].toStdString(), after[i].toStdString());
+}
+
+TEST(MppExchangeRoundTrip, EverySampleComesBackFromItsExchangeFile)
+{
+    if (mppSamplesFolder().isEmpty())
+        GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
+    const QStringList files = sampleFiles();
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        SCOPED_TRACE(qPrintable(QDir(mppSamplesFolder()).relativeFilePath(file)));
+        PLProject read;
+        PLProject exchanged;
+        ASSERT_NO_FATAL_FAILURE(readAndExchange(file, read, exchanged));
+        expectSameValues(projectValues(read), projectValues(exchanged));
+    }
+}
+
+TEST(MppExchangeRoundTrip, AnImportedExchangeFileOpensAsItWasSaved)
+{
+    if (mppSamplesFolder().isEmpty())
+        GTEST_SKIP() << "The MPP samples are not beside the checkout (../shared/mpp-samples); set PLENKO_MPP_SAMPLES.";
+    // The values an import keeps from the document and those of the first calculation after the reopen agree.
+    for (const QString& file : sampleFiles()) {
+        SCOPED_TRACE(qPrintable(QDir(mppSamplesFolder()).relativeFilePath(file)));
+        PLProject read;
+        PLProject imported;
+        ASSERT_NO_FATAL_FAILURE(readAndExchange(file, read, imported));
+        PLError error;
+        PLProject opened;
+        ASSERT_TRUE(opened.loadPLPFile(imported.exportPLPFileAsTemplate(false), false, &error))
+            << qPrintable(error.localizedFailureReason());
+        expectSameValues(projectValues(imported), projectValues(opened));
+    }
+}
+
+} // namespace
