@@ -222,9 +222,6 @@ TEST_F(PreviewWindow, ShowingAndHidingSwapsTheContentAndRoutesUndo)
     EXPECT_TRUE(support->isPrintPreviewActive());
     EXPECT_EQ(window->centralWidget(), preview());
     EXPECT_FALSE(toolbar->isVisible());
-    // Pages print in the light theme's colours while the preview shows.
-    EXPECT_TRUE(project()->currentConfig()->paperThemeActive());
-    EXPECT_TRUE(project()->styleManager()->paperThemeActive());
     EXPECT_EQ(support->undoManager(), preview()->undoManager());
     EXPECT_NE(support->undoManager(), document.undoManager());
     EXPECT_FALSE(support->validateAction(QStringLiteral("cut")));
@@ -250,8 +247,6 @@ TEST_F(PreviewWindow, ShowingAndHidingSwapsTheContentAndRoutesUndo)
     // The sheet is back, alive, and so is the toolbar.
     EXPECT_EQ(window->centralWidget(), grid);
     EXPECT_TRUE(toolbar->isVisible());
-    EXPECT_FALSE(project()->currentConfig()->paperThemeActive());
-    EXPECT_FALSE(project()->styleManager()->paperThemeActive());
     EXPECT_EQ(support->undoManager(), document.undoManager());
 }
 

@@ -238,18 +238,19 @@ void PLPrintGanttView::drawRow(QPainter& painter, const PLDrawContext& context, 
     PLBarDrawOptions options;
     options.drawProgress = m_ganttConfig->drawsProgress();
     options.drawBaseline = m_ganttConfig->drawsBaseline();
-    options.documentColor = m_ganttConfig->backgroundColor();
+    options.documentColor = m_ganttConfig->backgroundColor(context);
     options.backgroundColor = printed.layout.barStyle ? printed.layout.barStyle->backgroundColor() : nullptr;
+    const PLDrawContext barContext = m_ganttConfig->withAttentionColor(context);
     painter.save();
     // The timeline part of the page only: the row's band, as wide as the page's timeline.
     painter.setClipRect(
         QRectF(rect.x(), m_drawContentRect.y(), rect.width(), m_drawContentRect.height()), Qt::IntersectClip);
     painter.translate(canvasShift(m_drawContentRect, h, v, h != printed.horizontalPageIndex));
     if (!task.hideBar())
-        drawTaskBar(painter, task, printed.layout, context, options);
+        drawTaskBar(painter, task, printed.layout, barContext, options);
     if (showsRollupOnRow(task))
-        drawRollupBars(painter, printed.layout, context, options);
+        drawRollupBars(painter, printed.layout, barContext, options);
     if (!printed.layout.deadlineRect.isNull())
-        drawDeadlineIndicator(painter, printed.layout, context);
+        drawDeadlineIndicator(painter, printed.layout, barContext);
     painter.restore();
 }

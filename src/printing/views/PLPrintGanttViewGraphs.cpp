@@ -166,7 +166,8 @@ void PLPrintGanttView::drawLegendInRect(QPainter& painter, const PLDrawContext& 
             PLLocalizedString(QStringLiteral("PLPrintPreviewViewStrings"), QStringLiteral("Legend")));
         painter.restore();
         if (config()->printBorderType() != PLPrintBorderType::None)
-            ganttGraphStrokeLine(painter, PLDrawContext { context.target, context.scale, 0.25, context.theme },
+            ganttGraphStrokeLine(painter,
+                PLDrawContext { context.target, context.scale, 0.25, context.theme, context.attentionColor },
                 ganttPrintColorOf(m_ganttConfig->gridColor(), Qt::lightGray), band.x(), band.x() + 5 + band.width(),
                 band.y() + 20 - 1.5);
         band = QRectF(band.x(), band.y() + 20, band.width() - 20, band.height());
@@ -178,7 +179,8 @@ void PLPrintGanttView::drawLegendInRect(QPainter& painter, const PLDrawContext& 
     double x = cells.x();
     double y = cells.y();
     auto demo = PLTask::taskWithDemoData();
-    const PLColorPtr background = m_ganttConfig->effectiveBackgroundColor();
+    const PLColorPtr background = m_ganttConfig->effectiveBackgroundColor(context);
+    const QColor attention = m_ganttConfig->withAttentionColor(context).attentionColor;
     const auto drawCell = [&](const PLStylePtr& style, bool critical) {
         PLBarStyle* bar = style->barStyle().get();
         if (!bar)
@@ -190,10 +192,8 @@ void PLPrintGanttView::drawLegendInRect(QPainter& painter, const PLDrawContext& 
         const QRectF barRect(x + d1, y, 80 - d1 - d2, barHeight);
         const QRectF progress(barRect.x(), barRect.y(), barRect.width() / 3, barRect.height());
         demo->setCritical(critical);
-        bar->setAttentionColor(m_ganttConfig->attentionColor());
-        bar->setUseAttentionColor(critical);
-        drawDemoBar(painter, *demo, bar, barRect, progress, false, background, background);
-        bar->setUseAttentionColor(false);
+        drawDemoBar(
+            painter, *demo, bar, barRect, progress, false, background, background, critical ? attention : QColor());
         QString name = style->name();
         if (critical)
             name = PLLocalizedStringWithDefault(

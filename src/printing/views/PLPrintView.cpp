@@ -2,6 +2,7 @@
 
 #include "document/PLDocument.h"
 #include "foundation/PLImage.h"
+#include "model/project/PLApplicationValues.h"
 #include "model/project/PLProject.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLNumberFormatter.h"
@@ -29,21 +30,19 @@ double printViewRoundHalfAway(double value)
     return std::round(value);
 }
 
-QColor printViewBackgroundColor(const PLProject* project)
+QColor printViewBackgroundColor(const PLProject* project, const PLDrawContext& context)
 {
     const PLContentViewDisplayConfig* cfg = project ? project->currentConfig() : nullptr;
-    if (cfg && cfg->effectiveBackgroundColor())
-        return cfg->effectiveBackgroundColor()->color();
+    if (const PLColorPtr color = cfg ? cfg->effectiveBackgroundColor(context) : nullptr)
+        return color->color();
     return Qt::white;
 }
 
-QColor printViewGridColor(const PLProject* project)
+QColor printViewGridColor(const PLProject* project, const PLDrawContext& context)
 {
     const PLContentViewDisplayConfig* cfg = project ? project->currentConfig() : nullptr;
-    if (cfg) {
-        if (const PLColorPtr color = cfg->gridColor())
-            return color->color();
-    }
+    if (const PLColorPtr color = cfg ? cfg->gridColor(context) : nullptr)
+        return color->color();
     return Qt::lightGray;
 }
 
@@ -495,11 +494,25 @@ QRectF PLPrintView::rectForPage(uint64_t page)
 
 PLDrawContext PLPrintView::pageDrawContext() const
 {
-    PLDrawContext context
-        = m_printOperationActive ? PLDrawContext::paper(m_scaleFactor) : PLDrawContext::printPreview(m_scaleFactor);
+    return drawContextFor(m_printOperationActive ? PLDrawTarget::Paper : PLDrawTarget::PrintPreview);
+}
+
+PLDrawContext PLPrintView::drawContextFor(PLDrawTarget target) const
+{
+    PLDrawContext context = target == PLDrawTarget::Paper ? PLDrawContext::paper(m_scaleFactor)
+                                                          : PLDrawContext::printPreview(m_scaleFactor);
     if (m_config)
         context.theme = m_config->usedTheme();
+    // The paper's colours are values of the drawing: the attention colour of the paper's theme travels with it.
+    const PLProject* project = this->project();
+    if (const PLContentViewDisplayConfig* cfg = project ? project->currentConfig() : nullptr)
+        context = cfg->withAttentionColor(context);
     return context;
+}
+
+QString PLPrintView::paperTheme() const
+{
+    return themeNameForIndex(m_config ? m_config->usedTheme() : 0);
 }
 
 void PLPrintView::drawPage(QPainter& painter)
@@ -518,7 +531,7 @@ void PLPrintView::drawPage(QPainter& painter)
     }
     const PLDrawContext context = pageDrawContext();
     painter.save();
-    painter.fillRect(m_pageRect, printViewBackgroundColor(project));
+    painter.fillRect(m_pageRect, printViewBackgroundColor(project, context));
     QPainterPath border = m_borderPath;
 
     if (settings.drawsHeader() && m_headerHeight > 0) {
@@ -551,7 +564,7 @@ void PLPrintView::drawPage(QPainter& painter)
         drawContentInRect(painter, context, m_contentRect, h, v);
     painter.restore();
 
-    const QColor gridColor = printViewGridColor(project);
+    const QColor gridColor = printViewGridColor(project, context);
     if (m_printBorderType == 1) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -635,8 +648,8 @@ void PLPrintView::drawPreviewContentInRect(QPainter& painter, const QRectF& rect
     if (m_pages.empty() || !m_config)
         return;
     m_drawingPrintPreview = true;
-    const PLDrawContext context = PLDrawContext::printPreview(m_scaleFactor);
-    painter.fillRect(rect, printViewBackgroundColor(project()));
+    const PLDrawContext context = drawContextFor(PLDrawTarget::PrintPreview);
+    painter.fillRect(rect, printViewBackgroundColor(project(), context));
     painter.save();
     painter.scale(m_config->uiScaleFactor(), m_config->uiScaleFactor());
     painter.translate(-m_contentRect.topLeft());
@@ -657,11 +670,12 @@ void PLPrintView::drawPreviewLegendInRect(QPainter& painter, const QRectF& rect)
     if (!m_config)
         return;
     m_drawingPrintPreview = true;
-    painter.fillRect(rect, printViewBackgroundColor(project()));
+    const PLDrawContext context = drawContextFor(PLDrawTarget::PrintPreview);
+    painter.fillRect(rect, printViewBackgroundColor(project(), context));
     painter.save();
     painter.scale(m_config->uiScaleFactor(), m_config->uiScaleFactor());
     painter.translate(-m_legendRect.topLeft());
-    drawLegendInRect(painter, PLDrawContext::printPreview(m_scaleFactor), rect);
+    drawLegendInRect(painter, context, rect);
     painter.restore();
     m_drawingPrintPreview = false;
 }

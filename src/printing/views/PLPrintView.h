@@ -161,8 +161,12 @@ public:
 
     bool printOperationActive() const { return m_printOperationActive; }
     bool isDrawingPrintPreview() const { return m_drawingPrintPreview; }
-    /// How this view draws a whole page: for paper when made for printing, else for the preview.
+    /// How this view draws a whole page: for paper when made for printing, else for the preview; in the
+    /// paper's theme with its attention colour.
     PLDrawContext pageDrawContext() const;
+    PLDrawContext drawContextFor(PLDrawTarget target) const;
+    /// The theme printed pages are drawn in (the settings' theme); their styles are that theme's twins.
+    QString paperTheme() const;
     /// Draws the current page, in points, the page's top left corner at (0, 0).
     void drawPage(QPainter& painter);
     void drawPageHeaderInRect(QPainter& painter, const QRectF& rect, uint64_t horizontal, uint64_t vertical);
