@@ -36,6 +36,7 @@ std::shared_ptr<PLPrintTableGeometry> printTableGeometryForGridView(const PLGrid
     geometry->greatestRowHeight = grid.greatestRowHeight();
     geometry->onScreenWidth = grid.isVisible() ? double(grid.width()) : 0.0;
     geometry->displayConfig = grid.displayConfig();
+    geometry->useAttentionColor = grid.shouldUseAttentionColor();
     geometry->document = grid.document();
     return geometry;
 }

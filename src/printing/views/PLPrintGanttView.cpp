@@ -20,11 +20,9 @@ constexpr int64_t ganttPrintSampleLabelIndex = 525699;
 } // namespace
 
 PLPrintGanttView::PLPrintGanttView(PLDocument* document, std::shared_ptr<const PLPrintTableGeometry> geometry,
-    PLGanttViewDisplayConfig* ganttConfig, const PLTimelineGeometry& timeline,
-    std::shared_ptr<PLPrintCellRenderer> renderer)
+    PLGanttViewDisplayConfig* ganttConfig, const PLTimelineGeometry& timeline)
     : PLPrintTableView(document,
-        printTableGeometryWithTimelineHeader(std::move(geometry), timeline.tiersShown(), timeline.setup().fontHeight),
-        std::move(renderer))
+        printTableGeometryWithTimelineHeader(std::move(geometry), timeline.tiersShown(), timeline.setup().fontHeight))
     , m_ganttConfig(ganttConfig)
     , m_timeline(timeline)
 {
@@ -38,7 +36,7 @@ PLPrintGanttView::~PLPrintGanttView() = default;
 
 std::unique_ptr<PLPrintView> PLPrintGanttView::printViewForPrinting() const
 {
-    auto view = std::make_unique<PLPrintGanttView>(document(), sharedGeometry(), m_ganttConfig, m_timeline, renderer());
+    auto view = std::make_unique<PLPrintGanttView>(document(), sharedGeometry(), m_ganttConfig, m_timeline);
     view->setPrintOperationActive(true);
     view->m_firstWeekday = m_firstWeekday;
     if (config())

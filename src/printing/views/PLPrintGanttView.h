@@ -57,8 +57,7 @@ class PLPrintGanttView : public PLPrintTableView
 {
 public:
     PLPrintGanttView(PLDocument* document, std::shared_ptr<const PLPrintTableGeometry> geometry,
-        PLGanttViewDisplayConfig* ganttConfig, const PLTimelineGeometry& timeline,
-        std::shared_ptr<PLPrintCellRenderer> renderer = nullptr);
+        PLGanttViewDisplayConfig* ganttConfig, const PLTimelineGeometry& timeline);
     ~PLPrintGanttView() override;
 
     PLGanttViewDisplayConfig* ganttViewConfig() const { return m_ganttConfig; }

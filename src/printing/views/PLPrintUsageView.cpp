@@ -52,13 +52,12 @@ bool usagePrintIsDetailValue(const QVariantMap& values)
 
 } // namespace
 
-PLPrintUsageView::PLPrintUsageView(PLDocument* document, std::shared_ptr<const PLPrintTableGeometry> geometry,
-    PLUsagePrintSource source, std::shared_ptr<PLPrintCellRenderer> renderer)
+PLPrintUsageView::PLPrintUsageView(
+    PLDocument* document, std::shared_ptr<const PLPrintTableGeometry> geometry, PLUsagePrintSource source)
     : PLPrintTableView(document,
         printTableGeometryWithTimelineHeader(std::move(geometry),
             source.config ? source.config->timelineDisplayType() : source.timeline.tiersShown(),
-            source.timeline.setup().fontHeight),
-        std::move(renderer))
+            source.timeline.setup().fontHeight))
     , m_source(std::move(source))
 {
     // The printout's own timescale is at scale 1: the print scale is applied to its widths here.
@@ -122,7 +121,7 @@ PLPrintUsageView::~PLPrintUsageView() = default;
 
 std::unique_ptr<PLPrintView> PLPrintUsageView::printViewForPrinting() const
 {
-    auto view = std::make_unique<PLPrintUsageView>(document(), sharedGeometry(), m_source, renderer());
+    auto view = std::make_unique<PLPrintUsageView>(document(), sharedGeometry(), m_source);
     view->setPrintOperationActive(true);
     if (config())
         view->setConfig(config());

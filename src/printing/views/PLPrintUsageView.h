@@ -42,8 +42,8 @@ struct PLUsagePrintSource
 class PLPrintUsageView : public PLPrintTableView
 {
 public:
-    PLPrintUsageView(PLDocument* document, std::shared_ptr<const PLPrintTableGeometry> geometry,
-        PLUsagePrintSource source, std::shared_ptr<PLPrintCellRenderer> renderer = nullptr);
+    PLPrintUsageView(
+        PLDocument* document, std::shared_ptr<const PLPrintTableGeometry> geometry, PLUsagePrintSource source);
     ~PLPrintUsageView() override;
 
     const PLUsagePrintSource& source() const { return m_source; }
