@@ -388,6 +388,29 @@ TEST_F(PrintUsageViewTest, PagesDrawValuesShadingTodayLineAndDetailNames)
     EXPECT_FALSE(usageHasDarkPixel(later, laterStart));
 }
 
+// A printed usage grid is the grid's own painting: a task row shows its hours as the grid shows them, also the
+// row of a task the sheet marks blank (its resource was assigned on an empty row), which the printout left
+// empty while the screen showed its values.
+TEST_F(PrintUsageViewTest, TaskRowsShowTheirValuesAsTheGridDoes)
+{
+    task->setIsNull(true);
+    auto geometry = sheet(QStringLiteral("PLTaskNameForDisclosure"), { task.get(), assignment.get() });
+    geometry->rows[0].isEmpty = true;
+    auto view = usageView(geometry);
+    ASSERT_FALSE(view->hadError());
+    const auto& page = view->horizontalPageData()[0];
+    const QRectF r = view->contentRect();
+    const double rowTop = r.y() + view->tableHeaderHeight();
+    const double left = r.x() + page.tableWidth + view->scaledIndikatorWidth();
+    const QImage image = usagePaintPage(*view, 0);
+    for (uint64_t row = 0; row < 2; ++row) {
+        const double top = rowTop + double(row) * (double(view->entries()[0].printRowHeight) + 1);
+        const QRectF monday(
+            left + 1, top + 1, page.timelineColumnWidth - 2, double(view->entries()[row].printRowHeight) - 2);
+        EXPECT_TRUE(usageHasDarkPixel(image, monday)) << "row " << row;
+    }
+}
+
 TEST_F(PrintUsageViewTest, ResourceGraphMarksFullUsageAndOverAllocationAtScreenProportions)
 {
     config->setSummaryGraphAreaVisible(true);

@@ -76,7 +76,7 @@ double PLPrintGanttView::gridBottom(double headerTop, const PLVerticalPageDataIt
     return contentBottom;
 }
 
-void PLPrintGanttView::drawHeaderInRect(QPainter& painter, const PLDrawContext&, const QRectF& rect, uint64_t h)
+void PLPrintGanttView::drawHeaderInRect(QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t h)
 {
     m_gridPath = QPainterPath();
     m_workFreePath = QPainterPath();
@@ -89,8 +89,8 @@ void PLPrintGanttView::drawHeaderInRect(QPainter& painter, const PLDrawContext&,
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     m_lastHeaderHeight = rect.height();
-    painter.fillRect(rect, ganttPrintColor(m_ganttConfig->effectiveBackgroundColor(), Qt::white));
-    if (const auto style = m_ganttConfig->headerStyle(); style && style->cellColor())
+    painter.fillRect(rect, ganttPrintColor(m_ganttConfig->effectiveBackgroundColor(context), Qt::white));
+    if (const auto style = m_ganttConfig->headerStyle(context); style && style->cellColor())
         painter.fillRect(rect, style->cellColor()->color());
     // The week units start on the locale's first weekday from the first header on.
     if (project())
@@ -118,6 +118,7 @@ void PLPrintGanttView::drawHeaderInRect(QPainter& painter, const PLDrawContext&,
     painter.setFont(m_headerFont);
     PLPrintHeaderTierFrame frame;
     frame.config = m_ganttConfig;
+    frame.context = context;
     frame.project = project();
     frame.page = &page;
     frame.geometry = &geometry;
@@ -169,19 +170,19 @@ void PLPrintGanttView::willStartDrawingContent(
     }
     // The graph area's background.
     if (vItem.graphHeight > 0) {
-        if (const auto style = m_ganttConfig->summaryGraphsStyle(); style && style->cellColor()) {
+        if (const auto style = m_ganttConfig->summaryGraphsStyle(context); style && style->cellColor()) {
             const double y = rect.y() + vItem.tableHeight + (ganttPrintIsGraphOnlyPage(vItem) ? m_lastHeaderHeight : 0);
             painter.fillRect(QRectF(left, y, page.timelineWidth, vItem.graphHeight), style->cellColor()->color());
         }
     }
     // Work-free slices, then the grid and the today line, without antialiasing.
     if (m_ganttConfig->drawsWorkfreeIndicator() && !m_workFreePath.isEmpty())
-        painter.fillPath(m_workFreePath, ganttPrintColor(m_ganttConfig->workfreeColor(), QColor(0, 0, 0, 20)));
+        painter.fillPath(m_workFreePath, ganttPrintColor(m_ganttConfig->workfreeColor(context), QColor(0, 0, 0, 20)));
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QPen gridPen(ganttPrintColor(m_ganttConfig->gridColor(), Qt::lightGray), context.gridLineWidth);
+    QPen gridPen(ganttPrintColor(m_ganttConfig->gridColor(context), Qt::lightGray), context.gridLineWidth);
     gridPen.setCapStyle(Qt::FlatCap);
     painter.strokePath(m_gridPath, gridPen);
-    QPen todayPen(ganttPrintColor(m_ganttConfig->todayColor(), QColor(255, 0, 0)), context.gridLineWidth);
+    QPen todayPen(ganttPrintColor(m_ganttConfig->todayColor(context), QColor(255, 0, 0)), context.gridLineWidth);
     todayPen.setCapStyle(Qt::FlatCap);
     painter.strokePath(m_todayIndicatorPath, todayPen);
     painter.restore();

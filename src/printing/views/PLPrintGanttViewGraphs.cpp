@@ -81,12 +81,12 @@ uint64_t PLPrintGanttView::detailValueIndexForDate(PLDateTime date, const PLSumm
 }
 
 void PLPrintGanttView::drawGraphsTitleInRect(
-    QPainter& painter, const PLDrawContext&, const QRectF& rect, uint64_t, uint64_t v)
+    QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t, uint64_t v)
 {
     if (!m_ganttConfig)
         return;
     const bool graphOnly = v < verticalPageData().size() && verticalPageData()[v].tableHeight <= 0;
-    drawPrintGraphTitles(painter, *m_ganttConfig, rect, graphOnly ? m_lastHeaderHeight : 0,
+    drawPrintGraphTitles(painter, context, *m_ganttConfig, rect, graphOnly ? m_lastHeaderHeight : 0,
         scaleFactor() / ganttGraphScreenToPaper, false, [this](const QPointF& a, const QPointF& b) { addLine(a, b); });
 }
 
@@ -168,8 +168,8 @@ void PLPrintGanttView::drawLegendInRect(QPainter& painter, const PLDrawContext& 
         if (config()->printBorderType() != PLPrintBorderType::None)
             ganttGraphStrokeLine(painter,
                 PLDrawContext { context.target, context.scale, 0.25, context.theme, context.attentionColor },
-                ganttPrintColorOf(m_ganttConfig->gridColor(), Qt::lightGray), band.x(), band.x() + 5 + band.width(),
-                band.y() + 20 - 1.5);
+                ganttPrintColorOf(m_ganttConfig->gridColor(context), Qt::lightGray), band.x(),
+                band.x() + 5 + band.width(), band.y() + 20 - 1.5);
         band = QRectF(band.x(), band.y() + 20, band.width() - 20, band.height());
     }
     const QRectF cells = band.adjusted(5, 5, -5, -5);

@@ -300,21 +300,21 @@ uint64_t printGraphSlotIndexForDate(PLDateTime date, const PLSummaryGraphValue& 
     return 0;
 }
 
-void drawPrintGraphTitles(QPainter& painter, const PLTimelineClientDisplayConfig& config, const QRectF& rect,
-    double headerBand, double heightScale, bool fillsLegendStyle,
+void drawPrintGraphTitles(QPainter& painter, const PLDrawContext& context, const PLTimelineClientDisplayConfig& config,
+    const QRectF& rect, double headerBand, double heightScale, bool fillsLegendStyle,
     const std::function<void(const QPointF&, const QPointF&)>& addLine)
 {
     QRectF r = rect;
     if (headerBand > 0) {
         // A page of graphs only: a header band as high as the last header above the titles.
         const QRectF band(r.x(), r.y(), r.width(), headerBand - 0.5);
-        painter.fillRect(band, printGraphColorOf(config.effectiveBackgroundColor(), Qt::white));
-        if (const auto style = config.headerStyle(); style && style->cellColor())
+        painter.fillRect(band, printGraphColorOf(config.effectiveBackgroundColor(context), Qt::white));
+        if (const auto style = config.headerStyle(context); style && style->cellColor())
             painter.fillRect(band, style->cellColor()->color());
         r.setTop(r.top() + headerBand);
         addLine({ r.x(), r.y() }, { r.right(), r.y() });
     }
-    if (const auto legend = config.summaryGraphsLegendStyle(); fillsLegendStyle && legend && legend->cellColor())
+    if (const auto legend = config.summaryGraphsLegendStyle(context); fillsLegendStyle && legend && legend->cellColor())
         painter.fillRect(r, legend->cellColor()->color());
     double y = r.y();
     for (const auto& graph : config.summaryGraphs()) {

@@ -48,8 +48,8 @@ struct PLPrintGraphFrame
 /// The titles of the graphs, right-aligned in their strips; on a graph-only page under a header band as high
 /// as headerBand (0 elsewhere), filled like the timescale header; with fillsLegendStyle the titles' area first
 /// takes the colour of the configuration's graph legend style.
-void drawPrintGraphTitles(QPainter& painter, const PLTimelineClientDisplayConfig& config, const QRectF& rect,
-    double headerBand, double heightScale, bool fillsLegendStyle,
+void drawPrintGraphTitles(QPainter& painter, const PLDrawContext& context, const PLTimelineClientDisplayConfig& config,
+    const QRectF& rect, double headerBand, double heightScale, bool fillsLegendStyle,
     const std::function<void(const QPointF&, const QPointF&)>& addLine);
 
 /// The graphs of the frame's page in rect (the timeline part of the graph area): value graphs as lines,

@@ -165,6 +165,8 @@ public:
     const std::shared_ptr<PLCellStyle>& paperHeaderStyle() const { return m_paperHeaderStyle; }
 
 protected:
+    /// The printed rows of a vertical page, placed from 0 at their print heights.
+    std::vector<PLRowInfo> pageRows(uint64_t vertical) const;
     std::vector<PLHorizontalPageDataItem>& mutableHorizontalPageData() { return m_horizontalPageData; }
     std::vector<PLVerticalPageDataItem>& mutableVerticalPageData() { return m_verticalPageData; }
     /// The columns of each horizontal page, for a subclass that adds pages after the table's.
@@ -193,8 +195,6 @@ private:
     const PageCells& pageCells(uint64_t horizontal);
     /// The renderer's numbers for a page: its columns and cells, and its rows when given.
     PLGridPaintGeometry paintGeometry(const PageCells& cells, const std::vector<PLRowInfo>* rows) const;
-    /// The printed rows of a vertical page, placed from 0 at their print heights.
-    std::vector<PLRowInfo> pageRows(uint64_t vertical) const;
 
     std::shared_ptr<const PLPrintTableGeometry> m_geometry;
     PLGridRenderer m_gridRenderer;

@@ -91,7 +91,7 @@ void drawPrintHeaderTier(QPainter& painter, const PLPrintHeaderTierFrame& frame,
     const int64_t format = int64_t(config.timelineDisplayFormat(tier));
     const int64_t alignment = config.timelineTextAlignment(tier);
     const Qt::Alignment align = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-    const auto headerStyle = config.headerStyle();
+    const auto headerStyle = config.headerStyle(frame.context);
     painter.setPen(headerStyle && headerStyle->textAttributes().hasForegroundColor()
             ? headerStyle->textAttributes().foregroundColor()
             : QColor(Qt::black));
@@ -99,7 +99,7 @@ void drawPrintHeaderTier(QPainter& painter, const PLPrintHeaderTierFrame& frame,
     const double contentRight = frame.contentRight;
     const double scale = frame.scale;
     const bool shadeInHeader = config.drawsWorkfreeIndicatorInTimeline();
-    const QColor workfree = printHeaderColor(config.workfreeColor(), QColor(0, 0, 0, 20));
+    const QColor workfree = printHeaderColor(config.workfreeColor(frame.context), QColor(0, 0, 0, 20));
     std::shared_ptr<PLCalendar> calendar;
     if (bottomTier && frame.project)
         calendar = timelineWorkfreeCalendar(config, *frame.project);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/PLDateTime.h"
+#include "foundation/PLDrawContext.h"
 #include "printing/views/PLPrintPage.h"
 
 #include <QFont>
@@ -24,6 +25,8 @@ struct PLPrintHeaderTierFrame
 {
     PLTimelineClientDisplayConfig* config = nullptr;
     PLProject* project = nullptr;
+    /// The drawing: its theme chooses the header's colours.
+    PLDrawContext context;
     const PLHorizontalPageDataItem* page = nullptr;
     /// The page's timescale at its printed column width (tier spans are measured on it).
     const PLTimelineGeometry* geometry = nullptr;

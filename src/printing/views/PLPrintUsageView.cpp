@@ -72,8 +72,6 @@ PLPrintUsageView::PLPrintUsageView(
     PLCellParagraph paragraph;
     paragraph.alignment = Qt::AlignLeft;
     paragraph.lineBreakMode = PLLineBreakMode::Clipping;
-    m_indikatorCell = std::make_shared<PLFixedVerticalCell>();
-    m_indikatorCell->setDocument(this->document());
     m_cornerViewTitleCell = std::make_shared<PLHeaderGridCell>();
     m_cornerViewTitleCell->setParagraphStyle(paragraph);
     m_cornerViewTitleCell->setObjectValue(title);
@@ -140,7 +138,8 @@ double PLPrintUsageView::minimumTableHeaderHeight() const
 
 bool PLPrintUsageView::shouldDrawTimelineViewHorizontalGrid() const
 {
-    return m_source.config && m_source.config->drawsHorizontalGridLines();
+    // The usage grid's renderer draws the lines under its rows itself.
+    return false;
 }
 
 uint64_t PLPrintUsageView::printedColumnCount() const

@@ -134,6 +134,9 @@ public:
     const QPainterPath& todayIndicatorPath() const { return m_todayIndicatorPath; }
     /// The page's timescale at its printed column width.
     PLTimelineGeometry pageTimeline(const PLHorizontalPageDataItem& page) const;
+    /// The grid part of the rows of page (h, v) in the content rectangle: the detail names and the periods,
+    /// painted by the usage grid's renderer in the paper's theme.
+    void drawUsageGrid(QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t h, uint64_t v);
 
 private:
     QFont headerFontAtScale(double scale) const;
@@ -144,14 +147,13 @@ private:
     /// The bottom of the timeline's grid lines on a page whose header starts at headerTop.
     double gridBottom(double headerTop, const PLVerticalPageDataItem& vItem) const;
     /// Fills the detail-name column: the configuration's background, then the shading.
-    void fillDetailNameColumn(QPainter& painter, const QRectF& rect) const;
+    void fillDetailNameColumn(QPainter& painter, const PLDrawContext& context, const QRectF& rect) const;
     bool isGraphOnlyPage(uint64_t v) const;
 
     PLUsagePrintSource m_source;
     QStringList m_detailIdentifiers;
     /// The print's own cells, one per detail line.
     std::vector<std::shared_ptr<PLTextGridCell>> m_detailGridCells;
-    std::shared_ptr<PLFixedVerticalCell> m_indikatorCell;
     std::shared_ptr<PLHeaderGridCell> m_cornerViewTitleCell;
     bool m_needsBaseline = false;
     int64_t m_indikatorWidth = 0;
