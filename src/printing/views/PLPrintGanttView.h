@@ -181,7 +181,7 @@ protected:
 
 private:
     /// The bottom of the timeline's grid lines on a page whose header starts at headerTop.
-    double gridBottom(double headerTop, const PLVerticalPageDataItem& vItem) const;
+    double gridBottom(double headerTop, const PLVerticalPageDataItem& vItem, bool throughGraphs) const;
     /// The header font of the sheet's configuration at a size factor.
     QFont headerFontAtScale(double scale) const;
     double sampledLabelWidth(const QFont& font) const;

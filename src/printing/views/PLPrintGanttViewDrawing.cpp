@@ -60,20 +60,11 @@ bool ganttPrintIsGraphOnlyPage(const PLVerticalPageDataItem& item)
 
 } // namespace
 
-double PLPrintGanttView::gridBottom(double headerTop, const PLVerticalPageDataItem& vItem) const
+double PLPrintGanttView::gridBottom(double headerTop, const PLVerticalPageDataItem& vItem, bool throughGraphs) const
 {
     const QRectF content = m_drawContentRect.isNull() ? contentRect() : m_drawContentRect;
-    const double contentBottom = content.y() + content.height();
-    const bool graphOnly = ganttPrintIsGraphOnlyPage(vItem);
-    if (headerTop + vItem.tableHeight + vItem.graphHeight < contentBottom - 2 || printBorderType() == 0) {
-        double bottom = headerTop + vItem.tableHeight;
-        if (vItem.graphHeight > 0)
-            bottom += vItem.graphHeight;
-        if (graphOnly)
-            bottom += m_lastHeaderHeight;
-        return bottom;
-    }
-    return contentBottom;
+    return printTimelineGridBottom(
+        headerTop, vItem, content.y() + content.height(), m_lastHeaderHeight, printBorderType() == 0, throughGraphs);
 }
 
 void PLPrintGanttView::drawHeaderInRect(QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t h)
@@ -100,7 +91,7 @@ void PLPrintGanttView::drawHeaderInRect(QPainter& painter, const PLDrawContext& 
     const PLVerticalPageDataItem vItem
         = v < verticalPageData().size() ? verticalPageData()[v] : PLVerticalPageDataItem {};
     const double bottom = rect.bottom();
-    const double grid = gridBottom(rect.y(), vItem);
+    const double grid = gridBottom(rect.y(), vItem, true);
 
     if (config() && config()->printTodayIndicator()) {
         const PLDateTime now = today();
@@ -126,7 +117,7 @@ void PLPrintGanttView::drawHeaderInRect(QPainter& painter, const PLDrawContext& 
     frame.scale = scaleFactor();
     frame.firstWeekday = m_firstWeekday;
     frame.contentRight = m_drawContentRect.isNull() ? contentRect().right() : m_drawContentRect.right();
-    frame.gridBottom = grid;
+    frame.gridBottom = gridBottom(rect.y(), vItem, false);
     frame.addLine = [this](const QPointF& a, const QPointF& b) {
         m_gridPath.moveTo(a);
         m_gridPath.lineTo(b);

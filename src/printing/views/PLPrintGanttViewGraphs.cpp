@@ -118,8 +118,6 @@ void PLPrintGanttView::drawGraphsInRect(
     frame.page = &horizontalPageData()[h];
     frame.pageTimeline = pageTimeline(*frame.page);
     frame.heightScale = scaleFactor() / ganttGraphScreenToPaper;
-    frame.laterPage = h > m_firstTimelinePage;
-    frame.addLine = [this](const QPointF& a, const QPointF& b) { addLine(a, b); };
     drawPrintGraphs(painter, context, rect, frame);
 }
 

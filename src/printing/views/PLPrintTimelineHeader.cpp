@@ -50,6 +50,18 @@ double printHeaderDaysOfUnit(PLDateTime date, PLTimelineUnitType unit, uint32_t 
 
 } // namespace
 
+double printTimelineGridBottom(double headerTop, const PLVerticalPageDataItem& page, double contentBottom,
+    double lastHeaderHeight, bool noBorder, bool throughGraphs)
+{
+    const bool graphOnly = page.tableHeight <= 0 && page.graphHeight > 0;
+    const double rowsBottom = headerTop + page.tableHeight + (graphOnly ? lastHeaderHeight : 0);
+    if (page.graphHeight > 0 && !throughGraphs)
+        return rowsBottom;
+    if (headerTop + page.tableHeight + page.graphHeight < contentBottom - 2 || noBorder)
+        return rowsBottom + (page.graphHeight > 0 ? page.graphHeight : 0);
+    return contentBottom;
+}
+
 void drawPrintHeaderTier(QPainter& painter, const PLPrintHeaderTierFrame& frame, int tier, const QRectF& rect, double y,
     double tierHeight, bool topTier)
 {
@@ -133,7 +145,7 @@ void drawPrintHeaderTier(QPainter& painter, const PLPrintHeaderTierFrame& frame,
         }
         if (bottomTier && frame.todayPath && !isNoDate(todayStart) && startOfDay(start) == todayStart) {
             frame.todayPath->moveTo(x, y);
-            frame.todayPath->lineTo(x, gridBottom);
+            frame.todayPath->lineTo(x, frame.todayBottom > 0 ? frame.todayBottom : gridBottom);
         }
         const QString label = config.formatTimelineValue(start, index, format);
         if (!label.isEmpty()) {

@@ -127,10 +127,8 @@ public:
     /// The date of the today line; the project's current date unless set (tests).
     void setToday(PLDateTime today) { m_today = today; }
     PLDateTime today() const;
-    /// The height of the last timescale header drawn, and the work-free slices and today lines it laid out
-    /// for the underlay of its page.
+    /// The height of the last timescale header drawn, and the today lines it laid out for its page.
     double lastHeaderHeight() const { return m_lastHeaderHeight; }
-    const QPainterPath& workFreePath() const { return m_workFreePath; }
     const QPainterPath& todayIndicatorPath() const { return m_todayIndicatorPath; }
     /// The page's timescale at its printed column width.
     PLTimelineGeometry pageTimeline(const PLHorizontalPageDataItem& page) const;
@@ -145,7 +143,7 @@ private:
     /// The number of timeline columns printed: the custom range's, else all.
     uint64_t printedColumnCount() const;
     /// The bottom of the timeline's grid lines on a page whose header starts at headerTop.
-    double gridBottom(double headerTop, const PLVerticalPageDataItem& vItem) const;
+    double gridBottom(double headerTop, const PLVerticalPageDataItem& vItem, bool throughGraphs) const;
     /// Fills the detail-name column: the configuration's background, then the shading.
     void fillDetailNameColumn(QPainter& painter, const PLDrawContext& context, const QRectF& rect) const;
     bool isGraphOnlyPage(uint64_t v) const;
@@ -165,7 +163,6 @@ private:
     uint64_t m_horizontalUsagePages = 0;
     uint64_t m_graphAreaHeight = 0;
     double m_lastHeaderHeight = 0;
-    QPainterPath m_workFreePath;
     QPainterPath m_todayIndicatorPath;
     PLDateTime m_today = PLNoDate;
     QRectF m_drawContentRect;

@@ -60,19 +60,11 @@ bool PLPrintUsageView::isGraphOnlyPage(uint64_t v) const
     return item.tableHeight <= 0 && item.graphHeight > 0;
 }
 
-double PLPrintUsageView::gridBottom(double headerTop, const PLVerticalPageDataItem& vItem) const
+double PLPrintUsageView::gridBottom(double headerTop, const PLVerticalPageDataItem& vItem, bool throughGraphs) const
 {
     const QRectF content = m_drawContentRect.isNull() ? contentRect() : m_drawContentRect;
-    const double contentBottom = content.y() + content.height();
-    if (headerTop + vItem.tableHeight + vItem.graphHeight < contentBottom - 2 || printBorderType() == 0) {
-        double bottom = headerTop + vItem.tableHeight;
-        if (vItem.graphHeight > 0)
-            bottom += vItem.graphHeight;
-        if (vItem.tableHeight <= 0 && vItem.graphHeight > 0)
-            bottom += m_lastHeaderHeight;
-        return bottom;
-    }
-    return contentBottom;
+    return printTimelineGridBottom(
+        headerTop, vItem, content.y() + content.height(), m_lastHeaderHeight, printBorderType() == 0, throughGraphs);
 }
 
 void PLPrintUsageView::fillDetailNameColumn(QPainter& painter, const PLDrawContext& context, const QRectF& rect) const
@@ -91,7 +83,6 @@ void PLPrintUsageView::drawContentInRect(
 
 void PLPrintUsageView::drawHeaderInRect(QPainter& painter, const PLDrawContext& context, const QRectF& rect, uint64_t h)
 {
-    m_workFreePath = QPainterPath();
     m_todayIndicatorPath = QPainterPath();
     if (h >= horizontalPageData().size() || !m_source.config)
         return;
@@ -112,7 +103,7 @@ void PLPrintUsageView::drawHeaderInRect(QPainter& painter, const PLDrawContext& 
     const uint64_t v = curPageVertical();
     const PLVerticalPageDataItem vItem
         = v < verticalPageData().size() ? verticalPageData()[v] : PLVerticalPageDataItem {};
-    const double G = gridBottom(rect.y(), vItem);
+    const double G = gridBottom(rect.y(), vItem, false);
     QRectF r(rect.x(), rect.y() + 1, rect.width(), rect.height() - 1);
     const double B = r.bottom();
     const double V = config.drawsVerticalGridLines() ? G : B;
@@ -149,8 +140,8 @@ void PLPrintUsageView::drawHeaderInRect(QPainter& painter, const PLDrawContext& 
     frame.firstWeekday = m_firstWeekday;
     frame.contentRight = m_drawContentRect.isNull() ? contentRect().right() : m_drawContentRect.right();
     frame.gridBottom = G;
+    frame.todayBottom = gridBottom(rect.y(), vItem, true);
     frame.addLine = [this](const QPointF& a, const QPointF& b) { addLine(a, b); };
-    frame.workFreePath = &m_workFreePath;
     frame.todayPath = &m_todayIndicatorPath;
     frame.today = today();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -180,14 +171,7 @@ void PLPrintUsageView::willStartDrawingContent(
         }
     }
     drawUsageGrid(painter, context, rect, h, v);
-    // The rows' work-free time is the grid's; the header's slices reach down through the graph area only.
-    if (config.drawsWorkfreeIndicator() && !m_workFreePath.isEmpty() && vItem.graphHeight > 0) {
-        const double y = rect.y() + vItem.tableHeight + (isGraphOnlyPage(v) ? m_lastHeaderHeight : 0);
-        painter.save();
-        painter.setClipRect(QRectF(rect.x(), y, rect.width(), vItem.graphHeight), Qt::IntersectClip);
-        painter.fillPath(m_workFreePath, usagePrintColor(config.workfreeColor(context), QColor(0, 0, 0, 20)));
-        painter.restore();
-    }
+    // The work-free time of the rows and the graph area is their renderers'.
     if (!m_todayIndicatorPath.isEmpty() && this->config() && this->config()->printTodayIndicator()) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -307,9 +291,7 @@ void PLPrintUsageView::drawGraphsInRect(
     frame.page = &horizontalPageData()[h];
     frame.pageTimeline = pageTimeline(*frame.page);
     frame.heightScale = usageGraphHeightScale;
-    frame.laterPage = h > m_usageStartPageIndex;
-    frame.resourceLabelsNeedWork = true;
-    frame.addLine = [this](const QPointF& a, const QPointF& b) { addLine(a, b); };
+    frame.drawProjectRange = false;
     drawPrintGraphs(painter, context, rect, frame);
 }
 
