@@ -6,6 +6,7 @@
 #include "grid/columns/PLGridAssignmentColumns.h"
 #include "model/AssignmentTestSupport.h"
 #include "model/timephased/PLUsageDetailIdentifiers.h"
+#include "platform/PLFontManager.h"
 #include "platform/PLLocalizedString.h"
 #include "platform/PLUndoManager.h"
 #include "printing/PLPrintInfo.h"
@@ -18,6 +19,7 @@
 #include "viewconfig/PLSummaryGraph.h"
 #include "viewconfig/PLSummaryGraphValue.h"
 #include "viewconfig/PLUsageViewDisplayConfig.h"
+#include "views/gantt/PLTimelineHeaderRenderer.h"
 
 #include <QImage>
 #include <QPainter>
@@ -409,6 +411,15 @@ TEST_F(PrintUsageViewTest, TaskRowsShowTheirValuesAsTheGridDoes)
             left + 1, top + 1, page.timelineColumnWidth - 2, double(view->entries()[row].printRowHeight) - 2);
         EXPECT_TRUE(usageHasDarkPixel(image, monday)) << "row " << row;
     }
+}
+
+// The printed timescale speaks in the usage header's font at the print scale, as the grid's header does.
+TEST_F(PrintUsageViewTest, TheTimescalePrintsInTheHeadersFontAtThePrintScale)
+{
+    quietly([&] { settings->setContentScaling(0.5); });
+    auto view = taskUsageView();
+    ASSERT_FALSE(view->hadError());
+    EXPECT_DOUBLE_EQ(fontSize(view->headerFont()), fontSize(timelineHeaderFont(*config, 0.5)));
 }
 
 TEST_F(PrintUsageViewTest, ResourceGraphMarksFullUsageAndOverAllocationAtScreenProportions)

@@ -1,11 +1,13 @@
 #include "printing/views/PLPrintGanttView.h"
 
 #include "model/project/PLProject.h"
+#include "platform/PLFontManager.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/views/PLPrintTimelineHeader.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLFont.h"
 #include "viewconfig/PLGanttViewDisplayConfig.h"
+#include "views/gantt/PLTimelineHeaderRenderer.h"
 
 #include <QFontMetricsF>
 
@@ -113,13 +115,12 @@ QSizeF PLPrintGanttView::minimumContentSizeForFitToPage() const
 
 QFont PLPrintGanttView::headerFontAtScale(double scale) const
 {
-    QFont font;
+    // The timescale header's own font at the print scale (its sizes are the font manager's logical points).
+    if (m_ganttConfig)
+        return timelineHeaderFont(*m_ganttConfig, std::max(scale, 0.01));
     const PLPrintTableGeometry& g = geometry();
-    if (g.headerStyle && g.headerStyle->font())
-        font = g.headerStyle->font()->font();
-    const double size = font.pointSizeF() > 0 ? font.pointSizeF() : 11;
-    font.setPointSizeF(std::max(size * scale, 0.5));
-    return font;
+    const QFont font = g.headerStyle && g.headerStyle->font() ? g.headerStyle->font()->font() : systemFontOfSize(8);
+    return convertFontToSize(font, fontSize(font) * std::max(scale, 0.01));
 }
 
 double PLPrintGanttView::sampledLabelWidth(const QFont& font) const

@@ -4,6 +4,7 @@
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
 #include "model/tasks/PLTask.h"
+#include "platform/PLFontManager.h"
 #include "platform/PLLocalizedString.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/views/PLPrintGanttView.h"
@@ -157,7 +158,7 @@ void PLPrintGanttView::drawLegendInRect(QPainter& painter, const PLDrawContext& 
     QRectF band(legendRect().x(), legendRect().y(), rect.width(), legendRect().height());
     if (config()->legendPrintType() == PLLegendPrintType::OwnPage) {
         QFont font = headerFontAtScale(1.0);
-        font.setPointSizeF(font.pointSizeF() + 2);
+        setFontSize(font, fontSize(font) + 2);
         painter.save();
         painter.setFont(font);
         painter.drawText(QRectF(band.x() + 5, band.y(), band.width(), 20), int(Qt::AlignLeft | Qt::AlignVCenter),

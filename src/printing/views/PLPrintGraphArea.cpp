@@ -2,6 +2,7 @@
 
 #include "model/project/PLProject.h"
 #include "model/resources/PLResource.h"
+#include "platform/PLFontManager.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLColor.h"
 #include "styles/PLTextAttributes.h"
@@ -29,10 +30,8 @@ QColor printGraphColorOf(const PLColorPtr& color, const QColor& fallback)
 
 QFont printGraphFont(const std::shared_ptr<PLCellStyle>& style, double heightScale)
 {
-    QFont font = style ? style->textAttributes().font() : QFont();
-    const double size = font.pointSizeF() > 0 ? font.pointSizeF() : 11;
-    font.setPointSizeF(std::max(size * heightScale, 0.5));
-    return font;
+    const QFont font = style ? style->textAttributes().font() : systemFontOfSize(11);
+    return convertFontToSize(font, std::max(fontSize(font) * heightScale, 0.5));
 }
 
 QColor printGraphTextColor(const std::shared_ptr<PLCellStyle>& style)

@@ -3,6 +3,7 @@
 #include "foundation/PLCalendar.h"
 #include "foundation/PLTimescale.h"
 #include "model/project/PLProject.h"
+#include "platform/PLFontManager.h"
 #include "printing/views/PLPrintTableView.h"
 #include "styles/PLCellStyle.h"
 #include "styles/PLColor.h"
@@ -156,7 +157,11 @@ void drawPrintHeaderTier(QPainter& painter, const PLPrintHeaderTierFrame& frame,
             box.setLeft(box.left() + 2 * scale);
             if (!topTier && scale >= 1)
                 box.translate(0, 1);
-            if (box.width() > 0) {
+            // A unit going on past the page's right edge whose label would be cut there is labelled by the next
+            // page, at its left edge.
+            const bool cut
+                = box.right() > rect.right() + 0.5 && box.left() + metrics.horizontalAdvance(label) > rect.right();
+            if (box.width() > 0 && !cut) {
                 painter.save();
                 painter.setClipRect(box, Qt::IntersectClip);
                 const QString text = alignment == 1 ? metrics.elidedText(label, Qt::ElideRight, box.width()) : label;
@@ -180,11 +185,8 @@ std::shared_ptr<const PLPrintTableGeometry> printTableGeometryWithTimelineHeader
 {
     if (!geometry)
         return geometry;
-    QFont font;
-    if (geometry->headerStyle && geometry->headerStyle->font())
-        font = geometry->headerStyle->font()->font();
-    if (font.pointSizeF() <= 0)
-        font.setPointSizeF(11);
+    const QFont font = geometry->headerStyle && geometry->headerStyle->font() ? geometry->headerStyle->font()->font()
+                                                                              : systemFontOfSize(8);
     const QFontMetricsF metrics(font);
     const double tierHeight = std::ceil(metrics.ascent()) + std::ceil(metrics.descent()) + 3;
     const double shown = double(std::clamp(tiers, 1, 3));

@@ -12,6 +12,7 @@
 #include "model/project/PLProject.h"
 #include "model/timephased/PLTimephasedData.h"
 #include "model/timephased/PLUsageDetailIdentifiers.h"
+#include "platform/PLFontManager.h"
 #include "platform/PLLocalizedString.h"
 #include "printing/PLPrintInfo.h"
 #include "printing/views/PLGanttPrintPages.h"
@@ -22,6 +23,7 @@
 #include "styles/PLStyleManager.h"
 #include "styles/PLTextAttributes.h"
 #include "viewconfig/PLUsageViewDisplayConfig.h"
+#include "views/gantt/PLTimelineHeaderRenderer.h"
 
 #include <QFontMetricsF>
 
@@ -35,10 +37,7 @@ constexpr int64_t usagePrintSampleLabelIndex = 525699;
 
 QFont usagePrintStyleFont(const std::shared_ptr<PLCellStyle>& style)
 {
-    QFont font = style ? style->textAttributes().font() : QFont();
-    if (font.pointSizeF() <= 0)
-        font.setPointSizeF(11);
-    return font;
+    return style && style->textAttributes().hasFont() ? style->textAttributes().font() : systemFontOfSize(11);
 }
 
 bool usagePrintIsDetailValue(const QVariantMap& values)
@@ -184,9 +183,11 @@ double PLPrintUsageView::detailRowHeightForRowHeight(double height) const
 
 QFont PLPrintUsageView::headerFontAtScale(double scale) const
 {
-    QFont font = usagePrintStyleFont(m_source.config ? m_source.config->headerStyle() : nullptr);
-    font.setPointSizeF(std::max(font.pointSizeF() * scale, 0.5));
-    return font;
+    // The timescale header's own font at the print scale (its sizes are the font manager's logical points).
+    if (m_source.config)
+        return timelineHeaderFont(*m_source.config, std::max(scale, 0.01));
+    const QFont font = usagePrintStyleFont(nullptr);
+    return convertFontToSize(font, fontSize(font) * std::max(scale, 0.01));
 }
 
 double PLPrintUsageView::minimumColumnWidthForFont(const QFont& font, double scale) const

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -364,7 +365,8 @@ uint64_t PLPrintView::lastGridPageIndex() const
 
 void PLPrintView::moveTo(uint64_t page)
 {
-    m_curPage = m_currentPageNumber = page;
+    m_curPage = page;
+    m_currentPageNumber = printedPageNumberForGridPage(page);
     // A view without page data answers no columns; there is no row or column to derive then.
     if (m_pagesHorizontal > 0) {
         m_curPageVertical = page / m_pagesHorizontal;
@@ -385,7 +387,8 @@ void PLPrintView::setCurPageHorizontal(uint64_t column)
     if (column >= m_pagesHorizontal)
         return;
     m_curPageHorizontal = column;
-    m_curPage = m_currentPageNumber = column + m_curPageVertical * m_pagesHorizontal;
+    m_curPage = column + m_curPageVertical * m_pagesHorizontal;
+    m_currentPageNumber = printedPageNumberForGridPage(m_curPage);
     postDidChange();
 }
 
@@ -394,7 +397,8 @@ void PLPrintView::setCurPageVertical(uint64_t row)
     if (row >= m_pagesVertical)
         return;
     m_curPageVertical = row;
-    m_curPage = m_currentPageNumber = m_curPageHorizontal + row * m_pagesHorizontal;
+    m_curPage = m_curPageHorizontal + row * m_pagesHorizontal;
+    m_currentPageNumber = printedPageNumberForGridPage(m_curPage);
     postDidChange();
 }
 
@@ -457,6 +461,14 @@ void PLPrintView::priorVerticalPage()
         return;
     if (m_curPageVertical > 0)
         setCurPageVertical(m_curPageVertical - 1);
+}
+
+uint64_t PLPrintView::printedPageNumberForGridPage(uint64_t page) const
+{
+    if (m_pagesToSkip == 0)
+        return page;
+    // The map holds the one-based grid indexes of the printed pages in order: the printed pages before this one.
+    return uint64_t(std::lower_bound(m_pageMap.begin(), m_pageMap.end(), page + 1) - m_pageMap.begin());
 }
 
 bool PLPrintView::isCurrentPageEmpty() const
